@@ -1,0 +1,27 @@
+#include "singleinstanceguard.h"
+#include "updatelog.h"
+#include "updatenames.h"
+#include "updatepaths.h"
+#include "vxapp.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    SingleInstanceGuard guard(QLatin1String(VXUpdateNames::kGuardSeed));
+    if (!guard.acquire())
+        return int(UpdateExit::AnotherUpdater);
+
+    int code = int(UpdateExit::Other);
+    {
+        QCoreApplication app(argc, argv);
+        const QString dataPath = VXUpdatePaths::findDataPath(QLatin1String(VXUpdateNames::kProductWord));
+        VXUpdateLog::start(dataPath);
+
+        VXApp update(dataPath);
+        update.startUpdate();
+        update.startHostApp();
+        code = int(update.exitCode());
+    }
+    return code;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Where the updater's lines go. Every line is a qDebug() message; once the log is started
+// they land in "<data>/log", otherwise on the standard error stream.
+namespace VXUpdateLog {
+
+void start(const QString &dataPath);
+
+// A line the person who ran the updater must see even when the log goes to a file.
+void tellUser(const QString &line);
+
+} // namespace VXUpdateLog

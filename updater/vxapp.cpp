@@ -1,0 +1,180 @@
+#include "vxapp.h"
+
+#include "os/processcontrol.h"
+#include "updateinstaller.h"
+#include "updatelog.h"
+#include "updatenames.h"
+#include "updatepaths.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstring>
+
+namespace {
+
+const QString kStudio = QLatin1String(VXUpdateNames::kStudioProgram);
+
+QString studioPath()
+{
+    return VXUpdatePaths::targetDir() + QLatin1Char('/') + kStudio;
+}
+
+} // namespace
+
+VXApp::VXApp(const QString &dataPath, QObject *parent)
+    : QObject(parent)
+    , m_dataPath(dataPath)
+{
+    qDebug() << "VXApp::VXApp()...";
+}
+
+VXApp::~VXApp()
+{
+    qDebug() << "VXApp::~VXApp()...";
+}
+
+bool VXApp::fail(UpdateExit code)
+{
+    m_exit = code;
+    return false;
+}
+
+bool VXApp::startUpdate()
+{
+    const QStringList args = QCoreApplication::arguments();
+    qDebug() << "VXApp::startUpdate(), start!" << args;
+    if (args.size() < 2)
+        return fail(UpdateExit::BadArguments);
+    const QString package = args.at(1);
+    const QString md5 = args.value(2);
+
+    // Everything is checked and unpacked from a private copy, so the package file the user
+    // can write cannot be swapped between the digest check and the install.
+    QTemporaryDir privateDir(m_dataPath + QLatin1String("/Update-XXXXXX"));
+    if (!privateDir.isValid()) {
+        qDebug() << "VXApp::startUpdate(), cannot create a private folder in" << m_dataPath;
+        qDebug() << "VXApp::startUpdate(), fail!!!";
+        return fail(UpdateExit::Other);
+    }
+    const QString staged = privateDir.filePath(QStringLiteral("package.zip"));
+    QByteArray digest;
+    QString why;
+    if (md5.isEmpty() || package.isEmpty()
+        || !VXUpdatePackage::stage(package, staged, &digest, &why)
+        || !VXUpdatePackage::digestMatches(digest, md5)) {
+        VXUpdateLog::tellUser(QStringLiteral("VXApp::startUpdate(), verify install-file MD5 failed!"));
+        return fail(UpdateExit::DigestMismatch);
+    }
+
+    if (!endStudio())
+        return fail(UpdateExit::StudioStillRunning);
+
+    const QFileInfo packageInfo(package);
+    if (!packageInfo.isFile()
+        || packageInfo.suffix().compare(QLatin1String(VXUpdateNames::kPackageSuffix),
+                                        Qt::CaseInsensitive) != 0) {
+        qDebug() << "VXApp::startUpdate(), fail!!!";
+        return fail(UpdateExit::PackageRefused);
+    }
+
+    const QString unpacked = privateDir.filePath(QStringLiteral("unpacked"));
+    const QString extractPath = unpacked + QLatin1Char('/') + QLatin1String(VXUpdateNames::kProductWord);
+    qDebug().noquote() << "VXApp::startUpdate(), extractPath:" << extractPath;
+    int files = 0;
+    if (!QDir().mkdir(unpacked)
+        || !VXUpdatePackage::unpack(staged, unpacked, m_limits, &files, &why)) {
+        qDebug() << "VXApp::startUpdate(), extract-files failed!" << why;
+        return fail(UpdateExit::PackageRefused);
+    }
+    qDebug() << "VXApp::startUpdate(), extract files..." << files;
+    if (!QFileInfo(extractPath).isDir()) {
+        qDebug() << "VXApp::startUpdate(), extractPath is not exist!";
+        return fail(UpdateExit::PackageRefused);
+    }
+
+    const QString target = VXUpdatePaths::targetDir();
+    qDebug() << "VXApp::startUpdate(), targetDir:" << target;
+    UpdateInstaller installer(target, privateDir.filePath(QStringLiteral("backup")));
+    if (!installer.install(extractPath)) {
+        qDebug() << "VXApp::startUpdate(), move extract-files fail!!!";
+        UpdateExit code = UpdateExit::InstallRestored;
+        if (installer.rollback()) {
+            qDebug() << "VXApp::startUpdate(), install folder restored";
+        } else {
+            qDebug() << "VXApp::startUpdate(), restore failed, still changed:"
+                     << installer.leftChanged();
+            code = UpdateExit::RestoreFailed;
+            // Keep the backups: they are the only copy of what could not be put back.
+            privateDir.setAutoRemove(false);
+            qDebug() << "VXApp::startUpdate(), backups kept in" << privateDir.path();
+        }
+        qDebug() << "VXApp::startUpdate(), fail!!!";
+        return fail(code);
+    }
+    qDebug() << "VXApp::startUpdate(), move extract-files success!!!";
+
+    privateDir.setAutoRemove(false);
+    const bool privateGone = VXFileOps::removeDir(privateDir.path(), true);
+    qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), remove extract-files %1!!!")
+                              .arg(privateGone ? "success" : "failed");
+    const bool packageGone = VXFileOps::removeFile(package);
+    qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), remove install-file %1!!!")
+                              .arg(packageGone ? "success" : "failed");
+    qDebug() << "VXApp::startUpdate(), success!!!";
+    m_exit = (privateGone && packageGone) ? UpdateExit::Installed : UpdateExit::CleanupFailed;
+    return true;
+}
+
+bool VXApp::endStudio()
+{
+    const QString exe = studioPath();
+    QList<qint64> running = VXProcessControl::findStudioProcesses(exe);
+    if (running.isEmpty()) {
+        qDebug() << "VXApp::startUpdate(), checkProcessRunning! No Running!"
+                 << VXUpdateNames::kStudioProgram;
+        return true;
+    }
+    // The studio quits by itself right after handing over; give it a moment first.
+    QElapsedTimer waited;
+    waited.start();
+    while (!running.isEmpty() && waited.elapsed() < 1000) {
+        QThread::msleep(100);
+        running = VXProcessControl::findStudioProcesses(exe);
+    }
+    bool ended = true;
+    int error = 0;
+    for (qint64 pid : qAsConst(running)) {
+        int e = 0;
+        if (!VXProcessControl::endProcess(pid, exe, 30000, &e)) {
+            ended = false;
+            error = e;
+        }
+    }
+    if (ended) {
+        qDebug() << "Process" << kStudio << "killed successfully.";
+        return true;
+    }
+    qDebug() << "Failed to kill process" << kStudio << error << std::strerror(error);
+    qDebug() << "VXApp::startUpdate(), killProcessByName failed!" << VXUpdateNames::kStudioProgram;
+    return false;
+}
+
+void VXApp::startHostApp()
+{
+    qDebug() << "VXApp::startHostApp(), start!!!";
+    const QString exe = studioPath();
+    if (!QFileInfo(exe).isFile()) {
+        qDebug().noquote() << QStringLiteral("VXApp::startHostApp failed! file:\"%1\" no exist!")
+                                  .arg(kStudio);
+        return;
+    }
+    qDebug() << "VXApp::startHostApp(), hostApp filepath:" << exe;
+    const qint64 pid = VXProcessControl::startDetached(exe, VXUpdatePaths::targetDir());
+    qDebug() << "VXApp::startHostApp, " << (pid ? "success!!!" : "failed!!!");
+}
