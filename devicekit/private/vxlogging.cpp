@@ -1,0 +1,3 @@
+#include "private/vxlogging_p.h"
+
+Q_LOGGING_CATEGORY(lcDeviceKit, "vx.devicekit")

@@ -1,0 +1,332 @@
+#include "vxdatastreamparser.h"
+
+#include "private/vxcommandtext_p.h"
+#include "private/vxframe_p.h"
+#include "private/vxlogging_p.h"
+#include "vxdatastreamframe.h"
+#include "vxdatastreamtags.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int FrameLeadInSize = 6;
+
+// Names are read as UTF-8; plain ASCII (the only kind devices send) takes the cheap path.
+QString nameFromBytes(const char *p, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (uchar(p[i]) >= 0x80)
+            return QString::fromUtf8(p, size);
+    }
+    return QString::fromLatin1(p, size);
+}
+
+// Calls f(piece, size) for each non-empty piece between separators; short frames have no
+// escapes, so this is all the splitting there is.
+template<typename F>
+void forEachPiece(const char *data, int size, char separator, F &&f)
+{
+    const char *end = data + size;
+    const char *p = data;
+    while (p < end) {
+        const char *found = static_cast<const char *>(std::memchr(p, separator, size_t(end - p)));
+        const char *pieceEnd = found ? found : end;
+        if (pieceEnd > p)
+            f(p, int(pieceEnd - p));
+        p = pieceEnd + 1;
+    }
+}
+
+const char *const ImageCommands[] = { "IMGGET", "IMGTGT", "IMGBGT", "IMGJGT", "IMGGLI" };
+
+bool isImageCommand(const QString &command)
+{
+    for (const char *image : ImageCommands) {
+        if (command == QLatin1String(image))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+VXDataStreamParser::VXDataStreamParser() = default;
+
+VXDataStreamParser::VXDataStreamParser(const QByteArray &frame, EDataType type)
+    : dataType(type)
+{
+    protocol = VXDetectFrameKind(frame);
+    if (protocol == DataProtocolRaw)
+        return;
+    data = frame;
+    valid = parseDataStream();
+}
+
+VXDataStreamParser::VXDataStreamParser(const VXDataStreamParser &other) = default;
+VXDataStreamParser &VXDataStreamParser::operator=(const VXDataStreamParser &other) = default;
+VXDataStreamParser::~VXDataStreamParser() = default;
+
+bool VXDataStreamParser::parseDataStream()
+{
+    tagList.clear();
+    tagIndex.clear();
+    if (data.size() < FrameLeadInSize + 3 || !data.endsWith(";\x03"))
+        return false;
+    const char *body = data.constData() + FrameLeadInSize;
+    const int size = data.size() - FrameLeadInSize - 2;
+    if (size == 0) {
+        qCDebug(lcDeviceKit) << "parseCmd fail temp length = 0";
+        return false;
+    }
+    if (body[0] != '@' && body[0] != '#')
+        return false;
+    parseBody(body + 1, size - 1);
+    return !tagList.isEmpty();
+}
+
+void VXDataStreamParser::parseBody(const char *body, int size)
+{
+    if (protocol != DataProtocolShort) {
+        parseCommand(body, size);
+        return;
+    }
+    forEachPiece(body, size, ';', [this](const char *p, int n) { parseCommand(p, n); });
+}
+
+int VXDataStreamParser::entryFor(const char *tag, int size)
+{
+    const QString name = nameFromBytes(tag, size);
+    const auto it = tagIndex.constFind(name);
+    if (it != tagIndex.constEnd())
+        return it.value();
+    tagIndex.insert(name, tagList.size());
+    tagList.append({ name, SubTagList() });
+    return tagList.size() - 1;
+}
+
+void VXDataStreamParser::parseCommand(const char *piece, int size)
+{
+    if (size < 3) {
+        // A query marker standing alone: a nameless tag holding one nameless sub-tag.
+        if (VXIsQueryMarker(piece, size))
+            tagList[entryFor(piece, 0)].second.append({ QString(), QByteArray(piece, size) });
+        return;
+    }
+
+    int entry = -1;
+    auto addEntry = [&](const char *p, int n) {
+        _tagDataStreamSubTag subTag;
+        if (n >= 3) {
+            subTag.name = nameFromBytes(p, 3);
+            subTag.data = QByteArray(p + 3, n - 3);
+        } else if (VXIsQueryMarker(p, n)) {
+            subTag.data = QByteArray(p, n);
+        } else {
+            return;
+        }
+        if (entry < 0)
+            entry = entryFor(piece, 3);
+        tagList[entry].second.append(std::move(subTag));
+    };
+
+    if (protocol != DataProtocolShort)
+        addEntry(piece + 3, size - 3);
+    else
+        forEachPiece(piece + 3, size - 3, ',', addEntry);
+}
+
+QMap<QString, QByteArray> VXDataStreamParser::getTagMap(bool ackedOnly) const
+{
+    QMap<QString, QByteArray> map;
+    for (const auto &entry : tagList) {
+        if (entry.first.isEmpty())
+            continue;
+        for (const auto &subTag : entry.second) {
+            if (subTag.name.isEmpty() || subTag.data.isEmpty())
+                continue;
+            if (!ackedOnly)
+                map.insert(entry.first + subTag.name, subTag.data);
+            else if (VXCheckDataACK(subTag.data))
+                map.insert(entry.first + subTag.name, subTag.data.left(subTag.data.size() - 1));
+        }
+    }
+    return map;
+}
+
+QList<QPair<QString, QByteArray>> VXDataStreamParser::getSubTagDatas(const QString &tag) const
+{
+    QList<QPair<QString, QByteArray>> result;
+    for (const auto &entry : tagList) {
+        if (!tag.isEmpty() && entry.first != tag)
+            continue;
+        for (const auto &subTag : entry.second) {
+            if (entry.first.isEmpty() && !subTag.name.isEmpty())
+                continue;
+            result.append({ entry.first + subTag.name, subTag.data });
+        }
+    }
+    return result;
+}
+
+QStringList VXDataStreamParser::getAllCmds() const
+{
+    QStringList commands;
+    for (const auto &pair : getSubTagDatas())
+        commands.append(pair.first);
+    return commands;
+}
+
+bool VXDataStreamParser::getSubTags(const QString &tag, SubTagList &subTags) const
+{
+    if (tag.size() != 3)
+        return false;
+    const auto it = tagIndex.constFind(tag);
+    if (it == tagIndex.constEnd())
+        return false;
+    subTags = tagList.at(it.value()).second;
+    return true;
+}
+
+bool VXDataStreamParser::getSubTagData(const QString &tag, const QString &subTagName,
+                                       _tagDataStreamSubTag &subTag) const
+{
+    SubTagList subTags;
+    if (!getSubTags(tag, subTags))
+        return false;
+    for (const auto &candidate : qAsConst(subTags)) {
+        if (candidate.name == subTagName) {
+            subTag = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VXDataStreamParser::getSubTagData(const QString &command, _tagDataStreamSubTag &subTag) const
+{
+    if (command.size() != 6)
+        return false;
+    return getSubTagData(command.left(3), command.mid(3), subTag);
+}
+
+bool VXDataStreamParser::exists(const QString &command, QString subCommand) const
+{
+    return VXCheckTagsExists(tagList, command, subCommand);
+}
+
+bool VXDataStreamParser::addSubTags(const QString &tag, const SubTagList &subTags)
+{
+    const auto it = tagIndex.constFind(tag);
+    if (it != tagIndex.constEnd()) {
+        tagList[it.value()].second.append(subTags);
+        return true;
+    }
+    tagIndex.insert(tag, tagList.size());
+    tagList.append({ tag, subTags });
+    return true;
+}
+
+bool VXDataStreamParser::setSubTagData(const QString &command, const QByteArray &value)
+{
+    const QString joined = VXJoinCommand(command, QString());
+    if (joined.size() != 6)
+        return false;
+    if (protocol == DataProtocolShort && !VXIsShortFrameSafe(value)) {
+        qWarning() << "VXDataStreamParser::setSubTagData... refused" << joined
+                   << "value with a command separator";
+        return false;
+    }
+    const QString tag = joined.left(3);
+    const QString name = joined.mid(3);
+    for (auto &entry : tagList) {
+        if (entry.first != tag)
+            continue;
+        for (auto &subTag : entry.second) {
+            if (subTag.name == name) {
+                subTag.data = value;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool VXDataStreamParser::setSubTagDatas(const QMap<QString, QByteArray> &values)
+{
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!setSubTagData(it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
+bool VXDataStreamParser::checkAllCmdAck(QStringList &failed) const
+{
+    if (dataType != DataTypeAnswer)
+        return true;
+    if (!valid)
+        return false;
+    bool result = true;
+    for (const auto &entry : tagList) {
+        qCDebug(lcDeviceKit) << "it.first=" << entry.first;
+        for (const auto &subTag : entry.second) {
+            if (VXCheckDataACK(subTag.data))
+                continue;
+            // Data-format writes answer success with a bare NAK byte.
+            if (entry.first == QLatin1String("DFM")
+                && (subTag.name == QLatin1String("ADD") || subTag.name == QLatin1String("SET"))
+                && subTag.data.size() == 1 && subTag.data.at(0) == VXStatusByte::Nak)
+                continue;
+            result = false;
+            failed.append(entry.first + subTag.name);
+        }
+    }
+    return result;
+}
+
+bool VXDataStreamParser::hasSpecialCmd(const QList<QPair<QString, QByteArray>> &commands,
+                                       QString &command, QByteArray &value) const
+{
+    for (const auto &pair : commands) {
+        if (!isImageCommand(pair.first) || VXIsQueryMarker(pair.second))
+            continue;
+        command = pair.first;
+        value = pair.second;
+        return true;
+    }
+    return false;
+}
+
+bool VXDataStreamParser::setDataWithoutHeader(const QByteArray &text, EDataProtocol newProtocol)
+{
+    tagList.clear();
+    tagIndex.clear();
+    if (newProtocol == DataProtocolShort)
+        protocol = DataProtocolShort;
+    parseBody(text.constData(), text.size());
+    valid = !tagList.isEmpty();
+    return valid;
+}
+
+QByteArray VXDataStreamParser::toByteArray(bool atPrefix) const
+{
+    return VXMakeDataStreamCmd(VXTagListToText(tagList, atPrefix ? '@' : '#'), protocol, true);
+}
+
+QByteArray VXDataStreamParser::toRawData() const
+{
+    return VXTagListToText(tagList, ' ');
+}
+
+bool VXCheckDataStreamCmd(const QByteArray &frame, QString &command, QByteArray &value,
+                          QStringList *commands)
+{
+    const VXDataStreamParser parser(frame, DataTypeCommand);
+    if (!parser.isValid())
+        return false;
+    parser.hasSpecialCmd(parser.getSubTagDatas(), command, value);
+    if (commands)
+        *commands = parser.getAllCmds();
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "vxdatastreamtypes.h"
+
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+// Reads a framed command text or a device's framed answer into a tag list.
+class VXDEVICEKIT_EXPORT VXDataStreamParser
+{
+public:
+    VXDataStreamParser();
+    explicit VXDataStreamParser(const QByteArray &frame, EDataType type = DataTypeAnswer);
+    VXDataStreamParser(const VXDataStreamParser &other);
+    VXDataStreamParser &operator=(const VXDataStreamParser &other);
+    ~VXDataStreamParser();
+
+    bool isValid() const { return valid; }
+    EDataProtocol getProtocol() const { return protocol; }
+    const TagList &getTagList() const { return tagList; }
+
+    // Six-letter command -> value. With ackedOnly only acknowledged values, without their
+    // status byte; otherwise every value as received.
+    QMap<QString, QByteArray> getTagMap(bool ackedOnly = false) const;
+    // (six-letter command, value with status) of one tag, or of every tag when tag is empty.
+    QList<QPair<QString, QByteArray>> getSubTagDatas(const QString &tag = QString()) const;
+    QStringList getAllCmds() const;
+    bool getSubTags(const QString &tag, SubTagList &subTags) const;
+    bool getSubTagData(const QString &tag, const QString &subTagName,
+                       _tagDataStreamSubTag &subTag) const;
+    bool getSubTagData(const QString &command, _tagDataStreamSubTag &subTag) const;
+    bool exists(const QString &command, QString subCommand = QString()) const;
+
+    bool addSubTags(const QString &tag, const SubTagList &subTags);
+    // Replaces the value of a command (exactly the given bytes). Under the short frame a
+    // value holding ";", "," or 0x03 is refused, as it would add commands when written out.
+    bool setSubTagData(const QString &command, const QByteArray &value);
+    bool setSubTagDatas(const QMap<QString, QByteArray> &values);
+
+    // True when every sub-tag of an answer is acknowledged; the others are appended to
+    // failed. Requests carry no status bytes and always pass.
+    bool checkAllCmdAck(QStringList &failed) const;
+    // The first image command carrying parameters (not a lone query marker).
+    bool hasSpecialCmd(const QList<QPair<QString, QByteArray>> &commands, QString &command,
+                       QByteArray &value) const;
+
+    // Parses a text that has neither frame nor prefix.
+    bool setDataWithoutHeader(const QByteArray &text, EDataProtocol protocol);
+
+    QByteArray toByteArray(bool atPrefix = false) const;
+    QByteArray toRawData() const;
+
+private:
+    bool parseDataStream();
+    void parseBody(const char *body, int size);
+    void parseCommand(const char *piece, int size);
+    int entryFor(const char *tag, int size);
+
+    QByteArray data;
+    EDataType dataType = DataTypeAnswer;
+    EDataProtocol protocol = DataProtocolRaw;
+    bool valid = false;
+    TagList tagList;
+    QHash<QString, int> tagIndex; // tag -> its entry in tagList
+};
+
+// Checks that frame is a well-formed command frame. Sets command and value to the first
+// image command with parameters, when there is one, and *commands to every command.
+VXDEVICEKIT_EXPORT bool VXCheckDataStreamCmd(const QByteArray &frame, QString &command,
+                                             QByteArray &value, QStringList *commands = nullptr);
