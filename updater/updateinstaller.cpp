@@ -109,6 +109,13 @@ bool renameEntry(const QString &from, const QString &to, QString *error)
 
 } // namespace VXFileOps
 
+namespace {
+QString outsideInstall()
+{
+    return QStringLiteral("the target lies outside the install folder");
+}
+} // namespace
+
 UpdateInstaller::UpdateInstaller(const QString &installDir, const QString &backupDir)
     : m_installDir(QDir(installDir).absolutePath())
     , m_installCanonical(QFileInfo(installDir).canonicalFilePath())
@@ -131,7 +138,14 @@ bool UpdateInstaller::install(const QString &sourceDir)
 bool UpdateInstaller::moveDir(const QString &source, const QString &target,
                               const QString &relative)
 {
+    // A folder of the install that links elsewhere must not carry the package out of it.
     const QFileInfo t(target);
+    const bool root = target == m_installDir;
+    if ((!root && !insideInstall(t.absolutePath())) || (t.isDir() && !insideInstall(target))) {
+        qDebug().noquote() << QStringLiteral("Cannot create directory \"%1\": %2")
+                                  .arg(QDir::toNativeSeparators(target), outsideInstall());
+        return false;
+    }
     if (!t.isDir()) {
         const bool made = !t.exists() && !t.isSymLink() && QDir().mkdir(target);
         if (!made) {
@@ -173,9 +187,8 @@ bool UpdateInstaller::moveFile(const QString &source, const QString &target,
                                        QDir::toNativeSeparators(target), why);
         return false;
     };
-    // A folder of the install that links elsewhere must not carry files out of it.
     if (!insideInstall(QFileInfo(target).absolutePath()))
-        return fail(QStringLiteral("the target lies outside the install folder"));
+        return fail(outsideInstall());
 
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {

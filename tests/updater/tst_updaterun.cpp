@@ -161,6 +161,8 @@ class TestUpdateRun : public QObject
             ok = writeZip(package, {{"Other/a.txt", "a"}});
             break;
         case Pkg::LibLink:
+            // Sorted before "lib/evil.so", so a folder would be made outside first.
+            items.append(Item{"Quorbix/lib/deep/evil.so", "through the link\n"});
             items.append(Item{"Quorbix/lib/evil.so", "through the link\n"});
             ok = writeZip(package, items);
             break;
@@ -282,7 +284,7 @@ private slots:
         QTest::newRow("file where a folder goes") << Pkg::PluginsFile << Md5::Right << 6
                                                   << "Cannot create directory \"" + QString();
         QTest::newRow("folder linking outside") << Pkg::LibLink << Md5::Right << 6
-                                                << "the target lies outside the install folder";
+                                                << "lib\": the target lies outside the install folder";
     }
 
     void update()
@@ -381,6 +383,16 @@ private slots:
         QVERIFY(!hasLine(log, "extractPath"));
         QCOMPARE(treeDiff(path("inst"), path("pristine")), QString());
         QVERIFY(restartedStudio({}) > 0);
+    }
+
+    void missingStudioIsLogged()
+    {
+        makeInstall(Pkg::Good);
+        QVERIFY(QFile::remove(path("inst/Quorbix")));
+        const Run r = runUpdate({});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(hasLine(logLines(r.err), "VXApp::startHostApp failed! file:\"Quorbix\" no exist!"));
+        QCOMPARE(markerLines(), QStringList());
     }
 
     void secondUpdaterEndsAtOnce()
