@@ -1,0 +1,110 @@
+#include <QtTest>
+
+#include <cstring>
+#include <vector>
+
+#include "ringbuffer.h"
+
+using vxds::RingBuffer;
+
+class TestRingBuffer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fillsExactlyAndRefusesOneMore();
+    void keepsArrivalOrderAcrossTheWrap_data();
+    void keepsArrivalOrderAcrossTheWrap();
+    void emptyingResetsTheDataEvent();
+    void wakeReleasesOnlyCurrentWaiters();
+};
+
+void TestRingBuffer::fillsExactlyAndRefusesOneMore()
+{
+    RingBuffer ring; // the real 16 MB ring
+    QCOMPARE(ring.capacity(), 16u * 1024 * 1024);
+    std::vector<uint8_t> chunk(ring.capacity() - 10, 0xAB);
+    QVERIFY(ring.PutBuffer(chunk.data(), uint32_t(chunk.size())));
+    const uint8_t tail[11] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+    QVERIFY(!ring.PutBuffer(tail, 11)); // one byte too many: nothing of it is stored
+    QCOMPARE(ring.count(), ring.capacity() - 10);
+    QVERIFY(ring.PutBuffer(tail, 10)); // exactly full
+    QCOMPARE(ring.count(), ring.capacity());
+    QVERIFY(!ring.PutBuffer(tail, 1));
+    QVERIFY(ring.PutBuffer(tail, 0)); // nothing to store always fits
+    std::vector<uint8_t> out(ring.capacity());
+    QCOMPARE(ring.GetBuffer(out.data(), uint32_t(out.size())), ring.capacity());
+    QCOMPARE(out[chunk.size() - 1], uint8_t(0xAB));
+    QCOMPARE(std::memcmp(out.data() + chunk.size(), tail, 10), 0);
+}
+
+void TestRingBuffer::keepsArrivalOrderAcrossTheWrap_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("chunk");
+    QTest::addColumn<int>("take");
+    QTest::newRow("small chunks") << 16 << 5 << 3;
+    QTest::newRow("chunk equals capacity") << 16 << 16 << 16;
+    QTest::newRow("odd sizes") << 97 << 41 << 13;
+    QTest::newRow("take more than held") << 32 << 7 << 50;
+}
+
+void TestRingBuffer::keepsArrivalOrderAcrossTheWrap()
+{
+    QFETCH(int, capacity);
+    QFETCH(int, chunk);
+    QFETCH(int, take);
+    RingBuffer ring { uint32_t(capacity) };
+    uint8_t next_in = 0, next_out = 0;
+    int held = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> in(static_cast<size_t>(chunk));
+        for (auto &b : in)
+            b = next_in++;
+        const bool fits = held + chunk <= capacity;
+        QCOMPARE(ring.PutBuffer(in.data(), uint32_t(chunk)), fits);
+        if (fits)
+            held += chunk;
+        else
+            next_in = uint8_t(next_in - chunk); // refused whole: those bytes never existed
+        std::vector<uint8_t> out(static_cast<size_t>(take));
+        const uint32_t n = ring.GetBuffer(out.data(), uint32_t(take));
+        QCOMPARE(int(n), std::min(take, held));
+        for (uint32_t i = 0; i < n; ++i)
+            QCOMPARE(out[i], next_out++);
+        held -= int(n);
+    }
+}
+
+void TestRingBuffer::emptyingResetsTheDataEvent()
+{
+    RingBuffer ring(64);
+    const uint8_t b[3] = { 1, 2, 3 };
+    ring.PutBuffer(b, 3);
+    QVERIFY(ring.Wait(0, ring.WakeGeneration()));
+    QCOMPARE(ring.Clear(), 3u);
+    QVERIFY(!ring.Wait(0, ring.WakeGeneration()));
+    ring.SetEvent(); // the end of a read cycle wakes readers with nothing to give
+    QVERIFY(ring.Wait(0, ring.WakeGeneration()));
+    uint8_t out[3];
+    QCOMPARE(ring.GetBuffer(out, 3), 0u);
+}
+
+void TestRingBuffer::wakeReleasesOnlyCurrentWaiters()
+{
+    RingBuffer ring(64);
+    const uint64_t before = ring.WakeGeneration();
+    std::atomic<bool> woke { false };
+    std::thread waiter([&] { woke = ring.Wait(10000, before); });
+    QTest::qWait(5);
+    QElapsedTimer t;
+    t.start();
+    ring.Wake();
+    waiter.join();
+    QVERIFY(woke);
+    QVERIFY(t.elapsed() < 1000);
+    // a waiter that starts after the wake waits its time
+    QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
+}
+
+QTEST_APPLESS_MAIN(TestRingBuffer)
+#include "tst_ringbuffer.moc"
