@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Installs the process-wide crash handler: on a fatal signal it writes a text dump into
+// "<dumpRoot>/dump" (or dumpRoot itself), starts the reporter with (dump path, "en") and
+// lets the signal's default action end the process.
+void vxInstallCrashHandler(const QString &dumpRoot, const QString &versionSuffix,
+                           const QString &reporterPath);

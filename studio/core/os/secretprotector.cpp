@@ -1,0 +1,222 @@
+#include "secretprotector.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <qt5keychain/keychain.h>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String kPrefix("enc:v1:");
+constexpr int kKeySize = 32;
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+
+QMutex g_keyMutex;
+QByteArray g_key;
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+        return QByteArray();
+    return bytes;
+}
+
+// The key from the Secret Service; empty when none answers (then the key file is used).
+QByteArray keyFromKeyring()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !QCoreApplication::instance())
+        return QByteArray();
+    const QString service = QStringLiteral("Quorbix");
+    const QString entry = QStringLiteral("settings-key");
+    auto run = [](QKeychain::Job &job) {
+        QEventLoop loop;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        job.start();
+        loop.exec();
+    };
+    QKeychain::ReadPasswordJob read(service);
+    read.setAutoDelete(false);
+    read.setKey(entry);
+    run(read);
+    if (read.error() == QKeychain::NoError && read.binaryData().size() == kKeySize)
+        return read.binaryData();
+    if (read.error() != QKeychain::EntryNotFound)
+        return QByteArray();
+    const QByteArray key = randomBytes(kKeySize);
+    if (key.isEmpty())
+        return QByteArray();
+    QKeychain::WritePasswordJob write(service);
+    write.setAutoDelete(false);
+    write.setKey(entry);
+    write.setBinaryData(key);
+    run(write);
+    return write.error() == QKeychain::NoError ? key : QByteArray();
+}
+
+QByteArray readKeyFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st {};
+    QByteArray key;
+    if (::fstat(fd, &st) == 0) {
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+            qWarning() << "SecretProtector: refusing key file others can reach:" << path;
+        } else if (st.st_size == kKeySize) {
+            key.resize(kKeySize);
+            if (::read(fd, key.data(), kKeySize) != kKeySize)
+                key.clear();
+        } else {
+            qWarning() << "SecretProtector: key file has the wrong size:" << path;
+        }
+    }
+    ::close(fd);
+    return key;
+}
+
+QByteArray keyFromFile()
+{
+    const QString path = SecretProtector::keyFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    }
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return readKeyFile(path);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return readKeyFile(path); // another process made it first
+    QByteArray key = randomBytes(kKeySize);
+    const bool ok = !key.isEmpty() && ::write(fd, key.constData(), kKeySize) == kKeySize
+                    && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(QFile::encodeName(path).constData());
+        return QByteArray();
+    }
+    return key;
+}
+
+QByteArray userKey()
+{
+    QMutexLocker lock(&g_keyMutex);
+    if (g_key.isEmpty()) {
+        g_key = keyFromKeyring();
+        if (g_key.isEmpty())
+            g_key = keyFromFile();
+    }
+    return g_key;
+}
+
+} // namespace
+
+QString SecretProtector::keyFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Quorbix/secret.key");
+}
+
+void SecretProtector::resetKey()
+{
+    QMutexLocker lock(&g_keyMutex);
+    g_key.clear();
+}
+
+bool SecretProtector::isProtected(const QString &stored) { return stored.startsWith(kPrefix); }
+
+QString SecretProtector::protect(const QString &clearText, const QString &context)
+{
+    const QByteArray key = userKey();
+    const QByteArray nonce = randomBytes(kNonceSize);
+    if (key.size() != kKeySize || nonce.isEmpty())
+        return QString();
+    const QByteArray plain = clearText.toUtf8();
+    const QByteArray aad = context.toUtf8();
+    QByteArray cipher(plain.size(), '\0');
+    QByteArray tag(kTagSize, '\0');
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    int total = 0;
+    bool ok = ctx
+              && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
+                                    reinterpret_cast<const unsigned char *>(key.constData()),
+                                    reinterpret_cast<const unsigned char *>(nonce.constData()))
+                     == 1
+              && EVP_EncryptUpdate(ctx, nullptr, &len,
+                                   reinterpret_cast<const unsigned char *>(aad.constData()),
+                                   aad.size())
+                     == 1
+              && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(cipher.data()), &len,
+                                   reinterpret_cast<const unsigned char *>(plain.constData()),
+                                   plain.size())
+                     == 1;
+    total = len;
+    ok = ok
+         && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(cipher.data()) + total, &len)
+                == 1
+         && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return QString();
+    return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
+}
+
+bool SecretProtector::unprotect(const QString &stored, const QString &context, QString *clearText)
+{
+    if (!isProtected(stored))
+        return false;
+    const QByteArray blob = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
+    const QByteArray key = userKey();
+    if (blob.size() < kNonceSize + kTagSize || key.size() != kKeySize)
+        return false;
+    const QByteArray nonce = blob.left(kNonceSize);
+    const QByteArray cipher = blob.mid(kNonceSize, blob.size() - kNonceSize - kTagSize);
+    QByteArray tag = blob.right(kTagSize);
+    const QByteArray aad = context.toUtf8();
+    QByteArray plain(cipher.size(), '\0');
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    bool ok = ctx
+              && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
+                                    reinterpret_cast<const unsigned char *>(key.constData()),
+                                    reinterpret_cast<const unsigned char *>(nonce.constData()))
+                     == 1
+              && EVP_DecryptUpdate(ctx, nullptr, &len,
+                                   reinterpret_cast<const unsigned char *>(aad.constData()),
+                                   aad.size())
+                     == 1
+              && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len,
+                                   reinterpret_cast<const unsigned char *>(cipher.constData()),
+                                   cipher.size())
+                     == 1;
+    const int total = len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
+         && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len)
+                == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return false;
+    if (clearText)
+        *clearText = QString::fromUtf8(plain.constData(), total);
+    return true;
+}

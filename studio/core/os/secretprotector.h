@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Protects secrets stored in the user's settings files: "enc:v1:" followed by base64 of
+// nonce, AES-256-GCM ciphertext and tag, bound to a context text (group "/" key). The key
+// is the user's: kept in the Secret Service when one answers, else in a 0600 key file.
+class SecretProtector
+{
+public:
+    static bool isProtected(const QString &stored);
+    // Empty text when no key can be had.
+    static QString protect(const QString &clearText, const QString &context);
+    // False when the text is protected but cannot be opened with this user's key.
+    static bool unprotect(const QString &stored, const QString &context, QString *clearText);
+
+    // Where the fallback key lives (under the user's configuration folder).
+    static QString keyFilePath();
+    // Forgets the key held in memory, so the next call fetches it again.
+    static void resetKey();
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+// Application-wide event filter: drags frameless windows marked "canMove" by their
+// "widgetTitle" bar and keeps Escape from closing dialogs.
+class VXAppInit : public QObject
+{
+    Q_OBJECT
+public:
+    static VXAppInit *instance();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void start();
+
+private:
+    VXAppInit();
+    bool m_pressed = false;
+    QPoint m_grabOffset;
+};

@@ -1,0 +1,25 @@
+#include "vxuihelper.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void VXUIHelper::deleteFiles(const QString &path, int days)
+{
+    QDir dir(path);
+    if (!dir.exists())
+        return;
+    const QDateTime cutOff = QDateTime::currentDateTime().addDays(-days);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            deleteFiles(entry.absoluteFilePath(), days);
+        } else if (entry.lastModified() < cutOff) {
+            if (QFile::remove(entry.absoluteFilePath()))
+                qDebug() << "[deleteFiles]" << entry.absoluteFilePath();
+        }
+    }
+}

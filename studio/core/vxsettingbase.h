@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+// Static access to any INI file by group and key. Reads always see the file as it is now
+// (a change by another process is noticed by size, time and inode); writes are in the file
+// when the call returns.
+class VXSettingBase : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    static QVariant value(const QString &iniPath, const QString &key, const QString &group,
+                          const QVariant &defaultValue = QVariant());
+    static void setValue(const QString &iniPath, const QString &key, const QVariant &value,
+                         const QString &group);
+    static void remove(const QString &iniPath, const QString &group, const QString &key);
+    static bool fileExists(const QString &path);
+};

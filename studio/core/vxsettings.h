@@ -1,0 +1,81 @@
+#pragma once
+
+#include "vxsettingbase.h"
+
+#include <QMap>
+#include <QReadWriteLock>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QTranslator;
+
+// The studio's settings: "software.ini" in the data folder by group and key (default group
+// "default"), the per-user registry key, and the XML defaults of the "models" tree.
+class VXSettings : public VXSettingBase
+{
+    Q_OBJECT
+public:
+    static VXSettings *instance();
+
+    QVariant value(const QString &key, const QString &group = QStringLiteral("default"),
+                   const QVariant &defaultValue = QVariant()) const;
+    void setValue(const QString &key, const QVariant &value,
+                  const QString &group = QStringLiteral("default"));
+    void remove(const QString &group, const QString &key);
+    // True when the last read of a protected value could not open it with this user's key.
+    bool isUnreadableProtected(const QString &key, const QString &group) const;
+
+    static QVariant registryValue(const QString &key, const QVariant &defaultValue = QVariant());
+    static void setRegistryValue(const QString &key, const QVariant &value);
+
+    static QString localSetting(const QString &key);
+    static int localSettingInt(const QString &key);
+    // Publishes a local setting as the application property "localSetting_" + key.
+    static void publishLocalSetting(const QString &key, const QString &value);
+
+    void init();
+    bool loadUserDefined();
+    void loadLocalSettingDefaults();
+    void initFtpDefaults();
+    void loadTrainingDeviceList();
+
+    bool changeLanguage(const QVariant &language);
+    bool applyLanguage(const QString &language);
+
+    QString iniPath() const { return m_iniPath; }
+    QString language() const { return m_language; }
+    QMap<QString, QString> userTexts() const { return m_userTexts; }
+    QString region() const { return m_region; }
+    bool regionGiven() const { return m_regionGiven; }
+
+    // The device kit is told about two settings; main wires these to it.
+    using KitHook = std::function<void(int seconds)>;
+    static void setKitHooks(const KitHook &setRefreshTime, const KitHook &setCheckDeviceAliveTime);
+
+    static QString ftpDefaultUser();
+    static QString ftpDefaultPassword();
+
+    bool event(QEvent *event) override;
+
+signals:
+    void updateCmdInputType(const QString &cmdInputType);
+
+private:
+    VXSettings();
+    static bool isProtectedKey(const QString &key, const QString &group);
+    void chooseStartLanguage();
+
+    QString m_iniPath;
+    QString m_language;
+    QTranslator *m_ownTranslator = nullptr;
+    QTranslator *m_qtTranslator = nullptr;
+    QTranslator *m_qtBaseTranslator = nullptr;
+    QMap<QString, QString> m_userTexts;
+    QString m_region = QStringLiteral("1");
+    bool m_regionGiven = false;
+    mutable QMutex m_unreadableMutex;
+    mutable QSet<QString> m_unreadable;
+};

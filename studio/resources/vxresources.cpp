@@ -1,0 +1,15 @@
+#include "vxresources.h"
+
+#include <QtCore/QtGlobal>
+#include <QDir>
+
+void vxInitCoreResources() { Q_INIT_RESOURCE(libcore_res); }
+
+void vxCleanupCoreResources() { Q_CLEANUP_RESOURCE(libcore_res); }
+
+void vxInitResources()
+{
+    Q_INIT_RESOURCE(libcore_res);
+    Q_INIT_RESOURCE(quorbix_res);
+    Q_INIT_RESOURCE(quorbix_qss);
+}

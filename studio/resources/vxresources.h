@@ -1,0 +1,7 @@
+#pragma once
+
+// The compiled-in resources live in a static library, so nothing registers them behind
+// the program's back: these calls do (registering twice has no further effect).
+void vxInitResources();     // all three bundles
+void vxInitCoreResources(); // the icon fonts and arrows under ":/libcore_res"
+void vxCleanupCoreResources();

@@ -1,0 +1,215 @@
+#include "coretest.h"
+
+#include "os/secretprotector.h"
+#include "vxconfig.h"
+#include "vxi18nutil.h"
+#include "vxsettings.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+class TestVXSettings : public QObject
+{
+    Q_OBJECT
+    QList<QPair<QString, int>> m_kitCalls;
+    QString ini() const { return VXConfig::instance()->softwareIniPath(); }
+    QString iniText() const { return QString::fromUtf8(coretest::readFile(ini())); }
+
+private slots:
+    void initTestCase()
+    {
+        VXSettings::setKitHooks([this](int s) { m_kitCalls.append({"refresh", s}); },
+                                [this](int s) { m_kitCalls.append({"alive", s}); });
+        coretest::initConfigKeepingTestHandler();
+        VXSettings::instance()->init();
+    }
+
+    void firstRunDefaults()
+    {
+        VXSettings *s = VXSettings::instance();
+        QCOMPARE(s->language(), QStringLiteral("en"));
+        QCOMPARE(s->value("language").toString(), QStringLiteral("en"));
+        QCOMPARE(s->value("port", "ftp").toInt(), 34210);
+        QCOMPARE(s->value("user", "ftp").toString(), VXSettings::ftpDefaultUser());
+        QCOMPARE(s->value("password", "ftp").toString(), QStringLiteral("tovek"));
+        QCOMPARE(s->value("ftpSaveDate", "ftp").toInt(), 7);
+        const QString download = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QCOMPARE(s->value("dir", "ftp").toString(), download + "/ftp");
+        QVERIFY(QFileInfo(download + "/ftp").isDir());
+        // The password never reaches the file in the clear.
+        QVERIFY(!iniText().contains("tovek"));
+        QVERIFY(iniText().contains("password=enc:v1:"));
+        // Local settings are published as application properties.
+        QCOMPARE(VXSettings::localSetting("imagePath"), download);
+        QCOMPARE(VXSettings::localSetting("imageSaveMaxCount"), QStringLiteral("50000"));
+        QCOMPARE(VXSettings::localSettingInt("netDevFreshTimes"), 3);
+        QCOMPARE(qApp->property("Training_DevPNameList").toStringList().size(), 3);
+        QCOMPARE(qApp->palette().color(QPalette::Window), QColor("#FFFFFF"));
+        QVERIFY(qApp->styleSheet().startsWith("QPalette{background:#FFFFFF;}"));
+        QCOMPARE(QApplication::font().family(), QStringLiteral("Microsoft Yahei"));
+        QCOMPARE(VXSettings::instance()->regionGiven(), true);
+        QCOMPARE(VXSettings::instance()->region(), QStringLiteral("1"));
+    }
+
+    void groupsAndRemove()
+    {
+        VXSettings *s = VXSettings::instance();
+        s->setValue("folder", "/x/y", "fileDialog");
+        QCOMPARE(s->value("folder", "fileDialog").toString(), QStringLiteral("/x/y"));
+        s->setValue("top", 5, QString());
+        QCOMPARE(s->value("top", QString()).toInt(), 5);
+        QCOMPARE(s->value("absent", QString(), 9).toInt(), 9);
+        s->remove("fileDialog", "folder");
+        QCOMPARE(s->value("folder", "fileDialog", "gone").toString(), QStringLiteral("gone"));
+        // Another writer of the file is seen at the next read.
+        QSettings other(ini(), QSettings::IniFormat);
+        other.setValue("fileDialog/dir", "/from/outside");
+        other.sync();
+        QCOMPARE(s->value("dir", "fileDialog").toString(), QStringLiteral("/from/outside"));
+    }
+
+    void sideEffects()
+    {
+        VXSettings *s = VXSettings::instance();
+        QSignalSpy spy(s, &VXSettings::updateCmdInputType);
+        m_kitCalls.clear();
+        s->setValue("netDevFreshTimes", 5, "other");
+        s->setValue("cmdInputType", "1", "other");
+        QVERIFY(m_kitCalls.isEmpty());
+        QCOMPARE(spy.count(), 0);
+        s->setValue("netDevFreshTimes", 5);
+        s->setValue("deviceAliveTimes", "12");
+        s->setValue("cmdInputType", 1);
+        QCOMPARE(m_kitCalls, (QList<QPair<QString, int>>{{"refresh", 5}, {"alive", 12}}));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("1"));
+    }
+
+    void localSettingInt_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("space 0") << "miniFreeReservedSpace" << "0" << 1;
+        QTest::newRow("space 3") << "miniFreeReservedSpace" << "3" << 10;
+        QTest::newRow("space out") << "miniFreeReservedSpace" << "4" << 1;
+        QTest::newRow("days 1") << "imageSaveDate" << "1" << 3;
+        QTest::newRow("days 7") << "imageSaveDate" << "7" << 90;
+        QTest::newRow("days out") << "imageSaveDate" << "8" << 3;
+        QTest::newRow("days negative") << "imageSaveDate" << "-1" << 3;
+        QTest::newRow("stats 0") << "statisticsSaveDate" << "0" << 30;
+        QTest::newRow("stats 4") << "statisticsSaveDate" << "4" << 720;
+        QTest::newRow("stats out") << "statisticsSaveDate" << "5" << 30;
+        QTest::newRow("other key") << "imageSaveMaxCount" << "1234" << 1234;
+        QTest::newRow("not a number") << "imageSaveMaxCount" << "abc" << 0;
+    }
+    void localSettingInt()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        VXSettings::publishLocalSetting(key, stored);
+        QCOMPARE(VXSettings::localSettingInt(key), expected);
+    }
+
+    void secondStartKeepsAndRepairs()
+    {
+        VXSettings *s = VXSettings::instance();
+        s->setValue("dir", QString(301, 'd'), "ftp");
+        s->setValue("ftpSaveMaxCount", 0, "ftp");
+        s->setValue("imagePath", QString(301, 'p'));
+        s->loadLocalSettingDefaults();
+        s->initFtpDefaults();
+        const QString download = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QCOMPARE(s->value("dir", "ftp").toString(), download + "/ftp");
+        QCOMPARE(s->value("ftpSaveMaxCount", "ftp").toInt(), 0);
+        QCOMPARE(s->value("imagePath").toString(), download);
+    }
+
+    void plainPasswordIsSealedAtNextWrite()
+    {
+        VXSettings *s = VXSettings::instance();
+        VXSettingBase::setValue(ini(), "password", "plain", "ftp");
+        QCOMPARE(s->value("password", "ftp").toString(), QStringLiteral("plain"));
+        s->setValue("password", "changed", "ftp");
+        QVERIFY(!iniText().contains("changed"));
+        QCOMPARE(s->value("password", "ftp").toString(), QStringLiteral("changed"));
+    }
+
+    void foreignPasswordStaysStored()
+    {
+        VXSettings *s = VXSettings::instance();
+        s->setValue("password", "mine", "ftp");
+        const QString sealed = VXSettingBase::value(ini(), "password", "ftp").toString();
+        // Another user's key: the value cannot be opened.
+        const QString keyFile = SecretProtector::keyFilePath();
+        const QByteArray ownKey = coretest::readFile(keyFile);
+        QFile::remove(keyFile);
+        SecretProtector::resetKey();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot unprotect.*ftp.*password"));
+        QCOMPARE(s->value("password", "ftp").toString(), QString());
+        QVERIFY(s->isUnreadableProtected("password", "ftp"));
+        s->initFtpDefaults();
+        QCOMPARE(VXSettingBase::value(ini(), "password", "ftp").toString(), sealed);
+        // Back with the own key, the value reads again.
+        QFile::remove(keyFile);
+        coretest::writeFile(keyFile, ownKey);
+        QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner);
+        SecretProtector::resetKey();
+        QCOMPARE(s->value("password", "ftp").toString(), QStringLiteral("mine"));
+        QVERIFY(!s->isUnreadableProtected("password", "ftp"));
+    }
+
+    void userDefinedTexts()
+    {
+        const QString file = coretest::appDir() + "/models/userdirectory/userdefined.xml";
+        const QByteArray shipped = coretest::readFile(file);
+        coretest::writeFile(file, "<userdefined><language><property id=\"IDS_OK\">Fine</property>"
+                                  "</language><Upgrade region=\"7\"/></userdefined>");
+        VXSettings *s = VXSettings::instance();
+        QVERIFY(s->loadUserDefined());
+        QCOMPARE(s->userTexts().value("IDS_OK"), QStringLiteral("Fine"));
+        QCOMPARE(s->region(), QStringLiteral("7"));
+        QCOMPARE(s->value("region", "userdefined").toString(), QStringLiteral("7"));
+        QVERIFY(s->applyLanguage("en"));
+        QCOMPARE(VXI18nUtil::translate("#IDS_OK"), QStringLiteral("Fine"));
+
+        coretest::writeFile(file, "<other/>");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unexpected root element"));
+        QVERIFY(!s->loadUserDefined());
+        coretest::writeFile(file, "<userdefined><language>");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("malformed XML file"));
+        QVERIFY(!s->loadUserDefined());
+        coretest::writeFile(file, shipped);
+    }
+
+    void languageFallback_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("listed") << "zh_cn" << "zh_cn";
+        QTest::newRow("not listed") << "fr" << "en";
+        QTest::newRow("empty") << "" << "en";
+    }
+    void languageFallback()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, chosen);
+        QVERIFY(VXSettings::instance()->changeLanguage(code));
+        QCOMPARE(VXSettings::instance()->language(), chosen);
+        QCOMPARE(VXSettings::instance()->value("language").toString(), chosen);
+        QVERIFY(VXI18nUtil::isCurrentLanguage(chosen.toUpper()));
+    }
+
+    void registry()
+    {
+        VXSettings::setRegistryValue("HighDpiScalingEnable", "1");
+        QCOMPARE(VXSettings::registryValue("HighDpiScalingEnable", "0").toString(),
+                 QStringLiteral("1"));
+        QVERIFY(QFileInfo::exists(coretest::homeDir() + "/.config/Quorbix.conf"));
+        QCOMPARE(VXSettings::registryValue("absent", "d").toString(), QStringLiteral("d"));
+    }
+};
+
+VX_CORE_TEST_MAIN(TestVXSettings)
+#include "tst_vxsettings.moc"
