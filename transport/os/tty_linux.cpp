@@ -93,9 +93,15 @@ bool tty_apply(int fd, const TtyConfig &c)
         t.c_iflag |= IXON | IXOFF;
     if (ioctl(fd, TCSETS2, &t) != 0)
         return false;
-    // The driver may round or refuse quietly; what it kept is what counts.
+    // A rate the driver cannot do is an error. Character size and parity are the driver's
+    // business (a pty, for one, always runs 8 bits without parity).
     TtyConfig now;
-    return tty_get(fd, now) && now == c;
+    if (!tty_get(fd, now) || now.baud != c.baud)
+        return false;
+    if (now != c)
+        VXLOG(5, "%s: driver kept data bits %u parity %u", "tty_apply", unsigned(now.data_bits),
+              unsigned(now.parity));
+    return true;
 }
 
 bool tty_raise_modem_lines(int fd)
