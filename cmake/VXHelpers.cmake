@@ -61,6 +61,13 @@ function(vx_add_benchmark)
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
 endfunction()
 
+# A fuzz build instruments every library too, so the fuzzers see coverage (and sanitizer
+# reports) inside the code they drive, not only in their own source file.
+if(VX_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # vx_add_fuzz(NAME fuzz_x SOURCES ... [LIBS ...] CORPUS dir [LABEL l])
 # The sources define LLVMFuzzerTestOneInput. Every build gets a replay driver that runs
 # the seed corpus as an ordinary test; VX_FUZZ adds the libFuzzer binary itself.

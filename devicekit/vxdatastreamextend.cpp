@@ -97,8 +97,8 @@ qint64 VXReadBlockLength(const QByteArray &bytes, qint64 pos)
     return value <= VXExtendBlockLimit ? value : -1;
 }
 
-bool VXFindImageSizes(const QByteArray &answer, QList<QPair<int, QByteArray>> &sizes, int count,
-                      qint64 from)
+bool VXFindImageSizes(
+    const QByteArray &answer, QList<QPair<int, QByteArray>> &sizes, int count, qint64 from)
 {
     if (count < 1)
         return false;
@@ -124,8 +124,8 @@ bool VXFindImageSizes(const QByteArray &answer, QList<QPair<int, QByteArray>> &s
     return true;
 }
 
-qint64 VXFindExtendHeaderEnd(const QByteArray &answer, const QByteArray &command,
-                             const QByteArray &parameters)
+qint64 VXFindExtendHeaderEnd(
+    const QByteArray &answer, const QByteArray &command, const QByteArray &parameters)
 {
     const qint64 p = echoEnd(answer, command, parameters);
     if (p < 0)
@@ -169,7 +169,7 @@ qint64 VXFindExtendHeaderEnd(const QByteArray &answer, const QByteArray &command
 }
 
 bool VXGetDataStreamExtendData(const QByteArray &answer, const QByteArray &command,
-                               const QByteArray &parameters, QByteArray &header, QByteArray &data)
+    const QByteArray &parameters, QByteArray &header, QByteArray &data)
 {
     const qint64 e = VXFindExtendHeaderEnd(answer, command, parameters);
     if (e < 0 || answer.size() - e < LengthFieldSize)
@@ -186,14 +186,14 @@ bool VXGetDataStreamExtendData(const QByteArray &answer, const QByteArray &comma
         data = answer.mid(int(dataStart), int(dataLength));
         return true;
     }
-    qCDebug(lcDeviceKit).noquote() << "***DataStream*** [!ERR] VXGetDataStreamExtendData fail!"
-                                   << dataStart << dataLength << answer.size()
-                                   << dataLength - answer.size();
+    qCDebug(lcDeviceKit).noquote()
+        << "***DataStream*** [!ERR] VXGetDataStreamExtendData fail!" << dataStart << dataLength
+        << answer.size() << dataLength - answer.size();
     return false;
 }
 
-qint64 VXExtendReplyLength(const QByteArray &answer, const QByteArray &command,
-                           const QByteArray &parameters)
+qint64 VXExtendReplyLength(
+    const QByteArray &answer, const QByteArray &command, const QByteArray &parameters)
 {
     const qint64 e = VXFindExtendHeaderEnd(answer, command, parameters);
     if (e < 0)

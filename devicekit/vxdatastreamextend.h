@@ -9,6 +9,4 @@ constexpr qint64 VXExtendBlockLimit = 256 * 1024 * 1024;
 // Cuts the answer of an image command sent with parameters into its header (the bytes
 // between the echoed command and parameters and the data length) and its data.
 VXDEVICEKIT_EXPORT bool VXGetDataStreamExtendData(const QByteArray &answer,
-                                                  const QByteArray &command,
-                                                  const QByteArray &parameters,
-                                                  QByteArray &header, QByteArray &data);
+    const QByteArray &command, const QByteArray &parameters, QByteArray &header, QByteArray &data);

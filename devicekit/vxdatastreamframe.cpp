@@ -33,7 +33,7 @@ QByteArray VXMakeDataStreamCmd(const QByteArray &text, EDataProtocol protocol, b
         frame.reserve(prefixed.size() + 8);
         frame.append("\x7E\x01"
                      "0000",
-                     6);
+            6);
         appendBody(frame, prefixed);
         return frame;
     case DataProtocolLength:

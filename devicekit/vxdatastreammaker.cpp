@@ -16,8 +16,8 @@ VXDataStreamMaker &VXDataStreamMaker::operator=(const VXDataStreamMaker &other) 
 VXDataStreamMaker &VXDataStreamMaker::operator=(VXDataStreamMaker &&other) noexcept = default;
 VXDataStreamMaker::~VXDataStreamMaker() = default;
 
-bool VXDataStreamMaker::add(const QString &tag, const QByteArray &value, const QString &subTag,
-                            bool allowRepeat)
+bool VXDataStreamMaker::add(
+    const QString &tag, const QByteArray &value, const QString &subTag, bool allowRepeat)
 {
     if (tag.isEmpty())
         return false;

@@ -17,7 +17,7 @@ public:
     // under the tag is refused. Under the short frame, names and values holding ";", ","
     // or 0x03 are refused: they would turn one value into further commands.
     bool add(const QString &tag, const QByteArray &value, const QString &subTag,
-             bool allowRepeat = false);
+        bool allowRepeat = false);
     // command is six letters: tag and sub-tag joined.
     bool addCmd(const QString &command, const QByteArray &value, bool allowRepeat = false);
 

@@ -1,5 +1,6 @@
 #include "vxdatastreamparser.h"
 
+#include "private/vxcommandscanner_p.h"
 #include "private/vxcommandtext_p.h"
 #include "private/vxframe_p.h"
 #include "private/vxlogging_p.h"
@@ -9,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int FrameLeadInSize = 6;
 
 // Names are read as UTF-8; plain ASCII (the only kind devices send) takes the cheap path.
 QString nameFromBytes(const char *p, int size)
@@ -22,21 +21,74 @@ QString nameFromBytes(const char *p, int size)
     return QString::fromLatin1(p, size);
 }
 
-// Calls f(piece, size) for each non-empty piece between separators; short frames have no
-// escapes, so this is all the splitting there is.
-template<typename F>
-void forEachPiece(const char *data, int size, char separator, F &&f)
+// Builds the tag list of one command text. Names repeat throughout a large answer, so the
+// three-letter names are shared rather than allocated once per sub-tag.
+class TagListBuilder
 {
-    const char *end = data + size;
-    const char *p = data;
-    while (p < end) {
-        const char *found = static_cast<const char *>(std::memchr(p, separator, size_t(end - p)));
-        const char *pieceEnd = found ? found : end;
-        if (pieceEnd > p)
-            f(p, int(pieceEnd - p));
-        p = pieceEnd + 1;
+public:
+    TagListBuilder(TagList &tagList, QHash<QString, int> &tagIndex)
+        : tagList(tagList)
+        , tagIndex(tagIndex)
+    {
     }
-}
+
+    void build(const char *body, int size, EDataProtocol protocol)
+    {
+        VXCommandScanner scanner(body, size, protocol);
+        VXScannedSubTag scanned;
+        quint32 lastTag = ~0u;
+        int entry = -1;
+        while (scanner.next(scanned)) {
+            const quint32 tagKey = scanned.tag ? keyOf(scanned.tag) : 0;
+            if (tagKey != lastTag) {
+                entry = entryFor(scanned.tag);
+                lastTag = tagKey;
+            }
+            tagList[entry].second.append({ scanned.name ? name(scanned.name) : QString(),
+                QByteArray(scanned.value, scanned.valueSize) });
+        }
+    }
+
+private:
+    static quint32 keyOf(const char *p)
+    {
+        return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16
+            | 1u << 24;
+    }
+
+    // The entry of a three-letter tag (nullptr: the nameless one), created when new.
+    int entryFor(const char *tag)
+    {
+        const QString tagName = tag ? name(tag) : QString();
+        const auto it = tagIndex.constFind(tagName);
+        if (it != tagIndex.constEnd())
+            return it.value();
+        tagIndex.insert(tagName, tagList.size());
+        tagList.append({ tagName, SubTagList() });
+        return tagList.size() - 1;
+    }
+
+    const QString &name(const char *p)
+    {
+        const quint32 key = keyOf(p);
+        Slot &slot = names[(key * 0x9E3779B1u) >> 24];
+        if (slot.key != key) {
+            slot.key = key;
+            slot.name = nameFromBytes(p, 3);
+        }
+        return slot.name;
+    }
+
+    struct Slot
+    {
+        quint32 key = 0;
+        QString name;
+    };
+
+    TagList &tagList;
+    QHash<QString, int> &tagIndex;
+    Slot names[256];
+};
 
 const char *const ImageCommands[] = { "IMGGET", "IMGTGT", "IMGBGT", "IMGJGT", "IMGGLI" };
 
@@ -71,69 +123,17 @@ bool VXDataStreamParser::parseDataStream()
 {
     tagList.clear();
     tagIndex.clear();
-    if (data.size() < FrameLeadInSize + 3 || !data.endsWith(";\x03"))
+    const char *body = nullptr;
+    int size = 0;
+    if (!VXCommandScanner::frameBody(data, body, size))
         return false;
-    const char *body = data.constData() + FrameLeadInSize;
-    const int size = data.size() - FrameLeadInSize - 2;
-    if (size == 0) {
-        qCDebug(lcDeviceKit) << "parseCmd fail temp length = 0";
-        return false;
-    }
-    if (body[0] != '@' && body[0] != '#')
-        return false;
-    parseBody(body + 1, size - 1);
+    parseBody(body, size);
     return !tagList.isEmpty();
 }
 
 void VXDataStreamParser::parseBody(const char *body, int size)
 {
-    if (protocol != DataProtocolShort) {
-        parseCommand(body, size);
-        return;
-    }
-    forEachPiece(body, size, ';', [this](const char *p, int n) { parseCommand(p, n); });
-}
-
-int VXDataStreamParser::entryFor(const char *tag, int size)
-{
-    const QString name = nameFromBytes(tag, size);
-    const auto it = tagIndex.constFind(name);
-    if (it != tagIndex.constEnd())
-        return it.value();
-    tagIndex.insert(name, tagList.size());
-    tagList.append({ name, SubTagList() });
-    return tagList.size() - 1;
-}
-
-void VXDataStreamParser::parseCommand(const char *piece, int size)
-{
-    if (size < 3) {
-        // A query marker standing alone: a nameless tag holding one nameless sub-tag.
-        if (VXIsQueryMarker(piece, size))
-            tagList[entryFor(piece, 0)].second.append({ QString(), QByteArray(piece, size) });
-        return;
-    }
-
-    int entry = -1;
-    auto addEntry = [&](const char *p, int n) {
-        _tagDataStreamSubTag subTag;
-        if (n >= 3) {
-            subTag.name = nameFromBytes(p, 3);
-            subTag.data = QByteArray(p + 3, n - 3);
-        } else if (VXIsQueryMarker(p, n)) {
-            subTag.data = QByteArray(p, n);
-        } else {
-            return;
-        }
-        if (entry < 0)
-            entry = entryFor(piece, 3);
-        tagList[entry].second.append(std::move(subTag));
-    };
-
-    if (protocol != DataProtocolShort)
-        addEntry(piece + 3, size - 3);
-    else
-        forEachPiece(piece + 3, size - 3, ',', addEntry);
+    TagListBuilder(tagList, tagIndex).build(body, size, protocol);
 }
 
 QMap<QString, QByteArray> VXDataStreamParser::getTagMap(bool ackedOnly) const
@@ -188,8 +188,8 @@ bool VXDataStreamParser::getSubTags(const QString &tag, SubTagList &subTags) con
     return true;
 }
 
-bool VXDataStreamParser::getSubTagData(const QString &tag, const QString &subTagName,
-                                       _tagDataStreamSubTag &subTag) const
+bool VXDataStreamParser::getSubTagData(
+    const QString &tag, const QString &subTagName, _tagDataStreamSubTag &subTag) const
 {
     SubTagList subTags;
     if (!getSubTags(tag, subTags))
@@ -285,8 +285,8 @@ bool VXDataStreamParser::checkAllCmdAck(QStringList &failed) const
     return result;
 }
 
-bool VXDataStreamParser::hasSpecialCmd(const QList<QPair<QString, QByteArray>> &commands,
-                                       QString &command, QByteArray &value) const
+bool VXDataStreamParser::hasSpecialCmd(
+    const QList<QPair<QString, QByteArray>> &commands, QString &command, QByteArray &value) const
 {
     for (const auto &pair : commands) {
         if (!isImageCommand(pair.first) || VXIsQueryMarker(pair.second))
@@ -319,8 +319,8 @@ QByteArray VXDataStreamParser::toRawData() const
     return VXTagListToText(tagList, ' ');
 }
 
-bool VXCheckDataStreamCmd(const QByteArray &frame, QString &command, QByteArray &value,
-                          QStringList *commands)
+bool VXCheckDataStreamCmd(
+    const QByteArray &frame, QString &command, QByteArray &value, QStringList *commands)
 {
     const VXDataStreamParser parser(frame, DataTypeCommand);
     if (!parser.isValid())

@@ -27,8 +27,8 @@ public:
     QList<QPair<QString, QByteArray>> getSubTagDatas(const QString &tag = QString()) const;
     QStringList getAllCmds() const;
     bool getSubTags(const QString &tag, SubTagList &subTags) const;
-    bool getSubTagData(const QString &tag, const QString &subTagName,
-                       _tagDataStreamSubTag &subTag) const;
+    bool getSubTagData(
+        const QString &tag, const QString &subTagName, _tagDataStreamSubTag &subTag) const;
     bool getSubTagData(const QString &command, _tagDataStreamSubTag &subTag) const;
     bool exists(const QString &command, QString subCommand = QString()) const;
 
@@ -43,7 +43,7 @@ public:
     bool checkAllCmdAck(QStringList &failed) const;
     // The first image command carrying parameters (not a lone query marker).
     bool hasSpecialCmd(const QList<QPair<QString, QByteArray>> &commands, QString &command,
-                       QByteArray &value) const;
+        QByteArray &value) const;
 
     // Parses a text that has neither frame nor prefix.
     bool setDataWithoutHeader(const QByteArray &text, EDataProtocol protocol);
@@ -54,8 +54,6 @@ public:
 private:
     bool parseDataStream();
     void parseBody(const char *body, int size);
-    void parseCommand(const char *piece, int size);
-    int entryFor(const char *tag, int size);
 
     QByteArray data;
     EDataType dataType = DataTypeAnswer;
@@ -67,5 +65,5 @@ private:
 
 // Checks that frame is a well-formed command frame. Sets command and value to the first
 // image command with parameters, when there is one, and *commands to every command.
-VXDEVICEKIT_EXPORT bool VXCheckDataStreamCmd(const QByteArray &frame, QString &command,
-                                             QByteArray &value, QStringList *commands = nullptr);
+VXDEVICEKIT_EXPORT bool VXCheckDataStreamCmd(
+    const QByteArray &frame, QString &command, QByteArray &value, QStringList *commands = nullptr);

@@ -1,13 +1,15 @@
 #include "vxdatastreamtags.h"
 
+#include "private/vxcommandscanner_p.h"
 #include "private/vxcommandtext_p.h"
 #include "private/vxframe_p.h"
 #include "vxdatastreamframe.h"
-#include "vxdatastreamparser.h"
 #include "vxdatastreamvalue.h"
 
-EDataResult VXGetDataStreamResult(const TagList &tagList, const QString &command,
-                                  QByteArray &value, const QString &subCommand, EDataProtocol)
+#include <cstring>
+
+EDataResult VXGetDataStreamResult(const TagList &tagList, const QString &command, QByteArray &value,
+    const QString &subCommand, EDataProtocol)
 {
     const QString joined = VXJoinCommand(command, subCommand);
     if (joined.size() != 6)
@@ -29,32 +31,51 @@ EDataResult VXGetDataStreamResult(const TagList &tagList, const QString &command
 }
 
 EDataResult VXGetDataStreamResult(const QByteArray &answer, const QString &command,
-                                  QByteArray &value, const QString &subCommand,
-                                  EDataProtocol protocol)
+    QByteArray &value, const QString &subCommand, EDataProtocol protocol)
 {
     const QString joined = VXJoinCommand(command, subCommand);
     if (joined.size() != 6)
         return DataResultNak;
 
+    const QByteArray tag = joined.left(3).toUtf8();
+    const QByteArray name = joined.mid(3).toUtf8();
+    if (tag.size() != 3 || name.size() != 3)
+        return DataResultNak;
+
     // Searching the raw bytes would find the command inside another command's value and,
-    // in a multi-command reply, read the status of the frame's last command.
-    if (VXDetectFrameKind(answer) != DataProtocolRaw) {
-        const VXDataStreamParser parser(answer, DataTypeAnswer);
-        return VXGetDataStreamResult(parser.getTagList(), joined, value);
+    // in a multi-command reply, read the status of the frame's last command: walk the
+    // commands instead and take the sub-tag's own value and status.
+    const char *body = nullptr;
+    int size = 0;
+    QByteArray text;
+    EDataProtocol grammar = VXDetectFrameKind(answer);
+    if (grammar != DataProtocolRaw) {
+        if (!VXCommandScanner::frameBody(answer, body, size))
+            return DataResultNak;
+    } else {
+        // Answer text without its frame.
+        text = answer;
+        if (text.endsWith(";\x03"))
+            text.chop(2);
+        if (text.startsWith('@') || text.startsWith('#'))
+            text.remove(0, 1);
+        body = text.constData();
+        size = text.size();
+        grammar = protocol == DataProtocolShort ? DataProtocolShort : DataProtocolRaw;
     }
 
-    QByteArray text = answer;
-    if (text.endsWith(";\x03"))
-        text.chop(2);
-    if (text.startsWith('@') || text.startsWith('#'))
-        text.remove(0, 1);
-    VXDataStreamParser parser;
-    parser.setDataWithoutHeader(text, protocol);
-    return VXGetDataStreamResult(parser.getTagList(), joined, value);
+    VXCommandScanner scanner(body, size, grammar);
+    VXScannedSubTag subTag;
+    while (scanner.next(subTag)) {
+        if (subTag.tag && subTag.name && std::memcmp(subTag.tag, tag.constData(), 3) == 0
+            && std::memcmp(subTag.name, name.constData(), 3) == 0)
+            return VXParseDataStreamResult(QByteArray(subTag.value, subTag.valueSize), value);
+    }
+    return DataResultNak;
 }
 
-bool VXGetDataStreamValue(const TagList &tagList, const QString &command,
-                          const QString &subCommand, _tagDataStreamSubTagValue &description)
+bool VXGetDataStreamValue(const TagList &tagList, const QString &command, const QString &subCommand,
+    _tagDataStreamSubTagValue &description)
 {
     QByteArray value;
     if (VXGetDataStreamResult(tagList, command, value, subCommand) != DataResultAck)
@@ -62,8 +83,8 @@ bool VXGetDataStreamValue(const TagList &tagList, const QString &command,
     return VXParseDataStreamValue(QString::fromUtf8(value), description);
 }
 
-bool VXGetDataStreamValue(const QMap<QString, QByteArray> &values, const QString &key,
-                          QByteArray &value)
+bool VXGetDataStreamValue(
+    const QMap<QString, QByteArray> &values, const QString &key, QByteArray &value)
 {
     const auto it = values.constFind(key);
     if (it == values.constEnd())
@@ -72,8 +93,8 @@ bool VXGetDataStreamValue(const QMap<QString, QByteArray> &values, const QString
     return true;
 }
 
-bool VXUpdateTags(TagList &tagList, const QString &command, const QByteArray &value,
-                  const QString &subCommand)
+bool VXUpdateTags(
+    TagList &tagList, const QString &command, const QByteArray &value, const QString &subCommand)
 {
     if (!VXCheckDataACK(value))
         return false;
@@ -119,16 +140,15 @@ bool VXCheckTagsExists(const TagList &tagList, const QString &command, const QSt
     return false;
 }
 
-bool VXCompareTags(const TagList &source, TagList &target, TagList &changed, TagList &missing,
-                   bool update)
+bool VXCompareTags(
+    const TagList &source, TagList &target, TagList &changed, TagList &missing, bool update)
 {
     if (source.isEmpty())
         return false;
 
     for (const auto &sourceEntry : source) {
-        auto targetEntry = std::find_if(target.begin(), target.end(), [&](const auto &entry) {
-            return entry.first == sourceEntry.first;
-        });
+        auto targetEntry = std::find_if(target.begin(), target.end(),
+            [&](const auto &entry) { return entry.first == sourceEntry.first; });
         if (targetEntry == target.end()) {
             missing.append(sourceEntry);
             continue;
@@ -137,9 +157,10 @@ bool VXCompareTags(const TagList &source, TagList &target, TagList &changed, Tag
         SubTagList changedSubTags;
         for (const auto &sourceSubTag : sourceEntry.second) {
             auto &targetSubTags = targetEntry->second;
-            auto targetSubTag = std::find_if(
-                targetSubTags.begin(), targetSubTags.end(),
-                [&](const _tagDataStreamSubTag &subTag) { return subTag.name == sourceSubTag.name; });
+            auto targetSubTag = std::find_if(targetSubTags.begin(), targetSubTags.end(),
+                [&](const _tagDataStreamSubTag &subTag) {
+                    return subTag.name == sourceSubTag.name;
+                });
             if (targetSubTag == targetSubTags.end()) {
                 missingSubTags.append(sourceSubTag);
             } else if (targetSubTag->data != sourceSubTag.data) {

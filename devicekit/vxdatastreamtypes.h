@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
-#include <QMetaType>
 #include <QVariant>
 
 // Frame kind of a command text.

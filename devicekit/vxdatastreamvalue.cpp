@@ -101,8 +101,8 @@ bool VXRangesContain(const VXValuePairList &ranges, qint64 value)
     return false;
 }
 
-bool VXSplitValues(const QString &text, const QStringList &keys,
-                   QList<QPair<QString, QString>> &parts)
+bool VXSplitValues(
+    const QString &text, const QStringList &keys, QList<QPair<QString, QString>> &parts)
 {
     if (text.isEmpty() || keys.isEmpty())
         return false;
@@ -120,8 +120,8 @@ bool VXSplitValues(const QString &text, const QStringList &keys,
     return parts.size() == keys.size();
 }
 
-bool VXSplitKeyValue(const QString &text, QString &key, QString &value, const QString &separator,
-                     bool trimValue)
+bool VXSplitKeyValue(
+    const QString &text, QString &key, QString &value, const QString &separator, bool trimValue)
 {
     const int at = text.indexOf(separator);
     if (at < 0 || separator.isEmpty())

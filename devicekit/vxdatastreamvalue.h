@@ -10,8 +10,8 @@ constexpr qint64 VXRangeExpansionLimit = 100000;
 
 // Reads a value description "a-b|c_v:label|w:other" into description (appending).
 // True when description holds at least one range or option.
-VXDEVICEKIT_EXPORT bool VXParseDataStreamValue(const QString &text,
-                                               _tagDataStreamSubTagValue &description);
+VXDEVICEKIT_EXPORT bool VXParseDataStreamValue(
+    const QString &text, _tagDataStreamSubTagValue &description);
 
 // Appends every integer of every (from, to) range, in order. False when a bound is not an
 // unsigned decimal number, and when the ranges hold more than VXRangeExpansionLimit numbers:
@@ -27,5 +27,5 @@ VXDEVICEKIT_EXPORT bool VXRangesContain(const VXValuePairList &ranges, qint64 va
 
 // Cuts "1920W1080H" into ("W", "1920"), ("H", "1080") for the keys W and H, appending to
 // parts; true when parts then holds exactly one entry per key.
-VXDEVICEKIT_EXPORT bool VXSplitValues(const QString &text, const QStringList &keys,
-                                      QList<QPair<QString, QString>> &parts);
+VXDEVICEKIT_EXPORT bool VXSplitValues(
+    const QString &text, const QStringList &keys, QList<QPair<QString, QString>> &parts);

@@ -139,7 +139,7 @@ VXFrameSpan VXLocateFirstFrame(const char *data, qint64 size, qint64 shortFrameM
 }
 
 bool VXSplitFirstFrame(const QByteArray &buffer, QByteArray &before, QByteArray &frame,
-                       QByteArray &rest, qint64 shortFrameMinLength)
+    QByteArray &rest, qint64 shortFrameMinLength)
 {
     const VXFrameSpan span
         = VXLocateFirstFrame(buffer.constData(), buffer.size(), shortFrameMinLength);

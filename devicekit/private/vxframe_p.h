@@ -33,20 +33,19 @@ VXDEVICEKIT_INTERNAL bool VXHasFrameEnd(const QByteArray &bytes);
 // Locates the first 0x02-led frame. A short frame (kind 1) ends at the first ";" 0x03 after
 // its lead-in; callers that know a short frame carries binary data (image replies) pass
 // its expected length so the end is looked for no earlier than that.
-VXDEVICEKIT_INTERNAL VXFrameSpan VXLocateFirstFrame(const char *data, qint64 size,
-                                                    qint64 shortFrameMinLength = 0);
+VXDEVICEKIT_INTERNAL VXFrameSpan VXLocateFirstFrame(
+    const char *data, qint64 size, qint64 shortFrameMinLength = 0);
 
 // Cuts the first complete frame out of a receive buffer. True with before/frame/rest set
 // when a frame was found; true with only before set (everything up to and including an
 // implausible lead-in) when the caller should drop those bytes; false otherwise.
 VXDEVICEKIT_INTERNAL bool VXSplitFirstFrame(const QByteArray &buffer, QByteArray &before,
-                                            QByteArray &frame, QByteArray &rest,
-                                            qint64 shortFrameMinLength = 0);
+    QByteArray &frame, QByteArray &rest, qint64 shortFrameMinLength = 0);
 
 // Position of the first reply frame of a kind whose first command is one of the commands
 // (any frame of the kind when the list is empty), or -1.
-VXDEVICEKIT_INTERNAL int VXFindReplyFrame(const QByteArray &buffer, EDataProtocol kind,
-                                          const QStringList &commands);
+VXDEVICEKIT_INTERNAL int VXFindReplyFrame(
+    const QByteArray &buffer, EDataProtocol kind, const QStringList &commands);
 
 // End position of the first length frame of a kind (7, 8 or 9), or -1.
 VXDEVICEKIT_INTERNAL qint64 VXFrameEndByLength(EDataProtocol kind, const QByteArray &buffer);

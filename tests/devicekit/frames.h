@@ -19,7 +19,7 @@ inline QByteArray shortReply(const QByteArray &body)
 {
     return QByteArray("\x02\x01"
                       "0000",
-                      6)
+               6)
         + body + QByteArray(";\x03", 2);
 }
 

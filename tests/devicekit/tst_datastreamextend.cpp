@@ -70,20 +70,20 @@ void tst_DataStreamExtend::extendData_data()
                                   << QByteArray("1T") << true << QByteArray() << image;
     QTest::newRow("IMGBGT") << answer("IMGBGT1T", "1280W960H", image) << QByteArray("IMGBGT")
                             << QByteArray("1T") << true << QByteArray("1280W960H") << image;
-    QTest::newRow("IMGBGT W too far") << answer("IMGBGT1T", "123456789W960H", image)
-                                      << QByteArray("IMGBGT") << QByteArray("1T") << false
-                                      << QByteArray() << QByteArray();
-    QTest::newRow("IMGBGT W at 8") << answer("IMGBGT1T", "12345678W960H", image)
-                                   << QByteArray("IMGBGT") << QByteArray("1T") << true
-                                   << QByteArray("12345678W960H") << image;
+    QTest::newRow("IMGBGT W too far")
+        << answer("IMGBGT1T", "123456789W960H", image) << QByteArray("IMGBGT") << QByteArray("1T")
+        << false << QByteArray() << QByteArray();
+    QTest::newRow("IMGBGT W at 8")
+        << answer("IMGBGT1T", "12345678W960H", image) << QByteArray("IMGBGT") << QByteArray("1T")
+        << true << QByteArray("12345678W960H") << image;
     QTest::newRow("IMGJGT") << answer("IMGJGT1T", hex8(5) + "{\"a\"}", image)
                             << QByteArray("IMGJGT") << QByteArray("1T") << true
                             << hex8(5) + "{\"a\"}" << image;
     QTest::newRow("IMGJGT refused") << QByteArray("@IMGJGT1T\x15") << QByteArray("IMGJGT")
                                     << QByteArray("1T") << false << QByteArray() << QByteArray();
     QTest::newRow("IMGJGT block beyond the reply")
-        << QByteArray("@IMGJGT1T") + hex8(100) + "abc" << QByteArray("IMGJGT")
-        << QByteArray("1T") << false << QByteArray() << QByteArray();
+        << QByteArray("@IMGJGT1T") + hex8(100) + "abc" << QByteArray("IMGJGT") << QByteArray("1T")
+        << false << QByteArray() << QByteArray();
     QTest::newRow("IMGGLI") << answer("IMGGLI1T", "12345678" + hex8(3) + "xyz", image)
                             << QByteArray("IMGGLI") << QByteArray("1T") << true
                             << "12345678" + hex8(3) + "xyz" << image;
@@ -165,7 +165,7 @@ void tst_DataStreamExtend::truncatedReplies()
         QByteArray header, data;
         if (n < full.size() - 2)
             QVERIFY2(!VXGetDataStreamExtendData(part, "IMGTGT", "4T", header, data),
-                     qPrintable(QString::number(n)));
+                qPrintable(QString::number(n)));
         const qint64 expected = VXExtendReplyLength(part, "IMGTGT", "4T");
         QVERIFY(expected == -1 || expected == full.size());
     }

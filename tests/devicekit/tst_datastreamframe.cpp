@@ -6,7 +6,6 @@
 
 using namespace frames;
 
-
 class tst_DataStreamFrame : public QObject
 {
     Q_OBJECT
@@ -38,10 +37,9 @@ void tst_DataStreamFrame::makeCmd_data()
 
     const QByteArray interf = QByteArray("\x7E\x01"
                                          "0000#INTERF*;\x03",
-                                         16);
+        16);
     QTest::newRow("probe") << QByteArray("#INTERF*") << DataProtocolShort << true << interf;
-    QTest::newRow("probe with ;") << QByteArray("#INTERF*;") << DataProtocolShort << true
-                                  << interf;
+    QTest::newRow("probe with ;") << QByteArray("#INTERF*;") << DataProtocolShort << true << interf;
     QTest::newRow("keep-alive") << QByteArray("KEPALV") << DataProtocolLength << true
                                 << QByteArray("\x7E\x07\x09\x00\x00\x00#KEPALV;\x03", 15);
     // The length counts the text before its ";" is dropped.
@@ -50,13 +48,13 @@ void tst_DataStreamFrame::makeCmd_data()
     QTest::newRow("@ kept") << QByteArray("@IMGGET1") << DataProtocolShort << true
                             << QByteArray("\x7E\x01"
                                           "0000@IMGGET1;\x03",
-                                          16);
+                                   16);
     QTest::newRow("no prefix asked") << QByteArray("IMGGET1") << DataProtocolShort << false
                                      << QByteArray("\x7E\x01"
                                                    "0000IMGGET1;\x03",
-                                                   15);
-    QTest::newRow("raw unchanged") << QByteArray("IMGGET1;") << DataProtocolRaw << true
-                                   << QByteArray("IMGGET1;");
+                                            15);
+    QTest::newRow("raw unchanged")
+        << QByteArray("IMGGET1;") << DataProtocolRaw << true << QByteArray("IMGGET1;");
     QTest::newRow("push kind: prefix, no frame")
         << QByteArray("RUNDAT") << DataProtocolPush << true << QByteArray("#RUNDAT");
     QByteArray big(70000, 'x');
@@ -108,27 +106,24 @@ void tst_DataStreamFrame::detectKind_data()
     QTest::newRow("short reply") << shortReply("@IMGGET1\x06") << DataProtocolShort;
     QTest::newRow("short request") << QByteArray("\x7E\x01"
                                                  "0000#ABC*;\x03",
-                                                 13)
-                                   << DataProtocolShort;
-    QTest::newRow("0x02 0x01 without 0000") << QByteArray("\x02\x01XXXX@ABC*;\x03", 13)
-                                            << DataProtocolRaw;
+        13) << DataProtocolShort;
+    QTest::newRow("0x02 0x01 without 0000")
+        << QByteArray("\x02\x01XXXX@ABC*;\x03", 13) << DataProtocolRaw;
     QTest::newRow("length reply") << reply7("@USRLGI\x06") << DataProtocolLength;
-    QTest::newRow("length request") << QByteArray("\x7E\x07\x09\x00\x00\x00#KEPALV;\x03", 15)
-                                    << DataProtocolLength;
+    QTest::newRow("length request")
+        << QByteArray("\x7E\x07\x09\x00\x00\x00#KEPALV;\x03", 15) << DataProtocolLength;
     QTest::newRow("push") << push("@RUNDATxyz") << DataProtocolPush;
-    QTest::newRow("push led by 0x7E") << QByteArray("\x7E\x08\x09\x00\x00\x00#RUNDAT;\x03", 15)
-                                      << DataProtocolRaw;
+    QTest::newRow("push led by 0x7E")
+        << QByteArray("\x7E\x08\x09\x00\x00\x00#RUNDAT;\x03", 15) << DataProtocolRaw;
     QTest::newRow("kind 9") << lengthFrame(0x09, "@ABCDEF") << DataProtocolLength9;
-    QTest::newRow("kind 9 request") << QByteArray("\x7E\x09\x09\x00\x00\x00#ABCDEF;\x03", 15)
-                                    << DataProtocolLength9;
+    QTest::newRow("kind 9 request")
+        << QByteArray("\x7E\x09\x09\x00\x00\x00#ABCDEF;\x03", 15) << DataProtocolLength9;
     QTest::newRow("9 bytes") << QByteArray("\x7E\x01"
                                            "0000#;\x03",
-                                           9)
-                             << DataProtocolRaw;
+        9) << DataProtocolRaw;
     QTest::newRow("no end") << QByteArray("\x02\x01"
                                           "0000@IMGGET1\x06",
-                                          14)
-                            << DataProtocolRaw;
+        14) << DataProtocolRaw;
     QTest::newRow("empty") << QByteArray() << DataProtocolRaw;
 }
 
@@ -155,37 +150,32 @@ void tst_DataStreamFrame::split_data()
 
     QTest::newRow("one reply") << reply << true << QByteArray() << reply << QByteArray();
     QTest::newRow("decode result around reply")
-        << QByteArray("CODE128:ABC\r\n") + reply + "tail" << true
-        << QByteArray("CODE128:ABC\r\n") << reply << QByteArray("tail");
+        << QByteArray("CODE128:ABC\r\n") + reply + "tail" << true << QByteArray("CODE128:ABC\r\n")
+        << reply << QByteArray("tail");
     // A reply and a push in one read: the push must survive as the rest.
     QTest::newRow("reply then push") << reply + pushed << true << QByteArray() << reply << pushed;
     QTest::newRow("two replies") << reply + second << true << QByteArray() << reply << second;
-    QTest::newRow("push before reply") << pushed + reply << true << QByteArray() << pushed
-                                       << reply;
-    QTest::newRow("length reply, more behind") << long7 + "xy" << true << QByteArray() << long7
-                                               << QByteArray("xy");
-    QTest::newRow("length reply incomplete") << long7.left(long7.size() - 1) << false
-                                             << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("push before reply") << pushed + reply << true << QByteArray() << pushed << reply;
+    QTest::newRow("length reply, more behind")
+        << long7 + "xy" << true << QByteArray() << long7 << QByteArray("xy");
+    QTest::newRow("length reply incomplete")
+        << long7.left(long7.size() - 1) << false << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("length lead-in only") << QByteArray("\x02\x07\x09\x00", 4) << false
                                          << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("short reply without end yet") << reply.left(reply.size() - 1) << false
-                                                 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("short reply without end yet")
+        << reply.left(reply.size() - 1) << false << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("partial short lead-in") << QByteArray("junk\x02\x01"
                                                          "00",
-                                                         8)
-                                           << false << QByteArray() << QByteArray()
+        8) << false << QByteArray() << QByteArray()
                                            << QByteArray();
     QTest::newRow("0x02 in garbage") << QByteArray("a\x02z\x02\x01X", 6) + reply << true
                                      << QByteArray("a\x02z\x02\x01X", 6) << reply << QByteArray();
-    QTest::newRow("request frames are not looked for")
-        << QByteArray("\x7E\x01"
-                      "0000#ABC*;\x03",
-                      13)
-        << false << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("request frames are not looked for") << QByteArray("\x7E\x01"
+                                                                     "0000#ABC*;\x03",
+        13) << false << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("garbage only") << QByteArray("no frames;\x03 here") << false << QByteArray()
                                   << QByteArray() << QByteArray();
-    QTest::newRow("empty") << QByteArray() << false << QByteArray() << QByteArray()
-                           << QByteArray();
+    QTest::newRow("empty") << QByteArray() << false << QByteArray() << QByteArray() << QByteArray();
 }
 
 void tst_DataStreamFrame::split()
@@ -228,8 +218,7 @@ void tst_DataStreamFrame::splitShortFrameWithKnownLength()
     QVERIFY(VXSplitFirstFrame(reply + "next", before, frame, rest, reply.size()));
     QCOMPARE(frame, reply);
     QCOMPARE(rest, QByteArray("next"));
-    QVERIFY(!VXSplitFirstFrame(reply.left(reply.size() - 2), before, frame, rest,
-                               reply.size()));
+    QVERIFY(!VXSplitFirstFrame(reply.left(reply.size() - 2), before, frame, rest, reply.size()));
 }
 
 void tst_DataStreamFrame::resyncAfterGarbage()
@@ -248,7 +237,7 @@ void tst_DataStreamFrame::resyncAfterGarbage()
     stream += expected[1] + "CODE:1234\r\n" + expected[2];
     stream += QByteArray("\x02\x01"
                          "0",
-                         3);
+        3);
     stream += expected[3];
 
     QList<QByteArray> found;
@@ -279,19 +268,19 @@ void tst_DataStreamFrame::findReplyFrame_data()
     const QByteArray reply = reply7("@IMGGET1\x06");
     const QByteArray shortOne = shortReply("@IMGGET1\x06");
 
-    QTest::newRow("any of the kind") << pushed + reply << DataProtocolLength << QStringList()
-                                     << pushed.size();
+    QTest::newRow("any of the kind")
+        << pushed + reply << DataProtocolLength << QStringList() << pushed.size();
     QTest::newRow("by command") << QByteArray("xy") + reply7("@USRLGI\x06") + reply
                                 << DataProtocolLength << QStringList { "IMGGET" }
                                 << 2 + reply7("@USRLGI\x06").size();
-    QTest::newRow("push by command") << QByteArray("abc") + pushed << DataProtocolPush
-                                     << QStringList { "RUNDAT" } << 3;
-    QTest::newRow("short by command") << pushed + shortOne << DataProtocolShort
-                                      << QStringList { "IMGGET" } << pushed.size();
-    QTest::newRow("command not there") << reply << DataProtocolLength
-                                       << QStringList { "IMGTGT" } << -1;
-    QTest::newRow("case-sensitive") << reply << DataProtocolLength << QStringList { "imgget" }
-                                    << -1;
+    QTest::newRow("push by command")
+        << QByteArray("abc") + pushed << DataProtocolPush << QStringList { "RUNDAT" } << 3;
+    QTest::newRow("short by command")
+        << pushed + shortOne << DataProtocolShort << QStringList { "IMGGET" } << pushed.size();
+    QTest::newRow("command not there")
+        << reply << DataProtocolLength << QStringList { "IMGTGT" } << -1;
+    QTest::newRow("case-sensitive")
+        << reply << DataProtocolLength << QStringList { "imgget" } << -1;
     QTest::newRow("too short to read the command")
         << reply.left(12) << DataProtocolLength << QStringList { "IMGGET" } << -1;
     QTest::newRow("kind without lead-in") << reply << DataProtocolRaw << QStringList() << -1;
@@ -313,15 +302,15 @@ void tst_DataStreamFrame::frameEndByLength_data()
     QTest::addColumn<qint64>("end");
 
     const QByteArray reply = reply7("@USRLGI\x06");
-    QTest::newRow("after garbage") << QByteArray("abc") + reply + "x" << DataProtocolLength
-                                   << qint64(3 + reply.size());
-    QTest::newRow("incomplete still tells") << reply.left(8) << DataProtocolLength
-                                            << qint64(reply.size());
+    QTest::newRow("after garbage")
+        << QByteArray("abc") + reply + "x" << DataProtocolLength << qint64(3 + reply.size());
+    QTest::newRow("incomplete still tells")
+        << reply.left(8) << DataProtocolLength << qint64(reply.size());
     QTest::newRow("lead-in without length") << reply.left(5) << DataProtocolLength << qint64(-1);
     QTest::newRow("other kind") << reply << DataProtocolPush << qint64(-1);
     QTest::newRow("short kind") << shortReply("@A") << DataProtocolShort << qint64(-1);
-    QTest::newRow("huge length") << QByteArray("\x02\x09\xFF\xFF\xFF\xFF", 6)
-                                 << DataProtocolLength9 << qint64(6) + 0xFFFFFFFFLL;
+    QTest::newRow("huge length") << QByteArray("\x02\x09\xFF\xFF\xFF\xFF", 6) << DataProtocolLength9
+                                 << qint64(6) + 0xFFFFFFFFLL;
 }
 
 void tst_DataStreamFrame::frameEndByLength()

@@ -6,7 +6,6 @@
 
 using namespace frames;
 
-
 using CommandList = QList<QPair<QString, QByteArray>>;
 
 class tst_DataStreamMaker : public QObject
@@ -34,7 +33,7 @@ void tst_DataStreamMaker::build_data()
 
     const QByteArray lead1("\x7E\x01"
                            "0000",
-                           6);
+        6);
     const QByteArray end(";\x03", 2);
 
     QTest::newRow("one tag, two sub-tags")
@@ -42,21 +41,21 @@ void tst_DataStreamMaker::build_data()
         << lead1 + "#IMGGET1,TGT2" + end << QByteArray("IMGGET1,TGT2;");
     QTest::newRow("two tags") << DataProtocolShort
                               << CommandList { { "IMGGET", "1" }, { "LEDENA", "0" } } << false
-                              << lead1 + "#IMGGET1;LEDENA0" + end
-                              << QByteArray("IMGGET1;LEDENA0;");
+                              << lead1 + "#IMGGET1;LEDENA0" + end << QByteArray("IMGGET1;LEDENA0;");
     QTest::newRow("@ prefix") << DataProtocolShort << CommandList { { "LEDENA", "1" } } << true
                               << lead1 + "@LEDENA1" + end << QByteArray("LEDENA1;");
     QTest::newRow("query markers")
         << DataProtocolShort << CommandList { { "NETDEN", "*" }, { "NETLPA", "*" } } << false
         << lead1 + "#NETDEN*,LPA*" + end << QByteArray("NETDEN*,LPA*;");
     // The builder's text always ends in ";", so its length is one more than what follows.
-    QTest::newRow("length frame")
-        << DataProtocolLength << CommandList { { "USRLGI", "admin;pw,1" } } << false
-        << QByteArray("\x7E\x07", 2) + le32(20) + "#USRLGIadmin;pw,1" + end
-        << QByteArray("USRLGIadmin;pw,1;");
+    QTest::newRow("length frame") << DataProtocolLength
+                                  << CommandList { { "USRLGI", "admin;pw,1" } } << false
+                                  << QByteArray("\x7E\x07", 2) + le32(20) + "#USRLGIadmin;pw,1"
+            + end << QByteArray("USRLGIadmin;pw,1;");
     QTest::newRow("binary value, length frame")
         << DataProtocolLength << CommandList { { "RESDAT", QByteArray("\x00\x03;\x03", 4) } }
-        << true << QByteArray("\x7E\x07", 2) + le32(14) + "@RESDAT" + QByteArray("\x00\x03;\x03", 4) + end
+        << true
+        << QByteArray("\x7E\x07", 2) + le32(14) + "@RESDAT" + QByteArray("\x00\x03;\x03", 4) + end
         << QByteArray("RESDAT") + QByteArray("\x00\x03;\x03", 4) + ";";
     QTest::newRow("raw protocol") << DataProtocolRaw << CommandList { { "LEDENA", "1" } } << false
                                   << QByteArray("#LEDENA1;") << QByteArray("LEDENA1;");
@@ -134,9 +133,10 @@ void tst_DataStreamMaker::oddTags()
     VXDataStreamMaker maker(DataProtocolShort);
     // Only three-letter tags get their sub-tags written.
     QVERIFY(maker.add("IM", "1", "GET"));
-    QCOMPARE(maker.toByteArray(), QByteArray("\x7E\x01"
-                                             "0000#IM;\x03",
-                                             11));
+    QCOMPARE(maker.toByteArray(),
+        QByteArray("\x7E\x01"
+                   "0000#IM;\x03",
+            11));
 
     VXDataStreamMaker bare(DataProtocolShort);
     QVERIFY(bare.add("QRY", QByteArray(), QString()));

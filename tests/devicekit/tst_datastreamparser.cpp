@@ -7,7 +7,6 @@
 
 using namespace frames;
 
-
 using ValueMap = QMap<QString, QByteArray>;
 
 class tst_DataStreamParser : public QObject
@@ -38,11 +37,12 @@ void tst_DataStreamParser::parse_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<ValueMap>("values");
 
-    QTest::newRow("short reply")
-        << shortReply("@QRYSYS" + acked("Reader") + ",PSN" + acked("123") + ";PRNQRY" + acked("1"))
-        << true << DataProtocolShort << QStringList { "QRYSYS", "QRYPSN", "PRNQRY" }
-        << ValueMap { { "QRYSYS", acked("Reader") }, { "QRYPSN", acked("123") },
-                      { "PRNQRY", acked("1") } };
+    QTest::newRow("short reply") << shortReply(
+        "@QRYSYS" + acked("Reader") + ",PSN" + acked("123") + ";PRNQRY" + acked("1"))
+                                 << true << DataProtocolShort
+                                 << QStringList { "QRYSYS", "QRYPSN", "PRNQRY" }
+                                 << ValueMap { { "QRYSYS", acked("Reader") },
+                                        { "QRYPSN", acked("123") }, { "PRNQRY", acked("1") } };
     QTest::newRow("empty pieces dropped")
         << shortReply("#;;LEDENA1,,MOD2;") << true << DataProtocolShort
         << QStringList { "LEDENA", "LEDMOD" } << ValueMap { { "LEDENA", "1" }, { "LEDMOD", "2" } };
@@ -54,18 +54,18 @@ void tst_DataStreamParser::parse_data()
         << QStringList { "RUNDAT" } << ValueMap { { "RUNDAT", QByteArray("\x00;\x03\x06", 4) } };
     QTest::newRow("no prefix") << shortReply("IMGGET1\x06") << false << DataProtocolShort
                                << QStringList() << ValueMap();
-    QTest::newRow("bare tag is no command") << shortReply("@QRY;LEDENA1") << true
-                                            << DataProtocolShort << QStringList { "LEDENA" }
-                                            << ValueMap { { "LEDENA", "1" } };
-    QTest::newRow("short entries dropped") << shortReply("@LEDENA,MO,*") << true
-                                           << DataProtocolShort << QStringList { "LEDENA", "LED" }
-                                           << ValueMap { { "LEDENA", "" } };
+    QTest::newRow("bare tag is no command")
+        << shortReply("@QRY;LEDENA1") << true << DataProtocolShort << QStringList { "LEDENA" }
+        << ValueMap { { "LEDENA", "1" } };
+    QTest::newRow("short entries dropped")
+        << shortReply("@LEDENA,MO,*") << true << DataProtocolShort
+        << QStringList { "LEDENA", "LED" } << ValueMap { { "LEDENA", "" } };
     QTest::newRow("body empty") << QByteArray("\x02\x01"
                                               "0000@;\x03",
-                                              9)
-                                << false << DataProtocolRaw << QStringList() << ValueMap();
-    QTest::newRow("only a prefix") << shortReply("@;") << false << DataProtocolShort
-                                   << QStringList() << ValueMap();
+        9) << false << DataProtocolRaw
+                                << QStringList() << ValueMap();
+    QTest::newRow("only a prefix")
+        << shortReply("@;") << false << DataProtocolShort << QStringList() << ValueMap();
     QTest::newRow("not a frame") << QByteArray("@LEDENA1\x06;") << false << DataProtocolRaw
                                  << QStringList() << ValueMap();
 }
@@ -94,8 +94,8 @@ void tst_DataStreamParser::mixedStatuses()
     QVERIFY(parser.isValid());
     QCOMPARE(parser.getTagList().size(), 1);
     QCOMPARE(parser.getTagList().at(0).first, QString("IMG"));
-    QCOMPARE(parser.getTagMap(false), (ValueMap { { "IMGGET", acked("1") },
-                                                  { "IMGTGT", QByteArray("2\x15") } }));
+    QCOMPARE(parser.getTagMap(false),
+        (ValueMap { { "IMGGET", acked("1") }, { "IMGTGT", QByteArray("2\x15") } }));
     QCOMPARE(parser.getTagMap(true), (ValueMap { { "IMGGET", "1" } }));
     QStringList failed { "earlier" };
     QVERIFY(!parser.checkAllCmdAck(failed));
@@ -108,18 +108,17 @@ void tst_DataStreamParser::gathersRepeatedTags()
     const TagList &tags = parser.getTagList();
     QCOMPARE(tags.size(), 2);
     QCOMPARE(tags.at(0).first, QString("LED"));
-    QCOMPARE(tags.at(0).second,
-             (SubTagList { { "ENA", "1" }, { "MOD", "3" } }));
+    QCOMPARE(tags.at(0).second, (SubTagList { { "ENA", "1" }, { "MOD", "3" } }));
     QCOMPARE(parser.getSubTagDatas("LED"),
-             (QList<QPair<QString, QByteArray>> { { "LEDENA", "1" }, { "LEDMOD", "3" } }));
+        (QList<QPair<QString, QByteArray>> { { "LEDENA", "1" }, { "LEDMOD", "3" } }));
 }
 
 void tst_DataStreamParser::queryMarkerAlone()
 {
     const VXDataStreamParser parser(QByteArray("\x7E\x01"
                                                "0000@*;\x03",
-                                               10),
-                                    DataTypeCommand);
+                                        10),
+        DataTypeCommand);
     QVERIFY(parser.isValid());
     QCOMPARE(parser.getTagList().size(), 1);
     QCOMPARE(parser.getTagList().at(0).first, QString());
@@ -137,20 +136,19 @@ void tst_DataStreamParser::checkAllCmdAck_data()
 
     QTest::newRow("all acked") << shortReply("@LEDENA" + acked("1") + ",MOD" + acked("")) << 1
                                << true << QStringList();
-    QTest::newRow("enquiry fails") << shortReply("@LEDENA1" + QByteArray(1, ENQ)) << 1 << false
-                                   << QStringList { "LEDENA" };
-    QTest::newRow("no status byte") << shortReply("@LEDENA") << 1 << false
-                                    << QStringList { "LEDENA" };
+    QTest::newRow("enquiry fails")
+        << shortReply("@LEDENA1" + QByteArray(1, ENQ)) << 1 << false << QStringList { "LEDENA" };
+    QTest::newRow("no status byte")
+        << shortReply("@LEDENA") << 1 << false << QStringList { "LEDENA" };
     QTest::newRow("data format add: bare NAK is success")
-        << shortReply("@DFMADD" + QByteArray(1, NAK) + ";DFMSET" + QByteArray(1, NAK)) << 1
-        << true << QStringList();
+        << shortReply("@DFMADD" + QByteArray(1, NAK) + ";DFMSET" + QByteArray(1, NAK)) << 1 << true
+        << QStringList();
     QTest::newRow("data format add: refused")
         << shortReply("@DFMADDx" + QByteArray(1, NAK)) << 1 << false << QStringList { "DFMADD" };
     QTest::newRow("data format delete: NAK fails")
         << shortReply("@DFMDEL" + QByteArray(1, NAK)) << 1 << false << QStringList { "DFMDEL" };
     QTest::newRow("invalid answer") << QByteArray("garbage") << 1 << false << QStringList();
-    QTest::newRow("request, even invalid") << QByteArray("garbage") << 0 << true
-                                           << QStringList();
+    QTest::newRow("request, even invalid") << QByteArray("garbage") << 0 << true << QStringList();
 }
 
 void tst_DataStreamParser::checkAllCmdAck()
@@ -177,20 +175,20 @@ void tst_DataStreamParser::checkDataStreamCmd()
 
     command = "before";
     value = "before";
-    QVERIFY(VXCheckDataStreamCmd(VXMakeDataStreamCmd("#IMGGET*", DataProtocolShort), command,
-                                 value));
+    QVERIFY(
+        VXCheckDataStreamCmd(VXMakeDataStreamCmd("#IMGGET*", DataProtocolShort), command, value));
     QCOMPARE(command, QString("before"));
     QCOMPARE(value, QByteArray("before"));
 
-    QVERIFY(VXCheckDataStreamCmd(VXMakeDataStreamCmd("IMGJGT1T", DataProtocolLength), command,
-                                 value));
+    QVERIFY(
+        VXCheckDataStreamCmd(VXMakeDataStreamCmd("IMGJGT1T", DataProtocolLength), command, value));
     QCOMPARE(command, QString("IMGJGT"));
 
     QVERIFY(!VXCheckDataStreamCmd("#LEDENA1;", command, value, &all));
     QVERIFY(!VXCheckDataStreamCmd(QByteArray("\x7E\x01"
                                              "0000LEDENA1;\x03",
-                                             15),
-                                  command, value));
+                                      15),
+        command, value));
 }
 
 void tst_DataStreamParser::lookups()
@@ -219,18 +217,18 @@ void tst_DataStreamParser::lookups()
 
 void tst_DataStreamParser::setValues()
 {
-    VXDataStreamParser parser(VXMakeDataStreamCmd("#LEDENA1,MOD2;IMGGET3", DataProtocolShort),
-                              DataTypeCommand);
+    VXDataStreamParser parser(
+        VXMakeDataStreamCmd("#LEDENA1,MOD2;IMGGET3", DataProtocolShort), DataTypeCommand);
     QVERIFY(parser.setSubTagData("#LEDENA", "0"));
     QVERIFY(!parser.setSubTagData("LEDXYZ", "0"));
     QVERIFY(!parser.setSubTagData("LEDENA0", "0"));
-    QCOMPARE(parser.toByteArray(false),
-             VXMakeDataStreamCmd("#LEDENA0,MOD2;IMGGET3", DataProtocolShort));
+    QCOMPARE(
+        parser.toByteArray(false), VXMakeDataStreamCmd("#LEDENA0,MOD2;IMGGET3", DataProtocolShort));
     QCOMPARE(parser.toRawData(), QByteArray("LEDENA0,MOD2;IMGGET3;"));
 
     // Replacements run in key order and stop at the first miss.
-    QVERIFY(!parser.setSubTagDatas(ValueMap { { "IMGGET", "9" }, { "LEDABC", "9" },
-                                              { "LEDMOD", "9" } }));
+    QVERIFY(!parser.setSubTagDatas(
+        ValueMap { { "IMGGET", "9" }, { "LEDABC", "9" }, { "LEDMOD", "9" } }));
     QCOMPARE(parser.toRawData(), QByteArray("LEDENA0,MOD2;IMGGET9;"));
     QVERIFY(parser.setSubTagDatas(ValueMap()));
 
@@ -245,14 +243,14 @@ void tst_DataStreamParser::setValues()
 
 void tst_DataStreamParser::separatorsInReplacedValues()
 {
-    VXDataStreamParser parser(VXMakeDataStreamCmd("#DEVNAMold", DataProtocolShort),
-                              DataTypeCommand);
+    VXDataStreamParser parser(
+        VXMakeDataStreamCmd("#DEVNAMold", DataProtocolShort), DataTypeCommand);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
     QVERIFY(!parser.setSubTagData("DEVNAM", "x;@FACDEF"));
     QCOMPARE(parser.toRawData(), QByteArray("DEVNAMold;"));
 
-    VXDataStreamParser length(VXMakeDataStreamCmd("#DEVNAMold", DataProtocolLength),
-                              DataTypeCommand);
+    VXDataStreamParser length(
+        VXMakeDataStreamCmd("#DEVNAMold", DataProtocolLength), DataTypeCommand);
     QVERIFY(length.setSubTagData("DEVNAM", "x;@FACDEF"));
     const VXDataStreamParser reread(length.toByteArray(), DataTypeCommand);
     QCOMPARE(reread.getAllCmds(), QStringList { "DEVNAM" });

@@ -5,7 +5,6 @@
 
 using namespace frames;
 
-
 class tst_DataStreamTags : public QObject
 {
     Q_OBJECT
@@ -27,7 +26,7 @@ private slots:
 static TagList sampleList()
 {
     return TagList { { "IMG", SubTagList { { "GET", acked("640") }, { "TGT", "2\x15" } } },
-                     { "LED", SubTagList { { "ENA", acked("1") } } } };
+        { "LED", SubTagList { { "ENA", acked("1") } } } };
 }
 
 void tst_DataStreamTags::resultInList_data()
@@ -40,10 +39,11 @@ void tst_DataStreamTags::resultInList_data()
     QTest::newRow("six letters") << "IMGGET" << QString() << DataResultAck << QByteArray("640");
     QTest::newRow("# in front") << "#IMGGET" << QString() << DataResultAck << QByteArray("640");
     QTest::newRow("@ in front") << "@LEDENA" << QString() << DataResultAck << QByteArray("1");
-    QTest::newRow("two pieces") << "IMG" << "GET" << DataResultAck << QByteArray("640");
+    QTest::newRow("two pieces") << "IMG"
+                                << "GET" << DataResultAck << QByteArray("640");
     QTest::newRow("refused value") << "IMGTGT" << QString() << DataResultNak << QByteArray("2");
-    QTest::newRow("missing sub-tag") << "IMGBGT" << QString() << DataResultNak
-                                     << QByteArray("untouched");
+    QTest::newRow("missing sub-tag")
+        << "IMGBGT" << QString() << DataResultNak << QByteArray("untouched");
     QTest::newRow("missing tag") << "XYZGET" << QString() << DataResultNak
                                  << QByteArray("untouched");
     QTest::newRow("five letters") << "IMGGE" << QString() << DataResultNak
@@ -67,36 +67,36 @@ void tst_DataStreamTags::resultInAnswer_data()
     QTest::addColumn<EDataResult>("result");
     QTest::addColumn<QByteArray>("value");
 
-    const QByteArray mixed = shortReply("@IMGGET" + acked("640") + ",TGT2" + NAK + ";LEDENA"
-                                        + acked("1") + ";LEDMOD3" + ENQ);
+    const QByteArray mixed = shortReply(
+        "@IMGGET" + acked("640") + ",TGT2" + NAK + ";LEDENA" + acked("1") + ";LEDMOD3" + ENQ);
     QTest::newRow("one command") << shortReply("@ZQIENA" + acked("1")) << "ZQIENA"
                                  << DataProtocolShort << DataResultAck << QByteArray("1");
     // Each command answers with its own status, not the frame's last one.
     QTest::newRow("mixed: first") << mixed << "IMGGET" << DataProtocolShort << DataResultAck
                                   << QByteArray("640");
-    QTest::newRow("mixed: refused") << mixed << "IMGTGT" << DataProtocolShort << DataResultNak
-                                    << QByteArray("2");
-    QTest::newRow("mixed: middle") << mixed << "LEDENA" << DataProtocolShort << DataResultAck
-                                   << QByteArray("1");
-    QTest::newRow("mixed: enquiry") << mixed << "LEDMOD" << DataProtocolShort << DataResultEnq
-                                    << QByteArray("3");
+    QTest::newRow("mixed: refused")
+        << mixed << "IMGTGT" << DataProtocolShort << DataResultNak << QByteArray("2");
+    QTest::newRow("mixed: middle")
+        << mixed << "LEDENA" << DataProtocolShort << DataResultAck << QByteArray("1");
+    QTest::newRow("mixed: enquiry")
+        << mixed << "LEDMOD" << DataProtocolShort << DataResultEnq << QByteArray("3");
     // The letters of a command inside another value are no answer.
     QTest::newRow("name inside a value")
         << shortReply("@DEVNAM" + acked("IMGGET") + ";IMGGET" + acked("5")) << "IMGGET"
         << DataProtocolShort << DataResultAck << QByteArray("5");
-    QTest::newRow("only inside a value") << shortReply("@DEVNAM" + acked("IMGGET9")) << "IMGGET"
-                                         << DataProtocolShort << DataResultNak
-                                         << QByteArray("untouched");
+    QTest::newRow("only inside a value")
+        << shortReply("@DEVNAM" + acked("IMGGET9")) << "IMGGET" << DataProtocolShort
+        << DataResultNak << QByteArray("untouched");
     QTest::newRow("length frame") << reply7("@USRLGIa;b" + QByteArray(1, ACK)) << "USRLGI"
                                   << DataProtocolLength << DataResultAck << QByteArray("a;b");
-    QTest::newRow("push") << push("@RUNDAT{}" + QByteArray(1, ACK)) << "RUNDAT"
-                          << DataProtocolPush << DataResultAck << QByteArray("{}");
+    QTest::newRow("push") << push("@RUNDAT{}" + QByteArray(1, ACK)) << "RUNDAT" << DataProtocolPush
+                          << DataResultAck << QByteArray("{}");
     QTest::newRow("unframed text") << QByteArray("@LEDENA1\x06,MOD2\x15;") << "LEDENA"
                                    << DataProtocolShort << DataResultAck << QByteArray("1");
     QTest::newRow("not present") << mixed << "XYZABC" << DataProtocolShort << DataResultNak
                                  << QByteArray("untouched");
-    QTest::newRow("seven letters") << mixed << "IMGGETX" << DataProtocolShort << DataResultNak
-                                   << QByteArray("untouched");
+    QTest::newRow("seven letters")
+        << mixed << "IMGGETX" << DataProtocolShort << DataResultNak << QByteArray("untouched");
     QTest::newRow("empty") << QByteArray() << "IMGGET" << DataProtocolShort << DataResultNak
                            << QByteArray("untouched");
 }
@@ -113,8 +113,8 @@ void tst_DataStreamTags::resultInAnswer()
 
 void tst_DataStreamTags::valueDescription()
 {
-    const TagList tags { { "IMG", SubTagList { { "EXP", acked("10-100|200_0:auto|1:manual") },
-                                               { "GAN", "1-4\x15" } } } };
+    const TagList tags { { "IMG",
+        SubTagList { { "EXP", acked("10-100|200_0:auto|1:manual") }, { "GAN", "1-4\x15" } } } };
     _tagDataStreamSubTagValue description;
     QVERIFY(VXGetDataStreamValue(tags, "IMGEXP", QString(), description));
     QCOMPARE(description.ranges.size(), 2);
@@ -149,7 +149,7 @@ void tst_DataStreamTags::updateTags_data()
         << TagList { { "IMG", SubTagList { { "GET", acked("640") }, { "TGT", acked("2") } } } };
     QTest::newRow("new tag") << "LEDENA" << acked("1") << true
                              << TagList { { "IMG", SubTagList { { "GET", acked("640") } } },
-                                          { "LED", SubTagList { { "ENA", acked("1") } } } };
+                                    { "LED", SubTagList { { "ENA", acked("1") } } } };
     QTest::newRow("extra letters ignored")
         << "IMGGETXYZ" << acked("1") << true
         << TagList { { "IMG", SubTagList { { "GET", acked("1") } } } };
@@ -176,7 +176,8 @@ void tst_DataStreamTags::tagsExist_data()
 
     QTest::newRow("tag") << "IMG" << QString() << true;
     QTest::newRow("command") << "IMGTGT" << QString() << true;
-    QTest::newRow("two pieces") << "LED" << "ENA" << true;
+    QTest::newRow("two pieces") << "LED"
+                                << "ENA" << true;
     QTest::newRow("@ in front") << "@LEDENA" << QString() << true;
     QTest::newRow("missing sub-tag") << "IMGXYZ" << QString() << false;
     QTest::newRow("missing tag") << "ABC" << QString() << false;
@@ -192,14 +193,16 @@ void tst_DataStreamTags::tagsExist()
 
 void tst_DataStreamTags::compare()
 {
-    const TagList source { { "IMG", SubTagList { { "GET", acked("800") }, { "TGT", acked("2") },
-                                                 { "NEW", acked("7") } } },
-                           { "ABS", SubTagList { { "ENT", acked("1") } } } };
+    const TagList source {
+        { "IMG",
+            SubTagList { { "GET", acked("800") }, { "TGT", acked("2") }, { "NEW", acked("7") } } },
+        { "ABS", SubTagList { { "ENT", acked("1") } } }
+    };
     const TagList stored { { "IMG", SubTagList { { "GET", acked("640") }, { "TGT", acked("2") } } },
-                           { "OLD", SubTagList { { "XYZ", acked("0") } } } };
+        { "OLD", SubTagList { { "XYZ", acked("0") } } } };
     const TagList expectedChanged { { "IMG", SubTagList { { "GET", acked("800") } } } };
     const TagList expectedMissing { { "IMG", SubTagList { { "NEW", acked("7") } } },
-                                    { "ABS", SubTagList { { "ENT", acked("1") } } } };
+        { "ABS", SubTagList { { "ENT", acked("1") } } } };
 
     TagList target = stored;
     TagList changed, missing;

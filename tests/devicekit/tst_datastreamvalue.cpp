@@ -50,16 +50,16 @@ void tst_DataStreamValue::parse_data()
     QTest::newRow("ranges and options")
         << "0-10|20_1:On|0:Off" << true << Pairs { { "0", "10" }, { "20", "20" } }
         << Pairs { { "1", "On" }, { "0", "Off" } };
-    QTest::newRow("empty items skipped") << "1||3" << true << Pairs { { "1", "1" }, { "3", "3" } }
-                                         << Pairs();
-    QTest::newRow("negative bound ignored") << "-5-5|7" << true << Pairs { { "7", "7" } }
-                                            << Pairs();
+    QTest::newRow("empty items skipped")
+        << "1||3" << true << Pairs { { "1", "1" }, { "3", "3" } } << Pairs();
+    QTest::newRow("negative bound ignored")
+        << "-5-5|7" << true << Pairs { { "7", "7" } } << Pairs();
     QTest::newRow("empty bound kept") << "-5" << true << Pairs { { "", "5" } } << Pairs();
     QTest::newRow("options only") << "_0:Auto" << true << Pairs() << Pairs { { "0", "Auto" } };
-    QTest::newRow("broken options skipped") << "_0:A:B|x|2:Two|" << true << Pairs()
-                                            << Pairs { { "2", "Two" } };
-    QTest::newRow("third part ignored") << "1_2:B_3:C" << true << Pairs { { "1", "1" } }
-                                        << Pairs { { "2", "B" } };
+    QTest::newRow("broken options skipped")
+        << "_0:A:B|x|2:Two|" << true << Pairs() << Pairs { { "2", "Two" } };
+    QTest::newRow("third part ignored")
+        << "1_2:B_3:C" << true << Pairs { { "1", "1" } } << Pairs { { "2", "B" } };
     QTest::newRow("only separators") << "|_|" << false << Pairs() << Pairs();
     QTest::newRow("empty") << "" << false << Pairs() << Pairs();
 }
@@ -90,8 +90,7 @@ void tst_DataStreamValue::expand_data()
 
     QTest::newRow("range and single") << Pairs { { "0", "10" }, { "20", "20" } } << true
                                       << Numbers { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20 };
-    QTest::newRow("high to low") << Pairs { { "5", "1" }, { "7", "7" } } << true
-                                 << Numbers { 7 };
+    QTest::newRow("high to low") << Pairs { { "5", "1" }, { "7", "7" } } << true << Numbers { 7 };
     QTest::newRow("empty bound") << Pairs { { "1", "2" }, { "", "5" }, { "9", "9" } } << false
                                  << Numbers { 1, 2 };
     QTest::newRow("not a number") << Pairs { { "a", "5" } } << false << Numbers();
@@ -133,7 +132,7 @@ void tst_DataStreamValue::hugeRangesStayRanges()
     QCOMPARE(exact.size(), VXRangeExpansionLimit);
 
     QCOMPARE(VXRangesCount(ranges({ { "0", "9223372036854775807" }, { "0", "9" } })),
-             std::numeric_limits<qint64>::max());
+        std::numeric_limits<qint64>::max());
     QCOMPARE(VXRangesCount(ranges({ { "x", "1" } })), -1);
 }
 
@@ -172,8 +171,8 @@ void tst_DataStreamValue::splitValues_data()
                                       << Pairs { { "W", "1920" }, { "H", "1080" } };
     QTest::newRow("lower case") << "640w480h" << QStringList { "W", "H" } << true
                                 << Pairs { { "W", "640" }, { "H", "480" } };
-    QTest::newRow("letter B in the number") << "1920BW1080H" << QStringList { "W", "H" } << false
-                                            << Pairs();
+    QTest::newRow("letter B in the number")
+        << "1920BW1080H" << QStringList { "W", "H" } << false << Pairs();
     QTest::newRow("key missing") << "1920W" << QStringList { "W", "H" } << false << Pairs();
     QTest::newRow("key not a group name") << "1920W" << QStringList { "1" } << false << Pairs();
     QTest::newRow("no keys") << "1920W" << QStringList() << false << Pairs();
