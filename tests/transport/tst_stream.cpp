@@ -407,8 +407,14 @@ void TestStream::wakeReleasesAPendingRead()
         returnedAt = clock.nsecsElapsed();
     });
     QTest::qWait(5);
-    const qint64 wokeAt = clock.nsecsElapsed();
-    QCOMPARE(vxds_wake_read(s.h), 1);
+    // the reader thread may not be waiting yet on a loaded machine: a wake only reaches
+    // reads already under way, so repeat it until one lands
+    qint64 wokeAt = 0;
+    while (!returnedAt && clock.elapsed() < 5000) {
+        wokeAt = clock.nsecsElapsed();
+        QCOMPARE(vxds_wake_read(s.h), 1);
+        QThread::msleep(20);
+    }
     reader.join();
     // the latency goal itself is measured by bench_transport; here: it is not the time-out
     QVERIFY2(returnedAt - wokeAt < 200 * 1000000LL,

@@ -223,7 +223,7 @@ void DataStream::thead_read(const char *name)
             break;
         }
         if (hidpos) {
-            if (n != 64 || buffer[0] != 2 || buffer[1] > 62) {
+            if (hidpos_payload(buffer.data(), n) < 0) {
                 VXLOG(2, "ReadError: hid-pos: read:%u/%u, report: id:%u len:%u extra:%u",
                       unsigned(n), 64u, unsigned(n > 0 ? buffer[0] : 0),
                       unsigned(n > 1 ? buffer[1] : 0), unsigned(n > 63 ? buffer[63] : 0));
@@ -312,6 +312,13 @@ void DataStream::close_file()
     }
     std::lock_guard<std::mutex> guard(m_state_lock);
     m_notify.reset();
+}
+
+int hidpos_payload(const uint8_t *report, ssize_t length)
+{
+    if (length != 64 || report[0] != 2 || report[1] > 62)
+        return -1;
+    return report[1];
 }
 
 void DataStream::close_device_for_mode(int fd)

@@ -122,6 +122,9 @@ private:
     bool m_status_pending = false;
 };
 
+// Payload length of a HID-POS input report (id 2, at most 62 bytes), -1 when malformed.
+int hidpos_payload(const uint8_t *report, ssize_t length);
+
 // Packing of the library version: components above 15 carry into the next.
 uint32_t pack_lib_version(uint64_t version);
 
