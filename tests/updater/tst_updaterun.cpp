@@ -326,6 +326,9 @@ private slots:
                  qPrintable(QString("exit %1\n%2").arg(r.exitCode).arg(log.join('\n'))));
         QVERIFY2(hasLine(log, "VXApp::startUpdate(), start!"), qPrintable(log.join('\n')));
         QVERIFY2(hasLine(log, logLine), qPrintable(log.join('\n')));
+        // A refused digest is told on the standard error stream too, not only in the log.
+        if (exitCode == 3)
+            QVERIFY(r.err.contains(logLine.toUtf8()));
 
         if (installs) {
             makeExpected();
