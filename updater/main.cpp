@@ -1,3 +1,4 @@
+#include "os/crash.h"
 #include "singleinstanceguard.h"
 #include "updatelog.h"
 #include "updatenames.h"
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     {
         QCoreApplication app(argc, argv);
         const QString dataPath = VXUpdatePaths::findDataPath(QLatin1String(VXUpdateNames::kProductWord));
+        // Dumps are named "Update_crash_<time>.dmp"; nothing starts the report window.
+        vxInstallCrashHandler(dataPath, QString(), QString(), QCoreApplication::applicationName());
         VXUpdateLog::start(dataPath);
 
         VXApp update(dataPath);

@@ -1,5 +1,7 @@
 #include "updatelog.h"
 
+#include "vxsavelog.h"
+
 #include <QDebug>
 
 #include <cstdio>
@@ -11,8 +13,10 @@ bool g_toFile = false;
 
 void start(const QString &dataPath)
 {
-    Q_UNUSED(dataPath)
-    g_toFile = false;
+    VXSaveLog *log = VXSaveLog::instance();
+    log->setPath(dataPath + QStringLiteral("/log"));
+    log->start();
+    g_toFile = true;
 }
 
 void tellUser(const QString &line)

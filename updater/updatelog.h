@@ -3,7 +3,7 @@
 #include <QString>
 
 // Where the updater's lines go. Every line is a qDebug() message; once the log is started
-// they land in "<data>/log", otherwise on the standard error stream.
+// they land in "<data>/log" (the studio's logger), before that on the standard error stream.
 namespace VXUpdateLog {
 
 void start(const QString &dataPath);

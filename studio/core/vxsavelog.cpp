@@ -141,6 +141,10 @@ void VXSaveLog::setMsgType(MsgType msgType) { m_msgType = msgType; }
 
 QString VXSaveLog::timeStamp()
 {
+#ifdef VX_LOG_NO_FORWARDER
+    // The updater's lines carry whole seconds only.
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+#else
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 second = now / 1000;
     if (second != m_stampSecond) {
@@ -154,6 +158,7 @@ QString VXSaveLog::timeStamp()
     stamp += QLatin1Char(char('0' + ms / 10 % 10));
     stamp += QLatin1Char(char('0' + ms % 10));
     return stamp;
+#endif
 }
 
 void VXSaveLog::handleMessage(QtMsgType type, const QMessageLogContext &context,

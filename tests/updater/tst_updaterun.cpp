@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -352,6 +353,16 @@ private slots:
             QVERIFY(!QFileInfo::exists(path("inst/.hidden")));
             QVERIFY(!QFileInfo::exists(path("inst/notes.txt")));
             QVERIFY(!QFileInfo::exists(path("data/upgrade/notes.txt")));
+            // One log file for the run, its lines stamped to the second.
+            const QStringList logs = QDir(path("data/Quorbix/log")).entryList(QDir::Files);
+            QCOMPARE(logs.size(), 1);
+            QVERIFY2(QRegularExpression("^Update_\\d{8}_\\d\\d\\.\\d\\d\\.\\d\\d\\.log$")
+                         .match(logs.first()).hasMatch(), qPrintable(logs.first()));
+            const QString first = QString::fromUtf8(readFile(path("data/Quorbix/log/" + logs.first())))
+                                      .section('\n', 0, 0);
+            QVERIFY2(QRegularExpression("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] \\[Debug\\] "
+                                        "VXApp::VXApp\\(\\)\\.\\.\\.$").match(first).hasMatch(),
+                     qPrintable(first));
         } else {
             QCOMPARE(treeDiff(path("inst"), path("pristine")), QString());
             if (pkg != Pkg::Folder)
@@ -386,6 +397,40 @@ private slots:
         QVERIFY(!hasLine(log, "extractPath"));
         QCOMPARE(treeDiff(path("inst"), path("pristine")), QString());
         QVERIFY(restartedStudio({}) > 0);
+    }
+
+    void crashLeavesANamedDump()
+    {
+        // The stand-in ignores SIGTERM, so the updater sits in its grace period: crash it there.
+        makeInstall(Pkg::Good);
+        const QString package = makePackage(Pkg::Good);
+        auto *studio = new QProcess(this);
+        QProcessEnvironment env = environment();
+        env.insert("FAKESTUDIO_IGNORE_TERM", "1");
+        studio->setProcessEnvironment(env);
+        studio->start(path("inst/Quorbix"), QStringList());
+        m_children << studio;
+        QVERIFY(studio->waitForStarted(3000));
+
+        QProcess update;
+        update.setProcessEnvironment(environment());
+        update.start(path("inst/update/Update"), {package, md5sum(package)});
+        QVERIFY(update.waitForStarted(3000));
+        // Past the second the updater gives the studio to quit by itself.
+        QThread::msleep(1300);
+        ::kill(pid_t(update.processId()), SIGSEGV);
+        QVERIFY(update.waitForFinished(10000));
+        QCOMPARE(update.exitStatus(), QProcess::CrashExit);
+
+        const QString err = QString::fromLocal8Bit(update.readAllStandardError());
+        const QStringList dumps = QDir(path("data/Quorbix/dump")).entryList(QDir::Files);
+        QCOMPARE(dumps.size(), 1);
+        QVERIFY2(QRegularExpression("^Update_crash_\\d{8}_\\d\\d\\.\\d\\d\\.\\d\\d\\.dmp$")
+                     .match(dumps.first()).hasMatch(), qPrintable(dumps.first()));
+        QVERIFY2(err.contains("crash dump:" + path("data/Quorbix/dump/" + dumps.first())), qPrintable(err));
+        // Nothing was installed, and no report window belongs to the updater.
+        QCOMPARE(treeDiff(path("inst"), path("pristine")), QString());
+        QVERIFY(QFileInfo::exists(package));
     }
 
     void missingStudioIsLogged()

@@ -22,6 +22,7 @@ constexpr size_t kPathMax = 4096;
 char g_crashRoot[kPathMax];
 char g_crashFolder[kPathMax];
 char g_crashSuffix[64];
+char g_crashPrefix[256];
 char g_crashReporter[kPathMax];
 long g_utcOffset = 0; // seconds east of UTC at start-up
 bool g_crashInstalled = false;
@@ -118,6 +119,10 @@ void dumpName(Buffer &name)
     long y;
     unsigned m, d;
     civil(days, &y, &m, &d);
+    if (g_crashPrefix[0]) {
+        name.add(g_crashPrefix);
+        name.add("_");
+    }
     name.add("crash_");
     name.addNumber(unsigned(y), 4);
     name.addNumber(m, 2);
@@ -206,8 +211,10 @@ void crashHandler(int sig, siginfo_t *info, void *)
 } // namespace
 
 void vxInstallCrashHandler(const QString &dumpRoot, const QString &versionSuffix,
-                           const QString &reporterPath)
+                           const QString &reporterPath, const QString &namePrefix)
 {
+    if (!copyText(g_crashPrefix, sizeof(g_crashPrefix), QFile::encodeName(namePrefix)))
+        g_crashPrefix[0] = '\0';
     copyText(g_crashRoot, sizeof(g_crashRoot), QFile::encodeName(dumpRoot));
     copyText(g_crashFolder, sizeof(g_crashFolder), QFile::encodeName(dumpRoot + "/dump"));
     copyText(g_crashSuffix, sizeof(g_crashSuffix), versionSuffix.toUtf8());
