@@ -58,6 +58,9 @@ class TestUpdateRun : public QObject
         env.insert("HOME", path("home"));
         env.insert("FAKESTUDIO_MARKERS", markers());
         env.remove("QT_LOGGING_RULES"); // the updater's log is made of debug lines
+        // The single-instance keys live in the temporary folder: one of this test's own keeps
+        // updater runs of other builds on the machine from refusing these.
+        env.insert("TMPDIR", path("ipc"));
         return env;
     }
 
@@ -235,6 +238,7 @@ private slots:
     {
         m_tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(m_tmp->isValid());
+        QVERIFY(QDir().mkdir(path("ipc")));
     }
 
     void cleanup()
@@ -447,7 +451,10 @@ private slots:
     {
         makeInstall(Pkg::Good);
         const QString package = makePackage(Pkg::Good);
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(path("ipc")));
         SingleInstanceGuard held(QLatin1String(VXUpdateNames::kGuardSeed));
+        qputenv("TMPDIR", oldTmp);
         QVERIFY(held.acquire());
         QElapsedTimer t;
         t.start();
