@@ -2,6 +2,7 @@
 // copy with its digest, the data folder and the single-instance keys.
 
 #include "singleinstanceguard.h"
+#include "updateinstaller.h"
 #include "updatenames.h"
 #include "updatepackage.h"
 #include "updatepaths.h"
@@ -245,6 +246,37 @@ private slots:
         qputenv("XDG_DATA_HOME", oldXdg);
         QCOMPARE(found, tmp.filePath(expected));
         QVERIFY(QFileInfo(found).isDir());
+    }
+
+    void rollbackRestoresOrNamesWhatStays_data()
+    {
+        QTest::addColumn<bool>("loseBackup");
+        QTest::newRow("restored") << false;
+        QTest::newRow("backup lost") << true;
+    }
+
+    void rollbackRestoresOrNamesWhatStays()
+    {
+        QFETCH(bool, loseBackup);
+        QTemporaryDir tmp;
+        const QString inst = tmp.filePath("inst");
+        QVERIFY(writeFile(inst + "/a.txt", "old a"));
+        QVERIFY(writeFile(inst + "/zz", "a file where the package has a folder"));
+        QVERIFY(writeFile(tmp.filePath("src/a.txt"), "new a"));
+        QVERIFY(writeFile(tmp.filePath("src/b/c.txt"), "new c"));
+        QVERIFY(writeFile(tmp.filePath("src/zz/d.txt"), "new d"));
+        const QStringList before = treeOf(inst);
+
+        UpdateInstaller installer(inst, tmp.filePath("backup"));
+        QVERIFY(!installer.install(tmp.filePath("src")));
+        QCOMPARE(readFile(inst + "/a.txt"), QByteArray("new a"));
+        if (loseBackup)
+            QVERIFY(QFile::remove(tmp.filePath("backup/a.txt")));
+        QCOMPARE(installer.rollback(), !loseBackup);
+        QCOMPARE(treeOf(inst), loseBackup ? QStringList{"zz"} : before);
+        QCOMPARE(installer.leftChanged(), loseBackup ? QStringList{inst + "/a.txt"} : QStringList());
+        if (!loseBackup)
+            QCOMPARE(readFile(inst + "/a.txt"), QByteArray("old a"));
     }
 
     void guardKeys()
