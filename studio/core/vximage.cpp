@@ -1,0 +1,472 @@
+#include "vximage.h"
+
+#include "vxuihelper.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+constexpr int kHeaderSize = 1078;
+
+void put32(uchar *p, quint32 v) { qToLittleEndian<quint32>(v, p); }
+void put16(uchar *p, quint16 v) { qToLittleEndian<quint16>(v, p); }
+
+bool sizesMatch(int width, int height, qint64 size)
+{
+    return width > 0 && height > 0 && qint64(width) * height == size;
+}
+
+// Y' and the chroma terms as the formulas give them, once per byte value.
+struct YuvTables {
+    double y[256];
+    double rv601[256], gu601[256], gv601[256], bu601[256];
+    double rv709[256], gu709[256], gv709[256], bu709[256];
+    YuvTables()
+    {
+        for (int i = 0; i < 256; ++i) {
+            y[i] = 1.1643835616438356 * i - 18.63013698630137;
+            const double c = 1.1383928571428572 * i - 146.21428571428572;
+            rv601[i] = 1.596 * c;
+            gu601[i] = 0.391 * c;
+            gv601[i] = 0.813 * c;
+            bu601[i] = 2.018 * c;
+            rv709[i] = 1.5748 * c;
+            gu709[i] = 0.187324 * c;
+            gv709[i] = 0.468124 * c;
+            bu709[i] = 1.8556 * c;
+        }
+    }
+};
+
+const YuvTables &yuvTables()
+{
+    static const YuvTables tables;
+    return tables;
+}
+
+inline uchar clampRound(double value)
+{
+    const double r = std::floor(value + 0.5);
+    return r <= 0 ? 0 : r >= 255 ? 255 : uchar(r);
+}
+
+float g_t[7][256];
+bool g_tablesReady = false;
+} // namespace
+
+void yuvPixelReference(int y, int u, int v, bool bt709, uchar rgb[3])
+{
+    const double yp = 1.1643835616438356 * y - 18.63013698630137;
+    const double up = 1.1383928571428572 * u - 146.21428571428572;
+    const double vp = 1.1383928571428572 * v - 146.21428571428572;
+    double r, g, b;
+    if (bt709) {
+        r = yp + 1.5748 * vp;
+        g = yp - 0.187324 * up - 0.468124 * vp;
+        b = yp + 1.8556 * up;
+    } else {
+        r = yp + 1.596 * vp;
+        g = yp - 0.391 * up - 0.813 * vp;
+        b = yp + 2.018 * up;
+    }
+    rgb[0] = clampRound(r);
+    rgb[1] = clampRound(g);
+    rgb[2] = clampRound(b);
+}
+
+int bmpPaletteHeaderSize() { return kHeaderSize; }
+
+qint64 bmpStride(qint64 width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+
+bool setBmpHeaderSizes(uchar *header, int width, int height, qint64 size, int bitsPerPixel)
+{
+    if (!sizesMatch(width, height, size) || !header)
+        return false;
+    // Readers expect the padded rows in both size fields.
+    const qint64 padded = bmpStride(width, bitsPerPixel) * height;
+    if (padded + kHeaderSize > std::numeric_limits<quint32>::max())
+        return false;
+    put32(header + 2, quint32(padded + kHeaderSize));
+    put32(header + 18, quint32(width));
+    put32(header + 22, quint32(height));
+    put16(header + 28, quint16(bitsPerPixel));
+    put32(header + 34, quint32(padded));
+    return true;
+}
+
+bool buildGray8BmpHeader(uchar *header, int width, int height, qint64 size, int bitsPerPixel)
+{
+    if (!sizesMatch(width, height, size))
+        return false;
+    if (!header)
+        return true;
+    std::memset(header, 0, kHeaderSize);
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(header + 10, kHeaderSize);
+    put32(header + 14, 40);
+    put16(header + 26, 1);
+    put32(header + 46, 256);
+    put32(header + 50, 256);
+    for (int i = 0; i < 256; ++i) {
+        uchar *entry = header + 54 + 4 * i;
+        entry[0] = entry[1] = entry[2] = uchar(i);
+    }
+    return setBmpHeaderSizes(header, width, height, size, bitsPerPixel);
+}
+
+bool appendGray8BmpHeader(int width, int height, qint64 size, QByteArray &out, int bitsPerPixel)
+{
+    uchar header[kHeaderSize];
+    if (!buildGray8BmpHeader(header, width, height, size, bitsPerPixel))
+        return false;
+    out.append(reinterpret_cast<const char *>(header), kHeaderSize);
+    return true;
+}
+
+bool toBmpRowOrder(QByteArray &pixels, int width, int height, qint64 size, int bitsPerPixel)
+{
+    if (!sizesMatch(width, height, size) || pixels.size() < size)
+        return false;
+    const qint64 stride = bmpStride(width, bitsPerPixel);
+    if (stride <= width) {
+        char *data = pixels.data();
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(data + qint64(top) * width, data + qint64(top + 1) * width,
+                             data + qint64(bottom) * width);
+        return true;
+    }
+    if (stride * height > std::numeric_limits<int>::max())
+        return false;
+    QByteArray out(int(stride * height), '\0');
+    for (int i = 0; i < height; ++i)
+        std::memcpy(out.data() + i * stride, pixels.constData() + qint64(height - 1 - i) * width,
+                    size_t(width));
+    pixels = out;
+    return true;
+}
+
+qint64 yuv420FrameSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    // An odd width reads one chroma byte past its row; an odd height one more chroma row.
+    return qint64(width) * height + qint64(width) * ((height + 1) / 2) + (width & 1);
+}
+
+bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uchar *out,
+                     qint64 outSize, bool bt709, bool blueFirst, bool vBeforeU, bool flip)
+{
+    if (!yuv || !out || width <= 0 || height <= 0)
+        return false;
+    if (yuvSize < yuv420FrameSize(width, height) || outSize < qint64(width) * height * 3)
+        return false;
+    const YuvTables &t = yuvTables();
+    const double *rv = bt709 ? t.rv709 : t.rv601;
+    const double *gu = bt709 ? t.gu709 : t.gu601;
+    const double *gv = bt709 ? t.gv709 : t.gv601;
+    const double *bu = bt709 ? t.bu709 : t.bu601;
+    const uchar *chroma = yuv + qint64(width) * height;
+    const int ri = blueFirst ? 2 : 0;
+    const int bi = blueFirst ? 0 : 2;
+    for (int row = 0; row < height; ++row) {
+        const uchar *luma = yuv + qint64(row) * width;
+        const uchar *pairs = chroma + qint64(row / 2) * width;
+        uchar *dst = out + qint64(flip ? height - 1 - row : row) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            const uchar *pair = pairs + (x & ~1);
+            const int u = vBeforeU ? pair[1] : pair[0];
+            const int v = vBeforeU ? pair[0] : pair[1];
+            const double yp = t.y[luma[x]];
+            dst[ri] = clampRound(yp + rv[v]);
+            dst[1] = clampRound(yp - gu[u] - gv[v]);
+            dst[bi] = clampRound(yp + bu[u]);
+            dst += 3;
+        }
+    }
+    return true;
+}
+
+bool yuv420ToRgb24(int width, int height, const uchar *yuv, qint64 yuvSize, uchar *out,
+                   qint64 outSize)
+{
+    return yuv420ToRgb24Ex(width, height, yuv, yuvSize, out, outSize, false, true, false, true);
+}
+
+bool yuv420ToBmp(const QByteArray &yuv, int width, int rows, QByteArray &out)
+{
+    if (yuv.isEmpty() || width < 1 || rows < 1)
+        return false;
+    const int height = 2 * (rows / 3);
+    if (height < 1 || qint64(yuv.size()) < qint64(width) * rows)
+        return false;
+    QImage image;
+    try {
+        image = QImage(width, height, QImage::Format_RGB888);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    if (image.isNull())
+        return false;
+    QByteArray pixels;
+    pixels.resize(int(qMin<qint64>(qint64(width) * height * 3, std::numeric_limits<int>::max())));
+    if (qint64(pixels.size()) != qint64(width) * height * 3)
+        return false;
+    if (!yuv420ToRgb24Ex(width, height, reinterpret_cast<const uchar *>(yuv.constData()),
+                         yuv.size(), reinterpret_cast<uchar *>(pixels.data()), pixels.size(),
+                         false, false, false, false))
+        return false;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(image.scanLine(row), pixels.constData() + qint64(row) * width * 3,
+                    size_t(width) * 3);
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "BMP");
+}
+
+int rgb24ToYuv420(int width, int height, const uchar *rgb, uchar *y, uchar *u, uchar *v,
+                  bool topDown)
+{
+    static const float factors[7] = {0.299f, 0.587f, 0.114f, 0.1684f, 0.3316f, 0.4187f, 0.0813f};
+    if (!g_tablesReady) {
+        for (int c = 0; c < 7; ++c)
+            for (int i = 0; i < 256; ++i)
+                g_t[c][i] = float(i) * factors[c];
+        g_tablesReady = true;
+    }
+    if ((width & 1) || (height & 1))
+        return 1;
+    if (!rgb || !y || !u || !v || width <= 0 || height <= 0)
+        return 2;
+    const size_t plane = size_t(width) * size_t(height);
+    uchar *su = new (std::nothrow) uchar[plane];
+    uchar *sv = new (std::nothrow) uchar[plane];
+    if (!su || !sv) {
+        delete[] su;
+        delete[] sv;
+        return 2;
+    }
+    for (int r = 0; r < height; ++r) {
+        const uchar *src = rgb + size_t(r) * width * 3;
+        const size_t outRow = size_t(topDown ? r : height - 1 - r) * width;
+        for (int x = 0; x < width; ++x) {
+            const int B = src[0], G = src[1], R = src[2];
+            src += 3;
+            const float fy = g_t[0][R] + g_t[1][G] + g_t[2][B];
+            const float fu = -g_t[3][R] - g_t[4][G] + float(B >> 1) + 128.0f;
+            const float fv = float(R >> 1) - g_t[5][G] - g_t[6][B] + 128.0f;
+            y[outRow + x] = uchar(int(fy) & 0xff);
+            su[outRow + x] = uchar(int(fu) & 0xff);
+            sv[outRow + x] = uchar(int(fv) & 0xff);
+        }
+    }
+    const int halfW = width / 2;
+    for (int j = 0; j < height / 2; ++j) {
+        for (int i = 0; i < halfW; ++i) {
+            const size_t a = size_t(2 * j) * width + 2 * i;
+            const size_t b = a + width;
+            u[size_t(j) * halfW + i] = uchar((su[a] + su[a + 1] + su[b] + su[b + 1]) >> 2);
+            v[size_t(j) * halfW + i] = uchar((sv[a] + sv[a + 1] + sv[b] + sv[b + 1]) >> 2);
+        }
+    }
+    delete[] su;
+    delete[] sv;
+    return 0;
+}
+
+QByteArray rgb24ToGray8(const QByteArray &pixels, int width, int height, int bitsPerPixel)
+{
+    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || width <= 0 || height <= 0)
+        return QByteArray();
+    const int step = bitsPerPixel / 8;
+    if (qint64(pixels.size()) != qint64(step) * width * height)
+        return QByteArray();
+    QByteArray out(width * height, '\0');
+    const auto *src = reinterpret_cast<const uchar *>(pixels.constData());
+    for (int i = 0; i < width * height; ++i, src += step)
+        out[i] = char((77 * src[2] + 151 * src[1] + 28 * src[0]) >> 8);
+    return out;
+}
+
+QPixmap centerOnBlackCanvas(const QPixmap &pixmap, int width, int height)
+{
+    if (pixmap.isNull())
+        return QPixmap();
+    const QImage source = pixmap.toImage();
+    QImage canvas(width, height, source.format() == QImage::Format_Indexed8
+                                     ? QImage::Format_RGB32
+                                     : source.format());
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    painter.drawImage(qMax(0, (width - source.width()) / 2), qMax(0, (height - source.height()) / 2),
+                      source);
+    painter.end();
+    if (source.format() == QImage::Format_Indexed8)
+        canvas = canvas.convertToFormat(QImage::Format_Indexed8, source.colorTable());
+    return QPixmap::fromImage(canvas);
+}
+
+namespace {
+QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
+{
+    uchar head[14];
+    if (file.read(reinterpret_cast<char *>(head), 14) != 14) {
+        qDebug() << "Error: Unable to read file header";
+        return QByteArray();
+    }
+    if (head[0] != 'B' || head[1] != 'M') {
+        qDebug() << "Error: Invalid bitmap file type: " << QByteArray(reinterpret_cast<char *>(head), 2);
+        return QByteArray();
+    }
+    const quint32 offset = qFromLittleEndian<quint32>(head + 10);
+    uchar info[40];
+    if (file.read(reinterpret_cast<char *>(info), 40) != 40) {
+        qDebug() << "Error: Unable to read info header";
+        return QByteArray();
+    }
+    const quint32 infoSize = qFromLittleEndian<quint32>(info);
+    const qint32 w = qFromLittleEndian<qint32>(info + 4);
+    const qint32 h = qFromLittleEndian<qint32>(info + 8);
+    const quint16 bits = qFromLittleEndian<quint16>(info + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(info + 16);
+    const quint32 imageSize = qFromLittleEndian<quint32>(info + 20);
+    if (infoSize < 40 || qint64(offset) < 14 + qint64(infoSize)) {
+        qDebug() << "Error: Unable to read info header";
+        return QByteArray();
+    }
+    if (bits != 24) {
+        qDebug() << "Error: Unsupported bitmap pixel format: " << bits;
+        return QByteArray();
+    }
+    if (compression != 0) {
+        qDebug() << "Error: Unsupported bitmap compression: " << compression;
+        return QByteArray();
+    }
+    const qint64 absHeight = h < 0 ? -qint64(h) : qint64(h);
+    const qint64 stride = (qint64(w) * 3 + 3) / 4 * 4;
+    const qint64 padded = absHeight * stride;
+    qDebug() << " Widht: " << w << " Height: " << h;
+    qDebug() << (h > 0 ? " DIB: Bottom-UP;" : " DIB: Top-Down;");
+    qDebug() << " Image Size: " << imageSize << " Raw RGB Data: " << absHeight * w * 3
+             << " Adjusted RGB Data: " << padded << " Bitmap file size: " << padded + 54;
+    // The header is checked against the file before anything is allocated.
+    if (w <= 0 || absHeight == 0 || padded > fileSize - qint64(offset)
+        || padded > std::numeric_limits<int>::max()) {
+        qDebug() << "Error: Unable to read RGB data";
+        return QByteArray();
+    }
+    if (!file.seek(offset)) {
+        qDebug() << "Error: Unable to read RGB data";
+        return QByteArray();
+    }
+    QByteArray pixels = file.read(padded);
+    if (pixels.size() != padded) {
+        qDebug() << "Error: Unable to read RGB data";
+        return QByteArray();
+    }
+    width = w;
+    height = h;
+    return pixels;
+}
+} // namespace
+
+QByteArray readBmpBytes(const QByteArray &file, int &width, int &height)
+{
+    QByteArray copy = file;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return readBmp(buffer, copy.size(), width, height);
+}
+
+QByteArray readBmpFile(const QString &path, int &width, int &height)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "Error: Unable to open file " << path;
+        return QByteArray();
+    }
+    return readBmp(file, file.size(), width, height);
+}
+
+int readImageBitDepth(const QString &path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead()) {
+        qDebug() << "无法读取图像文件";
+        return -1;
+    }
+    for (const char *key : {"BitDepth", "Depth"}) {
+        bool ok = false;
+        const int depth = reader.text(QString::fromLatin1(key)).toInt(&ok);
+        if (!reader.text(QString::fromLatin1(key)).isEmpty() && ok)
+            return depth;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 30 || !file.seek(28))
+        return -1;
+    const QByteArray bytes = file.read(2);
+    return bytes.size() == 2 ? qFromLittleEndian<quint16>(bytes.constData()) : -1;
+}
+
+bool VXUIHelper::checkImageDamaged(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return true;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(14);
+    if (head.startsWith("BM") && head.size() >= 14) {
+        const quint32 stored = qFromLittleEndian<quint32>(head.constData() + 2);
+        if (qint64(stored) != size) {
+            qDebug() << "VXUIHelper::checkImageDamaged...BMP fail, Expected size: " << stored
+                     << ", Actual size: " << size;
+            return true;
+        }
+    } else if (head.startsWith("\x89PNG")) {
+        static const QByteArray iend = QByteArray::fromHex("0000000049454E44AE426082");
+        if (size < 12 || !file.seek(size - 12) || file.read(12) != iend)
+            return true;
+    } else if (head.startsWith("\xFF\xD8")) {
+        if (!file.seek(size - 2) || file.read(2) != QByteArray("\xFF\xD9", 2))
+            return true;
+    }
+    file.close();
+    QImageReader reader(filePath);
+    if (reader.read().isNull()) {
+        qDebug() << "VXUIHelper::checkImageDamaged...QImageReader fail，Error:" << reader.error()
+                 << reader.errorString();
+        return true;
+    }
+    return false;
+}
+
+QString VXUIHelper::imageTypeOf(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    if (bytes.startsWith("BM"))
+        return QStringLiteral("bmp");
+    if (bytes.startsWith(QByteArray::fromHex("89504E470D0A1A0A")))
+        return QStringLiteral("png");
+    if (bytes.startsWith(QByteArray::fromHex("FFD8FF")))
+        return QStringLiteral("jpg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QStringLiteral("gif");
+    if (bytes.startsWith("RIFF") && bytes.size() >= 13 && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    return format == "jpeg" ? QStringLiteral("jpg") : QString::fromLatin1(format);
+}

@@ -1,0 +1,339 @@
+#include "coretest.h"
+
+#include "vximage.h"
+#include "vxuihelper.h"
+
+#include <QProcess>
+#include <QtEndian>
+
+#include <opencv2/imgproc.hpp>
+
+class TestImageBuffers : public QObject
+{
+    Q_OBJECT
+    QString path(const QString &name) const { return coretest::root().path() + "/" + name; }
+
+private slots:
+    void initTestCase() { QDir().mkpath(coretest::root().path()); }
+
+    void headers()
+    {
+        QVERIFY(!buildGray8BmpHeader(nullptr, 0, 4, 0));
+        QVERIFY(!buildGray8BmpHeader(nullptr, 4, 0, 0));
+        QVERIFY(!buildGray8BmpHeader(nullptr, 4, 4, 15));
+        QVERIFY(buildGray8BmpHeader(nullptr, 4, 4, 16));
+        QByteArray out;
+        QVERIFY(appendGray8BmpHeader(5, 3, 15, out));
+        QCOMPARE(out.size(), 1078);
+        const uchar *h = reinterpret_cast<const uchar *>(out.constData());
+        QCOMPARE(qFromLittleEndian<quint32>(h + 2), quint32(8 * 3 + 1078));
+        QCOMPARE(qFromLittleEndian<quint32>(h + 34), quint32(8 * 3));
+        QCOMPARE(qFromLittleEndian<quint32>(h + 10), quint32(1078));
+        QCOMPARE(int(h[54 + 4 * 200]), 200);
+    }
+
+    void rowOrder()
+    {
+        QByteArray eight("AAAAAAAABBBBBBBB");
+        QVERIFY(toBmpRowOrder(eight, 8, 2, 16));
+        QCOMPARE(eight, QByteArray("BBBBBBBBAAAAAAAA"));
+        QByteArray five("AAAAABBBBB");
+        QVERIFY(toBmpRowOrder(five, 5, 2, 10));
+        QCOMPARE(five.size(), 16);
+        QVERIFY(five.startsWith("BBBBB"));
+        QCOMPARE(five.mid(8, 5), QByteArray("AAAAA"));
+        QByteArray shortData("AB");
+        QVERIFY(!toBmpRowOrder(shortData, 2, 2, 4));
+    }
+
+    // A width-5 grey BMP of our own passes our check and ImageMagick's.
+    void ownGreyBmpIsSound()
+    {
+        QByteArray pixels(5 * 3, '\x80');
+        QVERIFY(toBmpRowOrder(pixels, 5, 3, 15));
+        QByteArray file;
+        QVERIFY(appendGray8BmpHeader(5, 3, 15, file));
+        file += pixels;
+        const QString bmp = path("grey5.bmp");
+        coretest::writeFile(bmp, file);
+        QVERIFY(!VXUIHelper::checkImageDamaged(bmp));
+        QProcess identify;
+        identify.start("identify", {"-regard-warnings", bmp});
+        QVERIFY(identify.waitForFinished(10000));
+        QCOMPARE(identify.exitCode(), 0);
+        QCOMPARE(readImageBitDepth(bmp), 8);
+    }
+
+    void referencePixels()
+    {
+        uchar rgb[3];
+        yuvPixelReference(128, 128, 128, false, rgb);
+        QCOMPARE(QList<int>({rgb[0], rgb[1], rgb[2]}), QList<int>({130, 131, 129}));
+        yuvPixelReference(16, 128, 128, false, rgb);
+        QCOMPARE(QList<int>({rgb[0], rgb[1], rgb[2]}), QList<int>({0, 1, 0}));
+    }
+
+    // The converter's tables must give exactly what the formulas give, for every triple.
+    void fastPathIsExact()
+    {
+        for (bool bt709 : {false, true}) {
+            QByteArray frame(2 * 2 + 2, '\0'); // 2 x 2 pixels: one chroma pair
+            uchar out[12];
+            int mismatches = 0;
+            for (int y = 0; y < 256 && !mismatches; ++y) {
+                for (int u = 0; u < 256; ++u) {
+                    for (int v = 0; v < 256; ++v) {
+                        frame[0] = char(y);
+                        frame[4] = char(u);
+                        frame[5] = char(v);
+                        yuv420ToRgb24Ex(2, 2, reinterpret_cast<const uchar *>(frame.constData()),
+                                        frame.size(), out, sizeof(out), bt709, false, false, false);
+                        uchar ref[3];
+                        yuvPixelReference(y, u, v, bt709, ref);
+                        mismatches += memcmp(out, ref, 3) != 0;
+                    }
+                }
+            }
+            QCOMPARE(mismatches, 0);
+        }
+    }
+
+    // OpenCV checks the layout: planes, chroma siting, U/V order, flip and colour order.
+    void layoutAgainstOpenCv_data()
+    {
+        QTest::addColumn<bool>("vBeforeU");
+        QTest::addColumn<bool>("blueFirst");
+        QTest::addColumn<bool>("flip");
+        QTest::newRow("default") << false << true << true;
+        QTest::newRow("rgb") << false << false << false;
+        QTest::newRow("vu") << true << true << false;
+    }
+    void layoutAgainstOpenCv()
+    {
+        QFETCH(bool, vBeforeU);
+        QFETCH(bool, blueFirst);
+        QFETCH(bool, flip);
+        const int w = 64, h = 48;
+        std::vector<uchar> frame(size_t(w * h * 3 / 2));
+        quint32 seed = 12345;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        for (int i = 0; i < w * h; ++i)
+            frame[size_t(i)] = uchar(16 + next() % 220);
+        for (int i = w * h; i < int(frame.size()); ++i)
+            frame[size_t(i)] = uchar(126 + next() % 5);
+        std::vector<uchar> ours(size_t(w * h * 3));
+        QVERIFY(yuv420ToRgb24Ex(w, h, frame.data(), qint64(frame.size()), ours.data(),
+                                qint64(ours.size()), false, blueFirst, vBeforeU, flip));
+        cv::Mat yuv(h * 3 / 2, w, CV_8UC1, frame.data());
+        cv::Mat bgr;
+        cv::cvtColor(yuv, bgr, vBeforeU ? cv::COLOR_YUV2BGR_NV21 : cv::COLOR_YUV2BGR_NV12);
+        int worst = 0;
+        for (int y = 0; y < h; ++y) {
+            const uchar *row = ours.data() + size_t((flip ? h - 1 - y : y) * w * 3);
+            for (int x = 0; x < w; ++x) {
+                const cv::Vec3b ref = bgr.at<cv::Vec3b>(y, x);
+                for (int c = 0; c < 3; ++c) {
+                    const int mine = row[x * 3 + (blueFirst ? c : 2 - c)];
+                    worst = qMax(worst, qAbs(mine - int(ref[c])));
+                }
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    void rgbToYuv()
+    {
+        uchar y[8], u[2], v[2];
+        QCOMPARE(rgb24ToYuv420(5, 2, nullptr, y, u, v, true), 1);
+        QByteArray black(4 * 2 * 3, '\0');
+        QCOMPARE(rgb24ToYuv420(4, 2, reinterpret_cast<const uchar *>(black.constData()), y, u, v, true), 0);
+        QCOMPARE(int(y[0]), 0);
+        QCOMPARE(int(u[0]), 128);
+        QCOMPARE(int(v[1]), 128);
+        QByteArray white(4 * 2 * 3, '\xff');
+        QCOMPARE(rgb24ToYuv420(4, 2, reinterpret_cast<const uchar *>(white.constData()), y, u, v, true), 0);
+        QCOMPARE(int(y[7]), 255);
+        QCOMPARE(int(u[0]), 127);
+        QCOMPARE(int(v[0]), 127);
+    }
+
+    void rgbToYuvAgainstOpenCv()
+    {
+        const int w = 32, h = 16;
+        std::vector<uchar> bgr(size_t(w * h * 3));
+        for (size_t i = 0; i < bgr.size(); ++i)
+            bgr[i] = uchar((i * 37 + i / 7) % 256);
+        std::vector<uchar> y(size_t(w * h)), u(size_t(w * h / 4)), v(size_t(w * h / 4));
+        QCOMPARE(rgb24ToYuv420(w, h, bgr.data(), y.data(), u.data(), v.data(), true), 0);
+        cv::Mat src(h, w, CV_8UC3, bgr.data());
+        cv::Mat ycc;
+        cv::cvtColor(src, ycc, cv::COLOR_BGR2YCrCb);
+        int worst = 0;
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < w; ++x)
+                worst = qMax(worst, qAbs(int(y[size_t(r * w + x)]) - int(ycc.at<cv::Vec3b>(r, x)[0])));
+        for (int j = 0; j < h / 2; ++j) {
+            for (int i = 0; i < w / 2; ++i) {
+                int cr = 0, cb = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        cr += ycc.at<cv::Vec3b>(2 * j + dy, 2 * i + dx)[1];
+                        cb += ycc.at<cv::Vec3b>(2 * j + dy, 2 * i + dx)[2];
+                    }
+                worst = qMax(worst, qAbs(int(u[size_t(j * w / 2 + i)]) - cb / 4));
+                worst = qMax(worst, qAbs(int(v[size_t(j * w / 2 + i)]) - cr / 4));
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    void frameSizesAreChecked()
+    {
+        QByteArray out;
+        QVERIFY(!yuv420ToBmp(QByteArray(10, '\x80'), 4, 6, out));
+        QVERIFY(!yuv420ToBmp(QByteArray(), 4, 6, out));
+        QVERIFY(yuv420ToBmp(QByteArray(24, '\x80'), 4, 6, out));
+        int w = 0, h = 0;
+        QVERIFY(!readBmpBytes(out, w, h).isEmpty());
+        QCOMPARE(w, 4);
+        QCOMPARE(h, 4);
+        uchar small[8];
+        QVERIFY(!yuv420ToRgb24(4, 4, reinterpret_cast<const uchar *>(out.constData()), 23, small,
+                               sizeof(small)));
+    }
+
+    void bmpReader()
+    {
+        QImage image(3, 2, QImage::Format_RGB888);
+        image.fill(QColor(10, 20, 30));
+        image.setPixelColor(0, 0, QColor(200, 100, 50));
+        const QString file = path("rgb.bmp");
+        QVERIFY(image.save(file, "BMP"));
+        int w = 0, h = 0;
+        const QByteArray pixels = readBmpFile(file, w, h);
+        QCOMPARE(w, 3);
+        QCOMPARE(h, 2);
+        QCOMPARE(pixels.size(), 2 * 12);
+        // Bottom-up: the top-left pixel is in the second row, blue first.
+        QCOMPARE(pixels.mid(12, 3), QByteArray("\x32\x64\xc8"));
+    }
+
+    // A 124-byte information header with a gap before the pixels reads from bfOffBits.
+    void bmpWithLargeHeaderAndGap()
+    {
+        QByteArray file(14 + 124 + 10, '\0');
+        uchar *p = reinterpret_cast<uchar *>(file.data());
+        p[0] = 'B';
+        p[1] = 'M';
+        const quint32 offset = 14 + 124 + 10;
+        qToLittleEndian<quint32>(offset, p + 10);
+        qToLittleEndian<quint32>(124, p + 14);
+        qToLittleEndian<qint32>(1, p + 18);
+        qToLittleEndian<qint32>(1, p + 22);
+        qToLittleEndian<quint16>(1, p + 26);
+        qToLittleEndian<quint16>(24, p + 28);
+        file += QByteArray("\x01\x02\x03\x00", 4);
+        qToLittleEndian<quint32>(quint32(file.size()), p + 2);
+        int w = 0, h = 0;
+        QCOMPARE(readBmpBytes(file, w, h), QByteArray("\x01\x02\x03\x00", 4));
+    }
+
+    void bmpRefusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("pixels past the end") << "height";
+        QTest::newRow("offset past the end") << "offset";
+        QTest::newRow("small info header") << "info";
+        QTest::newRow("32 bits") << "bits";
+        QTest::newRow("truncated header") << "truncate";
+    }
+    void bmpRefusals()
+    {
+        QFETCH(QString, change);
+        QImage image(4, 4, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        uchar *p = reinterpret_cast<uchar *>(file.data());
+        if (change == "height")
+            qToLittleEndian<qint32>(100000, p + 22);
+        else if (change == "offset")
+            qToLittleEndian<quint32>(0x7fffffff, p + 10);
+        else if (change == "info")
+            qToLittleEndian<quint32>(12, p + 14);
+        else if (change == "bits")
+            qToLittleEndian<quint16>(32, p + 28);
+        else
+            file.truncate(30);
+        int w = -1, h = -1;
+        QVERIFY(readBmpBytes(file, w, h).isEmpty());
+        QCOMPARE(w, -1);
+    }
+
+    void damageCheck_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("png whole") << "PNG" << "" << false;
+        QTest::newRow("png cut") << "PNG" << "cut" << true;
+        QTest::newRow("jpg whole") << "JPG" << "" << false;
+        QTest::newRow("jpg cut") << "JPG" << "cut" << true;
+        QTest::newRow("bmp whole") << "BMP" << "" << false;
+        QTest::newRow("bmp size +1") << "BMP" << "size" << true;
+        QTest::newRow("empty") << "PNG" << "empty" << true;
+    }
+    void damageCheck()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, change);
+        QFETCH(bool, damaged);
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, format.toLatin1()));
+        if (change == "cut")
+            bytes.chop(1);
+        else if (change == "empty")
+            bytes.clear();
+        else if (change == "size")
+            qToLittleEndian<quint32>(quint32(bytes.size() + 1), bytes.data() + 2);
+        const QString file = path("check." + format.toLower());
+        coretest::writeFile(file, bytes);
+        QCOMPARE(VXUIHelper::checkImageDamaged(file), damaged);
+        QVERIFY(VXUIHelper::checkImageDamaged(path("missing.png")));
+        if (!damaged)
+            QCOMPARE(VXUIHelper::imageTypeOf(bytes), format.toLower());
+    }
+
+    void imageTypes()
+    {
+        QCOMPARE(VXUIHelper::imageTypeOf(QByteArray()), QString());
+        QCOMPARE(VXUIHelper::imageTypeOf("GIF89a...."), QStringLiteral("gif"));
+        QCOMPARE(VXUIHelper::imageTypeOf(QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16)), QStringLiteral("webp"));
+        QCOMPARE(VXUIHelper::imageTypeOf(QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16)), QString());
+        QCOMPARE(VXUIHelper::imageTypeOf("\x01\x02"), QString());
+    }
+
+    void greyAndCanvas()
+    {
+        QCOMPARE(rgb24ToGray8(QByteArray("\x00\x00\xff", 3), 1, 1, 24), QByteArray("\x4c"));
+        QCOMPARE(rgb24ToGray8(QByteArray("\xff\xff\xff\x00", 4), 1, 1, 32), QByteArray("\xff"));
+        QVERIFY(rgb24ToGray8(QByteArray(5, '\0'), 1, 1, 24).isEmpty());
+        QVERIFY(rgb24ToGray8(QByteArray(3, '\0'), 1, 1, 16).isEmpty());
+        QVERIFY(centerOnBlackCanvas(QPixmap(), 4, 4).isNull());
+        QImage white(2, 2, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        const QImage canvas = centerOnBlackCanvas(QPixmap::fromImage(white), 6, 4).toImage();
+        QCOMPARE(canvas.size(), QSize(6, 4));
+        QCOMPARE(canvas.pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(canvas.pixelColor(2, 1), QColor(Qt::white));
+    }
+};
+
+VX_CORE_TEST_MAIN(TestImageBuffers)
+#include "tst_imagebuffers.moc"
