@@ -155,7 +155,9 @@ void copyFile(int out, const char *path)
 void crashHandler(int sig, siginfo_t *info, void *)
 {
     Buffer path;
-    if (::mkdir(g_crashFolder, 0700) == 0 || errno == EEXIST)
+    struct stat st {};
+    if (::mkdir(g_crashFolder, 0700) == 0
+        || (::stat(g_crashFolder, &st) == 0 && S_ISDIR(st.st_mode)))
         path.add(g_crashFolder);
     else
         path.add(g_crashRoot);

@@ -1,0 +1,96 @@
+#include "coretest.h"
+
+#include <QProcess>
+
+#include <csignal>
+#include <sys/stat.h>
+
+class TestCrashHandler : public QObject
+{
+    Q_OBJECT
+    QString m_app;
+
+    struct Crash {
+        int exitStatus;
+        QString stderrText;
+        QString dataPath;
+    };
+
+    Crash run(const QString &how, const QString &dataRoot)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VX_DATA_PATH", dataRoot);
+        env.insert("PATH", coretest::root().path() + "/decoy:" + env.value("PATH"));
+        child.setProcessEnvironment(env);
+        child.start(m_app + "/crashchild", {how});
+        child.waitForFinished(20000);
+        return {child.exitStatus(), QString::fromLocal8Bit(child.readAllStandardError()),
+                dataRoot + "/Quorbix"};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_app = coretest::root().path() + "/crashapp";
+        QDir().mkpath(m_app);
+        QVERIFY(QFile::copy(QStringLiteral(CRASHCHILD_PATH), m_app + "/crashchild"));
+        QFile::setPermissions(m_app + "/crashchild", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The reporter beside the program records what it was given next to the dump.
+        const QByteArray marker = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1.args\"\n";
+        coretest::writeFile(m_app + "/VXQuorbixCrashReporter", marker);
+        QFile::setPermissions(m_app + "/VXQuorbixCrashReporter",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // One of the same name earlier on PATH must never be the one started.
+        const QString decoy = coretest::root().path() + "/decoy/VXQuorbixCrashReporter";
+        coretest::writeFile(decoy, "#!/bin/sh\ntouch \"" + coretest::root().path().toUtf8() + "/decoy-ran\"\n");
+        QFile::setPermissions(decoy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void dumpAndReporter_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("segv") << "segv" << SIGSEGV;
+        QTest::newRow("abort") << "abort" << SIGABRT;
+    }
+    void dumpAndReporter()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, signal);
+        const QString root = coretest::root().path() + "/crashdata-" + how;
+        const Crash crash = run(how, root);
+        QCOMPARE(crash.exitStatus, int(QProcess::CrashExit));
+        const QRegularExpression line("crash dump:(\\S+)");
+        const auto match = line.match(crash.stderrText);
+        QVERIFY2(match.hasMatch(), qPrintable(crash.stderrText));
+        const QString dump = match.captured(1);
+        QVERIFY(dump.startsWith(crash.dataPath + "/dump/crash_"));
+        QVERIFY(QRegularExpression("crash_\\d{8}_\\d\\d\\.\\d\\d\\.\\d\\d_v2\\.03\\.006\\.4\\.dmp$")
+                    .match(dump).hasMatch());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dump).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        const QByteArray text = coretest::readFile(dump);
+        QVERIFY(text.startsWith("signal: " + QByteArray::number(signal) + "\n"));
+        QVERIFY(text.contains("backtrace:"));
+        QVERIFY(text.contains("maps:"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dump + ".args"), 5000);
+        QTRY_COMPARE(coretest::readFile(dump + ".args"), (dump + "\nen\n").toUtf8());
+        QVERIFY(!QFileInfo::exists(coretest::root().path() + "/decoy-ran"));
+    }
+
+    void dumpFolderBlocked()
+    {
+        const QString root = coretest::root().path() + "/crashdata-blocked";
+        coretest::writeFile(root + "/Quorbix/dump", "a file where the folder would be");
+        const Crash crash = run("segv", root);
+        const auto match = QRegularExpression("crash dump:(\\S+)").match(crash.stderrText);
+        QVERIFY(match.hasMatch());
+        QVERIFY(match.captured(1).startsWith(crash.dataPath + "/crash_"));
+        QVERIFY(QFileInfo::exists(match.captured(1)));
+    }
+};
+
+VX_CORE_TEST_MAIN(TestCrashHandler)
+#include "tst_crashhandler.moc"
