@@ -1,0 +1,18 @@
+# Connections of the kit: transport adaptors, connector threads and the connection tables.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Network Xml)
+target_sources(VXDeviceKit PRIVATE
+    vxkit_internal_global.h
+    vxdevicekitlog.h vxdevicekitlog.cpp
+    idatastreamreadwrite.h idatastreamreadwrite.cpp
+    vxofflineadaptor.h vxofflineadaptor.cpp
+    vxtcpsocket.h vxtcpsocket.cpp
+    vxnetworkworker.h vxnetworkworker.cpp
+    vxnetworkadaptor.h vxnetworkadaptor.cpp
+    vxserialportadaptor.h vxserialportadaptor.cpp
+    vxdevicekittypes.h
+    vxdeviceconnectorprivate.h vxdeviceconnectorprivate.cpp
+    vxdeviceconnectorsend.cpp vxdeviceconnectorpush.cpp vxdeviceconnectorserial.cpp
+    vxdevicekitprivate.h vxdevicekitprivate.cpp
+    os/keepalive.h os/keepalive_linux.cpp
+)
+target_link_libraries(VXDeviceKit PUBLIC VXDataStream Qt5::Network Qt5::Xml)

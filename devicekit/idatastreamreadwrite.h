@@ -1,0 +1,52 @@
+#pragma once
+
+#include "vxkit_internal_global.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+struct UpdateStatus;
+
+// The byte stream under one connection: serial/USB (transport library), TCP, or the
+// offline store. The connector drives it from its own thread.
+class VXKIT_INTERNAL_EXPORT IDataStreamReadWrite : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind { KindNone = 0, KindSerial = 1, KindNetwork = 2, KindOffLine = 3 };
+
+    explicit IDataStreamReadWrite(QObject *parent = nullptr);
+    ~IDataStreamReadWrite() override;
+
+    virtual bool write(const QByteArray &data) = 0;
+    virtual unsigned read_data(char *destination, int length, unsigned timeoutMs) = 0;
+    // Both reads append what arrived to output and return the count appended.
+    virtual int read_ex(QByteArray &output, int maxLength, unsigned firstTimeoutMs,
+                        unsigned nextTimeoutMs, unsigned *error) = 0;
+    virtual int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned nextTimeoutMs,
+                           const char *terminator, int terminatorLength, unsigned *error) = 0;
+    virtual bool close() = 0;
+    virtual bool isOpen() = 0;
+    virtual bool open();
+    virtual bool updateFirmware(const QString &path, UpdateStatus *state, int option,
+                                int *error) = 0;
+    virtual int clean(int timeoutMs) = 0;
+    // Ends a read that is waiting right now, so a queued request need not wait out an idle
+    // read. Safe from any thread.
+    virtual void wakeRead();
+
+    int frameSize() const { return m_frameSize; }
+    void setFrameSize(int size) { m_frameSize = size; }
+    int kind() const { return m_kind; }
+
+signals:
+    void connectChanged(bool connected);
+
+protected:
+    int m_frameSize = 512;
+    int m_kind = KindNone;
+};
+
+// The next time-out value that selects the stream's own inter-chunk default.
+constexpr unsigned kNextTimeoutDefault = unsigned(-2);

@@ -1,0 +1,620 @@
+#include "vxdeviceconnectorprivate.h"
+
+#include "idatastreamreadwrite.h"
+#include "private/vxframe_p.h"
+#include "vxdatastreamframe.h"
+#include "vxdevicekitlog.h"
+#include "vxnetworkadaptor.h"
+#include "vxofflineadaptor.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+// The probe's message id: sixteen decimal digits, never a generated id.
+const QString kProbeMessageId = QStringLiteral("1000000000000001");
+
+} // namespace
+
+VXDeviceConnectorPrivate::VXDeviceConnectorPrivate(QObject *parent) : QThread(parent)
+{
+    connect(this, &VXDeviceConnectorPrivate::replyMessageReceived, this,
+            &VXDeviceConnectorPrivate::onReplyReceived);
+    m_pushTimer.start();
+    m_keepAliveTimer.start();
+}
+
+VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
+{
+    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()...begin!";
+    cancelAllRequests();
+    m_running.store(false);
+    discardAllMessages();
+    stopThread(3000);
+    stopLogRecv();
+    if (m_adaptor)
+        m_adaptor->close();
+    freeRecords();
+    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()...end!";
+}
+
+QString VXDeviceConnectorPrivate::newMessageId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+bool VXDeviceConnectorPrivate::isImageCommand(const QString &command)
+{
+    return command == QLatin1String("IMGGET") || command == QLatin1String("IMGTGT")
+           || command == QLatin1String("IMGBGT") || command == QLatin1String("IMGJGT")
+           || command == QLatin1String("IMGGLI");
+}
+
+QString VXDeviceConnectorPrivate::frameSummary(const QByteArray &frame)
+{
+    // Names only: six-letter commands for every frame kind, never their values.
+    QStringList names;
+    const EDataProtocol kind = VXDetectFrameKind(frame);
+    if (kind == DataProtocolShort || kind == DataProtocolLength || kind == DataProtocolLength9) {
+        QByteArray body = frame.mid(6, frame.size() - 8);
+        if (body.startsWith('@') || body.startsWith('#'))
+            body.remove(0, 1);
+        if (kind == DataProtocolShort) {
+            for (const QByteArray &group : body.split(';')) {
+                QByteArray tag;
+                for (const QByteArray &piece : group.split(',')) {
+                    if (piece.isEmpty())
+                        continue;
+                    if (tag.isEmpty()) {
+                        tag = piece.left(3);
+                        names << QString::fromLatin1(piece.left(6));
+                    } else {
+                        names << QString::fromLatin1(tag + piece.left(3));
+                    }
+                }
+            }
+        } else {
+            names << QString::fromLatin1(body.left(6));
+        }
+    }
+    for (QString &name : names) {
+        for (QChar &c : name) {
+            if (!c.isLetterOrNumber())
+                c = QLatin1Char('?');
+        }
+    }
+    return QStringLiteral("(%1) Length:%2").arg(names.join(QStringLiteral(", "))).arg(frame.size());
+}
+
+// ---- opening and closing ---------------------------------------------------------------
+
+bool VXDeviceConnectorPrivate::beginOpen(int kind)
+{
+    m_running.store(false);
+    discardAllMessages();
+    stopThread(3000);
+    if (m_adaptor)
+        m_adaptor->close();
+    return !m_adaptor || m_adaptor->kind() == kind;
+}
+
+void VXDeviceConnectorPrivate::startThread()
+{
+    m_running.store(true);
+    start(QThread::InheritPriority);
+}
+
+void VXDeviceConnectorPrivate::stopThread(int waitMs)
+{
+    m_running.store(false);
+    if (m_adaptor)
+        m_adaptor->wakeRead();
+    {
+        QMutexLocker lock(&m_queueLock);
+        m_queueChanged.wakeAll();
+    }
+    if (QThread::isRunning()) {
+        quit();
+        wait(waitMs);
+    }
+}
+
+void VXDeviceConnectorPrivate::takeOver()
+{
+    discardAllMessages();
+    stopThread(200);
+}
+
+bool VXDeviceConnectorPrivate::connectToDevice(const QString &host, quint16 port, bool reconnect)
+{
+    bool ok = false;
+    if (beginOpen(IDataStreamReadWrite::KindNetwork)) {
+        auto *adaptor = static_cast<VXNetworkAdaptor *>(m_adaptor);
+        if (!adaptor) {
+            adaptor = new VXNetworkAdaptor(this);
+            m_adaptor = adaptor;
+        }
+        ok = adaptor->connect_to_tcp(host, port, reconnect);
+    }
+    if (ok) {
+        if (port == kLogPort)
+            m_logConnection.store(true);
+        m_idleReadSize.store(0);
+        startThread();
+    }
+    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::connectToDevice"
+                  << (ok ? "success!" : "fail!") << host << port;
+    return ok;
+}
+
+bool VXDeviceConnectorPrivate::openOffLineDevice(const QString &configFile,
+                                                 const QString &offLineFile)
+{
+    if (!beginOpen(IDataStreamReadWrite::KindOffLine))
+        return false;
+    auto *adaptor = static_cast<VXOffLineAdaptor *>(m_adaptor);
+    if (!adaptor) {
+        adaptor = new VXOffLineAdaptor(this);
+        m_adaptor = adaptor;
+    }
+    if (!adaptor->loadConfig(configFile, offLineFile))
+        return false;
+    startThread();
+    return true;
+}
+
+bool VXDeviceConnectorPrivate::closeDevice()
+{
+    m_running.store(false);
+    discardAllMessages();
+    stopThread(3000);
+    if (m_adaptor)
+        m_adaptor->close();
+    return true;
+}
+
+// ---- settings --------------------------------------------------------------------------
+
+int VXDeviceConnectorPrivate::setTimeOut_7E01(int ms)
+{
+    const int previous = m_timeOut7E01.load();
+    if (ms > 0)
+        m_timeOut7E01.store(ms);
+    return previous;
+}
+
+void VXDeviceConnectorPrivate::startKeepAlive(int intervalMs)
+{
+    m_keepAliveInterval.store(intervalMs);
+    if (intervalMs > 1000) {
+        m_keepAliveTimerReset.store(true);
+        m_keepAliveOn.store(true);
+    } else {
+        m_keepAliveOn.store(false);
+    }
+}
+
+void VXDeviceConnectorPrivate::stopKeepAlive()
+{
+    m_keepAliveOn.store(false);
+}
+
+void VXDeviceConnectorPrivate::setDeviceArrival(bool arrived, bool isPort)
+{
+    if (arrived) {
+        m_reconnectWanted.store(true);
+        m_deviceRemoved.store(false);
+    } else if (isPort) {
+        m_deviceRemoved.store(true);
+    }
+}
+
+int VXDeviceConnectorPrivate::frameSize() const
+{
+    return m_adaptor ? m_adaptor->frameSize() : 512;
+}
+
+void VXDeviceConnectorPrivate::setFrameSize(int size)
+{
+    if (!m_adaptor)
+        return;
+    if (size < 1)
+        size = 512;
+    if (size > 4194304)
+        size = 4194304;
+    m_adaptor->setFrameSize(size);
+}
+
+// ---- the queue -------------------------------------------------------------------------
+
+int VXDeviceConnectorPrivate::queueLength()
+{
+    QMutexLocker lock(&m_queueLock);
+    return m_queue.size();
+}
+
+void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQueue)
+{
+    const QString summary = frameSummary(request.frame);
+    const QString msgId = request.msgId;
+    const int timeout = request.timeoutMs;
+    int length = 0;
+    {
+        QMutexLocker lock(&m_queueLock);
+        m_queue.append(std::move(request));
+        length = m_queue.size();
+        m_queueChanged.wakeAll();
+    }
+    {
+        // The thread leaves its idle read under this lock, so a wake here cannot hit a
+        // send path's read.
+        QMutexLocker lock(&m_idleLock);
+        if (m_inIdleRead && m_adaptor)
+            m_adaptor->wakeRead();
+    }
+    if (logQueue)
+        VXKIT_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout
+                      << "Queue:" << length;
+    else
+        VXKIT_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout;
+}
+
+bool VXDeviceConnectorPrivate::takeMessage(DSMessageRequest &request)
+{
+    QMutexLocker lock(&m_queueLock);
+    if (m_queue.isEmpty())
+        return false;
+    request = m_queue.takeFirst();
+    return true;
+}
+
+void VXDeviceConnectorPrivate::removeQueued(const QString &msgId)
+{
+    QMutexLocker lock(&m_queueLock);
+    for (int i = 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i).msgId == msgId) {
+            m_queue.removeAt(i);
+            return;
+        }
+    }
+}
+
+void VXDeviceConnectorPrivate::discardAllMessages()
+{
+    QList<DSMessageRequest> dropped;
+    {
+        QMutexLocker lock(&m_queueLock);
+        dropped.swap(m_queue);
+    }
+    for (const DSMessageRequest &request : qAsConst(dropped)) {
+        if (!request.loop)
+            continue;
+        VXKIT_DEBUG() << "VXDeviceConnectorPrivate::discardAllMessages..." << request.msgId
+                      << frameSummary(request.frame);
+        DSSyncWaiter waiter;
+        {
+            QMutexLocker lock(&m_waiterLock);
+            waiter = m_syncWaiters.take(request.msgId);
+        }
+        if (waiter.errorFn)
+            waiter.errorFn(ErrReleased);
+    }
+}
+
+// ---- synchronous requests --------------------------------------------------------------
+
+void VXDeviceConnectorPrivate::handleEx(const QString &msgId,
+                                        std::function<void(int, const QByteArray &)> replyFn,
+                                        std::function<void(int)> errorFn)
+{
+    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::handleEx()!!! [Thread]:"
+                  << QThread::currentThreadId();
+    QMutexLocker lock(&m_waiterLock);
+    m_syncWaiters.insert(msgId, DSSyncWaiter{std::move(replyFn), std::move(errorFn)});
+}
+
+void VXDeviceConnectorPrivate::completeSync(const QString &msgId, int errcode,
+                                            const QByteArray &data)
+{
+    DSSyncWaiter waiter;
+    {
+        QMutexLocker lock(&m_waiterLock);
+        waiter = m_syncWaiters.take(msgId);
+    }
+    if (waiter.replyFn)
+        waiter.replyFn(errcode, data);
+}
+
+int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteArray &reply,
+                                                int timeoutMs)
+{
+    int result = ErrNotConnected;
+    reply.clear();
+    const QString summary = frameSummary(frame);
+    if (m_running.load()) {
+        QEventLoop loop;
+        QPointer<QEventLoop> guard(&loop);
+        if (QCoreApplication::instance())
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop,
+                    &QEventLoop::quit);
+        const int effective = qMax(timeoutMs, int(frame.size() / 100));
+        const QString msgId = newMessageId();
+        // The reply runs on the connection thread; the loop is ended in its own thread.
+        auto exitLoop = [guard](int code) {
+            QMetaObject::invokeMethod(
+                guard.data(), [guard, code] {
+                    if (guard)
+                        guard->exit(code);
+                },
+                Qt::QueuedConnection);
+        };
+        handleEx(
+            msgId,
+            [&result, &reply, guard, exitLoop](int errcode, const QByteArray &data) {
+                if (!guard)
+                    return;
+                result = errcode;
+                reply = data;
+                exitLoop(0);
+            },
+            [&result, guard, exitLoop](int errcode) {
+                if (!guard)
+                    return;
+                result = errcode;
+                exitLoop(ErrReleased);
+            });
+        pushMessage(DSMessageRequest{msgId, frame, effective, guard}, true);
+        const int code = loop.exec();
+        {
+            // A wait ended by the application quitting leaves a waiter behind.
+            QMutexLocker lock(&m_waiterLock);
+            m_syncWaiters.remove(msgId);
+        }
+        if (code == ErrReleased) {
+            VXKIT_DEBUG() << "***DataStream*** [EVENT] EventLoop exit!" << msgId << summary;
+            result = ErrReleased;
+        }
+        VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::sendBinaryMessage "
+                         "finished()!!! MsgId:"
+                      << msgId << "[Thread]:" << QThread::currentThreadId();
+    }
+    VXKIT_DEBUG() << "***DataStream*** [DELE]" << summary << "Result:" << result
+                  << "ReplyLength:" << reply.size();
+    return result;
+}
+
+// ---- asynchronous requests -------------------------------------------------------------
+
+QString VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame,
+                                                    const DSReplyCallback &callback,
+                                                    QObject *context, int timeoutMs)
+{
+    if (!m_running.load()) {
+        if (callback)
+            callback(QString(), ErrNotConnected, QByteArray(), context);
+        return QString();
+    }
+    const QString msgId = newMessageId();
+    auto state = QSharedPointer<DSAsyncReply>::create();
+    state->callback = callback;
+    state->context = context;
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QPointer<VXDeviceConnectorPrivate> self(this);
+        // Started from the application's thread, where the timer must live.
+        QMetaObject::invokeMethod(app, [app, self, msgId, timeoutMs] {
+            QTimer::singleShot(timeoutMs, app, [self, msgId] {
+                if (self)
+                    self->onTimeout(msgId);
+            });
+        });
+    }
+    {
+        QMutexLocker lock(&m_pendingLock);
+        m_pending.insert(msgId, state);
+    }
+    pushMessage(DSMessageRequest{msgId, frame, timeoutMs, nullptr}, false);
+    return msgId;
+}
+
+QSharedPointer<DSAsyncReply> VXDeviceConnectorPrivate::takePending(const QString &msgId)
+{
+    QSharedPointer<DSAsyncReply> state;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        state = m_pending.take(msgId);
+    }
+    if (!state)
+        return {};
+    QMutexLocker lock(&state->lock);
+    if (state->done || state->cancelled)
+        return {};
+    state->done = true;
+    return state;
+}
+
+void VXDeviceConnectorPrivate::invokeReply(const QSharedPointer<DSAsyncReply> &state,
+                                           const QString &msgId, int errcode,
+                                           const QByteArray &data)
+{
+    if (!state->callback)
+        return;
+    QObject *context = state->context.data();
+    QThread *target = context ? context->thread()
+                              : (QCoreApplication::instance()
+                                     ? QCoreApplication::instance()->thread()
+                                     : QThread::currentThread());
+    if (target == QThread::currentThread()) {
+        state->callback(msgId, errcode, data, context);
+        return;
+    }
+    // Run in the target thread; a context destroyed meanwhile is passed as null.
+    QMetaObject::invokeMethod(target, [state, msgId, errcode, data] {
+        state->callback(msgId, errcode, data, state->context.data());
+    });
+}
+
+void VXDeviceConnectorPrivate::onReplyReceived(const QString &msgid, int errcode,
+                                               const QByteArray &data)
+{
+    if (const auto state = takePending(msgid))
+        invokeReply(state, msgid, errcode, data);
+}
+
+void VXDeviceConnectorPrivate::onTimeout(const QString &msgid)
+{
+    if (const auto state = takePending(msgid)) {
+        removeQueued(msgid);
+        invokeReply(state, msgid, ErrTimeout, QByteArray());
+    }
+}
+
+bool VXDeviceConnectorPrivate::cancelMessage(const QString &msgId, bool notify)
+{
+    QSharedPointer<DSAsyncReply> state;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        state = m_pending.take(msgId);
+    }
+    if (!state)
+        return false;
+    {
+        QMutexLocker lock(&state->lock);
+        if (state->done || state->cancelled)
+            return false;
+        state->done = true;
+        state->cancelled = true;
+    }
+    removeQueued(msgId);
+    if (notify)
+        invokeReply(state, msgId, ErrCancelled, QByteArray());
+    return true;
+}
+
+bool VXDeviceConnectorPrivate::cancelRequest(const QString &msgId)
+{
+    return cancelMessage(msgId, true);
+}
+
+void VXDeviceConnectorPrivate::cancelAllRequests()
+{
+    QStringList ids;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        ids = m_pending.keys();
+    }
+    for (const QString &id : qAsConst(ids))
+        cancelMessage(id, false);
+}
+
+// ---- the connection thread -------------------------------------------------------------
+
+void VXDeviceConnectorPrivate::keepAliveStep()
+{
+    if (m_keepAliveTimerReset.exchange(false))
+        m_keepAliveTimer.restart();
+    if (!m_keepAliveOn.load() || m_keepAliveTimer.elapsed() < m_keepAliveInterval.load())
+        return;
+    static const QByteArray frame = VXMakeDataStreamCmd("KEPALV", DataProtocolLength, true);
+    if (m_adaptor->write(frame))
+        m_keepAliveTimer.restart();
+}
+
+void VXDeviceConnectorPrivate::idleWait(int ms)
+{
+    // Stands in for a plain sleep: a queued request ends it at once.
+    QMutexLocker lock(&m_queueLock);
+    if (m_queue.isEmpty() && m_running.load())
+        m_queueChanged.wait(&m_queueLock, ulong(ms));
+}
+
+void VXDeviceConnectorPrivate::run()
+{
+    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::run() start!!! [Thread]:"
+                  << QThread::currentThreadId();
+    QElapsedTimer reconnectTimer;
+    QElapsedTimer idleTimer;
+    reconnectTimer.start();
+    idleTimer.start();
+    int attempts = 0;
+    while (m_running.load()) {
+        bool traffic = false;
+        DSMessageRequest request;
+        if (takeMessage(request)) {
+            QByteArray reply;
+            int result = ErrOk;
+            switch (VXDetectFrameKind(request.frame)) {
+            case DataProtocolShort:
+                result = sendMessage7E01(request, kReadTimeoutMs, reply);
+                break;
+            case DataProtocolLength:
+                result = sendMessage7E07(request, kReadTimeoutMs, reply);
+                break;
+            default:
+                result = sendMessage7Exx(request, kReadTimeoutMs, reply);
+                break;
+            }
+            completeSync(request.msgId, result, reply);
+            emit replyMessageReceived(request.msgId, result, reply);
+            traffic = true;
+            if (result != ErrOk)
+                keepAliveStep();
+        } else {
+            if (!m_logConnection.load()) {
+                bool skip = false;
+                {
+                    QMutexLocker lock(&m_idleLock);
+                    QMutexLocker queueLock(&m_queueLock);
+                    skip = !m_queue.isEmpty();
+                    m_inIdleRead = !skip;
+                }
+                if (skip)
+                    continue;
+                QByteArray bytes;
+                const int n = m_adaptor->read_ex(bytes, m_idleReadSize.load(), kReadTimeoutMs,
+                                                 kNextTimeoutDefault, nullptr);
+                {
+                    QMutexLocker lock(&m_idleLock);
+                    m_inIdleRead = false;
+                }
+                if (n > 0) {
+                    dispatchUpStreamData(bytes, true);
+                    traffic = true;
+                } else {
+                    dispatchUpStreamData(QByteArray(), true);
+                    if (!m_adaptor->isOpen() && m_reconnectWanted.load()
+                        && reconnectTimer.elapsed() > m_reconnectIntervalMs.load()) {
+                        m_adaptor->open();
+                        reconnectTimer.restart();
+                        if (++attempts >= 5) {
+                            m_reconnectWanted.store(false);
+                            attempts = 0;
+                        }
+                    }
+                }
+            }
+            keepAliveStep();
+        }
+
+        if (traffic) {
+            idleTimer.restart();
+            continue;
+        }
+        if (!m_firmwareBusy.load() && !m_logConnection.load()
+            && m_adaptor->kind() == IDataStreamReadWrite::KindNetwork && !m_rfidDevice.load()
+            && idleTimer.elapsed() > m_probeIdleMs.load() && !m_deviceRemoved.load()) {
+            static const QByteArray probe =
+                VXMakeDataStreamCmd("#INTERF*", DataProtocolShort, true);
+            DSMessageRequest request{kProbeMessageId, probe, m_timeOut7E01.load(), nullptr};
+            QByteArray ignored;
+            sendMessage7E01(request, kReadTimeoutMs, ignored);
+            idleTimer.restart();
+        } else {
+            idleWait(2);
+        }
+    }
+    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::run() exit!!! [Thread]:"
+                  << QThread::currentThreadId();
+}

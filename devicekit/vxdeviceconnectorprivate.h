@@ -1,0 +1,207 @@
+#pragma once
+
+#include "vxdevicekittypes.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
+
+class IDataStreamReadWrite;
+class QEventLoop;
+struct DeviceEntry;
+struct SerialSettings;
+
+
+struct DSMessageRequest
+{
+    QString msgId;
+    QByteArray frame;
+    int timeoutMs = 60000;
+    QPointer<QEventLoop> loop;
+};
+
+struct DSAsyncReply
+{
+    QMutex lock;
+    DSReplyCallback callback;
+    QPointer<QObject> context;
+    bool done = false;
+    bool cancelled = false;
+};
+
+struct DSSyncWaiter
+{
+    std::function<void(int, const QByteArray &)> replyFn;
+    std::function<void(int)> errorFn;
+};
+
+// One open connection of one device: a request queue served by its own thread, which
+// writes each frame through the adaptor and reads its reply, and between requests reads
+// what the device sends on its own.
+class VXKIT_INTERNAL_EXPORT VXDeviceConnectorPrivate : public QThread
+{
+    Q_OBJECT
+public:
+    enum ErrorCode {
+        ErrOk = 0,
+        ErrNoReply = -1,
+        ErrTimeout = -2,
+        ErrNotConnected = -3,
+        ErrCancelled = -5,
+        ErrWriteFailed = -20,
+        ErrNotCommandFrame = -22,
+        ErrInvalidReply = -23,
+        ErrReleased = -999,
+    };
+
+    static constexpr int kDefaultTimeOut7E01 = 5500;
+    static constexpr int kImageWaitMs = 60000;
+    static constexpr int kReadTimeoutMs = 30;
+    static constexpr int kChunkSize = 10240;
+    static constexpr int kLogPort = 36525;
+
+    explicit VXDeviceConnectorPrivate(QObject *parent = nullptr);
+    ~VXDeviceConnectorPrivate() override;
+
+    bool openDevice(const SerialSettings &settings, int *error);
+    bool openDevice(const DeviceEntry &entry, int option, int *error);
+    bool connectToDevice(const QString &host, quint16 port, bool reconnect);
+    bool openOffLineDevice(const QString &configFile, const QString &offLineFile);
+    bool closeDevice();
+
+    int sendBinaryMessage(const QByteArray &frame, QByteArray &reply, int timeoutMs);
+    QString sendBinaryMessage(const QByteArray &frame, const DSReplyCallback &callback,
+                              QObject *context, int timeoutMs);
+    bool cancelRequest(const QString &msgId);
+    void cancelAllRequests();
+
+    int setTimeOut_7E01(int ms);
+    void startKeepAlive(int intervalMs);
+    void stopKeepAlive();
+    void setDeviceArrival(bool arrived, bool isPort);
+    bool isDeviceRemove() const { return m_deviceRemoved.load(); }
+    int frameSize() const;
+    void setFrameSize(int size);
+
+    void logRecv();
+    void stopLogRecv();
+    bool logQuery();
+
+    bool dispatchUpStreamData(const QByteArray &bytes, bool stream);
+
+    IDataStreamReadWrite *adaptor() const { return m_adaptor; }
+    bool isActive() const { return m_running.load(); }
+    void setLogConnection(bool on) { m_logConnection.store(on); }
+    bool isLogConnection() const { return m_logConnection.load(); }
+    void setRfidDevice(bool on) { m_rfidDevice.store(on); }
+    bool isKeepAliveOn() const { return m_keepAliveOn.load(); }
+    int keepAliveInterval() const { return m_keepAliveInterval.load(); }
+    int queueLength();
+
+    // Intervals of the thread body; tests shorten them.
+    void setProbeIdleMs(int ms) { m_probeIdleMs.store(ms); }
+    void setReconnectIntervalMs(int ms) { m_reconnectIntervalMs.store(ms); }
+
+    static bool isImageCommand(const QString &command);
+    // How long the 7E07 path waits for a first reply byte: the time-out, within a floor and
+    // 10 s per MiB of frame.
+    static int readEmptyLimit(int frameLength, int timeoutMs);
+    static QString newMessageId();
+    // Command names of a frame, for log lines that must not carry values.
+    static QString frameSummary(const QByteArray &frame);
+
+signals:
+    void replyMessageReceived(const QString &msgid, int errcode, const QByteArray &data);
+    void messageReceived(const QByteArray &data);
+    void barcodeReceived(const QByteArray &data);
+    void logDataReceived(const QByteArray &data);
+    void logDisconnect();
+    void OnExit(int errcode);
+
+private slots:
+    void onReplyReceived(const QString &msgid, int errcode, const QByteArray &data);
+    void onTimeout(const QString &msgid);
+
+protected:
+    void run() override;
+
+private:
+    // Stops the thread and closes the adaptor; false when the adaptor is of another kind.
+    bool beginOpen(int kind);
+    void freeRecords();
+    void startThread();
+    void stopThread(int waitMs);
+    void takeOver();
+    void pushMessage(DSMessageRequest request, bool logQueue);
+    bool takeMessage(DSMessageRequest &request);
+    void removeQueued(const QString &msgId);
+    void discardAllMessages();
+    void handleEx(const QString &msgId, std::function<void(int, const QByteArray &)> replyFn,
+                  std::function<void(int)> errorFn);
+    void completeSync(const QString &msgId, int errcode, const QByteArray &data);
+    bool cancelMessage(const QString &msgId, bool notify);
+    QSharedPointer<DSAsyncReply> takePending(const QString &msgId);
+    static void invokeReply(const QSharedPointer<DSAsyncReply> &state, const QString &msgId,
+                            int errcode, const QByteArray &data);
+    void keepAliveStep();
+    void idleWait(int ms);
+
+    int sendMessage7E01(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
+    int sendMessage7E07(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
+    int sendMessage7Exx(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
+    qint64 waitResponse7E01(QByteArray &buffer, int limitMs, int readTimeoutMs,
+                            const QString &command, const QByteArray &payload);
+
+    std::atomic<bool> m_running{false};
+    QMutex m_queueLock;
+    QWaitCondition m_queueChanged;
+    QList<DSMessageRequest> m_queue;
+    DeviceEntry *m_entry = nullptr;
+    SerialSettings *m_serial = nullptr;
+    QElapsedTimer m_pushTimer;
+    QByteArray m_pushBuffer;
+    QByteArray m_lastChunk;
+    IDataStreamReadWrite *m_adaptor = nullptr;
+    QElapsedTimer m_keepAliveTimer;
+    std::atomic<bool> m_keepAliveOn{false};
+    std::atomic<bool> m_keepAliveTimerReset{false};
+    std::atomic<int> m_keepAliveInterval{10000};
+    std::atomic<bool> m_firmwareBusy{false};
+    std::atomic<bool> m_logQueryBusy{false};
+    std::atomic<bool> m_logReceiving{false};
+    std::atomic<bool> m_logConnection{false};
+    std::atomic<bool> m_reconnectWanted{false};
+    std::atomic<bool> m_deviceRemoved{false};
+    std::atomic<bool> m_rfidDevice{false};
+    std::atomic<int> m_idleReadSize{8096};
+    std::atomic<bool> m_decodeBusy{false};
+    std::atomic<int> m_timeOut7E01{kDefaultTimeOut7E01};
+    std::atomic<int> m_probeIdleMs{10000};
+    std::atomic<int> m_reconnectIntervalMs{2000};
+
+    // pushMessage wakes the adaptor only while the thread sits in its idle read.
+    QMutex m_idleLock;
+    bool m_inIdleRead = false;
+
+    QMutex m_waiterLock;
+    QMap<QString, DSSyncWaiter> m_syncWaiters;
+    QMutex m_pendingLock;
+    QHash<QString, QSharedPointer<DSAsyncReply>> m_pending;
+
+    QList<QByteArray> m_logQueue;
+    QMutex m_logLock;
+    QWaitCondition m_logCondition;
+    QThread *m_logWorker = nullptr;
+    std::atomic<bool> m_logWorkerRunning{false};
+    QMutex m_logWorkerLock;
+};

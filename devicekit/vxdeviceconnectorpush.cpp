@@ -1,0 +1,214 @@
+// What a device sends on its own (decode results and push frames) and its log connection.
+
+#include "vxdeviceconnectorprivate.h"
+
+#include "idatastreamreadwrite.h"
+#include "private/vxframe_p.h"
+#include "vxdevicekitlog.h"
+
+namespace {
+
+constexpr int kMaxPushFramesPerCall = 64;
+constexpr int kPushBufferLimit = 10485760;
+constexpr int kPushAgeMs = 60;
+constexpr int kPushHoldLimit = 2048;
+constexpr int kLogQueryHead = 21;
+
+const QStringList &pushCommands()
+{
+    static const QStringList commands{QStringLiteral("RUNDAT")};
+    return commands;
+}
+
+bool hasPushFrame(const QByteArray &buffer)
+{
+    return VXFindReplyFrame(buffer, DataProtocolPush, pushCommands()) >= 0;
+}
+
+// The answer's total length: exactly eight hex digits at offset 13 of its head.
+bool readLogTotal(const QByteArray &head, qint64 &total)
+{
+    if (head.size() < kLogQueryHead)
+        return false;
+    qint64 value = 0;
+    for (int i = 13; i < kLogQueryHead; ++i) {
+        const char c = head.at(i);
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return false;
+        value = value * 16 + digit;
+    }
+    total = value;
+    return true;
+}
+
+} // namespace
+
+bool VXDeviceConnectorPrivate::dispatchUpStreamData(const QByteArray &bytes, bool stream)
+{
+    bool duplicate = false;
+    if (bytes.isEmpty()) {
+        if (m_pushBuffer.isEmpty()) {
+            m_pushTimer.restart();
+            return false;
+        }
+    } else {
+        if (stream) {
+            duplicate = bytes == m_lastChunk;
+            m_lastChunk = bytes;
+        }
+        m_pushBuffer += bytes;
+        m_pushTimer.restart();
+    }
+
+    for (int i = 0; i < kMaxPushFramesPerCall; ++i) {
+        if (!hasPushFrame(m_pushBuffer))
+            break;
+        QByteArray before, frame, rest;
+        if (!VXSplitFirstFrame(m_pushBuffer, before, frame, rest))
+            break;
+        VXKIT_INFO() << "VXDeviceConnectorPrivate::dispatchUpStreamData...7E08.2-1.."
+                     << before.size() << "7E08.2-2.." << frame.size() << "7E08.2-3.."
+                     << rest.size();
+        if (!before.isEmpty())
+            emit barcodeReceived(before);
+        if (frame.isEmpty()) {
+            if (before.isEmpty())
+                break;
+            m_pushBuffer.remove(0, before.size());
+            VXKIT_INFO() << "VXDeviceConnectorPrivate::dispatchUpStreamData...7E08.2-5.."
+                         << m_pushBuffer.size();
+            continue;
+        }
+        if (VXIsCompleteFrame(frame))
+            emit messageReceived(frame);
+        else
+            VXKIT_INFO() << "VXDeviceConnectorPrivate::dispatchUpStreamData...7E08.2-4.."
+                         << frame.size();
+        m_pushBuffer = rest;
+    }
+
+    if (m_pushBuffer.size() > kPushBufferLimit) {
+        VXKIT_DEBUG() << "VXDeviceConnectorPrivate::dispatchUpStreamData...7E08.3.."
+                      << m_pushBuffer.size();
+        emit barcodeReceived(m_pushBuffer);
+        m_pushBuffer.clear();
+    }
+
+    if (!hasPushFrame(m_pushBuffer)
+        && (!stream || duplicate || m_pushTimer.elapsed() > kPushAgeMs
+            || m_pushBuffer.size() > kPushHoldLimit)) {
+        if (!m_pushBuffer.isEmpty())
+            emit barcodeReceived(m_pushBuffer);
+        m_pushBuffer.clear();
+    }
+    return true;
+}
+
+void VXDeviceConnectorPrivate::logRecv()
+{
+    if (!m_adaptor)
+        return;
+    m_logReceiving.store(true);
+    {
+        QMutexLocker lock(&m_logWorkerLock);
+        if (!m_logWorker) {
+            m_logWorkerRunning.store(true);
+            m_logWorker = QThread::create([this] {
+                for (;;) {
+                    QByteArray chunk;
+                    {
+                        QMutexLocker lock(&m_logLock);
+                        while (m_logQueue.isEmpty() && m_logWorkerRunning.load())
+                            m_logCondition.wait(&m_logLock);
+                        if (!m_logWorkerRunning.load())
+                            break;
+                        chunk = m_logQueue.takeFirst();
+                    }
+                    emit logDataReceived(chunk);
+                }
+                QMutexLocker lock(&m_logLock);
+                m_logQueue.clear();
+            });
+            m_logWorker->start(QThread::InheritPriority);
+        }
+    }
+    if (!m_logReceiving.load())
+        return;
+    for (;;) {
+        QByteArray bytes;
+        const int n =
+            m_adaptor->read_ex(bytes, 0, kReadTimeoutMs, kNextTimeoutDefault, nullptr);
+        if (n > 0) {
+            QMutexLocker lock(&m_logLock);
+            m_logQueue.append(bytes);
+            m_logCondition.wakeOne();
+        } else if (!m_adaptor->isOpen()) {
+            emit logDisconnect();
+            return;
+        }
+        if (!m_logReceiving.load())
+            return;
+    }
+}
+
+void VXDeviceConnectorPrivate::stopLogRecv()
+{
+    m_logReceiving.store(false);
+    {
+        QMutexLocker lock(&m_logLock);
+        m_logWorkerRunning.store(false);
+        m_logCondition.wakeAll();
+    }
+    QMutexLocker lock(&m_logWorkerLock);
+    if (m_logWorker) {
+        m_logWorker->wait();
+        delete m_logWorker;
+        m_logWorker = nullptr;
+    }
+}
+
+bool VXDeviceConnectorPrivate::logQuery()
+{
+    if (!m_adaptor)
+        return false;
+    if (m_logQueryBusy.exchange(true))
+        return false;
+    takeOver();
+    static const QByteArray request("\x7e\x01" "0000@LOGQRY;\x03", 14);
+    bool ok = false;
+    if (m_adaptor->write(request)) {
+        qint64 total = 0;
+        qint64 count = 0;
+        bool first = true;
+        for (;;) {
+            QByteArray chunk;
+            const int n = m_adaptor->read_ex(chunk, 0, 200, kNextTimeoutDefault, nullptr);
+            if (n <= 0)
+                break;
+            if (first) {
+                first = false;
+                if (!readLogTotal(chunk, total))
+                    break;
+                ok = true;
+                chunk.remove(0, kLogQueryHead);
+            }
+            if (!chunk.isEmpty())
+                emit logDataReceived(chunk);
+            count += n;
+            if (count > total)
+                break;
+        }
+    }
+    m_logQueryBusy.store(false);
+    // The query borrowed the connection; give it back to the thread while it is open.
+    if (m_adaptor->isOpen())
+        startThread();
+    return ok;
+}

@@ -1,0 +1,3 @@
+#include "vxdevicekitlog.h"
+
+Q_LOGGING_CATEGORY(vxKitLog, "vx.devicekit")

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "vxdevicekittypes.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+
+
+// The kit's implementation: device tables, one connection per device and port type, and
+// the calls forwarded to a connection. Lives in the thread that created it; the
+// per-connection calls may come from any thread.
+class VXKIT_INTERNAL_EXPORT VXDeviceKitPrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VXDeviceKitPrivate(QObject *parent = nullptr);
+    ~VXDeviceKitPrivate() override;
+
+    bool connectToDevice(const QString &deviceId, EConnectType connectType, bool reconnect,
+                         EDevicePortType portType);
+    bool connectToDevice(const QString &name, quint16 comPort, quint32 baudRate,
+                         quint8 dataBits, quint8 stopBits, quint8 parity);
+    bool connectToDevice_Cmd(const QString &deviceId, const QString &channel);
+    bool connectToOffLineDevice(const QString &deviceId, const QString &configFile,
+                                const QString &offLineFile);
+    bool disconnectFromDevice(const QString &deviceId, EDevicePortType portType);
+    bool disconnectFromDeviceEx(const QString &deviceId, EDevicePortType portType);
+
+    QString sendBinaryMessage(const QString &deviceId, const QByteArray &frame,
+                              const DSReplyCallback &callback, QObject *context, int timeoutMs,
+                              EDevicePortType portType);
+    int sendBinaryMessage(const QString &deviceId, const QByteArray &frame, QByteArray &reply,
+                          int timeoutMs, EDevicePortType portType);
+    bool cancelRequest(const QString &deviceId, const QString &msgId, EDevicePortType portType);
+    void cancelAllRequests(const QString &deviceId, EDevicePortType portType);
+    int setTimeOut_7E01(const QString &deviceId, int ms);
+    bool isConnected(const QString &deviceId);
+    bool isDeviceRemove(const QString &deviceId);
+    void dbtDeviceArrival(bool arrived, bool removed, const QString &path);
+    void startKeepAlive(const QString &deviceId, int intervalMs);
+    void stopKeepAlive(const QString &deviceId);
+    void logRecv(const QString &deviceId);
+    bool logQuery(const QString &deviceId);
+    void stopLogRecv(const QString &deviceId);
+
+    DSConnectorPtr findConnector(const QString &deviceId, int portType);
+    bool addConnection(const DSDeviceHandle &handle, int portType);
+    bool removeConnection(const QString &deviceId, int portType);
+    DSDeviceHandleList connections(int portType);
+
+    // The id discovery files a device under: its serial number with ":USB<n>" (one number
+    // per interface path for the life of the process) or ":COM<port>", else its MAC
+    // address, else its serial number.
+    static QString makeDeviceId(const VXDeviceInfoMap &info, const QString &path);
+
+    // The tables (filled by discovery; tests fill them directly).
+    DSDeviceSettingMap m_localDevices;
+    DSDeviceSettingMap m_netDevices;
+    QMap<QString, DeviceEntry *> m_usbChannels;
+    QMap<QString, QPair<QString, int>> m_netChannels;
+    int m_aliveTime = 120;
+
+signals:
+    void deviceUpdated(const QString &device_id, const VXDeviceInfoMap &device_info);
+    void deviceConnectChanged(const QString &device_id, bool connected);
+    void deviceNetworkChanged(const QString &device_sn, const QString &device_mac, int result);
+    void deviceAliasChanged(const QString &device_sn, const QString &device_mac, int result);
+    void deviceNetworkGroup(const QString &device_sn, const QString &device_mac, int result);
+    void messageReceived(const QString &device_id, const QByteArray &data);
+    void barcodeReceived(const QString &device_id, const QByteArray &data);
+    void logDataReceived(const QString &device_id, const QByteArray &data);
+    void logDisconnect(const QString &device_id);
+    void serialPortDeviceEnumEnd();
+    void deviceOffLine(const QString &device_id);
+
+private:
+    DSDeviceHandleList &listOf(int portType);
+    DSConnectorPtr newConnector();
+    void fileCommandConnection(const DSDeviceHandle &handle);
+
+    QMutex m_connectionsLock;
+    DSDeviceHandleList m_dataConnections;
+    DSDeviceHandleList m_logConnections;
+};

@@ -1,0 +1,112 @@
+#include "vxnetworkadaptor.h"
+
+#include "vxdevicekitlog.h"
+#include "vxnetworkworker.h"
+
+#include <QThread>
+
+VXNetworkAdaptor::VXNetworkAdaptor(QObject *parent) : IDataStreamReadWrite(parent)
+{
+    m_kind = KindNetwork;
+    m_frameSize = 512;
+    m_thread = new QThread(this);
+    m_worker = new VXNetworkWorker;
+    connect(m_worker, &VXNetworkWorker::connectChanged, this,
+            &IDataStreamReadWrite::connectChanged);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker->moveToThread(m_thread);
+    m_thread->start(QThread::InheritPriority);
+}
+
+VXNetworkAdaptor::~VXNetworkAdaptor()
+{
+    VXKIT_DEBUG() << "VXNetworkAdaptor::~VXNetworkAdaptor() start...";
+    m_thread->quit();
+    m_thread->wait();
+    VXKIT_DEBUG() << "VXNetworkAdaptor::~VXNetworkAdaptor() end...";
+}
+
+bool VXNetworkAdaptor::connect_to_tcp(const QString &host, quint16 port, bool reconnect)
+{
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { ok = m_worker->connect_to_tcp(host, port, reconnect); },
+        Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+bool VXNetworkAdaptor::write(const QByteArray &data)
+{
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { ok = m_worker->write(data); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+bool VXNetworkAdaptor::close()
+{
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { ok = m_worker->disconnect_from_host(); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+qintptr VXNetworkAdaptor::socketDescriptor()
+{
+    qintptr fd = -1;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { fd = m_worker->socketDescriptor(); }, Qt::BlockingQueuedConnection);
+    return fd;
+}
+
+void VXNetworkAdaptor::setReconnectInterval(int ms)
+{
+    m_worker->setReconnectInterval(ms);
+}
+
+unsigned VXNetworkAdaptor::read_data(char *destination, int length, unsigned timeoutMs)
+{
+    return m_worker->read_data(destination, length, timeoutMs);
+}
+
+int VXNetworkAdaptor::read_ex(QByteArray &output, int, unsigned firstTimeoutMs,
+                              unsigned nextTimeoutMs, unsigned *error)
+{
+    const QByteArray data = m_worker->read_ex(firstTimeoutMs, nextTimeoutMs, error);
+    output += data;
+    return data.size();
+}
+
+int VXNetworkAdaptor::read_until(QByteArray &output, unsigned firstTimeoutMs,
+                                 unsigned nextTimeoutMs, const char *terminator,
+                                 int terminatorLength, unsigned *error)
+{
+    const QByteArray pattern = terminator && terminatorLength > 0
+                                   ? QByteArray(terminator, terminatorLength)
+                                   : QByteArray();
+    const QByteArray data = m_worker->read_until(firstTimeoutMs, nextTimeoutMs, pattern, error);
+    output += data;
+    return data.size();
+}
+
+bool VXNetworkAdaptor::isOpen()
+{
+    return m_worker->isConnected();
+}
+
+bool VXNetworkAdaptor::updateFirmware(const QString &, UpdateStatus *, int, int *)
+{
+    // The network block transfer joins with the firmware operations; until then there is
+    // nothing to send the package with.
+    return false;
+}
+
+int VXNetworkAdaptor::clean(int)
+{
+    return 0;
+}
+
+void VXNetworkAdaptor::wakeRead()
+{
+    m_worker->wake();
+}

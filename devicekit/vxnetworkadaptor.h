@@ -1,0 +1,39 @@
+#pragma once
+
+#include "idatastreamreadwrite.h"
+
+class QThread;
+class VXNetworkWorker;
+
+// TCP transport of a networked device. The socket lives in the worker's own thread;
+// socket operations are handed to it and waited for, reads take bytes from its buffer.
+class VXKIT_INTERNAL_EXPORT VXNetworkAdaptor : public IDataStreamReadWrite
+{
+    Q_OBJECT
+public:
+    explicit VXNetworkAdaptor(QObject *parent = nullptr);
+    ~VXNetworkAdaptor() override;
+
+    bool connect_to_tcp(const QString &host, quint16 port, bool reconnect);
+
+    bool write(const QByteArray &data) override;
+    unsigned read_data(char *destination, int length, unsigned timeoutMs) override;
+    int read_ex(QByteArray &output, int maxLength, unsigned firstTimeoutMs,
+                unsigned nextTimeoutMs, unsigned *error) override;
+    int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned nextTimeoutMs,
+                   const char *terminator, int terminatorLength, unsigned *error) override;
+    bool close() override;
+    bool isOpen() override;
+    bool updateFirmware(const QString &path, UpdateStatus *state, int option,
+                        int *error) override;
+    int clean(int timeoutMs) override;
+    void wakeRead() override;
+
+    // Interval of the automatic reconnect attempts, for sockets made after the call.
+    void setReconnectInterval(int ms);
+    qintptr socketDescriptor();
+
+private:
+    QThread *m_thread = nullptr;
+    VXNetworkWorker *m_worker = nullptr;
+};

@@ -1,0 +1,138 @@
+#include "vxnetworkworker.h"
+
+#include "vxdevicekitlog.h"
+#include "vxtcpsocket.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+VXNetworkWorker::VXNetworkWorker() : m_reconnectIntervalMs(VXTcpSocket::kDefaultReconnectIntervalMs)
+{
+}
+
+VXNetworkWorker::~VXNetworkWorker()
+{
+    delete m_socket;
+}
+
+bool VXNetworkWorker::connect_to_tcp(const QString &host, quint16 port, bool isReconnectEnable)
+{
+    VXKIT_DEBUG() << "VXNetworkWorker::connect_to_tcp..." << QThread::currentThreadId();
+    if (!m_socket) {
+        m_socket = new VXTcpSocket(nullptr, isReconnectEnable, m_reconnectIntervalMs.load());
+        connect(m_socket, &VXTcpSocket::connectChanged, this, &VXNetworkWorker::connectChanged);
+        connect(m_socket, &VXTcpSocket::binaryMessageReceived, this,
+                &VXNetworkWorker::OnBinaryMessageReceived);
+        connect(m_socket, &QAbstractSocket::stateChanged, this, &VXNetworkWorker::publishState);
+    } else {
+        m_socket->setReconnectInterval(m_reconnectIntervalMs.load());
+    }
+    const bool ok = m_socket->connectTo(host, port, 1000);
+    publishState();
+    return ok;
+}
+
+bool VXNetworkWorker::connect_to_tcp(const QString &host, quint16 port)
+{
+    return connect_to_tcp(host, port, true);
+}
+
+bool VXNetworkWorker::disconnect_from_host()
+{
+    if (m_socket) {
+        m_socket->disconnectFromServer();
+        publishState();
+    }
+    return true;
+}
+
+bool VXNetworkWorker::write(const QByteArray &data)
+{
+    if (!m_socket)
+        return false;
+    return m_socket->writeMessage(data);
+}
+
+qintptr VXNetworkWorker::socketDescriptor()
+{
+    return m_socket ? m_socket->socketDescriptor() : -1;
+}
+
+void VXNetworkWorker::publishState()
+{
+    m_connected.store(m_socket && m_socket->isConnected());
+}
+
+void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)
+{
+    QMutexLocker lock(&m_bufferLock);
+    m_buffer += data;
+    m_bufferChanged.wakeAll();
+}
+
+void VXNetworkWorker::wake()
+{
+    QMutexLocker lock(&m_bufferLock);
+    ++m_wakeGeneration;
+    m_bufferChanged.wakeAll();
+}
+
+int VXNetworkWorker::bufferedSize()
+{
+    QMutexLocker lock(&m_bufferLock);
+    return m_buffer.size();
+}
+
+QByteArray VXNetworkWorker::read_ex(unsigned reponse_time, unsigned, unsigned *)
+{
+    // Lasts the whole response time, gathering what arrives, unless woken.
+    const QDeadlineTimer deadline{qint64(reponse_time)};
+    QMutexLocker lock(&m_bufferLock);
+    const quint64 generation = m_wakeGeneration;
+    while (!deadline.hasExpired() && generation == m_wakeGeneration)
+        m_bufferChanged.wait(&m_bufferLock, deadline);
+    QByteArray result;
+    result.swap(m_buffer);
+    return result;
+}
+
+QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
+                                       const QByteArray &pattern, unsigned *error)
+{
+    if (pattern.isEmpty())
+        return read_ex(reponse_time, interval, error);
+    const QDeadlineTimer deadline{qint64(reponse_time)};
+    QMutexLocker lock(&m_bufferLock);
+    const quint64 generation = m_wakeGeneration;
+    int searched = 0;
+    for (;;) {
+        // Only the bytes added since the last look can complete the pattern.
+        const int from = qMax(0, searched - pattern.size() + 1);
+        if (!m_buffer.isEmpty() && m_buffer.indexOf(pattern, from) >= 0)
+            break;
+        searched = m_buffer.size();
+        if (deadline.hasExpired() || generation != m_wakeGeneration)
+            break;
+        m_bufferChanged.wait(&m_bufferLock, deadline);
+    }
+    QByteArray result;
+    result.swap(m_buffer);
+    return result;
+}
+
+unsigned VXNetworkWorker::read_data(char *buffer, int nBuffer, unsigned reponse_time)
+{
+    if (nBuffer < 1 || !buffer)
+        return 0;
+    const QDeadlineTimer deadline{qint64(reponse_time)};
+    QMutexLocker lock(&m_bufferLock);
+    const quint64 generation = m_wakeGeneration;
+    while (m_buffer.size() < nBuffer && !deadline.hasExpired() && generation == m_wakeGeneration)
+        m_bufferChanged.wait(&m_bufferLock, deadline);
+    const int n = qMin(nBuffer, m_buffer.size());
+    if (n > 0) {
+        memcpy(buffer, m_buffer.constData(), size_t(n));
+        m_buffer.remove(0, n);
+    }
+    return unsigned(n);
+}

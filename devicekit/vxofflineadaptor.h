@@ -1,0 +1,95 @@
+#pragma once
+
+#include "idatastreamreadwrite.h"
+
+#include <QMap>
+#include <QVector>
+
+// One command of the offline store. Numeric ranges of a settings list stay ranges: a list
+// such as "0-4000000000" is tested against its bounds, never expanded.
+class VXKIT_INTERNAL_EXPORT OffLineCommand
+{
+public:
+    struct Range
+    {
+        qint64 low;
+        qint64 high;
+    };
+
+    QString name;
+    QString settingsList;
+    QString defaultValue;
+    QString currentValue;
+    QString minimum;
+    QString maximum;
+    QMap<QString, QString> options;
+    QVector<Range> ranges;
+    bool optionsParsed = false;
+    QString controlType;
+    bool notSupported = false;
+    bool queryOnly = false;
+
+    bool isValidValue(const QString &value);
+    // Fills options and ranges from a settings-list text; true when either holds anything.
+    static bool parseSettingsList(const QString &text, QMap<QString, QString> &options,
+                                  QVector<Range> &ranges);
+    // True when value is one of the list's keys, ranges included (canonical decimal only).
+    static bool hasOption(const QMap<QString, QString> &options, const QVector<Range> &ranges,
+                          const QString &value);
+};
+
+// Answers commands from a device model's configuration files, without a device.
+class VXKIT_INTERNAL_EXPORT VXOffLineAdaptor : public IDataStreamReadWrite
+{
+    Q_OBJECT
+public:
+    explicit VXOffLineAdaptor(QObject *parent = nullptr);
+    ~VXOffLineAdaptor() override;
+
+    bool loadConfig(const QString &configFile, const QString &offLineFile);
+
+    bool write(const QByteArray &data) override;
+    unsigned read_data(char *destination, int length, unsigned timeoutMs) override;
+    int read_ex(QByteArray &output, int maxLength, unsigned firstTimeoutMs,
+                unsigned nextTimeoutMs, unsigned *error) override;
+    int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned nextTimeoutMs,
+                   const char *terminator, int terminatorLength, unsigned *error) override;
+    bool close() override;
+    bool isOpen() override;
+    bool open() override;
+    bool updateFirmware(const QString &path, UpdateStatus *state, int option,
+                        int *error) override;
+    int clean(int timeoutMs) override;
+
+    OffLineCommand *findCommand(const QString &name) const;
+    int commandCount() const { return commands.size(); }
+    QString controlTypeOf(const QString &id) const { return controlTypes.value(id); }
+    bool isNotSupportedId(const QString &id) const { return notSupportedIds.contains(id); }
+    bool isQueryOnlyId(const QString &id) const { return queryOnlyIds.contains(id); }
+
+    static QByteArray makeAnswerFrame(const QString &text);
+
+private:
+    void loadOffLineFile();
+    void loadPageControlTypes();
+    bool loadDeviceConfiguration();
+    void setFixedValue(const QString &name, qint64 value, bool flag);
+    void clearCommands();
+    QString wholeStoreText(QString OffLineCommand::*field, bool skipDataFormatAdd) const;
+    QByteArray currentValuesAnswer() const;
+    QStringList splitCommands(const QByteArray &body) const;
+    void answerCommands(const QStringList &requested);
+    void addDataFormat(const QString &value);
+
+    QString configFile;
+    QString offLineFile;
+    QMap<QString, QString> notSupportedIds;
+    QMap<QString, QString> queryOnlyIds;
+    QMap<QString, OffLineCommand *> commands;
+    QByteArray settingsListAnswer;
+    QByteArray defaultAnswer;
+    QByteArray pendingAnswer;
+    QString emptyDataFormats;
+    int dataFormatLabelLength = 14;
+    QMap<QString, QString> controlTypes;
+};

@@ -1,0 +1,158 @@
+#include "vxserialportadaptor.h"
+
+#include <cstring>
+
+namespace {
+
+// Time-outs travel as unsigned values; the library's -2 (its own inter-chunk default)
+// comes back out of the conversion unchanged.
+int toLibraryTimeout(unsigned ms)
+{
+    return static_cast<int>(ms);
+}
+
+} // namespace
+
+VXSerialPortAdaptor::VXSerialPortAdaptor(QObject *parent)
+    : IDataStreamReadWrite(parent), m_readBuffer(new char[kReadBufferSize]())
+{
+    m_kind = KindSerial;
+    m_frameSize = 512;
+}
+
+VXSerialPortAdaptor::~VXSerialPortAdaptor()
+{
+    dropStream();
+}
+
+void VXSerialPortAdaptor::dropStream()
+{
+    if (!m_stream)
+        return;
+    vxds_close(m_stream);
+    vxds_destory(m_stream);
+    m_stream = nullptr;
+}
+
+bool VXSerialPortAdaptor::openStream(bool usb, int option, int *error)
+{
+    dropStream();
+    m_stream = vxds_create();
+    if (!m_stream)
+        return false;
+    const int ok = usb ? vxds_open_usb(m_stream, &m_entry, option, error)
+                       : vxds_open_com(m_stream, &m_settings, error);
+    if (!ok) {
+        dropStream();
+        return false;
+    }
+    return true;
+}
+
+bool VXSerialPortAdaptor::openCom(const SerialSettings &settings, int *error)
+{
+    // The record is kept even when the open fails, so a later open() retries it.
+    m_settings = settings;
+    m_lastOpenUsb = false;
+    return openStream(false, 0, error);
+}
+
+bool VXSerialPortAdaptor::openUsb(const DeviceEntry &entry, int option, int *error)
+{
+    m_entry = entry;
+    m_lastOpenUsb = true;
+    return openStream(true, option, error);
+}
+
+bool VXSerialPortAdaptor::open()
+{
+    int error = 0;
+    return openStream(m_lastOpenUsb, 3, &error);
+}
+
+bool VXSerialPortAdaptor::write(const QByteArray &data)
+{
+    if (!m_stream)
+        return false;
+    return vxds_write(m_stream, data.constData(), data.size()) != 0;
+}
+
+unsigned VXSerialPortAdaptor::read_data(char *destination, int length, unsigned timeoutMs)
+{
+    if (!m_stream)
+        return 0;
+    int error = 0;
+    const int n = vxds_read_ex(m_stream, destination, length, toLibraryTimeout(timeoutMs), -2,
+                               &error);
+    return n > 0 ? unsigned(n) : 0u;
+}
+
+int VXSerialPortAdaptor::read_ex(QByteArray &output, int maxLength, unsigned firstTimeoutMs,
+                                 unsigned nextTimeoutMs, unsigned *error)
+{
+    if (!m_stream)
+        return 0;
+    if (maxLength < 1 || maxLength >= kReadBufferSize)
+        maxLength = kReadBufferSize;
+    const int n = vxds_read_ex(m_stream, m_readBuffer.get(), maxLength,
+                               toLibraryTimeout(firstTimeoutMs), toLibraryTimeout(nextTimeoutMs),
+                               reinterpret_cast<int *>(error));
+    if (n > 0)
+        output.append(m_readBuffer.get(), n);
+    return n;
+}
+
+int VXSerialPortAdaptor::read_until(QByteArray &output, unsigned firstTimeoutMs,
+                                    unsigned nextTimeoutMs, const char *terminator,
+                                    int terminatorLength, unsigned *error)
+{
+    if (!m_stream)
+        return 0;
+    // No clearing of the buffer: the count says how much of it is valid.
+    const int n = vxds_read_until(m_stream, m_readBuffer.get(), kReadBufferSize,
+                                  toLibraryTimeout(firstTimeoutMs),
+                                  toLibraryTimeout(nextTimeoutMs), terminator, terminatorLength,
+                                  reinterpret_cast<int *>(error));
+    if (n > 0)
+        output.append(m_readBuffer.get(), n);
+    return n;
+}
+
+bool VXSerialPortAdaptor::close()
+{
+    // Also after the device went away: a stream left behind would hold its read thread.
+    dropStream();
+    return true;
+}
+
+bool VXSerialPortAdaptor::isOpen()
+{
+    return m_stream && vxds_is_open(m_stream);
+}
+
+bool VXSerialPortAdaptor::updateFirmware(const QString &, UpdateStatus *, int, int *error)
+{
+    // The transport library's update export is not available yet: fail as without a
+    // stream.
+    if (error)
+        *error += 200;
+    return false;
+}
+
+int VXSerialPortAdaptor::clean(int timeoutMs)
+{
+    if (!m_stream)
+        return 0;
+    return vxds_clean(m_stream, timeoutMs);
+}
+
+void VXSerialPortAdaptor::wakeRead()
+{
+    if (m_stream)
+        vxds_wake_read(m_stream);
+}
+
+unsigned VXSerialPortAdaptor::libraryVersion()
+{
+    return vxds_get_lib_version();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "idatastreamreadwrite.h"
+
+#include <vxds.h>
+
+#include <memory>
+
+// COM ports and the maker's USB, HID-POS and virtual-COM devices, over a stream of the
+// transport library. The only place the kit calls that library.
+class VXKIT_INTERNAL_EXPORT VXSerialPortAdaptor : public IDataStreamReadWrite
+{
+    Q_OBJECT
+public:
+    static constexpr int kReadBufferSize = 1048576;
+
+    explicit VXSerialPortAdaptor(QObject *parent = nullptr);
+    ~VXSerialPortAdaptor() override;
+
+    bool openCom(const SerialSettings &settings, int *error);
+    bool openUsb(const DeviceEntry &entry, int option, int *error);
+
+    bool write(const QByteArray &data) override;
+    unsigned read_data(char *destination, int length, unsigned timeoutMs) override;
+    int read_ex(QByteArray &output, int maxLength, unsigned firstTimeoutMs,
+                unsigned nextTimeoutMs, unsigned *error) override;
+    int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned nextTimeoutMs,
+                   const char *terminator, int terminatorLength, unsigned *error) override;
+    bool close() override;
+    bool isOpen() override;
+    bool open() override;
+    bool updateFirmware(const QString &path, UpdateStatus *state, int option,
+                        int *error) override;
+    int clean(int timeoutMs) override;
+    void wakeRead() override;
+
+    vxds_handle stream() const { return m_stream; }
+
+    static unsigned libraryVersion();
+
+private:
+    bool openStream(bool usb, int option, int *error);
+    void dropStream();
+
+    vxds_handle m_stream = nullptr;
+    std::unique_ptr<char[]> m_readBuffer;
+    SerialSettings m_settings{};
+    DeviceEntry m_entry{};
+    bool m_lastOpenUsb = false;
+};

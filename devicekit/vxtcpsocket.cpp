@@ -1,0 +1,135 @@
+#include "vxtcpsocket.h"
+
+#include "os/keepalive.h"
+#include "vxdevicekitlog.h"
+
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QTimer>
+
+VXTcpSocket::VXTcpSocket(QObject *parent, bool reconnectEnabled, int reconnectIntervalMs)
+    : QTcpSocket(parent), m_reconnectEnabled(reconnectEnabled)
+{
+    setProxy(QNetworkProxy::NoProxy);
+    connect(this, &QTcpSocket::connected, this, &VXTcpSocket::onConnected);
+    m_disconnectedConnection =
+        connect(this, &QTcpSocket::disconnected, this, &VXTcpSocket::onDisconnected);
+    connect(this, &QAbstractSocket::errorOccurred, this, &VXTcpSocket::onErrorOccurred);
+    connect(this, &QIODevice::readyRead, this, &VXTcpSocket::onReadyRead);
+    if (m_reconnectEnabled) {
+        m_reconnectTimer = new QTimer;
+        m_reconnectTimer->setInterval(reconnectIntervalMs);
+        m_reconnectTimer->setSingleShot(false);
+        connect(m_reconnectTimer, &QTimer::timeout, this, &VXTcpSocket::onReconnect);
+    }
+}
+
+VXTcpSocket::~VXTcpSocket()
+{
+    // The base destructor disconnects and would otherwise restart a deleted timer.
+    m_reconnectEnabled = false;
+    QObject::disconnect(m_disconnectedConnection);
+    abort();
+    delete m_reconnectTimer;
+    delete m_heartTimer;
+}
+
+void VXTcpSocket::setReconnectInterval(int ms)
+{
+    if (m_reconnectTimer)
+        m_reconnectTimer->setInterval(ms);
+}
+
+bool VXTcpSocket::connectTo(const QString &host, quint16 port, int waitMs)
+{
+    m_idle = false;
+    if (host.isEmpty() || port == 0 || isConnected()) {
+        m_idle = true;
+        return false;
+    }
+    m_host = host;
+    m_port = port;
+    if (state() != QAbstractSocket::UnconnectedState)
+        abort();
+    connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (waitMs == -1 || waitMs > 0)
+        waitForConnected(waitMs);
+    // Keep-alive is switched on in onConnected, which also covers later reconnects.
+    const bool ok = isConnected();
+    m_idle = true;
+    return ok;
+}
+
+void VXTcpSocket::disconnectFromServer()
+{
+    m_reconnectEnabled = false;
+    delete m_heartTimer;
+    m_heartTimer = nullptr;
+    if (m_reconnectTimer) {
+        m_reconnectTimer->stop();
+        m_reconnectTimer->deleteLater();
+        m_reconnectTimer = nullptr;
+    }
+    disconnectFromHost();
+}
+
+bool VXTcpSocket::writeMessage(const QByteArray &data)
+{
+    if (!isConnected() || data.isEmpty())
+        return false;
+    const qint64 written = write(data);
+    flush();
+    return written == data.size();
+}
+
+void VXTcpSocket::onConnected()
+{
+    VXKIT_DEBUG() << "VXTcpSocket::onConnected..." << m_host << m_port;
+    if (!vxSetTcpKeepAlive(socketDescriptor(), kKeepAliveIdleMs, kKeepAliveIntervalMs))
+        VXKIT_WARN() << "VXTcpSocket::onConnected... keep-alive not set" << m_host << m_port;
+    if (m_reconnectEnabled && m_reconnectTimer)
+        m_reconnectTimer->stop();
+    emit connectChanged(true);
+}
+
+void VXTcpSocket::onDisconnected()
+{
+    emit connectChanged(false);
+    if (m_reconnectEnabled && m_reconnectTimer)
+        m_reconnectTimer->start();
+}
+
+void VXTcpSocket::onHeartTimeOut()
+{
+    VXKIT_DEBUG() << "VXTcpSocket::onHeartTimeOut..." << state();
+}
+
+void VXTcpSocket::onErrorOccurred(QAbstractSocket::SocketError error)
+{
+    VXKIT_DEBUG() << "VXTcpSocket::onErrorOccurred:" << error << m_host << m_port;
+}
+
+void VXTcpSocket::onReconnect()
+{
+    if (!m_idle || !m_reconnectTimer || !m_reconnectTimer->isActive())
+        return;
+    VXKIT_DEBUG() << "this->state()=" << state();
+    if (state() != QAbstractSocket::UnconnectedState) {
+        abort();
+        QPointer<VXTcpSocket> self(this);
+        QTimer::singleShot(1000, this, [self] {
+            if (self && self->m_reconnectTimer && self->m_reconnectTimer->isActive())
+                self->connectTo(self->m_host, self->m_port, -2);
+        });
+        return;
+    }
+    VXKIT_DEBUG() << "VXTcpSocket::onReconnect()..." << m_host << m_port;
+    connectTo(m_host, m_port, -2);
+}
+
+void VXTcpSocket::onReadyRead()
+{
+    const QByteArray data = readAll();
+    if (!data.isEmpty())
+        emit binaryMessageReceived(data);
+}

@@ -1,0 +1,10 @@
+# Tests of the kit's connections: adaptors, connector threads and the connection tables.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Network Xml)
+vx_add_test(NAME tst_offlineadaptor SOURCES tst_offlineadaptor.cpp LIBS VXDeviceKit)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME peers_fakereader
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakereader.py)
+set_tests_properties(peers_fakereader PROPERTIES TIMEOUT 60 LABELS devicekit)
+vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp fakereaderfixture.h
+    LIBS VXDeviceKit Qt5::Network)

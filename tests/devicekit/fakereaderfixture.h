@@ -1,0 +1,142 @@
+#pragma once
+
+// Starts tests/peers/fakereader.py as the device and talks to its control channel.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+struct FakeRx
+{
+    int kind = 0;
+    QStringList commands;
+    int length = 0;
+    qint64 monotonicNs = 0;
+};
+
+class FakeReader
+{
+public:
+    static QString sampleTable()
+    {
+        return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
+    }
+
+    ~FakeReader() { stop(); }
+
+    // Extra arguments after the table; false when the fake did not report READY in 5 s.
+    bool start(const QStringList &extra = {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
+                                           QStringLiteral("--log-port"), QStringLiteral("0")},
+               const QString &table = sampleTable())
+    {
+        QStringList args{QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"),
+                         QStringLiteral("--table"), table};
+        args += extra;
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"), args);
+        if (!m_process.waitForStarted(5000))
+            return false;
+        const QString ready = readLine(5000);
+        if (!ready.startsWith(QLatin1String("READY")))
+            return false;
+        const QStringList words = ready.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 1; i + 1 < words.size(); i += 2) {
+            if (words[i] == QLatin1String("tcp"))
+                tcpPort = quint16(words[i + 1].section(QLatin1Char(':'), -1).toUInt());
+            else if (words[i] == QLatin1String("log"))
+                logPort = quint16(words[i + 1].section(QLatin1Char(':'), -1).toUInt());
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(2000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+    // Sends one control line and waits for its "OK"; RX lines met meanwhile are kept.
+    bool control(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            const QString reply = readLine(5000 - int(t.elapsed()));
+            if (reply.startsWith(QLatin1String("OK")))
+                return true;
+            if (reply.startsWith(QLatin1String("ERR")) || reply.isNull())
+                return false;
+        }
+        return false;
+    }
+
+    // The next request the fake received (waits up to timeoutMs).
+    bool nextRx(FakeRx &rx, int timeoutMs = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (m_rx.isEmpty() && t.elapsed() < timeoutMs) {
+            if (readLine(timeoutMs - int(t.elapsed())).isNull())
+                break;
+        }
+        if (m_rx.isEmpty())
+            return false;
+        rx = m_rx.takeFirst();
+        return true;
+    }
+
+    // Collects the requests that arrive within ms.
+    QList<FakeRx> rxFor(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            readLine(ms - int(t.elapsed()));
+        QList<FakeRx> all = m_rx;
+        m_rx.clear();
+        return all;
+    }
+
+    void clearRx()
+    {
+        rxFor(50);
+    }
+
+    quint16 tcpPort = 0;
+    quint16 logPort = 0;
+
+private:
+    QString readLine(int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            if (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                if (line.startsWith(QLatin1String("RX "))) {
+                    const QStringList w = line.split(QLatin1Char(' '));
+                    FakeRx rx;
+                    rx.kind = w.value(1).toInt();
+                    rx.commands = w.value(2).split(QLatin1Char(','));
+                    rx.length = w.value(3).toInt();
+                    rx.monotonicNs = w.value(4).toLongLong();
+                    m_rx.append(rx);
+                }
+                return line;
+            }
+            const int left = timeoutMs - int(t.elapsed());
+            if (left <= 0 || !m_process.waitForReadyRead(left))
+                return m_process.canReadLine() ? readLine(0) : QString();
+        }
+    }
+
+    QProcess m_process;
+    QList<FakeRx> m_rx;
+};

@@ -1,0 +1,220 @@
+#include "fakereaderfixture.h"
+#include "vxnetworkadaptor.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace {
+
+const QByteArray kProbe("\x7e\x01" "0000#INTERF*;\x03", 16);
+const QByteArray kProbeReply("\x02\x01" "0000@INTERF3\x06;\x03", 17);
+
+int sockOpt(qintptr fd, int level, int name)
+{
+    int value = -1;
+    socklen_t len = sizeof value;
+    if (getsockopt(int(fd), level, name, &value, &len) != 0)
+        return -1;
+    return value;
+}
+
+} // namespace
+
+class TestNetworkAdaptor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void connectsAndAnswers();
+    void readUntilStopsAtPattern();
+    void readExLastsItsTimeUnlessWoken();
+    void readData();
+    void refusedAndInvalidPeers_data();
+    void refusedAndInvalidPeers();
+    void reconnectsWithKeepAlive();
+    void closeEndsReconnecting();
+
+private:
+    FakeReader *m_fake = nullptr;
+};
+
+// One fake for the whole run: starting the interpreter is the slow part.
+void TestNetworkAdaptor::initTestCase()
+{
+    m_fake = new FakeReader;
+    QVERIFY(m_fake->start());
+}
+
+void TestNetworkAdaptor::cleanupTestCase()
+{
+    delete m_fake;
+    m_fake = nullptr;
+}
+
+void TestNetworkAdaptor::connectsAndAnswers()
+{
+    VXNetworkAdaptor adaptor;
+    QCOMPARE(adaptor.kind(), int(IDataStreamReadWrite::KindNetwork));
+    QCOMPARE(adaptor.frameSize(), 512);
+    QSignalSpy changed(&adaptor, &IDataStreamReadWrite::connectChanged);
+    QVERIFY(!adaptor.isOpen());
+    QVERIFY(!adaptor.write(kProbe));
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, true));
+    QVERIFY(adaptor.isOpen());
+    // Already connected: a second connect is refused and changes nothing.
+    QVERIFY(!adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
+    QVERIFY(adaptor.write(kProbe));
+    QByteArray out("<");
+    QCOMPARE(adaptor.read_until(out, 2000, kNextTimeoutDefault, ";\x03", 2, nullptr),
+             kProbeReply.size());
+    QCOMPARE(out, "<" + kProbeReply);
+    FakeRx rx;
+    QVERIFY(m_fake->nextRx(rx));
+    QCOMPARE(rx.commands, QStringList{"INTERF"});
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toBool(), true);
+    QCOMPARE(adaptor.clean(10), 0);
+    QVERIFY(!adaptor.updateFirmware("x.bin", nullptr, 0, nullptr));
+}
+
+void TestNetworkAdaptor::readUntilStopsAtPattern()
+{
+    VXNetworkAdaptor adaptor;
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
+    // The reply arrives in pieces; the read returns once the terminator is in, with the
+    // bytes that followed it in the same write.
+    QVERIFY(m_fake->control("split 4"));
+    QVERIFY(m_fake->control("push-after-reply 414243"));
+    QVERIFY(adaptor.write(kProbe));
+    QElapsedTimer t;
+    t.start();
+    QByteArray out;
+    int n = 0;
+    while (!out.endsWith("ABC") && t.elapsed() < 3000)
+        n += adaptor.read_until(out, 3000, kNextTimeoutDefault, ";\x03", 2, nullptr);
+    QCOMPARE(out, kProbeReply + "ABC");
+    QCOMPARE(n, out.size());
+    QVERIFY(t.elapsed() < 2500);
+    QVERIFY(m_fake->control("split 0"));
+}
+
+void TestNetworkAdaptor::readExLastsItsTimeUnlessWoken()
+{
+    VXNetworkAdaptor adaptor;
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
+    QVERIFY(adaptor.write(kProbe));
+    QElapsedTimer t;
+    t.start();
+    QByteArray out;
+    QCOMPARE(adaptor.read_ex(out, 0, 150, kNextTimeoutDefault, nullptr), kProbeReply.size());
+    QVERIFY2(t.elapsed() >= 140, QByteArray::number(t.elapsed()));
+
+    // A wake ends a waiting read at once; a read begun later waits again.
+    t.restart();
+    QTimer::singleShot(20, &adaptor, [&] { adaptor.wakeRead(); });
+    QThread *reader = QThread::create([&] {
+        QByteArray sink;
+        adaptor.read_ex(sink, 0, 3000, kNextTimeoutDefault, nullptr);
+    });
+    reader->start();
+    QTRY_VERIFY_WITH_TIMEOUT(reader->isFinished(), 2000);
+    QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()));
+    delete reader;
+    t.restart();
+    QCOMPARE(adaptor.read_ex(out, 0, 60, kNextTimeoutDefault, nullptr), 0);
+    QVERIFY(t.elapsed() >= 55);
+}
+
+void TestNetworkAdaptor::readData()
+{
+    VXNetworkAdaptor adaptor;
+    char buffer[64];
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(adaptor.read_data(buffer, 0, 1000), 0u);
+    QVERIFY(t.elapsed() < 500);
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
+    QVERIFY(adaptor.write(kProbe));
+    QCOMPARE(adaptor.read_data(buffer, 7, 2000), 7u);
+    QCOMPARE(QByteArray(buffer, 7), kProbeReply.left(7));
+    QCOMPARE(adaptor.read_data(buffer, 64, 100), unsigned(kProbeReply.size() - 7));
+    QCOMPARE(QByteArray(buffer, kProbeReply.size() - 7), kProbeReply.mid(7));
+}
+
+void TestNetworkAdaptor::refusedAndInvalidPeers_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("empty host") << QString() << 36520;
+    QTest::newRow("port 0") << QStringLiteral("127.0.0.1") << 0;
+    QTest::newRow("refused") << QStringLiteral("127.0.0.1") << -1;
+}
+
+void TestNetworkAdaptor::refusedAndInvalidPeers()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    if (port < 0) {
+        // A port that was just free: nobody listens there.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    VXNetworkAdaptor adaptor;
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!adaptor.connect_to_tcp(host, quint16(port), true));
+    QVERIFY(t.elapsed() < 1500);
+    QVERIFY(!adaptor.isOpen());
+    QVERIFY(!adaptor.write(kProbe));
+}
+
+void TestNetworkAdaptor::reconnectsWithKeepAlive()
+{
+    VXNetworkAdaptor adaptor;
+    adaptor.setReconnectInterval(50);
+    QSignalSpy changed(&adaptor, &IDataStreamReadWrite::connectChanged);
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, true));
+    const qintptr first = adaptor.socketDescriptor();
+    QCOMPARE(sockOpt(first, SOL_SOCKET, SO_KEEPALIVE), 1);
+    QCOMPARE(sockOpt(first, IPPROTO_TCP, TCP_KEEPIDLE), 5);
+    QVERIFY(m_fake->control("drop"));
+    QTRY_VERIFY_WITH_TIMEOUT(!adaptor.isOpen(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(adaptor.isOpen(), 3000);
+    // The new connection has its keep-alive values too.
+    const qintptr second = adaptor.socketDescriptor();
+    QCOMPARE(sockOpt(second, SOL_SOCKET, SO_KEEPALIVE), 1);
+    QCOMPARE(sockOpt(second, IPPROTO_TCP, TCP_KEEPIDLE), 5);
+    QCOMPARE(sockOpt(second, IPPROTO_TCP, TCP_KEEPINTVL), 3);
+    QCOMPARE(sockOpt(second, IPPROTO_TCP, TCP_KEEPCNT), 10);
+    QTRY_COMPARE(changed.count(), 3);
+    QCOMPARE(changed.at(1).at(0).toBool(), false);
+    QCOMPARE(changed.at(2).at(0).toBool(), true);
+    QVERIFY(adaptor.write(kProbe));
+    QByteArray out;
+    QVERIFY(adaptor.read_until(out, 2000, kNextTimeoutDefault, ";\x03", 2, nullptr) > 0);
+    QCOMPARE(out, kProbeReply);
+}
+
+void TestNetworkAdaptor::closeEndsReconnecting()
+{
+    VXNetworkAdaptor adaptor;
+    adaptor.setReconnectInterval(50);
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, true));
+    QVERIFY(adaptor.close());
+    QTRY_VERIFY(!adaptor.isOpen());
+    QTest::qWait(200);
+    QVERIFY(!adaptor.isOpen());
+    // The socket stays usable for an explicit connect.
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, true));
+    QVERIFY(adaptor.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestNetworkAdaptor)
+#include "tst_networkadaptor.moc"

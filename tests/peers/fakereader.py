@@ -1,0 +1,484 @@
+#!/usr/bin/env python3
+"""A fake barcode reader that speaks the framed command language.
+
+It serves a table of settings over TCP (loopback only) or over a pty, answers short
+(0x7E 0x01) and length (0x7E 0x07) request frames the way a reader does, and takes
+control lines on stdin so a test can make it push data, split or delay its replies,
+stay silent or drop its clients.
+
+Stdout carries "READY ..." once it listens, then one line per request:
+    RX <kind> <commands> <length> <monotonic_ns>
+Values never appear there.
+"""
+
+import argparse
+import errno
+import ipaddress
+import json
+import os
+import selectors
+import socket
+import sys
+import termios
+import time
+import tty
+import xml.etree.ElementTree as ET
+
+ACK, ENQ, NAK = b"\x06", b"\x05", b"\x15"
+SHORT_HEAD = b"\x7e\x01" + b"0000"
+LENGTH_HEAD = b"\x7e\x07"
+END = b";\x03"
+LOG_HEAD_LEN = 21
+MAX_REQUEST = 64 * 1024 * 1024
+
+
+def out(line):
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+class Setting:
+    def __init__(self, value="", minimum="", maximum="", lst="", default=None):
+        self.value = value
+        self.minimum = minimum
+        self.maximum = maximum
+        self.list = lst
+        self.default = value if default is None else default
+
+    def accepts(self, value):
+        if self.minimum == "" or self.maximum == "":
+            return True
+        try:
+            low, high, v = float(self.minimum), float(self.maximum), float(value)
+        except ValueError:
+            return False
+        return low <= v <= high
+
+
+def load_table(path):
+    table = {}
+    if path.endswith(".json"):
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        for name, entry in data.get("commands", {}).items():
+            table[name] = Setting(str(entry.get("value", "")), str(entry.get("min", "")),
+                                  str(entry.get("max", "")), str(entry.get("list", "")),
+                                  entry.get("default"))
+        return table
+    root = ET.parse(path).getroot()
+    if root.tag != "DeviceConfiguration":
+        raise SystemExit("fakereader: %s is no DeviceConfiguration" % path)
+    for entry in root:
+        fields = {child.tag: (child.text or "").strip() for child in entry}
+        name = fields.get("CommandName", "")
+        if len(name) != 6:
+            continue
+        default = fields.get("Default", "")
+        table[name] = Setting(default, fields.get("Minimum", ""), fields.get("Maximum", ""),
+                              fields.get("SettingsList", ""), default)
+    return table
+
+
+class Reader:
+    """The device: its settings and how it answers one request body."""
+
+    def __init__(self, table):
+        self.table = table
+        self.kepalv = 0
+
+    def whole_store(self, marker):
+        parts, tag = [], None
+        for name in sorted(self.table):
+            s = self.table[name]
+            value = {"*": s.value, "^": s.list, "&": s.default}[marker]
+            if tag == name[:3]:
+                parts.append("," + name[3:6] + value + "\x06")
+            else:
+                parts.append((";" if parts else "") + name + value + "\x06")
+                tag = name[:3]
+        return "".join(parts) + ";"
+
+    def answer_one(self, command):
+        name, value = command[:6], command[6:]
+        if name == "KEPALV":
+            self.kepalv += 1
+            return "\x06"
+        setting = self.table.get(name)
+        if setting is None:
+            return "\x05"
+        if value == "*":
+            return setting.value + "\x06"
+        if value == "^":
+            return setting.list + "\x06"
+        if value == "&":
+            return setting.default + "\x06"
+        if not setting.accepts(value):
+            return value + "\x15"
+        setting.value = value
+        return value + "\x06"
+
+    def answer(self, commands):
+        text, tag = "", None
+        for command in commands:
+            name = command[:6]
+            if tag is not None and name[:3] == tag:
+                text += "," + name[3:6]
+            else:
+                text += (";" if text else "") + name
+                tag = name[:3]
+            text += self.answer_one(command)
+        return text
+
+
+def split_short_body(body):
+    commands = []
+    for group in body.split(";"):
+        pieces = [p for p in group.split(",") if p]
+        if not pieces:
+            continue
+        commands.append(pieces[0])
+        commands.extend(pieces[0][:3] + p for p in pieces[1:])
+    return commands
+
+
+def parse_request(buf):
+    """Finds the first request frame in buf.
+
+    Returns (consumed, kind, body) with kind 1 or 7, or (skip, None, None) when bytes
+    before a lead-in can be dropped, or (0, None, None) when more bytes are needed.
+    """
+    starts = [p for p in (buf.find(SHORT_HEAD), buf.find(LENGTH_HEAD)) if p >= 0]
+    if not starts:
+        # Keep a possible partial lead-in at the end.
+        last = buf.rfind(b"\x7e")
+        return (last if last >= 0 and len(buf) - last < 6 else len(buf)), None, None
+    start = min(starts)
+    if start > 0:
+        return start, None, None
+    if buf.startswith(SHORT_HEAD):
+        end = buf.find(END, 6)
+        if end < 0:
+            return 0, None, None
+        return end + 2, 1, buf[6:end]
+    if len(buf) < 6:
+        return 0, None, None
+    length = int.from_bytes(buf[2:6], "little")
+    if length < 3 or length > MAX_REQUEST:
+        return 2, None, None
+    # L is n + 2, or n + 3 for a text that ended in ";": then the frame ends a byte early.
+    full, short = 6 + length, 6 + length - 1
+    if len(buf) >= short and buf[short - 2:short] == END and (
+            len(buf) < full or buf[full - 2:full] != END):
+        return short, 7, buf[6:short - 2]
+    if len(buf) >= full and buf[full - 2:full] == END:
+        return full, 7, buf[6:full - 2]
+    if len(buf) >= full:
+        return 2, None, None
+    return 0, None, None
+
+
+def short_reply(text):
+    return b"\x02\x01" + b"0000@" + text.encode("latin-1", "replace") + END
+
+
+def length_reply(text):
+    payload = b"@" + text.encode("latin-1", "replace") + END
+    return b"\x02\x07" + len(payload).to_bytes(4, "little") + payload
+
+
+def push_frame(data):
+    payload = b"@RUNDAT" + data + END
+    return b"\x02\x08" + len(payload).to_bytes(4, "little") + payload
+
+
+class Client:
+    def __init__(self, rfile, wfile=None, is_log=False, sock=None):
+        self.rfd = rfile
+        self.wfd = wfile if wfile is not None else rfile
+        self.sock = sock
+        self.is_log = is_log
+        self.buf = b""
+        self.pending = []  # (due time, bytes)
+
+    def fileno(self):
+        return self.rfd
+
+
+class Server:
+    def __init__(self, args):
+        self.reader = Reader(load_table(args.table) if args.table else {})
+        self.sel = selectors.DefaultSelector()
+        self.clients = []
+        self.listeners = {}
+        self.split = 0
+        self.delay_ms = 0
+        self.muted = set()
+        self.before_reply = b""
+        self.after_reply = b""
+        self.logqry_total = None
+        self.logqry_reply = None
+        self.log_text = args.log_text.encode()
+        self.pty_path = args.pty
+        self.running = True
+        stdin_fd = sys.stdin.fileno()
+        os.set_blocking(stdin_fd, False)
+        self.stdin_buf = b""
+        self.sel.register(stdin_fd, selectors.EVENT_READ, ("stdin", None))
+        ready = []
+        if args.tcp:
+            host, port = self.listen(args.tcp, False)
+            ready.append("tcp %s:%d" % (host, port))
+        if args.log_port is not None:
+            host = args.tcp.rsplit(":", 1)[0] if args.tcp else "127.0.0.1"
+            host, port = self.listen("%s:%d" % (host, args.log_port), True)
+            ready.append("log %s:%d" % (host, port))
+        if args.pty:
+            self.open_pty()
+            ready.append("pty %s" % args.pty)
+        out("READY " + " ".join(ready))
+
+    def listen(self, spec, is_log):
+        host, _, port = spec.rpartition(":")
+        if ipaddress.ip_address(host) not in ipaddress.ip_network("127.0.0.0/8"):
+            raise SystemExit("fakereader: only 127.0.0.0/8 may be used")
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        s.bind((host, int(port)))
+        s.listen(16)
+        s.setblocking(False)
+        self.sel.register(s, selectors.EVENT_READ, ("listen", is_log))
+        self.listeners[s] = is_log
+        return s.getsockname()
+
+    def open_pty(self):
+        fd = os.open(self.pty_path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            tty.setraw(fd, termios.TCSANOW)
+            attrs = termios.tcgetattr(fd)
+            attrs[3] &= ~termios.ECHO
+            termios.tcsetattr(fd, termios.TCSANOW, attrs)
+        except termios.error:
+            pass
+        client = Client(fd)
+        self.clients.append(client)
+        self.sel.register(fd, selectors.EVENT_READ, ("client", client))
+
+    # -- output -------------------------------------------------------------------------
+    def send(self, client, data, at=None):
+        if not data:
+            return
+        due = time.monotonic() if at is None else at
+        if self.split > 0:
+            for i in range(0, len(data), self.split):
+                client.pending.append((due + (i // self.split) * 0.005, data[i:i + self.split]))
+        else:
+            client.pending.append((due, data))
+
+    def flush(self, client):
+        now = time.monotonic()
+        while client.pending and client.pending[0][0] <= now:
+            _, data = client.pending.pop(0)
+            try:
+                if client.sock is not None:
+                    client.sock.setblocking(True)
+                    client.sock.sendall(data)
+                    client.sock.setblocking(False)
+                else:
+                    view = memoryview(data)
+                    while view:
+                        try:
+                            n = os.write(client.wfd, view)
+                            view = view[n:]
+                        except BlockingIOError:
+                            time.sleep(0.001)
+            except OSError:
+                self.close_client(client)
+                return
+
+    def command_clients(self):
+        return [c for c in self.clients if not c.is_log]
+
+    def log_clients(self):
+        return [c for c in self.clients if c.is_log]
+
+    # -- requests -----------------------------------------------------------------------
+    def handle_request(self, client, kind, body, length):
+        stamp = time.monotonic_ns()
+        text = body.decode("utf-8", "replace")
+        prefix_less = text[1:] if text[:1] in ("@", "#") else text
+        if kind == 1:
+            commands = split_short_body(prefix_less) if prefix_less not in ("*", "^", "&") else []
+        else:
+            commands = [prefix_less] if prefix_less else []
+        names = ",".join(c[:6] for c in commands) if commands else (prefix_less[:1] or "-")
+        out("RX %d %s %d %d" % (kind, names, length, stamp))
+        if any(c[:6] in self.muted for c in commands):
+            return
+        if client.is_log:
+            if commands and commands[0][:6] == "LOGQRY":
+                self.answer_logqry(client)
+            return
+        if kind == 1 and prefix_less in ("*", "^", "&"):
+            reply = short_reply(self.reader.whole_store(prefix_less))
+        elif kind == 1:
+            reply = short_reply(self.reader.answer(commands))
+        else:
+            reply = length_reply(self.reader.answer(commands[:1]))
+        data = self.before_reply + reply + self.after_reply
+        self.before_reply = self.after_reply = b""
+        self.send(client, data, time.monotonic() + self.delay_ms / 1000.0)
+
+    def answer_logqry(self, client):
+        if self.logqry_reply is not None:
+            data, self.logqry_reply = self.logqry_reply, None
+            self.send(client, data)
+            return
+        body = self.log_text + END
+        total = LOG_HEAD_LEN + len(body)
+        announced = total if self.logqry_total is None else self.logqry_total
+        head = b"\x02\x01" + b"0000@LOGQRY" + b"%08X" % (announced & 0xFFFFFFFF)
+        self.send(client, head + body)
+
+    def on_data(self, client, data):
+        client.buf += data
+        while client.buf:
+            consumed, kind, body = parse_request(client.buf)
+            if consumed == 0:
+                break
+            frame_len = consumed
+            client.buf = client.buf[consumed:]
+            if kind is not None:
+                self.handle_request(client, kind, body, frame_len)
+
+    # -- control ------------------------------------------------------------------------
+    def control(self, line):
+        word, _, arg = line.strip().partition(" ")
+        arg = arg.strip()
+        if word == "push-rundat":
+            for c in self.command_clients():
+                self.send(c, push_frame(bytes.fromhex(arg)))
+        elif word == "push-raw":
+            for c in self.command_clients():
+                self.send(c, bytes.fromhex(arg))
+        elif word == "push-log":
+            for c in self.log_clients():
+                self.send(c, bytes.fromhex(arg))
+        elif word == "push-before-reply":
+            self.before_reply += bytes.fromhex(arg)
+        elif word == "push-after-reply":
+            self.after_reply += bytes.fromhex(arg)
+        elif word == "split":
+            self.split = int(arg or 0)
+        elif word == "delay":
+            self.delay_ms = int(arg or 0)
+        elif word == "mute":
+            self.muted.add(arg)
+        elif word == "unmute":
+            self.muted.discard(arg)
+        elif word == "drop":
+            for c in list(self.clients):
+                if c.sock is not None:
+                    self.close_client(c)
+        elif word == "logqry-total":
+            self.logqry_total = int(arg)
+        elif word == "logqry-reply":
+            self.logqry_reply = bytes.fromhex(arg)
+        elif word == "kepalv-count":
+            out("KEPALV %d" % self.reader.kepalv)
+        elif word == "quit":
+            self.running = False
+        elif word:
+            out("ERR unknown control %s" % word)
+            return
+        out("OK %s" % word)
+
+    def close_client(self, client):
+        if client in self.clients:
+            self.clients.remove(client)
+            try:
+                self.sel.unregister(client.rfd if client.sock is None else client.sock)
+            except (KeyError, ValueError):
+                pass
+            try:
+                if client.sock is not None:
+                    client.sock.close()
+                else:
+                    os.close(client.rfd)
+            except OSError:
+                pass
+
+    def run(self):
+        while self.running:
+            due = [t for c in self.clients for t, _ in c.pending[:1]]
+            timeout = max(0.0, min(due) - time.monotonic()) if due else 0.5
+            if self.pty_path and not any(c.sock is None for c in self.clients):
+                timeout = min(timeout, 0.05)
+            for key, _ in self.sel.select(timeout):
+                what, obj = key.data
+                if what == "stdin":
+                    self.read_stdin()
+                elif what == "listen":
+                    conn, _ = key.fileobj.accept()
+                    conn.setblocking(False)
+                    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    client = Client(conn.fileno(), is_log=obj, sock=conn)
+                    self.clients.append(client)
+                    self.sel.register(conn, selectors.EVENT_READ, ("client", client))
+                else:
+                    self.read_client(obj)
+            for c in list(self.clients):
+                self.flush(c)
+            if self.pty_path and not any(c.sock is None for c in self.clients):
+                try:
+                    self.open_pty()
+                except OSError:
+                    pass
+
+    def read_client(self, client):
+        try:
+            if client.sock is not None:
+                data = client.sock.recv(65536)
+            else:
+                data = os.read(client.rfd, 65536)
+        except BlockingIOError:
+            return
+        except OSError as e:
+            if e.errno in (errno.EIO, errno.ECONNRESET, errno.EBADF):
+                data = b""
+            else:
+                raise
+        if not data:
+            self.close_client(client)
+            return
+        self.on_data(client, data)
+
+    def read_stdin(self):
+        try:
+            chunk = os.read(sys.stdin.fileno(), 65536)
+        except BlockingIOError:
+            return
+        if not chunk:
+            self.running = False
+            return
+        self.stdin_buf += chunk
+        while b"\n" in self.stdin_buf:
+            line, self.stdin_buf = self.stdin_buf.split(b"\n", 1)
+            self.control(line.decode("utf-8", "replace"))
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--table", help="JSON table or DeviceConfiguration XML")
+    p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
+    p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
+    p.add_argument("--pty", help="serve this pty (for example a socat link)")
+    p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
+                   help="text of the LOGQRY answer")
+    args = p.parse_args()
+    if not args.tcp and not args.pty:
+        p.error("give --tcp or --pty")
+    Server(args).run()
+
+
+if __name__ == "__main__":
+    main()
