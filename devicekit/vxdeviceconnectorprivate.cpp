@@ -442,16 +442,13 @@ void VXDeviceConnectorPrivate::invokeReply(const QSharedPointer<DSAsyncReply> &s
     if (!state->callback)
         return;
     QObject *context = state->context.data();
-    QThread *target = context ? context->thread()
-                              : (QCoreApplication::instance()
-                                     ? QCoreApplication::instance()->thread()
-                                     : QThread::currentThread());
-    if (target == QThread::currentThread()) {
+    QObject *receiver = context ? context : QCoreApplication::instance();
+    if (!receiver || receiver->thread() == QThread::currentThread()) {
         state->callback(msgId, errcode, data, context);
         return;
     }
-    // Run in the target thread; a context destroyed meanwhile is passed as null.
-    QMetaObject::invokeMethod(target, [state, msgId, errcode, data] {
+    // Run in the receiver's thread; a context destroyed meanwhile is passed as null.
+    QMetaObject::invokeMethod(receiver, [state, msgId, errcode, data] {
         state->callback(msgId, errcode, data, state->context.data());
     });
 }

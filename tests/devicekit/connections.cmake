@@ -8,3 +8,5 @@ add_test(NAME peers_fakereader
 set_tests_properties(peers_fakereader PROPERTIES TIMEOUT 60 LABELS devicekit)
 vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp fakereaderfixture.h
     LIBS VXDeviceKit Qt5::Network)
+vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h fakereaderfixture.h
+    LIBS VXDeviceKit)

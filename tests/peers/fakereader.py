@@ -314,9 +314,8 @@ class Server:
         out("RX %d %s %d %d" % (kind, names, length, stamp))
         if any(c[:6] in self.muted for c in commands):
             return
-        if client.is_log:
-            if commands and commands[0][:6] == "LOGQRY":
-                self.answer_logqry(client)
+        if client.is_log and commands and commands[0][:6] == "LOGQRY":
+            self.answer_logqry(client)
             return
         if kind == 1 and prefix_less in ("*", "^", "&"):
             reply = short_reply(self.reader.whole_store(prefix_less))

@@ -1,0 +1,45 @@
+#pragma once
+
+// A kit with one network device served by the fake reader.
+
+#include "fakereaderfixture.h"
+#include "vxdeviceconnectorprivate.h"
+#include "vxdevicekitprivate.h"
+
+#include <QByteArray>
+
+inline QByteArray shortFrame(const QByteArray &text)
+{
+    return QByteArray("\x7e\x01" "0000", 6) + text + ";\x03";
+}
+
+inline QByteArray lengthFrame(const QByteArray &text)
+{
+    QByteArray frame("\x7e\x07", 2);
+    const quint32 l = quint32(text.size() + 2);
+    for (int i = 0; i < 4; ++i)
+        frame += char((l >> (8 * i)) & 0xff);
+    return frame + text + ";\x03";
+}
+
+inline QByteArray shortReply(const QByteArray &text)
+{
+    return QByteArray("\x02\x01" "0000@", 7) + text + ";\x03";
+}
+
+inline DSDeviceSetting *networkRecord(quint16 port, quint16 logPort)
+{
+    auto *record = new DSDeviceSetting;
+    record->info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
+    record->info.insert(QStringLiteral("Tcp Port Number"), QString::number(port));
+    record->info.insert(QStringLiteral("Log Port"), QString::number(logPort));
+    record->info.insert(QStringLiteral("DLL"), QStringLiteral("4"));
+    return record;
+}
+
+// Lets deferred deletions of connectors run.
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}

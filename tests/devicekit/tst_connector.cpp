@@ -1,0 +1,279 @@
+#include "kitfixture.h"
+
+#include "idatastreamreadwrite.h"
+
+#include <QtTest>
+
+namespace {
+const QByteArray kQuery = shortFrame("#IMGEXP*");
+const QByteArray kQueryReply = shortReply("IMGEXP400\x06");
+} // namespace
+
+class TestConnector : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void syncResults_data();
+    void syncResults();
+    void notRunning();
+    void twoThreadsInQueueOrder();
+    void closeReleasesQueuedCallers();
+    void asyncReplyTimeoutCancel();
+    void settings();
+    void keepAlive();
+    void probeOnlyOnIdleNetwork();
+
+private:
+    FakeReader *m_fake = nullptr;
+    VXDeviceConnectorPrivate *m_connector = nullptr;
+};
+
+void TestConnector::initTestCase()
+{
+    m_fake = new FakeReader;
+    QVERIFY(m_fake->start());
+}
+
+void TestConnector::cleanupTestCase()
+{
+    delete m_fake;
+}
+
+void TestConnector::init()
+{
+    m_connector = new VXDeviceConnectorPrivate;
+    QVERIFY(m_connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false));
+    m_fake->clearRx();
+}
+
+void TestConnector::cleanup()
+{
+    delete m_connector;
+    m_connector = nullptr;
+    m_fake->control("unmute IMGEXP");
+    m_fake->control("delay 0");
+}
+
+void TestConnector::syncResults_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("short frame") << kQuery << 0 << kQueryReply;
+    QTest::newRow("length frame") << lengthFrame("#IMGEXP*") << 0
+                                  << QByteArray("\x02\x07\x0d\x00\x00\x00@IMGEXP400\x06;\x03", 19);
+    QTest::newRow("raw bytes are written") << QByteArray("hello") << 0 << QByteArray();
+    QTest::newRow("no prefix") << shortFrame("IMGEXP*") << -22 << QByteArray();
+    QTest::newRow("length frame without end")
+        << QByteArray("\x7e\x07\x09\x00\x00\x00#IMGEXP*", 14) << 0 << QByteArray();
+}
+
+void TestConnector::syncResults()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, expected);
+    QFETCH(QByteArray, reply);
+    QByteArray out("stale");
+    QCOMPARE(m_connector->sendBinaryMessage(frame, out, 2000), expected);
+    QCOMPARE(out, reply);
+}
+
+void TestConnector::notRunning()
+{
+    VXDeviceConnectorPrivate idle;
+    QByteArray out;
+    QCOMPARE(idle.sendBinaryMessage(kQuery, out, 100), -3);
+    int code = 0;
+    QString id = idle.sendBinaryMessage(
+        kQuery, [&](const QString &, int err, const QByteArray &, QObject *) { code = err; },
+        this, 100);
+    QVERIFY(id.isEmpty());
+    QCOMPARE(code, -3);
+    // No answer before the wait ends: -1, and the connection stays usable.
+    QVERIFY(m_fake->control("mute IMGEXP"));
+    QCOMPARE(m_connector->setTimeOut_7E01(150), VXDeviceConnectorPrivate::kDefaultTimeOut7E01);
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out, 100), -1);
+    QVERIFY(t.elapsed() >= 140);
+    QVERIFY(m_fake->control("unmute IMGEXP"));
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out, 100), 0);
+    // A dropped peer without reconnect: writes fail.
+    QVERIFY(m_fake->control("drop"));
+    QTRY_VERIFY(!m_connector->adaptor()->isOpen());
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out, 100), -20);
+}
+
+void TestConnector::twoThreadsInQueueOrder()
+{
+    QVERIFY(m_fake->control("delay 30"));
+    QByteArray a, b;
+    int ra = 1, rb = 1;
+    QThread *first = QThread::create([&] {
+        ra = m_connector->sendBinaryMessage(shortFrame("#IMGEXP*"), a, 2000);
+    });
+    first->start();
+    FakeRx rx;
+    QVERIFY(m_fake->nextRx(rx));
+    QThread *second = QThread::create([&] {
+        rb = m_connector->sendBinaryMessage(shortFrame("#INTERF*"), b, 2000);
+    });
+    second->start();
+    QVERIFY(first->wait(5000));
+    QVERIFY(second->wait(5000));
+    delete first;
+    delete second;
+    QCOMPARE(ra, 0);
+    QCOMPARE(rb, 0);
+    QCOMPARE(a, kQueryReply);
+    QCOMPARE(b, shortReply("INTERF3\x06"));
+}
+
+void TestConnector::closeReleasesQueuedCallers()
+{
+    // The first request waits for a muted command; the second sits in the queue.
+    QVERIFY(m_fake->control("mute IMGEXP"));
+    m_connector->setTimeOut_7E01(400);
+    int first = 1, second = 1;
+    QByteArray out1, out2;
+    QThread *t1 = QThread::create([&] { first = m_connector->sendBinaryMessage(kQuery, out1, 100); });
+    t1->start();
+    FakeRx rx;
+    QVERIFY(m_fake->nextRx(rx));
+    QThread *t2 = QThread::create([&] { second = m_connector->sendBinaryMessage(kQuery, out2, 100); });
+    t2->start();
+    QTRY_COMPARE(m_connector->queueLength(), 1);
+    int asyncCode = 0;
+    m_connector->sendBinaryMessage(
+        kQuery, [&](const QString &, int err, const QByteArray &, QObject *) { asyncCode = err; },
+        this, 200);
+    QVERIFY(m_connector->closeDevice());
+    QVERIFY(t2->wait(2000));
+    QCOMPARE(second, -999);
+    QVERIFY(t1->wait(2000));
+    QVERIFY(first == -1 || first == -999);
+    delete t1;
+    delete t2;
+    // The dropped asynchronous request reports its time-out.
+    QTRY_COMPARE(asyncCode, -2);
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out1, 100), -3);
+}
+
+void TestConnector::asyncReplyTimeoutCancel()
+{
+    QList<QPair<QString, int>> calls;
+    QThread *callbackThread = nullptr;
+    QByteArray reply;
+    auto callback = [&](const QString &id, int err, const QByteArray &data, QObject *ctx) {
+        calls.append({id, err});
+        callbackThread = QThread::currentThread();
+        reply = data;
+        QCOMPARE(ctx, this);
+    };
+    const QString id = m_connector->sendBinaryMessage(kQuery, callback, this, 2000);
+    QCOMPARE(id.size(), 32);
+    QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(id).hasMatch());
+    QTRY_COMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0), qMakePair(id, 0));
+    QCOMPARE(reply, kQueryReply);
+    QCOMPARE(callbackThread, QThread::currentThread());
+
+    // A reply later than the time-out: -2, and the late reply is dropped.
+    QVERIFY(m_fake->control("delay 200"));
+    const QString slow = m_connector->sendBinaryMessage(kQuery, callback, this, 50);
+    QTRY_COMPARE(calls.size(), 2);
+    QCOMPARE(calls.at(1), qMakePair(slow, -2));
+    QTest::qWait(300);
+    QCOMPARE(calls.size(), 2);
+
+    // Cancelled while queued behind the slow one: -5 once, never again.
+    m_connector->sendBinaryMessage(kQuery, callback, this, 2000);
+    const QString cancelled = m_connector->sendBinaryMessage(kQuery, callback, this, 100);
+    QVERIFY(m_connector->cancelRequest(cancelled));
+    QVERIFY(!m_connector->cancelRequest(cancelled));
+    QTRY_COMPARE(calls.size(), 4);
+    QCOMPARE(calls.at(2), qMakePair(cancelled, -5));
+    QCOMPARE(calls.at(3).second, 0);
+    QTest::qWait(150);
+    QCOMPARE(calls.size(), 4);
+
+    // A context in another thread gets its callback there.
+    QThread other;
+    other.start();
+    QObject context;
+    context.moveToThread(&other);
+    QThread *seen = nullptr;
+    m_connector->sendBinaryMessage(
+        kQuery, [&](const QString &, int, const QByteArray &, QObject *) {
+            seen = QThread::currentThread();
+        },
+        &context, 2000);
+    QTRY_COMPARE(seen, &other);
+    other.quit();
+    other.wait();
+}
+
+void TestConnector::settings()
+{
+    QCOMPARE(m_connector->setTimeOut_7E01(0), 5500);
+    QCOMPARE(m_connector->setTimeOut_7E01(-5), 5500);
+    QCOMPARE(m_connector->setTimeOut_7E01(700), 5500);
+    QCOMPARE(m_connector->setTimeOut_7E01(0), 700);
+    m_connector->setFrameSize(0);
+    QCOMPARE(m_connector->frameSize(), 512);
+    m_connector->setFrameSize(5000000);
+    QCOMPARE(m_connector->frameSize(), 4194304);
+    VXDeviceConnectorPrivate bare;
+    bare.setFrameSize(4096);
+    QCOMPARE(bare.frameSize(), 512);
+    m_connector->setDeviceArrival(false, false);
+    QVERIFY(!m_connector->isDeviceRemove());
+    m_connector->setDeviceArrival(false, true);
+    QVERIFY(m_connector->isDeviceRemove());
+    m_connector->setDeviceArrival(true, false);
+    QVERIFY(!m_connector->isDeviceRemove());
+}
+
+void TestConnector::keepAlive()
+{
+    m_connector->setProbeIdleMs(1000000);
+    m_connector->startKeepAlive(1000);
+    QVERIFY(!m_connector->isKeepAliveOn());
+    QVERIFY(m_fake->rxFor(300).isEmpty());
+    m_connector->startKeepAlive(1001);
+    QVERIFY(m_connector->isKeepAliveOn());
+    const QList<FakeRx> seen = m_fake->rxFor(1300);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first().kind, 7);
+    QCOMPARE(seen.first().commands, QStringList{"KEPALV"});
+    QCOMPARE(seen.first().length, 15);
+    m_connector->stopKeepAlive();
+    m_fake->clearRx();
+    QVERIFY(m_fake->rxFor(1200).isEmpty());
+}
+
+void TestConnector::probeOnlyOnIdleNetwork()
+{
+    m_connector->setProbeIdleMs(100);
+    QList<FakeRx> seen = m_fake->rxFor(400);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first().commands, QStringList{"INTERF"});
+    QCOMPARE(seen.first().kind, 1);
+
+    // Neither RFID readers nor log connections are probed; nor is an offline device.
+    m_connector->setRfidDevice(true);
+    m_fake->clearRx();
+    QVERIFY(m_fake->rxFor(300).isEmpty());
+    VXDeviceConnectorPrivate log;
+    log.setProbeIdleMs(50);
+    QVERIFY(log.connectToDevice("127.0.0.1", m_fake->logPort, false));
+    log.setLogConnection(true);
+    QVERIFY(m_fake->rxFor(300).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestConnector)
+#include "tst_connector.moc"
