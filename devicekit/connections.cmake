@@ -1,8 +1,7 @@
 # Connections of the kit: transport adaptors, connector threads and the connection tables.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Network Xml)
 target_sources(VXDeviceKit PRIVATE
-    vxkit_internal_global.h
-    vxdevicekitlog.h vxdevicekitlog.cpp
+    vxdevicekitlog.h
     idatastreamreadwrite.h idatastreamreadwrite.cpp
     vxofflineadaptor.h vxofflineadaptor.cpp
     vxtcpsocket.h vxtcpsocket.cpp

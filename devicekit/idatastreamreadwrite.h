@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vxkit_internal_global.h"
+#include "vxdevicekit_global.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,7 +10,7 @@ struct UpdateStatus;
 
 // The byte stream under one connection: serial/USB (transport library), TCP, or the
 // offline store. The connector drives it from its own thread.
-class VXKIT_INTERNAL_EXPORT IDataStreamReadWrite : public QObject
+class VXDEVICEKIT_INTERNAL IDataStreamReadWrite : public QObject
 {
     Q_OBJECT
 public:

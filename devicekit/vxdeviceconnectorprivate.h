@@ -48,7 +48,7 @@ struct DSSyncWaiter
 // One open connection of one device: a request queue served by its own thread, which
 // writes each frame through the adaptor and reads its reply, and between requests reads
 // what the device sends on its own.
-class VXKIT_INTERNAL_EXPORT VXDeviceConnectorPrivate : public QThread
+class VXDEVICEKIT_INTERNAL VXDeviceConnectorPrivate : public QThread
 {
     Q_OBJECT
 public:

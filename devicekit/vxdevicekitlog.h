@@ -1,13 +1,8 @@
 #pragma once
 
-#include "vxkit_internal_global.h"
+#include "private/vxlogging_p.h"
 
-#include <QLoggingCategory>
-
-// All diagnostics of the connection layer; "vx.devicekit.debug=false" silences the
-// per-request lines.
-VXKIT_INTERNAL_EXPORT const QLoggingCategory &vxKitLog();
-
-#define VXKIT_DEBUG() qCDebug(vxKitLog)
-#define VXKIT_INFO() qCInfo(vxKitLog)
-#define VXKIT_WARN() qCWarning(vxKitLog)
+// Lines of the connection layer; per-request lines are debug and off by default.
+#define VXKIT_DEBUG() qCDebug(lcDeviceKit)
+#define VXKIT_INFO() qCInfo(lcDeviceKit)
+#define VXKIT_WARN() qCWarning(lcDeviceKit)

@@ -11,7 +11,7 @@
 // The kit's implementation: device tables, one connection per device and port type, and
 // the calls forwarded to a connection. Lives in the thread that created it; the
 // per-connection calls may come from any thread.
-class VXKIT_INTERNAL_EXPORT VXDeviceKitPrivate : public QObject
+class VXDEVICEKIT_INTERNAL VXDeviceKitPrivate : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vxkit_internal_global.h"
+#include "vxdevicekit_global.h"
 
 #include <QMap>
 #include <QMetaType>
@@ -27,7 +27,7 @@ using DSReplyCallback = std::function<void(const QString &msgId, int errcode,
 using VXDeviceInfoMap = QMap<QString, QString>;
 
 // One known device, owned by the table that holds it.
-struct VXKIT_INTERNAL_EXPORT DSDeviceSetting
+struct VXDEVICEKIT_INTERNAL DSDeviceSetting
 {
     DSDeviceSetting();
     ~DSDeviceSetting();

@@ -7,7 +7,7 @@ class VXNetworkWorker;
 
 // TCP transport of a networked device. The socket lives in the worker's own thread;
 // socket operations are handed to it and waited for, reads take bytes from its buffer.
-class VXKIT_INTERNAL_EXPORT VXNetworkAdaptor : public IDataStreamReadWrite
+class VXDEVICEKIT_INTERNAL VXNetworkAdaptor : public IDataStreamReadWrite
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vxkit_internal_global.h"
+#include "vxdevicekit_global.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -14,7 +14,7 @@ class VXTcpSocket;
 // Owns the TCP socket in a thread of its own and gathers every received byte. The read
 // slots run in the caller's thread and sleep on a condition that arriving bytes (or a
 // wake) signal.
-class VXKIT_INTERNAL_EXPORT VXNetworkWorker : public QObject
+class VXDEVICEKIT_INTERNAL VXNetworkWorker : public QObject
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 
 // One command of the offline store. Numeric ranges of a settings list stay ranges: a list
 // such as "0-4000000000" is tested against its bounds, never expanded.
-class VXKIT_INTERNAL_EXPORT OffLineCommand
+class VXDEVICEKIT_INTERNAL OffLineCommand
 {
 public:
     struct Range
@@ -39,7 +39,7 @@ public:
 };
 
 // Answers commands from a device model's configuration files, without a device.
-class VXKIT_INTERNAL_EXPORT VXOffLineAdaptor : public IDataStreamReadWrite
+class VXDEVICEKIT_INTERNAL VXOffLineAdaptor : public IDataStreamReadWrite
 {
     Q_OBJECT
 public:

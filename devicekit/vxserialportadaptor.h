@@ -8,7 +8,7 @@
 
 // COM ports and the maker's USB, HID-POS and virtual-COM devices, over a stream of the
 // transport library. The only place the kit calls that library.
-class VXKIT_INTERNAL_EXPORT VXSerialPortAdaptor : public IDataStreamReadWrite
+class VXDEVICEKIT_INTERNAL VXSerialPortAdaptor : public IDataStreamReadWrite
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vxkit_internal_global.h"
+#include "vxdevicekit_global.h"
 
 #include <QTcpSocket>
 
@@ -8,7 +8,7 @@ class QTimer;
 
 // A TCP client without proxy that switches keep-alive on at every connect and, once an
 // established connection is lost, reconnects by itself until told to disconnect.
-class VXKIT_INTERNAL_EXPORT VXTcpSocket : public QTcpSocket
+class VXDEVICEKIT_INTERNAL VXTcpSocket : public QTcpSocket
 {
     Q_OBJECT
 public:

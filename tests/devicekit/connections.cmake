@@ -10,3 +10,6 @@ vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp fakereaderfix
     LIBS VXDeviceKit Qt5::Network)
 vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h fakereaderfixture.h
     LIBS VXDeviceKit)
+vx_add_test(NAME tst_upstream SOURCES tst_upstream.cpp LIBS VXDeviceKit)
+vx_add_test(NAME tst_kittables SOURCES tst_kittables.cpp kitfixture.h fakereaderfixture.h
+    LIBS VXDeviceKit Qt5::Network)

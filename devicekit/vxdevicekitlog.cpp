@@ -1,3 +1,0 @@
-#include "vxdevicekitlog.h"
-
-Q_LOGGING_CATEGORY(vxKitLog, "vx.devicekit")
