@@ -25,7 +25,7 @@ public:
 
     ~FakeReader() { stop(); }
 
-    // Extra arguments after the table; false when the fake did not report READY in 5 s.
+    // Extra arguments after the table; false when the fake did not report READY.
     bool start(const QStringList &extra = {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
                                            QStringLiteral("--log-port"), QStringLiteral("0")},
                const QString &table = sampleTable())
@@ -35,9 +35,10 @@ public:
         args += extra;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("python3"), args);
-        if (!m_process.waitForStarted(5000))
+        if (!m_process.waitForStarted(20000))
             return false;
-        const QString ready = readLine(5000);
+        // A ceiling, not a wait: an interpreter on a loaded machine can take seconds.
+        const QString ready = readLine(20000);
         if (!ready.startsWith(QLatin1String("READY")))
             return false;
         const QStringList words = ready.split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -210,6 +210,9 @@ void TestKitTables::replacementAndDisconnect()
     QVERIFY(!first);
     QSignalSpy changed(m_kit, &VXDeviceKitPrivate::deviceConnectChanged);
     QSignalSpy barcodes(m_kit, &VXDeviceKitPrivate::barcodeReceived);
+    // One round trip first, so the fake has taken the new client in.
+    QByteArray reply;
+    QCOMPARE(m_kit->sendBinaryMessage("dev", kQuery, reply, 2000, CommandPort), 0);
     QVERIFY(m_fake->control("push-raw 41424344"));
     QTRY_COMPARE(barcodes.count(), 1);
     QCOMPARE(barcodes.at(0), (QList<QVariant>{"dev", QByteArray("ABCD")}));
