@@ -184,9 +184,14 @@ void TestNetworkAdaptor::reconnectsWithKeepAlive()
     const qintptr first = adaptor.socketDescriptor();
     QCOMPARE(sockOpt(first, SOL_SOCKET, SO_KEEPALIVE), 1);
     QCOMPARE(sockOpt(first, IPPROTO_TCP, TCP_KEEPIDLE), 5);
+    // A round trip first, so the fake has taken the client in before it drops it.
+    QByteArray out;
+    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.read_until(out, 3000, kNextTimeoutDefault, ";\x03", 2, nullptr) > 0);
+    out.clear();
     QVERIFY(m_fake->control("drop"));
-    QTRY_VERIFY_WITH_TIMEOUT(!adaptor.isOpen(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(adaptor.isOpen(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(adaptor.isOpen(), 5000);
     // The new connection has its keep-alive values too.
     const qintptr second = adaptor.socketDescriptor();
     QCOMPARE(sockOpt(second, SOL_SOCKET, SO_KEEPALIVE), 1);
@@ -197,7 +202,6 @@ void TestNetworkAdaptor::reconnectsWithKeepAlive()
     QCOMPARE(changed.at(1).at(0).toBool(), false);
     QCOMPARE(changed.at(2).at(0).toBool(), true);
     QVERIFY(adaptor.write(kProbe));
-    QByteArray out;
     QVERIFY(adaptor.read_until(out, 2000, kNextTimeoutDefault, ";\x03", 2, nullptr) > 0);
     QCOMPARE(out, kProbeReply);
 }
