@@ -1,0 +1,235 @@
+#include "lazyplaintextedit.h"
+#include "lineeditex.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+const QString kMarker = QStringLiteral("_CHUNK_STRART_");
+// Set on marker blocks when they are written, so a device line that happens to start
+// with the marker text is never taken for one.
+constexpr int kMarkerState = 0x4348;
+
+void hideMarker(QTextBlock block)
+{
+    block.setUserState(kMarkerState);
+    block.setVisible(false);
+}
+} // namespace
+
+LazyPlainTextEdit::LazyPlainTextEdit(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    document()->setUndoRedoEnabled(false);
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QString LazyPlainTextEdit::markerText(int id)
+{
+    return kMarker + QString::number(id);
+}
+
+bool LazyPlainTextEdit::isMarkerBlock(const QTextBlock &block)
+{
+    return block.userState() == kMarkerState;
+}
+
+QList<int> LazyPlainTextEdit::chunkIdsInDocument() const
+{
+    QList<int> ids;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        if (isMarkerBlock(b))
+            ids << b.text().mid(kMarker.size()).toInt();
+    return ids;
+}
+
+void LazyPlainTextEdit::appendText(const QString &text, qint64)
+{
+    if (m_current.lines.size() >= m_linesPerChunk) {
+        if (m_archive.size() > m_archiveLimit)
+            m_archive.removeFirst();
+        m_archive.append(m_current);
+        m_current.lines.clear();
+        m_current.id = ++m_chunkCounter;
+        // Keep the newest archived chunks beside the current one, twice as many while
+        // the reader looks at the top of the document.
+        QScrollBar *sb = verticalScrollBar();
+        const int kept = sb->value() == sb->minimum() ? 2 * m_keptChunks : m_keptChunks;
+        trimDocument(m_current.id - kept);
+    }
+    if (m_current.lines.isEmpty()) {
+        appendPlainText(markerText(m_current.id));
+        hideMarker(document()->lastBlock());
+    }
+    m_current.lines.append(text);
+    appendPlainText(text);
+}
+
+void LazyPlainTextEdit::trimDocument(int threshold)
+{
+    if (threshold < 0)
+        return;
+    int cutAt = -1;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (!isMarkerBlock(b))
+            continue;
+        const int id = b.text().mid(kMarker.size()).toInt();
+        if (id > threshold)
+            break;
+        cutAt = b.position();
+    }
+    if (cutAt <= 0)
+        return;
+    QTextCursor c(document());
+    c.beginEditBlock();
+    c.setPosition(0);
+    c.setPosition(cutAt, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    c.endEditBlock();
+}
+
+void LazyPlainTextEdit::clearAll()
+{
+    clear();
+    m_archive.clear();
+    m_current.lines.clear();
+    m_chunkCounter = 1;
+    m_current.id = 1;
+}
+
+QString LazyPlainTextEdit::allText() const
+{
+    QString out;
+    auto add = [&out](const QStringList &lines) {
+        for (const QString &l : lines) {
+            out += l;
+            out += QLatin1String("\r\n");
+        }
+    };
+    for (const Chunk &c : m_archive)
+        add(c.lines);
+    add(m_current.lines);
+    return out;
+}
+
+void LazyPlainTextEdit::wheelEvent(QWheelEvent *e)
+{
+    QPlainTextEdit::wheelEvent(e);
+    QScrollBar *sb = verticalScrollBar();
+    if (sb->value() - sb->minimum() < 30)
+        loadPreviousChunk();
+}
+
+void LazyPlainTextEdit::loadPreviousChunk()
+{
+    int firstId = m_current.id;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (isMarkerBlock(b)) {
+            firstId = b.text().mid(kMarker.size()).toInt();
+            break;
+        }
+    }
+    const int wanted = firstId - 1;
+    if (wanted < 0)
+        return;
+    const Chunk *chunk = nullptr;
+    for (const Chunk &c : m_archive) {
+        if (c.id == wanted) {
+            chunk = &c;
+            break;
+        }
+    }
+    if (!chunk || chunk->lines.isEmpty())
+        return;
+    QScrollBar *sb = verticalScrollBar();
+    const int oldMax = sb->maximum();
+    const int oldValue = sb->value();
+    QTextCursor c(document());
+    c.beginEditBlock();
+    c.setPosition(0);
+    c.insertText(markerText(chunk->id));
+    c.insertBlock();
+    for (const QString &line : chunk->lines) {
+        c.insertText(line);
+        c.insertBlock();
+    }
+    c.endEditBlock();
+    hideMarker(document()->begin());
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        if (isMarkerBlock(b) && b.isVisible())
+            b.setVisible(false);
+    document()->markContentsDirty(0, document()->characterCount());
+    sb->setValue(sb->maximum() + (oldValue - oldMax));
+}
+
+QString LazyPlainTextEdit::selectionWithoutMarkers() const
+{
+    const QTextCursor sel = textCursor();
+    const int start = sel.selectionStart();
+    const int end = sel.selectionEnd();
+    QStringList parts;
+    for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end;
+         b = b.next()) {
+        if (isMarkerBlock(b))
+            continue;
+        // A selection that ends at a block's start adds an empty piece: the line break.
+        const int from = qMax(start, b.position()) - b.position();
+        const int to = qMin(end, b.position() + b.length() - 1) - b.position();
+        parts << b.text().mid(from, qMax(0, to - from));
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+void LazyPlainTextEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_C && e->modifiers() == Qt::ControlModifier) {
+        e->accept();
+        if (!textCursor().hasSelection())
+            return;
+        QPlainTextEdit::keyPressEvent(e);
+        QClipboard *cb = QApplication::clipboard();
+        const QString copied = cb->text();
+        if (copied.length() == document()->toPlainText().length())
+            cb->setText(allText());
+        else
+            cb->setText(selectionWithoutMarkers());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void LazyPlainTextEdit::contextMenuEvent(QContextMenuEvent *)
+{
+}
+
+// LineEditEx
+
+LineEditEx::LineEditEx(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void LineEditEx::setLengthCheck(const QString &referenceText, bool on)
+{
+    m_reference = referenceText;
+    m_lengthCheck = on;
+}
+
+bool LineEditEx::checkLength(const QString &text) const
+{
+    return !(m_lengthCheck && text.length() < m_reference.length());
+}
+
+void LineEditEx::focusOutEvent(QFocusEvent *e)
+{
+    if (m_lengthCheck && !m_reference.isEmpty() && text().length() < m_reference.length())
+        setText(m_reference);
+    const bool was = blockSignals(true);
+    QLineEdit::focusOutEvent(e);
+    blockSignals(was);
+}

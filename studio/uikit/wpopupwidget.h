@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// Base of small pop-up panels: a Qt::Popup window with an optional title bar that
+// closes, and is deleted, as soon as it stops being the active window.
+class WPopupWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WPopupWidget(QWidget *parent = nullptr);
+    ~WPopupWidget() override;
+
+    void setTitleBarVisible(bool visible);
+    void popupAt(const QPoint &globalPos);
+    QWidget *contentWidget() const { return m_contentWidget; }
+    QWidget *titleWidget() const { return m_titleWidget; }
+    QPushButton *closeButton() const { return m_btnClose; }
+    QSize sizeHint() const override { return QSize(200, 300); }
+
+    virtual bool onInit() { return true; }
+    virtual bool onClose();
+
+protected:
+    bool event(QEvent *e) override;
+
+private slots:
+    void onBtnMenu_Close_Clicked();
+
+private:
+    void buildTitle();
+
+    QWidget *m_titleWidget = nullptr;
+    QWidget *m_contentWidget = nullptr;
+    QLabel *m_iconLabel = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QPushButton *m_btnClose = nullptr;
+};
