@@ -149,6 +149,9 @@ void LazyPlainTextEdit::loadPreviousChunk()
     QScrollBar *sb = verticalScrollBar();
     const int oldMax = sb->maximum();
     const int oldValue = sb->value();
+    // Text inserted in front of the first block splits it; the marker state stays with
+    // the front part, so the old first marker gets it back below.
+    const bool firstWasMarker = isMarkerBlock(document()->begin());
     QTextCursor c(document());
     c.beginEditBlock();
     c.setPosition(0);
@@ -160,6 +163,8 @@ void LazyPlainTextEdit::loadPreviousChunk()
     }
     c.endEditBlock();
     hideMarker(document()->begin());
+    if (firstWasMarker)
+        document()->findBlockByNumber(1 + chunk->lines.size()).setUserState(kMarkerState);
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
         if (isMarkerBlock(b) && b.isVisible())
             b.setVisible(false);
