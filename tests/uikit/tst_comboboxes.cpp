@@ -54,6 +54,7 @@ void TstComboBoxes::wheelChangesNothing()
         QWheelEvent ev(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &ev);
+        QVERIFY(ev.isAccepted()); // swallowed: the page does not scroll either
     }
     QCOMPARE(plain->currentIndex(), 1);
     QCOMPARE(area.verticalScrollBar()->value(), 0);

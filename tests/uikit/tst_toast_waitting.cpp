@@ -1,0 +1,223 @@
+#include "toastlabel.h"
+#include "waittingwidget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QList<ToastLabel *> toastsOf(QWidget *parent)
+{
+    return parent->findChildren<ToastLabel *>(QString(), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
+class TstToastWaitting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void toastSize_data();
+    void toastSize();
+    void toastNothingWithoutParentOrText();
+    void toastLifetime();
+    void boxHeights_data();
+    void boxHeights();
+    void cancelThenClosed();
+    void closeFromCode();
+    void followsHost();
+    void ownerReplacesCallback();
+    void ownerDeletedContext();
+};
+
+void TstToastWaitting::toastSize_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minWidth");
+    QTest::addColumn<int>("parentWidth");
+    QTest::newRow("short") << "Saved" << -1 << 800;
+    QTest::newRow("min width") << "Saved" << 300 << 800;
+    QTest::newRow("wider than parent") << QString(60, QChar('M')) << -1 << 200;
+}
+
+void TstToastWaitting::toastSize()
+{
+    QFETCH(QString, text);
+    QFETCH(int, minWidth);
+    QFETCH(int, parentWidth);
+    QWidget parent;
+    parent.setGeometry(100, 100, parentWidth, 600);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    ToastLabel::toast(&parent, text, 3000, 12, minWidth, -1);
+    const auto toasts = toastsOf(&parent);
+    QCOMPARE(toasts.size(), 1);
+    ToastLabel *t = toasts.first();
+    QFont f = t->font();
+    QCOMPARE(f.pointSize(), 12);
+    const QFontMetrics fm(f);
+    const int w = qMax(fm.horizontalAdvance(text) + 40, minWidth);
+    QCOMPARE(t->size(), QSize(w, fm.height() + 30));
+    // Centred on the parent, overhanging evenly when wider.
+    const QPoint g = parent.mapToGlobal(QPoint(0, 0));
+    QCOMPARE(t->pos(), QPoint(g.x() + (parentWidth - w) / 2, g.y() + (600 - t->height()) / 2));
+    QVERIFY(t->isVisible());
+    QVERIFY(t->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(t->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+void TstToastWaitting::toastNothingWithoutParentOrText()
+{
+    QWidget parent;
+    ToastLabel::toast(&parent, QString());
+    ToastLabel::toast(nullptr, "text");
+    QVERIFY(toastsOf(&parent).isEmpty());
+}
+
+void TstToastWaitting::toastLifetime()
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    ToastLabel::toast(&parent, "first", 100);
+    QPointer<ToastLabel> first = toastsOf(&parent).first();
+    QTest::qWait(100);
+    ToastLabel::toast(&parent, "second", 100);
+    QPointer<ToastLabel> second = toastsOf(&parent).last();
+    QVERIFY(first != second);
+    QCOMPARE(first->geometry().center().y(), second->geometry().center().y());
+    // Fade-in over 500 ms, fade-out over 1000 ms once the duration is over.
+    auto anims = first->findChildren<QPropertyAnimation *>();
+    QCOMPARE(anims.first()->duration(), 500);
+    QCOMPARE(anims.first()->endValue().toDouble(), 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 3000);
+    QVERIFY(!second.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 3000);
+}
+
+void TstToastWaitting::boxHeights_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<int>("height");
+    QTest::newRow("both") << "Connecting" << "Stop" << 150;
+    QTest::newRow("no cancel") << "Connecting" << "" << 105;
+    QTest::newRow("animation only") << "" << "" << 60;
+}
+
+void TstToastWaitting::boxHeights()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, cancel);
+    QFETCH(int, height);
+    QPointer<WaittingWidget> w = new WaittingWidget("Test");
+    w->setTexts(message, cancel);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->box()->size(), QSize(336, height));
+    QCOMPARE(w->buttonRow()->isVisible(), !cancel.isEmpty());
+    QCOMPARE(w->textLabel()->isVisible(), !message.isEmpty());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+}
+
+void TstToastWaitting::cancelThenClosed()
+{
+    QPointer<WaittingWidget> w = new WaittingWidget("MainFrame");
+    QStringList order;
+    connect(w, &WaittingWidget::canceled, this, [&](const QString &id) { order << "canceled:" + id; });
+    connect(w, &WaittingWidget::closed, this, [&](const QString &id) { order << "closed:" + id; });
+    w->setTexts("Working", "Stop");
+    QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+    QCOMPARE(order, QStringList({"canceled:MainFrame", "closed:MainFrame"}));
+    QTRY_VERIFY(w.isNull());
+}
+
+void TstToastWaitting::closeFromCode()
+{
+    QPointer<WaittingWidget> w = new WaittingWidget("X");
+    QSignalSpy canceled(w, &WaittingWidget::canceled);
+    QSignalSpy closed(w, &WaittingWidget::closed);
+    w->setTexts("Working", "Stop");
+    w->close();
+    QCOMPARE(canceled.count(), 0);
+    QCOMPARE(closed.count(), 1);
+    QTRY_VERIFY(w.isNull());
+}
+
+void TstToastWaitting::followsHost()
+{
+    QWidget host;
+    auto *cover = new QWidget(&host);
+    cover->setGeometry(0, 40, 400, 260);
+    host.setGeometry(100, 100, 400, 300);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QPointer<WaittingWidget> w = new WaittingWidget("Host");
+    w->setHostWidget(&host, cover);
+    w->setTexts("Working", "");
+    QCOMPARE(w->geometry(), QRect(cover->mapToGlobal(QPoint(0, 0)), cover->size()));
+    host.move(200, 150);
+    QTRY_COMPARE(w->geometry().topLeft(), cover->mapToGlobal(QPoint(0, 0)));
+    cover->resize(450, 330);
+    host.resize(500, 400);
+    QTRY_COMPARE(w->geometry().size(), QSize(450, 330));
+    // Without a cover the host's own rectangle is covered.
+    w->setHostWidget(&host, nullptr);
+    w->updatePosition();
+    QCOMPARE(w->geometry().size(), host.size());
+    delete w;
+}
+
+void TstToastWaitting::ownerReplacesCallback()
+{
+    QWidget host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    WaittingOverlay owner("MainFrame");
+    QObject ctx1, ctx2;
+    QStringList calls;
+    owner.show(&host, nullptr, nullptr, "first", "Stop",
+               [&](const QString &id, QObject *ctx) { calls << id + (ctx == &ctx1 ? ":1" : ":?"); },
+               &ctx1);
+    WaittingWidget *w = owner.widget();
+    owner.show(&host, nullptr, nullptr, "second", "Stop",
+               [&](const QString &id, QObject *ctx) { calls << id + (ctx == &ctx2 ? ":2" : ":?"); },
+               &ctx2);
+    QCOMPARE(owner.widget(), w); // one overlay per owner, texts replaced
+    QCOMPARE(w->textLabel()->text(), QString("second"));
+    QSignalSpy closed(&owner, &WaittingOverlay::overlayClosed);
+    QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+    QCOMPARE(calls, QStringList({"MainFrame:2"}));
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!owner.isShown());
+    // An empty callback is allowed.
+    owner.show(&host, nullptr, nullptr, "third", "Stop", FunCancelClicked(), nullptr);
+    QTest::mouseClick(owner.widget()->cancelButton(), Qt::LeftButton);
+    QCOMPARE(calls.size(), 1);
+}
+
+void TstToastWaitting::ownerDeletedContext()
+{
+    WaittingOverlay owner("Dlg");
+    auto *ctx = new QObject;
+    bool called = false;
+    owner.show(nullptr, nullptr, nullptr, "working", "Stop",
+               [&](const QString &, QObject *) { called = true; }, ctx);
+    delete ctx;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("context .* is gone"));
+    QTest::mouseClick(owner.widget()->cancelButton(), Qt::LeftButton);
+    QVERIFY(!called);
+    owner.show(nullptr, nullptr, nullptr, "again", "", FunCancelClicked(), nullptr);
+    QVERIFY(owner.isShown());
+    owner.close();
+    QVERIFY(!owner.isShown());
+}
+
+QTEST_MAIN(TstToastWaitting)
+#include "tst_toast_waitting.moc"
