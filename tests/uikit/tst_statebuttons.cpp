@@ -8,9 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#ifdef VX_HAVE_CORE
 #include "vxuihelper.h"
-#endif
 
 class TstStateButtons : public QObject
 {
@@ -25,9 +23,7 @@ private slots:
     void arrowIconShrinksForGood();
     void arrowClickDispatch();
     void disabledDrawsNoArrow();
-#ifdef VX_HAVE_CORE
     void helperButtons();
-#endif
 
 private:
     template<class B>
@@ -242,7 +238,6 @@ void TstStateButtons::disabledDrawsNoArrow()
     QVERIFY(b.arrowHitArea().isEmpty());
 }
 
-#ifdef VX_HAVE_CORE
 void TstStateButtons::helperButtons()
 {
     std::unique_ptr<ToolButtonEx> tool(
@@ -280,7 +275,6 @@ void TstStateButtons::helperButtons()
     text.refreshIcon();
     QCOMPARE(iconColor(text.icon()), QColor(Qt::gray));
 }
-#endif
 
 QTEST_MAIN(TstStateButtons)
 #include "tst_statebuttons.moc"

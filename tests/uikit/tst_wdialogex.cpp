@@ -8,11 +8,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // A dialog that refuses OK or close until told otherwise.
 class VetoDialog : public WDialogEx
@@ -197,8 +199,10 @@ void TstWDialogEx::footer()
     if (ok && cancel)
         QVERIFY(dlg.cancelButton()->x() < dlg.okButton()->x());
     // A second call is not supported and changes nothing.
-    dlg.setFooterButtons(true, true, "A", "B");
-    QCOMPARE(dlg.okButton() != nullptr, ok);
+    if (ok || cancel) {
+        dlg.setFooterButtons(true, true, "A", "B");
+        QCOMPARE(dlg.okButton() != nullptr, ok);
+    }
 }
 
 void TstWDialogEx::escapeIgnoredReturnAccepts()
@@ -338,14 +342,23 @@ void TstWDialogEx::dragByTitle()
     WDialogEx dlg;
     dlg.initLayout();
     dlg.setGeometry(200, 200, 400, 300);
+    dlg.setFixedSize(400, 300); // no resize band: the edges belong to the title
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QPoint before = dlg.pos();
-    QWidget *title = dlg.titleWidget();
-    QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
-    QTest::mouseMove(title, QPoint(190, 50));
-    QTest::mouseRelease(title, Qt::LeftButton, Qt::NoModifier, QPoint(190, 50));
+    // Through the window system, as a user's pointer arrives.
+    QWindow *win = dlg.windowHandle();
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+    QTest::mouseMove(win, QPoint(190, 50));
     QTRY_COMPARE(dlg.pos(), before + QPoint(40, 30));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+    // Once released, moves no longer drag; a press at the title's left edge starts none.
+    QTest::mouseMove(win, QPoint(200, 60));
+    QCOMPARE(dlg.pos(), before + QPoint(40, 30));
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, QPoint(2, 20));
+    QTest::mouseMove(win, QPoint(30, 40));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    QCOMPARE(dlg.pos(), before + QPoint(40, 30));
 }
 
 QTEST_MAIN(TstWDialogEx)

@@ -173,7 +173,8 @@ void TstWMainWindowPopup::popupCloseRule()
     QCOMPARE(popup->sizeHint(), QSize(200, 300));
     popup->popupAt(QPoint(50, 60));
     QVERIFY(QTest::qWaitForWindowExposed(popup));
-    QCOMPARE(popup->pos(), QPoint(50, 60));
+    // The offscreen platform puts a 2 px frame around popups.
+    QVERIFY((popup->pos() - QPoint(50, 60)).manhattanLength() <= 4);
     QVERIFY(popup->windowFlags() & Qt::Popup);
     QApplication::setActiveWindow(popup);
     QTRY_COMPARE(QApplication::activeWindow(), popup.data());

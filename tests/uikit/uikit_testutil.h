@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
