@@ -165,9 +165,9 @@ void TstNavButtonResults::resetButton()
     w.resize(500, 150);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.resetButton()->geometry(), QRect(500 - 36, 12, 24, 24));
-    w.resize(800, 150);
-    QTRY_COMPARE(w.resetButton()->geometry(), QRect(800 - 36, 12, 24, 24));
+    QCOMPARE(w.resetButton()->geometry(), QRect(w.width() - 36, 12, 24, 24));
+    w.resize(w.width() + 300, 150);
+    QTRY_COMPARE(w.resetButton()->geometry(), QRect(w.width() - 36, 12, 24, 24));
     QCOMPARE(w.resetButton()->toolTip(), VXI18nUtil::translate("#IDS_Reset"));
     QSignalSpy reset(&w, &ResultStaticsWidget::reset);
     QTest::mouseClick(w.resetButton(), Qt::LeftButton);
