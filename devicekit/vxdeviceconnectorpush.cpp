@@ -181,7 +181,7 @@ bool VXDeviceConnectorPrivate::logQuery()
     if (m_logQueryBusy.exchange(true))
         return false;
     takeOver();
-    static const QByteArray request("\x7e\x01" "0000@LOGQRY;\x03", 14);
+    static const QByteArray request("\x7e\x01" "0000@LOGQRY;\x03", 15);
     bool ok = false;
     if (m_adaptor->write(request)) {
         qint64 total = 0;

@@ -13,3 +13,7 @@ vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h fakereader
 vx_add_test(NAME tst_upstream SOURCES tst_upstream.cpp LIBS VXDeviceKit)
 vx_add_test(NAME tst_kittables SOURCES tst_kittables.cpp kitfixture.h fakereaderfixture.h
     LIBS VXDeviceKit Qt5::Network)
+vx_add_test(NAME tst_sendpaths SOURCES tst_sendpaths.cpp kitfixture.h fakereaderfixture.h
+    LIBS VXDeviceKit)
+vx_add_test(NAME tst_logconnection SOURCES tst_logconnection.cpp kitfixture.h
+    fakereaderfixture.h LIBS VXDeviceKit)

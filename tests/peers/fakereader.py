@@ -379,7 +379,7 @@ class Server:
                 if c.sock is not None:
                     self.close_client(c)
         elif word == "logqry-total":
-            self.logqry_total = int(arg)
+            self.logqry_total = int(arg) if int(arg) >= 0 else None
         elif word == "logqry-reply":
             self.logqry_reply = bytes.fromhex(arg)
         elif word == "kepalv-count":

@@ -1,0 +1,159 @@
+#include "kitfixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QByteArray kQuery = shortFrame("#IMGEXP*");
+const QByteArray kQueryReply = shortReply("IMGEXP400\x06");
+const QByteArray kPush("\x02\x08\x0a\x00\x00\x00@RUNDATz;\x03", 16);
+} // namespace
+
+class TestSendPaths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void pushAroundReply_data();
+    void pushAroundReply();
+    void splitReplyHeader();
+    void lengthFrameInChunks();
+    void readEmptyLimit_data();
+    void readEmptyLimit();
+    void imageCommands();
+
+private:
+    FakeReader *m_fake = nullptr;
+    VXDeviceConnectorPrivate *m_connector = nullptr;
+};
+
+void TestSendPaths::initTestCase()
+{
+    m_fake = new FakeReader;
+    QVERIFY(m_fake->start());
+}
+
+void TestSendPaths::cleanupTestCase()
+{
+    delete m_fake;
+}
+
+void TestSendPaths::init()
+{
+    m_connector = new VXDeviceConnectorPrivate;
+    QVERIFY(m_connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false));
+    QByteArray warmup;
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, warmup, 2000), 0);
+    m_fake->clearRx();
+}
+
+void TestSendPaths::cleanup()
+{
+    delete m_connector;
+    m_fake->control("split 0");
+}
+
+void TestSendPaths::pushAroundReply_data()
+{
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QByteArray>("barcode");
+    QTest::newRow("push before") << QByteArray("push-before-reply " + kPush.toHex()) << QByteArray();
+    QTest::newRow("push after") << QByteArray("push-after-reply " + kPush.toHex()) << QByteArray();
+    QTest::newRow("result before") << QByteArray("push-before-reply 434f4445") << QByteArray("CODE");
+    QTest::newRow("result after") << QByteArray("push-after-reply 434f4445") << QByteArray("CODE");
+}
+
+void TestSendPaths::pushAroundReply()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(QByteArray, barcode);
+    QSignalSpy messages(m_connector, &VXDeviceConnectorPrivate::messageReceived);
+    QSignalSpy barcodes(m_connector, &VXDeviceConnectorPrivate::barcodeReceived);
+    QVERIFY(m_fake->control(control));
+    QByteArray reply;
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 2000), 0);
+    QCOMPARE(reply, kQueryReply);
+    if (barcode.isEmpty()) {
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toByteArray(), kPush);
+    } else {
+        QTRY_COMPARE(barcodes.count(), 1);
+        QCOMPARE(barcodes.at(0).at(0).toByteArray(), barcode);
+    }
+}
+
+void TestSendPaths::splitReplyHeader()
+{
+    // Replies come in 3-byte pieces 5 ms apart: the header is split across reads.
+    QVERIFY(m_fake->control("split 3"));
+    QVERIFY(m_fake->control("push-before-reply 41"));
+    QSignalSpy barcodes(m_connector, &VXDeviceConnectorPrivate::barcodeReceived);
+    QByteArray reply;
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 2000), 0);
+    QCOMPARE(reply, kQueryReply);
+    QCOMPARE(m_connector->sendBinaryMessage(lengthFrame("#INTERF*"), reply, 3000), 0);
+    QCOMPARE(reply, QByteArray("\x02\x07\x0b\x00\x00\x00@INTERF3\x06;\x03", 17));
+    QTRY_COMPARE(barcodes.count(), 1);
+    QCOMPARE(barcodes.at(0).at(0).toByteArray(), QByteArray("A"));
+}
+
+void TestSendPaths::lengthFrameInChunks()
+{
+    // One command with a large value: written in 10240-byte chunks, read as one frame.
+    const QByteArray value(25000, 'v');
+    const QByteArray frame = lengthFrame("#PRESTR" + value);
+    QByteArray reply;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(m_connector->sendBinaryMessage(frame, reply, 5000), 0);
+    QVERIFY(t.elapsed() >= 50);
+    QVERIFY(reply.endsWith(value + "\x06;\x03"));
+    FakeRx rx;
+    QVERIFY(m_fake->nextRx(rx));
+    QCOMPARE(rx.kind, 7);
+    QCOMPARE(rx.length, frame.size());
+    // A frame of exactly one chunk goes without a pause.
+    const QByteArray one = lengthFrame("#PRESTR" + QByteArray(10240 - 15, 'w'));
+    QCOMPARE(one.size(), 10240);
+    t.restart();
+    QCOMPARE(m_connector->sendBinaryMessage(one, reply, 5000), 0);
+}
+
+void TestSendPaths::readEmptyLimit_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("short, 120 s") << 20 << 120000 << 60000;
+    QTest::newRow("short, 60 s") << 20 << 60000 << 3000;
+    QTest::newRow("2 MiB, 60 s") << 2 * 1048576 << 60000 << 20000;
+    QTest::newRow("2 MiB, 5 s") << 2 * 1048576 << 5000 << 5000;
+    QTest::newRow("short, 1 s") << 20 << 1000 << 3000;
+}
+
+void TestSendPaths::readEmptyLimit()
+{
+    QFETCH(int, length);
+    QFETCH(int, timeout);
+    QFETCH(int, limit);
+    QCOMPARE(VXDeviceConnectorPrivate::readEmptyLimit(length, timeout), limit);
+}
+
+void TestSendPaths::imageCommands()
+{
+    for (const char *c : {"IMGGET", "IMGTGT", "IMGBGT", "IMGJGT", "IMGGLI"})
+        QVERIFY(VXDeviceConnectorPrivate::isImageCommand(c));
+    QVERIFY(!VXDeviceConnectorPrivate::isImageCommand("IMGEXP"));
+    // The summary in log lines names commands, never values.
+    const QString summary =
+        VXDeviceConnectorPrivate::frameSummary(shortFrame("#USRLGIusrPwdSecret,PWDx;IMGEXP*"));
+    QVERIFY(summary.contains("USRLGI"));
+    QVERIFY(summary.contains("IMGEXP"));
+    QVERIFY(!summary.contains("Secret"));
+}
+
+QTEST_GUILESS_MAIN(TestSendPaths)
+#include "tst_sendpaths.moc"
