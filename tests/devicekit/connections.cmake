@@ -17,3 +17,5 @@ vx_add_test(NAME tst_sendpaths SOURCES tst_sendpaths.cpp kitfixture.h fakereader
     LIBS VXDeviceKit)
 vx_add_test(NAME tst_logconnection SOURCES tst_logconnection.cpp kitfixture.h
     fakereaderfixture.h LIBS VXDeviceKit)
+vx_add_test(NAME tst_serialadaptor SOURCES tst_serialadaptor.cpp fakereaderfixture.h
+    LIBS VXDeviceKit)
