@@ -1,0 +1,4 @@
+#include "augtest.h"
+class T : public QObject { Q_OBJECT private slots: void none() {} };
+QTEST_GUILESS_MAIN(T)
+#include "tst_auggeometry.moc"
