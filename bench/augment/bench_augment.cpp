@@ -1,0 +1,443 @@
+// Costs of libaugment.so against the same OpenCV calls written directly: one operation
+// on a 1920 x 1080 image, the noise generators, the in-memory transforms, and whole runs
+// over a folder of 500 x 375 images. Baselines carry "Baseline" in their names.
+#include "augment/augment.h"
+
+#include "annotation.h"
+#include "geometry.h"
+#include "noise.h"
+#include "random.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Library {
+    decltype(&imageAugFromFoder) folder = nullptr;
+    decltype(&applyTranslation) translation = nullptr;
+    decltype(&applyRotation) rotation = nullptr;
+    decltype(&applyPerspectiveTransform) perspective = nullptr;
+    decltype(&applyBrightness) brightness = nullptr;
+    decltype(&applyContrastRatio) contrast = nullptr;
+    decltype(&applyNoise) noise = nullptr;
+};
+
+Library g_lib;
+fs::path g_root;
+std::vector<std::string> g_folderImages;
+
+template <typename F>
+F symbol(void *handle, const char *name)
+{
+    auto f = reinterpret_cast<F>(::dlsym(handle, name));
+    if (!f) {
+        std::fprintf(stderr, "missing %s\n", name);
+        std::exit(1);
+    }
+    return f;
+}
+
+cv::Mat scene(int width, int height)
+{
+    cv::Mat image(height, width, CV_8UC3);
+    cv::RNG rng(7);
+    rng.fill(image, cv::RNG::UNIFORM, 0, 256);
+    cv::GaussianBlur(image, image, cv::Size(9, 9), 0);
+    return image;
+}
+
+void writeAnnotated(const fs::path &path, const cv::Mat &image, int shapes)
+{
+    cv::imwrite(path.string(), image);
+    aug::Json list = aug::Json::array();
+    for (int i = 0; i < shapes; ++i) {
+        const double x = 20 + (i * 37) % (image.cols - 120), y = 20 + (i * 53) % (image.rows - 120);
+        const bool rect = i % 2 == 0;
+        aug::Json points = rect ? aug::Json{{x, y}, {x + 80, y + 60}}
+                                : aug::Json{{x, y}, {x + 90, y + 10}, {x + 70, y + 80}, {x, y + 60}};
+        list.push_back({{"label", "part"}, {"points", points}, {"group_id", nullptr},
+                        {"shape_type", rect ? "rectangle" : "polygon"}, {"flags", aug::Json::object()}});
+    }
+    const aug::Json annotation = {{"version", "1.11.001"}, {"flags", aug::Json::object()},
+                                  {"shapes", list}, {"imagePath", path.filename().string()},
+                                  {"imageData", nullptr}, {"imageHeight", image.rows},
+                                  {"imageWidth", image.cols}};
+    std::ofstream(fs::path(path).replace_extension(".json")) << annotation.dump(2);
+}
+
+// The library reports its folders on stdout, where the benchmark's own report goes.
+class QuietStdout
+{
+public:
+    QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        m_saved = ::dup(1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::close(null);
+    }
+    ~QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        ::dup2(m_saved, 1);
+        ::close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+const cv::Scalar kWhite(255, 255, 255);
+
+// ---- one operation on a 1920 x 1080 image -------------------------------------------
+
+enum Op { Translation, Rotation, Perspective, Brightness, Contrast, Noise };
+
+void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
+{
+    switch (op) {
+    case Translation:
+        cv::warpAffine(src, dst, cv::Matx23d(1, 0, 15, 0, 1, 15), src.size(), cv::INTER_LINEAR,
+                       cv::BORDER_CONSTANT, kWhite);
+        break;
+    case Rotation:
+        cv::warpAffine(src, dst,
+                       cv::getRotationMatrix2D(cv::Point2f(src.cols * 0.5f, src.rows * 0.5f), 15, 1.0),
+                       src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, kWhite);
+        break;
+    case Perspective: {
+        const float w = float(src.cols), h = float(src.rows);
+        const cv::Point2f quad[4] = {{15, 15}, {w - 15, 15}, {w - 15, h - 15}, {15, h - 15}};
+        const cv::Point2f frame[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        cv::warpPerspective(src, dst, cv::getPerspectiveTransform(quad, frame), src.size(),
+                            cv::INTER_LINEAR, cv::BORDER_CONSTANT, kWhite);
+        break;
+    }
+    case Brightness:
+        src.convertTo(dst, -1, 1, 15);
+        break;
+    case Contrast:
+        src.convertTo(dst, -1, 1.2, 0);
+        break;
+    case Noise: {
+        dst = src.clone();
+        cv::Mat noise(src.size(), CV_32FC3), sum;
+        cv::randn(noise, cv::Scalar::all(0), cv::Scalar(5, 5, 5, 0));
+        dst.convertTo(sum, CV_32F);
+        sum += noise;
+        sum.convertTo(dst, CV_8U);
+        break;
+    }
+    }
+}
+
+int32_t runOperation(Op op, const std::string &image, const std::string &out, int32_t &counter)
+{
+    const AugIntRangeParams shift{15, 15, 1, 1};
+    const AugIntRangeParams params = op == Rotation ? AugIntRangeParams{15, 15, 1, 1} : shift;
+    const AugRangeParams brightness{15, 15, 1, 1};
+    const AugRangeParams contrast{1.2, 1.2, 1, 1};
+    const AugNoiseParams noise{0, 10, 0, 1};
+    switch (op) {
+    case Translation:
+        return g_lib.translation(image.c_str(), out.c_str(), &params, &counter);
+    case Rotation:
+        return g_lib.rotation(image.c_str(), out.c_str(), &params, &counter);
+    case Perspective:
+        return g_lib.perspective(image.c_str(), out.c_str(), &params, &counter);
+    case Brightness:
+        return g_lib.brightness(image.c_str(), out.c_str(), &brightness, &counter);
+    case Contrast:
+        return g_lib.contrast(image.c_str(), out.c_str(), &contrast, &counter);
+    case Noise:
+        return g_lib.noise(image.c_str(), out.c_str(), &noise, &counter);
+    }
+    return -1;
+}
+
+void BM_Operation(benchmark::State &state, Op op, std::string format)
+{
+    const std::string image = (g_root / ("big." + format)).string();
+    const std::string out = (g_root / "out").string();
+    int32_t counter = 0;
+    for (auto _ : state) {
+        counter = 0;
+        if (runOperation(op, image, out, counter) != 0)
+            state.SkipWithError("operation failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_OperationBaseline(benchmark::State &state, Op op, std::string format)
+{
+    const std::string image = (g_root / ("big." + format)).string();
+    const std::string out = (g_root / "out" / ("direct." + format)).string();
+    for (auto _ : state) {
+        const cv::Mat src = cv::imread(image, cv::IMREAD_COLOR);
+        cv::Mat dst;
+        directTransform(op, src, dst);
+        cv::imwrite(out, dst);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// ---- generators and in-memory transforms --------------------------------------------
+
+void BM_Generator(benchmark::State &state, int kind)
+{
+    const cv::Mat source = scene(1920, 1080);
+    for (auto _ : state) {
+        cv::Mat image = source.clone();
+        switch (kind) {
+        case 0: aug::addGaussianNoise(image, 20); break;
+        case 1: aug::addUniformNoise(image, 0, 50); break;
+        case 2: aug::addPoissonNoise(image, 0.5); break;
+        default: aug::addSaltAndPepperNoise(image, 0.05); break;
+        }
+        benchmark::DoNotOptimize(image.data);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GeneratorBaseline(benchmark::State &state, int kind)
+{
+    const cv::Mat source = scene(1920, 1080);
+    for (auto _ : state) {
+        cv::Mat image = source.clone();
+        if (kind == 0) {
+            cv::Mat noise(image.size(), CV_32FC3), sum;
+            cv::randn(noise, cv::Scalar::all(0), cv::Scalar(20, 20, 20, 0));
+            image.convertTo(sum, CV_32F);
+            sum += noise;
+            sum.convertTo(image, CV_8U);
+        } else if (kind == 1) {
+            cv::Mat noise(image.size(), image.type()), sum;
+            cv::randu(noise, cv::Scalar::all(0), cv::Scalar(50, 50, 50, 0));
+            image.convertTo(sum, CV_16S);
+            cv::add(sum, noise, sum, cv::noArray(), CV_16S);
+            cv::normalize(sum, sum, 0, 255, cv::NORM_MINMAX);
+            sum.convertTo(image, CV_8U);
+        } else if (kind == 2) {
+            // One distribution object per channel value visited.
+            std::random_device device;
+            std::mt19937 engine(device());
+            cv::Mat out = image.clone();
+            for (int y = 0; y < image.rows; ++y) {
+                const uchar *in = image.ptr<uchar>(y);
+                uchar *o = out.ptr<uchar>(y);
+                for (int i = 0; i < image.cols * 3; ++i) {
+                    const float lambda = static_cast<float>(in[i] * 0.5);
+                    long long k = 0;
+                    if (lambda > 0)
+                        k = std::poisson_distribution<long long>(lambda)(engine);
+                    o[i] = cv::saturate_cast<uchar>(static_cast<float>(k / 0.5));
+                }
+            }
+            image = out;
+        } else {
+            for (int y = 0; y < image.rows; ++y) {
+                cv::Vec3b *row = image.ptr<cv::Vec3b>(y);
+                for (int x = 0; x < image.cols; ++x) {
+                    if (0.05 > (std::rand() & 0x7FFF) / 32767.0) {
+                        const uchar v = (std::rand() % 2) ? 255 : 0;
+                        row[x] = cv::Vec3b(v, v, v);
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(image.data);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void libraryTransform(Op op, const cv::Mat &src, cv::Mat &dst)
+{
+    switch (op) {
+    case Rotation:
+        aug::warpAffineWhite(src, dst, aug::rotationMatrix(src.size(), 15));
+        break;
+    case Perspective:
+        aug::warpPerspectiveWhite(src, dst, aug::perspectiveMatrix(src.size(), {15, 15, 15, 15, 15, 15, 15, 15}));
+        break;
+    case Noise:
+        dst = src.clone();
+        aug::addGaussianNoise(dst, 5);
+        break;
+    default:
+        aug::warpAffineWhite(src, dst, aug::translationMatrix(15, 15));
+        break;
+    }
+}
+
+void BM_Transform(benchmark::State &state, Op op, int width, int height, bool single, bool direct)
+{
+    const int threads = cv::getNumThreads();
+    if (single)
+        cv::setNumThreads(1);
+    const cv::Mat src = scene(width, height);
+    cv::Mat dst;
+    for (auto _ : state) {
+        if (direct)
+            directTransform(op, src, dst);
+        else
+            libraryTransform(op, src, dst);
+        benchmark::DoNotOptimize(dst.data);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["threads"] = cv::getNumThreads();
+    if (single)
+        cv::setNumThreads(threads);
+}
+
+// ---- whole runs over a folder ---------------------------------------------------------
+
+void BM_Folder(benchmark::State &state, Op op)
+{
+    std::vector<const char *> paths;
+    for (const std::string &p : g_folderImages)
+        paths.push_back(p.c_str());
+    const std::string out = (g_root / "folder-out").string();
+    fs::create_directories(out);
+    AugConfig config{};
+    config.outputRoot = out.c_str();
+    config.taskKind = 1;
+    uint8_t *enabled[] = {&config.translationEnabled, &config.rotationEnabled,
+                          &config.perspectiveEnabled, &config.brightnessEnabled,
+                          &config.contrastEnabled, &config.noiseEnabled};
+    *enabled[op] = 1;
+    config.translation = {15, 15, 1, 1};
+    config.rotation = {15, 15, 1, 1};
+    config.perspective = {15, 15, 1, 1};
+    config.brightness = {15, 15, 1, 1};
+    config.contrast = {1.2, 1.2, 1, 1};
+    config.noise = {0, 10, 0, 1};
+    QuietStdout quiet;
+    for (auto _ : state) {
+        int32_t counter = 0;
+        if (g_lib.folder(paths.data(), int32_t(paths.size()), &config, &counter) != 0)
+            state.SkipWithError("run failed");
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(paths.size()));
+}
+
+void BM_FolderBaseline(benchmark::State &state, Op op)
+{
+    const fs::path out = g_root / "folder-direct";
+    fs::create_directories(out);
+    for (auto _ : state) {
+        int n = 0;
+        for (const std::string &p : g_folderImages) {
+            const cv::Mat src = cv::imread(p, cv::IMREAD_COLOR);
+            cv::Mat dst;
+            directTransform(op, src, dst);
+            cv::imwrite((out / ("copy-" + std::to_string(n++) + ".png")).string(), dst);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(g_folderImages.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    void *handle = ::dlopen(VX_APP_DIR "/libaugment.so", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "%s\n", ::dlerror());
+        return 1;
+    }
+    g_lib.folder = symbol<decltype(g_lib.folder)>(handle, "imageAugFromFoder");
+    g_lib.translation = symbol<decltype(g_lib.translation)>(handle, "applyTranslation");
+    g_lib.rotation = symbol<decltype(g_lib.rotation)>(handle, "applyRotation");
+    g_lib.perspective = symbol<decltype(g_lib.perspective)>(handle, "applyPerspectiveTransform");
+    g_lib.brightness = symbol<decltype(g_lib.brightness)>(handle, "applyBrightness");
+    g_lib.contrast = symbol<decltype(g_lib.contrast)>(handle, "applyContrastRatio");
+    g_lib.noise = symbol<decltype(g_lib.noise)>(handle, "applyNoise");
+
+    char pattern[] = "/tmp/bench_augment_XXXXXX";
+    if (!::mkdtemp(pattern))
+        return 1;
+    g_root = pattern;
+    fs::create_directories(g_root / "out");
+    const cv::Mat big = scene(1920, 1080);
+    writeAnnotated(g_root / "big.png", big, 20);
+    writeAnnotated(g_root / "big.jpg", big, 20);
+    const cv::Mat small = scene(500, 375);
+    fs::create_directories(g_root / "folder");
+    for (int i = 0; i < 100; ++i) {
+        const fs::path p = g_root / "folder" / ("img" + std::to_string(i) + ".png");
+        writeAnnotated(p, small, 5);
+        g_folderImages.push_back(p.string());
+    }
+    aug::seedRandom(1);
+
+    std::fprintf(stderr,
+                 "OpenCV threads: %d. Published single-thread figures for 500 x 375 "
+                 "(albumentations 2.0.2, macOS arm64): Rotate 3066/s, Perspective 1222/s, "
+                 "GaussianNoise 234/s.\n",
+                 cv::getNumThreads());
+
+    const char *names[] = {"translation", "rotation", "perspective", "brightness", "contrast", "noise"};
+    for (int op = Translation; op <= Noise; ++op) {
+        for (const char *format : {"png", "jpg"}) {
+            const std::string name = std::string("Operation/") + names[op] + "/" + format;
+            benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_OperationBaseline, Op(op),
+                                         std::string(format))
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    const char *generators[] = {"gaussian", "uniform", "poisson", "saltandpepper"};
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::string name = std::string("Generator/") + generators[kind];
+        benchmark::RegisterBenchmark(name.c_str(), BM_Generator, kind)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_GeneratorBaseline, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (Op op : {Translation, Rotation, Perspective}) {
+        const std::string name = std::string("Transform/") + names[op] + "/1920x1080";
+        benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 1920, 1080, false, false);
+        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_Transform, op, 1920, 1080,
+                                     false, true);
+    }
+    for (Op op : {Rotation, Perspective, Noise}) {
+        const std::string name = std::string("SingleThread/") + names[op] + "/500x375";
+        benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 500, 375, true, false);
+        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_Transform, op, 500, 375,
+                                     true, true);
+    }
+    for (int op = Translation; op <= Noise; ++op) {
+        const std::string name = std::string("Folder100/") + names[op];
+        benchmark::RegisterBenchmark(name.c_str(), BM_Folder, Op(op))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_FolderBaseline, Op(op))
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(g_root);
+    return 0;
+}
