@@ -4,6 +4,8 @@
 
 #include "paths.h"
 
+#include <QtCore/QProcess>
+
 #include <cstdlib>
 #include <set>
 
@@ -37,6 +39,7 @@ private slots:
     void invalidRanges();
     void drawsDifferAcrossImagesAndRuns();
     void hostRandIsUntouched();
+    void augmentRunTool();
 
 private:
     QString sample(const QString &name, int width = 64, int height = 48);
@@ -536,6 +539,38 @@ void TestAugDriver::hostRandIsUntouched()
     QCOMPARE(std::rand(), expected[0]);
     QCOMPARE(std::rand(), expected[1]);
     QCOMPARE(std::rand(), expected[2]);
+}
+
+void TestAugDriver::augmentRunTool()
+{
+    const QString a = sample("a.png");
+    const QString b = sample("b.jpg");
+    const QString settings = m_dir->path() + "/dataenhance";
+    // The studio's keys; a part that is not a number counts as 0 (here: rotation's step
+    // "x" makes the range unusable, so rotation fails for both images).
+    writeText(settings, Json{{"path", m_root}, {"trainTypeChecked", true}, {"trainType", "0,0,1,1"},
+                             {"rotationChecked", false}, {"rotation", "0,0,x,1"},
+                             {"affineChecked", true}, {"affine", "0, 0, 1, 1"},
+                             {"brightnessChecked", true}, {"brightness", "0.5,0.5,1,1"},
+                             {"contrastChecked", true}, {"contrast", "1.0,1.0,0.1,1"},
+                             {"noiseChecked", true}, {"noise", "0,10,0,1"}}
+                            .dump());
+    QProcess run;
+    run.start(VX_APP_DIR "/augment-run", {settings, a, b});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(run.readAllStandardOutput().contains("result 0 copies 10\n"));
+    QCOMPARE(filesIn(QString::fromStdString(m_root)),
+             QStringList({"brightness", "contrast", "noise", "perspective", "translation"}));
+
+    // Classification keeps the shapes as they were; rotation's bad step now fails the run.
+    writeText(settings, Json{{"path", m_root}, {"rotationChecked", true}, {"rotation", "0,0,x,1"}}.dump());
+    run.start(VX_APP_DIR "/augment-run", {"--train-type", "IMAGE_CLASSIFICATION", settings, a});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 1);
+    const QByteArray err = run.readAllStandardError();
+    QVERIFY(err.contains("Error: invalid range"));
+    QVERIFY(err.contains(" augment failed... "));
 }
 
 QTEST_GUILESS_MAIN(TestAugDriver)
