@@ -166,6 +166,16 @@ bool VXDeviceConnectorPrivate::openOffLineDevice(const QString &configFile,
     return true;
 }
 
+bool VXDeviceConnectorPrivate::openAdaptor(IDataStreamReadWrite *adaptor)
+{
+    if (!adaptor || m_adaptor)
+        return false;
+    adaptor->setParent(this);
+    m_adaptor = adaptor;
+    startThread();
+    return true;
+}
+
 bool VXDeviceConnectorPrivate::closeDevice()
 {
     m_running.store(false);

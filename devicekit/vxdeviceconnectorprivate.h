@@ -77,6 +77,8 @@ public:
     bool openDevice(const DeviceEntry &entry, int option, int *error);
     bool connectToDevice(const QString &host, quint16 port, bool reconnect);
     bool openOffLineDevice(const QString &configFile, const QString &offLineFile);
+    // Runs over an adaptor made elsewhere, taking it over; only while none is open yet.
+    bool openAdaptor(IDataStreamReadWrite *adaptor);
     bool closeDevice();
 
     int sendBinaryMessage(const QByteArray &frame, QByteArray &reply, int timeoutMs);
@@ -111,6 +113,7 @@ public:
     // Intervals of the thread body; tests shorten them.
     void setProbeIdleMs(int ms) { m_probeIdleMs.store(ms); }
     void setReconnectIntervalMs(int ms) { m_reconnectIntervalMs.store(ms); }
+    void setImageIdleMs(int ms) { m_imageIdleMs.store(ms); }
 
     static bool isImageCommand(const QString &command);
     // How long the 7E07 path waits for a first reply byte: the time-out, within a floor and
@@ -188,6 +191,7 @@ private:
     std::atomic<int> m_timeOut7E01{kDefaultTimeOut7E01};
     std::atomic<int> m_probeIdleMs{10000};
     std::atomic<int> m_reconnectIntervalMs{2000};
+    std::atomic<int> m_imageIdleMs{5000};
 
     // pushMessage wakes the adaptor only while the thread sits in its idle read.
     QMutex m_idleLock;

@@ -70,7 +70,7 @@ qint64 VXDeviceConnectorPrivate::waitResponse7E01(QByteArray &buffer, int limitM
                 break;
             if (emptyReads == 0)
                 idle.restart();
-            if ((strict && idle.elapsed() >= 5000) || idle.elapsed() >= limitMs)
+            if ((strict && idle.elapsed() >= m_imageIdleMs.load()) || idle.elapsed() >= limitMs)
                 break;
             ++emptyReads;
             QThread::msleep(ulong(emptyReads * 5));

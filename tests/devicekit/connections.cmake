@@ -19,3 +19,7 @@ vx_add_test(NAME tst_logconnection SOURCES tst_logconnection.cpp kitfixture.h
     fakereaderfixture.h LIBS VXDeviceKit)
 vx_add_test(NAME tst_serialadaptor SOURCES tst_serialadaptor.cpp fakereaderfixture.h
     LIBS VXDeviceKit)
+vx_add_test(NAME tst_replyassembly SOURCES tst_replyassembly.cpp scriptedadaptor.h frames.h
+    LIBS VXDeviceKit)
+vx_add_test(NAME tst_connectorlimits SOURCES tst_connectorlimits.cpp kitfixture.h
+    fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
