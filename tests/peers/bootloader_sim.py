@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""A reader's application firmware and boot loader, for firmware update tests.
+
+    bootloader_sim.py (--pty PATH | --tcp 127.0.0.1:0) [--scenario JSON] [--log FILE]
+                      [--images DIR]
+
+Prints "READY <path or port>" once it listens. Application mode answers "?" with "!",
+device queries (0x7E 0x01 "0000#CODE;" 0x03) from the scenario's "queries", and the three
+switch commands with 0x06; boot mode answers "?" with "<", parameter frames
+(0x02 0x05, big-endian length, text, big-endian CRC-32) with a reply frame whose first
+payload byte is the result, data frames (0x02, F bytes, CRC-32) with "*", and reports
+the end of a block with "^". Every frame is logged, one line each (names and lengths,
+never image bytes); each finished image is written to DIR/image<N>.bin.
+
+Scenario keys (all optional):
+  mode: "app" | "boot"          first mode (default "app")
+  queries: {CODE: value}        answered queries; "INTERF*" included
+  switch: {"upDate"|"upGrade"|"upBlock": "ack"|"silent"|"nak"}
+  never_back: true              after a switch the boot loader never answers "?"
+  refuse: [text prefix]         parameters answered "1"
+  bad_reply_crc: [text prefix]  replies with a broken CRC
+  start: ["0"|"2"|"3"|"4", ...] answers to ">Start", one per block (last repeats)
+  bang_at_frame: n              answer data frame n with "!" (0-based)
+  finish: "^" | "!" | "silent" | "busy"   after the last data frame of a block
+  silent_after_frames: n        stop answering after n data frames
+  exit_after_finish: true       quit after the last block (the peer vanishes)
+  next_ack: true                answer "@Next..." with 0x06 instead of a reply frame
+  delay_ms: n                   wait before each answer
+"""
+
+import argparse
+import json
+import os
+import selectors
+import socket
+import struct
+import sys
+import termios
+import time
+import tty
+import zlib
+
+SWITCH = {
+    bytes.fromhex("7E0000097E7570426C6F636B7EBA"): "upBlock",
+    bytes.fromhex("7E0000097E75704772616465 7EA6".replace(" ", "")): "upGrade",
+    bytes.fromhex("7E0000087E7570446174657EC6"): "upDate",
+}
+
+
+class Sim:
+    def __init__(self, scenario, log, images):
+        self.sc = scenario
+        self.mode = scenario.get("mode", "app")
+        self.log = log
+        self.images = images
+        self.buf = b""
+        self.frame_size = 512
+        self.data_len = 0
+        self.frames = 0
+        self.in_data = False
+        self.image = bytearray()
+        self.frame_index = 0
+        self.total_frames_seen = 0
+        self.block = 0
+        self.silent = False
+        self.quit = False
+        self.switched = False
+
+    def note(self, text):
+        self.log.write(text + "\n")
+        self.log.flush()
+
+    def reply_frame(self, result, text=""):
+        payload = result.encode() + text.encode()
+        head = b"\x02\x05" + struct.pack(">H", len(payload))
+        crc = zlib.crc32(head + payload)
+        return head + payload + struct.pack(">I", crc)
+
+    def feed(self, data):
+        self.buf += data
+        out = b""
+        while self.buf and not self.silent:
+            n, answer = self.step()
+            if n == 0:
+                break
+            self.buf = self.buf[n:]
+            out += answer
+        if self.silent:
+            self.buf = b""
+        return out
+
+    def param_at_head(self):
+        b = self.buf
+        if len(b) < 4 or b[0] != 2 or b[1] != 5:
+            return None
+        length = struct.unpack(">H", b[2:4])[0]
+        if len(b) < 4 + length + 4:
+            return -1
+        body = b[:4 + length]
+        if struct.unpack(">I", b[4 + length:8 + length])[0] != zlib.crc32(body):
+            return None
+        return 8 + length, b[4:4 + length].decode("latin-1")
+
+    def step(self):
+        b = self.buf
+        if self.mode == "app":
+            for cmd, name in SWITCH.items():
+                if b.startswith(cmd):
+                    return len(cmd), self.switch(name)
+                if cmd.startswith(b):
+                    return 0, b""
+            if b[0:1] == b"?":
+                self.note("RX probe app")
+                return 1, b"!"
+            if b[0:1] == b"\x7e" and b[1:2] == b"\x01":
+                end = b.find(b";\x03")
+                if end < 0:
+                    return 0, b""
+                return end + 2, self.query(b[:end + 2])
+            if b[0:2] == b"\x02\x05":
+                p = self.param_at_head()
+                if p == -1:
+                    return 0, b""
+                if p:
+                    self.note("RX param-in-app " + p[1])
+                    return p[0], b""
+            self.note("RX stray %d" % len(b))
+            return len(b), b""
+        # boot mode: a switch command is swallowed without an answer
+        for cmd, name in SWITCH.items():
+            if b.startswith(cmd):
+                self.note("RX switch-in-boot " + name)
+                return len(cmd), b""
+            if cmd.startswith(b):
+                return 0, b""
+        p = self.param_at_head()
+        if p == -1:
+            return 0, b""
+        if p:
+            return p[0], self.param(p[1])
+        if self.in_data and b[0:1] == b"\x02":
+            need = 1 + self.frame_size + 4
+            if len(b) < need:
+                return 0, b""
+            return need, self.data(b[:need])
+        if b[0:1] == b"?":
+            self.note("RX probe boot")
+            if self.sc.get("never_back") and self.switched:
+                return 1, b""
+            return 1, b"<"
+        if b[0:1] == b"*":
+            self.note("RX baud-star")
+            return 1, b"*"
+        if b[0:2] == b"\x02\x05" and len(b) < 8:
+            return 0, b""
+        self.note("RX stray 1")
+        return 1, b""
+
+    def switch(self, name):
+        how = self.sc.get("switch", {}).get(name, "ack")
+        self.note("RX switch " + name + " " + how)
+        if how == "silent":
+            return b""
+        if how == "nak":
+            return b"\x15"
+        self.mode = "boot"
+        self.switched = True
+        return b"\x06"
+
+    def query(self, frame):
+        code = frame[7:-2].decode("latin-1")
+        self.note("RX query " + code)
+        value = self.sc.get("queries", {}).get(code)
+        if value is None:
+            return b""
+        return b"\x02\x01" + b"0000#" + code[:6].encode() + value.encode("latin-1") + b"\x06;\x03"
+
+    def matches(self, key, text):
+        return any(text.startswith(p) for p in self.sc.get(key, []))
+
+    def param(self, text):
+        self.note("RX param " + text)
+        result = "1" if self.matches("refuse", text) else "0"
+        extra = b""
+        if text.startswith("!DataLens:"):
+            self.data_len = int(text.split(":")[1])
+        elif text.startswith("!FrameSize:"):
+            self.frame_size = int(text.split(":")[1])
+        elif text.startswith("!Frames:"):
+            self.frames = int(text.split(":")[1])
+        elif text == ">Start" and result == "0":
+            answers = self.sc.get("start", ["0"])
+            result = answers[min(self.block, len(answers) - 1)]
+            if result == "0":
+                self.begin_data()
+        elif text == ">Erase" and result == "0":
+            if self.sc.get("start", ["0"])[min(self.block, len(self.sc.get("start", ["0"])) - 1)] == "4":
+                extra = b"...;"
+            self.begin_data()
+        elif text == ">Retry" and result == "0":
+            self.begin_data()
+        elif text == "@Exit":
+            self.in_data = False
+            self.mode = "app"
+        elif text.startswith("@Next") and result == "0" and self.sc.get("next_ack"):
+            return b"\x06"
+        frame = self.reply_frame(result)
+        if self.matches("bad_reply_crc", text):
+            frame = frame[:-1] + bytes([frame[-1] ^ 0xFF])
+        return frame + extra
+
+    def begin_data(self):
+        self.in_data = True
+        self.image = bytearray()
+        self.frame_index = 0
+
+    def data(self, frame):
+        body, crc = frame[:-4], struct.unpack(">I", frame[-4:])[0]
+        ok = zlib.crc32(body) == crc
+        self.note("RX data %d %s" % (len(body) - 1, "ok" if ok else "badcrc"))
+        self.total_frames_seen += 1
+        if "silent_after_frames" in self.sc and self.total_frames_seen > self.sc["silent_after_frames"]:
+            self.silent = True
+            return b""
+        if not ok:
+            return b"\x15"
+        if self.sc.get("bang_at_frame") == self.frame_index:
+            self.frame_index += 1
+            return b"!"
+        self.image += body[1:]
+        self.frame_index += 1
+        if self.frame_index < self.frames:
+            return b"*"
+        # the last frame: one more "*", then the block's end
+        self.in_data = False
+        image = bytes(self.image[:self.data_len])
+        if self.images:
+            with open(os.path.join(self.images, "image%d.bin" % self.block), "wb") as f:
+                f.write(image)
+        self.note("IMAGE %d %d" % (self.block, len(image)))
+        self.block += 1
+        finish = self.sc.get("finish", "^")
+        tail = {"^": b"^", "!": b"!", "silent": b"", "busy": b"*^"}[finish]
+        if self.sc.get("exit_after_finish"):
+            self.quit = True
+        return b"**" + tail
+
+
+def open_pty(path):
+    fd = os.open(path, os.O_RDWR | os.O_NOCTTY)
+    tty.setraw(fd)
+    attrs = termios.tcgetattr(fd)
+    attrs[3] &= ~termios.ECHO
+    termios.tcsetattr(fd, termios.TCSANOW, attrs)
+    return fd
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--pty")
+    ap.add_argument("--tcp")
+    ap.add_argument("--scenario", default="{}")
+    ap.add_argument("--log")
+    ap.add_argument("--images")
+    args = ap.parse_args()
+    scenario = json.loads(args.scenario) if args.scenario.lstrip().startswith("{") \
+        else json.load(open(args.scenario))
+    log = open(args.log, "a") if args.log else sys.stderr
+    sim = Sim(scenario, log, args.images)
+    delay = scenario.get("delay_ms", 0) / 1000.0
+    sel = selectors.DefaultSelector()
+    if args.pty:
+        fd = open_pty(args.pty)
+        sel.register(fd, selectors.EVENT_READ, "pty")
+        print("READY " + args.pty, flush=True)
+        writer = lambda data: os.write(fd, data)
+    else:
+        host, port = args.tcp.rsplit(":", 1)
+        if host != "127.0.0.1":
+            raise SystemExit("bootloader_sim: loopback only")
+        server = socket.socket()
+        server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        server.bind((host, int(port)))
+        server.listen(4)
+        sel.register(server, selectors.EVENT_READ, "listen")
+        print("READY %d" % server.getsockname()[1], flush=True)
+        client = [None]
+        writer = lambda data: client[0].sendall(data) if client[0] else None
+    while not sim.quit:
+        for key, _ in sel.select(timeout=1.0):
+            if key.data == "listen":
+                conn, _ = server.accept()
+                if client[0]:
+                    sel.unregister(client[0])
+                    client[0].close()
+                client[0] = conn
+                sim.note("CONNECT")
+                sel.register(conn, selectors.EVENT_READ, "client")
+                continue
+            try:
+                data = os.read(key.fd, 65536) if key.data == "pty" else key.fileobj.recv(65536)
+            except OSError:
+                data = b""
+            if not data:
+                if key.data == "pty":
+                    time.sleep(0.01)
+                    continue
+                sel.unregister(key.fileobj)
+                key.fileobj.close()
+                client[0] = None
+                sim.note("DISCONNECT")
+                continue
+            answer = sim.feed(data)
+            if answer:
+                if delay:
+                    time.sleep(delay)
+                try:
+                    writer(answer)
+                except OSError:
+                    pass
+    sim.note("QUIT")
+
+
+if __name__ == "__main__":
+    main()

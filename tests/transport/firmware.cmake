@@ -1,0 +1,6 @@
+# Firmware tests: packages from tests/peers/mkpackage.py, the boot-loader simulator on ptys
+# and loopback TCP, validation scripts, the reset monitor, the discovery unit.
+find_package(Qt5 REQUIRED COMPONENTS Network)
+vx_add_test(NAME tst_pkgformats SOURCES tst_pkgformats.cpp LIBS VXDataStreamStatic)
+vx_add_test(NAME tst_bootloader SOURCES tst_bootloader.cpp firmwaretest.h LIBS VXDataStreamStatic util
+            TIMEOUT 120)
