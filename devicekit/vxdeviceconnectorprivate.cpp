@@ -1,5 +1,7 @@
 #include "vxdeviceconnectorprivate.h"
 
+#include "vxdsfirmware.h"
+
 #include "idatastreamreadwrite.h"
 #include "private/vxframe_p.h"
 #include "vxdatastreamframe.h"
@@ -38,6 +40,7 @@ VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
     if (m_adaptor)
         m_adaptor->close();
     freeRecords();
+    delete m_updateState;
     VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()...end!";
 }
 

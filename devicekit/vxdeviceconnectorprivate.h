@@ -20,6 +20,7 @@ class IDataStreamReadWrite;
 class QEventLoop;
 struct DeviceEntry;
 struct SerialSettings;
+struct UpdateStatus;
 
 
 struct DSMessageRequest
@@ -94,6 +95,16 @@ public:
     bool isDeviceRemove() const { return m_deviceRemoved.load(); }
     int frameSize() const;
     void setFrameSize(int size);
+
+    // Firmware and image decoding; each takes the connection over while it runs.
+    bool decodeImage(const QByteArray &image, int width, int height, QByteArray &result,
+                     int &count);
+    int checkUpdateFirmwareInfo(const QString &path);
+    bool updateFirmwareFile(const QString &path, int mode, int *error);
+    bool getUpdateFirmwareState(int &index, int &kind, int &phase, int &progress);
+    int queryCommand(const QString &command, QString &value);
+    int sendCommand(const QString &command, const QByteArray &value, QByteArray &reply);
+    void setFrameSizeLimited(int size);
 
     void logRecv();
     void stopLogRecv();
@@ -188,6 +199,8 @@ private:
     std::atomic<bool> m_rfidDevice{false};
     std::atomic<int> m_idleReadSize{8096};
     std::atomic<bool> m_decodeBusy{false};
+    UpdateStatus *updateState();
+    UpdateStatus *m_updateState = nullptr;
     std::atomic<int> m_timeOut7E01{kDefaultTimeOut7E01};
     std::atomic<int> m_probeIdleMs{10000};
     std::atomic<int> m_reconnectIntervalMs{2000};

@@ -1,5 +1,9 @@
 #include "vxnetworkadaptor.h"
 
+#include "vxnettransfer.h"
+
+#include <QFileInfo>
+
 #include "vxdevicekitlog.h"
 #include "vxnetworkworker.h"
 
@@ -94,11 +98,11 @@ bool VXNetworkAdaptor::isOpen()
     return m_worker->isConnected();
 }
 
-bool VXNetworkAdaptor::updateFirmware(const QString &, UpdateStatus *, int, int *)
+bool VXNetworkAdaptor::updateFirmware(const QString &path, UpdateStatus *state, int, int *)
 {
-    // The network block transfer joins with the firmware operations; until then there is
-    // nothing to send the package with.
-    return false;
+    // The reader is updated by the kit itself: ".nfp" packages in their own form, every
+    // other file as a ".bin"-form package.
+    return runNetworkUpdate(path, QFileInfo(path).suffix(), this, state, m_frameSize);
 }
 
 int VXNetworkAdaptor::clean(int)

@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#include <QDebug>
+#include <QFileInfo>
+
+#include "vxdsfirmware.h"
+
 namespace {
 
 // Time-outs travel as unsigned values; the library's -2 (its own inter-chunk default)
@@ -130,13 +135,22 @@ bool VXSerialPortAdaptor::isOpen()
     return m_stream && vxds_is_open(m_stream);
 }
 
-bool VXSerialPortAdaptor::updateFirmware(const QString &, UpdateStatus *, int, int *error)
+bool VXSerialPortAdaptor::updateFirmware(const QString &path, UpdateStatus *state, int option,
+                                         int *error)
 {
-    // The transport library's update export is not available yet: fail as without a
-    // stream.
+    // The transport library checks the reader (option 1), sends every kind of image and
+    // reports its own code, which the kit passes on as 200 + code.
+    int code = 0;
+    const bool ok = m_stream
+        && vxds_update_firmware_file_1(m_stream, reinterpret_cast<const char16_t *>(path.utf16()),
+                                       option, VXDS_MASK_ALL, state, nullptr, &code)
+            == 1;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!ok && option == 1 && (suffix == "pak" || suffix == "pk2"))
+        qDebug() << "VXSerialPortAdaptor::updateFirmware..." << ".pak/.pk2 cannot be pre-checked";
     if (error)
-        *error += 200;
-    return false;
+        *error = ok ? 0 : 200 + (m_stream ? code : 0);
+    return ok;
 }
 
 int VXSerialPortAdaptor::clean(int timeoutMs)

@@ -6,6 +6,7 @@
     mkpackage.py --batch LIST_JSON OUT_DIR  writes OUT_DIR/<i>.pkg for each description,
                                             one expectation per line
     mkpackage.py --ifp VARIANT OUT_FILE     writes an .ifp archive (see ifp_entries)
+    mkpackage.py --ifp-all OUT_DIR VARIANT...   OUT_DIR/<i>.zip for each variant
 
 The description: {"kind": "pak"|"pk2"|"bin"|"nfp"|"efp"|"efpx", "images": [...],
 "texts": {...}, "numbers": {...}, "corrupt": name}. Images: {"code": "kern", "size": n,
@@ -342,6 +343,10 @@ def ifp_entries(variant, firmware):
         return good + [("link", b"/etc/passwd", 0o120777)]
     if variant == "oversize":
         return good[:2] + [("firmware.bin", b"\0" * (257 << 20))]
+    if variant == "two_mib":
+        return good[:2] + [("firmware.bin", b"\0" * (2 << 20))]
+    if variant == "lying_size":
+        return good  # its directory is patched after writing (see write_ifp)
     if variant == "too_many":
         return good + [("junk/%d.txt" % i, b"j") for i in range(1001)]
     if variant == "duplicate":
@@ -368,6 +373,12 @@ def write_ifp(variant, path, firmware):
 
 
 def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "--ifp-all":
+        # OUT_DIR VARIANT...: OUT_DIR/<index>.zip for each variant, in one run
+        firmware, _ = build({"kind": "bin", "images": [{"code": "kern", "size": 700}]})
+        for i, variant in enumerate(sys.argv[3:]):
+            write_ifp(variant, os.path.join(sys.argv[2], "%d.zip" % i), firmware)
+        return
     if len(sys.argv) >= 4 and sys.argv[1] == "--ifp":
         firmware = b""
         if len(sys.argv) > 4:

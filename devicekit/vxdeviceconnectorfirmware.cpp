@@ -1,0 +1,222 @@
+// Operations that take a connection over for a while: image decoding on the device and
+// the firmware checks and updates, with their progress.
+#include "vxdeviceconnectorprivate.h"
+
+#include "idatastreamreadwrite.h"
+#include "ifppackage.h"
+#include "vxdatastreammaker.h"
+#include "vxdatastreamparser.h"
+#include "vxnettransfer.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QThread>
+#include <QtEndian>
+
+#include <cstring>
+
+#include "vxdsfirmware.h"
+
+namespace {
+
+bool failedAnswer(const QByteArray &answer)
+{
+    return answer.isEmpty() || answer.startsWith(QByteArray(4, '\0')) && answer.size() == 4;
+}
+
+} // namespace
+
+UpdateStatus *VXDeviceConnectorPrivate::updateState()
+{
+    if (!m_updateState)
+        m_updateState = new UpdateStatus {};
+    return m_updateState;
+}
+
+void VXDeviceConnectorPrivate::setFrameSizeLimited(int size)
+{
+    if (!m_adaptor)
+        return;
+    m_adaptor->setFrameSize(size < 1 ? 512 : qMin(size, 4194304));
+}
+
+bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, int height,
+                                           QByteArray &result, int &count)
+{
+    if (m_decodeBusy.load() || !m_adaptor)
+        return false;
+    takeOver();
+    m_decodeBusy.store(true);
+    auto exchange = [this](const QByteArray &bytes, unsigned firstMs, QByteArray &answer) {
+        answer.clear();
+        if (!m_adaptor->write(bytes))
+            return false;
+        m_adaptor->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
+        return true;
+    };
+    bool ok = false;
+    QByteArray answer;
+    do {
+        if (!exchange(QByteArray("\x1B\x99\x00", 3), 300, answer) || failedAnswer(answer))
+            break;
+        QByteArray header("\x1B\x99\x01", 3);
+        char field[4];
+        qToLittleEndian(quint32(width) * quint32(height), field);
+        header.append(field, 4);
+        qToLittleEndian(quint16(width), field);
+        header.append(field, 2);
+        qToLittleEndian(quint16(height), field);
+        header.append(field, 2);
+        if (!exchange(header, 100, answer) || !answer.startsWith('\x06'))
+            break;
+        bool written = true;
+        for (int at = 0; at < image.size() && written; at += 8192) {
+            QThread::msleep(40);
+            written = m_adaptor->write(image.mid(at, 8192));
+        }
+        if (!written)
+            break;
+        answer.clear();
+        m_adaptor->read_ex(answer, 0, 70, kNextTimeoutDefault, nullptr);
+        if (!answer.startsWith('\x06'))
+            break;
+        if (!exchange(QByteArray("\x1B\x99\x02", 3), 500, answer) || failedAnswer(answer))
+            break;
+        if (!exchange(QByteArray("\x06", 1), 100, answer) || answer.isEmpty())
+            break;
+        result = answer;
+        if (!exchange(QByteArray("\x1B\x99\x04", 3), 100, answer) || answer.isEmpty())
+            break;
+        // the count is four little-endian bytes: fewer is no count
+        if (answer.size() < 4)
+            break;
+        count = int(qFromLittleEndian<quint32>(answer.constData()));
+        ok = true;
+    } while (false);
+    startThread();
+    m_decodeBusy.store(false);
+    return ok;
+}
+
+int VXDeviceConnectorPrivate::queryCommand(const QString &command, QString &value)
+{
+    VXDataStreamMaker maker(DataProtocolShort);
+    maker.addCmd(command, QByteArray());
+    QByteArray reply;
+    const int code = sendBinaryMessage(maker.toByteArray(true), reply, 60000);
+    if (code == ErrOk) {
+        VXDataStreamParser parser(reply, DataTypeAnswer);
+        if (!parser.isValid())
+            return 603;
+        value = QString::fromUtf8(parser.getTagMap(true).value(command));
+        return 0;
+    }
+    if (code == ErrWriteFailed)
+        return 601;
+    if (code == ErrNotCommandFrame)
+        return 603;
+    return 600;
+}
+
+int VXDeviceConnectorPrivate::sendCommand(const QString &command, const QByteArray &value,
+                                          QByteArray &reply)
+{
+    VXDataStreamMaker maker(DataProtocolShort);
+    maker.addCmd(command, value);
+    return sendBinaryMessage(maker.toByteArray(true), reply, 60000);
+}
+
+int VXDeviceConnectorPrivate::checkUpdateFirmwareInfo(const QString &path)
+{
+    QString qrysys, basqsy, ifpchk;
+    const int sysCode = queryCommand("QRYSYS", qrysys);
+    const int basCode = queryCommand("BASQSY", basqsy);
+    if (sysCode && basCode)
+        return sysCode;
+    queryCommand("IFPCHK", ifpchk);
+    IfpPackage &package = IfpPackage::instance();
+    if (!IfpPackage::isIfp(path))
+        return ifpchk.isEmpty() ? 0 : 610;
+    if (package.packagePath() != path && !package.extract(path))
+        return 604;
+    const int verdict = package.checkUpgrade(qrysys, basqsy, ifpchk);
+    if (verdict) {
+        package.removeUnpacked();
+        return verdict;
+    }
+    if (m_adaptor && m_adaptor->kind() != IDataStreamReadWrite::KindNetwork) {
+        QByteArray reply;
+        if (sendCommand("BUFQRY", "*", reply) == ErrOk) {
+            VXDataStreamParser parser(reply, DataTypeAnswer);
+            if (!parser.isValid())
+                return 603;
+            const QByteArray size = parser.getTagMap(true).value("BUFQRY");
+            bool number = false;
+            const int n = size.toInt(&number);
+            if (!size.isEmpty() && number)
+                setFrameSizeLimited(n);
+        }
+    }
+    if (!ifpchk.isEmpty()) {
+        QByteArray reply;
+        sendCommand("IFPCFG", package.configuration(), reply);
+    }
+    return 0;
+}
+
+bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode, int *error)
+{
+    if (!m_adaptor || m_firmwareBusy.load())
+        return false;
+    takeOver();
+    *updateState() = UpdateStatus {};
+    m_firmwareBusy.store(true);
+    bool ok = false;
+    // the reader never left its application: it goes on serving requests
+    bool untouched = false;
+    if (IfpPackage::isIfp(path)) {
+        IfpPackage &package = IfpPackage::instance();
+        if (package.packagePath() != path) {
+            qWarning() << "VXDeviceConnectorPrivate::updateFirmwareFile..." << "package not checked";
+            untouched = true;
+        } else {
+            bool switched = false;
+            ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_adaptor,
+                                  m_updateState, m_adaptor->frameSize(), &switched);
+            untouched = !ok && !switched;
+        }
+    } else if (m_adaptor->kind() == IDataStreamReadWrite::KindNetwork) {
+        bool switched = false;
+        ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_adaptor, m_updateState,
+                              m_adaptor->frameSize(), &switched);
+        untouched = !ok && !switched;
+    } else {
+        int code = 0;
+        ok = m_adaptor->updateFirmware(path, m_updateState, mode, &code);
+        if (error)
+            *error = code;
+        const int n = code - 200;
+        untouched = !ok
+            && (n == 3 || (n >= 8 && n <= 10) || n == 12 || n == 14 || n == 15 || n == 17
+                || n == 18 || code == 200);
+    }
+    m_firmwareBusy.store(false);
+    if (untouched)
+        startThread();
+    return ok;
+}
+
+bool VXDeviceConnectorPrivate::getUpdateFirmwareState(int &index, int &kind, int &phase,
+                                                      int &progress)
+{
+    if (!m_firmwareBusy.load() || !m_updateState)
+        return false;
+    const UpdateStatus &s = *m_updateState;
+    index = __atomic_load_n(&s.block_index, __ATOMIC_RELAXED);
+    kind = index >= 0 && index < 16 ? s.block_kinds[index] : 0;
+    phase = __atomic_load_n(&s.phase, __ATOMIC_RELAXED);
+    const qint32 *fields[] = { &s.switch_progress, &s.param_progress, &s.send_progress,
+                               &s.finish_progress };
+    progress = 10 * __atomic_load_n(fields[qBound(0, phase, 3)], __ATOMIC_RELAXED);
+    return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The kit's own boot-loader transfer over any adaptor: ".bin"-form packages block by block
+// (BlockNetworkTransfer) and ".nfp" packages with local and extension images
+// (NfpNetworkTransfer). Packages are checked by the transport library's reader before the
+// first switch command is sent.
+#include "vxdevicekit_global.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include "vxdsfirmware.h"
+
+class IDataStreamReadWrite;
+
+class VXDEVICEKIT_INTERNAL NetworkTransferBase
+{
+public:
+    struct Block
+    {
+        quint32 offset = 0;
+        quint32 length = 0;
+        QByteArray code; // "boot", "kern", "flah", "appl"
+        quint32 number = 0;
+        quint32 kind = 0;
+    };
+
+    virtual ~NetworkTransferBase() = default;
+    bool setup(const QString &path, IDataStreamReadWrite *adaptor, UpdateStatus *status,
+               int frameSize);
+    bool run();
+
+    int frameSize() const { return m_frameSize; }
+    bool switched() const { return m_switched; }
+    const QVector<Block> &blocks() const { return m_blocks; }
+
+    // One parameter exchange: the result code of a valid reply, '1' for anything else.
+    char exchange(const QByteArray &text);
+    // "@NextDown"/"@NextBlock": 0x06, or a valid reply frame with result "0".
+    bool nextExchange(const QByteArray &text);
+
+protected:
+    virtual bool buildBlocks() = 0;
+    virtual bool sendBlocks() = 0;
+    virtual const char *openingName() const = 0;
+    virtual QByteArray openingCommand() const = 0;
+    virtual QByteArray fileType(const Block &b) const = 0;
+    bool sendBlock(int k);
+    bool readExactly(char *buffer, int n, int timeoutMs);
+    bool readByte(char &c, int timeoutMs);
+    void drain();
+
+    QString m_path;
+    IDataStreamReadWrite *m_adaptor = nullptr;
+    UpdateStatus *m_status = nullptr;
+    int m_frameSize = 512;
+    QByteArray m_file;
+    QVector<Block> m_blocks;
+    bool m_switched = false;
+
+private:
+    bool paramStep(int k);
+    bool dataStep(int k);
+    void setPhase(int phase, int progress);
+    void setProgress(int phase, int progress);
+};
+
+class VXDEVICEKIT_INTERNAL BlockNetworkTransfer : public NetworkTransferBase
+{
+protected:
+    bool buildBlocks() override;
+    bool sendBlocks() override;
+    const char *openingName() const override { return "~upGrade~"; }
+    QByteArray openingCommand() const override;
+    QByteArray fileType(const Block &b) const override;
+};
+
+class VXDEVICEKIT_INTERNAL NfpNetworkTransfer : public NetworkTransferBase
+{
+protected:
+    bool buildBlocks() override;
+    bool sendBlocks() override;
+    const char *openingName() const override { return "~upDate~"; }
+    QByteArray openingCommand() const override;
+    QByteArray fileType(const Block &b) const override;
+
+private:
+    int m_local = 0;
+};
+
+// The kit's update of one firmware file: ".nfp" in its own form, everything else as ".bin".
+// `switched` tells whether the reader accepted the opening switch command.
+VXDEVICEKIT_INTERNAL bool runNetworkUpdate(const QString &path, const QString &suffix,
+                                           IDataStreamReadWrite *adaptor, UpdateStatus *status,
+                                           int frameSize, bool *switched = nullptr);

@@ -1,0 +1,177 @@
+#include "vxzip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Unix file type from the creator's attributes, 0 when the archive records none.
+unsigned unixType(const QuaZipFileInfo64 &info)
+{
+    const unsigned host = info.versionCreated >> 8;
+    if (host != 3 && host != 19) // Unix, OS X
+        return 0;
+    return (info.externalAttr >> 16) & S_IFMT;
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool VXZip::isSafeEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.contains('\\') || name.contains(QChar(0)) || name.startsWith('/'))
+        return false;
+    if (name.size() >= 2 && name[1] == ':')
+        return false; // a drive letter
+    const QStringList parts = name.split('/');
+    for (const QString &part : parts)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+QStringList VXZip::extractDir(const QString &zipPath, const QString &folder)
+{
+    return extractDir(zipPath, folder, [](const QString &name, qint64 *) { return name; });
+}
+
+QStringList VXZip::extractDir(const QString &zipPath, const QString &folder,
+                              const NameFilter &filter, QString *error, const Limits &limits)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        fail(error, "cannot open the archive");
+        return {};
+    }
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    struct Planned
+    {
+        QString entry, target;
+        qint64 cap;
+    };
+    QList<Planned> plan;
+    QSet<QString> targets;
+    int count = 0;
+    bool ok = true;
+    for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            ok = fail(error, "unreadable entry");
+            break;
+        }
+        if (++count > limits.maxEntries) {
+            ok = fail(error, "too many entries");
+            break;
+        }
+        const QString name = info.name;
+        if (!isSafeEntryName(name)) {
+            ok = fail(error, "unsafe entry name: " + name);
+            break;
+        }
+        const unsigned type = unixType(info);
+        if (name.endsWith('/')) {
+            if (type && type != S_IFDIR)
+                ok = fail(error, "odd directory entry: " + name);
+            continue;
+        }
+        if (type && type != S_IFREG) {
+            ok = fail(error, "not a regular file: " + name);
+            break;
+        }
+        qint64 cap = -1;
+        const QString relative = filter(name, &cap);
+        if (relative.isEmpty())
+            continue;
+        if (!isSafeEntryName(relative)) {
+            ok = fail(error, "unsafe target: " + relative);
+            break;
+        }
+        const QString target = QDir::cleanPath(root + '/' + relative);
+        if (!target.startsWith(root + '/')) {
+            ok = fail(error, "outside the folder: " + name);
+            break;
+        }
+        if (targets.contains(target)) {
+            ok = fail(error, "two entries for " + relative);
+            break;
+        }
+        if (cap >= 0 && qint64(info.uncompressedSize) > cap) {
+            ok = fail(error, "entry too large: " + name);
+            break;
+        }
+        targets.insert(target);
+        plan.push_back({ name, target, cap });
+    }
+    if (!ok || zip.getZipError() != UNZ_OK)
+        return {};
+
+    QStringList written;
+    qint64 total = 0;
+    auto undo = [&written] {
+        for (const QString &path : written)
+            QFile::remove(path);
+        return QStringList();
+    };
+    for (const Planned &p : plan) {
+        if (!zip.setCurrentFile(p.entry, QuaZip::csSensitive)) {
+            fail(error, "entry vanished: " + p.entry);
+            return undo();
+        }
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly)) {
+            fail(error, "cannot read " + p.entry);
+            return undo();
+        }
+        QDir().mkpath(QFileInfo(p.target).path());
+        // never through a link planted in the folder by someone else
+        if (QFileInfo(p.target).isSymLink())
+            QFile::remove(p.target);
+        QFile out(p.target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fail(error, "cannot write " + p.target);
+            return undo();
+        }
+        written << p.target;
+        qint64 size = 0;
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0) {
+                fail(error, "broken entry " + p.entry);
+                return undo();
+            }
+            if (n == 0)
+                break;
+            size += n;
+            total += n;
+            // the sizes in the directory are the archive's word: count what really comes
+            if (total > limits.maxTotal || (p.cap >= 0 && size > p.cap)) {
+                fail(error, "archive too large");
+                return undo();
+            }
+            if (out.write(buffer, n) != n) {
+                fail(error, "cannot write " + p.target);
+                return undo();
+            }
+        }
+        in.close();
+        if (in.getZipError() != UNZ_OK) {
+            fail(error, "CRC error in " + p.entry);
+            return undo();
+        }
+        out.close();
+    }
+    return written;
+}

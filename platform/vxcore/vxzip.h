@@ -1,0 +1,32 @@
+#pragma once
+// Unpacking zip archives that come from outside: every entry is checked before anything is
+// written, so no archive can write outside its folder, plant a link, or fill the disk.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct VXZipLimits
+{
+    int maxEntries = 1000;
+    qint64 maxTotal = qint64(256) << 20; // bytes written, counted while writing
+};
+
+class VXZip
+{
+public:
+    using Limits = VXZipLimits;
+
+    // Where an entry goes: the path relative to the folder, or empty to skip it. `maxSize`
+    // (preset to -1, no cap of its own) may cap the entry's size.
+    using NameFilter = std::function<QString(const QString &entryName, qint64 *maxSize)>;
+
+    // Extracts every entry under its own relative path. Returns the written file paths;
+    // empty when the archive is refused or unreadable (then nothing stays written).
+    static QStringList extractDir(const QString &zipPath, const QString &folder);
+    static QStringList extractDir(const QString &zipPath, const QString &folder,
+                                  const NameFilter &filter, QString *error = nullptr,
+                                  const Limits &limits = Limits());
+
+    // The check applied to every entry name: relative, no "..", no backslash, no drive.
+    static bool isSafeEntryName(const QString &name);
+};

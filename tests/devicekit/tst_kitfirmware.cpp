@@ -1,0 +1,169 @@
+// ".ifp" packages: unpacking by the kit's rules, the package's upgrade check in the sandbox,
+// and unpack folders that belong to one process each.
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "ifppackage.h"
+
+namespace {
+
+const char *const kScripts[] = {
+    "function CheckUpGrade() return 0 end",
+    "function CheckUpGrade() return 7 end",
+    "function CheckUpGrade() return '0' end",
+    "function CheckUpGrade() return 2.5 end",
+    "function CheckUpGrade() end",
+    "function CheckUpGrade() error('no') end",
+    "x = 1",
+    "function (",
+    "local cjson = require('cjson') function CheckUpGrade(sys, bas, chk, cfg) "
+    "if sys == 'S1' and bas == '' and chk == 'C' and cjson.decode(cfg).model == 'X1' "
+    "then return 0 end return 9 end",
+    "function CheckUpGrade() return os.execute('true') end",
+    "function CheckUpGrade() while true do end end",
+};
+
+class TestKitFirmware : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_foreign;
+    QLockFile *m_foreignLock = nullptr;
+
+    QStringList m_variants;
+
+    // Every archive of the test in one run of the generator: Python starts slowly.
+    void makeArchives(const QStringList &variants)
+    {
+        m_variants = variants;
+        QProcess p;
+        p.start("python3", QStringList { VX_SOURCE_DIR "/tests/peers/mkpackage.py", "--ifp-all", m_dir.path() } + variants);
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            qFatal("mkpackage failed: %s", p.readAllStandardError().constData());
+        for (int i = 0; i < variants.size(); ++i)
+            QFile::rename(m_dir.filePath(QString("%1.zip").arg(i)), m_dir.filePath(QString("%1.ifp").arg(i)));
+    }
+
+    QString archive(const QString &variant)
+    {
+        const int i = m_variants.indexOf(variant);
+        if (i < 0)
+            qFatal("archive %s not made", qPrintable(variant));
+        return m_dir.filePath(QString("%1.ifp").arg(i));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStringList variants { "good", "good_nfp", "two_dots", "bad_cfg", "dotdot", "absolute",
+                               "backslash", "symlink", "too_many", "duplicate", "big_script" };
+        for (const char *script : kScripts)
+            variants << QString("script:") + script;
+        makeArchives(variants);
+        QStandardPaths::setTestModeEnabled(true);
+        // another process's folder, held by its lock, and a stale one nobody holds
+        const QString base = IfpPackage::baseFolder();
+        m_foreign = base + "/foreign";
+        QDir().mkpath(m_foreign);
+        QFile(m_foreign + "/firmware.bin").open(QIODevice::WriteOnly);
+        m_foreignLock = new QLockFile(m_foreign + ".lock");
+        QVERIFY(m_foreignLock->tryLock(0));
+        QDir().mkpath(base + "/stale");
+        QFile(base + "/stale/firmware.bin").open(QIODevice::WriteOnly);
+        IfpPackage::instance();
+        QVERIFY(QFile::exists(m_foreign + "/firmware.bin"));
+        QVERIFY(!QFile::exists(base + "/stale"));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_foreignLock;
+        QDir(m_foreign).removeRecursively();
+    }
+
+    void suffix_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ifp");
+        QTest::newRow("capitals") << "/x/PKG.IFP" << true;
+        QTest::newRow("ifp.bak") << "/x/pkg.ifp.bak" << false;
+        QTest::newRow("no dot") << "/x/ifp" << false;
+    }
+
+    void suffix()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, ifp);
+        QCOMPARE(IfpPackage::isIfp(path), ifp);
+    }
+
+    void extract_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("good, entries at depth") << "good" << true << "bin";
+        QTest::newRow("nfp firmware in capitals") << "good_nfp" << true << "NFP";
+        QTest::newRow("firmware name with two dots") << "two_dots" << false << "";
+        QTest::newRow("cfg.json is no JSON") << "bad_cfg" << false << "";
+        QTest::newRow("dot-dot") << "dotdot" << false << "";
+        QTest::newRow("absolute") << "absolute" << false << "";
+        QTest::newRow("backslash") << "backslash" << false << "";
+        QTest::newRow("symlink") << "symlink" << false << "";
+        QTest::newRow("too many entries") << "too_many" << false << "";
+        QTest::newRow("second firmware file") << "duplicate" << false << "";
+        QTest::newRow("script over 1 MiB") << "big_script" << false << "";
+    }
+
+    void extract()
+    {
+        QFETCH(QString, variant);
+        QFETCH(bool, ok);
+        QFETCH(QString, suffix);
+        IfpPackage &p = IfpPackage::instance();
+        const QString path = archive(variant);
+        QCOMPARE(p.extract(path), ok);
+        if (ok) {
+            QCOMPARE(p.packagePath(), path);
+            QCOMPARE(p.firmwareSuffix(), suffix);
+            QCOMPARE(p.configuration(), QByteArray(R"({"model":"X1"})"));
+            QCOMPARE(p.configurationHex(), QByteArray(R"({"model":"X1"})").toHex());
+            for (const QString &f : { p.scriptPath(), p.configurationPath(), p.firmwarePath() }) {
+                QVERIFY(QFile::exists(f));
+                QVERIFY(f.startsWith(p.folder() + '/'));
+            }
+        } else {
+            QVERIFY(p.packagePath().isEmpty());
+            QVERIFY(QDir(p.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        }
+        QVERIFY(QFile::exists(m_foreign + "/firmware.bin"));
+    }
+
+    void checkUpgrade_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("code");
+        const int codes[] = { 0, 7, 608, 608, 608, 607, 606, 606, 0, 607, 607 };
+        const char *names[] = { "0 lets the update start", "the script's own code", "text 0",
+                                "2.5", "nothing", "error", "no CheckUpGrade", "syntax error",
+                                "arguments and cjson", "no way out", "endless" };
+        for (int i = 0; i < int(sizeof codes / sizeof *codes); ++i)
+            QTest::newRow(names[i]) << QString(kScripts[i]) << codes[i];
+    }
+
+    void checkUpgrade()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, code);
+        IfpPackage &p = IfpPackage::instance();
+        QVERIFY(p.extract(archive("script:" + script)));
+        QCOMPARE(p.checkUpgrade("S1", "", "C"), code);
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(TestKitFirmware)
+#include "tst_kitfirmware.moc"
