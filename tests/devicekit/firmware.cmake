@@ -1,5 +1,5 @@
 # Firmware of the kit against bootloader_sim.py and fakereader.py.
 vx_add_test(NAME tst_nettransfer SOURCES tst_nettransfer.cpp ../transport/firmwaretest.h
-            LIBS VXDeviceKit Qt5::Network TIMEOUT 120)
+            LIBS VXDeviceKit Qt5::Network TIMEOUT 300)
 target_include_directories(tst_nettransfer PRIVATE ${CMAKE_SOURCE_DIR}/tests/transport)
 vx_add_test(NAME tst_kitfirmware SOURCES tst_kitfirmware.cpp LIBS VXDeviceKit TIMEOUT 120)

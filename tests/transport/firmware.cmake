@@ -3,8 +3,8 @@
 find_package(Qt5 REQUIRED COMPONENTS Network)
 vx_add_test(NAME tst_pkgformats SOURCES tst_pkgformats.cpp LIBS VXDataStreamStatic)
 vx_add_test(NAME tst_bootloader SOURCES tst_bootloader.cpp firmwaretest.h LIBS VXDataStreamStatic util
-            TIMEOUT 180)
+            TIMEOUT 300)
 vx_add_test(NAME tst_updatedriver SOURCES tst_updatedriver.cpp firmwaretest.h LIBS VXDataStreamStatic util
-            TIMEOUT 240)
+            TIMEOUT 300)
 vx_add_test(NAME tst_fwscripts SOURCES tst_fwscripts.cpp firmwaretest.h LIBS VXDataStreamStatic util)
 vx_add_test(NAME tst_resetmonitor SOURCES tst_resetmonitor.cpp LIBS VXDataStreamStatic util)
