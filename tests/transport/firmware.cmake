@@ -8,3 +8,4 @@ vx_add_test(NAME tst_updatedriver SOURCES tst_updatedriver.cpp firmwaretest.h LI
             TIMEOUT 300)
 vx_add_test(NAME tst_fwscripts SOURCES tst_fwscripts.cpp firmwaretest.h LIBS VXDataStreamStatic util)
 vx_add_test(NAME tst_resetmonitor SOURCES tst_resetmonitor.cpp LIBS VXDataStreamStatic util)
+vx_add_test(NAME tst_fwidentify SOURCES tst_fwidentify.cpp firmwaretest.h LIBS VXDataStreamStatic util TIMEOUT 120)
