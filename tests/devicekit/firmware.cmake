@@ -3,3 +3,6 @@ vx_add_test(NAME tst_nettransfer SOURCES tst_nettransfer.cpp ../transport/firmwa
             LIBS VXDeviceKit Qt5::Network TIMEOUT 300)
 target_include_directories(tst_nettransfer PRIVATE ${CMAKE_SOURCE_DIR}/tests/transport)
 vx_add_test(NAME tst_kitfirmware SOURCES tst_kitfirmware.cpp LIBS VXDeviceKit TIMEOUT 120)
+vx_add_test(NAME tst_connectorfirmware SOURCES tst_connectorfirmware.cpp ../transport/firmwaretest.h
+            LIBS VXDeviceKit Qt5::Network TIMEOUT 120)
+target_include_directories(tst_connectorfirmware PRIVATE ${CMAKE_SOURCE_DIR}/tests/transport)

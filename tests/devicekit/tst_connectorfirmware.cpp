@@ -1,0 +1,69 @@
+// The connector around a firmware update: the connection comes back when the reader never
+// left its application, the progress outputs, frame-size limits.
+#include <QtTest>
+
+#include "../transport/firmwaretest.h"
+#include "vxdeviceconnectorprivate.h"
+
+namespace {
+
+const QByteArray kQuery("\x7e\x01" "0000#PRNQRY;\x03", 15);
+
+class TestConnectorFirmware : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void refusedPackageKeepsTheConnection_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        QTest::addColumn<bool>("corrupt");
+        QTest::addColumn<int>("answer"); // of a request after the update
+        QTest::newRow("package refused before any switch") << QByteArray(R"({"queries":{"PRNQRY":"X1"}})") << true << 0;
+        QTest::newRow("switch refused") << QByteArray(R"({"queries":{"PRNQRY":"X1"},"switch":{"upGrade":"nak"}})") << false << 0;
+    }
+
+    void refusedPackageKeepsTheConnection()
+    {
+        QFETCH(QByteArray, scenario);
+        QFETCH(bool, corrupt);
+        QFETCH(int, answer);
+        const QString path = m_dir.filePath(QString("p%1.bin").arg(QTest::currentDataTag()[0] == 'p' ? 1 : 2));
+        vxtest::makePackage(corrupt ? R"({"kind":"bin","images":[{"code":"kern","size":500}],"corrupt":"crc"})"
+                                    : R"({"kind":"bin","images":[{"code":"kern","size":500}]})",
+                            path);
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(true, scenario));
+        VXDeviceConnectorPrivate connector;
+        QVERIFY(connector.connectToDevice("127.0.0.1", quint16(sim.port), false));
+        int index = 0, kind = 0, phase = 0, progress = 0;
+        QVERIFY(!connector.getUpdateFirmwareState(index, kind, phase, progress)); // none runs
+        int error = 0;
+        QVERIFY(!connector.updateFirmwareFile(path, 0, &error));
+        QByteArray reply;
+        QCOMPARE(connector.sendBinaryMessage(kQuery, reply, 3000), answer);
+        QVERIFY(reply.contains("X1"));
+    }
+
+    void frameSizes()
+    {
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(true, "{}"));
+        VXDeviceConnectorPrivate connector;
+        QCOMPARE(connector.frameSize(), 512);
+        QVERIFY(connector.connectToDevice("127.0.0.1", quint16(sim.port), false));
+        connector.setFrameSizeLimited(0);
+        QCOMPARE(connector.frameSize(), 512);
+        connector.setFrameSizeLimited(5000000);
+        QCOMPARE(connector.frameSize(), 4194304);
+        connector.setFrameSizeLimited(4096);
+        QCOMPARE(connector.frameSize(), 4096);
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(TestConnectorFirmware)
+#include "tst_connectorfirmware.moc"
