@@ -12,8 +12,8 @@
 
 namespace aug {
 
-const char *const kRectangleMessage =
-    "Error: Rectangle must have exactly two points (top-left and bottom-right).";
+const char *const kRectangleMessage
+    = "Error: Rectangle must have exactly two points (top-left and bottom-right).";
 
 LoadResult parseAnnotation(std::istream &in, Json &annotation)
 {
@@ -29,7 +29,9 @@ LoadResult parseAnnotation(std::istream &in, Json &annotation)
 
 LoadResult loadAnnotation(const std::string &path, Json &annotation)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return LoadResult::OpenFailed;
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +42,7 @@ LoadResult loadAnnotation(const std::string &path, Json &annotation)
 
 bool structureValid(const Json &value, int maxDepth)
 {
-    std::vector<std::pair<const Json *, int>> pending{{&value, 1}};
+    std::vector<std::pair<const Json *, int>> pending { { &value, 1 } };
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
@@ -113,13 +115,14 @@ double pointY(const Json &point)
 
 Json makePoint(double x, double y)
 {
-    return Json::array({x, y});
+    return Json::array({ x, y });
 }
 
 bool isRectangle(const Json &shape)
 {
     const auto type = shape.find("shape_type");
-    return type != shape.end() && type->is_string() && type->get_ref<const std::string &>() == "rectangle";
+    return type != shape.end() && type->is_string()
+        && type->get_ref<const std::string &>() == "rectangle";
 }
 
 void applyRectangleRule(Json &shapes, int width, int height)
@@ -138,8 +141,8 @@ void applyRectangleRule(Json &shapes, int width, int height)
         const double y1 = clampCoordinate(pointY(points[0]), height - 1);
         const double x2 = clampCoordinate(pointX(points[1]), width - 1);
         const double y2 = clampCoordinate(pointY(points[1]), height - 1);
-        points = Json::array({makePoint(x1, y1), makePoint(x2, y1), makePoint(x2, y2),
-                              makePoint(x1, y2)});
+        points = Json::array(
+            { makePoint(x1, y1), makePoint(x2, y1), makePoint(x2, y2), makePoint(x1, y2) });
         shape["shape_type"] = "polygon";
     }
 }

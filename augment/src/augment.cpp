@@ -9,8 +9,8 @@ using aug::guarded;
 
 extern "C" {
 
-int32_t imageAugFromFoder(const char *const *imagePaths, int32_t pathCount,
-                          const AugConfig *config, int32_t *counter)
+int32_t imageAugFromFoder(
+    const char *const *imagePaths, int32_t pathCount, const AugConfig *config, int32_t *counter)
 {
     return guarded([&] { return aug::augmentPaths(imagePaths, pathCount, config, counter); });
 }
@@ -20,14 +20,14 @@ int32_t imageAugmentation(const char *imagePath, const AugConfig *config, int32_
     return guarded([&] { return aug::augmentImage(imagePath, config, counter); });
 }
 
-#define AUG_OPERATION_EXPORT(name, core, Params)                                                \
-    int32_t name(const char *imagePath, const char *outDir, const Params *params,               \
-                 int32_t *counter)                                                              \
-    {                                                                                           \
-        if (!imagePath || !outDir || !params || !counter)                                       \
-            return AUG_ERR_ARGUMENT;                                                            \
-        return guarded(                                                                         \
-            [&] { return aug::core(imagePath, outDir, params, counter, Form::Detection); });    \
+#define AUG_OPERATION_EXPORT(name, core, Params)                                                   \
+    int32_t name(                                                                                  \
+        const char *imagePath, const char *outDir, const Params *params, int32_t *counter)         \
+    {                                                                                              \
+        if (!imagePath || !outDir || !params || !counter)                                          \
+            return AUG_ERR_ARGUMENT;                                                               \
+        return guarded(                                                                            \
+            [&] { return aug::core(imagePath, outDir, params, counter, Form::Detection); });       \
     }
 
 AUG_OPERATION_EXPORT(applyBrightness, brightness, AugRangeParams)

@@ -12,8 +12,7 @@
 namespace aug {
 
 // Nothing may leave the library as an exception: the studio calls it through C.
-template <typename Call>
-int32_t guarded(Call &&call) noexcept
+template<typename Call> int32_t guarded(Call &&call) noexcept
 {
     try {
         return call();

@@ -65,31 +65,33 @@ cv::Matx33d perspectiveMatrix(cv::Size size, const std::array<int, 8> &r)
     const double w = size.width;
     const double h = size.height;
     const cv::Point2f quad[4] = {
-        {float(r[0]), float(r[1])},
-        {float(w - r[4]), float(r[5])},
-        {float(w - r[6]), float(h - r[7])},
-        {float(r[2]), float(h - r[3])},
+        { float(r[0]), float(r[1]) },
+        { float(w - r[4]), float(r[5]) },
+        { float(w - r[6]), float(h - r[7]) },
+        { float(r[2]), float(h - r[3]) },
     };
-    const cv::Point2f frame[4] = {{0.f, 0.f}, {float(w), 0.f}, {float(w), float(h)}, {0.f, float(h)}};
+    const cv::Point2f frame[4]
+        = { { 0.f, 0.f }, { float(w), 0.f }, { float(w), float(h) }, { 0.f, float(h) } };
     return cv::Matx33d(cv::getPerspectiveTransform(quad, frame, cv::DECOMP_LU));
 }
 
 namespace {
 
-struct Limits {
+struct Limits
+{
     double x;
     double y;
 };
 
 cv::Point2d affinePoint(const cv::Matx23d &m, double x, double y)
 {
-    return {m(0, 0) * x + m(0, 1) * y + m(0, 2), m(1, 0) * x + m(1, 1) * y + m(1, 2)};
+    return { m(0, 0) * x + m(0, 1) * y + m(0, 2), m(1, 0) * x + m(1, 1) * y + m(1, 2) };
 }
 
 cv::Point2d perspectivePoint(const cv::Matx33d &m, double x, double y)
 {
     const double w = m(2, 0) * x + m(2, 1) * y + m(2, 2);
-    return {(m(0, 0) * x + m(0, 1) * y + m(0, 2)) / w, (m(1, 0) * x + m(1, 1) * y + m(1, 2)) / w};
+    return { (m(0, 0) * x + m(0, 1) * y + m(0, 2)) / w, (m(1, 0) * x + m(1, 1) * y + m(1, 2)) / w };
 }
 
 // The four corners of a two-point rectangle in the order the annotation convention gives.
@@ -97,10 +99,10 @@ std::array<cv::Point2d, 4> rectangleCorners(const Json &points)
 {
     const double x1 = pointX(points[0]), y1 = pointY(points[0]);
     const double x2 = pointX(points[1]), y2 = pointY(points[1]);
-    return {{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
+    return { { { x1, y1 }, { x2, y1 }, { x2, y2 }, { x1, y2 } } };
 }
 
-template <typename Map>
+template<typename Map>
 Json mapCorners(const Json &points, Map map, CornerPrecision precision, Limits lim)
 {
     Json result = Json::array();
@@ -119,8 +121,7 @@ Json mapCorners(const Json &points, Map map, CornerPrecision precision, Limits l
     return result;
 }
 
-template <typename Map>
-void mapPointsInPlace(Json &points, Map map, Limits lim)
+template<typename Map> void mapPointsInPlace(Json &points, Map map, Limits lim)
 {
     for (Json &p : points) {
         const cv::Point2d t = map(pointX(p), pointY(p));
@@ -131,12 +132,12 @@ void mapPointsInPlace(Json &points, Map map, Limits lim)
 
 } // namespace
 
-bool transformShapesDropping(Json &shapes, const cv::Matx23d &m, CornerPrecision precision,
-                             cv::Size size)
+bool transformShapesDropping(
+    Json &shapes, const cv::Matx23d &m, CornerPrecision precision, cv::Size size)
 {
     if (!shapes.is_array())
         return false;
-    const Limits lim{double(size.width - 1), double(size.height - 1)};
+    const Limits lim { double(size.width - 1), double(size.height - 1) };
     const auto map = [&m](double x, double y) { return affinePoint(m, x, y); };
     bool survived = false;
     bool dropped = false;
@@ -175,7 +176,7 @@ bool transformShapesPerspective(Json &shapes, const cv::Matx33d &m, cv::Size siz
 {
     if (!shapes.is_array() || shapes.empty())
         return false;
-    const Limits lim{double(size.width - 1), double(size.height - 1)};
+    const Limits lim { double(size.width - 1), double(size.height - 1) };
     const auto map = [&m](double x, double y) { return perspectivePoint(m, x, y); };
     for (Json &shape : shapes) {
         Json &points = shape["points"];
@@ -193,14 +194,14 @@ bool transformShapesPerspective(Json &shapes, const cv::Matx33d &m, cv::Size siz
 
 void warpAffineWhite(const cv::Mat &src, cv::Mat &dst, const cv::Matx23d &m)
 {
-    cv::warpAffine(src, dst, m, src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                   cv::Scalar(255, 255, 255));
+    cv::warpAffine(
+        src, dst, m, src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
 }
 
 void warpPerspectiveWhite(const cv::Mat &src, cv::Mat &dst, const cv::Matx33d &m)
 {
-    cv::warpPerspective(src, dst, m, src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                        cv::Scalar(255, 255, 255));
+    cv::warpPerspective(
+        src, dst, m, src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
 }
 
 } // namespace aug

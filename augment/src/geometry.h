@@ -26,8 +26,8 @@ enum class CornerPrecision { Double, Single };
 
 // Translation and rotation: transforms and clamps every shape and drops those that kept
 // no more than half of their area. False when no shape survived.
-bool transformShapesDropping(Json &shapes, const cv::Matx23d &m, CornerPrecision precision,
-                             cv::Size size);
+bool transformShapesDropping(
+    Json &shapes, const cv::Matx23d &m, CornerPrecision precision, cv::Size size);
 // Perspective: transforms and clamps every shape, drops none. False for an empty list.
 bool transformShapesPerspective(Json &shapes, const cv::Matx33d &m, cv::Size size);
 

@@ -61,8 +61,8 @@ bool writeImage(const std::string &path, const cv::Mat &image)
     }
 }
 
-int32_t runFrame(const char *imagePath, const char *outDir, int32_t *counter, Form form,
-                 CopyMaker &maker)
+int32_t runFrame(
+    const char *imagePath, const char *outDir, int32_t *counter, Form form, CopyMaker &maker)
 {
     ensureRandomSeeded();
     const int32_t count = maker.count();
@@ -138,7 +138,10 @@ int32_t runFrame(const char *imagePath, const char *outDir, int32_t *counter, Fo
 class GeometricMaker : public CopyMaker
 {
 public:
-    explicit GeometricMaker(const AugIntRangeParams &p) : m_params(p) {}
+    explicit GeometricMaker(const AugIntRangeParams &p)
+        : m_params(p)
+    {
+    }
     int32_t count() const override { return m_params.count; }
     bool rangeUsable() override
     {
@@ -208,7 +211,7 @@ public:
     using GeometricMaker::GeometricMaker;
     bool plan(cv::Size size, Json *shapes) override
     {
-        std::array<int, 8> insets{};
+        std::array<int, 8> insets {};
         for (int &inset : insets)
             inset = draw();
         m_matrix = perspectiveMatrix(size, insets);
@@ -233,7 +236,11 @@ private:
 class LinearMaker : public CopyMaker
 {
 public:
-    LinearMaker(const AugRangeParams &p, bool contrast) : m_params(p), m_contrast(contrast) {}
+    LinearMaker(const AugRangeParams &p, bool contrast)
+        : m_params(p)
+        , m_contrast(contrast)
+    {
+    }
     int32_t count() const override { return m_params.count; }
     bool rangeUsable() override
     {
@@ -270,17 +277,21 @@ private:
 class NoiseMaker : public CopyMaker
 {
 public:
-    explicit NoiseMaker(const AugNoiseParams &p) : m_params(p) {}
+    explicit NoiseMaker(const AugNoiseParams &p)
+        : m_params(p)
+    {
+    }
     int32_t count() const override { return m_params.count; }
     bool plan(cv::Size size, Json *shapes) override
     {
-        struct Tier {
+        struct Tier
+        {
             double sigma[2], scale[2], probability[2];
         };
         static const Tier tiers[3] = {
-            {{0.5, 10}, {0.1, 1.0}, {0.01, 0.05}},
-            {{10, 50}, {0.05, 0.1}, {0.05, 0.1}},
-            {{50, 100}, {0.01, 0.05}, {0.1, 0.3}},
+            { { 0.5, 10 }, { 0.1, 1.0 }, { 0.01, 0.05 } },
+            { { 10, 50 }, { 0.05, 0.1 }, { 0.05, 0.1 } },
+            { { 50, 100 }, { 0.01, 0.05 }, { 0.1, 0.3 } },
         };
         const Tier &t = tiers[m_params.high <= 10 ? 0 : m_params.high <= 50 ? 1 : 2];
         m_sigma = drawBetween(t.sigma[0], t.sigma[1]);
@@ -293,8 +304,8 @@ public:
     }
     std::string prefix() const override
     {
-        static const char *const prefixes[4] = {"noise-gaussian-", "noise-uniform-",
-                                                "noise-poisson-", "noise-salt-and-pepper-"};
+        static const char *const prefixes[4]
+            = { "noise-gaussian-", "noise-uniform-", "noise-poisson-", "noise-salt-and-pepper-" };
         return prefixes[m_kind];
     }
     void render(const cv::Mat &src, cv::Mat &dst) const override
@@ -326,42 +337,42 @@ private:
 } // namespace
 
 int32_t translation(const char *imagePath, const char *outDir, const AugIntRangeParams *params,
-                    int32_t *counter, Form form)
+    int32_t *counter, Form form)
 {
     TranslationMaker maker(*params);
     return runFrame(imagePath, outDir, counter, form, maker);
 }
 
 int32_t rotation(const char *imagePath, const char *outDir, const AugIntRangeParams *params,
-                 int32_t *counter, Form form)
+    int32_t *counter, Form form)
 {
     RotationMaker maker(*params);
     return runFrame(imagePath, outDir, counter, form, maker);
 }
 
 int32_t perspective(const char *imagePath, const char *outDir, const AugIntRangeParams *params,
-                    int32_t *counter, Form form)
+    int32_t *counter, Form form)
 {
     PerspectiveMaker maker(*params);
     return runFrame(imagePath, outDir, counter, form, maker);
 }
 
 int32_t brightness(const char *imagePath, const char *outDir, const AugRangeParams *params,
-                   int32_t *counter, Form form)
+    int32_t *counter, Form form)
 {
     LinearMaker maker(*params, false);
     return runFrame(imagePath, outDir, counter, form, maker);
 }
 
 int32_t contrast(const char *imagePath, const char *outDir, const AugRangeParams *params,
-                 int32_t *counter, Form form)
+    int32_t *counter, Form form)
 {
     LinearMaker maker(*params, true);
     return runFrame(imagePath, outDir, counter, form, maker);
 }
 
 int32_t noise(const char *imagePath, const char *outDir, const AugNoiseParams *params,
-              int32_t *counter, Form form)
+    int32_t *counter, Form form)
 {
     NoiseMaker maker(*params);
     return runFrame(imagePath, outDir, counter, form, maker);
@@ -376,36 +387,37 @@ int32_t augmentImage(const char *imagePath, const AugConfig *config, int32_t *co
     const Form form = config->taskKind == 1 ? Form::Detection : Form::Classification;
     const std::string root(config->outputRoot);
 
-    struct Step {
+    struct Step
+    {
         uint8_t enabled;
         const char *folder;
         int32_t (*run)(const char *, const char *, const AugConfig &, int32_t *, Form);
     };
     const Step steps[] = {
-        {config->translationEnabled, "translation",
-         [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
-             return translation(p, o, &c.translation, n, f);
-         }},
-        {config->rotationEnabled, "rotate",
-         [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
-             return rotation(p, o, &c.rotation, n, f);
-         }},
-        {config->perspectiveEnabled, "perspective",
-         [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
-             return perspective(p, o, &c.perspective, n, f);
-         }},
-        {config->brightnessEnabled, "brightness",
-         [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
-             return brightness(p, o, &c.brightness, n, f);
-         }},
-        {config->contrastEnabled, "contrast",
-         [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
-             return contrast(p, o, &c.contrast, n, f);
-         }},
-        {config->noiseEnabled, "noise",
-         [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
-             return noise(p, o, &c.noise, n, f);
-         }},
+        { config->translationEnabled, "translation",
+            [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
+                return translation(p, o, &c.translation, n, f);
+            } },
+        { config->rotationEnabled, "rotate",
+            [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
+                return rotation(p, o, &c.rotation, n, f);
+            } },
+        { config->perspectiveEnabled, "perspective",
+            [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
+                return perspective(p, o, &c.perspective, n, f);
+            } },
+        { config->brightnessEnabled, "brightness",
+            [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
+                return brightness(p, o, &c.brightness, n, f);
+            } },
+        { config->contrastEnabled, "contrast",
+            [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
+                return contrast(p, o, &c.contrast, n, f);
+            } },
+        { config->noiseEnabled, "noise",
+            [](const char *p, const char *o, const AugConfig &c, int32_t *n, Form f) {
+                return noise(p, o, &c.noise, n, f);
+            } },
     };
     for (const Step &step : steps) {
         if (step.enabled != 1)
@@ -419,8 +431,8 @@ int32_t augmentImage(const char *imagePath, const AugConfig *config, int32_t *co
     return AUG_OK;
 }
 
-int32_t augmentPaths(const char *const *imagePaths, int32_t pathCount, const AugConfig *config,
-                     int32_t *counter)
+int32_t augmentPaths(
+    const char *const *imagePaths, int32_t pathCount, const AugConfig *config, int32_t *counter)
 {
     if (!imagePaths || !config || !counter || pathCount <= 0 || !config->outputRoot)
         return AUG_ERR_ARGUMENT;

@@ -17,7 +17,8 @@ bool isImagePath(const std::string &path)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    static const char *const known[] = {"jpg", "jpeg", "png", "bmp", "gif", "tiff", "webp", "ico"};
+    static const char *const known[]
+        = { "jpg", "jpeg", "png", "bmp", "gif", "tiff", "webp", "ico" };
     for (const char *k : known) {
         if (suffix == k)
             return true;
@@ -51,7 +52,9 @@ std::string subFolderPath(const std::string &outputRoot, const char *name)
 
 bool ensureOutputDir(const std::string &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::cout << "Directory already exists: " << path << std::endl;
         return true;

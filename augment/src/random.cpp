@@ -31,8 +31,8 @@ uint32_t seedRandomFromEntropy()
     } catch (...) {
         // No entropy source: the clock alone still separates runs.
     }
-    const uint64_t ticks = static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t ticks
+        = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const uint64_t mixed = (ticks ^ (ticks >> 29)) * 0x9E3779B97F4A7C15ull;
     seed ^= static_cast<uint32_t>(mixed >> 32) ^ static_cast<uint32_t>(mixed);
     seedRandom(seed);

@@ -9,8 +9,7 @@ namespace aug {
 
 static constexpr int64_t kMaxRangeSize = 2147483647;
 
-template <typename Params>
-static int64_t reportInvalid(const Params &p)
+template<typename Params> static int64_t reportInvalid(const Params &p)
 {
     std::cerr << "Error: invalid range (minValue " << p.minValue << ", maxValue " << p.maxValue
               << ", step " << p.step << ")" << std::endl;

@@ -15,7 +15,8 @@ int64_t rangeSize(const AugRangeParams &p);
 int32_t drawValue(const AugIntRangeParams &p, int64_t n);
 double drawValue(const AugRangeParams &p, int64_t n);
 
-// Draws in [smallest, largest] from one generator value: smallest + (largest - smallest) * r / 32767.
+// Draws in [smallest, largest] from one generator value: smallest + (largest - smallest) * r /
+// 32767.
 double drawBetween(double smallest, double largest);
 
 } // namespace aug

@@ -85,13 +85,13 @@ double toDouble(const std::string &s)
 AugIntRangeParams intRange(const Json &settings, const char *key)
 {
     const auto p = parts(settings, key);
-    return {toInt(p[0]), toInt(p[1]), toInt(p[2]), toInt(p[3])};
+    return { toInt(p[0]), toInt(p[1]), toInt(p[2]), toInt(p[3]) };
 }
 
 AugRangeParams range(const Json &settings, const char *key)
 {
     const auto p = parts(settings, key);
-    return {toDouble(p[0]), toDouble(p[1]), toDouble(p[2]), toInt(p[3])};
+    return { toDouble(p[0]), toDouble(p[1]), toDouble(p[2]), toInt(p[3]) };
 }
 
 uint8_t flag(const Json &settings, const char *key)
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     }
     const std::string outputRoot = pathIt->get<std::string>();
 
-    AugConfig config{};
+    AugConfig config {};
     config.outputRoot = outputRoot.c_str();
     config.taskKind = taskKind;
     config.translationEnabled = flag(settings, "trainTypeChecked");
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     config.brightness = range(settings, "brightness");
     config.contrast = range(settings, "contrast");
     const AugIntRangeParams n = intRange(settings, "noise");
-    config.noise = {n.minValue, n.maxValue, n.step, n.count};
+    config.noise = { n.minValue, n.maxValue, n.step, n.count };
 
     const std::string library = programFolder() + "/libaugment.so";
     void *handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Library {
+struct Library
+{
     decltype(&imageAugFromFoder) folder = nullptr;
     decltype(&applyTranslation) translation = nullptr;
     decltype(&applyRotation) rotation = nullptr;
@@ -45,8 +46,7 @@ Library g_lib;
 fs::path g_root;
 std::vector<std::string> g_folderImages;
 
-template <typename F>
-F symbol(void *handle, const char *name)
+template<typename F> F symbol(void *handle, const char *name)
 {
     auto f = reinterpret_cast<F>(::dlsym(handle, name));
     if (!f) {
@@ -72,15 +72,15 @@ void writeAnnotated(const fs::path &path, const cv::Mat &image, int shapes)
     for (int i = 0; i < shapes; ++i) {
         const double x = 20 + (i * 37) % (image.cols - 120), y = 20 + (i * 53) % (image.rows - 120);
         const bool rect = i % 2 == 0;
-        aug::Json points = rect ? aug::Json{{x, y}, {x + 80, y + 60}}
-                                : aug::Json{{x, y}, {x + 90, y + 10}, {x + 70, y + 80}, {x, y + 60}};
-        list.push_back({{"label", "part"}, {"points", points}, {"group_id", nullptr},
-                        {"shape_type", rect ? "rectangle" : "polygon"}, {"flags", aug::Json::object()}});
+        aug::Json points = rect
+            ? aug::Json { { x, y }, { x + 80, y + 60 } }
+            : aug::Json { { x, y }, { x + 90, y + 10 }, { x + 70, y + 80 }, { x, y + 60 } };
+        list.push_back({ { "label", "part" }, { "points", points }, { "group_id", nullptr },
+            { "shape_type", rect ? "rectangle" : "polygon" }, { "flags", aug::Json::object() } });
     }
-    const aug::Json annotation = {{"version", "1.11.001"}, {"flags", aug::Json::object()},
-                                  {"shapes", list}, {"imagePath", path.filename().string()},
-                                  {"imageData", nullptr}, {"imageHeight", image.rows},
-                                  {"imageWidth", image.cols}};
+    const aug::Json annotation = { { "version", "1.11.001" }, { "flags", aug::Json::object() },
+        { "shapes", list }, { "imagePath", path.filename().string() }, { "imageData", nullptr },
+        { "imageHeight", image.rows }, { "imageWidth", image.cols } };
     std::ofstream(fs::path(path).replace_extension(".json")) << annotation.dump(2);
 }
 
@@ -120,19 +120,20 @@ void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
     switch (op) {
     case Translation:
         cv::warpAffine(src, dst, cv::Matx23d(1, 0, 15, 0, 1, 15), src.size(), cv::INTER_LINEAR,
-                       cv::BORDER_CONSTANT, kWhite);
+            cv::BORDER_CONSTANT, kWhite);
         break;
     case Rotation:
         cv::warpAffine(src, dst,
-                       cv::getRotationMatrix2D(cv::Point2f(src.cols * 0.5f, src.rows * 0.5f), 15, 1.0),
-                       src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, kWhite);
+            cv::getRotationMatrix2D(cv::Point2f(src.cols * 0.5f, src.rows * 0.5f), 15, 1.0),
+            src.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, kWhite);
         break;
     case Perspective: {
         const float w = float(src.cols), h = float(src.rows);
-        const cv::Point2f quad[4] = {{15, 15}, {w - 15, 15}, {w - 15, h - 15}, {15, h - 15}};
-        const cv::Point2f frame[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const cv::Point2f quad[4]
+            = { { 15, 15 }, { w - 15, 15 }, { w - 15, h - 15 }, { 15, h - 15 } };
+        const cv::Point2f frame[4] = { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
         cv::warpPerspective(src, dst, cv::getPerspectiveTransform(quad, frame), src.size(),
-                            cv::INTER_LINEAR, cv::BORDER_CONSTANT, kWhite);
+            cv::INTER_LINEAR, cv::BORDER_CONSTANT, kWhite);
         break;
     }
     case Brightness:
@@ -155,11 +156,11 @@ void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
 
 int32_t runOperation(Op op, const std::string &image, const std::string &out, int32_t &counter)
 {
-    const AugIntRangeParams shift{15, 15, 1, 1};
-    const AugIntRangeParams params = op == Rotation ? AugIntRangeParams{15, 15, 1, 1} : shift;
-    const AugRangeParams brightness{15, 15, 1, 1};
-    const AugRangeParams contrast{1.2, 1.2, 1, 1};
-    const AugNoiseParams noise{0, 10, 0, 1};
+    const AugIntRangeParams shift { 15, 15, 1, 1 };
+    const AugIntRangeParams params = op == Rotation ? AugIntRangeParams { 15, 15, 1, 1 } : shift;
+    const AugRangeParams brightness { 15, 15, 1, 1 };
+    const AugRangeParams contrast { 1.2, 1.2, 1, 1 };
+    const AugNoiseParams noise { 0, 10, 0, 1 };
     switch (op) {
     case Translation:
         return g_lib.translation(image.c_str(), out.c_str(), &params, &counter);
@@ -211,10 +212,18 @@ void BM_Generator(benchmark::State &state, int kind)
     for (auto _ : state) {
         cv::Mat image = source.clone();
         switch (kind) {
-        case 0: aug::addGaussianNoise(image, 20); break;
-        case 1: aug::addUniformNoise(image, 0, 50); break;
-        case 2: aug::addPoissonNoise(image, 0.5); break;
-        default: aug::addSaltAndPepperNoise(image, 0.05); break;
+        case 0:
+            aug::addGaussianNoise(image, 20);
+            break;
+        case 1:
+            aug::addUniformNoise(image, 0, 50);
+            break;
+        case 2:
+            aug::addPoissonNoise(image, 0.5);
+            break;
+        default:
+            aug::addSaltAndPepperNoise(image, 0.05);
+            break;
         }
         benchmark::DoNotOptimize(image.data);
     }
@@ -279,7 +288,8 @@ void libraryTransform(Op op, const cv::Mat &src, cv::Mat &dst)
         aug::warpAffineWhite(src, dst, aug::rotationMatrix(src.size(), 15));
         break;
     case Perspective:
-        aug::warpPerspectiveWhite(src, dst, aug::perspectiveMatrix(src.size(), {15, 15, 15, 15, 15, 15, 15, 15}));
+        aug::warpPerspectiveWhite(
+            src, dst, aug::perspectiveMatrix(src.size(), { 15, 15, 15, 15, 15, 15, 15, 15 }));
         break;
     case Noise:
         dst = src.clone();
@@ -320,19 +330,19 @@ void BM_Folder(benchmark::State &state, Op op)
         paths.push_back(p.c_str());
     const std::string out = (g_root / "folder-out").string();
     fs::create_directories(out);
-    AugConfig config{};
+    AugConfig config {};
     config.outputRoot = out.c_str();
     config.taskKind = 1;
-    uint8_t *enabled[] = {&config.translationEnabled, &config.rotationEnabled,
-                          &config.perspectiveEnabled, &config.brightnessEnabled,
-                          &config.contrastEnabled, &config.noiseEnabled};
+    uint8_t *enabled[]
+        = { &config.translationEnabled, &config.rotationEnabled, &config.perspectiveEnabled,
+              &config.brightnessEnabled, &config.contrastEnabled, &config.noiseEnabled };
     *enabled[op] = 1;
-    config.translation = {15, 15, 1, 1};
-    config.rotation = {15, 15, 1, 1};
-    config.perspective = {15, 15, 1, 1};
-    config.brightness = {15, 15, 1, 1};
-    config.contrast = {1.2, 1.2, 1, 1};
-    config.noise = {0, 10, 0, 1};
+    config.translation = { 15, 15, 1, 1 };
+    config.rotation = { 15, 15, 1, 1 };
+    config.perspective = { 15, 15, 1, 1 };
+    config.brightness = { 15, 15, 1, 1 };
+    config.contrast = { 1.2, 1.2, 1, 1 };
+    config.noise = { 0, 10, 0, 1 };
     QuietStdout quiet;
     for (auto _ : state) {
         int32_t counter = 0;
@@ -393,44 +403,47 @@ int main(int argc, char **argv)
     aug::seedRandom(1);
 
     std::fprintf(stderr,
-                 "OpenCV threads: %d. Published single-thread figures for 500 x 375 "
-                 "(albumentations 2.0.2, macOS arm64): Rotate 3066/s, Perspective 1222/s, "
-                 "GaussianNoise 234/s.\n",
-                 cv::getNumThreads());
+        "OpenCV threads: %d. Published single-thread figures for 500 x 375 "
+        "(albumentations 2.0.2, macOS arm64): Rotate 3066/s, Perspective 1222/s, "
+        "GaussianNoise 234/s.\n",
+        cv::getNumThreads());
 
-    const char *names[] = {"translation", "rotation", "perspective", "brightness", "contrast", "noise"};
+    const char *names[]
+        = { "translation", "rotation", "perspective", "brightness", "contrast", "noise" };
     for (int op = Translation; op <= Noise; ++op) {
-        for (const char *format : {"png", "jpg"}) {
+        for (const char *format : { "png", "jpg" }) {
             const std::string name = std::string("Operation/") + names[op] + "/" + format;
             benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_OperationBaseline, Op(op),
-                                         std::string(format))
+            benchmark::RegisterBenchmark(
+                (name + "/Baseline").c_str(), BM_OperationBaseline, Op(op), std::string(format))
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    const char *generators[] = {"gaussian", "uniform", "poisson", "saltandpepper"};
+    const char *generators[] = { "gaussian", "uniform", "poisson", "saltandpepper" };
     for (int kind = 0; kind < 4; ++kind) {
         const std::string name = std::string("Generator/") + generators[kind];
-        benchmark::RegisterBenchmark(name.c_str(), BM_Generator, kind)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Generator, kind)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_GeneratorBaseline, kind)
             ->Unit(benchmark::kMillisecond);
     }
-    for (Op op : {Translation, Rotation, Perspective}) {
+    for (Op op : { Translation, Rotation, Perspective }) {
         const std::string name = std::string("Transform/") + names[op] + "/1920x1080";
         benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 1920, 1080, false, false);
-        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_Transform, op, 1920, 1080,
-                                     false, true);
+        benchmark::RegisterBenchmark(
+            (name + "/Baseline").c_str(), BM_Transform, op, 1920, 1080, false, true);
     }
-    for (Op op : {Rotation, Perspective, Noise}) {
+    for (Op op : { Rotation, Perspective, Noise }) {
         const std::string name = std::string("SingleThread/") + names[op] + "/500x375";
         benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 500, 375, true, false);
-        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_Transform, op, 500, 375,
-                                     true, true);
+        benchmark::RegisterBenchmark(
+            (name + "/Baseline").c_str(), BM_Transform, op, 500, 375, true, true);
     }
     for (int op = Translation; op <= Noise; ++op) {
         const std::string name = std::string("Folder100/") + names[op];
-        benchmark::RegisterBenchmark(name.c_str(), BM_Folder, Op(op))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Folder, Op(op))
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_FolderBaseline, Op(op))
             ->Unit(benchmark::kMillisecond);
     }

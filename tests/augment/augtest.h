@@ -113,15 +113,15 @@ inline cv::Mat greyImage(int width, int height, int value)
 
 inline Json studioAnnotation(const std::string &imageName, int width, int height, Json shapes)
 {
-    return Json{{"version", "1.11.001"}, {"flags", Json::object()}, {"shapes", shapes},
-                {"imagePath", imageName}, {"imageData", nullptr}, {"imageHeight", height},
-                {"imageWidth", width}};
+    return Json { { "version", "1.11.001" }, { "flags", Json::object() }, { "shapes", shapes },
+        { "imagePath", imageName }, { "imageData", nullptr }, { "imageHeight", height },
+        { "imageWidth", width } };
 }
 
 inline Json shape(const std::string &type, Json points, const std::string &label = "part")
 {
-    return Json{{"label", label}, {"points", points}, {"group_id", nullptr},
-                {"shape_type", type}, {"flags", Json::object()}};
+    return Json { { "label", label }, { "points", points }, { "group_id", nullptr },
+        { "shape_type", type }, { "flags", Json::object() } };
 }
 
 inline void writeText(const QString &path, const std::string &text)
@@ -142,8 +142,8 @@ inline Json readJson(const QString &path)
 }
 
 // Writes the image and, unless annotation is discarded, its annotation beside it.
-inline std::string writeSample(const QString &imagePath, const cv::Mat &image,
-                               const Json &annotation)
+inline std::string writeSample(
+    const QString &imagePath, const cv::Mat &image, const Json &annotation)
 {
     cv::imwrite(imagePath.toStdString(), image);
     if (!annotation.is_discarded()) {
@@ -163,7 +163,8 @@ inline QStringList filesIn(const QString &folder)
 }
 
 // The shipped library, opened the way the studio opens it.
-struct Library {
+struct Library
+{
     void *handle = nullptr;
     decltype(&imageAugFromFoder) augFromFolder = nullptr;
     decltype(&imageAugmentation) augmentation = nullptr;
@@ -181,17 +182,19 @@ struct Library {
         handle = ::dlopen(path().toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             return false;
-        augFromFolder = reinterpret_cast<decltype(augFromFolder)>(::dlsym(handle, "imageAugFromFoder"));
-        augmentation = reinterpret_cast<decltype(augmentation)>(::dlsym(handle, "imageAugmentation"));
+        augFromFolder
+            = reinterpret_cast<decltype(augFromFolder)>(::dlsym(handle, "imageAugFromFoder"));
+        augmentation
+            = reinterpret_cast<decltype(augmentation)>(::dlsym(handle, "imageAugmentation"));
         translation = reinterpret_cast<decltype(translation)>(::dlsym(handle, "applyTranslation"));
         rotation = reinterpret_cast<decltype(rotation)>(::dlsym(handle, "applyRotation"));
-        perspective = reinterpret_cast<decltype(perspective)>(
-            ::dlsym(handle, "applyPerspectiveTransform"));
+        perspective
+            = reinterpret_cast<decltype(perspective)>(::dlsym(handle, "applyPerspectiveTransform"));
         brightness = reinterpret_cast<decltype(brightness)>(::dlsym(handle, "applyBrightness"));
         contrast = reinterpret_cast<decltype(contrast)>(::dlsym(handle, "applyContrastRatio"));
         noise = reinterpret_cast<decltype(noise)>(::dlsym(handle, "applyNoise"));
-        return augFromFolder && augmentation && translation && rotation && perspective &&
-               brightness && contrast && noise;
+        return augFromFolder && augmentation && translation && rotation && perspective && brightness
+            && contrast && noise;
     }
 };
 

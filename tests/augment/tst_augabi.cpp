@@ -20,10 +20,9 @@ private slots:
     void fileNameHasNoVersion();
 };
 
-static const char *const kExports[] = {"applyBrightness", "applyContrastRatio",
-                                       "applyNoise", "applyPerspectiveTransform",
-                                       "applyRotation", "applyTranslation",
-                                       "imageAugFromFoder", "imageAugmentation"};
+static const char *const kExports[]
+    = { "applyBrightness", "applyContrastRatio", "applyNoise", "applyPerspectiveTransform",
+          "applyRotation", "applyTranslation", "imageAugFromFoder", "imageAugmentation" };
 
 void TestAugAbi::namesResolve()
 {
@@ -38,7 +37,7 @@ void TestAugAbi::namesResolve()
 void TestAugAbi::onlyTheEightAreExported()
 {
     QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", augtest::Library::path()});
+    nm.start("nm", { "-D", "--defined-only", augtest::Library::path() });
     QVERIFY(nm.waitForFinished(10000));
     QCOMPARE(nm.exitCode(), 0);
     std::set<std::string> names;
@@ -55,11 +54,11 @@ void TestAugAbi::cLayoutMatchesCpp()
 {
     size_t c[16] = {};
     QCOMPARE(augAbiLayoutC(c, 16), size_t(10));
-    const size_t cpp[] = {sizeof(AugIntRangeParams), sizeof(AugRangeParams),
-                          sizeof(AugNoiseParams), sizeof(AugConfig),
-                          offsetof(AugConfig, taskKind), offsetof(AugConfig, noiseEnabled),
-                          offsetof(AugConfig, translation), offsetof(AugConfig, brightness),
-                          offsetof(AugConfig, noise), offsetof(AugRangeParams, count)};
+    const size_t cpp[]
+        = { sizeof(AugIntRangeParams), sizeof(AugRangeParams), sizeof(AugNoiseParams),
+              sizeof(AugConfig), offsetof(AugConfig, taskKind), offsetof(AugConfig, noiseEnabled),
+              offsetof(AugConfig, translation), offsetof(AugConfig, brightness),
+              offsetof(AugConfig, noise), offsetof(AugRangeParams, count) };
     for (size_t i = 0; i < 10; ++i)
         QCOMPARE(c[i], cpp[i]);
     QCOMPARE(c[3], size_t(152));
@@ -70,7 +69,7 @@ void TestAugAbi::fileNameHasNoVersion()
     const QFileInfo info(augtest::Library::path());
     QVERIFY(info.exists());
     QVERIFY(!info.isSymLink());
-    QVERIFY(QDir(VX_APP_DIR).entryList({"libaugment.so.*"}, QDir::Files).isEmpty());
+    QVERIFY(QDir(VX_APP_DIR).entryList({ "libaugment.so.*" }, QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAugAbi)

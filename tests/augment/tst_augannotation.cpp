@@ -78,12 +78,12 @@ std::string TestAugAnnotation::pythonDump(const QString &file)
 {
     QProcess python;
     python.start("python3",
-                 {"-c",
-                  "import json, sys\n"
-                  "obj = json.load(open(sys.argv[1], encoding='utf-8'))\n"
-                  "sys.stdout.buffer.write(json.dumps(obj, indent=4, sort_keys=True, "
-                  "ensure_ascii=False).encode('utf-8'))\n",
-                  file});
+        { "-c",
+            "import json, sys\n"
+            "obj = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+            "sys.stdout.buffer.write(json.dumps(obj, indent=4, sort_keys=True, "
+            "ensure_ascii=False).encode('utf-8'))\n",
+            file });
     if (!python.waitForFinished(20000) || python.exitCode() != 0)
         return "python failed: " + python.readAllStandardError().toStdString();
     return python.readAllStandardOutput().toStdString();
@@ -93,10 +93,14 @@ void TestAugAnnotation::annotationPath_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("annotation");
-    QTest::newRow("two dots") << "photos/cat.01.jpg" << "photos/cat.01.json";
-    QTest::newRow("no extension") << "photos/raw" << "photos/raw.json";
-    QTest::newRow("dot in folder") << "photos.old/raw" << "photos.json";
-    QTest::newRow("upper case") << "a/IMG.PNG" << "a/IMG.json";
+    QTest::newRow("two dots") << "photos/cat.01.jpg"
+                              << "photos/cat.01.json";
+    QTest::newRow("no extension") << "photos/raw"
+                                  << "photos/raw.json";
+    QTest::newRow("dot in folder") << "photos.old/raw"
+                                   << "photos.json";
+    QTest::newRow("upper case") << "a/IMG.PNG"
+                                << "a/IMG.json";
 }
 
 void TestAugAnnotation::annotationPath()
@@ -110,12 +114,18 @@ void TestAugAnnotation::extension_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("last dot") << "photo.day.png" << "png";
-    QTest::newRow("case kept") << "x/IMG_1.JPG" << "JPG";
-    QTest::newRow("none") << "photos/raw" << "";
-    QTest::newRow("only dot first") << ".png" << "";
-    QTest::newRow("dot in folder") << "a.b/raw" << "b/raw";
-    QTest::newRow("hidden file in folder") << "a/.png" << "png";
+    QTest::newRow("last dot") << "photo.day.png"
+                              << "png";
+    QTest::newRow("case kept") << "x/IMG_1.JPG"
+                               << "JPG";
+    QTest::newRow("none") << "photos/raw"
+                          << "";
+    QTest::newRow("only dot first") << ".png"
+                                    << "";
+    QTest::newRow("dot in folder") << "a.b/raw"
+                                   << "b/raw";
+    QTest::newRow("hidden file in folder") << "a/.png"
+                                           << "png";
 }
 
 void TestAugAnnotation::extension()
@@ -137,21 +147,20 @@ void TestAugAnnotation::sameBytesAsPython()
     QFETCH(bool, detection);
     const QString image = fixture("");
     Json source = studioAnnotation("img.png", 64, 48,
-                                   Json::array({shape("rectangle", {{-5, 10}, {700, 40}}),
-                                                shape("polygon", {{1.5, 2.25}, {30, 0.1}, {-3, 7}},
-                                                      "Größe \"quoted\" \\ tab\t 標籤 😀")}));
+        Json::array({ shape("rectangle", { { -5, 10 }, { 700, 40 } }),
+            shape("polygon", { { 1.5, 2.25 }, { 30, 0.1 }, { -3, 7 } },
+                "Größe \"quoted\" \\ tab\t 標籤 😀") }));
     source["imageLabel"] = "ok";
-    source["nested"] = {{"empty_object", Json::object()}, {"empty_array", Json::array()},
-                        {"big", 1234567890123LL}, {"negative", -42}, {"half", 0.5},
-                        {"bools", {true, false, nullptr}}, {"control", std::string("a\x01z")},
-                        {"Zeta", 1}, {"alpha", 2}, {"é", 3}};
+    source["nested"] = { { "empty_object", Json::object() }, { "empty_array", Json::array() },
+        { "big", 1234567890123LL }, { "negative", -42 }, { "half", 0.5 },
+        { "bools", { true, false, nullptr } }, { "control", std::string("a\x01z") }, { "Zeta", 1 },
+        { "alpha", 2 }, { "é", 3 } };
     writeText(m_dir->path() + "/img.json", source.dump(-1, ' ', false));
-    const AugRangeParams params{0, 0, 1, 1};
+    const AugRangeParams params { 0, 0, 1, 1 };
     int32_t counter = 0;
     Capture capture;
-    const int32_t result =
-        aug::brightness(image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter,
-                        detection ? aug::Form::Detection : aug::Form::Classification);
+    const int32_t result = aug::brightness(image.toUtf8().constData(), m_out.toUtf8().constData(),
+        &params, &counter, detection ? aug::Form::Detection : aug::Form::Classification);
     QCOMPARE(result, AUG_OK);
     const QString copy = m_out + "/brightness-0.json";
     const std::string written = readText(copy);
@@ -162,7 +171,8 @@ void TestAugAnnotation::sameBytesAsPython()
     Json expected = source;
     expected["imagePath"] = "brightness-0.png";
     if (detection)
-        expected["shapes"][0] = shape("polygon", {{0.0, 10.0}, {63.0, 10.0}, {63.0, 40.0}, {0.0, 40.0}});
+        expected["shapes"][0]
+            = shape("polygon", { { 0.0, 10.0 }, { 63.0, 10.0 }, { 63.0, 40.0 }, { 0.0, 40.0 } });
     QCOMPARE(Json::parse(written), expected);
     if (detection)
         QVERIFY(contains(written, "63.0"));
@@ -172,38 +182,39 @@ void TestAugAnnotation::membersSortedAndKept()
 {
     const QString image = fixture("");
     writeText(m_dir->path() + "/img.json",
-              R"({"version": "1.11.001", "flags": {"b": 1, "a": 2}, "shapes": [],
+        R"({"version": "1.11.001", "flags": {"b": 1, "a": 2}, "shapes": [],
                   "imagePath": "img.png", "imageData": "aGVsbG8=", "imageHeight": 48,
                   "imageWidth": 64, "imageLabel": "cat"})");
-    const AugIntRangeParams params{3, 3, 1, 1};
+    const AugIntRangeParams params { 3, 3, 1, 1 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(aug::applyTranslationKeepShapes(image.toUtf8().constData(), m_out.toUtf8().constData(),
-                                             &params, &counter),
-             AUG_OK);
+    QCOMPARE(aug::applyTranslationKeepShapes(
+                 image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter),
+        AUG_OK);
     const std::string written = readText(m_out + "/translation-0.json");
     QStringList keys;
     const QRegularExpression top("^    \"([^\"]+)\":", QRegularExpression::MultilineOption);
     auto it = top.globalMatch(QString::fromStdString(written));
     while (it.hasNext())
         keys << it.next().captured(1);
-    QCOMPARE(keys, QStringList({"flags", "imageData", "imageHeight", "imageLabel", "imagePath",
-                                "imageWidth", "shapes", "version"}));
+    QCOMPARE(keys,
+        QStringList({ "flags", "imageData", "imageHeight", "imageLabel", "imagePath", "imageWidth",
+            "shapes", "version" }));
     const Json copy = Json::parse(written);
     QCOMPARE(copy["imageData"], "aGVsbG8=");
-    QCOMPARE(copy["flags"], Json({{"a", 2}, {"b", 1}}));
+    QCOMPARE(copy["flags"], Json({ { "a", 2 }, { "b", 1 } }));
     QVERIFY(contains(written, "\"shapes\": [],"));
 }
 
 void TestAugAnnotation::imagePathOfCopy()
 {
     const QString image = fixture("polygon.json", "cat.01.jpg");
-    const AugIntRangeParams params{0, 0, 1, 1};
+    const AugIntRangeParams params { 0, 0, 1, 1 };
     int32_t counter = 12;
     Capture capture;
-    QCOMPARE(aug::applyRotationKeepShapes(image.toUtf8().constData(), m_out.toUtf8().constData(),
-                                          &params, &counter),
-             AUG_OK);
+    QCOMPARE(aug::applyRotationKeepShapes(
+                 image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter),
+        AUG_OK);
     QCOMPARE(counter, 13);
     QCOMPARE(readJson(m_out + "/rotation-12.json")["imagePath"], "rotation-12.jpg");
     QVERIFY(QFileInfo::exists(m_out + "/rotation-12.jpg"));
@@ -214,9 +225,9 @@ void TestAugAnnotation::imagePathOfCopy()
     source.erase("imagePath");
     writeText(m_dir->path() + "/img.json", source.dump());
     counter = -2;
-    const AugRangeParams flat{1, 1, 1, 2};
+    const AugRangeParams flat { 1, 1, 1, 2 };
     QCOMPARE(m_lib.contrast(bare.toUtf8().constData(), m_out.toUtf8().constData(), &flat, &counter),
-             AUG_OK);
+        AUG_OK);
     QCOMPARE(readJson(m_out + "/contrast--2.json")["imagePath"], "contrast--2.png");
     QCOMPARE(readJson(m_out + "/contrast--1.json")["imagePath"], "contrast--1.png");
     // Without "shapes" in the source the photometric copies have none either.
@@ -234,12 +245,12 @@ void TestAugAnnotation::streamRule()
 {
     QFETCH(QString, file);
     const QString image = fixture(file);
-    const AugRangeParams params{0, 0, 1, 1};
+    const AugRangeParams params { 0, 0, 1, 1 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(m_lib.brightness(image.toUtf8().constData(), m_out.toUtf8().constData(), &params,
-                              &counter),
-             AUG_OK);
+    QCOMPARE(
+        m_lib.brightness(image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter),
+        AUG_OK);
     const std::string written = readText(m_out + "/brightness-0.json");
     QVERIFY(!contains(written, "not json"));
     QVERIFY(written.rfind("{\n", 0) == 0);
@@ -249,32 +260,32 @@ void TestAugAnnotation::streamRule()
 void TestAugAnnotation::shapeMembersSurviveTranslation()
 {
     const QString image = fixture("");
-    Json s = shape("polygon", {{5, 5}, {30, 5}, {30, 30}, {5, 30}}, "bolt");
+    Json s = shape("polygon", { { 5, 5 }, { 30, 5 }, { 30, 30 }, { 5, 30 } }, "bolt");
     s["group_id"] = 3;
-    s["flags"] = {{"occluded", true}};
+    s["flags"] = { { "occluded", true } };
     s["description"] = "kept";
-    writeText(m_dir->path() + "/img.json", studioAnnotation("img.png", 64, 48, {s}).dump());
-    const AugIntRangeParams params{2, 2, 1, 1};
+    writeText(m_dir->path() + "/img.json", studioAnnotation("img.png", 64, 48, { s }).dump());
+    const AugIntRangeParams params { 2, 2, 1, 1 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(m_lib.translation(image.toUtf8().constData(), m_out.toUtf8().constData(), &params,
-                               &counter),
-             AUG_OK);
+    QCOMPARE(m_lib.translation(
+                 image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter),
+        AUG_OK);
     Json expected = s;
-    expected["points"] = {{7.0, 7.0}, {32.0, 7.0}, {32.0, 32.0}, {7.0, 32.0}};
-    QCOMPARE(readJson(m_out + "/translation-0.json")["shapes"], Json::array({expected}));
+    expected["points"] = { { 7.0, 7.0 }, { 32.0, 7.0 }, { 32.0, 32.0 }, { 7.0, 32.0 } };
+    QCOMPARE(readJson(m_out + "/translation-0.json")["shapes"], Json::array({ expected }));
 }
 
 void TestAugAnnotation::rectangleWithThreePointsInTranslation()
 {
     const QString image = fixture("rectangle_three_points.json");
     const Json source = readJson(m_dir->path() + "/img.json");
-    const AugIntRangeParams params{4, 4, 1, 1};
+    const AugIntRangeParams params { 4, 4, 1, 1 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(m_lib.translation(image.toUtf8().constData(), m_out.toUtf8().constData(), &params,
-                               &counter),
-             AUG_OK);
+    QCOMPARE(m_lib.translation(
+                 image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter),
+        AUG_OK);
     QCOMPARE(capture.err(), std::string(aug::kRectangleMessage) + "\n");
     const Json shapes = readJson(m_out + "/translation-0.json")["shapes"];
     QCOMPARE(shapes.size(), size_t(2));
@@ -308,11 +319,12 @@ void TestAugAnnotation::malformed()
     const QString image = fixture(file);
     const QByteArray img = image.toUtf8();
     const QByteArray out = m_out.toUtf8();
-    const std::string message = "Invalid annotation file: " + m_dir->path().toStdString() + "/img.json\n";
+    const std::string message
+        = "Invalid annotation file: " + m_dir->path().toStdString() + "/img.json\n";
     int32_t counter = 5;
-    const AugIntRangeParams ints{0, 0, 1, 3};
-    const AugRangeParams doubles{0, 0, 1, 3};
-    const AugNoiseParams noise{0, 10, 0, 3};
+    const AugIntRangeParams ints { 0, 0, 1, 3 };
+    const AugRangeParams doubles { 0, 0, 1, 3 };
+    const AugNoiseParams noise { 0, 10, 0, 3 };
     // Every detection form, through the library as the studio calls it.
     const std::vector<std::function<int32_t()>> calls = {
         [&] { return m_lib.translation(img, out, &ints, &counter); },
@@ -335,12 +347,12 @@ void TestAugAnnotation::classificationDoesNotReadShapes()
 {
     const QString image = fixture("shapes_string.json");
     const std::string root = m_out.toStdString();
-    AugConfig c{};
+    AugConfig c {};
     c.outputRoot = root.c_str();
     c.taskKind = 0;
     c.brightnessEnabled = c.rotationEnabled = 1;
-    c.brightness = {0, 0, 1, 1};
-    c.rotation = {0, 0, 1, 1};
+    c.brightness = { 0, 0, 1, 1 };
+    c.rotation = { 0, 0, 1, 1 };
     int32_t counter = 0;
     Capture capture;
     QCOMPARE(m_lib.augmentation(image.toUtf8().constData(), &c, &counter), AUG_OK);
@@ -357,12 +369,12 @@ void TestAugAnnotation::classificationDoesNotReadShapes()
 void TestAugAnnotation::nestingLimit()
 {
     const QString image = fixture("nesting_64.json");
-    const AugRangeParams params{0, 0, 1, 1};
+    const AugRangeParams params { 0, 0, 1, 1 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(m_lib.brightness(image.toUtf8().constData(), m_out.toUtf8().constData(), &params,
-                              &counter),
-             AUG_OK);
+    QCOMPARE(
+        m_lib.brightness(image.toUtf8().constData(), m_out.toUtf8().constData(), &params, &counter),
+        AUG_OK);
 
     // Far deeper than any stack would survive when copied or dumped recursively.
     std::string deep = R"({"shapes": [], "flags": )";

@@ -67,25 +67,25 @@ QString TestAugDriver::sample(const QString &name, int width, int height)
 {
     const QString path = m_dir->path() + "/" + name;
     QDir().mkpath(QFileInfo(path).path());
-    const Json shapes = Json::array(
-        {shape("polygon", {{10, 10}, {40, 10}, {40, 30}, {10, 30}}),
-         shape("rectangle", {{5, 5}, {20, 20}})});
+    const Json shapes
+        = Json::array({ shape("polygon", { { 10, 10 }, { 40, 10 }, { 40, 30 }, { 10, 30 } }),
+            shape("rectangle", { { 5, 5 }, { 20, 20 } }) });
     writeSample(path, markerImage(width, height, cv::Rect(10, 10, 31, 21)),
-                studioAnnotation(QFileInfo(path).fileName().toStdString(), width, height, shapes));
+        studioAnnotation(QFileInfo(path).fileName().toStdString(), width, height, shapes));
     return path;
 }
 
 AugConfig TestAugDriver::config(int taskKind) const
 {
-    AugConfig c{};
+    AugConfig c {};
     c.outputRoot = m_root.c_str();
     c.taskKind = taskKind;
-    c.translation = {0, 0, 1, 0};
-    c.rotation = {0, 0, 1, 0};
-    c.perspective = {0, 0, 1, 0};
-    c.brightness = {0, 0, 1, 0};
-    c.contrast = {1, 1, 1, 0};
-    c.noise = {0, 10, 0, 0};
+    c.translation = { 0, 0, 1, 0 };
+    c.rotation = { 0, 0, 1, 0 };
+    c.perspective = { 0, 0, 1, 0 };
+    c.brightness = { 0, 0, 1, 0 };
+    c.contrast = { 1, 1, 1, 0 };
+    c.noise = { 0, 10, 0, 0 };
     return c;
 }
 
@@ -120,11 +120,21 @@ void TestAugDriver::subFolderSeparator_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("backslashes") << "D:\\data\\aug" << "translation" << "D:\\data\\aug\\translation";
-    QTest::newRow("slashes") << "/data/aug" << "rotate" << "/data/aug/rotate";
-    QTest::newRow("mixed takes backslash") << "D:/data/aug\\x" << "noise" << "D:/data/aug\\x\\noise";
-    QTest::newRow("empty root") << "" << "translation" << "/translation";
-    QTest::newRow("trailing separator doubled") << "/data/aug/" << "contrast" << "/data/aug//contrast";
+    QTest::newRow("backslashes") << "D:\\data\\aug"
+                                 << "translation"
+                                 << "D:\\data\\aug\\translation";
+    QTest::newRow("slashes") << "/data/aug"
+                             << "rotate"
+                             << "/data/aug/rotate";
+    QTest::newRow("mixed takes backslash") << "D:/data/aug\\x"
+                                           << "noise"
+                                           << "D:/data/aug\\x\\noise";
+    QTest::newRow("empty root") << ""
+                                << "translation"
+                                << "/translation";
+    QTest::newRow("trailing separator doubled") << "/data/aug/"
+                                                << "contrast"
+                                                << "/data/aug//contrast";
 }
 
 void TestAugDriver::subFolderSeparator()
@@ -152,7 +162,7 @@ void TestAugDriver::badArguments()
 {
     QFETCH(int, which);
     const std::string image = sample("img.png").toStdString();
-    const char *paths[] = {image.c_str(), which == 6 ? nullptr : image.c_str()};
+    const char *paths[] = { image.c_str(), which == 6 ? nullptr : image.c_str() };
     AugConfig c = config();
     c.translationEnabled = 1;
     c.translation.count = 1;
@@ -161,9 +171,10 @@ void TestAugDriver::badArguments()
     int32_t counter = 0;
     Capture capture;
     const int32_t result = m_lib.augFromFolder(which == 2 ? nullptr : paths,
-                                               which == 0 ? 0 : which == 1 ? -3 : 2,
-                                               which == 3 ? nullptr : &c,
-                                               which == 4 ? nullptr : &counter);
+        which == 0       ? 0
+            : which == 1 ? -3
+                         : 2,
+        which == 3 ? nullptr : &c, which == 4 ? nullptr : &counter);
     QCOMPARE(result, AUG_ERR_ARGUMENT);
     QCOMPARE(capture.out(), std::string());
     QCOMPARE(capture.err(), std::string());
@@ -188,7 +199,7 @@ void TestAugDriver::pathTableAndResult()
     const std::string tiff = sample("a/b/scan.tiff").toStdString();
     const std::string txt = (m_dir->path() + "/a/b/notes.txt").toStdString();
     const std::string tif = sample("a/b/image.tif").toStdString();
-    const char *paths[] = {jpg.c_str(), tiff.c_str(), txt.c_str(), tif.c_str()};
+    const char *paths[] = { jpg.c_str(), tiff.c_str(), txt.c_str(), tif.c_str() };
     AugConfig c = config();
     c.brightnessEnabled = 1;
     c.brightness.count = 1;
@@ -201,10 +212,11 @@ void TestAugDriver::pathTableAndResult()
     QVERIFY(!contains(err, "augment failed"));
     QCOMPARE(counter, 2);
     QCOMPARE(filesIn(QString::fromStdString(m_root) + "/brightness"),
-             QStringList({"brightness-0.JPG", "brightness-0.json", "brightness-1.json",
-                          "brightness-1.tiff"}));
-    QCOMPARE(readJson(QString::fromStdString(m_root) + "/brightness/brightness-1.json")["imagePath"],
-             "brightness-1.tiff");
+        QStringList(
+            { "brightness-0.JPG", "brightness-0.json", "brightness-1.json", "brightness-1.tiff" }));
+    QCOMPARE(
+        readJson(QString::fromStdString(m_root) + "/brightness/brightness-1.json")["imagePath"],
+        "brightness-1.tiff");
 }
 
 void TestAugDriver::numberingAcrossImagesAndOperations()
@@ -212,27 +224,28 @@ void TestAugDriver::numberingAcrossImagesAndOperations()
     std::vector<std::string> images;
     for (int i = 0; i < 3; ++i)
         images.push_back(sample(QString("img%1.png").arg(i)).toStdString());
-    const char *paths[] = {images[0].c_str(), images[1].c_str(), images[2].c_str()};
+    const char *paths[] = { images[0].c_str(), images[1].c_str(), images[2].c_str() };
     AugConfig c = config();
     c.translationEnabled = 1;
-    c.translation = {0, 0, 1, 2};
+    c.translation = { 0, 0, 1, 2 };
     c.rotationEnabled = 1;
-    c.rotation = {0, 0, 1, 1};
+    c.rotation = { 0, 0, 1, 1 };
     int32_t counter = 0;
     Capture capture;
     QCOMPARE(m_lib.augFromFolder(paths, 3, &c, &counter), AUG_OK);
     QCOMPARE(counter, 9);
     const QString root = QString::fromStdString(m_root);
     QStringList translation, rotate;
-    for (int n : {0, 1, 3, 4, 6, 7})
-        translation << QString("translation-%1.json").arg(n) << QString("translation-%1.png").arg(n);
-    for (int n : {2, 5, 8})
+    for (int n : { 0, 1, 3, 4, 6, 7 })
+        translation << QString("translation-%1.json").arg(n)
+                    << QString("translation-%1.png").arg(n);
+    for (int n : { 2, 5, 8 })
         rotate << QString("rotation-%1.json").arg(n) << QString("rotation-%1.png").arg(n);
     translation.sort();
     rotate.sort();
     QCOMPARE(filesIn(root + "/translation"), translation);
     QCOMPARE(filesIn(root + "/rotate"), rotate);
-    QCOMPARE(filesIn(root), QStringList({"rotate", "translation"}));
+    QCOMPARE(filesIn(root), QStringList({ "rotate", "translation" }));
 
     // A second, shorter run replaces the copies of the same numbers and leaves the rest.
     const QDateTime before = QFileInfo(root + "/translation/translation-7.png").lastModified();
@@ -248,7 +261,7 @@ void TestAugDriver::folderMessages()
 {
     const std::string a = sample("a.png").toStdString();
     const std::string b = sample("b.png").toStdString();
-    const char *paths[] = {a.c_str(), b.c_str()};
+    const char *paths[] = { a.c_str(), b.c_str() };
     AugConfig c = config();
     c.noiseEnabled = 1;
     c.noise.count = 1;
@@ -256,8 +269,9 @@ void TestAugDriver::folderMessages()
     Capture capture;
     QCOMPARE(m_lib.augFromFolder(paths, 2, &c, &counter), AUG_OK);
     const std::string folder = m_root + "/noise";
-    QCOMPARE(capture.out(), "Directory does not exist, creating: " + folder + "\n" +
-                                "Directory already exists: " + folder + "\n");
+    QCOMPARE(capture.out(),
+        "Directory does not exist, creating: " + folder + "\n"
+            + "Directory already exists: " + folder + "\n");
     QCOMPARE(counter, 2);
 }
 
@@ -298,17 +312,18 @@ void TestAugDriver::rotateIsAPlainFile()
         QCOMPARE(m_lib.augmentation(a.c_str(), &c, &counter), AUG_ERR_OUTPUT_DIR);
         const std::string folder = m_root + "/rotate";
         QVERIFY(contains(capture.out(), "Directory does not exist, creating: " + folder + "\n"));
-        QCOMPARE(capture.err(), "Directory already exists: " + folder + "\n" +
-                                    "Failed to create directory: " + folder + "\n");
+        QCOMPARE(capture.err(),
+            "Directory already exists: " + folder + "\n" + "Failed to create directory: " + folder
+                + "\n");
     }
     QCOMPARE(counter, 1);
-    const char *paths[] = {a.c_str(), b.c_str()};
+    const char *paths[] = { a.c_str(), b.c_str() };
     Capture capture;
     QCOMPARE(m_lib.augFromFolder(paths, 2, &c, &counter), AUG_ERR_SOME_FAILED);
     QVERIFY(contains(capture.err(), a + " augment failed... \n"));
     QVERIFY(contains(capture.err(), b + " augment failed... \n"));
     QCOMPARE(counter, 3);
-    QCOMPARE(filesIn(QString::fromStdString(m_root)), QStringList({"rotate", "translation"}));
+    QCOMPARE(filesIn(QString::fromStdString(m_root)), QStringList({ "rotate", "translation" }));
     QCOMPARE(filesIn(QString::fromStdString(m_root) + "/translation").size(), 6);
 }
 
@@ -325,14 +340,14 @@ void TestAugDriver::enableByteTwoIsOff()
     int32_t counter = 0;
     Capture capture;
     QCOMPARE(m_lib.augmentation(image.c_str(), &c, &counter), AUG_OK);
-    QCOMPARE(filesIn(QString::fromStdString(m_root)), QStringList({"perspective"}));
+    QCOMPARE(filesIn(QString::fromStdString(m_root)), QStringList({ "perspective" }));
     QCOMPARE(counter, 1);
 }
 
 void TestAugDriver::unknownTaskKindWritesNothing()
 {
     const std::string image = sample("img.png").toStdString();
-    const char *paths[] = {image.c_str()};
+    const char *paths[] = { image.c_str() };
     AugConfig c = config(2);
     c.translationEnabled = 1;
     c.translation.count = 1;
@@ -353,24 +368,32 @@ void TestAugDriver::operationResults_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("files");
     QTest::newRow("missing image") << "missing" << int(AUG_ERR_IMAGE_READ)
-                                   << "Error: Image not found or the path is incorrect\n" << 0;
+                                   << "Error: Image not found or the path is incorrect\n"
+                                   << 0;
     QTest::newRow("not an image") << "garbage" << int(AUG_ERR_IMAGE_READ)
-                                  << "Error: Image not found or the path is incorrect\n" << 0;
+                                  << "Error: Image not found or the path is incorrect\n"
+                                  << 0;
     QTest::newRow("truncated png") << "truncated" << int(AUG_ERR_IMAGE_READ)
-                                   << "Error: Image not found or the path is incorrect\n" << 0;
+                                   << "Error: Image not found or the path is incorrect\n"
+                                   << 0;
     QTest::newRow("no annotation") << "noannotation" << int(AUG_ERR_ANNOTATION_OPEN)
-                                   << "Failed to open JSON file: %1/img.json\n" << 0;
+                                   << "Failed to open JSON file: %1/img.json\n"
+                                   << 0;
     QTest::newRow("annotation is a folder") << "annotationfolder" << int(AUG_ERR_ANNOTATION_OPEN)
-                                            << "Failed to open JSON file: %1/img.json\n" << 0;
-    QTest::newRow("missing output folder") << "nooutput" << int(AUG_ERR_IMAGE_WRITE)
-                                           << "Failed to save brightness image: %1/gone/brightness-0.png\n"
-                                           << 0;
-    QTest::newRow("png named photo.txt") << "txt" << int(AUG_ERR_IMAGE_WRITE)
-                                         << "Failed to save brightness image: %1/out/brightness-0.txt\n"
-                                         << 0;
-    QTest::newRow("copy's json is a folder") << "jsonfolder" << int(AUG_ERR_ANNOTATION_WRITE)
-                                             << "Failed to save updated JSON file: %1/out/brightness-0.json\n"
-                                             << 2;
+                                            << "Failed to open JSON file: %1/img.json\n"
+                                            << 0;
+    QTest::newRow("missing output folder")
+        << "nooutput" << int(AUG_ERR_IMAGE_WRITE)
+        << "Failed to save brightness image: %1/gone/brightness-0.png\n"
+        << 0;
+    QTest::newRow("png named photo.txt")
+        << "txt" << int(AUG_ERR_IMAGE_WRITE)
+        << "Failed to save brightness image: %1/out/brightness-0.txt\n"
+        << 0;
+    QTest::newRow("copy's json is a folder")
+        << "jsonfolder" << int(AUG_ERR_ANNOTATION_WRITE)
+        << "Failed to save updated JSON file: %1/out/brightness-0.json\n"
+        << 2;
 }
 
 void TestAugDriver::operationResults()
@@ -402,11 +425,11 @@ void TestAugDriver::operationResults()
     } else if (setup == "jsonfolder") {
         QDir(QString::fromStdString(m_root)).mkdir("brightness-0.json");
     }
-    const AugRangeParams params{10, 10, 1, 2};
+    const AugRangeParams params { 10, 10, 1, 2 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(m_lib.brightness(image.toUtf8().constData(), outDir.c_str(), &params, &counter),
-             result);
+    QCOMPARE(
+        m_lib.brightness(image.toUtf8().constData(), outDir.c_str(), &params, &counter), result);
     // Codecs may add their own complaint about a damaged file; ours must be there.
     QVERIFY2(contains(capture.err(), message.arg(dir).toStdString()), capture.err().c_str());
     QCOMPARE(counter, 0);
@@ -423,17 +446,19 @@ void TestAugDriver::invalidRanges_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("result");
     QTest::newRow("step 0") << "translation" << 0.0 << 10.0 << 0.0 << 5 << int(AUG_ERR_ARGUMENT);
-    QTest::newRow("min above max") << "rotation" << 10.0 << 0.0 << 1.0 << 5 << int(AUG_ERR_ARGUMENT);
-    QTest::newRow("negative step, rising range") << "perspective" << 0.0 << 10.0 << -1.0 << 1
-                                                 << int(AUG_ERR_ARGUMENT);
-    QTest::newRow("tiny brightness step") << "brightness" << 0.0 << 1.0 << 1e-300 << 1
-                                          << int(AUG_ERR_ARGUMENT);
-    QTest::newRow("contrast step 0") << "contrast" << 1.0 << 1.0 << 0.0 << 1 << int(AUG_ERR_ARGUMENT);
+    QTest::newRow("min above max")
+        << "rotation" << 10.0 << 0.0 << 1.0 << 5 << int(AUG_ERR_ARGUMENT);
+    QTest::newRow("negative step, rising range")
+        << "perspective" << 0.0 << 10.0 << -1.0 << 1 << int(AUG_ERR_ARGUMENT);
+    QTest::newRow("tiny brightness step")
+        << "brightness" << 0.0 << 1.0 << 1e-300 << 1 << int(AUG_ERR_ARGUMENT);
+    QTest::newRow("contrast step 0")
+        << "contrast" << 1.0 << 1.0 << 0.0 << 1 << int(AUG_ERR_ARGUMENT);
     QTest::newRow("full int32 range") << "translation" << double(INT32_MIN) << double(INT32_MAX)
                                       << 1.0 << 1 << int(AUG_ERR_ARGUMENT);
     QTest::newRow("count 0 with step 0") << "translation" << 0.0 << 10.0 << 0.0 << 0 << int(AUG_OK);
-    QTest::newRow("count 0, brightness step 0") << "brightness" << 0.0 << 1.0 << 0.0 << 0
-                                                << int(AUG_OK);
+    QTest::newRow("count 0, brightness step 0")
+        << "brightness" << 0.0 << 1.0 << 0.0 << 0 << int(AUG_OK);
 }
 
 void TestAugDriver::invalidRanges()
@@ -445,8 +470,8 @@ void TestAugDriver::invalidRanges()
     QFETCH(int, count);
     QFETCH(int, result);
     const std::string image = sample("img.png").toStdString();
-    const AugIntRangeParams ints{int32_t(minValue), int32_t(maxValue), int32_t(step), count};
-    const AugRangeParams doubles{minValue, maxValue, step, count};
+    const AugIntRangeParams ints { int32_t(minValue), int32_t(maxValue), int32_t(step), count };
+    const AugRangeParams doubles { minValue, maxValue, step, count };
     int32_t counter = 0;
     const char *out = m_root.c_str();
     const auto call = [&](const char *path) {
@@ -489,15 +514,16 @@ void TestAugDriver::drawsDifferAcrossImagesAndRuns()
     std::vector<const char *> paths;
     for (int i = 0; i < 20; ++i) {
         const QString path = m_dir->path() + QString("/img%1.png").arg(i);
-        const Json shapes = Json::array({shape("polygon", {{100, 100}, {140, 100}, {140, 140}})});
-        images.push_back(writeSample(path, greyImage(300, 300, 128),
-                                     studioAnnotation("img.png", 300, 300, shapes)));
+        const Json shapes
+            = Json::array({ shape("polygon", { { 100, 100 }, { 140, 100 }, { 140, 140 } }) });
+        images.push_back(writeSample(
+            path, greyImage(300, 300, 128), studioAnnotation("img.png", 300, 300, shapes)));
     }
     for (const std::string &s : images)
         paths.push_back(s.c_str());
     AugConfig c = config();
     c.translationEnabled = 1;
-    c.translation = {-20, 20, 10, 1};
+    c.translation = { -20, 20, 10, 1 };
     int32_t counter = 0;
     Capture capture;
     QCOMPARE(m_lib.augFromFolder(paths.data(), 20, &c, &counter), AUG_OK);
@@ -524,14 +550,14 @@ void TestAugDriver::drawsDifferAcrossImagesAndRuns()
 void TestAugDriver::hostRandIsUntouched()
 {
     const std::string image = sample("img.png").toStdString();
-    const char *paths[] = {image.c_str()};
+    const char *paths[] = { image.c_str() };
     AugConfig c = config();
     c.translationEnabled = c.rotationEnabled = c.noiseEnabled = 1;
-    c.translation = {-5, 5, 1, 2};
-    c.rotation = {-5, 5, 1, 2};
-    c.noise = {0, 10, 0, 8};
+    c.translation = { -5, 5, 1, 2 };
+    c.rotation = { -5, 5, 1, 2 };
+    c.noise = { 0, 10, 0, 8 };
     std::srand(42);
-    const int expected[3] = {std::rand(), std::rand(), std::rand()};
+    const int expected[3] = { std::rand(), std::rand(), std::rand() };
     std::srand(42);
     int32_t counter = 0;
     Capture capture;
@@ -548,24 +574,25 @@ void TestAugDriver::augmentRunTool()
     const QString settings = m_dir->path() + "/dataenhance";
     // The studio's keys; a part that is not a number counts as 0 (here: rotation's step
     // "x" makes the range unusable, so rotation fails for both images).
-    writeText(settings, Json{{"path", m_root}, {"trainTypeChecked", true}, {"trainType", "0,0,1,1"},
-                             {"rotationChecked", false}, {"rotation", "0,0,x,1"},
-                             {"affineChecked", true}, {"affine", "0, 0, 1, 1"},
-                             {"brightnessChecked", true}, {"brightness", "0.5,0.5,1,1"},
-                             {"contrastChecked", true}, {"contrast", "1.0,1.0,0.1,1"},
-                             {"noiseChecked", true}, {"noise", "0,10,0,1"}}
-                            .dump());
+    writeText(settings,
+        Json { { "path", m_root }, { "trainTypeChecked", true }, { "trainType", "0,0,1,1" },
+            { "rotationChecked", false }, { "rotation", "0,0,x,1" }, { "affineChecked", true },
+            { "affine", "0, 0, 1, 1" }, { "brightnessChecked", true },
+            { "brightness", "0.5,0.5,1,1" }, { "contrastChecked", true },
+            { "contrast", "1.0,1.0,0.1,1" }, { "noiseChecked", true }, { "noise", "0,10,0,1" } }
+            .dump());
     QProcess run;
-    run.start(VX_APP_DIR "/augment-run", {settings, a, b});
+    run.start(VX_APP_DIR "/augment-run", { settings, a, b });
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitCode(), 0);
     QVERIFY(run.readAllStandardOutput().contains("result 0 copies 10\n"));
     QCOMPARE(filesIn(QString::fromStdString(m_root)),
-             QStringList({"brightness", "contrast", "noise", "perspective", "translation"}));
+        QStringList({ "brightness", "contrast", "noise", "perspective", "translation" }));
 
     // Classification keeps the shapes as they were; rotation's bad step now fails the run.
-    writeText(settings, Json{{"path", m_root}, {"rotationChecked", true}, {"rotation", "0,0,x,1"}}.dump());
-    run.start(VX_APP_DIR "/augment-run", {"--train-type", "IMAGE_CLASSIFICATION", settings, a});
+    writeText(settings,
+        Json { { "path", m_root }, { "rotationChecked", true }, { "rotation", "0,0,x,1" } }.dump());
+    run.start(VX_APP_DIR "/augment-run", { "--train-type", "IMAGE_CLASSIFICATION", settings, a });
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitCode(), 1);
     const QByteArray err = run.readAllStandardError();

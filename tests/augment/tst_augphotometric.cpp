@@ -73,11 +73,11 @@ void TestAugPhotometric::valueSets_data()
     QTest::addColumn<double>("maxValue");
     QTest::addColumn<double>("step");
     QTest::addColumn<QList<int>>("values");
-    QTest::newRow("brightness -40..40 by 20") << false << 128 << -40.0 << 40.0 << 20.0
-                                              << QList<int>{88, 108, 128, 148, 168};
-    QTest::newRow("brightness fixed") << false << 128 << 7.0 << 7.0 << 1.0 << QList<int>{135};
-    QTest::newRow("contrast 0.5..1.5 by 0.3") << true << 100 << 0.5 << 1.5 << 0.3
-                                              << QList<int>{50, 80, 110, 140};
+    QTest::newRow("brightness -40..40 by 20")
+        << false << 128 << -40.0 << 40.0 << 20.0 << QList<int> { 88, 108, 128, 148, 168 };
+    QTest::newRow("brightness fixed") << false << 128 << 7.0 << 7.0 << 1.0 << QList<int> { 135 };
+    QTest::newRow("contrast 0.5..1.5 by 0.3")
+        << true << 100 << 0.5 << 1.5 << 0.3 << QList<int> { 50, 80, 110, 140 };
 }
 
 void TestAugPhotometric::valueSets()
@@ -89,14 +89,15 @@ void TestAugPhotometric::valueSets()
     QFETCH(double, step);
     QFETCH(QList<int>, values);
     const QString image = sample(greyImage(8, 8, grey), Json::array());
-    const AugRangeParams params{minValue, maxValue, step, 60};
+    const AugRangeParams params { minValue, maxValue, step, 60 };
     int32_t counter = 0;
     const auto run = contrast ? aug::contrast : aug::brightness;
     QCOMPARE(run(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection), AUG_OK);
     std::set<int> seen;
     const QString prefix = contrast ? "contrast-" : "brightness-";
     for (int n = 0; n < 60; ++n) {
-        const cv::Mat copy = cv::imread((m_out + "/" + prefix + QString::number(n) + ".png").toStdString());
+        const cv::Mat copy
+            = cv::imread((m_out + "/" + prefix + QString::number(n) + ".png").toStdString());
         seen.insert(copy.at<cv::Vec3b>(3, 3)[1]);
     }
     QCOMPARE(seen, std::set<int>(values.begin(), values.end()));
@@ -107,10 +108,11 @@ void TestAugPhotometric::clampsEqualConvertTo_data()
     QTest::addColumn<bool>("contrast");
     QTest::addColumn<double>("value");
     QTest::addColumn<QList<int>>("expected"); // for 250, 10, 200, 100
-    QTest::newRow("brightness +20") << false << 20.0 << QList<int>{255, 30, 220, 120};
-    QTest::newRow("brightness -40") << false << -40.0 << QList<int>{210, 0, 160, 60};
-    QTest::newRow("brightness +0.5 rounds to even") << false << 0.5 << QList<int>{250, 10, 200, 100};
-    QTest::newRow("contrast 1.5") << true << 1.5 << QList<int>{255, 15, 255, 150};
+    QTest::newRow("brightness +20") << false << 20.0 << QList<int> { 255, 30, 220, 120 };
+    QTest::newRow("brightness -40") << false << -40.0 << QList<int> { 210, 0, 160, 60 };
+    QTest::newRow("brightness +0.5 rounds to even")
+        << false << 0.5 << QList<int> { 250, 10, 200, 100 };
+    QTest::newRow("contrast 1.5") << true << 1.5 << QList<int> { 255, 15, 255, 150 };
 }
 
 void TestAugPhotometric::clampsEqualConvertTo()
@@ -119,16 +121,16 @@ void TestAugPhotometric::clampsEqualConvertTo()
     QFETCH(double, value);
     QFETCH(QList<int>, expected);
     cv::Mat source(4, 4, CV_8UC3);
-    const int columns[4] = {250, 10, 200, 100};
+    const int columns[4] = { 250, 10, 200, 100 };
     for (int x = 0; x < 4; ++x)
         source.col(x).setTo(cv::Scalar::all(columns[x]));
     const QString image = sample(source, Json::array());
-    const AugRangeParams params{value, value, 1, 1};
+    const AugRangeParams params { value, value, 1, 1 };
     int32_t counter = 0;
     const auto run = contrast ? aug::contrast : aug::brightness;
     QCOMPARE(run(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection), AUG_OK);
-    const cv::Mat copy = cv::imread(
-        (m_out + (contrast ? "/contrast-0.png" : "/brightness-0.png")).toStdString());
+    const cv::Mat copy
+        = cv::imread((m_out + (contrast ? "/contrast-0.png" : "/brightness-0.png")).toStdString());
     cv::Mat direct;
     source.convertTo(direct, -1, contrast ? value : 1.0, contrast ? 0.0 : value);
     QCOMPARE(cv::norm(copy, direct, cv::NORM_INF), 0.0);
@@ -139,12 +141,13 @@ void TestAugPhotometric::clampsEqualConvertTo()
 void TestAugPhotometric::copyNaming()
 {
     const QString image = sample(greyImage(8, 8, 50), Json::array(), "photo.day.png");
-    const AugRangeParams params{1, 1, 1, 1};
+    const AugRangeParams params { 1, 1, 1, 1 };
     int32_t counter = 7;
-    QCOMPARE(aug::brightness(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
-             AUG_OK);
+    QCOMPARE(
+        aug::brightness(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
+        AUG_OK);
     QCOMPARE(counter, 8);
-    QCOMPARE(filesIn(m_out), QStringList({"brightness-7.json", "brightness-7.png"}));
+    QCOMPARE(filesIn(m_out), QStringList({ "brightness-7.json", "brightness-7.png" }));
     QCOMPARE(readJson(m_out + "/brightness-7.json")["imagePath"], "brightness-7.png");
     QVERIFY(QFileInfo::exists(m_dir->path() + "/photo.day.json"));
 }
@@ -152,47 +155,53 @@ void TestAugPhotometric::copyNaming()
 void TestAugPhotometric::countZeroStillReads()
 {
     const QString image = sample(greyImage(8, 8, 50), Json::array());
-    const AugRangeParams params{0, 0, 0, 0};
-    const AugNoiseParams noise{0, 10, 0, 0};
+    const AugRangeParams params { 0, 0, 0, 0 };
+    const AugNoiseParams noise { 0, 10, 0, 0 };
     int32_t counter = 3;
-    QCOMPARE(aug::contrast(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection), AUG_OK);
-    QCOMPARE(aug::noise(image.toUtf8(), m_out.toUtf8(), &noise, &counter, aug::Form::Detection), AUG_OK);
+    QCOMPARE(aug::contrast(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
+        AUG_OK);
+    QCOMPARE(
+        aug::noise(image.toUtf8(), m_out.toUtf8(), &noise, &counter, aug::Form::Detection), AUG_OK);
     QCOMPARE(counter, 3);
     QVERIFY(filesIn(m_out).isEmpty());
     Capture capture;
     QFile::remove(m_dir->path() + "/img.json");
     QCOMPARE(aug::noise(image.toUtf8(), m_out.toUtf8(), &noise, &counter, aug::Form::Detection),
-             AUG_ERR_ANNOTATION_OPEN);
+        AUG_ERR_ANNOTATION_OPEN);
     QFile::remove(image);
-    QCOMPARE(aug::brightness(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
-             AUG_ERR_IMAGE_READ);
+    QCOMPARE(
+        aug::brightness(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
+        AUG_ERR_IMAGE_READ);
 }
 
 void TestAugPhotometric::rectangleRule()
 {
     const Json shapes = Json::array({
-        shape("rectangle", {{-5, 10}, {700, 480}}, "clamped"),
-        shape("rectangle", {{600, 400}, {100, 50}}, "reversed"),
-        shape("rectangle", {{1, 1}, {2, 2}, {3, 3}}, "three"),
-        shape("polygon", {{-20, -20}, {900, 10}, {30, 700}}, "outside"),
+        shape("rectangle", { { -5, 10 }, { 700, 480 } }, "clamped"),
+        shape("rectangle", { { 600, 400 }, { 100, 50 } }, "reversed"),
+        shape("rectangle", { { 1, 1 }, { 2, 2 }, { 3, 3 } }, "three"),
+        shape("polygon", { { -20, -20 }, { 900, 10 }, { 30, 700 } }, "outside"),
     });
     const QString image = sample(greyImage(640, 480, 128), shapes);
-    const AugRangeParams params{0, 0, 1, 2};
+    const AugRangeParams params { 0, 0, 1, 2 };
     int32_t counter = 0;
     Capture capture;
-    QCOMPARE(aug::brightness(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
-             AUG_OK);
+    QCOMPARE(
+        aug::brightness(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
+        AUG_OK);
     // Once per copy: every copy starts from the source shapes again.
-    const std::string message = "Error: Rectangle must have exactly two points (top-left and bottom-right).\n";
+    const std::string message
+        = "Error: Rectangle must have exactly two points (top-left and bottom-right).\n";
     QCOMPARE(capture.err(), message + message);
     for (int n = 0; n < 2; ++n) {
         const std::string text = readText(m_out + QString("/brightness-%1.json").arg(n));
         const Json copy = Json::parse(text)["shapes"];
         QCOMPARE(copy[0]["shape_type"], "polygon");
-        QCOMPARE(copy[0]["points"], Json({{0.0, 10.0}, {639.0, 10.0}, {639.0, 479.0}, {0.0, 479.0}}));
+        QCOMPARE(copy[0]["points"],
+            Json({ { 0.0, 10.0 }, { 639.0, 10.0 }, { 639.0, 479.0 }, { 0.0, 479.0 } }));
         QVERIFY(contains(text, "639.0"));
         QCOMPARE(copy[1]["points"],
-                 Json({{600.0, 400.0}, {100.0, 400.0}, {100.0, 50.0}, {600.0, 50.0}}));
+            Json({ { 600.0, 400.0 }, { 100.0, 400.0 }, { 100.0, 50.0 }, { 600.0, 50.0 } }));
         QCOMPARE(copy[2], shapes[2]);
         QCOMPARE(copy[3], shapes[3]);
     }
@@ -203,7 +212,7 @@ void TestAugPhotometric::classificationKeepsShapes()
     const QString image = sample(greyImage(64, 48, 128), Json());
     QFile::remove(m_dir->path() + "/img.json");
     QFile::copy(VX_TEST_DATA_DIR "/data/rectangle_three_points.json", m_dir->path() + "/img.json");
-    const AugNoiseParams params{0, 10, 0, 3};
+    const AugNoiseParams params { 0, 10, 0, 3 };
     int32_t counter = 0;
     Capture capture;
     QCOMPARE(aug::applyNoiseKeepShapes(image.toUtf8(), m_out.toUtf8(), &params, &counter), AUG_OK);
@@ -308,11 +317,10 @@ void TestAugPhotometric::poissonStatistics()
     QVERIFY(std::abs(expectedMean - 128) < 0.5);
     QVERIFY(std::abs(expectedVariance - 128 / scale) < 0.02 * 128 / scale);
     QVERIFY2(std::abs(mean - expectedMean) < 5 * std::sqrt(expectedVariance / n),
-             qPrintable(QString("%1 vs %2").arg(mean).arg(expectedMean)));
-    const double varianceError =
-        5 * std::sqrt((m4 - expectedVariance * expectedVariance) / n);
+        qPrintable(QString("%1 vs %2").arg(mean).arg(expectedMean)));
+    const double varianceError = 5 * std::sqrt((m4 - expectedVariance * expectedVariance) / n);
     QVERIFY2(std::abs(variance - expectedVariance) < varianceError,
-             qPrintable(QString("%1 vs %2").arg(variance).arg(expectedVariance)));
+        qPrintable(QString("%1 vs %2").arg(variance).arg(expectedVariance)));
 }
 
 void TestAugPhotometric::poissonBlackStaysBlack()
@@ -343,7 +351,8 @@ void TestAugPhotometric::saltAndPepperStatistics()
     // Hit when 0.05 > r / 32767, r uniform over 0 ... 32767: 1639 of 32768 values.
     const double p = 1639.0 / 32768.0;
     const double share = (black + white) / 1e6;
-    QVERIFY2(std::abs(share - p) < 5 * std::sqrt(p * (1 - p) / 1e6), qPrintable(QString::number(share)));
+    QVERIFY2(
+        std::abs(share - p) < 5 * std::sqrt(p * (1 - p) / 1e6), qPrintable(QString::number(share)));
     const double hits = black + white;
     QVERIFY(std::abs(black / hits - 0.5) < 5 * std::sqrt(0.25 / hits));
 
@@ -382,16 +391,26 @@ void TestAugPhotometric::rejectedArguments_data()
     QTest::addColumn<double>("argument");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("message");
-    QTest::newRow("sigma 0") << "gaussian" << 0.0 << CV_8UC3 << "Standard deviation must be greater than 0\n";
-    QTest::newRow("sigma -1") << "gaussian" << -1.0 << CV_8UC3 << "Standard deviation must be greater than 0\n";
-    QTest::newRow("probability -0.1") << "saltpepper" << -0.1 << CV_8UC3 << "Probability must be between 0 and 1\n";
-    QTest::newRow("probability 1.5") << "saltpepper" << 1.5 << CV_8UC3 << "Probability must be between 0 and 1\n";
-    QTest::newRow("uniform high = low") << "uniform" << 0.0 << CV_8UC3 << "Uniform noise needs high above low\n";
-    QTest::newRow("poisson scale 0") << "poisson" << 0.0 << CV_8UC3 << "Poisson scale must be a finite number greater than 0\n";
-    QTest::newRow("grey image, gaussian") << "gaussian" << 5.0 << CV_8UC1 << "Noise needs an 8-bit three-channel image\n";
-    QTest::newRow("grey image, uniform") << "uniform" << 10.0 << CV_8UC1 << "Noise needs an 8-bit three-channel image\n";
-    QTest::newRow("float image, poisson") << "poisson" << 0.5 << CV_32FC3 << "Noise needs an 8-bit three-channel image\n";
-    QTest::newRow("grey image, salt and pepper") << "saltpepper" << 0.5 << CV_8UC1 << "Noise needs an 8-bit three-channel image\n";
+    QTest::newRow("sigma 0") << "gaussian" << 0.0 << CV_8UC3
+                             << "Standard deviation must be greater than 0\n";
+    QTest::newRow("sigma -1") << "gaussian" << -1.0 << CV_8UC3
+                              << "Standard deviation must be greater than 0\n";
+    QTest::newRow("probability -0.1")
+        << "saltpepper" << -0.1 << CV_8UC3 << "Probability must be between 0 and 1\n";
+    QTest::newRow("probability 1.5")
+        << "saltpepper" << 1.5 << CV_8UC3 << "Probability must be between 0 and 1\n";
+    QTest::newRow("uniform high = low")
+        << "uniform" << 0.0 << CV_8UC3 << "Uniform noise needs high above low\n";
+    QTest::newRow("poisson scale 0")
+        << "poisson" << 0.0 << CV_8UC3 << "Poisson scale must be a finite number greater than 0\n";
+    QTest::newRow("grey image, gaussian")
+        << "gaussian" << 5.0 << CV_8UC1 << "Noise needs an 8-bit three-channel image\n";
+    QTest::newRow("grey image, uniform")
+        << "uniform" << 10.0 << CV_8UC1 << "Noise needs an 8-bit three-channel image\n";
+    QTest::newRow("float image, poisson")
+        << "poisson" << 0.5 << CV_32FC3 << "Noise needs an 8-bit three-channel image\n";
+    QTest::newRow("grey image, salt and pepper")
+        << "saltpepper" << 0.5 << CV_8UC1 << "Noise needs an 8-bit three-channel image\n";
 }
 
 void TestAugPhotometric::rejectedArguments()
@@ -428,13 +447,14 @@ static double spread(const QString &file)
 void TestAugPhotometric::noiseTiers()
 {
     const QString image = sample(greyImage(100, 100, 128), Json::array());
-    for (int high : {10, 11}) {
+    for (int high : { 10, 11 }) {
         QDir(m_out).removeRecursively();
         QDir().mkpath(m_out);
-        const AugNoiseParams params{0, high, 0, 40};
+        const AugNoiseParams params { 0, high, 0, 40 };
         int32_t counter = 0;
-        QCOMPARE(aug::noise(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
-                 AUG_OK);
+        QCOMPARE(
+            aug::noise(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
+            AUG_OK);
         int gaussian = 0, poisson = 0;
         for (const QString &name : filesIn(m_out).filter(".png")) {
             const double s = spread(m_out + "/" + name);
@@ -458,10 +478,12 @@ void TestAugPhotometric::noiseTiers()
 
 void TestAugPhotometric::noiseKindsEvenlyUsed()
 {
-    const QString image = sample(greyImage(8, 8, 128), Json::array({shape("rectangle", {{1, 1}, {5, 5}})}));
-    const AugNoiseParams params{0, 30, 0, 400};
+    const QString image
+        = sample(greyImage(8, 8, 128), Json::array({ shape("rectangle", { { 1, 1 }, { 5, 5 } }) }));
+    const AugNoiseParams params { 0, 30, 0, 400 };
     int32_t counter = 0;
-    QCOMPARE(aug::noise(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection), AUG_OK);
+    QCOMPARE(aug::noise(image.toUtf8(), m_out.toUtf8(), &params, &counter, aug::Form::Detection),
+        AUG_OK);
     QCOMPARE(counter, 400);
     std::map<QString, int> kinds;
     const QRegularExpression name("^(noise-[a-z-]+-)(\\d+)\\.json$");
@@ -470,7 +492,8 @@ void TestAugPhotometric::noiseKindsEvenlyUsed()
         if (match.hasMatch()) {
             ++kinds[match.captured(1)];
             const Json copy = readJson(m_out + "/" + file);
-            QCOMPARE(copy["imagePath"], (match.captured(1) + match.captured(2) + ".png").toStdString());
+            QCOMPARE(
+                copy["imagePath"], (match.captured(1) + match.captured(2) + ".png").toStdString());
             QCOMPARE(copy["shapes"][0]["shape_type"], "polygon");
         }
     }

@@ -14,18 +14,19 @@ AUGMENT_EXTERN_C_BEGIN
 /* Result codes. */
 enum {
     AUG_OK = 0,
-    AUG_ERR_ARGUMENT = -1,           /* bad argument, invalid range, failed operation */
-    AUG_ERR_IMAGE_READ = -2,         /* source image unreadable */
-    AUG_ERR_ANNOTATION_OPEN = -3,    /* source annotation file cannot be opened */
+    AUG_ERR_ARGUMENT = -1, /* bad argument, invalid range, failed operation */
+    AUG_ERR_IMAGE_READ = -2, /* source image unreadable */
+    AUG_ERR_ANNOTATION_OPEN = -3, /* source annotation file cannot be opened */
     AUG_ERR_ANNOTATION_INVALID = -4, /* source annotation file malformed */
-    AUG_ERR_IMAGE_WRITE = -5,        /* a copy's image cannot be written */
-    AUG_ERR_ANNOTATION_WRITE = -6,   /* a copy's annotation cannot be written, or no shape left */
-    AUG_ERR_OUTPUT_DIR = -7,         /* an operation's sub-folder cannot be made */
-    AUG_ERR_SOME_FAILED = -8         /* imageAugFromFoder: at least one path failed */
+    AUG_ERR_IMAGE_WRITE = -5, /* a copy's image cannot be written */
+    AUG_ERR_ANNOTATION_WRITE = -6, /* a copy's annotation cannot be written, or no shape left */
+    AUG_ERR_OUTPUT_DIR = -7, /* an operation's sub-folder cannot be made */
+    AUG_ERR_SOME_FAILED = -8 /* imageAugFromFoder: at least one path failed */
 };
 
 /* Integer draws: minValue, minValue + step, ... up to maxValue; count copies per image. */
-typedef struct AugIntRangeParams {
+typedef struct AugIntRangeParams
+{
     int32_t minValue;
     int32_t maxValue;
     int32_t step;
@@ -33,7 +34,8 @@ typedef struct AugIntRangeParams {
 } AugIntRangeParams;
 
 /* Floating-point draws of brightness offsets and contrast factors. */
-typedef struct AugRangeParams {
+typedef struct AugRangeParams
+{
     double minValue;
     double maxValue;
     double step;
@@ -41,7 +43,8 @@ typedef struct AugRangeParams {
 } AugRangeParams;
 
 /* Noise: low/high bound the uniform noise; high also picks the strength tier. */
-typedef struct AugNoiseParams {
+typedef struct AugNoiseParams
+{
     int32_t low;
     int32_t high;
     int32_t reserved;
@@ -49,9 +52,10 @@ typedef struct AugNoiseParams {
 } AugNoiseParams;
 
 /* An enable byte switches its operation on only when it is exactly 1. */
-typedef struct AugConfig {
+typedef struct AugConfig
+{
     const char *outputRoot; /* existing folder, UTF-8 bytes passed unchanged to the file system */
-    int32_t taskKind;       /* 0 classification (shapes kept), 1 detection (shapes follow) */
+    int32_t taskKind; /* 0 classification (shapes kept), 1 detection (shapes follow) */
     uint8_t translationEnabled;
     uint8_t rotationEnabled;
     uint8_t perspectiveEnabled;
@@ -67,26 +71,25 @@ typedef struct AugConfig {
 } AugConfig;
 
 /* Augments every image path of the list; 0 when all succeeded, -8 when any failed. */
-AUGMENT_EXPORT int32_t imageAugFromFoder(const char *const *imagePaths, int32_t pathCount,
-                                         const AugConfig *config, int32_t *counter);
+AUGMENT_EXPORT int32_t imageAugFromFoder(
+    const char *const *imagePaths, int32_t pathCount, const AugConfig *config, int32_t *counter);
 /* Runs every enabled operation on one image. */
-AUGMENT_EXPORT int32_t imageAugmentation(const char *imagePath, const AugConfig *config,
-                                         int32_t *counter);
+AUGMENT_EXPORT int32_t imageAugmentation(
+    const char *imagePath, const AugConfig *config, int32_t *counter);
 
 /* The detection forms of the operations: copies are written to outDir, shapes follow. */
-AUGMENT_EXPORT int32_t applyBrightness(const char *imagePath, const char *outDir,
-                                       const AugRangeParams *params, int32_t *counter);
-AUGMENT_EXPORT int32_t applyContrastRatio(const char *imagePath, const char *outDir,
-                                          const AugRangeParams *params, int32_t *counter);
-AUGMENT_EXPORT int32_t applyNoise(const char *imagePath, const char *outDir,
-                                  const AugNoiseParams *params, int32_t *counter);
-AUGMENT_EXPORT int32_t applyPerspectiveTransform(const char *imagePath, const char *outDir,
-                                                 const AugIntRangeParams *params,
-                                                 int32_t *counter);
-AUGMENT_EXPORT int32_t applyRotation(const char *imagePath, const char *outDir,
-                                     const AugIntRangeParams *params, int32_t *counter);
-AUGMENT_EXPORT int32_t applyTranslation(const char *imagePath, const char *outDir,
-                                        const AugIntRangeParams *params, int32_t *counter);
+AUGMENT_EXPORT int32_t applyBrightness(
+    const char *imagePath, const char *outDir, const AugRangeParams *params, int32_t *counter);
+AUGMENT_EXPORT int32_t applyContrastRatio(
+    const char *imagePath, const char *outDir, const AugRangeParams *params, int32_t *counter);
+AUGMENT_EXPORT int32_t applyNoise(
+    const char *imagePath, const char *outDir, const AugNoiseParams *params, int32_t *counter);
+AUGMENT_EXPORT int32_t applyPerspectiveTransform(
+    const char *imagePath, const char *outDir, const AugIntRangeParams *params, int32_t *counter);
+AUGMENT_EXPORT int32_t applyRotation(
+    const char *imagePath, const char *outDir, const AugIntRangeParams *params, int32_t *counter);
+AUGMENT_EXPORT int32_t applyTranslation(
+    const char *imagePath, const char *outDir, const AugIntRangeParams *params, int32_t *counter);
 
 AUGMENT_EXTERN_C_END
 

@@ -32,17 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto shapes = annotation.find("shapes");
         if (shapes == annotation.end())
             return 0;
-        const std::array<int, 8> insets{20, -10, 5, 0, 40, 7, -3, 60};
-        const cv::Matx23d affine[] = {aug::translationMatrix(13, -7),
-                                      aug::rotationMatrix(frame, 30)};
+        const std::array<int, 8> insets { 20, -10, 5, 0, 40, 7, -3, 60 };
+        const cv::Matx23d affine[]
+            = { aug::translationMatrix(13, -7), aug::rotationMatrix(frame, 30) };
         for (int i = 0; i < 4; ++i) {
             aug::Json copy = annotation;
             aug::Json &list = copy["shapes"];
             if (i < 2)
                 aug::transformShapesDropping(list, affine[i],
-                                             i == 0 ? aug::CornerPrecision::Double
-                                                    : aug::CornerPrecision::Single,
-                                             frame);
+                    i == 0 ? aug::CornerPrecision::Double : aug::CornerPrecision::Single, frame);
             else if (i == 2)
                 aug::transformShapesPerspective(list, aug::perspectiveMatrix(frame, insets), frame);
             else
