@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr int kHeaderSize = 1078;
@@ -58,6 +59,44 @@ inline uchar clampRound(double value)
 {
     const double r = std::floor(value + 0.5);
     return r <= 0 ? 0 : r >= 255 ? 255 : uchar(r);
+}
+
+// Every output byte tabulated from the formulas: red needs (V, Y), blue (U, Y), green all
+// three. The green table is 16 MB per standard, laid out [U][V][Y] so one 2 x 2 block reads
+// one 256-byte row. Built on first use.
+struct RgbTables {
+    std::vector<uchar> red;   // [v][y]
+    std::vector<uchar> blue;  // [u][y]
+    std::vector<uchar> green; // [u][v][y]
+    explicit RgbTables(bool bt709)
+        : red(65536), blue(65536), green(size_t(1) << 24)
+    {
+        const YuvTables &t = yuvTables();
+        const double *rv = bt709 ? t.rv709 : t.rv601;
+        const double *gu = bt709 ? t.gu709 : t.gu601;
+        const double *gv = bt709 ? t.gv709 : t.gv601;
+        const double *bu = bt709 ? t.bu709 : t.bu601;
+        for (int c = 0; c < 256; ++c)
+            for (int y = 0; y < 256; ++y) {
+                red[size_t(c) * 256 + y] = clampRound(t.y[y] + rv[c]);
+                blue[size_t(c) * 256 + y] = clampRound(t.y[y] + bu[c]);
+            }
+        for (int u = 0; u < 256; ++u)
+            for (int v = 0; v < 256; ++v) {
+                uchar *row = green.data() + (size_t(u) * 256 + v) * 256;
+                for (int y = 0; y < 256; ++y)
+                    row[y] = clampRound(t.y[y] - gu[u] - gv[v]);
+            }
+    }
+};
+
+const RgbTables &rgbTables(bool bt709)
+{
+    static const RgbTables bt601Tables(false);
+    if (!bt709)
+        return bt601Tables;
+    static const RgbTables bt709Tables(true);
+    return bt709Tables;
 }
 
 float g_t[7][256];
@@ -171,27 +210,38 @@ bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uc
         return false;
     if (yuvSize < yuv420FrameSize(width, height) || outSize < qint64(width) * height * 3)
         return false;
-    const YuvTables &t = yuvTables();
-    const double *rv = bt709 ? t.rv709 : t.rv601;
-    const double *gu = bt709 ? t.gu709 : t.gu601;
-    const double *gv = bt709 ? t.gv709 : t.gv601;
-    const double *bu = bt709 ? t.bu709 : t.bu601;
+    const RgbTables &t = rgbTables(bt709);
     const uchar *chroma = yuv + qint64(width) * height;
     const int ri = blueFirst ? 2 : 0;
     const int bi = blueFirst ? 0 : 2;
-    for (int row = 0; row < height; ++row) {
-        const uchar *luma = yuv + qint64(row) * width;
+    // Both luma rows of a chroma row at once: each block's table rows are read once.
+    for (int row = 0; row < height; row += 2) {
+        const int rows = qMin(2, height - row);
         const uchar *pairs = chroma + qint64(row / 2) * width;
-        uchar *dst = out + qint64(flip ? height - 1 - row : row) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            const uchar *pair = pairs + (x & ~1);
+        const uchar *luma[2] = {yuv + qint64(row) * width, yuv + qint64(row + rows - 1) * width};
+        uchar *dst[2];
+        for (int k = 0; k < 2; ++k) {
+            const int r = row + qMin(k, rows - 1);
+            dst[k] = out + qint64(flip ? height - 1 - r : r) * width * 3;
+        }
+        for (int x = 0; x < width; x += 2) {
+            const uchar *pair = pairs + x;
             const int u = vBeforeU ? pair[1] : pair[0];
             const int v = vBeforeU ? pair[0] : pair[1];
-            const double yp = t.y[luma[x]];
-            dst[ri] = clampRound(yp + rv[v]);
-            dst[1] = clampRound(yp - gu[u] - gv[v]);
-            dst[bi] = clampRound(yp + bu[u]);
-            dst += 3;
+            const uchar *red = t.red.data() + size_t(v) * 256;
+            const uchar *blue = t.blue.data() + size_t(u) * 256;
+            const uchar *green = t.green.data() + (size_t(u) * 256 + v) * 256;
+            const int count = qMin(2, width - x);
+            for (int k = 0; k < rows; ++k) {
+                uchar *d = dst[k] + x * 3;
+                for (int i = 0; i < count; ++i) {
+                    const int y = luma[k][x + i];
+                    d[ri] = red[y];
+                    d[1] = green[y];
+                    d[bi] = blue[y];
+                    d += 3;
+                }
+            }
         }
     }
     return true;

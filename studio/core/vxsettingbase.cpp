@@ -5,7 +5,11 @@
 #include <QMutex>
 #include <QSettings>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <map>
 #include <memory>
@@ -40,7 +44,58 @@ FileStamp stampOf(const QString &path)
     return stamp;
 }
 
+// Watches the file's folder, so a read learns of any change (also a file replaced by
+// rename) from one non-blocking read instead of a path lookup. Where no watch can be set,
+// every read compares the file's stamp.
+struct FolderWatch {
+    int fd = -1;
+    QByteArray name;
+
+    explicit FolderWatch(const QString &path)
+    {
+        const QFileInfo info(path);
+        name = QFile::encodeName(info.fileName());
+        fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd >= 0
+            && inotify_add_watch(fd, QFile::encodeName(info.absolutePath()).constData(),
+                                 IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM
+                                     | IN_CREATE | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF
+                                     | IN_MOVE_SELF)
+                   < 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~FolderWatch()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool valid() const { return fd >= 0; }
+
+    // True when anything happened to the file (or the watch lost track) since last asked.
+    bool changed()
+    {
+        bool any = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+            if (n <= 0)
+                break;
+            for (ssize_t off = 0; off < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + off);
+                if ((event->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))
+                    || (event->len > 0 && name == event->name))
+                    any = true;
+                off += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return any;
+    }
+};
+
 struct CachedFile {
+    std::unique_ptr<FolderWatch> watch;
     std::unique_ptr<QSettings> settings;
     FileStamp stamp;
 };
@@ -54,6 +109,11 @@ struct Cache {
     QSettings &open(const QString &path)
     {
         CachedFile &entry = files[path];
+        if (!entry.watch) {
+            entry.watch = std::make_unique<FolderWatch>(path);
+        } else if (entry.settings && entry.watch->valid() && !entry.watch->changed()) {
+            return *entry.settings;
+        }
         const FileStamp now = stampOf(path);
         if (!entry.settings || !(entry.stamp == now)) {
             entry.settings.reset();
