@@ -25,15 +25,10 @@ SerialSettings settings(uint16_t port, int32_t baud, uint8_t data = 8, uint8_t s
     return s;
 }
 
-int openFds()
-{
-    return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size();
-}
-
-struct Stream
+struct DataStreamHandle
 {
     vxds_handle h = vxds_create();
-    ~Stream() { vxds_destory(h); }
+    ~DataStreamHandle() { vxds_destory(h); }
     vxds::DataStream *d() const { return static_cast<vxds::DataStream *>(h); }
 };
 
@@ -91,7 +86,7 @@ void TestComStream::lineSettingsReachTheTty()
     QFETCH(int, stop);
     QFETCH(int, parity);
     QFETCH(int, flow);
-    Stream s;
+    DataStreamHandle s;
     const SerialSettings cfg = settings(7, baud, uint8_t(data), uint8_t(stop), uint8_t(parity),
                                         uint8_t(flow));
     int err = -1;
@@ -120,7 +115,7 @@ void TestComStream::lineSettingsReachTheTty()
 
 void TestComStream::nextTimeoutFollowsTheRate()
 {
-    Stream s;
+    DataStreamHandle s;
     SerialSettings cfg = settings(7, 9600);
     int err = -1;
     QCOMPARE(vxds_open_com(s.h, &cfg, &err), 1);
@@ -175,7 +170,7 @@ void TestComStream::refusedRecords()
     QFETCH(int, stop);
     QFETCH(int, parity);
     QFETCH(int, flow);
-    Stream s;
+    DataStreamHandle s;
     const int fds = openFds();
     const SerialSettings bad = settings(uint16_t(port), baud, uint8_t(data), uint8_t(stop),
                                         uint8_t(parity), uint8_t(flow));
@@ -193,7 +188,7 @@ void TestComStream::refusedRecords()
 
 void TestComStream::portErrors()
 {
-    Stream a, b;
+    DataStreamHandle a, b;
     const SerialSettings com7 = settings(7, 9600);
     int err = -1;
     QCOMPARE(vxds_open_com(a.h, &com7, &err), 1);
@@ -225,7 +220,7 @@ void TestComStream::commEventReader()
     f.write("[main]\nUseCommEvent=1\n");
     f.close();
     qputenv("VX_DATASTREAM_INI", ini.toLocal8Bit());
-    Stream s;
+    DataStreamHandle s;
     const SerialSettings cfg = settings(7, 38400);
     int err = -1;
     QCOMPARE(vxds_open_com(s.h, &cfg, &err), 1);
