@@ -48,6 +48,8 @@ private slots:
     void portErrors();
     void commEventReader();
     void serialClass();
+    void comNumbers_data();
+    void comNumbers();
 
 private:
     QByteArray m_ipc;
@@ -278,6 +280,39 @@ void TestComStream::serialClass()
     QCOMPARE(port.drain(0), 3);
     QVERIFY(m_pty.send("12345"));
     QCOMPARE(port.drain_gaps(100, 30, 100), 5);
+}
+
+void TestComStream::comNumbers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("number"); // 0: no COM number
+    QTest::addColumn<bool>("backToPath");
+    QTest::newRow("ttyS0") << "/dev/ttyS0" << 1 << true;
+    QTest::newRow("ttyS255") << "/dev/ttyS255" << 256 << true;
+    QTest::newRow("ttyUSB0") << "/dev/ttyUSB0" << 257 << true;
+    QTest::newRow("ttyUSB3") << "/dev/ttyUSB3" << 260 << true;
+    QTest::newRow("ttyACM0") << "/dev/ttyACM0" << 513 << true;
+    QTest::newRow("ttyACM65022") << "/dev/ttyACM65022" << 65535 << true;
+    QTest::newRow("override wins") << QString::fromLatin1(m_pty.slavePath) << 7 << true;
+    // numbers that would land in the next family's range name another device
+    QTest::newRow("ttyS256") << "/dev/ttyS256" << 0 << false;
+    QTest::newRow("ttyUSB256") << "/dev/ttyUSB256" << 0 << false;
+    QTest::newRow("ttyACM65023") << "/dev/ttyACM65023" << 0 << false;
+    QTest::newRow("sign") << "/dev/ttyUSB-1" << 0 << false;
+    QTest::newRow("plus") << "/dev/ttyS+2" << 0 << false;
+    QTest::newRow("suffix") << "/dev/ttyS2x" << 0 << false;
+    QTest::newRow("bare prefix") << "/dev/ttyS" << 0 << false;
+    QTest::newRow("other device") << "/dev/ttyAMA0" << 0 << false;
+}
+
+void TestComStream::comNumbers()
+{
+    QFETCH(QString, path);
+    QFETCH(int, number);
+    QFETCH(bool, backToPath);
+    QCOMPARE(int(vxos::com_port_number(path.toStdString())), number);
+    if (backToPath)
+        QCOMPARE(QString::fromStdString(vxos::com_port_path(unsigned(number))), path);
 }
 
 QTEST_GUILESS_MAIN(TestComStream)
