@@ -166,6 +166,9 @@ private slots:
     void longLinesAreCutOnACharacter_data();
     void longLinesAreCutOnACharacter();
     void eightThreadsNeverInterleave();
+    void unwritableLogTurnsTheFileOff();
+    void waitsAreTracedAtLevel6_data();
+    void waitsAreTracedAtLevel6();
     void copyUsesItsOwnFiles_data();
     void copyUsesItsOwnFiles();
     void finiteWaitLimitKeepsTheReaderAlive();
@@ -413,6 +416,64 @@ void TestSettingsLog::eightThreadsNeverInterleave()
             QCOMPARE(!m.captured(4).isEmpty(), t % 4 >= 2);
         }
     }
+}
+
+void TestSettingsLog::unwritableLogTurnsTheFileOff()
+{
+    LibCopy lib;
+    QVERIFY(lib.load());
+    QVERIFY(QDir(lib.dir.path()).mkdir("libVXDataStream.log")); // no file can be opened there
+    lib.setLogLevel(2);
+    lib.setFileLevel(2);
+    StderrCapture out;
+    for (int writer = 0; writer < 4; ++writer)
+        lib.writeLine(writer, 2, qPrintable(QString("marker%1").arg(writer)));
+    const QList<QByteArray> all = lines(out.take());
+    QCOMPARE(all.size(), 5);
+    int complaints = 0;
+    for (const QByteArray &l : all)
+        complaints += l.contains("file logging is off") ? 1 : 0;
+    QCOMPARE(complaints, 1);
+    const QByteArray output = all.join('\n');
+    for (int writer = 0; writer < 4; ++writer)
+        QCOMPARE(output.count("marker" + QByteArray::number(writer)), 1);
+}
+
+void TestSettingsLog::waitsAreTracedAtLevel6_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("level 6") << 6;
+    QTest::newRow("level 5") << 5;
+}
+
+void TestSettingsLog::waitsAreTracedAtLevel6()
+{
+    QFETCH(int, level);
+    LibCopy lib;
+    QVERIFY(lib.load());
+    lib.setLogLevel(unsigned(level));
+    lib.setFileLevel(level);
+    StderrCapture out;
+    PtyPair pty;
+    QVERIFY(pty.open());
+    vxds_handle h = lib.create();
+    const DeviceEntry e = entryFor(QString::fromLatin1(pty.slavePath), VXDS_TYPE_SERIAL_PATH);
+    int err = -1;
+    QCOMPARE(lib.openUsb(h, &e, 3, &err), 1);
+    lib.close(h);
+    lib.destroy(h);
+    out.take();
+    const QString log = QString::fromUtf8(lib.log());
+    for (const char *function : { "DataStream::open", "vxds_close" }) {
+        for (const char *edge : { "Begin", "End" }) {
+            const QRegularExpression trace(
+                QStringLiteral("\\] - [\\w.]+\\(\\d+\\)-%1 WaitForSingleObject %2\\r$")
+                    .arg(QRegularExpression::escape(function), edge),
+                QRegularExpression::MultilineOption);
+            QCOMPARE(log.contains(trace), level == 6);
+        }
+    }
+    QCOMPARE(log.contains("WaitFor"), level == 6);
 }
 
 void TestSettingsLog::copyUsesItsOwnFiles_data()
