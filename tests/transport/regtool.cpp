@@ -4,6 +4,8 @@
 //   regtool has KEY        exit 0 when the key is registered, 1 when not
 //   regtool hold           take the cross-process lock, print "locked", wait to be killed
 //   regtool opentcp HOST PORT   open a TCP client stream, print "<result> <err>", wait
+//   regtool signal NAME    set the named global event and exit
+//   regtool reset NAME     reset the named global event and exit
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +69,10 @@ int main(int argc, char **argv)
         std::printf("%d %d\n", ok, err);
         std::fflush(stdout);
         waitForever();
+    }
+    if ((cmd == "signal" || cmd == "reset") && argc >= 3) {
+        GlobalEvent event(widen(argv[2]).c_str());
+        return (cmd == "signal" ? event.set() : event.reset()) ? 0 : 1;
     }
     return 2;
 }

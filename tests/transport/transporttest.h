@@ -9,11 +9,14 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "vxds.h"
 
@@ -103,8 +106,8 @@ struct SocatPair
     QString peer() const { return dir.path() + "/peer"; }
     bool start()
     {
-        process.start("socat", { "-d", "-d", "pty,raw,echo=0,link=" + dut(),
-                                 "pty,raw,echo=0,link=" + peer() });
+        process.start("socat",
+            { "-d", "-d", "pty,raw,echo=0,link=" + dut(), "pty,raw,echo=0,link=" + peer() });
         if (!process.waitForStarted(5000))
             return false;
         QElapsedTimer t;
@@ -125,6 +128,48 @@ struct SocatPair
     }
     ~SocatPair() { kill(); }
 };
+
+// One stream handle for the length of a test case.
+struct Stream
+{
+    vxds_handle h = vxds_create();
+    ~Stream() { vxds_destory(h); }
+};
+
+// Status callbacks in the order they came.
+inline std::mutex g_statusLock;
+inline std::vector<int> g_status;
+inline void onStatus(int status, void *)
+{
+    std::lock_guard<std::mutex> guard(g_statusLock);
+    g_status.push_back(status);
+}
+inline std::vector<int> statuses()
+{
+    std::lock_guard<std::mutex> guard(g_statusLock);
+    return g_status;
+}
+inline void clearStatuses()
+{
+    std::lock_guard<std::mutex> guard(g_statusLock);
+    g_status.clear();
+}
+
+// CPU time of this process, to tell a waiting reader from a spinning one.
+inline qint64 cpuMicros()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec
+        + u.ru_stime.tv_usec;
+}
+
+inline int openFds()
+{
+    return QDir("/proc/self/fd")
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
+}
 
 inline DeviceEntry entryFor(const QString &path, uint8_t type, uint16_t port = 0)
 {

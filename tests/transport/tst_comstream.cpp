@@ -25,15 +25,10 @@ SerialSettings settings(uint16_t port, int32_t baud, uint8_t data = 8, uint8_t s
     return s;
 }
 
-int openFds()
-{
-    return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size();
-}
-
-struct Stream
+struct DataStreamHandle
 {
     vxds_handle h = vxds_create();
-    ~Stream() { vxds_destory(h); }
+    ~DataStreamHandle() { vxds_destory(h); }
     vxds::DataStream *d() const { return static_cast<vxds::DataStream *>(h); }
 };
 
@@ -53,6 +48,8 @@ private slots:
     void portErrors();
     void commEventReader();
     void serialClass();
+    void comNumbers_data();
+    void comNumbers();
 
 private:
     QByteArray m_ipc;
@@ -91,7 +88,7 @@ void TestComStream::lineSettingsReachTheTty()
     QFETCH(int, stop);
     QFETCH(int, parity);
     QFETCH(int, flow);
-    Stream s;
+    DataStreamHandle s;
     const SerialSettings cfg = settings(7, baud, uint8_t(data), uint8_t(stop), uint8_t(parity),
                                         uint8_t(flow));
     int err = -1;
@@ -120,7 +117,7 @@ void TestComStream::lineSettingsReachTheTty()
 
 void TestComStream::nextTimeoutFollowsTheRate()
 {
-    Stream s;
+    DataStreamHandle s;
     SerialSettings cfg = settings(7, 9600);
     int err = -1;
     QCOMPARE(vxds_open_com(s.h, &cfg, &err), 1);
@@ -175,7 +172,7 @@ void TestComStream::refusedRecords()
     QFETCH(int, stop);
     QFETCH(int, parity);
     QFETCH(int, flow);
-    Stream s;
+    DataStreamHandle s;
     const int fds = openFds();
     const SerialSettings bad = settings(uint16_t(port), baud, uint8_t(data), uint8_t(stop),
                                         uint8_t(parity), uint8_t(flow));
@@ -193,7 +190,7 @@ void TestComStream::refusedRecords()
 
 void TestComStream::portErrors()
 {
-    Stream a, b;
+    DataStreamHandle a, b;
     const SerialSettings com7 = settings(7, 9600);
     int err = -1;
     QCOMPARE(vxds_open_com(a.h, &com7, &err), 1);
@@ -225,7 +222,7 @@ void TestComStream::commEventReader()
     f.write("[main]\nUseCommEvent=1\n");
     f.close();
     qputenv("VX_DATASTREAM_INI", ini.toLocal8Bit());
-    Stream s;
+    DataStreamHandle s;
     const SerialSettings cfg = settings(7, 38400);
     int err = -1;
     QCOMPARE(vxds_open_com(s.h, &cfg, &err), 1);
@@ -283,6 +280,39 @@ void TestComStream::serialClass()
     QCOMPARE(port.drain(0), 3);
     QVERIFY(m_pty.send("12345"));
     QCOMPARE(port.drain_gaps(100, 30, 100), 5);
+}
+
+void TestComStream::comNumbers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("number"); // 0: no COM number
+    QTest::addColumn<bool>("backToPath");
+    QTest::newRow("ttyS0") << "/dev/ttyS0" << 1 << true;
+    QTest::newRow("ttyS255") << "/dev/ttyS255" << 256 << true;
+    QTest::newRow("ttyUSB0") << "/dev/ttyUSB0" << 257 << true;
+    QTest::newRow("ttyUSB3") << "/dev/ttyUSB3" << 260 << true;
+    QTest::newRow("ttyACM0") << "/dev/ttyACM0" << 513 << true;
+    QTest::newRow("ttyACM65022") << "/dev/ttyACM65022" << 65535 << true;
+    QTest::newRow("override wins") << QString::fromLatin1(m_pty.slavePath) << 7 << true;
+    // numbers that would land in the next family's range name another device
+    QTest::newRow("ttyS256") << "/dev/ttyS256" << 0 << false;
+    QTest::newRow("ttyUSB256") << "/dev/ttyUSB256" << 0 << false;
+    QTest::newRow("ttyACM65023") << "/dev/ttyACM65023" << 0 << false;
+    QTest::newRow("sign") << "/dev/ttyUSB-1" << 0 << false;
+    QTest::newRow("plus") << "/dev/ttyS+2" << 0 << false;
+    QTest::newRow("suffix") << "/dev/ttyS2x" << 0 << false;
+    QTest::newRow("bare prefix") << "/dev/ttyS" << 0 << false;
+    QTest::newRow("other device") << "/dev/ttyAMA0" << 0 << false;
+}
+
+void TestComStream::comNumbers()
+{
+    QFETCH(QString, path);
+    QFETCH(int, number);
+    QFETCH(bool, backToPath);
+    QCOMPARE(int(vxos::com_port_number(path.toStdString())), number);
+    if (backToPath)
+        QCOMPARE(QString::fromStdString(vxos::com_port_path(unsigned(number))), path);
 }
 
 QTEST_GUILESS_MAIN(TestComStream)

@@ -14,20 +14,6 @@ using namespace vxtest;
 
 namespace {
 
-struct Stream
-{
-    vxds_handle h = vxds_create();
-    ~Stream() { vxds_destory(h); }
-};
-
-std::mutex g_statusLock;
-std::vector<int> g_status;
-void onStatus(int status, void *)
-{
-    std::lock_guard<std::mutex> guard(g_statusLock);
-    g_status.push_back(status);
-}
-
 std::atomic<int> g_dataBytes { 0 };
 void onData(const uint8_t *, int count, void *) { g_dataBytes += count; }
 
@@ -87,8 +73,7 @@ void TestStream::cleanupTestCase()
 
 void TestStream::init()
 {
-    std::lock_guard<std::mutex> guard(g_statusLock);
-    g_status.clear();
+    clearStatuses();
     g_dataBytes = 0;
 }
 
@@ -329,8 +314,7 @@ void TestStream::statusOnCloseDuringPendingRead()
     QVERIFY(t.elapsed() < 1000);
     QCOMPARE(n, 0);
     QCOMPARE(err, 3);
-    std::lock_guard<std::mutex> guard(g_statusLock);
-    QCOMPARE(g_status, (std::vector<int> { 2, 1 }));
+    QCOMPARE(statuses(), (std::vector<int> { 2, 1 }));
 }
 
 void TestStream::reopenStartsWithAnEmptyRing()
@@ -386,8 +370,7 @@ void TestStream::vanishedDeviceWakesReaders()
     QCOMPARE(vxds_read_ex(s.h, buf, 4, 5000, -2, &err), 0);
     QCOMPARE(err, 3);
     QVERIFY(t.elapsed() < 1000);
-    std::lock_guard<std::mutex> guard(g_statusLock);
-    QCOMPARE(g_status, (std::vector<int> { 2, 1 }));
+    QCOMPARE(statuses(), (std::vector<int> { 2, 1 }));
 }
 
 void TestStream::wakeReleasesAPendingRead()

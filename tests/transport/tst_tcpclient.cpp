@@ -4,31 +4,12 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include "transporttest.h"
 #include "vxdsregistry.h"
 
 using namespace vxtest;
-
-namespace {
-
-struct Stream
-{
-    vxds_handle h = vxds_create();
-    ~Stream() { vxds_destory(h); }
-};
-
-qint64 cpuMicros()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000
-        + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-}
-
-} // namespace
 
 class TestTcpClient : public QObject
 {

@@ -70,13 +70,17 @@ unsigned com_port_number(const std::string &path)
     });
     if (found)
         return found;
-    for (const Family &f : k_families) {
+    const size_t families = sizeof k_families / sizeof *k_families;
+    for (size_t i = 0; i < families; ++i) {
+        const Family &f = k_families[i];
         const size_t len = std::strlen(f.prefix);
-        if (path.compare(0, len, f.prefix) != 0 || path.size() == len)
+        if (path.compare(0, len, f.prefix) != 0 || path.size() == len
+            || path.find_first_not_of("0123456789", len) != std::string::npos)
             continue;
-        char *stop = nullptr;
-        const unsigned long k = std::strtoul(path.c_str() + len, &stop, 10);
-        if (*stop == '\0' && f.first + k <= 65535)
+        // past its family's range a number would name a device of the next family
+        const unsigned long end = i + 1 < families ? k_families[i + 1].first : 65536;
+        const unsigned long k = std::strtoul(path.c_str() + len, nullptr, 10);
+        if (path.size() - len <= 5 && f.first + k < end)
             return unsigned(f.first + k);
     }
     return 0;

@@ -30,9 +30,6 @@ std::mutex g_wide_lock;   // logout_line_u
 std::mutex g_error_lock;  // logout_line_err, logout_line_socket_err
 std::mutex g_file_lock;   // the log file, shared by all writers
 
-std::mutex g_path_lock;
-std::string g_log_path;
-bool g_log_path_known = false;
 std::atomic<bool> g_file_sink_off { false };
 
 constexpr size_t k_max_line = 8192;
@@ -76,12 +73,10 @@ int wait_limit() { return g_wait_limit.load(); }
 
 std::string log_path()
 {
-    std::lock_guard<std::mutex> guard(g_path_lock);
-    if (!g_log_path_known) {
-        g_log_path = vxos::sibling_path(vxos::module_path(), ".log");
-        g_log_path_known = true;
-    }
-    return g_log_path;
+    // A function-local static: the load-time constructor asks for it before this file's
+    // globals may have been constructed (static links put that object first).
+    static const std::string path = vxos::sibling_path(vxos::module_path(), ".log");
+    return path;
 }
 
 std::string settings_path()

@@ -16,7 +16,9 @@ int DataStream::open_modbus_master(const DeviceEntry *entry, int *err)
 {
     const std::u16string key(entry->path, std::min(u16len(entry->path), size_t(253)));
     const std::string path = to_utf8(key);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         const int e = path.empty() ? 2 : vxos::map_errno(errno);
         VXLOG(2, "%s=%i %ls", "error", e, key.c_str());
@@ -25,7 +27,12 @@ int DataStream::open_modbus_master(const DeviceEntry *entry, int *err)
         return 0;
     }
     const int baud = setting("ModbusBaudRate", 115200);
-    const int slave = setting("ModbusSlave", 1);
+    int slave = setting("ModbusSlave", 1);
+    if (slave < 0 || slave > 247) {
+        // a byte cut from it would address some other device on the line
+        VXLOG(2, "%s=%i %s", "ModbusSlave", slave, "out of range, using 1");
+        slave = 1;
+    }
     modbus_t *ctx = modbus_new_rtu(path.c_str(), baud > 0 ? baud : 115200, 'N', 8, 1);
     if (!ctx) {
         if (err)

@@ -1,0 +1,200 @@
+// Support classes: events within and across processes, locks, threads, the elapse timer.
+#include <QtTest>
+
+#include <atomic>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+
+#include "transporttest.h"
+#include "vxdssupport.h"
+
+using namespace vxtest;
+
+namespace {
+
+int regtool(const QStringList &args)
+{
+    return QProcess::execute(QCoreApplication::applicationDirPath() + "/regtool", args);
+}
+
+std::atomic<int> g_ran { 0 };
+void bump(void *arg)
+{
+    g_ran += *static_cast<int *>(arg);
+}
+
+} // namespace
+
+class TestSupport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_ipc = useOwnRegistry("sup"); }
+    void cleanupTestCase();
+    void unnamedEvents_data();
+    void unnamedEvents();
+    void namedEventAcrossProcesses();
+    void foreignEventSegmentIsRefused();
+    void locks();
+    void threads();
+    void elapse();
+
+private:
+    QByteArray m_ipc;
+    QStringList m_names;
+    QString eventName(const char *tag)
+    {
+        const QString name = QString("vxtest-%1-%2").arg(tag).arg(getpid());
+        m_names << name;
+        return "Local\\" + name;
+    }
+};
+
+void TestSupport::cleanupTestCase()
+{
+    for (const QString &name : m_names)
+        shm_unlink(("/" + m_ipc + "-" + QByteArray::number(geteuid()) + "-ev-" + name.toLatin1())
+                       .constData());
+    dropRegistry(m_ipc);
+}
+
+void TestSupport::unnamedEvents_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("manual reset") << true << false;
+    QTest::newRow("auto reset") << false << false;
+    QTest::newRow("named manual reset") << true << true;
+    QTest::newRow("named auto reset") << false << true;
+}
+
+void TestSupport::unnamedEvents()
+{
+    QFETCH(bool, manual);
+    QFETCH(bool, named);
+    const QString name = named ? eventName(manual ? "m" : "a") : QString();
+    const std::u16string wide = u16(name);
+    Event e(false, manual, named ? wide.c_str() : nullptr);
+    QVERIFY(!e.is_set());
+    QVERIFY(!e.wait(20)); // a finite wait runs out
+    QVERIFY(e.set());
+    QVERIFY(e.wait(0));
+    QCOMPARE(e.wait(0), manual); // an auto-reset event is taken by the first wait
+    QVERIFY(e.reset());
+    QVERIFY(!e.is_set());
+    // a waiter on another thread is released by set
+    std::atomic<bool> released { false };
+    std::thread waiter([&] { released = e.wait(5000); });
+    QThread::msleep(20);
+    QVERIFY(e.set());
+    waiter.join();
+    QVERIFY(released.load());
+    Event initiallySet(true, true);
+    QVERIFY(initiallySet.is_set());
+}
+
+void TestSupport::namedEventAcrossProcesses()
+{
+    const QString name = eventName("g");
+    const std::u16string wide = u16(name);
+    GlobalEvent mine(wide.c_str());
+    Event view(false, true, wide.c_str()); // the same named object
+    QVERIFY(!view.is_set());
+    std::atomic<bool> woken { false };
+    std::thread waiter([&] { woken = mine.wait(); });
+    QCOMPARE(regtool({ "signal", name }), 0);
+    waiter.join();
+    QVERIFY(woken.load());
+    QVERIFY(view.is_set());
+    QVERIFY(view.is_set()); // manual reset: it stays set
+    QCOMPARE(regtool({ "reset", name }), 0);
+    QVERIFY(!view.is_set());
+}
+
+void TestSupport::foreignEventSegmentIsRefused()
+{
+    const QString name = eventName("f");
+    const QByteArray path
+        = "/" + m_ipc + "-" + QByteArray::number(geteuid()) + "-ev-" + name.mid(6).toLatin1();
+    const int fd = shm_open(path.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    fchmod(fd, 0644);
+    QCOMPARE(ftruncate(fd, 4096), 0);
+    ::close(fd);
+    const std::u16string wide = u16(name);
+    Event e(false, true, wide.c_str());
+    QVERIFY(!e.set());
+    QVERIFY(!e.wait(0));
+    GlobalEvent g(wide.c_str());
+    QVERIFY(!g.set());
+    QVERIFY(!g.wait());
+}
+
+void TestSupport::locks()
+{
+    // the stream code takes these again while holding them
+    vxMTCMutex mtc;
+    mtc.Lock();
+    mtc.Lock();
+    mtc.UnLock();
+    mtc.UnLock();
+    Mutex m;
+    MyMutex my;
+    QVERIFY(m.valid() && my.valid());
+    m.lock();
+    {
+        ScopeLock hold(my);
+        std::atomic<int> others { 0 };
+        std::thread t([&] { others = int(m.try_lock()) + int(my.try_lock()); });
+        t.join();
+        QCOMPARE(others.load(), 0);
+    }
+    m.unlock();
+    std::thread t([&] {
+        QVERIFY(m.try_lock() && my.try_lock());
+        my.unlock();
+        m.unlock();
+    });
+    t.join();
+    Mutex copy = m; // a copy is the same lock
+    copy.lock();
+    std::thread u([&] { QVERIFY(!m.try_lock()); });
+    u.join();
+    copy.unlock();
+}
+
+void TestSupport::threads()
+{
+    g_ran = 0;
+    int step = 3;
+    LThread t;
+    QVERIFY(!t.can_wait());
+    QVERIFY(t.start(bump, &step));
+    QVERIFY(!t.start(bump, &step)); // one thread at a time
+    QVERIFY(t.can_wait());
+    t.wait();
+    QVERIFY(!t.can_wait());
+    QCOMPARE(g_ran.load(), 3);
+    t.wait(); // nothing to wait for
+    QVERIFY(t.start(bump, &step));
+    LThread moved(std::move(t));
+    QVERIFY(!t.can_wait());
+    QVERIFY(moved.can_wait());
+    moved.wait();
+    QCOMPARE(g_ran.load(), 6);
+}
+
+void TestSupport::elapse()
+{
+    vxsElapse e("whole run");
+    QThread::msleep(30);
+    const int lap = e.GetElapse();
+    QVERIFY2(lap >= 30 && lap < 5000, qPrintable(QString::number(lap)));
+    QVERIFY(e.GetElapse() < 30); // a lap starts where the last one ended
+    e.Start();
+    QVERIFY(e.GetElapse() < 30);
+}
+
+QTEST_GUILESS_MAIN(TestSupport)
+#include "tst_support.moc"
