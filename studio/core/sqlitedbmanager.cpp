@@ -133,6 +133,12 @@ bool SqliteDbWorker::createAllTables()
         qCritical() << "创建FtpFilesTable失败：" << query.lastError().text();
         return false;
     }
+    // Without an index every DELETE of a batch scans the whole table: 3000 names against
+    // 100k rows would hold the monitor for minutes.
+    for (const QString &table : {kImageTable, kFtpTable}) {
+        if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_imageName ON %1 (imageName);").arg(table)))
+            qWarning() << "SqliteDbWorker::createAllTables... index not created" << query.lastError().text();
+    }
     return true;
 }
 
