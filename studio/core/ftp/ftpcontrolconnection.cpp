@@ -454,11 +454,11 @@ void FtpControlConnection::startRetrieve(const QString &path)
     startOrScheduleCommand(new FtpRetrCommand(this, local, restartOffset()));
 }
 
-bool FtpControlConnection::uploadRefusedForSpace(const QString &folder)
+bool FtpControlConnection::uploadRefusedForSpace(const QString &fileName)
 {
     if (FtpStorage::imageStrategy() != 0)
         return false;
-    const qint64 available = qMax<qint64>(0, FtpStorage::availableBytes(folder));
+    const qint64 available = qMax<qint64>(0, FtpStorage::availableBytes(fileName));
     if (available >= FtpStorage::reservedBytes())
         return false;
     reply(QStringLiteral("550 Insufficient disk space; cannot write files."));
@@ -478,7 +478,7 @@ void FtpControlConnection::startStore(const QString &path)
     const QString stored = QStringLiteral("%1/%2_%3.%4")
                                .arg(info.path(), now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")),
                                     info.baseName(), info.suffix());
-    if (uploadRefusedForSpace(info.path()))
+    if (uploadRefusedForSpace(stored))
         return;
     auto *command = new FtpStorCommand(this, stored, false, 0);
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -496,7 +496,7 @@ void FtpControlConnection::startAppend(const QString &path)
         reply(kUnavailable);
         return;
     }
-    if (uploadRefusedForSpace(QFileInfo(local).path()))
+    if (uploadRefusedForSpace(local))
         return;
     auto *command = new FtpStorCommand(this, local, true, restartOffset());
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));

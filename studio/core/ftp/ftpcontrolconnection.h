@@ -58,7 +58,7 @@ private:
     void removePath(const QString &path, bool directory);
     void quit();
     qint64 restartOffset() const;
-    bool uploadRefusedForSpace(const QString &folder);
+    bool uploadRefusedForSpace(const QString &fileName);
 
     FtpServer *m_server;
     QSslSocket *m_socket;

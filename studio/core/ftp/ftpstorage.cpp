@@ -7,9 +7,9 @@
 
 namespace FtpStorage {
 
-qint64 availableBytes(const QString &folder)
+qint64 availableBytes(const QString &fileName)
 {
-    return DiskSpaceMonitorThread::availableBytes(folder);
+    return DiskSpaceMonitorThread::availableBytes(fileName);
 }
 
 qint64 reservedBytes()

@@ -6,7 +6,8 @@
 // settings, the image index and the TLS settings.
 namespace FtpStorage {
 
-qint64 availableBytes(const QString &folder); // -1 without volume information
+// Free bytes of the volume holding fileName's folder; -1 without volume information.
+qint64 availableBytes(const QString &fileName);
 qint64 reservedBytes();
 int imageStrategy();
 void indexUpload(const QString &fileName, const QString &createDateTime);
