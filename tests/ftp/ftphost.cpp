@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
     VXConfig::instance()->init();
     VXSettings *settings = VXSettings::instance();
     settings->loadLocalSettingDefaults();
-    if (parser.isSet(strategyOpt))
-        VXSettings::publishLocalSetting("imageStrategy", parser.value(strategyOpt));
+    // The studio's shipped default: make room by deleting the oldest files.
+    VXSettings::publishLocalSetting("imageStrategy", parser.isSet(strategyOpt) ? parser.value(strategyOpt) : "1");
     if (parser.isSet(reserveOpt))
         VXSettings::publishLocalSetting("miniFreeReservedSpace", parser.value(reserveOpt));
     if (parser.isSet(keyOpt))

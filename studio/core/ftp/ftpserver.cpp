@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QSslSocket>
+#include <QtConcurrent>
 
 FtpServer::FtpServer(QObject *parent, const QString &rootPath, int port, const QString &userName,
                      const QString &password, bool readOnly, bool onlyFirstPeer,
@@ -21,8 +22,15 @@ FtpServer::FtpServer(QObject *parent, const QString &rootPath, int port, const Q
     if (!m_server->listen(listenAddress, quint16(port)))
         qWarning() << "FtpServer: cannot listen on port" << port << m_server->errorString();
     connect(m_server, &QTcpServer::newConnection, this, &FtpServer::startNewControlConnection);
-    // Queued, so it runs in the server's own thread once that thread has started.
-    QMetaObject::invokeMethod(this, &FtpServer::prepareTlsIdentity, Qt::QueuedConnection);
+    const FtpStorage::TlsSettings s = FtpStorage::tlsSettings();
+    m_identityFuture = QtConcurrent::run([s] {
+        QString error;
+        FtpTlsIdentity id = FtpTlsIdentity::loadOrGenerate(s.keyFile, s.certFile, s.generatedDir,
+                                                           s.passphrase, &error);
+        if (!id.isUsable())
+            qWarning() << "FtpServer: no usable TLS identity, AUTH TLS is refused:" << error;
+        return id;
+    });
 }
 
 FtpServer::~FtpServer()
@@ -46,21 +54,11 @@ QString FtpServer::errorString() const
     return m_server->errorString();
 }
 
-void FtpServer::prepareTlsIdentity()
-{
-    tlsIdentity();
-}
-
 const FtpTlsIdentity &FtpServer::tlsIdentity()
 {
     if (!m_identityLoaded) {
+        m_identity = m_identityFuture.result(); // waits only while the first key is made
         m_identityLoaded = true;
-        const FtpStorage::TlsSettings s = FtpStorage::tlsSettings();
-        QString error;
-        m_identity = FtpTlsIdentity::loadOrGenerate(s.keyFile, s.certFile, s.generatedDir,
-                                                    s.passphrase, &error);
-        if (!m_identity.isUsable())
-            qWarning() << "FtpServer: no usable TLS identity, AUTH TLS is refused:" << error;
     }
     return m_identity;
 }

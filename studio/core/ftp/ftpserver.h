@@ -2,6 +2,7 @@
 
 #include "tlsidentity.h"
 
+#include <QFuture>
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
@@ -32,7 +33,6 @@ signals:
 
 private slots:
     void startNewControlConnection();
-    void prepareTlsIdentity();
 
 private:
     QString m_userName;
@@ -44,4 +44,6 @@ private:
     bool m_onlyFirstPeer;
     bool m_identityLoaded = false;
     FtpTlsIdentity m_identity;
+    // Generating an RSA key takes a while; it must not hold up a stop of the FTP thread.
+    QFuture<FtpTlsIdentity> m_identityFuture;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QMutex>
 #include <QSaveFile>
 
 #include <openssl/evp.h>
@@ -115,6 +116,9 @@ FtpTlsIdentity FtpTlsIdentity::load(const QString &keyFile, const QString &certF
         return FtpTlsIdentity();
     }
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    // No TLS 1.3 session tickets: an uploading client never reads them, and closing its
+    // socket over unread bytes resets the connection, which drops the upload's tail.
+    SSL_CTX_set_num_tickets(ctx, 0);
     // Clients resume the control connection's session on their data connections.
     static const unsigned char sessionContext[] = "quorbix-ftp";
     SSL_CTX_set_session_id_context(ctx, sessionContext, sizeof sessionContext - 1);
@@ -202,6 +206,9 @@ FtpTlsIdentity FtpTlsIdentity::loadOrGenerate(const QString &keyFile, const QStr
         setError(error, QStringLiteral("no folder for the generated TLS identity"));
         return FtpTlsIdentity();
     }
+    // Two servers of one process (a restart) must not write halves of two pairs.
+    static QMutex generating;
+    QMutexLocker lock(&generating);
     const QString key = sslDir + QLatin1Char('/') + generatedKeyName();
     const QString cert = sslDir + QLatin1Char('/') + generatedCertName();
     if (!QFileInfo::exists(key) || !QFileInfo::exists(cert)) {
