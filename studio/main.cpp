@@ -1,4 +1,5 @@
 // The studio's start-up and shut-down.
+#include "diskspacemonitorthread.h"
 #include "mainframe.h"
 #include "vxapplibrary.h"
 #include "vxcontrolcreator.h"
@@ -60,6 +61,9 @@ int main(int argc, char *argv[])
     qInfo() << "Quorbix" << VXConfig::programVersion() << "started, data folder"
             << VXConfig::instance()->dataPath() << "language" << VXSettings::instance()->language();
 
+    auto *monitor = new DiskSpaceMonitorThread;
+    monitor->start(QThread::InheritPriority);
+
     auto *window = new MainFrame;
     if (exitAfterStart)
         QTimer::singleShot(0, app, &QCoreApplication::quit);
@@ -68,6 +72,13 @@ int main(int argc, char *argv[])
 
     const int rc = app->exec();
 
+    monitor->stop();
+    monitor->quit();
+    if (!monitor->wait(3000)) {
+        monitor->terminate();
+        monitor->wait();
+    }
+    delete monitor;
     delete window;
     qInfo() << "Quorbix stopped";
     delete app;

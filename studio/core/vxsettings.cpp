@@ -72,7 +72,7 @@ VXSettings *VXSettings::instance()
 
 bool VXSettings::isProtectedKey(const QString &key, const QString &group)
 {
-    return group == kFtp && key == QLatin1String("password");
+    return group == kFtp && (key == QLatin1String("password") || key == QLatin1String("tlsPassphrase"));
 }
 
 QVariant VXSettings::value(const QString &key, const QString &group,

@@ -50,10 +50,12 @@ MainFrame::MainFrame(QWidget *parent)
     resize(qMin(area.width(), 1400), qMin(area.height(), 900));
     setIconPixmap(QPixmap(QStringLiteral(":/res/icon/logo.ico")));
     QTimer::singleShot(2000, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico"))); });
+    startFtpServer();
 }
 
 MainFrame::~MainFrame()
 {
+    stopFtpServer();
     m_waitting->close();
     releaseAppLibrary();
     s_instance = nullptr;

@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QString>
 
+class FtpServer;
 class QAbstractButton;
 class QStackedWidget;
+class QThread;
 
 class MainFrame : public WMainWindow
 {
@@ -38,6 +40,10 @@ public:
     static QList<ToastCall> toastCalls();
     static void clearToastCalls();
 
+    // The embedded FTP server, in a thread of its own, from the settings group "ftp".
+    void startFtpServer();
+    void stopFtpServer();
+    FtpServer *ftpServer() const { return m_ftpServer; }
     static void showWaitting(const QString &message, const QString &cancelText,
                              const FunCancelClicked &onCancel = FunCancelClicked(),
                              QObject *context = nullptr);
@@ -79,4 +85,6 @@ private:
     QStackedWidget *m_pages = nullptr;
     QAbstractButton *m_btnMenu = nullptr;
     QAbstractButton *m_btnTools = nullptr;
+    QThread *m_ftpThread = nullptr;
+    FtpServer *m_ftpServer = nullptr;
 };

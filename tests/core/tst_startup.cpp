@@ -4,6 +4,7 @@
 #include "vxapplibrary.h"
 #include "vxcontrolcreator.h"
 #include "vxmarkcreator.h"
+#include "vxsettings.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -67,6 +68,11 @@ private slots:
                                       [&] { ++releases; VXControlsMnt::destroyInstance(); VXControlCreator::destroyInstance(); });
         VXAppLibrary::setMarkHooks([&] { ++marks; VXMarkCreator::instance()->registerDefaultMarks(); },
                                    [&] { ++releases; VXMarksMnt::destroyInstance(); VXMarkCreator::destroyInstance(); });
+        // The main window starts the FTP server: give it an account and any free port.
+        VXSettings::instance()->setValue("port", 0, "ftp");
+        VXSettings::instance()->setValue("user", "quorbix", "ftp");
+        VXSettings::instance()->setValue("password", "tovek", "ftp");
+        VXSettings::instance()->setValue("dir", coretest::root().path() + "/ftp", "ftp");
         {
             QVERIFY(!MainFrame::instance());
             MainFrame frame;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ftpcommand.h"
+
+class QFile;
+
+// RETR: never more than one block in memory; each refill replaces what the socket sent.
+class FtpRetrCommand : public FtpCommand
+{
+    Q_OBJECT
+public:
+    FtpRetrCommand(QObject *parent, const QString &fileName, qint64 seekTo = 0);
+    ~FtpRetrCommand() override;
+
+    static constexpr qint64 firstBlockSize = 128 * 1024;
+
+protected:
+    bool startTransfer() override;
+    void beginTransfer() override;
+
+private slots:
+    void refillSocketBuffer(qint64 bytes);
+
+private:
+    QString m_fileName;
+    QFile *m_file;
+    qint64 m_seekTo;
+};

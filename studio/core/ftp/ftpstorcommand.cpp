@@ -1,0 +1,99 @@
+#include "ftpstorcommand.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include "datachannel.h"
+
+FtpStorCommand::FtpStorCommand(QObject *parent, const QString &fileName, bool appendMode,
+                               qint64 seekTo)
+    : FtpCommand(parent)
+    , m_fileName(fileName)
+    , m_file(new QFile(this))
+    , m_appendMode(appendMode)
+    , m_seekTo(seekTo)
+{
+}
+
+FtpStorCommand::~FtpStorCommand()
+{
+    if (!m_started || m_writeFailed)
+        return;
+    if (m_opened) {
+        m_file->close();
+        if (m_created)
+            emit stored(m_fileName);
+        emit reply(QStringLiteral("226 Closing data connection."));
+    } else {
+        emit reply(QStringLiteral("451 Requested action aborted: local error in processing."));
+    }
+}
+
+bool FtpStorCommand::openNewFile()
+{
+    const QFileInfo info(m_fileName);
+    const QString dir = info.path();
+    const QString base = info.completeBaseName();
+    const QString suffix = info.fileName().contains(QLatin1Char('.'))
+        ? QLatin1Char('.') + info.suffix()
+        : QString();
+    QString candidate = m_fileName;
+    for (int n = 1; n <= maxNameTries; ++n) {
+        m_file->setFileName(candidate);
+        if (m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_fileName = candidate;
+            return true;
+        }
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return false; // not a name clash: the folder is missing or not writable
+        candidate = QStringLiteral("%1/%2_%3%4").arg(dir, base).arg(n).arg(suffix);
+    }
+    return false;
+}
+
+bool FtpStorCommand::startTransfer()
+{
+    if (m_appendMode) {
+        m_created = !QFileInfo::exists(m_fileName);
+        m_file->setFileName(m_fileName);
+        m_opened = m_file->open(QIODevice::WriteOnly | QIODevice::Append);
+    } else {
+        m_opened = openNewFile();
+        m_created = m_opened;
+    }
+    if (!m_opened) {
+        deleteLater();
+        return false;
+    }
+    emit reply(QStringLiteral("150 File status okay; about to open data connection."));
+    if (m_seekTo > 0 && !m_appendMode)
+        m_file->seek(m_seekTo);
+    return true;
+}
+
+void FtpStorCommand::beginTransfer()
+{
+    connect(m_socket, &DataChannel::readyRead, this, &FtpStorCommand::acceptNextBlock);
+    acceptNextBlock();
+}
+
+void FtpStorCommand::socketFinished()
+{
+    acceptNextBlock(); // what arrived together with the close
+}
+
+void FtpStorCommand::acceptNextBlock()
+{
+    if (m_writeFailed || !m_opened)
+        return;
+    if (!m_socket->isReady())
+        return;
+    const QByteArray bytes = m_socket->readAll();
+    if (bytes.isEmpty())
+        return;
+    if (m_file->write(bytes) < bytes.size() || !m_file->flush()) {
+        m_writeFailed = true;
+        emit reply(QStringLiteral("451 Requested action aborted. Could not write data to file."));
+        deleteLater();
+    }
+}

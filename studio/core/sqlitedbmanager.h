@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+// Owns the image index connection. Every slot runs on the manager's worker thread only.
+class SqliteDbWorker : public QObject
+{
+    Q_OBJECT
+public:
+    SqliteDbWorker() = default;
+    ~SqliteDbWorker() override;
+
+    static bool isKnownTable(const QString &tableName);
+    bool hasTable(const QString &tableName);
+    bool hasColumn(const QString &tableName, const QString &columnName);
+
+public slots:
+    bool initDatabase();
+    void closeDatabase();
+    bool createAllTables();
+    bool addColumnToTable(const QString &tableName, const QString &columnName,
+                          const QString &columnType);
+    bool insertIntoImageFilesTable(const QString &imageName, const QString &createDateTime);
+    bool insertIntoFtpFilesTable(const QString &imageName, const QString &createDateTime);
+    QList<QString> deleteExpiredRecordsFromImageFilesTable(int days);
+    QList<QString> deleteExpiredRecordsFromFtpFilesTable(int days);
+    QList<QString> keepLatestRecordsInImageFilesTable(int maxCount);
+    QList<QString> keepLatestRecordsInFtpFilesTable(int maxCount);
+    QList<QString> deleteOldestNPercentRecordsFromImageFilesTable();
+    QList<QString> deleteOldestNPercentRecordsFromFtpFilesTable();
+
+private:
+    enum class Selection { Expired, KeepLatest, OldestShare };
+    bool insertRecord(const QString &tableName, const QString &imageName,
+                      const QString &createDateTime);
+    QList<QString> deleteExpiredRecords(const QString &tableName, int days);
+    QList<QString> keepLatestRecords(const QString &tableName, int maxCount);
+    QList<QString> deleteOldestNPercentRecords(const QString &tableName);
+    QList<QString> removeSelected(const QString &tableName, QSqlQuery &select, Selection kind,
+                                  int limit);
+    bool isOpen() const;
+    qint64 countRecords(const QString &tableName, bool *ok);
+
+    QSqlDatabase m_db;
+    QString m_dbFilePath;
+    // Prepared once per open connection: each insert then costs one bind and one step.
+    std::unique_ptr<QSqlQuery> m_insertImage;
+    std::unique_ptr<QSqlQuery> m_insertFtp;
+};
+
+// The process-wide image index. Calls from any thread block until the worker has run them.
+class SqliteDbManager : public QObject
+{
+    Q_OBJECT
+public:
+    static SqliteDbManager *instance();
+    static void destroyInstance();
+
+    bool initDatabase();
+    bool insertIntoImageFilesTable(const QString &imageName, const QString &createDateTime);
+    bool insertIntoFtpFilesTable(const QString &imageName, const QString &createDateTime);
+    QList<QString> deleteExpiredRecordsFromImageFilesTable(int days);
+    QList<QString> deleteExpiredRecordsFromFtpFilesTable(int days);
+    QList<QString> keepLatestRecordsInImageFilesTable(int maxCount);
+    QList<QString> keepLatestRecordsInFtpFilesTable(int maxCount);
+    QList<QString> deleteOldestNPercentRecordsFromImageFilesTable();
+    QList<QString> deleteOldestNPercentRecordsFromFtpFilesTable();
+
+    // Share of the records one freeing step takes, in percent.
+    static constexpr int oldestSharePercent = 10;
+    static constexpr int maxBatch = 3000;
+
+    // Runs f on the worker thread and returns its result (for tests and the schema tools).
+    template <typename R, typename F>
+    R runOnWorker(F f, R initial);
+
+private:
+    SqliteDbManager();
+    ~SqliteDbManager() override;
+
+    QThread *m_thread = nullptr;
+    SqliteDbWorker *m_worker = nullptr;
+};
+
+template <typename R, typename F>
+R SqliteDbManager::runOnWorker(F f, R initial)
+{
+    if (!m_worker || !m_thread)
+        return initial;
+    if (QThread::currentThread() == m_thread)
+        return f(m_worker);
+    R result = initial;
+    if (!QMetaObject::invokeMethod(
+            m_worker, [&] { result = f(m_worker); }, Qt::BlockingQueuedConnection))
+        return initial;
+    return result;
+}

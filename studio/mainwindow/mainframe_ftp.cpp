@@ -1,0 +1,85 @@
+#include "mainframe.h"
+
+#include "ftpserver.h"
+#include "vxi18nutil.h"
+#include "vxsettings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+struct FtpSettings {
+    int port = 0;
+    QString user;
+    QString password;
+    QString dir;
+    bool operator==(const FtpSettings &o) const
+    {
+        return port == o.port && user == o.user && password == o.password && dir == o.dir;
+    }
+};
+
+FtpSettings readFtpSettings()
+{
+    VXSettings *s = VXSettings::instance();
+    const QString group = QStringLiteral("ftp");
+    FtpSettings f;
+    f.port = s->value(QStringLiteral("port"), group).toInt();
+    f.user = s->value(QStringLiteral("user"), group).toString();
+    f.password = s->value(QStringLiteral("password"), group).toString();
+    f.dir = s->value(QStringLiteral("dir"), group).toString();
+    return f;
+}
+
+} // namespace
+
+void MainFrame::startFtpServer()
+{
+    const FtpSettings f = readFtpSettings();
+    if (!QDir(f.dir).exists() && !QDir().mkpath(f.dir)) {
+        toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error"))
+                  + QStringLiteral(":") + f.dir,
+              3000, 12, -1, -1);
+        return;
+    }
+    if (f.user.isEmpty() || f.password.isEmpty()) {
+        // An empty password would let anyone in who knows the user name (or none at all).
+        qWarning() << "MainFrame::startFtpServer... no FTP user or password, server not started";
+        toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Password_Unreadable")),
+              3000, 12, -1, -1);
+        return;
+    }
+    stopFtpServer();
+    auto *server = new FtpServer(nullptr, f.dir, f.port, f.user, f.password, false, false);
+    if (!server->isListening()) {
+        qWarning() << "MainFrame::startFtpServer... cannot listen on port" << f.port << server->errorString();
+        toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
+                  + QStringLiteral(" ") + QString::number(f.port),
+              3000, 12, -1, -1);
+        delete server;
+        return;
+    }
+    m_ftpThread = new QThread(this);
+    m_ftpThread->setObjectName(QStringLiteral("FtpServer"));
+    m_ftpServer = server;
+    m_ftpServer->moveToThread(m_ftpThread);
+    m_ftpThread->start(QThread::InheritPriority);
+}
+
+void MainFrame::stopFtpServer()
+{
+    if (!m_ftpThread)
+        return;
+    if (m_ftpServer)
+        QMetaObject::invokeMethod(m_ftpServer, &QObject::deleteLater, Qt::QueuedConnection);
+    m_ftpThread->quit();
+    if (!m_ftpThread->wait(3000)) {
+        m_ftpThread->terminate();
+        m_ftpThread->wait();
+    }
+    delete m_ftpThread;
+    m_ftpThread = nullptr;
+    m_ftpServer = nullptr;
+}
