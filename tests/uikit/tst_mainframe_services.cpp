@@ -36,12 +36,19 @@ void TstMainFrameServices::toastNeedsWindow()
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         MainFrame::toast("saved", 1000);
-        const auto toasts = frame.findChildren<ToastLabel *>();
-        QCOMPARE(toasts.size(), 1);
-        QCOMPARE(toasts.first()->text(), QString("saved"));
+        // The frame may toast on its own at start (an FTP server it could not start).
+        QList<ToastLabel *> saved;
+        for (ToastLabel *t : frame.findChildren<ToastLabel *>())
+            if (t->text() == QLatin1String("saved"))
+                saved << t;
+        QCOMPARE(saved.size(), 1);
     }
-    QCOMPARE(MainFrame::toastCalls().size(), 2);
-    QVERIFY(!MainFrame::toastCalls().first().hadWindow);
+    const auto calls = MainFrame::toastCalls();
+    QVERIFY(calls.size() >= 2);
+    QCOMPARE(calls.first().text, QString("before"));
+    QVERIFY(!calls.first().hadWindow);
+    QCOMPARE(calls.last().text, QString("saved"));
+    QVERIFY(calls.last().hadWindow);
 }
 
 void TstMainFrameServices::parentOfParentlessDialogs()
