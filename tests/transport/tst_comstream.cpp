@@ -288,17 +288,13 @@ void TestComStream::comNumbers_data()
     QTest::addColumn<int>("number"); // 0: no COM number
     QTest::addColumn<bool>("backToPath");
     QTest::newRow("ttyS0") << "/dev/ttyS0" << 1 << true;
-    QTest::newRow("ttyS255") << "/dev/ttyS255" << 256 << true;
-    QTest::newRow("ttyUSB0") << "/dev/ttyUSB0" << 257 << true;
-    QTest::newRow("ttyUSB3") << "/dev/ttyUSB3" << 260 << true;
-    QTest::newRow("ttyACM0") << "/dev/ttyACM0" << 513 << true;
-    QTest::newRow("ttyACM65022") << "/dev/ttyACM65022" << 65535 << true;
+    QTest::newRow("ttyS98") << "/dev/ttyS98" << 99 << true;
     QTest::newRow("override wins") << QString::fromLatin1(m_pty.slavePath) << 7 << true;
-    // numbers that would land in the next family's range name another device
-    QTest::newRow("ttyS256") << "/dev/ttyS256" << 0 << false;
-    QTest::newRow("ttyUSB256") << "/dev/ttyUSB256" << 0 << false;
-    QTest::newRow("ttyACM65023") << "/dev/ttyACM65023" << 0 << false;
-    QTest::newRow("sign") << "/dev/ttyUSB-1" << 0 << false;
+    // numbers from 100 belong to the COM table: only listed ports get one
+    QTest::newRow("ttyS99") << "/dev/ttyS99" << 0 << false;
+    QTest::newRow("ttyUSB0 not present") << "/dev/ttyUSB0" << 0 << false;
+    QTest::newRow("ttyACM0 not present") << "/dev/ttyACM0" << 0 << false;
+    QTest::newRow("sign") << "/dev/ttyS-1" << 0 << false;
     QTest::newRow("plus") << "/dev/ttyS+2" << 0 << false;
     QTest::newRow("suffix") << "/dev/ttyS2x" << 0 << false;
     QTest::newRow("bare prefix") << "/dev/ttyS" << 0 << false;

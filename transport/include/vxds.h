@@ -61,6 +61,18 @@ typedef struct SerialSettings {
     uint8_t flow;       /* 0 none, 1 RTS/CTS, 2 XON/XOFF */
 } SerialSettings;
 
+/* 12 bytes: one USB identity the enumeration matches interfaces against. */
+typedef struct UsbIdentity {
+    uint16_t vendor;
+    uint16_t product_mask;
+    uint16_t product;      /* exact id, or the low end of a range */
+    uint8_t type;          /* DeviceEntry type given to a matching interface */
+    uint8_t unused;
+    uint16_t product_high; /* high end of the range; not above product: exact match */
+    uint8_t interface_number;
+    uint8_t has_interface; /* 1: the interface number must match, 0: no interface named */
+} UsbIdentity;
+
 /* 9216 bytes: one opened device in the cross-process record table. */
 enum {
     VXDS_CMD_PATH = 1u << 0,
@@ -118,6 +130,19 @@ VXDS_EXPORT int vxds_change_serial_settings(vxds_handle h, const SerialSettings 
 VXDS_EXPORT int vxds_get_info(const VXDS_CHAR16 *text, int *vendor_id, int *product_id,
                               int *interface_number, uint8_t *has_interface);
 
+/* USB and serial enumeration. Kind filters: bit n admits DeviceEntry type n. */
+VXDS_EXPORT int vxds_enum_usb_device(DeviceEntry *entries, int capacity);
+VXDS_EXPORT int vxds_enum_usb_device_ex(DeviceEntry *entries, int capacity, int own_kinds,
+                                        int group1_kinds, int group5_kinds,
+                                        const UsbIdentity *extra, int extra_count,
+                                        int other_kinds);
+/* path receives at most 255 characters and a NUL */
+VXDS_EXPORT int vxds_get_usbser_path(int com_number, VXDS_CHAR16 *path);
+VXDS_EXPORT int vxds_get_port_info_from_reg(DeviceEntry *entry, int com_number,
+                                            uint8_t *is_virtual);
+VXDS_EXPORT int vxds_enum_serial_ports(SerialSettings *ports, int capacity);
+VXDS_EXPORT int vxds_detect_serial_settings(SerialSettings *ports, int count, int answer_ms);
+
 /* logging: levels 0..6, both 0 at load (nothing is written) */
 VXDS_EXPORT void VXSetLogLevel(unsigned level);
 VXDS_EXPORT void VXSetLogFileLevel(int level);
@@ -144,6 +169,10 @@ static_assert(sizeof(SerialSettings) == 12, "SerialSettings is a 12-byte record"
 static_assert(offsetof(SerialSettings, baud) == 4 && offsetof(SerialSettings, data_bits) == 8
                   && offsetof(SerialSettings, flow) == 11,
               "SerialSettings layout");
+static_assert(sizeof(UsbIdentity) == 12 && offsetof(UsbIdentity, type) == 6
+                  && offsetof(UsbIdentity, product_high) == 8
+                  && offsetof(UsbIdentity, has_interface) == 11,
+              "UsbIdentity layout");
 static_assert(sizeof(strucCorvathCmd) == 9216, "strucCorvathCmd is a 9216-byte record");
 static_assert(offsetof(strucCorvathCmd, name) == 512 && offsetof(strucCorvathCmd, sn) == 768
                   && offsetof(strucCorvathCmd, data0) == 896

@@ -3,17 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "comtable.h"
+#include "tty_ports.h"
+
 namespace vxos {
 
 namespace {
 
-struct Family
-{
-    const char *prefix;
-    unsigned first;
-};
-// COM numbers by device family; serial enumeration uses the same table.
-const Family k_families[] = { { "/dev/ttyS", 1 }, { "/dev/ttyUSB", 257 }, { "/dev/ttyACM", 513 } };
+const char k_standard[] = "/dev/ttyS"; // ttyS<k> is COM k+1; every other port: the COM table
 
 // VX_SERIAL_PORTS="7=/dev/pts/5;8=/dev/ttyUSB0"
 template <typename F> void for_each_override(F &&f)
@@ -50,12 +47,17 @@ std::string com_port_path(unsigned number)
         found = path;
         return true;
     });
-    if (!found.empty())
+    if (!found.empty() || number == 0 || number > 65535)
         return found;
-    for (int i = int(sizeof k_families / sizeof *k_families) - 1; i >= 0; --i) {
-        if (number >= k_families[i].first)
-            return k_families[i].prefix + std::to_string(number - k_families[i].first);
+    const std::string key = com_table_key(number);
+    if (!key.empty()) {
+        if (key[0] == '/')
+            return key;
+        TtyPort port;
+        return tty_port_by_key(key, port) ? port.node : std::string();
     }
+    if (number < k_first_table_number)
+        return k_standard + std::to_string(number - 1);
     return {};
 }
 
@@ -68,22 +70,18 @@ unsigned com_port_number(const std::string &path)
         found = n;
         return true;
     });
-    if (found)
+    if (found || path.empty())
         return found;
-    const size_t families = sizeof k_families / sizeof *k_families;
-    for (size_t i = 0; i < families; ++i) {
-        const Family &f = k_families[i];
-        const size_t len = std::strlen(f.prefix);
-        if (path.compare(0, len, f.prefix) != 0 || path.size() == len
-            || path.find_first_not_of("0123456789", len) != std::string::npos)
-            continue;
-        // past its family's range a number would name a device of the next family
-        const unsigned long end = i + 1 < families ? k_families[i + 1].first : 65536;
+    const size_t len = sizeof k_standard - 1;
+    if (path.compare(0, len, k_standard) == 0 && path.size() > len && path.size() - len <= 5
+        && path.find_first_not_of("0123456789", len) == std::string::npos) {
         const unsigned long k = std::strtoul(path.c_str() + len, nullptr, 10);
-        if (path.size() - len <= 5 && f.first + k < end)
-            return unsigned(f.first + k);
+        if (k + 1 < k_first_table_number)
+            return unsigned(k + 1);
     }
-    return 0;
+    // only ports the system lists (or the settings name) get a number from the table
+    TtyPort port;
+    return tty_port_by_node(path, port) ? com_table_number(port.key) : 0;
 }
 
 } // namespace vxos

@@ -55,7 +55,7 @@ int tty_queued(int fd);
 uint32_t tty_error_count(int fd);
 
 // COM number <-> device path. VX_SERIAL_PORTS ("7=/dev/pts/5;8=/dev/ttyUSB0") wins, then
-// ttyS<k> = k+1, ttyUSB<k> = 257+k, ttyACM<k> = 513+k.
+// ttyS<k> = k+1, then the stable COM table (comtable.h) for every other port.
 std::string com_port_path(unsigned number);
 unsigned com_port_number(const std::string &path);
 

@@ -108,7 +108,8 @@ static std::string trim(const std::string &s)
     return s.substr(b, e - b);
 }
 
-int profile_int(const std::string &text, const char *section, const char *key, int def)
+bool profile_text(const std::string &text, const char *section, const char *key,
+                  std::string &value)
 {
     constexpr size_t k_max_profile_line = 8192;
     bool in_section = false;
@@ -136,38 +137,56 @@ int profile_int(const std::string &text, const char *section, const char *key, i
         const size_t eq = line.find('=');
         if (eq == std::string::npos || !key_equal(trim(line.substr(0, eq)), key))
             continue;
-        // First key wins; leading digits count, anything else gives 0.
-        const std::string value = trim(line.substr(eq + 1));
-        size_t i = 0;
-        bool negative = false;
-        if (i < value.size() && (value[i] == '-' || value[i] == '+'))
-            negative = value[i++] == '-';
-        long long v = 0;
-        while (i < value.size() && value[i] >= '0' && value[i] <= '9') {
-            v = v * 10 + (value[i++] - '0');
-            if (v > (long long)INT_MAX + 1)
-                v = (long long)INT_MAX + 1;
-        }
-        v = negative ? -v : v;
-        if (v > INT_MAX)
-            v = INT_MAX;
-        return int(v);
+        value = trim(line.substr(eq + 1)); // first key wins
+        return true;
     }
-    return def;
+    return false;
+}
+
+int profile_int(const std::string &text, const char *section, const char *key, int def)
+{
+    std::string value;
+    if (!profile_text(text, section, key, value))
+        return def;
+    // Leading digits count, anything else gives 0.
+    size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        negative = value[i++] == '-';
+    long long v = 0;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9') {
+        v = v * 10 + (value[i++] - '0');
+        if (v > (long long)INT_MAX + 1)
+            v = (long long)INT_MAX + 1;
+    }
+    v = negative ? -v : v;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    return int(v);
+}
+
+static std::string settings_text()
+{
+    const std::string path = settings_path();
+    if (path.empty())
+        return {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string setting_text(const char *key, const std::string &def)
+{
+    std::string value;
+    return profile_text(settings_text(), "main", key, value) ? value : def;
 }
 
 int setting(const char *key, int def)
 {
-    const std::string path = settings_path();
-    int value = def;
-    if (!path.empty()) {
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            std::ostringstream text;
-            text << file.rdbuf();
-            value = profile_int(text.str(), "main", key, def);
-        }
-    }
+    const int value = profile_int(settings_text(), "main", key, def);
     VXLOG(5, "%s=%i", key, value);
     return value;
 }

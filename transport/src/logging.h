@@ -17,6 +17,10 @@ int setting(const char *key, int default_value);
 // A private-profile integer reader over the text of an ini file.
 int profile_int(const std::string &text, const char *section, const char *key,
                 int default_value);
+// Text value from the settings file, section "main", or def when the key is missing.
+std::string setting_text(const char *key, const std::string &def);
+bool profile_text(const std::string &text, const char *section, const char *key,
+                  std::string &value);
 std::string settings_path();
 std::string log_path();
 void reload_settings_at_load();

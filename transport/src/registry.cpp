@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/file.h>
@@ -272,6 +273,26 @@ bool stream_key_registered(const std::u16string &key)
         return false;
     CShareMemoryCtrl ctrl;
     return ctrl.cmpShareMemory(key.c_str()) != 0;
+}
+
+int prune_path_keys(const std::function<bool(const std::u16string &)> &gone)
+{
+    int removed = 0;
+    run(path_table(), [&](void *view) {
+        Slot *s = slots(view);
+        for (int i = 0; i < k_path_slots; ++i) {
+            if (!s[i][0])
+                continue;
+            const std::u16string key(s[i], wlen(s[i], k_path_slot_chars - 1));
+            if (gone(key)) {
+                VXLOG(5, "%s NotExist ShareMemory%i=%ls", "prune_path_keys", i, s[i]);
+                std::memset(s[i], 0, sizeof s[i]);
+                ++removed;
+            }
+        }
+        return 1;
+    });
+    return removed;
 }
 
 } // namespace vxds

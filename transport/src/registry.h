@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "vxds.h"
@@ -18,5 +19,8 @@ static_assert(k_record_table_size == 589824, "record table size");
 bool register_stream_key(const std::u16string &key);
 void unregister_stream_key(const std::u16string &key);
 bool stream_key_registered(const std::u16string &key);
+
+// Clears every path-table key for which gone() is true; returns how many went.
+int prune_path_keys(const std::function<bool(const std::u16string &)> &gone);
 
 } // namespace vxds

@@ -1,0 +1,6 @@
+# Discovery of the kit: the UDP protocol and engine, serial and USB discovery.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Network)
+target_sources(VXDeviceKit PRIVATE
+    vxudpprotocol.h vxudpprotocol.cpp
+)
+target_link_libraries(VXDeviceKit PUBLIC Qt5::Network)
