@@ -1,6 +1,7 @@
 // The studio's start-up and shut-down.
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
+#include "usbdevicemanager.h"
 #include "vxapplibrary.h"
 #include "vxcontrolcreator.h"
 #include "vxconfig.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
     monitor->start(QThread::InheritPriority);
 
     auto *window = new MainFrame;
+    USBDeviceManager::instance()->registerNotification(window->winId());
     if (exitAfterStart)
         QTimer::singleShot(0, app, &QCoreApplication::quit);
     else
@@ -72,6 +74,7 @@ int main(int argc, char *argv[])
 
     const int rc = app->exec();
 
+    USBDeviceManager::release();
     monitor->stop();
     monitor->quit();
     if (!monitor->wait(3000)) {
