@@ -36,6 +36,7 @@ inline void startStudioCore()
     writeSoftwareIni(coretest::dataDir() + QStringLiteral("/Quorbix"));
     coretest::initConfigKeepingTestHandler();
     VXSettings::instance()->init();
+    VXSettings::instance()->applyLanguage(QStringLiteral("en"));
 }
 
 } // namespace mwtest
