@@ -206,6 +206,8 @@ void MainPageClient::initToolbar()
     for (const Entry &e : kButtons) {
         ToolButtonEx *b = VXUIHelper::createIconToolButton(QLatin1String(e.name), tr_(e.key),
                                                            QLatin1String(e.icon), QLatin1String(e.checked));
+        // One 52 px bar: the icon beside its text reads better than under it.
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(b, &QAbstractButton::clicked, this, &MainPageClient::OnToolBarBtnClicked);
         if (qstrcmp(e.name, "Id_Btn_SETUP") == 0)
             lay->addStretch(1);

@@ -341,7 +341,6 @@ WDeviceList::WDeviceList(QWidget *parent)
     m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_layout->addStretch(5);
     m_scroll->setWidget(m_content);
     lay->addWidget(m_scroll);
 }
@@ -618,7 +617,6 @@ void WDeviceList::clear()
     m_groups.clear();
     while (QLayoutItem *item = m_layout->takeAt(0))
         delete item;
-    m_layout->addStretch(5);
 }
 
 void WDeviceList::clearDiscoveredDevices()
