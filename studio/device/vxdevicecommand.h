@@ -267,3 +267,4 @@ private:
     std::atomic<bool> m_stopping{false};
     bool m_inlineJobs = false;
 };
+Q_DECLARE_METATYPE(VXDeviceCommandPtr)

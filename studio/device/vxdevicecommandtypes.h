@@ -95,7 +95,6 @@ struct ImageRequestParams
 };
 
 Q_DECLARE_METATYPE(ChangedCmdInfo)
-Q_DECLARE_METATYPE(VXDeviceCommandPtr)
 Q_DECLARE_METATYPE(PFUNResultProcessing)
 Q_DECLARE_METATYPE(_struResultUserData)
 Q_DECLARE_METATYPE(_struResultUserDatas)

@@ -45,7 +45,43 @@ bool VXDeviceConfig::readEvents(const QString &path)
     QDomDocument doc;
     if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Event"))
         return false;
-    // Trigger sets are copied into pages by the page framework's records.
+    const QDomElement root = doc.documentElement();
+    for (const QDomElement &command : elementsBelow(root, QStringLiteral("Command"))) {
+        const QString ids = command.attribute(QStringLiteral("Id"));
+        if (ids.isEmpty())
+            continue;
+        _tagVXPropertyTriggers set;
+        for (QDomNode n = command.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            const QDomElement group = n.toElement();
+            if (group.isNull() || group.tagName() != QLatin1String("Triggers"))
+                continue;
+            _tagVXPropertyTriggerCondition condition;
+            condition.mode = group.hasAttribute(QStringLiteral("Flag"))
+                    && group.attribute(QStringLiteral("Flag")).toInt() == 1
+                ? 1
+                : 0;
+            for (const QDomElement &t : elementsBelow(group, QStringLiteral("Trigger"))) {
+                _tagVXPropertyTrigger trigger;
+                trigger.link = t.attribute(QStringLiteral("Link"));
+                trigger.value = t.text();
+                trigger.flag = t.attribute(QStringLiteral("Flag")).toInt();
+                condition.conditions.append(trigger);
+            }
+            if (!condition.conditions.isEmpty())
+                set.addCondition(condition);
+        }
+        if (set.isEmpty())
+            continue;
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
+            auto it = m_triggers.find(id);
+            if (it == m_triggers.end()) {
+                m_triggers.insert(id, set);
+                continue;
+            }
+            for (const _tagVXPropertyTriggerCondition &c : qAsConst(set.conditions))
+                it.value().addCondition(c);
+        }
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vxpropertyinfo.h"
+
 #include <QMap>
 #include <QObject>
 #include <QStringList>
@@ -29,6 +31,7 @@ public:
     QStringList getLenCmds();
     bool setLenValue(const QString &cmd, const QString &value);
 
+    const QMap<QString, _tagVXPropertyTriggers> &triggerSets() const { return m_triggers; }
     const QMap<QString, QString> &refs() const { return m_refs; }
     const QStringList &endCmds() const { return m_endCmds; }
     const QStringList &syncCmds() const { return m_syncCmds; }
@@ -39,6 +42,7 @@ public:
     const QMap<QString, QStringList> &scripts() const { return m_scripts; }
 
     // Filled in code by tests and by the readers.
+    QMap<QString, _tagVXPropertyTriggers> m_triggers;
     QMap<QString, QString> m_refs;
     QStringList m_endCmds;
     QStringList m_syncCmds;
