@@ -2,6 +2,7 @@
 
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
+#include "vxpageitem.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,7 +22,8 @@ class VXDeviceConnector;
 class VXDeviceCommandThread;
 struct _tagVXPropertyInfo;
 struct _tagVXPropertyItem;
-struct VXPageItem;
+struct _tagVXPropertyParam;
+class VXPropertyValue;
 
 // One connected device's model: its three answer lists, pending edits and their history,
 // configuration libraries, image parameters and its command thread.
@@ -208,6 +210,20 @@ public:
     // ---- pages --------------------------------------------------------------------
     QStringList pageNames() const;
     QStringList configLibIdTexts() const;
+    bool bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyParam &out, ConfigLib *lib = nullptr);
+    bool bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *values, ConfigLib *lib = nullptr);
+    _tagVXPropertyInfo *loadBarcodePages(const QString &fileName, VXPropertyValue *values,
+                                         const QString &pageId = QString(), ConfigLib *lib = nullptr);
+    _tagVXPropertyInfo *loadRfidPages(const QString &fileName, VXPropertyValue *values,
+                                      const QString &pageId = QString());
+    _tagVXPropertyInfo *loadToolPages(const QString &fileName, VXPropertyValue *values);
+    _tagVXPropertyInfo *readBarcodePageSet(const QString &fileName, const QString &pageId);
+    bool hasSupportedItems(const QString &fileName);
+    bool loadPropertyInfos(QVector<ChangedCmdInfo> &records);
+    QMap<QString, VXPageItem> &pageItems();
+    bool buildPageItems();
+    bool collectExportableCmds(QMap<QString, VXPageItem> &exportable,
+                               QMap<QString, VXPageItem> &restricted);
 
 signals:
     void cmdChanged(QStringList cmds, bool bEmitValueChanged = false);
@@ -256,7 +272,7 @@ private:
     bool m_vision = false;
     int m_refX = 0, m_refY = 0;
     QByteArray m_rangeCache[4];
-    QMap<QString, VXPageItem> *m_pageItems = nullptr;
+    QMap<QString, VXPageItem> m_pageItems;
     int m_atlslpState = -1;
     bool m_atlslpRestore = false;
     QString m_atlslpValue, m_atlslpExport;

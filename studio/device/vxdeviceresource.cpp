@@ -116,9 +116,15 @@ _tagVXPropertyInfo *VXDeviceResource::readRfidPage(const QString &fileName, cons
     return readPage(fileName, pageId, true);
 }
 
-bool VXDeviceResource::bindPages(_tagVXPropertyInfo *, VXPropertyValue *, bool) // seam
+bool VXDeviceResource::bindPages(_tagVXPropertyInfo *info, VXPropertyValue *values, bool rfid)
 {
-    return false;
+    if (!m_connector || !m_connector->command())
+        return false;
+    VXDeviceCommand *model = m_connector->command();
+    VXDeviceConfigs::instance()->applyRules(info, rfid, model->lenValues());
+    translatePageSet(info);
+    model->bindPropertyInfo(info, values, nullptr);
+    return true;
 }
 
 bool VXDeviceResource::translatePageSet(_tagVXPropertyInfo *info)

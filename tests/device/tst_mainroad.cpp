@@ -3,6 +3,10 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxlogineddevicesmanage.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertyvalue.h"
+
+#include <memory>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -40,6 +44,15 @@ void TestMainRoad::mainRoad()
     QVERIFY(!model->getOriginalValueString("BEPVOL").isEmpty());
     QVERIFY(model->isCmdSupported("INTERF"));
 
+    // A page binds to the device's values.
+    const auto boundBeeper = [model] {
+        VXPropertyValue values;
+        std::unique_ptr<_tagVXPropertyInfo> pages(model->loadBarcodePages("Page Global Settings", &values));
+        return pages ? values["GlobalSettings"]["Illumination"].value("BEPVOL").value.toString()
+                     : QString("no page");
+    };
+    QCOMPARE(boundBeeper(), QString("1"));
+
     // A "#" edit is applied at once and recorded once the device acknowledged it.
     QSignalSpy history(model, &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
@@ -51,6 +64,7 @@ void TestMainRoad::mainRoad()
     QVERIFY(DeviceFixture::waitFor([&] { return values.count() == 1; }));
     QCOMPARE(values.first().first().toMap().value("BEPVOL").toString(), QString("2"));
     QCOMPARE(history.last().first().toBool(), true);
+    QCOMPARE(boundBeeper(), QString("2"));
     if (backend != DeviceFixture::Offline) {
         const QList<DeviceFrame> frames = device.frames();
         QCOMPARE(frames.size(), 1);
