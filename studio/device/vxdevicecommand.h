@@ -187,6 +187,7 @@ public:
     bool rebuildConfigLibs();
     bool syncSettingsEx(bool emitChanged, bool valueChanged);
     static bool syncSettingsExJob(VXDeviceCommand *model, const QVariant &param = QVariant());
+    static constexpr int SyncImageEmptyAnswer = -30;
     int syncImageSettings();
     // The lengths this device reported for the family's GetLenCmds ids.
     QMap<QString, QString> lenValues() const { return m_lenValues; }

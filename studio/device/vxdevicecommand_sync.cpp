@@ -340,7 +340,8 @@ int VXDeviceCommand::syncImageSettings()
     bool ok = false;
     const int code = queryInto(QStringLiteral("@IMGFMT,GWH,GET^,TGT^,GLI^"), map, ok);
     if (!ok)
-        return code;
+        // An answer without commands must not read as success to the reopening loop.
+        return code == 0 ? VXDeviceCommand::SyncImageEmptyAnswer : code;
     if (!map.contains(QStringLiteral("IMGGWH"))) {
         onModelThread([&] {
             for (auto it = map.cbegin(); it != map.cend(); ++it)
