@@ -497,6 +497,8 @@ def _model_init(reader, attrs):
     reader.wanted_close = False
     reader.wanted_delay = 0
     reader.malformed = False
+    reader.logins = 0
+    reader.login_reply = '{"resId":"VXS-VC200","maxSolutions":8}\x06'
     for name, a in attrs.items():
         if "current" in a and name in reader.table:
             reader.table[name].value = a["current"]
@@ -513,6 +515,11 @@ def _model_answer_one(self, command):
     name = command[:6]
     if not hasattr(self, "stored"):
         return _plain_answer_one(self, command)
+    if name == "USRLGI":
+        self.logins += 1
+        return self.login_reply
+    if name == "USRLGO":
+        return "\x06"
     script = self.scripts.get(name)
     if script:
         step = script.pop(0)
@@ -629,6 +636,9 @@ def _model_control(self, line):
     elif word == "script":
         cmd, _, replies = arg.partition(" ")
         reader.scripts[cmd] = replies.split()
+    elif word == "login":
+        # "login JSON" answers the vision login with JSON; "login nak" refuses it.
+        reader.login_reply = STATUS_BYTES[arg] if arg in STATUS_BYTES else arg + "\x06"
     elif word == "rtt":
         self.rtt_ms = int(arg or 0)
     elif word == "rate":

@@ -5,10 +5,12 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxi18nutil.h"
 #include "vxdevicekitprivate.h"
 #include "vxlogineddevicesmanage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QThread>
@@ -152,6 +154,13 @@ void DeviceFixture::prepareEnvironment()
     if (qEnvironmentVariableIsEmpty("VX_DATA_PATH"))
         qputenv("VX_DATA_PATH", dataDir.path().toUtf8());
     VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+    static bool initialised = false;
+    if (!initialised) {
+        initialised = true;
+        VXConfig::instance()->init();
+        QDir().mkpath(VXConfig::instance()->dataPath() + QStringLiteral("/models"));
+        VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
+    }
     VXDeviceConfigs::instance()->init();
 }
 
