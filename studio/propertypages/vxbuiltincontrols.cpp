@@ -1,0 +1,3 @@
+#include "vxcontrolcreator.h"
+
+void VXControlsMnt::registerDefaultControls() { VXControlCreator::instance(); }

@@ -1,0 +1,5 @@
+#include "vxpropertywidget.h"
+
+VXPropertyWidget::VXPropertyWidget(QWidget *parent) : QWidget(parent) {}
+
+VXPropertyWidget::~VXPropertyWidget() = default;
