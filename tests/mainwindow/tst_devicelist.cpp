@@ -4,6 +4,7 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 #include "labelex.h"
+#include "vxdeviceconfigs.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -58,6 +59,7 @@ private slots:
     void selection();
     void rowTexts();
     void boxItem();
+    void catalogueRejects();
 };
 
 void TstDeviceList::groupsAndHeights()
@@ -335,6 +337,21 @@ void TstDeviceList::boxItem()
     list.updateDevice("ID_DEVGROUP_NETWORK", "base1", base, false);
     QVERIFY(!box->secondRow());
     QCOMPARE(box->height(), 56);
+}
+
+void TstDeviceList::catalogueRejects()
+{
+    VXDeviceConfigs::initInstance();
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    WDeviceGroupItem *network = list.findGroup("ID_DEVGROUP_NETWORK");
+    QVERIFY(!network->addDevice("x", net("X", "10.0.0.1", "NO-SUCH-MODEL")));
+    QVERIFY(!list.updateDevice("ID_DEVGROUP_NETWORK", "x", net("X", "10.0.0.1", "NO-SUCH-MODEL"), false));
+    QVERIFY(network->items().isEmpty());
+    // Known models are listed with or without the maker's prefix.
+    QVERIFY(list.updateDevice("ID_DEVGROUP_NETWORK", "y", net("Y", "10.0.0.2", "FR100"), false));
+    QCOMPARE(network->items().size(), 1);
+    VXDeviceConfigs::release();
 }
 
 MW_TEST_MAIN(TstDeviceList)

@@ -1,6 +1,6 @@
 #include "wdevicelist.h"
 
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicealias.h"
 #include "vxi18nutil.h"
 #include "wdevicelistitem.h"
@@ -132,7 +132,7 @@ WBaseDeviceListItem *WDeviceGroupItem::findItem(const QString &deviceId, bool de
 
 bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
 {
-    if (!DeviceCatalog::isDeviceSupported(infos.value(QStringLiteral("Product Name")),
+    if (!VXDeviceConfigs::instance()->isDeviceAllowed(infos.value(QStringLiteral("Product Name")),
                                           infos.value(QStringLiteral("ZQI SUPPORT"))))
         return false;
     if (WBaseDeviceListItem *item = findItem(deviceId, false)) {

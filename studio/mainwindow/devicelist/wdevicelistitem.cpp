@@ -1,6 +1,6 @@
 #include "wdevicelistitem.h"
 
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
 #include "labelex.h"
 #include "vxiconhelper.h"
 #include "vxuihelper.h"
@@ -138,7 +138,7 @@ void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
         m_info->setFullText(text);
     }
     m_picture->clear();
-    const QString picture = DeviceCatalog::devicePicture(m_infos[QStringLiteral("Product Name")],
+    const QString picture = VXDeviceConfigs::instance()->devicePicture(m_infos[QStringLiteral("Product Name")],
                                                          m_infos[QStringLiteral("PRNQRY")]);
     if (isOne(m_infos, "Gr En") && isOne(m_infos, "Gr Role"))
         VXUIHelper::setScaledPixmap(m_picture, picture, QStringLiteral("://res/icon/mainDevice.png"));
