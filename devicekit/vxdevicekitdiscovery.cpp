@@ -2,11 +2,19 @@
 // engine, filing their results in the device tables, and the two lists the studio reads.
 #include "vxdevicekitprivate.h"
 
+#include "idatastreamreadwrite.h"
+#include "vxbroadcastdeviceenum.h"
+#include "vxdeviceconnectorprivate.h"
 #include "vxdevicekitlog.h"
+#include "vxserialportdeviceenum.h"
+#include "vxudpprotocol.h"
 
 #include <vxds.h>
 
+#include <QElapsedTimer>
 #include <QHostAddress>
+#include <QTextCodec>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -83,8 +91,15 @@ void VXDeviceKitPrivate::onSerialPortDeviceEnumEnd(DSEnumDeviceSetting *pDeviceS
 {
     if (!pDeviceSetting)
         return;
+    // A device the kit holds open cannot be opened by the pass; its record stays.
+    DSDeviceSettingMap kept;
+    for (const DSDeviceHandle &handle : connections(CommandPort)) {
+        if (handle.connectType == 1 && m_localDevices.contains(handle.deviceId)
+            && !pDeviceSetting->contains(handle.deviceId))
+            kept.insert(handle.deviceId, m_localDevices.take(handle.deviceId));
+    }
     qDeleteAll(m_localDevices);
-    m_localDevices.clear();
+    m_localDevices = kept;
     for (auto it = pDeviceSetting->cbegin(); it != pDeviceSetting->cend(); ++it) {
         m_localDevices.insert(it.key(), it.value());
         emit deviceUpdated(it.key(), it.value()->info);
@@ -175,48 +190,224 @@ int VXDeviceKitPrivate::getAllNetDevices(QMap<QString, VXDeviceInfoMap> &devices
     return devices.size();
 }
 
-// ---- scan control (engines follow) --------------------------------------------------------
-
-void VXDeviceKitPrivate::startSerialEnum() {}
+// ---- scan control --------------------------------------------------------------------------
 
 bool VXDeviceKitPrivate::startDeviceScan(EScanType type, int refreshMs)
 {
-    Q_UNUSED(refreshMs)
     pruneNetworkDevices(type);
     startSerialEnum();
-    return !(type & ScanNetwork);
+    if (!(type & ScanNetwork))
+        return true;
+    if (!m_broadcastEnum) {
+        m_broadcastEnum = new VXBroadcastDeviceEnum(this);
+        VXBroadcastDeviceEnum *e = m_broadcastEnum.data();
+        connect(e, &VXBroadcastDeviceEnum::deviceUpdated, this,
+                &VXDeviceKitPrivate::OnBroadcastDeviceUpdated);
+        connect(e, &VXBroadcastDeviceEnum::deviceOffLine, this, &VXDeviceKitPrivate::deviceOffLine);
+        connect(e, &VXBroadcastDeviceEnum::deviceNetworkChanged, this,
+                &VXDeviceKitPrivate::deviceNetworkChanged);
+        connect(e, &VXBroadcastDeviceEnum::deviceAliasChanged, this,
+                &VXDeviceKitPrivate::deviceAliasChanged);
+        connect(e, &VXBroadcastDeviceEnum::deviceNetworkGroup, this,
+                &VXDeviceKitPrivate::deviceNetworkGroup);
+        e->setCheckAliveTime(m_aliveTime);
+    }
+    return m_broadcastEnum->startScan(refreshMs);
 }
 
 bool VXDeviceKitPrivate::refreshDeviceScan(EScanType type)
 {
     pruneNetworkDevices(type);
     startSerialEnum();
+    if (m_broadcastEnum)
+        m_broadcastEnum->refreshScan();
     return true;
 }
 
 bool VXDeviceKitPrivate::stopDeviceScan(EScanType type)
 {
-    Q_UNUSED(type)
+    if ((type & ScanNetwork) && m_broadcastEnum)
+        m_broadcastEnum->stopScan();
     return true;
 }
 
-void VXDeviceKitPrivate::pauseBroadcastDeviceEnum(bool pause) { Q_UNUSED(pause) }
-void VXDeviceKitPrivate::pauseBroadcastDeviceCheckOffLine(bool pause) { Q_UNUSED(pause) }
-void VXDeviceKitPrivate::setRefreshTime(int seconds) { Q_UNUSED(seconds) }
-void VXDeviceKitPrivate::setCheckDeviceAliveTime(int seconds) { m_aliveTime = seconds; }
-void VXDeviceKitPrivate::setDelayEnumTime(int ms) { Q_UNUSED(ms) }
+void VXDeviceKitPrivate::pauseBroadcastDeviceEnum(bool pause)
+{
+    if (m_broadcastEnum)
+        m_broadcastEnum->pauseEnum(pause);
+}
+
+void VXDeviceKitPrivate::pauseBroadcastDeviceCheckOffLine(bool pause)
+{
+    if (m_broadcastEnum)
+        m_broadcastEnum->pauseCheckOffLine(pause);
+}
+
+void VXDeviceKitPrivate::setRefreshTime(int seconds)
+{
+    if (m_broadcastEnum)
+        m_broadcastEnum->setRefreshTime(seconds);
+}
+
+void VXDeviceKitPrivate::setCheckDeviceAliveTime(int seconds)
+{
+    m_aliveTime = seconds;
+    if (m_broadcastEnum)
+        m_broadcastEnum->setCheckAliveTime(seconds);
+}
+
+void VXDeviceKitPrivate::setDelayEnumTime(int ms)
+{
+    if (m_serialEnum)
+        m_serialEnum->setDelayEnumTime(ms);
+}
+
+void VXDeviceKitPrivate::startSerialEnum()
+{
+    if (!m_serialEnum) {
+        qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
+        m_serialEnum = new VXSerialPortDeviceEnum(this);
+        connect(m_serialEnum.data(), &VXSerialPortDeviceEnum::deviceEnumEnd, this,
+                &VXDeviceKitPrivate::onSerialPortDeviceEnumEnd);
+    }
+    if (!m_serialEnum->isRunning())
+        m_serialEnum->start(QThread::InheritPriority);
+}
+
+// ---- network requests ------------------------------------------------------------------------
+
+namespace {
+
+// Values pasted into a request must not add or cut its key=value pairs.
+bool safeValues(const char *request, std::initializer_list<QString> values)
+{
+    for (const QString &value : values) {
+        if (!VXUdpProtocol::isSafeValue(value)) {
+            VXKIT_WARN() << request << "refused: a value holds ';', '=' or a control character";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int VXDeviceKitPrivate::blinkNotify(const VXDeviceInfoMap &info)
+{
+    if (!m_broadcastEnum)
+        return -3;
+    const QString sn = info.value(QStringLiteral("Serial Number"));
+    const QString mac = info.value(QStringLiteral("MAC Address"));
+    if (!safeValues("blinkNotify", { sn, mac }))
+        return -1;
+    const QString text = QStringLiteral("Serial Number=%1;MAC Address=%2;Blink Status=1;Answer Port=%3")
+                             .arg(sn, mac)
+                             .arg(VXBroadcastDeviceEnum::answerPort());
+    const bool sent = m_broadcastEnum->sendBlinkRequest(text.toUtf8());
+    VXKIT_DEBUG() << "VXDeviceKitPrivate::blinkNotify..." << sent;
+    return sent ? 0 : -1;
+}
+
+int VXDeviceKitPrivate::changeDeviceAlias(const VXDeviceInfoMap &info)
+{
+    if (!m_broadcastEnum)
+        return -3;
+    const QString sn = info.value(QStringLiteral("Serial Number"));
+    const QString mac = info.value(QStringLiteral("MAC Address"));
+    const QString alias = info.value(QStringLiteral("L Alias"));
+    if (!safeValues("changeDeviceAlias", { sn, mac, alias }))
+        return -1;
+    const QString text = QStringLiteral("Serial Number=%1;MAC Address=%2;P Alias=%3;Answer Port=%4")
+                             .arg(sn, mac, alias)
+                             .arg(VXBroadcastDeviceEnum::answerPort());
+    const bool sent =
+        m_broadcastEnum->sendAliasRequest(VXUdpProtocol::localCodec()->fromUnicode(text));
+    VXKIT_DEBUG() << "VXDeviceKitPrivate::changeDeviceAlias..." << sent;
+    return sent ? 0 : -1;
+}
+
+int VXDeviceKitPrivate::changeDeviceNetwork(const VXDeviceInfoMap &info)
+{
+    if (!m_broadcastEnum)
+        return -3;
+    const QString sn = info.value(QStringLiteral("Serial Number"));
+    const QString mac = info.value(QStringLiteral("MAC Address"));
+    const QString dhcp = info.value(QStringLiteral("Use DHCP"));
+    const QString ip = info.value(kIpAddress);
+    const QString mask = info.value(QStringLiteral("SubNetmask"));
+    const QString gateway = info.value(QStringLiteral("Gateway Address"));
+    if (!safeValues("changeDeviceNetwork", { sn, mac, dhcp, ip, mask, gateway }))
+        return -1;
+    const QString text =
+        QStringLiteral("Serial Number=%1;MAC Address=%2;Device Use DHCP=%3;Device IP Address=%4;"
+                       "Device SubNetmask=%5;Device Gateway Address=%6;Answer Port=%7")
+            .arg(sn, mac, dhcp, ip, mask, gateway)
+            .arg(VXBroadcastDeviceEnum::answerPort());
+    const bool sent = m_broadcastEnum->sendNetworkRequest(text.toUtf8());
+    VXKIT_DEBUG() << "VXDeviceKitPrivate::changeDeviceNetwork..." << sent;
+    return sent ? 0 : -1;
+}
+
+int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &text)
+{
+    if (!m_broadcastEnum)
+        return -3;
+    if (!VXUdpProtocol::isValidGroupText(text)) {
+        VXKIT_WARN() << "setDeviceNetworkGroup refused: not a group text";
+        return -1;
+    }
+    const QString full =
+        text + QStringLiteral("Answer Port=%1;").arg(VXBroadcastDeviceEnum::answerPort());
+    return m_broadcastEnum->sendGroupRequest(VXUdpProtocol::localCodec()->fromUnicode(full)) ? 0
+                                                                                             : -1;
+}
 
 int VXDeviceKitPrivate::addDevice(const QString &ip, const QString &port)
 {
-    Q_UNUSED(port)
     for (const DSDeviceSetting *record : qAsConst(m_netDevices)) {
         if (record->info.value(kIpAddress) == ip)
             return -2;
     }
-    return -1;
+    DSConnectorPtr connector = newConnector();
+    if (!connector->connectToDevice(ip, quint16(port.toUInt()), true))
+        return -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000) {
+        if (connector->adaptor() && connector->adaptor()->isOpen())
+            break;
+        QThread::msleep(20);
+    }
+    if (!connector->adaptor() || !connector->adaptor()->isOpen()) {
+        VXKIT_DEBUG() << "VXDeviceKitPrivate::addDevice...Device is Unconnected!!!";
+        connector->closeDevice();
+        return -1;
+    }
+    VXDeviceInfoMap info;
+    if (!VXQueryDeviceInfo(connector.data(), info)) {
+        VXKIT_DEBUG() << "VXDeviceKitPrivate::addDevice...VXQueryDeviceInfo fail!!!";
+        connector->closeDevice();
+        return -1;
+    }
+    info.insert(QStringLiteral("ManuallyAddIPDevice"), QStringLiteral("1"));
+    if (!info.contains(kIpAddress))
+        info.insert(kIpAddress, ip);
+    if (!info.contains(kTcpPort))
+        info.insert(kTcpPort, port);
+    const QString id = info.contains(QStringLiteral("Serial Number"))
+        ? info.value(QStringLiteral("Serial Number"))
+        : ip;
+    OnBroadcastDeviceUpdated(id, info);
+    connector->closeDevice();
+    return 0;
 }
 
-int VXDeviceKitPrivate::blinkNotify(const VXDeviceInfoMap &) { return -3; }
-int VXDeviceKitPrivate::changeDeviceAlias(const VXDeviceInfoMap &) { return -3; }
-int VXDeviceKitPrivate::changeDeviceNetwork(const VXDeviceInfoMap &) { return -3; }
-int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &) { return -3; }
+VXBroadcastDeviceEnum *VXDeviceKitPrivate::broadcastEnum() const
+{
+    return m_broadcastEnum.data();
+}
+
+VXSerialPortDeviceEnum *VXDeviceKitPrivate::serialEnum() const
+{
+    return m_serialEnum.data();
+}

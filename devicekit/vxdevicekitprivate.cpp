@@ -2,7 +2,9 @@
 
 #include "idatastreamreadwrite.h"
 #include "vxdeviceconnectorprivate.h"
+#include "vxbroadcastdeviceenum.h"
 #include "vxdevicekitlog.h"
+#include "vxserialportdeviceenum.h"
 
 #include <vxds.h>
 
@@ -30,6 +32,12 @@ VXDeviceKitPrivate::VXDeviceKitPrivate(QObject *parent) : QObject(parent)
 
 VXDeviceKitPrivate::~VXDeviceKitPrivate()
 {
+    if (m_serialEnum) {
+        m_serialEnum->requestStop();
+        m_serialEnum->wait();
+        delete m_serialEnum.data();
+    }
+    delete m_broadcastEnum.data();
     qDeleteAll(m_usbChannels);
     m_usbChannels.clear();
     qDeleteAll(m_localDevices);

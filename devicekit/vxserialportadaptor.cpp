@@ -170,3 +170,32 @@ unsigned VXSerialPortAdaptor::libraryVersion()
 {
     return vxds_get_lib_version();
 }
+
+int VXSerialPortAdaptor::enumSerialPorts(SerialSettings *ports, int capacity)
+{
+    return vxds_enum_serial_ports(ports, capacity);
+}
+
+int VXSerialPortAdaptor::detectSerialSettings(SerialSettings *ports, int count, int answerMs)
+{
+    return vxds_detect_serial_settings(ports, count, answerMs);
+}
+
+int VXSerialPortAdaptor::enumUsbDevices(DeviceEntry *entries, int capacity, int ownKinds,
+                                        int group1Kinds, int group5Kinds,
+                                        const UsbIdentity *extra, int extraCount, int otherKinds)
+{
+    return vxds_enum_usb_device_ex(entries, capacity, ownKinds, group1Kinds, group5Kinds, extra,
+                                   extraCount, otherKinds);
+}
+
+QString VXSerialPortAdaptor::usbSerialPath(int comNumber)
+{
+    VXDS_CHAR16 path[256] = {};
+    if (vxds_get_usbser_path(comNumber, path) <= 0)
+        return QString();
+    int n = 0;
+    while (n < 255 && path[n])
+        ++n;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(path), n);
+}

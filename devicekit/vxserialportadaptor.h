@@ -37,6 +37,14 @@ public:
     vxds_handle stream() const { return m_stream; }
 
     static unsigned libraryVersion();
+    // Enumeration and detection of the transport library, for the discovery thread.
+    static int enumSerialPorts(SerialSettings *ports, int capacity);
+    static int detectSerialSettings(SerialSettings *ports, int count, int answerMs);
+    static int enumUsbDevices(DeviceEntry *entries, int capacity, int ownKinds, int group1Kinds,
+                              int group5Kinds, const UsbIdentity *extra, int extraCount,
+                              int otherKinds);
+    // Node of the USB device behind a COM number; empty when none.
+    static QString usbSerialPath(int comNumber);
 
 private:
     bool openStream(bool usb, int option, int *error);
