@@ -38,7 +38,8 @@ def out(line):
 
 
 class Setting:
-    def __init__(self, value="", minimum="", maximum="", lst="", default=None):
+    def __init__(self, value="", minimum="", maximum="", lst="", default=None, query=False):
+        self.query = query  # a bare command reads the value instead of clearing it
         self.value = value
         self.minimum = minimum
         self.maximum = maximum
@@ -63,7 +64,7 @@ def load_table(path):
         for name, entry in data.get("commands", {}).items():
             table[name] = Setting(str(entry.get("value", "")), str(entry.get("min", "")),
                                   str(entry.get("max", "")), str(entry.get("list", "")),
-                                  entry.get("default"))
+                                  entry.get("default"), bool(entry.get("query", False)))
         return table
     root = ET.parse(path).getroot()
     if root.tag != "DeviceConfiguration":
@@ -106,7 +107,7 @@ class Reader:
         setting = self.table.get(name)
         if setting is None:
             return "\x05"
-        if value == "*":
+        if value == "*" or (value == "" and setting.query):
             return setting.value + "\x06"
         if value == "^":
             return setting.list + "\x06"
