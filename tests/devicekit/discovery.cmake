@@ -8,3 +8,15 @@ set_tests_properties(tst_discoveryengine PROPERTIES RESOURCE_LOCK vx_udp_discove
 vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp discoveryfixture.h identityfixture.h
     kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_netrequests PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp kitfixture.h
+    fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
+set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+
+# No test of the kit sees the machine's own ports or COM table.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/empty-sysfs)
+get_property(vx_devicekit_tests DIRECTORY PROPERTY TESTS)
+foreach(t ${vx_devicekit_tests})
+    set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
+        "VX_SYSFS_ROOT=${CMAKE_BINARY_DIR}/tests/empty-sysfs"
+        "VX_COM_TABLE=${CMAKE_BINARY_DIR}/tests/comports-${t}")
+endforeach()
