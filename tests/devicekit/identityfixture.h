@@ -19,6 +19,7 @@ struct IdentityAnswers
     QString product = QStringLiteral("FX9");
     QString serial = QStringLiteral("SN9");
     bool withSerial = true;
+    QJsonObject settings; // further commands of the table (name -> {"value", "min", "max"})
 };
 
 inline QString writeIdentityTable(const QString &path, const IdentityAnswers &a)
@@ -52,6 +53,8 @@ inline QString writeIdentityTable(const QString &path, const IdentityAnswers &a)
         query("ZQIENA", QStringLiteral("1"));
     if (a.rfid)
         query("URFDCH", QStringLiteral("1"));
+    for (auto it = a.settings.begin(); it != a.settings.end(); ++it)
+        commands.insert(it.key(), it.value());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();

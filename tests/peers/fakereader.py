@@ -207,6 +207,7 @@ class Client:
 
 class Server:
     def __init__(self, args):
+        self.args = args
         self.reader = Reader(load_table(args.table) if args.table else {})
         self.sel = selectors.DefaultSelector()
         self.clients = []
@@ -340,6 +341,10 @@ class Server:
         self.send(client, head + body)
 
     def on_data(self, client, data):
+        if self.args.answer_ping and not client.buf and data == b"?":
+            # the line detection's ping, alone between frames
+            self.send(client, b"!")
+            return
         client.buf += data
         while client.buf:
             consumed, kind, body = parse_request(client.buf)
@@ -472,6 +477,8 @@ def main():
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
     p.add_argument("--pty", help="serve this pty (for example a socat link)")
+    p.add_argument("--answer-ping", action="store_true",
+                   help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     args = p.parse_args()
