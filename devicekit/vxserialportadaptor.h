@@ -3,6 +3,7 @@
 #include "idatastreamreadwrite.h"
 
 #include <vxds.h>
+#include <vxdsfirmware.h>
 
 #include <memory>
 
@@ -43,6 +44,11 @@ public:
     static int enumUsbDevices(DeviceEntry *entries, int capacity, int ownKinds, int group1Kinds,
                               int group5Kinds, const UsbIdentity *extra, int extraCount,
                               int otherKinds);
+    // Firmware package descriptions: the header record, and (product model, hardware name,
+    // version) as the package kind has them.
+    static bool readPackageHeader(const QString &path, KernelInfo &info);
+    static bool readPackageInfo(const QString &path, QString &productModel, QString &hardwareName,
+                                QString &version);
     // Node of the USB device behind a COM number; empty when none.
     static QString usbSerialPath(int comNumber);
 

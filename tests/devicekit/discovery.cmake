@@ -16,6 +16,7 @@ vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfix
 vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp discoveryfixture.h
     identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_kitmilestone PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+vx_add_test(NAME tst_kitpackages SOURCES tst_kitpackages.cpp LIBS VXDeviceKit)
 
 # No test of the kit sees the machine's own ports or COM table.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/empty-sysfs)
