@@ -240,14 +240,19 @@ void VXBroadcastDeviceEnum::clearDevices()
     m_devices.clear();
 }
 
+void VXBroadcastDeviceEnum::dropAnswerSocket()
+{
+    if (!m_socket)
+        return;
+    m_socket->close();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
 bool VXBroadcastDeviceEnum::startScan(int echoMs)
 {
     m_echoTimer->stop();
-    if (m_socket) {
-        m_socket->close();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    dropAnswerSocket();
     clearDevices();
 
     auto *socket = new QUdpSocket(this);
@@ -277,11 +282,7 @@ bool VXBroadcastDeviceEnum::startScan(int echoMs)
 void VXBroadcastDeviceEnum::stopScan()
 {
     m_echoTimer->stop();
-    if (m_socket) {
-        m_socket->close();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    dropAnswerSocket();
     clearDevices();
 }
 

@@ -154,6 +154,7 @@ private:
     };
 
     void clearDevices();
+    void dropAnswerSocket();
     void parseRecvData(const QByteArray &datagram, const QHostAddress &source);
     bool updateDevice(const QString &id, const VXDeviceInfoMap &map);
     void markDeviceAlive(const QString &id);

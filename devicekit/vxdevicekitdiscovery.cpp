@@ -56,27 +56,12 @@ void VXDeviceKitPrivate::splitBaseDevice(const QString &id, const VXDeviceInfoMa
     if (info.value(QStringLiteral("Base Som")) != QLatin1String("1")
         || info.value(QStringLiteral("Gun Product Name")).isEmpty())
         return;
-    static const char *const kFrom[][2] = {
-        { "Product Name", "Gun Product Name" },
-        { "Serial Number", "Gun Serial Number" },
-        { "Bluetooth Module Firmware Version", "Gun Bt Version" },
-        { "Firmware Version", "Gun Firmware Version" },
-        { "Hardware Version", "Gun Hardware Version" },
-        { "Decoder Version", "Gun Decoder Version" },
-        { "OEM Serial Number", "Gun OEM Serial Number" },
-        { "Kernel Version", "Gun kernel Version" },
-        { "Use DHCP", "Base Use DHCP" },
-        { "MAC Address", "Base MAC Address" },
-        { "Ip Address", "Base Ip Address" },
-        { "SubNetmask", "Base SubNetmask" },
-        { "Gateway Address", "Base Gateway Address" },
-        { "Tcp Port Number", "Gun Tcp Port Number" },
-        { "Log Port", "Gun Log Port" },
-    };
     const QString gunId = info.value(QStringLiteral("sub_DEVICEID"));
     VXDeviceInfoMap gun;
-    for (const auto &pair : kFrom)
-        gun.insert(QLatin1String(pair[0]), info.value(QLatin1String(pair[1])));
+    for (const VXUdpProtocol::KeyPair &pair : VXUdpProtocol::handheldKeys())
+        gun.insert(QLatin1String(pair.plain), info.value(QLatin1String(pair.from)));
+    gun.insert(QStringLiteral("Tcp Port Number"), info.value(QStringLiteral("Gun Tcp Port Number")));
+    gun.insert(QStringLiteral("Log Port"), info.value(QStringLiteral("Gun Log Port")));
     gun.insert(QStringLiteral("sub_DEVICEID"), gunId);
     if (DSDeviceSetting *record = m_netDevices.value(gunId, nullptr)) {
         record->info = gun;
@@ -290,62 +275,62 @@ bool safeValues(const char *request, std::initializer_list<QString> values)
     return true;
 }
 
+struct RequestField
+{
+    const char *requestKey;
+    const char *infoKey; // null: the fixed value "1"
+};
+
+// "key=value;" for each field, then "Answer Port=<port>"; nothing is sent when a value
+// could add or cut pairs.
+int sendAddressed(VXBroadcastDeviceEnum *engine, const char *request, const VXDeviceInfoMap &info,
+                  std::initializer_list<RequestField> fields, bool localCodec,
+                  bool (VXBroadcastDeviceEnum::*send)(const QByteArray &))
+{
+    if (!engine)
+        return -3;
+    QString text;
+    for (const RequestField &f : fields) {
+        const QString value = f.infoKey ? info.value(QLatin1String(f.infoKey)) : QStringLiteral("1");
+        if (!safeValues(request, { value }))
+            return -1;
+        text += QLatin1String(f.requestKey) + QLatin1Char('=') + value + QLatin1Char(';');
+    }
+    text += QStringLiteral("Answer Port=%1").arg(VXBroadcastDeviceEnum::answerPort());
+    const bool sent = (engine->*send)(localCodec ? VXUdpProtocol::localCodec()->fromUnicode(text)
+                                                 : text.toUtf8());
+    VXKIT_DEBUG() << "VXDeviceKitPrivate::" << request << "..." << sent;
+    return sent ? 0 : -1;
+}
+
+const RequestField kSerial{ "Serial Number", "Serial Number" };
+const RequestField kMac{ "MAC Address", "MAC Address" };
+
 } // namespace
 
 int VXDeviceKitPrivate::blinkNotify(const VXDeviceInfoMap &info)
 {
-    if (!m_broadcastEnum)
-        return -3;
-    const QString sn = info.value(QStringLiteral("Serial Number"));
-    const QString mac = info.value(QStringLiteral("MAC Address"));
-    if (!safeValues("blinkNotify", { sn, mac }))
-        return -1;
-    const QString text = QStringLiteral("Serial Number=%1;MAC Address=%2;Blink Status=1;Answer Port=%3")
-                             .arg(sn, mac)
-                             .arg(VXBroadcastDeviceEnum::answerPort());
-    const bool sent = m_broadcastEnum->sendBlinkRequest(text.toUtf8());
-    VXKIT_DEBUG() << "VXDeviceKitPrivate::blinkNotify..." << sent;
-    return sent ? 0 : -1;
+    return sendAddressed(m_broadcastEnum.data(), "blinkNotify", info,
+                         { kSerial, kMac, { "Blink Status", nullptr } }, false,
+                         &VXBroadcastDeviceEnum::sendBlinkRequest);
 }
 
 int VXDeviceKitPrivate::changeDeviceAlias(const VXDeviceInfoMap &info)
 {
-    if (!m_broadcastEnum)
-        return -3;
-    const QString sn = info.value(QStringLiteral("Serial Number"));
-    const QString mac = info.value(QStringLiteral("MAC Address"));
-    const QString alias = info.value(QStringLiteral("L Alias"));
-    if (!safeValues("changeDeviceAlias", { sn, mac, alias }))
-        return -1;
-    const QString text = QStringLiteral("Serial Number=%1;MAC Address=%2;P Alias=%3;Answer Port=%4")
-                             .arg(sn, mac, alias)
-                             .arg(VXBroadcastDeviceEnum::answerPort());
-    const bool sent =
-        m_broadcastEnum->sendAliasRequest(VXUdpProtocol::localCodec()->fromUnicode(text));
-    VXKIT_DEBUG() << "VXDeviceKitPrivate::changeDeviceAlias..." << sent;
-    return sent ? 0 : -1;
+    // The new alias travels under the device's own key.
+    return sendAddressed(m_broadcastEnum.data(), "changeDeviceAlias", info,
+                         { kSerial, kMac, { "P Alias", "L Alias" } }, true,
+                         &VXBroadcastDeviceEnum::sendAliasRequest);
 }
 
 int VXDeviceKitPrivate::changeDeviceNetwork(const VXDeviceInfoMap &info)
 {
-    if (!m_broadcastEnum)
-        return -3;
-    const QString sn = info.value(QStringLiteral("Serial Number"));
-    const QString mac = info.value(QStringLiteral("MAC Address"));
-    const QString dhcp = info.value(QStringLiteral("Use DHCP"));
-    const QString ip = info.value(kIpAddress);
-    const QString mask = info.value(QStringLiteral("SubNetmask"));
-    const QString gateway = info.value(QStringLiteral("Gateway Address"));
-    if (!safeValues("changeDeviceNetwork", { sn, mac, dhcp, ip, mask, gateway }))
-        return -1;
-    const QString text =
-        QStringLiteral("Serial Number=%1;MAC Address=%2;Device Use DHCP=%3;Device IP Address=%4;"
-                       "Device SubNetmask=%5;Device Gateway Address=%6;Answer Port=%7")
-            .arg(sn, mac, dhcp, ip, mask, gateway)
-            .arg(VXBroadcastDeviceEnum::answerPort());
-    const bool sent = m_broadcastEnum->sendNetworkRequest(text.toUtf8());
-    VXKIT_DEBUG() << "VXDeviceKitPrivate::changeDeviceNetwork..." << sent;
-    return sent ? 0 : -1;
+    return sendAddressed(m_broadcastEnum.data(), "changeDeviceNetwork", info,
+                         { kSerial, kMac, { "Device Use DHCP", "Use DHCP" },
+                           { "Device IP Address", "Ip Address" },
+                           { "Device SubNetmask", "SubNetmask" },
+                           { "Device Gateway Address", "Gateway Address" } },
+                         false, &VXBroadcastDeviceEnum::sendNetworkRequest);
 }
 
 int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &text)

@@ -6,6 +6,8 @@
 
 #include <vxds.h>
 
+#include "ptypair.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -158,17 +160,13 @@ void TestDiscoveryControl::passReplacesLocalTable()
 void TestDiscoveryControl::openDeviceSurvivesPass()
 {
     // A serial fake on a pty, opened by the kit, cannot be opened by the next pass.
-    if (QStandardPaths::findExecutable("socat").isEmpty())
+    if (!PtyPair::available())
         QSKIP("socat is not installed");
-    QTemporaryDir dir;
-    QProcess socat;
-    socat.start("socat", { "-d", "-d", "pty,raw,echo=0,link=" + dir.path() + "/dut",
-                           "pty,raw,echo=0,link=" + dir.path() + "/peer" });
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.path() + "/dut") && QFile::exists(dir.path() + "/peer"),
-                             5000);
+    PtyPair pty;
+    QVERIFY(pty.start());
     FakeReader fake;
-    QVERIFY(fake.start({ "--pty", dir.path() + "/peer" }));
-    qputenv("VX_SERIAL_PORTS", ("77=" + dir.path() + "/dut").toLocal8Bit());
+    QVERIFY(fake.start({ "--pty", pty.peer() }));
+    qputenv("VX_SERIAL_PORTS", ("77=" + pty.dut()).toLocal8Bit());
 
     VXDeviceKitPrivate kit;
     auto *record = new DSDeviceSetting;
@@ -192,8 +190,6 @@ void TestDiscoveryControl::openDeviceSurvivesPass()
     flushDeletes();
     qunsetenv("VX_SERIAL_PORTS");
     fake.stop();
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 void TestDiscoveryControl::pruneKeepsOpenNetworkDevices()

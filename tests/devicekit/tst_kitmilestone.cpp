@@ -8,6 +8,8 @@
 #include "vxdatastreamtags.h"
 #include "vxdevicekit.h"
 
+#include "ptypair.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,7 +43,7 @@ private slots:
 void TestKitMilestone::mainRoad()
 {
     VX_REQUIRE_LOOPBACK();
-    if (QStandardPaths::findExecutable("socat").isEmpty())
+    if (!PtyPair::available())
         QSKIP("socat is not installed");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -57,18 +59,15 @@ void TestKitMilestone::mainRoad()
                                         { "MAC Address", kMac } }) }));
 
     // The serial reader on a pty the kit finds as an extra port.
-    QProcess socat;
-    socat.start("socat", { "-d", "-d", "pty,raw,echo=0,link=" + dir.path() + "/dut",
-                           "pty,raw,echo=0,link=" + dir.path() + "/peer" });
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.path() + "/dut") && QFile::exists(dir.path() + "/peer"),
-                             5000);
+    PtyPair pty;
+    QVERIFY(pty.start());
     IdentityAnswers serialAnswers;
     serialAnswers.serial = "SNS";
     serialAnswers.settings = settingsTable();
     FakeReader serialReader;
-    QVERIFY(serialReader.start({ "--pty", dir.path() + "/peer", "--answer-ping" },
+    QVERIFY(serialReader.start({ "--pty", pty.peer(), "--answer-ping" },
                                writeIdentityTable(dir.path() + "/serial.json", serialAnswers)));
-    qputenv("VX_EXTRA_SERIAL_PORTS", (dir.path() + "/dut").toLocal8Bit());
+    qputenv("VX_EXTRA_SERIAL_PORTS", (pty.dut()).toLocal8Bit());
 
     VXDeviceKit *kit = VXDeviceKit::Instance();
     QSignalSpy updated(kit, &VXDeviceKit::deviceUpdated);
@@ -119,8 +118,6 @@ void TestKitMilestone::mainRoad()
     flushDeletes();
     qunsetenv("VX_EXTRA_SERIAL_PORTS");
     serialReader.stop();
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 QTEST_GUILESS_MAIN(TestKitMilestone)

@@ -6,6 +6,8 @@
 
 #include <vxds.h>
 
+#include "ptypair.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -296,20 +298,17 @@ void TestSerialDiscovery::duplicateIdKeepsLater()
 
 void TestSerialDiscovery::realSerialDevice()
 {
-    if (QStandardPaths::findExecutable("socat").isEmpty())
+    if (!PtyPair::available())
         QSKIP("socat is not installed");
+    PtyPair pty;
+    QVERIFY(pty.start());
     QTemporaryDir dir;
-    QProcess socat;
-    socat.start("socat", { "-d", "-d", "pty,raw,echo=0,link=" + dir.path() + "/dut",
-                           "pty,raw,echo=0,link=" + dir.path() + "/peer" });
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.path() + "/dut") && QFile::exists(dir.path() + "/peer"),
-                             5000);
     IdentityAnswers answers;
     answers.rfid = true;
     FakeReader fake;
-    QVERIFY(fake.start({ "--pty", dir.path() + "/peer" },
+    QVERIFY(fake.start({ "--pty", pty.peer() },
                        writeIdentityTable(dir.path() + "/id.json", answers)));
-    qputenv("VX_SERIAL_PORTS", ("88=" + dir.path() + "/dut").toLocal8Bit());
+    qputenv("VX_SERIAL_PORTS", ("88=" + pty.dut()).toLocal8Bit());
     VXSerialPortDeviceEnum pass;
     auto backend = VXSerialPortDeviceEnum::defaultBackend();
     backend.enumUsb = [](DeviceEntry *, int) { return 0; };
@@ -329,8 +328,6 @@ void TestSerialDiscovery::realSerialDevice()
     QCOMPARE(info.value("BaseState"), QStringLiteral("0"));
     qunsetenv("VX_SERIAL_PORTS");
     fake.stop();
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 QTEST_GUILESS_MAIN(TestSerialDiscovery)
