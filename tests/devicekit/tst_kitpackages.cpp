@@ -15,6 +15,7 @@ private slots:
     void descriptions_data();
     void descriptions();
     void unreadableAndIfp();
+    void unpackedIfp();
 
 private:
     QJsonObject make(const QByteArray &description, const QString &file);
@@ -101,6 +102,26 @@ void TestKitPackages::unreadableAndIfp()
     QVERIFY(!kit->isIfp("/x/noext"));
     QVERIFY(!kit->extractIfpFile(m_dir.path() + "/other.ifp"));
     QVERIFY(!kit->extractIfpFile(QString()));
+}
+
+void TestKitPackages::unpackedIfp()
+{
+    const QString file = m_dir.path() + "/good.ifp";
+    QProcess p;
+    p.start("python3", { VX_SOURCE_DIR "/tests/peers/mkpackage.py", "--ifp", "good", file });
+    QVERIFY(p.waitForFinished(20000) && p.exitCode() == 0);
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    QVERIFY(kit->isIfp(file));
+    QVERIFY(kit->extractIfpFile(file));
+    // The unpacked package is described by its firmware file.
+    QString model, name, version;
+    QVERIFY(kit->getPakInfo(file, model, name, version, nullptr));
+    QCOMPARE(model, QStringLiteral("product info"));
+    QCOMPARE(name, QStringLiteral("HW-BIN"));
+    QCOMPARE(version, QStringLiteral("V1.00.001"));
+    QString info = "keep";
+    QVERIFY(!kit->getPakInfo(file, info));
+    QCOMPARE(info, QStringLiteral("keep"));
 }
 
 QTEST_GUILESS_MAIN(TestKitPackages)
