@@ -8,7 +8,7 @@ set_tests_properties(tst_discoveryengine PROPERTIES RESOURCE_LOCK vx_udp_discove
 vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp discoveryfixture.h identityfixture.h
     kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_netrequests PROPERTIES RESOURCE_LOCK vx_udp_discovery)
-vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp kitfixture.h ptypair.h
+vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp discoveryfixture.h kitfixture.h ptypair.h
     fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfixture.h ptypair.h

@@ -1,5 +1,6 @@
 // Discovery control of the kit: the device tables as passes and answers replace them, and
 // the two lists the studio reads.
+#include "discoveryfixture.h"
 #include "kitfixture.h"
 #include "vxbroadcastdeviceenum.h"
 #include "vxserialportdeviceenum.h"
@@ -70,6 +71,7 @@ private slots:
 
 void TestDiscoveryControl::initTestCase()
 {
+    VX_REQUIRE_LOOPBACK();
     qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
     qRegisterMetaType<VXDeviceInfoMap>("VXDeviceInfoMap");
 }
