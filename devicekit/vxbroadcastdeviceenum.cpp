@@ -264,12 +264,14 @@ bool VXBroadcastDeviceEnum::startScan(int echoMs)
             break;
         }
     }
-    g_answerPort.store(port);
     if (!bound) {
+        // The next start searches the whole range again.
+        g_answerPort.store(kFirstAnswerPort);
         VXKIT_WARN() << "discovery: no free answer port up to" << kLastAnswerPort;
         delete socket;
         return false;
     }
+    g_answerPort.store(port);
     socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
     m_socket = socket;
     connect(m_socket, &QUdpSocket::readyRead, this, &VXBroadcastDeviceEnum::OnRecvData);

@@ -351,6 +351,10 @@ void TestDiscoveryEngine::noFreeAnswerPort()
     QCOMPARE(engine->echoInterval(), -1);
     engine->stopScan();
     QVERIFY(!engine->startScan(1000));
+    // Once ports are free again the search starts over at the first one.
+    held.clear();
+    QVERIFY(engine->startScan(1000));
+    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), 36511);
 }
 
 QTEST_GUILESS_MAIN(TestDiscoveryEngine)
