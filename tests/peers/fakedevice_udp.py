@@ -58,6 +58,9 @@ Stdout: "READY udp HOST:PORT" once bound, then one JSON line per event:
     {"event": "answer", "from": "127.0.0.2", "to": "127.0.0.1:36511", "cmd": "1031",
      "hex": "...", "t": ...}
 --log FILE writes the same JSON lines to a file as well.
+
+CTest tests that use the fixed ports (36510, answers on 36511...36600) share the
+RESOURCE_LOCK "vx_udp_discovery"; tests/peers/fakedeviceudp.h starts the fake from Qt.
 """
 
 import argparse

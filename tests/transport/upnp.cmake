@@ -3,3 +3,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME peers_fakedevice_udp
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakedevice_udp.py)
 set_tests_properties(peers_fakedevice_udp PROPERTIES TIMEOUT 60 LABELS "transport;devicekit")
+
+vx_add_test(NAME tst_upnpunit SOURCES tst_upnpunit.cpp ${CMAKE_SOURCE_DIR}/tests/peers/fakedeviceudp.h
+    LIBS VXDataStreamStatic)
+set_tests_properties(tst_upnpunit PROPERTIES RESOURCE_LOCK vx_udp_discovery)
