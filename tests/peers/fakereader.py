@@ -24,6 +24,8 @@ import time
 import tty
 import xml.etree.ElementTree as ET
 
+from fakereader_firmware import ImageDecoder, firmware_answer
+
 ACK, ENQ, NAK = b"\x06", b"\x05", b"\x15"
 SHORT_HEAD = b"\x7e\x01" + b"0000"
 LENGTH_HEAD = b"\x7e\x07"
@@ -101,6 +103,9 @@ class Reader:
 
     def answer_one(self, command):
         name, value = command[:6], command[6:]
+        firmware = firmware_answer(self, name, value)
+        if firmware is not None:
+            return firmware
         if name == "KEPALV":
             self.kepalv += 1
             return "\x06"
@@ -209,6 +214,7 @@ class Server:
     def __init__(self, args):
         self.args = args
         self.reader = Reader(load_table(args.table) if args.table else {})
+        self.decoder = ImageDecoder()
         self.sel = selectors.DefaultSelector()
         self.clients = []
         self.listeners = {}
@@ -347,6 +353,13 @@ class Server:
             return
         client.buf += data
         while client.buf:
+            if self.decoder.wants(client.buf):
+                consumed, answer = self.decoder.feed(client.buf, time.monotonic_ns())
+                if consumed == 0:
+                    break
+                client.buf = client.buf[consumed:]
+                self.send(client, answer)
+                continue
             consumed, kind, body = parse_request(client.buf)
             if consumed == 0:
                 break
@@ -390,6 +403,8 @@ class Server:
             self.logqry_reply = bytes.fromhex(arg)
         elif word == "kepalv-count":
             out("KEPALV %d" % self.reader.kepalv)
+        elif self.decoder.control(word, arg):
+            pass
         elif word == "quit":
             self.running = False
         elif word:
