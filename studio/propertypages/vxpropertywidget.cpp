@@ -672,3 +672,9 @@ void VXPropertyWidget::OnImageViewMouseDClick(QPointF pt)
 void VXPropertyWidget::onPageCreated(const QString &pageId) { emit pageCreated(pageId); }
 
 void VXPropertyWidget::groupExpandChanged() {}
+
+bool VXPropertyWidget::rebuildPage(const QString &pageId)
+{
+    _tagVXPropertyPage *page = findPage(pageId);
+    return page && buildPage(page);
+}
