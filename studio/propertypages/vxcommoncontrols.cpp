@@ -468,6 +468,12 @@ void styleSpin(Box *box, int minWidth)
 
 } // namespace
 
+bool isParityText(const QString &text)
+{
+    return text.compare(QLatin1String("Odd"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("Even"), Qt::CaseInsensitive) == 0;
+}
+
 bool applyParity(SpinBoxEx *box, const QString &parity)
 {
     const int v = box->value();
@@ -499,6 +505,9 @@ bool VXSpinBox::init(QWidget *parent)
         else if (n == QLatin1String("limit"))
             m_parity = v;
     });
+    // Page files carry the parity in the item's Limit, which the reader keeps apart.
+    if (m_parity.isEmpty() && m_item && isParityText(m_item->limit))
+        m_parity = m_item->limit;
     QString lo, hi;
     if (limitRange(m_item, &lo, &hi)) {
         m_spin->setMinimum(lo.toInt());
@@ -682,6 +691,8 @@ bool VXRangeBox::init(QWidget *parent)
 {
     m_container = buildRange<SpinBoxEx, int>(parent, 9999);
     applyRangeAttributes(m_item, m_container, &m_parity, false);
+    if (m_parity.isEmpty() && m_item && isParityText(m_item->limit))
+        m_parity = m_item->limit;
     connectRange<SpinBoxEx, int>(this, m_container, [this](SpinBoxEx *box) { applyParity(box, m_parity); });
     setValue(m_item ? m_item->value : QVariant());
     return VXControlBase::init(parent);

@@ -258,3 +258,4 @@ private:
 
 // Odd/even correction of a spin box value; true when it changed the value.
 bool applyParity(SpinBoxEx *box, const QString &parity);
+bool isParityText(const QString &text);
