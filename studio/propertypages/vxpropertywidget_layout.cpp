@@ -48,6 +48,13 @@ void setExpandGlyph(QToolButton *button, bool expanded)
     VXIconHelper::setIcon(button, expanded ? kGlyphExpanded : kGlyphCollapsed, 14);
 }
 
+// Controls survive rebuilds with the same styles; setting an equal sheet still repolishes.
+void applySheet(QWidget *w, const QString &style)
+{
+    if (w && w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
 QWidget *findNamedChild(QWidget *root, const QString &name)
 {
     // Direct children first, then their children.
@@ -204,19 +211,19 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             }
             QLabel *label = c->label();
             QWidget *w = c->widget();
-            w->setStyleSheet(widgetStyle);
+            applySheet(w, widgetStyle);
             const bool named = !item->displayName.isEmpty();
             if (kind == GroupLayout::V) {
                 auto *v = static_cast<QVBoxLayout *>(layout);
                 if (named && label) {
-                    label->setStyleSheet(labelStyle);
+                    applySheet(label, labelStyle);
                     v->addWidget(label);
                 }
                 v->addWidget(w);
             } else if (kind == GroupLayout::F) {
                 auto *form = static_cast<QFormLayout *>(layout);
                 if (label)
-                    label->setStyleSheet(QStringLiteral(".QLabel{%1}").arg(labelStyle));
+                    applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
                 if (label)
                     form->addRow(label, w);
                 else
@@ -231,7 +238,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
                     row->setContentsMargins(0, 0, 0, 0);
                     row->setSpacing(10);
                     if (named && label) {
-                        label->setStyleSheet(QStringLiteral(".QLabel{%1}").arg(labelStyle));
+                        applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
                         row->addWidget(label);
                     }
                     row->addWidget(w);
@@ -243,7 +250,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
                     if (named) {
                         c->setLabelWidth(d->labelWidth);
                         if (label) {
-                            label->setStyleSheet(QStringLiteral(".QLabel{%1}").arg(labelStyle));
+                            applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
                             row->addWidget(label);
                             row->addSpacerItem(new QSpacerItem(5, 5, QSizePolicy::MinimumExpanding, QSizePolicy::Preferred));
                         }
