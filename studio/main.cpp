@@ -46,8 +46,8 @@ int main(int argc, char *argv[])
     VXAppLibrary::setControlHooks(
         [] { VXControlsMnt::instance()->registerDefaultControls(); },
         [] {
-            VXControlsMnt::destroyInstance();
-            VXControlCreator::destroyInstance();
+            VXControlsMnt::release();
+            VXControlCreator::release();
         });
     VXAppLibrary::setMarkHooks(
         [] { VXMarkCreator::instance()->registerDefaultMarks(); },
