@@ -294,18 +294,18 @@ void TstDeviceList::rowTexts()
     // Device text is never taken as markup.
     QCOMPARE(row->infoLabel()->textFormat(), Qt::PlainText);
     // Buttons: network rows blink only when the device says so; offline rows never.
-    QVERIFY(!row->aliasButton()->isHidden());
-    QVERIFY(row->blinkButton()->isHidden());
+    QVERIFY(row->isButtonShown(WDeviceListItem::Alias));
+    QVERIFY(!row->isButtonShown(WDeviceListItem::Blink));
     withDeviceAlias["Supp Blink Notify"] = "1";
     row->setDeviceInfos(withDeviceAlias);
-    QVERIFY(!row->blinkButton()->isHidden());
+    QVERIFY(row->isButtonShown(WDeviceListItem::Blink));
     list.updateDevice("ID_DEVGROUP_LOCAL", "l", {{"Device Type", "1"}, {"Serial Number", "L1"}}, false);
     auto *local = qobject_cast<WDeviceListItem *>(list.findGroup("ID_DEVGROUP_LOCAL")->findItem("l", false));
-    QVERIFY(!local->blinkButton()->isHidden() && !local->aliasButton()->isHidden());
+    QVERIFY(local->isButtonShown(WDeviceListItem::Blink) && local->isButtonShown(WDeviceListItem::Alias));
     list.updateDevice("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "o", {{"offLine", "1"}, {"Product Name", "A"}}, true);
     auto *offline = qobject_cast<WDeviceListItem *>(
         list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->findItem("o", false));
-    QVERIFY(offline->blinkButton()->isHidden() && offline->aliasButton()->isHidden());
+    QVERIFY(!offline->isButtonShown(WDeviceListItem::Blink) && !offline->isButtonShown(WDeviceListItem::Alias));
 }
 
 void TstDeviceList::boxItem()
