@@ -1,5 +1,6 @@
 #include "mainpageclient.h"
 
+#include "changenetworksettingdlg.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
 #include "groupeditwidget.h"
@@ -445,7 +446,37 @@ void MainPageClient::openBatchUpgrade()
         emit signal_deviceRefresh();
 }
 
-void MainPageClient::changeNetworkSettings() {}
+void MainPageClient::changeNetworkSettings()
+{
+    if (!m_connector)
+        return;
+    const VXDeviceInfoMap info = m_connector->deviceInfoMap();
+    QMap<QString, QString> network;
+    if (!info.value(QStringLiteral("Ip Address")).isEmpty()) {
+        for (const char *key : {"Serial Number", "MAC Address", "Ip Address", "SubNetmask", "Gateway Address", "Use DHCP"})
+            network.insert(QLatin1String(key), info.value(QLatin1String(key)));
+    } else {
+        network.insert(QStringLiteral("Ip Address"), info.value(QStringLiteral("NETLPA")));
+        network.insert(QStringLiteral("SubNetmask"), info.value(QStringLiteral("NETSMK")));
+        network.insert(QStringLiteral("Gateway Address"), info.value(QStringLiteral("NETGIP")));
+        network.insert(QStringLiteral("Use DHCP"), info.value(QStringLiteral("NETDEN")));
+        network.insert(QStringLiteral("usb"), QStringLiteral("1"));
+    }
+    // The dialog's own connection changes are none of the page's business.
+    disconnect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged);
+    int result = 0;
+    {
+        ChangeNetworkSettingDlg dlg;
+        dlg.setDeviceInfo(network, m_connector->deviceId(), info);
+        result = dlg.exec();
+    }
+    if (m_connector)
+        connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged);
+    if (result == 1) {
+        MainFrame::toast(tr_("#IDS_SetNetwork_Success"), 3000, 12, -1, -1);
+        emit signal_deviceRefresh();
+    }
+}
 
 void MainPageClient::deviceBlink(QString device_id, QMap<QString, QString> device_infos)
 {
