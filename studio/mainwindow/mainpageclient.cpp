@@ -678,7 +678,8 @@ void MainPageClient::connectToEdit(DeviceEditMode mode)
 
 void MainPageClient::OnDeviceConnectChanged(bool connected)
 {
-    if (!m_connector)
+    // A login reports its own outcome; the disconnection a refused login causes is part of it.
+    if (!m_connector || m_loggingIn)
         return;
     qDebug() << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
     QString message;
@@ -699,7 +700,7 @@ void MainPageClient::OnDeviceConnectChanged(bool connected)
             m_pendingMode = 0;
             USBDeviceManager::instance()->setEnable(true);
         }
-    } else if (m_pendingMode != 0 && !m_loggingIn) {
+    } else if (m_pendingMode != 0) {
         // The connection the opening waits for failed: give the page back to the user.
         m_openTimer->stop();
         m_pendingMode = 0;
