@@ -30,7 +30,8 @@ class TestFramelessX11 : public QObject
         if (!p.waitForStarted(3000))
             return false;
         // The application must see the events while the tool sends them.
-        QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 10000);
+        if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 10000))
+            return false;
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
@@ -95,7 +96,8 @@ class TestFramelessX11 : public QObject
     {
         QTest::qWait(m_withWm ? 300 : 100);
         QWidget *window = w ? w : m_frame;
-        QTest::qWaitFor([window] { return window->geometry() == xGeometry(window); }, 3000);
+        // A window manager that never reports the place shows up in the checks that follow.
+        (void)QTest::qWaitFor([window] { return window->geometry() == xGeometry(window); }, 3000);
     }
 
 private slots:
