@@ -43,6 +43,8 @@ public:
     // The embedded FTP server, in a thread of its own, from the settings group "ftp".
     void startFtpServer();
     void stopFtpServer();
+    // The FTP settings dialog; the server restarts only when its account, port or folder changed.
+    void settingFtp();
     FtpServer *ftpServer() const { return m_ftpServer; }
     static void showWaitting(const QString &message, const QString &cancelText,
                              const FunCancelClicked &onCancel = FunCancelClicked(),

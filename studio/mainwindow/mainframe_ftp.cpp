@@ -1,6 +1,7 @@
 #include "mainframe.h"
 
 #include "ftpserver.h"
+#include "ftpsettingdialog.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 
@@ -82,4 +83,12 @@ void MainFrame::stopFtpServer()
     delete m_ftpThread;
     m_ftpThread = nullptr;
     m_ftpServer = nullptr;
+}
+
+void MainFrame::settingFtp()
+{
+    // A restart cuts running transfers: only a changed account, port or folder needs one,
+    // or a server that is not running (a failed start is retried).
+    if (FtpSettingDialog::editSettings(nullptr) || !m_ftpServer)
+        startFtpServer();
 }

@@ -40,7 +40,8 @@ def out(line):
 
 
 class Setting:
-    def __init__(self, value="", minimum="", maximum="", lst="", default=None):
+    def __init__(self, value="", minimum="", maximum="", lst="", default=None, query=False):
+        self.query = query  # a bare command reads the value instead of clearing it
         self.value = value
         self.minimum = minimum
         self.maximum = maximum
@@ -65,7 +66,7 @@ def load_table(path):
         for name, entry in data.get("commands", {}).items():
             table[name] = Setting(str(entry.get("value", "")), str(entry.get("min", "")),
                                   str(entry.get("max", "")), str(entry.get("list", "")),
-                                  entry.get("default"))
+                                  entry.get("default"), bool(entry.get("query", False)))
         return table
     root = ET.parse(path).getroot()
     if root.tag != "DeviceConfiguration":
@@ -111,7 +112,7 @@ class Reader:
         setting = self.table.get(name)
         if setting is None:
             return "\x05"
-        if value == "*":
+        if value == "*" or (value == "" and setting.query):
             return setting.value + "\x06"
         if value == "^":
             return setting.list + "\x06"
@@ -211,6 +212,7 @@ class Client:
 
 class Server:
     def __init__(self, args):
+        self.args = args
         self.reader = Reader(load_table(args.table) if args.table else {})
         self.decoder = ImageDecoder()
         self.sel = selectors.DefaultSelector()
@@ -345,6 +347,10 @@ class Server:
         self.send(client, head + body)
 
     def on_data(self, client, data):
+        if self.args.answer_ping and not client.buf and data == b"?":
+            # the line detection's ping, alone between frames
+            self.send(client, b"!")
+            return
         client.buf += data
         while client.buf:
             if self.decoder.wants(client.buf):
@@ -486,6 +492,8 @@ def main():
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
     p.add_argument("--pty", help="serve this pty (for example a socat link)")
+    p.add_argument("--answer-ping", action="store_true",
+                   help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     args = p.parse_args()
