@@ -6,6 +6,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../peers/fakedeviceudp.h"
@@ -393,6 +394,21 @@ private slots:
         QVERIFY(m_fake.control("speak"));
 
         noAnswerPort();
+    }
+
+    // A process that ends while its discovery runs ends normally.
+    void exitWhileRegistered()
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            vxds_RegisterUPnPNotify(vxds_GetDeviceNetLst());
+            vxds_UPnPControl(50, 1, 0);
+            usleep(100 * 1000);
+            exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, QByteArray::number(status));
     }
 
     void localAddresses()

@@ -96,6 +96,21 @@ struct strucUPnPSocket
 struct Unit
 {
     Unit() { vxds_upnp_list_init(&own); }
+    // A process that never unregistered ends its threads here, not in std::terminate.
+    ~Unit()
+    {
+        stop = true;
+        if (wake_fd >= 0) {
+            const uint64_t one = 1;
+            (void)!::write(wake_fd, &one, sizeof one);
+        }
+        if (discovery.joinable())
+            discovery.join();
+        messages.stop();
+        if (wake_fd >= 0)
+            ::close(wake_fd);
+        vxds_upnp_list_free(&own);
+    }
 
     std::mutex control; // register / unregister
     std::mutex list_mutex;
