@@ -87,7 +87,10 @@ private:
         put32(r, uint32_t(crc32(0, r.data(), uInt(r.size()))));
         send(fd, r.data(), r.size());
     }
-    static void send(int fd, const void *data, size_t n) { (void)!::send(fd, data, n, MSG_NOSIGNAL); }
+    static void send(int fd, const void *data, size_t n)
+    {
+        (void)!::send(fd, data, n, MSG_NOSIGNAL);
+    }
 
     void serve(int fd)
     {
@@ -117,7 +120,8 @@ private:
                     break;
                 const uint8_t c = buf[at];
                 if (c == '~') {
-                    const size_t size = have >= 9 && std::memcmp(&buf[at], "~\0\0\x08", 4) == 0 ? 13 : 14;
+                    const size_t size
+                        = have >= 9 && std::memcmp(&buf[at], "~\0\0\x08", 4) == 0 ? 13 : 14;
                     if (have < size)
                         break;
                     at += size;
@@ -157,9 +161,9 @@ QString makePackage(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath("bench.bin");
     QProcess p;
-    p.start("python3", { VX_SOURCE_DIR "/tests/peers/mkpackage.py",
-                         QString(R"({"kind":"bin","images":[{"code":"kern","size":%1}]})").arg(kImage),
-                         path });
+    p.start("python3",
+        { VX_SOURCE_DIR "/tests/peers/mkpackage.py",
+            QString(R"({"kind":"bin","images":[{"code":"kern","size":%1}]})").arg(kImage), path });
     p.waitForFinished(120000);
     return p.exitCode() == 0 ? path : QString();
 }
@@ -202,7 +206,8 @@ void NetTransferBaseline_RawSocket(benchmark::State &state)
     std::vector<std::vector<uint8_t>> frames(64);
     for (int i = 0; i < 64; ++i) {
         frames[i].push_back(0x02);
-        frames[i].insert(frames[i].end(), image.begin() + i * kFrame, image.begin() + (i + 1) * kFrame);
+        frames[i].insert(
+            frames[i].end(), image.begin() + i * kFrame, image.begin() + (i + 1) * kFrame);
         put32(frames[i], uint32_t(crc32(0, frames[i].data(), uInt(frames[i].size()))));
     }
     const int total = kImage / kFrame;
@@ -238,7 +243,10 @@ void NetTransferBaseline_RawSocket(benchmark::State &state)
 }
 
 BENCHMARK(NetTransfer)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(NetTransferBaseline_RawSocket)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(NetTransferBaseline_RawSocket)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

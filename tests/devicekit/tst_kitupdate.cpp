@@ -11,7 +11,8 @@
 
 namespace {
 
-const QByteArray kBin = R"({"kind":"bin","images":[{"code":"kern","size":3000},{"code":"appl","size":700}]})";
+const QByteArray kBin
+    = R"({"kind":"bin","images":[{"code":"kern","size":3000},{"code":"appl","size":700}]})";
 
 QString firstId(const QSignalSpy &spy, const QString &prefix)
 {
@@ -30,7 +31,8 @@ class TestKitUpdate : public QObject
     QTemporaryDir m_dir;
     int m_serial = 0;
 
-    QString package(const QByteArray &description, const char *suffix, QJsonObject *expect = nullptr)
+    QString package(
+        const QByteArray &description, const char *suffix, QJsonObject *expect = nullptr)
     {
         const QString path = m_dir.filePath(QString("pkg%1.%2").arg(++m_serial).arg(suffix));
         const QJsonObject e = vxtest::makePackage(description, path);
@@ -55,13 +57,17 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("switched"); // a switch command reached the reader
-        QTest::newRow("bin updated") << kBin << QByteArray("bin") << QByteArray(R"({"queries":{"PRNQRY":"X1"}})")
-                                     << 0 << true << 0 << true;
-        QTest::newRow("corrupt package") << QByteArray(R"({"kind":"bin","images":[{"code":"kern","size":3000}],"corrupt":"crc"})")
-                                         << QByteArray("bin") << QByteArray("{}") << 0 << false << 209 << false;
+        QTest::newRow("bin updated")
+            << kBin << QByteArray("bin") << QByteArray(R"({"queries":{"PRNQRY":"X1"}})") << 0
+            << true << 0 << true;
+        QTest::newRow("corrupt package")
+            << QByteArray(
+                   R"({"kind":"bin","images":[{"code":"kern","size":3000}],"corrupt":"crc"})")
+            << QByteArray("bin") << QByteArray("{}") << 0 << false << 209 << false;
         QTest::newRow(".pak cannot be pre-checked")
-            << QByteArray(R"({"kind":"pak","images":[{"code":"kern","size":3000}]})") << QByteArray("pak")
-            << QByteArray(R"({"queries":{"PRNQRY":"HW-BIN","INTERF*":"1"}})") << 1 << false << 218 << false;
+            << QByteArray(R"({"kind":"pak","images":[{"code":"kern","size":3000}]})")
+            << QByteArray("pak") << QByteArray(R"({"queries":{"PRNQRY":"HW-BIN","INTERF*":"1"}})")
+            << 1 << false << 218 << false;
     }
 
     // Over a pty: the transport library updates the reader; a failure is 200 + its code.
@@ -97,7 +103,8 @@ private slots:
     {
         VX_REQUIRE_LOOPBACK();
         vxtest::BootSim sim;
-        QVERIFY(sim.start(true, R"({"queries":{"PRNQRY":"X1","QRYSYS":"S1","BASQSY":"","IFPCHK":""}})"));
+        QVERIFY(sim.start(
+            true, R"({"queries":{"PRNQRY":"X1","QRYSYS":"S1","BASQSY":"","IFPCHK":""}})"));
         FakeUdpDevices udp;
         QVERIFY(udp.start({ fakeDevice(1, { { "Tcp Port Number", QString::number(sim.port) } }) }));
         VXDeviceKit *kit = VXDeviceKit::Instance();
@@ -123,12 +130,13 @@ private slots:
         QVERIFY(mk.waitForFinished(60000) && mk.exitCode() == 0);
         QVERIFY(kit->extractIfpFile(ifp));
         vxtest::BootSim second;
-        QVERIFY(second.start(true, R"({"queries":{"PRNQRY":"X1","QRYSYS":"S1","BASQSY":"","IFPCHK":""}})"));
+        QVERIFY(second.start(
+            true, R"({"queries":{"PRNQRY":"X1","QRYSYS":"S1","BASQSY":"","IFPCHK":""}})"));
         QVERIFY(udp.control("set 127.0.0.1 Tcp Port Number=" + QByteArray::number(second.port)));
         kit->refreshDeviceScan(ScanNetwork);
-        QTRY_VERIFY_WITH_TIMEOUT(kit->connectToDevice(mac, ConnectTcp, false, CommandPort)
-                                     && kit->isConnected(mac),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            kit->connectToDevice(mac, ConnectTcp, false, CommandPort) && kit->isConnected(mac),
+            10000);
         QCOMPARE(kit->checkUpdateFirmwareInfo(mac, ifp), 0);
         QVERIFY(kit->updateFirmwareFile(mac, ifp, 0, &error));
         QVERIFY(!second.lines().filter("RX switch upGrade").isEmpty());
