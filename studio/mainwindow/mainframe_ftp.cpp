@@ -76,8 +76,9 @@ void MainFrame::stopFtpServer()
     if (m_ftpServer)
         QMetaObject::invokeMethod(m_ftpServer, &QObject::deleteLater, Qt::QueuedConnection);
     m_ftpThread->quit();
+    // Never terminate: a thread killed inside a transfer leaves its sockets and files behind.
     if (!m_ftpThread->wait(3000)) {
-        m_ftpThread->terminate();
+        qWarning() << "MainFrame::stopFtpServer... still stopping after 3000 ms, waiting";
         m_ftpThread->wait();
     }
     delete m_ftpThread;

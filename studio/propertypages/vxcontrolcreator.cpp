@@ -1,9 +1,14 @@
 #include "vxcontrolcreator.h"
 
+#include <QObject>
+
+// Singletons made on first use, which may be a static initialiser: no lock, no Qt objects.
 namespace {
 VXControlCreator *g_creator = nullptr;
 VXControlsMnt *g_manager = nullptr;
 } // namespace
+
+void deleteControl(QObject *control) { delete control; }
 
 VXControlCreator *VXControlCreator::instance()
 {
@@ -12,18 +17,22 @@ VXControlCreator *VXControlCreator::instance()
     return g_creator;
 }
 
-void VXControlCreator::destroyInstance()
+void VXControlCreator::release()
 {
     delete g_creator;
     g_creator = nullptr;
 }
 
-bool VXControlCreator::registerControl(const QString &typeKey, const Creator &creator,
-                                       const Deleter &deleter, const QString &returnType)
+VXControlCreator::~VXControlCreator() { qDeleteAll(m_entries); }
+
+bool VXControlCreator::registerControl(const QString &type, VXControlCreatorFunc creator,
+                                       VXControlDeleterFunc deleter, const QString &returnType)
 {
-    if (m_entries.contains(typeKey))
+    if (type.isNull())
         return false;
-    m_entries.insert(typeKey, Entry{creator, deleter, returnType});
+    if (m_entries.contains(type))
+        return true;
+    m_entries.insert(type, new Entry{type, returnType, creator, deleter});
     return true;
 }
 
@@ -34,10 +43,24 @@ VXControlsMnt *VXControlsMnt::instance()
     return g_manager;
 }
 
-void VXControlsMnt::destroyInstance()
+void VXControlsMnt::release()
 {
     delete g_manager;
     g_manager = nullptr;
 }
 
-void VXControlsMnt::registerDefaultControls() { VXControlCreator::instance(); }
+VXControlBase *VXControlsMnt::createControl(const QString &type, QObject *parent)
+{
+    if (type.isNull())
+        return nullptr;
+    const VXControlCreator::Entry *e = VXControlCreator::instance()->entry(type);
+    return e && e->creator ? e->creator(parent) : nullptr;
+}
+
+QString VXControlsMnt::returnType(const QString &type) const
+{
+    if (type.isNull())
+        return QString();
+    const VXControlCreator::Entry *e = VXControlCreator::instance()->entry(type);
+    return e ? e->returnType : QString();
+}

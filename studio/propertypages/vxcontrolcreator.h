@@ -1,48 +1,65 @@
 #pragma once
 
-// Stand-in: the control registry and its manager as the application core needs them at
-// start-up and shut-down. The property page framework replaces this file.
+// The registry of control types: type key to creator, deleter and return type. Controls of
+// other libraries register from static initialisers; the built-in table follows at start-up.
 
 #include <QMap>
 #include <QString>
 
-#include <functional>
+class QObject;
+class VXControlBase;
 
-class QWidget;
+using VXControlCreatorFunc = VXControlBase *(*)(QObject *parent);
+using VXControlDeleterFunc = void (*)(QObject *control);
+
+void deleteControl(QObject *control);
 
 class VXControlCreator
 {
 public:
-    using Creator = std::function<QWidget *(QWidget *parent)>;
-    using Deleter = std::function<void(QWidget *)>;
-    struct Entry {
-        Creator creator;
-        Deleter deleter;
+    struct Entry
+    {
+        QString type;
         QString returnType;
+        VXControlCreatorFunc creator = nullptr;
+        VXControlDeleterFunc deleter = nullptr;
     };
 
     static VXControlCreator *instance();
-    static void destroyInstance();
-    virtual ~VXControlCreator() = default;
+    static void release();
+    virtual ~VXControlCreator();
 
-    // The first registration of a type key wins; later ones are refused.
-    bool registerControl(const QString &typeKey, const Creator &creator, const Deleter &deleter,
+    // A null key is refused; a key registered already keeps its first entry (still true).
+    bool registerControl(const QString &type, VXControlCreatorFunc creator, VXControlDeleterFunc deleter,
                          const QString &returnType);
-    bool contains(const QString &typeKey) const { return m_entries.contains(typeKey); }
+    const Entry *entry(const QString &type) const { return m_entries.value(type, nullptr); }
+    bool contains(const QString &type) const { return m_entries.contains(type); }
     int count() const { return m_entries.size(); }
+    QStringList keys() const { return m_entries.keys(); }
 
 private:
-    QMap<QString, Entry> m_entries;
+    QMap<QString, Entry *> m_entries;
 };
 
 class VXControlsMnt
 {
 public:
     static VXControlsMnt *instance();
-    static void destroyInstance();
-    static void release() { destroyInstance(); }
+    static void release();
     virtual ~VXControlsMnt() = default;
 
-    // Registers the built-in control types (none yet).
     void registerDefaultControls();
+    VXControlBase *createControl(const QString &type, QObject *parent);
+    QString returnType(const QString &type) const;
 };
+
+// Registers a control class from a static initialiser:
+//   VX_REGISTER_CONTROL(MyControl, "KEY", "int")
+template<class T>
+VXControlBase *vxCreateControl(QObject *parent)
+{
+    return new T(parent);
+}
+#define VX_REGISTER_CONTROL(Class, key, returnType)                                                   \
+    static const bool vx_registered_##Class = VXControlCreator::instance()->registerControl(            \
+        QStringLiteral(key), &vxCreateControl<Class>, &deleteControl, QStringLiteral(returnType))

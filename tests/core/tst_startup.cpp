@@ -65,7 +65,7 @@ private slots:
     {
         int controls = 0, marks = 0, releases = 0;
         VXAppLibrary::setControlHooks([&] { ++controls; VXControlsMnt::instance()->registerDefaultControls(); },
-                                      [&] { ++releases; VXControlsMnt::destroyInstance(); VXControlCreator::destroyInstance(); });
+                                      [&] { ++releases; VXControlsMnt::release(); VXControlCreator::release(); });
         VXAppLibrary::setMarkHooks([&] { ++marks; VXMarkCreator::instance()->registerDefaultMarks(); },
                                    [&] { ++releases; VXMarksMnt::destroyInstance(); VXMarkCreator::destroyInstance(); });
         // The main window starts the FTP server: give it an account and any free port.
@@ -83,7 +83,8 @@ private slots:
             QVERIFY(VXMarkCreator::instance()->contains("string"));
             QVERIFY(QFile::exists(":/libcore_res/font/iconfont.ttf"));
             QVERIFY(VXControlCreator::instance()->registerControl("k", nullptr, nullptr, "int"));
-            QVERIFY(!VXControlCreator::instance()->registerControl("k", nullptr, nullptr, "x"));
+            QVERIFY(VXControlCreator::instance()->registerControl("k", nullptr, nullptr, "x"));
+            QCOMPARE(VXControlsMnt::instance()->returnType("k"), QString("int"));
             MainFrame::toast("hello");
             frame.show();
             QVERIFY(QTest::qWaitForWindowExposed(&frame));

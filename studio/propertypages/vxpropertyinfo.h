@@ -1,0 +1,199 @@
+#pragma once
+
+// Page sets: the in-memory form of a device model's page XML, its reader and the small
+// text grammars page files use (option lists, triggers, range lists).
+
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QDomDocument;
+class QDomElement;
+class QDomNode;
+
+struct VXFeatureInfo
+{
+    QString name;
+    QString value;
+    QVariant text;
+};
+Q_DECLARE_METATYPE(VXFeatureInfo)
+Q_DECLARE_TYPEINFO(VXFeatureInfo, Q_MOVABLE_TYPE);
+
+struct _tagVXPropertyTrigger
+{
+    QString link;
+    QString value;
+    int flag = 0;
+};
+
+struct _tagVXPropertyTriggerCondition
+{
+    quint8 mode = 0;
+    QVector<_tagVXPropertyTrigger> conditions;
+};
+
+struct _tagVXPropertyTriggers
+{
+    QList<_tagVXPropertyTriggerCondition> conditions;
+    QMap<QString, bool> linkSet;
+    QStringList links;
+
+    void addCondition(const _tagVXPropertyTriggerCondition &condition);
+    bool isEmpty() const { return conditions.isEmpty(); }
+};
+
+struct _tagVXPropertyItem
+{
+    QString id;
+    QString displayName;
+    QString controlType;
+    QString returnType;
+    QString stringList;
+    QString stringListHide;
+    QString flags;
+    QString toolTip;
+    QString userData;
+    QString limit;
+    QMap<QString, QVariant> attributes;
+    QMap<QString, QVariant> elements;
+    _tagVXPropertyTriggers triggers;
+    int showLevel = 1;
+    bool visible = true;
+    QVariant defaultValue;
+    QVariant value;
+    int reboot = 0;
+
+    QVariant attribute(const QString &name) const;
+    bool setAttribute(const QString &name, const QString &text);
+    bool setElementValue(const QString &name, const QVariantList &list);
+    QString optionText(const QString &value) const;
+    QStringList triggerLinks() const { return triggers.links; }
+    bool isVisibleByTriggers(const QMap<QString, QVariant> &values) const;
+    // Items carrying a "Password" attribute hold secrets: never log or show their value.
+    bool isSecret() const;
+};
+
+struct _tagVXPropertyGroup
+{
+    QString id;
+    QString displayName;
+    QVector<_tagVXPropertyItem *> items;
+    QMap<QString, QVariant> attributes;
+    QMap<QString, QVariant> elements;
+    _tagVXPropertyTriggers triggers;
+    int showLevel = 1;
+    bool visible = true;
+    bool expand = true;
+    bool expandSet = false;
+    QString layout;
+    QString styleSheet;
+    QString userData;
+    bool subPropertyWidget = false;
+
+    _tagVXPropertyGroup() = default;
+    _tagVXPropertyGroup(const _tagVXPropertyGroup &) = delete;
+    _tagVXPropertyGroup &operator=(const _tagVXPropertyGroup &) = delete;
+    ~_tagVXPropertyGroup();
+
+    QStringList removeItems(const QStringList &ids, const QStringList &controlTypes);
+    QStringList triggerLinks() const { return triggers.links; }
+    bool isVisibleByTriggers(const QMap<QString, QVariant> &values) const;
+};
+
+struct _tagVXPropertyPage
+{
+    QString id;
+    QString displayName;
+    QVector<_tagVXPropertyGroup *> groups;
+    QMap<QString, QVariant> attributes;
+    QString styleSheet;
+    QString userData;
+
+    _tagVXPropertyPage() = default;
+    _tagVXPropertyPage(const _tagVXPropertyPage &) = delete;
+    _tagVXPropertyPage &operator=(const _tagVXPropertyPage &) = delete;
+    ~_tagVXPropertyPage();
+
+    _tagVXPropertyItem *findPropertyInfo(const QString &itemId, const QString &groupId = QString()) const;
+    QList<_tagVXPropertyItem *> findItemsOfType(const QString &controlType,
+                                                const QString &groupId = QString()) const;
+    bool hasTriggerOn(const QString &id) const;
+};
+
+struct _tagVXPropertyInfo
+{
+    QString method;
+    QVector<_tagVXPropertyPage *> pages;
+    QStringList buttons;
+
+    _tagVXPropertyInfo() = default;
+    _tagVXPropertyInfo(const _tagVXPropertyInfo &) = delete;
+    _tagVXPropertyInfo &operator=(const _tagVXPropertyInfo &) = delete;
+    ~_tagVXPropertyInfo();
+
+    _tagVXPropertyPage *page(const QString &pageId) const;
+    _tagVXPropertyGroup *group(const QString &pageId, const QString &groupId) const;
+    _tagVXPropertyGroup *findGroup(const QString &groupId, const QString &pageId = QString()) const;
+    _tagVXPropertyItem *findPropertyInfo(const QString &itemId, const QString &groupId = QString(),
+                                         const QString &pageId = QString()) const;
+    QList<_tagVXPropertyItem *> findItemsOfType(const QString &controlType,
+                                                const QString &groupId = QString(),
+                                                const QString &pageId = QString()) const;
+    _tagVXPropertyPage *pageOfItem(const QString &itemId) const;
+    bool isCoveredBy(const QStringList &ids) const;
+    QStringList removeItems(const QStringList &ids, const QStringList &controlTypes);
+    bool setButtons(QStringList buttons);
+    bool mergePages(QVector<_tagVXPropertyPage *> &incoming);
+};
+
+// Reader. Errors come back as "file:line:column: message" when asked for; results stay
+// null or empty as without the out-parameter.
+_tagVXPropertyInfo *readPropertyFile(const QString &path, const QStringList &pageFilter = QStringList(),
+                                     QString *error = nullptr);
+_tagVXPropertyInfo *readPropertyDocument(const QDomDocument &doc,
+                                         const QStringList &pageFilter = QStringList());
+QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(const QString &path,
+                                                               QString *error = nullptr);
+_tagVXPropertyPage *readPropertyPage(const QDomNode &node);
+_tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
+_tagVXPropertyItem *readPropertyItem(const QDomNode &node);
+bool loadDomDocument(const QString &path, QDomDocument *doc, QString *error = nullptr);
+// The same guarded parse on text already in memory; name is used in the error text.
+bool loadDomDocumentFromData(const QByteArray &data, const QString &name, QDomDocument *doc,
+                             QString *error = nullptr);
+
+// Option texts of "StringList" child elements go through the translation table unless
+// this is switched off (tools that show page files as written).
+void setPropertyReaderTranslates(bool on);
+bool propertyReaderTranslates();
+
+// Grammars.
+bool parseStringList(const QString &text, QVariantList *out);
+bool parseTriggers(const QString &text, QVector<_tagVXPropertyTrigger> *out,
+                   const QString &separator = QStringLiteral(";"));
+
+using VXValuePairs = QList<QPair<QVariant, QVariant>>;
+bool parseRangeSpec(const QString &text, VXValuePairs *ranges, VXValuePairs *pairs);
+bool parseValuePairs(const QString &text, VXValuePairs *out);
+bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
+bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
+bool parseRangeList(const QString &text, QStringList *out);
+
+bool evaluateTriggers(const QList<_tagVXPropertyTriggerCondition> &triggers,
+                      const QMap<QString, QVariant> &values);
+bool evaluateTriggerConditions(const QVector<_tagVXPropertyTrigger> &conditions,
+                               const QMap<QString, QVariant> &values, int mode);
+
+// Caps on what one page text may make us allocate.
+namespace VXPageLimits {
+constexpr qint64 maxRangeValues = 65536;   // one "a-b" range
+constexpr int maxEntriesPerCall = 65536;   // entries one grammar call adds
+constexpr qint64 maxDocumentBytes = 16 * 1024 * 1024;
+constexpr int maxDepth = 256;
+} // namespace VXPageLimits
