@@ -1,5 +1,8 @@
 #include "vxcommoncontrols.h"
 #include "vxcontrolcreator.h"
+#include "vxhexedit.h"
+#include "vxpointcontrols.h"
+#include "vxslidercontrols.h"
 
 void VXControlsMnt::registerDefaultControls()
 {
@@ -19,11 +22,21 @@ void VXControlsMnt::registerDefaultControls()
         {"ComboBox", &vxCreateControl<VXComboBox>, ""},
         {"SpinBox", &vxCreateControl<VXSpinBox>, "int"},
         {"Panel", &vxCreateControl<VXPanel>, ""},
+        {"HexEdit", &vxCreateControl<VXHexEdit>, ""},
         {"RangeBox", &vxCreateControl<VXRangeBox>, "range_int"},
         {"DoubleRangeBox", &vxCreateControl<VXDoubleRangeBox>, "range_double"},
         {"LineEdit", &vxCreateControl<VXLineEdit>, ""},
         {"TextEdit", &vxCreateControl<VXTextEdit>, ""},
         {"Radio", &vxCreateControl<VXRadioButton>, ""},
+        {"Point", &vxCreateControl<VXPoint>, "point_int"},
+        {"DoublePoint", &vxCreateControl<VXDoublePoint>, "point_double"},
+        {"Size", &vxCreateControl<VXSize>, "size_int"},
+        {"DoubleSize", &vxCreateControl<VXDoubleSize>, "size_double"},
+        {"Line", &vxCreateControl<VXLine>, "line_int"},
+        {"Slider", &vxCreateControl<VXSlider>, "int"},
+        {"DoubleSlider", &vxCreateControl<VXDoubleSlider>, "range_int"},
+        {"SpinSlider", &vxCreateControl<VXSpinSlider>, "int"},
+        {"StateSlider", &vxCreateControl<VXStateSlider>, ""},
         {"DoubleSpinBox", &vxCreateControl<VXDoubleSpinBox>, "double"},
         {"Ipv4", &vxCreateControl<VXIPV4>, ""},
         {"IMAGE", &vxCreateControl<VXImage>, ""},

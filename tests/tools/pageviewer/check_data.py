@@ -17,8 +17,7 @@ REGISTERED_ELSEWHERE = {
     "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
     "URFHP",
     # Built-in keys whose controls are not in the studio yet.
-    "Button", "ButtonGroup", "HexEdit", "Point", "DoublePoint", "Size", "DoubleSize", "Line", "Slider",
-    "DoubleSlider", "SpinSlider", "StateSlider", "VXVIBRAT", "RegExpEdit",
+    "Button", "ButtonGroup", "VXVIBRAT", "RegExpEdit",
 }
 
 
