@@ -1,3 +1,4 @@
+#include "vxbuttoncontrols.h"
 #include "vxcommoncontrols.h"
 #include "vxcontrolcreator.h"
 #include "vxhexedit.h"
@@ -16,6 +17,8 @@ void VXControlsMnt::registerDefaultControls()
     // Table order; keys another library registered first keep that library's control.
     static const Row rows[] = {
         {"Label", &vxCreateControl<VXLabel>, ""},
+        {"Button", &vxCreateControl<VXButton>, ""},
+        {"ButtonGroup", &vxCreateControl<VXButtonGroup>, ""},
         {"CheckBox", &vxCreateControl<VXCheckBox>, ""},
         {"ToggleButton", &vxCreateControl<VXToggleButtonPrivate>, "int"},
         {"ToggleSlider", &vxCreateControl<VXToggleSlider>, ""},
