@@ -178,7 +178,8 @@ bool VXDeviceCommand::updateCmdValue(const QString &cmd, const QString &value)
     removeChangedCmd(cmd);
     if (getValueString(cmd) == value)
         return true;
-    updateTagValue(cmd, value.toUtf8());
+    // Stored answers end with their status byte; without it the new value would read empty.
+    updateTagValue(cmd, value.toUtf8() + char(0x06));
     emit cmdChanged(QStringList{cmd}, true);
     return true;
 }
