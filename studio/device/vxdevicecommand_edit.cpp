@@ -681,8 +681,14 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
             continue;
         }
         VXDataStreamParser parser(reply, DataTypeAnswer);
+        const int failedBefore = failed.size();
         if (!parser.checkAllCmdAck(failed)) {
             result = false;
+            // An answer that names nothing tells nothing was applied.
+            if (failed.size() == failedBefore)
+                for (const QString &c : frameCommands(frame))
+                    if (!failed.contains(c))
+                        failed.append(c);
             qDebug() << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
         }
         if (!quiet && permanent && !syncAfter) {
