@@ -12,6 +12,7 @@ target_sources(VXDeviceKit PRIVATE
     vxdeviceconnectorprivate.h vxdeviceconnectorprivate.cpp
     vxdeviceconnectorsend.cpp vxdeviceconnectorpush.cpp vxdeviceconnectorserial.cpp
     vxdevicekitprivate.h vxdevicekitprivate.cpp
+    vxdevicekit.h vxdevicekit.cpp
     os/keepalive.h os/keepalive_linux.cpp
 )
 target_link_libraries(VXDeviceKit PUBLIC VXDataStream Qt5::Network Qt5::Xml)

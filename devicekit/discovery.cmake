@@ -2,5 +2,6 @@
 find_package(Qt5 5.15 REQUIRED COMPONENTS Network)
 target_sources(VXDeviceKit PRIVATE
     vxudpprotocol.h vxudpprotocol.cpp
+    vxdevicekitdiscovery.cpp
 )
 target_link_libraries(VXDeviceKit PUBLIC Qt5::Network)

@@ -421,3 +421,58 @@ void VXDeviceKitPrivate::stopLogRecv(const QString &deviceId)
     if (const DSConnectorPtr connector = findConnector(deviceId, LogPort))
         connector->stopLogRecv();
 }
+
+// ---- image decoding and firmware -------------------------------------------------------
+
+bool VXDeviceKitPrivate::decodeImage(const QString &deviceId, const QByteArray &image, int width,
+                                     int height, QByteArray &result, int *count)
+{
+    const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
+    if (!connector)
+        return false;
+    int n = count ? *count : 0;
+    const bool ok = connector->decodeImage(image, width, height, result, n);
+    if (count)
+        *count = n;
+    return ok;
+}
+
+bool VXDeviceKitPrivate::updateFirmwareFile(const QString &deviceId, const QString &path,
+                                            int mode, unsigned *error)
+{
+    const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
+    if (!connector)
+        return false;
+    int code = error ? int(*error) : 0;
+    const bool ok = connector->updateFirmwareFile(path, mode, &code);
+    if (error)
+        *error = unsigned(code);
+    return ok;
+}
+
+int VXDeviceKitPrivate::checkUpdateFirmwareInfo(const QString &deviceId, const QString &path)
+{
+    const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
+    return connector ? connector->checkUpdateFirmwareInfo(path) : 0;
+}
+
+bool VXDeviceKitPrivate::getUpdateFirmwareState(const QString &deviceId, int &blockIndex,
+                                                int &blockKind, int &phase, int &progress)
+{
+    const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
+    return connector && connector->getUpdateFirmwareState(blockIndex, blockKind, phase, progress);
+}
+
+bool VXDeviceKitPrivate::getPakInfo(const QString &path, QString &productModel,
+                                    QString &hardwareName, QString &version, unsigned *size)
+{
+    Q_UNUSED(path) Q_UNUSED(productModel) Q_UNUSED(hardwareName) Q_UNUSED(version)
+    Q_UNUSED(size)
+    return false;
+}
+
+bool VXDeviceKitPrivate::getPakInfo(const QString &path, QString &info)
+{
+    Q_UNUSED(path) Q_UNUSED(info)
+    return false;
+}

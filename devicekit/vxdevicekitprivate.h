@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QList>
 #include <QPair>
 
 
@@ -44,6 +45,35 @@ public:
     void logRecv(const QString &deviceId);
     bool logQuery(const QString &deviceId);
     void stopLogRecv(const QString &deviceId);
+    bool decodeImage(const QString &deviceId, const QByteArray &image, int width, int height,
+                     QByteArray &result, int *count);
+    bool updateFirmwareFile(const QString &deviceId, const QString &path, int mode,
+                            unsigned *error);
+    int checkUpdateFirmwareInfo(const QString &deviceId, const QString &path);
+    bool getUpdateFirmwareState(const QString &deviceId, int &blockIndex, int &blockKind,
+                                int &phase, int &progress);
+    bool getPakInfo(const QString &path, QString &productModel, QString &hardwareName,
+                    QString &version, unsigned *size);
+    bool getPakInfo(const QString &path, QString &info);
+
+    // Discovery control and the device lists.
+    bool startDeviceScan(EScanType type, int refreshMs);
+    bool refreshDeviceScan(EScanType type);
+    bool stopDeviceScan(EScanType type);
+    void pauseBroadcastDeviceEnum(bool pause);
+    void pauseBroadcastDeviceCheckOffLine(bool pause);
+    void setRefreshTime(int seconds);
+    void setCheckDeviceAliveTime(int seconds);
+    void setDelayEnumTime(int ms);
+    int enumDevicesUsbAndNet(QList<QString> &names);
+    int getAllNetDevices(QMap<QString, VXDeviceInfoMap> &devices);
+
+    // Network devices without a connection.
+    int addDevice(const QString &ip, const QString &port);
+    int blinkNotify(const VXDeviceInfoMap &info);
+    int changeDeviceAlias(const VXDeviceInfoMap &info);
+    int changeDeviceNetwork(const VXDeviceInfoMap &info);
+    int setDeviceNetworkGroup(const QString &text);
 
     DSConnectorPtr findConnector(const QString &deviceId, int portType);
     bool addConnection(const DSDeviceHandle &handle, int portType);
@@ -54,6 +84,10 @@ public:
     // per interface path for the life of the process) or ":COM<port>", else its MAC
     // address, else its serial number.
     static QString makeDeviceId(const VXDeviceInfoMap &info, const QString &path);
+
+    // Lists the USB interfaces for enumDevicesUsbAndNet; tests put a list of their own.
+    using UsbEnumerator = int (*)(DeviceEntry *entries, int capacity);
+    static void setUsbEnumerator(UsbEnumerator enumerator);
 
     // The tables (filled by discovery; tests fill them directly).
     DSDeviceSettingMap m_localDevices;
@@ -75,11 +109,21 @@ signals:
     void serialPortDeviceEnumEnd();
     void deviceOffLine(const QString &device_id);
 
+protected slots:
+    void OnBroadcastDeviceUpdated(const QString &device_id, const VXDeviceInfoMap &devInfos);
+    void onSerialPortDeviceEnumEnd(DSEnumDeviceSetting *pDeviceSetting);
+
 private:
+    friend class VXDeviceKitPrivateTest;
+    void startSerialEnum();
+    void pruneNetworkDevices(EScanType type);
+    void splitBaseDevice(const QString &id, const VXDeviceInfoMap &info);
+
     DSDeviceHandleList &listOf(int portType);
     DSConnectorPtr newConnector();
     void fileCommandConnection(const DSDeviceHandle &handle);
 
+    static UsbEnumerator s_usbEnumerator;
     QMutex m_connectionsLock;
     DSDeviceHandleList m_dataConnections;
     DSDeviceHandleList m_logConnections;

@@ -465,6 +465,199 @@ class Server:
             self.control(line.decode("utf-8", "replace"))
 
 
+
+# -- device model: stored and temporary values, scripted replies, pacing ---------------
+# A "#" set changes the value in use, an "@" set also stores it; "state" prints the stored
+# values. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
+# enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
+# nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
+# "stats" prints the bytes and frames answered.
+
+STATUS_BYTES = {"ack": "\x06", "enq": "\x05", "nak": "\x15"}
+
+
+def _model_attributes(path):
+    attrs = {}
+    if not path or path.endswith(".json"):
+        return attrs
+    for entry in ET.parse(path).getroot():
+        fields = {child.tag: (child.text or "").strip() for child in entry}
+        name = fields.get("CommandName", "")
+        if len(name) == 6:
+            attrs[name] = dict(entry.attrib)
+    return attrs
+
+
+def _model_init(reader, attrs):
+    reader.prefix = "#"
+    reader.stored = {n: s.value for n, s in reader.table.items()}
+    reader.status = {}  # (list, name) -> status byte
+    reader.scripts = {}  # name -> list of replies
+    reader.attrs = attrs
+    reader.wanted_close = False
+    reader.wanted_delay = 0
+    reader.malformed = False
+    reader.logins = 0
+    reader.login_reply = '{"resId":"VXS-VC200","maxSolutions":8}\x06'
+    for name, a in attrs.items():
+        if "current" in a and name in reader.table:
+            reader.table[name].value = a["current"]
+            reader.stored[name] = a["current"]
+        if "status" in a:
+            reader.status[("*", name)] = STATUS_BYTES.get(a["status"], "\x06")
+
+
+_plain_answer_one = Reader.answer_one
+_plain_whole_store = Reader.whole_store
+
+
+def _model_answer_one(self, command):
+    name = command[:6]
+    if not hasattr(self, "stored"):
+        return _plain_answer_one(self, command)
+    if name == "USRLGI":
+        self.logins += 1
+        return self.login_reply
+    if name == "USRLGO":
+        return "\x06"
+    script = self.scripts.get(name)
+    if script:
+        step = script.pop(0)
+        if step.startswith("delay:"):
+            self.wanted_delay = max(self.wanted_delay, int(step[6:]))
+        elif step == "close":
+            self.wanted_close = True
+        elif step == "malformed":
+            self.malformed = True
+        elif step in STATUS_BYTES:
+            return command[6:] + STATUS_BYTES[step]
+    value = command[6:]
+    if name in self.table and value not in ("*", "^", "&", ""):
+        forced = self.status.get(("*", name))
+        if forced is not None and forced != "\x06":
+            return value + forced
+    answer = _plain_answer_one(self, command)
+    if name in self.table and value not in ("*", "^", "&") and answer.endswith("\x06"):
+        if self.prefix == "@":
+            self.stored[name] = self.table[name].value
+    return answer
+
+
+def _model_whole_store(self, marker):
+    if not hasattr(self, "status"):
+        return _plain_whole_store(self, marker)
+    parts, tag = [], None
+    for name in sorted(self.table):
+        s = self.table[name]
+        value = {"*": s.value, "^": s.list, "&": s.default}[marker]
+        status = self.status.get((marker, name), "\x06")
+        if tag == name[:3]:
+            parts.append("," + name[3:6] + value + status)
+        else:
+            parts.append((";" if parts else "") + name + value + status)
+            tag = name[:3]
+    return "".join(parts) + ";"
+
+
+Reader.answer_one = _model_answer_one
+Reader.whole_store = _model_whole_store
+
+_plain_server_init = Server.__init__
+_plain_handle_request = Server.handle_request
+_plain_send = Server.send
+_plain_control = Server.control
+
+
+def _model_server_init(self, args):
+    self.rtt_ms = 0
+    self.rate_bps = 0
+    self.bytes_out = 0
+    self.frames_out = 0
+    self.paced_until = 0.0
+    _plain_server_init(self, args)
+    _model_init(self.reader, _model_attributes(args.table))
+
+
+def _model_handle_request(self, client, kind, body, length):
+    text = body.decode("utf-8", "replace")
+    reader = self.reader
+    reader.prefix = text[:1] if text[:1] in ("@", "#") else "#"
+    reader.wanted_close = False
+    reader.wanted_delay = 0
+    reader.malformed = False
+    saved_delay = self.delay_ms
+    self.delay_ms = saved_delay + reader.wanted_delay
+    self._model_client = client
+    _plain_handle_request(self, client, kind, body, length)
+    self.delay_ms = saved_delay
+    self._model_client = None
+
+
+def _model_send(self, client, data, at=None):
+    reader = self.reader
+    if getattr(self, "_model_client", None) is client:
+        if reader.wanted_close:
+            self.close_client(client)
+            return
+        if reader.malformed:
+            data = short_reply("%%%")
+        delay = reader.wanted_delay / 1000.0
+        now = time.monotonic()
+        due = (now if at is None else at) + delay + self.rtt_ms / 2000.0
+        if self.rate_bps > 0:
+            start = max(due, self.paced_until)
+            due = start + len(data) / float(self.rate_bps)
+            self.paced_until = due
+        self.bytes_out += len(data)
+        self.frames_out += 1
+        at = due
+    _plain_send(self, client, data, at)
+
+
+def _model_control(self, line):
+    word, _, arg = line.strip().partition(" ")
+    arg = arg.strip()
+    reader = self.reader
+    if word == "set":
+        cmd, lst, value, status = (arg.split(" ", 3) + ["", "", "", "ack"])[:4]
+        setting = reader.table.get(cmd)
+        if setting is None:
+            setting = reader.table[cmd] = Setting()
+        if value == "-":
+            value = ""
+        if lst == "*":
+            setting.value = value
+            reader.stored[cmd] = value
+        elif lst == "^":
+            setting.list = value
+        elif lst == "&":
+            setting.default = value
+        reader.status[(lst, cmd)] = STATUS_BYTES.get(status or "ack", "\x06")
+    elif word == "script":
+        cmd, _, replies = arg.partition(" ")
+        reader.scripts[cmd] = replies.split()
+    elif word == "login":
+        # "login JSON" answers the vision login with JSON; "login nak" refuses it.
+        reader.login_reply = STATUS_BYTES[arg] if arg in STATUS_BYTES else arg + "\x06"
+    elif word == "rtt":
+        self.rtt_ms = int(arg or 0)
+    elif word == "rate":
+        self.rate_bps = int(arg or 0)
+    elif word == "state":
+        out("STATE " + json.dumps(reader.stored, sort_keys=True))
+    elif word == "stats":
+        out("STATS %d %d" % (self.bytes_out, self.frames_out))
+    else:
+        return _plain_control(self, line)
+    out("OK %s" % word)
+
+
+Server.__init__ = _model_server_init
+Server.handle_request = _model_handle_request
+Server.send = _model_send
+Server.control = _model_control
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--table", help="JSON table or DeviceConfiguration XML")

@@ -1,0 +1,632 @@
+#include "vxdevicecommand.h"
+
+#include "configlib.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommandthread.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
+#include "waitworker.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+
+VXDeviceCommand::VXDeviceCommand(QPointer<VXDeviceConnector> connector, QObject *parent)
+    : QObject(parent), m_connector(connector)
+{
+    qRegisterMetaType<VXDeviceCommandPtr>("VXDeviceCommandPtr");
+    qRegisterMetaType<ChangedCmdInfo>("ChangedCmdInfo");
+    createThread();
+}
+
+VXDeviceCommand::~VXDeviceCommand()
+{
+    qDebug() << "VXDeviceCommand::~VXDeviceCommand...";
+    stopThread();
+}
+
+bool VXDeviceCommand::onModelThread(const std::function<void()> &fn)
+{
+    if (m_stopping)
+        return false;
+    if (QThread::currentThread() == thread()) {
+        fn();
+        return true;
+    }
+    return QMetaObject::invokeMethod(
+        this, [this, fn] {
+            if (!m_stopping)
+                fn();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+// ---- thread -------------------------------------------------------------------------
+
+void VXDeviceCommand::createThread()
+{
+    m_thread = new VXDeviceCommandThread;
+    if (m_connector)
+        m_thread->setConnector(m_connector.data());
+    connectThread();
+}
+
+void VXDeviceCommand::connectThread()
+{
+    connect(m_thread, &VXDeviceCommandThread::signal_ImageData, this, &VXDeviceCommand::signal_ImageData);
+    connect(m_thread, &VXDeviceCommandThread::signal_ResultProcessing, this,
+            &VXDeviceCommand::slot_ResultProcessing);
+    connect(m_thread, &VXDeviceCommandThread::signal_ResultGetStatistics, this,
+            &VXDeviceCommand::signal_ResultGetStatistics);
+    connect(m_thread, &VXDeviceCommandThread::signal_ResultProcessCallback, this,
+            &VXDeviceCommand::slot_ResultProcessCallback);
+}
+
+void VXDeviceCommand::startThread(bool start)
+{
+    if (m_thread && m_thread->isRunning())
+        return;
+    if (!m_thread) {
+        m_stopping = false;
+        createThread();
+        if (start)
+            m_thread->start(QThread::InheritPriority);
+        return;
+    }
+    m_stopping = false;
+    m_thread->start(QThread::InheritPriority);
+}
+
+bool VXDeviceCommand::initialize(bool vision, bool quick)
+{
+    if (!m_connector)
+        return false;
+    m_vision = vision;
+    startThread(true);
+    if (quick)
+        return true;
+    const bool ok = syncDeviceSettings(true);
+    if (!getOriginalValue(QStringLiteral("SOPQAO")).isEmpty()
+        && !getOriginalValue(QStringLiteral("SOPQDB")).isEmpty() && m_connector)
+        m_connector->setTimeOut7E01(10000);
+    return ok;
+}
+
+bool VXDeviceCommand::initializeThread(bool vision)
+{
+    if (!m_connector)
+        return false;
+    m_vision = vision;
+    startThread(true);
+    return true;
+}
+
+bool VXDeviceCommand::stopThreadWorker(QPointer<QObject> object, const QVariant &)
+{
+    auto *model = qobject_cast<VXDeviceCommand *>(object.data());
+    if (!model || !model->m_thread)
+        return false;
+    model->m_thread->requestStop();
+    model->m_thread->wait();
+    return true;
+}
+
+void VXDeviceCommand::stopThread()
+{
+    if (!m_thread)
+        return;
+    // From here no job reaches the model any more; a job blocked on it is let go.
+    m_stopping = true;
+    disconnect(m_thread, nullptr, this, nullptr);
+    if (m_thread->isRunning())
+        runWithWaiting(QString(), &VXDeviceCommand::stopThreadWorker, QPointer<QObject>(this),
+                       QVariant());
+    else
+        m_thread->requestStop();
+    answerDiscarded();
+    m_thread->deleteLater();
+    m_thread = nullptr;
+}
+
+// Requests and jobs that never ran are answered once, with failure.
+void VXDeviceCommand::answerDiscarded()
+{
+    QList<_struRequest> requests;
+    QList<_struProcessCallback> jobs;
+    m_thread->takeQueued(requests, jobs);
+    for (const _struRequest &r : qAsConst(requests)) {
+        if (r.type == 0) {
+            const auto &list = r.cmd.userDatas.list;
+            for (int i = list.size() - 1; i >= 0; --i) {
+                if (list[i].pfn)
+                    list[i].pfn(false, QByteArray(), list[i].receiver, list[i].userData);
+            }
+        } else if (r.proc.result.pfn) {
+            r.proc.result.pfn(false, QByteArray(), r.proc.result.receiver, r.proc.result.userData);
+        }
+    }
+    for (const _struProcessCallback &job : qAsConst(jobs)) {
+        if (job.callback)
+            job.callback(VXDeviceCommandPtr(this), VXJobResult());
+    }
+}
+
+bool VXDeviceCommand::waitImageAndStopThread()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_imageReady && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(10);
+    }
+    stopThread();
+    return true;
+}
+
+void VXDeviceCommand::setRfidDevice(bool rfid)
+{
+    m_rfid = rfid;
+    m_immediate = !rfid;
+}
+
+// ---- values -------------------------------------------------------------------------
+
+namespace {
+QByteArray ackedValue(const TagList &list, const QString &cmd, bool base64)
+{
+    QByteArray value;
+    if (VXGetDataStreamResult(list, cmd, value, QString(), DataProtocolShort) != DataResultAck)
+        return QByteArray();
+    return base64 ? QByteArray::fromBase64(value) : value;
+}
+} // namespace
+
+QByteArray VXDeviceCommand::getValue(const QString &cmd, bool base64) const
+{
+    return ackedValue(m_current, cmd, base64);
+}
+
+QString VXDeviceCommand::getValueString(const QString &cmd, bool base64) const
+{
+    return QString::fromUtf8(getValue(cmd, base64));
+}
+
+QByteArray VXDeviceCommand::getOriginalValue(const QString &cmd, bool base64) const
+{
+    return ackedValue(m_range, cmd, base64);
+}
+
+QString VXDeviceCommand::getOriginalValueString(const QString &cmd, bool base64) const
+{
+    return QString::fromUtf8(getOriginalValue(cmd, base64));
+}
+
+QByteArray VXDeviceCommand::getThirdValue(const QString &cmd, bool base64) const
+{
+    return ackedValue(m_default, cmd, base64);
+}
+
+QString VXDeviceCommand::getThirdValueString(const QString &cmd, bool base64) const
+{
+    return QString::fromUtf8(getThirdValue(cmd, base64));
+}
+
+QVariant VXDeviceCommand::getChangedValue(const QString &cmd, ConfigLib *lib) const
+{
+    QVariant value;
+    if (lib && lib->getValue(cmd, value))
+        return value;
+    for (const ChangedCmdInfo &info : m_history) {
+        if (info.cmd == cmd)
+            return info.value;
+    }
+    return QVariant();
+}
+
+QByteArray VXDeviceCommand::getEditedValue(const QString &cmd, ConfigLib *lib, bool base64) const
+{
+    QByteArray result;
+    const QVariant changed = getChangedValue(cmd, lib);
+    if (changed.isValid()) {
+        if (cmd == QLatin1String("MPCADD")) {
+            for (ConfigLib *l : m_configLibs) {
+                const QByteArray block = l->blockText().toUtf8();
+                if (block.isEmpty())
+                    continue;
+                if (!result.isEmpty())
+                    result += '|';
+                result += block;
+            }
+        } else {
+            result = changed.toByteArray();
+        }
+    } else {
+        result = getValue(cmd, false);
+    }
+    return base64 ? QByteArray::fromBase64(result) : result;
+}
+
+QString VXDeviceCommand::getEditedValueString(const QString &cmd, ConfigLib *lib, bool base64) const
+{
+    return QString::fromUtf8(getEditedValue(cmd, lib, base64));
+}
+
+QVariantMap VXDeviceCommand::getEditedValues(const QStringList &cmds, ConfigLib *lib) const
+{
+    QVariantMap map;
+    for (const QString &cmd : cmds) {
+        const QByteArray v = getEditedValue(cmd, lib, false);
+        if (!v.isEmpty())
+            map.insert(cmd, v);
+    }
+    return map;
+}
+
+bool VXDeviceCommand::getCmdValues(const QString &cmd, QString &range, QString &def,
+                                   QString &value, ConfigLib *lib) const
+{
+    bool found = false;
+    QByteArray v;
+    if (VXGetDataStreamResult(m_range, cmd, v, QString(), DataProtocolShort) == DataResultAck) {
+        range = QString::fromUtf8(v);
+        found = true;
+    }
+    if (VXGetDataStreamResult(m_default, cmd, v, QString(), DataProtocolShort) == DataResultAck) {
+        def = QString::fromUtf8(v);
+        found = true;
+    }
+    QVariant libValue;
+    if (lib && lib->getValue(cmd, libValue)) {
+        value = libValue.toString();
+        return true;
+    }
+    if (VXGetDataStreamResult(m_current, cmd, v, QString(), DataProtocolShort) == DataResultAck) {
+        value = QString::fromUtf8(v);
+        found = true;
+    }
+    return found;
+}
+
+bool VXDeviceCommand::updateTagValue(const QString &cmd, const QByteArray &data)
+{
+    const QString tag = cmd.left(3), sub = cmd.mid(3, 3);
+    for (auto &entry : m_current) {
+        if (entry.first != tag)
+            continue;
+        for (_tagDataStreamSubTag &st : entry.second) {
+            if (st.name == sub) {
+                st.data = data;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void VXDeviceCommand::setTagLists(const TagList &current, const TagList &range, const TagList &def)
+{
+    m_current = current;
+    m_range = range;
+    m_default = def;
+}
+
+QVariant VXDeviceCommand::storedValueVariant(const QString &cmd) const
+{
+    return QVariant(getValue(cmd, false));
+}
+
+// ---- capabilities -------------------------------------------------------------------
+
+bool VXDeviceCommand::isCmdSupported(const QString &cmd) const
+{
+    return VXCheckTagsExists(m_range, cmd, QString()) || VXCheckTagsExists(m_current, cmd, QString());
+}
+
+bool VXDeviceCommand::isSupportMPCADD()
+{
+    if (m_capMPCADD < 0)
+        m_capMPCADD = isCmdSupported(QStringLiteral("MPCADD")) ? 1 : 0;
+    return m_capMPCADD == 1;
+}
+
+bool VXDeviceCommand::isSupportMPCQL0()
+{
+    if (m_capMPCQL0 < 0)
+        m_capMPCQL0 = getOriginalValueString(QStringLiteral("MPCQL0")) != QLatin1String("0") ? 1 : 0;
+    return m_capMPCQL0 == 1;
+}
+
+bool VXDeviceCommand::hasDBGCNT()
+{
+    if (m_capDBGCNT < 0)
+        m_capDBGCNT = isCmdSupported(QStringLiteral("DBGCNT")) ? 1 : 0;
+    return m_capDBGCNT == 1;
+}
+
+void VXDeviceCommand::requestStatistics(bool reset)
+{
+    if (hasDBGCNT() && m_thread)
+        m_thread->requestStatistics(reset);
+}
+
+bool VXDeviceCommand::isComType0()
+{
+    if (m_capComType0 < 0)
+        m_capComType0 = m_connector && m_connector->deviceInfo(QStringLiteral("COM Type")) == QLatin1String("0") ? 1 : 0;
+    return m_capComType0 == 1;
+}
+
+bool VXDeviceCommand::isSupportGetImage()
+{
+    if (m_capImage >= 0)
+        return m_capImage == 1;
+    const auto info = [this](const char *key) {
+        return m_connector ? m_connector->deviceInfo(QLatin1String(key)) : QString();
+    };
+    bool supported = !isOffline() && isCmdSupported(QStringLiteral("IMGGET")) && !isComType0()
+        && info("TranCode") != QLatin1String("1") && info("Device Type") != QLatin1String("USB Device")
+        && info("Base Som") != QLatin1String("1") && info("Base Ip Address").isEmpty();
+    m_capImage = supported ? 1 : 0;
+    return supported;
+}
+
+bool VXDeviceCommand::isOffline() const
+{
+    return !m_connector || m_connector->isOffLine();
+}
+
+bool VXDeviceCommand::isDeviceRemoved() const
+{
+    return m_connector && VXDeviceKit::Instance()->isDeviceRemove(m_connector->deviceId());
+}
+
+bool VXDeviceCommand::isCmdInConfigLib(const QString &cmd)
+{
+    return isSupportMPCADD() && !m_configLibs.isEmpty() && m_configLibs.first()->hasKey(cmd);
+}
+
+bool VXDeviceCommand::hasEnabledConfigLib() const
+{
+    for (ConfigLib *lib : m_configLibs) {
+        if (lib->isEnabled())
+            return true;
+    }
+    return false;
+}
+
+int VXDeviceCommand::incqfeLevel()
+{
+    if (m_incqfe < 0) {
+        const QString text = getOriginalValueString(QStringLiteral("INCQFE"));
+        m_incqfe = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
+    }
+    return m_incqfe;
+}
+
+QString VXDeviceCommand::configLibName(int id) const
+{
+    ConfigLib *lib = configLib(id);
+    return lib ? lib->name() : QString();
+}
+
+QMap<int, QString> VXDeviceCommand::configLibNames() const
+{
+    QMap<int, QString> names;
+    for (auto it = m_configLibs.cbegin(); it != m_configLibs.cend(); ++it)
+        names.insert(it.key(), it.value()->name());
+    return names;
+}
+
+QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
+{
+    QByteArray result;
+    for (const QString &part : text.split(QLatin1Char('|'))) {
+        ConfigLib lib(this);
+        if (!lib.parseBlock(part.toUtf8()))
+            continue;
+        if (!result.isEmpty())
+            result += '|';
+        result += lib.blockText().toUtf8();
+    }
+    return QString::fromUtf8(result);
+}
+
+QStringList VXDeviceCommand::configLibIdTexts() const
+{
+    QStringList ids;
+    for (auto it = m_configLibs.cbegin(); it != m_configLibs.cend(); ++it)
+        ids.append(QString::number(it.key()));
+    return ids;
+}
+
+// ---- device access ------------------------------------------------------------------
+
+EDataResult VXDeviceCommand::sendCommand(EDataProtocol protocol, const QString &command,
+                                         QByteArray &value, const QByteArray &extra, int *error,
+                                         int timeoutMs)
+{
+    if (!m_connector)
+        return DataResultNak;
+    return m_connector->sendCommand(protocol, command, value, extra, error, timeoutMs);
+}
+
+bool VXDeviceCommand::sendCommandParsed(EDataProtocol protocol, const QString &command,
+                                        TagList &tags, int *error, int timeoutMs)
+{
+    if (!m_connector)
+        return false;
+    return m_connector->sendCommandForTags(protocol, command, tags, error, timeoutMs);
+}
+
+// ---- queue --------------------------------------------------------------------------
+
+void VXDeviceCommand::queueQuery(const QByteArray &frame, const _struResultUserDatas &receivers, int mode)
+{
+    if (!m_thread || frame.isEmpty())
+        return;
+    _struCmdRequest request;
+    request.setFrame(frame, receivers, mode);
+    m_thread->addCommandRequest(request, false);
+}
+
+void VXDeviceCommand::queueQueryWithCallback(const QByteArray &frame, int mode,
+                                             PFUNResultProcessing pfn, QObject *receiver,
+                                             const QVariant &userData)
+{
+    _struResultUserDatas receivers(receiver);
+    if (pfn)
+        receivers.add(receiver, pfn, userData, false);
+    queueQuery(frame, receivers, mode);
+}
+
+void VXDeviceCommand::queueCmdRequest(const QString &command, const QByteArray &value,
+                                      const _struResultUserDatas &receivers, QChar prefix,
+                                      int mode, bool skip)
+{
+    if (!m_thread || (command.isEmpty() && value.isEmpty()))
+        return;
+    QString cmd = command;
+    if (cmd.startsWith(QLatin1Char('@')) || cmd.startsWith(QLatin1Char('#'))) {
+        prefix = cmd.at(0);
+        cmd.remove(0, 1);
+    }
+    _struCmdRequest request;
+    if (!request.setCommand(cmd, value, receivers, prefix, mode))
+        return;
+    m_thread->addCommandRequest(request, skip);
+}
+
+void VXDeviceCommand::queueCmds(const QString &command, const QByteArray &value, QChar prefix,
+                                int mode, PFUNResultProcessing pfn, QObject *receiver,
+                                const QVariant &userData, bool skip)
+{
+    _struResultUserDatas receivers(receiver);
+    if (pfn)
+        receivers.add(receiver, pfn, userData, false);
+    queueCmdRequest(command, value, receivers, prefix, mode, skip);
+}
+
+void VXDeviceCommand::requestAsync(PFUNProcessing fn, const QVariant &param,
+                                   PFUNResultProcessing pfn, QObject *receiver,
+                                   const QVariant &userData)
+{
+    if (!m_thread || !fn)
+        return;
+    _struProcessRequest request;
+    request.fn = fn;
+    request.owner = this;
+    request.param = param;
+    request.result = _struResultUserData{pfn, QPointer<QObject>(receiver), userData, false};
+    m_thread->addRequest(request);
+}
+
+void VXDeviceCommand::processAsync(const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                                   const std::function<void(VXDeviceCommandPtr, VXJobResult)> &callback)
+{
+    if (m_inlineJobs) {
+        const VXJobResult result = job ? job(VXDeviceCommandPtr(this)) : VXJobResult();
+        if (callback)
+            callback(VXDeviceCommandPtr(this), result);
+        return;
+    }
+    if (m_thread) {
+        m_thread->addJob(job, callback);
+        return;
+    }
+    if (callback)
+        callback(VXDeviceCommandPtr(this), VXJobResult());
+}
+
+bool VXDeviceCommand::processOnce(QElapsedTimer &imageTimer, bool statistics)
+{
+    return m_thread && m_thread->processOnce(imageTimer, statistics);
+}
+
+bool VXDeviceCommand::startImageFetching()
+{
+    if (isSupportGetImage() && m_thread)
+        m_thread->startImageFetching(false);
+    return true;
+}
+
+bool VXDeviceCommand::stopImageFetching()
+{
+    if (m_thread)
+        m_thread->stopImageFetching();
+    return true;
+}
+
+void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
+                                            _struResultUserDatas struUserData)
+{
+    if (bRet) {
+        for (const _struResultUserData &entry : qAsConst(struUserData.list)) {
+            if (entry.apply)
+                addChangedCmd(entry.userData.value<ChangedCmdInfo>());
+        }
+    }
+    for (int i = struUserData.list.size() - 1; i >= 0; --i) {
+        const _struResultUserData &entry = struUserData.list.at(i);
+        if (entry.pfn)
+            entry.pfn(bRet, byteResponse, entry.receiver, entry.userData);
+    }
+}
+
+void VXDeviceCommand::slot_ResultProcessCallback(VXDeviceCommandPtr devCommand,
+                                                 QMap<QString, QByteArray> mapResult,
+                                                 _struProcessCallback struCB)
+{
+    if (struCB.callback)
+        struCB.callback(devCommand, mapResult);
+}
+
+// ---- import -------------------------------------------------------------------------
+
+bool VXDeviceCommand::applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
+{
+    QList<QByteArray> frames;
+    QVariantMap deferred;
+    if (!buildChangedCmdStream(entries, false, frames, deferred))
+        return false;
+    const bool result = sendChangedCmds(frames, failed, false, false, false);
+    QVariantMap ordinary, late;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
+        if (failed.contains(e.cmd))
+            continue;
+        addChangedCmd(e);
+        (deferred.contains(e.cmd) ? late : ordinary).insert(e.cmd, e.value);
+    }
+    if (!ordinary.isEmpty())
+        emit cmdValueChanged(ordinary, false);
+    if (!late.isEmpty())
+        emit cmdValueChanged(late, false);
+    return result;
+}
+
+bool VXDeviceCommand::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals)
+{
+    QVariantMap map;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
+        if (e.reboot != 1)
+            continue;
+        map.insert(e.cmd, e.value);
+        addChangedCmd(e);
+    }
+    if (!map.isEmpty())
+        emit cmdValueChanged_ImportReboot(map, blockSignals);
+    return true;
+}
+
+QStringList VXDeviceCommand::pageNames() const
+{
+    if (m_rfid)
+        return {QStringLiteral("Page RFID Communication"), QStringLiteral("Page RFID Inventory"),
+                QStringLiteral("Page RFID IO"), QStringLiteral("Page RFID Tag")};
+    return {QStringLiteral("Page Exposure Settings"), QStringLiteral("Page Global Settings"),
+            QStringLiteral("Page Device Settings"), QStringLiteral("Page Image Save"),
+            QStringLiteral("Page Interface"), QStringLiteral("Page Other"),
+            QStringLiteral("Page Prefix Suffix"), QStringLiteral("Page Scanning Options"),
+            QStringLiteral("1D"), QStringLiteral("2D"), QStringLiteral("Postal"), QStringLiteral("OCR")};
+}

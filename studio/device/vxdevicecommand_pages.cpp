@@ -1,0 +1,328 @@
+// Page sets bound to the device's values, limits and defaults.
+#include "configlib.h"
+#include "vxconfig.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
+#include "vxdeviceresource.h"
+#include "vxi18nutil.h"
+#include "vxlayoutcondition.h"
+#include "vxpageitem.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertyvalue.h"
+#include "vxpropertywidget.h"
+#include "vxvisiontools.h"
+
+namespace {
+enum ControlKind { ButtonKind, ChoiceKind, CustomChoiceKind, FreeKind };
+
+ControlKind controlKind(const QString &type)
+{
+    static const QStringList buttons{QStringLiteral("Button"), QStringLiteral("ButtonGroup"),
+                                     QStringLiteral("AIOCR"), QStringLiteral("AIOCR_CAO")};
+    static const QStringList choices{QStringLiteral("ComboBox"), QStringLiteral("ToggleButton"),
+                                     QStringLiteral("Radio")};
+    if (buttons.contains(type))
+        return ButtonKind;
+    if (choices.contains(type))
+        return ChoiceKind;
+    if (type == QLatin1String("COMBOBOXCUSTOM"))
+        return CustomChoiceKind;
+    return FreeKind;
+}
+
+_tagVXPropertyParam paramOf(const _tagVXPropertyItem *item, const QVariant &value)
+{
+    _tagVXPropertyParam p;
+    p.value = value;
+    p.type = item->returnType;
+    p.flags = item->flags;
+    return p;
+}
+
+bool isSymbologyPage(const QString &name)
+{
+    return name == QLatin1String("1D") || name == QLatin1String("2D")
+        || name == QLatin1String("Postal") || name == QLatin1String("OCR");
+}
+} // namespace
+
+bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyParam &out,
+                                       ConfigLib *lib)
+{
+    if (!item)
+        return false;
+    const QString event = item->attribute(QStringLiteral("showEvent")).toString();
+    if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
+        return false;
+    QString range, def, value;
+    if (!getCmdValues(item->id, range, def, value, lib)) {
+        if (item->controlType != QLatin1String("1D2DEdit"))
+            return false;
+        _tagVXPropertyInfo *sub = readBarcodePageSet(item->id, QString());
+        if (!sub)
+            return false;
+        VXPropertyValue subValues;
+        bindPropertyInfo(sub, &subValues, nullptr);
+        const bool hasPages = !sub->pages.isEmpty();
+        if (hasPages)
+            VXPropertyWidget::exportJsonText(subValues, value);
+        delete sub;
+        if (!hasPages)
+            return false;
+    }
+    const ControlKind kind = controlKind(item->controlType);
+    if (lib && lib->hasKey(item->id))
+        item->value = lib->getLoadedValue(item->id).toString();
+    else
+        item->value = value;
+    item->toolTip = item->id;
+    if (!range.isEmpty()) {
+        item->limit = range;
+        QString part;
+        if (kind == FreeKind)
+            part = range;
+        else if (kind == CustomChoiceKind)
+            part = range.section(QLatin1Char('_'), 0, 0);
+        if (!part.isEmpty())
+            item->toolTip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_Range")), part);
+    }
+    if (!def.isEmpty()) {
+        item->defaultValue = def;
+        QString part;
+        if (kind == FreeKind || kind == CustomChoiceKind)
+            part = def;
+        else if (kind == ChoiceKind)
+            part = item->optionText(def);
+        if (!part.isEmpty())
+            item->toolTip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_DefaultValue")), part);
+    }
+    const QVariant changed = getChangedValue(item->id, lib);
+    out = paramOf(item, changed.isValid() ? QVariant(changed.toString()) : QVariant(value));
+    return true;
+}
+
+bool VXDeviceCommand::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *values,
+                                       ConfigLib *lib)
+{
+    if (!info)
+        return false;
+    for (int p = info->pages.size() - 1; p >= 0; --p) {
+        _tagVXPropertyPage *page = info->pages.at(p);
+        VXPropertyGroups pageValues;
+        for (int g = page->groups.size() - 1; g >= 0; --g) {
+            _tagVXPropertyGroup *group = page->groups.at(g);
+            const bool groupFixed = group->attributes.contains(QStringLiteral("Fixed"));
+            VXPropertyParams groupValues;
+            for (int i = group->items.size() - 1; i >= 0; --i) {
+                _tagVXPropertyItem *item = group->items.at(i);
+                const bool itemFixed = item->attributes.contains(QStringLiteral("Fixed"));
+                const QString &type = item->controlType;
+                if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
+                    bool supported = false;
+                    for (const QString &link : item->triggerLinks()) {
+                        QByteArray v;
+                        if (VXGetDataStreamResult(m_default, link, v, QString(), DataProtocolShort) == DataResultAck
+                            && !v.isEmpty())
+                            supported = true;
+                    }
+                    if (supported) {
+                        groupValues.replace(item->id, type == QLatin1String("Label")
+                                                          ? paramOf(item, item->defaultValue)
+                                                          : _tagVXPropertyParam());
+                    } else if (!groupFixed && !itemFixed) {
+                        group->items.removeAt(i);
+                        delete item;
+                    }
+                    continue;
+                }
+                _tagVXPropertyParam param;
+                if (bindPropertyItem(item, param, lib)) {
+                    groupValues.replace(item->id, param);
+                } else if (groupFixed || itemFixed || type == QLatin1String("Panel")) {
+                    groupValues.replace(item->id, paramOf(item, item->defaultValue));
+                } else {
+                    group->items.removeAt(i);
+                    delete item;
+                }
+            }
+            if (group->items.isEmpty()) {
+                page->groups.removeAt(g);
+                delete group;
+            } else if (!groupValues.isEmpty()) {
+                pageValues.insert(group->id, groupValues);
+            }
+        }
+        if (page->groups.isEmpty()) {
+            info->pages.removeAt(p);
+            delete page;
+        } else if (!pageValues.isEmpty()) {
+            values->insert(page->id, pageValues);
+        }
+    }
+    return true;
+}
+
+_tagVXPropertyInfo *VXDeviceCommand::loadBarcodePages(const QString &fileName, VXPropertyValue *values,
+                                                      const QString &pageId, ConfigLib *lib)
+{
+    if (!m_connector || !m_connector->deviceResource())
+        return nullptr;
+    _tagVXPropertyInfo *info = m_connector->deviceResource()->readBarcodePage(fileName, pageId);
+    if (!info)
+        return nullptr;
+    bindPropertyInfo(info, values, lib);
+    if (info->pages.isEmpty()) {
+        delete info;
+        return nullptr;
+    }
+    return info;
+}
+
+_tagVXPropertyInfo *VXDeviceCommand::loadRfidPages(const QString &fileName, VXPropertyValue *values,
+                                                   const QString &pageId)
+{
+    if (!m_connector || !m_connector->deviceResource())
+        return nullptr;
+    _tagVXPropertyInfo *info = m_connector->deviceResource()->readRfidPage(fileName, pageId);
+    if (!info)
+        return nullptr;
+    bindPropertyInfo(info, values, nullptr);
+    if (info->pages.isEmpty()) {
+        delete info;
+        return nullptr;
+    }
+    return info;
+}
+
+_tagVXPropertyInfo *VXDeviceCommand::loadToolPages(const QString &fileName, VXPropertyValue *values)
+{
+    if (!m_connector || !m_connector->deviceResource() || !m_connector->deviceResource()->visionTools())
+        return nullptr;
+    _tagVXPropertyInfo *info = m_connector->deviceResource()->visionTools()->loadCommonXml(fileName);
+    if (info)
+        bindPropertyInfo(info, values, nullptr);
+    return info;
+}
+
+_tagVXPropertyInfo *VXDeviceCommand::readBarcodePageSet(const QString &fileName, const QString &pageId)
+{
+    if (!m_connector || !m_connector->deviceResource())
+        return nullptr;
+    return m_connector->deviceResource()->readBarcodePage(fileName, pageId);
+}
+
+bool VXDeviceCommand::hasSupportedItems(const QString &fileName)
+{
+    _tagVXPropertyInfo *info = readBarcodePageSet(fileName, QString());
+    if (!info)
+        return false;
+    bool found = false;
+    for (const _tagVXPropertyPage *page : qAsConst(info->pages))
+        for (const _tagVXPropertyGroup *group : qAsConst(page->groups))
+            for (const _tagVXPropertyItem *item : qAsConst(group->items))
+                found = found || VXCheckTagsExists(m_current, item->id, QString());
+    delete info;
+    return found;
+}
+
+bool VXDeviceCommand::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
+{
+    if (!m_connector || !m_connector->deviceResource())
+        return false;
+    static const QStringList ownValueTypes{
+        QStringLiteral("SpinBox"), QStringLiteral("HexEdit"), QStringLiteral("SpinSlider"),
+        QStringLiteral("Ipv4"), QStringLiteral("DoubleSpinBox"), QStringLiteral("DoubleSlider"),
+        QStringLiteral("AIOCR"), QStringLiteral("AIOCR_CAO")};
+    VXDeviceResource *resource = m_connector->deviceResource();
+    for (const QString &pageName : pageNames()) {
+        _tagVXPropertyInfo *info = m_rfid ? resource->readRfidPage(pageName, QString())
+                                          : resource->readBarcodePage(pageName, QString());
+        if (!info)
+            continue;
+        for (ChangedCmdInfo &record : records) {
+            if (!record.name.isEmpty())
+                continue;
+            bool done = false;
+            for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
+                for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
+                    for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                        if (done || item->id != record.cmd)
+                            continue;
+                        _tagVXPropertyParam param;
+                        if (!bindPropertyItem(item, param, nullptr))
+                            continue;
+                        VXDeviceResource::translateItem(item);
+                        record.name = item->displayName;
+                        record.displayValue = ownValueTypes.contains(item->controlType)
+                            ? record.value
+                            : QVariant(item->optionText(record.value.toString()));
+                        const QVariant reboot = item->attribute(QStringLiteral("Reboot"));
+                        if (reboot.isValid() && !reboot.toString().isEmpty())
+                            record.reboot = reboot.toInt();
+                        done = true;
+                    }
+                }
+            }
+        }
+        delete info;
+    }
+    return true;
+}
+
+QMap<QString, VXPageItem> &VXDeviceCommand::pageItems()
+{
+    if (m_pageItems.isEmpty())
+        buildPageItems();
+    return m_pageItems;
+}
+
+bool VXDeviceCommand::buildPageItems()
+{
+    m_pageItems.clear();
+    QSet<QString> supported;
+    for (const auto &entry : qAsConst(m_current))
+        for (const _tagDataStreamSubTag &st : entry.second)
+            supported.insert(entry.first + st.name);
+    const QString folder = m_rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
+    for (const QString &pageName : pageNames()) {
+        _tagVXPropertyInfo *info =
+            readPropertyFile(QStringLiteral("%1/pages/%2.xml").arg(folder, pageName), QStringList());
+        if (!info)
+            return false;
+        const bool global = pageName == QLatin1String("Page Exposure Settings")
+            || pageName == QLatin1String("Page Global Settings") || isSymbologyPage(pageName);
+        for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
+            for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
+                for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
+                    if (!supported.contains(item->id))
+                        continue;
+                    const QString event = item->attribute(QStringLiteral("showEvent")).toString();
+                    if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
+                        continue;
+                    m_pageItems.insert(item->id,
+                                       VXPageItem{item->id, VXI18nUtil::translate(item->displayName),
+                                                  item->stringList, item->controlType,
+                                                  item->attribute(QStringLiteral("Reboot")).toInt(),
+                                                  isSymbologyPage(pageName) ? QStringLiteral("Page Global Settings")
+                                                                            : pageName,
+                                                  page->id, global ? 0 : 1});
+                }
+            }
+        }
+        delete info;
+    }
+    return true;
+}
+
+bool VXDeviceCommand::collectExportableCmds(QMap<QString, VXPageItem> &exportable,
+                                            QMap<QString, VXPageItem> &restricted)
+{
+    const QString folder = m_rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
+    for (const QString &pageName : pageNames()) {
+        if (!VXDeviceConfigs::instance()->collectExportItems(pageName, folder, exportable, restricted))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "vxdevicecommandtypes.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+
+class VXDeviceConnector;
+
+struct _struCmdRequest
+{
+    QString name;
+    QList<QByteArray> frames;
+    int mode = 0; // 2: raw frames, answers reported as they come; else every command must ACK
+    _struResultUserDatas userDatas;
+
+    static bool makeFrame(const QByteArray &text, QByteArray &frame, QChar prefix);
+    bool setCommand(const QString &command, const QByteArray &value,
+                    const _struResultUserDatas &receivers, QChar prefix, int requestMode);
+    bool setFrame(const QByteArray &frame, const _struResultUserDatas &receivers, int requestMode);
+    bool addCommand(const QString &command, const QByteArray &value, QChar prefix = QLatin1Char('#'));
+};
+
+struct _struProcessRequest
+{
+    PFUNProcessing fn = nullptr;
+    VXDeviceCommand *owner = nullptr;
+    QVariant param;
+    _struResultUserData result;
+};
+
+struct _struRequest
+{
+    int type = 0; // 0 command request, 1 processing request
+    _struCmdRequest cmd;
+    _struProcessRequest proc;
+};
+
+// Serialises a device's queued traffic off the GUI thread.
+class VXDeviceCommandThread : public QThread
+{
+    Q_OBJECT
+public:
+    VXDeviceCommandThread();
+    ~VXDeviceCommandThread() override;
+
+    void setConnector(VXDeviceConnector *connector);
+    VXDeviceConnector *connector() const { return m_connector; }
+
+    void addJob(const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                const std::function<void(VXDeviceCommandPtr, VXJobResult)> &callback);
+    void addRequest(const _struProcessRequest &request);
+    void addCommandRequest(const _struCmdRequest &request, bool skip);
+
+    bool processOnce(QElapsedTimer &imageTimer, bool statistics);
+    bool processNextJob();
+    bool fetchImage(bool trigger, bool bgt, bool jgt);
+    void setImageParams(const ImageRequestParams &params);
+    void requestImage(bool trigger, bool once);
+    void requestStatistics(bool reset);
+    void startImageFetching(bool unused = false);
+    bool stopImageFetching();
+
+    void requestStop() { m_stop = true; }
+    bool isStopRequested() const { return m_stop; }
+    // What was still queued when the loop ended; each is answered once, with failure.
+    void takeQueued(QList<_struRequest> &requests, QList<_struProcessCallback> &jobs);
+    int queuedRequestCount();
+
+signals:
+    void signal_ImageData(bool bResult, QByteArray img_data, QByteArray ext_data, QImage image);
+    void signal_ResultProcessing(bool bRet, QByteArray byteResponse, _struResultUserDatas struUserData);
+    void signal_ResultGetStatistics(QByteArray byteResponse);
+    void signal_ResultProcessCallback(VXDeviceCommandPtr devCommand, QMap<QString, QByteArray> map,
+                                      _struProcessCallback struCB);
+
+protected:
+    void run() override;
+
+private:
+    bool sendRequest(const _struCmdRequest &request);
+    bool sendCmds(const QByteArray &frame, QByteArray &answer, QStringList &failed, bool rom,
+                  bool syncNow);
+    void reportResult(const _struCmdRequest &request, bool ok, const QByteArray &answer);
+    VXDeviceCommandPtr model() const;
+
+    std::atomic<bool> m_stop{false};
+    QMutex m_requestMutex;
+    QList<_struRequest> m_requests;
+    std::atomic<VXDeviceConnector *> m_connector{nullptr};
+    std::atomic<bool> m_triggerOnce{false};
+    std::atomic<bool> m_bgt{false};
+    std::atomic<bool> m_gli{false};
+    std::atomic<bool> m_periodic{false};
+    std::atomic<bool> m_triggerSupported{false};
+    std::atomic<int> m_imageInterval{100};
+    QMutex m_framesMutex; // the cached image frames are rebuilt from the GUI thread
+    QByteArray m_frameTgt, m_frameGet, m_frameBgt;
+    std::atomic<bool> m_jgtSupported{false};
+    QByteArray m_frameJgt, m_frameGli;
+    QByteArray m_statisticsFrame;
+    QElapsedTimer m_statisticsTimer;
+    std::atomic<bool> m_pollRequested{false};
+    std::atomic<bool> m_resetRequested{false};
+    QList<_struProcessCallback> m_jobs;
+    QMutex m_jobMutex;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class VXDeviceCommand;
+
+enum DeviceState { DeviceStateLoggedOut = 0, DeviceStateLoggedIn = 1, DeviceStateFresh = 2 };
+
+// One edit of a device setting.
+struct ChangedCmdInfo
+{
+    QString cmd;
+    QString name;
+    QVariant value;
+    QVariant displayValue;
+    int reboot = 0;
+};
+
+using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;
+
+using PFUNResultProcessing = int (*)(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                     const QVariant &userData);
+
+struct _struResultUserData
+{
+    PFUNResultProcessing pfn = nullptr;
+    QPointer<QObject> receiver;
+    QVariant userData;
+    bool apply = false;
+};
+
+struct _struResultUserDatas
+{
+    QList<_struResultUserData> list;
+    QPointer<QObject> receiver;
+
+    _struResultUserDatas() = default;
+    explicit _struResultUserDatas(QObject *r) : receiver(r) {}
+    void add(QObject *r, PFUNResultProcessing pfn, const QVariant &userData, bool apply)
+    {
+        receiver = r;
+        list.append(_struResultUserData{pfn, QPointer<QObject>(r), userData, apply});
+    }
+};
+
+using VXJobResult = QMap<QString, QByteArray>;
+
+struct _struProcessCallback
+{
+    std::function<VXJobResult(VXDeviceCommandPtr)> job;
+    std::function<void(VXDeviceCommandPtr, VXJobResult)> callback;
+};
+
+using PFUNProcessing = bool (*)(VXDeviceCommand *model, const QVariant &param);
+
+// Image request parameters, copied to the command thread.
+struct ImageRequestParams
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    int nInterval = 500;
+    QString strT = QStringLiteral("0");
+    QStringList lstT;
+    QString strR = QStringLiteral("0");
+    QStringList lstR;
+    QString strF = QStringLiteral("0");
+    QStringList lstF;
+    QString strQ = QStringLiteral("0");
+    QStringList lstQ;
+    QString strI = QStringLiteral("0");
+    QStringList lstI;
+    QString strTgtT = QStringLiteral("2");
+    int nTgtMax = 5;
+    bool bTgtSupported = false;
+    QString strJgtT = QStringLiteral("0");
+    int nJgtMax = 0;
+    bool bJgtSupported = false;
+    QString strGliT = QStringLiteral("0");
+    QStringList lstGli;
+    bool bGliSupported = false;
+    bool bAi = false;
+    int nZoom = 0;
+    QStringList lstBgtF;
+    QStringList lstBgtQ;
+};
+
+Q_DECLARE_METATYPE(ChangedCmdInfo)
+Q_DECLARE_METATYPE(PFUNResultProcessing)
+Q_DECLARE_METATYPE(_struResultUserData)
+Q_DECLARE_METATYPE(_struResultUserDatas)
+Q_DECLARE_METATYPE(_struProcessCallback)
+Q_DECLARE_METATYPE(ImageRequestParams)
+Q_DECLARE_METATYPE(DeviceState)

@@ -1,0 +1,167 @@
+#include "vxdeviceconfig.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+constexpr qint64 MaxRuleFileBytes = 16 * 1024 * 1024;
+
+QList<QDomElement> elementsBelow(const QDomElement &parent, const QString &name)
+{
+    QList<QDomElement> result;
+    const QDomNodeList nodes = parent.elementsByTagName(name);
+    for (int i = 0; i < nodes.size(); ++i)
+        result.append(nodes.at(i).toElement());
+    return result;
+}
+} // namespace
+
+bool vxReadXmlFile(const QString &path, QDomDocument &doc)
+{
+    QFile file(path);
+    if (file.size() > MaxRuleFileBytes || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader probe(bytes);
+    while (!probe.atEnd()) {
+        if (probe.readNext() == QXmlStreamReader::DTD)
+            return false;
+    }
+    if (probe.hasError())
+        return false;
+    return doc.setContent(bytes);
+}
+
+bool VXDeviceConfig::load(const QString &folder)
+{
+    if (!readEvents(folder + QLatin1String("/Events.xml")))
+        return false;
+    return readRefs(folder + QLatin1String("/Refs.xml"));
+}
+
+bool VXDeviceConfig::readEvents(const QString &path)
+{
+    QDomDocument doc;
+    if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Event"))
+        return false;
+    const QDomElement root = doc.documentElement();
+    for (const QDomElement &command : elementsBelow(root, QStringLiteral("Command"))) {
+        const QString ids = command.attribute(QStringLiteral("Id"));
+        if (ids.isEmpty())
+            continue;
+        _tagVXPropertyTriggers set;
+        for (QDomNode n = command.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            const QDomElement group = n.toElement();
+            if (group.isNull() || group.tagName() != QLatin1String("Triggers"))
+                continue;
+            _tagVXPropertyTriggerCondition condition;
+            condition.mode = group.hasAttribute(QStringLiteral("Flag"))
+                    && group.attribute(QStringLiteral("Flag")).toInt() == 1
+                ? 1
+                : 0;
+            for (const QDomElement &t : elementsBelow(group, QStringLiteral("Trigger"))) {
+                _tagVXPropertyTrigger trigger;
+                trigger.link = t.attribute(QStringLiteral("Link"));
+                trigger.value = t.text();
+                trigger.flag = t.attribute(QStringLiteral("Flag")).toInt();
+                condition.conditions.append(trigger);
+            }
+            if (!condition.conditions.isEmpty())
+                set.addCondition(condition);
+        }
+        if (set.isEmpty())
+            continue;
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
+            auto it = m_triggers.find(id);
+            if (it == m_triggers.end()) {
+                m_triggers.insert(id, set);
+                continue;
+            }
+            for (const _tagVXPropertyTriggerCondition &c : qAsConst(set.conditions))
+                it.value().addCondition(c);
+        }
+    }
+    return true;
+}
+
+bool VXDeviceConfig::readRefs(const QString &path)
+{
+    QDomDocument doc;
+    if (!vxReadXmlFile(path, doc))
+        return false;
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("Command"))
+        return false;
+
+    for (const QDomElement &section : elementsBelow(root, QStringLiteral("Refs"))) {
+        for (const QDomElement &e : elementsBelow(section, QStringLiteral("Ref"))) {
+            const QString id = e.attribute(QStringLiteral("id"));
+            const QString text = e.text();
+            if (!id.isEmpty() && !text.isEmpty())
+                m_refs.insert(id, text);
+        }
+    }
+    const auto readIds = [&root](const QString &sectionName, QStringList &out) {
+        for (const QDomElement &section : elementsBelow(root, sectionName)) {
+            for (const QDomElement &e : elementsBelow(section, QStringLiteral("Cmd"))) {
+                const QString id = e.attribute(QStringLiteral("id"));
+                if (!id.isEmpty())
+                    out.append(id);
+            }
+        }
+    };
+    readIds(QStringLiteral("EndCmds"), m_endCmds);
+    readIds(QStringLiteral("SyncCmds"), m_syncCmds);
+    readIds(QStringLiteral("SyncExtendData"), m_syncExtendData);
+    for (const QDomElement &section : elementsBelow(root, QStringLiteral("GetLenCmds"))) {
+        for (const QDomElement &e : elementsBelow(section, QStringLiteral("Cmd"))) {
+            const QString id = e.attribute(QStringLiteral("id"));
+            const QString text = e.text();
+            if (!id.isEmpty() && !text.isEmpty())
+                m_lenCmds.insert(id, VXLenCmdInfo{text.split(QLatin1Char(','), Qt::KeepEmptyParts), QString()});
+        }
+    }
+    QStringList restricted;
+    readIds(QStringLiteral("RestrictExportCmds"), restricted);
+    for (const QString &id : restricted)
+        m_restrictExportCmds.insert(id, id);
+    readIds(QStringLiteral("ResizeCmds"), m_resizeCmds);
+    for (const QDomElement &section : elementsBelow(root, QStringLiteral("Script"))) {
+        for (const QDomElement &e : elementsBelow(section, QStringLiteral("Cmd"))) {
+            const QString id = e.attribute(QStringLiteral("id"));
+            QString text = e.text();
+            text.remove(QLatin1Char(' '));
+            if (!id.isEmpty() && !text.isEmpty())
+                m_scripts.insert(id, text.split(QLatin1Char(','), Qt::KeepEmptyParts));
+        }
+    }
+    return true;
+}
+
+bool VXDeviceConfig::findLenValue(const QString &cmd, QString &value) const
+{
+    for (auto it = m_lenCmds.cbegin(); it != m_lenCmds.cend(); ++it) {
+        if (it.value().cmds.contains(cmd)) {
+            value = it.value().value;
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList VXDeviceConfig::getLenCmds()
+{
+    for (auto it = m_lenCmds.begin(); it != m_lenCmds.end(); ++it)
+        it.value().value.clear();
+    return m_lenCmds.keys();
+}
+
+bool VXDeviceConfig::setLenValue(const QString &cmd, const QString &value)
+{
+    auto it = m_lenCmds.find(cmd);
+    if (it == m_lenCmds.end())
+        return false;
+    it.value().value = value;
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "vxpropertyinfo.h"
+
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+class QDomDocument;
+
+// Lengths one command reports for the texts of other commands.
+struct VXLenCmdInfo
+{
+    QStringList cmds;
+    QString value;
+};
+
+// The command rules of one device family (Events.xml and Refs.xml of its folder).
+class VXDeviceConfig : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VXDeviceConfig(QObject *parent = nullptr) : QObject(parent) {}
+
+    bool load(const QString &folder);
+    bool readEvents(const QString &path);
+    bool readRefs(const QString &path);
+
+    bool findLenValue(const QString &cmd, QString &value) const;
+    // Empties every stored length first: the device reports them again.
+    QStringList getLenCmds();
+    bool setLenValue(const QString &cmd, const QString &value);
+
+    const QMap<QString, _tagVXPropertyTriggers> &triggerSets() const { return m_triggers; }
+    const QMap<QString, QString> &refs() const { return m_refs; }
+    const QStringList &endCmds() const { return m_endCmds; }
+    const QStringList &syncCmds() const { return m_syncCmds; }
+    const QStringList &resizeCmds() const { return m_resizeCmds; }
+    const QStringList &syncExtendData() const { return m_syncExtendData; }
+    const QMap<QString, QString> &restrictExportCmds() const { return m_restrictExportCmds; }
+    const QMap<QString, VXLenCmdInfo> &lenCmds() const { return m_lenCmds; }
+    const QMap<QString, QStringList> &scripts() const { return m_scripts; }
+
+    // Filled in code by tests and by the readers.
+    QMap<QString, _tagVXPropertyTriggers> m_triggers;
+    QMap<QString, QString> m_refs;
+    QStringList m_endCmds;
+    QStringList m_syncCmds;
+    QStringList m_resizeCmds;
+    QStringList m_syncExtendData;
+    QMap<QString, QString> m_restrictExportCmds;
+    QMap<QString, VXLenCmdInfo> m_lenCmds;
+    QMap<QString, QStringList> m_scripts;
+};
+
+// Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
+bool vxReadXmlFile(const QString &path, QDomDocument &doc);

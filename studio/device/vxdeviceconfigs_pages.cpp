@@ -1,0 +1,59 @@
+// The catalogue's rules applied to page sets.
+#include "vxdeviceconfigs.h"
+
+#include "vxpageitem.h"
+#include "vxpropertyinfo.h"
+
+bool VXDeviceConfigs::applyRules(_tagVXPropertyInfo *info, bool rfid,
+                                 const QMap<QString, QString> &lenValues) const
+{
+    if (!m_initialized || !info)
+        return false;
+    const VXDeviceConfig &rules = family(rfid);
+    for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
+        for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+            auto g = rules.triggerSets().constFind(group->id);
+            if (g != rules.triggerSets().cend())
+                group->triggers = g.value();
+            for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                auto t = rules.triggerSets().constFind(item->id);
+                if (t != rules.triggerSets().cend())
+                    item->triggers = t.value();
+                const QString ref = rules.refs().value(item->id);
+                if (!ref.isEmpty())
+                    item->setAttribute(QStringLiteral("Ref"), ref);
+                QString length;
+                if (findLenValue(item->id, lenValues, length, rfid) && !length.isEmpty())
+                    item->setAttribute(QStringLiteral("MaxLength"), length);
+            }
+        }
+    }
+    return true;
+}
+
+bool VXDeviceConfigs::collectExportItems(const QString &pageName, const QString &folder,
+                                         QMap<QString, VXPageItem> &exportable,
+                                         QMap<QString, VXPageItem> &restricted) const
+{
+    _tagVXPropertyInfo *info =
+        readPropertyFile(QStringLiteral("%1/pages/%2.xml").arg(folder, pageName), QStringList());
+    if (!info)
+        return false;
+    for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
+        for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
+            for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
+                if (item->id.size() != 6)
+                    continue;
+                const VXPageItem entry{item->id, item->displayName, item->stringList,
+                                       item->controlType, item->attribute(QStringLiteral("Reboot")).toInt(),
+                                       pageName, page->id, 0};
+                if (item->attributes.contains(QStringLiteral("Exportable")))
+                    restricted.insert(item->id, entry);
+                else
+                    exportable.insert(item->id, entry);
+            }
+        }
+    }
+    delete info;
+    return true;
+}

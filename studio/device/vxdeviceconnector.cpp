@@ -1,0 +1,521 @@
+#include "vxdeviceconnector.h"
+
+#include "os/secretprotector.h"
+#include "vxbarcodeconsumerthread.h"
+#include "vxconfig.h"
+#include "vxdatastreamframe.h"
+#include "vxdatastreamparser.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommand.h"
+#include "vxdevicekit.h"
+#include "vxdeviceresource.h"
+#include "vxjson.h"
+#include "vxsettings.h"
+#include "vxuihelper.h"
+#include "vxvisionresource.h"
+#include "vxvisionsolution.h"
+
+#if __has_include("usbdevicemanager.h")
+#include "usbdevicemanager.h"
+#define VX_HAVE_USB_MANAGER 1
+#endif
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QThread>
+
+namespace {
+const QString kDeviceType = QStringLiteral("Device Type");
+constexpr int ExchangeTimeoutMs = 60000;
+} // namespace
+
+VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<DeviceState>("DeviceState");
+    qRegisterMetaType<QList<STRUCT_TAG_INFO>>("QList<STRUCT_TAG_INFO>");
+    qRegisterMetaType<QList<STRUCT_BARCODE_INFO>>("QList<STRUCT_BARCODE_INFO>");
+    qRegisterMetaType<QList<STRU_TEST_RESULT_INFO>>("QList<STRU_TEST_RESULT_INFO>");
+    m_command = new VXDeviceCommand(QPointer<VXDeviceConnector>(this), this);
+    setObjectName(VXUIHelper::createUuid());
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+#ifdef VX_HAVE_USB_MANAGER
+    connect(USBDeviceManager::instance(), &USBDeviceManager::signal_DeviceArrival, this,
+            [](bool bAdd, bool bRemove, const QString &strUsbPath) {
+                VXDeviceKit::Instance()->dbtDeviceArrival(bAdd, bRemove, strUsbPath);
+            });
+#endif
+    connect(kit, &VXDeviceKit::deviceConnectChanged, this, &VXDeviceConnector::OnDeviceConnectChanged);
+    connect(kit, &VXDeviceKit::messageReceived, this, &VXDeviceConnector::OnMessageReceived);
+    connect(kit, &VXDeviceKit::barcodeReceived, this, &VXDeviceConnector::OnBarcodeReceived);
+}
+
+VXDeviceConnector::~VXDeviceConnector()
+{
+    qDebug() << "VXDeviceConnector::~VXDeviceConnector..." << m_deviceId << this;
+    stopWorkers();
+}
+
+// ---- device information -------------------------------------------------------------
+
+void VXDeviceConnector::applyRfidFlag()
+{
+    m_rfid = isRfidDevice();
+    if (m_command)
+        m_command->setRfidDevice(m_rfid);
+    if (m_consumer)
+        m_consumer->tagMode = m_rfid;
+}
+
+void VXDeviceConnector::applyOwnerIdentity()
+{
+    if (m_consumer && !m_info.contains(kDeviceType))
+        m_consumer->parser().setOwner(m_info.value(QStringLiteral("Serial Number")),
+                                      m_info.value(QStringLiteral("Ip Address")),
+                                      m_info.value(QStringLiteral("MAC Address")));
+}
+
+void VXDeviceConnector::updateDeviceInfo(const QString &deviceId, const VXDeviceInfoMap &info)
+{
+    m_deviceId = deviceId;
+    m_info = info;
+    m_state = DeviceStateLoggedOut;
+    applyRfidFlag();
+    applyOwnerIdentity();
+}
+
+bool VXDeviceConnector::isSameDevice(const QString &deviceId, const VXDeviceInfoMap &info) const
+{
+    if (deviceId != m_deviceId)
+        return false;
+    const bool mine = m_info.contains(kDeviceType), theirs = info.contains(kDeviceType);
+    if (!mine && !theirs)
+        return true;
+    return mine && theirs && m_info.value(kDeviceType) == info.value(kDeviceType);
+}
+
+bool VXDeviceConnector::updateDeviceInfoIfSame(const QString &deviceId, const VXDeviceInfoMap &info)
+{
+    if (!isSameDevice(deviceId, info))
+        return false;
+    m_info = info;
+    applyRfidFlag();
+    applyOwnerIdentity();
+    return true;
+}
+
+QString VXDeviceConnector::productName() const
+{
+    const QString name = m_info.value(QStringLiteral("Product Name"));
+    return name.isEmpty() ? QStringLiteral("UNKNOW") : name;
+}
+
+bool VXDeviceConnector::isVisionDevice() const
+{
+    return m_info.value(QStringLiteral("ZQI SUPPORT")) == QLatin1String("1");
+}
+
+bool VXDeviceConnector::isRfidDevice() const
+{
+    return m_info.value(QStringLiteral("rfid")) == QLatin1String("1");
+}
+
+bool VXDeviceConnector::isOffLine() const
+{
+    return m_info.contains(QStringLiteral("offLine"));
+}
+
+bool VXDeviceConnector::lacksDeviceType() const
+{
+    return !m_info.contains(kDeviceType);
+}
+
+bool VXDeviceConnector::isComDevice() const
+{
+    return m_deviceId.contains(QLatin1String(":COM"));
+}
+
+// ---- connecting ---------------------------------------------------------------------
+
+bool VXDeviceConnector::connectDevice(bool reconnect, bool startConsumer)
+{
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    if (isOffLine()) {
+        m_noDeviceType = false;
+        return kit->connectToOffLineDevice(m_deviceId, m_info.value(QStringLiteral("offLine_xml")),
+                                           VXConfig::barcodeSettingDir() + QLatin1String("/offLineCfg.xml"));
+    }
+    if (m_info.value(QStringLiteral("Is Connected To Configtool")) == QLatin1String("1"))
+        return false;
+    const bool ok = kit->connectToDevice(m_deviceId, static_cast<EConnectType>(0), reconnect,
+                                         CommandPort);
+    m_noDeviceType = !m_info.contains(kDeviceType);
+    if (startConsumer)
+        createConsumerThread();
+    if (m_consumer)
+        m_consumer->noDeviceType = m_noDeviceType;
+    return ok;
+}
+
+bool VXDeviceConnector::connectForUpgrade()
+{
+    if (m_info.value(QStringLiteral("Is Connected To Configtool")) == QLatin1String("1"))
+        return false;
+    const bool ok = VXDeviceKit::Instance()->connectToDevice(m_deviceId, static_cast<EConnectType>(1),
+                                                             true, CommandPort);
+    m_noDeviceType = false;
+    return ok;
+}
+
+bool VXDeviceConnector::connectCommandChannel(const QString &channel)
+{
+    m_noDeviceType = (!channel.startsWith(QLatin1String("DataPipe"))
+                      && !channel.startsWith(QLatin1String("HidPos")))
+        || channel.startsWith(QLatin1String("Usb"));
+    const bool ok = VXDeviceKit::Instance()->connectToDevice_Cmd(m_deviceId, channel);
+    if (m_noDeviceType) {
+        createConsumerThread();
+        m_consumer->noDeviceType = true;
+    }
+    return ok;
+}
+
+bool VXDeviceConnector::connectSerial(quint16 comPort, quint32 baudRate, quint8 dataBits,
+                                      quint8 stopBits, quint8 parity)
+{
+    return VXDeviceKit::Instance()->connectToDevice(m_deviceId, comPort, baudRate, dataBits,
+                                                    stopBits, parity);
+}
+
+void VXDeviceConnector::createConsumerThread()
+{
+    if (m_consumer)
+        return;
+    m_consumer = new VXBarcodeConsumerThread(this);
+    connect(m_consumer, &VXBarcodeConsumerThread::batBarcodeReceived, this,
+            &VXDeviceConnector::batBarcodeReceived);
+    connect(m_consumer, &VXBarcodeConsumerThread::batTestResultReceived, this,
+            &VXDeviceConnector::batTestResultReceived);
+    connect(m_consumer, &VXBarcodeConsumerThread::tagsReceived, this, &VXDeviceConnector::tagsReceived);
+    m_consumer->parser().hasBQ = m_command
+        && (m_command->isCmdSupported(QStringLiteral("INCCQP"))
+            || m_command->isCmdSupported(QStringLiteral("INCCQS")));
+    applyRfidFlag();
+    applyOwnerIdentity();
+}
+
+void VXDeviceConnector::stopWorkers()
+{
+    if (m_consumer) {
+        disconnect(m_consumer, nullptr, this, nullptr);
+        m_consumer->requestStop();
+        QElapsedTimer timer;
+        timer.start();
+        while (m_consumer->isRunning() && timer.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            QThread::msleep(10);
+        }
+        m_consumer->deleteLater();
+        m_consumer = nullptr;
+    }
+    if (m_command)
+        m_command->stopThread();
+}
+
+void VXDeviceConnector::disconnectDevice(bool stopThreads)
+{
+    if (stopThreads)
+        stopWorkers();
+    VXDeviceKit::Instance()->disconnectFromDeviceEx(m_deviceId, CommandPort);
+}
+
+void VXDeviceConnector::stopAndDisconnect()
+{
+    stopWorkers();
+    VXDeviceKit::Instance()->disconnectFromDevice(m_deviceId, CommandPort);
+}
+
+// ---- login --------------------------------------------------------------------------
+
+int VXDeviceConnector::failLogin(int code)
+{
+    stopWorkers();
+    VXDeviceKit::Instance()->disconnectFromDeviceEx(m_deviceId, CommandPort);
+    // A failed login is never "still logged in" from an earlier success.
+    m_state = DeviceStateLoggedOut;
+    return code;
+}
+
+int VXDeviceConnector::login(const QString &user, const QString &password, bool remember)
+{
+    if (!m_connected)
+        return failLogin(-1);
+    const bool vision = isVisionDevice();
+    if (!m_command || !m_command->initialize(vision, false))
+        return failLogin(-2);
+    if (vision) {
+        QJsonObject request;
+        request.insert(QStringLiteral("usrName"), user);
+        request.insert(QStringLiteral("usrPwd"), password);
+        const QByteArray data = QByteArrayLiteral("USRLGI") + jsonObjectToBytes(request, QJsonDocument::Compact);
+        const QByteArray frame = VXMakeDataStreamCmd(data, DataProtocolLength, true);
+        QPointer<VXDeviceConnector> self(this);
+        QByteArray reply, value;
+        EDataResult result = DataResultNak;
+        const int code = VXDeviceKit::Instance()->sendBinaryMessage(m_deviceId, frame, reply,
+                                                                    ExchangeTimeoutMs, CommandPort);
+        if (code == 0)
+            result = VXGetDataStreamResult(reply, QStringLiteral("USRLGI"), value, QString(),
+                                           DataProtocolLength);
+        if (!self)
+            return -2;
+        if (result != DataResultAck)
+            return failLogin(-2);
+        qDebug() << "VXDeviceConnector::login...USRLGI..." << value.size() << "bytes";
+        m_deviceProperties.clear();
+        const QJsonObject props = jsonObjectFromBytes(value);
+        for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
+            if (!it.key().isEmpty())
+                m_deviceProperties.insert(it.key(), it.value().toVariant());
+        }
+        VXSettings *settings = VXSettings::instance();
+        settings->setValue(QStringLiteral("account"), user, m_deviceId);
+        const QString secretId = m_deviceId + QLatin1String("/password");
+        const QString sealed = remember ? SecretProtector::protect(password, secretId) : QString();
+        if (!sealed.isEmpty())
+            settings->setValue(QStringLiteral("password"), sealed, m_deviceId);
+        else
+            settings->remove(m_deviceId, QStringLiteral("password"));
+        if (!m_visionSolution)
+            m_visionSolution = new VXVisionSolution(QPointer<VXDeviceConnector>(this), this);
+        if (!m_visionSolution->init())
+            return failLogin(-3);
+        if (!m_visionResource)
+            m_visionResource = new VXVisionResource(QPointer<VXDeviceConnector>(this), this);
+        if (!m_visionResource->init())
+            return failLogin(-3);
+        VXDeviceKit::Instance()->startKeepAlive(m_deviceId, 5000);
+    }
+    if (!m_resource)
+        m_resource = new VXDeviceResource(QPointer<VXDeviceConnector>(this), this);
+    if (!m_resource->init())
+        return failLogin(-4);
+    m_state = DeviceStateLoggedIn;
+    emit deviceStateChanged(m_state);
+    return 0;
+}
+
+bool VXDeviceConnector::logout()
+{
+    bool result = false;
+    if (m_connected && m_state == DeviceStateLoggedIn) {
+        if (isVisionDevice()) {
+            VXDeviceKit::Instance()->stopKeepAlive(m_deviceId);
+            sendCommandAsync(DataProtocolLength, QStringLiteral("USRLGO"),
+                             [](const QString &msgId, EDataResult r, int code, const QByteArray &, QObject *) {
+                                 qDebug() << "VXDeviceConnector::logout()..." << msgId << r << code;
+                             },
+                             this, QByteArray(), ExchangeTimeoutMs);
+            QThread::msleep(300);
+        }
+        result = true;
+    }
+    m_state = DeviceStateLoggedOut;
+    emit deviceStateChanged(m_state);
+    return result;
+}
+
+// ---- sending ------------------------------------------------------------------------
+
+bool VXDeviceConnector::sendBinary(const QByteArray &frame, QByteArray &reply, int *error,
+                                   int timeoutMs)
+{
+    const int code = VXDeviceKit::Instance()->sendBinaryMessage(m_deviceId, frame, reply,
+                                                                timeoutMs, CommandPort);
+    if (error)
+        *error = code;
+    return code == 0;
+}
+
+QString VXDeviceConnector::sendBinaryAsync(const QByteArray &frame, const DSReplyCallback &callback,
+                                           QObject *context, int timeoutMs)
+{
+    return VXDeviceKit::Instance()->sendBinaryMessage(m_deviceId, frame, callback, context,
+                                                      timeoutMs, CommandPort);
+}
+
+EDataResult VXDeviceConnector::sendCommand(EDataProtocol protocol, const QString &command,
+                                           QByteArray &value, const QByteArray &extra, int *error,
+                                           int timeoutMs)
+{
+    QByteArray data = command.toUtf8();
+    if (!extra.isEmpty())
+        data += extra;
+    QByteArray reply;
+    int code = 0;
+    const bool ok = sendBinary(VXMakeDataStreamCmd(data, protocol, true), reply, &code, timeoutMs);
+    if (error)
+        *error = code;
+    if (!ok)
+        return DataResultNak;
+    return VXGetDataStreamResult(reply, command, value, QString(), protocol);
+}
+
+bool VXDeviceConnector::sendCommandForTags(EDataProtocol protocol, const QString &command,
+                                           TagList &tags, int *error, int timeoutMs)
+{
+    QByteArray reply;
+    int code = 0;
+    const bool ok = sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, &code,
+                               timeoutMs);
+    if (error)
+        *error = code;
+    if (!ok)
+        return false;
+    VXDataStreamParser parser(reply, DataTypeAnswer);
+    if (parser.isValid() && &parser.getTagList() != &tags)
+        tags = parser.getTagList();
+    return true;
+}
+
+bool VXDeviceConnector::sendCommandForTagMap(EDataProtocol protocol, const QString &command,
+                                             QMap<QString, QByteArray> &map, int *error,
+                                             int timeoutMs)
+{
+    QByteArray reply;
+    int code = 0;
+    const bool ok = sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, &code,
+                               timeoutMs);
+    if (error)
+        *error = code;
+    if (!ok)
+        return false;
+    VXDataStreamParser parser(reply, DataTypeAnswer);
+    if (!parser.isValid())
+        return false;
+    map = parser.getTagMap(true);
+    return !map.isEmpty();
+}
+
+QString VXDeviceConnector::sendCommandAsync(EDataProtocol protocol, const QString &command,
+                                            const VXCommandCallback &callback, QObject *context,
+                                            const QByteArray &extra, int timeoutMs)
+{
+    QByteArray data = command.toUtf8();
+    if (!extra.isEmpty())
+        data += extra;
+    QPointer<VXDeviceConnector> self(this);
+    auto wrapped = [self, protocol, command, callback](const QString &msgId, int code,
+                                                       const QByteArray &reply, QObject *ctx) {
+        if (!self)
+            return;
+        EDataResult result = DataResultNak;
+        QByteArray value;
+        if (code == 0)
+            result = VXGetDataStreamResult(reply, command, value, QString(), protocol);
+        if (callback)
+            callback(msgId, result, code, value, ctx);
+    };
+    return sendBinaryAsync(VXMakeDataStreamCmd(data, protocol, true), wrapped, context, timeoutMs);
+}
+
+// ---- forwarders ---------------------------------------------------------------------
+
+int VXDeviceConnector::setTimeOut7E01(int ms)
+{
+    return VXDeviceKit::Instance()->setTimeOut_7E01(m_deviceId, ms);
+}
+
+int VXDeviceConnector::checkUpdateFirmwareInfo(const QString &path)
+{
+    return VXDeviceKit::Instance()->checkUpdateFirmwareInfo(m_deviceId, path);
+}
+
+bool VXDeviceConnector::getUpdateFirmwareState(int &blockIndex, int &blockKind, int &phase,
+                                               int &progress)
+{
+    return VXDeviceKit::Instance()->getUpdateFirmwareState(m_deviceId, blockIndex, blockKind,
+                                                           phase, progress);
+}
+
+bool VXDeviceConnector::updateFirmwareFile(const QString &path, int mode, unsigned *error)
+{
+    return VXDeviceKit::Instance()->updateFirmwareFile(m_deviceId, path, mode, error);
+}
+
+bool VXDeviceConnector::isDeviceRemove()
+{
+    return VXDeviceKit::Instance()->isDeviceRemove(m_deviceId);
+}
+
+bool VXDeviceConnector::decodeImage(const QByteArray &image, int width, int height,
+                                    QByteArray &result, int *count)
+{
+    QString id = m_deviceId;
+    return VXDeviceKit::Instance()->decodeImage(id, image, width, height, result, count);
+}
+
+void VXDeviceConnector::forwardDeviceArrival(bool added, bool removed, const QString &path)
+{
+    VXDeviceKit::Instance()->dbtDeviceArrival(added, removed, path);
+}
+
+void VXDeviceConnector::setResultMode(int mode)
+{
+    m_resultMode = mode;
+    if (m_consumer)
+        m_consumer->setResultMode(mode);
+}
+
+void VXDeviceConnector::setPrefer29158(bool on)
+{
+    if (m_consumer)
+        m_consumer->parser().prefer29158 = on;
+}
+
+void VXDeviceConnector::setConfigLibName(int id, const QString &name)
+{
+    if (m_consumer)
+        m_consumer->parser().setConfigLibName(id, name);
+}
+
+void VXDeviceConnector::setConfigLibNames(const QMap<int, QString> &names, bool replace)
+{
+    if (m_consumer)
+        m_consumer->parser().setConfigLibNames(names, replace);
+}
+
+// ---- kit signals --------------------------------------------------------------------
+
+void VXDeviceConnector::OnDeviceConnectChanged(const QString &device_id, bool connected)
+{
+    if (device_id != m_deviceId || connected == m_connected)
+        return;
+    m_connected = connected;
+    emit deviceConnectChanged(connected);
+}
+
+void VXDeviceConnector::OnMessageReceived(const QString &device_id, const QByteArray &data)
+{
+    if (device_id == m_deviceId)
+        emit messageReceived(data);
+}
+
+void VXDeviceConnector::OnBarcodeReceived(const QString &device_id, const QByteArray &data)
+{
+    if (device_id != m_deviceId)
+        return;
+    if (!m_rfid && !m_noDeviceType && m_resultMode == 0) {
+        STRUCT_BARCODE_INFO info;
+        info.baData = data;
+        if (m_consumer)
+            info.bValid = BarcodeParse::passesFilter(m_consumer->readFilterList(), data);
+        emit batBarcodeReceived({info}, false);
+        return;
+    }
+    if (!m_consumer)
+        return;
+    if (m_consumer->pushData(data.constData(), data.size()) && !m_consumer->isRunning())
+        m_consumer->start(QThread::InheritPriority);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "vxdatastreamtypes.h"
+#include "vxdevicecommandtypes.h"
+#include "vxdevicekittypes.h"
+#include "vxresultrecords.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <atomic>
+#include <functional>
+
+class VXDeviceCommand;
+class VXDeviceResource;
+class VXVisionSolution;
+class VXVisionResource;
+class VXBarcodeConsumerThread;
+
+using VXCommandCallback = std::function<void(const QString &msgId, EDataResult result, int code,
+                                             const QByteArray &value, QObject *context)>;
+
+// The studio's object for one selected device: connection, login, sends and pushes.
+class VXDeviceConnector : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VXDeviceConnector(QObject *parent = nullptr);
+    ~VXDeviceConnector() override;
+
+    QString deviceId() const { return m_deviceId; }
+    VXDeviceInfoMap deviceInfoMap() const { return m_info; }
+    QVariantMap deviceProperties() const { return m_deviceProperties; }
+    bool isConnected() const { return m_connected; }
+    DeviceState state() const { return m_state; }
+    QPointer<VXDeviceCommand> command() const { return m_command; }
+    QPointer<VXDeviceResource> deviceResource() const { return m_resource; }
+    QPointer<VXVisionSolution> visionSolution() const { return m_visionSolution; }
+    QPointer<VXVisionResource> visionResource() const { return m_visionResource; }
+    VXBarcodeConsumerThread *consumerThread() const { return m_consumer; }
+
+    void updateDeviceInfo(const QString &deviceId, const VXDeviceInfoMap &info);
+    bool updateDeviceInfoIfSame(const QString &deviceId, const VXDeviceInfoMap &info);
+    bool isSameDevice(const QString &deviceId, const VXDeviceInfoMap &info) const;
+    QString deviceInfo(const QString &key) const { return m_info.value(key); }
+    QString productName() const;
+    bool isVisionDevice() const;
+    bool isRfidDevice() const;
+    bool isOffLine() const;
+    bool lacksDeviceType() const;
+    bool isComDevice() const;
+    QString deviceInfoText() const;
+    static void translateInfoLabels(QString &text);
+    static bool lookupInfo(const VXDeviceInfoMap &info, const QString &key, QString &value);
+
+    bool connectDevice(bool reconnect, bool startConsumer);
+    bool connectForUpgrade();
+    bool connectCommandChannel(const QString &channel);
+    bool connectSerial(quint16 comPort, quint32 baudRate, quint8 dataBits, quint8 stopBits,
+                       quint8 parity);
+    void disconnectDevice(bool stopThreads);
+    void stopAndDisconnect();
+    void stopWorkers();
+    // The password is the caller's login setting; it is never logged.
+    int login(const QString &user, const QString &password, bool remember);
+    bool logout();
+
+    bool sendBinary(const QByteArray &frame, QByteArray &reply, int *error, int timeoutMs);
+    QString sendBinaryAsync(const QByteArray &frame, const DSReplyCallback &callback,
+                            QObject *context, int timeoutMs);
+    EDataResult sendCommand(EDataProtocol protocol, const QString &command, QByteArray &value,
+                            const QByteArray &extra, int *error, int timeoutMs);
+    bool sendCommandForTags(EDataProtocol protocol, const QString &command, TagList &tags,
+                            int *error, int timeoutMs);
+    bool sendCommandForTagMap(EDataProtocol protocol, const QString &command,
+                              QMap<QString, QByteArray> &map, int *error, int timeoutMs);
+    QString sendCommandAsync(EDataProtocol protocol, const QString &command,
+                             const VXCommandCallback &callback, QObject *context,
+                             const QByteArray &extra, int timeoutMs);
+
+    int setTimeOut7E01(int ms);
+    int checkUpdateFirmwareInfo(const QString &path);
+    bool getUpdateFirmwareState(int &blockIndex, int &blockKind, int &phase, int &progress);
+    bool updateFirmwareFile(const QString &path, int mode, unsigned *error);
+    bool isDeviceRemove();
+    bool decodeImage(const QByteArray &image, int width, int height, QByteArray &result, int *count);
+    void forwardDeviceArrival(bool added, bool removed, const QString &path);
+
+    void setResultMode(int mode);
+    int resultMode() const { return m_resultMode; }
+    bool noDeviceType() const { return m_noDeviceType; }
+    void setPrefer29158(bool on);
+    void setConfigLibName(int id, const QString &name);
+    void setConfigLibNames(const QMap<int, QString> &names, bool replace);
+
+signals:
+    void deviceConnectChanged(bool connected);
+    void deviceStateChanged(DeviceState state);
+    void messageReceived(QByteArray data);
+    void tagsReceived(QList<STRUCT_TAG_INFO> lstTagsInfo);
+    void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
+    void batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lstBarcodesInfo, bool bHasBQ);
+
+protected slots:
+    void OnDeviceConnectChanged(const QString &device_id, bool connected);
+    void OnMessageReceived(const QString &device_id, const QByteArray &data);
+    void OnBarcodeReceived(const QString &device_id, const QByteArray &data);
+
+private:
+    void createConsumerThread();
+    void applyRfidFlag();
+    void applyOwnerIdentity();
+    int failLogin(int code);
+
+    QString m_deviceId;
+    VXDeviceInfoMap m_info;
+    QVariantMap m_deviceProperties;
+    bool m_connected = false;
+    DeviceState m_state = DeviceStateFresh;
+    QPointer<VXDeviceCommand> m_command;
+    QPointer<VXDeviceResource> m_resource;
+    QPointer<VXVisionSolution> m_visionSolution;
+    QPointer<VXVisionResource> m_visionResource;
+    bool m_noDeviceType = false;
+    VXBarcodeConsumerThread *m_consumer = nullptr;
+    int m_resultMode = 0;
+    bool m_rfid = false;
+};

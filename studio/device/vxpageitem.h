@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// Where a device command is shown: one entry of the command-to-page map.
+struct VXPageItem
+{
+    QString cmd;
+    QString displayName;
+    QString stringList;
+    QString controlType;
+    int reboot = 0;
+    QString pageName;
+    QString pageId;
+    int pageKind = 0;
+};
+Q_DECLARE_METATYPE(VXPageItem)

@@ -1,0 +1,304 @@
+#include "devicefixture.h"
+
+#include "vxconfig.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
+#include "vxi18nutil.h"
+#include "vxdevicekitprivate.h"
+#include "vxlogineddevicesmanage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QThread>
+
+QString FakeReaderProcess::sampleTable()
+{
+    return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
+}
+
+bool FakeReaderProcess::start(const QStringList &args, const QString &table)
+{
+    QStringList all{QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"),
+                    QStringLiteral("--table"), table};
+    all += args;
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("python3"), all);
+    if (!m_process.waitForStarted(5000))
+        return false;
+    const QString ready = readLine(5000);
+    if (!ready.startsWith(QLatin1String("READY")))
+        return false;
+    const QStringList words = ready.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 1; i + 1 < words.size(); i += 2) {
+        if (words[i] == QLatin1String("tcp"))
+            tcpPort = quint16(words[i + 1].section(QLatin1Char(':'), -1).toUInt());
+    }
+    return true;
+}
+
+void FakeReaderProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.write("quit\n");
+    if (!m_process.waitForFinished(2000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+QString FakeReaderProcess::readLine(int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!m_process.canReadLine()) {
+        const int left = timeoutMs - int(t.elapsed());
+        if (left <= 0 || !m_process.waitForReadyRead(qMin(left, 100))) {
+            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
+                return QString();
+            if (t.elapsed() >= timeoutMs)
+                return QString();
+        }
+    }
+    return QString::fromUtf8(m_process.readLine()).trimmed();
+}
+
+void FakeReaderProcess::keep(const QString &line)
+{
+    if (!line.startsWith(QLatin1String("RX ")))
+        return;
+    const QStringList words = line.split(QLatin1Char(' '));
+    if (words.size() < 4)
+        return;
+    DeviceFrame f;
+    f.kind = words.at(1).toInt();
+    f.commands = words.at(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    f.length = words.at(3).toInt();
+    m_frames.append(f);
+}
+
+bool FakeReaderProcess::control(const QByteArray &line)
+{
+    return !query(line, QStringLiteral("OK")).isNull();
+}
+
+QString FakeReaderProcess::query(const QByteArray &line, const QString &word)
+{
+    m_process.write(line + '\n');
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        const QString reply = readLine(5000 - int(t.elapsed()));
+        if (reply.isNull() || reply.startsWith(QLatin1String("ERR")))
+            return QString();
+        if (reply.startsWith(word))
+            return reply.mid(word.size()).trimmed();
+        keep(reply);
+    }
+    return QString();
+}
+
+QList<DeviceFrame> FakeReaderProcess::frames()
+{
+    // Everything the fake printed so far.
+    while (m_process.waitForReadyRead(50) || m_process.canReadLine()) {
+        while (m_process.canReadLine())
+            keep(QString::fromUtf8(m_process.readLine()).trimmed());
+    }
+    return m_frames;
+}
+
+void FakeReaderProcess::clearFrames()
+{
+    frames();
+    m_frames.clear();
+}
+
+bool SocatPtyPair::start()
+{
+    m_process.start(QStringLiteral("socat"),
+                    {QStringLiteral("-d"), QStringLiteral("-d"),
+                     QStringLiteral("pty,raw,echo=0,link=") + dut(),
+                     QStringLiteral("pty,raw,echo=0,link=") + peer()});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    return DeviceFixture::waitFor([this] { return QFile::exists(dut()) && QFile::exists(peer()); });
+}
+
+void SocatPtyPair::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+DeviceFixture::DeviceFixture()
+{
+    prepareEnvironment();
+}
+
+DeviceFixture::~DeviceFixture()
+{
+    stop();
+}
+
+void DeviceFixture::prepareEnvironment()
+{
+    static QTemporaryDir dataDir;
+    qputenv("VX_BROADCAST_ADDRESS", "127.255.255.255");
+    if (qEnvironmentVariableIsEmpty("VX_DATA_PATH"))
+        qputenv("VX_DATA_PATH", dataDir.path().toUtf8());
+    VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+    static bool initialised = false;
+    if (!initialised) {
+        initialised = true;
+        VXConfig::instance()->init();
+        QDir().mkpath(VXConfig::instance()->dataPath() + QStringLiteral("/models"));
+        VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
+    }
+    VXDeviceConfigs::instance()->init();
+}
+
+bool DeviceFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+bool DeviceFixture::connect(Backend backend, const QString &table, const VXDeviceInfoMap &extraInfo)
+{
+    m_backend = backend;
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    VXDeviceInfoMap info;
+    info.insert(QStringLiteral("Product Name"), QStringLiteral("VXS-FR100"));
+    info.insert(QStringLiteral("Serial Number"), QStringLiteral("FR100-0001"));
+    switch (backend) {
+    case Tcp: {
+        if (!m_fake.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}, table))
+            return false;
+        m_deviceId = QStringLiteral("FR100-0001");
+        // The kit's network table, as discovery fills it.
+        VXDeviceKitPrivate *d = kit->findChild<VXDeviceKitPrivate *>();
+        if (!d)
+            return false;
+        auto *record = new DSDeviceSetting;
+        record->info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
+        record->info.insert(QStringLiteral("Tcp Port Number"), QString::number(m_fake.tcpPort));
+        record->info.insert(QStringLiteral("DLL"), QStringLiteral("4"));
+        delete d->m_netDevices.take(m_deviceId);
+        d->m_netDevices.insert(m_deviceId, record);
+        info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
+        break;
+    }
+    case Pty:
+        if (!m_pty.start() || !m_fake.start({QStringLiteral("--pty"), m_pty.peer()}, table))
+            return false;
+        qputenv("VX_SERIAL_PORTS", QByteArray::number(SerialComNumber) + '=' + m_pty.dut().toUtf8());
+        m_deviceId = QStringLiteral("FR100-0001:COM%1").arg(SerialComNumber);
+        break;
+    case Offline:
+        m_deviceId = QStringLiteral("VXS-FR100 (offline)");
+        info.insert(QStringLiteral("offLine"), QStringLiteral("1"));
+        info.insert(QStringLiteral("offLine_xml"), table);
+        break;
+    }
+    for (auto it = extraInfo.cbegin(); it != extraInfo.cend(); ++it)
+        info.insert(it.key(), it.value());
+    m_connector = new VXDeviceConnector;
+    m_connector->updateDeviceInfo(m_deviceId, info);
+    bool ok = false;
+    if (backend == Pty)
+        ok = m_connector->connectSerial(SerialComNumber, 115200, 8, 0, 0);
+    else
+        ok = m_connector->connectDevice(true, false);
+    if (!ok)
+        return false;
+    return waitFor([this] { return m_connector && m_connector->isConnected(); });
+}
+
+int DeviceFixture::login(const QString &user, const QString &password)
+{
+    return m_connector ? m_connector->login(user, password, false) : -1;
+}
+
+bool DeviceFixture::start(Backend backend, const QString &table, const VXDeviceInfoMap &extraInfo)
+{
+    if (!connect(backend, table, extraInfo) || login() != 0)
+        return false;
+    VXLoginedDevicesManage::instance()->add(m_deviceId, m_connector);
+    m_registered = true;
+    return true;
+}
+
+void DeviceFixture::stop()
+{
+    if (m_connector) {
+        m_connector->stopAndDisconnect();
+        if (m_registered)
+            VXLoginedDevicesManage::instance()->disconnectAllDevicesEx();
+        else {
+            m_connector->disconnectDevice(true);
+            m_connector->deleteLater();
+        }
+        waitFor([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_connector.isNull();
+        }, 3000);
+    }
+    m_registered = false;
+    m_fake.stop();
+    m_pty.stop();
+}
+
+VXDeviceCommand *DeviceFixture::command() const
+{
+    return m_connector ? m_connector->command().data() : nullptr;
+}
+
+bool DeviceFixture::setAnswer(const QString &list, const QString &cmd, const QString &value,
+                              EDataResult status)
+{
+    const char *word = status == DataResultAck ? "ack" : status == DataResultEnq ? "enq" : "nak";
+    return m_fake.control(QStringLiteral("set %1 %2 %3 %4")
+                              .arg(cmd, list, value.isEmpty() ? QStringLiteral("-") : value,
+                                   QLatin1String(word))
+                              .toUtf8());
+}
+
+bool DeviceFixture::resync()
+{
+    return command() && command()->syncDeviceSettings(true);
+}
+
+bool DeviceFixture::script(const QString &cmd, const QStringList &replies)
+{
+    return m_fake.control(QStringLiteral("script %1 %2").arg(cmd, replies.join(QLatin1Char(' '))).toUtf8());
+}
+
+QList<DeviceFrame> DeviceFixture::frames()
+{
+    return m_fake.frames();
+}
+
+QJsonObject DeviceFixture::storedState()
+{
+    return QJsonDocument::fromJson(m_fake.query("state", QStringLiteral("STATE")).toUtf8()).object();
+}
+
+void DeviceFixture::setInlineJobs(bool on)
+{
+    if (command())
+        command()->setInlineJobs(on);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// A logged-in device on the real kit: the fake reader over loopback TCP or a socat pty
+// pair, or the kit's offline sample device. Later test suites build on it.
+
+#include "vxdatastreamtypes.h"
+#include "vxdevicekittypes.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class VXDeviceCommand;
+class VXDeviceConnector;
+
+// One request the fake reader saw: its frame kind, its commands and its size.
+struct DeviceFrame
+{
+    int kind = 0;
+    QStringList commands;
+    int length = 0;
+};
+
+// The fake reader as a process, with its control channel on stdin/stdout.
+class FakeReaderProcess
+{
+public:
+    static QString sampleTable();
+    ~FakeReaderProcess() { stop(); }
+
+    bool start(const QStringList &args, const QString &table = sampleTable());
+    void stop();
+    // One control line, answered by "OK"; RX lines met meanwhile are kept.
+    bool control(const QByteArray &line);
+    // One control line whose answer starts with word ("STATE", "STATS").
+    QString query(const QByteArray &line, const QString &word);
+    QList<DeviceFrame> frames();
+    void clearFrames();
+    quint16 tcpPort = 0;
+
+private:
+    QString readLine(int timeoutMs);
+    void keep(const QString &line);
+
+    QProcess m_process;
+    QList<DeviceFrame> m_frames;
+};
+
+class SocatPtyPair
+{
+public:
+    ~SocatPtyPair() { stop(); }
+    bool start();
+    void stop();
+    QString dut() const { return m_dir.path() + QStringLiteral("/dut"); }
+    QString peer() const { return m_dir.path() + QStringLiteral("/peer"); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+class DeviceFixture
+{
+public:
+    enum Backend { Tcp, Pty, Offline };
+    static constexpr int SerialComNumber = 37;
+
+    DeviceFixture();
+    ~DeviceFixture();
+
+    // Connects (no login) on a backend; table is the fake reader's command table.
+    bool connect(Backend backend, const QString &table = FakeReaderProcess::sampleTable(),
+                 const VXDeviceInfoMap &extraInfo = {});
+    // Connects, logs in and registers the connector as logged in.
+    bool start(Backend backend, const QString &table = FakeReaderProcess::sampleTable(),
+               const VXDeviceInfoMap &extraInfo = {});
+    int login(const QString &user = QStringLiteral("admin"),
+              const QString &password = QStringLiteral("580947"));
+    void stop();
+
+    Backend backend() const { return m_backend; }
+    QString deviceId() const { return m_deviceId; }
+    VXDeviceConnector *connector() const { return m_connector.data(); }
+    VXDeviceCommand *command() const;
+    FakeReaderProcess &fake() { return m_fake; }
+
+    // The fake device answers cmd in list ("*", "^" or "&") with value and status.
+    bool setAnswer(const QString &list, const QString &cmd, const QString &value,
+                   EDataResult status = DataResultAck);
+    // Reads the three answer lists again.
+    bool resync();
+    // Replies for the next requests naming cmd: "ack", "nak", "enq", "malformed",
+    // "close", "delay:MS".
+    bool script(const QString &cmd, const QStringList &replies);
+    QList<DeviceFrame> frames();
+    void clearFrames() { m_fake.clearFrames(); }
+    // The values the fake device has stored ("@" sets).
+    QJsonObject storedState();
+    void setInlineJobs(bool on);
+
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    static void prepareEnvironment();
+
+private:
+    Backend m_backend = Tcp;
+    QString m_deviceId;
+    QPointer<VXDeviceConnector> m_connector;
+    FakeReaderProcess m_fake;
+    SocatPtyPair m_pty;
+    bool m_registered = false;
+};

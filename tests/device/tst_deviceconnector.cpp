@@ -1,0 +1,292 @@
+// The connector of one device: kit reports, information tests and text, connect paths,
+// login codes and what a login leaves in the settings and the log.
+#include <QMutex>
+
+#include "devicefixture.h"
+#include "os/secretprotector.h"
+#include "vxconfig.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
+#include "vxsettings.h"
+#include "vxvisionsolution.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QSettings>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    g_log.append(text);
+    if (g_previous && type != QtDebugMsg)
+        g_previous(type, context, text);
+}
+} // namespace
+
+class TestDeviceConnector : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void kitReportsForThisDeviceOnly();
+    void informationTests();
+    void sameDevice_data();
+    void sameDevice();
+    void infoText_data();
+    void infoText();
+    void connectRefusedByOtherTool();
+    void commandChannels_data();
+    void commandChannels();
+    void loginNeedsConnection();
+    void failedLoginAfterSuccess();
+    void visionLogin();
+    void visionLoginRefused();
+    void sendHelpers();
+};
+
+void TestDeviceConnector::initTestCase()
+{
+    DeviceFixture::prepareEnvironment();
+}
+
+void TestDeviceConnector::kitReportsForThisDeviceOnly()
+{
+    VXDeviceConnector c;
+    c.updateDeviceInfo("dev-1", {});
+    QSignalSpy spy(&c, &VXDeviceConnector::deviceConnectChanged);
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    emit kit->deviceConnectChanged("dev-2", true);
+    emit kit->deviceConnectChanged("dev-1", true);
+    emit kit->deviceConnectChanged("dev-1", true);
+    emit kit->deviceConnectChanged("dev-1", false);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).first().toBool(), true);
+    QCOMPARE(spy.at(1).first().toBool(), false);
+    QSignalSpy messages(&c, &VXDeviceConnector::messageReceived);
+    emit kit->messageReceived("dev-2", "x");
+    emit kit->messageReceived("dev-1", "y");
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().first().toByteArray(), QByteArray("y"));
+}
+
+void TestDeviceConnector::informationTests()
+{
+    VXDeviceConnector c;
+    QCOMPARE(c.state(), DeviceStateFresh);
+    c.updateDeviceInfo("SN1:COM3", {{"Product Name", ""}, {"Device Type", ""}, {"ZQI SUPPORT", "1"}});
+    QCOMPARE(c.state(), DeviceStateLoggedOut);
+    QCOMPARE(c.productName(), QString("UNKNOW"));
+    QVERIFY(!c.lacksDeviceType());
+    QVERIFY(c.isVisionDevice());
+    QVERIFY(!c.isRfidDevice());
+    QVERIFY(c.isComDevice());
+    c.updateDeviceInfo("SN1", {{"rfid", "1"}, {"offLine", ""}});
+    QVERIFY(c.lacksDeviceType());
+    QVERIFY(c.isRfidDevice());
+    QVERIFY(c.isOffLine());
+    QVERIFY(!c.isComDevice());
+    QVERIFY(c.command()->isRfidDevice());
+    QVERIFY(!c.command()->isImmediateMode());
+}
+
+void TestDeviceConnector::sameDevice_data()
+{
+    QTest::addColumn<VXDeviceInfoMap>("stored");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<VXDeviceInfoMap>("given");
+    QTest::addColumn<bool>("same");
+    const VXDeviceInfoMap a{{"Device Type", "A"}}, b{{"Device Type", "B"}}, none;
+    QTest::newRow("equal types") << a << "id" << a << true;
+    QTest::newRow("other types") << a << "id" << b << false;
+    QTest::newRow("one typed") << a << "id" << none << false;
+    QTest::newRow("neither typed") << none << "id" << none << true;
+    QTest::newRow("other id") << none << "other" << none << false;
+}
+
+void TestDeviceConnector::sameDevice()
+{
+    QFETCH(VXDeviceInfoMap, stored);
+    QFETCH(QString, id);
+    QFETCH(VXDeviceInfoMap, given);
+    QFETCH(bool, same);
+    VXDeviceConnector c;
+    c.updateDeviceInfo("id", stored);
+    QCOMPARE(c.isSameDevice(id, given), same);
+    QCOMPARE(c.updateDeviceInfoIfSame(id, given), same);
+    QCOMPARE(c.deviceInfoMap(), same ? given : stored);
+}
+
+void TestDeviceConnector::infoText_data()
+{
+    QTest::addColumn<VXDeviceInfoMap>("info");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << VXDeviceInfoMap{} << QString();
+    QTest::newRow("main lines")
+        << VXDeviceInfoMap{{"Product Name", ""}, {"Decoder Version", ""}, {"kernel Version", "k1"},
+                           {"Kernel Version", "K2"}, {"Ip Address", "127.0.0.1"}}
+        << QString("Product Name:\r\nKernel Version:K2\r\nKernel Version:k1\r\nIP:127.0.0.1\r\n");
+    QTest::newRow("offline first") << VXDeviceInfoMap{{"Online", "0"}, {"Serial Number", "S"}}
+                                   << QString("Product Status:offline\r\nSerial Number:S\r\n");
+    // Device values are not labels: they stay as the device reported them.
+    QTest::newRow("value keeps label words")
+        << VXDeviceInfoMap{{"Product Name", "Serial Number offline"}}
+        << QString("Product Name:Serial Number offline\r\n");
+    QTest::newRow("manual ip device") << VXDeviceInfoMap{{"ManuallyAddIPDevice", "1"}, {"AllInfos", "Firmware Version:1\r\n"},
+                                                       {"Ip Address", "127.0.0.2"}}
+                                      << QString("Firmware Version:1\r\nIP:127.0.0.2\r\n");
+    QTest::newRow("base station") << VXDeviceInfoMap{{"Gun Product Name", "G"}, {"Base Product Name", ""},
+                                                     {"Base Serial Number", "B1"}}
+                                  << QString("Serial Number:B1\r\n");
+}
+
+void TestDeviceConnector::infoText()
+{
+    QFETCH(VXDeviceInfoMap, info);
+    QFETCH(QString, text);
+    VXDeviceConnector c;
+    c.updateDeviceInfo("id", info);
+    QCOMPARE(c.deviceInfoText(), text);
+}
+
+void TestDeviceConnector::connectRefusedByOtherTool()
+{
+    VXDeviceConnector c;
+    QSignalSpy spy(&c, &VXDeviceConnector::deviceConnectChanged);
+    c.updateDeviceInfo("held", {{"Is Connected To Configtool", "1"}});
+    QVERIFY(!c.connectDevice(true, true));
+    QVERIFY(!c.connectForUpgrade());
+    QVERIFY(!c.consumerThread());
+    // The offline path ignores the other tool.
+    c.updateDeviceInfo("held-offline", {{"Is Connected To Configtool", "1"}, {"offLine", "1"},
+                                        {"offLine_xml", FakeReaderProcess::sampleTable()}});
+    QVERIFY(c.connectDevice(true, true));
+    QVERIFY(!c.consumerThread());
+    QVERIFY(DeviceFixture::waitFor([&] { return c.isConnected(); }));
+    c.disconnectDevice(true);
+}
+
+void TestDeviceConnector::commandChannels_data()
+{
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<bool>("stream");
+    QTest::newRow("data pipe") << "DataPipe 1" << false;
+    QTest::newRow("hid pos") << "HidPos 1" << false;
+    QTest::newRow("usb") << "Usb 1" << true;
+    QTest::newRow("other") << "Serial 1" << true;
+}
+
+void TestDeviceConnector::commandChannels()
+{
+    QFETCH(QString, channel);
+    QFETCH(bool, stream);
+    VXDeviceConnector c;
+    c.updateDeviceInfo("chan", {});
+    QVERIFY(!c.connectCommandChannel(channel)); // the kit has no such channel
+    QCOMPARE(c.noDeviceType(), stream);
+    QCOMPARE(c.consumerThread() != nullptr, stream);
+}
+
+void TestDeviceConnector::loginNeedsConnection()
+{
+    VXDeviceConnector c;
+    c.updateDeviceInfo("nowhere", {});
+    QCOMPARE(c.login("admin", "580947", false), -1);
+    QCOMPARE(c.state(), DeviceStateLoggedOut);
+}
+
+void TestDeviceConnector::failedLoginAfterSuccess()
+{
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QCOMPARE(device.login(), 0);
+    QCOMPARE(device.connector()->state(), DeviceStateLoggedIn);
+    // The link drops: a second login fails and leaves no "logged in" behind.
+    QVERIFY(device.fake().control("drop"));
+    QVERIFY(DeviceFixture::waitFor([&] { return !device.connector()->isConnected(); }));
+    QCOMPARE(device.login(), -1);
+    QCOMPARE(device.connector()->state(), DeviceStateLoggedOut);
+}
+
+void TestDeviceConnector::visionLogin()
+{
+    // The package of this camera is already in the data folder.
+    QDir().mkpath(VXConfig::instance()->dataPath() + "/models");
+    const QString folder = VXConfig::instance()->modelsDir("VXS-VC200");
+    QVERIFY(!folder.isEmpty());
+    QFile marker(folder + "/texts.txt");
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"ZQI SUPPORT", "1"}}));
+    g_log.clear();
+    g_previous = qInstallMessageHandler(captureLog);
+    const QString password = "s3cret-Pw";
+    const int code = device.connector()->login("admin", password, true);
+    qInstallMessageHandler(g_previous);
+    QCOMPARE(code, 0);
+    QCOMPARE(device.connector()->deviceProperties().value("maxSolutions").toInt(), 8);
+    QVERIFY(device.connector()->visionSolution());
+    QCOMPARE(device.frames().last().commands.value(0), QString("USRLGI"));
+    for (const QString &line : qAsConst(g_log))
+        QVERIFY2(!line.contains(password) && !line.contains("usrPwd"), qPrintable(line));
+    // Remembered only in protected form.
+    QSettings ini(VXConfig::instance()->softwareIniPath(), QSettings::IniFormat);
+    const QString raw = ini.value(device.deviceId() + "/password").toString();
+    QVERIFY(!raw.contains(password));
+    QVERIFY(SecretProtector::isProtected(raw));
+    QString clear;
+    QVERIFY(SecretProtector::unprotect(raw, device.deviceId() + "/password", &clear));
+    QCOMPARE(clear, password);
+    QCOMPARE(VXSettings::instance()->value("account", device.deviceId()).toString(), QString("admin"));
+}
+
+void TestDeviceConnector::visionLoginRefused()
+{
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"ZQI SUPPORT", "1"}}));
+    QVERIFY(device.fake().control("login nak"));
+    QCOMPARE(device.connector()->login("admin", "580947", false), -2);
+    QVERIFY(DeviceFixture::waitFor([&] { return !device.connector()->isConnected(); }));
+    QVERIFY(!device.connector()->visionSolution());
+}
+
+void TestDeviceConnector::sendHelpers()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceConnector *c = device.connector();
+    QByteArray value;
+    int error = -1;
+    QCOMPARE(c->sendCommand(DataProtocolShort, "#BEPVOL", value, "2", &error, 5000), DataResultAck);
+    QCOMPARE(error, 0);
+    QCOMPARE(value, QByteArray("2"));
+    QCOMPARE(c->sendCommand(DataProtocolShort, "NOSUCH", value, {}, &error, 5000), DataResultEnq);
+    QMap<QString, QByteArray> map;
+    QVERIFY(c->sendCommandForTagMap(DataProtocolShort, "@BEPVOL*", map, nullptr, 5000));
+    QCOMPARE(map.value("BEPVOL"), QByteArray("2"));
+    bool called = false;
+    EDataResult asyncResult = DataResultNak;
+    c->sendCommandAsync(DataProtocolShort, "#ILLENA",
+                        [&](const QString &, EDataResult r, int, const QByteArray &, QObject *) {
+                            called = true;
+                            asyncResult = r;
+                        },
+                        this, "1", 5000);
+    QVERIFY(DeviceFixture::waitFor([&] { return called; }));
+    QCOMPARE(asyncResult, DataResultAck);
+    // A send that times out is a NAK with the kit's code handed out.
+    QVERIFY(device.script("BEPVOL", {"delay:1500"}));
+    c->setTimeOut7E01(300);
+    QCOMPARE(c->sendCommand(DataProtocolShort, "#BEPVOL", value, "1", &error, 300), DataResultNak);
+    QVERIFY(error != 0);
+}
+
+QTEST_MAIN(TestDeviceConnector)
+#include "tst_deviceconnector.moc"
