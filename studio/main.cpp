@@ -2,6 +2,7 @@
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
 #include "vxapplibrary.h"
+#include "deviceeditclient.h"
 #include "vxcontrolcreator.h"
 #include "vxconfig.h"
 #include "vxmarkcreator.h"
@@ -44,7 +45,10 @@ int main(int argc, char *argv[])
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
 #endif
     VXAppLibrary::setControlHooks(
-        [] { VXControlsMnt::instance()->registerDefaultControls(); },
+        [] {
+            VXControlsMnt::instance()->registerDefaultControls();
+            installPropertyPageDeviceHooks();
+        },
         [] {
             VXControlsMnt::release();
             VXControlCreator::release();

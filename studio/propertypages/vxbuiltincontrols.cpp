@@ -4,6 +4,7 @@
 #include "vxhexedit.h"
 #include "vxpointcontrols.h"
 #include "vxslidercontrols.h"
+#include "vxvibrat.h"
 
 void VXControlsMnt::registerDefaultControls()
 {
@@ -42,7 +43,9 @@ void VXControlsMnt::registerDefaultControls()
         {"StateSlider", &vxCreateControl<VXStateSlider>, ""},
         {"DoubleSpinBox", &vxCreateControl<VXDoubleSpinBox>, "double"},
         {"Ipv4", &vxCreateControl<VXIPV4>, ""},
+        {"VXVIBRAT", &vxCreateControl<VXVIBRAT>, "int"},
         {"IMAGE", &vxCreateControl<VXImage>, ""},
+        {"RegExpEdit", &vxCreateControl<VXRegularExpressionEdit>, ""},
     };
     for (const Row &row : rows)
         r->registerControl(QString::fromLatin1(row.key), row.creator, &deleteControl, QString::fromLatin1(row.returnType));

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-class QPushButton;
+#include <QPushButton>
 
 // What the buttons need of the open device. The device edit frame installs the link of its
 // connector; without one a click does nothing.

@@ -362,8 +362,6 @@ HexEditDlg::HexEditDlg(QWidget *parent) : WDialogEx(parent)
             setTextQuietly(m_edit, VXUIHelper::removeNonHexChars(normalized), m_edit->cursorPosition());
         updatePreview();
     });
-    connect(okButton(), &QAbstractButton::clicked, this, &QDialog::accept);
-    connect(cancelButton(), &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 HexEditDlg::~HexEditDlg() { qDebug() << "HexEditDlg::~HexEditDlg()..."; }

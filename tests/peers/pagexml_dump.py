@@ -13,7 +13,7 @@ BUILTIN_RETURN_TYPES = {
     "ToggleButton": "int", "SpinBox": "int", "RangeBox": "range_int", "DoubleRangeBox": "range_double",
     "Point": "point_int", "DoublePoint": "point_double", "Size": "size_int", "DoubleSize": "size_double",
     "Line": "line_int", "Slider": "int", "DoubleSlider": "range_int", "SpinSlider": "int",
-    "DoubleSpinBox": "double",
+    "DoubleSpinBox": "double", "VXVIBRAT": "int",
 }
 
 
