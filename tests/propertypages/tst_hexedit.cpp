@@ -1,3 +1,4 @@
+#include "controltest.h"
 #include "vxcontrolcreator.h"
 #include "vxhexedit.h"
 #include "vxhextext.h"
@@ -13,20 +14,6 @@
 using namespace VXHexText;
 
 namespace {
-
-class Recorder : public QObject
-{
-public:
-    int values = 0;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == VXValueChangedEvent::eventType()) {
-            ++values;
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 struct HexFixture
 {
