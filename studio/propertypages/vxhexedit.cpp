@@ -58,19 +58,12 @@ void HexLineEdit::onCursorPositionChanged(int, int) {}
 
 void HexLineEdit::paste()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString original = clipboard->text();
-    const QString insert = pasteText(original, settingInputType());
-    if (insert.isEmpty())
+    const QString insertText = pasteText(QGuiApplication::clipboard()->text(), settingInputType());
+    if (insertText.isEmpty())
         return;
-    if (insert == original) {
-        QLineEdit::paste();
-        return;
-    }
-    // The edit pastes from the clipboard: lend it the hex form, then give the text back.
-    clipboard->setText(insert);
-    QLineEdit::paste();
-    clipboard->setText(original);
+    // The hex form goes in as a paste would put it, without lending it to the clipboard:
+    // other programs (and clipboard managers) never see the temporary text.
+    insert(insertText);
 }
 
 void HexLineEdit::keyPressEvent(QKeyEvent *e)
