@@ -4,7 +4,7 @@
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
-#include "deviceeditclient.h"
+#include "vxpagedevicehooks.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicekit.h"

@@ -1,7 +1,7 @@
 // The reader's self-learning button against the scripted fake reader on loopback: the wait
 // for the answer follows the setting, the reply time-out comes back, the result is told.
 #include "controltest.h"
-#include "deviceeditclient.h"
+#include "vxpagedevicehooks.h"
 #include "devicefixture.h"
 #include "mainframe.h"
 #include "vxbuttoncontrols.h"
@@ -51,7 +51,8 @@ private slots:
             QVERIFY(device.fake().control("delay " + mode.mid(6).toUtf8()));
         }
         VXDeviceConnector *connector = device.connector();
-        DeviceEditClient::setCurrentConnector(connector);
+        QPointer<VXDeviceConnector> open(connector);
+        setPageConnectorSource([open] { return open; });
         connector->setTimeOut7E01(4321);
         MainFrame::clearToastCalls();
         device.clearFrames();
@@ -76,7 +77,7 @@ private slots:
             reread |= frame.commands.join(",").contains("*");
         QCOMPARE(reread, !failed);
         QVERIFY(f.parent.customs.isEmpty()); // no "ButtonClicked"
-        DeviceEditClient::setCurrentConnector(nullptr);
+        setPageConnectorSource(nullptr);
     }
 };
 
