@@ -4,6 +4,7 @@
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
+#include "vxpagedevicehooks.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicekit.h"
@@ -47,7 +48,10 @@ int main(int argc, char *argv[])
     VXSettings::setKitHooks([](int s) { VXDeviceKit::Instance()->setRefreshTime(s); },
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
     VXAppLibrary::setControlHooks(
-        [] { VXControlsMnt::instance()->registerDefaultControls(); },
+        [] {
+            VXControlsMnt::instance()->registerDefaultControls();
+            installPropertyPageDeviceHooks();
+        },
         [] {
             VXControlsMnt::release();
             VXControlCreator::release();

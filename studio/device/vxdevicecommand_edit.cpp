@@ -178,7 +178,8 @@ bool VXDeviceCommand::updateCmdValue(const QString &cmd, const QString &value)
     removeChangedCmd(cmd);
     if (getValueString(cmd) == value)
         return true;
-    updateTagValue(cmd, value.toUtf8());
+    // Stored answers end with their status byte; without it the new value would read empty.
+    updateTagValue(cmd, value.toUtf8() + char(0x06));
     emit cmdChanged(QStringList{cmd}, true);
     return true;
 }
@@ -680,8 +681,14 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
             continue;
         }
         VXDataStreamParser parser(reply, DataTypeAnswer);
+        const int failedBefore = failed.size();
         if (!parser.checkAllCmdAck(failed)) {
             result = false;
+            // An answer that names nothing tells nothing was applied.
+            if (failed.size() == failedBefore)
+                for (const QString &c : frameCommands(frame))
+                    if (!failed.contains(c))
+                        failed.append(c);
             qDebug() << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
         }
         if (!quiet && permanent && !syncAfter) {

@@ -21,13 +21,13 @@ int main(int argc, char **argv)
     VXBroadcastDeviceEnum engine;
     int code = 1;
     QObject::connect(&engine, &VXBroadcastDeviceEnum::deviceUpdated,
-                     [&](const QString &id, const VXDeviceInfoMap &info) {
-                         if (info.value(QStringLiteral("Ip Address")) != expected)
-                             return;
-                         std::printf("FOUND %s\n", qPrintable(id));
-                         code = 0;
-                         app.quit();
-                     });
+        [&](const QString &id, const VXDeviceInfoMap &info) {
+            if (info.value(QStringLiteral("Ip Address")) != expected)
+                return;
+            std::printf("FOUND %s\n", qPrintable(id));
+            code = 0;
+            app.quit();
+        });
     if (!engine.startScan(500))
         return 2;
     QTimer::singleShot(10000, &app, &QCoreApplication::quit);

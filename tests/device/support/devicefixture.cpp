@@ -245,14 +245,17 @@ bool DeviceFixture::start(Backend backend, const QString &table, const VXDeviceI
 void DeviceFixture::stop()
 {
     if (m_connector) {
+        m_connector->stopAndDisconnect();
         if (m_registered)
             VXLoginedDevicesManage::instance()->disconnectAllDevicesEx();
         else {
             m_connector->disconnectDevice(true);
             m_connector->deleteLater();
         }
-        waitFor([this] { return m_connector.isNull(); }, 3000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waitFor([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_connector.isNull();
+        }, 3000);
     }
     m_registered = false;
     m_fake.stop();
