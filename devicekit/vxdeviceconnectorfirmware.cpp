@@ -121,7 +121,10 @@ int VXDeviceConnectorPrivate::queryCommand(const QString &command, QString &valu
 int VXDeviceConnectorPrivate::sendCommand(const QString &command, const QByteArray &value,
                                           QByteArray &reply)
 {
-    VXDataStreamMaker maker(DataProtocolShort);
+    // A short frame cannot carry ";", "," or 0x03 in a value (a package's JSON
+    // configuration has commas): such a value goes in a length frame.
+    const bool framing = value.contains(';') || value.contains(',') || value.contains('\x03');
+    VXDataStreamMaker maker(framing ? DataProtocolLength : DataProtocolShort);
     maker.addCmd(command, value);
     return sendBinaryMessage(maker.toByteArray(true), reply, 60000);
 }

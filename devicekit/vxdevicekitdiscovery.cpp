@@ -2,11 +2,19 @@
 // engine, filing their results in the device tables, and the two lists the studio reads.
 #include "vxdevicekitprivate.h"
 
+#include "idatastreamreadwrite.h"
+#include "vxbroadcastdeviceenum.h"
+#include "vxdeviceconnectorprivate.h"
 #include "vxdevicekitlog.h"
+#include "vxserialportdeviceenum.h"
+#include "vxudpprotocol.h"
 
 #include <vxds.h>
 
+#include <QElapsedTimer>
 #include <QHostAddress>
+#include <QTextCodec>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -48,27 +56,12 @@ void VXDeviceKitPrivate::splitBaseDevice(const QString &id, const VXDeviceInfoMa
     if (info.value(QStringLiteral("Base Som")) != QLatin1String("1")
         || info.value(QStringLiteral("Gun Product Name")).isEmpty())
         return;
-    static const char *const kFrom[][2] = {
-        { "Product Name", "Gun Product Name" },
-        { "Serial Number", "Gun Serial Number" },
-        { "Bluetooth Module Firmware Version", "Gun Bt Version" },
-        { "Firmware Version", "Gun Firmware Version" },
-        { "Hardware Version", "Gun Hardware Version" },
-        { "Decoder Version", "Gun Decoder Version" },
-        { "OEM Serial Number", "Gun OEM Serial Number" },
-        { "Kernel Version", "Gun kernel Version" },
-        { "Use DHCP", "Base Use DHCP" },
-        { "MAC Address", "Base MAC Address" },
-        { "Ip Address", "Base Ip Address" },
-        { "SubNetmask", "Base SubNetmask" },
-        { "Gateway Address", "Base Gateway Address" },
-        { "Tcp Port Number", "Gun Tcp Port Number" },
-        { "Log Port", "Gun Log Port" },
-    };
     const QString gunId = info.value(QStringLiteral("sub_DEVICEID"));
     VXDeviceInfoMap gun;
-    for (const auto &pair : kFrom)
-        gun.insert(QLatin1String(pair[0]), info.value(QLatin1String(pair[1])));
+    for (const VXUdpProtocol::KeyPair &pair : VXUdpProtocol::handheldKeys())
+        gun.insert(QLatin1String(pair.plain), info.value(QLatin1String(pair.from)));
+    gun.insert(QStringLiteral("Tcp Port Number"), info.value(QStringLiteral("Gun Tcp Port Number")));
+    gun.insert(QStringLiteral("Log Port"), info.value(QStringLiteral("Gun Log Port")));
     gun.insert(QStringLiteral("sub_DEVICEID"), gunId);
     if (DSDeviceSetting *record = m_netDevices.value(gunId, nullptr)) {
         record->info = gun;
@@ -83,8 +76,15 @@ void VXDeviceKitPrivate::onSerialPortDeviceEnumEnd(DSEnumDeviceSetting *pDeviceS
 {
     if (!pDeviceSetting)
         return;
+    // A device the kit holds open cannot be opened by the pass; its record stays.
+    DSDeviceSettingMap kept;
+    for (const DSDeviceHandle &handle : connections(CommandPort)) {
+        if (handle.connectType == 1 && m_localDevices.contains(handle.deviceId)
+            && !pDeviceSetting->contains(handle.deviceId))
+            kept.insert(handle.deviceId, m_localDevices.take(handle.deviceId));
+    }
     qDeleteAll(m_localDevices);
-    m_localDevices.clear();
+    m_localDevices = kept;
     for (auto it = pDeviceSetting->cbegin(); it != pDeviceSetting->cend(); ++it) {
         m_localDevices.insert(it.key(), it.value());
         emit deviceUpdated(it.key(), it.value()->info);
@@ -175,48 +175,224 @@ int VXDeviceKitPrivate::getAllNetDevices(QMap<QString, VXDeviceInfoMap> &devices
     return devices.size();
 }
 
-// ---- scan control (engines follow) --------------------------------------------------------
-
-void VXDeviceKitPrivate::startSerialEnum() {}
+// ---- scan control --------------------------------------------------------------------------
 
 bool VXDeviceKitPrivate::startDeviceScan(EScanType type, int refreshMs)
 {
-    Q_UNUSED(refreshMs)
     pruneNetworkDevices(type);
     startSerialEnum();
-    return !(type & ScanNetwork);
+    if (!(type & ScanNetwork))
+        return true;
+    if (!m_broadcastEnum) {
+        m_broadcastEnum = new VXBroadcastDeviceEnum(this);
+        VXBroadcastDeviceEnum *e = m_broadcastEnum.data();
+        connect(e, &VXBroadcastDeviceEnum::deviceUpdated, this,
+                &VXDeviceKitPrivate::OnBroadcastDeviceUpdated);
+        connect(e, &VXBroadcastDeviceEnum::deviceOffLine, this, &VXDeviceKitPrivate::deviceOffLine);
+        connect(e, &VXBroadcastDeviceEnum::deviceNetworkChanged, this,
+                &VXDeviceKitPrivate::deviceNetworkChanged);
+        connect(e, &VXBroadcastDeviceEnum::deviceAliasChanged, this,
+                &VXDeviceKitPrivate::deviceAliasChanged);
+        connect(e, &VXBroadcastDeviceEnum::deviceNetworkGroup, this,
+                &VXDeviceKitPrivate::deviceNetworkGroup);
+        e->setCheckAliveTime(m_aliveTime);
+    }
+    return m_broadcastEnum->startScan(refreshMs);
 }
 
 bool VXDeviceKitPrivate::refreshDeviceScan(EScanType type)
 {
     pruneNetworkDevices(type);
     startSerialEnum();
+    if (m_broadcastEnum)
+        m_broadcastEnum->refreshScan();
     return true;
 }
 
 bool VXDeviceKitPrivate::stopDeviceScan(EScanType type)
 {
-    Q_UNUSED(type)
+    if ((type & ScanNetwork) && m_broadcastEnum)
+        m_broadcastEnum->stopScan();
     return true;
 }
 
-void VXDeviceKitPrivate::pauseBroadcastDeviceEnum(bool pause) { Q_UNUSED(pause) }
-void VXDeviceKitPrivate::pauseBroadcastDeviceCheckOffLine(bool pause) { Q_UNUSED(pause) }
-void VXDeviceKitPrivate::setRefreshTime(int seconds) { Q_UNUSED(seconds) }
-void VXDeviceKitPrivate::setCheckDeviceAliveTime(int seconds) { m_aliveTime = seconds; }
-void VXDeviceKitPrivate::setDelayEnumTime(int ms) { Q_UNUSED(ms) }
+void VXDeviceKitPrivate::pauseBroadcastDeviceEnum(bool pause)
+{
+    if (m_broadcastEnum)
+        m_broadcastEnum->pauseEnum(pause);
+}
+
+void VXDeviceKitPrivate::pauseBroadcastDeviceCheckOffLine(bool pause)
+{
+    if (m_broadcastEnum)
+        m_broadcastEnum->pauseCheckOffLine(pause);
+}
+
+void VXDeviceKitPrivate::setRefreshTime(int seconds)
+{
+    if (m_broadcastEnum)
+        m_broadcastEnum->setRefreshTime(seconds);
+}
+
+void VXDeviceKitPrivate::setCheckDeviceAliveTime(int seconds)
+{
+    m_aliveTime = seconds;
+    if (m_broadcastEnum)
+        m_broadcastEnum->setCheckAliveTime(seconds);
+}
+
+void VXDeviceKitPrivate::setDelayEnumTime(int ms)
+{
+    if (m_serialEnum)
+        m_serialEnum->setDelayEnumTime(ms);
+}
+
+void VXDeviceKitPrivate::startSerialEnum()
+{
+    if (!m_serialEnum) {
+        qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
+        m_serialEnum = new VXSerialPortDeviceEnum(this);
+        connect(m_serialEnum.data(), &VXSerialPortDeviceEnum::deviceEnumEnd, this,
+                &VXDeviceKitPrivate::onSerialPortDeviceEnumEnd);
+    }
+    if (!m_serialEnum->isRunning())
+        m_serialEnum->start(QThread::InheritPriority);
+}
+
+// ---- network requests ------------------------------------------------------------------------
+
+namespace {
+
+// Values pasted into a request must not add or cut its key=value pairs.
+bool safeValues(const char *request, std::initializer_list<QString> values)
+{
+    for (const QString &value : values) {
+        if (!VXUdpProtocol::isSafeValue(value)) {
+            VXKIT_WARN() << request << "refused: a value holds ';', '=' or a control character";
+            return false;
+        }
+    }
+    return true;
+}
+
+struct RequestField
+{
+    const char *requestKey;
+    const char *infoKey; // null: the fixed value "1"
+};
+
+// "key=value;" for each field, then "Answer Port=<port>"; nothing is sent when a value
+// could add or cut pairs.
+int sendAddressed(VXBroadcastDeviceEnum *engine, const char *request, const VXDeviceInfoMap &info,
+                  std::initializer_list<RequestField> fields, bool localCodec,
+                  bool (VXBroadcastDeviceEnum::*send)(const QByteArray &))
+{
+    if (!engine)
+        return -3;
+    QString text;
+    for (const RequestField &f : fields) {
+        const QString value = f.infoKey ? info.value(QLatin1String(f.infoKey)) : QStringLiteral("1");
+        if (!safeValues(request, { value }))
+            return -1;
+        text += QLatin1String(f.requestKey) + QLatin1Char('=') + value + QLatin1Char(';');
+    }
+    text += QStringLiteral("Answer Port=%1").arg(VXBroadcastDeviceEnum::answerPort());
+    const bool sent = (engine->*send)(localCodec ? VXUdpProtocol::localCodec()->fromUnicode(text)
+                                                 : text.toUtf8());
+    VXKIT_DEBUG() << "VXDeviceKitPrivate::" << request << "..." << sent;
+    return sent ? 0 : -1;
+}
+
+const RequestField kSerial{ "Serial Number", "Serial Number" };
+const RequestField kMac{ "MAC Address", "MAC Address" };
+
+} // namespace
+
+int VXDeviceKitPrivate::blinkNotify(const VXDeviceInfoMap &info)
+{
+    return sendAddressed(m_broadcastEnum.data(), "blinkNotify", info,
+                         { kSerial, kMac, { "Blink Status", nullptr } }, false,
+                         &VXBroadcastDeviceEnum::sendBlinkRequest);
+}
+
+int VXDeviceKitPrivate::changeDeviceAlias(const VXDeviceInfoMap &info)
+{
+    // The new alias travels under the device's own key.
+    return sendAddressed(m_broadcastEnum.data(), "changeDeviceAlias", info,
+                         { kSerial, kMac, { "P Alias", "L Alias" } }, true,
+                         &VXBroadcastDeviceEnum::sendAliasRequest);
+}
+
+int VXDeviceKitPrivate::changeDeviceNetwork(const VXDeviceInfoMap &info)
+{
+    return sendAddressed(m_broadcastEnum.data(), "changeDeviceNetwork", info,
+                         { kSerial, kMac, { "Device Use DHCP", "Use DHCP" },
+                           { "Device IP Address", "Ip Address" },
+                           { "Device SubNetmask", "SubNetmask" },
+                           { "Device Gateway Address", "Gateway Address" } },
+                         false, &VXBroadcastDeviceEnum::sendNetworkRequest);
+}
+
+int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &text)
+{
+    if (!m_broadcastEnum)
+        return -3;
+    if (!VXUdpProtocol::isValidGroupText(text)) {
+        VXKIT_WARN() << "setDeviceNetworkGroup refused: not a group text";
+        return -1;
+    }
+    const QString full =
+        text + QStringLiteral("Answer Port=%1;").arg(VXBroadcastDeviceEnum::answerPort());
+    return m_broadcastEnum->sendGroupRequest(VXUdpProtocol::localCodec()->fromUnicode(full)) ? 0
+                                                                                             : -1;
+}
 
 int VXDeviceKitPrivate::addDevice(const QString &ip, const QString &port)
 {
-    Q_UNUSED(port)
     for (const DSDeviceSetting *record : qAsConst(m_netDevices)) {
         if (record->info.value(kIpAddress) == ip)
             return -2;
     }
-    return -1;
+    DSConnectorPtr connector = newConnector();
+    if (!connector->connectToDevice(ip, quint16(port.toUInt()), true))
+        return -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000) {
+        if (connector->adaptor() && connector->adaptor()->isOpen())
+            break;
+        QThread::msleep(20);
+    }
+    if (!connector->adaptor() || !connector->adaptor()->isOpen()) {
+        VXKIT_DEBUG() << "VXDeviceKitPrivate::addDevice...Device is Unconnected!!!";
+        connector->closeDevice();
+        return -1;
+    }
+    VXDeviceInfoMap info;
+    if (!VXQueryDeviceInfo(connector.data(), info)) {
+        VXKIT_DEBUG() << "VXDeviceKitPrivate::addDevice...VXQueryDeviceInfo fail!!!";
+        connector->closeDevice();
+        return -1;
+    }
+    info.insert(QStringLiteral("ManuallyAddIPDevice"), QStringLiteral("1"));
+    if (!info.contains(kIpAddress))
+        info.insert(kIpAddress, ip);
+    if (!info.contains(kTcpPort))
+        info.insert(kTcpPort, port);
+    const QString id = info.contains(QStringLiteral("Serial Number"))
+        ? info.value(QStringLiteral("Serial Number"))
+        : ip;
+    OnBroadcastDeviceUpdated(id, info);
+    connector->closeDevice();
+    return 0;
 }
 
-int VXDeviceKitPrivate::blinkNotify(const VXDeviceInfoMap &) { return -3; }
-int VXDeviceKitPrivate::changeDeviceAlias(const VXDeviceInfoMap &) { return -3; }
-int VXDeviceKitPrivate::changeDeviceNetwork(const VXDeviceInfoMap &) { return -3; }
-int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &) { return -3; }
+VXBroadcastDeviceEnum *VXDeviceKitPrivate::broadcastEnum() const
+{
+    return m_broadcastEnum.data();
+}
+
+VXSerialPortDeviceEnum *VXDeviceKitPrivate::serialEnum() const
+{
+    return m_serialEnum.data();
+}

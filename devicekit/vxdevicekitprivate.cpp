@@ -1,11 +1,17 @@
 #include "vxdevicekitprivate.h"
 
 #include "idatastreamreadwrite.h"
+#include "ifppackage.h"
+#include "vxserialportadaptor.h"
 #include "vxdeviceconnectorprivate.h"
+#include "vxbroadcastdeviceenum.h"
 #include "vxdevicekitlog.h"
+#include "vxserialportdeviceenum.h"
 
 #include <vxds.h>
+#include <vxdsfirmware.h>
 
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <cstring>
@@ -30,6 +36,12 @@ VXDeviceKitPrivate::VXDeviceKitPrivate(QObject *parent) : QObject(parent)
 
 VXDeviceKitPrivate::~VXDeviceKitPrivate()
 {
+    if (m_serialEnum) {
+        m_serialEnum->requestStop();
+        m_serialEnum->wait();
+        delete m_serialEnum.data();
+    }
+    delete m_broadcastEnum.data();
     qDeleteAll(m_usbChannels);
     m_usbChannels.clear();
     qDeleteAll(m_localDevices);
@@ -466,13 +478,62 @@ bool VXDeviceKitPrivate::getUpdateFirmwareState(const QString &deviceId, int &bl
 bool VXDeviceKitPrivate::getPakInfo(const QString &path, QString &productModel,
                                     QString &hardwareName, QString &version, unsigned *size)
 {
-    Q_UNUSED(path) Q_UNUSED(productModel) Q_UNUSED(hardwareName) Q_UNUSED(version)
     Q_UNUSED(size)
-    return false;
+    if (IfpPackage::isIfp(path)) {
+        // Only the package now unpacked can be described, through its firmware file.
+        const IfpPackage &ifp = IfpPackage::instance();
+        if (ifp.packagePath() == path && QFileInfo::exists(ifp.firmwarePath()))
+            return VXSerialPortAdaptor::readPackageInfo(ifp.firmwarePath(), productModel,
+                                                        hardwareName, version);
+        return true;
+    }
+    return VXSerialPortAdaptor::readPackageInfo(path, productModel, hardwareName, version);
 }
 
 bool VXDeviceKitPrivate::getPakInfo(const QString &path, QString &info)
 {
-    Q_UNUSED(path) Q_UNUSED(info)
-    return false;
+    KernelInfo k;
+    std::memset(&k, 0, sizeof k);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("ifp"))
+        return false;
+    const bool ok = VXSerialPortAdaptor::readPackageHeader(path, k);
+    const auto text = [](const char *field, size_t n) {
+        return QString::fromLatin1(field, int(qstrnlen(field, uint(n))));
+    };
+#define VX_TEXT(f) text(f, sizeof(f))
+    const QString name = VX_TEXT(k.hardwareName);
+    if (suffix == QLatin1String("bin") || suffix == QLatin1String("bin2")
+        || suffix == QLatin1String("bin3")) {
+        info = QStringLiteral(" version: %1\r\n hardwareName: %2\r\n productInfo: %3\r\n date: "
+                              "%4\r\n specialInfo: %5\r\n")
+                   .arg(VX_TEXT(k.u.bin.version), name, VX_TEXT(k.u.bin.productInfo),
+                        VX_TEXT(k.u.bin.date), VX_TEXT(k.u.bin.specialInfo));
+    } else if (suffix == QLatin1String("pak") || suffix == QLatin1String("pak2")) {
+        info = QStringLiteral(" firmwareVersion: %1\r\n hardwareVersion: %2\r\n decoderVersion: "
+                              "%3\r\n")
+                   .arg(VX_TEXT(k.u.pak.firmwareVersion), name, VX_TEXT(k.u.pak.decoderVersion));
+    } else if (suffix == QLatin1String("nfp")) {
+        info = QStringLiteral(" version: %1\r\n hardwareName: %2\r\n date: %3\r\ndevicetype: "
+                              "%4\r\n extend_blocks: %5\r\n local_blocks: %6\r\n")
+                   .arg(VX_TEXT(k.u.nfp.version), name, VX_TEXT(k.u.nfp.date))
+                   .arg(k.u.nfp.devicetype)
+                   .arg(k.u.nfp.extend_blocks)
+                   .arg(k.u.nfp.local_blocks);
+    } else if (suffix == QLatin1String("efp")) {
+        info = QStringLiteral(" version: %1\r\n hardwareName: %2\r\n date: %3\r\nCPUMod: "
+                              "%4\r\nproductMod: %5\r\n extend_blocks: %6\r\n local_blocks: %7\r\n")
+                   .arg(VX_TEXT(k.u.efp.version), name, VX_TEXT(k.u.efp.date),
+                        VX_TEXT(k.u.efp.CPUMod), VX_TEXT(k.u.efp.productMod))
+                   .arg(k.u.efp.extend_blocks)
+                   .arg(k.u.efp.local_blocks);
+    } else if (suffix == QLatin1String("efp2")) {
+        info = QStringLiteral(" version: %1\r\n hardwareName: %2\r\n date: %3\r\nCPUMod: "
+                              "%4\r\nproductMod: %5\r\n blocksNum: %6\r\n")
+                   .arg(VX_TEXT(k.u.efpx.version), name, VX_TEXT(k.u.efpx.date),
+                        VX_TEXT(k.u.efpx.CPUMod), VX_TEXT(k.u.efpx.productMod))
+                   .arg(k.u.efpx.entry_count);
+    }
+#undef VX_TEXT
+    return ok;
 }

@@ -7,11 +7,15 @@
 #include <QObject>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 
 
 // The kit's implementation: device tables, one connection per device and port type, and
 // the calls forwarded to a connection. Lives in the thread that created it; the
 // per-connection calls may come from any thread.
+class VXBroadcastDeviceEnum;
+class VXSerialPortDeviceEnum;
+
 class VXDEVICEKIT_INTERNAL VXDeviceKitPrivate : public QObject
 {
     Q_OBJECT
@@ -89,6 +93,9 @@ public:
     using UsbEnumerator = int (*)(DeviceEntry *entries, int capacity);
     static void setUsbEnumerator(UsbEnumerator enumerator);
 
+    VXBroadcastDeviceEnum *broadcastEnum() const;
+    VXSerialPortDeviceEnum *serialEnum() const;
+
     // The tables (filled by discovery; tests fill them directly).
     DSDeviceSettingMap m_localDevices;
     DSDeviceSettingMap m_netDevices;
@@ -124,6 +131,8 @@ private:
     void fileCommandConnection(const DSDeviceHandle &handle);
 
     static UsbEnumerator s_usbEnumerator;
+    QPointer<VXSerialPortDeviceEnum> m_serialEnum;
+    QPointer<VXBroadcastDeviceEnum> m_broadcastEnum;
     QMutex m_connectionsLock;
     DSDeviceHandleList m_dataConnections;
     DSDeviceHandleList m_logConnections;

@@ -170,3 +170,81 @@ unsigned VXSerialPortAdaptor::libraryVersion()
 {
     return vxds_get_lib_version();
 }
+
+int VXSerialPortAdaptor::enumSerialPorts(SerialSettings *ports, int capacity)
+{
+    return vxds_enum_serial_ports(ports, capacity);
+}
+
+int VXSerialPortAdaptor::detectSerialSettings(SerialSettings *ports, int count, int answerMs)
+{
+    return vxds_detect_serial_settings(ports, count, answerMs);
+}
+
+int VXSerialPortAdaptor::enumUsbDevices(DeviceEntry *entries, int capacity, int ownKinds,
+                                        int group1Kinds, int group5Kinds,
+                                        const UsbIdentity *extra, int extraCount, int otherKinds)
+{
+    return vxds_enum_usb_device_ex(entries, capacity, ownKinds, group1Kinds, group5Kinds, extra,
+                                   extraCount, otherKinds);
+}
+
+QString VXSerialPortAdaptor::usbSerialPath(int comNumber)
+{
+    VXDS_CHAR16 path[256] = {};
+    if (vxds_get_usbser_path(comNumber, path) <= 0)
+        return QString();
+    int n = 0;
+    while (n < 255 && path[n])
+        ++n;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(path), n);
+}
+
+bool VXSerialPortAdaptor::readPackageHeader(const QString &path, KernelInfo &info)
+{
+    const std::u16string wide = path.toStdU16String();
+    int error = 0;
+    return vxds_get_kernel_info(wide.c_str(), &info, &error) != 0;
+}
+
+bool VXSerialPortAdaptor::readPackageInfo(const QString &path, QString &productModel,
+                                          QString &hardwareName, QString &version)
+{
+    KernelInfo info;
+    std::memset(&info, 0, sizeof info);
+    if (!readPackageHeader(path, info))
+        return false;
+    const auto text = [](const char *field, size_t size) {
+        return QString::fromLatin1(field, int(qstrnlen(field, uint(size))));
+    };
+    const QString name = text(info.hardwareName, sizeof info.hardwareName);
+    switch (info.kind) {
+    case VXDS_PKG_PAK:
+        productModel = name;
+        hardwareName = name;
+        version = text(info.u.pak.firmwareVersion, sizeof info.u.pak.firmwareVersion);
+        return true;
+    case VXDS_PKG_BIN:
+        productModel = text(info.u.bin.productInfo, sizeof info.u.bin.productInfo);
+        version = text(info.u.bin.version, sizeof info.u.bin.version);
+        break;
+    case VXDS_PKG_NFP:
+        productModel = name;
+        version = text(info.u.nfp.version, sizeof info.u.nfp.version);
+        break;
+    case VXDS_PKG_EFP:
+        productModel = text(info.u.efp.productMod, sizeof info.u.efp.productMod);
+        version = text(info.u.efp.version, sizeof info.u.efp.version);
+        break;
+    case VXDS_PKG_EFPX:
+        productModel = text(info.u.efpx.productMod, sizeof info.u.efpx.productMod);
+        version = text(info.u.efpx.version, sizeof info.u.efpx.version);
+        break;
+    default:
+        return false;
+    }
+    hardwareName = name;
+    if (productModel.isEmpty() && !hardwareName.isEmpty())
+        productModel = hardwareName;
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "idatastreamreadwrite.h"
 
 #include <vxds.h>
+#include <vxdsfirmware.h>
 
 #include <memory>
 
@@ -37,6 +38,19 @@ public:
     vxds_handle stream() const { return m_stream; }
 
     static unsigned libraryVersion();
+    // Enumeration and detection of the transport library, for the discovery thread.
+    static int enumSerialPorts(SerialSettings *ports, int capacity);
+    static int detectSerialSettings(SerialSettings *ports, int count, int answerMs);
+    static int enumUsbDevices(DeviceEntry *entries, int capacity, int ownKinds, int group1Kinds,
+                              int group5Kinds, const UsbIdentity *extra, int extraCount,
+                              int otherKinds);
+    // Firmware package descriptions: the header record, and (product model, hardware name,
+    // version) as the package kind has them.
+    static bool readPackageHeader(const QString &path, KernelInfo &info);
+    static bool readPackageInfo(const QString &path, QString &productModel, QString &hardwareName,
+                                QString &version);
+    // Node of the USB device behind a COM number; empty when none.
+    static QString usbSerialPath(int comNumber);
 
 private:
     bool openStream(bool usb, int option, int *error);

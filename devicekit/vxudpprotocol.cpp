@@ -29,6 +29,26 @@ void copyKeys(VXDeviceInfoMap &map, const char *const (*pairs)[2], int count)
 
 } // namespace
 
+const std::vector<KeyPair> &handheldKeys()
+{
+    static const std::vector<KeyPair> keys = {
+        { "Product Name", "Gun Product Name" },
+        { "Serial Number", "Gun Serial Number" },
+        { "Bluetooth Module Firmware Version", "Gun Bt Version" },
+        { "Firmware Version", "Gun Firmware Version" },
+        { "Hardware Version", "Gun Hardware Version" },
+        { "Decoder Version", "Gun Decoder Version" },
+        { "OEM Serial Number", "Gun OEM Serial Number" },
+        { "Kernel Version", "Gun kernel Version" },
+        { "Use DHCP", "Base Use DHCP" },
+        { "MAC Address", "Base MAC Address" },
+        { "Ip Address", "Base Ip Address" },
+        { "SubNetmask", "Base SubNetmask" },
+        { "Gateway Address", "Base Gateway Address" },
+    };
+    return keys;
+}
+
 QTextCodec *localCodec()
 {
     static QTextCodec *const codec = [] {
@@ -107,22 +127,8 @@ void applyGunKeys(VXDeviceInfoMap &map, const QString &deviceId)
     }
     if (map.value(QStringLiteral("Gun Product Name")).isEmpty())
         return;
-    static const char *const pairs[][2] = {
-        { "Product Name", "Gun Product Name" },
-        { "Serial Number", "Gun Serial Number" },
-        { "Bluetooth Module Firmware Version", "Gun Bt Version" },
-        { "Firmware Version", "Gun Firmware Version" },
-        { "Hardware Version", "Gun Hardware Version" },
-        { "Decoder Version", "Gun Decoder Version" },
-        { "OEM Serial Number", "Gun OEM Serial Number" },
-        { "Kernel Version", "Gun kernel Version" },
-        { "Use DHCP", "Base Use DHCP" },
-        { "MAC Address", "Base MAC Address" },
-        { "Ip Address", "Base Ip Address" },
-        { "SubNetmask", "Base SubNetmask" },
-        { "Gateway Address", "Base Gateway Address" },
-    };
-    copyKeys(map, pairs, int(sizeof pairs / sizeof *pairs));
+    for (const KeyPair &p : handheldKeys())
+        map.insert(QLatin1String(p.plain), take(map, QLatin1String(p.from)));
     static const char *const optional[][2] = {
         { "AIBD Version", "Gun AIBD Version" },
         { "AIBD Model Version", "Gun AIBD Model Version" },

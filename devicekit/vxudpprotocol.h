@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 class QTextCodec;
 
 namespace VXUdpProtocol {
@@ -45,6 +47,13 @@ VXDEVICEKIT_INTERNAL QByteArray buildScanRequest(int answerPort, const QDateTime
 // Pairs split at ";" and "="; a part with no "=" or more than one is skipped; later keys win.
 VXDEVICEKIT_INTERNAL VXDeviceInfoMap parseKeyValueText(const QString &text);
 VXDEVICEKIT_INTERNAL void applyBaseKeys(VXDeviceInfoMap &map);
+// The plain keys of a base station's handheld reader and the answer keys they come from.
+struct KeyPair
+{
+    const char *plain;
+    const char *from;
+};
+VXDEVICEKIT_INTERNAL const std::vector<KeyPair> &handheldKeys();
 VXDEVICEKIT_INTERNAL void applyGunKeys(VXDeviceInfoMap &map, const QString &deviceId);
 // MAC address, else serial number.
 VXDEVICEKIT_INTERNAL QString answerDeviceId(const VXDeviceInfoMap &map);

@@ -1,48 +1,49 @@
 // The studio's start-up and shut-down.
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
+#include "studiostartup.h"
+#include "usbdevicemanager.h"
 #include "vxapplibrary.h"
-#include "vxcontrolcreator.h"
 #include "vxconfig.h"
+#include "vxcontrolcreator.h"
+#include "vxdevicekit.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QProcess>
 #include <QTimer>
 
-#if defined(QUORBIX_WITH_DEVICEKIT) && __has_include(<vxdevicekit.h>)
-#include <vxdevicekit.h>
-#define QUORBIX_KIT_HOOKS 1
-#endif
+namespace {
+// Test runs close the window through its normal close path this long after it first shows.
+int autoCloseMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VX_AUTOCLOSE_MS", &ok);
+    return ok && ms >= 0 ? ms : -1;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     bool exitAfterStart = false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--exit-after-start") == 0)
             exitAfterStart = true;
     }
 
-    if (VXSettings::registryValue(QStringLiteral("HighDpiScalingEnable"), QStringLiteral("0"))
-            .toInt()
-        == 1) {
-        QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-        QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-        QApplication::setHighDpiScaleFactorRoundingPolicy(
-            Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    } else {
-        QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    }
+    applyHighDpiScaling(readHighDpiScalingEnable());
 
     auto *app = new QApplication(argc, argv);
     app->setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico")));
 
-#ifdef QUORBIX_KIT_HOOKS
     VXSettings::setKitHooks([](int s) { VXDeviceKit::Instance()->setRefreshTime(s); },
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
-#endif
     VXAppLibrary::setControlHooks(
         [] { VXControlsMnt::instance()->registerDefaultControls(); },
         [] {
@@ -64,23 +65,44 @@ int main(int argc, char *argv[])
     auto *monitor = new DiskSpaceMonitorThread;
     monitor->start(QThread::InheritPriority);
 
-    auto *window = new MainFrame;
-    if (exitAfterStart)
-        QTimer::singleShot(0, app, &QCoreApplication::quit);
-    else
-        window->showMaximized();
+    int rc = 0;
+    {
+        MainFrame window;
+        USBDeviceManager::instance()->registerNotification(window.winId());
+        if (exitAfterStart) {
+            QTimer::singleShot(0, app, &QCoreApplication::quit);
+        } else {
+            window.show();
+            // The base's maximised flag starts clear, so its toggle maximises.
+            QMetaObject::invokeMethod(&window, "onBtnMenu_Max_Clicked");
+            qInfo().noquote() << QStringLiteral("first window shown after %1 ms").arg(sinceStart.elapsed());
+            const int closeMs = autoCloseMs();
+            if (closeMs >= 0)
+                QTimer::singleShot(closeMs, &window, &QWidget::close);
+        }
 
-    const int rc = app->exec();
+        rc = app->exec();
 
-    monitor->stop();
-    monitor->quit();
-    if (!monitor->wait(3000)) {
-        monitor->terminate();
-        monitor->wait();
+        USBDeviceManager::release();
+        qInfo() << "shut-down: USB notifications released";
+        monitor->stop();
+        monitor->quit();
+        // Its stop is seen within a tenth of a second; it is never terminated.
+        if (!monitor->wait(3000)) {
+            qWarning() << "shut-down: disk-space monitor still running after 3000 ms, waiting";
+            monitor->wait();
+        }
+        delete monitor;
+        qInfo() << "shut-down: disk-space monitor stopped";
     }
-    delete monitor;
-    delete window;
-    qInfo() << "Quorbix stopped";
+    qInfo() << "shut-down: main window destroyed";
+    const bool restart = MainFrame::restartRequested();
+    const QString program = QCoreApplication::applicationFilePath();
     delete app;
+    if (restart) {
+        // Only now are the FTP port and the devices free for the new studio.
+        QProcess::startDetached(program, {});
+    }
+    qInfo() << "Quorbix stopped";
     return rc;
 }

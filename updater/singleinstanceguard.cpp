@@ -38,7 +38,20 @@ bool SingleInstanceGuard::acquire()
             return false;
     }
     m_lock.acquire();
-    const bool created = m_memory.create(8);
+    bool created = m_memory.create(8);
+    if (!created && m_memory.error() == QSharedMemory::AlreadyExists) {
+        // The segment's key comes from the inode of its key file. A holder that crashed
+        // leaves its segment behind; once its key file is gone, a new key file may get the
+        // same inode, so that segment turns up here although nobody attached it (the check
+        // above found no key file). Attaching and letting go removes it when it has no other
+        // user; a live holder keeps it and this process stays out.
+        {
+            QSharedMemory stale(m_memKey);
+            if (stale.attach())
+                stale.detach();
+        }
+        created = m_memory.create(8);
+    }
     if (!created)
         detachLocked();
     m_lock.release();

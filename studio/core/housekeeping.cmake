@@ -9,3 +9,4 @@ target_include_directories(studio_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(studio_core PUBLIC Qt5::Sql)
 
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/ftp ${CMAKE_CURRENT_BINARY_DIR}/ftp)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/ftpui ${CMAKE_CURRENT_BINARY_DIR}/ftpui)

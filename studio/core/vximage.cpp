@@ -199,8 +199,9 @@ qint64 yuv420FrameSize(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 0;
-    // An odd width reads one chroma byte past its row; an odd height one more chroma row.
-    return qint64(width) * height + qint64(width) * ((height + 1) / 2) + (width & 1);
+    // An odd height needs one more chroma row; an odd width ends each chroma row with a
+    // lone first sample, whose partner is taken from the pair before it.
+    return qint64(width) * height + qint64(width) * ((height + 1) / 2);
 }
 
 bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uchar *out,
@@ -226,8 +227,9 @@ bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uc
         }
         for (int x = 0; x < width; x += 2) {
             const uchar *pair = pairs + x;
-            const int u = vBeforeU ? pair[1] : pair[0];
-            const int v = vBeforeU ? pair[0] : pair[1];
+            const int second = x + 1 < width ? pair[1] : (x >= 2 ? pair[-1] : 128);
+            const int u = vBeforeU ? second : pair[0];
+            const int v = vBeforeU ? pair[0] : second;
             const uchar *red = t.red.data() + size_t(v) * 256;
             const uchar *blue = t.blue.data() + size_t(u) * 256;
             const uchar *green = t.green.data() + (size_t(u) * 256 + v) * 256;

@@ -1,110 +1,252 @@
 #include "mainframe.h"
 
+#include "deviceeditclient.h"
+#include "mainframetitle.h"
+#include "mainpageclient.h"
 #include "toastlabel.h"
+#include "toolstandins.h"
+#include "usbdevicemanager.h"
 #include "vxapplibrary.h"
+#include "vxdevicekit.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"
 
+#include <QCloseEvent>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QMutex>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 QPointer<MainFrame> MainFrame::s_instance;
 
 namespace {
 QMutex g_toastMutex;
 QList<MainFrame::ToastCall> g_toasts;
+bool g_restartRequested = false;
+
+QString windowStyleSheet()
+{
+    return QStringLiteral("QComboBox::drop-down,QDateEdit::drop-down,QTimeEdit::drop-down,QDateTimeEdit::drop-down{width:%1px;}")
+               .arg(20)
+        + QStringLiteral("QComboBox::down-arrow,QDateEdit[calendarPopup=\"true\"]::down-arrow,QTimeEdit[calendarPopup=\"true\"]"
+                         "::down-arrow,QDateTimeEdit[calendarPopup=\"true\"]::down-arrow{width:%1px;height:%1px;right:2px;}")
+              .arg(10)
+        + QStringLiteral("QRadioButton::indicator{width:%1px;height:%1px;}").arg(18)
+        + QStringLiteral("QCheckBox::indicator,QGroupBox::indicator,QTreeWidget::indicator,QListWidget::indicator{width:%1px;"
+                         "height:%1px;}")
+              .arg(18)
+        + QStringLiteral("QScrollBar:horizontal{min-height:%1px;border-radius:%2px;}QScrollBar::handle:horizontal{border-radius:"
+                         "%2px;}QScrollBar:vertical{min-width:%1px;border-radius:%2px;}QScrollBar::handle:vertical{border-"
+                         "radius:%2px;}")
+              .arg(12)
+              .arg(6);
+}
 } // namespace
 
 MainFrame::MainFrame(QWidget *parent)
     : WMainWindow(parent)
     , m_waitting(new WaittingOverlay(QStringLiteral("MainFrame"), this))
 {
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("MainFrame"));
     s_instance = this;
     qRegisterMetaType<FunCancelClicked>("FunCancelClicked");
+    qRegisterMetaType<MainFramePanel>("MainFramePanel");
+    qRegisterMetaType<DeviceEditMode>("DeviceEditMode");
     // Dialogs built without a parent belong to the live main window.
     WDialogEx::setDefaultParentProvider([] { return static_cast<QWidget *>(MainFrame::instance()); });
-    setupTitleBar(buildTitleBar());
-    initAppLibrary();
 
     m_client = new QWidget;
     m_client->setObjectName(QStringLiteral("widgetClient"));
-    auto *lay = new QVBoxLayout(m_client);
-    lay->setContentsMargins(0, 0, 0, 0);
+    auto *lay = new QHBoxLayout(m_client);
+    lay->setObjectName(QStringLiteral("horizontalLayout_2"));
+    lay->setSpacing(0);
+    lay->setContentsMargins(2, 0, 2, 2);
     m_pages = new QStackedWidget;
-    m_pages->addWidget(new QWidget); // panel 0, the main page
+    m_pages->setObjectName(QStringLiteral("stackClient"));
     lay->addWidget(m_pages);
     setCentralWidget(m_client);
+    setWindowTitle(QStringLiteral("Quorbix"));
 
+    initAppLibrary();
+    setupWindow();
+    startFtpServer();
+}
+
+void MainFrame::setupWindow()
+{
+    qDebug() << "Main thread ID [Thread]:" << QThread::currentThreadId();
+    qApp->setProperty("LOG_CONN_NO_FRESH", false);
+    m_title = new MainFrameTitle(this);
+    setupTitleBar(m_title);
+    setMinimumSize(qMin(VXUIHelper::availableScreenWidth(), 1380), qMin(VXUIHelper::availableScreenHeight(), 680));
+    const QRect area = VXUIHelper::availableGeometry(true);
+    resize(qMin(area.width(), 1400), qMin(area.height(), 900));
+    setIconPixmap(QPixmap(QStringLiteral(":/res/icon/logo.ico")));
     setWindowTitle(QStringLiteral("Quorbix"));
     if (titleLabel())
         titleLabel()->setText(QStringLiteral("Quorbix"));
-    const QRect area = VXUIHelper::availableGeometry(true);
-    setMinimumSize(qMin(area.width(), 1380), qMin(area.height(), 680));
-    resize(qMin(area.width(), 1400), qMin(area.height(), 900));
-    setIconPixmap(QPixmap(QStringLiteral(":/res/icon/logo.ico")));
-    QTimer::singleShot(2000, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico"))); });
-    startFtpServer();
+    setStyleSheet(windowStyleSheet());
+    m_home = new MainPageClient;
+    m_home->init(QString(), QVariant());
+    m_pages->addWidget(m_home);
+    m_pages->setCurrentWidget(m_home);
+    QTimer::singleShot(2000, this, [this] {
+        qDebug() << "MainFrame::setWindowIcon...";
+        setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico")));
+    });
 }
 
 MainFrame::~MainFrame()
 {
+    qDebug() << "MainFrame::~MainFrame()...";
+    if (s_instance == this)
+        s_instance = nullptr;
     stopFtpServer();
+    qInfo() << "shut-down: FTP server stopped";
     m_waitting->close();
+    // The pages go before the libraries they were built from.
+    delete m_pages;
+    m_pages = nullptr;
     releaseAppLibrary();
-    s_instance = nullptr;
+    qInfo() << "shut-down: main window released its libraries";
 }
 
-QWidget *MainFrame::buildTitleBar()
+QAbstractButton *MainFrame::menuButton() const { return m_title ? m_title->moreButton() : nullptr; }
+
+QAbstractButton *MainFrame::toolsButton() const { return m_title ? m_title->closeButton() : nullptr; }
+
+IMainFramePanel *MainFrame::currentPanel() const
 {
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("MainFrameTitle"));
-    auto *outer = new QHBoxLayout(bar);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QWidget;
-    title->setObjectName(QStringLiteral("widgetTitle"));
-    outer->addWidget(title);
-    auto *lay = new QHBoxLayout(title);
-    lay->setContentsMargins(12, 0, 12, 0);
-    lay->setSpacing(12);
-    auto *icon = new QLabel;
-    icon->setObjectName(QStringLiteral("labIcon"));
-    icon->setFixedSize(32, 32);
-    icon->setScaledContents(true);
-    auto *text = new QLabel;
-    text->setObjectName(QStringLiteral("labTitle"));
-    text->setProperty("title", "text");
-    lay->addWidget(icon);
-    lay->addWidget(text);
-    lay->addStretch();
-    auto makeMenu = [&](const char *name, const QString &caption) {
-        auto *b = new QToolButton;
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setProperty("HitTest", true);
-        b->setCursor(Qt::PointingHandCursor);
-        lay->addWidget(b);
-        return b;
-    };
-    m_btnMenu = makeMenu("btnMenu_Main", QStringLiteral("Menu"));
-    m_btnTools = makeMenu("btnMenu_Tools", QStringLiteral("Tools"));
-    for (const char *name : {"btnMenu_Min", "btnMenu_Max", "btnMenu_Close"}) {
-        auto *b = new QPushButton;
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(30, 30);
-        b->setFocusPolicy(Qt::NoFocus);
-        lay->addWidget(b);
+    return m_pages ? qobject_cast<IMainFramePanel *>(m_pages->currentWidget()) : nullptr;
+}
+
+bool MainFrame::currentPageKeepsTools() const
+{
+    auto *edit = m_pages ? qobject_cast<DeviceEditClient *>(m_pages->currentWidget()) : nullptr;
+    return edit && edit->isVisionFrame();
+}
+
+MainFramePanel MainFrame::getCurPanelId() const
+{
+    IMainFramePanel *p = currentPanel();
+    return p ? p->panelId() : MainFramePanel_Home;
+}
+
+bool MainFrame::isBusy() const
+{
+    IMainFramePanel *p = currentPanel();
+    return p && p->isBusy();
+}
+
+bool MainFrame::canClose() const
+{
+    IMainFramePanel *p = currentPanel();
+    return !p || p->canClose();
+}
+
+void MainFrame::showPanel(MainFramePanel panelId, QString device_id, DeviceEditMode mode, QVariant param)
+{
+    USBDeviceManager::instance()->setEnable(panelId == MainFramePanel_Home);
+    VXDeviceKit::Instance()->pauseBroadcastDeviceEnum(panelId != MainFramePanel_Home);
+    qDebug() << "MainFrame::showPanel..." << panelId << device_id << mode << " " << param;
+    if (IMainFramePanel *current = currentPanel()) {
+        if (current->panelId() == panelId)
+            return;
+        current->leave(QVariant());
     }
-    return bar;
+    IMainFramePanel *target = nullptr;
+    for (int i = m_pages->count() - 1; i >= 1; --i) {
+        auto *panel = qobject_cast<IMainFramePanel *>(m_pages->widget(i));
+        if (!panel)
+            continue;
+        if (panel->panelId() == panelId) {
+            target = panel;
+        } else {
+            m_pages->removeWidget(panel);
+            panel->deleteLater();
+        }
+    }
+    if (!target) {
+        if (panelId == MainFramePanel_Home) {
+            target = qobject_cast<IMainFramePanel *>(m_pages->widget(0));
+            if (!target)
+                return;
+        } else if (panelId == MainFramePanel_DeviceEdit) {
+            target = new DeviceEditClient;
+            m_pages->addWidget(target);
+        } else {
+            return;
+        }
+    }
+    m_pages->setCurrentWidget(target);
+    target->init(device_id, QVariant(int(mode)));
+    target->enter(param);
+}
+
+void MainFrame::closeEvent(QCloseEvent *e)
+{
+    IMainFramePanel *p = currentPanel();
+    if (p && p->isBusy())
+        p->stopBusy();
+    if (p && !p->canClose()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (p)
+        p->close(QVariant());
+}
+
+void MainFrame::hideEvent(QHideEvent *e)
+{
+    if (isMinimized())
+        if (WaittingWidget *w = m_waitting->widget())
+            w->hide();
+    WMainWindow::hideEvent(e);
+}
+
+void MainFrame::localSetting()
+{
+    auto *dlg = new VXLoaclSettingDlg;
+    dlg->exec();
+}
+
+void MainFrame::logUpdate()
+{
+    auto *dlg = new VXDeviceLogUpdateDlg;
+    dlg->exec();
 }
 
 MainFrame *MainFrame::instance() { return s_instance.data(); }
+
+void MainFrame::requestRestart() { g_restartRequested = true; }
+
+bool MainFrame::restartRequested() { return g_restartRequested; }
+
+QSize MainFrame::fitToScreen(const QSize &size, int marginW, int marginH)
+{
+    const QRect area = VXUIHelper::availableGeometry(true);
+    QSize result = size;
+    if (area.width() < size.width())
+        result.setWidth(area.width() - marginW);
+    if (area.height() < size.height())
+        result.setHeight(area.height() - marginH);
+    return result;
+}
+
+bool MainFrame::isScreenLargerThan(int w, int h)
+{
+    const QRect area = VXUIHelper::availableGeometry(true);
+    if (w > 0 && area.width() <= w)
+        return false;
+    return h < 1 || area.height() > h;
+}
 
 void MainFrame::toast(const QString &text, int durationMs, int pointSize, int minWidth,
                       int minHeight)
@@ -132,10 +274,8 @@ void MainFrame::showOverlay(const QString &message, const QString &cancelText,
                             const FunCancelClicked &onCancel, QObject *context, bool toolsEnabled)
 {
     m_waitting->show(this, m_client, nullptr, message, cancelText, onCancel, context);
-    if (m_btnMenu)
-        m_btnMenu->setEnabled(false);
-    if (m_btnTools)
-        m_btnTools->setEnabled(toolsEnabled);
+    if (m_title)
+        m_title->setButtonsEnabled(false, toolsEnabled);
 }
 
 void MainFrame::showWaittingDlg(const QString &message, const QString &cancelText,
@@ -152,10 +292,8 @@ void MainFrame::showWaittingDlgSupportClose(const QString &message, const QStrin
 
 void MainFrame::closeWaittingDlg()
 {
-    if (m_btnMenu)
-        m_btnMenu->setEnabled(true);
-    if (m_btnTools)
-        m_btnTools->setEnabled(true);
+    if (m_title)
+        m_title->setButtonsEnabled(true, true);
     m_waitting->close();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Stand-in: the studio's main window as the application core and the UI kit reach it
-// (the live window, its title bar, toast and waiting overlay). The main window replaces
-// this file.
+// The studio's single top-level window: the title bar above a page stack holding the home
+// page (panel 0) and, while a device is open, the device edit panel (panel 1). Pages and
+// dialogs reach it through its static services, which do nothing without a live window.
 
+#include "ipluginwidget.h"
 #include "waittingwidget.h"
 #include "wmainwindow.h"
 
@@ -12,6 +13,8 @@
 #include <QString>
 
 class FtpServer;
+class MainFrameTitle;
+class MainPageClient;
 class QAbstractButton;
 class QStackedWidget;
 class QThread;
@@ -39,10 +42,19 @@ public:
                       int minWidth = -1, int minHeight = -1);
     static QList<ToastCall> toastCalls();
     static void clearToastCalls();
+    // A size shrunk to the available area of the screen under the cursor.
+    static QSize fitToScreen(const QSize &size, int marginW, int marginH);
+    static bool isScreenLargerThan(int w, int h);
+    static bool isScreenLargerThan(const QSize &size) { return isScreenLargerThan(size.width(), size.height()); }
+    // A restart (a new language) asked for: main starts the new studio once this one is down.
+    static void requestRestart();
+    static bool restartRequested();
 
     // The embedded FTP server, in a thread of its own, from the settings group "ftp".
     void startFtpServer();
     void stopFtpServer();
+    // The FTP settings dialog; the server restarts only when its account, port or folder changed.
+    void settingFtp();
     FtpServer *ftpServer() const { return m_ftpServer; }
     static void showWaitting(const QString &message, const QString &cancelText,
                              const FunCancelClicked &onCancel = FunCancelClicked(),
@@ -52,14 +64,30 @@ public:
                                          QObject *context = nullptr);
     static void closeWaitting();
 
+    bool isBusy() const;
+    bool canClose() const;
+    MainFrameTitle *title() const { return m_title; }
+    MainPageClient *homePage() const { return m_home; }
+
     WaittingWidget *waittingWidget() const { return m_waitting->widget(); }
     QWidget *clientWidget() const { return m_client; }
     QStackedWidget *pages() const { return m_pages; }
-    // The two title-bar controls a wait locks: the main menu and the tools menu.
-    QAbstractButton *menuButton() const { return m_btnMenu; }
-    QAbstractButton *toolsButton() const { return m_btnTools; }
+    // The two title-bar controls a wait locks: the "More" menu and the close button.
+    QAbstractButton *menuButton() const;
+    QAbstractButton *toolsButton() const;
 
 public slots:
+    void showPanel(MainFramePanel panelId, QString device_id, DeviceEditMode mode, QVariant param);
+    void showPanel(MainFramePanel panelId, QString device_id, DeviceEditMode mode)
+    {
+        showPanel(panelId, device_id, mode, QVariant());
+    }
+    void showPanel(MainFramePanel panelId, QString device_id) { showPanel(panelId, device_id, DeviceEditMode_None); }
+    void showPanel(MainFramePanel panelId) { showPanel(panelId, QString()); }
+    MainFramePanel getCurPanelId() const;
+    void localSetting();
+    void logUpdate();
+
     void showWaittingDlg(const QString &message, const QString &cancelText,
                          const FunCancelClicked &onCancel = FunCancelClicked(),
                          QObject *context = nullptr);
@@ -70,21 +98,23 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
-    QWidget *buildTitleBar();
+    void setupWindow();
+    IMainFramePanel *currentPanel() const;
     void showOverlay(const QString &message, const QString &cancelText,
                      const FunCancelClicked &onCancel, QObject *context, bool toolsEnabled);
-    // Whether the current page is the one that keeps the tools menu during a wait; no
-    // page of the stand-in is.
-    bool currentPageKeepsTools() const { return false; }
+    // A vision frame keeps the close button usable during a wait.
+    bool currentPageKeepsTools() const;
 
     static QPointer<MainFrame> s_instance;
     WaittingOverlay *m_waitting;
     QWidget *m_client = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QAbstractButton *m_btnMenu = nullptr;
-    QAbstractButton *m_btnTools = nullptr;
+    MainFrameTitle *m_title = nullptr;
+    MainPageClient *m_home = nullptr;
     QThread *m_ftpThread = nullptr;
     FtpServer *m_ftpServer = nullptr;
 };

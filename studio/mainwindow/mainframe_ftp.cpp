@@ -1,6 +1,7 @@
 #include "mainframe.h"
 
 #include "ftpserver.h"
+#include "ftpsettingdialog.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 
@@ -75,11 +76,20 @@ void MainFrame::stopFtpServer()
     if (m_ftpServer)
         QMetaObject::invokeMethod(m_ftpServer, &QObject::deleteLater, Qt::QueuedConnection);
     m_ftpThread->quit();
+    // Never terminate: a thread killed inside a transfer leaves its sockets and files behind.
     if (!m_ftpThread->wait(3000)) {
-        m_ftpThread->terminate();
+        qWarning() << "MainFrame::stopFtpServer... still stopping after 3000 ms, waiting";
         m_ftpThread->wait();
     }
     delete m_ftpThread;
     m_ftpThread = nullptr;
     m_ftpServer = nullptr;
+}
+
+void MainFrame::settingFtp()
+{
+    // A restart cuts running transfers: only a changed account, port or folder needs one,
+    // or a server that is not running (a failed start is retried).
+    if (FtpSettingDialog::editSettings(nullptr) || !m_ftpServer)
+        startFtpServer();
 }

@@ -1,5 +1,680 @@
 #include "vxpropertywidget.h"
+#include "vxpropertywidget_p.h"
 
-VXPropertyWidget::VXPropertyWidget(QWidget *parent) : QWidget(parent) {}
+#include "vxcontrolbase.h"
+#include "vxcontrolcreator.h"
+#include "vxiconhelper.h"
+#include "visionimagewidget.h"
 
-VXPropertyWidget::~VXPropertyWidget() = default;
+#include <QDebug>
+#include <QFormLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kDefaultTabStyle[] =
+    "QTabBar::tab {background:none; color:#000000; border:none; padding:8px 6px 8px 6px; margin:1px; "
+    "min-width:60px; min-height:30px;}QTabBar::tab:hover {background:#f2f2f2; color:#000000;}"
+    "QTabBar::tab:selected {background:#f0f0f0; color:#000000; font-weight:bold;}";
+const char kTabStyleTail[] =
+    "QTabBar::tab:hover {border-bottom-width:2px; font-weight:bold; color:#0c3484;}"
+    "QTabBar::tab:selected {border-bottom-width:2px; font-weight:bold; color:#0c3484;}";
+const char kTabStyleHead[] =
+    "QTabBar::tab {background-color:transparent; color:#000000; border:0px solid #0c3484; border-radius:0px; "
+    "padding-left:2px; padding-right:2px; margin-right:4px; min-width:60px; min-height:30px;%1}";
+
+
+VXPropertyWidget::ExtendHook &extendHook()
+{
+    static VXPropertyWidget::ExtendHook hook;
+    return hook;
+}
+
+const int s_groupContextType = qRegisterMetaType<GroupContextValue>("GroupContextValue");
+
+} // namespace
+
+
+VXPropertyWidget::VXPropertyWidget(QWidget *parent) : QWidget(parent), d(new Private)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    initTabFrame();
+}
+
+VXPropertyWidget::~VXPropertyWidget()
+{
+    qDebug() << "VXPropertyWidget::~VXPropertyWidget...";
+    clearShown();
+    if (d->imageView) {
+        d->imageView->resetROIEdit();
+        d->imageView->clearMarks();
+    }
+    delete d;
+}
+
+void VXPropertyWidget::initTabFrame()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    d->tabWidget = new QTabWidget;
+    d->tabWidget->setTabBarAutoHide(true);
+    d->tabWidget->setObjectName(QStringLiteral("tabWidgetPages"));
+    d->tabWidget->setStyleSheet(
+        QStringLiteral("QTabWidget:pane {background:#f0f0f0; margin:0px 0px 0px 0px;}QTabBar {font-size:14px;}"));
+    d->tabWidget->tabBar()->setStyleSheet(QLatin1String(kDefaultTabStyle));
+    layout->addWidget(d->tabWidget);
+    connect(d->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == -1)
+            return;
+        auto *area = qobject_cast<QScrollArea *>(d->tabWidget->currentWidget());
+        if (area && area->widget())
+            emit currentPageChanged(area->widget()->objectName());
+    });
+}
+
+void VXPropertyWidget::clearShown()
+{
+    delete d->info;
+    d->info = nullptr;
+    const auto controls = d->controls.values();
+    d->controls.clear();
+    d->byItem.clear();
+    for (VXControlBase *c : controls) {
+        // Labels and widgets outside a page (detached, or never laid out) go with the control.
+        if (c->label() && !c->label()->parent())
+            delete c->label();
+        if (c->widget() && !c->widget()->parent())
+            delete c->widget();
+        delete c;
+    }
+    qDeleteAll(d->pages);
+    d->pages.clear();
+}
+
+void VXPropertyWidget::removeAll()
+{
+    qDebug() << "VXPropertyWidget::removeAll..." << static_cast<void *>(d->info);
+    clearShown();
+    d->tabWidget->clear();
+}
+
+void VXPropertyWidget::setProperty(_tagVXPropertyInfo *info, const VXPropertyValue &values)
+{
+    qDebug() << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
+    removeAll();
+    if (!info)
+        return;
+    qDebug() << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
+    d->info = info;
+    for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
+        QScrollArea *area = createPageScrollArea(page);
+        if (!area)
+            continue;
+        d->pages.insert(page->id, area);
+        buildPageControls(page, values);
+        buildPage(page);
+    }
+    for (VXControlBase *c : controlsWithAttribute(QStringLiteral("Ref"))) {
+        const QStringList parts = c->attribute(QStringLiteral("Ref")).toString().split(QLatin1Char(':'));
+        if (parts.size() < 2)
+            continue;
+        const QVariant v = value(parts.at(1));
+        if (v.isValid())
+            applyRefLimit(c, parts, v);
+    }
+    updateTabs();
+    if (d->imageView)
+        d->imageView->setNode(objectName());
+}
+
+QScrollArea *VXPropertyWidget::createPageScrollArea(_tagVXPropertyPage *page)
+{
+    if (!page)
+        return nullptr;
+    if (QScrollArea *existing = d->pages.value(page->id))
+        return existing;
+    auto *area = new QScrollArea;
+    area->setStyleSheet(QStringLiteral(".QScrollArea{background:transparent;}"));
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setObjectName(QStringLiteral("pageScrollArea"));
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setObjectName(page->id);
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    area->setWidget(content);
+    const int m = page->attributes.contains(QStringLiteral("MaxWidth"))
+                      ? page->attributes.value(QStringLiteral("MaxWidth")).toString().toInt()
+                      : -1;
+    const int w = qMax(m, d->maxPageWidth);
+    if (w != -1) {
+        content->setMaximumWidth(w);
+        area->setAlignment(Qt::AlignHCenter);
+    }
+    auto *layout = new QVBoxLayout(content);
+    layout->setSpacing(10);
+    if (d->embedded)
+        layout->setContentsMargins(10, 2, 0, 2);
+    else if (d->compactMargins)
+        layout->setContentsMargins(0, 2, 0, 2);
+    else
+        layout->setContentsMargins(10, 12, 6, 6);
+    return area;
+}
+
+void VXPropertyWidget::updateTabs()
+{
+    const QString current = currentPageId();
+    d->tabWidget->clear();
+    if (!d->info)
+        return;
+    for (_tagVXPropertyPage *page : qAsConst(d->info->pages)) {
+        if (!isPageVisible(page))
+            continue;
+        QScrollArea *area = d->pages.value(page->id);
+        if (area && d->tabWidget->indexOf(area) == -1)
+            d->tabWidget->addTab(area, QStringLiteral(" %1 ").arg(page->displayName));
+    }
+    if (d->tabWidget->count() == 0)
+        return;
+    const QString pane = d->tabWidget->count() < 2 && d->tabWidget->tabBarAutoHide()
+                             ? QStringLiteral("QTabWidget:pane {border:none;}")
+                             : QStringLiteral("QTabWidget:pane {border:1px solid rgba(12, 52, 132, 50); "
+                                              "border-width:1px 0px 0px 0px;}");
+    d->tabWidget->setStyleSheet(d->tabWidget->styleSheet() + pane);
+    int index = 0;
+    if (QScrollArea *area = d->pages.value(current)) {
+        const int i = d->tabWidget->indexOf(area);
+        if (i >= 0)
+            index = i;
+    }
+    d->tabWidget->setCurrentIndex(index);
+}
+
+void VXPropertyWidget::setTabBarAutoHide(bool on) { d->tabWidget->setTabBarAutoHide(on); }
+
+namespace {
+void appendTabStyle(QTabBar *bar, const QString &extra)
+{
+    QString style = bar->styleSheet();
+    if (style == QLatin1String(kDefaultTabStyle))
+        style.clear();
+    bar->setStyleSheet(style + QString::fromLatin1(kTabStyleHead).arg(extra) + QLatin1String(kTabStyleTail));
+}
+} // namespace
+
+void VXPropertyWidget::updateTabStyle() { appendTabStyle(d->tabWidget->tabBar(), QString()); }
+
+void VXPropertyWidget::updateTabStyleWithFont()
+{
+    appendTabStyle(d->tabWidget->tabBar(), QStringLiteral(" font-size:14px;"));
+}
+
+void VXPropertyWidget::setMaxPageWidth(int width) { d->maxPageWidth = width; }
+void VXPropertyWidget::setLabelWidth(int width) { d->labelWidth = width; }
+void VXPropertyWidget::setChangedTips(bool on) { d->changedTips = on; }
+void VXPropertyWidget::setCompactMargins(bool on) { d->compactMargins = on; }
+void VXPropertyWidget::setEmbedded(bool on) { d->embedded = on; }
+int VXPropertyWidget::showLevel() const { return d->showLevel; }
+_tagVXPropertyInfo *VXPropertyWidget::pageSet() const { return d->info; }
+QTabWidget *VXPropertyWidget::tabWidget() const { return d->tabWidget; }
+QScrollArea *VXPropertyWidget::pageScrollArea(const QString &pageId) const { return d->pages.value(pageId); }
+VisionImageWidget *VXPropertyWidget::imageView() const { return d->imageView; }
+QSize VXPropertyWidget::minimumSizeHint() const { return QSize(50, 50); }
+void VXPropertyWidget::setExtendHook(const ExtendHook &hook) { extendHook() = hook; }
+
+void VXPropertyWidget::setShowLevel(int level)
+{
+    if (level == d->showLevel)
+        return;
+    d->showLevel = level;
+    if (!d->info)
+        return;
+    for (_tagVXPropertyPage *page : qAsConst(d->info->pages)) {
+        for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+            if (!isGroupVisible(group))
+                continue;
+            for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                if (!isItemVisible(item))
+                    continue;
+                if (VXControlBase *c = findControlByItem(item))
+                    applyShowLevel(c);
+            }
+        }
+    }
+}
+
+bool VXPropertyWidget::applyShowLevel(VXControlBase *control)
+{
+    const bool hidden = control->item() && d->showLevel < control->item()->showLevel;
+    auto apply = [hidden](QWidget *w, bool mayShow) {
+        if (!w)
+            return;
+        if (hidden)
+            w->hide();
+        else if (w->parentWidget() && mayShow)
+            w->show();
+    };
+    apply(control->label(), !control->hasAttributeNoCase(QStringLiteral("HideDisplayName")));
+    apply(control->widget(), true);
+    return !hidden;
+}
+
+_tagVXPropertyPage *VXPropertyWidget::findPage(const QString &pageId) const
+{
+    return d->info ? d->info->page(pageId) : nullptr;
+}
+
+QString VXPropertyWidget::currentPageId() const
+{
+    auto *area = qobject_cast<QScrollArea *>(d->tabWidget->currentWidget());
+    return area && area->widget() ? area->widget()->objectName() : QString();
+}
+
+QSize VXPropertyWidget::currentPageSize() const
+{
+    auto *area = qobject_cast<QScrollArea *>(d->tabWidget->currentWidget());
+    return area && area->widget() ? area->widget()->size() : QSize(0, 0);
+}
+
+void VXPropertyWidget::showItem(const QString &pageId, const QString &itemId)
+{
+    QScrollArea *area = d->pages.value(pageId);
+    if (!area)
+        return;
+    const int index = d->tabWidget->indexOf(area);
+    if (index >= 0)
+        d->tabWidget->setCurrentIndex(index);
+    VXControlBase *c = findControl(itemId);
+    if (c && c->widget())
+        c->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+int VXPropertyWidget::pageContentHeight(const QString &pageId) const
+{
+    auto *self = const_cast<VXPropertyWidget *>(this);
+    _tagVXPropertyPage *page = findPage(pageId.isEmpty() ? currentPageId() : pageId);
+    if (!page)
+        return 0;
+    int height = 0;
+    int rows = 0;
+    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        if (!self->isGroupVisible(group))
+            continue;
+        const bool titled = !group->displayName.isEmpty();
+        if (titled) {
+            height += 38;
+            ++rows;
+        }
+        int itemRows = 0;
+        if (group->expand) {
+            for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                VXControlBase *c = findControlByItem(item);
+                if (!c || !self->isItemVisible(item))
+                    continue;
+                const int lh = c->label() ? c->label()->sizeHint().height() : 0;
+                const int wh = c->widget() ? c->widget()->sizeHint().height() : 0;
+                height += qMax(lh, wh);
+                ++rows;
+                ++itemRows;
+            }
+        }
+        if (itemRows == 0 && titled) {
+            height -= 38;
+            --rows;
+        }
+    }
+    if (rows > 0)
+        height += 10 * (rows - 1);
+    return height + (d->embedded ? 6 : 20);
+}
+
+// ---- visibility, values ---------------------------------------------------------------
+
+bool VXPropertyWidget::visibleByTriggers(const void *record, bool visible, const _tagVXPropertyTriggers &triggers)
+{
+    if (visible && triggers.isEmpty())
+        return true;
+    if (!visible)
+        return false;
+    if (d->visiting.contains(record))
+        return false;
+    d->visiting.insert(record);
+    const QMap<QString, QVariant> values = valuesOf(triggers.links);
+    d->visiting.remove(record);
+    return evaluateTriggers(triggers.conditions, values);
+}
+
+bool VXPropertyWidget::isPageVisible(const _tagVXPropertyPage *page)
+{
+    if (!page)
+        return false;
+    for (const _tagVXPropertyGroup *group : page->groups) {
+        if (!isGroupVisible(group))
+            continue;
+        for (const _tagVXPropertyItem *item : group->items) {
+            if (isItemVisible(item))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool VXPropertyWidget::isGroupVisible(const _tagVXPropertyGroup *group)
+{
+    return group && visibleByTriggers(group, group->visible, group->triggers);
+}
+
+bool VXPropertyWidget::isItemVisible(const _tagVXPropertyItem *item)
+{
+    return item && visibleByTriggers(item, item->visible, item->triggers);
+}
+
+bool VXPropertyWidget::isItemStorable(const _tagVXPropertyItem *item)
+{
+    if (!item)
+        return false;
+    if (item->flags.compare(QLatin1String("Unstore"), Qt::CaseInsensitive) == 0)
+        return false;
+    return item->controlType != QLatin1String("Panel") && item->controlType != QLatin1String("DEFCMD")
+        && item->controlType != QLatin1String("WLSCLP");
+}
+
+QVariant VXPropertyWidget::value(const QString &id)
+{
+    VXControlBase *c = findControl(id);
+    return c ? c->value() : QVariant();
+}
+
+bool VXPropertyWidget::getValue(const QString &id, QVariant &out)
+{
+    VXControlBase *c = findControl(id);
+    if (!c)
+        return false;
+    out = c->value();
+    return true;
+}
+
+bool VXPropertyWidget::setValue(const QString &id, const QVariant &v, bool blockNotify)
+{
+    VXControlBase *c = findControl(id);
+    if (!c)
+        return false;
+    if (blockNotify) {
+        VXNotifyBlocker block(c);
+        c->setValue(v);
+    } else {
+        c->setValue(v);
+    }
+    return true;
+}
+
+QMap<QString, QVariant> VXPropertyWidget::valuesOf(const QStringList &ids)
+{
+    QMap<QString, QVariant> result;
+    for (const QString &id : ids) {
+        VXControlBase *c = findControl(id);
+        if (c && isItemVisible(c->item()))
+            result.insert(id, c->value());
+    }
+    return result;
+}
+
+VXPropertyValue::mapped_type VXPropertyWidget::pageValues(const _tagVXPropertyPage *page, bool visibleOnly)
+{
+    VXPropertyGroups groups;
+    for (const _tagVXPropertyGroup *group : page->groups) {
+        if (visibleOnly && !isGroupVisible(group))
+            continue;
+        VXPropertyParams params;
+        for (const _tagVXPropertyItem *item : group->items) {
+            if (!isItemStorable(item) || (visibleOnly && !isItemVisible(item)))
+                continue;
+            VXControlBase *c = findControlByItem(item);
+            if (!c)
+                continue;
+            _tagVXPropertyParam p;
+            p.value = c->value();
+            p.type = item->returnType;
+            p.flags = item->flags;
+            params.insert(item->id, p);
+        }
+        groups.insert(group->id, params);
+    }
+    return groups;
+}
+
+VXPropertyValue VXPropertyWidget::values(bool visibleOnly)
+{
+    VXPropertyValue result;
+    if (!d->info)
+        return result;
+    for (const _tagVXPropertyPage *page : qAsConst(d->info->pages)) {
+        const VXPropertyGroups groups = pageValues(page, visibleOnly);
+        if (!groups.isEmpty())
+            result.insert(page->id, groups);
+    }
+    return result;
+}
+
+// ---- controls -------------------------------------------------------------------------
+
+VXControlBase *VXPropertyWidget::findControl(const QString &id) const { return d->controls.value(id, nullptr); }
+
+VXControlBase *VXPropertyWidget::findControlByItem(const _tagVXPropertyItem *item) const
+{
+    return d->byItem.value(item, nullptr);
+}
+
+QList<VXControlBase *> VXPropertyWidget::controls(const QString &controlType) const
+{
+    QList<VXControlBase *> result;
+    for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it) {
+        if (it.value()->controlType() == controlType && it.value()->item())
+            result.append(it.value());
+    }
+    return result;
+}
+
+QMap<QString, VXControlBase *> VXPropertyWidget::controlsByType() const
+{
+    QMap<QString, VXControlBase *> result;
+    for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it)
+        result.insert(it.value()->controlType(), it.value());
+    return result;
+}
+
+QList<VXControlBase *> VXPropertyWidget::controlsWithAttribute(const QString &name, const QVariant &v) const
+{
+    QList<VXControlBase *> result;
+    for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it) {
+        const QVariant a = it.value()->attribute(name);
+        if (a.isValid() && (!v.isValid() || a == v))
+            result.append(it.value());
+    }
+    return result;
+}
+
+QList<VXControlBase *> VXPropertyWidget::pageChangedControls(const _tagVXPropertyPage *page)
+{
+    QList<VXControlBase *> result;
+    if (!page)
+        return result;
+    for (const _tagVXPropertyGroup *group : page->groups) {
+        if (!isGroupVisible(group))
+            continue;
+        for (const _tagVXPropertyItem *item : group->items) {
+            VXControlBase *c = findControlByItem(item);
+            if (c && isItemVisible(item) && isItemStorable(item) && c->isChanged())
+                result.append(c);
+        }
+    }
+    return result;
+}
+
+QList<VXControlBase *> VXPropertyWidget::changedControls()
+{
+    QList<VXControlBase *> result;
+    if (d->info) {
+        for (const _tagVXPropertyPage *page : qAsConst(d->info->pages))
+            result += pageChangedControls(page);
+    }
+    return result;
+}
+
+void VXPropertyWidget::setControlsEnabled(bool enabled)
+{
+    if (d->imageView)
+        d->imageView->setROIEditEnabled(enabled);
+    for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it) {
+        if (QWidget *w = it.value()->widget())
+            w->setEnabled(enabled);
+        it.value()->updateEnabledState();
+    }
+}
+
+void VXPropertyWidget::applyRefLimit(VXControlBase *control, const QStringList &parts, QVariant v)
+{
+    if (parts.size() >= 3 && parts.at(2).compare(QLatin1String("Unequal"), Qt::CaseInsensitive) == 0) {
+        const int n = v.toInt();
+        if (parts.at(0).compare(QLatin1String("Maximum"), Qt::CaseInsensitive) == 0)
+            v = n - 1;
+        else if (parts.at(0).compare(QLatin1String("Minimum"), Qt::CaseInsensitive) == 0)
+            v = n + 1;
+    }
+    control->setLimit(parts.at(0), v);
+}
+
+void VXPropertyWidget::applyRefLimits(const QString &changedId, const QVariant &v)
+{
+    for (VXControlBase *c : controlsWithAttribute(QStringLiteral("Ref"))) {
+        const QStringList parts = c->attribute(QStringLiteral("Ref")).toString().split(QLatin1Char(':'));
+        if (parts.size() >= 2 && parts.at(1) == changedId)
+            applyRefLimit(c, parts, v);
+    }
+}
+
+// ---- events ---------------------------------------------------------------------------
+
+void VXPropertyWidget::customEvent(QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == VXValueChangedEvent::eventType())
+        valueChangedEvent(static_cast<VXValueChangedEvent *>(event));
+    else if (t == VXCustomChangedEvent::eventType())
+        customChangedEvent(static_cast<VXCustomChangedEvent *>(event));
+    else if (t == VXROIChangedEvent::eventType())
+        roiChangedEvent(static_cast<VXROIChangedEvent *>(event));
+    else if (t == VXExtendEvent::eventType()) {
+        auto *e = static_cast<VXExtendEvent *>(event);
+        if (e->control() && extendHook())
+            extendHook()(e->value().toMap().value(QStringLiteral("ControlID")).toString(), this);
+    }
+}
+
+void VXPropertyWidget::valueChangedEvent(VXControlEventBase *event)
+{
+    VXControlBase *c = event->control();
+    if (!c)
+        return;
+    const QString id = c->id();
+    const QVariant v = c->value();
+    qDebug() << "VXPropertyWidget::valueChangedEvent" << c << c->controlType() << id;
+    emit valueChanged(event->name());
+    _tagVXPropertyPage *page = findPage(currentPageId());
+    if (!page)
+        return;
+    if (page->hasTriggerOn(id))
+        buildPage(page);
+    applyRefLimits(id, v);
+}
+
+void VXPropertyWidget::roiChangedEvent(VXControlEventBase *event)
+{
+    VXControlBase *sender = event->control();
+    if (!sender || !d->info)
+        return;
+    qDebug() << "VXPropertyWidget::valueChangedEvent" << sender << sender->controlType() << sender->id();
+    for (_tagVXPropertyPage *page : qAsConst(d->info->pages)) {
+        for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+            if (!isGroupVisible(group))
+                continue;
+            for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                VXControlBase *c = findControlByItem(item);
+                if (!c || c == sender || !isItemVisible(item) || !isItemStorable(item))
+                    continue;
+                const QString &type = item->controlType;
+                if (type == QLatin1String("ROI") || type == QLatin1String("SOI") || type == QLatin1String("TOI"))
+                    c->setLimit(QStringLiteral("Enable"), false);
+            }
+        }
+    }
+    if (d->imageView)
+        d->imageView->setROIAttributes(event->value().toMap());
+}
+
+void VXPropertyWidget::customChangedEvent(VXControlEventBase *event)
+{
+    VXControlBase *c = event->control();
+    if (!c)
+        return;
+    qDebug() << "VXPropertyWidget::customChangedEvent" << c << c->controlType() << c->id();
+    const QVariantMap map = event->value().toMap();
+    const QString type = map.value(QStringLiteral("Type")).toString();
+    const QVariant params = map.contains(QStringLiteral("Params")) ? map.value(QStringLiteral("Params")) : QVariant();
+    emit customChanged(event->name(), type, params);
+}
+
+void VXPropertyWidget::setImageView(VisionImageWidget *view)
+{
+    if (view == d->imageView)
+        return;
+    if (d->imageView) {
+        disconnect(d->imageView, nullptr, this, nullptr);
+        d->imageView->resetROIEdit();
+        d->imageView->clearMarks();
+        d->imageView = nullptr;
+    }
+    if (!view)
+        return;
+    d->imageView = view;
+    connect(view, &VisionImageWidget::roiChanged, this, &VXPropertyWidget::OnROIChanged);
+    connect(view, &VisionImageWidget::closed, this, &VXPropertyWidget::OnImageViewClosed);
+    connect(view, &VisionImageWidget::mouseClickEvent, this, &VXPropertyWidget::OnImageViewMouseClick);
+    connect(view, &VisionImageWidget::mouseDClickEvent, this, &VXPropertyWidget::OnImageViewMouseDClick);
+    view->setNode(objectName());
+}
+
+void VXPropertyWidget::OnROIChanged(QString groupId, QString changedId)
+{
+    qDebug() << "VXPropertyWidget::OnROIChanged" << groupId << changedId;
+}
+
+void VXPropertyWidget::OnImageViewClosed()
+{
+    if (qobject_cast<VisionImageWidget *>(sender()) == d->imageView)
+        setImageView(nullptr);
+}
+
+void VXPropertyWidget::OnImageViewMouseClick(QPointF pt) { qDebug() << "VXPropertyWidget::OnImageViewMouseClick..." << pt; }
+
+void VXPropertyWidget::OnImageViewMouseDClick(QPointF pt)
+{
+    qDebug() << "VXPropertyWidget::OnImageViewMouseDClick..." << pt;
+}
+
+void VXPropertyWidget::onPageCreated(const QString &pageId) { emit pageCreated(pageId); }
+
+void VXPropertyWidget::groupExpandChanged() {}
+
+bool VXPropertyWidget::rebuildPage(const QString &pageId)
+{
+    _tagVXPropertyPage *page = findPage(pageId);
+    return page && buildPage(page);
+}

@@ -1,10 +1,31 @@
 #pragma once
 
+// The settings-page container: a page set becomes tabbed, grouped pages of controls whose
+// values can be set and read and whose changes are reported as signals.
+
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 
 #include <QJsonObject>
+#include <QPointer>
+#include <QPointF>
+#include <QSet>
 #include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class VXControlBase;
+class VisionImageWidget;
+
+struct GroupContextValue
+{
+    QPointer<QWidget> titleRow;
+    QPointer<QWidget> line;
+};
+Q_DECLARE_METATYPE(GroupContextValue)
 
 class VXPropertyWidget : public QWidget
 {
@@ -12,6 +33,67 @@ class VXPropertyWidget : public QWidget
 public:
     explicit VXPropertyWidget(QWidget *parent = nullptr);
     ~VXPropertyWidget() override;
+
+    // Pages.
+    void setProperty(_tagVXPropertyInfo *info, const VXPropertyValue &values = VXPropertyValue());
+    using QObject::setProperty;
+    void removeAll();
+    bool rebuildPage(const QString &pageId);
+    void updateTabs();
+    void setTabBarAutoHide(bool on);
+    void updateTabStyle();
+    void updateTabStyleWithFont();
+    void setMaxPageWidth(int width);
+    void setLabelWidth(int width);
+    void setChangedTips(bool on);
+    void setCompactMargins(bool on);
+    void setEmbedded(bool on);
+    void setShowLevel(int level);
+    int showLevel() const;
+    _tagVXPropertyInfo *pageSet() const;
+    _tagVXPropertyPage *findPage(const QString &pageId) const;
+    QString currentPageId() const;
+    QSize currentPageSize() const;
+    void showItem(const QString &pageId, const QString &itemId);
+    int pageContentHeight(const QString &pageId = QString()) const;
+    QTabWidget *tabWidget() const;
+    QScrollArea *pageScrollArea(const QString &pageId) const;
+    QSize minimumSizeHint() const override;
+
+    virtual bool isPageVisible(const _tagVXPropertyPage *page);
+    virtual bool isGroupVisible(const _tagVXPropertyGroup *group);
+    virtual bool isItemVisible(const _tagVXPropertyItem *item);
+    virtual bool isItemStorable(const _tagVXPropertyItem *item);
+    virtual QVariant value(const QString &id);
+
+    // Values.
+    bool getValue(const QString &id, QVariant &value);
+    bool setValue(const QString &id, const QVariant &value, bool blockNotify = false);
+    VXPropertyValue values(bool visibleOnly = true);
+    QMap<QString, QVariant> valuesOf(const QStringList &ids);
+
+    // Controls.
+    VXControlBase *findControl(const QString &id) const;
+    VXControlBase *findControlByItem(const _tagVXPropertyItem *item) const;
+    QList<VXControlBase *> controls(const QString &controlType) const;
+    QMap<QString, VXControlBase *> controlsByType() const;
+    QList<VXControlBase *> controlsWithAttribute(const QString &name, const QVariant &value = QVariant()) const;
+    QList<VXControlBase *> changedControls();
+    QList<VXControlBase *> pageChangedControls(const _tagVXPropertyPage *page);
+    void setControlsEnabled(bool enabled);
+    void applyRefLimits(const QString &changedId, const QVariant &value);
+    void setImageView(VisionImageWidget *view);
+    VisionImageWidget *imageView() const;
+
+    // Page building.
+    bool buildPageControls(_tagVXPropertyPage *page, const VXPropertyValue &values);
+    bool buildPage(_tagVXPropertyPage *page);
+    bool detachGroupControls(QWidget *groupContent);
+    bool applyShowLevel(VXControlBase *control);
+
+    // The device layer hands in its layout-condition rules for extend events.
+    using ExtendHook = std::function<void(const QString &controlId, VXPropertyWidget *widget)>;
+    static void setExtendHook(const ExtendHook &hook);
 
     // Value sets, without a widget.
     static bool exportXml(const VXPropertyValue &values, QString &xml);
@@ -28,4 +110,35 @@ public:
     static VXPropertyValue collectValues(const _tagVXPropertyInfo *info, bool visibleOnly);
     static QMap<QString, QVariant> itemValues(const _tagVXPropertyInfo *info);
     static bool applyValues(_tagVXPropertyInfo *info, const VXPropertyValue &values);
+
+signals:
+    void pageCreated(QString pageId);
+    void currentPageChanged(QString pageId);
+    void valueChanged(QString changedId);
+    void customChanged(QString changedId, QString type, QVariant params);
+
+protected:
+    virtual void onPageCreated(const QString &pageId);
+    virtual void groupExpandChanged();
+    void customEvent(QEvent *event) override;
+    void valueChangedEvent(class VXControlEventBase *event);
+    void roiChangedEvent(class VXControlEventBase *event);
+    void customChangedEvent(class VXControlEventBase *event);
+    void OnGroupExpandClicked(_tagVXPropertyGroup *group, QToolButton *button);
+
+private slots:
+    void OnROIChanged(QString groupId, QString changedId);
+    void OnImageViewClosed();
+    void OnImageViewMouseClick(QPointF pt);
+    void OnImageViewMouseDClick(QPointF pt);
+
+private:
+    struct Private;
+    void initTabFrame();
+    void clearShown();
+    QScrollArea *createPageScrollArea(_tagVXPropertyPage *page);
+    void applyRefLimit(VXControlBase *control, const QStringList &parts, QVariant value);
+    VXPropertyValue::mapped_type pageValues(const _tagVXPropertyPage *page, bool visibleOnly);
+    bool visibleByTriggers(const void *record, bool visible, const _tagVXPropertyTriggers &triggers);
+    Private *d;
 };

@@ -3,3 +3,5 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS Sql)
 vx_add_test(NAME tst_sqlitedb SOURCES tst_sqlitedb.cpp coretest.h LIBS studio_core Qt5::Sql)
 vx_add_test(NAME tst_diskmonitor SOURCES tst_diskmonitor.cpp coretest.h LIBS studio_core Qt5::Sql)
 vx_add_test(NAME tst_imagesaver SOURCES tst_imagesaver.cpp coretest.h LIBS studio_core)
+vx_add_test(NAME tst_ftpsettingdialog SOURCES tst_ftpsettingdialog.cpp coretest.h
+    LIBS studio_core_ftpui studio_mainwindow)

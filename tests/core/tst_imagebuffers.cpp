@@ -202,6 +202,57 @@ private slots:
                                sizeof(small)));
     }
 
+    // An odd width ends each chroma row with a lone first sample: the frame is still exactly
+    // width x 1.5 height, and that column borrows the second sample of the pair before it.
+    void oddWidthFrames()
+    {
+        const int h = 4;
+        for (const bool vBeforeU : {false, true}) {
+            QByteArray odd(5 * h * 3 / 2, '\0'), even(6 * h * 3 / 2, '\0');
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    const char luma = char(40 + 30 * y + 25 * qMin(x, 4));
+                    even[y * 6 + x] = luma;
+                    if (x < 5)
+                        odd[y * 5 + x] = luma;
+                }
+            for (int r = 0; r < h / 2; ++r) {
+                const char row[5] = {char(90 + r * 10), char(200 - r * 20), char(60), char(170), char(120 + r * 30)};
+                for (int i = 0; i < 5; ++i) {
+                    odd[5 * h + r * 5 + i] = row[i];
+                    even[6 * h + r * 6 + i] = row[i];
+                }
+                even[6 * h + r * 6 + 5] = row[3];
+            }
+            QByteArray oddRgb(5 * h * 3, '\0'), evenRgb(6 * h * 3, '\0');
+            auto convert = [&](int w, const QByteArray &frame, qint64 size, QByteArray &rgb) {
+                return yuv420ToRgb24Ex(w, h, reinterpret_cast<const uchar *>(frame.constData()), size,
+                                       reinterpret_cast<uchar *>(rgb.data()), rgb.size(), false, true,
+                                       vBeforeU, false);
+            };
+            QVERIFY(!convert(5, odd, odd.size() - 1, oddRgb));
+            QVERIFY(convert(5, odd, odd.size(), oddRgb));
+            QVERIFY(convert(6, even, even.size(), evenRgb));
+            for (int y = 0; y < h; ++y)
+                QCOMPARE(oddRgb.mid(y * 15, 15), evenRgb.mid(y * 18, 15));
+        }
+        QByteArray out;
+        QVERIFY(yuv420ToBmp(QByteArray(5 * 6, '\x80'), 5, 6, out));
+        int w = 0, hh = 0;
+        QVERIFY(!readBmpBytes(out, w, hh).isEmpty());
+        QCOMPARE(w, 5);
+        QCOMPARE(hh, 4);
+        QVERIFY(!yuv420ToBmp(QByteArray(5 * 6 - 1, '\x80'), 5, 6, out));
+        // One column: no partner at all, so the missing sample is the neutral 128.
+        const QByteArray one("\x78\x78\x5a", 3), two("\x78\x78\x78\x78\x5a\x80", 6);
+        QByteArray rgbOne(6, '\0'), rgbTwo(12, '\0');
+        QVERIFY(yuv420ToRgb24(1, 2, reinterpret_cast<const uchar *>(one.constData()), one.size(),
+                              reinterpret_cast<uchar *>(rgbOne.data()), rgbOne.size()));
+        QVERIFY(yuv420ToRgb24(2, 2, reinterpret_cast<const uchar *>(two.constData()), two.size(),
+                              reinterpret_cast<uchar *>(rgbTwo.data()), rgbTwo.size()));
+        QCOMPARE(rgbOne.left(3), rgbTwo.left(3));
+    }
+
     void bmpReader()
     {
         QImage image(3, 2, QImage::Format_RGB888);

@@ -2,3 +2,27 @@
 vx_add_test(NAME tst_udpprotocol SOURCES tst_udpprotocol.cpp LIBS VXDeviceKit)
 vx_add_test(NAME tst_kitinterface SOURCES tst_kitinterface.cpp kitfixture.h LIBS VXDeviceKit)
 vx_add_test(NAME tst_kitinstance SOURCES tst_kitinstance.cpp LIBS VXDeviceKit)
+vx_add_test(NAME tst_discoveryengine SOURCES tst_discoveryengine.cpp discoveryfixture.h
+    LIBS VXDeviceKit Qt5::Network TIMEOUT 60)
+set_tests_properties(tst_discoveryengine PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp discoveryfixture.h identityfixture.h
+    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
+set_tests_properties(tst_netrequests PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp kitfixture.h ptypair.h
+    fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
+set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfixture.h ptypair.h
+    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit)
+vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp discoveryfixture.h ptypair.h
+    identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
+set_tests_properties(tst_kitmilestone PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+vx_add_test(NAME tst_kitpackages SOURCES tst_kitpackages.cpp LIBS VXDeviceKit)
+
+# No test of the kit sees the machine's own ports or COM table.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/empty-sysfs)
+get_property(vx_devicekit_tests DIRECTORY PROPERTY TESTS)
+foreach(t ${vx_devicekit_tests})
+    set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
+        "VX_SYSFS_ROOT=${CMAKE_BINARY_DIR}/tests/empty-sysfs"
+        "VX_COM_TABLE=${CMAKE_BINARY_DIR}/tests/comports-${t}")
+endforeach()

@@ -6,3 +6,6 @@ vx_add_test(NAME tst_kitfirmware SOURCES tst_kitfirmware.cpp LIBS VXDeviceKit TI
 vx_add_test(NAME tst_connectorfirmware SOURCES tst_connectorfirmware.cpp ../transport/firmwaretest.h
             LIBS VXDeviceKit Qt5::Network TIMEOUT 120)
 target_include_directories(tst_connectorfirmware PRIVATE ${CMAKE_SOURCE_DIR}/tests/transport)
+find_package(ZLIB REQUIRED)
+vx_add_test(NAME tst_decodeimage SOURCES tst_decodeimage.cpp fakereaderfixture.h
+            LIBS VXDeviceKit ZLIB::ZLIB)

@@ -4,7 +4,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "fakereaderfixture.h"
 #include "ifppackage.h"
+#include "vxdeviceconnectorprivate.h"
+#include "vxds.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ class TestKitFirmware : public QObject
 private slots:
     void initTestCase()
     {
-        QStringList variants { "good", "good_nfp", "two_dots", "bad_cfg", "dotdot", "absolute",
+        QStringList variants { "good", "good_config", "good_nfp", "two_dots", "bad_cfg", "dotdot", "absolute",
                                "backslash", "symlink", "too_many", "duplicate", "big_script" };
         for (const char *script : kScripts)
             variants << QString("script:") + script;
@@ -160,6 +163,85 @@ private slots:
         IfpPackage &p = IfpPackage::instance();
         QVERIFY(p.extract(archive("script:" + script)));
         QCOMPARE(p.checkUpgrade("S1", "", "C"), code);
+    }
+
+    // The checks before an update, against the fake reader over TCP and over a pty.
+    void checkAgainstReader_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("table"); // JSON commands of the reader
+        QTest::addColumn<QString>("package"); // archive variant, or a plain file name
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("asked"); // commands the reader saw after the queries
+        QTest::addColumn<int>("frameSize");
+        const QString full = R"({"QRYSYS":{"value":"S1"},"IFPCHK":{"value":"C"},"BUFQRY":{"value":"4096"}})";
+        const QString noChk = R"({"QRYSYS":{"value":"S1"},"BUFQRY":{"value":"2048"}})";
+        QTest::newRow("network, accepted") << false << full << "good" << 0 << QStringList { "IFPCFG" } << 512;
+        QTest::newRow("serial, accepted") << true << full << "good" << 0 << QStringList { "BUFQRY", "IFPCFG" } << 4096;
+        QTest::newRow("serial, configuration with commas") << true << full << "good_config" << 0
+                                                           << QStringList { "BUFQRY", "IFPCFG" } << 4096;
+        QTest::newRow("serial, reader without IFPCHK") << true << noChk << "good" << 0 << QStringList { "BUFQRY" } << 2048;
+        QTest::newRow("refused by the package script") << true << full
+                                                       << "script:function CheckUpGrade() return 7 end" << 7
+                                                       << QStringList() << 512;
+        QTest::newRow("reader takes only .ifp") << true << full << "x.bin" << 610 << QStringList() << 512;
+        QTest::newRow("plain package, reader without IFPCHK") << true << noChk << "x.bin" << 0 << QStringList() << 512;
+    }
+
+    void checkAgainstReader()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, table);
+        QFETCH(QString, package);
+        QFETCH(int, code);
+        QFETCH(QStringList, asked);
+        QFETCH(int, frameSize);
+        if (serial && QStandardPaths::findExecutable("socat").isEmpty())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        QFile t(dir.filePath("table.json"));
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write(QByteArray(R"({"commands":)") + table.toUtf8() + "}");
+        t.close();
+        QProcess socat;
+        FakeReader fake;
+        VXDeviceConnectorPrivate connector;
+        if (serial) {
+            const QString dut = dir.filePath("dut"), peer = dir.filePath("peer");
+            socat.start("socat", { "-d", "-d", "pty,raw,echo=0,link=" + dut, "pty,raw,echo=0,link=" + peer });
+            QTRY_VERIFY(QFile::exists(dut) && QFile::exists(peer));
+            QVERIFY(fake.start({ "--pty", peer }, t.fileName()));
+            DeviceEntry entry {};
+            const QString path = QFileInfo(dut).canonicalFilePath();
+            std::copy(path.utf16(), path.utf16() + path.size(), entry.path);
+            entry.type = VXDS_TYPE_SERIAL_PATH;
+            int error = 0;
+            QVERIFY(connector.openDevice(entry, 0, &error));
+        } else {
+            QVERIFY(fake.start({ "--tcp", "127.0.0.1:0" }, t.fileName()));
+            QVERIFY(connector.connectToDevice("127.0.0.1", fake.tcpPort, false));
+        }
+        fake.clearRx();
+        const QString path = package.endsWith(".bin") ? dir.filePath(package) : archive(package);
+        QCOMPARE(connector.checkUpdateFirmwareInfo(path), code);
+        QStringList seen;
+        int configLength = 0;
+        for (const FakeRx &rx : fake.rxFor(200)) {
+            seen << rx.commands;
+            if (rx.commands.value(0) == "IFPCFG")
+                configLength = rx.length;
+        }
+        QCOMPARE(seen.mid(0, 3), QStringList({ "QRYSYS", "BASQSY", "IFPCHK" }));
+        QCOMPARE(seen.mid(3), asked);
+        QCOMPARE(connector.frameSize(), frameSize);
+        IfpPackage &p = IfpPackage::instance();
+        if (asked.contains("IFPCFG"))
+            QVERIFY(configLength > p.configuration().size()); // the whole configuration went out
+        if (code == 7)
+            QVERIFY(p.packagePath().isEmpty());
+        connector.closeDevice();
+        socat.terminate();
+        socat.waitForFinished(3000);
     }
 };
 

@@ -24,6 +24,8 @@ import time
 import tty
 import xml.etree.ElementTree as ET
 
+from fakereader_firmware import ImageDecoder, firmware_answer
+
 ACK, ENQ, NAK = b"\x06", b"\x05", b"\x15"
 SHORT_HEAD = b"\x7e\x01" + b"0000"
 LENGTH_HEAD = b"\x7e\x07"
@@ -38,7 +40,8 @@ def out(line):
 
 
 class Setting:
-    def __init__(self, value="", minimum="", maximum="", lst="", default=None):
+    def __init__(self, value="", minimum="", maximum="", lst="", default=None, query=False):
+        self.query = query  # a bare command reads the value instead of clearing it
         self.value = value
         self.minimum = minimum
         self.maximum = maximum
@@ -63,7 +66,7 @@ def load_table(path):
         for name, entry in data.get("commands", {}).items():
             table[name] = Setting(str(entry.get("value", "")), str(entry.get("min", "")),
                                   str(entry.get("max", "")), str(entry.get("list", "")),
-                                  entry.get("default"))
+                                  entry.get("default"), bool(entry.get("query", False)))
         return table
     root = ET.parse(path).getroot()
     if root.tag != "DeviceConfiguration":
@@ -100,13 +103,16 @@ class Reader:
 
     def answer_one(self, command):
         name, value = command[:6], command[6:]
+        firmware = firmware_answer(self, name, value)
+        if firmware is not None:
+            return firmware
         if name == "KEPALV":
             self.kepalv += 1
             return "\x06"
         setting = self.table.get(name)
         if setting is None:
             return "\x05"
-        if value == "*":
+        if value == "*" or (value == "" and setting.query):
             return setting.value + "\x06"
         if value == "^":
             return setting.list + "\x06"
@@ -206,7 +212,9 @@ class Client:
 
 class Server:
     def __init__(self, args):
+        self.args = args
         self.reader = Reader(load_table(args.table) if args.table else {})
+        self.decoder = ImageDecoder()
         self.sel = selectors.DefaultSelector()
         self.clients = []
         self.listeners = {}
@@ -339,8 +347,19 @@ class Server:
         self.send(client, head + body)
 
     def on_data(self, client, data):
+        if self.args.answer_ping and not client.buf and data == b"?":
+            # the line detection's ping, alone between frames
+            self.send(client, b"!")
+            return
         client.buf += data
         while client.buf:
+            if self.decoder.wants(client.buf):
+                consumed, answer = self.decoder.feed(client.buf, time.monotonic_ns())
+                if consumed == 0:
+                    break
+                client.buf = client.buf[consumed:]
+                self.send(client, answer)
+                continue
             consumed, kind, body = parse_request(client.buf)
             if consumed == 0:
                 break
@@ -384,6 +403,8 @@ class Server:
             self.logqry_reply = bytes.fromhex(arg)
         elif word == "kepalv-count":
             out("KEPALV %d" % self.reader.kepalv)
+        elif self.decoder.control(word, arg):
+            pass
         elif word == "quit":
             self.running = False
         elif word:
@@ -674,6 +695,8 @@ def main():
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
     p.add_argument("--pty", help="serve this pty (for example a socat link)")
+    p.add_argument("--answer-ping", action="store_true",
+                   help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     args = p.parse_args()

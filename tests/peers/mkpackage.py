@@ -327,6 +327,8 @@ def ifp_entries(variant, firmware):
             ("pkg/bin/firmware.bin", firmware)]
     if variant == "good":
         return good
+    if variant == "good_config":
+        return [good[0], ("pkg/cfg.json", b'{"model":"X1","rev":2,"note":"a;b"}'), good[2]]
     if variant == "good_nfp":
         return good[:2] + [("firmware.NFP", firmware)]
     if variant == "two_dots":

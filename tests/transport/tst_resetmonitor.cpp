@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, pattern);
         QFETCH(bool, match);
-        QCOMPARE(vxds::fw::pathMatchesPattern(path.toStdString(), pattern.toStdString()), match);
+        QCOMPARE(vxds::fw::identityMatches(path.toStdString(), pattern.toStdString()), match);
         QCOMPARE(QString::fromStdString(vxds::fw::checkPatternOf("hid#vid_1234&pid_1320#1-2:1.0")),
                  QString("hid#vid_1234&pid_1320"));
     }

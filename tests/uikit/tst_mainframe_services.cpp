@@ -1,4 +1,7 @@
 #include "mainframe.h"
+#include "mainframetitle.h"
+
+#include <QToolButton>
 
 #include "toastlabel.h"
 #include "waittingwidget.h"
@@ -72,7 +75,7 @@ void TstMainFrameServices::titleBar()
     QCOMPARE(frame.titleLabel()->text(), QString("Quorbix"));
     QVERIFY(frame.iconLabel()->isVisibleTo(&frame));
     QVERIFY(frame.windowAgent()->isHitTestVisible(frame.menuButton()));
-    QVERIFY(frame.windowAgent()->isHitTestVisible(frame.toolsButton()));
+    QVERIFY(frame.windowAgent()->isHitTestVisible(frame.title()->updateButton()));
     QCOMPARE(frame.centralWidget()->objectName(), QString("widgetClient"));
     frame.setMinimumSize(200, 200);
     frame.setGeometry(50, 50, 900, 600);

@@ -2,6 +2,16 @@
 // copy with its digest, the data folder and the single-instance keys.
 
 #include "singleinstanceguard.h"
+
+#include <QSharedMemory>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "updateinstaller.h"
 #include "updatenames.h"
 #include "updatepackage.h"
@@ -302,6 +312,54 @@ private slots:
         delete first;
         SingleInstanceGuard third(seed);
         QVERIFY(third.acquire());
+    }
+
+    void guardClearsACrashedHolderWhoseKeyFileIsGone()
+    {
+        // A crashed updater leaves its segment; its key file goes with the folder. A new key
+        // file often gets the freed inode, hence the same key, although nobody holds it.
+        QTemporaryDir tmp;
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        const QString seed = QStringLiteral("tst_updatepackage-crashed-%1").arg(QCoreApplication::applicationPid());
+        const QByteArray keyFile = QFile::encodeName(
+            QSharedMemory(SingleInstanceGuard::keyFor(seed, VXUpdateNames::kSharedMemSuffix)).nativeKey());
+        bool collided = false;
+        for (int attempt = 0; attempt < 50 && !collided; ++attempt) {
+            auto guard = std::make_unique<SingleInstanceGuard>(seed); // makes its lock's key file first
+            // The shared memory's own lock file is made just before its key file: free one
+            // inode for each, lowest first, as a finished holder's folder would.
+            const QByteArray lockFile = QFile::encodeName(tmp.path()) + "/spare";
+            ::close(::open(lockFile.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600));
+            const int fd = ::open(keyFile.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+            QVERIFY(fd != -1);
+            struct stat before {};
+            QCOMPARE(::fstat(fd, &before), 0);
+            ::close(fd);
+            const key_t key = ::ftok(keyFile.constData(), 'Q');
+            const int stale = ::shmget(key, 8, IPC_CREAT | IPC_EXCL | 0600);
+            QVERIFY(stale != -1);
+            QCOMPARE(::unlink(lockFile.constData()), 0);
+            QCOMPARE(::unlink(keyFile.constData()), 0);
+            const bool acquired = guard->acquire();
+            struct stat after {};
+            collided = ::stat(keyFile.constData(), &after) == 0 && after.st_dev == before.st_dev
+                && (after.st_ino & 0xffff) == (before.st_ino & 0xffff);
+            if (!collided) {
+                ::shmctl(stale, IPC_RMID, nullptr);
+                continue;
+            }
+            QVERIFY(acquired);
+            {
+                SingleInstanceGuard second(seed);
+                QVERIFY(!second.acquire()); // a live holder still keeps others out
+            }
+            guard.reset();
+            QCOMPARE(::shmget(key, 0, 0), -1); // nothing left behind
+        }
+        qputenv("TMPDIR", oldTmp);
+        if (!collided)
+            QSKIP("the file system never gave the key file its freed inode again");
     }
 };
 

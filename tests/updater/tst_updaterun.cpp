@@ -425,6 +425,13 @@ private slots:
         ::kill(pid_t(update.processId()), SIGSEGV);
         QVERIFY(update.waitForFinished(10000));
         QCOMPARE(update.exitStatus(), QProcess::CrashExit);
+        {
+            // The crashed updater's guard segment would outlive the test: let it go.
+            const QByteArray oldTmp = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(path("ipc")));
+            SingleInstanceGuard cleaner(QLatin1String(VXUpdateNames::kGuardSeed));
+            qputenv("TMPDIR", oldTmp);
+        }
 
         const QString err = QString::fromLocal8Bit(update.readAllStandardError());
         const QStringList dumps = QDir(path("data/Quorbix/dump")).entryList(QDir::Files);

@@ -465,26 +465,7 @@ int Transfer::send_data(const UpdateBlock &b, uint32_t frame)
     store(m_progress->phase, 2);
     drop_unasked(m_ds);
     VXLOG(4, "%s", "----------------Step 3: Sending data ----------------");
-    const uint32_t frames = uint32_t((uint64_t(b.length) + frame - 1) / frame);
-    const int interval = m_settings.send_interval;
-    std::vector<uint8_t> out;
-    uint8_t c = 0;
-    for (uint32_t i = 0; i < frames; ++i) {
-        if (interval >= 0 && interval <= 200)
-            sleep_ms(interval);
-        store(m_progress->send_progress, int(uint64_t(i) * 100 / frames));
-        const size_t at = size_t(i) * frame;
-        dataFrame(b.data + at, std::min<size_t>(frame, b.length - at), frame, out);
-        if (!write_bytes(m_ds, out.data(), out.size()))
-            return VXDS_FW_PROTOCOL;
-        if (!read_byte(m_ds, 4000, c) || c != '*') {
-            VXLOG(2, "frame %u of %u: no acknowledgement", i, frames);
-            return VXDS_FW_PROTOCOL;
-        }
-    }
-    if (!read_byte(m_ds, 4000, c) || c != '*')
-        return VXDS_FW_PROTOCOL;
-    return 0;
+    return sendDataFrames(m_ds, b, frame, m_settings.send_interval, m_progress);
 }
 
 int Transfer::complete(const UpdateBlock &b, bool ext, bool use_upgrade)
@@ -614,6 +595,31 @@ int entry(DataStream *ds, UpdateBlock *blocks, int main_count, int ext_count, in
 }
 
 } // namespace
+
+int sendDataFrames(DataStream *ds, const UpdateBlock &b, uint32_t frame, int interval_ms,
+                   UpdateProgress *progress)
+{
+    const uint32_t frames = uint32_t((uint64_t(b.length) + frame - 1) / frame);
+    std::vector<uint8_t> out;
+    uint8_t c = 0;
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (interval_ms >= 0 && interval_ms <= 200)
+            sleep_ms(interval_ms);
+        if (progress)
+            store(progress->send_progress, int(uint64_t(i) * 100 / frames));
+        const size_t at = size_t(i) * frame;
+        dataFrame(b.data + at, std::min<size_t>(frame, b.length - at), frame, out);
+        if (!write_bytes(ds, out.data(), out.size()))
+            return VXDS_FW_PROTOCOL;
+        if (!read_byte(ds, 4000, c) || c != '*') {
+            VXLOG(2, "frame %u of %u: no acknowledgement", i, frames);
+            return VXDS_FW_PROTOCOL;
+        }
+    }
+    if (!read_byte(ds, 4000, c) || c != '*')
+        return VXDS_FW_PROTOCOL;
+    return 0;
+}
 
 uint64_t droppedBytes()
 {

@@ -53,6 +53,11 @@ int upgrade_kernel_efp(DataStream *ds, UpdateBlock *blocks, int main_count, int 
                        UpdateStatus *status, UpdateProgress *progress, bool use_upgrade,
                        const UpdateOptions *options, int ext_count);
 
+// The data phase of one block: frames of `frame` image bytes, each acknowledged with "*",
+// then the closing "*"; interval_ms 0..200 pauses before each frame. 0 or 11.
+int sendDataFrames(DataStream *ds, const UpdateBlock &b, uint32_t frame, int interval_ms,
+                   UpdateProgress *progress);
+
 // Counts of bytes that arrived unasked and were dropped, for the tests.
 uint64_t droppedBytes();
 

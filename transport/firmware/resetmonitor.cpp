@@ -7,6 +7,7 @@
 
 #include "datastream.h"
 #include "logging.h"
+#include "usbenum.h"
 #include "vxdsfirmware.h"
 
 namespace vxds::fw {
@@ -83,25 +84,10 @@ void setIdentityResolver(IdentityResolver resolver)
     g_resolver = std::move(resolver);
 }
 
-bool pathMatchesPattern(const std::string &path, const std::string &pattern)
+bool identityMatches(const std::string &identity, const std::string &check_pattern)
 {
-    if (pattern.empty() || path.size() < pattern.size())
-        return false;
-    const std::string p = lower(path.substr(0, pattern.size())), q = lower(pattern);
-    if (p == q)
-        return true;
-    const size_t at = q.find("pid_1");
-    if (at == std::string::npos || at + 5 >= q.size())
-        return false;
-    std::string swapped = q;
-    char &c = swapped[at + 5];
-    if (c == '3')
-        c = 'a';
-    else if (c == 'a')
-        c = '3';
-    else
-        return false;
-    return p == swapped;
+    // no check pattern: no old device to compare with, nothing is the old device
+    return !check_pattern.empty() && vxds::pathMatchesPattern(identity, check_pattern);
 }
 
 std::string checkPatternOf(const std::string &identity)
@@ -233,7 +219,7 @@ int ThreadData::check(const std::string &node, const std::string &identity,
         return 0;
     }
     VXLOG(5, "Check pattern: %s", check_pattern.c_str());
-    const bool matches = pathMatchesPattern(identity, check_pattern);
+    const bool matches = identityMatches(identity, check_pattern);
     if (matches == uses_vcom) {
         VXLOG(5, "%s", "New device: not matched");
         return 0;

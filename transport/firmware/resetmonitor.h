@@ -21,9 +21,9 @@ namespace vxds::fw {
 using IdentityResolver = std::function<bool(const std::string &node, std::string &identity)>;
 void setIdentityResolver(IdentityResolver resolver); // empty restores the sysfs one
 
-// Prefix match ignoring ASCII case that also takes a product id whose digit after "pid_1"
-// is "3" where the pattern has "a" or the other way round (application and boot loader).
-bool pathMatchesPattern(const std::string &path, const std::string &pattern);
+// The USB enumeration's pattern match (application and boot-loader product ids both
+// match); an empty check pattern matches nothing.
+bool identityMatches(const std::string &identity, const std::string &check_pattern);
 // The identity cut before its second separator: "hid#vid_1234&pid_13a0".
 std::string checkPatternOf(const std::string &identity);
 

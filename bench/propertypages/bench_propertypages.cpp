@@ -1,0 +1,159 @@
+// Building settings pages against bare widgets in the same nesting, and the rebuild of a
+// page after a change its triggers depend on. Offscreen; baselines run in the same process.
+#include "vxcontrolbase.h"
+#include "vxcontrolcreator.h"
+#include "vxpropertywidget.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+const char *const kTypes[] = {"ComboBox", "SpinBox", "LineEdit", "ToggleButton", "CheckBox",
+                              "DoubleSpinBox", "RangeBox", "Radio", "Label", "Ipv4"};
+
+QByteArray item(const QString &id, int kind, const QString &extra = QString())
+{
+    const QString type = QString::fromLatin1(kTypes[kind % 10]);
+    QString opts;
+    if (type == "ComboBox" || type == "CheckBox" || type == "Radio")
+        opts = " StringList=\"0:Off|1:On|2:Auto\" Default=\"1\"";
+    else if (type == "ToggleButton")
+        opts = " StringList=\"0:Off|1:On\" Default=\"1\"";
+    return QStringLiteral("<Item Id=\"%1\" DisplayName=\"%1\" ControlType=\"%2\"%3 %4/>")
+        .arg(id, type, opts, extra)
+        .toUtf8();
+}
+
+QDomDocument generated(int pages, int groups, int items)
+{
+    QByteArray xml = "<r><Pages>";
+    for (int p = 0; p < pages; ++p) {
+        xml += "<Page Id=\"P" + QByteArray::number(p) + "\" DisplayName=\"Page\">";
+        for (int g = 0; g < groups; ++g) {
+            xml += "<Group Id=\"G" + QByteArray::number(g) + "\" DisplayName=\"Group\">";
+            for (int i = 0; i < items; ++i)
+                xml += item(QStringLiteral("I%1_%2_%3").arg(p).arg(g).arg(i), i);
+            xml += "</Group>";
+        }
+        xml += "</Page>";
+    }
+    xml += "</Pages></r>";
+    QDomDocument doc;
+    doc.setContent(xml);
+    return doc;
+}
+
+int g_widgetCount = 0;
+
+void BM_BuildPages(benchmark::State &state)
+{
+    const QDomDocument doc = generated(10, 10, 20);
+    for (auto _ : state) {
+        VXPropertyWidget w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.setProperty(readPropertyDocument(doc));
+        w.show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        g_widgetCount = w.findChildren<QWidget *>().size();
+        for (int i = 0; i < w.tabWidget()->count(); ++i)
+            g_widgetCount += w.tabWidget()->widget(i)->findChildren<QWidget *>().size();
+        state.ResumeTiming();
+    }
+    state.counters["widgets"] = g_widgetCount;
+}
+
+// As many bare widgets as the build made, in tab, scroll area, group and row layouts.
+void BM_BareWidgets(benchmark::State &state)
+{
+    const int total = g_widgetCount > 0 ? g_widgetCount : 6000;
+    for (auto _ : state) {
+        QWidget root;
+        auto *tabs = new QTabWidget;
+        (new QVBoxLayout(&root))->addWidget(tabs);
+        int made = 2;
+        for (int p = 0; p < 10 && made < total; ++p) {
+            auto *area = new QScrollArea;
+            auto *content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            area->setWidget(content);
+            area->setWidgetResizable(true);
+            tabs->addTab(area, "Page");
+            made += 2;
+            for (int g = 0; g < 10 && made < total; ++g) {
+                auto *group = new QWidget;
+                auto *rows = new QVBoxLayout(group);
+                column->addWidget(group);
+                ++made;
+                while (made < total && rows->count() < (total / 100)) {
+                    auto *row = new QHBoxLayout;
+                    row->addWidget(new QWidget);
+                    row->addWidget(new QWidget);
+                    rows->addLayout(row);
+                    made += 2;
+                }
+            }
+        }
+        root.show();
+        QCoreApplication::processEvents();
+    }
+}
+
+double g_firstBuildMs = 0;
+
+void BM_TriggerRebuild(benchmark::State &state)
+{
+    QByteArray xml = "<r><Pages><Page Id=\"P\"><Group Id=\"G\">";
+    xml += item("MODE", 0);
+    for (int i = 1; i < 200; ++i)
+        xml += item(QStringLiteral("T%1").arg(i), i, i <= 50 ? QStringLiteral("Triggers=\"MODE=1\"") : QString());
+    xml += "</Group></Page></Pages></r>";
+    QDomDocument doc;
+    doc.setContent(xml);
+    VXPropertyWidget w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QElapsedTimer first;
+    first.start();
+    w.setProperty(readPropertyDocument(doc));
+    w.show();
+    QCoreApplication::processEvents();
+    g_firstBuildMs = first.nsecsElapsed() / 1e6;
+    auto *combo = qobject_cast<QComboBox *>(w.findControl("MODE")->widget());
+    int index = 0;
+    for (auto _ : state) {
+        index = index == 1 ? 0 : 1;
+        combo->setCurrentIndex(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["first_build_ms"] = g_firstBuildMs;
+}
+
+} // namespace
+
+BENCHMARK(BM_BuildPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareWidgets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TriggerRebuild)->Unit(benchmark::kMillisecond)->Repetitions(1)->Iterations(30);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    VXControlsMnt::instance()->registerDefaultControls();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("widgets made by the page build: %d; goal: build at most 3x bare widgets, rebuild under 16 ms "
+                "(first build of that page %.1f ms)\n",
+                g_widgetCount, g_firstBuildMs);
+    return 0;
+}

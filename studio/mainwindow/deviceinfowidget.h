@@ -1,0 +1,24 @@
+#pragma once
+
+// The home page's panel of the selected device: its picture and a plain-text summary.
+
+#include "vxdevicekittypes.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+class DeviceInfoWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DeviceInfoWidget(QWidget *parent = nullptr);
+    void setDeviceInfo(const QString &deviceId, const VXDeviceInfoMap &info);
+    QLabel *pictureLabel() const { return m_picture; }
+    QPlainTextEdit *infoText() const { return m_text; }
+
+private:
+    QLabel *m_picture = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+};

@@ -1,0 +1,438 @@
+#include "wdevicelistitem.h"
+
+#include "devicecatalog.h"
+#include "labelex.h"
+#include "vxiconhelper.h"
+#include "vxuihelper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kToolTipStyle = QStringLiteral(
+    "QToolTip{border:1px solid #dbdbdb; padding:1px; color:#000000; background:#F0F0F0; font-size:14px;}");
+const QString kStyleSelected = QStringLiteral("QLabel,QPushButton{color:#ffffff;}") + kToolTipStyle;
+const QString kStyleHover = QStringLiteral("QLabel{color:#595959;}QPushButton{color:#ffffff;}") + kToolTipStyle;
+const QString kStyleNormal = QStringLiteral("QLabel{color:#595959;}QPushButton{color:#bfbfbf;}") + kToolTipStyle;
+const QColor kNormal(240, 240, 240);
+const QColor kHover(210, 210, 210);
+const QColor kSelected(12, 52, 132);
+const QString kArrowDown = QStringLiteral(":/res/icon/arrow_down_normal.png");
+const QString kArrowUp = QStringLiteral(":/res/icon/arrow_up_normal.png");
+
+bool isOne(const VXDeviceInfoMap &m, const char *key) { return m.value(QLatin1String(key)) == QLatin1String("1"); }
+
+void drawBottomLine(QPainter &p, const QWidget *w, qreal width)
+{
+    QPen pen(QColor(0x0c, 0x34, 0x84), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    p.setPen(pen);
+    p.drawLine(QPointF(0, w->height()), QPointF(w->width(), w->height()));
+}
+} // namespace
+
+WBaseDeviceListItem::WBaseDeviceListItem(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void WBaseDeviceListItem::setSelected(bool selected, const QString &) { m_selected = selected; }
+
+WBaseDeviceListItem *WBaseDeviceListItem::findItem(const QString &deviceId, bool)
+{
+    return objectName() == deviceId ? this : nullptr;
+}
+
+WDeviceListItem::WDeviceListItem(QWidget *parent)
+    : WBaseDeviceListItem(parent)
+{
+    setFixedHeight(56);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(24, 1, 16, 1);
+    m_layout->addSpacing(10);
+    m_picture = new QLabel;
+    m_picture->setFixedSize(32, 32);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setScaledContents(true);
+    m_layout->addWidget(m_picture);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 3, 0, 3);
+    m_name = new LabelEx;
+    m_name->setObjectName(QStringLiteral("labName"));
+    m_name->setStyleSheet(QStringLiteral("font-size:16px;"));
+    m_info = new LabelEx;
+    m_info->setObjectName(QStringLiteral("labInfo"));
+    m_info->setStyleSheet(QStringLiteral("font-size:12px;"));
+    for (LabelEx *l : {m_name, m_info}) {
+        // Names, aliases and serial numbers come from the devices themselves.
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        column->addWidget(l);
+    }
+    m_layout->addLayout(column, 1);
+    m_btnInUse = makeButton(0xE650, false);
+    m_btnLost = makeButton(0xF127, false);
+    m_btnAddGroup = makeButton(0xF067, true);
+    m_btnBlink = makeButton(0xF041, true);
+    m_btnAlias = makeButton(0xF040, true);
+    m_btnInUse->setObjectName(QStringLiteral("btnInUse"));
+    m_btnLost->setObjectName(QStringLiteral("btnLost"));
+    m_btnAddGroup->setObjectName(QStringLiteral("btnAddGroup"));
+    m_btnBlink->setObjectName(QStringLiteral("btnBlink"));
+    m_btnAlias->setObjectName(QStringLiteral("btnAlias"));
+    connect(m_btnAddGroup, &QPushButton::clicked, this, &WDeviceListItem::onAddGroupBtnClicked);
+    connect(m_btnBlink, &QPushButton::clicked, this, &WDeviceListItem::onblinkBtnClicked);
+    connect(m_btnAlias, &QPushButton::clicked, this, &WDeviceListItem::onAliasBtnClicked);
+    applyFilter(QString());
+    applyStyle();
+}
+
+QPushButton *WDeviceListItem::makeButton(int glyph, bool clickable)
+{
+    auto *b = new QPushButton;
+    b->setFixedWidth(24);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("background-color: transparent;border: none;"));
+    b->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    VXIconHelper::setIcon(b, glyph, 16);
+    b->hide();
+    m_layout->addWidget(b);
+    return b;
+}
+
+void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
+{
+    m_infos = infos;
+    if (!m_infos.contains(QStringLiteral("offLine"))) {
+        if (m_mode == 0) {
+            m_btnAlias->show();
+            if (m_groupId == QLatin1String("ID_DEVGROUP_LOCAL"))
+                m_btnBlink->show();
+            else if (m_groupId == QLatin1String("ID_DEVGROUP_NETWORK"))
+                m_btnBlink->setVisible(isOne(m_infos, "Supp Blink Notify"));
+        }
+    } else {
+        m_btnAlias->hide();
+        m_btnBlink->hide();
+    }
+    applyStyle();
+    if (m_infos.contains(QStringLiteral("Product Name")))
+        m_name->setFullText(m_infos.value(QStringLiteral("Product Name")));
+    if (m_infos.contains(QStringLiteral("Serial Number"))) {
+        QString text = m_infos.value(QStringLiteral("Serial Number"));
+        const QString pAlias = m_infos.value(QStringLiteral("P Alias"));
+        if (m_infos.contains(QStringLiteral("P Alias"))) {
+            if (!pAlias.isEmpty()) {
+                text = pAlias;
+                m_infos[QStringLiteral("L Alias")] = pAlias;
+            }
+        } else if (!m_infos.value(QStringLiteral("L Alias")).isEmpty()) {
+            text = m_infos.value(QStringLiteral("L Alias"));
+        }
+        if (m_infos.contains(QStringLiteral("Ip Address")))
+            text = QStringLiteral("%1(%2)").arg(text, m_infos.value(QStringLiteral("Ip Address")));
+        m_info->setFullText(text);
+    }
+    m_picture->clear();
+    const QString picture = DeviceCatalog::devicePicture(m_infos[QStringLiteral("Product Name")],
+                                                         m_infos[QStringLiteral("PRNQRY")]);
+    if (isOne(m_infos, "Gr En") && isOne(m_infos, "Gr Role"))
+        VXUIHelper::setScaledPixmap(m_picture, picture, QStringLiteral("://res/icon/mainDevice.png"));
+    else
+        VXUIHelper::loadPixmapToLabel(m_picture, picture);
+    m_btnInUse->setVisible(isOne(m_infos, "Is Connected To Configtool"));
+    m_btnLost->setVisible(isOne(m_infos, "Device Lost"));
+    update();
+}
+
+void WDeviceListItem::updateInfoText()
+{
+    QString text = m_infos[QStringLiteral("Serial Number")];
+    if (!m_infos.value(QStringLiteral("L Alias")).isEmpty())
+        text = m_infos.value(QStringLiteral("L Alias"));
+    if (m_infos.contains(QStringLiteral("Ip Address")))
+        text = QStringLiteral("%1(%2)").arg(text, m_infos.value(QStringLiteral("Ip Address")));
+    m_info->setFullText(text);
+}
+
+void WDeviceListItem::updateAlias(const QString &alias)
+{
+    m_infos[QStringLiteral("L Alias")] = alias;
+    if (m_infos.contains(QStringLiteral("P Alias")) && !alias.isEmpty())
+        m_infos[QStringLiteral("P Alias")] = alias;
+    updateInfoText();
+}
+
+void WDeviceListItem::setSelected(bool selected, const QString &)
+{
+    m_selected = selected;
+    applyStyle();
+}
+
+bool WDeviceListItem::applyFilter(const QString &text)
+{
+    m_filterText = text;
+    if (text.isEmpty()) {
+        m_matched = true;
+        show();
+        return true;
+    }
+    auto has = [&](const char *key) {
+        const auto it = m_infos.constFind(QLatin1String(key));
+        return it != m_infos.constEnd() && it->contains(text, Qt::CaseInsensitive);
+    };
+    m_matched = has("Product Name");
+    bool aliasSet = false;
+    if (!m_matched && m_infos.contains(QStringLiteral("L Alias"))) {
+        aliasSet = !m_infos.value(QStringLiteral("L Alias")).isEmpty();
+        m_matched = has("L Alias");
+    }
+    if (!m_matched && !aliasSet)
+        m_matched = has("Serial Number");
+    if (!m_matched)
+        m_matched = has("Ip Address");
+    setVisible(m_matched);
+    return m_matched;
+}
+
+void WDeviceListItem::showExpandButton(bool show, bool expanded)
+{
+    if (show && !m_btnExpand) {
+        m_btnExpand = new QPushButton;
+        m_btnExpand->setObjectName(QStringLiteral("btnExpand"));
+        m_btnExpand->setFixedWidth(24);
+        m_btnExpand->setCursor(Qt::PointingHandCursor);
+        m_btnExpand->setStyleSheet(QStringLiteral("background-color: transparent;border: none;"));
+        m_layout->insertWidget(0, m_btnExpand);
+        connect(m_btnExpand, &QPushButton::clicked, this, &WDeviceListItem::expandClicked);
+    }
+    if (m_btnExpand) {
+        m_btnExpand->setIcon(QIcon(expanded ? kArrowDown : kArrowUp));
+        m_btnExpand->setVisible(show);
+    }
+}
+
+void WDeviceListItem::setRowMargins(int left) { m_layout->setContentsMargins(left, 1, 16, 1); }
+
+void WDeviceListItem::makeSubRow()
+{
+    setRowMargins(48);
+    for (QPushButton *b : {m_btnInUse, m_btnLost, m_btnAddGroup, m_btnBlink, m_btnAlias})
+        b->hide();
+}
+
+void WDeviceListItem::setAddGroupButtonVisible(bool visible) { m_btnAddGroup->setVisible(visible); }
+
+void WDeviceListItem::applyStyle()
+{
+    const QString &wanted = m_selected ? kStyleSelected : (m_hover ? kStyleHover : kStyleNormal);
+    if (wanted == m_style)
+        return;
+    m_style = wanted;
+    setStyleSheet(wanted);
+    update();
+}
+
+void WDeviceListItem::enterEvent(QEvent *e)
+{
+    m_hover = true;
+    applyStyle();
+    WBaseDeviceListItem::enterEvent(e);
+}
+
+void WDeviceListItem::leaveEvent(QEvent *e)
+{
+    m_hover = false;
+    applyStyle();
+    WBaseDeviceListItem::leaveEvent(e);
+}
+
+void WDeviceListItem::paintEvent(QPaintEvent *e)
+{
+    WBaseDeviceListItem::paintEvent(e);
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_selected ? kSelected : (m_hover ? kHover : kNormal));
+    p.drawRoundedRect(QRect(10, 2, width() - 20, height() - 4), 6, 6, Qt::AbsoluteSize);
+    drawBottomLine(p, this, 0.1);
+}
+
+void WDeviceListItem::onAddGroupBtnClicked() { emit addDevToNetGroup(m_infos); }
+
+void WDeviceListItem::onAliasBtnClicked() { emit editAlias(objectName()); }
+
+void WDeviceListItem::onblinkBtnClicked()
+{
+    QPointer<QPushButton> button = m_btnBlink;
+    button->setEnabled(false);
+    emit deviceBlink(objectName(), m_infos);
+    if (button)
+        button->setEnabled(true);
+}
+
+WBoxDeviceListItem::WBoxDeviceListItem(QWidget *parent)
+    : WBaseDeviceListItem(parent)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setFixedHeight(56);
+}
+
+void WBoxDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
+{
+    if (!m_first) {
+        m_first = new WDeviceListItem(this);
+        m_first->setMode(m_mode);
+        m_first->setGroupId(m_groupId);
+        m_first->setObjectName(objectName());
+        if (parentWidget())
+            m_first->installEventFilter(parentWidget());
+        m_first->setDeviceInfos(infos);
+        m_layout->addWidget(m_first);
+        connect(m_first, &WDeviceListItem::editAlias, this, &WBoxDeviceListItem::editAlias);
+        connect(m_first, &WDeviceListItem::expandClicked, this, &WBoxDeviceListItem::onExpandClicked);
+    } else {
+        m_first->setDeviceInfos(infos);
+    }
+    m_first->showExpandButton(true, m_expanded);
+    const VXDeviceInfoMap &box = m_first->deviceInfos();
+    if (isOne(box, "Base Som") && !box.value(QStringLiteral("Gun Product Name")).isEmpty()) {
+        static const char *const kHandHeldKeys[][2] = {
+            {"Product Name", "Gun Product Name"},
+            {"Serial Number", "Gun Serial Number"},
+            {"Bluetooth Module Firmware Version", "Gun Bt Version"},
+            {"Firmware Version", "Gun Firmware Version"},
+            {"Hardware Version", "Gun Hardware Version"},
+            {"Decoder Version", "Gun Decoder Version"},
+            {"OEM Serial Number", "Gun OEM Serial Number"},
+            {"Kernel Version", "Gun kernel Version"},
+            {"Use DHCP", "Base Use DHCP"},
+            {"MAC Address", "Base MAC Address"},
+            {"Ip Address", "Base Ip Address"},
+            {"SubNetmask", "Base SubNetmask"},
+            {"Gateway Address", "Base Gateway Address"},
+            {"Tcp Port Number", "Gun Tcp Port Number"},
+            {"Log Port", "Gun Log Port"},
+            {"sub_DEVICEID", "sub_DEVICEID"},
+            {"TranCode", "TranCode"},
+        };
+        VXDeviceInfoMap handHeld;
+        for (const auto &k : kHandHeldKeys)
+            handHeld.insert(QLatin1String(k[0]), box.value(QLatin1String(k[1])));
+        if (!m_second) {
+            m_second = new WDeviceListItem(this);
+            m_second->setMode(m_mode);
+            m_second->setGroupId(m_groupId);
+            m_second->setVisible(m_expanded);
+            m_second->setObjectName(box.value(QStringLiteral("sub_DEVICEID")));
+            if (parentWidget())
+                m_second->installEventFilter(parentWidget());
+            m_second->setDeviceInfos(handHeld);
+            m_second->makeSubRow();
+            m_layout->addWidget(m_second);
+        } else {
+            m_second->setDeviceInfos(handHeld);
+            m_second->makeSubRow();
+        }
+        setFixedHeight(m_expanded ? 112 : 56);
+        applyFilter(m_filterText);
+        update();
+    } else {
+        m_first->setRowMargins(24);
+        m_first->showExpandButton(false, m_expanded);
+        if (m_second) {
+            m_layout->removeWidget(m_second);
+            m_second->deleteLater();
+            m_second = nullptr;
+        }
+        setFixedHeight(56);
+    }
+}
+
+void WBoxDeviceListItem::updateAlias(const QString &alias)
+{
+    if (m_first)
+        m_first->updateAlias(alias);
+}
+
+VXDeviceInfoMap &WBoxDeviceListItem::deviceInfos() { return m_first ? m_first->deviceInfos() : m_infos; }
+
+void WBoxDeviceListItem::setSelected(bool, const QString &deviceId)
+{
+    for (WDeviceListItem *row : {m_first, m_second})
+        if (row)
+            row->setSelected(row->hasDeviceId(deviceId), deviceId);
+}
+
+bool WBoxDeviceListItem::isSelected() const
+{
+    return (m_first && m_first->isSelected()) || (m_second && m_second->isSelected());
+}
+
+bool WBoxDeviceListItem::hasDeviceId(const QString &deviceId) const
+{
+    return (m_first && m_first->hasDeviceId(deviceId)) || (m_second && m_second->hasDeviceId(deviceId));
+}
+
+WBaseDeviceListItem *WBoxDeviceListItem::findItem(const QString &deviceId, bool deep)
+{
+    if (!deep)
+        return hasDeviceId(deviceId) ? this : nullptr;
+    for (WDeviceListItem *row : {m_first, m_second})
+        if (row && row->hasDeviceId(deviceId))
+            return row;
+    return nullptr;
+}
+
+int WBoxDeviceListItem::itemHeight() const { return m_expanded && m_second ? 112 : 56; }
+
+bool WBoxDeviceListItem::applyFilter(const QString &text)
+{
+    m_filterText = text;
+    if (text.isEmpty()) {
+        m_matched = true;
+        show();
+        return true;
+    }
+    if (!m_first) {
+        WDeviceListItem probe;
+        probe.setDeviceInfos(m_infos);
+        m_matched = probe.applyFilter(text);
+    } else {
+        m_matched = m_first->applyFilter(text);
+        if (!m_matched && m_second)
+            m_matched = m_second->applyFilter(text);
+    }
+    setVisible(m_matched);
+    return m_matched;
+}
+
+void WBoxDeviceListItem::onExpandClicked()
+{
+    if (!m_first)
+        return;
+    m_expanded = !m_expanded;
+    m_first->showExpandButton(true, m_expanded);
+    if (m_expanded) {
+        if (m_second)
+            m_second->show();
+        setFixedHeight(m_second ? 112 : 56);
+    } else {
+        if (m_second) {
+            m_second->hide();
+            if (m_second->isSelected()) {
+                m_first->setSelected(true, QString());
+                m_second->setSelected(false, QString());
+                emit deviceClicked(m_groupId, m_first->objectName());
+            }
+        }
+        setFixedHeight(56);
+    }
+    emit recalculateHeight();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// Version, documents, web sites, support contacts and the legal notice.
+
+#include "wdialogex.h"
+
+class QLabel;
+
+class AboutDlg : public WDialogEx
+{
+    Q_OBJECT
+public:
+    explicit AboutDlg(QWidget *parent = nullptr);
+
+    static QString version() { return QStringLiteral("V2.03.006.4"); }
+    static QString build() { return QStringLiteral("Build260820"); }
+
+private:
+    QLabel *createLinkRow(const QString &label, const QString &address);
+    QLabel *createInfoRow(const QString &label, const QString &value);
+    QWidget *createSeparator();
+    QLabel *createDocumentRow(const char *labelKey, const char *linkKey, const char *fileKey, const char *href);
+};

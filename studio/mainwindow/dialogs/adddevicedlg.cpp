@@ -1,0 +1,60 @@
+#include "adddevicedlg.h"
+
+#include "ipeditwidget.h"
+#include "toastlabel.h"
+#include "vxdevicekit.h"
+#include "vxi18nutil.h"
+#include "vxuihelper.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+AddDeviceDlg::AddDeviceDlg(QWidget *parent)
+    : WDialogEx(parent)
+{
+    setObjectName(QStringLiteral("AddDeviceDlg"));
+    initLayout();
+    setFixedSize(400, 220);
+    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_AddDevice")));
+    auto *lay = new QVBoxLayout(contentWidget());
+    lay->setSpacing(20);
+    lay->setContentsMargins(10, 30, 10, 10);
+    contentWidget()->setStyleSheet(QStringLiteral("QLineEdit{font-size:16px;}"));
+    m_address = new IpEditWidget;
+    m_address->setEditHeight(30);
+    lay->addWidget(VXUIHelper::createLabeledRow(VXI18nUtil::translate(QStringLiteral("#IDS_IPAddress")), m_address, 80));
+    m_port = new QLineEdit(QStringLiteral("36520"));
+    m_port->setObjectName(QStringLiteral("editPort"));
+    m_port->setAlignment(Qt::AlignCenter);
+    m_port->setFixedSize(65, 30);
+    m_port->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^([0-9]|[1-9]\\d|[1-9]\\d{2}|[1-9]\\d{3}|[1-5]\\d{4}|6[0-4]\\d{3}|"
+                                          "65[0-4]\\d{2}|655[0-2]\\d|6553[0-5])$")),
+        m_port));
+    lay->addWidget(VXUIHelper::createLabeledRow(VXI18nUtil::translate(QStringLiteral("#IDS_Port")), m_port, 80));
+    lay->addStretch();
+    setFooterButtons(true, true);
+    m_address->setFocusFirst();
+}
+
+bool AddDeviceDlg::onOk()
+{
+    if (!m_address || !m_port)
+        return false;
+    const auto refuse = [this](const char *key) {
+        ToastLabel::toast(this, VXI18nUtil::translate(QLatin1String(key)), 3000, 12);
+        return false;
+    };
+    if (!m_address->isValid())
+        return refuse("#IDS_InvalidIP_Tips");
+    const int port = m_port->text().toInt();
+    if (port < 1 || port > 65535)
+        return refuse("#IDS_InvalidPort_Tips");
+    const int result = VXDeviceKit::Instance()->addDevice(m_address->text(), m_port->text());
+    if (result == -10)
+        return refuse("#IDS_DeviceExist_Tips");
+    if (result == -1)
+        return refuse("#IDS_DeviceUnconnect");
+    return true;
+}

@@ -1,0 +1,121 @@
+#include "devicealiasdlg.h"
+
+#include "mainframe.h"
+#include "toastlabel.h"
+#include "vxdevicealias.h"
+#include "vxdevicekit.h"
+#include "vxi18nutil.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+} // namespace
+
+DeviceAliasEditDlg::DeviceAliasEditDlg(QWidget *parent)
+    : WDialogEx(parent)
+{
+    setObjectName(QStringLiteral("DeviceAliasEditDlg"));
+    initLayout();
+    connect(VXDeviceKit::Instance(), &VXDeviceKit::deviceAliasChanged, this,
+            &DeviceAliasEditDlg::OnDeviceAliasChanged);
+    m_timer.setInterval(20000);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        MainFrame::closeWaitting();
+        ToastLabel::toast(this, tr_("#IDS_SetNetworkFail_Tips"), 3000, 12);
+        m_timer.stop();
+        setInputsEnabled(true);
+    });
+    setFixedSize(300, 200);
+    setTitle(tr_("#IDS_DeviceAlias"));
+    auto *lay = new QHBoxLayout(contentWidget());
+    lay->setSpacing(20);
+    lay->setContentsMargins(12, 6, 12, 0);
+    lay->addWidget(new QLabel(tr_("#IDS_DeviceAlias")));
+    m_edit = new QLineEdit;
+    m_edit->setObjectName(QStringLiteral("editAlias"));
+    m_edit->setMaxLength(18);
+    // No separators of the broadcast text and no control characters.
+    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;=,\\x00-\\x1f\\x7f]*")), m_edit));
+    lay->addWidget(m_edit);
+    setFooterButtons(true, true);
+}
+
+DeviceAliasEditDlg::DeviceAliasEditDlg(const QMap<QString, QString> &info, QWidget *parent)
+    : DeviceAliasEditDlg(parent)
+{
+    setDeviceInfo(info);
+}
+
+DeviceAliasEditDlg::~DeviceAliasEditDlg() { MainFrame::closeWaitting(); }
+
+void DeviceAliasEditDlg::setDeviceInfo(const QMap<QString, QString> &info)
+{
+    m_info = info;
+    if (info.contains(QStringLiteral("P Alias")))
+        m_edit->setText(info.value(QStringLiteral("P Alias")));
+    else
+        m_edit->setText(info.value(QStringLiteral("L Alias")));
+}
+
+QString DeviceAliasEditDlg::alias() const { return m_edit->text(); }
+
+bool DeviceAliasEditDlg::isAcceptableAlias(const QString &alias)
+{
+    for (const QChar c : alias)
+        if (c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char(',') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+void DeviceAliasEditDlg::setInputsEnabled(bool enabled)
+{
+    m_edit->setEnabled(enabled);
+    if (okButton())
+        okButton()->setEnabled(enabled);
+}
+
+bool DeviceAliasEditDlg::onOk()
+{
+    const QString text = m_edit->text();
+    if (!isAcceptableAlias(text)) {
+        ToastLabel::toast(this, tr_("#IDS_AliasInvalid_Tips"), 3000, 12);
+        return false;
+    }
+    if (m_info.contains(QStringLiteral("P Alias"))) {
+        m_info[QStringLiteral("L Alias")] = text;
+        if (VXDeviceKit::Instance()->changeDeviceAlias(m_info) != 0)
+            return false;
+        MainFrame::showWaitting(tr_("#IDS_DeviceAliasChanging"), QString());
+        m_timer.start();
+        setInputsEnabled(false);
+        return false;
+    }
+    if (text.isEmpty())
+        return true;
+    if (VXDeviceAlias::instance()->isAliasTaken(m_info.value(QStringLiteral("Serial Number")), text)) {
+        ToastLabel::toast(this, tr_("#IDS_AliasIsExist_Tips"), 3000, 12);
+        return false;
+    }
+    return true;
+}
+
+void DeviceAliasEditDlg::OnDeviceAliasChanged(QString device_sn, QString device_mac, int result)
+{
+    if (device_sn != m_info.value(QStringLiteral("Serial Number"))
+        || device_mac != m_info.value(QStringLiteral("MAC Address")))
+        return;
+    MainFrame::closeWaitting();
+    m_timer.stop();
+    setInputsEnabled(true);
+    // Only a device that took the alias closes the dialog.
+    if (result != 0) {
+        ToastLabel::toast(this, tr_("#IDS_SetNetworkFail_Tips"), 3000, 12);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,531 @@
+#include "mainpageclient.h"
+
+#include "deviceinfowidget.h"
+#include "devicelistwidget.h"
+#include "groupeditwidget.h"
+#include "mainframe.h"
+#include "overlayscrollarea.h"
+#include "sendcmddlg.h"
+#include "toolbuttonex.h"
+#include "toolstandins.h"
+#include "usbdevicemanager.h"
+#include "vxdevicekit.h"
+#include "vxi18nutil.h"
+#include "vxsettings.h"
+#include "vxstyle.h"
+#include "vxuihelper.h"
+#include "wmessagebox.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+bool isDebugBarcode()
+{
+    return VXSettings::instance()->value(QStringLiteral("barcode"), QStringLiteral("DEBUG"), QStringLiteral("0")).toString()
+        == QLatin1String("1");
+}
+} // namespace
+
+MainPageClient::MainPageClient(QWidget *parent)
+    : IMainFramePanel(parent)
+{
+    setObjectName(QStringLiteral("MainPageClient"));
+    resize(1673, 672);
+    setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
+    auto *v3 = new QVBoxLayout(this);
+    v3->setContentsMargins(0, 0, 0, 0);
+    auto *widget = new QWidget;
+    widget->setObjectName(QStringLiteral("widget"));
+    v3->addWidget(widget);
+    auto *v4 = new QVBoxLayout(widget);
+    v4->setContentsMargins(0, 0, 0, 0);
+    v4->setSpacing(0);
+    auto *toolbar = new QWidget;
+    toolbar->setObjectName(QStringLiteral("widgetToolbar"));
+    toolbar->setFixedHeight(52);
+    auto *h6 = new QHBoxLayout(toolbar);
+    h6->setContentsMargins(0, 0, 0, 0);
+    m_toolbarStack = new QStackedWidget;
+    m_toolbarStack->setObjectName(QStringLiteral("stackToolbar"));
+    h6->addWidget(m_toolbarStack);
+    v4->addWidget(toolbar);
+
+    auto *stacked = new QStackedWidget;
+    stacked->setObjectName(QStringLiteral("stackedWidget"));
+    v4->addWidget(stacked, 1);
+    auto *pageDefault = new QWidget;
+    pageDefault->setObjectName(QStringLiteral("pageDefault"));
+    stacked->addWidget(pageDefault);
+    auto *pd = new QVBoxLayout(pageDefault);
+    pd->setContentsMargins(0, 0, 0, 0);
+    auto *w3 = new QWidget;
+    w3->setObjectName(QStringLiteral("widget_3"));
+    pd->addWidget(w3);
+    auto *h2 = new QHBoxLayout(w3);
+    h2->setContentsMargins(0, 0, 0, 0);
+    h2->setSpacing(0);
+    auto *w2 = new QWidget;
+    w2->setObjectName(QStringLiteral("widget_2"));
+    w2->setFixedWidth(400);
+    auto *w2lay = new QVBoxLayout(w2);
+    w2lay->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QWidget;
+    left->setObjectName(QStringLiteral("widgetLeft"));
+    left->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}"));
+    w2lay->addWidget(left);
+    h2->addWidget(w2);
+    auto *w4 = new QWidget;
+    w4->setObjectName(QStringLiteral("widget_4"));
+    auto *w4lay = new QVBoxLayout(w4);
+    w4lay->setContentsMargins(24, 24, 24, 24);
+    m_infoStack = new QStackedWidget;
+    m_infoStack->setObjectName(QStringLiteral("stackedWidgetInfo"));
+    w4lay->addWidget(m_infoStack);
+    h2->addWidget(w4, 1);
+
+    m_pageTips = new QWidget;
+    m_pageTips->setObjectName(QStringLiteral("pageTips"));
+    auto *tipsLay = new QVBoxLayout(m_pageTips);
+    tipsLay->setContentsMargins(0, 0, 0, 0);
+    m_widgetTips = new QWidget;
+    m_widgetTips->setObjectName(QStringLiteral("widgetTips"));
+    tipsLay->addWidget(m_widgetTips);
+    m_labSelectDevice = new QLabel(m_widgetTips);
+    m_labSelectDevice->setObjectName(QStringLiteral("labSelectDevice"));
+    m_labSelectDevice->setStyleSheet(QStringLiteral("font-size:16px; color:#8c8c8c;"));
+    m_labSelectDevice->setAlignment(Qt::AlignCenter);
+    m_pageNetGroupEdit = new QWidget;
+    m_pageNetGroupEdit->setObjectName(QStringLiteral("pageNetGroupEdit"));
+    auto *v8 = new QVBoxLayout(m_pageNetGroupEdit);
+    v8->setObjectName(QStringLiteral("verticalLayout_8"));
+    m_pageDeviceInfo = new QWidget;
+    m_pageDeviceInfo->setObjectName(QStringLiteral("pageDeviceInfo"));
+    auto *infoLay = new QVBoxLayout(m_pageDeviceInfo);
+    infoLay->setContentsMargins(0, 0, 0, 0);
+    auto *w6 = new QWidget;
+    w6->setObjectName(QStringLiteral("widget_6"));
+    infoLay->addWidget(w6);
+    auto *w6lay = new QVBoxLayout(w6);
+    w6lay->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QWidget;
+    tools->setObjectName(QStringLiteral("widgetDeviceTools"));
+    tools->setFixedHeight(64);
+    w6lay->addWidget(tools);
+    m_deviceInfo = new DeviceInfoWidget;
+    w6lay->addWidget(m_deviceInfo, 1);
+    m_infoStack->addWidget(m_pageTips);
+    m_infoStack->addWidget(m_pageNetGroupEdit);
+    m_infoStack->addWidget(m_pageDeviceInfo);
+    m_infoStack->setCurrentWidget(m_pageTips);
+
+    initDeviceArea();
+}
+
+MainPageClient::~MainPageClient() = default;
+
+void MainPageClient::initDeviceArea()
+{
+    const QString tip = MainFrame::isScreenLargerThan(1024, -1) ? QStringLiteral(":/res/icon/select_device.png")
+                                                                : QStringLiteral(":/res/icon/select_device_small.png");
+    m_widgetTips->setStyleSheet(
+        QStringLiteral(".QWidget{background-color:rgb(240,240,240); border-radius:3px; background-image:url(%1); "
+                       "background-repeat:no-repeat; background-position:center;}")
+            .arg(tip));
+    m_widgetTips->installEventFilter(this);
+    m_labSelectDevice->setText(tr_("#IDS_SelectDeviceTips"));
+    initToolbar();
+
+    auto *leftLay = new QVBoxLayout(findChild<QWidget *>(QStringLiteral("widgetLeft")));
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    m_deviceList = new DeviceListWidget(this);
+    connect(m_deviceList, &DeviceListWidget::deviceListChanged, this, &MainPageClient::OnDeviceListChanged);
+    connect(m_deviceList, &DeviceListWidget::deviceClicked, this, &MainPageClient::OnDeviceClicked);
+    connect(m_deviceList, &DeviceListWidget::deviceDClicked, this, &MainPageClient::OnDeviceDClicked);
+    connect(m_deviceList, &DeviceListWidget::readyToEditNetGroup, this, &MainPageClient::readyToEditNetGroupSlot);
+    connect(m_deviceList, &DeviceListWidget::finishEditNetGroup, this, &MainPageClient::finishEditNetGroupSlot);
+    connect(m_deviceList, &DeviceListWidget::deviceBlink, this, &MainPageClient::deviceBlink);
+    connect(this, &MainPageClient::signal_deviceRefresh, m_deviceList, &DeviceListWidget::OnBtnRefreshClicked);
+    connect(this, &MainPageClient::signal_editNetGroup, m_deviceList, &DeviceListWidget::OnGroupEditBtnClicked);
+    connect(this, &MainPageClient::signal_netGroupListRefresh, m_deviceList,
+            &DeviceListWidget::editNetGroupListRefresh);
+    connect(this, &MainPageClient::signal_rebackDeviceListWidget, m_deviceList,
+            &DeviceListWidget::RebackDeviceListWidget);
+    connect(USBDeviceManager::instance(), &USBDeviceManager::signal_DeviceChange, m_deviceList,
+            &DeviceListWidget::OnDeviceChange);
+    leftLay->addWidget(m_deviceList);
+
+    initActionRow(findChild<QWidget *>(QStringLiteral("widgetDeviceTools")));
+
+    m_groupEdit = new groupEditWidget(m_pageNetGroupEdit);
+    m_pageNetGroupEdit->layout()->addWidget(m_groupEdit);
+    connect(m_groupEdit, &groupEditWidget::refreshUngroupDevList, this, &MainPageClient::signal_netGroupListRefresh);
+    connect(m_deviceList, &DeviceListWidget::addDevToNetGroup, m_groupEdit, &groupEditWidget::addDevToNetGroupSlot);
+    connect(VXDeviceKit::Instance(), &VXDeviceKit::deviceUpdated, this, &MainPageClient::OnDeviceUpdated);
+}
+
+bool MainPageClient::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_widgetTips && event->type() == QEvent::Resize) {
+        const QPoint c = m_widgetTips->rect().center();
+        m_labSelectDevice->setGeometry(c.x() - 190, c.y() + 140, 400, 30);
+    }
+    return IMainFramePanel::eventFilter(watched, event);
+}
+
+void MainPageClient::initToolbar()
+{
+    findChild<QWidget *>(QStringLiteral("widgetToolbar"))
+        ->setStyleSheet(QStringLiteral(".QWidget{border-radius:0px; border-bottom-width:1px; "
+                                       "border-bottom-style:solid; border-color:#d9d9d9;}"));
+    auto *page = new QWidget;
+    auto *lay = new QHBoxLayout(page);
+    lay->setContentsMargins(24, 0, 24, 0);
+    lay->setSpacing(16);
+    struct Entry {
+        const char *name, *key, *icon, *checked;
+    };
+    static const Entry kButtons[] = {
+        {"Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png"},
+        {"Id_Btn_Settings", "#IDS_Settings", ":/res/images/settings.png", ":/res/images/settings_checked.png"},
+        {"Id_Btn_Tools", "#IDS_Tools", ":/res/images/tools.svg", ":/res/images/tools_checked.svg"},
+        {"Id_Btn_Statistics", "#ID_STATISTICS", ":/res/images/statistics.png", ":/res/images/statistics_checked.png"},
+        {"Id_Btn_BatchSetting", "#IDS_BatchSetting", ":/res/images/batchsetting.png",
+         ":/res/images/batchsetting_checked.svg"},
+        {"Id_Btn_SETUP", "#IDS_SETUPSetting", ":/res/images/tools.svg", ":/res/images/tools_checked.svg"},
+    };
+    for (const Entry &e : kButtons) {
+        ToolButtonEx *b = VXUIHelper::createIconToolButton(QLatin1String(e.name), tr_(e.key),
+                                                           QLatin1String(e.icon), QLatin1String(e.checked));
+        // One 52 px bar: the icon beside its text reads better than under it.
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(b, &QAbstractButton::clicked, this, &MainPageClient::OnToolBarBtnClicked);
+        if (qstrcmp(e.name, "Id_Btn_SETUP") == 0)
+            lay->addStretch(1);
+        lay->addWidget(b);
+        if (qstrcmp(e.name, "Id_Btn_MainPage") == 0) {
+            b->setCheckable(true);
+            b->setChecked(true);
+        }
+        const auto makeMenu = [&](std::initializer_list<std::array<const char *, 2>> actions,
+                                  std::initializer_list<void (MainPageClient::*)()> handlers) {
+            auto *tb = qobject_cast<QToolButton *>(b);
+            if (!tb)
+                return;
+            if (tb->menu())
+                tb->menu()->deleteLater();
+            auto *menu = new QMenu(tb);
+            menu->setStyleSheet(QStringLiteral("font-size:14px;"));
+            auto handler = handlers.begin();
+            for (const auto &a : actions) {
+                auto *act = new QAction(tr_(a[0]), menu);
+                act->setObjectName(QLatin1String(a[1]));
+                connect(act, &QAction::triggered, this, *handler++);
+                menu->addAction(act);
+            }
+            tb->setPopupMode(QToolButton::InstantPopup);
+            tb->setMenu(menu);
+        };
+        if (qstrcmp(e.name, "Id_Btn_Settings") == 0)
+            makeMenu({{"#IDS_Local_Settings", "menu_local_setting"}, {"#IDS_FTP_Settings", "menu_ftp"}},
+                     {&MainPageClient::OnMenuActionTriggered_LocalSetting, &MainPageClient::OnMenuActionTriggered_Ftp});
+        else if (qstrcmp(e.name, "Id_Btn_Tools") == 0)
+            makeMenu({{"#ID_TOOL_QUICK1", "menu_pActQuickSelectiontool"},
+                      {"#IDS_Log_Update", "menu_log_update"},
+                      {"#IDS_CmdInteraction", "menu_cmd"}},
+                     {&MainPageClient::OnMenuActionTriggered_QuickSelectiontool,
+                      &MainPageClient::OnMenuActionTriggered_LogUpdate, &MainPageClient::OnMenuActionTriggered_Cmd});
+    }
+    m_toolbarStack->addWidget(page);
+}
+
+void MainPageClient::initActionRow(QWidget *host)
+{
+    auto *lay = new QHBoxLayout(host);
+    lay->setContentsMargins(24, 0, 24, 0);
+    lay->setSpacing(16);
+    auto *label = new QLabel(tr_("#IDS_DeviceInfos"));
+    label->setStyleSheet(QStringLiteral("color:#000000; font-size:16px; font-weight:bold;"));
+    lay->addWidget(label);
+    auto *scroll = new OverlayScrollArea;
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->setAlignment(Qt::Alignment(6));
+    m_btnVision = createActionButton(QStringLiteral("Id_Btn_VisionSettings"), tr_("#IDS_VisionSettings"));
+    m_btnQuick = createActionButton(QStringLiteral("Id_Btn_QuickSettings"), tr_("#IDS_QuickSettings"));
+    m_btnAdvanced = createActionButton(QStringLiteral("Id_Btn_AdvancedSettings"), tr_("#IDS_AdvancedSettings"));
+    m_btnNetwork = createActionButton(QStringLiteral("Id_Btn_NetworkSettings"), tr_("#IDS_NetworkSettings"));
+    m_btnNetGroup = createActionButton(QStringLiteral("Id_Btn_NetworkGroupEdit"), tr_("#IDS_NetworkGroupEdit"));
+    m_btnFirmware = createActionButton(QStringLiteral("Id_Btn_FirmwareUpgrade"), tr_("#IDS_FirmwareUpgrade"));
+    for (QPushButton *b : {m_btnVision, m_btnQuick, m_btnAdvanced, m_btnNetwork, m_btnNetGroup, m_btnFirmware}) {
+        row->addWidget(b);
+        b->setVisible(b == m_btnFirmware);
+    }
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    lay->addWidget(scroll, 1);
+}
+
+QPushButton *MainPageClient::createActionButton(const QString &objectName, const QString &text)
+{
+    auto *b = new QPushButton(this);
+    b->setMinimumWidth(88);
+    b->setFixedHeight(32);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(VXStyle::qssCheckableButton);
+    b->setObjectName(objectName);
+    VXUIHelper::setButtonTextMinSize(b, text, -1, -1, QSize(2, 2));
+    b->setText(text);
+    connect(b, &QPushButton::clicked, this, &MainPageClient::OnToolBarBtnClicked);
+    return b;
+}
+
+QPushButton *MainPageClient::actionButton(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
+}
+
+MainPageClient::ButtonVisibility MainPageClient::buttonVisibility(const VXDeviceInfoMap &info, bool debug)
+{
+    if (info.contains(QStringLiteral("offLine")))
+        return {false, true, true, false, false, false};
+    const bool vision = info.value(QStringLiteral("ZQI SUPPORT")) == QLatin1String("1");
+    const bool rfid = info.value(QStringLiteral("rfid")) == QLatin1String("1");
+    ButtonVisibility v{};
+    v.firmware = true;
+    v.quick = debug ? !rfid : (!vision && !rfid);
+    v.advanced = debug || !vision;
+    v.vision = vision;
+    v.network = !info.contains(QStringLiteral("Device Type"))
+        || (info.contains(QStringLiteral("NETDEN")) && info.contains(QStringLiteral("NETLPA"))
+            && info.contains(QStringLiteral("NETSMK")) && info.contains(QStringLiteral("NETGIP")));
+    v.netGroup = info.contains(QStringLiteral("Supp Gr")) && info.value(QStringLiteral("Supp Gr")).toInt() == 1;
+    if (info.contains(QStringLiteral("Online")) && info.value(QStringLiteral("Online")).toInt() == 0)
+        v = ButtonVisibility{};
+    return v;
+}
+
+void MainPageClient::OnDeviceClicked(QString device_id, VXDeviceInfoMap device_info)
+{
+    if (m_infoStack->currentWidget() != m_pageDeviceInfo)
+        m_infoStack->setCurrentWidget(m_pageDeviceInfo);
+    const ButtonVisibility v = buttonVisibility(device_info, isDebugBarcode());
+    m_btnVision->setVisible(v.vision);
+    m_btnQuick->setVisible(v.quick);
+    m_btnAdvanced->setVisible(v.advanced);
+    m_btnNetwork->setVisible(v.network);
+    m_btnNetGroup->setVisible(v.netGroup);
+    m_btnFirmware->setVisible(v.firmware);
+    setCurrentDevice(device_id, device_info);
+    m_deviceInfo->setDeviceInfo(m_currentId, m_currentInfo);
+}
+
+void MainPageClient::OnDeviceListChanged()
+{
+    if (m_infoStack->currentWidget() != m_pageTips)
+        m_infoStack->setCurrentWidget(m_pageTips);
+}
+
+void MainPageClient::OnToolBarBtnClicked()
+{
+    auto *b = qobject_cast<QAbstractButton *>(sender());
+    if (!b)
+        return;
+    const QString name = b->objectName();
+    const bool rfid = m_currentInfo.value(QStringLiteral("rfid")) == QLatin1String("1");
+    if (name == QLatin1String("Id_Btn_BatchSetting"))
+        openBatchUpgrade();
+    else if (name == QLatin1String("Id_Btn_QuickSettings"))
+        connectToEdit(rfid ? DeviceEditMode_Rfid : DeviceEditMode_QuickSettings);
+    else if (name == QLatin1String("Id_Btn_AdvancedSettings"))
+        connectToEdit(rfid ? DeviceEditMode_Rfid : DeviceEditMode_AdvancedSettings);
+    else if (name == QLatin1String("Id_Btn_VisionSettings"))
+        connectToEdit(DeviceEditMode_Vision);
+    else if (name == QLatin1String("Id_Btn_NetworkSettings"))
+        changeNetworkSettings();
+    else if (name == QLatin1String("Id_Btn_NetworkGroupEdit"))
+        emit signal_editNetGroup();
+    else if (name == QLatin1String("Id_Btn_FirmwareUpgrade"))
+        openFirmwareUpgrade();
+    else if (name == QLatin1String("Id_Btn_SETUP")) {
+        SetCodeDialog dlg;
+        dlg.exec();
+    } else if (name == QLatin1String("Id_Btn_Statistics"))
+        connectToEdit(DeviceEditMode_Statistics);
+}
+
+void MainPageClient::OnMenuActionTriggered_Ftp()
+{
+    if (MainFrame *w = MainFrame::instance())
+        w->settingFtp();
+}
+
+void MainPageClient::OnMenuActionTriggered_LocalSetting()
+{
+    if (MainFrame *w = MainFrame::instance())
+        w->localSetting();
+}
+
+void MainPageClient::OnMenuActionTriggered_LogUpdate()
+{
+    if (MainFrame *w = MainFrame::instance())
+        w->logUpdate();
+}
+
+void MainPageClient::OnMenuActionTriggered_Cmd()
+{
+    USBDeviceManager::instance()->setEnable(false);
+    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
+    {
+        SendCmdDlg dlg;
+        dlg.exec();
+    }
+    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
+    USBDeviceManager::instance()->setEnable(true);
+    // A reboot mark the console left behind belongs to no later disconnection.
+    qApp->setProperty("SendRebootCmd", QVariant());
+}
+
+void MainPageClient::OnMenuActionTriggered_QuickSelectiontool()
+{
+    VXQuickSelectionToolDialog dlg;
+    dlg.exec();
+}
+
+void MainPageClient::openFirmwareUpgrade()
+{
+    USBDeviceManager::instance()->setEnable(false);
+    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
+    {
+        FirmwareUpgradeWidget dlg({}, false);
+        dlg.exec();
+    }
+    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
+    USBDeviceManager::instance()->setEnable(true);
+}
+
+void MainPageClient::openBatchUpgrade()
+{
+    m_connectionToasts = false;
+    bool changed = false;
+    {
+        BatchFirmwareUpgradeWidget dlg;
+        dlg.exec();
+        changed = dlg.listChanged;
+    }
+    m_connectionToasts = true;
+    if (changed)
+        emit signal_deviceRefresh();
+}
+
+void MainPageClient::changeNetworkSettings() {}
+
+void MainPageClient::deviceBlink(QString device_id, QMap<QString, QString> device_infos)
+{
+    Q_UNUSED(device_id)
+    VXDeviceKit::Instance()->blinkNotify(device_infos);
+}
+
+void MainPageClient::readyToEditNetGroupSlot(QList<QMap<QString, QString>> device_info_list)
+{
+    QVector<NetGroupAttr> records;
+    for (const auto &info : device_info_list)
+        records.append(NetGroupAttr(info));
+    m_groupEdit->setDeviceList(records);
+    m_groupEdit->refreshGroupTree();
+    m_infoStack->setCurrentWidget(m_pageNetGroupEdit);
+}
+
+void MainPageClient::finishEditNetGroupSlot()
+{
+    if (m_groupEdit->isChanged()) {
+        const int answer = WMessageBox::showMessage(tr_("#IDS_NetworkGroupEdit"), tr_("#IDS_SaveGroupChanges_Tips"),
+                                                    QString(), 350);
+        if (answer == 1)
+            m_groupEdit->saveNewGroup();
+    }
+    m_infoStack->setCurrentWidget(m_pageTips);
+    emit signal_rebackDeviceListWidget();
+}
+
+void MainPageClient::setCurrentDevice(const QString &device_id, const VXDeviceInfoMap &device_info)
+{
+    if (!m_openAllowed)
+        return;
+    m_pendingMode = 0;
+    m_currentId = device_id;
+    m_currentInfo = device_info;
+}
+
+void MainPageClient::OnDeviceDClicked(QString, VXDeviceInfoMap)
+{
+    if (m_currentId.isEmpty())
+        return;
+    if (m_currentInfo.value(QStringLiteral("ZQI SUPPORT")) == QLatin1String("1"))
+        connectToEdit(DeviceEditMode_Vision);
+    else if (m_currentInfo.value(QStringLiteral("rfid")) == QLatin1String("1"))
+        connectToEdit(DeviceEditMode_Rfid);
+    else
+        connectToEdit(DeviceEditMode_QuickSettings);
+}
+
+void MainPageClient::connectToEdit(DeviceEditMode mode)
+{
+    if (m_currentId.isEmpty() || mode == DeviceEditMode_None || !m_openAllowed)
+        return;
+    m_openAllowed = false;
+    m_pendingMode = mode;
+    USBDeviceManager::instance()->setEnable(false);
+    if (mode == DeviceEditMode_Statistics) {
+        StatisticsSettingWidget dlg;
+        const QList<QPair<QString, VXDeviceInfoMap>> devices = dlg.exec() == 1 ? dlg.getCheckedDevices()
+                                                                              : QList<QPair<QString, VXDeviceInfoMap>>();
+        if (!devices.isEmpty()) {
+            if (MainFrame *w = MainFrame::instance())
+                w->showPanel(MainFramePanel_DeviceEdit, QString(), DeviceEditMode_Statistics, QVariant::fromValue(devices));
+        } else {
+            USBDeviceManager::instance()->setEnable(true);
+        }
+        m_pendingMode = 0;
+    } else {
+        // Connecting and logging in come with the device model; until then the device
+        // cannot be opened.
+        m_pendingMode = 0;
+        USBDeviceManager::instance()->setEnable(true);
+        MainFrame::toast(tr_("#IDS_DeviceUnconnect"), 3000, 12, -1, -1);
+    }
+    m_openAllowed = true;
+}
+
+void MainPageClient::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device_info)
+{
+    if (device_id == m_currentId && !m_currentId.isEmpty()) {
+        m_currentInfo = device_info;
+        m_deviceInfo->setDeviceInfo(m_currentId, m_currentInfo);
+    }
+}
+
+bool MainPageClient::init(const QString &, const QVariant &) { return true; }
+
+bool MainPageClient::canLeave() { return !m_loggingIn; }
+
+bool MainPageClient::isBusy() { return m_loggingIn; }
+
+bool MainPageClient::enter(const QVariant &)
+{
+    qDebug() << "MainPageClient::enter...1...";
+    qDebug() << "MainPageClient::enter...2...";
+    return true;
+}

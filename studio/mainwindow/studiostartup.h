@@ -1,0 +1,9 @@
+#pragma once
+
+// What the studio decides before its application object exists.
+
+// "HighDpiScalingEnable" of the studio's registry values: true only for the number 1.
+bool readHighDpiScalingEnable();
+// On: scaling and high-DPI pixmaps with the pass-through rounding; off: scaling off, the rest
+// at Qt's defaults.
+void applyHighDpiScaling(bool enable);

@@ -1,0 +1,920 @@
+#include "vxcommoncontrols.h"
+
+#include "comboboxex.h"
+#include "ipeditwidget.h"
+#include "lineeditex.h"
+#include "sliderex.h"
+#include "spinboxex.h"
+#include "togglebutton.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxuihelper.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTextEdit>
+
+// ---- shared option helpers ------------------------------------------------------------
+
+VXFeatureInfo toFeatureInfo(const QVariant &v)
+{
+    if (v.canConvert<VXFeatureInfo>())
+        return v.value<VXFeatureInfo>();
+    return VXFeatureInfo();
+}
+
+QVariantList itemOptions(const _tagVXPropertyItem *item)
+{
+    QVariantList options;
+    if (!item)
+        return options;
+    for (auto it = item->elements.constBegin(); it != item->elements.constEnd(); ++it) {
+        if (it.key().compare(QLatin1String("StringList"), Qt::CaseInsensitive) == 0) {
+            options = it.value().toList();
+            break;
+        }
+    }
+    if (!item->stringList.isEmpty())
+        parseStringList(item->stringList, &options);
+    return options;
+}
+
+QStringList itemAllowedValues(const _tagVXPropertyItem *item)
+{
+    QStringList allowed;
+    if (item && !item->limit.isEmpty())
+        parseRangeList(item->limit, &allowed);
+    return allowed;
+}
+
+QStringList itemHiddenValues(const _tagVXPropertyItem *item)
+{
+    QStringList hidden;
+    if (item && !item->stringListHide.isEmpty()) {
+        parseRangeList(item->stringListHide, &hidden);
+        hidden.removeAll(item->value.toString());
+    }
+    return hidden;
+}
+
+namespace {
+
+bool offered(const QString &value, const QStringList &allowed, const QStringList &hidden)
+{
+    if (!hidden.isEmpty() && hidden.contains(value))
+        return false;
+    return allowed.isEmpty() || allowed.contains(value);
+}
+
+int intAttribute(const VXControlBase *c, const QString &name, int fallback)
+{
+    const QVariant v = c->attributeNoCase(name);
+    return v.isValid() ? v.toString().toInt() : fallback;
+}
+
+// Attributes in the map's key order, names without regard to case.
+template<class F>
+void forEachAttribute(const _tagVXPropertyItem *item, F f)
+{
+    if (!item)
+        return;
+    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
+        f(it.key().toLower(), it.value().toString());
+}
+
+QButtonGroup *buildButtonGrid(QWidget *container, bool exclusive, int rowCount, const _tagVXPropertyItem *item,
+                              const QStringList &hidden, bool radio)
+{
+    auto *group = new QButtonGroup(container);
+    group->setExclusive(exclusive);
+    auto *grid = qobject_cast<QGridLayout *>(container->layout());
+    int n = 0;
+    for (const QVariant &v : itemOptions(item)) {
+        const VXFeatureInfo f = toFeatureInfo(v);
+        if (!offered(f.value, itemAllowedValues(item), hidden))
+            continue;
+        QAbstractButton *b = radio ? static_cast<QAbstractButton *>(new QRadioButton(f.text.toString()))
+                                   : static_cast<QAbstractButton *>(new QCheckBox(f.text.toString()));
+        b->setObjectName(f.value);
+        group->addButton(b, n);
+        if (rowCount > 0)
+            grid->addWidget(b, n / rowCount, n % rowCount);
+        else
+            grid->addWidget(b, 0, n);
+        ++n;
+    }
+    return group;
+}
+
+} // namespace
+
+// ---- label, image, panel --------------------------------------------------------------
+
+QWidget *VXLabel::widget() const { return m_widget; }
+
+bool VXLabel::init(QWidget *parent)
+{
+    m_widget = new QLabel(parent);
+    m_widget->setWordWrap(true);
+    setValue(m_item ? m_item->value : QVariant());
+    return VXControlBase::init(parent);
+}
+
+void VXLabel::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_widget || !value.isValid())
+        return;
+    const QStringList parts = value.toString().split(QLatin1Char(':'));
+    m_widget->setObjectName(parts.first());
+    m_widget->setText(VXI18nUtil::translate(parts.size() >= 2 ? parts.at(1) : parts.first()));
+    if (m_label)
+        m_label->setText(QString());
+}
+
+QVariant VXLabel::value() const { return m_widget ? QVariant(m_widget->objectName()) : QVariant(); }
+
+QVariant VXLabel::text() const { return m_widget ? QVariant(m_widget->text()) : QVariant(); }
+
+QWidget *VXImage::widget() const { return m_widget; }
+
+bool VXImage::init(QWidget *parent)
+{
+    if (m_label)
+        m_label->hide();
+    m_widget = new QLabel(parent);
+    m_widget->setPixmap(QPixmap(m_item ? m_item->displayName : QString()));
+    m_widget->setScaledContents(true);
+    return VXControlBase::init(parent);
+}
+
+QWidget *VXPanel::widget() const { return m_widget; }
+
+bool VXPanel::init(QWidget *parent)
+{
+    m_widget = new QWidget(parent);
+    setValue(m_item ? m_item->value : QVariant());
+    return VXControlBase::init(parent);
+}
+
+QVariant VXPanel::value() const { return m_widget ? QVariant(QString()) : QVariant(); }
+
+// ---- check box, combo box -------------------------------------------------------------
+
+QWidget *VXCheckBox::widget() const { return m_container; }
+
+bool VXCheckBox::init(QWidget *parent)
+{
+    m_container = new QWidget(parent);
+    m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *grid = new QGridLayout(m_container);
+    grid->setContentsMargins(0, 9, 0, 6);
+    grid->setSpacing(15);
+    QButtonGroup *group = buildButtonGrid(m_container, false, intAttribute(this, QStringLiteral("RowCount"), 0),
+                                          m_item, QStringList(), false);
+    setValue(m_item ? m_item->value : QVariant());
+    connect(group, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            [this] { notifyValueChanged(true); }, Qt::DirectConnection);
+    return VXControlBase::init(parent);
+}
+
+void VXCheckBox::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_container || !value.isValid())
+        return;
+    const QStringList list = value.toString().split(QLatin1Char('|'));
+    for (QCheckBox *b : m_container->findChildren<QCheckBox *>())
+        b->setChecked(!list.isEmpty() && list.contains(b->objectName()));
+}
+
+QVariant VXCheckBox::value() const
+{
+    if (!m_container)
+        return QVariant();
+    QStringList out;
+    for (QCheckBox *b : m_container->findChildren<QCheckBox *>()) {
+        if (b->isChecked())
+            out << b->objectName();
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+QVariant VXCheckBox::text() const
+{
+    if (!m_container)
+        return QVariant();
+    QStringList out;
+    for (QCheckBox *b : m_container->findChildren<QCheckBox *>()) {
+        if (b->isChecked())
+            out << b->text();
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+QWidget *VXComboBox::widget() const { return m_combo; }
+
+bool VXComboBox::init(QWidget *parent)
+{
+    m_combo = new ComboBoxEx(parent);
+    setWidgetWidthLimits(m_combo, 100, 0);
+    setWidgetHeightLimits(m_combo, 0, 28);
+    m_mustSelect = attributeNoCase(QStringLiteral("MustSelect")).toString() == QLatin1String("1");
+    loadItems(itemOptions(m_item), itemAllowedValues(m_item), itemHiddenValues(m_item));
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        m_combo->setToolTip(m_combo->itemText(index));
+        notifyValueChanged(true);
+    });
+    return VXControlBase::init(parent);
+}
+
+void VXComboBox::loadItems(const QVariantList &options, const QStringList &allowed, const QStringList &hidden)
+{
+    if (!m_combo)
+        return;
+    // Reloading is not a user choice: no change is reported, and the same option (by its
+    // value, texts may repeat) stays current.
+    const QVariant current = m_combo->currentData();
+    const QSignalBlocker block(m_combo);
+    m_combo->clear();
+    for (const QVariant &v : options) {
+        const VXFeatureInfo f = toFeatureInfo(v);
+        if (offered(f.value, allowed, hidden))
+            m_combo->addItem(f.text.toString(), f.value);
+    }
+    VXUIHelper::adjustComboPopupWidth(m_combo);
+    const int index = current.isValid() ? m_combo->findData(current) : -1;
+    if (index >= 0)
+        m_combo->setCurrentIndex(index);
+    m_combo->setToolTip(m_combo->currentText());
+}
+
+bool VXComboBox::setOptions(const QVariant &options)
+{
+    if (!options.canConvert<QVariantList>())
+        return false;
+    loadItems(options.toList(), QStringList(), QStringList());
+    return true;
+}
+
+void VXComboBox::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_combo || !value.isValid())
+        return;
+    const QSignalBlocker block(m_combo);
+    int index = -1;
+    for (int i = 0; i < m_combo->count(); ++i) {
+        if (m_combo->itemData(i).toString() == value.toString()) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0 && m_mustSelect)
+        index = 0;
+    if (index >= 0 && index < m_combo->count()) {
+        m_combo->setCurrentIndex(index);
+        m_combo->setToolTip(m_combo->itemText(index));
+    }
+}
+
+QVariant VXComboBox::value() const { return m_combo ? m_combo->currentData() : QVariant(); }
+
+QVariant VXComboBox::text() const { return m_combo ? QVariant(m_combo->currentText()) : QVariant(); }
+
+// ---- line edit, text edit -------------------------------------------------------------
+
+QWidget *VXLineEdit::widget() const { return m_edit; }
+
+void VXLineEdit::setUpEdit(QWidget *parent)
+{
+    m_edit = new LineEditEx(parent);
+    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_edit->setMinimumWidth(140);
+    forEachAttribute(m_item, [this](const QString &n, const QString &v) {
+        if (n == QLatin1String("maxlength") || n == QLatin1String("maximum"))
+            m_edit->setMaxLength(v.toInt());
+        else if (n == QLatin1String("emptytip"))
+            m_edit->setPlaceholderText(v);
+        else if (n == QLatin1String("readonly"))
+            m_edit->setReadOnly(v == QLatin1String("1"));
+        else if (n == QLatin1String("password"))
+            m_edit->setEchoMode(QLineEdit::Password);
+        else if (n == QLatin1String("regexp"))
+            m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(v), m_edit));
+        else if (n == QLatin1String("inputmask") && !v.isEmpty())
+            m_edit->setLengthCheck(v, true);
+    });
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_edit->checkLength(text))
+            return;
+        updateLabel(value());
+        notifyValueChanged(false);
+    });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] { notifyValueChanged(false); });
+}
+
+bool VXLineEdit::init(QWidget *parent)
+{
+    setUpEdit(parent);
+    return VXControlBase::init(parent);
+}
+
+void VXLineEdit::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    // An empty device value clears the edit too; stale text would later be sent.
+    if (m_edit && value.isValid() && value.toString() != m_edit->text())
+        m_edit->setText(value.toString());
+}
+
+QVariant VXLineEdit::value() const { return m_edit ? QVariant(m_edit->text()) : QVariant(); }
+
+QWidget *VXTextEdit::widget() const { return m_edit; }
+
+bool VXTextEdit::init(QWidget *parent)
+{
+    m_edit = new QTextEdit(parent);
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_edit->setFixedHeight(60);
+    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_edit->setMinimumWidth(200);
+    m_edit->setAcceptRichText(false);
+    bool limitSet = false;
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("maxlength")) {
+            m_limit = v.toInt();
+            limitSet = true;
+        } else if (n == QLatin1String("maximum") && !limitSet) {
+            m_limit = v.toInt();
+            limitSet = true;
+        } else if (n == QLatin1String("emptytip")) {
+            m_edit->setPlaceholderText(v);
+        } else if (n == QLatin1String("readonly")) {
+            m_edit->setReadOnly(v == QLatin1String("1"));
+        }
+    });
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_edit, &QTextEdit::textChanged, this, [this] {
+        const QString text = m_edit->toPlainText();
+        if (m_limit > 0 && m_limit < text.length()) {
+            const QSignalBlocker block(m_edit);
+            m_edit->setPlainText(text.left(m_limit));
+            m_edit->moveCursor(QTextCursor::End);
+            return;
+        }
+        notifyValueChanged(false);
+    });
+    return VXControlBase::init(parent);
+}
+
+void VXTextEdit::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (m_edit && value.isValid())
+        m_edit->setPlainText(value.toString());
+}
+
+QVariant VXTextEdit::value() const { return m_edit ? QVariant(m_edit->toPlainText()) : QVariant(); }
+
+// ---- radio buttons --------------------------------------------------------------------
+
+QWidget *VXRadioButton::widget() const { return m_container; }
+
+bool VXRadioButton::init(QWidget *parent)
+{
+    m_container = new QWidget(parent);
+    m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *grid = new QGridLayout(m_container);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(12);
+    QButtonGroup *group = buildButtonGrid(m_container, true, intAttribute(this, QStringLiteral("RowCount"), 1),
+                                          m_item, itemHiddenValues(m_item), true);
+    setValue(m_item ? m_item->value : QVariant());
+    connect(group, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            [this] { notifyValueChanged(true); }, Qt::DirectConnection);
+    return VXControlBase::init(parent);
+}
+
+void VXRadioButton::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_container || !value.isValid() || value.toString().isEmpty())
+        return;
+    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
+        if (b->objectName() == value.toString()) {
+            b->setChecked(true);
+            break;
+        }
+    }
+}
+
+QVariant VXRadioButton::value() const
+{
+    if (!m_container)
+        return QVariant();
+    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
+        if (b->isChecked())
+            return b->objectName();
+    }
+    return QString();
+}
+
+QVariant VXRadioButton::text() const
+{
+    if (!m_container)
+        return QVariant();
+    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
+        if (b->isChecked())
+            return b->text();
+    }
+    return QString();
+}
+
+// ---- spin boxes, range boxes ----------------------------------------------------------
+
+namespace {
+
+// The item's Limit as "min-max" or "min|max", anything after "_" ignored.
+bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maximum)
+{
+    if (!item || item->limit.isEmpty())
+        return false;
+    const QString text = item->limit.section(QLatin1Char('_'), 0, 0);
+    QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        parts = text.split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        return false;
+    *minimum = parts.at(0);
+    *maximum = parts.at(1);
+    return true;
+}
+
+template<class Box>
+void styleSpin(Box *box, int minWidth)
+{
+    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    box->setMinimumWidth(minWidth);
+}
+
+} // namespace
+
+bool isParityText(const QString &text)
+{
+    return text.compare(QLatin1String("Odd"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("Even"), Qt::CaseInsensitive) == 0;
+}
+
+bool applyParity(SpinBoxEx *box, const QString &parity)
+{
+    const int v = box->value();
+    const bool odd = (v % 2) != 0;
+    if ((parity.compare(QLatin1String("Odd"), Qt::CaseInsensitive) == 0 && !odd)
+        || (parity.compare(QLatin1String("Even"), Qt::CaseInsensitive) == 0 && odd)) {
+        box->setValue(v - 1);
+        return box->value() != v;
+    }
+    return false;
+}
+
+QWidget *VXSpinBox::widget() const { return m_spin; }
+
+bool VXSpinBox::init(QWidget *parent)
+{
+    m_spin = new SpinBoxEx(parent);
+    m_spin->m_clampToMaximum = true;
+    m_spin->clear();
+    styleSpin(m_spin.data(), 100);
+    setWidgetHeightLimits(m_spin, 0, 28);
+    forEachAttribute(m_item, [this](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum"))
+            m_spin->setMinimum(v.toInt());
+        else if (n == QLatin1String("maximum"))
+            m_spin->setMaximum(v.toInt());
+        else if (n == QLatin1String("step"))
+            m_spin->setSingleStep(v.toInt());
+        else if (n == QLatin1String("limit"))
+            m_parity = v;
+    });
+    // Page files carry the parity in the item's Limit, which the reader keeps apart.
+    if (m_parity.isEmpty() && m_item && isParityText(m_item->limit))
+        m_parity = m_item->limit;
+    QString lo, hi;
+    if (limitRange(m_item, &lo, &hi)) {
+        m_spin->setMinimum(lo.toInt());
+        m_spin->setMaximum(hi.toInt());
+    }
+    if (!m_parity.isEmpty())
+        connect(m_spin, &QSpinBox::editingFinished, this, [this] { applyParity(m_spin, m_parity); });
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
+        notifyValueChanged(true);
+        m_spin->setFocus(Qt::OtherFocusReason);
+    });
+    return VXControlBase::init(parent);
+}
+
+void VXSpinBox::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (m_spin && value.isValid() && !value.toString().isEmpty())
+        m_spin->setValue(value.toString().toInt());
+}
+
+QVariant VXSpinBox::value() const { return m_spin ? QVariant(QString::number(m_spin->value())) : QVariant(); }
+
+void VXSpinBox::setLimit(const QString &key, const QVariant &value)
+{
+    bool ok = false;
+    const int n = value.toString().toInt(&ok);
+    if (!m_spin || !ok)
+        return;
+    if (key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) == 0)
+        m_spin->setMaximum(n);
+    else if (key.compare(QLatin1String("Minimum"), Qt::CaseInsensitive) == 0)
+        m_spin->setMinimum(n);
+}
+
+void VXSpinBox::setEnabled(bool enabled)
+{
+    if (m_spin)
+        m_spin->setEnabled(enabled);
+}
+
+QWidget *VXDoubleSpinBox::widget() const { return m_spin; }
+
+bool VXDoubleSpinBox::init(QWidget *parent)
+{
+    m_spin = new DoubleSpinBoxEx(parent);
+    m_spin->clear();
+    styleSpin(m_spin.data(), 100);
+    setWidgetHeightLimits(m_spin, 0, 28);
+    forEachAttribute(m_item, [this](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum"))
+            m_spin->setMinimum(v.toDouble());
+        else if (n == QLatin1String("maximum"))
+            m_spin->setMaximum(v.toDouble());
+        else if (n == QLatin1String("step"))
+            m_spin->setSingleStep(v.toDouble());
+        else if (n == QLatin1String("decimals"))
+            m_spin->setDecimals(v.toInt());
+    });
+    QString lo, hi;
+    if (limitRange(m_item, &lo, &hi)) {
+        m_spin->setMinimum(lo.toDouble());
+        m_spin->setMaximum(hi.toDouble());
+    }
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] {
+        notifyValueChanged(true);
+        m_spin->setFocus(Qt::OtherFocusReason);
+    });
+    return VXControlBase::init(parent);
+}
+
+void VXDoubleSpinBox::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_spin || !value.isValid() || value.toString().isEmpty())
+        return;
+    if (value.toString() != QString::number(m_spin->value(), 'g', 6))
+        m_spin->setValue(value.toString().toDouble());
+}
+
+QVariant VXDoubleSpinBox::value() const
+{
+    return m_spin ? QVariant(QString::number(m_spin->value(), 'g', 6)) : QVariant();
+}
+
+void VXDoubleSpinBox::setLimit(const QString &key, const QVariant &value)
+{
+    bool ok = false;
+    const double n = value.toString().toDouble(&ok);
+    if (!m_spin || !ok)
+        return;
+    if (key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) == 0)
+        m_spin->setMaximum(n);
+    else if (key.compare(QLatin1String("Minimum"), Qt::CaseInsensitive) == 0)
+        m_spin->setMinimum(n);
+}
+
+namespace {
+
+template<class Box, class Num>
+QWidget *buildRange(QWidget *parent, Num maximum)
+{
+    auto *container = new QWidget(parent);
+    setWidgetHeightLimits(container, 0, 28);
+    auto *layout = new QHBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const char *name : {"From", "To"}) {
+        auto *box = new Box;
+        styleSpin(box, 75);
+        box->setObjectName(QLatin1String(name));
+        box->setMaximum(maximum);
+        box->clear();
+        layout->addWidget(box);
+        if (name[0] == 'F') {
+            auto *dash = new QLabel(QStringLiteral(" - "));
+            dash->setMaximumWidth(20);
+            layout->addWidget(dash);
+        }
+    }
+    return container;
+}
+
+template<class Box>
+void setRangeText(QWidget *container, const QVariant &value)
+{
+    if (!container || !value.isValid() || value.toString().isEmpty())
+        return;
+    const QStringList parts = value.toString().split(QLatin1Char('|'));
+    auto *from = container->findChild<Box *>(QStringLiteral("From"));
+    auto *to = container->findChild<Box *>(QStringLiteral("To"));
+    if (parts.size() != 2 || !from || !to)
+        return;
+    to->setValue(parts.at(1).toDouble());
+    from->setValue(parts.at(0).toDouble());
+}
+
+template<class Box, class Num>
+void connectRange(VXControlBase *control, QWidget *container, const std::function<void(Box *)> &onFinished)
+{
+    auto *from = container->findChild<Box *>(QStringLiteral("From"));
+    auto *to = container->findChild<Box *>(QStringLiteral("To"));
+    for (Box *box : {from, to}) {
+        QObject::connect(box, &Box::editingFinished, control, [control, box, onFinished] {
+            if (onFinished)
+                onFinished(box);
+            control->notifyValueChanged(true);
+        });
+    }
+    QObject::connect(from, QOverload<Num>::of(&Box::valueChanged), control, [to](Num v) {
+        to->setMinimum(v);
+        if (to->value() < v)
+            to->setValue(v);
+    });
+}
+
+void applyRangeAttributes(const _tagVXPropertyItem *item, QWidget *container, QString *parity, bool isDouble)
+{
+    forEachAttribute(item, [&](const QString &n, const QString &v) {
+        for (QAbstractSpinBox *box : container->findChildren<QAbstractSpinBox *>()) {
+            auto *ib = qobject_cast<QSpinBox *>(box);
+            auto *db = qobject_cast<QDoubleSpinBox *>(box);
+            if (n == QLatin1String("minimum"))
+                ib ? ib->setMinimum(v.toInt()) : db->setMinimum(v.toDouble());
+            else if (n == QLatin1String("maximum"))
+                ib ? ib->setMaximum(v.toInt()) : db->setMaximum(v.toDouble());
+            else if (n == QLatin1String("step"))
+                ib ? ib->setSingleStep(v.toInt()) : db->setSingleStep(v.toDouble());
+        }
+        if (n == QLatin1String("limit") && !isDouble)
+            *parity = v;
+    });
+}
+
+} // namespace
+
+QWidget *VXRangeBox::widget() const { return m_container; }
+
+bool VXRangeBox::init(QWidget *parent)
+{
+    m_container = buildRange<SpinBoxEx, int>(parent, 9999);
+    applyRangeAttributes(m_item, m_container, &m_parity, false);
+    if (m_parity.isEmpty() && m_item && isParityText(m_item->limit))
+        m_parity = m_item->limit;
+    connectRange<SpinBoxEx, int>(this, m_container, [this](SpinBoxEx *box) { applyParity(box, m_parity); });
+    setValue(m_item ? m_item->value : QVariant());
+    return VXControlBase::init(parent);
+}
+
+void VXRangeBox::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    setRangeText<SpinBoxEx>(m_container, value);
+}
+
+QVariant VXRangeBox::value() const
+{
+    auto *from = m_container ? m_container->findChild<SpinBoxEx *>(QStringLiteral("From")) : nullptr;
+    auto *to = m_container ? m_container->findChild<SpinBoxEx *>(QStringLiteral("To")) : nullptr;
+    if (!from || !to)
+        return QVariant();
+    return QStringLiteral("%1|%2").arg(from->value()).arg(to->value());
+}
+
+void VXRangeBox::setLimit(const QString &key, const QVariant &value)
+{
+    bool ok = false;
+    const int n = value.toString().toInt(&ok);
+    if (!m_container || !ok || key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) != 0)
+        return;
+    for (SpinBoxEx *box : m_container->findChildren<SpinBoxEx *>())
+        box->setMaximum(n);
+}
+
+QWidget *VXDoubleRangeBox::widget() const { return m_container; }
+
+bool VXDoubleRangeBox::init(QWidget *parent)
+{
+    m_container = buildRange<DoubleSpinBoxEx, double>(parent, 9999.99);
+    QString unused;
+    applyRangeAttributes(m_item, m_container, &unused, true);
+    connectRange<DoubleSpinBoxEx, double>(this, m_container, nullptr);
+    setValue(m_item ? m_item->value : QVariant());
+    return VXControlBase::init(parent);
+}
+
+void VXDoubleRangeBox::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    setRangeText<DoubleSpinBoxEx>(m_container, value);
+}
+
+QVariant VXDoubleRangeBox::value() const
+{
+    auto *from = m_container ? m_container->findChild<DoubleSpinBoxEx *>(QStringLiteral("From")) : nullptr;
+    auto *to = m_container ? m_container->findChild<DoubleSpinBoxEx *>(QStringLiteral("To")) : nullptr;
+    if (!from || !to)
+        return QVariant();
+    return QStringLiteral("%1|%2").arg(from->value(), 0, 'g', -1).arg(to->value(), 0, 'g', -1);
+}
+
+// ---- toggles, address -----------------------------------------------------------------
+
+QWidget *VXToggleButtonPrivate::widget() const { return m_toggle; }
+
+bool VXToggleButtonPrivate::init(QWidget *parent)
+{
+    m_toggle = new ToggleButton(parent);
+    applyToggleButtonStyle(m_toggle);
+    m_toggle->setFixedWidth(72);
+    m_toggle->setMaximumHeight(28);
+    if (m_item && !m_item->stringList.isEmpty()) {
+        QVariantList options;
+        parseStringList(m_item->stringList, &options);
+        if (options.size() == 2) {
+            const VXFeatureInfo off = toFeatureInfo(options.at(0));
+            const VXFeatureInfo on = toFeatureInfo(options.at(1));
+            m_textOff = off.text.toString();
+            m_textOn = on.text.toString();
+            m_toggle->setText(m_textOff, m_textOn);
+            m_toggle->setUserData(off.value, on.value);
+        }
+    }
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_toggle, &ToggleButton::checkedChanged, this, [this] { notifyValueChanged(true); });
+    connect(m_toggle, &ToggleButton::checkedClick, this, [this] {
+        if (m_item)
+            notifyExtend(m_item->id);
+    });
+    return VXControlBase::init(parent);
+}
+
+void VXToggleButtonPrivate::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_toggle || !value.isValid() || value.toString().isEmpty())
+        return;
+    const QSignalBlocker block(m_toggle);
+    m_toggle->setChecked(value.toString() == m_toggle->userDataOn());
+}
+
+QVariant VXToggleButtonPrivate::value() const
+{
+    return m_toggle ? QVariant(m_toggle->currentUserData()) : QVariant();
+}
+
+QVariant VXToggleButtonPrivate::text() const
+{
+    return m_toggle ? QVariant(m_toggle->isChecked() ? m_textOn : m_textOff) : QVariant();
+}
+
+QWidget *VXToggleSlider::widget() const { return m_container; }
+
+bool VXToggleSlider::init(QWidget *parent)
+{
+    m_container = new QWidget(parent);
+    m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(m_container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *slider = new SliderEx;
+    slider->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    slider->setMinimumWidth(150);
+    slider->setOrientation(Qt::Horizontal);
+    slider->setSingleStep(1);
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum"))
+            slider->setMinimum(v.toInt());
+        else if (n == QLatin1String("maximum"))
+            slider->setMaximum(v.toInt());
+        else if (n == QLatin1String("step"))
+            slider->setSingleStep(v.toInt());
+        else if (n == QLatin1String("multiple"))
+            m_multiple = v.toInt();
+        else if (n == QLatin1String("remainder"))
+            m_remainder = v.toInt();
+    });
+    // The position is the value divided by Multiple: below 1 is meaningless and 0 would crash.
+    m_multiple = qMax(1, m_multiple);
+    layout->addWidget(slider);
+    auto *label = new QLabel;
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(30);
+    layout->addWidget(label);
+    auto *toggle = new ToggleButton(parent);
+    toggle->setFixedSize(60, 20);
+    toggle->setChecked(true);
+    layout->addWidget(toggle);
+    label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+    setValue(m_item ? m_item->value : QVariant());
+    connect(slider, &QSlider::valueChanged, this,
+            [this, label](int p) { label->setText(QString::number(m_multiple * p + m_remainder)); });
+    connect(slider, &QSlider::sliderReleased, this, [this] { notifyValueChanged(true); });
+    connect(toggle, &ToggleButton::checkedChanged, this, [this, slider, label](bool on) {
+        slider->setEnabled(on);
+        label->setEnabled(on);
+        notifyValueChanged(true);
+    });
+    return VXControlBase::init(parent);
+}
+
+void VXToggleSlider::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_container || !value.isValid() || value.toString().isEmpty())
+        return;
+    const QStringList parts = value.toString().split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return;
+    auto *slider = m_container->findChild<SliderEx *>();
+    auto *label = m_container->findChild<QLabel *>();
+    auto *toggle = m_container->findChild<ToggleButton *>();
+    if (slider) {
+        const QSignalBlocker block(slider);
+        slider->setValue((parts.at(1).toInt() - m_remainder) / m_multiple);
+        // The label shows what value() reports: the snapped value.
+        if (label)
+            label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+    }
+    if (toggle) {
+        const bool on = parts.at(0) == QLatin1String("1");
+        const QSignalBlocker block(toggle);
+        toggle->setChecked(on);
+        if (slider)
+            slider->setEnabled(on);
+        if (label)
+            label->setEnabled(on);
+    }
+}
+
+QVariant VXToggleSlider::value() const
+{
+    auto *slider = m_container ? m_container->findChild<SliderEx *>() : nullptr;
+    auto *toggle = m_container ? m_container->findChild<ToggleButton *>() : nullptr;
+    if (!slider || !toggle)
+        return QVariant();
+    return QStringLiteral("%1|%2").arg(toggle->isChecked() ? 1 : 0).arg(m_remainder + slider->value() * m_multiple);
+}
+
+QWidget *VXIPV4::widget() const { return m_edit; }
+
+bool VXIPV4::init(QWidget *parent)
+{
+    m_edit = new IpEditWidget(parent);
+    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_edit->setMinimumWidth(190);
+    m_edit->setEditHeight(28);
+    setValue(m_item ? m_item->value : QVariant());
+    connect(m_edit, &IpEditWidget::valueChanged, this, [this] { notifyValueChanged(true); });
+    return VXControlBase::init(parent);
+}
+
+void VXIPV4::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (m_edit && value.isValid() && !value.toString().isEmpty())
+        m_edit->setText(value.toString());
+}
+
+QVariant VXIPV4::value() const
+{
+    if (!m_edit)
+        return QVariant();
+    QStringList octets = m_edit->text().split(QLatin1Char('.'));
+    for (QString &o : octets) {
+        if (o.isEmpty())
+            o = QStringLiteral("0");
+    }
+    return octets.join(QLatin1Char('.'));
+}

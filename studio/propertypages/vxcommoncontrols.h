@@ -1,0 +1,261 @@
+#pragma once
+
+// The framework's built-in page controls: labels, pictures, panels, choices, text entry,
+// numbers, switches and addresses.
+
+#include "vxcontrolbase.h"
+#include "vxpropertyinfo.h"
+
+#include "comboboxex.h"
+#include "ipeditwidget.h"
+#include "lineeditex.h"
+#include "spinboxex.h"
+#include "togglebutton.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <QLabel>
+#include <QTextEdit>
+
+// Options of an item: its "StringList" child element, then its StringList attribute.
+QVariantList itemOptions(const _tagVXPropertyItem *item);
+VXFeatureInfo toFeatureInfo(const QVariant &v);
+QStringList itemAllowedValues(const _tagVXPropertyItem *item);
+// StringListHide values, never hiding the item's stored value.
+QStringList itemHiddenValues(const _tagVXPropertyItem *item);
+
+class VXLabel : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+
+private:
+    QPointer<QLabel> m_widget;
+};
+
+class VXImage : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    QVariant value() const override { return QVariant(); }
+
+private:
+    QPointer<QLabel> m_widget;
+};
+
+class VXPanel : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    QVariant value() const override;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+class VXCheckBox : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+
+private:
+    QPointer<QWidget> m_container;
+};
+
+class VXComboBox : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+    bool setOptions(const QVariant &options) override;
+    ComboBoxEx *comboBox() const { return m_combo; }
+
+private:
+    void loadItems(const QVariantList &options, const QStringList &allowed, const QStringList &hidden);
+    QPointer<ComboBoxEx> m_combo;
+    bool m_mustSelect = false;
+};
+
+class VXLineEdit : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    LineEditEx *lineEdit() const { return m_edit; }
+
+protected:
+    void setUpEdit(QWidget *parent);
+    QPointer<LineEditEx> m_edit;
+};
+
+class VXTextEdit : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    QPointer<QTextEdit> m_edit;
+    int m_limit = -1;
+};
+
+class VXRadioButton : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+
+private:
+    QPointer<QWidget> m_container;
+};
+
+class VXSpinBox : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    void setLimit(const QString &key, const QVariant &value) override;
+    void setEnabled(bool enabled) override;
+    SpinBoxEx *spinBox() const { return m_spin; }
+
+private:
+    QPointer<SpinBoxEx> m_spin;
+    QString m_parity;
+};
+
+class VXDoubleSpinBox : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    void setLimit(const QString &key, const QVariant &value) override;
+
+private:
+    QPointer<DoubleSpinBoxEx> m_spin;
+};
+
+class VXRangeBox : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    void setLimit(const QString &key, const QVariant &value) override;
+
+private:
+    QPointer<QWidget> m_container;
+    QString m_parity;
+};
+
+class VXDoubleRangeBox : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    QPointer<QWidget> m_container;
+};
+
+class VXToggleButtonPrivate : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+
+private:
+    QPointer<ToggleButton> m_toggle;
+    QString m_textOff, m_textOn;
+};
+
+class VXToggleSlider : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    int m_multiple = 1;
+    int m_remainder = 0;
+    QPointer<QWidget> m_container;
+};
+
+class VXIPV4 : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    QPointer<IpEditWidget> m_edit;
+};
+
+// Odd/even correction of a spin box value; true when it changed the value.
+bool applyParity(SpinBoxEx *box, const QString &parity);
+bool isParityText(const QString &text);

@@ -1,0 +1,357 @@
+// Page building: one control per item, the group rows in their three layouts.
+
+#include "vxpropertywidget.h"
+#include "vxpropertywidget_p.h"
+
+#include "vxcontrolbase.h"
+#include "vxcontrolcreator.h"
+#include "vxiconhelper.h"
+
+#include <QDebug>
+#include <QFormLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGlyphExpanded = 0xf0d7;
+constexpr int kGlyphCollapsed = 0xf0da;
+
+enum class GroupLayout { V, F, H };
+
+struct GroupStyles
+{
+    QString title = QStringLiteral("font-size:14px; font-weight:bold; color:#000000;");
+    QString label = QStringLiteral("font-size:14px; min-height:28px; color:#1f1f1f;");
+    QString widget = QStringLiteral("font-size:14px; color:#1f1f1f;");
+};
+
+GroupStyles groupStyles(const _tagVXPropertyGroup *group)
+{
+    GroupStyles s;
+    if (group->styleSheet.isEmpty())
+        return s;
+    const QStringList parts = group->styleSheet.split(QLatin1Char('|'));
+    s.title += parts.at(0);
+    if (parts.size() >= 2) {
+        s.label += parts.at(1);
+        if (parts.size() >= 3)
+            s.widget += parts.at(2);
+    }
+    return s;
+}
+
+void setExpandGlyph(QToolButton *button, bool expanded)
+{
+    VXIconHelper::setIcon(button, expanded ? kGlyphExpanded : kGlyphCollapsed, 14);
+}
+
+// Controls survive rebuilds with the same styles; setting an equal sheet still repolishes.
+void applySheet(QWidget *w, const QString &style)
+{
+    if (w && w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+QWidget *findNamedChild(QWidget *root, const QString &name)
+{
+    // Direct children first, then their children.
+    const auto direct = root->findChildren<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    if (!direct.isEmpty())
+        return direct.first();
+    return root->findChild<QWidget *>(name);
+}
+
+} // namespace
+
+bool VXPropertyWidget::buildPageControls(_tagVXPropertyPage *page, const VXPropertyValue &values)
+{
+    if (!page)
+        return true;
+    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            VXControlBase *c = VXControlsMnt::instance()->createControl(item->controlType, this);
+            if (!c)
+                continue;
+            c->setProperty("ID", objectName());
+            c->setProperty("PID", page->id);
+            c->setProperty("GID", group->id);
+            if (!c->create(item, nullptr)) {
+                delete c->label();
+                delete c;
+                continue;
+            }
+            c->setChangedTips(d->changedTips);
+            d->controls.insert(item->id, c);
+            d->byItem.insert(item, c);
+        }
+    }
+    const VXPropertyGroups groups = values.value(page->id);
+    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        const VXPropertyParams params = groups.value(group->id);
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            VXControlBase *c = findControlByItem(item);
+            const auto it = params.constFind(item->id);
+            if (!c || it == params.constEnd())
+                continue;
+            // The newest record comes first in the multi-map; the one stored last wins.
+            VXNotifyBlocker block(c);
+            c->setValue(it->value);
+        }
+    }
+    return true;
+}
+
+bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
+{
+    if (!page)
+        return false;
+    QScrollArea *area = pageScrollArea(page->id);
+    if (!area || !area->widget())
+        return false;
+    QWidget *content = area->widget();
+    auto *column = qobject_cast<QVBoxLayout *>(content->layout());
+    if (!column)
+        return false;
+    for (int i = column->count() - 1; i >= 0; --i) {
+        QLayoutItem *entry = column->itemAt(i);
+        QWidget *w = entry->widget();
+        if (!w) {
+            delete column->takeAt(i);
+            continue;
+        }
+        if (w->property("isGroupContentWidget").toBool())
+            detachGroupControls(w);
+        delete column->takeAt(i);
+        w->hide();
+        w->deleteLater();
+    }
+
+    const bool embedded = d->embedded;
+    QWidget *lastLine = nullptr;
+    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        if (!isGroupVisible(group))
+            continue;
+        const GroupStyles styles = groupStyles(group);
+        QWidget *titleRow = nullptr;
+        if (!group->displayName.isEmpty()) {
+            titleRow = new QWidget;
+            auto *row = new QHBoxLayout(titleRow);
+            row->setObjectName(group->id);
+            row->setContentsMargins(embedded ? 0 : 10, 0, 0, 0);
+            row->setSpacing(10);
+            row->setAlignment(Qt::AlignLeft);
+            auto *bar = new QLabel;
+            bar->setStyleSheet(QStringLiteral("max-width:4px;max-height:14px;min-height:14px;background-color:#0c3484;"));
+            auto *title = new QLabel(group->displayName);
+            title->setStyleSheet(styles.title);
+            row->addWidget(bar);
+            row->addWidget(title);
+            if (group->expandSet) {
+                auto *button = new QToolButton;
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                button->setStyleSheet(QStringLiteral("border:none;background:transparent;color:#000000;"));
+                setExpandGlyph(button, group->expand);
+                connect(button, &QToolButton::clicked, this, [this, group, button] { OnGroupExpandClicked(group, button); });
+                row->addWidget(button);
+            }
+        }
+        auto *groupContent = new QWidget;
+        groupContent->setObjectName(group->id);
+        groupContent->setProperty("isGroupContentWidget", true);
+        groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, nullptr}));
+
+        GroupLayout kind = GroupLayout::H;
+        if (group->layout.compare(QLatin1String("VLayout"), Qt::CaseInsensitive) == 0)
+            kind = GroupLayout::V;
+        else if (group->layout.compare(QLatin1String("FLayout"), Qt::CaseInsensitive) == 0)
+            kind = GroupLayout::F;
+        QLayout *layout = nullptr;
+        QString labelRule;
+        switch (kind) {
+        case GroupLayout::V: {
+            auto *v = new QVBoxLayout(groupContent);
+            v->setAlignment(Qt::AlignTop);
+            v->setObjectName(QStringLiteral("VLayout"));
+            layout = v;
+            break;
+        }
+        case GroupLayout::F:
+            layout = new QFormLayout(groupContent);
+            layout->setObjectName(QStringLiteral("FLayout"));
+            labelRule = QStringLiteral("width:150px;");
+            break;
+        case GroupLayout::H:
+            layout = new QVBoxLayout(groupContent);
+            layout->setObjectName(QStringLiteral("HLayout"));
+            labelRule = QStringLiteral("max-width:300px;");
+            break;
+        }
+        layout->setSpacing(10);
+        if (group->subPropertyWidget)
+            layout->setContentsMargins(0, 0, 0, 0);
+        else
+            layout->setContentsMargins(d->compactMargins || embedded ? 10 : 20, 0, 10, 0);
+
+        bool hasContent = false;
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            VXControlBase *c = findControlByItem(item);
+            if (!c || !isItemVisible(item))
+                continue;
+            QString labelStyle = styles.label + labelRule;
+            QString widgetStyle = styles.widget;
+            const QVariant itemStyle = c->attributeNoCase(QStringLiteral("StyleSheet"));
+            if (itemStyle.isValid()) {
+                const QStringList parts = itemStyle.toString().split(QLatin1Char('|'));
+                labelStyle += parts.at(0);
+                if (parts.size() > 1)
+                    widgetStyle += parts.at(1);
+            }
+            QLabel *label = c->label();
+            QWidget *w = c->widget();
+            applySheet(w, widgetStyle);
+            const bool named = !item->displayName.isEmpty();
+            if (kind == GroupLayout::V) {
+                auto *v = static_cast<QVBoxLayout *>(layout);
+                if (named && label) {
+                    applySheet(label, labelStyle);
+                    v->addWidget(label);
+                }
+                v->addWidget(w);
+            } else if (kind == GroupLayout::F) {
+                auto *form = static_cast<QFormLayout *>(layout);
+                if (label)
+                    applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
+                if (label)
+                    form->addRow(label, w);
+                else
+                    form->addRow(w);
+            } else {
+                auto *h = static_cast<QVBoxLayout *>(layout);
+                const QVariant itemLayout = c->attributeNoCase(QStringLiteral("Layout"));
+                if (itemLayout.isValid()
+                    && itemLayout.toString().compare(QLatin1String("VLayout"), Qt::CaseInsensitive) == 0) {
+                    auto *row = new QVBoxLayout;
+                    row->setAlignment(Qt::AlignTop);
+                    row->setContentsMargins(0, 0, 0, 0);
+                    row->setSpacing(10);
+                    if (named && label) {
+                        applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
+                        row->addWidget(label);
+                    }
+                    row->addWidget(w);
+                    h->addLayout(row);
+                } else {
+                    auto *row = new QHBoxLayout;
+                    row->setContentsMargins(0, 0, 0, 0);
+                    row->setSpacing(10);
+                    if (named) {
+                        c->setLabelWidth(d->labelWidth);
+                        if (label) {
+                            applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
+                            row->addWidget(label);
+                            row->addSpacerItem(new QSpacerItem(5, 5, QSizePolicy::MinimumExpanding, QSizePolicy::Preferred));
+                        }
+                    }
+                    row->addWidget(w);
+                    h->addLayout(row);
+                }
+            }
+            // After the control's widgets are in the page, so the show level sees their parent.
+            applyShowLevel(c);
+            hasContent = true;
+        }
+        if (hasContent) {
+            if (!group->expand)
+                groupContent->hide();
+            if (titleRow)
+                column->addWidget(titleRow);
+            column->addWidget(groupContent);
+            auto *line = new QWidget;
+            line->setObjectName(QStringLiteral("_GroupLine_%1").arg(group->id));
+            line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral(".QWidget{border:none; border-bottom:1px solid #d1d1d1; border-radius:0px;}"));
+            column->addWidget(line);
+            lastLine = line;
+            groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, line}));
+        } else {
+            if (titleRow)
+                titleRow->deleteLater();
+            groupContent->deleteLater();
+        }
+    }
+    if (lastLine) {
+        column->removeWidget(lastLine);
+        lastLine->hide();
+        lastLine->deleteLater();
+    }
+    column->addSpacerItem(new QSpacerItem(10, 10, QSizePolicy::Maximum, QSizePolicy::MinimumExpanding));
+    onPageCreated(page->id);
+    return true;
+}
+
+bool VXPropertyWidget::detachGroupControls(QWidget *groupContent)
+{
+    if (!groupContent || !groupContent->layout())
+        return false;
+    QLayout *layout = groupContent->layout();
+    const QString name = layout->objectName();
+    if (name == QLatin1String("VLayout")) {
+        for (int i = layout->count() - 1; i >= 0; --i) {
+            if (QWidget *w = layout->itemAt(i)->widget())
+                w->setParent(nullptr);
+        }
+        return true;
+    }
+    if (name == QLatin1String("FLayout")) {
+        auto *form = qobject_cast<QFormLayout *>(layout);
+        if (!form)
+            return false;
+        for (int r = form->rowCount() - 1; r >= 0; --r) {
+            const QFormLayout::TakeRowResult row = form->takeRow(r);
+            if (row.labelItem) {
+                if (QWidget *w = row.labelItem->widget())
+                    w->setParent(nullptr);
+                delete row.labelItem;
+            }
+            if (row.fieldItem) {
+                if (QWidget *w = row.fieldItem->widget())
+                    w->setParent(nullptr);
+                delete row.fieldItem;
+            }
+        }
+        return true;
+    }
+    if (name == QLatin1String("HLayout")) {
+        for (int i = layout->count() - 1; i >= 0; --i) {
+            QLayout *row = layout->itemAt(i)->layout();
+            if (!row)
+                continue;
+            for (int j = row->count() - 1; j >= 0; --j) {
+                QLayoutItem *entry = row->itemAt(j);
+                if (entry->spacerItem()) {
+                    delete row->takeAt(j);
+                } else if (QWidget *w = entry->widget()) {
+                    w->setParent(nullptr);
+                }
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void VXPropertyWidget::OnGroupExpandClicked(_tagVXPropertyGroup *group, QToolButton *button)
+{
+    group->expand = !group->expand;
+    setExpandGlyph(button, group->expand);
+    qDebug() << "VXPropertyWidget::OnGroupExpandClicked" << group->id << group->expand;
+    auto *area = qobject_cast<QScrollArea *>(tabWidget()->currentWidget());
+    if (area && area->widget()) {
+        if (QWidget *w = findNamedChild(area->widget(), group->id))
+            w->setVisible(group->expand);
+    }
+    groupExpandChanged();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// The maintenance dialogs and tools the home page and the title bar open. None is there yet:
+// each dialog says so, and the update checker reports that there is no newer version.
+
+#include "vxdevicekittypes.h"
+#include "wdialogex.h"
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+class VXDeviceConnector;
+
+class ToolNotThereDialog : public WDialogEx
+{
+    Q_OBJECT
+public:
+    ToolNotThereDialog(const QString &titleKey, QWidget *parent);
+};
+
+class CheckUpdateDlg : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit CheckUpdateDlg(QWidget *parent = nullptr);
+};
+
+class VXLoaclSettingDlg : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit VXLoaclSettingDlg(QWidget *parent = nullptr);
+};
+
+class VXDeviceLogUpdateDlg : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit VXDeviceLogUpdateDlg(QWidget *parent = nullptr);
+};
+
+class FirmwareUpgradeWidget : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    FirmwareUpgradeWidget(QPointer<VXDeviceConnector> connector, bool batch, QWidget *parent = nullptr);
+    bool upgradeStarted = false;
+};
+
+// Holds back USB change signals and the kit's offline checks while it is open, as the real
+// batch upgrade does.
+class BatchFirmwareUpgradeWidget : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit BatchFirmwareUpgradeWidget(QWidget *parent = nullptr);
+    ~BatchFirmwareUpgradeWidget() override;
+    bool listChanged = false;
+
+signals:
+    void signal_deviceRefresh();
+};
+
+class StatisticsSettingWidget : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit StatisticsSettingWidget(QWidget *parent = nullptr);
+    QList<QPair<QString, VXDeviceInfoMap>> getCheckedDevices() const { return {}; }
+};
+
+class SetCodeDialog : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit SetCodeDialog(QWidget *parent = nullptr);
+};
+
+class VXQuickSelectionToolDialog : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit VXQuickSelectionToolDialog(QWidget *parent = nullptr);
+};
+
+class VXUpdater : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VXUpdater(QObject *parent = nullptr);
+    // Nothing is asked of any server yet: "none" on the next turn of the event loop.
+    void checkForUpdate();
+
+signals:
+    void checkForUpdateResult(int result);
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+// Starts tests/peers/fakedevice_udp.py with a scenario and reads what it logs. Discovery
+// tests send only to loopback: they refuse to run with a broadcast target elsewhere.
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+inline bool broadcastStaysOnLoopback()
+{
+    QHostAddress target(QString::fromLatin1(qgetenv("VX_BROADCAST_ADDRESS")));
+    return !target.isNull() && target.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8);
+}
+
+#define VX_REQUIRE_LOOPBACK()                                                                   \
+    do {                                                                                       \
+        if (!broadcastStaysOnLoopback())                                                       \
+            QFAIL("VX_BROADCAST_ADDRESS must be set to a 127.0.0.0/8 address");                \
+    } while (0)
+
+inline QJsonObject fakeDevice(int n, const QJsonObject &extra = {})
+{
+    QJsonObject d{
+        { "Product Name", QStringLiteral("FX%1").arg(n) },
+        { "Serial Number", QStringLiteral("SN%1").arg(n) },
+        { "MAC Address", QStringLiteral("00:11:22:33:44:%1").arg(n, 2, 10, QLatin1Char('0')) },
+        { "Ip Address", QStringLiteral("127.0.0.%1").arg(n) },
+        { "Tcp Port Number", "36520" },
+    };
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        d.insert(it.key(), it.value());
+    return d;
+}
+
+class FakeUdpDevices
+{
+public:
+    ~FakeUdpDevices() { stop(); }
+
+    bool start(const QJsonArray &devices)
+    {
+        if (!m_dir.isValid())
+            return false;
+        const QString scenario = m_dir.path() + QStringLiteral("/scenario.json");
+        QFile file(scenario);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QJsonDocument(QJsonObject{ { "devices", devices } }).toJson());
+        file.close();
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"),
+                        { QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
+                          QStringLiteral("--scenario"), scenario });
+        if (!m_process.waitForStarted(20000))
+            return false;
+        return waitLine([](const QByteArray &l) { return l.startsWith("READY"); }, 20000);
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(2000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+    bool control(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        return waitLine([](const QByteArray &l) { return l.startsWith("OK") || l.startsWith("ERR"); },
+                        5000)
+            && m_last.startsWith("OK");
+    }
+
+    // Request events logged so far (drained from the process output).
+    QList<QJsonObject> requests()
+    {
+        pump(0);
+        return m_requests;
+    }
+    void clearRequests()
+    {
+        pump(0);
+        m_requests.clear();
+    }
+    // Waits for a logged request that the predicate accepts.
+    bool waitRequest(const std::function<bool(const QJsonObject &)> &accept, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        do {
+            for (const QJsonObject &r : qAsConst(m_requests)) {
+                if (accept(r))
+                    return true;
+            }
+            pump(20);
+            QCoreApplication::processEvents();
+        } while (t.elapsed() < ms);
+        return false;
+    }
+
+private:
+    bool waitLine(const std::function<bool(const QByteArray &)> &accept, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                take(line);
+                if (accept(line)) {
+                    m_last = line;
+                    return true;
+                }
+            }
+            m_process.waitForReadyRead(20);
+        }
+        return false;
+    }
+    void pump(int ms)
+    {
+        if (ms > 0)
+            m_process.waitForReadyRead(ms);
+        while (m_process.canReadLine())
+            take(m_process.readLine().trimmed());
+    }
+    void take(const QByteArray &line)
+    {
+        if (!line.startsWith('{'))
+            return;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value("event").toString() == QLatin1String("request"))
+            m_requests.append(o);
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_last;
+    QList<QJsonObject> m_requests;
+};

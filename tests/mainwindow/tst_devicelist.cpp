@@ -1,0 +1,341 @@
+// The grouped device list: groups, heights and counts, filing in the three modes, order,
+// network-group placeholders, search, selection, and the base-station box.
+#include "mainwindowtest.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+#include "labelex.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+VXDeviceInfoMap net(const QString &sn, const QString &ip, const QString &product = QStringLiteral("VXS-800"))
+{
+    return {{"Serial Number", sn}, {"Ip Address", ip}, {"Product Name", product}};
+}
+
+QStringList ids(const WDeviceGroupItem *g)
+{
+    QStringList out;
+    for (WBaseDeviceListItem *i : g->items())
+        out << i->objectName();
+    return out;
+}
+
+QStringList groupOrder(WDeviceList &list)
+{
+    QStringList out;
+    auto *lay = list.contentWidget()->layout();
+    for (int i = 0; i < lay->count(); ++i)
+        if (QWidget *w = lay->itemAt(i)->widget())
+            out << w->objectName();
+    return out;
+}
+
+void addAllDeviceGroups(WDeviceList &list)
+{
+    list.addGroup("ID_DEVGROUP_LOCAL", "Local", QString(), true);
+    list.addGroup("ID_DEVGROUP_NETWORK", "Network", QString(), true);
+    list.addGroup("ID_DEVGROUP_VIRTUAL", "Offline", QString(), false);
+    list.addGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "Fixed", "ID_DEVGROUP_VIRTUAL", false);
+}
+} // namespace
+
+class TstDeviceList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void groupsAndHeights();
+    void networkGroupPlacement();
+    void filingByMode_data();
+    void filingByMode();
+    void ipOrder();
+    void masterPlaceholders();
+    void refilingMovesAndDropsEmptyGroups();
+    void searchAndCounts();
+    void selection();
+    void rowTexts();
+    void boxItem();
+};
+
+void TstDeviceList::groupsAndHeights()
+{
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    QVERIFY(!list.addGroup("ID_DEVGROUP_LOCAL", "again", QString(), true));
+    QVERIFY(!list.addGroup("X", "orphan", "NO_SUCH_PARENT", true));
+    WDeviceGroupItem *local = list.findGroup("ID_DEVGROUP_LOCAL");
+    QCOMPARE(local->height(), 40);
+    QCOMPARE(local->title()->countLabel()->text(), QString("(0)"));
+    WDeviceGroupItem *fixed = list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT");
+    QCOMPARE(fixed->level(), 1);
+    QVERIFY(fixed->isHidden());
+
+    QVERIFY(list.updateDevice("ID_DEVGROUP_LOCAL", "usb1", {{"Device Type", "1"}, {"Serial Number", "L1"}}, false));
+    QVERIFY(list.updateDevice("ID_DEVGROUP_LOCAL", "usb2", {{"Device Type", "1"}, {"Serial Number", "L2"}}, false));
+    QCOMPARE(local->height(), 40 + 2 * 56);
+    QCOMPARE(local->title()->countLabel()->text(), QString("(2)"));
+
+    // Collapsing by the title: 40 high, items hidden; expanding shows the child group.
+    QTest::mouseClick(local->title(), Qt::LeftButton);
+    QCOMPARE(local->height(), 40);
+    QTest::mouseClick(local->title(), Qt::LeftButton);
+    QCOMPARE(local->height(), 152);
+    QVERIFY(list.updateDevice("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "offLine_A", {{"offLine", "1"}, {"Product Name", "A"}}, true));
+    QVERIFY(!list.updateDevice("NO_GROUP", "x", {}, true));
+    QCOMPARE(list.findGroup("ID_DEVGROUP_VIRTUAL")->title()->countLabel()->text(), QString("(1)"));
+    list.findGroup("ID_DEVGROUP_VIRTUAL")->setExpanded(true);
+    QVERIFY(!fixed->isHidden());
+}
+
+void TstDeviceList::networkGroupPlacement()
+{
+    WDeviceList list;
+    list.setObjectName("GROUP_DEVICE_LIST");
+    list.setMode(1);
+    list.addGroup("ID_DEVICEGROUP_UNGROUP", "Ungrouped", QString(), true);
+    list.addGroup("B", "B", QString(), true);
+    list.addGroup("A", "A", QString(), true);
+    QCOMPARE(groupOrder(list), (QStringList{"A", "B", "ID_DEVICEGROUP_UNGROUP"}));
+}
+
+void TstDeviceList::filingByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<VXDeviceInfoMap>("info");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("groupsAfter");
+    QTest::addColumn<QString>("titleOfNew");
+    VXDeviceInfoMap plain = net("S1", "10.0.0.5");
+    VXDeviceInfoMap silent = plain;
+    silent["Online"] = "0";
+    VXDeviceInfoMap noRole = plain;
+    noRole["Gr En"] = "1";
+    noRole["Gr Role"] = "3";
+    QTest::newRow("mode 0, missing group") << 0 << "Line1-123" << plain << false << QStringList{"EXIST"} << QString();
+    QTest::newRow("mode 2, missing group") << 2 << "Line1-123" << plain << false << QStringList{"EXIST"} << QString();
+    QTest::newRow("mode 1 creates the group") << 1 << "Line1-123" << plain << true
+                                              << QStringList{"EXIST", "Line1-123"} << "Line1";
+    QTest::newRow("mode 1, name with a dash") << 1 << "Line-A-S9" << plain << true
+                                              << QStringList{"EXIST", "Line-A-S9"} << "Line-A";
+    QTest::newRow("mode 1 ungrouped title") << 1 << "ID_DEVICEGROUP_UNGROUP" << plain << true
+                                            << QStringList{"EXIST", "ID_DEVICEGROUP_UNGROUP"} << "Ungrouped";
+    QTest::newRow("mode 1, silent and ungrouped: not filed")
+        << 1 << "EXIST" << silent << true << QStringList{"EXIST"} << QString();
+    QTest::newRow("mode 1, unknown role: not filed")
+        << 1 << "EXIST" << noRole << true << QStringList{"EXIST"} << QString();
+}
+
+void TstDeviceList::filingByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, group);
+    QFETCH(VXDeviceInfoMap, info);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, groupsAfter);
+    QFETCH(QString, titleOfNew);
+    WDeviceList list;
+    list.setMode(mode);
+    list.addGroup("EXIST", "Exist", QString(), true);
+    QCOMPARE(list.updateDevice(group, "dev", info, false), answer);
+    QStringList groups;
+    for (WDeviceGroupItem *g : list.groups())
+        groups << g->objectName();
+    QCOMPARE(groups, groupsAfter);
+    if (!titleOfNew.isEmpty())
+        QCOMPARE(list.findGroup(group)->title()->titleLabel()->toolTip(), titleOfNew);
+    if (group == "EXIST")
+        QVERIFY(list.findGroup("EXIST")->items().isEmpty());
+}
+
+void TstDeviceList::ipOrder()
+{
+    WDeviceList list;
+    list.addGroup("ID_DEVGROUP_NETWORK", "Network", QString(), true);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "a", net("A", "10.0.0.10"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "b", net("B", "10.0.0.9"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "c", net("C", "no address"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "d", net("D", "10.0.0.2"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "e", net("E", ""), false);
+    QCOMPARE(ids(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
+    // An update keeps the position even when the address changed.
+    list.updateDevice("ID_DEVGROUP_NETWORK", "a", net("A", "10.0.0.1"), false);
+    QCOMPARE(ids(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
+}
+
+void TstDeviceList::masterPlaceholders()
+{
+    WDeviceList list;
+    list.setMode(1);
+    VXDeviceInfoMap master = net("S1", "10.0.0.1");
+    master.insert({{"Gr En", "1"}, {"Gr Role", "1"}, {"Gr Name", "Line1"}, {"Gr Max", "0"}, {"Gr ID", "300"},
+                   {"Gr slave", "<10.0.0.2,AA-01,S2>,<broken>,<10.0.0.3,AA-02,S3>,<10.0.0.4,AA-03>"}});
+    QVERIFY(list.updateDevice("Line1-S1", "m", master, false));
+    WDeviceGroupItem *g = list.findGroup("Line1-S1");
+    QVERIFY(g);
+    // Parts without three fields describe no slave; placeholders count down from 256.
+    QCOMPARE(ids(g), (QStringList{"AA-02", "AA-01", "m"}));
+    QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Gr ID"), QString("256"));
+    QCOMPARE(g->findItem("AA-02", true)->deviceInfos().value("Gr ID"), QString("255"));
+    QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Online"), QString("0"));
+    QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Gr Name"), QString("Line1"));
+    QVERIFY(list.updateDevice("Line1-S1", "m", master, false));
+    QCOMPARE(g->items().size(), 3);
+    master["Gr Max"] = "x";
+    master["Gr slave"] = "<10.0.0.9,AA-09,S9>";
+    list.updateDevice("Line1-S1", "m", master, false);
+    QCOMPARE(g->findItem("AA-09", true)->deviceInfos().value("Gr ID"), QString("256"));
+}
+
+void TstDeviceList::refilingMovesAndDropsEmptyGroups()
+{
+    WDeviceList list;
+    list.setMode(1);
+    list.updateDevice("ID_DEVICEGROUP_UNGROUP", "u", net("U", "10.0.0.7"), false);
+    list.updateDevice("Line1-123", "d", net("D", "10.0.0.8"), false);
+    list.updateDevice("Line2-456", "d", net("D", "10.0.0.8"), false);
+    QVERIFY(!list.findGroup("Line1-123"));
+    QCOMPARE(ids(list.findGroup("Line2-456")), QStringList{"d"});
+    list.updateDevice("Line2-456", "u", net("U", "10.0.0.7"), false);
+    QVERIFY(list.findGroup("ID_DEVICEGROUP_UNGROUP"));
+    list.clear();
+    QVERIFY(list.groups().isEmpty());
+}
+
+void TstDeviceList::searchAndCounts()
+{
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    VXDeviceInfoMap a = net("S1", "10.0.0.5", "VXS-800");
+    VXDeviceInfoMap b = net("S12", "10.0.0.6", "VXS-900");
+    list.updateDevice("ID_DEVGROUP_NETWORK", "a", a, false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "b", b, false);
+    list.updateDevice("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "offLine_S1x", {{"offLine", "1"}, {"Product Name", "S1x"}}, true);
+    WDeviceGroupItem *network = list.findGroup("ID_DEVGROUP_NETWORK");
+    WDeviceGroupItem *virt = list.findGroup("ID_DEVGROUP_VIRTUAL");
+    list.setFilter("s1");
+    QCOMPARE(network->title()->countLabel()->text(), QString("(2)"));
+    QCOMPARE(virt->title()->countLabel()->text(), QString("(1)"));
+    list.setFilter("900");
+    QCOMPARE(network->title()->countLabel()->text(), QString("(1)"));
+    QCOMPARE(network->height(), 40 + 56);
+    QVERIFY(network->findItem("a", false)->isHidden());
+    // A collapsed group stays 40 high whatever matches.
+    list.setFilter("S1x");
+    QCOMPARE(list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->height(), 40);
+    QCOMPARE(virt->title()->countLabel()->text(), QString("(1)"));
+    // The serial number is searched only while there is no alias.
+    list.updateAlias("S1", "Desk");
+    list.setFilter("s1");
+    QCOMPARE(network->title()->countLabel()->text(), QString("(1)"));
+    list.setFilter("desk");
+    QCOMPARE(network->title()->countLabel()->text(), QString("(1)"));
+    list.setFilter(QString());
+    QCOMPARE(network->title()->countLabel()->text(), QString("(2)"));
+}
+
+void TstDeviceList::selection()
+{
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    QSignalSpy changed(&list, &WDeviceList::deviceListChanged);
+    QSignalSpy clicked(&list, &WDeviceList::deviceClicked);
+    QVERIFY(!list.reselectCurrent());
+    QCOMPARE(changed.size(), 1);
+    list.updateDevice("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "offLine_A", {{"offLine", "1"}, {"Product Name", "A"}}, true);
+    VXDeviceInfoMap info;
+    QCOMPARE(list.selectFirstDevice(info, false), QString());
+    QVERIFY(!list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->items().first()->isSelected());
+    list.updateDevice("ID_DEVGROUP_NETWORK", "b", net("B", "10.0.0.2"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "a", net("A", "10.0.0.1"), false);
+    QCOMPARE(list.selectFirstDevice(info, false), QString("a"));
+    QCOMPARE(info.value("Serial Number"), QString("A"));
+    QCOMPARE(list.currentDevice(), qMakePair(QString("ID_DEVGROUP_NETWORK"), QString("a")));
+    QCOMPARE(clicked.size(), 0);
+
+    // A press on a row selects it through its group.
+    WBaseDeviceListItem *row = list.findGroup("ID_DEVGROUP_NETWORK")->findItem("b", false);
+    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(40, 20));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.last(), (QList<QVariant>{"ID_DEVGROUP_NETWORK", "b"}));
+    QCOMPARE(list.currentDevice().second, QString("b"));
+    QSignalSpy dclicked(&list, &WDeviceList::deviceDClicked);
+    QTest::mouseDClick(row, Qt::LeftButton, {}, QPoint(40, 20));
+    QCOMPARE(dclicked.size(), 1);
+
+    const int clicks = clicked.size();
+    QVERIFY(list.reselectCurrent());
+    QCOMPARE(clicked.size(), clicks + 1);
+    list.removeDevice("b");
+    const int before = changed.size();
+    QVERIFY(!list.reselectCurrent());
+    QCOMPARE(changed.size(), before);
+}
+
+void TstDeviceList::rowTexts()
+{
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "n", net("S1", "10.0.0.5"), false);
+    auto *row = qobject_cast<WDeviceListItem *>(list.findGroup("ID_DEVGROUP_NETWORK")->findItem("n", false));
+    QCOMPARE(row->infoLabel()->fullText(), QString("S1(10.0.0.5)"));
+    row->updateAlias("Desk");
+    QCOMPARE(row->infoLabel()->fullText(), QString("Desk(10.0.0.5)"));
+    VXDeviceInfoMap withDeviceAlias = net("S1", "10.0.0.5");
+    withDeviceAlias["P Alias"] = "Dock";
+    row->setDeviceInfos(withDeviceAlias);
+    QCOMPARE(row->infoLabel()->fullText(), QString("Dock(10.0.0.5)"));
+    QCOMPARE(row->deviceInfos().value("L Alias"), QString("Dock"));
+    // Device text is never taken as markup.
+    QCOMPARE(row->infoLabel()->textFormat(), Qt::PlainText);
+    // Buttons: network rows blink only when the device says so; offline rows never.
+    QVERIFY(!row->aliasButton()->isHidden());
+    QVERIFY(row->blinkButton()->isHidden());
+    withDeviceAlias["Supp Blink Notify"] = "1";
+    row->setDeviceInfos(withDeviceAlias);
+    QVERIFY(!row->blinkButton()->isHidden());
+    list.updateDevice("ID_DEVGROUP_LOCAL", "l", {{"Device Type", "1"}, {"Serial Number", "L1"}}, false);
+    auto *local = qobject_cast<WDeviceListItem *>(list.findGroup("ID_DEVGROUP_LOCAL")->findItem("l", false));
+    QVERIFY(!local->blinkButton()->isHidden() && !local->aliasButton()->isHidden());
+    list.updateDevice("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "o", {{"offLine", "1"}, {"Product Name", "A"}}, true);
+    auto *offline = qobject_cast<WDeviceListItem *>(
+        list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->findItem("o", false));
+    QVERIFY(offline->blinkButton()->isHidden() && offline->aliasButton()->isHidden());
+}
+
+void TstDeviceList::boxItem()
+{
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    VXDeviceInfoMap base = net("B1", "10.0.0.20", "VXS-BASE");
+    base.insert({{"Base Som", "1"}, {"Gun Product Name", "VXS-GUN"}, {"Gun Serial Number", "G1"}, {"sub_DEVICEID", "gun1"}});
+    list.updateDevice("ID_DEVGROUP_NETWORK", "base1", base, false);
+    WDeviceGroupItem *g = list.findGroup("ID_DEVGROUP_NETWORK");
+    auto *box = qobject_cast<WBoxDeviceListItem *>(g->findItem("base1", false));
+    QVERIFY(box && box->secondRow());
+    QCOMPARE(box->height(), 112);
+    QCOMPARE(g->height(), 40 + 112);
+    QCOMPARE(g->findItem("gun1", true), box->secondRow());
+    QCOMPARE(box->secondRow()->deviceInfos().value("Serial Number"), QString("G1"));
+
+    // Collapsing while the hand-held is selected moves the selection to the base.
+    QSignalSpy clicked(&list, &WDeviceList::deviceClicked);
+    box->setSelected(true, "gun1");
+    QTest::mouseClick(box->firstRow()->expandButton(), Qt::LeftButton);
+    QCOMPARE(box->height(), 56);
+    QCOMPARE(g->height(), 40 + 56);
+    QVERIFY(box->firstRow()->isSelected() && !box->secondRow()->isSelected());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.last().at(1).toString(), QString("base1"));
+
+    base.remove("Gun Product Name");
+    list.updateDevice("ID_DEVGROUP_NETWORK", "base1", base, false);
+    QVERIFY(!box->secondRow());
+    QCOMPARE(box->height(), 56);
+}
+
+MW_TEST_MAIN(TstDeviceList)
+#include "tst_devicelist.moc"

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Checks the fake network readers: answers, sources, applied settings and controls."""
+
+import json
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAKE = os.path.join(HERE, "fakedevice_udp.py")
+
+SCENARIO = {"devices": [
+    {"Product Name": "X1", "Serial Number": "S1", "MAC Address": "00:11:22:33:44:01",
+     "Ip Address": "127.0.0.2", "Use DHCP": "0", "Tcp Port Number": "6000",
+     "_merge": {"Gr En": "1"}},
+    {"Base Product Name": "B1", "Base Serial Number": "S2", "Base MAC Address": "00:11:22:33:44:02",
+     "Base Ip Address": "127.0.0.3", "Base Som": "1", "Gun Serial Number": "G1",
+     "_command": "0x32", "_result": {"alias": {"key": "Ret", "value": "5"}}},
+]}
+
+
+def packet(command, body):
+    body = body.encode("gbk")
+    return b"VXSCAN" + bytes((0x10, command)) + struct.pack(">I", len(body)) + body
+
+
+def parse(data):
+    length = struct.unpack(">I", data[8:12])[0]
+    pairs = {}
+    for part in data[12:12 + length].decode("gbk").split(";"):
+        if part.count("=") == 1:
+            k, v = part.split("=")
+            pairs[k] = v
+    return data[7], pairs
+
+
+class Fake:
+    def __init__(self, scenario):
+        self.dir = tempfile.TemporaryDirectory()
+        path = os.path.join(self.dir.name, "scenario.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(scenario, f)
+        self.log = os.path.join(self.dir.name, "log.jsonl")
+        self.proc = subprocess.Popen([sys.executable, FAKE, "--scenario", path, "--port", "0",
+                                      "--log", self.log],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        ready = self.proc.stdout.readline().split()
+        assert ready[:2] == ["READY", "udp"], ready
+        self.port = int(ready[2].rsplit(":", 1)[1])
+        self.pc = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.pc.bind(("127.0.0.1", 0))
+        self.pc.settimeout(2)
+        self.answer_port = self.pc.getsockname()[1]
+
+    def control(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        while True:
+            reply = self.proc.stdout.readline()
+            if reply.startswith(("OK", "ERR")):
+                return reply.strip()
+
+    def request(self, command, body):
+        self.pc.sendto(packet(command, body), ("127.0.0.1", self.port))
+
+    def scan(self):
+        self.request(0x30, "Answer Port=%d;SyncTime=2025-02-03 09:05:07;" % self.answer_port)
+
+    def answers(self, count):
+        got = []
+        for _ in range(count):
+            data, sender = self.pc.recvfrom(65535)
+            got.append((sender[0], data))
+        return got
+
+    def quiet(self):
+        self.pc.settimeout(0.3)
+        try:
+            return self.pc.recvfrom(65535)
+        except socket.timeout:
+            return None
+        finally:
+            self.pc.settimeout(2)
+
+    def close(self):
+        self.control("quit")
+        self.proc.wait(5)
+        self.proc.stdin.close()
+        self.proc.stdout.close()
+        self.pc.close()
+        self.dir.cleanup()
+
+
+class FakeDeviceTest(unittest.TestCase):
+    def setUp(self):
+        self.fake = Fake(SCENARIO)
+
+    def tearDown(self):
+        self.fake.close()
+
+    def scan_map(self):
+        self.fake.scan()
+        return {src: parse(data) for src, data in self.fake.answers(3)}
+
+    def test_scan_answers_from_each_address(self):
+        got = self.scan_map()
+        self.assertEqual(got["127.0.0.2"][0], 0x3A)   # merge follows the scan answer
+        self.assertEqual(got["127.0.0.3"][0], 0x32)
+        self.assertEqual(got["127.0.0.3"][1]["Base Som"], "1")
+        with open(self.fake.log, encoding="utf-8") as f:
+            first = json.loads(f.readline())
+        self.assertEqual(first["event"], "request")
+        self.assertEqual(first["cmd"], "1030")
+        self.assertEqual(bytes.fromhex(first["hex"])[12:].decode(),
+                         "Answer Port=%d;SyncTime=2025-02-03 09:05:07;" % self.fake.answer_port)
+
+    def test_settings_requests(self):
+        port = self.fake.answer_port
+        cases = [  # command, body, answer source, answer command, expected pairs
+            (0x10, "Serial Number=S1;MAC Address=00:11:22:33:44:01;Device Use DHCP=0;"
+                   "Device IP Address=127.0.0.12;Device SubNetmask=255.0.0.0;"
+                   "Device Gateway Address=127.0.0.1;Answer Port=%d" % port,
+             "127.0.0.2", 0x11, {"Serial Number": "S1", "Setting Result": "0"}),
+            (0x60, "Serial Number=S2;MAC Address=00:11:22:33:44:02;P Alias=别名;Answer Port=%d"
+             % port, "127.0.0.3", 0x61, {"Serial Number": "S2", "Ret": "5"}),
+            (0x40, "Gr En=1;Gr Name=A;Answer Port=%d;" % port, None, 0x41, {"Ret": "0"}),
+        ]
+        for command, body, source, answer, expected in cases:
+            with self.subTest(command=command):
+                self.fake.request(command, body)
+                got = self.fake.answers(2 if source is None else 1)
+                for src, data in got:
+                    if source is not None:
+                        self.assertEqual(src, source)
+                    cmd, pairs = parse(data)
+                    self.assertEqual(cmd, answer)
+                    self.assertEqual({k: pairs.get(k) for k in expected}, expected)
+        self.assertIsNone(self.fake.quiet())
+        # The network change moved device 1; the group reached both; the alias was refused.
+        got = self.scan_map()
+        self.assertIn("127.0.0.12", got)
+        self.fake.scan()
+        maps = {parse(d)[1].get("Serial Number", parse(d)[1].get("Base Serial Number")): parse(d)[1]
+                for _, d in self.fake.answers(3) if parse(d)[0] != 0x3A}
+        self.assertEqual(maps["S1"]["Ip Address"], "127.0.0.12")
+        self.assertEqual(maps["S1"]["Gr Name"], "A")
+        self.assertNotIn("P Alias", maps["S2"])
+
+    def test_other_device_and_blink_get_no_answer(self):
+        port = self.fake.answer_port
+        self.fake.request(0x60, "Serial Number=S1;MAC Address=ff;P Alias=x;Answer Port=%d" % port)
+        self.fake.request(0x50, "Serial Number=S1;MAC Address=00:11:22:33:44:01;"
+                                "Blink Status=1;Answer Port=%d" % port)
+        self.assertIsNone(self.fake.quiet())
+
+    def test_controls(self):
+        f = self.fake
+        self.assertEqual(f.control("silent 127.0.0.3"), "OK silent")
+        self.assertEqual(f.control("spoof 127.0.0.2 127.0.0.9"), "OK spoof")
+        f.scan()
+        self.assertEqual({s for s, _ in f.answers(2)}, {"127.0.0.9"})
+        self.assertIsNone(f.quiet())
+        f.control("speak")
+        f.control("spoof 127.0.0.2 off")
+        f.control("result-mac 127.0.0.2 00:00:00:00:00:99")
+        f.control("result 127.0.0.2 network none")
+        f.request(0x10, "Serial Number=S1;MAC Address=00:11:22:33:44:01;Answer Port=%d"
+                  % f.answer_port)
+        cmd, pairs = parse(f.answers(1)[0][1])
+        self.assertEqual((cmd, pairs), (0x11, {"Serial Number": "S1",
+                                               "MAC Address": "00:00:00:00:00:99"}))
+        f.control("repeat 3")
+        f.control("generate 5")
+        f.scan()
+        self.assertEqual(len(f.answers(3 * 8)), 24)
+        self.assertIsNone(f.quiet())
+        f.control("repeat 1")
+        self.assertEqual(f.control("malformed"), "OK malformed")
+        self.assertEqual(len(f.answers(8)), 8)       # the empty datagram arrives too
+        self.assertEqual(f.control("send 127.0.0.5 last 61 Serial Number=X;Ret=1"), "OK send")
+        src, data = f.answers(1)[0]
+        self.assertEqual((src, parse(data)), ("127.0.0.5", (0x61, {"Serial Number": "X",
+                                                                    "Ret": "1"})))
+        self.assertTrue(f.control("set 127.0.0.77 a=b").startswith("ERR"))
+
+
+if __name__ == "__main__":
+    unittest.main()

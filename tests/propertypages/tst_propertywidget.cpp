@@ -1,0 +1,371 @@
+#include "visionimagewidget.h"
+#include "vxcommoncontrols.h"
+#include "vxcontrolcreator.h"
+#include "vxpropertywidget.h"
+
+#include <QDomDocument>
+#include <QFormLayout>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+class Box30 : public QWidget
+{
+public:
+    QSize sizeHint() const override { return QSize(60, 30); }
+};
+
+// A control with a fixed-height widget that records the limits it is given.
+class FakeControl : public VXControlBase
+{
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override { return m_box; }
+    QVariant value() const override { return m_value; }
+    void setValue(const QVariant &v) override
+    {
+        VXControlBase::setValue(v);
+        m_value = v;
+    }
+    bool init(QWidget *parent) override
+    {
+        m_box = new Box30;
+        m_box->setParent(parent);
+        setValue(m_item->value);
+        return VXControlBase::init(parent);
+    }
+    void setLimit(const QString &key, const QVariant &v) override { limits << key + "=" + v.toString(); }
+    QStringList limits;
+    QVariant m_value;
+    QPointer<Box30> m_box;
+};
+
+_tagVXPropertyInfo *pages(const QByteArray &xml)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    return readPropertyDocument(doc);
+}
+
+FakeControl *fake(VXPropertyWidget &w, const QString &id) { return dynamic_cast<FakeControl *>(w.findControl(id)); }
+
+} // namespace
+
+class TestPropertyWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        for (const char *key : {"Fake", "ROI", "SOI", "TOI"})
+            VXControlCreator::instance()->registerControl(key, &vxCreateControl<FakeControl>, &deleteControl, "");
+        VXControlsMnt::instance()->registerDefaultControls();
+    }
+
+    void treeNamesAndPane()
+    {
+        VXPropertyWidget w;
+        w.setObjectName("PW");
+        w.setProperty(pages(R"(<r><Pages><Page Id="P1" DisplayName="One" MaxWidth="600">
+            <Group Id="G1" DisplayName="Title"><Item Id="A" DisplayName="A" ControlType="Fake" Default="1"/>
+              <Item Id="X" ControlType="Unregistered"/></Group></Page></Pages></r>)"));
+        QCOMPARE(w.tabWidget()->objectName(), QString("tabWidgetPages"));
+        QCOMPARE(w.tabWidget()->count(), 1);
+        QCOMPARE(w.tabWidget()->tabText(0), QString(" One "));
+        QVERIFY(w.tabWidget()->styleSheet().endsWith("QTabWidget:pane {border:none;}"));
+        QScrollArea *area = w.pageScrollArea("P1");
+        QCOMPARE(area->objectName(), QString("pageScrollArea"));
+        QCOMPARE(area->widget()->objectName(), QString("P1"));
+        QCOMPARE(area->widget()->maximumWidth(), 600);
+        QCOMPARE(area->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        VXControlBase *a = w.findControl("A");
+        QCOMPARE(a->property("ID").toString(), QString("PW"));
+        QCOMPARE(a->property("PID").toString(), QString("P1"));
+        QCOMPARE(a->property("GID").toString(), QString("G1"));
+        QVERIFY(!w.findControl("X"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *content = area->widget()->findChild<QWidget *>("G1", Qt::FindDirectChildrenOnly);
+        QVERIFY(content && content->property("isGroupContentWidget").toBool());
+        const auto ctx = content->property("groupContextValue").value<GroupContextValue>();
+        QVERIFY(ctx.titleRow);
+        QVERIFY(!ctx.line); // the last group's line is taken away
+        QCOMPARE(w.minimumSizeHint(), QSize(50, 50));
+
+        VXPropertyWidget wide;
+        wide.setMaxPageWidth(800);
+        wide.setTabBarAutoHide(false);
+        wide.setProperty(pages(R"(<r><Pages><Page Id="P1" MaxWidth="600"><Group><Item Id="A" ControlType="Fake"/></Group></Page></Pages></r>)"));
+        QCOMPARE(wide.pageScrollArea("P1")->widget()->maximumWidth(), 800);
+        QVERIFY(wide.tabWidget()->styleSheet().contains("border-width:1px 0px 0px 0px"));
+    }
+
+    void heightEstimate()
+    {
+        const QByteArray xml = R"(<r><Pages><Page Id="P"><Group Id="G" DisplayName="T">
+            <Item Id="A" ControlType="Fake"/><Item Id="B" ControlType="Fake"/></Group>
+            <Group Id="Empty" DisplayName="Nothing shown"><Item Id="H" ControlType="Fake" Visible="0"/></Group></Page></Pages></r>)";
+        VXPropertyWidget w;
+        w.setProperty(pages(xml));
+        QCOMPARE(w.pageContentHeight("P"), 138);
+        QCOMPARE(w.pageContentHeight(), 138);
+        VXPropertyWidget e;
+        e.setEmbedded(true);
+        e.setProperty(pages(xml));
+        QCOMPARE(e.pageContentHeight("P"), 124);
+        QCOMPARE(e.pageContentHeight("missing"), 0);
+    }
+
+    void tabsFollowVisibility()
+    {
+        VXPropertyWidget w;
+        QSignalSpy pageSpy(&w, &VXPropertyWidget::currentPageChanged);
+        w.setProperty(pages(R"(<r><Pages>
+            <Page Id="P1" DisplayName="1"><Group><Item Id="mode" ControlType="ComboBox" StringList="0:a|1:b" Default="0"/></Group></Page>
+            <Page Id="P2" DisplayName="2"><Group Triggers="mode=0"><Item Id="B" ControlType="Fake"/></Group></Page>
+            <Page Id="P3" DisplayName="3"><Group><Item Id="C" ControlType="Fake"/></Group></Page></Pages></r>)"));
+        QCOMPARE(w.tabWidget()->count(), 3);
+        w.showItem("P2", "B");
+        QCOMPARE(w.currentPageId(), QString("P2"));
+        w.updateTabs();
+        QCOMPARE(w.currentPageId(), QString("P2"));
+        w.setValue("mode", "1", true);
+        pageSpy.clear();
+        w.updateTabs();
+        QCOMPARE(w.tabWidget()->count(), 2);
+        QCOMPARE(w.currentPageId(), QString("P1"));
+        QCOMPARE(pageSpy.last().first().toString(), QString("P1"));
+        // A hidden page keeps its controls.
+        QCOMPARE(w.value("B").toString(), QString());
+        QVERIFY(w.findControl("B"));
+    }
+
+    void layoutsStylesAndExpand()
+    {
+        VXPropertyWidget w;
+        w.setProperty(pages(R"(<r><Pages><Page Id="P">
+            <Group Id="V" DisplayName="Vertical" Layout="vlayout" StyleSheet="color:red;|margin:1px;">
+              <Item Id="V1" DisplayName="Named" ControlType="Fake" StyleSheet="|padding:2px;"/>
+              <Item Id="V2" ControlType="Fake"/></Group>
+            <Group Id="F" Layout="FLayout" Expand="0"><Item Id="F1" ControlType="Fake"/></Group>
+            <Group Id="H" DisplayName="Horizontal" Expand="1"><Item Id="H1" DisplayName="Row" ControlType="Fake"/>
+              <Item Id="H2" DisplayName="Stack" ControlType="Fake" Layout="VLayout"/><Item Id="H3" ControlType="Fake"/></Group>
+            </Page></Pages></r>)"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *content = w.pageScrollArea("P")->widget();
+        auto group = [&](const QString &id) { return content->findChild<QWidget *>(id, Qt::FindDirectChildrenOnly); };
+        QCOMPARE(group("V")->layout()->objectName(), QString("VLayout"));
+        QCOMPARE(group("F")->layout()->objectName(), QString("FLayout"));
+        QCOMPARE(group("H")->layout()->objectName(), QString("HLayout"));
+        QCOMPARE(group("V")->layout()->count(), 3); // V2 has no display name: no label
+        auto *form = qobject_cast<QFormLayout *>(group("F")->layout());
+        QCOMPARE(form->rowCount(), 1);
+        QVERIFY(form->itemAt(0, QFormLayout::LabelRole)); // label even without a display name
+        VXControlBase *v1 = w.findControl("V1");
+        QVERIFY(v1->label()->styleSheet().endsWith("margin:1px;"));
+        QVERIFY(v1->widget()->styleSheet().endsWith("padding:2px;"));
+        QVERIFY(w.findControl("F1")->label()->styleSheet().startsWith(".QLabel{"));
+        QVERIFY(w.findControl("F1")->label()->styleSheet().contains("width:150px;"));
+        QVERIFY(w.findControl("H1")->label()->styleSheet().contains("max-width:300px;"));
+        QCOMPARE(w.findControl("H1")->label()->minimumWidth(), 200);
+        // Title rows keep the group id on their layout, so only content widgets match by name.
+        QLabel *title = nullptr;
+        for (QLabel *l : content->findChildren<QLabel *>())
+            if (l->text() == "Vertical")
+                title = l;
+        QVERIFY(title && title->styleSheet().endsWith("color:red;"));
+        QVERIFY(group("F")->isHidden());
+        QVERIFY(!content->findChild<QWidget *>("_GroupLine_H"));
+        QVERIFY(content->findChild<QWidget *>("_GroupLine_V"));
+
+        w.show();
+        QToolButton *button = content->findChildren<QToolButton *>().value(0);
+        QVERIFY(button);
+        QCOMPARE(button->text(), QString(QChar(0xf0d7)));
+        button->click();
+        QCOMPARE(button->text(), QString(QChar(0xf0da)));
+        QVERIFY(group("H")->isHidden());
+        button->click();
+        QVERIFY(!group("H")->isHidden());
+    }
+
+    void triggersRebuildAndKeepValues()
+    {
+        VXPropertyWidget w;
+        QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
+        QSignalSpy created(&w, &VXPropertyWidget::pageCreated);
+        VXPropertyValue init;
+        for (const char *v : {"old", "older", "newest"}) {
+            _tagVXPropertyParam p;
+            p.value = v;
+            init["P"]["G"].insert("text", p);
+        }
+        w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">
+            <Item Id="mode" ControlType="ComboBox" StringList="0:off|1:on" Default="0"/>
+            <Item Id="text" ControlType="LineEdit" Triggers="mode=1"/>
+            <Item Id="always" ControlType="LineEdit"/></Group></Page></Pages></r>)"), init);
+        w.show();
+        QCOMPARE(w.value("text").toString(), QString("newest"));
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(w.findControl("text")->widget()->parent() == nullptr);
+        QCOMPARE(created.count(), 1);
+
+        auto *always = qobject_cast<QLineEdit *>(w.findControl("always")->widget());
+        QTest::keyClicks(always, "typed");
+        auto *combo = qobject_cast<QComboBox *>(w.findControl("mode")->widget());
+        combo->setCurrentIndex(1);
+        QCOMPARE(created.count(), 2); // page laid out again
+        QCoreApplication::processEvents(); // deferred deletes of the old rows
+        QCOMPARE(always->text(), QString("typed"));
+        QVERIFY(w.findControl("text")->widget()->isVisibleTo(&w));
+        QVERIFY(w.values().value("P").value("G").contains("text"));
+        combo->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QVERIFY(!w.values().value("P").value("G").contains("text"));
+        QVERIFY(w.values(false).value("P").value("G").contains("text"));
+        QCOMPARE(w.value("text").toString(), QString("newest"));
+        QVERIFY(!w.changedControls().contains(w.findControl("text")));
+        QVERIFY(w.changedControls().contains(w.findControl("always")));
+        QVERIFY(changed.count() >= 2);
+    }
+
+    void storageRules()
+    {
+        VXPropertyWidget w;
+        w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">
+            <Item Id="a" ControlType="Fake" Flags="unSTORE" Default="1"/><Item Id="b" ControlType="Panel"/>
+            <Item Id="c" ControlType="Fake" Default="3" ReturnType="int" Flags="F"/></Group>
+            <Group Id="Empty"/></Page></Pages></r>)"));
+        const VXPropertyValue v = w.values();
+        QCOMPARE(v["P"]["G"].keys(), QStringList({"c"}));
+        QCOMPARE(v["P"]["G"].value("c").type, QString("int"));
+        QCOMPARE(v["P"]["G"].value("c").flags, QString("F"));
+        QVERIFY(v["P"].contains("Empty"));
+        _tagVXPropertyItem defcmd;
+        defcmd.controlType = "DEFCMD";
+        QVERIFY(!w.isItemStorable(&defcmd));
+        QVERIFY(!w.isItemStorable(nullptr));
+    }
+
+    void triggerCycles_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::newRow("two") << QByteArray(R"(<Item Id="A" ControlType="Fake" Default="1" Triggers="B=1"/>
+                                                <Item Id="B" ControlType="Fake" Default="1" Triggers="A=1"/>)");
+        QTest::newRow("three") << QByteArray(R"(<Item Id="A" ControlType="Fake" Default="1" Triggers="C=1"/>
+                                                  <Item Id="B" ControlType="Fake" Default="1" Triggers="A=1"/>
+                                                  <Item Id="C" ControlType="Fake" Default="1" Triggers="B=1"/>)");
+    }
+
+    void triggerCycles()
+    {
+        QFETCH(QByteArray, items);
+        VXPropertyWidget w;
+        w.setProperty(pages("<r><Pages><Page Id='P'><Group Id='G'>" + items + "</Group></Page></Pages></r>"));
+        // Evaluating ends; a record met again counts as hidden, which the triggers here skip.
+        w.isItemVisible(w.findControl("A")->item());
+        w.values();
+        w.changedControls();
+        QVERIFY(w.findControl("A"));
+    }
+
+    void refLimits()
+    {
+        VXPropertyWidget w;
+        w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">
+            <Item Id="src" ControlType="Fake" Default="10"/>
+            <Item Id="max" ControlType="Fake" Ref="maximum:src:unequal"/>
+            <Item Id="min" ControlType="Fake" Ref="Minimum:src:Unequal"/>
+            <Item Id="plain" ControlType="Fake" Ref="Maximum:src"/>
+            <Item Id="case" ControlType="Fake" Ref="Maximum:SRC"/>
+            <Item Id="short" ControlType="Fake" Ref="Maximum"/></Group></Page></Pages></r>)"));
+        QCOMPARE(fake(w, "max")->limits, QStringList({"maximum=9"}));
+        QCOMPARE(fake(w, "min")->limits, QStringList({"Minimum=11"}));
+        QCOMPARE(fake(w, "plain")->limits, QStringList({"Maximum=10"}));
+        QVERIFY(fake(w, "case")->limits.isEmpty());
+        QVERIFY(fake(w, "short")->limits.isEmpty());
+        w.findControl("src")->changeValue(20);
+        QCOMPARE(fake(w, "max")->limits.last(), QString("maximum=19"));
+        QCOMPARE(fake(w, "plain")->limits.last(), QString("Maximum=20"));
+    }
+
+    void regionsAndImageView()
+    {
+        VXPropertyWidget w;
+        w.setObjectName("node7");
+        VisionImageWidget first, second;
+        w.setImageView(&first);
+        QCOMPARE(first.node(), QString("node7"));
+        w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">
+            <Item Id="r1" ControlType="ROI"/><Item Id="r2" ControlType="ROI"/><Item Id="s" ControlType="SOI"/>
+            <Item Id="t" ControlType="TOI"/><Item Id="n" ControlType="Fake"/></Group></Page></Pages></r>)"));
+        QCOMPARE(first.calls().last(), QString("setNode:node7"));
+        VXControlBase *r1 = w.findControl("r1");
+        VXROIChangedEvent e(r1->label()->objectName(), r1, QVariantMap{{"shape", "rect"}});
+        QCoreApplication::sendEvent(&w, &e);
+        for (const char *id : {"r2", "s", "t"})
+            QCOMPARE(fake(w, id)->limits, QStringList({"Enable=false"}));
+        QVERIFY(fake(w, "r1")->limits.isEmpty());
+        QVERIFY(fake(w, "n")->limits.isEmpty());
+        QCOMPARE(first.roiAttributes().value("shape").toString(), QString("rect"));
+
+        w.setControlsEnabled(false);
+        QVERIFY(first.calls().contains("setROIEditEnabled:0"));
+        QVERIFY(!w.findControl("n")->widget()->isEnabled());
+
+        first.clearCalls();
+        w.setImageView(&second);
+        QCOMPARE(first.calls(), QStringList({"resetROIEdit", "clearMarks"}));
+        emit first.closed();
+        QCOMPARE(w.imageView(), &second);
+        emit second.closed();
+        QVERIFY(!w.imageView());
+    }
+
+    void customAndExtendEvents()
+    {
+        VXPropertyWidget w;
+        QStringList extended;
+        VXPropertyWidget::setExtendHook([&](const QString &id, VXPropertyWidget *pw) {
+            QCOMPARE(pw, &w);
+            extended << id;
+        });
+        w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G"><Item Id="t" ControlType="ToggleButton"/>
+            </Group></Page></Pages></r>)"));
+        QSignalSpy custom(&w, &VXPropertyWidget::customChanged);
+        VXControlBase *t = w.findControl("t");
+        t->notifyCustomChanged("ButtonClicked", QVariant(), true);
+        QCOMPARE(custom.count(), 1);
+        QVERIFY(!custom.first().at(2).value<QVariant>().isValid());
+        t->notifyExtend("t");
+        QCOMPARE(extended, QStringList({"t"}));
+        VXPropertyWidget::setExtendHook(nullptr);
+    }
+
+    void showLevelAndReplace()
+    {
+        VXPropertyWidget w;
+        const QByteArray xml = R"(<r><Pages><Page Id="P"><Group Id="G"><Item Id="a" ControlType="Fake"/>
+            <Item Id="adv" DisplayName="Adv" ControlType="Fake" ShowLevel="3"/></Group></Page></Pages></r>)";
+        w.setProperty(pages(xml));
+        w.show();
+        QVERIFY(w.findControl("adv")->widget()->isHidden());
+        w.setShowLevel(3);
+        QVERIFY(!w.findControl("adv")->widget()->isHidden());
+        QPointer<VXControlBase> old = w.findControl("a");
+        w.setProperty(pages(xml));
+        QVERIFY(!old);
+        w.setProperty(nullptr);
+        QVERIFY(!w.pageSet());
+        QVERIFY(!w.rebuildPage("P"));
+        QCOMPARE(w.tabWidget()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestPropertyWidget)
+#include "tst_propertywidget.moc"

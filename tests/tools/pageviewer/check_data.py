@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Runs the page viewer over every page XML file under a folder: each must load, render
+and give the same structure as the independent reader; item types must be registered
+unless another library of the studio registers them."""
+import os
+import subprocess
+import sys
+
+# Keys the reader setting controls, data-format editors, workflow editor, ROI graphics
+# and RFID support register themselves; the viewer does not link those libraries.
+REGISTERED_ELSEWHERE = {
+    "1D2DEdit", "AIOCR", "AIOCR_CAO", "BUTTONGETTEXT", "CQDTPS", "CmdEdit", "ColorRange", "COMBOBOXCUSTOM",
+    "DATE", "DEFCMD", "EDITTOHEX", "JS", "LUASCRIPT", "WLSCLP", "QRCBWC", "TDSFNSControl", "SDCATRCONTROL",
+    "MULTICODESET", "BARCODEOUTPUTSORT", "VXBQ", "LED", "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
+    "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
+    "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
+    "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
+    "URFHP",
+    # Built-in keys whose controls are not in the studio yet.
+    "Button", "ButtonGroup", "HexEdit", "Point", "DoublePoint", "Size", "DoubleSize", "Line", "Slider",
+    "DoubleSlider", "SpinSlider", "StateSlider", "VXVIBRAT", "RegExpEdit",
+}
+
+
+def main(viewer, data_dir, peer, shots):
+    sys.path.insert(0, os.path.dirname(peer))
+    import pagexml_dump
+    os.makedirs(shots, exist_ok=True)
+    failures = []
+    count = 0
+    for top, _, files in os.walk(data_dir):
+        for name in sorted(files):
+            if not name.endswith(".xml"):
+                continue
+            path = os.path.join(top, name)
+            with open(path, "rb") as f:
+                if b"<Pages" not in f.read():
+                    continue
+            count += 1
+            shot = os.path.join(shots, os.path.relpath(path, data_dir).replace(os.sep, "_") + ".png")
+            run = subprocess.run([viewer, "--check", "--dump", "--screenshot", shot, "--raw", path],
+                                 capture_output=True, text=True, timeout=60)
+            lines = run.stdout.splitlines(keepends=True)
+            dump = "".join(l for l in lines if not l.startswith("unregistered "))
+            unregistered = [l.split()[-1] for l in lines if l.startswith("unregistered ")]
+            foreign = [t for t in unregistered if t not in REGISTERED_ELSEWHERE]
+            if run.returncode not in (0, 1) or not os.path.exists(shot):
+                failures.append("%s: viewer exit %d %s" % (path, run.returncode, run.stderr.strip()))
+            if foreign:
+                failures.append("%s: unregistered control types %s" % (path, ", ".join(sorted(set(foreign)))))
+            expected = pagexml_dump.dump(path)
+            if dump != expected:
+                failures.append("%s: structure differs\n--- viewer\n%s--- reader\n%s" % (path, dump, expected))
+    print("%d page files checked" % count)
+    for f in failures:
+        print(f)
+    return 1 if failures or count == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:5]))

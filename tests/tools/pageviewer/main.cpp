@@ -1,0 +1,140 @@
+// vx_pageviewer: shows a page XML file, prints its structure and every change made in it.
+
+#include "vxcontrolbase.h"
+#include "vxcontrolcreator.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertywidget.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+void translateTitles(_tagVXPropertyInfo *info)
+{
+    for (_tagVXPropertyPage *p : qAsConst(info->pages)) {
+        p->displayName = VXI18nUtil::translate(p->displayName);
+        for (_tagVXPropertyGroup *g : qAsConst(p->groups)) {
+            g->displayName = VXI18nUtil::translate(g->displayName);
+            for (_tagVXPropertyItem *i : qAsConst(g->items))
+                i->displayName = VXI18nUtil::translate(i->displayName);
+        }
+    }
+}
+
+void dump(const _tagVXPropertyInfo *info)
+{
+    for (const _tagVXPropertyPage *p : info->pages) {
+        out() << "page " << p->id << '\n';
+        for (const _tagVXPropertyGroup *g : p->groups) {
+            out() << "  group " << g->id << '\n';
+            for (const _tagVXPropertyItem *i : g->items)
+                out() << "    item " << i->id << ' ' << i->controlType << ' ' << i->returnType << '\n';
+        }
+    }
+    out() << "buttons " << info->buttons.join('|') << '\n';
+    out().flush();
+}
+
+int check(const _tagVXPropertyInfo *info)
+{
+    int missing = 0;
+    for (const _tagVXPropertyPage *p : info->pages) {
+        for (const _tagVXPropertyGroup *g : p->groups) {
+            for (const _tagVXPropertyItem *i : g->items) {
+                if (VXControlCreator::instance()->contains(i->controlType))
+                    continue;
+                out() << "unregistered " << p->id << '/' << g->id << '/' << i->id << ' ' << i->controlType << '\n';
+                ++missing;
+            }
+        }
+    }
+    out().flush();
+    return missing;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vx_pageviewer"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows a page XML file and prints its changes."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("page XML file"));
+    const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Only these page ids (comma-separated)."),
+                                   QStringLiteral("ids"));
+    const QCommandLineOption level(QStringLiteral("level"), QStringLiteral("Show level (default 1)."),
+                                   QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Print page, group and item ids."));
+    const QCommandLineOption checkOpt(QStringLiteral("check"),
+                                      QStringLiteral("List items whose control type is not registered."));
+    const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render to a PNG file and exit."),
+                                  QStringLiteral("file"));
+    const QCommandLineOption raw(QStringLiteral("raw"), QStringLiteral("Show titles and option texts untranslated."));
+    parser.addOptions({pages, level, dumpOpt, checkOpt, shot, raw});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+
+    VXControlsMnt::instance()->registerDefaultControls();
+    setPropertyReaderTranslates(!parser.isSet(raw));
+    QString error;
+    const QStringList filter = parser.isSet(pages) ? parser.value(pages).split(',', Qt::SkipEmptyParts) : QStringList();
+    _tagVXPropertyInfo *info = readPropertyFile(parser.positionalArguments().first(), filter, &error);
+    if (!info) {
+        fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    if (parser.isSet(dumpOpt))
+        dump(info);
+    int status = 0;
+    if (parser.isSet(checkOpt) && check(info) > 0)
+        status = 1;
+    if (!parser.isSet(raw))
+        translateTitles(info);
+
+    VXPropertyWidget widget;
+    widget.setAttribute(Qt::WA_DeleteOnClose, false);
+    widget.setObjectName(QStringLiteral("pageviewer"));
+    widget.setShowLevel(parser.value(level).toInt());
+    widget.setChangedTips(true);
+    QObject::connect(&widget, &VXPropertyWidget::valueChanged, &widget, [&widget](const QString &id) {
+        VXControlBase *c = widget.findControl(id);
+        out() << "valueChanged " << id << " = " << (c ? c->maskedText() : QString()) << '\n';
+        out().flush();
+    });
+    QObject::connect(&widget, &VXPropertyWidget::customChanged, &widget,
+                     [](const QString &id, const QString &type, const QVariant &params) {
+                         out() << "customChanged " << id << ' ' << type << ' '
+                               << params.toStringList().join(',') << params.toMap().keys().join(',') << '\n';
+                         out().flush();
+                     });
+    widget.setProperty(info);
+    widget.resize(720, 800);
+    widget.setWindowTitle(parser.positionalArguments().first());
+    widget.show();
+    if (parser.isSet(shot)) {
+        QApplication::processEvents();
+        if (!widget.grab().save(parser.value(shot))) {
+            fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(shot)));
+            return 2;
+        }
+        return status;
+    }
+    if (parser.isSet(dumpOpt) || parser.isSet(checkOpt))
+        return status;
+    return app.exec();
+}
