@@ -50,7 +50,7 @@ VXSerialPortDeviceEnum::Backend silentBackend()
 
 SerialSettings port(quint16 number, quint8 kind, int baud = 9600)
 {
-    SerialSettings s{};
+    SerialSettings s {};
     s.port = number;
     s.kind = kind;
     s.baud = baud;
@@ -95,12 +95,18 @@ void TestSerialDiscovery::identification_data()
     QTest::addColumn<QString>("baseState");
     QTest::addColumn<QString>("allInfos");
     QTest::addColumn<QString>("product");
-    QTest::newRow("system only") << true << false << false << true << true << "0" << "SYS-TEXT" << "FX9";
-    QTest::newRow("base only") << false << true << false << false << true << "1" << "BASE-TEXT"
+    QTest::newRow("system only") << true << false << false << true << true << "0"
+                                 << "SYS-TEXT"
+                                 << "FX9";
+    QTest::newRow("base only") << false << true << false << false << true << "1"
+                               << "BASE-TEXT"
                                << "BASEFX9";
     QTest::newRow("both") << true << true << true << false << true << "2"
-                          << "SYS-TEXT\r\nBASE-TEXT" << "FX9";
-    QTest::newRow("neither") << false << false << false << true << false << "" << "" << "";
+                          << "SYS-TEXT\r\nBASE-TEXT"
+                          << "FX9";
+    QTest::newRow("neither") << false << false << false << true << false << ""
+                             << ""
+                             << "";
 }
 
 void TestSerialDiscovery::identification()
@@ -119,8 +125,8 @@ void TestSerialDiscovery::identification()
     answers.networkOneNak = oneNak;
     answers.zqi = flags;
     answers.rfid = flags;
-    const QString table = writeIdentityTable(m_dir.path() + "/" + QTest::currentDataTag() + ".json",
-                                             answers);
+    const QString table
+        = writeIdentityTable(m_dir.path() + "/" + QTest::currentDataTag() + ".json", answers);
     FakeReader fake;
     QVERIFY(fake.start({ "--tcp", "127.0.0.1:0" }, table));
     VXDeviceConnectorPrivate connector;
@@ -179,8 +185,9 @@ void TestSerialDiscovery::framingRetries()
         ports[1] = port(6, 8, 0); // did not answer detection: never opened
         return 2;
     };
-    backend.usbSerialPath = [](int n) { return n == 5 ? QStringLiteral("/dev/ttyACM5") : QString(); };
-    std::atomic<int> tried{ 0 };
+    backend.usbSerialPath
+        = [](int n) { return n == 5 ? QStringLiteral("/dev/ttyACM5") : QString(); };
+    std::atomic<int> tried { 0 };
     backend.identifySerial = [&](const SerialSettings &s, VXDeviceInfoMap &info) {
         ++tried;
         if (s.port != 5)
@@ -240,7 +247,7 @@ void TestSerialDiscovery::stopInDelayEmitsNothing()
 {
     VXSerialPortDeviceEnum pass;
     auto backend = silentBackend();
-    std::atomic<int> enumerated{ 0 };
+    std::atomic<int> enumerated { 0 };
     backend.enumUsb = [&](DeviceEntry *, int) { return ++enumerated, 0; };
     pass.setBackend(backend);
     pass.setDelayEnumTime(5000);
@@ -306,8 +313,8 @@ void TestSerialDiscovery::realSerialDevice()
     IdentityAnswers answers;
     answers.rfid = true;
     FakeReader fake;
-    QVERIFY(fake.start({ "--pty", pty.peer() },
-                       writeIdentityTable(dir.path() + "/id.json", answers)));
+    QVERIFY(
+        fake.start({ "--pty", pty.peer() }, writeIdentityTable(dir.path() + "/id.json", answers)));
     qputenv("VX_SERIAL_PORTS", ("88=" + pty.dut()).toLocal8Bit());
     VXSerialPortDeviceEnum pass;
     auto backend = VXSerialPortDeviceEnum::defaultBackend();
