@@ -10,6 +10,9 @@
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
 
+// The property pages' link to the device layer.
+void installPropertyPageDeviceHooks();
+
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -45,7 +48,10 @@ int main(int argc, char *argv[])
     VXSettings::setKitHooks([](int s) { VXDeviceKit::Instance()->setRefreshTime(s); },
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
     VXAppLibrary::setControlHooks(
-        [] { VXControlsMnt::instance()->registerDefaultControls(); },
+        [] {
+            VXControlsMnt::instance()->registerDefaultControls();
+            installPropertyPageDeviceHooks();
+        },
         [] {
             VXControlsMnt::release();
             VXControlCreator::release();

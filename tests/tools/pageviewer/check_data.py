@@ -16,9 +16,6 @@ REGISTERED_ELSEWHERE = {
     "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
     "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
     "URFHP",
-    # Built-in keys whose controls are not in the studio yet.
-    "Button", "ButtonGroup", "HexEdit", "Point", "DoublePoint", "Size", "DoubleSize", "Line", "Slider",
-    "DoubleSlider", "SpinSlider", "StateSlider", "VXVIBRAT", "RegExpEdit",
 }
 
 

@@ -1,0 +1,67 @@
+#include "deviceeditclient.h"
+
+#include "vxbuttoncontrols.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxlayoutcondition.h"
+#include "vxpropertywidget.h"
+
+namespace {
+
+QPointer<VXDeviceConnector> g_connector;
+
+class ConnectorPageLink : public VXPageDeviceLink
+{
+public:
+    bool isReady() const override
+    {
+        VXDeviceConnector *c = DeviceEditClient::currentConnector();
+        return c && c->command();
+    }
+    bool checkInterfaceChange() override
+    {
+        QString text;
+        VXDeviceCommand *command = this->command();
+        return command && command->checkInterfaceChange(&text);
+    }
+    int setReplyTimeout(int ms) override
+    {
+        VXDeviceConnector *c = DeviceEditClient::currentConnector();
+        return c ? c->setTimeOut7E01(ms) : -1;
+    }
+    int sendCommand(const QString &commandText, int timeoutMs) override
+    {
+        VXDeviceCommand *command = this->command();
+        if (!command)
+            return DataResultNak;
+        QByteArray value;
+        return command->sendCommand(DataProtocolShort, commandText, value, QByteArray(), nullptr, timeoutMs);
+    }
+    bool syncSettings() override
+    {
+        VXDeviceCommand *command = this->command();
+        return command && command->syncSettingsEx(true, false);
+    }
+
+private:
+    VXDeviceCommand *command() const
+    {
+        VXDeviceConnector *c = DeviceEditClient::currentConnector();
+        return c ? c->command().data() : nullptr;
+    }
+};
+
+} // namespace
+
+QPointer<VXDeviceConnector> DeviceEditClient::currentConnector() { return g_connector; }
+
+void DeviceEditClient::setCurrentConnector(VXDeviceConnector *connector) { g_connector = connector; }
+
+void installPropertyPageDeviceHooks()
+{
+    static ConnectorPageLink link;
+    VXPageDeviceLink::setCurrent(&link);
+    VXPropertyWidget::setExtendHook([](const QString &controlId, VXPropertyWidget *widget) {
+        layoutConditionStore()->applyExtend(controlId, widget);
+    });
+}
