@@ -123,6 +123,9 @@ void VXDeviceCommand::stopThread()
                        QVariant());
     else
         m_thread->requestStop();
+    // A stop nested in the wait above has already taken the thread down.
+    if (!m_thread)
+        return;
     answerDiscarded();
     m_thread->deleteLater();
     m_thread = nullptr;

@@ -9,6 +9,9 @@
 #include "toolbuttonex.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
+#include "os/secretprotector.h"
+#include "vxdeviceconnector.h"
+#include "vxlogineddevicesmanage.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
@@ -23,11 +26,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+const QString kLoginGroup = QStringLiteral("login");
+const QString kPasswordContext = QStringLiteral("login/password");
 
 bool isDebugBarcode()
 {
@@ -128,6 +135,14 @@ MainPageClient::MainPageClient(QWidget *parent)
     m_infoStack->addWidget(m_pageDeviceInfo);
     m_infoStack->setCurrentWidget(m_pageTips);
 
+    m_openTimer = new QTimer(this);
+    m_openTimer->setSingleShot(true);
+    connect(m_openTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingMode == 0)
+            return;
+        qWarning() << "MainPageClient... the device did not answer the opening in time";
+        abandonOpening();
+    });
     initDeviceArea();
 }
 
@@ -329,7 +344,7 @@ void MainPageClient::OnDeviceClicked(QString device_id, VXDeviceInfoMap device_i
     m_btnNetGroup->setVisible(v.netGroup);
     m_btnFirmware->setVisible(v.firmware);
     setCurrentDevice(device_id, device_info);
-    m_deviceInfo->setDeviceInfo(m_currentId, m_currentInfo);
+    m_deviceInfo->setConnector(m_connector);
 }
 
 void MainPageClient::OnDeviceListChanged()
@@ -344,7 +359,7 @@ void MainPageClient::OnToolBarBtnClicked()
     if (!b)
         return;
     const QString name = b->objectName();
-    const bool rfid = m_currentInfo.value(QStringLiteral("rfid")) == QLatin1String("1");
+    const bool rfid = m_connector && m_connector->isRfidDevice();
     if (name == QLatin1String("Id_Btn_BatchSetting"))
         openBatchUpgrade();
     else if (name == QLatin1String("Id_Btn_QuickSettings"))
@@ -409,7 +424,7 @@ void MainPageClient::openFirmwareUpgrade()
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
     {
-        FirmwareUpgradeWidget dlg({}, false);
+        FirmwareUpgradeWidget dlg(m_connector, false);
         dlg.exec();
     }
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
@@ -460,30 +475,73 @@ void MainPageClient::finishEditNetGroupSlot()
     emit signal_rebackDeviceListWidget();
 }
 
+QString MainPageClient::loginUser()
+{
+    return VXSettings::instance()->value(QStringLiteral("user"), kLoginGroup, QStringLiteral("admin")).toString();
+}
+
+QString MainPageClient::loginPassword()
+{
+    const QString stored =
+        VXSettings::instance()->value(QStringLiteral("password"), kLoginGroup, QStringLiteral("580947")).toString();
+    if (!SecretProtector::isProtected(stored))
+        return stored;
+    QString clear;
+    if (!SecretProtector::unprotect(stored, kPasswordContext, &clear)) {
+        qWarning() << "MainPageClient... the stored login password cannot be read; the default is used";
+        return QStringLiteral("580947");
+    }
+    return clear;
+}
+
+void MainPageClient::setLoginPassword(const QString &password)
+{
+    VXSettings::instance()->setValue(QStringLiteral("password"), SecretProtector::protect(password, kPasswordContext),
+                                     kLoginGroup);
+}
+
 void MainPageClient::setCurrentDevice(const QString &device_id, const VXDeviceInfoMap &device_info)
 {
     if (!m_openAllowed)
         return;
     m_pendingMode = 0;
-    m_currentId = device_id;
-    m_currentInfo = device_info;
+    if (m_connector) {
+        if (m_connector->isSameDevice(device_id, device_info))
+            return;
+        disconnect(m_connector, nullptr, this, nullptr);
+        m_connector->deleteLater();
+        m_connector = nullptr;
+    }
+    m_connector = new VXDeviceConnector;
+    m_connector->updateDeviceInfo(device_id, device_info);
+    connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged);
+    connect(m_connector, &VXDeviceConnector::deviceStateChanged, this, &MainPageClient::OnDeviceStateChanged);
 }
 
 void MainPageClient::OnDeviceDClicked(QString, VXDeviceInfoMap)
 {
-    if (m_currentId.isEmpty())
+    if (!m_connector)
         return;
-    if (m_currentInfo.value(QStringLiteral("ZQI SUPPORT")) == QLatin1String("1"))
+    if (m_connector->isVisionDevice())
         connectToEdit(DeviceEditMode_Vision);
-    else if (m_currentInfo.value(QStringLiteral("rfid")) == QLatin1String("1"))
+    else if (m_connector->isRfidDevice())
         connectToEdit(DeviceEditMode_Rfid);
     else
         connectToEdit(DeviceEditMode_QuickSettings);
 }
 
+void MainPageClient::abandonOpening()
+{
+    m_openTimer->stop();
+    m_pendingMode = 0;
+    MainFrame::closeWaitting();
+    USBDeviceManager::instance()->setEnable(true);
+    MainFrame::toast(tr_("#IDS_DeviceUnconnect"), 3000, 12, -1, -1);
+}
+
 void MainPageClient::connectToEdit(DeviceEditMode mode)
 {
-    if (m_currentId.isEmpty() || mode == DeviceEditMode_None || !m_openAllowed)
+    if (!m_connector || mode == DeviceEditMode_None || !m_openAllowed)
         return;
     m_openAllowed = false;
     m_pendingMode = mode;
@@ -499,21 +557,71 @@ void MainPageClient::connectToEdit(DeviceEditMode mode)
             USBDeviceManager::instance()->setEnable(true);
         }
         m_pendingMode = 0;
-    } else {
-        // Connecting and logging in come with the device model; until then the device
-        // cannot be opened.
+    } else if (!m_connector->connectDevice(true, true)) {
         m_pendingMode = 0;
         USBDeviceManager::instance()->setEnable(true);
         MainFrame::toast(tr_("#IDS_DeviceUnconnect"), 3000, 12, -1, -1);
+    } else if (m_pendingMode != 0) {
+        // A device that never reports its connection must not leave the page waiting.
+        m_openTimer->start(VXSettings::instance()->value(QStringLiteral("openTimeoutMs"), kLoginGroup, 15000).toInt());
     }
     m_openAllowed = true;
 }
 
+void MainPageClient::OnDeviceConnectChanged(bool connected)
+{
+    if (!m_connector)
+        return;
+    qDebug() << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
+    QString message;
+    if (connected) {
+        if (!VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {
+            if (m_pendingMode == 0)
+                return;
+            m_openTimer->stop();
+            MainFrame::showWaitting(tr_("#IDS_DeviceConnecting"), QString());
+            m_loggingIn = true;
+            QPointer<VXDeviceConnector> connector = m_connector;
+            const int result = connector->login(loginUser(), loginPassword(), false);
+            m_loggingIn = false;
+            MainFrame::closeWaitting();
+            if (result == 0)
+                return;
+            message = tr_("#IDS_DeviceConnectFail_Errcode").replace(QStringLiteral("%1"), QString::number(result));
+            m_pendingMode = 0;
+            USBDeviceManager::instance()->setEnable(true);
+        }
+    } else if (m_pendingMode != 0 && !m_loggingIn) {
+        // The connection the opening waits for failed: give the page back to the user.
+        m_openTimer->stop();
+        m_pendingMode = 0;
+        USBDeviceManager::instance()->setEnable(true);
+        message = tr_("#IDS_DeviceUnconnect");
+    }
+    if (qApp->property("SendRebootCmd").toInt() == 1) {
+        qApp->setProperty("SendRebootCmd", QVariant());
+        return;
+    }
+    if (m_connectionToasts && !message.isEmpty())
+        MainFrame::toast(message, 3000, 12, -1, -1);
+}
+
+void MainPageClient::OnDeviceStateChanged(DeviceState state)
+{
+    if (!m_connector || state != DeviceStateLoggedIn || m_pendingMode == 0)
+        return;
+    VXLoginedDevicesManage::instance()->add(m_connector->deviceId(), m_connector);
+    if (MainFrame *w = MainFrame::instance())
+        w->showPanel(MainFramePanel_DeviceEdit, m_connector->deviceId(), DeviceEditMode(m_pendingMode), QVariant());
+    m_pendingMode = 0;
+    MainFrame::closeWaitting();
+}
+
 void MainPageClient::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device_info)
 {
-    if (device_id == m_currentId && !m_currentId.isEmpty()) {
-        m_currentInfo = device_info;
-        m_deviceInfo->setDeviceInfo(m_currentId, m_currentInfo);
+    if (m_connector && m_connector->isSameDevice(device_id, device_info)) {
+        m_connector->updateDeviceInfoIfSame(device_id, device_info);
+        m_deviceInfo->setConnector(m_connector);
     }
 }
 
@@ -526,6 +634,14 @@ bool MainPageClient::isBusy() { return m_loggingIn; }
 bool MainPageClient::enter(const QVariant &)
 {
     qDebug() << "MainPageClient::enter...1...";
+    if (m_connector && VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {
+        disconnect(m_connector, nullptr, this, nullptr);
+        const QString id = m_connector->deviceId();
+        const VXDeviceInfoMap info = m_connector->deviceInfoMap();
+        m_connector = nullptr;
+        setCurrentDevice(id, info);
+    }
+    VXLoginedDevicesManage::instance()->disconnectAllDevices();
     qDebug() << "MainPageClient::enter...2...";
     return true;
 }

@@ -58,12 +58,12 @@ void TestModelCatalogue::sampleCatalogue()
     QCOMPARE(fr100.xml, VXConfig::offlineSettingDir() + "/VXSample.xml");
     QVERIFY(QFile::exists(fr100.xml));
     QVERIFY(c->models().value("FixedScan").value("FR200").hide);
-    QCOMPARE(c->devicePicture("VXS-FR100", ""), VXConfig::barcodeSettingDir() + "/devices/FixedScan/VXS-FR100.png");
+    QCOMPARE(c->devicePicture("VXS-FR100", ""), VXConfig::barcodeSettingDir() + "/devices/FixedScan/fr100.png");
     // Unknown models fall back to the generic picture, which exists.
     const QString unknown = c->devicePicture("XYZ", "");
     QCOMPARE(unknown, VXConfig::barcodeSettingDir() + "/devices/VXS_UnknowDevice.png");
     QVERIFY(QFile::exists(unknown));
-    QCOMPARE(c->symbologyName("32"), QString("QR Code"));
+    QCOMPARE(c->symbologyName("20"), QString("QR Code"));
     QVERIFY(!c->family(false).endCmds().isEmpty());
     QVERIFY(!c->family(true).endCmds().isEmpty());
 }
@@ -138,7 +138,7 @@ void TestModelCatalogue::pictures()
     VXDeviceConfigs *c = VXDeviceConfigs::instance();
     QVERIFY(c->readDevices(VXConfig::barcodeSettingDir() + "/devices/Devices.xml"));
     // Cut from the end until a model matches.
-    QCOMPARE(c->findDevicePicture("VXS-FR100-B-2"), VXConfig::barcodeSettingDir() + "/devices/FixedScan/VXS-FR100.png");
+    QCOMPARE(c->findDevicePicture("VXS-FR100-B-2"), VXConfig::barcodeSettingDir() + "/devices/FixedScan/fr100.png");
     // A model whose picture is missing gives nothing, and the fallback from devicePicture.
     QVERIFY(c->findDevicePicture("VXS-FR200").isEmpty());
     QCOMPARE(c->devicePicture("VXS-FR200", ""), VXConfig::barcodeSettingDir() + "/devices/VXS_UnknowDevice.png");

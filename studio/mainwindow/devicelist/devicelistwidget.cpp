@@ -2,7 +2,7 @@
 
 #include "adddevicedlg.h"
 #include "devicealiasdlg.h"
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
 #include "toastlabel.h"
 #include "usbdevicemanager.h"
 #include "vxdevicealias.h"
@@ -158,16 +158,19 @@ void DeviceListWidget::loadVirtualDevices()
         {QStringLiteral("OEMScan"), QStringLiteral("ID_DEVICEGROUP_VIRTUAL_ENGINE")},
     };
     QString group;
-    for (const DeviceCatalog::VirtualModel &m : DeviceCatalog::virtualModels()) {
+    const VXModelMap &models = VXDeviceConfigs::instance()->models();
+    for (auto category = models.cbegin(); category != models.cend(); ++category) {
         // A category of its own follows the known one before it.
-        group = kGroups.value(m.category, group);
-        if (m.hidden)
-            continue;
-        VXDeviceInfoMap info;
-        info[QStringLiteral("offLine_xml")] = m.configFile;
-        info[QStringLiteral("offLine")] = QStringLiteral("1");
-        info[QStringLiteral("Product Name")] = m.name;
-        m_allList->updateDevice(group, QStringLiteral("offLine_") + m.name, info, true);
+        group = kGroups.value(category.key(), group);
+        for (const VXModelInfo &m : category.value()) {
+            if (m.hide || m.xml.isEmpty())
+                continue;
+            VXDeviceInfoMap info;
+            info[QStringLiteral("offLine_xml")] = m.xml;
+            info[QStringLiteral("offLine")] = QStringLiteral("1");
+            info[QStringLiteral("Product Name")] = m.name;
+            m_allList->updateDevice(group, QStringLiteral("offLine_") + m.name, info, true);
+        }
     }
 }
 
