@@ -631,7 +631,7 @@ def _model_send(self, client, data, at=None):
             data = short_reply("%%%")
         delay = reader.wanted_delay / 1000.0
         now = time.monotonic()
-        due = (now if at is None else at) + delay + self.rtt_ms / 2000.0
+        due = (now if at is None else at) + delay + self.rtt_ms / 1000.0
         if self.rate_bps > 0:
             start = max(due, self.paced_until)
             due = start + len(data) / float(self.rate_bps)
