@@ -521,6 +521,7 @@ def _model_init(reader, attrs):
     reader.malformed = False
     reader.logins = 0
     reader.empty_stores = set()
+    reader.resdat = None
     reader.login_reply = '{"resId":"VXS-VC200","maxSolutions":8}\x06'
     for name, a in attrs.items():
         if "current" in a and name in reader.table:
@@ -543,6 +544,10 @@ def _model_answer_one(self, command):
         return self.login_reply
     if name == "USRLGO":
         return "\x06"
+    if name == "RESDAT":
+        if self.resdat is None:
+            return "\x15"
+        return self.resdat.decode("latin-1") + "\x06"
     script = self.scripts.get(name)
     if script:
         step = script.pop(0)
@@ -667,6 +672,10 @@ def _model_control(self, line):
     elif word == "login":
         # "login JSON" answers the vision login with JSON; "login nak" refuses it.
         reader.login_reply = STATUS_BYTES[arg] if arg in STATUS_BYTES else arg + "\x06"
+    elif word == "resdat":
+        # "resdat PATH" answers the resource request with that file's bytes.
+        with open(arg, "rb") as f:
+            reader.resdat = f.read()
     elif word == "empty-store":
         # "empty-store ^" answers that whole-device list with nothing.
         reader.empty_stores.add(arg)
