@@ -193,6 +193,10 @@ public:
     QMap<QString, QString> lenValues() const { return m_lenValues; }
     int luaSyncState() const { return m_luaSyncState; }
 
+    // ---- export -------------------------------------------------------------------
+    bool exportSettings(const QString &path);
+    const QStringList &exportCmds() const { return m_exportCmds; }
+
     // ---- import -------------------------------------------------------------------
     bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed);
     bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
@@ -255,6 +259,8 @@ private:
     QByteArray yuvCorrected(const QByteArray &gwh, const QString &format) const;
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
+    bool buildExportCmds();
+    QString exportValue(const QString &cmd) const;
 
     QVector<ChangedCmdInfo> m_importCmds;
     TagList m_current;
