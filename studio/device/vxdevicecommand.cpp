@@ -424,7 +424,7 @@ QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
 {
     QByteArray result;
     for (const QString &part : text.split(QLatin1Char('|'))) {
-        ConfigLib lib(this);
+        ConfigLib lib(QPointer<VXDeviceCommand>(this));
         if (!lib.parseBlock(part.toUtf8()))
             continue;
         if (!result.isEmpty())

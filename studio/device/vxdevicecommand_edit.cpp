@@ -46,8 +46,8 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
     }
     if (m_immediate) {
         if (lib && lib->hasKey(info.cmd)) {
-            ChangedCmdInfo entry;
-            if (!lib->setValue(info.cmd, info.value) || !lib->makeMpcaddEntry(entry))
+            ChangedCmdInfo entry = info;
+            if (!lib->takeEdit(info.cmd, entry))
                 return false;
             callbacks.add(this, nullptr, QVariant::fromValue(entry), true);
             return sendCmd(entry, callbacks, false, false, false);
@@ -88,13 +88,11 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
     if (lib) {
         QVector<ChangedCmdInfo> others;
         for (const ChangedCmdInfo &e : infos) {
-            if (lib->hasKey(e.cmd))
-                lib->setValue(e.cmd, e.value);
-            else
+            if (!lib->hasKey(e.cmd))
                 others.append(e);
         }
         ChangedCmdInfo entry;
-        if (!lib->makeMpcaddEntry(entry))
+        if (!lib->makeHistoryEntry(entry))
             return false;
         _struResultUserDatas list(this);
         list.add(this, nullptr, QVariant::fromValue(entry), true);
@@ -134,7 +132,7 @@ void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)
         QByteArray joined;
         bool any = false;
         for (ConfigLib *lib : qAsConst(m_configLibs)) {
-            if (!lib->differsFromDevice())
+            if (!lib->isModified())
                 continue;
             if (any)
                 joined += '|';

@@ -265,7 +265,7 @@ bool VXDeviceCommand::rebuildConfigLibs()
             const QByteArray value = getValue(QStringLiteral("MPCADD"));
             if (!value.isEmpty()) {
                 for (const QByteArray &block : value.split('|')) {
-                    auto *lib = new ConfigLib(this, this);
+                    auto *lib = new ConfigLib(QPointer<VXDeviceCommand>(this), this);
                     if (lib->parseBlock(block)) {
                         delete m_configLibs.value(lib->id(), nullptr);
                         m_configLibs.insert(lib->id(), lib);
