@@ -199,6 +199,11 @@ public:
 
     // ---- import -------------------------------------------------------------------
     bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed);
+    int checkImportFile(const QString &path, QStringList &unknown);
+    bool importSettings(const QString &path, QStringList &failed);
+    bool collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems, bool import);
+    bool importConfigLibs(const QString &text);
+    bool importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failed);
     bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
 
     // ---- images and code areas ----------------------------------------------------
