@@ -264,6 +264,8 @@ private:
     QByteArray yuvCorrected(const QByteArray &gwh, const QString &format) const;
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
+    void recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+                        const QVariantMap &deferredMap, bool blockSignals);
     bool buildExportCmds();
     QString exportValue(const QString &cmd) const;
 
