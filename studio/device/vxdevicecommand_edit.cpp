@@ -110,9 +110,17 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
     if (!buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
         return false;
     const bool result = sendChangedCmds(frames, failed, false, false, false);
+    recordAccepted(infos, failed, deferredMap, blockSignals);
+    return result;
+}
+
+// The earlier entry of a command listed twice is the one kept and announced.
+void VXDeviceCommand::recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+                                     const QVariantMap &deferredMap, bool blockSignals)
+{
     QVariantMap ordinary, deferred;
-    for (int i = infos.size() - 1; i >= 0; --i) {
-        const ChangedCmdInfo &e = infos.at(i);
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
         if (failed.contains(e.cmd))
             continue;
         addChangedCmd(e);
@@ -122,7 +130,6 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
         emit cmdValueChanged(ordinary, blockSignals);
     if (!deferred.isEmpty())
         emit cmdValueChanged(deferred, blockSignals);
-    return result;
 }
 
 void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)

@@ -29,6 +29,8 @@ private slots:
     void refsFile();
     void brokenRuleFiles();
     void rulesPerFamily();
+    void toolLayout();
+    void frequencyTables();
 
 private:
     QString write(const QString &name, const QByteArray &text)
@@ -299,6 +301,42 @@ void TestModelCatalogue::rulesPerFamily()
     QCOMPARE(len, QString("64"));
     QCOMPARE(c->scriptCmds("LUAQRY"), (QStringList{"LUAADD", "LUACLR", "LUAQRY"}));
     QVERIFY(c->scriptCmds("NOSUCH").isEmpty());
+}
+
+void TestModelCatalogue::toolLayout()
+{
+    QList<QMap<QString, QString>> tools;
+    QVERIFY(VXDeviceConfig::readUILayout("AdvancedSettings", tools, false));
+    QCOMPARE(tools.size(), 3);
+    QCOMPARE(tools.at(2).value("property"), QString("DEFCMD"));
+    const QString path = write("UILayout.xml",
+        "<Layout><A><Tool id=\"t\" text=\"plain\"/><A><Tool id=\"n\" icon=\"\"/></A></A><Tool/></Layout>");
+    tools.clear();
+    QVERIFY(VXDeviceConfig::readUILayout(path, "A", tools));
+    // The tool of the nested section is read once per section.
+    QCOMPARE(tools.size(), 3);
+    QCOMPARE(tools.at(0).keys(), (QStringList{"id", "text"}));
+    QCOMPARE(tools.at(1).value("icon"), QString(""));
+    QVERIFY(tools.at(1).contains("icon"));
+    QList<QMap<QString, QString>> none;
+    QVERIFY(!VXDeviceConfig::readUILayout(path, "Missing", none));
+    QVERIFY(VXDeviceConfig::readUILayout(path, "Missing", tools)); // the list already held entries
+}
+
+void TestModelCatalogue::frequencyTables()
+{
+    VXDeviceConfigs::release();
+    VXDeviceConfigs *c = VXDeviceConfigs::instance();
+    QStringList list{"untouched"};
+    QVERIFY(!c->frequencyList("Mars", list));
+    QCOMPARE(list, QStringList{"untouched"});
+    QVERIFY(c->frequencyList("Europe", list));
+    QCOMPARE(list.size(), 4);
+    VXDeviceConfigs::release();
+    c = VXDeviceConfigs::instance();
+    QVERIFY(c->readFrequencyTables(write("urfhp.xml", "<Frequency><!-- note --><R value=\"1,2,\"/></Frequency>")));
+    QVERIFY(c->frequencyList("R", list));
+    QCOMPARE(list, (QStringList{"1", "2", ""}));
 }
 
 QTEST_MAIN(TestModelCatalogue)
