@@ -120,6 +120,7 @@ private slots:
     void statisticsCancelled();
     void groupEditing();
     void titleBarMenu();
+    void languageSwitch();
     void closeAsksThePage();
 
 private:
@@ -474,6 +475,26 @@ void TstHomePage::titleBarMenu()
     VXSettings::instance()->setValue("openlogdir", "0", "DEBUG");
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
+}
+
+void TstHomePage::languageSwitch()
+{
+    MainFrame frame;
+    QMenu *lang = frame.title()->moreMenu()->findChild<QMenu *>("Language");
+    QAction *zh = lang->findChild<QAction *>("zh_cn");
+    QVERIFY(zh && zh->isEnabled());
+    // Declined: nothing changes.
+    answerNextDialog(QDialog::Rejected);
+    zh->trigger();
+    QVERIFY(!MainFrame::restartRequested());
+    QCOMPARE(VXSettings::instance()->language(), QString("en"));
+    // Accepted: the request is recorded for main, which starts the new studio only after
+    // this one's window is gone.
+    answerNextDialog(QDialog::Accepted);
+    zh->trigger();
+    QVERIFY(MainFrame::restartRequested());
+    QCOMPARE(VXSettings::instance()->language(), QString("zh_cn"));
+    VXSettings::instance()->applyLanguage("en");
 }
 
 void TstHomePage::closeAsksThePage()
