@@ -5,6 +5,7 @@
 #include "vxi18nutil.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,8 +60,42 @@ BatchFirmwareUpgradeWidget::~BatchFirmwareUpgradeWidget()
 }
 
 StatisticsSettingWidget::StatisticsSettingWidget(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#ID_STATISTICS"), parent)
+    : WDialogEx(parent)
 {
+    setObjectName(QStringLiteral("StatisticsSettingWidget"));
+    initLayout();
+    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_STATISTICS")));
+    auto *lay = new QVBoxLayout(contentWidget());
+    m_list = new QListWidget;
+    m_list->setObjectName(QStringLiteral("listStatisticsDevices"));
+    lay->addWidget(m_list);
+    QMap<QString, VXDeviceInfoMap> devices;
+    VXDeviceKit::Instance()->getAllNetDevices(devices);
+    for (const VXDeviceInfoMap &info : qAsConst(devices)) {
+        const QString sn = info.value(QStringLiteral("Serial Number"));
+        // The statistics frame tells devices apart by serial number.
+        if (sn.isEmpty())
+            continue;
+        // A list item shows its text as it is: device text cannot carry markup here.
+        auto *item = new QListWidgetItem(QStringLiteral("%1  %2  %3").arg(
+            info.value(QStringLiteral("Product Name")), sn, info.value(QStringLiteral("Ip Address"))));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        m_list->addItem(item);
+        m_devices << info;
+    }
+    setFooterButtons(true, true);
+    resize(420, 300);
+}
+
+QList<QPair<QString, VXDeviceInfoMap>> StatisticsSettingWidget::getCheckedDevices() const
+{
+    QList<QPair<QString, VXDeviceInfoMap>> out;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->checkState() == Qt::Checked)
+            out << qMakePair(m_devices.at(i).value(QStringLiteral("Serial Number")), m_devices.at(i));
+    }
+    return out;
 }
 
 SetCodeDialog::SetCodeDialog(QWidget *parent)

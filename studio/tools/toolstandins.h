@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QPointer>
 
+class QListWidget;
 class VXDeviceConnector;
 
 class ToolNotThereDialog : public WDialogEx
@@ -62,12 +63,19 @@ signals:
     void signal_deviceRefresh();
 };
 
-class StatisticsSettingWidget : public ToolNotThereDialog
+// Offers the network devices the kit knows, none ticked, so the statistics mode can be opened.
+class StatisticsSettingWidget : public WDialogEx
 {
     Q_OBJECT
 public:
     explicit StatisticsSettingWidget(QWidget *parent = nullptr);
-    QList<QPair<QString, VXDeviceInfoMap>> getCheckedDevices() const { return {}; }
+    // The ticked devices, each as (serial number, information), in list order.
+    QList<QPair<QString, VXDeviceInfoMap>> getCheckedDevices() const;
+    QListWidget *deviceList() const { return m_list; }
+
+private:
+    QListWidget *m_list = nullptr;
+    QList<VXDeviceInfoMap> m_devices;
 };
 
 class SetCodeDialog : public ToolNotThereDialog
