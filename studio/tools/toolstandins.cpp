@@ -13,6 +13,7 @@ ToolNotThereDialog::ToolNotThereDialog(const QString &titleKey, QWidget *parent)
     : WDialogEx(parent)
 {
     setObjectName(QString::fromLatin1(metaObject()->className()));
+    initLayout();
     setTitle(VXI18nUtil::translate(titleKey));
     auto *lay = new QVBoxLayout(contentWidget());
     auto *text = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_NotThereYet")));

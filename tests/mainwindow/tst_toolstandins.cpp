@@ -1,0 +1,70 @@
+// The tool dialogs the home page and the title bar open while the tools are not built: each
+// shows its title and the "not there yet" text and closes through its own Close button.
+#include "mainwindowtest.h"
+#include "toolstandins.h"
+#include "vxi18nutil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<ToolNotThereDialog *()>)
+
+class TstToolStandIns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensShowsCloses_data();
+    void opensShowsCloses();
+};
+
+void TstToolStandIns::opensShowsCloses_data()
+{
+    using Make = std::function<ToolNotThereDialog *()>;
+    QTest::addColumn<Make>("make");
+    QTest::addColumn<QString>("titleKey");
+    QTest::newRow("check update") << Make([] { return new CheckUpdateDlg; }) << "#IDS_CheckUpgrade";
+    QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "#IDS_Local_Settings";
+    QTest::newRow("device log") << Make([] { return new VXDeviceLogUpdateDlg; }) << "#IDS_Log_Update";
+    QTest::newRow("firmware") << Make([] { return new FirmwareUpgradeWidget(QPointer<VXDeviceConnector>(), false); })
+                              << "#IDS_FirmwareUpgrade";
+    QTest::newRow("batch firmware") << Make([] { return new BatchFirmwareUpgradeWidget; }) << "#IDS_BatchSetting";
+    QTest::newRow("set code") << Make([] { return new SetCodeDialog; }) << "#IDS_SETUPSetting";
+    QTest::newRow("quick selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "#ID_TOOL_QUICK1";
+}
+
+void TstToolStandIns::opensShowsCloses()
+{
+    QFETCH(std::function<ToolNotThereDialog *()>, make);
+    QFETCH(QString, titleKey);
+    QPointer<ToolNotThereDialog> dlg = make();
+    std::unique_ptr<ToolNotThereDialog> owner(dlg->testAttribute(Qt::WA_DeleteOnClose) ? nullptr : dlg.data());
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    // The texts sit inside the dialog, not in a stray window of their own.
+    auto *text = dlg->findChild<QLabel *>(QStringLiteral("labNotThere"));
+    QVERIFY(text);
+    QVERIFY(text->isVisible());
+    QCOMPARE(text->window(), static_cast<QWidget *>(dlg.data()));
+    QCOMPARE(text->text(), VXI18nUtil::translate(QStringLiteral("#IDS_NotThereYet")));
+    bool titled = false;
+    for (QLabel *l : dlg->findChildren<QLabel *>())
+        titled = titled || l->text() == VXI18nUtil::translate(titleKey);
+    QVERIFY(titled);
+    QVERIFY(!dlg->okButton());
+    QAbstractButton *close = dlg->cancelButton();
+    QVERIFY(close);
+    QCOMPARE(close->text(), VXI18nUtil::translate(QStringLiteral("#IDS_Close")));
+    QTest::mouseClick(close, Qt::LeftButton);
+    if (owner) {
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+    } else {
+        QTRY_VERIFY(dlg.isNull());
+    }
+}
+
+MW_TEST_MAIN(TstToolStandIns)
+#include "tst_toolstandins.moc"
