@@ -129,23 +129,20 @@ bool VXButtonGroup::init(QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     int rowCount = 0;
     int itemWidth = 0;
-    if (m_item) {
-        for (auto it = m_item->attributes.constBegin(); it != m_item->attributes.constEnd(); ++it) {
-            const QString v = it.value().toString();
-            if (isStringEqual(it.key(), QStringLiteral("RowCount")))
-                rowCount = v.toInt();
-            else if (isStringEqual(it.key(), QStringLiteral("ItemWidth")))
-                itemWidth = v.toInt();
-            else if (isStringEqual(it.key(), QStringLiteral("Checkable")))
-                m_checkable = v != QLatin1String("0");
-            else if (isStringEqual(it.key(), QStringLiteral("Align"))) {
-                if (isStringEqual(v, QStringLiteral("Right")))
-                    grid->setAlignment(Qt::AlignRight);
-                else if (isStringEqual(v, QStringLiteral("Center")))
-                    grid->setAlignment(Qt::AlignCenter);
-            }
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("rowcount"))
+            rowCount = v.toInt();
+        else if (n == QLatin1String("itemwidth"))
+            itemWidth = v.toInt();
+        else if (n == QLatin1String("checkable"))
+            m_checkable = v != QLatin1String("0");
+        else if (n == QLatin1String("align")) {
+            if (isStringEqual(v, QStringLiteral("Right")))
+                grid->setAlignment(Qt::AlignRight);
+            else if (isStringEqual(v, QStringLiteral("Center")))
+                grid->setAlignment(Qt::AlignCenter);
         }
-    }
+    });
     const QStringList allowed = itemAllowedValues(m_item);
     int n = 0;
     for (const QVariant &o : itemOptions(m_item)) {

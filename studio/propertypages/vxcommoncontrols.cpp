@@ -82,16 +82,6 @@ int intAttribute(const VXControlBase *c, const QString &name, int fallback)
     return v.isValid() ? v.toString().toInt() : fallback;
 }
 
-// Attributes in the map's key order, names without regard to case.
-template<class F>
-void forEachAttribute(const _tagVXPropertyItem *item, F f)
-{
-    if (!item)
-        return;
-    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
-        f(it.key().toLower(), it.value().toString());
-}
-
 QButtonGroup *buildButtonGrid(QWidget *container, bool exclusive, int rowCount, const _tagVXPropertyItem *item,
                               const QStringList &hidden, bool radio)
 {

@@ -26,6 +26,17 @@ QStringList itemAllowedValues(const _tagVXPropertyItem *item);
 // StringListHide values, never hiding the item's stored value.
 QStringList itemHiddenValues(const _tagVXPropertyItem *item);
 
+// The item's attributes in the map's key order, each name lower-cased: page files spell
+// them without regard to case.
+template<class F>
+void forEachAttribute(const _tagVXPropertyItem *item, F f)
+{
+    if (!item)
+        return;
+    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
+        f(it.key().toLower(), it.value().toString());
+}
+
 class VXLabel : public VXControlBase
 {
     Q_OBJECT

@@ -20,15 +20,6 @@ QWidget *sliderContainer(QWidget *parent)
     return container;
 }
 
-template<class F>
-void eachAttribute(const _tagVXPropertyItem *item, F f)
-{
-    if (!item)
-        return;
-    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
-        f(it.key().toLower(), it.value().toString());
-}
-
 } // namespace
 
 bool VXSlider::init(QWidget *parent)
@@ -37,7 +28,7 @@ bool VXSlider::init(QWidget *parent)
     auto *slider = new SliderEx;
     slider->setOrientation(Qt::Horizontal);
     slider->setSingleStep(1);
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
             slider->setMinimum(v.toInt());
         else if (n == QLatin1String("maximum"))
@@ -90,7 +81,7 @@ bool VXDoubleSlider::init(QWidget *parent)
     auto *slider = new DoubleSlider;
     slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     slider->setSliderDataType(DoubleSlider::QREALTYPE);
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
             lower = v.toDouble();
         else if (n == QLatin1String("maximum"))
@@ -154,7 +145,7 @@ bool VXSpinSlider::init(QWidget *parent)
     auto *s = new SpinSlider(parent);
     m_widget = s;
     s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
             s->setMinimum(v.toInt());
         else if (n == QLatin1String("maximum"))
@@ -189,7 +180,7 @@ bool VXStateSlider::init(QWidget *parent)
     auto *s = new StateSlider(parent);
     m_widget = s;
     QString tips;
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("tips"))
             tips = v;
         else if (n == QLatin1String("statetype")) {
