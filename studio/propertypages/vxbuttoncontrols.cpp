@@ -182,34 +182,23 @@ void VXButtonGroup::setValue(const QVariant &value)
     VXControlBase::setValue(value);
     if (!m_container || !value.isValid() || value.toString().isEmpty() || !m_checkable)
         return;
-    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
-        if (b->objectName() == value.toString()) {
-            b->setChecked(true);
-            break;
-        }
-    }
+    checkButtonNamed<QPushButton>(m_container, value.toString());
 }
 
 QVariant VXButtonGroup::value() const
 {
     if (!m_container || !m_checkable)
         return QVariant();
-    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
-        if (b->isChecked())
-            return b->objectName();
-    }
-    return QString();
+    const QPushButton *b = checkedButton<QPushButton>(m_container);
+    return b ? b->objectName() : QString();
 }
 
 QVariant VXButtonGroup::text() const
 {
     if (!m_container || !m_checkable)
         return QVariant();
-    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
-        if (b->isChecked())
-            return b->text();
-    }
-    return QString();
+    const QPushButton *b = checkedButton<QPushButton>(m_container);
+    return b ? b->text() : QString();
 }
 
 void VXButtonGroup::onClicked(QAbstractButton *button)

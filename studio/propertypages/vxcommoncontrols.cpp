@@ -440,34 +440,23 @@ void VXRadioButton::setValue(const QVariant &value)
     VXControlBase::setValue(value);
     if (!m_container || !value.isValid() || value.toString().isEmpty())
         return;
-    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
-        if (b->objectName() == value.toString()) {
-            b->setChecked(true);
-            break;
-        }
-    }
+    checkButtonNamed<QRadioButton>(m_container, value.toString());
 }
 
 QVariant VXRadioButton::value() const
 {
     if (!m_container)
         return QVariant();
-    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
-        if (b->isChecked())
-            return b->objectName();
-    }
-    return QString();
+    const QRadioButton *b = checkedButton<QRadioButton>(m_container);
+    return b ? b->objectName() : QString();
 }
 
 QVariant VXRadioButton::text() const
 {
     if (!m_container)
         return QVariant();
-    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
-        if (b->isChecked())
-            return b->text();
-    }
-    return QString();
+    const QRadioButton *b = checkedButton<QRadioButton>(m_container);
+    return b ? b->text() : QString();
 }
 
 // ---- spin boxes, range boxes ----------------------------------------------------------

@@ -281,6 +281,28 @@ private:
     QPointer<IpEditWidget> m_edit;
 };
 
+// One-of-many button controls keep each option's value as the button's object name.
+template<class Button>
+void checkButtonNamed(const QWidget *container, const QString &name)
+{
+    for (Button *b : container->findChildren<Button *>()) {
+        if (b->objectName() == name) {
+            b->setChecked(true);
+            break;
+        }
+    }
+}
+
+template<class Button>
+Button *checkedButton(const QWidget *container)
+{
+    for (Button *b : container->findChildren<Button *>()) {
+        if (b->isChecked())
+            return b;
+    }
+    return nullptr;
+}
+
 // Odd/even correction of a spin box value; true when it changed the value.
 bool applyParity(SpinBoxEx *box, const QString &parity);
 bool isParityText(const QString &text);
