@@ -24,6 +24,8 @@
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
+#include <tuple>
+
 // ---- shared option helpers ------------------------------------------------------------
 
 VXFeatureInfo toFeatureInfo(const QVariant &v)
@@ -652,14 +654,23 @@ QWidget *buildRange(QWidget *parent, Num maximum)
     return container;
 }
 
+// The "From" and "To" boxes of a range container; null ones when it has none.
+template<class Box>
+std::pair<Box *, Box *> rangeEnds(const QWidget *container)
+{
+    if (!container)
+        return { nullptr, nullptr };
+    return { container->findChild<Box *>(QStringLiteral("From")),
+             container->findChild<Box *>(QStringLiteral("To")) };
+}
+
 template<class Box>
 void setRangeText(QWidget *container, const QVariant &value)
 {
     if (!container || !value.isValid() || value.toString().isEmpty())
         return;
     const QStringList parts = value.toString().split(QLatin1Char('|'));
-    auto *from = container->findChild<Box *>(QStringLiteral("From"));
-    auto *to = container->findChild<Box *>(QStringLiteral("To"));
+    const auto [from, to] = rangeEnds<Box>(container);
     if (parts.size() != 2 || !from || !to)
         return;
     to->setValue(parts.at(1).toDouble());
@@ -669,8 +680,9 @@ void setRangeText(QWidget *container, const QVariant &value)
 template<class Box, class Num>
 void connectRange(VXControlBase *control, QWidget *container, const std::function<void(Box *)> &onFinished)
 {
-    auto *from = container->findChild<Box *>(QStringLiteral("From"));
-    auto *to = container->findChild<Box *>(QStringLiteral("To"));
+    Box *from = nullptr;
+    Box *to = nullptr;
+    std::tie(from, to) = rangeEnds<Box>(container);
     for (Box *box : {from, to}) {
         QObject::connect(box, &Box::editingFinished, control, [control, box, onFinished] {
             if (onFinished)
@@ -726,8 +738,7 @@ void VXRangeBox::setValue(const QVariant &value)
 
 QVariant VXRangeBox::value() const
 {
-    auto *from = m_container ? m_container->findChild<SpinBoxEx *>(QStringLiteral("From")) : nullptr;
-    auto *to = m_container ? m_container->findChild<SpinBoxEx *>(QStringLiteral("To")) : nullptr;
+    const auto [from, to] = rangeEnds<SpinBoxEx>(m_container);
     if (!from || !to)
         return QVariant();
     return QStringLiteral("%1|%2").arg(from->value()).arg(to->value());
@@ -763,8 +774,7 @@ void VXDoubleRangeBox::setValue(const QVariant &value)
 
 QVariant VXDoubleRangeBox::value() const
 {
-    auto *from = m_container ? m_container->findChild<DoubleSpinBoxEx *>(QStringLiteral("From")) : nullptr;
-    auto *to = m_container ? m_container->findChild<DoubleSpinBoxEx *>(QStringLiteral("To")) : nullptr;
+    const auto [from, to] = rangeEnds<DoubleSpinBoxEx>(m_container);
     if (!from || !to)
         return QVariant();
     return QStringLiteral("%1|%2").arg(from->value(), 0, 'g', -1).arg(to->value(), 0, 'g', -1);
