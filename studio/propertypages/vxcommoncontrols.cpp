@@ -782,6 +782,24 @@ QVariant VXDoubleRangeBox::value() const
 
 // ---- toggles, address -----------------------------------------------------------------
 
+void VXSliderScale::configure(const _tagVXPropertyItem *item, QSlider *slider)
+{
+    forEachAttribute(item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum"))
+            slider->setMinimum(v.toInt());
+        else if (n == QLatin1String("maximum"))
+            slider->setMaximum(v.toInt());
+        else if (n == QLatin1String("step"))
+            slider->setSingleStep(v.toInt());
+        else if (n == QLatin1String("multiple"))
+            multiple = v.toInt();
+        else if (n == QLatin1String("remainder"))
+            remainder = v.toInt();
+    });
+    // The position is the value divided by Multiple: below 1 is meaningless and 0 would crash.
+    multiple = qMax(1, multiple);
+}
+
 QWidget *VXToggleButtonPrivate::widget() const { return m_toggle; }
 
 bool VXToggleButtonPrivate::init(QWidget *parent)
@@ -843,20 +861,7 @@ bool VXToggleSlider::init(QWidget *parent)
     slider->setMinimumWidth(150);
     slider->setOrientation(Qt::Horizontal);
     slider->setSingleStep(1);
-    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
-        if (n == QLatin1String("minimum"))
-            slider->setMinimum(v.toInt());
-        else if (n == QLatin1String("maximum"))
-            slider->setMaximum(v.toInt());
-        else if (n == QLatin1String("step"))
-            slider->setSingleStep(v.toInt());
-        else if (n == QLatin1String("multiple"))
-            m_multiple = v.toInt();
-        else if (n == QLatin1String("remainder"))
-            m_remainder = v.toInt();
-    });
-    // The position is the value divided by Multiple: below 1 is meaningless and 0 would crash.
-    m_multiple = qMax(1, m_multiple);
+    m_scale.configure(m_item, slider);
     layout->addWidget(slider);
     auto *label = new QLabel;
     label->setAlignment(Qt::AlignCenter);
@@ -866,10 +871,10 @@ bool VXToggleSlider::init(QWidget *parent)
     toggle->setFixedSize(60, 20);
     toggle->setChecked(true);
     layout->addWidget(toggle);
-    label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+    label->setText(QString::number(m_scale.valueAt(slider->value())));
     setValue(m_item ? m_item->value : QVariant());
     connect(slider, &QSlider::valueChanged, this,
-            [this, label](int p) { label->setText(QString::number(m_multiple * p + m_remainder)); });
+            [this, label](int p) { label->setText(QString::number(m_scale.valueAt(p))); });
     connect(slider, &QSlider::sliderReleased, this, [this] { notifyValueChanged(true); });
     connect(toggle, &ToggleButton::checkedChanged, this, [this, slider, label](bool on) {
         slider->setEnabled(on);
@@ -892,10 +897,10 @@ void VXToggleSlider::setValue(const QVariant &value)
     auto *toggle = m_container->findChild<ToggleButton *>();
     if (slider) {
         const QSignalBlocker block(slider);
-        slider->setValue((parts.at(1).toInt() - m_remainder) / m_multiple);
+        slider->setValue(m_scale.positionOf(parts.at(1).toInt()));
         // The label shows what value() reports: the snapped value.
         if (label)
-            label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+            label->setText(QString::number(m_scale.valueAt(slider->value())));
     }
     if (toggle) {
         const bool on = parts.at(0) == QLatin1String("1");
@@ -914,7 +919,7 @@ QVariant VXToggleSlider::value() const
     auto *toggle = m_container ? m_container->findChild<ToggleButton *>() : nullptr;
     if (!slider || !toggle)
         return QVariant();
-    return QStringLiteral("%1|%2").arg(toggle->isChecked() ? 1 : 0).arg(m_remainder + slider->value() * m_multiple);
+    return QStringLiteral("%1|%2").arg(toggle->isChecked() ? 1 : 0).arg(m_scale.valueAt(slider->value()));
 }
 
 QWidget *VXIPV4::widget() const { return m_edit; }

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QTextEdit>
 
+class QSlider;
+
 // Options of an item: its "StringList" child element, then its StringList attribute.
 QVariantList itemOptions(const _tagVXPropertyItem *item);
 VXFeatureInfo toFeatureInfo(const QVariant &v);
@@ -36,6 +38,17 @@ void forEachAttribute(const _tagVXPropertyItem *item, F f)
     for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
         f(it.key().toLower(), it.value().toString());
 }
+
+// A slider that stands for value = Multiple * position + Remainder.
+struct VXSliderScale
+{
+    int multiple = 1;
+    int remainder = 0;
+    // Minimum, Maximum and Step to the slider, Multiple and Remainder to the scale.
+    void configure(const _tagVXPropertyItem *item, QSlider *slider);
+    int valueAt(int position) const { return multiple * position + remainder; }
+    int positionOf(int value) const { return (value - remainder) / multiple; }
+};
 
 class VXLabel : public VXControlBase
 {
@@ -262,8 +275,7 @@ public:
     QVariant value() const override;
 
 private:
-    int m_multiple = 1;
-    int m_remainder = 0;
+    VXSliderScale m_scale;
     QPointer<QWidget> m_container;
 };
 
