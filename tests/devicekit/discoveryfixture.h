@@ -59,21 +59,6 @@ public:
                     .isNull();
     }
 
-    bool control(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            const QByteArray reply = readLine(5000 - int(t.elapsed()));
-            if (reply.isNull())
-                break;
-            if (reply.startsWith("OK") || reply.startsWith("ERR"))
-                return reply.startsWith("OK");
-        }
-        return false;
-    }
-
     // Request events logged so far (drained from the process output).
     QList<QJsonObject> requests()
     {

@@ -45,22 +45,6 @@ public:
         return true;
     }
 
-    // Sends one control line and waits for its "OK"; RX lines met meanwhile are kept.
-    bool control(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            const QByteArray reply = readLine(5000 - int(t.elapsed()));
-            if (reply.startsWith("OK"))
-                return true;
-            if (reply.startsWith("ERR") || reply.isNull())
-                return false;
-        }
-        return false;
-    }
-
     // The next request the fake received (waits up to timeoutMs).
     bool nextRx(FakeRx &rx, int timeoutMs = 5000)
     {

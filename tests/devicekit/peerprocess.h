@@ -27,6 +27,23 @@ public:
         }
     }
 
+    // Sends one control line and waits for its answer: true on "OK", false on "ERR" or none.
+    // Lines read meanwhile still pass through take().
+    bool control(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            const QByteArray reply = readLine(5000 - int(t.elapsed()));
+            if (reply.startsWith("OK"))
+                return true;
+            if (reply.startsWith("ERR") || reply.isNull())
+                return false;
+        }
+        return false;
+    }
+
 protected:
     // The READY line the peer printed, or a null array when it did not start or say so.
     QByteArray startPeer(const QString &script, const QStringList &args)
