@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,9 +66,16 @@ void BM_BuildPages(benchmark::State &state)
         w.show();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        g_widgetCount = w.findChildren<QWidget *>().size();
-        for (int i = 0; i < w.tabWidget()->count(); ++i)
-            g_widgetCount += w.tabWidget()->widget(i)->findChildren<QWidget *>().size();
+        // Tab pages are descendants of the widget once shown; a set counts each widget once.
+        QSet<QWidget *> made;
+        for (QWidget *c : w.findChildren<QWidget *>())
+            made.insert(c);
+        for (int i = 0; i < w.tabWidget()->count(); ++i) {
+            made.insert(w.tabWidget()->widget(i));
+            for (QWidget *c : w.tabWidget()->widget(i)->findChildren<QWidget *>())
+                made.insert(c);
+        }
+        g_widgetCount = made.size();
         state.ResumeTiming();
     }
     state.counters["widgets"] = g_widgetCount;
