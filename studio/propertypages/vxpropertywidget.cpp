@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -130,6 +131,11 @@ void VXPropertyWidget::setProperty(_tagVXPropertyInfo *info, const VXPropertyVal
             applyRefLimit(c, parts, v);
     }
     updateTabs();
+    // A page that is not a tab waits outside the tab widget, as one that never was made there.
+    for (QScrollArea *area : qAsConst(d->pages)) {
+        if (d->tabWidget->indexOf(area) == -1)
+            area->setParent(nullptr);
+    }
     if (d->imageView)
         d->imageView->setNode(objectName());
 }
@@ -140,7 +146,12 @@ QScrollArea *VXPropertyWidget::createPageScrollArea(_tagVXPropertyPage *page)
         return nullptr;
     if (QScrollArea *existing = d->pages.value(page->id))
         return existing;
-    auto *area = new QScrollArea;
+    // Made where its tab will hold it, hidden until it is one: moving a filled page later would
+    // repolish every widget on it.
+    auto *stack = d->tabWidget->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                           Qt::FindDirectChildrenOnly);
+    auto *area = new QScrollArea(stack);
+    area->hide();
     area->setStyleSheet(QStringLiteral(".QScrollArea{background:transparent;}"));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setObjectName(QStringLiteral("pageScrollArea"));
