@@ -36,6 +36,12 @@ VXPropertyWidget::ExtendHook &extendHook()
     return hook;
 }
 
+// The tab widget's own page stack, where every tab page lives.
+QStackedWidget *pageStack(QTabWidget *tabs)
+{
+    return tabs->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly);
+}
+
 const int s_groupContextType = qRegisterMetaType<GroupContextValue>("GroupContextValue");
 
 } // namespace
@@ -95,8 +101,16 @@ void VXPropertyWidget::clearShown()
             delete c->widget();
         delete c;
     }
+    // Deleting the current page makes the stack show and lay out the next one; a hidden stack
+    // only moves its current index, with the same signals.
+    QWidget *stack = pageStack(d->tabWidget);
+    const bool restack = stack && stack->isVisible() && !d->pages.isEmpty();
+    if (restack)
+        stack->hide();
     qDeleteAll(d->pages);
     d->pages.clear();
+    if (restack)
+        stack->show();
 }
 
 void VXPropertyWidget::removeAll()
@@ -148,9 +162,7 @@ QScrollArea *VXPropertyWidget::createPageScrollArea(_tagVXPropertyPage *page)
         return existing;
     // Made where its tab will hold it, hidden until it is one: moving a filled page later would
     // repolish every widget on it.
-    auto *stack = d->tabWidget->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
-                                                           Qt::FindDirectChildrenOnly);
-    auto *area = new QScrollArea(stack);
+    auto *area = new QScrollArea(pageStack(d->tabWidget));
     area->hide();
     area->setStyleSheet(QStringLiteral(".QScrollArea{background:transparent;}"));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
