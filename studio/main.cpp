@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 // Test runs close the window through its normal close path this long after it first shows.
 int autoCloseMs()
@@ -79,7 +81,11 @@ int main(int argc, char *argv[])
             window.show();
             // The base's maximised flag starts clear, so its toggle maximises.
             QMetaObject::invokeMethod(&window, "onBtnMenu_Max_Clicked");
-            qInfo().noquote() << QStringLiteral("first window shown after %1 ms").arg(sinceStart.elapsed());
+            const QByteArray shown = QByteArrayLiteral("first window shown after ")
+                + QByteArray::number(sinceStart.elapsed()) + QByteArrayLiteral(" ms");
+            qInfo().noquote() << shown;
+            fprintf(stdout, "%s\n", shown.constData());
+            fflush(stdout);
             const int closeMs = autoCloseMs();
             if (closeMs >= 0)
                 QTimer::singleShot(closeMs, &window, &QWidget::close);

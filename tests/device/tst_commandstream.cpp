@@ -46,6 +46,7 @@ private:
 void TestCommandStream::initTestCase()
 {
     DeviceFixture::prepareEnvironment();
+    cleanup(); // the cases give their own rules
 }
 
 void TestCommandStream::cleanup()

@@ -512,7 +512,8 @@ class Server:
 
 # -- device model: stored and temporary values, scripted replies, pacing ---------------
 # A "#" set changes the value in use, an "@" set also stores it; "state" prints the stored
-# values. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
+# values. "empty-store LIST" answers that whole list with nothing; "login JSON" or
+# "login nak" answers the vision login. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
 # enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
 # nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
 # "stats" prints the bytes and frames answered.
@@ -542,6 +543,8 @@ def _model_init(reader, attrs):
     reader.wanted_delay = 0
     reader.malformed = False
     reader.logins = 0
+    reader.empty_stores = set()
+    reader.resdat = None
     reader.login_reply = '{"resId":"VXS-VC200","maxSolutions":8}\x06'
     for name, a in attrs.items():
         if "current" in a and name in reader.table:
@@ -564,6 +567,10 @@ def _model_answer_one(self, command):
         return self.login_reply
     if name == "USRLGO":
         return "\x06"
+    if name == "RESDAT":
+        if self.resdat is None:
+            return "\x15"
+        return self.resdat.decode("latin-1") + "\x06"
     script = self.scripts.get(name)
     if script:
         step = script.pop(0)
@@ -576,6 +583,9 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
+    if name in self.table and value == "":
+        # A bare command asks for its value, as a reader answers it.
+        return self.table[name].value + "\x06"
     if name in self.table and value not in ("*", "^", "&", ""):
         forced = self.status.get(("*", name))
         if forced is not None and forced != "\x06":
@@ -590,6 +600,8 @@ def _model_answer_one(self, command):
 def _model_whole_store(self, marker):
     if not hasattr(self, "status"):
         return _plain_whole_store(self, marker)
+    if marker in self.empty_stores:
+        return ";"
     parts, tag = [], None
     for name in sorted(self.table):
         s = self.table[name]
@@ -647,7 +659,7 @@ def _model_send(self, client, data, at=None):
             data = short_reply("%%%")
         delay = reader.wanted_delay / 1000.0
         now = time.monotonic()
-        due = (now if at is None else at) + delay + self.rtt_ms / 2000.0
+        due = (now if at is None else at) + delay + self.rtt_ms / 1000.0
         if self.rate_bps > 0:
             start = max(due, self.paced_until)
             due = start + len(data) / float(self.rate_bps)
@@ -683,6 +695,13 @@ def _model_control(self, line):
     elif word == "login":
         # "login JSON" answers the vision login with JSON; "login nak" refuses it.
         reader.login_reply = STATUS_BYTES[arg] if arg in STATUS_BYTES else arg + "\x06"
+    elif word == "resdat":
+        # "resdat PATH" answers the resource request with that file's bytes.
+        with open(arg, "rb") as f:
+            reader.resdat = f.read()
+    elif word == "empty-store":
+        # "empty-store ^" answers that whole-device list with nothing.
+        reader.empty_stores.add(arg)
     elif word == "rtt":
         self.rtt_ms = int(arg or 0)
     elif word == "rate":
