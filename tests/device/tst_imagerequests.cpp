@@ -13,13 +13,6 @@
 #include <QTest>
 
 namespace {
-TagList tags(const QList<QPair<QString, QByteArray>> &values)
-{
-    TagList list;
-    for (const auto &v : values)
-        VXUpdateTags(list, v.first, v.second + char(0x06));
-    return list;
-}
 
 QByteArray ramp(int width, int height)
 {
@@ -48,7 +41,7 @@ void TestImageRequests::parameters()
 {
     VXSettings::instance()->setValue("cmd", "0,1,0", "IMGGET");
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0|3T0-1R0-2F"}, {"IMGGWH", "1280W960H"}, {"IMGBGT", "0-1F"},
+    model.setTagLists({}, answerTags({{"IMGGET", "0|3T0-1R0-2F"}, {"IMGGWH", "1280W960H"}, {"IMGBGT", "0-1F"},
                                 {"IMGTGT", "0-7T"}}),
                       {});
     model.loadImageParams();
@@ -68,7 +61,7 @@ void TestImageRequests::parameters()
 void TestImageRequests::greyBitmap()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
     model.loadImageParams();
     const QByteArray pixels = ramp(640, 480);
     QByteArray bmp;
@@ -82,7 +75,7 @@ void TestImageRequests::greyBitmap()
 void TestImageRequests::oddWidthReadByOthers()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
     model.loadImageParams();
     QByteArray bmp;
     QVERIFY(model.prepareImageData(ramp(1281, 960), "IMGGET0T0R0F#", bmp));
@@ -114,7 +107,7 @@ void TestImageRequests::oddWidthReadByOthers()
 void TestImageRequests::sizeMismatch()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
     model.loadImageParams();
     QByteArray bmp;
     QVERIFY(model.prepareImageData(ramp(1280, 960), "IMGGET0T1R0F#", bmp));
@@ -124,7 +117,7 @@ void TestImageRequests::sizeMismatch()
 void TestImageRequests::shortYuvFrame()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "64W48H"}}), tags({{"IMGFMT", "YUV420"}}));
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "64W48H"}}), answerTags({{"IMGFMT", "YUV420"}}));
     model.loadImageParams();
     QByteArray out;
     // Exactly one byte short of 64 x 72.
