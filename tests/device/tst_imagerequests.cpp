@@ -35,6 +35,7 @@ private slots:
     void sizeMismatch();
     void shortYuvFrame();
     void encodedImagesPassThrough();
+    void codeAreaRanges();
 };
 
 void TestImageRequests::parameters()
@@ -93,7 +94,8 @@ void TestImageRequests::oddWidthReadByOthers()
     QVERIFY(identify.waitForFinished(10000));
     QCOMPARE(QString::fromLatin1(identify.readAllStandardOutput()).trimmed(), QString("1281 960 8"));
     QProcess python;
-    python.start("python3", {"-c", "import sys, cv2\nimg = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED)\n"
+    // The system interpreter, which the distribution's OpenCV binding belongs to.
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", "import sys, cv2\nimg = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED)\n"
                                    "print(img.shape[1], img.shape[0], int(img[959][10] if img.ndim == 2 else img[959][10][0]))",
                              path});
     QVERIFY(python.waitForFinished(20000));
@@ -137,6 +139,26 @@ void TestImageRequests::encodedImagesPassThrough()
     out.clear();
     QVERIFY(model.prepareImageData("JPEGDATA", "IMGGET0T0R1F#", out));
     QCOMPARE(out, QByteArray("JPEGDATA"));
+}
+
+void TestImageRequests::codeAreaRanges()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists(answerTags({{"AMLQRY", "600W500H"}, {"AMLADJ", "20T30R"}}),
+                      answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1280W960H"}, {"AMLQRY", ""},
+                                  {"CADATP", "0-9999"}, {"CADABT", "5-9999"}, {"CADALF", "0-1"}, {"CADARG", "7"}}),
+                      {});
+    model.loadImageParams();
+    model.adjustCodeAreaRanges();
+    QCOMPARE(model.referencePoint(), QPoint(630, 480));
+    QCOMPARE(model.getOriginalValueString("CADATP"), QString("0-480"));
+    QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-480"));
+    QCOMPARE(model.getOriginalValueString("CADALF"), QString("0-630"));
+    QCOMPARE(model.getOriginalValueString("CADARG"), QString("7")); // not a range: left alone
+    // A point past the image gives 0, never a negative bound; the first minimum stays.
+    model.setTagLists(answerTags({{"AMLQRY", "1500W500H"}}), model.rangeTags(), {});
+    model.adjustCodeAreaRanges();
+    QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-460"));
 }
 
 QTEST_MAIN(TestImageRequests)
