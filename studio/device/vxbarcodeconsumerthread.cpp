@@ -157,9 +157,24 @@ QList<QByteArray> BarcodeParse::filterList() const
     return m_filters;
 }
 
-bool BarcodeParse::parseFrame(const char *, int) // seam
+// Raw barcode frames are parsed; sets, group records and JSON results are not yet. // seam
+bool BarcodeParse::parseFrame(const char *frame, int size)
 {
-    return false;
+    if (!frame || size < 8)
+        return false;
+    const int type = (uchar(frame[6]) << 8) | uchar(frame[7]);
+    if (type != 0x1020 || size < 12)
+        return false;
+    STRUCT_BARCODE_INFO info;
+    info.baData = QByteArray(frame + 12, size - 12);
+    {
+        QMutexLocker lock(&m_mutex);
+        info.strOwnerSN = m_sn;
+        info.strOwnerMAC = m_mac;
+        info.strOwnerIP = m_ip;
+    }
+    pendingBarcodes.append(info);
+    return true;
 }
 
 bool BarcodeParse::parseTestFrame(const char *, int) // seam

@@ -55,6 +55,7 @@ private slots:
     void tagBodies();
     void tagBurstIsCounted();
     void tagsThroughTheConnector();
+    void rawBarcodesBatched();
 };
 
 void TestResultStream::garbageShrinks_data()
@@ -199,6 +200,35 @@ void TestResultStream::tagsThroughTheConnector()
     for (const auto &args : tags)
         n += args.first().value<QList<STRUCT_TAG_INFO>>().size();
     QCOMPARE(n, 2);
+}
+
+void TestResultStream::rawBarcodesBatched()
+{
+    VXBarcodeConsumerThread thread(nullptr);
+    thread.noDeviceType = true;
+    thread.parser().setOwner("SN1", "127.0.0.1", "00:11");
+    thread.parser().setFilterList({"NG"});
+    QSignalSpy batches(&thread, &VXBarcodeConsumerThread::batBarcodeReceived);
+    const QByteArray stream = "noise" + barcodeFrame("123456") + barcodeFrame("NGREAD") + barcodeFrame("x", 0x7777);
+    // Chunks of 1 to 7 bytes.
+    for (int i = 0, n = 1; i < stream.size(); i += n, n = n % 7 + 1)
+        QVERIFY(thread.pushData(stream.constData() + i, qMin(n, stream.size() - i)));
+    thread.start();
+    QVERIFY(DeviceFixture::waitFor([&] {
+        int n = 0;
+        for (const auto &b : batches)
+            n += b.first().value<QList<STRUCT_BARCODE_INFO>>().size();
+        return n == 2;
+    }));
+    thread.requestStop();
+    thread.wait();
+    QList<STRUCT_BARCODE_INFO> all;
+    for (const auto &b : batches)
+        all += b.first().value<QList<STRUCT_BARCODE_INFO>>();
+    QCOMPARE(all.at(0).baData, QByteArray("123456"));
+    QVERIFY(all.at(0).bValid);
+    QCOMPARE(all.at(0).strOwnerSN, QString("SN1"));
+    QVERIFY(!all.at(1).bValid); // carries a failed-read text
 }
 
 QTEST_MAIN(TestResultStream)
