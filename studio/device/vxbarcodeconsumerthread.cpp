@@ -2,6 +2,8 @@
 
 #include "vxdeviceconnector.h"
 
+#include "vxi18nutil.h"
+
 #include <QDebug>
 
 #include <cstring>
@@ -115,7 +117,7 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
 bool BarcodeParse::passesFilter(const QList<QByteArray> &filters, const QByteArray &data)
 {
     for (const QByteArray &f : filters) {
-        if (!f.isEmpty() && data.contains(f))
+        if (data == f)
             return false;
     }
     return true;
@@ -127,14 +129,13 @@ void BarcodeParse::setConfigLibName(int id, const QString &name)
     m_libNames.insert(id, name);
 }
 
-void BarcodeParse::setConfigLibNames(const QMap<int, QString> &names, bool replace)
+void BarcodeParse::setConfigLibNames(const QMap<int, QString> &names, bool flag)
 {
     QMutexLocker lock(&m_mutex);
-    if (replace)
-        m_libNames = names;
-    else
-        for (auto it = names.cbegin(); it != names.cend(); ++it)
-            m_libNames.insert(it.key(), it.value());
+    m_libNames = names;
+    m_libFlag = flag;
+    if (flag)
+        m_currentLibText = VXI18nUtil::translate(QStringLiteral("#IDS_CurrentConfigLib"));
 }
 
 void BarcodeParse::setOwner(const QString &sn, const QString &ip, const QString &mac)
@@ -157,30 +158,6 @@ QList<QByteArray> BarcodeParse::filterList() const
     return m_filters;
 }
 
-// Raw barcode frames are parsed; sets, group records and JSON results are not yet. // seam
-bool BarcodeParse::parseFrame(const char *frame, int size)
-{
-    if (!frame || size < 8)
-        return false;
-    const int type = (uchar(frame[6]) << 8) | uchar(frame[7]);
-    if (type != 0x1020 || size < 12)
-        return false;
-    STRUCT_BARCODE_INFO info;
-    info.baData = QByteArray(frame + 12, size - 12);
-    {
-        QMutexLocker lock(&m_mutex);
-        info.strOwnerSN = m_sn;
-        info.strOwnerMAC = m_mac;
-        info.strOwnerIP = m_ip;
-    }
-    pendingBarcodes.append(info);
-    return true;
-}
-
-bool BarcodeParse::parseTestFrame(const char *, int) // seam
-{
-    return false;
-}
 
 // ---- consumer -----------------------------------------------------------------------
 
@@ -348,10 +325,12 @@ void VXBarcodeConsumerThread::runBarcodes()
         else
             m_parser.parseFrame(m_frame.get(), int(size));
         if ((!m_parser.pendingBarcodes.isEmpty() || !m_parser.pendingTests.isEmpty()) && m_emitTimer.elapsed() > 15) {
+            if (marked && resultMode == 1)
+                m_parser.convertBarcodesToTestResults();
             if (!m_parser.pendingBarcodes.isEmpty()) {
                 const QList<QByteArray> filters = m_parser.filterList();
                 for (STRUCT_BARCODE_INFO &b : m_parser.pendingBarcodes)
-                    b.bValid = BarcodeParse::passesFilter(filters, b.baData);
+                    b.bValid = !b.bOtherDevice && BarcodeParse::passesFilter(filters, b.baData);
                 emit batBarcodeReceived(m_parser.pendingBarcodes, m_parser.hasBQ);
                 m_parser.pendingBarcodes.clear();
             }

@@ -43,13 +43,16 @@ class BarcodeParse
 public:
     static bool passesFilter(const QList<QByteArray> &filters, const QByteArray &data);
     void setConfigLibName(int id, const QString &name);
-    void setConfigLibNames(const QMap<int, QString> &names, bool replace);
+    void setConfigLibNames(const QMap<int, QString> &names, bool flag);
     void setOwner(const QString &sn, const QString &ip, const QString &mac);
     void setFilterList(const QList<QByteArray> &filters);
     QList<QByteArray> filterList() const;
 
     bool parseFrame(const char *frame, int size);
     bool parseTestFrame(const char *frame, int size);
+    bool parseJsonResult(const QByteArray &payload);
+    void convertBarcodesToTestResults();
+    QString configLibName(const QString &idText) const;
 
     std::atomic<bool> hasBQ{false};
     std::atomic<bool> prefer29158{false};
@@ -57,8 +60,12 @@ public:
     QList<STRU_TEST_RESULT_INFO> pendingTests;
 
 private:
+    STRUCT_BARCODE_INFO makeBarcode(const QMap<QString, QByteArray> &tags) const;
+
     mutable QMutex m_mutex;
     QMap<int, QString> m_libNames;
+    bool m_libFlag = false;
+    QString m_currentLibText;
     QString m_sn, m_ip, m_mac;
     QList<QByteArray> m_filters;
 };

@@ -207,7 +207,7 @@ void TestResultStream::rawBarcodesBatched()
     VXBarcodeConsumerThread thread(nullptr);
     thread.noDeviceType = true;
     thread.parser().setOwner("SN1", "127.0.0.1", "00:11");
-    thread.parser().setFilterList({"NG"});
+    thread.parser().setFilterList({"NGREAD"});
     QSignalSpy batches(&thread, &VXBarcodeConsumerThread::batBarcodeReceived);
     const QByteArray stream = "noise" + barcodeFrame("123456") + barcodeFrame("NGREAD") + barcodeFrame("x", 0x7777);
     // Chunks of 1 to 7 bytes.
