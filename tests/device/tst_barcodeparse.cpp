@@ -6,17 +6,6 @@
 #include <QTest>
 
 namespace {
-QByteArray frame(quint16 type, const QByteArray &payload)
-{
-    QByteArray f("VXSCAN");
-    f += char(type >> 8);
-    f += char(type & 0xff);
-    const quint32 n = quint32(payload.size());
-    for (int i = 3; i >= 0; --i)
-        f += char((n >> (8 * i)) & 0xff);
-    return f + payload;
-}
-
 QByteArray record(const QByteArray &separator, const QByteArray &text)
 {
     return separator + 'x' + char(text.size() >> 8) + char(text.size() & 0xff) + text;
@@ -56,7 +45,7 @@ private slots:
 void TestBarcodeParse::rawFrame()
 {
     BarcodeParse p;
-    QVERIFY(parse(p, frame(0x1020, "ABC")));
+    QVERIFY(parse(p, resultFrame(0x1020, "ABC")));
     QCOMPARE(p.pendingBarcodes.size(), 1);
     QCOMPARE(p.pendingBarcodes.first().baData, QByteArray("ABC"));
     QVERIFY(p.pendingBarcodes.first().bValid);
@@ -91,7 +80,7 @@ void TestBarcodeParse::barcodeSet()
     QFETCH(QString, value);
     BarcodeParse p;
     p.hasBQ = hasBQ;
-    QVERIFY(parse(p, frame(0x1021, setPayload({tags + "Barcode Data=1234!", "no data here"}))));
+    QVERIFY(parse(p, resultFrame(0x1021, setPayload({tags + "Barcode Data=1234!", "no data here"}))));
     QCOMPARE(p.pendingBarcodes.size(), 1);
     const STRUCT_BARCODE_INFO &b = p.pendingBarcodes.first();
     QCOMPARE(b.baData, QByteArray("1234"));
@@ -107,7 +96,7 @@ void TestBarcodeParse::groupRecords()
     p.hasBQ = true;
     p.prefer29158 = true;
     const QByteArray g("\x10\x25", 2);
-    QVERIFY(parse(p, frame(0x1025, record(g, "Owner IP=127.0.0.1;Gr Role=Master;Barcode Data=A!")
+    QVERIFY(parse(p, resultFrame(0x1025, record(g, "Owner IP=127.0.0.1;Gr Role=Master;Barcode Data=A!")
                                          + record(g, "Owner IP=127.0.0.2;Barcode Symbology ID=20;BQ15415_cALL=4;BQ29158_cALL=1;Barcode Data=B!"))));
     QCOMPARE(p.pendingBarcodes.size(), 2);
     QVERIFY(!p.pendingBarcodes.at(0).bOtherDevice);
@@ -130,7 +119,7 @@ void TestBarcodeParse::jsonResults()
 {
     BarcodeParse p;
     // No zero byte after the text: the parser stops at the payload's length.
-    QVERIFY(parse(p, frame(0xFF01, "{\"result\":1,\"ip\":\"127.0.0.9\",\"list\":[{\"len\":4,\"c_q\":90,\"d_t\":12,\"code\":\"31323334\",\"c_id\":20},"
+    QVERIFY(parse(p, resultFrame(0xFF01, "{\"result\":1,\"ip\":\"127.0.0.9\",\"list\":[{\"len\":4,\"c_q\":90,\"d_t\":12,\"code\":\"31323334\",\"c_id\":20},"
                                   "{\"len\":1}],\"CodeQualitySt\":{}}")));
     QCOMPARE(p.pendingTests.size(), 1);
     const STRU_TEST_RESULT_INFO &r = p.pendingTests.first();
@@ -142,8 +131,8 @@ void TestBarcodeParse::jsonResults()
     QCOMPARE(r.lstBarcodes.first().strTime, QString("12.00"));
     QCOMPARE(r.lstBarcodes.first().strQuality, QString("A"));
     QCOMPARE(r.dTime, 12.0);
-    QVERIFY(!parse(p, frame(0xFF01, "{\"result\":1}")));
-    QVERIFY(!parse(p, frame(0xFF01, "{not json")));
+    QVERIFY(!parse(p, resultFrame(0xFF01, "{\"result\":1}")));
+    QVERIFY(!parse(p, resultFrame(0xFF01, "{not json")));
     QCOMPARE(p.pendingTests.size(), 1);
 }
 
@@ -166,10 +155,10 @@ void TestBarcodeParse::malformed_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("short") << QByteArray("VXSCA");
-    QTest::newRow("unknown type") << frame(0x7777, "x");
-    QTest::newRow("set without header") << frame(0x1021, record(QByteArray("\x10\x21", 2), "Barcode Data=1!"));
-    QTest::newRow("set with a bad number") << frame(0x1021, "Total Barcode Length=x;Total Barcode Data=AB!");
-    QTest::newRow("record running past the end") << frame(0x1025, QByteArray("\x10\x25x\x7f\xff", 5) + "Barcode Data=1!");
+    QTest::newRow("unknown type") << resultFrame(0x7777, "x");
+    QTest::newRow("set without header") << resultFrame(0x1021, record(QByteArray("\x10\x21", 2), "Barcode Data=1!"));
+    QTest::newRow("set with a bad number") << resultFrame(0x1021, "Total Barcode Length=x;Total Barcode Data=AB!");
+    QTest::newRow("record running past the end") << resultFrame(0x1025, QByteArray("\x10\x25x\x7f\xff", 5) + "Barcode Data=1!");
 }
 
 void TestBarcodeParse::malformed()

@@ -8,17 +8,6 @@
 #include <QTest>
 
 namespace {
-QByteArray barcodeFrame(const QByteArray &payload, quint16 type = 0x1020)
-{
-    QByteArray f("VXSCAN");
-    f += char(type >> 8);
-    f += char(type & 0xff);
-    const quint32 n = quint32(payload.size());
-    for (int i = 3; i >= 0; --i)
-        f += char((n >> (8 * i)) & 0xff);
-    return f + payload;
-}
-
 QByteArray tagFrame(const QByteArray &body, bool goodCheck = true)
 {
     QByteArray f("\xaa\x55\xbb\xcc", 4);
@@ -80,7 +69,7 @@ void TestResultStream::garbageShrinks()
 void TestResultStream::framesAcrossChunks()
 {
     RingBuffer ring;
-    const QByteArray a = barcodeFrame("first"), b = barcodeFrame("second");
+    const QByteArray a = resultFrame(0x1020, "first"), b = resultFrame(0x1020, "second");
     QVERIFY(ring.push(a.constData(), 8));
     QCOMPARE(take(ring, RingBuffer::BarcodeFrame), 0u);
     const QByteArray rest = a.mid(8) + "xx" + b;
@@ -100,8 +89,8 @@ void TestResultStream::framesAcrossChunks()
 void TestResultStream::impossibleFrames()
 {
     RingBuffer ring;
-    const QByteArray huge = barcodeFrame(QByteArray()).left(8) + QByteArray("\x00\x06\x40\x00", 4);
-    const QByteArray good = barcodeFrame("ok");
+    const QByteArray huge = resultFrame(0x1020, QByteArray()).left(8) + QByteArray("\x00\x06\x40\x00", 4);
+    const QByteArray good = resultFrame(0x1020, "ok");
     const QByteArray both = huge + good;
     QVERIFY(ring.push(both.constData(), both.size()));
     QCOMPARE(take(ring, RingBuffer::BarcodeFrame), 0u); // 409,600 bytes of payload cannot fit
@@ -209,7 +198,7 @@ void TestResultStream::rawBarcodesBatched()
     thread.parser().setOwner("SN1", "127.0.0.1", "00:11");
     thread.parser().setFilterList({"NGREAD"});
     QSignalSpy batches(&thread, &VXBarcodeConsumerThread::batBarcodeReceived);
-    const QByteArray stream = "noise" + barcodeFrame("123456") + barcodeFrame("NGREAD") + barcodeFrame("x", 0x7777);
+    const QByteArray stream = "noise" + resultFrame(0x1020, "123456") + resultFrame(0x1020, "NGREAD") + resultFrame(0x7777, "x");
     // Chunks of 1 to 7 bytes.
     for (int i = 0, n = 1; i < stream.size(); i += n, n = n % 7 + 1)
         QVERIFY(thread.pushData(stream.constData() + i, qMin(n, stream.size() - i)));

@@ -29,6 +29,17 @@ TagList answerTags(const QList<QPair<QString, QByteArray>> &values, char status)
     return list;
 }
 
+QByteArray resultFrame(quint16 type, const QByteArray &payload)
+{
+    QByteArray f("VXSCAN");
+    f += char(type >> 8);
+    f += char(type & 0xff);
+    const quint32 n = quint32(payload.size());
+    for (int i = 3; i >= 0; --i)
+        f += char((n >> (8 * i)) & 0xff);
+    return f + payload;
+}
+
 QString FakeReaderProcess::sampleTable()
 {
     return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
