@@ -4,14 +4,12 @@
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
+#include "vxpagedevicehooks.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicekit.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
-
-// The property pages' link to the device layer.
-void installPropertyPageDeviceHooks();
 
 #include <QApplication>
 #include <QDebug>

@@ -1,5 +1,6 @@
 #include "mainpageclient.h"
 
+#include "changenetworksettingdlg.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
 #include "groupeditwidget.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -403,10 +405,12 @@ void MainPageClient::OnMenuActionTriggered_Cmd()
 {
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
+    detachFromConnector();
     {
         SendCmdDlg dlg;
         dlg.exec();
     }
+    attachToConnector();
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);
     // A reboot mark the console left behind belongs to no later disconnection.
@@ -421,36 +425,140 @@ void MainPageClient::OnMenuActionTriggered_QuickSelectiontool()
 
 void MainPageClient::openFirmwareUpgrade()
 {
+    if (!m_connector)
+        return;
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
+    detachFromConnector();
+    bool upgraded = false;
     {
         FirmwareUpgradeWidget dlg(m_connector, false);
         dlg.exec();
+        upgraded = dlg.upgradeStarted;
     }
-    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);
+    attachToConnector();
+    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
+    if (upgraded)
+        emit signal_deviceRefresh();
 }
 
 void MainPageClient::openBatchUpgrade()
 {
+    if (m_infoStack->currentWidget() == m_pageNetGroupEdit) {
+        MainFrame::toast(tr_("#IDS_Disable_BatchSetting_Tips"), 3000, 12, -1, -1);
+        return;
+    }
+    if (!m_connectionToasts)
+        return;
     m_connectionToasts = false;
+    detachFromConnector();
     bool changed = false;
     {
         BatchFirmwareUpgradeWidget dlg;
+        connect(&dlg, &BatchFirmwareUpgradeWidget::signal_deviceRefresh, this, &MainPageClient::signal_deviceRefresh);
         dlg.exec();
         changed = dlg.listChanged;
     }
+    attachToConnector();
     m_connectionToasts = true;
     if (changed)
         emit signal_deviceRefresh();
 }
 
-void MainPageClient::changeNetworkSettings() {}
+void MainPageClient::changeNetworkSettings()
+{
+    if (!m_connector)
+        return;
+    const VXDeviceInfoMap info = m_connector->deviceInfoMap();
+    QMap<QString, QString> network;
+    if (!info.value(QStringLiteral("Ip Address")).isEmpty()) {
+        for (const char *key : {"Serial Number", "MAC Address", "Ip Address", "SubNetmask", "Gateway Address", "Use DHCP"})
+            network.insert(QLatin1String(key), info.value(QLatin1String(key)));
+    } else {
+        network.insert(QStringLiteral("Ip Address"), info.value(QStringLiteral("NETLPA")));
+        network.insert(QStringLiteral("SubNetmask"), info.value(QStringLiteral("NETSMK")));
+        network.insert(QStringLiteral("Gateway Address"), info.value(QStringLiteral("NETGIP")));
+        network.insert(QStringLiteral("Use DHCP"), info.value(QStringLiteral("NETDEN")));
+        network.insert(QStringLiteral("usb"), QStringLiteral("1"));
+    }
+    // The dialog's own connection changes are none of the page's business.
+    detachFromConnector();
+    int result = 0;
+    {
+        ChangeNetworkSettingDlg dlg;
+        dlg.setDeviceInfo(network, m_connector->deviceId(), info);
+        result = dlg.exec();
+    }
+    attachToConnector();
+    if (result == 1) {
+        MainFrame::toast(tr_("#IDS_SetNetwork_Success"), 3000, 12, -1, -1);
+        emit signal_deviceRefresh();
+    }
+}
 
 void MainPageClient::deviceBlink(QString device_id, QMap<QString, QString> device_infos)
 {
-    Q_UNUSED(device_id)
-    VXDeviceKit::Instance()->blinkNotify(device_infos);
+    if (device_infos.contains(QStringLiteral("Supp Blink Notify"))) {
+        if (device_infos.value(QStringLiteral("Supp Blink Notify")) == QLatin1String("1"))
+            VXDeviceKit::Instance()->blinkNotify(device_infos);
+        return;
+    }
+    USBDeviceManager::instance()->setEnable(false);
+    setCurrentDevice(device_id, device_infos);
+    QPointer<VXDeviceConnector> c = m_connector;
+    if (!c) {
+        USBDeviceManager::instance()->setEnable(true);
+        return;
+    }
+    detachFromConnector();
+    c->connectDevice(true, true);
+    bool failed = false;
+    const auto send = [&](const char *command, const QByteArray &param, QByteArray *value = nullptr) {
+        QByteArray answer;
+        const EDataResult r = c ? c->sendCommand(DataProtocolShort, QLatin1String(command), answer, param, nullptr, 60000)
+                                : DataResultNak;
+        if (value)
+            *value = answer;
+        if (r != DataResultAck)
+            failed = true;
+        return r == DataResultAck;
+    };
+    const auto pause = [] { QThread::msleep(25); };
+    QByteArray previous;
+    const bool queried = send("@ILLSCN", QByteArrayLiteral("*"), &previous);
+    qDebug() << "MainPageClient::deviceBlink...result=" << queried;
+    if (queried) {
+        // Once the illumination was changed it is put back, whatever the steps between did.
+        send("ILLSCN", QByteArrayLiteral("0"));
+        pause();
+        send("ILLSCN", QByteArrayLiteral("2"));
+        pause();
+        send("ILLSCN", previous);
+    }
+    pause();
+    send("SCNTRG", QByteArrayLiteral("1"));
+    pause();
+    send("SCNTRG", QByteArrayLiteral("0"));
+    if (c)
+        c->disconnectDevice(true);
+    attachToConnector();
+    USBDeviceManager::instance()->setEnable(true);
+    if (failed)
+        MainFrame::toast(tr_("#IDS_Blink_Failed"), 3000, 12, -1, -1);
+}
+
+void MainPageClient::detachFromConnector()
+{
+    if (m_connector)
+        disconnect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged);
+}
+
+void MainPageClient::attachToConnector()
+{
+    if (m_connector)
+        connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged,
+                Qt::UniqueConnection);
 }
 
 void MainPageClient::readyToEditNetGroupSlot(QList<QMap<QString, QString>> device_info_list)
@@ -570,7 +678,8 @@ void MainPageClient::connectToEdit(DeviceEditMode mode)
 
 void MainPageClient::OnDeviceConnectChanged(bool connected)
 {
-    if (!m_connector)
+    // A login reports its own outcome; the disconnection a refused login causes is part of it.
+    if (!m_connector || m_loggingIn)
         return;
     qDebug() << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
     QString message;
@@ -591,7 +700,7 @@ void MainPageClient::OnDeviceConnectChanged(bool connected)
             m_pendingMode = 0;
             USBDeviceManager::instance()->setEnable(true);
         }
-    } else if (m_pendingMode != 0 && !m_loggingIn) {
+    } else if (m_pendingMode != 0) {
         // The connection the opening waits for failed: give the page back to the user.
         m_openTimer->stop();
         m_pendingMode = 0;

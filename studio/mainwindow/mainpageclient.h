@@ -87,6 +87,9 @@ private:
     void openBatchUpgrade();
     void changeNetworkSettings();
     void abandonOpening();
+    // While a dialog connects, reboots or disconnects the device, the page does not follow.
+    void detachFromConnector();
+    void attachToConnector();
 
     QWidget *m_widgetTips = nullptr;
     QLabel *m_labSelectDevice = nullptr;

@@ -1,6 +1,7 @@
 #include "vxhexedit.h"
 
 #include "asciiinputwidget.h"
+#include "mainframe.h"
 #include "vxhextext.h"
 #include "vxiconhelper.h"
 #include "vxpropertyinfo.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 
 using namespace VXHexText;
 
@@ -322,12 +322,7 @@ HexEditDlg::HexEditDlg(QWidget *parent) : WDialogEx(parent)
     initLayout();
     setTitle(QStringLiteral("Hex Editor"));
     setFooterButtons(true, true);
-    // The preferred size, within the screen less a margin of 50 on each side.
-    QSize size(1050, 650);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableSize() - QSize(100, 100);
-        size = size.boundedTo(room.expandedTo(QSize(300, 200)));
-    }
+    const QSize size = MainFrame::fitToScreen(QSize(1050, 650), 50, 50);
     setFixedSize(size);
     QWidget *main = contentWidget();
     main->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"

@@ -16,7 +16,8 @@ class TestDesktop : public QObject
     QStringList recorded()
     {
         // The handler runs detached: wait for its record.
-        QTest::qWaitFor([this] { return QFile::exists(m_record + ".done"); }, 5000);
+        if (!QTest::qWaitFor([this] { return QFile::exists(m_record + ".done"); }, 5000))
+            return {};
         const QStringList lines = QString::fromUtf8(coretest::readFile(m_record)).split('\n', Qt::SkipEmptyParts);
         QFile::remove(m_record);
         QFile::remove(m_record + ".done");

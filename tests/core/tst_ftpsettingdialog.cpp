@@ -250,6 +250,11 @@ private slots:
         QCOMPARE(w->dirLineEdit()->text(), m_dir);
         QCOMPARE(toastTexts(&dlg), QStringList{tr18("#IDS_DRI_NO_WRITE_PERMISSION")});
 
+        answer = QStringList{"/proc"}; // a folder nobody can write, not even root
+        QTest::mouseClick(w->dirButton(), Qt::LeftButton);
+        QCOMPARE(w->dirLineEdit()->text(), m_dir);
+        QCOMPARE(toastTexts(&dlg).size(), 2);
+
         answer = QStringList(); // cancelled
         QTest::mouseClick(w->dirButton(), Qt::LeftButton);
         QCOMPARE(w->dirLineEdit()->text(), m_dir);

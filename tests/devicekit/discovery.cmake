@@ -12,7 +12,8 @@ vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp discovery
     fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfixture.h ptypair.h
-    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit)
+    kitfixture.h fakereaderfixture.h ${CMAKE_SOURCE_DIR}/tests/peers/ttyshadow.c
+    LIBS VXDeviceKit ${CMAKE_DL_LIBS})
 vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp discoveryfixture.h ptypair.h
     identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_kitmilestone PROPERTIES RESOURCE_LOCK vx_udp_discovery)

@@ -131,8 +131,8 @@ private:
     }
     void pump(int ms)
     {
-        if (ms > 0)
-            m_process.waitForReadyRead(ms);
+        // Also with 0: pulls what the pipe holds into the process buffer.
+        m_process.waitForReadyRead(ms);
         while (m_process.canReadLine())
             take(m_process.readLine().trimmed());
     }

@@ -141,7 +141,7 @@ void TestDiscoveryEngine::refreshAndPause()
     QTRY_VERIFY_WITH_TIMEOUT(engine->deviceCount() > 0, 5000);
 
     QVERIFY(engine->pauseEnum(true));
-    QTest::qWait(100); // answers already queued may still land
+    QTest::qWait(300); // answers already queued may still land
     updated.clear();
     QTest::qWait(800);
     QCOMPARE(updated.count(), 0);

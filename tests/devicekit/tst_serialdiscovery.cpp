@@ -74,6 +74,7 @@ private slots:
     void stopInDelayEmitsNothing();
     void duplicateIdKeepsLater();
     void realSerialDevice();
+    void realFramingRetry();
 
 private:
     QTemporaryDir m_dir;
@@ -335,6 +336,50 @@ void TestSerialDiscovery::realSerialDevice()
     QCOMPARE(info.value("BaseState"), QStringLiteral("0"));
     qunsetenv("VX_SERIAL_PORTS");
     fake.stop();
+}
+
+void TestSerialDiscovery::realFramingRetry()
+{
+    // The reader answers only while the line runs 7 data bits, even parity: the pass
+    // finds it on its fourth retry, through the real line settings.
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    PtyPair pty;
+    QVERIFY(pty.start());
+    FakeReader fake;
+    // A pty keeps neither data bits nor parity; the test's ioctl shim tells the fake.
+    qputenv("VX_TTY_SHADOW_DIR", pty.path().toLocal8Bit());
+    QVERIFY(fake.start({ "--pty", pty.peer(), "--dut", pty.dut(), "--answer-only-at", "*:7:*:2" },
+                       writeIdentityTable(pty.path() + "/id.json", IdentityAnswers())));
+    qputenv("VX_SERIAL_PORTS", ("89=" + pty.dut()).toLocal8Bit());
+    VXSerialPortDeviceEnum pass;
+    auto backend = VXSerialPortDeviceEnum::defaultBackend();
+    // The pass's own identification, with short waits for the attempts nobody answers.
+    backend.identifySerial = [](const SerialSettings &settings, VXDeviceInfoMap &info) {
+        VXDeviceConnectorPrivate connector;
+        connector.setTimeOut_7E01(300);
+        const bool ok =
+            connector.openDevice(settings, nullptr) && VXQueryDeviceInfo(&connector, info);
+        connector.closeDevice();
+        return ok;
+    };
+    backend.enumUsb = [](DeviceEntry *, int) { return 0; };
+    backend.enumSerial = [](SerialSettings *ports, int) {
+        ports[0] = port(89, 8, 9600);
+        return 1;
+    };
+    backend.detect = [](SerialSettings *, int count, int) { return count; };
+    pass.setBackend(backend);
+    PassResult result;
+    runPass(pass, result, 40000);
+    qunsetenv("VX_SERIAL_PORTS");
+    qunsetenv("VX_TTY_SHADOW_DIR");
+    QVERIFY(result.emitted);
+    QVERIFY(result.devices->contains("SN9:COM89"));
+    const SerialSettings *s = result.devices->value("SN9:COM89")->serial;
+    QCOMPARE(int(s->data_bits), 7);
+    QCOMPARE(int(s->parity), 2);
+    QCOMPARE(int(s->baud), 9600);
 }
 
 QTEST_GUILESS_MAIN(TestSerialDiscovery)

@@ -2,6 +2,7 @@
 // over UDP on loopback, the local alias rules, and the add-device checks against a closed
 // and a listening TCP port.
 #include "mainwindowtest.h"
+#include "fakeudpreader.h"
 #include "aboutdlg.h"
 #include "adddevicedlg.h"
 #include "devicealiasdlg.h"
@@ -23,87 +24,6 @@
 #include <QStandardPaths>
 
 namespace {
-bool toastShown(QWidget *over, const char *key)
-{
-    const QString text = VXI18nUtil::translate(QLatin1String(key));
-    for (ToastLabel *t : over->findChildren<ToastLabel *>())
-        if (t->text() == text)
-            return true;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<ToastLabel *>(w))
-            if (t->text() == text)
-                return true;
-    return false;
-}
-
-// The fake network readers of tests/peers, one device per scenario.
-class FakeUdpDevices
-{
-public:
-    bool start(const QJsonObject &device)
-    {
-        m_dir.reset(new QTemporaryDir);
-        QFile f(m_dir->path() + QStringLiteral("/scenario.json"));
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write(QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson());
-        f.close();
-        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start(QStringLiteral("python3"), {QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
-                                                 QStringLiteral("--scenario"), f.fileName()});
-        if (!m_proc.waitForStarted(5000))
-            return false;
-        while (m_proc.waitForReadyRead(5000)) {
-            while (m_proc.canReadLine()) {
-                const QByteArray line = m_proc.readLine();
-                if (line.startsWith("READY"))
-                    return true;
-            }
-        }
-        return false;
-    }
-    // The pairs of the last request of this kind ("1060" alias) seen so far.
-    QJsonObject lastRequest(const QString &cmd)
-    {
-        readEvents();
-        return m_requests.value(cmd);
-    }
-    bool answered(const QString &cmd)
-    {
-        readEvents();
-        return m_answers.contains(cmd);
-    }
-    void control(const QByteArray &line) { m_proc.write(line + '\n'); }
-    ~FakeUdpDevices()
-    {
-        if (m_proc.state() != QProcess::NotRunning) {
-            m_proc.write("quit\n");
-            if (!m_proc.waitForFinished(2000))
-                m_proc.kill();
-            m_proc.waitForFinished(2000);
-        }
-    }
-
-private:
-    void readEvents()
-    {
-        while (m_proc.canReadLine() || m_proc.waitForReadyRead(50)) {
-            while (m_proc.canReadLine()) {
-                const QJsonObject e = QJsonDocument::fromJson(m_proc.readLine()).object();
-                if (e.value("event") == "request")
-                    m_requests.insert(e.value("cmd").toString(), e.value("pairs").toObject());
-                if (e.value("event") == "answer")
-                    m_answers << e.value("cmd").toString();
-            }
-        }
-    }
-
-    QStringList m_answers;
-    QScopedPointer<QTemporaryDir> m_dir;
-    QProcess m_proc;
-    QMap<QString, QJsonObject> m_requests;
-};
-
 const QJsonObject kReader{{"Product Name", "VXS-FR100"}, {"Serial Number", "S1"},
                           {"MAC Address", "00:11:22:33:44:55"}, {"Ip Address", "127.0.0.2"},
                           {"P Alias", "Dock"}};
@@ -155,7 +75,7 @@ void TstDeviceDialogs::aliasRefusesBroadcastSeparators()
         QVERIFY(!dlg.onOk());
         QVERIFY(!dlg.isWaiting());
     }
-    QVERIFY(toastShown(&dlg, "#IDS_AliasInvalid_Tips"));
+    QVERIFY(mwtest::toastShown(&dlg, "#IDS_AliasInvalid_Tips"));
 }
 
 void TstDeviceDialogs::localAliasRules()
@@ -167,7 +87,7 @@ void TstDeviceDialogs::localAliasRules()
     QVERIFY(dlg.onOk()); // its own alias
     dlg.aliasEdit()->setText("Desk");
     QVERIFY(!dlg.onOk());
-    QVERIFY(toastShown(&dlg, "#IDS_AliasIsExist_Tips"));
+    QVERIFY(mwtest::toastShown(&dlg, "#IDS_AliasIsExist_Tips"));
     dlg.aliasEdit()->setText("desk");
     QVERIFY(dlg.onOk());
     dlg.aliasEdit()->clear();
@@ -195,7 +115,7 @@ void TstDeviceDialogs::deviceAliasOverUdp()
     device["_result"] = QJsonObject{{"alias", result}};
     if (!mac.isEmpty())
         device["_resultMac"] = mac;
-    FakeUdpDevices fake;
+    mwtest::FakeUdpReader fake;
     QVERIFY(fake.start(device));
     VXDeviceKit *kit = VXDeviceKit::Instance();
     QSignalSpy found(kit, &VXDeviceKit::deviceUpdated);
@@ -220,7 +140,7 @@ void TstDeviceDialogs::deviceAliasOverUdp()
         QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
     else
         QTRY_VERIFY_WITH_TIMEOUT(fake.answered("1061"), 5000);
-    const QJsonObject request = fake.lastRequest("1060");
+    const QJsonObject request = fake.request("1060");
     QCOMPARE(request.value("Serial Number").toString(), QString("S1"));
     QCOMPARE(request.value("MAC Address").toString(), QString("00:11:22:33:44:55"));
     QCOMPARE(request.value("P Alias").toString(), QString("Line 1"));
@@ -229,7 +149,7 @@ void TstDeviceDialogs::deviceAliasOverUdp()
     QTest::qWait(50);
     QCOMPARE(done.size(), accepted ? 1 : 0);
     if (result != "0")
-        QVERIFY(toastShown(&dlg, "#IDS_SetNetworkFail_Tips"));
+        QVERIFY(mwtest::toastShown(&dlg, "#IDS_SetNetworkFail_Tips"));
     if (!accepted) {
         dlg.reject();
         QVERIFY(dlg.aliasEdit()->isEnabled() || dlg.isWaiting());
@@ -243,13 +163,13 @@ void TstDeviceDialogs::addDeviceChecks()
     dlg.show();
     QCOMPARE(dlg.portEdit()->text(), QString("36520"));
     QVERIFY(!dlg.onOk());
-    QVERIFY(toastShown(&dlg, "#IDS_InvalidIP_Tips"));
+    QVERIFY(mwtest::toastShown(&dlg, "#IDS_InvalidIP_Tips"));
     dlg.addressEdit()->setText("127.0.0.1");
     for (const QString &port : {QString("0"), QString()}) {
         dlg.portEdit()->setText(port);
         QVERIFY(!dlg.onOk());
     }
-    QVERIFY(toastShown(&dlg, "#IDS_InvalidPort_Tips"));
+    QVERIFY(mwtest::toastShown(&dlg, "#IDS_InvalidPort_Tips"));
     dlg.portEdit()->clear();
     QTest::keyClicks(dlg.portEdit(), "65536");
     QCOMPARE(dlg.portEdit()->text(), QString("6553"));
@@ -259,7 +179,7 @@ void TstDeviceDialogs::addDeviceChecks()
     // Nothing listens on this port: the device cannot be reached.
     dlg.portEdit()->setText(QString::number(mwtest::freeTcpPort()));
     QVERIFY(!dlg.onOk());
-    QVERIFY(toastShown(&dlg, "#IDS_DeviceUnconnect"));
+    QVERIFY(mwtest::toastShown(&dlg, "#IDS_DeviceUnconnect"));
 }
 
 void TstDeviceDialogs::aboutOpensAndCloses()

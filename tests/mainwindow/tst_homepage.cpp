@@ -11,6 +11,7 @@
 #include "os/secretprotector.h"
 #include "usbdevicemanager.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
@@ -83,6 +84,14 @@ public:
     bool canLeave() override { return false; }
 };
 
+QStringList ids(const WDeviceGroupItem *g)
+{
+    QStringList out;
+    for (WBaseDeviceListItem *i : g->items())
+        out << i->objectName();
+    return out;
+}
+
 class UrlRecorder : public QObject
 {
     Q_OBJECT
@@ -100,6 +109,7 @@ private slots:
     void init() { MainFrame::clearToastCalls(); }
     void pageInterfaceDefaults();
     void virtualDevicesListed();
+    void deviceListPanel();
     void offlineDeviceEndToEnd();
     void showPanelOrder();
     void buttonVisibility_data();
@@ -110,6 +120,7 @@ private slots:
     void statisticsCancelled();
     void groupEditing();
     void titleBarMenu();
+    void languageSwitch();
     void closeAsksThePage();
 
 private:
@@ -155,6 +166,53 @@ void TstHomePage::virtualDevicesListed()
              QString("offLine_VXS-HR20"));
     QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_ENGINE")->items().first()->objectName(),
              QString("offLine_VXS-EM10"));
+}
+
+void TstHomePage::deviceListPanel()
+{
+    MainFrame frame;
+    DeviceListWidget *panel = frame.homePage()->deviceList();
+    WDeviceList *list = panel->allDevicesList();
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    QSignalSpy clicked(panel, &DeviceListWidget::deviceClicked);
+    QSignalSpy changed(panel, &DeviceListWidget::deviceListChanged);
+    emit kit->deviceUpdated("usb1", {{"Device Type", "1"}, {"Serial Number", "L1"}, {"Product Name", "VXS-FR100"},
+                                     {"Supp Gr", "1"}, {"Gr En", "1"}, {"Log Port", "9"}});
+    emit kit->deviceUpdated("n1", {{"Serial Number", "N1"}, {"Ip Address", "10.0.0.9"}, {"Product Name", "VXS-FR100"}});
+    emit kit->deviceUpdated("x1", {{"Serial Number", "X1"}, {"Ip Address", "10.0.0.8"}, {"Product Name", "NOT-LISTED"}});
+    QCOMPARE(ids(list->findGroup("ID_DEVGROUP_LOCAL")), QStringList{"usb1"});
+    // Discovery runs on loopback too, so fakes of other tests may be listed beside.
+    QVERIFY(ids(list->findGroup("ID_DEVGROUP_NETWORK")).contains("n1"));
+    QVERIFY(!ids(list->findGroup("ID_DEVGROUP_NETWORK")).contains("x1"));
+
+    // The end of an enumeration selects the first device outside the virtual groups, once.
+    emit kit->serialPortDeviceEnumEnd();
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.last().at(0).toString(), QString("usb1"));
+    emit kit->serialPortDeviceEnumEnd();
+    QCOMPARE(clicked.size(), 1);
+
+    // The selected device goes silent: the next one is selected.
+    emit kit->deviceOffLine("usb1");
+    QCOMPARE(clicked.last().at(0).toString(), list->currentDevice().second);
+    QVERIFY(!clicked.last().at(0).toString().isEmpty());
+    QVERIFY(list->findGroup("ID_DEVGROUP_LOCAL")->items().isEmpty());
+
+    // A rescan keeps the virtual devices only; a USB change rescans as well.
+    const int before = changed.size();
+    panel->OnBtnRefreshClicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(list->findGroup("ID_DEVGROUP_NETWORK")->items().isEmpty());
+    QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->items().size(), 1);
+    QCOMPARE(changed.size(), before + 1);
+    USBDeviceManager::instance()->deviceNotified(true, false, "/dev/hidraw7");
+    QCOMPARE(changed.size(), before + 2);
+
+    // A remembered device that comes back is selected again by itself.
+    clicked.clear();
+    emit kit->deviceUpdated("n1", {{"Serial Number", "N1"}, {"Ip Address", "10.0.0.9"}, {"Product Name", "VXS-FR100"}});
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.last().at(0).toString(), QString("n1"));
 }
 
 void TstHomePage::offlineDeviceEndToEnd()
@@ -417,6 +475,26 @@ void TstHomePage::titleBarMenu()
     VXSettings::instance()->setValue("openlogdir", "0", "DEBUG");
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
+}
+
+void TstHomePage::languageSwitch()
+{
+    MainFrame frame;
+    QMenu *lang = frame.title()->moreMenu()->findChild<QMenu *>("Language");
+    QAction *zh = lang->findChild<QAction *>("zh_cn");
+    QVERIFY(zh && zh->isEnabled());
+    // Declined: nothing changes.
+    answerNextDialog(QDialog::Rejected);
+    zh->trigger();
+    QVERIFY(!MainFrame::restartRequested());
+    QCOMPARE(VXSettings::instance()->language(), QString("en"));
+    // Accepted: the request is recorded for main, which starts the new studio only after
+    // this one's window is gone.
+    answerNextDialog(QDialog::Accepted);
+    zh->trigger();
+    QVERIFY(MainFrame::restartRequested());
+    QCOMPARE(VXSettings::instance()->language(), QString("zh_cn"));
+    VXSettings::instance()->applyLanguage("en");
 }
 
 void TstHomePage::closeAsksThePage()

@@ -240,6 +240,7 @@ class Server:
             host = args.tcp.rsplit(":", 1)[0] if args.tcp else "127.0.0.1"
             host, port = self.listen("%s:%d" % (host, args.log_port), True)
             ready.append("log %s:%d" % (host, port))
+        self.open_gate()
         if args.pty:
             self.open_pty()
             ready.append("pty %s" % args.pty)
@@ -257,6 +258,26 @@ class Server:
         self.sel.register(s, selectors.EVENT_READ, ("listen", is_log))
         self.listeners[s] = is_log
         return s.getsockname()
+
+    def open_gate(self):
+        """--answer-only-at SPECS on --dut PATH: the DUT's end of the pty pair, opened before
+        the DUT; the line settings it runs at decide whether a request is answered (specs
+        and settings as tests/peers/linegate.py reads them)."""
+        self.gate = None
+        if not self.args.answer_only_at:
+            return
+        if not self.args.dut:
+            raise SystemExit("fakereader: --answer-only-at needs --dut")
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import linegate
+        self.gate = (linegate.LineGate(self.args.dut), linegate.parse_specs(self.args.answer_only_at),
+                     linegate.matches)
+
+    def line_matches(self):
+        if self.gate is None:
+            return True
+        gate, specs, matches = self.gate
+        return matches(specs, gate.settings())
 
     def open_pty(self):
         fd = os.open(self.pty_path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
@@ -321,6 +342,8 @@ class Server:
         names = ",".join(c[:6] for c in commands) if commands else (prefix_less[:1] or "-")
         out("RX %d %s %d %d" % (kind, names, length, stamp))
         if any(c[:6] in self.muted for c in commands):
+            return
+        if not self.line_matches():
             return
         if client.is_log and commands and commands[0][:6] == "LOGQRY":
             self.answer_logqry(client)
@@ -704,6 +727,9 @@ def main():
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
     p.add_argument("--pty", help="serve this pty (for example a socat link)")
+    p.add_argument("--answer-only-at", help="answer only while the DUT line runs at one of "
+                   "these BAUD:BITS:STOP:PARITY settings, '*' for any (needs --dut)")
+    p.add_argument("--dut", help="the DUT's end of the pty pair, for --answer-only-at")
     p.add_argument("--answer-ping", action="store_true",
                    help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",

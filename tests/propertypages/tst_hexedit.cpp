@@ -174,9 +174,9 @@ private slots:
     {
         HexFixture f("0");
         QTest::keyClicks(f.edit(), "ABC");
-        f.control->setInputType("1");
+        emit VXSettings::instance()->updateCmdInputType("1");
         QCOMPARE(f.edit()->text(), QString("AB C0"));
-        f.control->setInputType("0");
+        emit VXSettings::instance()->updateCmdInputType("0");
         QCOMPARE(f.edit()->text(), QString("ABC0"));
         f.control->setInputType("7");
         const QString before = f.edit()->text();

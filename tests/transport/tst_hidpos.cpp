@@ -2,7 +2,15 @@
 // test plays the device on the far end.
 #include <QtTest>
 
+#include <QDir>
+
+#include <atomic>
+#include <fcntl.h>
+#include <linux/uhid.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include "datastream.h"
 #include "os.h"
@@ -77,6 +85,7 @@ private slots:
     void inputReports();
     void switchedDeviceIsTurnedOffAfterAFailedWrite();
     void switchOnFailure();
+    void kernelDeviceOverHidraw();
 
 private:
     QByteArray m_ipc;
@@ -245,6 +254,163 @@ void TestHidPos::switchOnFailure()
     QCOMPARE(vxds_open_usb(other, &missing, 3, &err), 0);
     QCOMPARE(err, 2);
     vxds_destory(other);
+}
+
+namespace {
+
+// A kernel HID device made through /dev/uhid: input report 2 and output report 4 of 63 bytes,
+// feature report 0xFE of one byte; the test answers the kernel's feature requests itself.
+class UhidDevice
+{
+public:
+    ~UhidDevice()
+    {
+        destroy();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool create(const QByteArray &name)
+    {
+        m_fd = ::open("/dev/uhid", O_RDWR | O_CLOEXEC);
+        if (m_fd < 0)
+            return false;
+        static const uint8_t descriptor[] = {
+            0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,                         // vendor collection
+            0x85, 0x02, 0x09, 0x02, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F, 0x81, 0x02,
+            0x85, 0x04, 0x09, 0x03, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F, 0x91, 0x02,
+            0x85, 0xFE, 0x09, 0x04, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x01, 0xB1, 0x02,
+            0xC0};
+        uhid_event ev {};
+        ev.type = UHID_CREATE2;
+        std::memcpy(ev.u.create2.name, name.constData(), size_t(qMin(name.size(), 127)));
+        ev.u.create2.rd_size = sizeof descriptor;
+        ev.u.create2.bus = 0x03; // USB
+        ev.u.create2.vendor = 0x1234;
+        ev.u.create2.product = 0x5678;
+        std::memcpy(ev.u.create2.rd_data, descriptor, sizeof descriptor);
+        if (!send(ev))
+            return false;
+        m_thread = std::thread([this] { serve(); });
+        return true;
+    }
+
+    void input(const QByteArray &report)
+    {
+        uhid_event ev {};
+        ev.type = UHID_INPUT2;
+        ev.u.input2.size = uint16_t(report.size());
+        std::memcpy(ev.u.input2.data, report.constData(), size_t(report.size()));
+        send(ev);
+    }
+
+    void destroy()
+    {
+        if (m_fd < 0 || m_destroyed.exchange(true))
+            return;
+        uhid_event ev {};
+        ev.type = UHID_DESTROY;
+        send(ev);
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    QList<QByteArray> outputs() { std::lock_guard<std::mutex> g(m_lock); return m_outputs; }
+    QList<QByteArray> features() { std::lock_guard<std::mutex> g(m_lock); return m_features; }
+
+private:
+    bool send(const uhid_event &ev) { return ::write(m_fd, &ev, sizeof ev) == ssize_t(sizeof ev); }
+
+    void serve()
+    {
+        while (!m_stop) {
+            pollfd p {m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            uhid_event ev {};
+            if (::read(m_fd, &ev, sizeof ev) <= 0)
+                continue;
+            std::lock_guard<std::mutex> g(m_lock);
+            if (ev.type == UHID_OUTPUT) {
+                m_outputs << QByteArray(reinterpret_cast<const char *>(ev.u.output.data), ev.u.output.size);
+            } else if (ev.type == UHID_SET_REPORT) {
+                QByteArray f(1, char(ev.u.set_report.rnum));
+                f += QByteArray(reinterpret_cast<const char *>(ev.u.set_report.data), ev.u.set_report.size);
+                m_features << f;
+                uhid_event reply {};
+                reply.type = UHID_SET_REPORT_REPLY;
+                reply.u.set_report_reply.id = ev.u.set_report.id;
+                send(reply);
+            } else if (ev.type == UHID_GET_REPORT) {
+                uhid_event reply {};
+                reply.type = UHID_GET_REPORT_REPLY;
+                reply.u.get_report_reply.id = ev.u.get_report.id;
+                reply.u.get_report_reply.err = EIO;
+                send(reply);
+            }
+        }
+    }
+
+    int m_fd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_destroyed {false};
+    std::mutex m_lock;
+    QList<QByteArray> m_outputs;
+    QList<QByteArray> m_features;
+};
+
+// The hidraw node the kernel made for a device of that name.
+QString hidrawNodeFor(const QByteArray &name)
+{
+    const QDir sys("/sys/class/hidraw");
+    for (const QString &node : sys.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile uevent(sys.filePath(node) + "/device/uevent");
+        if (uevent.open(QIODevice::ReadOnly) && uevent.readAll().contains("HID_NAME=" + name + "\n"))
+            return "/dev/" + node;
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestHidPos::kernelDeviceOverHidraw()
+{
+    if (!QFileInfo::exists("/dev/uhid"))
+        QSKIP("no /dev/uhid here");
+    UhidDevice dev;
+    const QByteArray name = "vxtest-hidpos-" + QByteArray::number(getpid());
+    if (!dev.create(name))
+        QSKIP("/dev/uhid cannot be opened");
+    QString node;
+    QTRY_VERIFY_WITH_TIMEOUT(!(node = hidrawNodeFor(name)).isEmpty() && QFileInfo::exists(node), 5000);
+    vxos::set_hid_node_opener({}); // the real hidraw node from here on
+
+    int err = -1;
+    const DeviceEntry e = entryFor(node, VXDS_TYPE_HIDPOS_SWITCHED);
+    QCOMPARE(vxds_open_usb(m_h, &e, 3, &err), 1);
+    QTRY_COMPARE(dev.features().size(), 1);
+    QCOMPARE(dev.features().first(), QByteArray("\xFE\x01", 2));
+
+    QCOMPARE(vxds_write(m_h, "hello", 5), 1);
+    QTRY_COMPARE(dev.outputs().size(), 1);
+    const QByteArray out = dev.outputs().first();
+    QCOMPARE(out.size(), 64);
+    QCOMPARE(int(out[0]), 4);
+    QCOMPARE(int(out[1]), 5);
+    QCOMPARE(out.mid(2, 5), QByteArray("hello"));
+
+    dev.input(inputReport("scan"));
+    char buf[64];
+    QCOMPARE(vxds_read_ex(m_h, buf, sizeof buf, 1000, 30, &err), 4);
+    QCOMPARE(QByteArray(buf, 4), QByteArray("scan"));
+
+    // A device that goes away ends the cycle.
+    dev.destroy();
+    QTRY_COMPARE_WITH_TIMEOUT(vxds_is_open(m_h), 0, 3000);
+    QCOMPARE(vxds_read_ex(m_h, buf, 4, 200, 30, &err), 0);
+    QCOMPARE(err, 3);
 }
 
 QTEST_GUILESS_MAIN(TestHidPos)

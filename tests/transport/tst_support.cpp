@@ -2,7 +2,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -36,6 +39,7 @@ private slots:
     void unnamedEvents();
     void namedEventAcrossProcesses();
     void foreignEventSegmentIsRefused();
+    void namedEventSurvivesADeadHolder();
     void locks();
     void threads();
     void elapse();
@@ -129,6 +133,51 @@ void TestSupport::foreignEventSegmentIsRefused()
     GlobalEvent g(wide.c_str());
     QVERIFY(!g.set());
     QVERIFY(!g.wait());
+}
+
+// A process that dies inside a named event's lock must not lock out every other user.
+void TestSupport::namedEventSurvivesADeadHolder()
+{
+    const QString name = eventName("d");
+    const QByteArray path
+        = "/" + m_ipc + "-" + QByteArray::number(geteuid()) + "-ev-" + name.mid(6).toLatin1();
+    const std::u16string wide = u16(name);
+    Event ev(false, false, wide.c_str());
+    QVERIFY(!ev.is_set());
+    const pid_t child = fork();
+    if (child == 0) {
+        // The segment begins with the event's process-shared mutex: take it and die.
+        const int fd = shm_open(path.constData(), O_RDWR, 0);
+        void *p = fd >= 0 ? mmap(nullptr, sizeof(pthread_mutex_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                          : MAP_FAILED;
+        _exit(p != MAP_FAILED && pthread_mutex_lock(static_cast<pthread_mutex_t *>(p)) == 0 ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Without recovery the next lock would block for ever: bound it.
+    std::atomic<int> step { 0 };
+    std::thread user([&] {
+        if (ev.set())
+            ++step;
+        if (ev.wait(100)) // auto reset: consumed once
+            ++step;
+        if (!ev.wait(0))
+            ++step;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (step.load() < 3 && t.elapsed() < 5000)
+        QThread::msleep(10);
+    if (step.load() < 3) {
+        user.detach();
+        QFAIL("the named event stayed locked after its holder died");
+    }
+    user.join();
+    Event other(false, false, wide.c_str()); // a later opener sees a working event too
+    QVERIFY(other.set());
+    QVERIFY(ev.wait(100));
 }
 
 void TestSupport::locks()

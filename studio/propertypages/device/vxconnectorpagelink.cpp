@@ -1,5 +1,6 @@
-#include "deviceeditclient.h"
+#include "vxpagedevicehooks.h"
 
+#include "deviceeditclient.h"
 #include "vxbuttoncontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -8,14 +9,19 @@
 
 namespace {
 
-QPointer<VXDeviceConnector> g_connector;
+VXPageConnectorSource g_source;
+
+VXDeviceConnector *currentConnector()
+{
+    return g_source ? g_source().data() : DeviceEditClient::currentConnector().data();
+}
 
 class ConnectorPageLink : public VXPageDeviceLink
 {
 public:
     bool isReady() const override
     {
-        VXDeviceConnector *c = DeviceEditClient::currentConnector();
+        VXDeviceConnector *c = currentConnector();
         return c && c->command();
     }
     bool checkInterfaceChange() override
@@ -26,7 +32,7 @@ public:
     }
     int setReplyTimeout(int ms) override
     {
-        VXDeviceConnector *c = DeviceEditClient::currentConnector();
+        VXDeviceConnector *c = currentConnector();
         return c ? c->setTimeOut7E01(ms) : -1;
     }
     int sendCommand(const QString &commandText, int timeoutMs) override
@@ -46,16 +52,14 @@ public:
 private:
     VXDeviceCommand *command() const
     {
-        VXDeviceConnector *c = DeviceEditClient::currentConnector();
+        VXDeviceConnector *c = currentConnector();
         return c ? c->command().data() : nullptr;
     }
 };
 
 } // namespace
 
-QPointer<VXDeviceConnector> DeviceEditClient::currentConnector() { return g_connector; }
-
-void DeviceEditClient::setCurrentConnector(VXDeviceConnector *connector) { g_connector = connector; }
+void setPageConnectorSource(const VXPageConnectorSource &source) { g_source = source; }
 
 void installPropertyPageDeviceHooks()
 {

@@ -48,6 +48,14 @@ def main(viewer, data_dir, peer, shots):
             expected = pagexml_dump.dump(path)
             if dump != expected:
                 failures.append("%s: structure differs\n--- viewer\n%s--- reader\n%s" % (path, dump, expected))
+    # A broken file: one "file:line:column: message" line and exit code 2.
+    broken = os.path.join(shots, "broken.xml")
+    with open(broken, "w") as f:
+        f.write("<r>\n<Pages>\n</r>\n")
+    run = subprocess.run([viewer, "--dump", broken], capture_output=True, text=True, timeout=60)
+    first = run.stderr.strip().splitlines()[-1] if run.stderr.strip() else ""
+    if run.returncode != 2 or not first.startswith(broken + ":3:"):
+        failures.append("broken file: exit %d, %r" % (run.returncode, run.stderr))
     print("%d page files checked" % count)
     for f in failures:
         print(f)
