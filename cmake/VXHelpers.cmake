@@ -62,10 +62,15 @@ function(vx_add_benchmark)
 endfunction()
 
 # A fuzz build instruments every library too, so the fuzzers see coverage (and sanitizer
-# reports) inside the code they drive, not only in their own source file.
+# reports) inside the code they drive, not only in their own source file. Shared libraries
+# are otherwise linked with every symbol resolved; in a sanitizer build the runtime lives in
+# the executable and the libraries' calls into it resolve at load time.
 if(VX_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    set(VX_NO_UNDEFINED "")
+else()
+    set(VX_NO_UNDEFINED -Wl,--no-undefined)
 endif()
 
 # vx_add_fuzz(NAME fuzz_x SOURCES ... [LIBS ...] CORPUS dir [LABEL l])

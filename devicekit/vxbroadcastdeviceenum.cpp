@@ -16,7 +16,7 @@ using namespace VXUdpProtocol;
 
 namespace {
 
-std::atomic<int> g_answerPort{ kFirstAnswerPort };
+std::atomic<int> g_answerPort { kFirstAnswerPort };
 
 qint64 monotonicMs()
 {
@@ -41,7 +41,8 @@ QHostAddress plainIPv4(const QHostAddress &address)
 // ---- STRU_UDPDATA ------------------------------------------------------------------------
 
 STRU_UDPDATA::STRU_UDPDATA(const QByteArray &bytes, const QHostAddress &from)
-    : length(bytes.size()), source(from)
+    : length(bytes.size())
+    , source(from)
 {
     if (length > 0) {
         data = new char[size_t(length)];
@@ -56,7 +57,10 @@ STRU_UDPDATA::~STRU_UDPDATA()
 
 // ---- the parse thread ----------------------------------------------------------------------
 
-BroadcastPparseRecvDataThread::BroadcastPparseRecvDataThread(QObject *parent) : QThread(parent) {}
+BroadcastPparseRecvDataThread::BroadcastPparseRecvDataThread(QObject *parent)
+    : QThread(parent)
+{
+}
 
 BroadcastPparseRecvDataThread::~BroadcastPparseRecvDataThread()
 {
@@ -117,7 +121,9 @@ void BroadcastPparseRecvDataThread::run()
 
 // ---- the sender ----------------------------------------------------------------------------
 
-VXBroadcastSender::VXBroadcastSender(QObject *parent) : QObject(parent), m_packet(kPacketSize, '\0')
+VXBroadcastSender::VXBroadcastSender(QObject *parent)
+    : QObject(parent)
+    , m_packet(kPacketSize, '\0')
 {
 }
 
@@ -140,7 +146,8 @@ void VXBroadcastSender::openSockets()
     closeSockets();
     m_targets = openBroadcastTargets(this);
     for (const BroadcastTarget &target : qAsConst(m_targets))
-        connect(target.socket, &QUdpSocket::readyRead, this, &VXBroadcastSender::OnReadFromUDPSocket);
+        connect(
+            target.socket, &QUdpSocket::readyRead, this, &VXBroadcastSender::OnReadFromUDPSocket);
 }
 
 bool VXBroadcastSender::broadcast(const QByteArray &datagram)
@@ -180,15 +187,17 @@ bool VXBroadcastSender::sendCommand(quint16 command, const QByteArray &body)
 // ---- the engine ----------------------------------------------------------------------------
 
 VXBroadcastDeviceEnum::VXBroadcastDeviceEnum(QObject *parent)
-    : QObject(parent), m_echoTimer(new QTimer), m_clock(monotonicMs)
+    : QObject(parent)
+    , m_echoTimer(new QTimer)
+    , m_clock(monotonicMs)
 {
     qRegisterMetaType<STRU_UDPDATA *>("STRU_UDPDATA*");
     qRegisterMetaType<VXDeviceInfoMap>("VXDeviceInfoMap");
     connect(m_echoTimer, &QTimer::timeout, this, &VXBroadcastDeviceEnum::OnEchoTimeout);
     connect(&m_parseThread, &BroadcastPparseRecvDataThread::signal_parseRecvData, this,
-            &VXBroadcastDeviceEnum::slot_parseRecvData, Qt::QueuedConnection);
+        &VXBroadcastDeviceEnum::slot_parseRecvData, Qt::QueuedConnection);
     connect(&m_parseThread, &BroadcastPparseRecvDataThread::signal_deviceAlive, this,
-            &VXBroadcastDeviceEnum::slot_deviceAlive, Qt::QueuedConnection);
+        &VXBroadcastDeviceEnum::slot_deviceAlive, Qt::QueuedConnection);
     m_parseThread.start();
 }
 
@@ -264,12 +273,14 @@ bool VXBroadcastDeviceEnum::startScan(int echoMs)
             break;
         }
     }
-    g_answerPort.store(port);
     if (!bound) {
+        // The next start searches the whole range again.
+        g_answerPort.store(kFirstAnswerPort);
         VXKIT_WARN() << "discovery: no free answer port up to" << kLastAnswerPort;
         delete socket;
         return false;
     }
+    g_answerPort.store(port);
     socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
     m_socket = socket;
     connect(m_socket, &QUdpSocket::readyRead, this, &VXBroadcastDeviceEnum::OnRecvData);
@@ -378,8 +389,8 @@ void VXBroadcastDeviceEnum::parseRecvData(const QByteArray &datagram, const QHos
             VXKIT_INFO() << "discovery: result without a matching request dropped";
             return;
         }
-        VXKIT_DEBUG() << "discovery result" << Qt::hex << answer.command << serial << mac
-                      << Qt::dec << result;
+        VXKIT_DEBUG() << "discovery result" << Qt::hex << answer.command << serial << mac << Qt::dec
+                      << result;
         if (answer.command == NetworkResult)
             emit deviceNetworkChanged(serial, mac, result);
         else if (answer.command == AliasResult)
@@ -466,8 +477,8 @@ void VXBroadcastDeviceEnum::checkDeviceOffLine(qint64 t)
         emit deviceOffLine(id);
 }
 
-bool VXBroadcastDeviceEnum::sendRequest(quint16 command, quint16 resultCommand,
-                                        const QByteArray &text)
+bool VXBroadcastDeviceEnum::sendRequest(
+    quint16 command, quint16 resultCommand, const QByteArray &text)
 {
     if (resultCommand) {
         const VXDeviceInfoMap map = parseKeyValueText(localCodec()->toUnicode(text));
@@ -483,8 +494,8 @@ bool VXBroadcastDeviceEnum::sendRequest(quint16 command, quint16 resultCommand,
     return m_sender.sendCommand(command, text);
 }
 
-bool VXBroadcastDeviceEnum::takePending(quint16 resultCommand, const QString &serial,
-                                        const QString &mac)
+bool VXBroadcastDeviceEnum::takePending(
+    quint16 resultCommand, const QString &serial, const QString &mac)
 {
     const qint64 t = now();
     for (int i = m_pending.size() - 1; i >= 0; --i) {

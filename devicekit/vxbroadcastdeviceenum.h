@@ -65,7 +65,7 @@ private:
     QMutex m_lock;
     QWaitCondition m_wake;
     QList<STRU_UDPDATA *> m_queue;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     bool m_receivePaused = false;
 };
 
@@ -88,7 +88,7 @@ public:
     bool sendCommand(quint16 command, const QByteArray &body);
 
 private slots:
-    void OnReadFromUDPSocket() {}
+    void OnReadFromUDPSocket() { }
 
 private:
     int m_packetLength = 0;

@@ -15,17 +15,17 @@ VXDeviceKit *VXDeviceKit::Instance()
     return self.data();
 }
 
-VXDeviceKit::VXDeviceKit(QObject *parent) : QObject(parent), d(new VXDeviceKitPrivate(this))
+VXDeviceKit::VXDeviceKit(QObject *parent)
+    : QObject(parent)
+    , d(new VXDeviceKitPrivate(this))
 {
     VXDeviceKitPrivate *p = d.data();
     connect(p, &VXDeviceKitPrivate::serialPortDeviceEnumEnd, this,
-            &VXDeviceKit::serialPortDeviceEnumEnd);
+        &VXDeviceKit::serialPortDeviceEnumEnd);
     connect(p, &VXDeviceKitPrivate::deviceUpdated, this, &VXDeviceKit::deviceUpdated);
     connect(p, &VXDeviceKitPrivate::deviceOffLine, this, &VXDeviceKit::deviceOffLine);
-    connect(p, &VXDeviceKitPrivate::deviceConnectChanged, this,
-            &VXDeviceKit::deviceConnectChanged);
-    connect(p, &VXDeviceKitPrivate::deviceNetworkChanged, this,
-            &VXDeviceKit::deviceNetworkChanged);
+    connect(p, &VXDeviceKitPrivate::deviceConnectChanged, this, &VXDeviceKit::deviceConnectChanged);
+    connect(p, &VXDeviceKitPrivate::deviceNetworkChanged, this, &VXDeviceKit::deviceNetworkChanged);
     connect(p, &VXDeviceKitPrivate::deviceAliasChanged, this, &VXDeviceKit::deviceAliasChanged);
     connect(p, &VXDeviceKitPrivate::deviceNetworkGroup, this, &VXDeviceKit::deviceNetworkGroup);
     connect(p, &VXDeviceKitPrivate::messageReceived, this, &VXDeviceKit::messageReceived);
@@ -36,14 +36,14 @@ VXDeviceKit::VXDeviceKit(QObject *parent) : QObject(parent), d(new VXDeviceKitPr
 
 VXDeviceKit::~VXDeviceKit() = default;
 
-bool VXDeviceKit::connectToDevice(const QString &device_id, EConnectType connect_type,
-                                  bool reconnect, EDevicePortType port_type)
+bool VXDeviceKit::connectToDevice(
+    const QString &device_id, EConnectType connect_type, bool reconnect, EDevicePortType port_type)
 {
     return d->connectToDevice(device_id, connect_type, reconnect, port_type);
 }
 
 bool VXDeviceKit::connectToDevice(const QString &name, quint16 com_port, quint32 baud_rate,
-                                  quint8 data_bits, quint8 stop_bits, quint8 parity)
+    quint8 data_bits, quint8 stop_bits, quint8 parity)
 {
     return d->connectToDevice(name, com_port, baud_rate, data_bits, stop_bits, parity);
 }
@@ -53,8 +53,8 @@ bool VXDeviceKit::connectToDevice_Cmd(const QString &device_id, const QString &c
     return d->connectToDevice_Cmd(device_id, channel);
 }
 
-bool VXDeviceKit::connectToOffLineDevice(const QString &device_id, const QString &configFile,
-                                         const QString &offLineFile)
+bool VXDeviceKit::connectToOffLineDevice(
+    const QString &device_id, const QString &configFile, const QString &offLineFile)
 {
     return d->connectToOffLineDevice(device_id, configFile, offLineFile);
 }
@@ -70,20 +70,19 @@ bool VXDeviceKit::disconnectFromDeviceEx(const QString &device_id, EDevicePortTy
 }
 
 QString VXDeviceKit::sendBinaryMessage(const QString &device_id, const QByteArray &data,
-                                       DSReplyCallback callback, QObject *context, int timeout,
-                                       EDevicePortType port_type)
+    DSReplyCallback callback, QObject *context, int timeout, EDevicePortType port_type)
 {
     return d->sendBinaryMessage(device_id, data, callback, context, timeout, port_type);
 }
 
 int VXDeviceKit::sendBinaryMessage(const QString &device_id, const QByteArray &data,
-                                   QByteArray &reply, int timeout, EDevicePortType port_type)
+    QByteArray &reply, int timeout, EDevicePortType port_type)
 {
     return d->sendBinaryMessage(device_id, data, reply, timeout, port_type);
 }
 
-bool VXDeviceKit::cancelRequest(const QString &device_id, const QString &msg_id,
-                                EDevicePortType port_type)
+bool VXDeviceKit::cancelRequest(
+    const QString &device_id, const QString &msg_id, EDevicePortType port_type)
 {
     return d->cancelRequest(device_id, msg_id, port_type);
 }
@@ -138,14 +137,14 @@ void VXDeviceKit::stopLogRecv(const QString &device_id)
     d->stopLogRecv(device_id);
 }
 
-bool VXDeviceKit::decodeImage(QString &device_id, QByteArray image, int width, int height,
-                              QByteArray &result, int *count)
+bool VXDeviceKit::decodeImage(
+    QString &device_id, QByteArray image, int width, int height, QByteArray &result, int *count)
 {
     return d->decodeImage(device_id, image, width, height, result, count);
 }
 
-bool VXDeviceKit::updateFirmwareFile(const QString &device_id, const QString &path, int mode,
-                                     unsigned *error)
+bool VXDeviceKit::updateFirmwareFile(
+    const QString &device_id, const QString &path, int mode, unsigned *error)
 {
     return d->updateFirmwareFile(device_id, path, mode, error);
 }
@@ -155,8 +154,8 @@ int VXDeviceKit::checkUpdateFirmwareInfo(const QString &device_id, const QString
     return d->checkUpdateFirmwareInfo(device_id, path);
 }
 
-bool VXDeviceKit::getUpdateFirmwareState(const QString &device_id, int &block_index,
-                                         int &block_kind, int &phase, int &progress)
+bool VXDeviceKit::getUpdateFirmwareState(
+    const QString &device_id, int &block_index, int &block_kind, int &phase, int &progress)
 {
     return d->getUpdateFirmwareState(device_id, block_index, block_kind, phase, progress);
 }
@@ -246,8 +245,8 @@ unsigned int VXDeviceKit::getDataStreamVersion()
     return vxds_get_lib_version();
 }
 
-bool VXDeviceKit::getPakInfo(const QString &path, QString &product_model,
-                             QString &hardware_name, QString &version, unsigned int *size)
+bool VXDeviceKit::getPakInfo(const QString &path, QString &product_model, QString &hardware_name,
+    QString &version, unsigned int *size)
 {
     return d->getPakInfo(path, product_model, hardware_name, version, size);
 }

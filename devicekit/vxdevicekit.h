@@ -25,23 +25,21 @@ public:
 
     // Connections.
     bool connectToDevice(const QString &device_id, EConnectType connect_type, bool reconnect,
-                         EDevicePortType port_type);
-    bool connectToDevice(const QString &name, quint16 com_port, quint32 baud_rate,
-                         quint8 data_bits, quint8 stop_bits, quint8 parity);
+        EDevicePortType port_type);
+    bool connectToDevice(const QString &name, quint16 com_port, quint32 baud_rate, quint8 data_bits,
+        quint8 stop_bits, quint8 parity);
     bool connectToDevice_Cmd(const QString &device_id, const QString &channel);
-    bool connectToOffLineDevice(const QString &device_id, const QString &configFile,
-                                const QString &offLineFile);
+    bool connectToOffLineDevice(
+        const QString &device_id, const QString &configFile, const QString &offLineFile);
     bool disconnectFromDevice(const QString &device_id, EDevicePortType port_type);
     bool disconnectFromDeviceEx(const QString &device_id, EDevicePortType port_type);
 
     // Requests on one connection; callable from any thread.
     QString sendBinaryMessage(const QString &device_id, const QByteArray &data,
-                              DSReplyCallback callback, QObject *context, int timeout,
-                              EDevicePortType port_type);
+        DSReplyCallback callback, QObject *context, int timeout, EDevicePortType port_type);
     int sendBinaryMessage(const QString &device_id, const QByteArray &data, QByteArray &reply,
-                          int timeout, EDevicePortType port_type);
-    bool cancelRequest(const QString &device_id, const QString &msg_id,
-                       EDevicePortType port_type);
+        int timeout, EDevicePortType port_type);
+    bool cancelRequest(const QString &device_id, const QString &msg_id, EDevicePortType port_type);
     void cancelAllRequests(const QString &device_id, EDevicePortType port_type);
     int setTimeOut_7E01(const QString &device_id, int ms);
     bool isConnected(const QString &device_id);
@@ -53,12 +51,12 @@ public:
     bool logQuery(const QString &device_id);
     void stopLogRecv(const QString &device_id);
     bool decodeImage(QString &device_id, QByteArray image, int width, int height,
-                     QByteArray &result, int *count);
-    bool updateFirmwareFile(const QString &device_id, const QString &path, int mode,
-                            unsigned *error);
+        QByteArray &result, int *count);
+    bool updateFirmwareFile(
+        const QString &device_id, const QString &path, int mode, unsigned *error);
     int checkUpdateFirmwareInfo(const QString &device_id, const QString &path);
-    bool getUpdateFirmwareState(const QString &device_id, int &block_index, int &block_kind,
-                                int &phase, int &progress);
+    bool getUpdateFirmwareState(
+        const QString &device_id, int &block_index, int &block_kind, int &phase, int &progress);
 
     // Discovery and the device lists.
     bool startDeviceScan(EScanType type, int refresh_ms);
@@ -84,7 +82,7 @@ public:
 
     // Firmware packages.
     bool getPakInfo(const QString &path, QString &product_model, QString &hardware_name,
-                    QString &version, unsigned int *size);
+        QString &version, unsigned int *size);
     bool getPakInfo(const QString &path, QString &info);
     bool isIfp(const QString &path);
     bool extractIfpFile(const QString &path);

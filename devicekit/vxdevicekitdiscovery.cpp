@@ -39,8 +39,8 @@ void VXDeviceKitPrivate::setUsbEnumerator(UsbEnumerator enumerator)
     s_usbEnumerator = enumerator ? enumerator : defaultUsbEnumerator;
 }
 
-void VXDeviceKitPrivate::OnBroadcastDeviceUpdated(const QString &device_id,
-                                                  const VXDeviceInfoMap &devInfos)
+void VXDeviceKitPrivate::OnBroadcastDeviceUpdated(
+    const QString &device_id, const VXDeviceInfoMap &devInfos)
 {
     delete m_netDevices.take(device_id);
     auto *record = new DSDeviceSetting;
@@ -60,7 +60,8 @@ void VXDeviceKitPrivate::splitBaseDevice(const QString &id, const VXDeviceInfoMa
     VXDeviceInfoMap gun;
     for (const VXUdpProtocol::KeyPair &pair : VXUdpProtocol::handheldKeys())
         gun.insert(QLatin1String(pair.plain), info.value(QLatin1String(pair.from)));
-    gun.insert(QStringLiteral("Tcp Port Number"), info.value(QStringLiteral("Gun Tcp Port Number")));
+    gun.insert(
+        QStringLiteral("Tcp Port Number"), info.value(QStringLiteral("Gun Tcp Port Number")));
     gun.insert(QStringLiteral("Log Port"), info.value(QStringLiteral("Gun Log Port")));
     gun.insert(QStringLiteral("sub_DEVICEID"), gunId);
     if (DSDeviceSetting *record = m_netDevices.value(gunId, nullptr)) {
@@ -126,11 +127,20 @@ int VXDeviceKitPrivate::enumDevicesUsbAndNet(QList<QString> &names)
     for (int i = 0; i < found; ++i) {
         const char *pattern = nullptr;
         switch (entries[size_t(i)].type) {
-        case 1: pattern = "DataPipe %1"; break;
-        case 2: pattern = "HidPos %1"; break;
-        case 3: pattern = "HidPosMi %1"; break;
-        case 7: pattern = "Usb %1"; break;
-        default: continue;
+        case 1:
+            pattern = "DataPipe %1";
+            break;
+        case 2:
+            pattern = "HidPos %1";
+            break;
+        case 3:
+            pattern = "HidPosMi %1";
+            break;
+        case 7:
+            pattern = "Usb %1";
+            break;
+        default:
+            continue;
         }
         const QString name = QString::fromLatin1(pattern).arg(i);
         delete m_usbChannels.take(name);
@@ -146,8 +156,7 @@ int VXDeviceKitPrivate::enumDevicesUsbAndNet(QList<QString> &names)
         const VXDeviceInfoMap &info = it.value()->info;
         const QString ip = info.value(kIpAddress);
         const QString name = ip + QLatin1Char('_') + info.value(QStringLiteral("Product Name"))
-                             + QLatin1Char('(') + info.value(QStringLiteral("Serial Number"))
-                             + QLatin1Char(')');
+            + QLatin1Char('(') + info.value(QStringLiteral("Serial Number")) + QLatin1Char(')');
         m_netChannels.insert(name, qMakePair(ip, info.value(kTcpPort).toInt()));
         QHostAddress address;
         if (!ip.isEmpty() && address.setAddress(ip)
@@ -170,7 +179,8 @@ int VXDeviceKitPrivate::getAllNetDevices(QMap<QString, VXDeviceInfoMap> &devices
     for (auto it = m_netDevices.cbegin(); it != m_netDevices.cend(); ++it) {
         const VXDeviceInfoMap &info = it.value()->info;
         devices.insert(it.key(), info);
-        m_netChannels.insert(it.key(), qMakePair(info.value(kIpAddress), info.value(kTcpPort).toInt()));
+        m_netChannels.insert(
+            it.key(), qMakePair(info.value(kIpAddress), info.value(kTcpPort).toInt()));
     }
     return devices.size();
 }
@@ -187,14 +197,14 @@ bool VXDeviceKitPrivate::startDeviceScan(EScanType type, int refreshMs)
         m_broadcastEnum = new VXBroadcastDeviceEnum(this);
         VXBroadcastDeviceEnum *e = m_broadcastEnum.data();
         connect(e, &VXBroadcastDeviceEnum::deviceUpdated, this,
-                &VXDeviceKitPrivate::OnBroadcastDeviceUpdated);
+            &VXDeviceKitPrivate::OnBroadcastDeviceUpdated);
         connect(e, &VXBroadcastDeviceEnum::deviceOffLine, this, &VXDeviceKitPrivate::deviceOffLine);
         connect(e, &VXBroadcastDeviceEnum::deviceNetworkChanged, this,
-                &VXDeviceKitPrivate::deviceNetworkChanged);
+            &VXDeviceKitPrivate::deviceNetworkChanged);
         connect(e, &VXBroadcastDeviceEnum::deviceAliasChanged, this,
-                &VXDeviceKitPrivate::deviceAliasChanged);
+            &VXDeviceKitPrivate::deviceAliasChanged);
         connect(e, &VXBroadcastDeviceEnum::deviceNetworkGroup, this,
-                &VXDeviceKitPrivate::deviceNetworkGroup);
+            &VXDeviceKitPrivate::deviceNetworkGroup);
         e->setCheckAliveTime(m_aliveTime);
     }
     return m_broadcastEnum->startScan(refreshMs);
@@ -253,7 +263,7 @@ void VXDeviceKitPrivate::startSerialEnum()
         qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
         m_serialEnum = new VXSerialPortDeviceEnum(this);
         connect(m_serialEnum.data(), &VXSerialPortDeviceEnum::deviceEnumEnd, this,
-                &VXDeviceKitPrivate::onSerialPortDeviceEnumEnd);
+            &VXDeviceKitPrivate::onSerialPortDeviceEnumEnd);
     }
     if (!m_serialEnum->isRunning())
         m_serialEnum->start(QThread::InheritPriority);
@@ -284,53 +294,53 @@ struct RequestField
 // "key=value;" for each field, then "Answer Port=<port>"; nothing is sent when a value
 // could add or cut pairs.
 int sendAddressed(VXBroadcastDeviceEnum *engine, const char *request, const VXDeviceInfoMap &info,
-                  std::initializer_list<RequestField> fields, bool localCodec,
-                  bool (VXBroadcastDeviceEnum::*send)(const QByteArray &))
+    std::initializer_list<RequestField> fields, bool localCodec,
+    bool (VXBroadcastDeviceEnum::*send)(const QByteArray &))
 {
     if (!engine)
         return -3;
     QString text;
     for (const RequestField &f : fields) {
-        const QString value = f.infoKey ? info.value(QLatin1String(f.infoKey)) : QStringLiteral("1");
+        const QString value
+            = f.infoKey ? info.value(QLatin1String(f.infoKey)) : QStringLiteral("1");
         if (!safeValues(request, { value }))
             return -1;
         text += QLatin1String(f.requestKey) + QLatin1Char('=') + value + QLatin1Char(';');
     }
     text += QStringLiteral("Answer Port=%1").arg(VXBroadcastDeviceEnum::answerPort());
-    const bool sent = (engine->*send)(localCodec ? VXUdpProtocol::localCodec()->fromUnicode(text)
-                                                 : text.toUtf8());
+    const bool sent = (engine->*send)(
+        localCodec ? VXUdpProtocol::localCodec()->fromUnicode(text) : text.toUtf8());
     VXKIT_DEBUG() << "VXDeviceKitPrivate::" << request << "..." << sent;
     return sent ? 0 : -1;
 }
 
-const RequestField kSerial{ "Serial Number", "Serial Number" };
-const RequestField kMac{ "MAC Address", "MAC Address" };
+const RequestField kSerial { "Serial Number", "Serial Number" };
+const RequestField kMac { "MAC Address", "MAC Address" };
 
 } // namespace
 
 int VXDeviceKitPrivate::blinkNotify(const VXDeviceInfoMap &info)
 {
     return sendAddressed(m_broadcastEnum.data(), "blinkNotify", info,
-                         { kSerial, kMac, { "Blink Status", nullptr } }, false,
-                         &VXBroadcastDeviceEnum::sendBlinkRequest);
+        { kSerial, kMac, { "Blink Status", nullptr } }, false,
+        &VXBroadcastDeviceEnum::sendBlinkRequest);
 }
 
 int VXDeviceKitPrivate::changeDeviceAlias(const VXDeviceInfoMap &info)
 {
     // The new alias travels under the device's own key.
     return sendAddressed(m_broadcastEnum.data(), "changeDeviceAlias", info,
-                         { kSerial, kMac, { "P Alias", "L Alias" } }, true,
-                         &VXBroadcastDeviceEnum::sendAliasRequest);
+        { kSerial, kMac, { "P Alias", "L Alias" } }, true,
+        &VXBroadcastDeviceEnum::sendAliasRequest);
 }
 
 int VXDeviceKitPrivate::changeDeviceNetwork(const VXDeviceInfoMap &info)
 {
     return sendAddressed(m_broadcastEnum.data(), "changeDeviceNetwork", info,
-                         { kSerial, kMac, { "Device Use DHCP", "Use DHCP" },
-                           { "Device IP Address", "Ip Address" },
-                           { "Device SubNetmask", "SubNetmask" },
-                           { "Device Gateway Address", "Gateway Address" } },
-                         false, &VXBroadcastDeviceEnum::sendNetworkRequest);
+        { kSerial, kMac, { "Device Use DHCP", "Use DHCP" }, { "Device IP Address", "Ip Address" },
+            { "Device SubNetmask", "SubNetmask" },
+            { "Device Gateway Address", "Gateway Address" } },
+        false, &VXBroadcastDeviceEnum::sendNetworkRequest);
 }
 
 int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &text)
@@ -341,8 +351,8 @@ int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &text)
         VXKIT_WARN() << "setDeviceNetworkGroup refused: not a group text";
         return -1;
     }
-    const QString full =
-        text + QStringLiteral("Answer Port=%1;").arg(VXBroadcastDeviceEnum::answerPort());
+    const QString full
+        = text + QStringLiteral("Answer Port=%1;").arg(VXBroadcastDeviceEnum::answerPort());
     return m_broadcastEnum->sendGroupRequest(VXUdpProtocol::localCodec()->fromUnicode(full)) ? 0
                                                                                              : -1;
 }

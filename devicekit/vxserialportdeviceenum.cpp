@@ -21,8 +21,8 @@ namespace {
 const QString kBaseState = QStringLiteral("BaseState");
 const QString kAllInfos = QStringLiteral("AllInfos");
 
-bool ackedValue(const VXDataStreamParser &parser, const QString &tag, const QString &sub,
-                QByteArray &value)
+bool ackedValue(
+    const VXDataStreamParser &parser, const QString &tag, const QString &sub, QByteArray &value)
 {
     _tagDataStreamSubTag subTag;
     if (!parser.getSubTagData(tag, sub, subTag))
@@ -44,8 +44,8 @@ bool connectorIdentify(VXDeviceConnectorPrivate *connector, VXDeviceInfoMap &inf
     return VXQueryDeviceInfo(connector, info);
 }
 
-bool identifyOverConnector(const std::function<bool(VXDeviceConnectorPrivate &)> &open,
-                           VXDeviceInfoMap &info)
+bool identifyOverConnector(
+    const std::function<bool(VXDeviceConnectorPrivate &)> &open, VXDeviceInfoMap &info)
 {
     QPointer<VXDeviceConnectorPrivate> connector(new VXDeviceConnectorPrivate);
     bool ok = open(*connector) && connectorIdentify(connector.data(), info);
@@ -76,8 +76,7 @@ bool VXQueryDeviceInfo(VXDeviceConnectorPrivate *connector, VXDeviceInfoMap &inf
         [guard](const QByteArray &frame, QByteArray &reply) {
             if (!guard)
                 return int(VXDeviceConnectorPrivate::ErrNotConnected);
-            return guard->sendBinaryMessage(frame, reply,
-                                            VXSerialPortDeviceEnum::kQueryTimeoutMs);
+            return guard->sendBinaryMessage(frame, reply, VXSerialPortDeviceEnum::kQueryTimeoutMs);
         },
         info);
 }
@@ -153,15 +152,14 @@ bool VXQueryDeviceInfo(const DSQuerySend &send, VXDeviceInfoMap &info)
 
     raw.clear();
     if (send(VXMakeDataStreamCmd("@ZQIENA", DataProtocolShort, true), raw) == 0
-        && VXGetDataStreamResult(raw, QStringLiteral("ZQIENA"), value = QByteArray(), QString(),
-                                 DataProtocolShort)
+        && VXGetDataStreamResult(
+               raw, QStringLiteral("ZQIENA"), value = QByteArray(), QString(), DataProtocolShort)
             == DataResultAck
         && value == "1")
         info.insert(QStringLiteral("ZQI SUPPORT"), QStringLiteral("1"));
     raw.clear();
     if (send(VXMakeDataStreamCmd("@URFDCH*", DataProtocolShort, true), raw) == 0
-        && VXGetDataStreamResult(raw, QStringLiteral("URFDCH"), value, QString(),
-                                 DataProtocolShort)
+        && VXGetDataStreamResult(raw, QStringLiteral("URFDCH"), value, QString(), DataProtocolShort)
             == DataResultAck)
         info.insert(QStringLiteral("rfid"), QStringLiteral("1"));
     return true;
@@ -192,7 +190,8 @@ VXSerialPortDeviceEnum::Backend VXSerialPortDeviceEnum::defaultBackend()
 }
 
 VXSerialPortDeviceEnum::VXSerialPortDeviceEnum(QObject *parent)
-    : QThread(parent), m_backend(defaultBackend())
+    : QThread(parent)
+    , m_backend(defaultBackend())
 {
     qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
 }
@@ -251,8 +250,8 @@ void VXSerialPortDeviceEnum::usbPass(DSEnumDeviceSetting &result)
 {
     std::vector<DeviceEntry> entries(kCapacity);
     std::memset(entries.data(), 0, sizeof(DeviceEntry) * kCapacity);
-    const int found = qBound(0, m_backend.enumUsb ? m_backend.enumUsb(entries.data(), kCapacity) : 0,
-                             kCapacity);
+    const int found = qBound(
+        0, m_backend.enumUsb ? m_backend.enumUsb(entries.data(), kCapacity) : 0, kCapacity);
     for (int i = 0; i < found; ++i) {
         if (m_stop.load())
             return;
@@ -274,9 +273,8 @@ void VXSerialPortDeviceEnum::serialPass(DSEnumDeviceSetting &result)
 {
     std::vector<SerialSettings> ports(kCapacity);
     std::memset(ports.data(), 0, sizeof(SerialSettings) * kCapacity);
-    const int count =
-        qBound(0, m_backend.enumSerial ? m_backend.enumSerial(ports.data(), kCapacity) : 0,
-               kCapacity);
+    const int count = qBound(
+        0, m_backend.enumSerial ? m_backend.enumSerial(ports.data(), kCapacity) : 0, kCapacity);
     m_comPortPaths.clear();
     for (int i = 0; i < count && m_backend.usbSerialPath; ++i) {
         const QString path = m_backend.usbSerialPath(ports[size_t(i)].port);
@@ -295,8 +293,15 @@ void VXSerialPortDeviceEnum::serialPass(DSEnumDeviceSetting &result)
         if (identifySerialPort(settings, result) || (settings.kind != 0 && settings.kind != 8))
             continue;
         // Plain UARTs may run another framing than detection found.
-        static const struct { quint8 dataBits; quint8 parity; } kRetries[] = {
-            { 0, 1 }, { 0, 2 }, { 7, 1 }, { 7, 2 },
+        static const struct
+        {
+            quint8 dataBits;
+            quint8 parity;
+        } kRetries[] = {
+            { 0, 1 },
+            { 0, 2 },
+            { 7, 1 },
+            { 7, 2 },
         };
         for (const auto &retry : kRetries) {
             if (retry.dataBits)
@@ -308,8 +313,8 @@ void VXSerialPortDeviceEnum::serialPass(DSEnumDeviceSetting &result)
     }
 }
 
-bool VXSerialPortDeviceEnum::identifySerialPort(const SerialSettings &settings,
-                                                DSEnumDeviceSetting &result)
+bool VXSerialPortDeviceEnum::identifySerialPort(
+    const SerialSettings &settings, DSEnumDeviceSetting &result)
 {
     VXDeviceInfoMap info;
     if (!m_backend.identifySerial || !m_backend.identifySerial(settings, info))
@@ -317,7 +322,7 @@ bool VXSerialPortDeviceEnum::identifySerialPort(const SerialSettings &settings,
     info.insert(QStringLiteral("Device Type"), QStringLiteral("SerialPort Device"));
     info.insert(QStringLiteral("COM"), QString::number(settings.port));
     info.insert(QStringLiteral("COM Type"),
-                settings.kind == 0 || settings.kind == 8 ? QStringLiteral("0") : QStringLiteral("1"));
+        settings.kind == 0 || settings.kind == 8 ? QStringLiteral("0") : QStringLiteral("1"));
     auto *record = new DSDeviceSetting;
     record->serial = new SerialSettings(settings);
     record->info = info;

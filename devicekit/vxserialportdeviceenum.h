@@ -20,8 +20,8 @@ using DSQuerySend = std::function<int(const QByteArray &frame, QByteArray &reply
 
 // Identification of an open device; false when it gave neither a system nor a base
 // answer.
-VXDEVICEKIT_INTERNAL bool VXQueryDeviceInfo(VXDeviceConnectorPrivate *connector,
-                                            VXDeviceInfoMap &info);
+VXDEVICEKIT_INTERNAL bool VXQueryDeviceInfo(
+    VXDeviceConnectorPrivate *connector, VXDeviceInfoMap &info);
 VXDEVICEKIT_INTERNAL bool VXQueryDeviceInfo(const DSQuerySend &send, VXDeviceInfoMap &info);
 // "key: value" lines split at CR LF; the value trimmed, lines without ":" skipped.
 VXDEVICEKIT_INTERNAL void VXReadKeyValueLines(const QByteArray &text, VXDeviceInfoMap &info);
@@ -68,9 +68,9 @@ private:
     void serialPass(DSEnumDeviceSetting &result);
     bool identifySerialPort(const SerialSettings &settings, DSEnumDeviceSetting &result);
 
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_delayMs{0};
-    std::atomic<int> m_slept{0};
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_delayMs { 0 };
+    std::atomic<int> m_slept { 0 };
     QMap<QString, QString> m_comPortPaths;
     Backend m_backend;
 };

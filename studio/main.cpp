@@ -4,6 +4,7 @@
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
+#include "vxpagedevicehooks.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicekit.h"
@@ -16,6 +17,8 @@
 #include <QIcon>
 #include <QProcess>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 // Test runs close the window through its normal close path this long after it first shows.
@@ -45,7 +48,10 @@ int main(int argc, char *argv[])
     VXSettings::setKitHooks([](int s) { VXDeviceKit::Instance()->setRefreshTime(s); },
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
     VXAppLibrary::setControlHooks(
-        [] { VXControlsMnt::instance()->registerDefaultControls(); },
+        [] {
+            VXControlsMnt::instance()->registerDefaultControls();
+            installPropertyPageDeviceHooks();
+        },
         [] {
             VXControlsMnt::release();
             VXControlCreator::release();
@@ -75,7 +81,11 @@ int main(int argc, char *argv[])
             window.show();
             // The base's maximised flag starts clear, so its toggle maximises.
             QMetaObject::invokeMethod(&window, "onBtnMenu_Max_Clicked");
-            qInfo().noquote() << QStringLiteral("first window shown after %1 ms").arg(sinceStart.elapsed());
+            const QByteArray shown = QByteArrayLiteral("first window shown after ")
+                + QByteArray::number(sinceStart.elapsed()) + QByteArrayLiteral(" ms");
+            qInfo().noquote() << shown;
+            fprintf(stdout, "%s\n", shown.constData());
+            fflush(stdout);
             const int closeMs = autoCloseMs();
             if (closeMs >= 0)
                 QTimer::singleShot(closeMs, &window, &QWidget::close);

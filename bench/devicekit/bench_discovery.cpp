@@ -28,7 +28,7 @@ constexpr int kDevices = 200;
 
 double threadCpuSeconds()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
@@ -43,22 +43,23 @@ struct Readers
     {
         for (int i = 0; i < kDevices; ++i) {
             const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-            sockaddr_in a{};
+            sockaddr_in a {};
             a.sin_family = AF_INET;
             a.sin_addr.s_addr = htonl(0x7F000002u + quint32(i));
             if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)
                 return false;
             sockets.push_back(fd);
             const QString ip = QStringLiteral("127.0.0.%1").arg(2 + i);
-            const QString body =
-                QStringLiteral("Product Name=FX;Serial Number=SN%1;MAC Address=02:00:00:00:%2:%3;"
-                               "Ip Address=%4;Tcp Port Number=36520;Firmware Version=1.0;"
-                               "Use DHCP=0;SubNetmask=255.0.0.0;Gateway Address=127.0.0.1;")
-                    .arg(i)
-                    .arg(i / 256, 2, 16, QLatin1Char('0'))
-                    .arg(i % 256, 2, 16, QLatin1Char('0'))
-                    .arg(ip);
-            answers.push_back(VXUdpProtocol::sendCommand(VXUdpProtocol::ScanAnswer, body.toLatin1()));
+            const QString body
+                = QStringLiteral("Product Name=FX;Serial Number=SN%1;MAC Address=02:00:00:00:%2:%3;"
+                                 "Ip Address=%4;Tcp Port Number=36520;Firmware Version=1.0;"
+                                 "Use DHCP=0;SubNetmask=255.0.0.0;Gateway Address=127.0.0.1;")
+                      .arg(i)
+                      .arg(i / 256, 2, 16, QLatin1Char('0'))
+                      .arg(i % 256, 2, 16, QLatin1Char('0'))
+                      .arg(ip);
+            answers.push_back(
+                VXUdpProtocol::sendCommand(VXUdpProtocol::ScanAnswer, body.toLatin1()));
         }
         return true;
     }
@@ -71,13 +72,13 @@ struct Readers
     std::thread answer(quint16 port)
     {
         return std::thread([this, port] {
-            sockaddr_in to{};
+            sockaddr_in to {};
             to.sin_family = AF_INET;
             to.sin_port = htons(port);
             to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             for (size_t i = 0; i < sockets.size(); ++i)
                 ::sendto(sockets[i], answers[i].constData(), size_t(answers[i].size()), 0,
-                         reinterpret_cast<sockaddr *>(&to), sizeof to);
+                    reinterpret_cast<sockaddr *>(&to), sizeof to);
         });
     }
 };
@@ -85,7 +86,7 @@ struct Readers
 Readers *g_readers = nullptr;
 
 // Runs the event loop until `done` or 2 s; returns the CPU seconds of this thread.
-template <typename Done> double spin(Done done)
+template<typename Done> double spin(Done done)
 {
     const double start = threadCpuSeconds();
     QElapsedTimer wall;

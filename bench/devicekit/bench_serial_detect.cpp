@@ -33,8 +33,9 @@ struct Ptys
         for (int i = 0; i < kPorts; ++i) {
             const QString dut = dir + QStringLiteral("/dut%1").arg(i);
             auto p = std::make_unique<QProcess>();
-            p->start("socat", { "pty,raw,echo=0,link=" + dut,
-                                QStringLiteral("pty,raw,echo=0,link=%1/peer%2").arg(dir).arg(i) });
+            p->start("socat",
+                { "pty,raw,echo=0,link=" + dut,
+                    QStringLiteral("pty,raw,echo=0,link=%1/peer%2").arg(dir).arg(i) });
             if (!p->waitForStarted(5000))
                 return false;
             socats.push_back(std::move(p));

@@ -103,8 +103,7 @@ void BootloaderDataPhase(benchmark::State &state)
     block.length = uint32_t(data.size());
     block.kind = VXDS_BLOCK_KERN;
     for (auto _ : state) {
-        if (vxds::fw::sendDataFrames(static_cast<vxds::DataStream *>(h), block, kFrame, -1,
-                                     nullptr)
+        if (vxds::fw::sendDataFrames(static_cast<vxds::DataStream *>(h), block, kFrame, -1, nullptr)
             != 0) {
             state.SkipWithError("a frame was not acknowledged");
             break;

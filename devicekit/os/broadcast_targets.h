@@ -3,6 +3,8 @@
 // at loopback); unset, every IPv4 interface address with a broadcast address sends to the
 // directed broadcast of its own subnet, from a socket bound to that address.
 
+#include "vxdevicekit_global.h"
+
 #include <QHostAddress>
 #include <QVector>
 
@@ -17,4 +19,4 @@ struct BroadcastTarget
 
 // The sockets are children of parent. Empty (with a log line) when VX_BROADCAST_ADDRESS is
 // set to anything but an IPv4 address.
-QVector<BroadcastTarget> openBroadcastTargets(QObject *parent);
+VXDEVICEKIT_INTERNAL QVector<BroadcastTarget> openBroadcastTargets(QObject *parent);

@@ -123,6 +123,9 @@ void VXDeviceCommand::stopThread()
                        QVariant());
     else
         m_thread->requestStop();
+    // A stop nested in the wait above has already taken the thread down.
+    if (!m_thread)
+        return;
     answerDiscarded();
     m_thread->deleteLater();
     m_thread = nullptr;
@@ -421,7 +424,7 @@ QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
 {
     QByteArray result;
     for (const QString &part : text.split(QLatin1Char('|'))) {
-        ConfigLib lib(this);
+        ConfigLib lib(QPointer<VXDeviceCommand>(this));
         if (!lib.parseBlock(part.toUtf8()))
             continue;
         if (!result.isEmpty())
@@ -584,23 +587,15 @@ void VXDeviceCommand::slot_ResultProcessCallback(VXDeviceCommandPtr devCommand,
 
 bool VXDeviceCommand::applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
 {
+    // Runs as a job too: the model is read and written on its own thread, the frames go
+    // out on the calling one.
     QList<QByteArray> frames;
     QVariantMap deferred;
-    if (!buildChangedCmdStream(entries, false, frames, deferred))
+    bool built = false;
+    if (!onModelThread([&] { built = buildChangedCmdStream(entries, false, frames, deferred, &failed); }) || !built)
         return false;
     const bool result = sendChangedCmds(frames, failed, false, false, false);
-    QVariantMap ordinary, late;
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const ChangedCmdInfo &e = entries.at(i);
-        if (failed.contains(e.cmd))
-            continue;
-        addChangedCmd(e);
-        (deferred.contains(e.cmd) ? late : ordinary).insert(e.cmd, e.value);
-    }
-    if (!ordinary.isEmpty())
-        emit cmdValueChanged(ordinary, false);
-    if (!late.isEmpty())
-        emit cmdValueChanged(late, false);
+    onModelThread([&] { recordAccepted(entries, failed, deferred, false); });
     return result;
 }
 

@@ -193,8 +193,17 @@ public:
     QMap<QString, QString> lenValues() const { return m_lenValues; }
     int luaSyncState() const { return m_luaSyncState; }
 
+    // ---- export -------------------------------------------------------------------
+    bool exportSettings(const QString &path);
+    const QStringList &exportCmds() const { return m_exportCmds; }
+
     // ---- import -------------------------------------------------------------------
     bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed);
+    int checkImportFile(const QString &path, QStringList &unknown);
+    bool importSettings(const QString &path, QStringList &failed);
+    bool collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems, bool import);
+    bool importConfigLibs(const QString &text);
+    bool importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failed);
     bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
 
     // ---- images and code areas ----------------------------------------------------
@@ -255,6 +264,10 @@ private:
     QByteArray yuvCorrected(const QByteArray &gwh, const QString &format) const;
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
+    void recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+                        const QVariantMap &deferredMap, bool blockSignals);
+    bool buildExportCmds();
+    QString exportValue(const QString &cmd) const;
 
     QVector<ChangedCmdInfo> m_importCmds;
     TagList m_current;

@@ -46,8 +46,8 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
     }
     if (m_immediate) {
         if (lib && lib->hasKey(info.cmd)) {
-            ChangedCmdInfo entry;
-            if (!lib->setValue(info.cmd, info.value) || !lib->makeMpcaddEntry(entry))
+            ChangedCmdInfo entry = info;
+            if (!lib->takeEdit(info.cmd, entry))
                 return false;
             callbacks.add(this, nullptr, QVariant::fromValue(entry), true);
             return sendCmd(entry, callbacks, false, false, false);
@@ -88,13 +88,11 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
     if (lib) {
         QVector<ChangedCmdInfo> others;
         for (const ChangedCmdInfo &e : infos) {
-            if (lib->hasKey(e.cmd))
-                lib->setValue(e.cmd, e.value);
-            else
+            if (!lib->hasKey(e.cmd))
                 others.append(e);
         }
         ChangedCmdInfo entry;
-        if (!lib->makeMpcaddEntry(entry))
+        if (!lib->makeHistoryEntry(entry))
             return false;
         _struResultUserDatas list(this);
         list.add(this, nullptr, QVariant::fromValue(entry), true);
@@ -112,9 +110,17 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
     if (!buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
         return false;
     const bool result = sendChangedCmds(frames, failed, false, false, false);
+    recordAccepted(infos, failed, deferredMap, blockSignals);
+    return result;
+}
+
+// The earlier entry of a command listed twice is the one kept and announced.
+void VXDeviceCommand::recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+                                     const QVariantMap &deferredMap, bool blockSignals)
+{
     QVariantMap ordinary, deferred;
-    for (int i = infos.size() - 1; i >= 0; --i) {
-        const ChangedCmdInfo &e = infos.at(i);
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
         if (failed.contains(e.cmd))
             continue;
         addChangedCmd(e);
@@ -124,7 +130,6 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
         emit cmdValueChanged(ordinary, blockSignals);
     if (!deferred.isEmpty())
         emit cmdValueChanged(deferred, blockSignals);
-    return result;
 }
 
 void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)
@@ -134,7 +139,7 @@ void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)
         QByteArray joined;
         bool any = false;
         for (ConfigLib *lib : qAsConst(m_configLibs)) {
-            if (!lib->differsFromDevice())
+            if (!lib->isModified())
                 continue;
             if (any)
                 joined += '|';
@@ -178,7 +183,8 @@ bool VXDeviceCommand::updateCmdValue(const QString &cmd, const QString &value)
     removeChangedCmd(cmd);
     if (getValueString(cmd) == value)
         return true;
-    updateTagValue(cmd, value.toUtf8());
+    // Stored answers end with their status byte; without it the new value would read empty.
+    updateTagValue(cmd, value.toUtf8() + char(0x06));
     emit cmdChanged(QStringList{cmd}, true);
     return true;
 }
@@ -680,8 +686,14 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
             continue;
         }
         VXDataStreamParser parser(reply, DataTypeAnswer);
+        const int failedBefore = failed.size();
         if (!parser.checkAllCmdAck(failed)) {
             result = false;
+            // An answer that names nothing tells nothing was applied.
+            if (failed.size() == failedBefore)
+                for (const QString &c : frameCommands(frame))
+                    if (!failed.contains(c))
+                        failed.append(c);
             qDebug() << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
         }
         if (!quiet && permanent && !syncAfter) {

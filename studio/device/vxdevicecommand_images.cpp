@@ -1,8 +1,19 @@
 // Image requests and code areas.
 #include "vxdevicecommand.h"
 
+#include "vxdatastreamextend.h"
+#include "vxdatastreamframe.h"
+#include "vxdatastreamparser.h"
 #include "vxdevicecommandthread.h"
+#include "vxdeviceconnector.h"
+#include "vximage.h"
+#include "vxsettings.h"
 #include "vxsplit.h"
+
+#include <QDebug>
+#include <QPixmap>
+
+#include <cstring>
 
 void VXDeviceCommand::readImageSize()
 {
@@ -13,18 +24,224 @@ void VXDeviceCommand::readImageSize()
     split.toInt(QStringLiteral("H"), m_imageParams.nHeight);
 }
 
-void VXDeviceCommand::loadImageParams() // seam
+namespace {
+// The option list of one letter, and the current text chosen from it.
+void chooseOption(const VXSplit &split, const QString &letter, QStringList &list, QString &current,
+                  const QString &wanted)
 {
+    VXSplit::valueToList(split.value(letter), list);
+    if (list.isEmpty())
+        return;
+    current = list.contains(wanted) ? wanted : list.first();
 }
 
-bool VXDeviceCommand::getImage(QByteArray &, QByteArray &, QPixmap *, bool) // seam
+// The last option not above the largest allowed value, scanning from the end.
+void chooseTrigger(const QString &value, int largest, QString &current)
 {
-    return false;
+    QStringList options;
+    VXSplit(value).toValueList(QStringLiteral("T"), options);
+    for (int i = options.size() - 1; i >= 0; --i) {
+        if (options.at(i).toInt() <= largest) {
+            current = options.at(i);
+            return;
+        }
+    }
+}
+} // namespace
+
+void VXDeviceCommand::loadImageParams()
+{
+    if (!isCmdSupported(QStringLiteral("IMGGET")))
+        return;
+    readImageSize();
+    ImageRequestParams &p = m_imageParams;
+    VXSettings *settings = VXSettings::instance();
+    QStringList stored = settings->value(QStringLiteral("cmd"), QStringLiteral("IMGGET"),
+                                         QStringLiteral("0,0,0,0,0")).toString().split(QLatin1Char(','));
+    while (stored.size() < 5)
+        stored.append(QStringLiteral("0"));
+    const QString get = getOriginalValueString(QStringLiteral("IMGGET"));
+    if (!get.isEmpty()) {
+        const VXSplit split(get);
+        VXSplit::valueToList(split.value(QStringLiteral("T")), p.lstT);
+        if (!p.lstT.isEmpty()) {
+            if (!getOriginalValue(QStringLiteral("IMGBGT")).isEmpty())
+                p.lstT.append(QStringLiteral("255"));
+            p.strT = p.lstT.contains(stored[0]) ? stored[0] : p.lstT.first();
+        }
+        chooseOption(split, QStringLiteral("R"), p.lstR, p.strR, stored[1]);
+        chooseOption(split, QStringLiteral("F"), p.lstF, p.strF, stored[2]);
+        chooseOption(split, QStringLiteral("Q"), p.lstQ, p.strQ, stored[3]);
+        VXSplit::valueToList(split.value(QStringLiteral("I")), p.lstI);
+        if (p.lstI.isEmpty() && p.lstT.contains(QStringLiteral("3")))
+            p.lstI = QStringList{QStringLiteral("0")};
+        if (!p.lstI.isEmpty())
+            p.strI = p.lstI.contains(stored[4]) ? stored[4] : p.lstI.first();
+    }
+    const QString tgt = getOriginalValueString(QStringLiteral("IMGTGT"));
+    if (!tgt.isEmpty()) {
+        p.bTgtSupported = true;
+        chooseTrigger(tgt, p.nTgtMax, p.strTgtT);
+    }
+    const QString jgt = getOriginalValueString(QStringLiteral("IMGJGT"));
+    if (!jgt.isEmpty()) {
+        p.bJgtSupported = true;
+        chooseTrigger(jgt, p.nJgtMax, p.strJgtT);
+    }
+    const QString lie = getOriginalValueString(QStringLiteral("IMGLIE"));
+    if (!lie.isEmpty() && lie.toInt() == 1) {
+        const QString gli = getOriginalValueString(QStringLiteral("IMGGLI"));
+        if (!gli.isEmpty()) {
+            p.bGliSupported = true;
+            VXSplit(gli).toValueList(QStringLiteral("T"), p.lstGli);
+        }
+    }
+    const QString bgt = getOriginalValueString(QStringLiteral("IMGBGT"));
+    if (!bgt.isEmpty()) {
+        const VXSplit split(bgt);
+        split.toValueList(QStringLiteral("F"), p.lstBgtF);
+        split.toValueList(QStringLiteral("Q"), p.lstBgtQ);
+        if (p.lstBgtF.isEmpty())
+            p.lstBgtF = QStringList{QStringLiteral("0")};
+        if (p.lstBgtQ.isEmpty())
+            p.lstBgtQ = QStringList{QStringLiteral("0")};
+    }
+    p.nInterval = settings->value(QStringLiteral("interval"), QStringLiteral("IMGGET"), 500).toInt();
+    p.nZoom = settings->value(QStringLiteral("zoom"), QStringLiteral("IMGGET"), 0).toInt();
+    p.bAi = settings->value(QStringLiteral("ai"), QStringLiteral("IMGGET"), QStringLiteral("0")).toString()
+        == QLatin1String("1");
+    p.strGliT = settings->value(QStringLiteral("GLI"), QStringLiteral("IMGGET"), QStringLiteral("0")).toString();
+    if (!p.lstGli.isEmpty() && !p.lstGli.contains(p.strGliT))
+        p.strGliT = p.lstGli.first();
+    if (m_thread)
+        m_thread->setImageParams(p);
 }
 
-bool VXDeviceCommand::prepareImageData(const QByteArray &, const QByteArray &, QByteArray &) // seam
+bool VXDeviceCommand::getImage(QByteArray &imgData, QByteArray &extData, QPixmap *pixmap, bool trigger)
 {
-    return false;
+    if (!m_connector)
+        return false;
+    if (!m_imageReady.exchange(false)) {
+        qDebug() << "VXDeviceCommand::getImage...Lost.....";
+        return false;
+    }
+    const ImageRequestParams p = m_imageParams;
+    QString command, body;
+    const auto trf = [&p](const QString &t) { return QStringLiteral("%1T%2R%3F").arg(t, p.strR, p.strF); };
+    if (trigger) {
+        command = QStringLiteral("IMGTGT");
+        body = trf(p.strTgtT);
+    } else if (p.bGliSupported && p.bAi) {
+        command = QStringLiteral("IMGGLI");
+        body = trf(p.strGliT);
+    } else if (p.strT == QLatin1String("255")) {
+        command = QStringLiteral("IMGBGT");
+        body = QStringLiteral("%1F").arg(p.strF);
+    } else {
+        command = QStringLiteral("IMGGET");
+        body = trf(p.strT);
+    }
+    if (p.strF == QLatin1String("2") && !p.strQ.isEmpty())
+        body += QStringLiteral("%1Q").arg(p.strQ);
+    if (!p.bAi && p.strT == QLatin1String("3") && !p.strI.isEmpty())
+        body += QStringLiteral("%1I").arg(p.strI);
+    const QByteArray frame = VXMakeDataStreamCmd((QLatin1Char('@') + command + body).toUtf8(), DataProtocolShort, true);
+    QPointer<VXDeviceConnector> connector = m_connector;
+    QPointer<VXDeviceCommand> self(this);
+    QByteArray reply;
+    const bool ok = connector->sendBinary(frame, reply, nullptr, 60000);
+    if (!self)
+        return false;
+    if (!connector) {
+        m_imageReady = true;
+        return false;
+    }
+    imgData.clear();
+    extData.clear();
+    if (ok) {
+        QString sentCmd;
+        QByteArray params;
+        VXCheckDataStreamCmd(frame, sentCmd, params);
+        QByteArray ext;
+        if (VXGetDataStreamExtendData(reply, command.toLatin1(), params, ext, imgData))
+            extData = command.toLatin1() + params + '#' + ext;
+    }
+    QByteArray file;
+    prepareImageData(imgData, extData, file);
+    imgData = file;
+    if (pixmap)
+        pixmap->loadFromData(file);
+    m_imageReady = true;
+    return ok;
+}
+
+bool VXDeviceCommand::prepareImageData(const QByteArray &imgData, const QByteArray &extData, QByteArray &out)
+{
+    QByteArray command, params, ext;
+    const int hash = extData.indexOf('#');
+    if (hash >= 0) {
+        command = extData.left(6);
+        params = extData.mid(6, hash - 6);
+        ext = extData.mid(hash + 1);
+    }
+    const VXSplit request(QString::fromLatin1(params));
+    if (request.value(QStringLiteral("F")) != QLatin1String("0")) {
+        out.append(imgData);
+        return true;
+    }
+    int width = 0, height = 0;
+    QString format;
+    // Called from the command thread too: the model's members are read on its own thread.
+    onModelThread([&] {
+        width = m_imageParams.nWidth;
+        height = m_imageParams.nHeight;
+        format = getThirdValueString(QStringLiteral("IMGFMT"));
+    });
+    if (command == "IMGBGT") {
+        const VXSplit size(QString::fromLatin1(ext));
+        size.toInt(QStringLiteral("W"), width);
+        size.toInt(QStringLiteral("H"), height);
+    } else {
+        const QString r = request.value(QStringLiteral("R"));
+        if (r == QLatin1String("1")) {
+            width /= 2;
+            height /= 2;
+        } else if (r == QLatin1String("2")) {
+            width /= 4;
+            height /= 4;
+        }
+    }
+    int number = 0;
+    if (format.isEmpty() || format == QLatin1String("MONO") || format == QLatin1String("0"))
+        number = 0;
+    else if (format == QLatin1String("YUV420") || format == QLatin1String("1"))
+        number = 1;
+    else
+        number = format.trimmed().toInt();
+    if (number == 1) {
+        const int rows = (height / 2) * 3;
+        // A short frame would be read past its end.
+        if (width > 0 && rows > 0 && qint64(imgData.size()) >= qint64(width) * rows)
+            yuv420ToBmp(imgData, width, rows, out);
+        return true;
+    }
+    if (width <= 0 || height <= 0 || imgData.isEmpty() || qint64(width) * height != imgData.size())
+        return true;
+    // Each call builds its own bitmap: the command thread and pages may convert at once.
+    const qint64 stride = bmpStride(width, 8);
+    QByteArray bmp;
+    if (!appendGray8BmpHeader(width, height, imgData.size(), bmp, 8))
+        return true;
+    const int headerSize = bmp.size();
+    bmp.resize(int(headerSize + stride * height));
+    char *pixels = bmp.data() + headerSize;
+    for (int row = 0; row < height; ++row) {
+        char *dst = pixels + stride * row;
+        std::memcpy(dst, imgData.constData() + qint64(height - 1 - row) * width, size_t(width));
+        std::memset(dst + width, 0, size_t(stride - width));
+    }
+    out.append(bmp);
+    return true;
 }
 
 void VXDeviceCommand::requestTriggerImage()

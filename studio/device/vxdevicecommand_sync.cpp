@@ -62,6 +62,15 @@ QByteArray VXDeviceCommand::yuvCorrected(const QByteArray &gwh, const QString &f
     return QStringLiteral("%1W%2H").arg(w).arg((h / 3) * 2).toUtf8();
 }
 
+// A rule file names commands; a bare command is asked for its allowed values (marker "^")
+// or its current value ("*").
+static QString queryText(const QString &command, char marker)
+{
+    if (command.size() == 6 && !command.startsWith(QLatin1Char('@')) && !command.startsWith(QLatin1Char('#')))
+        return QLatin1Char('@') + command + QLatin1Char(marker);
+    return command;
+}
+
 int VXDeviceCommand::queryInto(const QString &command, QMap<QString, QByteArray> &map, bool &ok)
 {
     int code = 0;
@@ -128,7 +137,7 @@ int VXDeviceCommand::getSyncCmds()
     for (const QString &cmd : cmds) {
         QMap<QString, QByteArray> map;
         bool ok = false;
-        last = queryInto(cmd, map, ok);
+        last = queryInto(queryText(cmd, '^'), map, ok);
         if (last == Abandoned)
             return Abandoned;
         if (!ok) {
@@ -197,7 +206,7 @@ int VXDeviceCommand::syncExtendData()
     for (const QString &cmd : VXDeviceConfigs::instance()->syncExtendData(m_rfid)) {
         QMap<QString, QByteArray> map;
         bool ok = false;
-        last = queryInto(cmd, map, ok);
+        last = queryInto(queryText(cmd, '*'), map, ok);
         if (last == Abandoned)
             return Abandoned;
         if (!ok) {
@@ -228,7 +237,7 @@ int VXDeviceCommand::syncResizeCmds()
     for (const QString &cmd : VXDeviceConfigs::instance()->resizeCmds(m_rfid)) {
         QMap<QString, QByteArray> map;
         bool ok = false;
-        last = queryInto(cmd, map, ok);
+        last = queryInto(queryText(cmd, '*'), map, ok);
         if (last == Abandoned)
             return Abandoned;
         if (!ok) {
@@ -256,7 +265,7 @@ bool VXDeviceCommand::rebuildConfigLibs()
             const QByteArray value = getValue(QStringLiteral("MPCADD"));
             if (!value.isEmpty()) {
                 for (const QByteArray &block : value.split('|')) {
-                    auto *lib = new ConfigLib(this, this);
+                    auto *lib = new ConfigLib(QPointer<VXDeviceCommand>(this), this);
                     if (lib->parseBlock(block)) {
                         delete m_configLibs.value(lib->id(), nullptr);
                         m_configLibs.insert(lib->id(), lib);
@@ -304,7 +313,7 @@ bool VXDeviceCommand::syncSettingsEx(bool emitChanged, bool valueChanged)
         for (const QString &cmd : VXDeviceConfigs::instance()->syncCmds(m_rfid)) {
             QMap<QString, QByteArray> map;
             bool ok = false;
-            if (queryInto(cmd, map, ok) == Abandoned)
+            if (queryInto(queryText(cmd, '^'), map, ok) == Abandoned)
                 return false;
             if (!ok) {
                 qDebug() << "syncSettingsEx fail 3:" << cmd;

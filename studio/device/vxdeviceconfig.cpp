@@ -1,5 +1,8 @@
 #include "vxdeviceconfig.h"
 
+#include "vxconfig.h"
+#include "vxi18nutil.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -164,4 +167,34 @@ bool VXDeviceConfig::setLenValue(const QString &cmd, const QString &value)
         return false;
     it.value().value = value;
     return true;
+}
+
+bool VXDeviceConfig::readUILayout(const QString &section, QList<QMap<QString, QString>> &tools, bool rfid)
+{
+    return readUILayout((rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir())
+                            + QLatin1String("/UILayout.xml"),
+                        section, tools);
+}
+
+bool VXDeviceConfig::readUILayout(const QString &path, const QString &section,
+                                  QList<QMap<QString, QString>> &tools)
+{
+    QDomDocument doc;
+    if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Layout"))
+        return false;
+    for (const QDomElement &part : elementsBelow(doc.documentElement(), section)) {
+        for (const QDomElement &tool : elementsBelow(part, QStringLiteral("Tool"))) {
+            const QString id = tool.attribute(QStringLiteral("id"));
+            if (id.isEmpty())
+                continue;
+            QMap<QString, QString> entry{{QStringLiteral("id"), id}};
+            if (tool.hasAttribute(QStringLiteral("text")))
+                entry.insert(QStringLiteral("text"), VXI18nUtil::translate(tool.attribute(QStringLiteral("text"))));
+            for (const char *key : {"icon", "property"})
+                if (tool.hasAttribute(QLatin1String(key)))
+                    entry.insert(QLatin1String(key), tool.attribute(QLatin1String(key)));
+            tools.append(entry);
+        }
+    }
+    return !tools.isEmpty();
 }

@@ -26,6 +26,10 @@ public:
     bool readEvents(const QString &path);
     bool readRefs(const QString &path);
 
+    // The tools of one section of the family's UILayout.xml, appended to tools.
+    static bool readUILayout(const QString &section, QList<QMap<QString, QString>> &tools, bool rfid);
+    static bool readUILayout(const QString &path, const QString &section, QList<QMap<QString, QString>> &tools);
+
     bool findLenValue(const QString &cmd, QString &value) const;
     // Empties every stored length first: the device reports them again.
     QStringList getLenCmds();

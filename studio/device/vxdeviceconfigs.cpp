@@ -317,3 +317,34 @@ QStringList VXDeviceConfigs::scriptCmds(const QString &cmd) const
 {
     return m_barcodeRules.scripts().value(cmd);
 }
+
+bool VXDeviceConfigs::readFrequencyTables()
+{
+    return readFrequencyTables(VXConfig::rfidSettingDir() + QLatin1String("/urfhp.xml"));
+}
+
+bool VXDeviceConfigs::readFrequencyTables(const QString &path)
+{
+    QDomDocument doc;
+    if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Frequency"))
+        return false;
+    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+        const QDomElement region = n.toElement();
+        if (region.isNull() || region.tagName().isEmpty())
+            continue;
+        m_frequencies.insert(region.tagName(),
+                             region.attribute(QStringLiteral("value")).split(QLatin1Char(','), Qt::KeepEmptyParts));
+    }
+    return true;
+}
+
+bool VXDeviceConfigs::frequencyList(const QString &region, QStringList &entries)
+{
+    if (m_frequencies.isEmpty())
+        readFrequencyTables();
+    auto it = m_frequencies.constFind(region);
+    if (it == m_frequencies.cend())
+        return false;
+    entries = it.value();
+    return true;
+}

@@ -76,6 +76,10 @@ public:
     QStringList syncExtendData(bool rfid) const { return family(rfid).syncExtendData(); }
     QStringList resizeCmds(bool rfid) const { return family(rfid).resizeCmds(); }
 
+    bool frequencyList(const QString &region, QStringList &entries);
+    bool readFrequencyTables();
+    bool readFrequencyTables(const QString &path);
+
     bool applyRules(_tagVXPropertyInfo *info, bool rfid,
                     const QMap<QString, QString> &lenValues = {}) const;
     bool collectExportItems(const QString &pageName, const QString &folder,

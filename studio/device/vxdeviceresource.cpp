@@ -5,11 +5,14 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxsettings.h"
+#include "vxzip.h"
 #include "vxpropertyinfo.h"
 #include "vxvisiontools.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 VXDeviceResource::VXDeviceResource(QPointer<VXDeviceConnector> connector, QObject *parent)
@@ -39,9 +42,77 @@ bool VXDeviceResource::init()
     m_resId = VXConfig::safeFolderName(m_resId);
     m_folder = VXConfig::instance()->findModelsSubDir(m_resId);
     qDebug() << "VXDeviceResource::init(), " << m_resId << m_folder;
-    if (m_folder.isEmpty())
-        return false; // seam
+    if (m_folder.isEmpty() && !fetchPackage())
+        return false;
     return reload();
+}
+
+bool VXDeviceResource::fetchPackage()
+{
+    const QString models = VXConfig::instance()->dataSubDir(QStringLiteral("models"));
+    if (m_resId.isEmpty() || models.isEmpty())
+        return false;
+    m_folder = VXConfig::instance()->modelsDir(m_resId);
+    qDebug() << "VXDeviceResource::init(), createZqResDir!" << m_folder;
+    // The device names the folder: it must stay inside the data folder's "models".
+    const QString root = QDir(models).canonicalPath();
+    if (m_folder.isEmpty() || QFileInfo(m_folder).canonicalPath() != root) {
+        qDebug() << "VXDeviceResource::init(), resPath isEmpty!";
+        m_folder.clear();
+        return false;
+    }
+    QByteArray value;
+    int code = 0;
+    const EDataResult result = m_connector->sendCommand(DataProtocolLength, QStringLiteral("RESDAT"), value,
+                                                        QByteArray(), &code, 60000);
+    const auto giveUp = [this] {
+        // No half-made package stays behind to be taken for a good one next time.
+        removeDirRecursive(m_folder, true);
+        m_folder.clear();
+        return false;
+    };
+    if (result != DataResultAck || value.isEmpty()) {
+        qDebug() << "VXDeviceResource::init(), send RESDAT fail!" << value.size();
+        return giveUp();
+    }
+    const QString zipPath = QStringLiteral("%1/%2.zip").arg(models, m_resId);
+    if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath)) {
+        qDebug() << "VXDeviceResource::init(), remove file fail!" << zipPath;
+        return giveUp();
+    }
+    QFile zip(zipPath);
+    if (!zip.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << "VXDeviceResource::init(), open file fail!" << zipPath;
+        return giveUp();
+    }
+    zip.write(value);
+    zip.flush();
+    zip.close();
+    QDir folder(m_folder);
+    if (!folder.isEmpty()) {
+        makeOwnerWritable(m_folder);
+        if (!folder.removeRecursively() && !removeDirRecursive(m_folder, true)) {
+            qDebug() << "VXDeviceResource::init(), remove extractPath failed!" << m_folder;
+            return giveUp();
+        }
+        QDir().mkpath(m_folder);
+    }
+    VXZip::Limits limits;
+    limits.maxEntries = VXSettings::instance()->value(QStringLiteral("resourceMaxEntries"),
+                                                      QStringLiteral("default"), 10000).toInt();
+    limits.maxTotal = VXSettings::instance()->value(QStringLiteral("resourceMaxBytes"),
+                                                    QStringLiteral("default"), qint64(512) << 20).toLongLong();
+    QString error;
+    const QStringList files = VXZip::extractDir(
+        zipPath, m_folder, [](const QString &name, qint64 *) { return name; }, &error, limits);
+    qDebug() << "VXDeviceResource::init(), extract files..." << files.size();
+    if (files.isEmpty()) {
+        qDebug() << "VXDeviceResource::init(), extract-files failed!" << error;
+        QFile::remove(zipPath);
+        return giveUp();
+    }
+    QFile::remove(zipPath);
+    return true;
 }
 
 bool VXDeviceResource::reload()
@@ -151,19 +222,64 @@ bool VXDeviceResource::translateItem(_tagVXPropertyItem *item)
     return true;
 }
 
-bool VXDeviceResource::removeDirRecursive(const QString &, bool) // seam
+// Forced removal only ever adds the owner's write permission, never anyone else's.
+void VXDeviceResource::makeOwnerWritable(const QString &path)
 {
-    return false;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 
-bool VXDeviceResource::removeFiles(const QString &, bool) // seam
+bool VXDeviceResource::removeFileForce(const QString &file, bool continueOnFailure)
 {
-    return false;
+    QFile f(file);
+    if (!QFileInfo(file).exists() && !QFileInfo(file).isSymLink())
+        return true;
+    if (f.remove())
+        return true;
+    if (!(f.permissions() & QFileDevice::WriteOwner)) {
+        makeOwnerWritable(file);
+        if (f.remove())
+            return true;
+    }
+    qDebug().noquote() << QStringLiteral("Cannot remove file %1, %2").arg(QDir::toNativeSeparators(file), f.errorString());
+    return continueOnFailure;
 }
 
-bool VXDeviceResource::removeFileForce(const QString &, bool) // seam
+bool VXDeviceResource::removeFiles(const QString &folder, bool continueOnFailure)
 {
-    return false;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!removeFileForce(entry.filePath(), continueOnFailure) && !continueOnFailure)
+            return false;
+    }
+    return true;
+}
+
+bool VXDeviceResource::removeDirRecursive(const QString &folder, bool continueOnFailure)
+{
+    if (folder.isEmpty())
+        return false;
+    QStringList folders;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString sub = it.next();
+        folders.prepend(sub);
+        if (!removeFiles(sub, continueOnFailure) && !continueOnFailure)
+            return false;
+    }
+    folders.append(folder);
+    if (!removeFiles(folder, continueOnFailure) && !continueOnFailure)
+        return false;
+    for (const QString &dir : qAsConst(folders)) {
+        makeOwnerWritable(dir);
+        if (QFileInfo::exists(dir) && !QDir().rmdir(dir)) {
+            qDebug().noquote() << QStringLiteral("Cannot remove directory \"%1\"").arg(QDir::toNativeSeparators(dir));
+            if (!continueOnFailure)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool VXDeviceResource::cjsonGetInt(const cJSON *, const QString &, int &) // seam

@@ -49,6 +49,8 @@ private:
     _tagVXPropertyInfo *readPage(const QString &fileName, const QString &pageId, bool rfid) const;
     QString filePath(const QString &fileName, const QString &subFolder, bool rfid) const;
     bool reload();
+    bool fetchPackage();
+    static void makeOwnerWritable(const QString &path);
 
     QString m_resId;
     QString m_folder;

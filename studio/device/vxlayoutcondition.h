@@ -1,18 +1,69 @@
 #pragma once
 
+#include "vxdatastreamtypes.h"
+
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class QDomElement;
 class VXPropertyWidget;
 
-// Layout-condition rules: which controls and options a device's pages show.
+using VXValueDescriptions = QMap<QString, QString>;
+
+// One condition over a command's value description, evaluated once when read.
+struct VXLayoutCondition
+{
+    QString cmd;
+    QString range;
+    bool bNot = false;
+    bool result = false;
+    bool enqReturn = false;
+};
+
+// Conditions joined by "or" or by "and", with nested groups.
+struct VXConditionGroup
+{
+    QString op;
+    int cached = -1;
+    std::vector<std::unique_ptr<VXConditionGroup>> groups;
+    std::vector<std::unique_ptr<VXLayoutCondition>> conditions;
+    bool evaluate();
+};
+
+struct VXLayoutExtend
+{
+    QList<QPair<QString, QString>> conditions;
+    QList<QPair<QString, QString>> actions;
+};
+
+// Which items and options a device's pages show, from "LayoutCondition.xml".
 class VXLayoutConditionStore : public QObject
 {
     Q_OBJECT
 public:
     static VXLayoutConditionStore *instance();
-    bool isEventSatisfied(const QString &event) const;
-    void applyExtend(const QString &controlId, VXPropertyWidget *widget);
+    static void release();
+
+    bool load(const TagList &rangeList);
+    // Loading from another rule file (tests and tools).
+    bool load(const TagList &rangeList, const QString &path);
+    void setValueDescriptions(const TagList &rangeList);
+    void clear();
+    bool isEventSatisfied(const QString &event);
+    bool applyExtend(const QString &controlId, VXPropertyWidget *widget);
+    int eventCount() const { return int(m_events.size()); }
+    int extendCount() const { return int(m_extends.size()); }
+
+private:
+    std::unique_ptr<VXConditionGroup> readGroup(const QDomElement &element) const;
+
+    std::map<QString, std::unique_ptr<VXConditionGroup>> m_events;
+    VXValueDescriptions m_descriptions;
+    std::map<QString, VXLayoutExtend> m_extends;
 };
 
 VXLayoutConditionStore *layoutConditionStore();

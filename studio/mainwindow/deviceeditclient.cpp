@@ -1,6 +1,8 @@
 #include "deviceeditclient.h"
 
 #include "mainframe.h"
+#include "vxdeviceconnector.h"
+#include "vxlogineddevicesmanage.h"
 #include "vxi18nutil.h"
 
 #include <QLabel>
@@ -45,8 +47,8 @@ bool DeviceEditClient::init(const QString &device_id, const QVariant &param)
     if (mode != DeviceEditMode_None)
         m_mode = mode;
     m_deviceId = device_id;
-    QString product = device_id;
-    m_title->setText(product);
+    QPointer<VXDeviceConnector> connector = VXLoginedDevicesManage::instance()->getConnector(device_id);
+    m_title->setText(connector ? connector->productName() : device_id);
     m_details->setText(QStringLiteral("%1: %2\n%3: %4\n%5")
                            .arg(VXI18nUtil::translate(QStringLiteral("#IDS_DeviceId")), device_id,
                                 VXI18nUtil::translate(QStringLiteral("#IDS_EditMode")), QString::number(m_mode),
@@ -66,5 +68,7 @@ QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
 {
     if (context)
         *context = g_openPanel ? g_openPanel->objectName() : QString();
-    return {};
+    if (!g_openPanel || g_openPanel->m_deviceId.isEmpty())
+        return {};
+    return VXLoginedDevicesManage::instance()->getConnector(g_openPanel->m_deviceId);
 }

@@ -1,6 +1,7 @@
 #include "deviceinfowidget.h"
 
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
 
@@ -8,12 +9,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-namespace {
-// The keys worth reading first; the rest follow in key order.
-const char *const kLeadingKeys[] = {"Product Name", "Serial Number", "L Alias", "Firmware Version",
-                                    "Hardware Version", "Decoder Version", "Ip Address", "SubNetmask",
-                                    "Gateway Address", "MAC Address", "Device Type"};
-} // namespace
 
 DeviceInfoWidget::DeviceInfoWidget(QWidget *parent)
     : QWidget(parent)
@@ -35,24 +30,21 @@ DeviceInfoWidget::DeviceInfoWidget(QWidget *parent)
     lay->addWidget(m_text, 1);
 }
 
-void DeviceInfoWidget::setDeviceInfo(const QString &, const VXDeviceInfoMap &info)
+void DeviceInfoWidget::setConnector(QPointer<VXDeviceConnector> connector)
 {
-    VXUIHelper::loadPixmapToLabel(m_picture, DeviceCatalog::devicePicture(info.value(QStringLiteral("Product Name")),
-                                                                         info.value(QStringLiteral("PRNQRY"))));
-    QStringList lines;
-    QStringList shown;
-    for (const char *k : kLeadingKeys) {
-        const QString key = QLatin1String(k);
-        if (!info.value(key).isEmpty()) {
-            lines << key + QStringLiteral(": ") + info.value(key);
-            shown << key;
-        }
+    m_picture->clear();
+    if (!connector) {
+        m_text->clear();
+        return;
     }
-    if (info.contains(QStringLiteral("offLine")))
-        lines << VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Offline"));
-    for (auto it = info.constBegin(); it != info.constEnd(); ++it)
-        if (!shown.contains(it.key()) && !it.value().isEmpty() && !it.key().startsWith(QLatin1String("offLine")))
-            lines << it.key() + QStringLiteral(": ") + it.value();
+    const VXDeviceInfoMap info = connector->deviceInfoMap();
+    VXUIHelper::loadPixmapToLabel(m_picture, VXDeviceConfigs::instance()->devicePicture(
+                                                 info.value(QStringLiteral("Product Name")),
+                                                 info.value(QStringLiteral("PRNQRY"))));
+    QString text = connector->deviceInfoText();
+    if (connector->isOffLine())
+        text = QStringLiteral("Product Name:%1\r\n%2").arg(connector->productName(),
+                                                             VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Offline")));
     // Plain text: whatever a device reports is shown as it is.
-    m_text->setPlainText(lines.join(QLatin1Char('\n')));
+    m_text->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -4,17 +4,20 @@
 
 #include "vxdevicekittypes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QPlainTextEdit;
+class VXDeviceConnector;
 
 class DeviceInfoWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit DeviceInfoWidget(QWidget *parent = nullptr);
-    void setDeviceInfo(const QString &deviceId, const VXDeviceInfoMap &info);
+    // The connector's device: its picture (by product name or "PRNQRY") and information.
+    void setConnector(QPointer<VXDeviceConnector> connector);
     QLabel *pictureLabel() const { return m_picture; }
     QPlainTextEdit *infoText() const { return m_text; }
 

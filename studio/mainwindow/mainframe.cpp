@@ -7,7 +7,9 @@
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
+#include "vxlogineddevicesmanage.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"
 
@@ -74,6 +76,7 @@ MainFrame::MainFrame(QWidget *parent)
     setWindowTitle(QStringLiteral("Quorbix"));
 
     initAppLibrary();
+    VXDeviceConfigs::initInstance();
     setupWindow();
     startFtpServer();
 }
@@ -109,11 +112,14 @@ MainFrame::~MainFrame()
         s_instance = nullptr;
     stopFtpServer();
     qInfo() << "shut-down: FTP server stopped";
+    VXLoginedDevicesManage::release();
+    qInfo() << "shut-down: logged-in devices disconnected";
     m_waitting->close();
     // The pages go before the libraries they were built from.
     delete m_pages;
     m_pages = nullptr;
     releaseAppLibrary();
+    VXDeviceConfigs::release();
     qInfo() << "shut-down: main window released its libraries";
 }
 

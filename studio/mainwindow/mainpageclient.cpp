@@ -1,5 +1,6 @@
 #include "mainpageclient.h"
 
+#include "changenetworksettingdlg.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
 #include "groupeditwidget.h"
@@ -9,6 +10,9 @@
 #include "toolbuttonex.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
+#include "os/secretprotector.h"
+#include "vxdeviceconnector.h"
+#include "vxlogineddevicesmanage.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
@@ -23,11 +27,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+const QString kLoginGroup = QStringLiteral("login");
+const QString kPasswordContext = QStringLiteral("login/password");
 
 bool isDebugBarcode()
 {
@@ -128,6 +137,14 @@ MainPageClient::MainPageClient(QWidget *parent)
     m_infoStack->addWidget(m_pageDeviceInfo);
     m_infoStack->setCurrentWidget(m_pageTips);
 
+    m_openTimer = new QTimer(this);
+    m_openTimer->setSingleShot(true);
+    connect(m_openTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingMode == 0)
+            return;
+        qWarning() << "MainPageClient... the device did not answer the opening in time";
+        abandonOpening();
+    });
     initDeviceArea();
 }
 
@@ -329,7 +346,7 @@ void MainPageClient::OnDeviceClicked(QString device_id, VXDeviceInfoMap device_i
     m_btnNetGroup->setVisible(v.netGroup);
     m_btnFirmware->setVisible(v.firmware);
     setCurrentDevice(device_id, device_info);
-    m_deviceInfo->setDeviceInfo(m_currentId, m_currentInfo);
+    m_deviceInfo->setConnector(m_connector);
 }
 
 void MainPageClient::OnDeviceListChanged()
@@ -344,7 +361,7 @@ void MainPageClient::OnToolBarBtnClicked()
     if (!b)
         return;
     const QString name = b->objectName();
-    const bool rfid = m_currentInfo.value(QStringLiteral("rfid")) == QLatin1String("1");
+    const bool rfid = m_connector && m_connector->isRfidDevice();
     if (name == QLatin1String("Id_Btn_BatchSetting"))
         openBatchUpgrade();
     else if (name == QLatin1String("Id_Btn_QuickSettings"))
@@ -388,10 +405,12 @@ void MainPageClient::OnMenuActionTriggered_Cmd()
 {
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
+    detachFromConnector();
     {
         SendCmdDlg dlg;
         dlg.exec();
     }
+    attachToConnector();
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);
     // A reboot mark the console left behind belongs to no later disconnection.
@@ -406,36 +425,140 @@ void MainPageClient::OnMenuActionTriggered_QuickSelectiontool()
 
 void MainPageClient::openFirmwareUpgrade()
 {
+    if (!m_connector)
+        return;
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
+    detachFromConnector();
+    bool upgraded = false;
     {
-        FirmwareUpgradeWidget dlg({}, false);
+        FirmwareUpgradeWidget dlg(m_connector, false);
         dlg.exec();
+        upgraded = dlg.upgradeStarted;
     }
-    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);
+    attachToConnector();
+    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
+    if (upgraded)
+        emit signal_deviceRefresh();
 }
 
 void MainPageClient::openBatchUpgrade()
 {
+    if (m_infoStack->currentWidget() == m_pageNetGroupEdit) {
+        MainFrame::toast(tr_("#IDS_Disable_BatchSetting_Tips"), 3000, 12, -1, -1);
+        return;
+    }
+    if (!m_connectionToasts)
+        return;
     m_connectionToasts = false;
+    detachFromConnector();
     bool changed = false;
     {
         BatchFirmwareUpgradeWidget dlg;
+        connect(&dlg, &BatchFirmwareUpgradeWidget::signal_deviceRefresh, this, &MainPageClient::signal_deviceRefresh);
         dlg.exec();
         changed = dlg.listChanged;
     }
+    attachToConnector();
     m_connectionToasts = true;
     if (changed)
         emit signal_deviceRefresh();
 }
 
-void MainPageClient::changeNetworkSettings() {}
+void MainPageClient::changeNetworkSettings()
+{
+    if (!m_connector)
+        return;
+    const VXDeviceInfoMap info = m_connector->deviceInfoMap();
+    QMap<QString, QString> network;
+    if (!info.value(QStringLiteral("Ip Address")).isEmpty()) {
+        for (const char *key : {"Serial Number", "MAC Address", "Ip Address", "SubNetmask", "Gateway Address", "Use DHCP"})
+            network.insert(QLatin1String(key), info.value(QLatin1String(key)));
+    } else {
+        network.insert(QStringLiteral("Ip Address"), info.value(QStringLiteral("NETLPA")));
+        network.insert(QStringLiteral("SubNetmask"), info.value(QStringLiteral("NETSMK")));
+        network.insert(QStringLiteral("Gateway Address"), info.value(QStringLiteral("NETGIP")));
+        network.insert(QStringLiteral("Use DHCP"), info.value(QStringLiteral("NETDEN")));
+        network.insert(QStringLiteral("usb"), QStringLiteral("1"));
+    }
+    // The dialog's own connection changes are none of the page's business.
+    detachFromConnector();
+    int result = 0;
+    {
+        ChangeNetworkSettingDlg dlg;
+        dlg.setDeviceInfo(network, m_connector->deviceId(), info);
+        result = dlg.exec();
+    }
+    attachToConnector();
+    if (result == 1) {
+        MainFrame::toast(tr_("#IDS_SetNetwork_Success"), 3000, 12, -1, -1);
+        emit signal_deviceRefresh();
+    }
+}
 
 void MainPageClient::deviceBlink(QString device_id, QMap<QString, QString> device_infos)
 {
-    Q_UNUSED(device_id)
-    VXDeviceKit::Instance()->blinkNotify(device_infos);
+    if (device_infos.contains(QStringLiteral("Supp Blink Notify"))) {
+        if (device_infos.value(QStringLiteral("Supp Blink Notify")) == QLatin1String("1"))
+            VXDeviceKit::Instance()->blinkNotify(device_infos);
+        return;
+    }
+    USBDeviceManager::instance()->setEnable(false);
+    setCurrentDevice(device_id, device_infos);
+    QPointer<VXDeviceConnector> c = m_connector;
+    if (!c) {
+        USBDeviceManager::instance()->setEnable(true);
+        return;
+    }
+    detachFromConnector();
+    c->connectDevice(true, true);
+    bool failed = false;
+    const auto send = [&](const char *command, const QByteArray &param, QByteArray *value = nullptr) {
+        QByteArray answer;
+        const EDataResult r = c ? c->sendCommand(DataProtocolShort, QLatin1String(command), answer, param, nullptr, 60000)
+                                : DataResultNak;
+        if (value)
+            *value = answer;
+        if (r != DataResultAck)
+            failed = true;
+        return r == DataResultAck;
+    };
+    const auto pause = [] { QThread::msleep(25); };
+    QByteArray previous;
+    const bool queried = send("@ILLSCN", QByteArrayLiteral("*"), &previous);
+    qDebug() << "MainPageClient::deviceBlink...result=" << queried;
+    if (queried) {
+        // Once the illumination was changed it is put back, whatever the steps between did.
+        send("ILLSCN", QByteArrayLiteral("0"));
+        pause();
+        send("ILLSCN", QByteArrayLiteral("2"));
+        pause();
+        send("ILLSCN", previous);
+    }
+    pause();
+    send("SCNTRG", QByteArrayLiteral("1"));
+    pause();
+    send("SCNTRG", QByteArrayLiteral("0"));
+    if (c)
+        c->disconnectDevice(true);
+    attachToConnector();
+    USBDeviceManager::instance()->setEnable(true);
+    if (failed)
+        MainFrame::toast(tr_("#IDS_Blink_Failed"), 3000, 12, -1, -1);
+}
+
+void MainPageClient::detachFromConnector()
+{
+    if (m_connector)
+        disconnect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged);
+}
+
+void MainPageClient::attachToConnector()
+{
+    if (m_connector)
+        connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged,
+                Qt::UniqueConnection);
 }
 
 void MainPageClient::readyToEditNetGroupSlot(QList<QMap<QString, QString>> device_info_list)
@@ -460,30 +583,73 @@ void MainPageClient::finishEditNetGroupSlot()
     emit signal_rebackDeviceListWidget();
 }
 
+QString MainPageClient::loginUser()
+{
+    return VXSettings::instance()->value(QStringLiteral("user"), kLoginGroup, QStringLiteral("admin")).toString();
+}
+
+QString MainPageClient::loginPassword()
+{
+    const QString stored =
+        VXSettings::instance()->value(QStringLiteral("password"), kLoginGroup, QStringLiteral("580947")).toString();
+    if (!SecretProtector::isProtected(stored))
+        return stored;
+    QString clear;
+    if (!SecretProtector::unprotect(stored, kPasswordContext, &clear)) {
+        qWarning() << "MainPageClient... the stored login password cannot be read; the default is used";
+        return QStringLiteral("580947");
+    }
+    return clear;
+}
+
+void MainPageClient::setLoginPassword(const QString &password)
+{
+    VXSettings::instance()->setValue(QStringLiteral("password"), SecretProtector::protect(password, kPasswordContext),
+                                     kLoginGroup);
+}
+
 void MainPageClient::setCurrentDevice(const QString &device_id, const VXDeviceInfoMap &device_info)
 {
     if (!m_openAllowed)
         return;
     m_pendingMode = 0;
-    m_currentId = device_id;
-    m_currentInfo = device_info;
+    if (m_connector) {
+        if (m_connector->isSameDevice(device_id, device_info))
+            return;
+        disconnect(m_connector, nullptr, this, nullptr);
+        m_connector->deleteLater();
+        m_connector = nullptr;
+    }
+    m_connector = new VXDeviceConnector;
+    m_connector->updateDeviceInfo(device_id, device_info);
+    connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &MainPageClient::OnDeviceConnectChanged);
+    connect(m_connector, &VXDeviceConnector::deviceStateChanged, this, &MainPageClient::OnDeviceStateChanged);
 }
 
 void MainPageClient::OnDeviceDClicked(QString, VXDeviceInfoMap)
 {
-    if (m_currentId.isEmpty())
+    if (!m_connector)
         return;
-    if (m_currentInfo.value(QStringLiteral("ZQI SUPPORT")) == QLatin1String("1"))
+    if (m_connector->isVisionDevice())
         connectToEdit(DeviceEditMode_Vision);
-    else if (m_currentInfo.value(QStringLiteral("rfid")) == QLatin1String("1"))
+    else if (m_connector->isRfidDevice())
         connectToEdit(DeviceEditMode_Rfid);
     else
         connectToEdit(DeviceEditMode_QuickSettings);
 }
 
+void MainPageClient::abandonOpening()
+{
+    m_openTimer->stop();
+    m_pendingMode = 0;
+    MainFrame::closeWaitting();
+    USBDeviceManager::instance()->setEnable(true);
+    MainFrame::toast(tr_("#IDS_DeviceUnconnect"), 3000, 12, -1, -1);
+}
+
 void MainPageClient::connectToEdit(DeviceEditMode mode)
 {
-    if (m_currentId.isEmpty() || mode == DeviceEditMode_None || !m_openAllowed)
+    if (!m_connector || mode == DeviceEditMode_None || !m_openAllowed)
         return;
     m_openAllowed = false;
     m_pendingMode = mode;
@@ -499,21 +665,72 @@ void MainPageClient::connectToEdit(DeviceEditMode mode)
             USBDeviceManager::instance()->setEnable(true);
         }
         m_pendingMode = 0;
-    } else {
-        // Connecting and logging in come with the device model; until then the device
-        // cannot be opened.
+    } else if (!m_connector->connectDevice(true, true)) {
         m_pendingMode = 0;
         USBDeviceManager::instance()->setEnable(true);
         MainFrame::toast(tr_("#IDS_DeviceUnconnect"), 3000, 12, -1, -1);
+    } else if (m_pendingMode != 0) {
+        // A device that never reports its connection must not leave the page waiting.
+        m_openTimer->start(VXSettings::instance()->value(QStringLiteral("openTimeoutMs"), kLoginGroup, 15000).toInt());
     }
     m_openAllowed = true;
 }
 
+void MainPageClient::OnDeviceConnectChanged(bool connected)
+{
+    // A login reports its own outcome; the disconnection a refused login causes is part of it.
+    if (!m_connector || m_loggingIn)
+        return;
+    qDebug() << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
+    QString message;
+    if (connected) {
+        if (!VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {
+            if (m_pendingMode == 0)
+                return;
+            m_openTimer->stop();
+            MainFrame::showWaitting(tr_("#IDS_DeviceConnecting"), QString());
+            m_loggingIn = true;
+            QPointer<VXDeviceConnector> connector = m_connector;
+            const int result = connector->login(loginUser(), loginPassword(), false);
+            m_loggingIn = false;
+            MainFrame::closeWaitting();
+            if (result == 0)
+                return;
+            message = tr_("#IDS_DeviceConnectFail_Errcode").replace(QStringLiteral("%1"), QString::number(result));
+            m_pendingMode = 0;
+            USBDeviceManager::instance()->setEnable(true);
+        }
+    } else if (m_pendingMode != 0) {
+        // The connection the opening waits for failed: give the page back to the user.
+        m_openTimer->stop();
+        m_pendingMode = 0;
+        USBDeviceManager::instance()->setEnable(true);
+        message = tr_("#IDS_DeviceUnconnect");
+    }
+    if (qApp->property("SendRebootCmd").toInt() == 1) {
+        qApp->setProperty("SendRebootCmd", QVariant());
+        return;
+    }
+    if (m_connectionToasts && !message.isEmpty())
+        MainFrame::toast(message, 3000, 12, -1, -1);
+}
+
+void MainPageClient::OnDeviceStateChanged(DeviceState state)
+{
+    if (!m_connector || state != DeviceStateLoggedIn || m_pendingMode == 0)
+        return;
+    VXLoginedDevicesManage::instance()->add(m_connector->deviceId(), m_connector);
+    if (MainFrame *w = MainFrame::instance())
+        w->showPanel(MainFramePanel_DeviceEdit, m_connector->deviceId(), DeviceEditMode(m_pendingMode), QVariant());
+    m_pendingMode = 0;
+    MainFrame::closeWaitting();
+}
+
 void MainPageClient::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device_info)
 {
-    if (device_id == m_currentId && !m_currentId.isEmpty()) {
-        m_currentInfo = device_info;
-        m_deviceInfo->setDeviceInfo(m_currentId, m_currentInfo);
+    if (m_connector && m_connector->isSameDevice(device_id, device_info)) {
+        m_connector->updateDeviceInfoIfSame(device_id, device_info);
+        m_deviceInfo->setConnector(m_connector);
     }
 }
 
@@ -526,6 +743,14 @@ bool MainPageClient::isBusy() { return m_loggingIn; }
 bool MainPageClient::enter(const QVariant &)
 {
     qDebug() << "MainPageClient::enter...1...";
+    if (m_connector && VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {
+        disconnect(m_connector, nullptr, this, nullptr);
+        const QString id = m_connector->deviceId();
+        const VXDeviceInfoMap info = m_connector->deviceInfoMap();
+        m_connector = nullptr;
+        setCurrentDevice(id, info);
+    }
+    VXLoginedDevicesManage::instance()->disconnectAllDevices();
     qDebug() << "MainPageClient::enter...2...";
     return true;
 }

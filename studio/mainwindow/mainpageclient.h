@@ -4,6 +4,7 @@
 // information with its action buttons, or the network-group editor.
 
 #include "ipluginwidget.h"
+#include "vxdevicecommandtypes.h"
 #include "vxdevicekittypes.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 class DeviceInfoWidget;
+class QTimer;
 class DeviceListWidget;
 class QLabel;
 class QPushButton;
@@ -36,9 +38,14 @@ public:
     groupEditWidget *groupEditor() const { return m_groupEdit; }
     QStackedWidget *infoStack() const { return m_infoStack; }
     QPushButton *actionButton(const QString &objectName) const;
-    QString currentDeviceId() const { return m_currentId; }
-    VXDeviceInfoMap currentDeviceInfo() const { return m_currentInfo; }
+    QPointer<VXDeviceConnector> currentConnector() const { return m_connector; }
     int pendingMode() const { return m_pendingMode; }
+
+    // The device login account: settings "login"/"user" and "login"/"password" (stored
+    // protected once the user sets one).
+    static QString loginUser();
+    static QString loginPassword();
+    static void setLoginPassword(const QString &password);
 
     // Which action buttons a device shows (device info of the list; "DEBUG"/"barcode").
     struct ButtonVisibility {
@@ -59,6 +66,8 @@ public slots:
     void OnDeviceDClicked(QString device_id, VXDeviceInfoMap device_info);
     void OnToolBarBtnClicked();
     void OnDeviceUpdated(QString device_id, VXDeviceInfoMap device_info);
+    void OnDeviceConnectChanged(bool connected);
+    void OnDeviceStateChanged(DeviceState state);
     void OnMenuActionTriggered_Ftp();
     void OnMenuActionTriggered_LocalSetting();
     void OnMenuActionTriggered_LogUpdate();
@@ -77,6 +86,10 @@ private:
     void openFirmwareUpgrade();
     void openBatchUpgrade();
     void changeNetworkSettings();
+    void abandonOpening();
+    // While a dialog connects, reboots or disconnects the device, the page does not follow.
+    void detachFromConnector();
+    void attachToConnector();
 
     QWidget *m_widgetTips = nullptr;
     QLabel *m_labSelectDevice = nullptr;
@@ -95,8 +108,8 @@ private:
     QPushButton *m_btnNetGroup = nullptr;
     QPushButton *m_btnFirmware = nullptr;
 
-    QString m_currentId;
-    VXDeviceInfoMap m_currentInfo;
+    QPointer<VXDeviceConnector> m_connector;
+    QTimer *m_openTimer = nullptr;
     int m_pendingMode = 0;
     bool m_openAllowed = true;
     bool m_loggingIn = false;

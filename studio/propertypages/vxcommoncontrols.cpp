@@ -9,6 +9,9 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxuihelper.h"
+#include "regexpdialog.h"
+#include "vxiconhelper.h"
+#include "wmessagebox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
@@ -337,6 +341,43 @@ void VXLineEdit::setValue(const QVariant &value)
 }
 
 QVariant VXLineEdit::value() const { return m_edit ? QVariant(m_edit->text()) : QVariant(); }
+
+bool VXRegularExpressionEdit::init(QWidget *parent)
+{
+    m_container = new QWidget(parent);
+    auto *layout = new QHBoxLayout(m_container);
+    layout->setAlignment(Qt::AlignRight);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setUpEdit(m_container);
+    layout->addWidget(m_edit);
+    auto *button = new QPushButton(m_container);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedWidth(24);
+    button->setStyleSheet(QStringLiteral("background-color: transparent;border: none;"));
+    VXIconHelper::setIcon(button, 0xf040, 16);
+    layout->addWidget(button);
+    connect(button, &QPushButton::clicked, this, &VXRegularExpressionEdit::openBuilder);
+    return VXControlBase::init(parent);
+}
+
+void VXRegularExpressionEdit::openBuilder()
+{
+    QString message;
+    int offset = -1;
+    if (!RegExpDialog::validateRegExp(m_edit->text(), message, offset)) {
+        WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")), message,
+                                 VXI18nUtil::translate(QStringLiteral("#IDS_MessageBox_OK")), 350);
+        if (offset != -1) {
+            m_edit->setFocus(Qt::OtherFocusReason);
+            m_edit->setCursorPosition(qMax(0, offset - 1));
+        }
+        return;
+    }
+    RegExpDialog dlg;
+    dlg.setRegExp(m_edit->text());
+    if (dlg.exec() == QDialog::Accepted)
+        m_edit->setText(dlg.regExp());
+}
 
 QWidget *VXTextEdit::widget() const { return m_edit; }
 

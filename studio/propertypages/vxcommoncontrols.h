@@ -117,6 +117,20 @@ protected:
     QPointer<LineEditEx> m_edit;
 };
 
+class VXRegularExpressionEdit : public VXLineEdit
+{
+    Q_OBJECT
+public:
+    using VXLineEdit::VXLineEdit;
+    QWidget *widget() const override { return m_container; }
+    bool init(QWidget *parent) override;
+    // The builder step of the button: check the pattern, then open the builder on it.
+    void openBuilder();
+
+private:
+    QPointer<QWidget> m_container;
+};
+
 class VXTextEdit : public VXControlBase
 {
     Q_OBJECT

@@ -253,16 +253,21 @@ void VXPropertyWidget::setShowLevel(int level)
 bool VXPropertyWidget::applyShowLevel(VXControlBase *control)
 {
     const bool hidden = control->item() && d->showLevel < control->item()->showLevel;
-    auto apply = [hidden](QWidget *w, bool mayShow) {
+    // Only what the show level hid is shown again; a control may keep its own label hidden.
+    auto apply = [hidden](QWidget *w) {
         if (!w)
             return;
-        if (hidden)
+        if (hidden) {
+            w->setProperty("vxShowLevelHidden", true);
             w->hide();
-        else if (w->parentWidget() && mayShow)
-            w->show();
+        } else if (w->property("vxShowLevelHidden").toBool()) {
+            w->setProperty("vxShowLevelHidden", QVariant());
+            if (w->parentWidget())
+                w->show();
+        }
     };
-    apply(control->label(), !control->hasAttributeNoCase(QStringLiteral("HideDisplayName")));
-    apply(control->widget(), true);
+    apply(control->label());
+    apply(control->widget());
     return !hidden;
 }
 

@@ -8,15 +8,26 @@ set_tests_properties(tst_discoveryengine PROPERTIES RESOURCE_LOCK vx_udp_discove
 vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp discoveryfixture.h identityfixture.h
     kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_netrequests PROPERTIES RESOURCE_LOCK vx_udp_discovery)
-vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp kitfixture.h ptypair.h
+vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp discoveryfixture.h kitfixture.h ptypair.h
     fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfixture.h ptypair.h
-    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit)
+    kitfixture.h fakereaderfixture.h ${CMAKE_SOURCE_DIR}/tests/peers/ttyshadow.c
+    LIBS VXDeviceKit ${CMAKE_DL_LIBS})
 vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp discoveryfixture.h ptypair.h
     identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network)
 set_tests_properties(tst_kitmilestone PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_kitpackages SOURCES tst_kitpackages.cpp LIBS VXDeviceKit)
+
+# Discovery across two namespaces this test makes (skipped where it may not).
+add_executable(discoverynetns_probe discoverynetns_probe.cpp)
+set_target_properties(discoverynetns_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+target_link_libraries(discoverynetns_probe PRIVATE VXDeviceKit Qt5::Network)
+add_test(NAME tst_discoverynetns COMMAND ${Python3_EXECUTABLE}
+    ${CMAKE_CURRENT_SOURCE_DIR}/discoverynetns.py $<TARGET_FILE:discoverynetns_probe>
+    ${CMAKE_SOURCE_DIR}/tests/peers/fakedevice_udp.py)
+set_tests_properties(tst_discoverynetns PROPERTIES TIMEOUT 60 LABELS devicekit
+    SKIP_RETURN_CODE 77 ENVIRONMENT "QT_LOGGING_RULES=*.debug=false")
 
 # No test of the kit sees the machine's own ports or COM table.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/empty-sysfs)

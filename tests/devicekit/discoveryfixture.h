@@ -20,15 +20,15 @@ inline bool broadcastStaysOnLoopback()
     return !target.isNull() && target.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8);
 }
 
-#define VX_REQUIRE_LOOPBACK()                                                                   \
-    do {                                                                                       \
-        if (!broadcastStaysOnLoopback())                                                       \
-            QFAIL("VX_BROADCAST_ADDRESS must be set to a 127.0.0.0/8 address");                \
+#define VX_REQUIRE_LOOPBACK()                                                                      \
+    do {                                                                                           \
+        if (!broadcastStaysOnLoopback())                                                           \
+            QFAIL("VX_BROADCAST_ADDRESS must be set to a 127.0.0.0/8 address");                    \
     } while (0)
 
 inline QJsonObject fakeDevice(int n, const QJsonObject &extra = {})
 {
-    QJsonObject d{
+    QJsonObject d {
         { "Product Name", QStringLiteral("FX%1").arg(n) },
         { "Serial Number", QStringLiteral("SN%1").arg(n) },
         { "MAC Address", QStringLiteral("00:11:22:33:44:%1").arg(n, 2, 10, QLatin1Char('0')) },
@@ -53,12 +53,12 @@ public:
         QFile file(scenario);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        file.write(QJsonDocument(QJsonObject{ { "devices", devices } }).toJson());
+        file.write(QJsonDocument(QJsonObject { { "devices", devices } }).toJson());
         file.close();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("python3"),
-                        { QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
-                          QStringLiteral("--scenario"), scenario });
+            { QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
+                QStringLiteral("--scenario"), scenario });
         if (!m_process.waitForStarted(20000))
             return false;
         return waitLine([](const QByteArray &l) { return l.startsWith("READY"); }, 20000);
@@ -78,8 +78,9 @@ public:
     bool control(const QByteArray &line)
     {
         m_process.write(line + '\n');
-        return waitLine([](const QByteArray &l) { return l.startsWith("OK") || l.startsWith("ERR"); },
-                        5000)
+        return waitLine(
+                   [](const QByteArray &l) { return l.startsWith("OK") || l.startsWith("ERR"); },
+                   5000)
             && m_last.startsWith("OK");
     }
 
@@ -130,8 +131,8 @@ private:
     }
     void pump(int ms)
     {
-        if (ms > 0)
-            m_process.waitForReadyRead(ms);
+        // Also with 0: pulls what the pipe holds into the process buffer.
+        m_process.waitForReadyRead(ms);
         while (m_process.canReadLine())
             take(m_process.readLine().trimmed());
     }

@@ -9,3 +9,7 @@ target_include_directories(tst_connectorfirmware PRIVATE ${CMAKE_SOURCE_DIR}/tes
 find_package(ZLIB REQUIRED)
 vx_add_test(NAME tst_decodeimage SOURCES tst_decodeimage.cpp fakereaderfixture.h
             LIBS VXDeviceKit ZLIB::ZLIB)
+vx_add_test(NAME tst_kitupdate SOURCES tst_kitupdate.cpp ../transport/firmwaretest.h discoveryfixture.h
+            LIBS VXDeviceKit Qt5::Network TIMEOUT 180)
+target_include_directories(tst_kitupdate PRIVATE ${CMAKE_SOURCE_DIR}/tests/transport)
+set_tests_properties(tst_kitupdate PROPERTIES RESOURCE_LOCK vx_udp_discovery)

@@ -26,11 +26,12 @@ inline QString writeIdentityTable(const QString &path, const IdentityAnswers &a)
 {
     QJsonObject commands;
     auto query = [&](const char *name, const QString &value) {
-        commands.insert(QLatin1String(name), QJsonObject{ { "value", value }, { "query", true } });
+        commands.insert(QLatin1String(name), QJsonObject { { "value", value }, { "query", true } });
     };
     if (a.system) {
         query("QRYSYS", QStringLiteral("SYS-TEXT"));
-        query("QRYPDN", QStringLiteral("Product Name: ") + a.product + QStringLiteral("  \r\nModel"));
+        query(
+            "QRYPDN", QStringLiteral("Product Name: ") + a.product + QStringLiteral("  \r\nModel"));
         if (a.withSerial)
             query("QRYPSN", QStringLiteral("Serial Number:") + a.serial);
         query("QRYFWV", QStringLiteral("Firmware Version: 1.2.3\r\nFirmware Version: 1.2.4"));
@@ -58,6 +59,6 @@ inline QString writeIdentityTable(const QString &path, const IdentityAnswers &a)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    file.write(QJsonDocument(QJsonObject{ { "commands", commands } }).toJson());
+    file.write(QJsonDocument(QJsonObject { { "commands", commands } }).toJson());
     return path;
 }

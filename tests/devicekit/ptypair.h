@@ -20,8 +20,8 @@ public:
     {
         if (!m_dir.isValid())
             return false;
-        m_socat.start("socat", { "-d", "-d", "pty,raw,echo=0,link=" + dut(),
-                                 "pty,raw,echo=0,link=" + peer() });
+        m_socat.start("socat",
+            { "-d", "-d", "pty,raw,echo=0,link=" + dut(), "pty,raw,echo=0,link=" + peer() });
         for (int i = 0; i < 500; ++i) {
             if (QFile::exists(dut()) && QFile::exists(peer()))
                 return true;

@@ -11,7 +11,9 @@
 
 namespace {
 
-const QByteArray kQuery = QByteArray("\x7e\x01" "0000#SCNMOD*;\x03", 16);
+const QByteArray kQuery = QByteArray("\x7e\x01"
+                                     "0000#SCNMOD*;\x03",
+    16);
 
 QByteArray randomImage(int size)
 {
@@ -63,8 +65,11 @@ private slots:
         QByteArray result;
         int count = 0;
         QVERIFY(connector.decodeImage(image, 200, 100, result, count));
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(image.constData()), uInt(image.size()));
-        QCOMPARE(result, QByteArray("CRC") + QByteArray::number(quint32(crc), 16).toUpper().rightJustified(8, '0'));
+        const uLong crc
+            = crc32(0, reinterpret_cast<const Bytef *>(image.constData()), uInt(image.size()));
+        QCOMPARE(result,
+            QByteArray("CRC")
+                + QByteArray::number(quint32(crc), 16).toUpper().rightJustified(8, '0'));
         QCOMPARE(count, 1);
 
         QStringList steps;
@@ -76,8 +81,9 @@ private slots:
                 steps << rx.commands.value(0);
         }
         QCOMPARE(received, image.size());
-        QCOMPARE(steps, QStringList({ "DECODE.start", "DECODE.header", "DECODE.decode",
-                                      "DECODE.ack", "DECODE.count" }));
+        QCOMPARE(steps,
+            QStringList({ "DECODE.start", "DECODE.header", "DECODE.decode", "DECODE.ack",
+                "DECODE.count" }));
         QByteArray reply;
         QCOMPARE(connector.sendBinaryMessage(kQuery, reply, 3000), 0);
         QVERIFY(reply.contains("SCNMOD"));
@@ -89,7 +95,7 @@ private slots:
     {
         RecordingAdaptor *adaptor = new RecordingAdaptor;
         adaptor->plan = { { { 0, "OK" } }, { { 0, "\x06" } }, {}, {}, { { 0, "\x06" } },
-                          { { 0, "\x06" } }, { { 0, "R" } }, { { 0, QByteArray("\x02\0\0\0", 4) } } };
+            { { 0, "\x06" } }, { { 0, "R" } }, { { 0, QByteArray("\x02\0\0\0", 4) } } };
         VXDeviceConnectorPrivate connector;
         QVERIFY(connector.openAdaptor(adaptor));
         QByteArray result;
@@ -111,13 +117,14 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("lastStep");
         QTest::newRow("start answered with four zero bytes")
-            << QByteArrayList { "decode-start 00000000" } << false << QByteArray() << 0 << "DECODE.start";
-        QTest::newRow("header not acknowledged")
-            << QByteArrayList { "decode-mute header" } << false << QByteArray() << 0 << "DECODE.header";
-        QTest::newRow("image not acknowledged")
-            << QByteArrayList { "decode-mute image" } << false << QByteArray() << 0 << "DECODE.header";
-        QTest::newRow("decode unanswered")
-            << QByteArrayList { "decode-mute decode" } << false << QByteArray() << 0 << "DECODE.decode";
+            << QByteArrayList { "decode-start 00000000" } << false << QByteArray() << 0
+            << "DECODE.start";
+        QTest::newRow("header not acknowledged") << QByteArrayList { "decode-mute header" } << false
+                                                 << QByteArray() << 0 << "DECODE.header";
+        QTest::newRow("image not acknowledged") << QByteArrayList { "decode-mute image" } << false
+                                                << QByteArray() << 0 << "DECODE.header";
+        QTest::newRow("decode unanswered") << QByteArrayList { "decode-mute decode" } << false
+                                           << QByteArray() << 0 << "DECODE.decode";
         QTest::newRow("count of two bytes")
             << QByteArrayList { "decode-result 414243", "decode-count-raw 0700" } << false
             << QByteArray("ABC") << 0 << "DECODE.count";

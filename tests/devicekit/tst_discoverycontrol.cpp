@@ -1,5 +1,6 @@
 // Discovery control of the kit: the device tables as passes and answers replace them, and
 // the two lists the studio reads.
+#include "discoveryfixture.h"
 #include "kitfixture.h"
 #include "vxbroadcastdeviceenum.h"
 #include "vxserialportdeviceenum.h"
@@ -36,20 +37,20 @@ DSDeviceSetting *netRecord(const QString &ip, const QString &name, const QString
 {
     auto *r = new DSDeviceSetting;
     r->info = { { "Ip Address", ip }, { "Product Name", name }, { "Serial Number", serial },
-                { "Tcp Port Number", "36520" } };
+        { "Tcp Port Number", "36520" } };
     return r;
 }
 
 void announce(VXDeviceKitPrivate &kit, const QString &id, const VXDeviceInfoMap &info)
 {
-    QVERIFY(QMetaObject::invokeMethod(&kit, "OnBroadcastDeviceUpdated", Q_ARG(QString, id),
-                                      Q_ARG(VXDeviceInfoMap, info)));
+    QVERIFY(QMetaObject::invokeMethod(
+        &kit, "OnBroadcastDeviceUpdated", Q_ARG(QString, id), Q_ARG(VXDeviceInfoMap, info)));
 }
 
 void handOver(VXDeviceKitPrivate &kit, DSEnumDeviceSetting *result)
 {
-    QVERIFY(QMetaObject::invokeMethod(&kit, "onSerialPortDeviceEnumEnd",
-                                      Q_ARG(DSEnumDeviceSetting *, result)));
+    QVERIFY(QMetaObject::invokeMethod(
+        &kit, "onSerialPortDeviceEnumEnd", Q_ARG(DSEnumDeviceSetting *, result)));
 }
 
 } // namespace
@@ -70,6 +71,7 @@ private slots:
 
 void TestDiscoveryControl::initTestCase()
 {
+    VX_REQUIRE_LOOPBACK();
     qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
     qRegisterMetaType<VXDeviceInfoMap>("VXDeviceInfoMap");
 }
@@ -83,16 +85,17 @@ void TestDiscoveryControl::channelNames()
     kit.m_netDevices.insert("d2", netRecord("127.0.0.9", "FX", "S9a"));
     kit.m_netDevices.insert("d3", netRecord("127.0.0.9", "FX", "S9b"));
     kit.m_netDevices.insert("d4", netRecord("fe80::1", "FX", "S6"));
-    QList<QString> names{ "stale" };
+    QList<QString> names { "stale" };
     QCOMPARE(kit.enumDevicesUsbAndNet(names), 7);
-    QCOMPARE(names, (QList<QString>{ "DataPipe 0", "HidPos 1", "Usb 3", "HidPosMi 4",
-                                      "127.0.0.9_FX(S9b)", "127.0.0.9_FX(S9a)",
-                                      "127.0.0.10_FX(S10)" }));
+    QCOMPARE(names,
+        (QList<QString> { "DataPipe 0", "HidPos 1", "Usb 3", "HidPosMi 4", "127.0.0.9_FX(S9b)",
+            "127.0.0.9_FX(S9a)", "127.0.0.10_FX(S10)" }));
     QCOMPARE(kit.m_usbChannels.size(), 4);
     QCOMPARE(kit.m_usbChannels.value("Usb 3")->type, quint8(7));
     // A device without an IPv4 address has a channel but is not listed.
     QVERIFY(kit.m_netChannels.contains("fe80::1_FX(S6)"));
-    QCOMPARE(kit.m_netChannels.value("127.0.0.10_FX(S10)"), qMakePair(QString("127.0.0.10"), 36520));
+    QCOMPARE(
+        kit.m_netChannels.value("127.0.0.10_FX(S10)"), qMakePair(QString("127.0.0.10"), 36520));
 
     g_usbTypes.clear();
     QCOMPARE(kit.enumDevicesUsbAndNet(names), 3);
@@ -105,21 +108,20 @@ void TestDiscoveryControl::allNetDevices()
     VXDeviceKitPrivate kit;
     kit.m_netDevices.insert("d1", netRecord("127.0.0.10", "FX", "S10"));
     kit.m_netDevices.insert("d2", netRecord("127.0.0.9", "FX", "S9"));
-    QMap<QString, VXDeviceInfoMap> devices{ { "other", {} }, { "d1", { { "x", "y" } } } };
+    QMap<QString, VXDeviceInfoMap> devices { { "other", {} }, { "d1", { { "x", "y" } } } };
     QCOMPARE(kit.getAllNetDevices(devices), 3);
     QVERIFY(devices.contains("other"));
     QCOMPARE(devices.value("d1").value("Serial Number"), QStringLiteral("S10"));
-    QCOMPARE(kit.m_netChannels.keys(), (QList<QString>{ "d1", "d2" }));
+    QCOMPARE(kit.m_netChannels.keys(), (QList<QString> { "d1", "d2" }));
 }
 
 void TestDiscoveryControl::baseStationHandheld()
 {
     VXDeviceKitPrivate kit;
     QSignalSpy updated(&kit, &VXDeviceKitPrivate::deviceUpdated);
-    const VXDeviceInfoMap base{ { "Base Som", "1" }, { "Gun Product Name", "HH" },
-                                { "Gun Serial Number", "G1" }, { "Base Ip Address", "127.0.0.5" },
-                                { "Gun Tcp Port Number", "36530" }, { "sub_DEVICEID", "B_G1" },
-                                { "Product Name", "BS" } };
+    const VXDeviceInfoMap base { { "Base Som", "1" }, { "Gun Product Name", "HH" },
+        { "Gun Serial Number", "G1" }, { "Base Ip Address", "127.0.0.5" },
+        { "Gun Tcp Port Number", "36530" }, { "sub_DEVICEID", "B_G1" }, { "Product Name", "BS" } };
     announce(kit, "B", base);
     QCOMPARE(updated.count(), 1);
     QCOMPARE(updated.at(0).at(0).toString(), QStringLiteral("B"));
@@ -146,7 +148,7 @@ void TestDiscoveryControl::passReplacesLocalTable()
     first->insert("b:COM2", netRecord("", "B", "b"));
     first->insert("a:COM1", netRecord("", "A", "a"));
     handOver(kit, first);
-    QCOMPARE(kit.m_localDevices.keys(), (QList<QString>{ "a:COM1", "b:COM2" }));
+    QCOMPARE(kit.m_localDevices.keys(), (QList<QString> { "a:COM1", "b:COM2" }));
     QCOMPARE(updated.count(), 2);
     QCOMPARE(updated.at(0).at(0).toString(), QStringLiteral("a:COM1"));
     QCOMPARE(end.count(), 1);
@@ -170,12 +172,12 @@ void TestDiscoveryControl::openDeviceSurvivesPass()
 
     VXDeviceKitPrivate kit;
     auto *record = new DSDeviceSetting;
-    record->serial = new SerialSettings{};
+    record->serial = new SerialSettings {};
     record->serial->port = 77;
     record->serial->baud = 115200;
     record->serial->data_bits = 8;
-    record->info = { { "Serial Number", "S77" }, { "Device Type", "SerialPort Device" },
-                     { "COM", "77" } };
+    record->info
+        = { { "Serial Number", "S77" }, { "Device Type", "SerialPort Device" }, { "COM", "77" } };
     auto *first = new DSEnumDeviceSetting;
     first->insert("S77:COM77", record);
     handOver(kit, first);
@@ -183,7 +185,8 @@ void TestDiscoveryControl::openDeviceSurvivesPass()
     handOver(kit, new DSEnumDeviceSetting);
     QVERIFY(kit.m_localDevices.contains("S77:COM77"));
     QByteArray reply;
-    QCOMPARE(kit.sendBinaryMessage("S77:COM77", shortFrame("#IMGGMA*"), reply, 3000, CommandPort), 0);
+    QCOMPARE(
+        kit.sendBinaryMessage("S77:COM77", shortFrame("#IMGGMA*"), reply, 3000, CommandPort), 0);
     QVERIFY(kit.disconnectFromDeviceEx("S77:COM77", CommandPort));
     handOver(kit, new DSEnumDeviceSetting);
     QVERIFY(kit.m_localDevices.isEmpty());
@@ -204,7 +207,7 @@ void TestDiscoveryControl::pruneKeepsOpenNetworkDevices()
     QVERIFY(kit.connectToDevice("stream", ConnectStream, false, CommandPort));
     QVERIFY(kit.connectToDevice("tcp", ConnectTcp, false, CommandPort));
     QVERIFY(kit.refreshDeviceScan(EScanType(ScanLocal | ScanNetwork)));
-    QCOMPARE(kit.m_netDevices.keys(), (QList<QString>{ "stream", "tcp" }));
+    QCOMPARE(kit.m_netDevices.keys(), (QList<QString> { "stream", "tcp" }));
     QCOMPARE(updated.count(), 2);
     // Without the network bit every network device goes, connected or not.
     QVERIFY(kit.startDeviceScan(ScanLocal, 1000));

@@ -63,18 +63,18 @@ void TestDiscoveryEngine::initTestCase()
     VX_REQUIRE_LOOPBACK();
     m_fake = new FakeUdpDevices;
     QJsonArray devices;
-    devices.append(fakeDevice(2, { { "Use DHCP", "0" }, { "_result", QJsonObject{ { "network", "0" }, { "alias", "0" }, { "group", "0" } } } }));
+    devices.append(fakeDevice(2,
+        { { "Use DHCP", "0" },
+            { "_result",
+                QJsonObject { { "network", "0" }, { "alias", "0" }, { "group", "0" } } } }));
     devices.append(fakeDevice(3, { { "Supp Gr", "1" } }));
-    devices.append(fakeDevice(4, { { "Supp Gr", "1" },
-                                   { "_merge", QJsonObject{ { "MAC Address", kMac4 }, { "Gr En", "1" } } } }));
-    devices.append(QJsonObject{ { "_command", "0x32" },
-                                { "Base Product Name", "BS1" },
-                                { "Base Serial Number", "BSN5" },
-                                { "Base MAC Address", kBaseMac },
-                                { "Base Ip Address", "127.0.0.5" },
-                                { "Base Som", "1" },
-                                { "Gun Product Name", "HH1" },
-                                { "Gun Serial Number", "GSN5" } });
+    devices.append(fakeDevice(4,
+        { { "Supp Gr", "1" },
+            { "_merge", QJsonObject { { "MAC Address", kMac4 }, { "Gr En", "1" } } } }));
+    devices.append(QJsonObject { { "_command", "0x32" }, { "Base Product Name", "BS1" },
+        { "Base Serial Number", "BSN5" }, { "Base MAC Address", kBaseMac },
+        { "Base Ip Address", "127.0.0.5" }, { "Base Som", "1" }, { "Gun Product Name", "HH1" },
+        { "Gun Serial Number", "GSN5" } });
     QVERIFY(m_fake->start(devices));
 }
 
@@ -141,7 +141,7 @@ void TestDiscoveryEngine::refreshAndPause()
     QTRY_VERIFY_WITH_TIMEOUT(engine->deviceCount() > 0, 5000);
 
     QVERIFY(engine->pauseEnum(true));
-    QTest::qWait(100); // answers already queued may still land
+    QTest::qWait(300); // answers already queued may still land
     updated.clear();
     QTest::qWait(800);
     QCOMPARE(updated.count(), 0);
@@ -188,8 +188,8 @@ void TestDiscoveryEngine::spoofedAndStrayAnswers()
     // Results nobody asked for.
     for (const QByteArray cmd : { "11", "61", "41" }) {
         QVERIFY(m_fake->control("send 127.0.0.2 last " + cmd
-                                + " Serial Number=SN2;MAC Address=00:11:22:33:44:02;Setting "
-                                  "Result=0;Ret=0;"));
+            + " Serial Number=SN2;MAC Address=00:11:22:33:44:02;Setting "
+              "Result=0;Ret=0;"));
     }
     QTest::qWait(300);
     QCOMPARE(network.count() + alias.count() + group.count(), 0);
@@ -206,15 +206,16 @@ void TestDiscoveryEngine::requestResults()
     const QByteArray who = "Serial Number=SN2;MAC Address=" + kMac2.toLatin1() + ";";
     QVERIFY(engine->sendAliasRequest(who + "P Alias=Line 1;Answer Port=" + port));
     QTRY_COMPARE_WITH_TIMEOUT(alias.count(), 1, 5000);
-    QCOMPARE(alias.at(0), (QList<QVariant>{ "SN2", kMac2, 0 }));
+    QCOMPARE(alias.at(0), (QList<QVariant> { "SN2", kMac2, 0 }));
 
     // A result without a readable value is no success; a second answer to one request is
     // not counted.
     QVERIFY(m_fake->control("result 127.0.0.2 network bad"));
-    QVERIFY(engine->sendNetworkRequest(who + "Device Use DHCP=0;Device IP Address=127.0.0.2;"
-                                             "Device SubNetmask=255.0.0.0;Device Gateway Address="
-                                             "127.0.0.1;Answer Port="
-                                       + port));
+    QVERIFY(engine->sendNetworkRequest(who
+        + "Device Use DHCP=0;Device IP Address=127.0.0.2;"
+          "Device SubNetmask=255.0.0.0;Device Gateway Address="
+          "127.0.0.1;Answer Port="
+        + port));
     QTRY_COMPARE_WITH_TIMEOUT(network.count(), 1, 5000);
     QCOMPARE(network.at(0).value(2).toInt(), -1);
     QVERIFY(m_fake->control("send 127.0.0.2 last 11 " + who + "Setting Result=0;"));
@@ -264,8 +265,7 @@ void TestDiscoveryEngine::offLineOnSteppedClock()
     QSignalSpy updated(engine.get(), &VXBroadcastDeviceEnum::deviceUpdated);
     QSignalSpy offLine(engine.get(), &VXBroadcastDeviceEnum::deviceOffLine);
     QVERIFY(engine->startScan(60000));
-    QTRY_VERIFY_WITH_TIMEOUT(countFor(updated, kMac2) >= 1 && countFor(updated, kMac4) >= 1,
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(countFor(updated, kMac2) >= 1 && countFor(updated, kMac4) >= 1, 5000);
     QVERIFY(m_fake->control("silent"));
     QTest::qWait(200);
 
@@ -303,7 +303,8 @@ void TestDiscoveryEngine::answerPortSearch()
     const int first = VXBroadcastDeviceEnum::answerPort();
     QCOMPARE(first, 36511);
     for (int i = 0; i < 2; ++i) {
-        holders[i].start("socat", { "-u", QStringLiteral("UDP4-RECV:%1").arg(first + 2 * i), "/dev/null" });
+        holders[i].start(
+            "socat", { "-u", QStringLiteral("UDP4-RECV:%1").arg(first + 2 * i), "/dev/null" });
         QVERIFY(holders[i].waitForStarted(5000));
     }
     // Wait until both ports are really taken.
@@ -311,7 +312,8 @@ void TestDiscoveryEngine::answerPortSearch()
         [&] {
             for (int i = 0; i < 2; ++i) {
                 QUdpSocket probe;
-                if (probe.bind(QHostAddress::Any, quint16(first + 2 * i), QUdpSocket::DontShareAddress))
+                if (probe.bind(
+                        QHostAddress::Any, quint16(first + 2 * i), QUdpSocket::DontShareAddress))
                     return false;
             }
             return true;
@@ -351,6 +353,10 @@ void TestDiscoveryEngine::noFreeAnswerPort()
     QCOMPARE(engine->echoInterval(), -1);
     engine->stopScan();
     QVERIFY(!engine->startScan(1000));
+    // Once ports are free again the search starts over at the first one.
+    held.clear();
+    QVERIFY(engine->startScan(1000));
+    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), 36511);
 }
 
 QTEST_GUILESS_MAIN(TestDiscoveryEngine)

@@ -18,8 +18,8 @@ private slots:
 void TestKitInstance::oneKitForAllThreads()
 {
     constexpr int kThreads = 8;
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
+    std::atomic<int> ready { 0 };
+    std::atomic<bool> go { false };
     std::vector<VXDeviceKit *> got(kThreads, nullptr);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {

@@ -16,22 +16,22 @@ const QString kSamples = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetti
 using K = VXDeviceKit;
 struct MethodSignatures
 {
-    bool (K::*connectToDevice1)(const QString &, EConnectType, bool, EDevicePortType) =
-        &K::connectToDevice;
-    bool (K::*connectToDevice2)(const QString &, quint16, quint32, quint8, quint8, quint8) =
-        &K::connectToDevice;
+    bool (K::*connectToDevice1)(const QString &, EConnectType, bool, EDevicePortType)
+        = &K::connectToDevice;
+    bool (K::*connectToDevice2)(const QString &, quint16, quint32, quint8, quint8, quint8)
+        = &K::connectToDevice;
     bool (K::*connectToDevice_Cmd)(const QString &, const QString &) = &K::connectToDevice_Cmd;
-    bool (K::*connectToOffLineDevice)(const QString &, const QString &, const QString &) =
-        &K::connectToOffLineDevice;
+    bool (K::*connectToOffLineDevice)(const QString &, const QString &, const QString &)
+        = &K::connectToOffLineDevice;
     bool (K::*disconnectFromDevice)(const QString &, EDevicePortType) = &K::disconnectFromDevice;
-    bool (K::*disconnectFromDeviceEx)(const QString &, EDevicePortType) =
-        &K::disconnectFromDeviceEx;
-    QString (K::*sendAsync)(const QString &, const QByteArray &, DSReplyCallback, QObject *, int,
-                            EDevicePortType) = &K::sendBinaryMessage;
-    int (K::*sendSync)(const QString &, const QByteArray &, QByteArray &, int,
-                       EDevicePortType) = &K::sendBinaryMessage;
-    bool (K::*cancelRequest)(const QString &, const QString &, EDevicePortType) =
-        &K::cancelRequest;
+    bool (K::*disconnectFromDeviceEx)(const QString &, EDevicePortType)
+        = &K::disconnectFromDeviceEx;
+    QString (K::*sendAsync)(
+        const QString &, const QByteArray &, DSReplyCallback, QObject *, int, EDevicePortType)
+        = &K::sendBinaryMessage;
+    int (K::*sendSync)(const QString &, const QByteArray &, QByteArray &, int, EDevicePortType)
+        = &K::sendBinaryMessage;
+    bool (K::*cancelRequest)(const QString &, const QString &, EDevicePortType) = &K::cancelRequest;
     void (K::*cancelAllRequests)(const QString &, EDevicePortType) = &K::cancelAllRequests;
     int (K::*setTimeOut_7E01)(const QString &, int) = &K::setTimeOut_7E01;
     bool (K::*isConnected)(const QString &) = &K::isConnected;
@@ -42,14 +42,13 @@ struct MethodSignatures
     void (K::*logRecv)(const QString &) = &K::logRecv;
     bool (K::*logQuery)(const QString &) = &K::logQuery;
     void (K::*stopLogRecv)(const QString &) = &K::stopLogRecv;
-    bool (K::*decodeImage)(QString &, QByteArray, int, int, QByteArray &, int *) =
-        &K::decodeImage;
-    bool (K::*updateFirmwareFile)(const QString &, const QString &, int, unsigned *) =
-        &K::updateFirmwareFile;
-    int (K::*checkUpdateFirmwareInfo)(const QString &, const QString &) =
-        &K::checkUpdateFirmwareInfo;
-    bool (K::*getUpdateFirmwareState)(const QString &, int &, int &, int &, int &) =
-        &K::getUpdateFirmwareState;
+    bool (K::*decodeImage)(QString &, QByteArray, int, int, QByteArray &, int *) = &K::decodeImage;
+    bool (K::*updateFirmwareFile)(const QString &, const QString &, int, unsigned *)
+        = &K::updateFirmwareFile;
+    int (K::*checkUpdateFirmwareInfo)(const QString &, const QString &)
+        = &K::checkUpdateFirmwareInfo;
+    bool (K::*getUpdateFirmwareState)(const QString &, int &, int &, int &, int &)
+        = &K::getUpdateFirmwareState;
     bool (K::*startDeviceScan)(EScanType, int) = &K::startDeviceScan;
     bool (K::*stopDeviceScan)(EScanType) = &K::stopDeviceScan;
     bool (K::*refreshDeviceScan)(EScanType) = &K::refreshDeviceScan;
@@ -67,8 +66,8 @@ struct MethodSignatures
     int (K::*setDeviceNetworkGroup)(QString) = &K::setDeviceNetworkGroup;
     unsigned int (K::*getKitVersion)() = &K::getKitVersion;
     unsigned int (K::*getDataStreamVersion)() = &K::getDataStreamVersion;
-    bool (K::*getPakInfo5)(const QString &, QString &, QString &, QString &, unsigned int *) =
-        &K::getPakInfo;
+    bool (K::*getPakInfo5)(const QString &, QString &, QString &, QString &, unsigned int *)
+        = &K::getPakInfo;
     bool (K::*getPakInfo2)(const QString &, QString &) = &K::getPakInfo;
     bool (K::*isIfp)(const QString &) = &K::isIfp;
     bool (K::*extractIfpFile)(const QString &) = &K::extractIfpFile;
@@ -154,23 +153,21 @@ void TestKitInterface::relaysAndForwarding()
     bool during = false;
     bool inCall = false;
     QObject receiver;
-    connect(kit, &VXDeviceKit::deviceConnectChanged, &receiver,
-            [&](const QString &id, bool on) {
-                seen.append({ id, on });
-                during = during || inCall;
-            });
+    connect(kit, &VXDeviceKit::deviceConnectChanged, &receiver, [&](const QString &id, bool on) {
+        seen.append({ id, on });
+        during = during || inCall;
+    });
     inCall = true;
-    QVERIFY(kit->connectToOffLineDevice("offline", kSamples + "offline/VXSample.xml",
-                                        kSamples + "offLineCfg.xml"));
+    QVERIFY(kit->connectToOffLineDevice(
+        "offline", kSamples + "offline/VXSample.xml", kSamples + "offLineCfg.xml"));
     inCall = false;
     QVERIFY(during);
-    QCOMPARE(seen, (QList<QPair<QString, bool>>{ { "offline", true } }));
+    QCOMPARE(seen, (QList<QPair<QString, bool>> { { "offline", true } }));
     QVERIFY(kit->isConnected("offline"));
 
     QByteArray reply;
-    QCOMPARE(kit->sendBinaryMessage("offline", shortFrame("#IMGGMA2.5"), reply, 2000,
-                                    CommandPort),
-             0);
+    QCOMPARE(
+        kit->sendBinaryMessage("offline", shortFrame("#IMGGMA2.5"), reply, 2000, CommandPort), 0);
     QCOMPARE(reply, shortReply("IMGGMA2.5\x06"));
 
     QEventLoop loop;
@@ -202,7 +199,7 @@ void TestKitInterface::relaysAndForwarding()
     QSignalSpy logEnd(kit, &VXDeviceKit::logDisconnect);
     QSignalSpy enumEnd(kit, &VXDeviceKit::serialPortDeviceEnumEnd);
     QSignalSpy offLine(kit, &VXDeviceKit::deviceOffLine);
-    const VXDeviceInfoMap info{ { "Serial Number", "S1" } };
+    const VXDeviceInfoMap info { { "Serial Number", "S1" } };
     emit p->deviceUpdated("a", info);
     emit p->deviceNetworkChanged("sn", "mac", 1);
     emit p->deviceAliasChanged("sn", "mac", 2);
@@ -213,20 +210,20 @@ void TestKitInterface::relaysAndForwarding()
     emit p->logDisconnect("a");
     emit p->serialPortDeviceEnumEnd();
     emit p->deviceOffLine("a");
-    QCOMPARE(updated.value(0), (QList<QVariant>{ "a", QVariant::fromValue(info) }));
-    QCOMPARE(network.value(0), (QList<QVariant>{ "sn", "mac", 1 }));
-    QCOMPARE(alias.value(0), (QList<QVariant>{ "sn", "mac", 2 }));
-    QCOMPARE(group.value(0), (QList<QVariant>{ "sn", "mac", -1 }));
-    QCOMPARE(message.value(0), (QList<QVariant>{ "a", QByteArray("m") }));
-    QCOMPARE(barcode.value(0), (QList<QVariant>{ "a", QByteArray("b") }));
-    QCOMPARE(log.value(0), (QList<QVariant>{ "a", QByteArray("l") }));
-    QCOMPARE(logEnd.value(0), (QList<QVariant>{ "a" }));
+    QCOMPARE(updated.value(0), (QList<QVariant> { "a", QVariant::fromValue(info) }));
+    QCOMPARE(network.value(0), (QList<QVariant> { "sn", "mac", 1 }));
+    QCOMPARE(alias.value(0), (QList<QVariant> { "sn", "mac", 2 }));
+    QCOMPARE(group.value(0), (QList<QVariant> { "sn", "mac", -1 }));
+    QCOMPARE(message.value(0), (QList<QVariant> { "a", QByteArray("m") }));
+    QCOMPARE(barcode.value(0), (QList<QVariant> { "a", QByteArray("b") }));
+    QCOMPARE(log.value(0), (QList<QVariant> { "a", QByteArray("l") }));
+    QCOMPARE(logEnd.value(0), (QList<QVariant> { "a" }));
     QCOMPARE(enumEnd.count(), 1);
-    QCOMPARE(offLine.value(0), (QList<QVariant>{ "a" }));
+    QCOMPARE(offLine.value(0), (QList<QVariant> { "a" }));
 
     seen.clear();
     QVERIFY(kit->disconnectFromDevice("offline", CommandPort));
-    QCOMPARE(seen, (QList<QPair<QString, bool>>{ { "offline", false } }));
+    QCOMPARE(seen, (QList<QPair<QString, bool>> { { "offline", false } }));
     QVERIFY(!kit->disconnectFromDevice("offline", CommandPort));
     flushDeletes();
 }
@@ -237,8 +234,8 @@ void TestKitInterface::resultsWithoutConnection()
     QByteArray reply("keep");
     QCOMPARE(kit->sendBinaryMessage("none", "x", reply, 50, CommandPort), -3);
     QCOMPARE(reply, QByteArray("keep"));
-    QVERIFY(kit->sendBinaryMessage("none", "x", DSReplyCallback(), nullptr, 50, CommandPort)
-                .isEmpty());
+    QVERIFY(
+        kit->sendBinaryMessage("none", "x", DSReplyCallback(), nullptr, 50, CommandPort).isEmpty());
     QCOMPARE(kit->setTimeOut_7E01("none", 10), -1);
     QCOMPARE(kit->checkUpdateFirmwareInfo("none", "/x.pak"), 0);
     unsigned err = 77;

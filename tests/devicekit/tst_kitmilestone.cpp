@@ -19,8 +19,8 @@ const QString kMac = QStringLiteral("00:11:22:33:44:02");
 
 QJsonObject settingsTable()
 {
-    return { { "IMGGMA", QJsonObject{ { "value", "2.5" }, { "min", "0" }, { "max", "10" } } },
-             { "IMGEXP", QJsonObject{ { "value", "400" }, { "min", "1" }, { "max", "9000" } } } };
+    return { { "IMGGMA", QJsonObject { { "value", "2.5" }, { "min", "0" }, { "max", "10" } } },
+        { "IMGEXP", QJsonObject { { "value", "400" }, { "min", "1" }, { "max", "9000" } } } };
 }
 
 QString firstId(const QSignalSpy &spy, const QString &prefix)
@@ -52,11 +52,11 @@ void TestKitMilestone::mainRoad()
     IdentityAnswers netAnswers;
     netAnswers.settings = settingsTable();
     FakeReader netReader;
-    QVERIFY(netReader.start({ "--tcp", "127.0.0.2:0" },
-                            writeIdentityTable(dir.path() + "/net.json", netAnswers)));
+    QVERIFY(netReader.start(
+        { "--tcp", "127.0.0.2:0" }, writeIdentityTable(dir.path() + "/net.json", netAnswers)));
     FakeUdpDevices udp;
-    QVERIFY(udp.start({ fakeDevice(2, { { "Tcp Port Number", QString::number(netReader.tcpPort) },
-                                        { "MAC Address", kMac } }) }));
+    QVERIFY(udp.start({ fakeDevice(2,
+        { { "Tcp Port Number", QString::number(netReader.tcpPort) }, { "MAC Address", kMac } }) }));
 
     // The serial reader on a pty the kit finds as an extra port.
     PtyPair pty;
@@ -66,7 +66,7 @@ void TestKitMilestone::mainRoad()
     serialAnswers.settings = settingsTable();
     FakeReader serialReader;
     QVERIFY(serialReader.start({ "--pty", pty.peer(), "--answer-ping" },
-                               writeIdentityTable(dir.path() + "/serial.json", serialAnswers)));
+        writeIdentityTable(dir.path() + "/serial.json", serialAnswers)));
     qputenv("VX_EXTRA_SERIAL_PORTS", (pty.dut()).toLocal8Bit());
 
     VXDeviceKit *kit = VXDeviceKit::Instance();
@@ -89,30 +89,30 @@ void TestKitMilestone::mainRoad()
 
     QVERIFY(kit->connectToDevice(kMac, ConnectStream, false, CommandPort));
     QVERIFY(kit->connectToDevice(serialId, ConnectStream, false, CommandPort));
-    QVERIFY(kit->connectToOffLineDevice("offline", kSamples + "offline/VXSample.xml",
-                                        kSamples + "offLineCfg.xml"));
+    QVERIFY(kit->connectToOffLineDevice(
+        "offline", kSamples + "offline/VXSample.xml", kSamples + "offLineCfg.xml"));
     for (const QString &id : { kMac, serialId, QStringLiteral("offline") }) {
-        QVERIFY(connected.contains(QList<QVariant>{ id, true }));
+        QVERIFY(connected.contains(QList<QVariant> { id, true }));
         QByteArray reply;
-        QCOMPARE(kit->sendBinaryMessage(id, VXMakeDataStreamCmd("@*", DataProtocolShort), reply,
-                                        5000, CommandPort),
-                 0);
+        QCOMPARE(kit->sendBinaryMessage(
+                     id, VXMakeDataStreamCmd("@*", DataProtocolShort), reply, 5000, CommandPort),
+            0);
         VXDataStreamParser all(reply);
         QVERIFY2(all.isValid(), qPrintable(id));
         QVERIFY(all.exists("IMGGMA"));
         QCOMPARE(kit->sendBinaryMessage(id, VXMakeDataStreamCmd("#IMGGMA3.5", DataProtocolShort),
-                                        reply, 5000, CommandPort),
-                 0);
+                     reply, 5000, CommandPort),
+            0);
         QCOMPARE(kit->sendBinaryMessage(id, VXMakeDataStreamCmd("#IMGGMA*", DataProtocolShort),
-                                        reply, 5000, CommandPort),
-                 0);
+                     reply, 5000, CommandPort),
+            0);
         QByteArray value;
         QCOMPARE(VXGetDataStreamResult(reply, "IMGGMA", value), DataResultAck);
         QCOMPARE(value, QByteArray("3.5"));
     }
     for (const QString &id : { kMac, serialId, QStringLiteral("offline") }) {
         QVERIFY(kit->disconnectFromDevice(id, CommandPort));
-        QVERIFY(connected.contains(QList<QVariant>{ id, false }));
+        QVERIFY(connected.contains(QList<QVariant> { id, false }));
     }
     kit->stopDeviceScan(EScanType(3));
     flushDeletes();

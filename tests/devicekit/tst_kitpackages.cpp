@@ -45,17 +45,21 @@ void TestKitPackages::descriptions_data()
     QTest::newRow("bin, model from product info")
         << QByteArray(R"({"kind":"bin","images":[{"code":"kern","size":64}],
                           "texts":{"hardwareName":"HW1","version":"V2","productInfo":"PI"}})")
-        << "bin" << "PI"
+        << "bin"
+        << "PI"
         << " version: V2\r\n hardwareName: HW1\r\n productInfo: PI\r\n date: 2024-05-01\r\n "
            "specialInfo: special\r\n";
     QTest::newRow("bin, no product info: the hardware name")
         << QByteArray(R"({"kind":"bin","images":[{"code":"kern","size":64}],
                           "texts":{"hardwareName":"HW1","version":"V2","productInfo":""}})")
-        << "BIN" << "HW1" << "";
+        << "BIN"
+        << "HW1"
+        << "";
     QTest::newRow("pak")
         << QByteArray(R"({"kind":"pak","images":[{"code":"kern","size":64}],
                           "texts":{"firmwareVersion":"F3","decoderVersion":"D4"}})")
-        << "pak" << "HW-PAK"
+        << "pak"
+        << "HW-PAK"
         << " firmwareVersion: F3\r\n hardwareVersion: HW-PAK\r\n decoderVersion: D4\r\n";
 }
 
@@ -89,7 +93,8 @@ void TestKitPackages::unreadableAndIfp()
     // The description is written from an empty record; the result is the reader's.
     QString info = "keep";
     QVERIFY(!kit->getPakInfo(m_dir.path() + "/missing.pak", info));
-    QCOMPARE(info, QStringLiteral(" firmwareVersion: \r\n hardwareVersion: \r\n decoderVersion: \r\n"));
+    QCOMPARE(
+        info, QStringLiteral(" firmwareVersion: \r\n hardwareVersion: \r\n decoderVersion: \r\n"));
     info = "keep";
     QVERIFY(!kit->getPakInfo(m_dir.path() + "/missing.xyz", info));
     QCOMPARE(info, QStringLiteral("keep"));

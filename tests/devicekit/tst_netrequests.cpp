@@ -51,7 +51,8 @@ void TestNetRequests::initTestCase()
     VX_REQUIRE_LOOPBACK();
     m_fake = new FakeUdpDevices;
     QJsonArray devices;
-    devices.append(fakeDevice(2, { { "_result", QJsonObject{ { "network", "0" }, { "alias", "3" }, { "group", "0" } } } }));
+    devices.append(fakeDevice(2,
+        { { "_result", QJsonObject { { "network", "0" }, { "alias", "3" }, { "group", "0" } } } }));
     QVERIFY(m_fake->start(devices));
     m_kit = new VXDeviceKitPrivate;
     QVERIFY(m_kit->startDeviceScan(ScanNetwork, 60000));
@@ -99,10 +100,10 @@ void TestNetRequests::requestBytes()
     QVERIFY(gbk);
     m_fake->clearRequests();
 
-    QCOMPARE(m_kit->blinkNotify(VXDeviceInfoMap{}), 0);
+    QCOMPARE(m_kit->blinkNotify(VXDeviceInfoMap {}), 0);
     QJsonObject r = waitRequest("1050");
     QCOMPARE(QByteArray::fromHex(r.value("hex").toString().toLatin1()).mid(12),
-             ("Serial Number=;MAC Address=;Blink Status=1;Answer Port=" + port).toLatin1());
+        ("Serial Number=;MAC Address=;Blink Status=1;Answer Port=" + port).toLatin1());
 
     VXDeviceInfoMap alias = device2();
     alias.insert("L Alias", QString::fromUtf8("线体一"));
@@ -110,8 +111,8 @@ void TestNetRequests::requestBytes()
     QCOMPARE(m_kit->changeDeviceAlias(alias), 0);
     r = waitRequest("1060");
     QCOMPARE(QByteArray::fromHex(r.value("hex").toString().toLatin1()).mid(12),
-             gbk->fromUnicode("Serial Number=SN2;MAC Address=" + kMac2 + ";P Alias="
-                              + QString::fromUtf8("线体一") + ";Answer Port=" + port));
+        gbk->fromUnicode("Serial Number=SN2;MAC Address=" + kMac2
+            + ";P Alias=" + QString::fromUtf8("线体一") + ";Answer Port=" + port));
 
     VXDeviceInfoMap net = device2();
     net.insert("Use DHCP", "0");
@@ -120,14 +121,14 @@ void TestNetRequests::requestBytes()
     QCOMPARE(m_kit->changeDeviceNetwork(net), 0);
     r = waitRequest("1010");
     QCOMPARE(QByteArray::fromHex(r.value("hex").toString().toLatin1()).mid(12),
-             ("Serial Number=SN2;MAC Address=" + kMac2
-              + ";Device Use DHCP=0;Device IP Address=127.0.0.2;Device SubNetmask=255.0.0.0;"
-                "Device Gateway Address=127.0.0.1;Answer Port="
-              + port)
-                 .toLatin1());
+        ("Serial Number=SN2;MAC Address=" + kMac2
+            + ";Device Use DHCP=0;Device IP Address=127.0.0.2;Device SubNetmask=255.0.0.0;"
+              "Device Gateway Address=127.0.0.1;Answer Port="
+            + port)
+            .toLatin1());
 
-    const QString group = "Serial Number=SN2;MAC Address=" + kMac2 + ";Gr Name="
-        + QString::fromUtf8("组") + ";Gr En=1;";
+    const QString group = "Serial Number=SN2;MAC Address=" + kMac2
+        + ";Gr Name=" + QString::fromUtf8("组") + ";Gr En=1;";
     QCOMPARE(m_kit->setDeviceNetworkGroup(group), 0);
     r = waitRequest("1040");
     const QByteArray bytes = QByteArray::fromHex(r.value("hex").toString().toLatin1());
@@ -145,13 +146,13 @@ void TestNetRequests::resultsReachTheKit()
     info.insert("L Alias", "A");
     QCOMPARE(m_kit->changeDeviceAlias(info), 0);
     QTRY_COMPARE_WITH_TIMEOUT(alias.count(), 1, 5000);
-    QCOMPARE(alias.at(0), (QList<QVariant>{ "SN2", kMac2, 3 }));
+    QCOMPARE(alias.at(0), (QList<QVariant> { "SN2", kMac2, 3 }));
     QCOMPARE(m_kit->changeDeviceNetwork(device2()), 0);
     QTRY_COMPARE_WITH_TIMEOUT(network.count(), 1, 5000);
-    QCOMPARE(network.at(0), (QList<QVariant>{ "SN2", kMac2, 0 }));
+    QCOMPARE(network.at(0), (QList<QVariant> { "SN2", kMac2, 0 }));
     QCOMPARE(m_kit->setDeviceNetworkGroup("Gr En=1;"), 0);
     QTRY_COMPARE_WITH_TIMEOUT(group.count(), 1, 5000);
-    QCOMPARE(group.at(0), (QList<QVariant>{ "SN2", kMac2, 0 }));
+    QCOMPARE(group.at(0), (QList<QVariant> { "SN2", kMac2, 0 }));
 }
 
 void TestNetRequests::injectionRefused_data()
@@ -159,18 +160,40 @@ void TestNetRequests::injectionRefused_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("alias adds a key") << "alias" << "L Alias" << "x;Answer Port=1";
-    QTest::newRow("alias with =") << "alias" << "L Alias" << "a=b";
-    QTest::newRow("alias with newline") << "alias" << "L Alias" << "a\nb";
-    QTest::newRow("blink serial with ;") << "blink" << "Serial Number" << "S;Blink Status=0";
-    QTest::newRow("network ip with =") << "network" << "Ip Address" << "1.2.3.4;Device Use DHCP=1";
-    QTest::newRow("network mask control") << "network" << "SubNetmask" << QString(QChar(1));
-    QTest::newRow("group answer port") << "group" << "" << "Gr En=1;Answer Port=9;";
-    QTest::newRow("group duplicate") << "group" << "" << "Gr En=1;Gr En=0;";
-    QTest::newRow("group foreign key") << "group" << "" << "Gr En=1;Use DHCP=1;";
-    QTest::newRow("group unended") << "group" << "" << "Gr En=1";
-    QTest::newRow("group empty pair") << "group" << "" << "Gr En=1;;";
-    QTest::newRow("group value control") << "group" << "" << QString("Gr Name=a\x7f;");
+    QTest::newRow("alias adds a key") << "alias"
+                                      << "L Alias"
+                                      << "x;Answer Port=1";
+    QTest::newRow("alias with =") << "alias"
+                                  << "L Alias"
+                                  << "a=b";
+    QTest::newRow("alias with newline") << "alias"
+                                        << "L Alias"
+                                        << "a\nb";
+    QTest::newRow("blink serial with ;") << "blink"
+                                         << "Serial Number"
+                                         << "S;Blink Status=0";
+    QTest::newRow("network ip with =") << "network"
+                                       << "Ip Address"
+                                       << "1.2.3.4;Device Use DHCP=1";
+    QTest::newRow("network mask control") << "network"
+                                          << "SubNetmask" << QString(QChar(1));
+    QTest::newRow("group answer port") << "group"
+                                       << ""
+                                       << "Gr En=1;Answer Port=9;";
+    QTest::newRow("group duplicate") << "group"
+                                     << ""
+                                     << "Gr En=1;Gr En=0;";
+    QTest::newRow("group foreign key") << "group"
+                                       << ""
+                                       << "Gr En=1;Use DHCP=1;";
+    QTest::newRow("group unended") << "group"
+                                   << ""
+                                   << "Gr En=1";
+    QTest::newRow("group empty pair") << "group"
+                                      << ""
+                                      << "Gr En=1;;";
+    QTest::newRow("group value control") << "group"
+                                         << "" << QString("Gr Name=a\x7f;");
 }
 
 void TestNetRequests::injectionRefused()
@@ -224,8 +247,8 @@ void TestNetRequests::addDeviceByAddress()
     for (const Case &c : cases) {
         IdentityAnswers answers;
         answers.withSerial = c.withSerial;
-        const QString table =
-            writeIdentityTable(m_dir.path() + QStringLiteral("/id%1.json").arg(c.withSerial), answers);
+        const QString table = writeIdentityTable(
+            m_dir.path() + QStringLiteral("/id%1.json").arg(c.withSerial), answers);
         FakeReader reader;
         QVERIFY(reader.start({ "--tcp", "127.0.0.1:0" }, table));
         QSignalSpy updated(&kit, &VXDeviceKitPrivate::deviceUpdated);

@@ -50,7 +50,7 @@ VXSerialPortDeviceEnum::Backend silentBackend()
 
 SerialSettings port(quint16 number, quint8 kind, int baud = 9600)
 {
-    SerialSettings s{};
+    SerialSettings s {};
     s.port = number;
     s.kind = kind;
     s.baud = baud;
@@ -74,6 +74,7 @@ private slots:
     void stopInDelayEmitsNothing();
     void duplicateIdKeepsLater();
     void realSerialDevice();
+    void realFramingRetry();
 
 private:
     QTemporaryDir m_dir;
@@ -95,12 +96,18 @@ void TestSerialDiscovery::identification_data()
     QTest::addColumn<QString>("baseState");
     QTest::addColumn<QString>("allInfos");
     QTest::addColumn<QString>("product");
-    QTest::newRow("system only") << true << false << false << true << true << "0" << "SYS-TEXT" << "FX9";
-    QTest::newRow("base only") << false << true << false << false << true << "1" << "BASE-TEXT"
+    QTest::newRow("system only") << true << false << false << true << true << "0"
+                                 << "SYS-TEXT"
+                                 << "FX9";
+    QTest::newRow("base only") << false << true << false << false << true << "1"
+                               << "BASE-TEXT"
                                << "BASEFX9";
     QTest::newRow("both") << true << true << true << false << true << "2"
-                          << "SYS-TEXT\r\nBASE-TEXT" << "FX9";
-    QTest::newRow("neither") << false << false << false << true << false << "" << "" << "";
+                          << "SYS-TEXT\r\nBASE-TEXT"
+                          << "FX9";
+    QTest::newRow("neither") << false << false << false << true << false << ""
+                             << ""
+                             << "";
 }
 
 void TestSerialDiscovery::identification()
@@ -119,8 +126,8 @@ void TestSerialDiscovery::identification()
     answers.networkOneNak = oneNak;
     answers.zqi = flags;
     answers.rfid = flags;
-    const QString table = writeIdentityTable(m_dir.path() + "/" + QTest::currentDataTag() + ".json",
-                                             answers);
+    const QString table
+        = writeIdentityTable(m_dir.path() + "/" + QTest::currentDataTag() + ".json", answers);
     FakeReader fake;
     QVERIFY(fake.start({ "--tcp", "127.0.0.1:0" }, table));
     VXDeviceConnectorPrivate connector;
@@ -179,8 +186,9 @@ void TestSerialDiscovery::framingRetries()
         ports[1] = port(6, 8, 0); // did not answer detection: never opened
         return 2;
     };
-    backend.usbSerialPath = [](int n) { return n == 5 ? QStringLiteral("/dev/ttyACM5") : QString(); };
-    std::atomic<int> tried{ 0 };
+    backend.usbSerialPath
+        = [](int n) { return n == 5 ? QStringLiteral("/dev/ttyACM5") : QString(); };
+    std::atomic<int> tried { 0 };
     backend.identifySerial = [&](const SerialSettings &s, VXDeviceInfoMap &info) {
         ++tried;
         if (s.port != 5)
@@ -240,7 +248,7 @@ void TestSerialDiscovery::stopInDelayEmitsNothing()
 {
     VXSerialPortDeviceEnum pass;
     auto backend = silentBackend();
-    std::atomic<int> enumerated{ 0 };
+    std::atomic<int> enumerated { 0 };
     backend.enumUsb = [&](DeviceEntry *, int) { return ++enumerated, 0; };
     pass.setBackend(backend);
     pass.setDelayEnumTime(5000);
@@ -306,8 +314,8 @@ void TestSerialDiscovery::realSerialDevice()
     IdentityAnswers answers;
     answers.rfid = true;
     FakeReader fake;
-    QVERIFY(fake.start({ "--pty", pty.peer() },
-                       writeIdentityTable(dir.path() + "/id.json", answers)));
+    QVERIFY(
+        fake.start({ "--pty", pty.peer() }, writeIdentityTable(dir.path() + "/id.json", answers)));
     qputenv("VX_SERIAL_PORTS", ("88=" + pty.dut()).toLocal8Bit());
     VXSerialPortDeviceEnum pass;
     auto backend = VXSerialPortDeviceEnum::defaultBackend();
@@ -328,6 +336,50 @@ void TestSerialDiscovery::realSerialDevice()
     QCOMPARE(info.value("BaseState"), QStringLiteral("0"));
     qunsetenv("VX_SERIAL_PORTS");
     fake.stop();
+}
+
+void TestSerialDiscovery::realFramingRetry()
+{
+    // The reader answers only while the line runs 7 data bits, even parity: the pass
+    // finds it on its fourth retry, through the real line settings.
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    PtyPair pty;
+    QVERIFY(pty.start());
+    FakeReader fake;
+    // A pty keeps neither data bits nor parity; the test's ioctl shim tells the fake.
+    qputenv("VX_TTY_SHADOW_DIR", pty.path().toLocal8Bit());
+    QVERIFY(fake.start({ "--pty", pty.peer(), "--dut", pty.dut(), "--answer-only-at", "*:7:*:2" },
+                       writeIdentityTable(pty.path() + "/id.json", IdentityAnswers())));
+    qputenv("VX_SERIAL_PORTS", ("89=" + pty.dut()).toLocal8Bit());
+    VXSerialPortDeviceEnum pass;
+    auto backend = VXSerialPortDeviceEnum::defaultBackend();
+    // The pass's own identification, with short waits for the attempts nobody answers.
+    backend.identifySerial = [](const SerialSettings &settings, VXDeviceInfoMap &info) {
+        VXDeviceConnectorPrivate connector;
+        connector.setTimeOut_7E01(300);
+        const bool ok =
+            connector.openDevice(settings, nullptr) && VXQueryDeviceInfo(&connector, info);
+        connector.closeDevice();
+        return ok;
+    };
+    backend.enumUsb = [](DeviceEntry *, int) { return 0; };
+    backend.enumSerial = [](SerialSettings *ports, int) {
+        ports[0] = port(89, 8, 9600);
+        return 1;
+    };
+    backend.detect = [](SerialSettings *, int count, int) { return count; };
+    pass.setBackend(backend);
+    PassResult result;
+    runPass(pass, result, 40000);
+    qunsetenv("VX_SERIAL_PORTS");
+    qunsetenv("VX_TTY_SHADOW_DIR");
+    QVERIFY(result.emitted);
+    QVERIFY(result.devices->contains("SN9:COM89"));
+    const SerialSettings *s = result.devices->value("SN9:COM89")->serial;
+    QCOMPARE(int(s->data_bits), 7);
+    QCOMPARE(int(s->parity), 2);
+    QCOMPARE(int(s->baud), 9600);
 }
 
 QTEST_GUILESS_MAIN(TestSerialDiscovery)

@@ -4,6 +4,7 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 #include "labelex.h"
+#include "vxdeviceconfigs.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -58,6 +59,7 @@ private slots:
     void selection();
     void rowTexts();
     void boxItem();
+    void catalogueRejects();
 };
 
 void TstDeviceList::groupsAndHeights()
@@ -292,18 +294,18 @@ void TstDeviceList::rowTexts()
     // Device text is never taken as markup.
     QCOMPARE(row->infoLabel()->textFormat(), Qt::PlainText);
     // Buttons: network rows blink only when the device says so; offline rows never.
-    QVERIFY(!row->aliasButton()->isHidden());
-    QVERIFY(row->blinkButton()->isHidden());
+    QVERIFY(row->isButtonShown(WDeviceListItem::Alias));
+    QVERIFY(!row->isButtonShown(WDeviceListItem::Blink));
     withDeviceAlias["Supp Blink Notify"] = "1";
     row->setDeviceInfos(withDeviceAlias);
-    QVERIFY(!row->blinkButton()->isHidden());
+    QVERIFY(row->isButtonShown(WDeviceListItem::Blink));
     list.updateDevice("ID_DEVGROUP_LOCAL", "l", {{"Device Type", "1"}, {"Serial Number", "L1"}}, false);
     auto *local = qobject_cast<WDeviceListItem *>(list.findGroup("ID_DEVGROUP_LOCAL")->findItem("l", false));
-    QVERIFY(!local->blinkButton()->isHidden() && !local->aliasButton()->isHidden());
+    QVERIFY(local->isButtonShown(WDeviceListItem::Blink) && local->isButtonShown(WDeviceListItem::Alias));
     list.updateDevice("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT", "o", {{"offLine", "1"}, {"Product Name", "A"}}, true);
     auto *offline = qobject_cast<WDeviceListItem *>(
         list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->findItem("o", false));
-    QVERIFY(offline->blinkButton()->isHidden() && offline->aliasButton()->isHidden());
+    QVERIFY(!offline->isButtonShown(WDeviceListItem::Blink) && !offline->isButtonShown(WDeviceListItem::Alias));
 }
 
 void TstDeviceList::boxItem()
@@ -335,6 +337,21 @@ void TstDeviceList::boxItem()
     list.updateDevice("ID_DEVGROUP_NETWORK", "base1", base, false);
     QVERIFY(!box->secondRow());
     QCOMPARE(box->height(), 56);
+}
+
+void TstDeviceList::catalogueRejects()
+{
+    VXDeviceConfigs::initInstance();
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    WDeviceGroupItem *network = list.findGroup("ID_DEVGROUP_NETWORK");
+    QVERIFY(!network->addDevice("x", net("X", "10.0.0.1", "NO-SUCH-MODEL")));
+    QVERIFY(!list.updateDevice("ID_DEVGROUP_NETWORK", "x", net("X", "10.0.0.1", "NO-SUCH-MODEL"), false));
+    QVERIFY(network->items().isEmpty());
+    // Known models are listed with or without the maker's prefix.
+    QVERIFY(list.updateDevice("ID_DEVGROUP_NETWORK", "y", net("Y", "10.0.0.2", "FR100"), false));
+    QCOMPARE(network->items().size(), 1);
+    VXDeviceConfigs::release();
 }
 
 MW_TEST_MAIN(TstDeviceList)

@@ -28,8 +28,8 @@ public:
         f.write(QJsonDocument(scenario).toJson());
         f.close();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start("python3", { script(), "--scenario", file, "--port",
-                                     QString::number(port) });
+        m_process.start(
+            "python3", { script(), "--scenario", file, "--port", QString::number(port) });
         if (!m_process.waitForStarted(5000))
             return false;
         QElapsedTimer t;
@@ -106,7 +106,10 @@ public:
         m_events.clear();
     }
 
-    static QString script() { return QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"); }
+    static QString script()
+    {
+        return QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py");
+    }
 
 private:
     void readLines()
@@ -130,14 +133,13 @@ private:
 };
 
 // The scan answer pairs and options of one fake device.
-inline QJsonObject fakeDevice(const QString &ip, const QString &serial, const QString &mac,
-                              const QJsonObject &extra = {})
+inline QJsonObject fakeDevice(
+    const QString &ip, const QString &serial, const QString &mac, const QJsonObject &extra = {})
 {
     QJsonObject d { { "Product Name", "Fake " + serial }, { "Serial Number", serial },
-                    { "MAC Address", mac }, { "Ip Address", ip },
-                    { "SubNetmask", "255.0.0.0" }, { "Gateway Address", "127.0.0.1" },
-                    { "Use DHCP", "0" }, { "Tcp Port Number", "6000" },
-                    { "Firmware Version", "V1.00" } };
+        { "MAC Address", mac }, { "Ip Address", ip }, { "SubNetmask", "255.0.0.0" },
+        { "Gateway Address", "127.0.0.1" }, { "Use DHCP", "0" }, { "Tcp Port Number", "6000" },
+        { "Firmware Version", "V1.00" } };
     for (auto i = extra.begin(); i != extra.end(); ++i)
         d.insert(i.key(), i.value());
     return d;

@@ -240,6 +240,7 @@ class Server:
             host = args.tcp.rsplit(":", 1)[0] if args.tcp else "127.0.0.1"
             host, port = self.listen("%s:%d" % (host, args.log_port), True)
             ready.append("log %s:%d" % (host, port))
+        self.open_gate()
         if args.pty:
             self.open_pty()
             ready.append("pty %s" % args.pty)
@@ -257,6 +258,26 @@ class Server:
         self.sel.register(s, selectors.EVENT_READ, ("listen", is_log))
         self.listeners[s] = is_log
         return s.getsockname()
+
+    def open_gate(self):
+        """--answer-only-at SPECS on --dut PATH: the DUT's end of the pty pair, opened before
+        the DUT; the line settings it runs at decide whether a request is answered (specs
+        and settings as tests/peers/linegate.py reads them)."""
+        self.gate = None
+        if not self.args.answer_only_at:
+            return
+        if not self.args.dut:
+            raise SystemExit("fakereader: --answer-only-at needs --dut")
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import linegate
+        self.gate = (linegate.LineGate(self.args.dut), linegate.parse_specs(self.args.answer_only_at),
+                     linegate.matches)
+
+    def line_matches(self):
+        if self.gate is None:
+            return True
+        gate, specs, matches = self.gate
+        return matches(specs, gate.settings())
 
     def open_pty(self):
         fd = os.open(self.pty_path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
@@ -321,6 +342,8 @@ class Server:
         names = ",".join(c[:6] for c in commands) if commands else (prefix_less[:1] or "-")
         out("RX %d %s %d %d" % (kind, names, length, stamp))
         if any(c[:6] in self.muted for c in commands):
+            return
+        if not self.line_matches():
             return
         if client.is_log and commands and commands[0][:6] == "LOGQRY":
             self.answer_logqry(client)
@@ -489,7 +512,8 @@ class Server:
 
 # -- device model: stored and temporary values, scripted replies, pacing ---------------
 # A "#" set changes the value in use, an "@" set also stores it; "state" prints the stored
-# values. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
+# values. "empty-store LIST" answers that whole list with nothing; "login JSON" or
+# "login nak" answers the vision login. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
 # enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
 # nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
 # "stats" prints the bytes and frames answered.
@@ -519,6 +543,8 @@ def _model_init(reader, attrs):
     reader.wanted_delay = 0
     reader.malformed = False
     reader.logins = 0
+    reader.empty_stores = set()
+    reader.resdat = None
     reader.login_reply = '{"resId":"VXS-VC200","maxSolutions":8}\x06'
     for name, a in attrs.items():
         if "current" in a and name in reader.table:
@@ -541,6 +567,10 @@ def _model_answer_one(self, command):
         return self.login_reply
     if name == "USRLGO":
         return "\x06"
+    if name == "RESDAT":
+        if self.resdat is None:
+            return "\x15"
+        return self.resdat.decode("latin-1") + "\x06"
     script = self.scripts.get(name)
     if script:
         step = script.pop(0)
@@ -553,6 +583,9 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
+    if name in self.table and value == "":
+        # A bare command asks for its value, as a reader answers it.
+        return self.table[name].value + "\x06"
     if name in self.table and value not in ("*", "^", "&", ""):
         forced = self.status.get(("*", name))
         if forced is not None and forced != "\x06":
@@ -567,6 +600,8 @@ def _model_answer_one(self, command):
 def _model_whole_store(self, marker):
     if not hasattr(self, "status"):
         return _plain_whole_store(self, marker)
+    if marker in self.empty_stores:
+        return ";"
     parts, tag = [], None
     for name in sorted(self.table):
         s = self.table[name]
@@ -624,7 +659,7 @@ def _model_send(self, client, data, at=None):
             data = short_reply("%%%")
         delay = reader.wanted_delay / 1000.0
         now = time.monotonic()
-        due = (now if at is None else at) + delay + self.rtt_ms / 2000.0
+        due = (now if at is None else at) + delay + self.rtt_ms / 1000.0
         if self.rate_bps > 0:
             start = max(due, self.paced_until)
             due = start + len(data) / float(self.rate_bps)
@@ -660,6 +695,13 @@ def _model_control(self, line):
     elif word == "login":
         # "login JSON" answers the vision login with JSON; "login nak" refuses it.
         reader.login_reply = STATUS_BYTES[arg] if arg in STATUS_BYTES else arg + "\x06"
+    elif word == "resdat":
+        # "resdat PATH" answers the resource request with that file's bytes.
+        with open(arg, "rb") as f:
+            reader.resdat = f.read()
+    elif word == "empty-store":
+        # "empty-store ^" answers that whole-device list with nothing.
+        reader.empty_stores.add(arg)
     elif word == "rtt":
         self.rtt_ms = int(arg or 0)
     elif word == "rate":
@@ -685,6 +727,9 @@ def main():
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
     p.add_argument("--pty", help="serve this pty (for example a socat link)")
+    p.add_argument("--answer-only-at", help="answer only while the DUT line runs at one of "
+                   "these BAUD:BITS:STOP:PARITY settings, '*' for any (needs --dut)")
+    p.add_argument("--dut", help="the DUT's end of the pty pair, for --answer-only-at")
     p.add_argument("--answer-ping", action="store_true",
                    help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",

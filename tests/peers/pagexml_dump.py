@@ -11,7 +11,9 @@ import xml.etree.ElementTree as ET
 
 BUILTIN_RETURN_TYPES = {
     "ToggleButton": "int", "SpinBox": "int", "RangeBox": "range_int", "DoubleRangeBox": "range_double",
-    "DoubleSpinBox": "double",
+    "Point": "point_int", "DoublePoint": "point_double", "Size": "size_int", "DoubleSize": "size_double",
+    "Line": "line_int", "Slider": "int", "DoubleSlider": "range_int", "SpinSlider": "int",
+    "DoubleSpinBox": "double", "VXVIBRAT": "int",
 }
 
 

@@ -1,4 +1,5 @@
 #include "sliderex.h"
+#include "controltest.h"
 #include "vxcommoncontrols.h"
 #include "vxcontrolcreator.h"
 
@@ -9,55 +10,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-namespace {
-
-class Recorder : public QObject
-{
-public:
-    int values = 0;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == VXValueChangedEvent::eventType()) {
-            ++values;
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
-
-// One control built from an item element, with a recording parent and a page widget.
-struct Fixture
-{
-    Recorder parent;
-    QWidget page;
-    QScopedPointer<_tagVXPropertyItem> item;
-    VXControlBase *control = nullptr;
-
-    explicit Fixture(const QString &itemXml)
-    {
-        QDomDocument doc;
-        doc.setContent(itemXml);
-        item.reset(readPropertyItem(doc.documentElement()));
-        control = VXControlsMnt::instance()->createControl(item->controlType, &parent);
-        if (control && !control->create(item.data(), &page))
-            control = nullptr;
-        page.show();
-    }
-    template<class W>
-    W *find(const QString &name = QString()) const
-    {
-        return page.findChild<W *>(name);
-    }
-    int events()
-    {
-        QCoreApplication::processEvents();
-        return parent.values;
-    }
-};
-
-QString v(const VXControlBase *c) { return c->value().toString(); }
-
-} // namespace
 
 class TestCommonControls : public QObject
 {

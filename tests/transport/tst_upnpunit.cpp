@@ -6,6 +6,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../peers/fakedeviceudp.h"
@@ -36,7 +37,10 @@ uint32_t ip(const char *text)
     return a.s_addr;
 }
 
-QString q(const char16_t *field) { return QString::fromUtf16(field); }
+QString q(const char16_t *field)
+{
+    return QString::fromUtf16(field);
+}
 
 struct List
 {
@@ -101,7 +105,10 @@ struct PortHolder
     }
 };
 
-std::u16string u16(const QString &s) { return std::u16string(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())); }
+std::u16string u16(const QString &s)
+{
+    return std::u16string(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
+}
 
 } // namespace
 
@@ -115,8 +122,7 @@ class TestUPnPUnit : public QObject
 
     int sendNetSettings(const QString &text)
     {
-        return vxds_SendNetSettings(reinterpret_cast<const char16_t *>(text.utf16()),
-                                    text.size());
+        return vxds_SendNetSettings(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
     }
 
     QString networkRequest(const QString &serial, const QString &mac, const QString &address)
@@ -179,8 +185,8 @@ private slots:
         uint8_t command = 0;
         std::u16string body;
         QCOMPARE(accept(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
-                        command, body),
-                 accepted);
+                     command, body),
+            accepted);
         if (accepted)
             QCOMPARE(QString::fromStdU16String(body), QString("Serial N=abc"));
     }
@@ -189,7 +195,7 @@ private slots:
     {
         const Pairs p = split_pairs(u";k;a=b=c;=x;dup=1;dup=2;;e=;");
         const Pairs expected { { u"k", u"" }, { u"a", u"b" }, { u"x", u"" }, { u"dup", u"1" },
-                               { u"e", u"" } };
+            { u"e", u"" } };
         QVERIFY(p == expected);
     }
 
@@ -200,15 +206,17 @@ private slots:
         const Expected none;
         auto feed = [&](uint8_t cmd, const QByteArray &body, const char *from) {
             const QByteArray d = datagram(cmd, body);
-            return handle_answer(reinterpret_cast<const uint8_t *>(d.constData()),
-                                 size_t(d.size()), ip(from), l.list, none)
+            return handle_answer(reinterpret_cast<const uint8_t *>(d.constData()), size_t(d.size()),
+                ip(from), l.list, none)
                 .kind;
         };
         const QByteArray longName(80, 'N');
-        QCOMPARE(feed(0x31, "Product Name=" + longName + ";Serial Number=S1;MAC Address=M1;"
-                            "Ip Address=127.0.0.2;Tcp Port Number=6000;Use DHCP=257;",
-                      "127.0.0.2"),
-                 Outcome::Listed);
+        QCOMPARE(feed(0x31,
+                     "Product Name=" + longName
+                         + ";Serial Number=S1;MAC Address=M1;"
+                           "Ip Address=127.0.0.2;Tcp Port Number=6000;Use DHCP=257;",
+                     "127.0.0.2"),
+            Outcome::Listed);
         QCOMPARE(l.list.count, size_t(1));
         strucUPnPDevice d = l.items().first();
         QCOMPARE(q(d.product_name), QString(63, 'N'));
@@ -219,46 +227,50 @@ private slots:
 
         // same MAC and serial number at a new address: one entry, updated
         QCOMPARE(feed(0x31, "Serial Number=S1;MAC Address=M1;Ip Address=127.0.0.12;", "127.0.0.12"),
-                 Outcome::Listed);
+            Outcome::Listed);
         QCOMPARE(l.list.count, size_t(1));
         QCOMPARE(q(l.items().first().ip_address), QString("127.0.0.12"));
         // same MAC, other serial number: a second entry
         QCOMPARE(feed(0x31, "Serial Number=S2;MAC Address=M1;Ip Address=127.0.0.12;", "127.0.0.12"),
-                 Outcome::Listed);
+            Outcome::Listed);
         QCOMPARE(l.list.count, size_t(2));
         // present but empty address: nothing
         QCOMPARE(feed(0x31, "Serial Number=S3;MAC Address=M3;Ip Address=;", "127.0.0.3"),
-                 Outcome::Dropped);
+            Outcome::Dropped);
         // an answer claiming an address it was not sent from changes nothing
-        QCOMPARE(feed(0x31, "Serial Number=S1;MAC Address=M1;Ip Address=127.0.0.12;Tcp Port Number=1;",
-                      "127.0.0.9"),
-                 Outcome::Spoofed);
+        QCOMPARE(
+            feed(0x31, "Serial Number=S1;MAC Address=M1;Ip Address=127.0.0.12;Tcp Port Number=1;",
+                "127.0.0.9"),
+            Outcome::Spoofed);
         QCOMPARE(feed(0x31, "Serial Number=S9;MAC Address=M9;", "127.0.0.9"), Outcome::Spoofed);
         QCOMPARE(l.items().first().tcp_port, 0); // the update above carried no port, the spoof 1
         QCOMPARE(l.list.count, size_t(2));
         // the first of two values stays
-        QCOMPARE(feed(0x31, "Serial Number=S4;MAC Address=M4;Ip Address=127.0.0.4;"
-                            "Product Name=first;Product Name=second;",
-                      "127.0.0.4"),
-                 Outcome::Listed);
+        QCOMPARE(feed(0x31,
+                     "Serial Number=S4;MAC Address=M4;Ip Address=127.0.0.4;"
+                     "Product Name=first;Product Name=second;",
+                     "127.0.0.4"),
+            Outcome::Listed);
         QCOMPARE(q(bySerial(l.items(), "S4").product_name), QString("first"));
 
         // base station with its handheld reader's own port
-        QCOMPARE(feed(0x32, "Base Som=1;Base MAC Address=BM;Base Ip Address=127.0.0.5;"
-                            "Base Tcp Port Number=1000;Gun Tcp Port Number=2000;"
-                            "Gun Product Name=Gun;Gun Serial Number=G1;Base Serial Number=B1;",
-                      "127.0.0.5"),
-                 Outcome::Listed);
+        QCOMPARE(feed(0x32,
+                     "Base Som=1;Base MAC Address=BM;Base Ip Address=127.0.0.5;"
+                     "Base Tcp Port Number=1000;Gun Tcp Port Number=2000;"
+                     "Gun Product Name=Gun;Gun Serial Number=G1;Base Serial Number=B1;",
+                     "127.0.0.5"),
+            Outcome::Listed);
         d = bySerial(l.items(), "G1");
         QCOMPARE(q(d.product_name), QString("Gun"));
         QCOMPARE(q(d.mac_address), QString("BM"));
         QCOMPARE(d.tcp_port, 2000);
         // base station alone: its own identity and port
-        QCOMPARE(feed(0x32, "Base Som=0;Base MAC Address=BN;Base Ip Address=127.0.0.6;"
-                            "Base Tcp Port Number=1000;Gun Tcp Port Number=2000;"
-                            "Base Product Name=Base;Base Serial Number=B2;",
-                      "127.0.0.6"),
-                 Outcome::Listed);
+        QCOMPARE(feed(0x32,
+                     "Base Som=0;Base MAC Address=BN;Base Ip Address=127.0.0.6;"
+                     "Base Tcp Port Number=1000;Gun Tcp Port Number=2000;"
+                     "Base Product Name=Base;Base Serial Number=B2;",
+                     "127.0.0.6"),
+            Outcome::Listed);
         d = bySerial(l.items(), "B2");
         QCOMPARE(q(d.product_name), QString("Base"));
         QCOMPARE(d.tcp_port, 1000);
@@ -278,17 +290,23 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("result");
         const QByteArray who("Serial Number=S1;MAC Address=M1;");
-        QTest::newRow("network 0") << 0x11 << who + "Setting Result=0;" << true << int(Outcome::Result) << 0;
-        QTest::newRow("network, Ret only") << 0x11 << who + "Ret=5;" << true << int(Outcome::Result) << 1;
-        QTest::newRow("alias 3") << 0x61 << who + "Setting Result=3;" << true << int(Outcome::Result) << 3;
+        QTest::newRow("network 0")
+            << 0x11 << who + "Setting Result=0;" << true << int(Outcome::Result) << 0;
+        QTest::newRow("network, Ret only")
+            << 0x11 << who + "Ret=5;" << true << int(Outcome::Result) << 1;
+        QTest::newRow("alias 3") << 0x61 << who + "Setting Result=3;" << true
+                                 << int(Outcome::Result) << 3;
         QTest::newRow("group 4") << 0x41 << who + "Ret=4;" << true << int(Outcome::Result) << 4;
         QTest::newRow("group, no Ret") << 0x41 << who + "x=1;" << true << int(Outcome::Result) << 1;
-        QTest::newRow("other MAC") << 0x11 << QByteArray("Serial Number=S1;MAC Address=M2;Setting Result=0;")
-                                   << true << int(Outcome::Stray) << 1;
-        QTest::newRow("no MAC") << 0x11 << QByteArray("Serial Number=S1;Setting Result=0;")
-                                << true << int(Outcome::Stray) << 1;
-        QTest::newRow("nothing asked") << 0x11 << who + "Setting Result=0;" << false << int(Outcome::Stray) << 1;
-        QTest::newRow("merge answer") << 0x3A << who + "Setting Result=0;" << true << int(Outcome::Dropped) << 1;
+        QTest::newRow("other MAC")
+            << 0x11 << QByteArray("Serial Number=S1;MAC Address=M2;Setting Result=0;") << true
+            << int(Outcome::Stray) << 1;
+        QTest::newRow("no MAC") << 0x11 << QByteArray("Serial Number=S1;Setting Result=0;") << true
+                                << int(Outcome::Stray) << 1;
+        QTest::newRow("nothing asked")
+            << 0x11 << who + "Setting Result=0;" << false << int(Outcome::Stray) << 1;
+        QTest::newRow("merge answer")
+            << 0x3A << who + "Setting Result=0;" << true << int(Outcome::Dropped) << 1;
     }
 
     void results()
@@ -304,7 +322,7 @@ private slots:
             e = { true, u"S1", u"M1" };
         const QByteArray d = datagram(uint8_t(command), body);
         const Outcome o = handle_answer(reinterpret_cast<const uint8_t *>(d.constData()),
-                                        size_t(d.size()), ip("127.0.0.2"), l.list, e);
+            size_t(d.size()), ip("127.0.0.2"), l.list, e);
         QCOMPARE(int(o.kind), kind);
         QCOMPARE(o.result, result);
         QCOMPARE(l.list.count, size_t(0));
@@ -316,11 +334,10 @@ private slots:
         QJsonArray devices {
             vxtest::fakeDevice("127.0.0.2", "S1", "00:00:00:00:00:01"),
             QJsonObject { { "Base Product Name", "Base" }, { "Base Serial Number", "B1" },
-                          { "Base MAC Address", "00:00:00:00:00:02" },
-                          { "Base Ip Address", "127.0.0.3" }, { "Base Som", "1" },
-                          { "Base Tcp Port Number", "1000" }, { "Gun Tcp Port Number", "2000" },
-                          { "Gun Product Name", "Gun" }, { "Gun Serial Number", "G1" },
-                          { "_command", "0x32" } },
+                { "Base MAC Address", "00:00:00:00:00:02" }, { "Base Ip Address", "127.0.0.3" },
+                { "Base Som", "1" }, { "Base Tcp Port Number", "1000" },
+                { "Gun Tcp Port Number", "2000" }, { "Gun Product Name", "Gun" },
+                { "Gun Serial Number", "G1" }, { "_command", "0x32" } },
             vxtest::fakeDevice("127.0.0.4", "S3", "00:00:00:00:00:03", { { "_silent", true } }),
         };
         QVERIFY(m_fake.start(QJsonObject { { "devices", devices } }));
@@ -334,7 +351,7 @@ private slots:
         QCOMPARE(m_answerPort, kFirstAnswerPort + 2);
         const auto scans = m_fake.events("request");
         QCOMPARE(QByteArray::fromHex(scans.last().value("hex").toString().toLatin1()).mid(12),
-                 QByteArray("Answer Port=36513;"));
+            QByteArray("Answer Port=36513;"));
         QVERIFY(waitDevices(2));
         QCOMPARE(other.list.count, size_t(0)); // the first list is the one updated
         QCOMPARE(bySerial(liveDevices(), "G1").tcp_port, 2000);
@@ -395,6 +412,21 @@ private slots:
         noAnswerPort();
     }
 
+    // A process that ends while its discovery runs ends normally.
+    void exitWhileRegistered()
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            vxds_RegisterUPnPNotify(vxds_GetDeviceNetLst());
+            vxds_UPnPControl(50, 1, 0);
+            usleep(100 * 1000);
+            exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, QByteArray::number(status));
+    }
+
     void localAddresses()
     {
         // loopback dressed up as an Ethernet interface in a sysfs of the test's own
@@ -432,7 +464,8 @@ private:
             { "accepted", "", "S1", 0, false },
             { "refused with 7", "result 127.0.0.22 network 7", "S1", 7, false },
             { "no result key", "result 127.0.0.22 network none", "S1", 1, false },
-            { "answer names another MAC", "result-mac 127.0.0.22 00:00:00:00:00:99", "S1", 1, true },
+            { "answer names another MAC", "result-mac 127.0.0.22 00:00:00:00:00:99", "S1", 1,
+                true },
             { "nobody answers", "", "S9", 1, true },
         };
         for (const Case &c : cases) {
@@ -449,7 +482,7 @@ private:
                     && QByteArray::fromHex(e.value("hex").toString().toLatin1()).mid(12)
                     == text.toLatin1();
             }),
-                     c.name);
+                c.name);
         }
         // a text that does not fit the request is not sent at all
         m_fake.clearEvents();

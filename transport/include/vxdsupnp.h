@@ -21,7 +21,8 @@ extern "C" {
 #endif
 
 /* One discovered device; texts are NUL-terminated UTF-16, cut to their field. */
-typedef struct strucUPnPDevice {
+typedef struct strucUPnPDevice
+{
     VXDS_CHAR16 product_name[64];
     VXDS_CHAR16 firmware_version[64];
     VXDS_CHAR16 decoder_version[64];
@@ -37,13 +38,15 @@ typedef struct strucUPnPDevice {
     uint8_t dhcp;
 } strucUPnPDevice;
 
-typedef struct UPnPDeviceNode {
+typedef struct UPnPDeviceNode
+{
     struct UPnPDeviceNode *next;
     struct UPnPDeviceNode *prev;
     strucUPnPDevice device;
 } UPnPDeviceNode;
 
-typedef struct UPnPDeviceList {
+typedef struct UPnPDeviceList
+{
     UPnPDeviceNode *head; /* sentinel; head->next is the first device */
     size_t count;
 } UPnPDeviceList;
@@ -100,8 +103,8 @@ VXDS_EXPORT int vxds_UPnPGetDevices(strucUPnPDevice *out, int capacity);
 }
 
 static_assert(offsetof(strucUPnPDevice, ip_address) == 896
-                  && offsetof(strucUPnPDevice, mac_address) == 1088
-                  && offsetof(strucUPnPDevice, tcp_port) == 1124
-                  && offsetof(strucUPnPDevice, dhcp) == 1128 && sizeof(strucUPnPDevice) == 1132,
-              "strucUPnPDevice layout");
+        && offsetof(strucUPnPDevice, mac_address) == 1088
+        && offsetof(strucUPnPDevice, tcp_port) == 1124 && offsetof(strucUPnPDevice, dhcp) == 1128
+        && sizeof(strucUPnPDevice) == 1132,
+    "strucUPnPDevice layout");
 #endif

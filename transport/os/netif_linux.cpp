@@ -31,7 +31,9 @@ bool is_ethernet(const std::string &root, const char *name)
     if (root.empty())
         return false;
     const std::string dir = root + "/class/net/" + name;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (read_line(dir + "/type") != "1" || lstat((dir + "/device").c_str(), &st) != 0)
         return false;
     return read_line(dir + "/addr_len") == "6";
@@ -48,7 +50,7 @@ LocalAddress make_address(uint32_t address, uint32_t broadcast)
 
 // lenient: a byte that does not convert becomes U+FFFD (UTF-16LE output only).
 bool convert(const char *to, const char *from, const char *in, size_t length, std::string &out,
-             bool lenient = false)
+    bool lenient = false)
 {
     out.clear();
     iconv_t cd = iconv_open(to, from);

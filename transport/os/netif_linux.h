@@ -10,8 +10,8 @@ namespace vxos {
 
 struct LocalAddress
 {
-    std::string text;       // dotted
-    uint32_t address = 0;   // network byte order
+    std::string text; // dotted
+    uint32_t address = 0; // network byte order
     uint32_t broadcast = 0; // network byte order; the interface's directed broadcast
 };
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "logging.h"
 #include "../os/netif_linux.h"
+#include "logging.h"
 
 namespace vxds::upnp {
 
@@ -14,15 +14,16 @@ namespace {
 
 constexpr char kUnit[] = "UPnP";
 
-template <size_t N> void put(VXDS_CHAR16 (&field)[N], const std::u16string &value)
+template<size_t N> void put(VXDS_CHAR16 (&field)[N], const std::u16string &value)
 {
     const size_t n = std::min(value.size(), N - 1);
     std::memcpy(field, value.data(), n * sizeof(char16_t));
     field[n] = 0;
 }
 
-template <size_t N> void put(VXDS_CHAR16 (&field)[N], const Pairs &pairs, const char16_t *key,
-                             const char16_t *fallback = u"")
+template<size_t N>
+void put(VXDS_CHAR16 (&field)[N], const Pairs &pairs, const char16_t *key,
+    const char16_t *fallback = u"")
 {
     const std::u16string *value = find(pairs, key);
     put(field, value ? *value : std::u16string(fallback));
@@ -124,8 +125,8 @@ bool accept(const uint8_t *data, size_t size, uint8_t &command, std::u16string &
 {
     if (size < 12 || strncasecmp(reinterpret_cast<const char *>(data), "VXSCAN", 6) != 0)
         return false;
-    const uint64_t length = uint64_t(data[8]) << 24 | uint64_t(data[9]) << 16
-        | uint64_t(data[10]) << 8 | data[11];
+    const uint64_t length
+        = uint64_t(data[8]) << 24 | uint64_t(data[9]) << 16 | uint64_t(data[10]) << 8 | data[11];
     if (length < 12 || 12 + length > size)
         return false;
     command = data[7];
@@ -231,7 +232,7 @@ void copy_list(UPnPDeviceList &to, const UPnPDeviceList &from)
 }
 
 Outcome handle_answer(const uint8_t *data, size_t size, uint32_t source, UPnPDeviceList &list,
-                      const Expected &expected)
+    const Expected &expected)
 {
     uint8_t command = 0;
     std::u16string body;
@@ -248,16 +249,16 @@ Outcome handle_answer(const uint8_t *data, size_t size, uint32_t source, UPnPDev
         if (d.ip_address[0] != 0
             && (inet_pton(AF_INET, ip.c_str(), &claimed) != 1 || claimed.s_addr != source)) {
             logout_line(3, kUnit, __LINE__, "answer for %s came from %s; dropped", ip.c_str(),
-                        dotted(source).c_str());
+                dotted(source).c_str());
             return { Outcome::Spoofed, 1 };
         }
         const Update u = update_list(list, d);
         if (u == Update::Added || u == Update::Changed) {
             logout_line(3, kUnit, __LINE__, "UPnP Ack Time=%i", int(monotonic_ms()));
             logout_line(3, kUnit, __LINE__, "%s: Name=%s SN=%s Ip=%s Port=%i Mac=%s",
-                        u == Update::Added ? "New" : "Update", text(d.product_name).c_str(),
-                        text(d.serial_number).c_str(), ip.c_str(), int(d.tcp_port),
-                        text(d.mac_address).c_str());
+                u == Update::Added ? "New" : "Update", text(d.product_name).c_str(),
+                text(d.serial_number).c_str(), ip.c_str(), int(d.tcp_port),
+                text(d.mac_address).c_str());
         }
         return { u == Update::Ignored ? Outcome::Dropped : Outcome::Listed, 1 };
     }
@@ -265,14 +266,12 @@ Outcome handle_answer(const uint8_t *data, size_t size, uint32_t source, UPnPDev
         return {};
     const std::u16string *serial = find(pairs, u"Serial Number");
     const std::u16string *mac = find(pairs, u"MAC Address");
-    if (!expected.active || !serial || !mac || *serial != expected.serial
-        || *mac != expected.mac) {
-        logout_line(3, kUnit, __LINE__, "result 0x10 0x%02x for no outstanding request; ignored",
-                    command);
+    if (!expected.active || !serial || !mac || *serial != expected.serial || *mac != expected.mac) {
+        logout_line(
+            3, kUnit, __LINE__, "result 0x10 0x%02x for no outstanding request; ignored", command);
         return { Outcome::Stray, 1 };
     }
-    const std::u16string *value
-        = find(pairs, command == kGroupResult ? u"Ret" : u"Setting Result");
+    const std::u16string *value = find(pairs, command == kGroupResult ? u"Ret" : u"Setting Result");
     return { Outcome::Result, value ? int(number(value)) : 1 };
 }
 

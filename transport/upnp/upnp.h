@@ -65,7 +65,7 @@ struct Outcome
 // One received datagram from `source` (IPv4, network order): list updates go to `list`
 // (the caller holds its lock), results are matched against `expected`.
 Outcome handle_answer(const uint8_t *data, size_t size, uint32_t source, UPnPDeviceList &list,
-                      const Expected &expected);
+    const Expected &expected);
 
 std::string text(const char16_t *field);
 int64_t monotonic_ms();

@@ -14,8 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "logging.h"
 #include "../os/netif_linux.h"
+#include "logging.h"
 #include "upnp.h"
 
 namespace vxds::upnp {
@@ -44,7 +44,7 @@ public:
         m_queue.push_back({ std::vector<uint8_t>(data, data + size), source });
         m_wake.notify_one();
     }
-    template <typename Parse> void start(Parse parse)
+    template<typename Parse> void start(Parse parse)
     {
         m_stop = false;
         m_thread = std::thread([this, parse] { run(parse); });
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    template <typename Parse> void run(Parse parse)
+    template<typename Parse> void run(Parse parse)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_stop) {
@@ -96,6 +96,21 @@ struct strucUPnPSocket
 struct Unit
 {
     Unit() { vxds_upnp_list_init(&own); }
+    // A process that never unregistered ends its threads here, not in std::terminate.
+    ~Unit()
+    {
+        stop = true;
+        if (wake_fd >= 0) {
+            const uint64_t one = 1;
+            (void)!::write(wake_fd, &one, sizeof one);
+        }
+        if (discovery.joinable())
+            discovery.join();
+        messages.stop();
+        if (wake_fd >= 0)
+            ::close(wake_fd);
+        vxds_upnp_list_free(&own);
+    }
 
     std::mutex control; // register / unregister
     std::mutex list_mutex;
@@ -266,7 +281,7 @@ void send_all(const std::vector<strucUPnPSocket> &sockets, const std::vector<uin
             continue;
         }
         if (::sendto(s.fd, bytes.data(), bytes.size(), 0,
-                     reinterpret_cast<const sockaddr *>(&s.destination), sizeof s.destination)
+                reinterpret_cast<const sockaddr *>(&s.destination), sizeof s.destination)
             != ssize_t(bytes.size()))
             UPNPLOG("send from %s failed: %d", s.local.c_str(), errno);
     }
@@ -278,8 +293,8 @@ void drain(Unit &u, int fd)
     for (;;) {
         sockaddr_in from {};
         socklen_t len = sizeof from;
-        const ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, 0,
-                                     reinterpret_cast<sockaddr *>(&from), &len);
+        const ssize_t n
+            = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &len);
         if (n < 0)
             return;
         u.messages.push(buffer, size_t(n), from.sin_addr.s_addr);
@@ -357,8 +372,8 @@ void notify_thread(Unit &u)
         fds.push_back({ u.wake_fd, POLLIN, 0 });
         int timeout = 1000;
         if (u.period != 0)
-            timeout = int(std::max<int64_t>(0, std::min<int64_t>(timeout,
-                                                                 clock + u.period - monotonic_ms())));
+            timeout = int(std::max<int64_t>(
+                0, std::min<int64_t>(timeout, clock + u.period - monotonic_ms())));
         ::poll(fds.data(), fds.size(), timeout);
         for (const pollfd &p : fds) {
             if (!(p.revents & POLLIN) || p.fd < 0)

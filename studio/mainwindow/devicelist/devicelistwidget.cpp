@@ -2,7 +2,7 @@
 
 #include "adddevicedlg.h"
 #include "devicealiasdlg.h"
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
 #include "toastlabel.h"
 #include "usbdevicemanager.h"
 #include "vxdevicealias.h"
@@ -158,16 +158,19 @@ void DeviceListWidget::loadVirtualDevices()
         {QStringLiteral("OEMScan"), QStringLiteral("ID_DEVICEGROUP_VIRTUAL_ENGINE")},
     };
     QString group;
-    for (const DeviceCatalog::VirtualModel &m : DeviceCatalog::virtualModels()) {
+    const VXModelMap &models = VXDeviceConfigs::instance()->models();
+    for (auto category = models.cbegin(); category != models.cend(); ++category) {
         // A category of its own follows the known one before it.
-        group = kGroups.value(m.category, group);
-        if (m.hidden)
-            continue;
-        VXDeviceInfoMap info;
-        info[QStringLiteral("offLine_xml")] = m.configFile;
-        info[QStringLiteral("offLine")] = QStringLiteral("1");
-        info[QStringLiteral("Product Name")] = m.name;
-        m_allList->updateDevice(group, QStringLiteral("offLine_") + m.name, info, true);
+        group = kGroups.value(category.key(), group);
+        for (const VXModelInfo &m : category.value()) {
+            if (m.hide || m.xml.isEmpty())
+                continue;
+            VXDeviceInfoMap info;
+            info[QStringLiteral("offLine_xml")] = m.xml;
+            info[QStringLiteral("offLine")] = QStringLiteral("1");
+            info[QStringLiteral("Product Name")] = m.name;
+            m_allList->updateDevice(group, QStringLiteral("offLine_") + m.name, info, true);
+        }
     }
 }
 
@@ -176,25 +179,26 @@ void DeviceListWidget::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device
     const bool local = device_info.contains(QStringLiteral("Device Type"));
     m_allList->updateDevice(local ? kLocal : kNetwork, device_id, device_info, false);
     m_allList->setFilter(m_search->text());
-    if (!m_announced && !m_selectedId.isEmpty() && !m_selectedInfo.isEmpty() && m_allList->reselectCurrent())
-        emit deviceClicked(m_selectedId, m_selectedInfo);
+    // The remembered device is back after a refresh: selected again (which announces it).
+    if (!m_announced && !m_selectedId.isEmpty() && !m_selectedInfo.isEmpty())
+        m_allList->reselectCurrent();
 }
 
-void DeviceListWidget::selectFirstAndAnnounce()
+bool DeviceListWidget::reselectOrSelectFirst()
 {
-    if (!m_allList->reselectCurrent()) {
-        VXDeviceInfoMap info;
-        const QString id = m_allList->selectFirstDevice(info, false);
-        m_selectedId = id;
-        m_selectedInfo = info;
-    }
+    // A re-selection announces itself through the list's click.
+    if (m_allList->reselectCurrent())
+        return true;
+    VXDeviceInfoMap info;
+    m_selectedId = m_allList->selectFirstDevice(info, false);
+    m_selectedInfo = info;
+    return false;
 }
 
 void DeviceListWidget::OnSerialPortDeviceEnumEnd()
 {
-    if (m_announced)
+    if (m_announced || reselectOrSelectFirst())
         return;
-    selectFirstAndAnnounce();
     if (m_selectedId.isEmpty()) {
         emit deviceListChanged();
         return;
@@ -238,7 +242,8 @@ void DeviceListWidget::OnDeviceDClicked(QString group_id, QString device_id)
 void DeviceListWidget::onSearchTextChanged(QString text)
 {
     m_allList->setFilter(text);
-    selectFirstAndAnnounce();
+    if (reselectOrSelectFirst())
+        return;
     if (m_selectedId.isEmpty())
         emit deviceListChanged();
     else

@@ -56,7 +56,8 @@ private:
     void initUi();
     void loadVirtualDevices();
     void refresh(int delayMs);
-    void selectFirstAndAnnounce();
+    // True when the remembered device was selected again; else the first listed one is.
+    bool reselectOrSelectFirst();
 
     QStackedWidget *m_headers = nullptr;
     WDeviceList *m_allList = nullptr;

@@ -1,6 +1,6 @@
 #include "wdevicelist.h"
 
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicealias.h"
 #include "vxi18nutil.h"
 #include "wdevicelistitem.h"
@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -19,22 +18,29 @@ namespace {
 const QString kUngroup = QStringLiteral("ID_DEVICEGROUP_UNGROUP");
 constexpr int kTitleHeight = 40;
 
+// Dotted decimal only, as the devices report their addresses.
 bool parseIpv4(const QString &text, quint32 &value)
 {
-    QHostAddress a;
-    if (!a.setAddress(text) || a.protocol() != QAbstractSocket::IPv4Protocol)
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char('.'));
+    if (parts.size() != 4)
         return false;
-    value = a.toIPv4Address();
+    quint32 v = 0;
+    for (const QStringRef &p : parts) {
+        bool ok = false;
+        const uint octet = p.toUInt(&ok);
+        if (!ok || octet > 255 || p.isEmpty() || p.size() > 3)
+            return false;
+        v = (v << 8) | octet;
+    }
+    value = v;
     return true;
 }
 
-// Whether an existing address sorts after a new one: addresses that do not parse go last.
-bool ipSortsAfter(const QString &existing, const QString &added)
+// The sort key of an address: addresses that do not parse go after all others.
+qint64 ipKey(const QString &text)
 {
-    quint32 a = 0, b = 0;
-    if (!parseIpv4(existing, a))
-        return true;
-    return parseIpv4(added, b) && a > b;
+    quint32 v = 0;
+    return parseIpv4(text, v) ? qint64(v) : qint64(1) << 32;
 }
 } // namespace
 
@@ -132,7 +138,7 @@ WBaseDeviceListItem *WDeviceGroupItem::findItem(const QString &deviceId, bool de
 
 bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
 {
-    if (!DeviceCatalog::isDeviceSupported(infos.value(QStringLiteral("Product Name")),
+    if (!VXDeviceConfigs::instance()->isDeviceAllowed(infos.value(QStringLiteral("Product Name")),
                                           infos.value(QStringLiteral("ZQI SUPPORT"))))
         return false;
     if (WBaseDeviceListItem *item = findItem(deviceId, false)) {
@@ -146,7 +152,9 @@ bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap 
             connect(box, &WBoxDeviceListItem::recalculateHeight, this, &WDeviceGroupItem::recalculateHeight);
             created = box;
         } else {
-            auto *row = new WDeviceListItem(this);
+            // Built apart and placed once: a row made inside the styled list is polished
+            // child by child as it grows.
+            auto *row = new WDeviceListItem;
             row->installEventFilter(this);
             connect(row, &WDeviceListItem::addDevToNetGroup, this, &WDeviceGroupItem::addDevToNetGroup);
             connect(row, &WDeviceListItem::editAlias, this, &WDeviceGroupItem::editAlias);
@@ -155,10 +163,10 @@ bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap 
         }
         created->setMode(m_mode);
         created->setGroupId(objectName());
-        created->setVisible(isExpanded());
         created->setObjectName(deviceId);
         created->setDeviceInfos(infos);
         insertItem(created);
+        created->setVisible(isExpanded());
     }
     afterChange();
     return true;
@@ -170,9 +178,15 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
     int index = m_items.size();
     const QString id = objectName();
     if (id == QLatin1String("ID_DEVGROUP_NETWORK") || id == kUngroup) {
-        const QString ip = infos.value(QStringLiteral("Ip Address"));
+        const qint64 added = ipKey(infos.value(QStringLiteral("Ip Address")));
         for (int i = 0; i < m_items.size(); ++i) {
-            if (ipSortsAfter(m_items[i]->deviceInfos().value(QStringLiteral("Ip Address")), ip)) {
+            const QString ip = m_items[i]->deviceInfos().value(QStringLiteral("Ip Address"));
+            auto cached = m_ipKeys.find(m_items[i]);
+            if (cached == m_ipKeys.end() || cached->first != ip)
+                cached = m_ipKeys.insert(m_items[i], qMakePair(ip, ipKey(ip)));
+            const qint64 existing = cached->second;
+            // An address that does not parse sorts after every other, and after a new one too.
+            if (existing > added || existing == (qint64(1) << 32)) {
                 index = i;
                 break;
             }
@@ -192,6 +206,7 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
 
 void WDeviceGroupItem::takeOut(WBaseDeviceListItem *item)
 {
+    m_ipKeys.remove(item);
     m_column->removeWidget(item);
     if (item == m_lastClicked)
         m_lastClicked = nullptr;
@@ -338,6 +353,7 @@ WDeviceList::WDeviceList(QWidget *parent)
     m_scroll->setStyleSheet(QStringLiteral("background-color:transparent;"));
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("deviceListWidget"));
+    m_content->setStyleSheet(WDeviceListItem::sharedStyleSheet());
     m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

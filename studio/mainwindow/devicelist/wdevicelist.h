@@ -5,6 +5,7 @@
 
 #include "vxdevicekittypes.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QPair>
@@ -92,6 +93,7 @@ private:
     QList<WDeviceGroupItem *> m_children;
     WDeviceGroupItem *m_parentGroup = nullptr;
     WDeviceListItem *m_lastClicked = nullptr;
+    QHash<WBaseDeviceListItem *, QPair<QString, qint64>> m_ipKeys;
     int m_mode = 0;
     int m_level = 0;
 };

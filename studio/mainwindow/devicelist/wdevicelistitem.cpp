@@ -1,6 +1,6 @@
 #include "wdevicelistitem.h"
 
-#include "devicecatalog.h"
+#include "vxdeviceconfigs.h"
 #include "labelex.h"
 #include "vxiconhelper.h"
 #include "vxuihelper.h"
@@ -8,21 +8,43 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-const QString kToolTipStyle = QStringLiteral(
+// One sheet for every row of a list, set on the list: a sheet of each row's own is parsed
+// once per row, which costs more than the rest of the row. A row picks its colours by its
+// "rowState" property.
+const QString kRowSheet = QStringLiteral(
+    "WDeviceListItem QPushButton{background-color: transparent;border: none;}"
+    "WDeviceListItem #labName{font-size:16px;}WDeviceListItem #labInfo{font-size:12px;}"
+    "WDeviceListItem QLabel{color:#595959;}WDeviceListItem QPushButton{color:#bfbfbf;}"
+    "WDeviceListItem[rowState=\"hover\"] QPushButton{color:#ffffff;}"
+    "WDeviceListItem[rowState=\"selected\"] QLabel,WDeviceListItem[rowState=\"selected\"] QPushButton{color:#ffffff;}"
     "QToolTip{border:1px solid #dbdbdb; padding:1px; color:#000000; background:#F0F0F0; font-size:14px;}");
-const QString kStyleSelected = QStringLiteral("QLabel,QPushButton{color:#ffffff;}") + kToolTipStyle;
-const QString kStyleHover = QStringLiteral("QLabel{color:#595959;}QPushButton{color:#ffffff;}") + kToolTipStyle;
-const QString kStyleNormal = QStringLiteral("QLabel{color:#595959;}QPushButton{color:#bfbfbf;}") + kToolTipStyle;
 const QColor kNormal(240, 240, 240);
 const QColor kHover(210, 210, 210);
 const QColor kSelected(12, 52, 132);
 const QString kArrowDown = QStringLiteral(":/res/icon/arrow_down_normal.png");
 const QString kArrowUp = QStringLiteral(":/res/icon/arrow_up_normal.png");
+
+// Every row of a model shows the same picture: read and scale it once.
+void showPicture(QLabel *label, const QString &path, const QString &badge)
+{
+    const QString key = QStringLiteral("vxdevicerow:%1:%2:%3").arg(path, badge).arg(label->width());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = badge.isEmpty() ? QPixmap(path) : VXUIHelper::iconWithBadge(path, badge);
+        if (pixmap.isNull())
+            return;
+        pixmap = pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, pixmap);
+    }
+    label->setPixmap(pixmap);
+}
 
 bool isOne(const VXDeviceInfoMap &m, const char *key) { return m.value(QLatin1String(key)) == QLatin1String("1"); }
 
@@ -62,10 +84,8 @@ WDeviceListItem::WDeviceListItem(QWidget *parent)
     column->setContentsMargins(0, 3, 0, 3);
     m_name = new LabelEx;
     m_name->setObjectName(QStringLiteral("labName"));
-    m_name->setStyleSheet(QStringLiteral("font-size:16px;"));
     m_info = new LabelEx;
     m_info->setObjectName(QStringLiteral("labInfo"));
-    m_info->setStyleSheet(QStringLiteral("font-size:12px;"));
     for (LabelEx *l : {m_name, m_info}) {
         // Names, aliases and serial numbers come from the devices themselves.
         l->setTextFormat(Qt::PlainText);
@@ -73,51 +93,64 @@ WDeviceListItem::WDeviceListItem(QWidget *parent)
         column->addWidget(l);
     }
     m_layout->addLayout(column, 1);
-    m_btnInUse = makeButton(0xE650, false);
-    m_btnLost = makeButton(0xF127, false);
-    m_btnAddGroup = makeButton(0xF067, true);
-    m_btnBlink = makeButton(0xF041, true);
-    m_btnAlias = makeButton(0xF040, true);
-    m_btnInUse->setObjectName(QStringLiteral("btnInUse"));
-    m_btnLost->setObjectName(QStringLiteral("btnLost"));
-    m_btnAddGroup->setObjectName(QStringLiteral("btnAddGroup"));
-    m_btnBlink->setObjectName(QStringLiteral("btnBlink"));
-    m_btnAlias->setObjectName(QStringLiteral("btnAlias"));
-    connect(m_btnAddGroup, &QPushButton::clicked, this, &WDeviceListItem::onAddGroupBtnClicked);
-    connect(m_btnBlink, &QPushButton::clicked, this, &WDeviceListItem::onblinkBtnClicked);
-    connect(m_btnAlias, &QPushButton::clicked, this, &WDeviceListItem::onAliasBtnClicked);
     applyFilter(QString());
     applyStyle();
 }
 
-QPushButton *WDeviceListItem::makeButton(int glyph, bool clickable)
+void WDeviceListItem::setButtonVisible(Button which, bool visible)
 {
-    auto *b = new QPushButton;
-    b->setFixedWidth(24);
-    b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("background-color: transparent;border: none;"));
-    b->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    VXIconHelper::setIcon(b, glyph, 16);
-    b->hide();
-    m_layout->addWidget(b);
-    return b;
+    // Most rows never show most buttons: a row of hidden buttons costs as much as the rest.
+    if (!m_buttons[which] && !visible)
+        return;
+    if (!m_buttons[which]) {
+        static const struct {
+            int glyph;
+            const char *name;
+            bool clickable;
+        } kButtons[ButtonCount] = {{0xE650, "btnInUse", false},
+                                   {0xF127, "btnLost", false},
+                                   {0xF067, "btnAddGroup", true},
+                                   {0xF041, "btnBlink", true},
+                                   {0xF040, "btnAlias", true}};
+        auto *b = new QPushButton;
+        b->setObjectName(QLatin1String(kButtons[which].name));
+        b->setFixedWidth(24);
+        b->setFlat(true);
+        b->setCursor(kButtons[which].clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        VXIconHelper::setIcon(b, kButtons[which].glyph, 16);
+        // After the picture and the text column (and the expand button of a box row).
+        int index = m_layout->indexOf(m_picture) + 2;
+        for (int i = 0; i < which; ++i)
+            index += m_buttons[i] ? 1 : 0;
+        m_layout->insertWidget(index, b);
+        if (which == AddGroup)
+            connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAddGroupBtnClicked);
+        else if (which == Blink)
+            connect(b, &QPushButton::clicked, this, &WDeviceListItem::onblinkBtnClicked);
+        else if (which == Alias)
+            connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAliasBtnClicked);
+        m_buttons[which] = b;
+    }
+    m_buttons[which]->setVisible(visible);
 }
+
+bool WDeviceListItem::isButtonShown(Button b) const { return m_buttons[b] && !m_buttons[b]->isHidden(); }
 
 void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
 {
     m_infos = infos;
     if (!m_infos.contains(QStringLiteral("offLine"))) {
         if (m_mode == 0) {
-            m_btnAlias->show();
+            setButtonVisible(Alias, true);
             if (m_groupId == QLatin1String("ID_DEVGROUP_LOCAL"))
-                m_btnBlink->show();
+                setButtonVisible(Blink, true);
             else if (m_groupId == QLatin1String("ID_DEVGROUP_NETWORK"))
-                m_btnBlink->setVisible(isOne(m_infos, "Supp Blink Notify"));
+                setButtonVisible(Blink, isOne(m_infos, "Supp Blink Notify"));
         }
     } else {
-        m_btnAlias->hide();
-        m_btnBlink->hide();
+        setButtonVisible(Alias, false);
+        setButtonVisible(Blink, false);
     }
     applyStyle();
     if (m_infos.contains(QStringLiteral("Product Name")))
@@ -138,14 +171,12 @@ void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
         m_info->setFullText(text);
     }
     m_picture->clear();
-    const QString picture = DeviceCatalog::devicePicture(m_infos[QStringLiteral("Product Name")],
+    const QString picture = VXDeviceConfigs::instance()->devicePicture(m_infos[QStringLiteral("Product Name")],
                                                          m_infos[QStringLiteral("PRNQRY")]);
-    if (isOne(m_infos, "Gr En") && isOne(m_infos, "Gr Role"))
-        VXUIHelper::setScaledPixmap(m_picture, picture, QStringLiteral("://res/icon/mainDevice.png"));
-    else
-        VXUIHelper::loadPixmapToLabel(m_picture, picture);
-    m_btnInUse->setVisible(isOne(m_infos, "Is Connected To Configtool"));
-    m_btnLost->setVisible(isOne(m_infos, "Device Lost"));
+    const bool master = isOne(m_infos, "Gr En") && isOne(m_infos, "Gr Role");
+    showPicture(m_picture, picture, master ? QStringLiteral("://res/icon/mainDevice.png") : QString());
+    setButtonVisible(InUse, isOne(m_infos, "Is Connected To Configtool"));
+    setButtonVisible(Lost, isOne(m_infos, "Device Lost"));
     update();
 }
 
@@ -206,7 +237,6 @@ void WDeviceListItem::showExpandButton(bool show, bool expanded)
         m_btnExpand->setObjectName(QStringLiteral("btnExpand"));
         m_btnExpand->setFixedWidth(24);
         m_btnExpand->setCursor(Qt::PointingHandCursor);
-        m_btnExpand->setStyleSheet(QStringLiteral("background-color: transparent;border: none;"));
         m_layout->insertWidget(0, m_btnExpand);
         connect(m_btnExpand, &QPushButton::clicked, this, &WDeviceListItem::expandClicked);
     }
@@ -221,19 +251,30 @@ void WDeviceListItem::setRowMargins(int left) { m_layout->setContentsMargins(lef
 void WDeviceListItem::makeSubRow()
 {
     setRowMargins(48);
-    for (QPushButton *b : {m_btnInUse, m_btnLost, m_btnAddGroup, m_btnBlink, m_btnAlias})
-        b->hide();
+    for (int b = 0; b < ButtonCount; ++b)
+        setButtonVisible(Button(b), false);
 }
 
-void WDeviceListItem::setAddGroupButtonVisible(bool visible) { m_btnAddGroup->setVisible(visible); }
+void WDeviceListItem::setAddGroupButtonVisible(bool visible) { setButtonVisible(AddGroup, visible); }
+
+QString WDeviceListItem::sharedStyleSheet() { return kRowSheet; }
 
 void WDeviceListItem::applyStyle()
 {
-    const QString &wanted = m_selected ? kStyleSelected : (m_hover ? kStyleHover : kStyleNormal);
+    const QString wanted = m_selected ? QStringLiteral("selected")
+                                      : (m_hover ? QStringLiteral("hover") : QStringLiteral("normal"));
     if (wanted == m_style)
         return;
+    const bool first = m_style.isEmpty();
     m_style = wanted;
-    setStyleSheet(wanted);
+    setProperty("rowState", wanted);
+    // A new row is polished when it is first shown; a changed one is polished again.
+    if (!first && isVisible()) {
+        for (QWidget *w : findChildren<QWidget *>()) {
+            style()->unpolish(w);
+            style()->polish(w);
+        }
+    }
     update();
 }
 
@@ -268,7 +309,9 @@ void WDeviceListItem::onAliasBtnClicked() { emit editAlias(objectName()); }
 
 void WDeviceListItem::onblinkBtnClicked()
 {
-    QPointer<QPushButton> button = m_btnBlink;
+    QPointer<QPushButton> button = m_buttons[Blink];
+    if (!button)
+        return;
     button->setEnabled(false);
     emit deviceBlink(objectName(), m_infos);
     if (button)

@@ -64,15 +64,17 @@ public:
     void makeSubRow();
     void setRowMargins(int left);
     void setAddGroupButtonVisible(bool visible);
+    QString styleState() const { return m_style; }
+    // The style sheet of the list that holds the rows.
+    static QString sharedStyleSheet();
 
     QLabel *pictureLabel() const { return m_picture; }
     LabelEx *nameLabel() const { return m_name; }
     LabelEx *infoLabel() const { return m_info; }
-    QPushButton *inUseButton() const { return m_btnInUse; }
-    QPushButton *lostButton() const { return m_btnLost; }
-    QPushButton *addGroupButton() const { return m_btnAddGroup; }
-    QPushButton *blinkButton() const { return m_btnBlink; }
-    QPushButton *aliasButton() const { return m_btnAlias; }
+    // The five buttons of a row, in layout order; each is made when first shown.
+    enum Button { InUse, Lost, AddGroup, Blink, Alias, ButtonCount };
+    QPushButton *button(Button b) const { return m_buttons[b]; }
+    bool isButtonShown(Button b) const;
     QPushButton *expandButton() const { return m_btnExpand; }
 
 signals:
@@ -93,7 +95,7 @@ private slots:
     void onAliasBtnClicked();
 
 private:
-    QPushButton *makeButton(int glyph, bool clickable);
+    void setButtonVisible(Button b, bool visible);
     void applyStyle();
     void updateInfoText();
 
@@ -101,11 +103,7 @@ private:
     QLabel *m_picture = nullptr;
     LabelEx *m_name = nullptr;
     LabelEx *m_info = nullptr;
-    QPushButton *m_btnInUse = nullptr;
-    QPushButton *m_btnLost = nullptr;
-    QPushButton *m_btnAddGroup = nullptr;
-    QPushButton *m_btnBlink = nullptr;
-    QPushButton *m_btnAlias = nullptr;
+    QPushButton *m_buttons[ButtonCount] = {};
     QPushButton *m_btnExpand = nullptr;
     bool m_hover = false;
     QString m_style;

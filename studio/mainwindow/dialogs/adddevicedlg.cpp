@@ -52,9 +52,10 @@ bool AddDeviceDlg::onOk()
     if (port < 1 || port > 65535)
         return refuse("#IDS_InvalidPort_Tips");
     const int result = VXDeviceKit::Instance()->addDevice(m_address->text(), m_port->text());
-    if (result == -10)
+    // The kit answers an address it lists already with -10 (or -2); only 0 is an added device.
+    if (result == -10 || result == -2)
         return refuse("#IDS_DeviceExist_Tips");
-    if (result == -1)
+    if (result != 0)
         return refuse("#IDS_DeviceUnconnect");
     return true;
 }

@@ -182,13 +182,16 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
     m_backend = backend;
     VXDeviceKit *kit = VXDeviceKit::Instance();
     VXDeviceInfoMap info;
+    // Every fixture is a device of its own, so two can run side by side.
+    static int serial = 0;
+    const QString sn = QStringLiteral("FR100-%1").arg(++serial, 4, 10, QLatin1Char('0'));
     info.insert(QStringLiteral("Product Name"), QStringLiteral("VXS-FR100"));
-    info.insert(QStringLiteral("Serial Number"), QStringLiteral("FR100-0001"));
+    info.insert(QStringLiteral("Serial Number"), sn);
     switch (backend) {
     case Tcp: {
         if (!m_fake.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}, table))
             return false;
-        m_deviceId = QStringLiteral("FR100-0001");
+        m_deviceId = sn;
         // The kit's network table, as discovery fills it.
         VXDeviceKitPrivate *d = kit->findChild<VXDeviceKitPrivate *>();
         if (!d)
@@ -206,10 +209,10 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
         if (!m_pty.start() || !m_fake.start({QStringLiteral("--pty"), m_pty.peer()}, table))
             return false;
         qputenv("VX_SERIAL_PORTS", QByteArray::number(SerialComNumber) + '=' + m_pty.dut().toUtf8());
-        m_deviceId = QStringLiteral("FR100-0001:COM%1").arg(SerialComNumber);
+        m_deviceId = sn + QStringLiteral(":COM%1").arg(SerialComNumber);
         break;
     case Offline:
-        m_deviceId = QStringLiteral("VXS-FR100 (offline)");
+        m_deviceId = sn + QStringLiteral(" (offline)");
         info.insert(QStringLiteral("offLine"), QStringLiteral("1"));
         info.insert(QStringLiteral("offLine_xml"), table);
         break;
@@ -245,14 +248,17 @@ bool DeviceFixture::start(Backend backend, const QString &table, const VXDeviceI
 void DeviceFixture::stop()
 {
     if (m_connector) {
+        m_connector->stopAndDisconnect();
         if (m_registered)
             VXLoginedDevicesManage::instance()->disconnectAllDevicesEx();
         else {
             m_connector->disconnectDevice(true);
             m_connector->deleteLater();
         }
-        waitFor([this] { return m_connector.isNull(); }, 3000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waitFor([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_connector.isNull();
+        }, 3000);
     }
     m_registered = false;
     m_fake.stop();

@@ -4,6 +4,7 @@
 // pair, or the kit's offline sample device. Later test suites build on it.
 
 #include "vxdatastreamtypes.h"
+#include "vxdeviceconnector.h"
 #include "vxdevicekittypes.h"
 
 #include <QElapsedTimer>

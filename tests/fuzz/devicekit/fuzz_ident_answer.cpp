@@ -27,11 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         info);
     if (ok) {
         const QString state = info.value(QStringLiteral("BaseState"));
-        if (state != QLatin1String("0") && state != QLatin1String("1") && state != QLatin1String("2"))
+        if (state != QLatin1String("0") && state != QLatin1String("1")
+            && state != QLatin1String("2"))
             __builtin_trap();
     }
-    const int net = int(info.contains(QStringLiteral("NETDEN"))) + info.contains(QStringLiteral("NETLPA"))
-        + info.contains(QStringLiteral("NETSMK")) + info.contains(QStringLiteral("NETGIP"));
+    const int net = int(info.contains(QStringLiteral("NETDEN")))
+        + info.contains(QStringLiteral("NETLPA")) + info.contains(QStringLiteral("NETSMK"))
+        + info.contains(QStringLiteral("NETGIP"));
     if (net != 0 && net != 4)
         __builtin_trap(); // the network values come all together or not at all
     return 0;

@@ -16,9 +16,6 @@ REGISTERED_ELSEWHERE = {
     "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
     "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
     "URFHP",
-    # Built-in keys whose controls are not in the studio yet.
-    "Button", "ButtonGroup", "HexEdit", "Point", "DoublePoint", "Size", "DoubleSize", "Line", "Slider",
-    "DoubleSlider", "SpinSlider", "StateSlider", "VXVIBRAT", "RegExpEdit",
 }
 
 
@@ -51,6 +48,14 @@ def main(viewer, data_dir, peer, shots):
             expected = pagexml_dump.dump(path)
             if dump != expected:
                 failures.append("%s: structure differs\n--- viewer\n%s--- reader\n%s" % (path, dump, expected))
+    # A broken file: one "file:line:column: message" line and exit code 2.
+    broken = os.path.join(shots, "broken.xml")
+    with open(broken, "w") as f:
+        f.write("<r>\n<Pages>\n</r>\n")
+    run = subprocess.run([viewer, "--dump", broken], capture_output=True, text=True, timeout=60)
+    first = run.stderr.strip().splitlines()[-1] if run.stderr.strip() else ""
+    if run.returncode != 2 or not first.startswith(broken + ":3:"):
+        failures.append("broken file: exit %d, %r" % (run.returncode, run.stderr))
     print("%d page files checked" % count)
     for f in failures:
         print(f)

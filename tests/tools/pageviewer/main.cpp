@@ -6,7 +6,11 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 
+#include <QMutex>
+#include "vxsettings.h"
+
 #include <QApplication>
+#include <QMutex>
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <QTimer>
@@ -90,6 +94,9 @@ int main(int argc, char **argv)
         parser.showHelp(2);
 
     VXControlsMnt::instance()->registerDefaultControls();
+    // Byte fields show pairs unless the studio's setting says otherwise.
+    if (VXSettings::localSetting(QStringLiteral("cmdInputType")).isEmpty())
+        VXSettings::publishLocalSetting(QStringLiteral("cmdInputType"), QStringLiteral("1"));
     setPropertyReaderTranslates(!parser.isSet(raw));
     QString error;
     const QStringList filter = parser.isSet(pages) ? parser.value(pages).split(',', Qt::SkipEmptyParts) : QStringList();

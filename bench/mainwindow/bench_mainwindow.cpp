@@ -1,0 +1,186 @@
+// One discovery round of 500 network devices filed into the device list as the home page
+// files them, against the same rows in a plain list widget; and the studio's start-up to its
+// first window against a bare main window program.
+#include "wdevicelist.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kDevices = 500;
+
+QVector<VXDeviceInfoMap> devices()
+{
+    QVector<VXDeviceInfoMap> out;
+    for (int i = 0; i < kDevices; ++i) {
+        const int n = (i * 7919) % kDevices; // arrival order is not address order
+        out.append({{"Product Name", "VXS-FR100"},
+                    {"Serial Number", QStringLiteral("SN%1").arg(n, 5, 10, QLatin1Char('0'))},
+                    {"MAC Address", QStringLiteral("00:11:22:33:%1:%2").arg(n / 256, 2, 16, QLatin1Char('0')).arg(n % 256, 2, 16, QLatin1Char('0'))},
+                    {"Ip Address", QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250 + 1)}});
+    }
+    return out;
+}
+
+void fileRound(WDeviceList &list, const QVector<VXDeviceInfoMap> &round)
+{
+    for (const VXDeviceInfoMap &d : round) {
+        list.updateDevice(QStringLiteral("ID_DEVGROUP_NETWORK"), d.value("Serial Number"), d, false);
+        list.setFilter(QString());
+    }
+}
+
+WDeviceList *newList()
+{
+    auto *list = new WDeviceList;
+    list->addGroup(QStringLiteral("ID_DEVGROUP_LOCAL"), "Local", QString(), true);
+    list->addGroup(QStringLiteral("ID_DEVGROUP_NETWORK"), "Network", QString(), true);
+    list->resize(400, 800);
+    return list;
+}
+
+void BM_FileRound_Inserts(benchmark::State &state)
+{
+    const auto round = devices();
+    for (auto _ : state) {
+        state.PauseTiming();
+        WDeviceList *list = newList();
+        state.ResumeTiming();
+        fileRound(*list, round);
+        state.PauseTiming();
+        delete list;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kDevices);
+}
+
+void BM_FileRound_Updates(benchmark::State &state)
+{
+    const auto round = devices();
+    WDeviceList *list = newList();
+    fileRound(*list, round);
+    for (auto _ : state)
+        fileRound(*list, round);
+    delete list;
+    state.SetItemsProcessed(state.iterations() * kDevices);
+}
+
+QWidget *rowWidget(const VXDeviceInfoMap &d)
+{
+    auto *w = new QWidget;
+    auto *lay = new QHBoxLayout(w);
+    auto *picture = new QLabel;
+    picture->setFixedSize(32, 32);
+    lay->addWidget(picture);
+    auto *column = new QVBoxLayout;
+    column->addWidget(new QLabel(d.value("Product Name")));
+    column->addWidget(new QLabel(d.value("Serial Number") + "(" + d.value("Ip Address") + ")"));
+    lay->addLayout(column, 1);
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new QPushButton;
+        b->hide();
+        lay->addWidget(b);
+    }
+    return w;
+}
+
+void BM_FileRoundBaseline(benchmark::State &state)
+{
+    auto round = devices();
+    std::sort(round.begin(), round.end(), [](const VXDeviceInfoMap &a, const VXDeviceInfoMap &b) {
+        return a.value("Serial Number") < b.value("Serial Number");
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *list = new QListWidget;
+        list->resize(400, 800);
+        state.ResumeTiming();
+        for (const VXDeviceInfoMap &d : round) {
+            auto *item = new QListWidgetItem(list);
+            item->setSizeHint(QSize(380, 56));
+            list->setItemWidget(item, rowWidget(d));
+        }
+        state.PauseTiming();
+        delete list;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kDevices);
+}
+
+// Milliseconds from the start of the process to its "first window shown" line.
+double timeToFirstWindow(const QString &program, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, QStringList());
+    double shown = -1;
+    while (p.waitForReadyRead(20000)) {
+        if (p.readAll().contains("first window shown")) {
+            shown = t.elapsed();
+            break;
+        }
+    }
+    p.waitForFinished(20000);
+    return shown;
+}
+
+void startupComparison()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("VX_DATA_PATH", home.path() + "/data");
+    env.insert("VX_AUTOCLOSE_MS", "0");
+    env.insert("VX_BROADCAST_ADDRESS", "127.0.0.1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(home.path() + "/data/Quorbix");
+    QFile ini(home.path() + "/data/Quorbix/software.ini");
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[ftp]\nport=0\n");
+    ini.close();
+    QVector<double> studio, bare;
+    for (int i = 0; i < 5; ++i) {
+        studio << timeToFirstWindow(QStringLiteral(VX_APP_DIR "/Quorbix"), env);
+        bare << timeToFirstWindow(QStringLiteral(VX_BARE_WINDOW), env);
+    }
+    std::sort(studio.begin(), studio.end());
+    std::sort(bare.begin(), bare.end());
+    const double s = studio[studio.size() / 2], b = bare[bare.size() / 2];
+    std::printf("start-up to the first window (median of 5): studio %.0f ms, bare main window %.0f ms, "
+                "ratio %.2f (goal: at most 3)\n",
+                s, b, b > 0 ? s / b : 0.0);
+}
+} // namespace
+
+BENCHMARK(BM_FileRound_Inserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FileRound_Updates)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FileRoundBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("filing goal: a round of %d devices under 100 ms and at most 3x the plain list\n", kDevices);
+    startupComparison();
+    return 0;
+}

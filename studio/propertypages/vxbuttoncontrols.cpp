@@ -1,0 +1,232 @@
+#include "vxbuttoncontrols.h"
+
+#include "mainframe.h"
+#include "vxcommoncontrols.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "wmessagebox.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMutex>
+#include <QPushButton>
+
+#include "vxsettings.h" // after QMutex, which it uses
+
+namespace {
+VXPageDeviceLink *g_link = nullptr;
+
+const char kPrimaryPushButtonStyle[] =
+    "QPushButton{border:1px solid #dbdbdb; border-radius:6px; background-color:#0c3484; font-size:14px; "
+    "color:#ffffff;}QPushButton:hover,QPushButton:checked{background-color:#1a479f;}"
+    "QPushButton:focus{font-weight:normal;}QPushButton:disabled{background-color:#f9f9f9; color:#848484;}";
+
+int selfLearningTimeout()
+{
+    // One wait for the kit's reply time-out and the local wait, so a long run is not cut
+    // short while the reader is still learning.
+    const int ms = VXSettings::instance()
+                       ->value(QStringLiteral("selfLearningTimeoutMs"), QStringLiteral("device"), 180000)
+                       .toInt();
+    return ms > 0 ? ms : 180000;
+}
+} // namespace
+
+void VXPageDeviceLink::setCurrent(VXPageDeviceLink *link) { g_link = link; }
+VXPageDeviceLink *VXPageDeviceLink::current() { return g_link; }
+
+void showInterfaceChangeMessage()
+{
+    WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
+                             VXI18nUtil::translate(QStringLiteral("#ID_ButtonClick_INFO")),
+                             VXI18nUtil::translate(QStringLiteral("#IDS_MessageBox_OK")), 350);
+}
+
+// ---- VXButton -------------------------------------------------------------------------
+
+bool VXButton::init(QWidget *parent)
+{
+    m_container = new QWidget(parent);
+    auto *layout = new QHBoxLayout(m_container);
+    layout->setAlignment(Qt::AlignRight);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_button = new QPushButton(m_container);
+    m_button->setFixedHeight(30);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setStyleSheet(QLatin1String(kPrimaryPushButtonStyle));
+    setWidgetWidthLimits(m_button, 72, 0);
+    setWidgetHeightLimits(m_button, 0, 28);
+    layout->addWidget(m_button);
+    const QVariantList options = itemOptions(m_item);
+    if (options.size() == 1) {
+        const VXFeatureInfo f = toFeatureInfo(options.first());
+        m_button->setObjectName(f.value);
+        m_button->setText(f.text.toString());
+    }
+    connect(m_button, &QPushButton::clicked, this, &VXButton::onClicked);
+    setValue(m_item ? m_item->value : QVariant());
+    return VXControlBase::init(parent);
+}
+
+void VXButton::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_button || !value.isValid() || value.toString().isEmpty())
+        return;
+    const QStringList parts = value.toString().split(QLatin1Char(':'));
+    m_button->setObjectName(parts.first());
+    m_button->setText(parts.size() >= 2 ? parts.at(1) : parts.first());
+}
+
+QVariant VXButton::value() const { return m_button ? QVariant(m_button->objectName()) : QVariant(); }
+
+QVariant VXButton::text() const { return m_button ? QVariant(m_button->text()) : QVariant(); }
+
+void VXButton::runSelfLearning(VXPageDeviceLink *link)
+{
+    MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning")), QString());
+    const int timeout = selfLearningTimeout();
+    const int previous = link->setReplyTimeout(timeout);
+    const int status = link->sendCommand(QStringLiteral("@") + id(), timeout);
+    link->setReplyTimeout(previous);
+    if (status == 6) {
+        link->syncSettings();
+        MainFrame::closeWaitting();
+    } else {
+        MainFrame::closeWaitting();
+        MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning_Failed")), 3000, 12);
+    }
+}
+
+void VXButton::onClicked()
+{
+    VXPageDeviceLink *link = VXPageDeviceLink::current();
+    if (!link || !link->isReady())
+        return;
+    if (id() == QLatin1String("ATLSTA")) {
+        runSelfLearning(link);
+        return;
+    }
+    if (link->checkInterfaceChange()) {
+        showInterfaceChangeMessage();
+        return;
+    }
+    notifyCustomChanged(QStringLiteral("ButtonClicked"), QVariantMap{{QStringLiteral("text"), m_button->text()}},
+                        true);
+}
+
+// ---- VXButtonGroup --------------------------------------------------------------------
+
+bool VXButtonGroup::init(QWidget *parent)
+{
+    m_container = new QWidget(parent);
+    m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *group = new QButtonGroup(m_container);
+    auto *grid = new QGridLayout(m_container);
+    grid->setAlignment(Qt::AlignLeft);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int rowCount = 0;
+    int itemWidth = 0;
+    if (m_item) {
+        for (auto it = m_item->attributes.constBegin(); it != m_item->attributes.constEnd(); ++it) {
+            const QString v = it.value().toString();
+            if (isStringEqual(it.key(), QStringLiteral("RowCount")))
+                rowCount = v.toInt();
+            else if (isStringEqual(it.key(), QStringLiteral("ItemWidth")))
+                itemWidth = v.toInt();
+            else if (isStringEqual(it.key(), QStringLiteral("Checkable")))
+                m_checkable = v != QLatin1String("0");
+            else if (isStringEqual(it.key(), QStringLiteral("Align"))) {
+                if (isStringEqual(v, QStringLiteral("Right")))
+                    grid->setAlignment(Qt::AlignRight);
+                else if (isStringEqual(v, QStringLiteral("Center")))
+                    grid->setAlignment(Qt::AlignCenter);
+            }
+        }
+    }
+    const QStringList allowed = itemAllowedValues(m_item);
+    int n = 0;
+    for (const QVariant &o : itemOptions(m_item)) {
+        const VXFeatureInfo f = toFeatureInfo(o);
+        if (!allowed.isEmpty() && !allowed.contains(f.value))
+            continue;
+        auto *b = new QPushButton(f.text.toString());
+        b->setObjectName(f.value);
+        b->setCheckable(m_checkable);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
+        if (m_checkable && f.value == QLatin1String("0"))
+            b->setStyleSheet(QStringLiteral("QPushButton{background:rgb(204, 204, 204); color:#000000;}"
+                                            "QPushButton:hover{background:rgba(204, 204, 204, 230);}"));
+        else
+            b->setStyleSheet(QStringLiteral("QPushButton{background:rgb(12, 52, 132); color:#ffffff;}"
+                                            "QPushButton:hover{background:rgba(12, 52, 132, 230);}"));
+        if (itemWidth > 0)
+            b->setFixedWidth(itemWidth);
+        group->addButton(b, n);
+        if (rowCount > 0)
+            grid->addWidget(b, n / rowCount, n % rowCount);
+        else
+            grid->addWidget(b, 0, n);
+        ++n;
+    }
+    if (n == 1)
+        grid->setAlignment(Qt::AlignRight);
+    setValue(m_item ? m_item->value : QVariant());
+    connect(group, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this, &VXButtonGroup::onClicked,
+            Qt::DirectConnection);
+    return VXControlBase::init(parent);
+}
+
+void VXButtonGroup::setValue(const QVariant &value)
+{
+    VXControlBase::setValue(value);
+    if (!m_container || !value.isValid() || value.toString().isEmpty() || !m_checkable)
+        return;
+    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
+        if (b->objectName() == value.toString()) {
+            b->setChecked(true);
+            break;
+        }
+    }
+}
+
+QVariant VXButtonGroup::value() const
+{
+    if (!m_container || !m_checkable)
+        return QVariant();
+    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
+        if (b->isChecked())
+            return b->objectName();
+    }
+    return QString();
+}
+
+QVariant VXButtonGroup::text() const
+{
+    if (!m_container || !m_checkable)
+        return QVariant();
+    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
+        if (b->isChecked())
+            return b->text();
+    }
+    return QString();
+}
+
+void VXButtonGroup::onClicked(QAbstractButton *button)
+{
+    VXPageDeviceLink *link = VXPageDeviceLink::current();
+    if (!link || !link->isReady())
+        return;
+    if (link->checkInterfaceChange()) {
+        showInterfaceChangeMessage();
+        return;
+    }
+    QVariantMap params{{QStringLiteral("id"), button->objectName()}, {QStringLiteral("text"), button->text()}};
+    const QVariant sync = attribute(QStringLiteral("sync"));
+    if (sync.isValid() && sync.toString() == QLatin1String("0"))
+        params.insert(QStringLiteral("sync"), QStringLiteral("0"));
+    notifyCustomChanged(QStringLiteral("ButtonClicked"), params, true);
+}

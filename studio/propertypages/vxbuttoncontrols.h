@@ -1,0 +1,68 @@
+#pragma once
+
+// Push buttons on settings pages: a single button (with the reader's self-learning run) and
+// a grid of buttons from the item's options.
+
+#include "vxcontrolbase.h"
+
+#include <QPointer>
+
+#include <QPushButton>
+
+// What the buttons need of the open device. The device edit frame installs the link of its
+// connector; without one a click does nothing.
+class VXPageDeviceLink
+{
+public:
+    virtual ~VXPageDeviceLink() = default;
+    // A connector with a command object.
+    virtual bool isReady() const = 0;
+    virtual bool checkInterfaceChange() = 0;
+    // Sets the reply time-out of request frames; answers the previous one.
+    virtual int setReplyTimeout(int ms) = 0;
+    // Sends a command and waits for its answer; answers the command status (6: acknowledged).
+    virtual int sendCommand(const QString &command, int timeoutMs) = 0;
+    virtual bool syncSettings() = 0;
+
+    static void setCurrent(VXPageDeviceLink *link);
+    static VXPageDeviceLink *current();
+};
+
+class VXButton : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override { return m_container; }
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+    QPushButton *button() const { return m_button; }
+
+private:
+    void onClicked();
+    void runSelfLearning(VXPageDeviceLink *link);
+    QPointer<QWidget> m_container;
+    QPointer<QPushButton> m_button;
+};
+
+class VXButtonGroup : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override { return m_container; }
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+    QVariant text() const override;
+
+private:
+    void onClicked(QAbstractButton *button);
+    bool m_checkable = false;
+    QPointer<QWidget> m_container;
+};
+
+// The message shown instead of a click while interface changes wait for a reboot.
+void showInterfaceChangeMessage();

@@ -1,0 +1,70 @@
+#pragma once
+
+// Slider controls: a plain slider, a two-handle range, a slider with spin box, named states.
+
+#include "vxcontrolbase.h"
+
+#include <QPointer>
+
+class SpinSlider;
+class StateSlider;
+
+class VXSlider : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override { return m_container; }
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    int m_multiple = 1;
+    int m_remainder = 0;
+    QPointer<QWidget> m_container;
+};
+
+class VXDoubleSlider : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override { return m_container; }
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    void updateRangeLabel();
+    uint m_decimals = 0;
+    QPointer<QWidget> m_container;
+};
+
+class VXSpinSlider : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+class VXStateSlider : public VXControlBase
+{
+    Q_OBJECT
+public:
+    using VXControlBase::VXControlBase;
+    QWidget *widget() const override;
+    bool init(QWidget *parent) override;
+    void setValue(const QVariant &value) override;
+    QVariant value() const override;
+
+private:
+    QPointer<QWidget> m_widget;
+};

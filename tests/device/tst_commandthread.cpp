@@ -1,0 +1,238 @@
+// The command thread: requests of several frames, raw requests, duplicates, receivers,
+// jobs, and what happens to queued work when the thread stops.
+#include "devicefixture.h"
+#include "vxdevicecommand.h"
+#include "vxdevicecommandthread.h"
+#include "vxdeviceconnector.h"
+
+#include <QTest>
+#include <QThread>
+
+namespace {
+struct Call
+{
+    QString who;
+    bool ok;
+    QByteArray reply;
+    bool onGuiThread;
+};
+QList<Call> g_calls;
+
+int record(const QString &who, bool ok, const QByteArray &reply, QPointer<QObject> receiver)
+{
+    if (!receiver)
+        return -1;
+    g_calls.append({who, ok, reply, QThread::currentThread() == qApp->thread()});
+    return 1;
+}
+int first(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant &)
+{
+    return record("first", ok, reply, r);
+}
+int second(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant &)
+{
+    return record("second", ok, reply, r);
+}
+bool process(VXDeviceCommand *model, const QVariant &param)
+{
+    return model && param.toBool();
+}
+} // namespace
+
+class TestCommandThread : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { DeviceFixture::prepareEnvironment(); }
+    void init() { g_calls.clear(); }
+    void framesStopAtFirstRefusal();
+    void rawFramesReportAnswers();
+    void duplicatesAndPrefixes();
+    void receiversLastAddedFirst();
+    void processingRequests();
+    void jobs();
+    void stopAnswersQueuedWork();
+    void stopWhileBusy();
+};
+
+void TestCommandThread::framesStopAtFirstRefusal()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QVERIFY(device.script("ILLENA", {"nak"}));
+    device.clearFrames();
+    _struResultUserDatas receivers(this);
+    receivers.add(this, &first, QVariant(), false);
+    _struCmdRequest request;
+    request.setCommand("BEPVOL", "2", receivers, '#', 0);
+    request.addCommand("ILLENA", "0");
+    request.addCommand("SCNMOD", "1");
+    model->commandThread()->addCommandRequest(request, false);
+    QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
+    QTest::qWait(200);
+    QCOMPARE(g_calls.size(), 2);
+    QVERIFY(g_calls[0].ok);
+    QVERIFY(!g_calls[1].ok);
+    QVERIFY(g_calls[0].onGuiThread && g_calls[1].onGuiThread);
+    QList<QStringList> sent;
+    for (const DeviceFrame &f : device.frames())
+        sent.append(f.commands);
+    QCOMPARE(sent, (QList<QStringList>{{"BEPVOL"}, {"ILLENA"}}));
+}
+
+void TestCommandThread::rawFramesReportAnswers()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    QVERIFY(device.script("BEPVOL", {"nak"}));
+    device.command()->queueQueryWithCallback(QByteArray("\x7e\x01" "0000#BEPVOL2;\x03", 16), 2, &first,
+                                             this, QVariant());
+    QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 1; }));
+    // Raw frames are not checked for acknowledgements.
+    QVERIFY(g_calls[0].ok);
+    QVERIFY2(g_calls[0].reply.contains(QByteArray("BEPVOL2\x15")), g_calls[0].reply.toHex().constData());
+}
+
+void TestCommandThread::duplicatesAndPrefixes()
+{
+    VXDeviceCommand model(nullptr); // no connector: the thread never starts
+    VXDeviceCommandThread *thread = model.commandThread();
+    _struResultUserDatas none;
+    model.queueCmdRequest("@IMGGET", "", none, '#', 0, true);
+    model.queueCmdRequest("IMGGET", "", none, '#', 0, true);
+    model.queueCmdRequest("IMGGET", "", none, '#', 0, false);
+    QCOMPARE(thread->queuedRequestCount(), 2);
+    QList<_struRequest> requests;
+    QList<_struProcessCallback> jobs;
+    thread->takeQueued(requests, jobs);
+    // The text's own prefix wins; the name is the command without it.
+    QCOMPARE(requests.first().cmd.name, QString("IMGGET"));
+    QCOMPARE(requests.first().cmd.frames.first(), QByteArray("\x7e\x01" "0000@IMGGET;\x03", 15));
+    // Unnamed requests count as duplicates of each other.
+    model.queueQuery("frame-a", none, 0);
+    _struCmdRequest unnamed;
+    unnamed.setFrame("frame-b", none, 0);
+    thread->addCommandRequest(unnamed, true);
+    QCOMPARE(thread->queuedRequestCount(), 1);
+    model.queueCmdRequest("", "", none, '#', 0, false);
+    QCOMPARE(thread->queuedRequestCount(), 1);
+}
+
+void TestCommandThread::receiversLastAddedFirst()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    _struResultUserDatas receivers(this);
+    receivers.add(this, &first, QVariant(), false);
+    receivers.add(this, nullptr, QVariant(), false);
+    receivers.add(this, &second, QVariant(), false);
+    device.command()->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
+    QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
+    QCOMPARE(g_calls[0].who, QString("second"));
+    QCOMPARE(g_calls[1].who, QString("first"));
+}
+
+void TestCommandThread::processingRequests()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    device.command()->requestAsync(&process, true, &first, this, QVariant());
+    device.command()->requestAsync(&process, false, &second, this, QVariant());
+    device.command()->requestAsync(nullptr, true, &second, this, QVariant());
+    QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
+    QTest::qWait(50);
+    QCOMPARE(g_calls.size(), 2);
+    QVERIFY(g_calls[0].ok);
+    QVERIFY(!g_calls[1].ok);
+}
+
+void TestCommandThread::jobs()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    bool jobOnGui = true, callbackOnGui = false;
+    VXJobResult got;
+    model->processAsync(
+        [&](VXDeviceCommandPtr m) {
+            jobOnGui = QThread::currentThread() == qApp->thread();
+            QByteArray value;
+            m->sendCommand(DataProtocolShort, "BEPVOL", value, "2");
+            return VXJobResult{{"BEPVOL", value}};
+        },
+        [&](VXDeviceCommandPtr m, VXJobResult r) {
+            callbackOnGui = QThread::currentThread() == qApp->thread() && m == model;
+            got = r;
+        });
+    QVERIFY(DeviceFixture::waitFor([&] { return !got.isEmpty(); }));
+    QVERIFY(!jobOnGui);
+    QVERIFY(callbackOnGui);
+    QCOMPARE(got.value("BEPVOL"), QByteArray("2"));
+
+    // The test kit's inline mode: both run at once, here.
+    device.setInlineJobs(true);
+    bool inlineRan = false;
+    model->processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"k", "v"}}; },
+                        [&](VXDeviceCommandPtr, VXJobResult r) { inlineRan = r.value("k") == "v"; });
+    QVERIFY(inlineRan);
+    device.setInlineJobs(false);
+
+    // Without a thread the callback comes at once with nothing.
+    model->stopThread();
+    bool ran = false, jobRan = false;
+    model->processAsync([&](VXDeviceCommandPtr) { jobRan = true; return VXJobResult{}; },
+                        [&](VXDeviceCommandPtr, VXJobResult r) { ran = r.isEmpty(); });
+    QVERIFY(ran);
+    QVERIFY(!jobRan);
+    model->stopThread(); // a second stop does nothing
+}
+
+void TestCommandThread::stopAnswersQueuedWork()
+{
+    VXDeviceCommand model(nullptr);
+    _struResultUserDatas receivers(this);
+    receivers.add(this, &first, QVariant(), false);
+    for (int i = 0; i < 3; ++i)
+        model.queueCmdRequest("BEPVOL", QByteArray::number(i), receivers, '#', 0, false);
+    int jobCallbacks = 0;
+    for (int i = 0; i < 2; ++i)
+        model.processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
+                           [&](VXDeviceCommandPtr, VXJobResult r) { jobCallbacks += r.isEmpty() ? 1 : 100; });
+    model.stopThread();
+    QCOMPARE(g_calls.size(), 3);
+    for (const Call &c : qAsConst(g_calls))
+        QVERIFY(!c.ok);
+    QCOMPARE(jobCallbacks, 2);
+}
+
+void TestCommandThread::stopWhileBusy()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QVERIFY(device.script("BEPVOL", {"delay:600"}));
+    _struResultUserDatas receivers(this);
+    receivers.add(this, &first, QVariant(), false);
+    model->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
+    QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
+    for (int i = 0; i < 3; ++i)
+        model->queueCmdRequest("ILLENA", "1", receivers, '#', 0, false);
+    int jobCallbacks = 0;
+    for (int i = 0; i < 2; ++i)
+        model->processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
+                            [&](VXDeviceCommandPtr, VXJobResult) { ++jobCallbacks; });
+    model->stopThread();
+    QCoreApplication::processEvents();
+    // The request in flight finishes; everything queued behind it is answered once.
+    int failures = 0;
+    for (const Call &c : qAsConst(g_calls))
+        failures += c.ok ? 0 : 1;
+    QVERIFY(failures >= 3);
+    QVERIFY(g_calls.size() <= 4);
+    QVERIFY(jobCallbacks <= 2);
+    QVERIFY(jobCallbacks >= 1 || g_calls.size() == 4);
+}
+
+QTEST_MAIN(TestCommandThread)
+#include "tst_commandthread.moc"

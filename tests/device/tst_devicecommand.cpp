@@ -1,0 +1,144 @@
+// The command model's getters, capability tests and import operations.
+#include "devicefixture.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+TagList tags(const QList<QPair<QString, QByteArray>> &values, char status = 0x06)
+{
+    TagList list;
+    for (const auto &v : values) {
+        VXUpdateTags(list, v.first, v.second + char(0x06));
+        if (status != 0x06) {
+            for (auto &e : list)
+                for (auto &st : e.second)
+                    if (e.first + st.name == v.first)
+                        st.data = v.second + status;
+        }
+    }
+    return list;
+}
+} // namespace
+
+class TestDeviceCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { DeviceFixture::prepareEnvironment(); }
+    void getters();
+    void editedValues();
+    void capabilities();
+    void imageSupport_data();
+    void imageSupport();
+    void importOperations();
+};
+
+void TestDeviceCommand::getters()
+{
+    VXDeviceCommand model(nullptr);
+    TagList current = tags({{"BEPVOL", "1"}, {"ILLENA", "0"}, {"PRESTR", QByteArray("abc").toBase64()}});
+    current += tags({{"REFUSD", "9"}}, 0x15);
+    model.setTagLists(current, tags({{"BEPVOL", "0-2"}}), tags({{"BEPVOL", "1"}}));
+    QCOMPARE(model.getValue("BEPVOL"), QByteArray("1"));
+    QVERIFY(model.getValue("REFUSD").isEmpty()); // stored, but not acknowledged
+    QCOMPARE(model.getValue("PRESTR", true), QByteArray("abc"));
+    QCOMPARE(model.getOriginalValueString("BEPVOL"), QString("0-2"));
+    QCOMPARE(model.getThirdValueString("BEPVOL"), QString("1"));
+    QString range = "r", def = "d", value = "v";
+    QVERIFY(model.getCmdValues("ILLENA", range, def, value));
+    QCOMPARE(QStringList({range, def, value}), QStringList({"r", "d", "0"}));
+    range = "r", def = "d", value = "v";
+    QVERIFY(!model.getCmdValues("NOSUCH", range, def, value));
+    QCOMPARE(QStringList({range, def, value}), QStringList({"r", "d", "v"}));
+    QVERIFY(model.updateTagValue("BEPVOL", QByteArray("2\x06")));
+    QCOMPARE(model.getValue("BEPVOL"), QByteArray("2"));
+    QVERIFY(!model.updateTagValue("NOSUCH", "1"));
+    QCOMPARE(model.getEditedValues({"BEPVOL", "NOSUCH", "ILLENA"}),
+             (QVariantMap{{"BEPVOL", QByteArray("2")}, {"ILLENA", QByteArray("0")}}));
+}
+
+void TestDeviceCommand::editedValues()
+{
+    VXDeviceCommand model(nullptr);
+    model.setRfidDevice(true);
+    model.setTagLists(tags({{"MPCADD", "0100AB"}, {"IPPOPM", "0"}}), {}, {});
+    QCOMPARE(model.getEditedValue("MPCADD"), QByteArray("0100AB"));
+    QVERIFY(!model.isFlowMode());
+    _struResultUserDatas none;
+    model.setCmdValue({"IPPOPM", "", "1", "1", 0}, none);
+    QVERIFY(model.isFlowMode());
+    // A library edit is recorded only from libraries that differ from the device: none here.
+    model.addChangedCmd({"MPCADD", "", "pending", "pending", 0});
+    QVERIFY(model.changedCmds().size() == 1);
+    QCOMPARE(model.getEditedValue("MPCADD"), QByteArray("0100AB"));
+}
+
+void TestDeviceCommand::capabilities()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists(tags({{"ONLYCU", "1"}, {"MPCADD", ""}}), tags({{"DBGCNT", "x"}}), {});
+    QVERIFY(model.isCmdSupported("ONLYCU"));
+    QVERIFY(model.isCmdSupported("DBGCNT"));
+    QVERIFY(!model.isCmdSupported("NOSUCH"));
+    QVERIFY(model.isSupportMPCQL0()); // absent counts as supported
+    QVERIFY(model.isSupportMPCADD());
+    QVERIFY(model.hasDBGCNT());
+    QVERIFY(model.isOffline()); // no connector
+    QVERIFY(!model.isDeviceRemoved());
+    // The first answer stays for the model's life.
+    model.setTagLists({}, tags({{"MPCQL0", "0"}}), {});
+    QVERIFY(model.isSupportMPCQL0());
+    QVERIFY(model.isSupportMPCADD());
+    VXDeviceCommand other(nullptr);
+    other.setTagLists({}, tags({{"MPCQL0", "0"}}), {});
+    QVERIFY(!other.isSupportMPCQL0());
+}
+
+void TestDeviceCommand::imageSupport_data()
+{
+    QTest::addColumn<VXDeviceInfoMap>("info");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("plain") << VXDeviceInfoMap{} << true;
+    QTest::newRow("offline") << VXDeviceInfoMap{{"offLine", ""}} << false;
+    QTest::newRow("COM type 0") << VXDeviceInfoMap{{"COM Type", "0"}} << false;
+    QTest::newRow("tran code") << VXDeviceInfoMap{{"TranCode", "1"}} << false;
+    QTest::newRow("usb device") << VXDeviceInfoMap{{"Device Type", "USB Device"}} << false;
+    QTest::newRow("base som") << VXDeviceInfoMap{{"Base Som", "1"}} << false;
+    QTest::newRow("base address") << VXDeviceInfoMap{{"Base Ip Address", "127.0.0.9"}} << false;
+}
+
+void TestDeviceCommand::imageSupport()
+{
+    QFETCH(VXDeviceInfoMap, info);
+    QFETCH(bool, supported);
+    VXDeviceConnector connector;
+    connector.updateDeviceInfo("d", info);
+    connector.command()->setTagLists({}, tags({{"IMGGET", "0T"}}), {});
+    QCOMPARE(connector.command()->isSupportGetImage(), supported);
+}
+
+void TestDeviceCommand::importOperations()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
+    QStringList failed;
+    QVERIFY(model->applyImportedCmds({{"BEPVOL", "", "2", "", 0}, {"BEPVOL", "", "0", "", 0}}, failed));
+    QCOMPARE(values.count(), 1);
+    QCOMPARE(values.first().at(0).toMap(), (QVariantMap{{"BEPVOL", "2"}}));
+    QCOMPARE(values.first().at(1).toBool(), false);
+    QSignalSpy reboot(model, &VXDeviceCommand::cmdValueChanged_ImportReboot);
+    QVERIFY(model->recordImportRebootCmds({{"ILLENA", "", "0", "", 0}}, false));
+    QCOMPARE(reboot.count(), 0);
+    QVERIFY(model->recordImportRebootCmds({{"INTERF", "", "1", "", 1}, {"INTERF", "", "2", "", 1}}, true));
+    QCOMPARE(reboot.count(), 1);
+    QCOMPARE(reboot.first().at(0).toMap(), (QVariantMap{{"INTERF", "1"}}));
+}
+
+QTEST_MAIN(TestDeviceCommand)
+#include "tst_devicecommand.moc"

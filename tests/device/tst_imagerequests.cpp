@@ -1,0 +1,150 @@
+// Image request parameters from the device's answers, and raw pixels turned into bitmaps
+// that independent readers accept.
+#include <QMutex>
+
+#include "devicefixture.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommand.h"
+#include "vxsettings.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+TagList tags(const QList<QPair<QString, QByteArray>> &values)
+{
+    TagList list;
+    for (const auto &v : values)
+        VXUpdateTags(list, v.first, v.second + char(0x06));
+    return list;
+}
+
+QByteArray ramp(int width, int height)
+{
+    QByteArray data(width * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            data[y * width + x] = char((x + 3 * y) & 0xff);
+    return data;
+}
+} // namespace
+
+class TestImageRequests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { DeviceFixture::prepareEnvironment(); }
+    void parameters();
+    void greyBitmap();
+    void oddWidthReadByOthers();
+    void sizeMismatch();
+    void shortYuvFrame();
+    void encodedImagesPassThrough();
+};
+
+void TestImageRequests::parameters()
+{
+    VXSettings::instance()->setValue("cmd", "0,1,0", "IMGGET");
+    VXDeviceCommand model(nullptr);
+    model.setTagLists({}, tags({{"IMGGET", "0|3T0-1R0-2F"}, {"IMGGWH", "1280W960H"}, {"IMGBGT", "0-1F"},
+                                {"IMGTGT", "0-7T"}}),
+                      {});
+    model.loadImageParams();
+    const ImageRequestParams p = model.imageParams();
+    QCOMPARE(p.nWidth, 1280);
+    QCOMPARE(p.nHeight, 960);
+    QCOMPARE(p.lstT, (QStringList{"0", "3", "255"}));
+    QCOMPARE(p.strR, QString("1"));
+    QCOMPARE(p.lstI, QStringList{"0"});
+    QCOMPARE(p.strI, QString("0"));
+    QVERIFY(p.bTgtSupported);
+    QCOMPARE(p.strTgtT, QString("5"));
+    QCOMPARE(p.lstBgtQ, QStringList{"0"});
+    QCOMPARE(p.nInterval, 500);
+}
+
+void TestImageRequests::greyBitmap()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists({}, tags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
+    model.loadImageParams();
+    const QByteArray pixels = ramp(640, 480);
+    QByteArray bmp;
+    QVERIFY(model.prepareImageData(pixels, "IMGGET0T1R0F#", bmp));
+    QCOMPARE(bmp.size(), 1078 + 640 * 480);
+    QVERIFY(bmp.startsWith("BM"));
+    // Bottom-up rows: the first stored row is the last image row.
+    QCOMPARE(bmp.mid(1078, 640), pixels.mid(479 * 640, 640));
+}
+
+void TestImageRequests::oddWidthReadByOthers()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists({}, tags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
+    model.loadImageParams();
+    QByteArray bmp;
+    QVERIFY(model.prepareImageData(ramp(1281, 960), "IMGGET0T0R0F#", bmp));
+    QCOMPARE(bmp.size(), 1078 + 1284 * 960);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/odd.bmp";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bmp);
+    f.close();
+    QProcess identify;
+    identify.start("identify", {"-format", "%w %h %z", path});
+    if (!identify.waitForStarted(5000))
+        QSKIP("ImageMagick is not installed");
+    QVERIFY(identify.waitForFinished(10000));
+    QCOMPARE(QString::fromLatin1(identify.readAllStandardOutput()).trimmed(), QString("1281 960 8"));
+    QProcess python;
+    python.start("python3", {"-c", "import sys, cv2\nimg = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED)\n"
+                                   "print(img.shape[1], img.shape[0], int(img[959][10] if img.ndim == 2 else img[959][10][0]))",
+                             path});
+    QVERIFY(python.waitForFinished(20000));
+    if (python.exitCode() != 0)
+        QSKIP("OpenCV for Python is not installed");
+    // Row 959 from the top is the image's last row; pixel 10 of it is (10 + 3 * 959) & 0xff.
+    QCOMPARE(QString::fromLatin1(python.readAllStandardOutput()).trimmed(),
+             QString("1281 960 %1").arg((10 + 3 * 959) & 0xff));
+}
+
+void TestImageRequests::sizeMismatch()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists({}, tags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
+    model.loadImageParams();
+    QByteArray bmp;
+    QVERIFY(model.prepareImageData(ramp(1280, 960), "IMGGET0T1R0F#", bmp));
+    QVERIFY(bmp.isEmpty());
+}
+
+void TestImageRequests::shortYuvFrame()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists({}, tags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "64W48H"}}), tags({{"IMGFMT", "YUV420"}}));
+    model.loadImageParams();
+    QByteArray out;
+    // Exactly one byte short of 64 x 72.
+    const QByteArray frame(64 * 72 - 1, char(128));
+    QVERIFY(model.prepareImageData(frame, "IMGGET0T0R0F#", out));
+    QVERIFY(out.isEmpty());
+    QVERIFY(model.prepareImageData(QByteArray(64 * 72, char(128)), "IMGGET0T0R0F#", out));
+    QVERIFY(out.startsWith("BM"));
+}
+
+void TestImageRequests::encodedImagesPassThrough()
+{
+    VXDeviceCommand model(nullptr);
+    QByteArray out;
+    QVERIFY(model.prepareImageData("JPEGDATA", "no marker", out));
+    QCOMPARE(out, QByteArray("JPEGDATA"));
+    out.clear();
+    QVERIFY(model.prepareImageData("JPEGDATA", "IMGGET0T0R1F#", out));
+    QCOMPARE(out, QByteArray("JPEGDATA"));
+}
+
+QTEST_MAIN(TestImageRequests)
+#include "tst_imagerequests.moc"

@@ -1,0 +1,486 @@
+// The home page and the main window around it: the offline device opened end to end, panel
+// switching, the action buttons a device shows, screen helpers, the login account and the
+// opening's failure paths, network-group editing, the title bar's menu.
+#include "mainwindowtest.h"
+#include "deviceeditclient.h"
+#include "devicelistwidget.h"
+#include "groupeditwidget.h"
+#include "mainframe.h"
+#include "mainframetitle.h"
+#include "mainpageclient.h"
+#include "os/secretprotector.h"
+#include "usbdevicemanager.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
+#include "vxlogineddevicesmanage.h"
+#include "vxi18nutil.h"
+#include "vxuihelper.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+// Answers the next modal dialog with the given result once it is up.
+void answerNextDialog(int result)
+{
+    QTimer::singleShot(0, [result] {
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), 3000);
+        if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dlg->done(result);
+    });
+}
+
+bool toasted(const QString &key)
+{
+    const QString text = VXI18nUtil::translate(key);
+    for (const MainFrame::ToastCall &c : MainFrame::toastCalls())
+        if (c.text == text)
+            return true;
+    return false;
+}
+
+// A page that records what the main window asks of it.
+class RecordingPanel : public IMainFramePanel
+{
+public:
+    RecordingPanel(MainFramePanel id, QStringList *log)
+        : m_id(id)
+        , m_log(log)
+    {
+    }
+    bool init(const QString &device_id, const QVariant &param) override
+    {
+        *m_log << QStringLiteral("%1 init %2 %3").arg(m_id).arg(device_id).arg(param.toInt());
+        return true;
+    }
+    bool enter(const QVariant &) override
+    {
+        *m_log << QStringLiteral("%1 enter").arg(m_id);
+        return true;
+    }
+    bool leave(const QVariant &) override
+    {
+        *m_log << QStringLiteral("%1 leave").arg(m_id);
+        return true;
+    }
+    MainFramePanel panelId() override { return m_id; }
+
+private:
+    MainFramePanel m_id;
+    QStringList *m_log;
+};
+
+class OnlyCanLeave : public IPluginWidget
+{
+public:
+    bool canLeave() override { return false; }
+};
+
+QStringList ids(const WDeviceGroupItem *g)
+{
+    QStringList out;
+    for (WBaseDeviceListItem *i : g->items())
+        out << i->objectName();
+    return out;
+}
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+} // namespace
+
+class TstHomePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { MainFrame::clearToastCalls(); }
+    void pageInterfaceDefaults();
+    void virtualDevicesListed();
+    void deviceListPanel();
+    void offlineDeviceEndToEnd();
+    void showPanelOrder();
+    void buttonVisibility_data();
+    void buttonVisibility();
+    void screenHelpers();
+    void loginAccount();
+    void openingFailures();
+    void statisticsCancelled();
+    void groupEditing();
+    void titleBarMenu();
+    void closeAsksThePage();
+
+private:
+    WBaseDeviceListItem *virtualRow(MainFrame &frame, const QString &id);
+};
+
+WBaseDeviceListItem *TstHomePage::virtualRow(MainFrame &frame, const QString &id)
+{
+    WDeviceList *list = frame.homePage()->deviceList()->allDevicesList();
+    for (WDeviceGroupItem *g : list->groups())
+        if (WBaseDeviceListItem *item = g->findItem(id, true))
+            return item;
+    return nullptr;
+}
+
+void TstHomePage::pageInterfaceDefaults()
+{
+    IPluginWidget plain;
+    QVERIFY(!plain.init(QString("dev"), QVariant()));
+    QVERIFY(!plain.init(QPointer<VXDeviceConnector>(), QVariant()));
+    QVERIFY(plain.canLeave() && plain.canClose() && !plain.isBusy() && plain.stopBusy());
+    QVERIFY(plain.enter(QVariant()) && plain.leave(QVariant()) && plain.close(QVariant()));
+    OnlyCanLeave refusing;
+    QVERIFY(!refusing.canClose());
+    DeviceEditClient panel;
+    QCOMPARE(panel.panelId(), MainFramePanel_DeviceEdit);
+    QVERIFY(panel.canLeave() && panel.canClose() && !panel.isBusy());
+    panel.init("d", QVariant());
+    QCOMPARE(panel.mode(), 1);
+    panel.init("d", QVariant(0));
+    QCOMPARE(panel.mode(), 1);
+}
+
+void TstHomePage::virtualDevicesListed()
+{
+    MainFrame frame;
+    QVERIFY(virtualRow(frame, "offLine_VXS-FR100"));
+    QVERIFY(virtualRow(frame, "offLine_VXS-HR20"));
+    QVERIFY(virtualRow(frame, "offLine_VXS-EM10"));
+    QVERIFY(!virtualRow(frame, "offLine_VXS-FR900")); // hidden in the catalogue
+    WDeviceList *list = frame.homePage()->deviceList()->allDevicesList();
+    QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_HAND_HELD")->items().first()->objectName(),
+             QString("offLine_VXS-HR20"));
+    QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_ENGINE")->items().first()->objectName(),
+             QString("offLine_VXS-EM10"));
+}
+
+void TstHomePage::deviceListPanel()
+{
+    MainFrame frame;
+    DeviceListWidget *panel = frame.homePage()->deviceList();
+    WDeviceList *list = panel->allDevicesList();
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    QSignalSpy clicked(panel, &DeviceListWidget::deviceClicked);
+    QSignalSpy changed(panel, &DeviceListWidget::deviceListChanged);
+    emit kit->deviceUpdated("usb1", {{"Device Type", "1"}, {"Serial Number", "L1"}, {"Product Name", "VXS-FR100"},
+                                     {"Supp Gr", "1"}, {"Gr En", "1"}, {"Log Port", "9"}});
+    emit kit->deviceUpdated("n1", {{"Serial Number", "N1"}, {"Ip Address", "10.0.0.9"}, {"Product Name", "VXS-FR100"}});
+    emit kit->deviceUpdated("x1", {{"Serial Number", "X1"}, {"Ip Address", "10.0.0.8"}, {"Product Name", "NOT-LISTED"}});
+    QCOMPARE(ids(list->findGroup("ID_DEVGROUP_LOCAL")), QStringList{"usb1"});
+    QCOMPARE(ids(list->findGroup("ID_DEVGROUP_NETWORK")), QStringList{"n1"});
+
+    // The end of an enumeration selects the first device outside the virtual groups, once.
+    emit kit->serialPortDeviceEnumEnd();
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.last().at(0).toString(), QString("usb1"));
+    emit kit->serialPortDeviceEnumEnd();
+    QCOMPARE(clicked.size(), 1);
+
+    // The selected device goes silent: the next one is selected.
+    emit kit->deviceOffLine("usb1");
+    QCOMPARE(clicked.last().at(0).toString(), QString("n1"));
+    QVERIFY(list->findGroup("ID_DEVGROUP_LOCAL")->items().isEmpty());
+
+    // A rescan keeps the virtual devices only; a USB change rescans as well.
+    const int before = changed.size();
+    panel->OnBtnRefreshClicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(list->findGroup("ID_DEVGROUP_NETWORK")->items().isEmpty());
+    QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->items().size(), 1);
+    QCOMPARE(changed.size(), before + 1);
+    USBDeviceManager::instance()->deviceNotified(true, false, "/dev/hidraw7");
+    QCOMPARE(changed.size(), before + 2);
+
+    // A remembered device that comes back is selected again by itself.
+    clicked.clear();
+    emit kit->deviceUpdated("n1", {{"Serial Number", "N1"}, {"Ip Address", "10.0.0.9"}, {"Product Name", "VXS-FR100"}});
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.last().at(0).toString(), QString("n1"));
+}
+
+void TstHomePage::offlineDeviceEndToEnd()
+{
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    MainPageClient *home = frame.homePage();
+    auto *list = home->deviceList()->allDevicesList();
+    list->findGroup("ID_DEVGROUP_VIRTUAL")->setExpanded(true);
+    list->findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->setExpanded(true);
+    WBaseDeviceListItem *row = virtualRow(frame, "offLine_VXS-FR100");
+    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(60, 20));
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageDeviceInfo"));
+    QVERIFY(!home->actionButton("Id_Btn_QuickSettings")->isHidden());
+    QVERIFY(!home->actionButton("Id_Btn_AdvancedSettings")->isHidden());
+    QVERIFY(home->actionButton("Id_Btn_FirmwareUpgrade")->isHidden());
+    QPointer<VXDeviceConnector> first = home->currentConnector();
+    QVERIFY(first);
+    // The same device clicked again keeps its connector.
+    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(60, 20));
+    QCOMPARE(home->currentConnector(), first);
+
+    QTest::mouseClick(home->actionButton("Id_Btn_QuickSettings"), Qt::LeftButton);
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
+    auto *edit = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
+    QVERIFY(edit);
+    QCOMPARE(edit->deviceId(), QString("offLine_VXS-FR100"));
+    QCOMPARE(edit->mode(), 1);
+    QVERIFY(VXLoginedDevicesManage::instance()->containsConnector(first));
+    QCOMPARE(DeviceEditClient::currentConnector(), first);
+    QCOMPARE(home->pendingMode(), 0);
+    QVERIFY(!frame.waittingWidget() || !frame.waittingWidget()->isVisible());
+    QVERIFY(!USBDeviceManager::instance()->isEnabled());
+
+    QTest::mouseClick(edit->backButton(), Qt::LeftButton);
+    QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
+    QVERIFY(USBDeviceManager::instance()->isEnabled());
+    QPointer<VXDeviceConnector> fresh = home->currentConnector();
+    QVERIFY(fresh && fresh != first);
+    QCOMPARE(fresh->deviceId(), QString("offLine_VXS-FR100"));
+    QVERIFY(!VXLoginedDevicesManage::instance()->getConnector("offLine_VXS-FR100")
+            || !VXLoginedDevicesManage::instance()->getConnector("offLine_VXS-FR100")->isConnected());
+    QTRY_VERIFY(!first || !first->isConnected());
+
+    // A second opening logs in again.
+    QTest::mouseClick(home->actionButton("Id_Btn_AdvancedSettings"), Qt::LeftButton);
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
+    QCOMPARE(qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget())->mode(), 2);
+    frame.showPanel(MainFramePanel_Home);
+}
+
+void TstHomePage::showPanelOrder()
+{
+    MainFrame frame;
+    QStringList log;
+    QPointer<RecordingPanel> panel = new RecordingPanel(MainFramePanel_DeviceEdit, &log);
+    frame.pages()->addWidget(panel);
+    frame.pages()->setCurrentWidget(panel);
+    // The shown panel asked again: nothing but the gates.
+    frame.showPanel(MainFramePanel_DeviceEdit, "other", DeviceEditMode_AdvancedSettings);
+    QVERIFY(log.isEmpty());
+    QVERIFY(!USBDeviceManager::instance()->isEnabled());
+    frame.showPanel(MainFramePanel_Home);
+    QCOMPARE(log, QStringList{"1 leave"});
+    QCOMPARE(frame.pages()->count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(panel.isNull());
+    QVERIFY(USBDeviceManager::instance()->isEnabled());
+
+    // On the home page: leave it, a new edit panel, init with the id and mode, enter.
+    frame.showPanel(MainFramePanel_DeviceEdit, "dev-1", DeviceEditMode_AdvancedSettings);
+    auto *edit = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
+    QVERIFY(edit);
+    QCOMPARE(edit->deviceId(), QString("dev-1"));
+    QCOMPARE(edit->mode(), 2);
+    frame.showPanel(MainFramePanel_Home);
+    QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstHomePage::buttonVisibility_data()
+{
+    QTest::addColumn<VXDeviceInfoMap>("info");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<QString>("shown"); // vision quick advanced network group firmware
+    QTest::newRow("offline") << VXDeviceInfoMap{{"offLine", "1"}, {"Online", "0"}, {"ZQI SUPPORT", "1"}} << false << "011000";
+    QTest::newRow("network reader") << VXDeviceInfoMap{} << false << "011101";
+    QTest::newRow("vision") << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}} << false << "100101";
+    QTest::newRow("vision, debug") << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}} << true << "111101";
+    QTest::newRow("rfid") << VXDeviceInfoMap{{"rfid", "1"}} << false << "001101";
+    QTest::newRow("rfid, debug") << VXDeviceInfoMap{{"rfid", "1"}} << true << "001101";
+    QTest::newRow("local without NET keys") << VXDeviceInfoMap{{"Device Type", "1"}} << false << "011001";
+    QTest::newRow("local with NET keys")
+        << VXDeviceInfoMap{{"Device Type", "1"}, {"NETDEN", "0"}, {"NETLPA", ""}, {"NETSMK", ""}, {"NETGIP", ""}}
+        << false << "011101";
+    QTest::newRow("groups") << VXDeviceInfoMap{{"Supp Gr", "1"}} << false << "011111";
+    QTest::newRow("groups 2") << VXDeviceInfoMap{{"Supp Gr", "2"}} << false << "011101";
+    QTest::newRow("not online") << VXDeviceInfoMap{{"Online", "0"}, {"Supp Gr", "1"}} << false << "000000";
+}
+
+void TstHomePage::buttonVisibility()
+{
+    QFETCH(VXDeviceInfoMap, info);
+    QFETCH(bool, debug);
+    QFETCH(QString, shown);
+    const MainPageClient::ButtonVisibility v = MainPageClient::buttonVisibility(info, debug);
+    QString got;
+    for (bool b : {v.vision, v.quick, v.advanced, v.network, v.netGroup, v.firmware})
+        got += b ? '1' : '0';
+    QCOMPARE(got, shown);
+}
+
+void TstHomePage::screenHelpers()
+{
+    const QRect area = VXUIHelper::availableGeometry(true);
+    const int w = area.width(), h = area.height();
+    QCOMPARE(MainFrame::fitToScreen(QSize(w + 200, h - 100), 40, 60), QSize(w - 40, h - 100));
+    QCOMPARE(MainFrame::fitToScreen(QSize(w - 1, h + 1), 40, 60), QSize(w - 1, h - 60));
+    QCOMPARE(MainFrame::fitToScreen(QSize(10, 10), 40, 60), QSize(10, 10));
+    QVERIFY(MainFrame::isScreenLargerThan(0, 0));
+    QVERIFY(!MainFrame::isScreenLargerThan(w, 0));
+    QVERIFY(MainFrame::isScreenLargerThan(w - 1, -1));
+    QVERIFY(!MainFrame::isScreenLargerThan(QSize(0, h)));
+    QVERIFY(MainFrame::isScreenLargerThan(QSize(0, h - 1)));
+}
+
+void TstHomePage::loginAccount()
+{
+    QCOMPARE(MainPageClient::loginUser(), QString("admin"));
+    QCOMPARE(MainPageClient::loginPassword(), QString("580947"));
+    MainPageClient::setLoginPassword("s3cret");
+    const QString stored = VXSettings::instance()->value("password", "login").toString();
+    QVERIFY(SecretProtector::isProtected(stored));
+    QVERIFY(!stored.contains("s3cret"));
+    QCOMPARE(MainPageClient::loginPassword(), QString("s3cret"));
+    VXSettings::instance()->setValue("password", "580947", "login");
+}
+
+void TstHomePage::openingFailures()
+{
+    MainFrame frame;
+    MainPageClient *home = frame.homePage();
+    // A connection that cannot start: the toast, and the page is free again.
+    home->OnDeviceClicked("offLine_broken", {{"offLine", "1"}, {"offLine_xml", "/no/such/model.xml"}, {"Product Name", "X"}});
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    QVERIFY(toasted("#IDS_DeviceUnconnect"));
+    QCOMPARE(home->pendingMode(), 0);
+    QVERIFY(USBDeviceManager::instance()->isEnabled());
+
+    // Disconnection while the opening waits: given up, USB signals back on.
+    MainFrame::clearToastCalls();
+    WBaseDeviceListItem *row = virtualRow(frame, "offLine_VXS-HR20");
+    home->OnDeviceClicked(row->objectName(), row->deviceInfos());
+    QPointer<VXDeviceConnector> c = home->currentConnector();
+    disconnect(c, &VXDeviceConnector::deviceConnectChanged, home, nullptr);
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    QCOMPARE(home->pendingMode(), 1);
+    QVERIFY(!USBDeviceManager::instance()->isEnabled());
+    home->OnDeviceConnectChanged(false);
+    QCOMPARE(home->pendingMode(), 0);
+    QVERIFY(USBDeviceManager::instance()->isEnabled());
+    QVERIFY(toasted("#IDS_DeviceUnconnect"));
+
+    // A connection nobody reports: the opening times out.
+    MainFrame::clearToastCalls();
+    VXSettings::instance()->setValue("openTimeoutMs", 100, "login");
+    home->connectToEdit(DeviceEditMode_AdvancedSettings);
+    QCOMPARE(home->pendingMode(), 2);
+    QTRY_COMPARE(home->pendingMode(), 0);
+    QVERIFY(USBDeviceManager::instance()->isEnabled());
+    QVERIFY(toasted("#IDS_DeviceUnconnect"));
+    VXSettings::instance()->setValue("openTimeoutMs", 15000, "login");
+
+    // A connection change nobody asked for leaves the reboot mark alone; an expected one
+    // consumes it silently.
+    MainFrame::clearToastCalls();
+    qApp->setProperty("SendRebootCmd", 1);
+    home->OnDeviceConnectChanged(true);
+    QCOMPARE(qApp->property("SendRebootCmd").toInt(), 1);
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    home->OnDeviceConnectChanged(false);
+    QVERIFY(!qApp->property("SendRebootCmd").isValid());
+    QVERIFY(MainFrame::toastCalls().isEmpty());
+}
+
+void TstHomePage::statisticsCancelled()
+{
+    MainFrame frame;
+    MainPageClient *home = frame.homePage();
+    home->connectToEdit(DeviceEditMode_Statistics); // nothing selected: nothing happens
+    WBaseDeviceListItem *row = virtualRow(frame, "offLine_VXS-HR20");
+    home->OnDeviceClicked(row->objectName(), row->deviceInfos());
+    answerNextDialog(QDialog::Rejected);
+    home->connectToEdit(DeviceEditMode_Statistics);
+    QCOMPARE(home->pendingMode(), 0);
+    QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
+    QVERIFY(USBDeviceManager::instance()->isEnabled());
+}
+
+void TstHomePage::groupEditing()
+{
+    MainFrame frame;
+    MainPageClient *home = frame.homePage();
+    QSignalSpy back(home, &MainPageClient::signal_rebackDeviceListWidget);
+    home->readyToEditNetGroupSlot({{{"Serial Number", "S1"}, {"Gr En", "0"}}});
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageNetGroupEdit"));
+    home->finishEditNetGroupSlot();
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageTips"));
+
+    // An unsaved change asks first; declining drops it, accepting saves it.
+    home->readyToEditNetGroupSlot({{{"Serial Number", "S1"}, {"Gr En", "0"}}});
+    home->groupEditor()->addDevToNetGroupSlot({{"Serial Number", "S1"}});
+    QVERIFY(home->groupEditor()->isChanged());
+    answerNextDialog(QDialog::Rejected);
+    home->finishEditNetGroupSlot();
+    QCOMPARE(back.size(), 2);
+    home->readyToEditNetGroupSlot({{{"Serial Number", "S1"}, {"Gr En", "0"}}});
+    home->groupEditor()->addDevToNetGroupSlot({{"Serial Number", "S2"}});
+    answerNextDialog(QDialog::Accepted);
+    home->finishEditNetGroupSlot();
+    QVERIFY(!home->groupEditor()->isChanged());
+    QCOMPARE(back.size(), 3);
+}
+
+void TstHomePage::titleBarMenu()
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    QDesktopServices::setUrlHandler("https", &recorder, "open");
+    const auto actionNames = [](QMenu *menu) {
+        QStringList names;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                names << a->objectName();
+        return names;
+    };
+    {
+        MainFrame frame;
+        QCOMPARE(actionNames(frame.title()->moreMenu()),
+                 (QStringList{QString(), "Updater", "Download", "Manual", "About"}));
+        frame.title()->moreMenu()->findChild<QAction *>("Download")->trigger();
+        frame.title()->moreMenu()->findChild<QAction *>("Manual")->trigger();
+        QCOMPARE(recorder.urls.size(), 2);
+        QCOMPARE(recorder.urls[0].scheme(), QString("https"));
+        QVERIFY(recorder.urls[1].toLocalFile().endsWith("/doc/manual_en.html"));
+        // The current language cannot be chosen again.
+        QMenu *lang = frame.title()->moreMenu()->findChild<QMenu *>("Language");
+        QAction *en = lang->findChild<QAction *>("en");
+        QVERIFY(en && en->isChecked() && !en->isEnabled());
+    }
+    VXSettings::instance()->setValue("openlogdir", "1", "DEBUG");
+    {
+        MainFrame frame;
+        QVERIFY(actionNames(frame.title()->moreMenu()).contains("OpenLogDir"));
+        frame.title()->moreMenu()->findChild<QAction *>("OpenLogDir")->trigger();
+        QCOMPARE(recorder.urls.size(), 3);
+        QCOMPARE(recorder.urls[2].toLocalFile(), VXConfig::instance()->dataSubDir());
+    }
+    VXSettings::instance()->setValue("openlogdir", "0", "DEBUG");
+    QDesktopServices::unsetUrlHandler("file");
+    QDesktopServices::unsetUrlHandler("https");
+}
+
+void TstHomePage::closeAsksThePage()
+{
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.close());
+    QVERIFY(!frame.isVisible());
+}
+
+MW_TEST_MAIN(TstHomePage)
+#include "tst_homepage.moc"

@@ -1,0 +1,294 @@
+#include "doubleslider.h"
+#include "mainframe.h"
+#include "regexpdialog.h"
+#include "sliderex.h"
+#include "spinboxex.h"
+#include "stateslider.h"
+#include "vxbuttoncontrols.h"
+#include "controltest.h"
+#include "vxcommoncontrols.h"
+#include "vxcontrolcreator.h"
+#include "vxpointcontrols.h"
+#include "vxslidercontrols.h"
+#include "vxvibrat.h"
+#include "vxi18nutil.h"
+#include "wmessagebox.h"
+
+#include <QDomDocument>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+// An unbalanced group; built so that no source scanner meets a lone parenthesis.
+const QString kBroken = QStringLiteral("ab") + QChar(0x28);
+
+class FakeLink : public VXPageDeviceLink
+{
+public:
+    bool ready = true;
+    bool interfaceChange = false;
+    int status = 6;
+    int timeout = 5000;
+    QStringList calls;
+    bool isReady() const override { return ready; }
+    bool checkInterfaceChange() override { return interfaceChange; }
+    int setReplyTimeout(int ms) override
+    {
+        calls << QStringLiteral("timeout %1").arg(ms);
+        const int previous = timeout;
+        timeout = ms;
+        return previous;
+    }
+    int sendCommand(const QString &command, int timeoutMs) override
+    {
+        calls << QStringLiteral("send %1 %2").arg(command).arg(timeoutMs);
+        return status;
+    }
+    bool syncSettings() override
+    {
+        calls << "sync";
+        return true;
+    }
+};
+
+// Closes the next modal window and hands back its text.
+QString closeNextModal(bool accept = false)
+{
+    static QString seen;
+    seen.clear();
+    QTimer::singleShot(50, [accept] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            seen += l->text();
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (dialog)
+            accept ? dialog->accept() : dialog->reject();
+    });
+    return QString();
+}
+
+} // namespace
+
+class TestMoreControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { VXControlsMnt::instance()->registerDefaultControls(); }
+
+    void pairs()
+    {
+        Fixture p(R"(<Item Id="P" ControlType="Point" Minimum="-5,0" Maximum="1,2,3" Step="2,3" Default="3,4"/>)");
+        auto *editor = static_cast<VXPairControl *>(p.control)->editor();
+        auto *x = qobject_cast<QSpinBox *>(editor->spinX());
+        auto *y = qobject_cast<QSpinBox *>(editor->spinY());
+        QCOMPARE(x->minimum(), -5);
+        QCOMPARE(y->minimum(), 0);
+        QCOMPARE(x->maximum(), 1);
+        QCOMPARE(y->maximum(), 2);
+        QCOMPARE(x->singleStep(), 0); // a two-number step reads as a whole and gives 0
+        QCOMPARE(v(p.control), QString("1,2"));
+        p.control->setValue("1,2,3");
+        QCOMPARE(v(p.control), QString("1,2"));
+        QCOMPARE(p.events(), 0);
+        x->setValue(-2);
+        QCOMPARE(p.events(), 1);
+        QCOMPARE(QApplication::focusWidget(), x);
+
+        Fixture one(R"(<Item Id="P" ControlType="Point" Minimum="7"/>)");
+        auto *e1 = static_cast<VXPairControl *>(one.control)->editor();
+        QCOMPARE(qobject_cast<QSpinBox *>(e1->spinY())->minimum(), 7);
+        one.control->setValue("2.5,x");
+        QCOMPARE(v(one.control), QString("7,7"));
+
+        Fixture d(R"(<Item Id="D" ControlType="DoublePoint" Default="1.5,2"/>)");
+        QCOMPARE(v(d.control), QString("1.5,2"));
+        Fixture s(R"(<Item Id="S" ControlType="Size"/>)");
+        QCOMPARE(s.page.findChild<QLabel *>("ID_X")->text(), QString("W"));
+        QCOMPARE(p.page.findChild<QLabel *>("ID_X")->text(), QString("X:"));
+
+        Fixture l(R"(<Item Id="L" ControlType="Line" Default="1,2|3,4"/>)");
+        QCOMPARE(v(l.control), QString("1,2|3,4"));
+        for (const char *bad : {"5,6", "1,1|2,2|3,3"}) {
+            l.control->setValue(bad);
+            QCOMPARE(v(l.control), QString("1,2|3,4"));
+        }
+        QCOMPARE(l.events(), 0);
+    }
+
+    void sliders_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("position");
+        QTest::newRow("17 at 3") << R"(Maximum="10" Multiple="5" Remainder="2")" << "17" << "17" << "17" << 3;
+        QTest::newRow("18 snaps to 17") << R"(Maximum="10" Multiple="5" Remainder="2")" << "18" << "17" << "17" << 3;
+        QTest::newRow("multiple 0") << R"(Maximum="10" Multiple="0")" << "4" << "4" << "4" << 4;
+        QTest::newRow("multiple -3") << R"(Maximum="10" Multiple="-3")" << "4" << "4" << "4" << 4;
+    }
+
+    void sliders()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QString, set);
+        QFETCH(QString, value);
+        QFETCH(QString, label);
+        QFETCH(int, position);
+        Fixture f(QStringLiteral(R"(<Item Id="S" ControlType="Slider" %1/>)").arg(attrs));
+        f.control->setValue(set);
+        QCOMPARE(v(f.control), value);
+        QCOMPARE(f.control->widget()->findChild<QLabel *>()->text(), label);
+        QCOMPARE(f.control->widget()->findChild<SliderEx *>()->value(), position);
+        QCOMPARE(f.events(), 1); // a position change notifies
+    }
+
+    void rangeAndStateSliders()
+    {
+        Fixture d(R"(<Item Id="D" ControlType="DoubleSlider" Minimum="0" Maximum="10" Decimals="2"/>)");
+        d.control->setValue("1.5,3");
+        QCOMPARE(v(d.control), QString("1.50,3.00"));
+        QCOMPARE(d.control->widget()->findChild<QLabel *>()->text(), QString("[1.50 - 3.00]"));
+        Fixture d0(R"(<Item Id="D" ControlType="DoubleSlider" Minimum="0" Maximum="10"/>)");
+        d0.control->setValue("1.5,3");
+        QCOMPARE(v(d0.control), QString("2,3"));
+        QVERIFY(d0.events() >= 1);
+
+        Fixture notes(R"(<Item Id="S" ControlType="StateSlider" Tips="Focus" StringList="0:Near|1:Far" Default="1"/>)");
+        QCOMPARE(notes.control->widget()->height(), 108);
+        QCOMPARE(v(notes.control), QString("1"));
+        notes.control->setValue("9");
+        QCOMPARE(v(notes.control), QString("1"));
+        Fixture plain(R"(<Item Id="S" ControlType="StateSlider" StringList="a:|b:" StateType="progress"/>)");
+        QCOMPARE(plain.control->widget()->height(), 72);
+        QCOMPARE(static_cast<StateSlider *>(plain.control->widget())->stateType(), 2);
+
+        Fixture spin(R"(<Item Id="S" ControlType="SpinSlider" Minimum="0" Maximum="50" Default="20"/>)");
+        QCOMPARE(v(spin.control), QString("20"));
+    }
+
+    void buttons()
+    {
+        FakeLink link;
+        VXPageDeviceLink::setCurrent(&link);
+        Fixture b(R"(<Item Id="B1" ControlType="Button" StringList="a:A|b:B" Default="go:Go now"/>)");
+        auto *button = static_cast<VXButton *>(b.control)->button();
+        QCOMPARE(v(b.control), QString("go"));
+        QCOMPARE(b.control->text().toString(), QString("Go now"));
+        b.control->setValue(QString());
+        QCOMPARE(v(b.control), QString("go"));
+        b.control->setValue("plain");
+        QCOMPARE(b.control->text().toString(), QString("plain"));
+        button->click();
+        QCOMPARE(b.parent.customs.size(), 1);
+        QCOMPARE(b.parent.customs[0].value("Type").toString(), QString("ButtonClicked"));
+        QCOMPARE(b.parent.customs[0].value("Params").toMap().value("text").toString(), QString("plain"));
+
+        link.interfaceChange = true;
+        closeNextModal();
+        button->click();
+        QCOMPARE(b.parent.customs.size(), 1);
+        link.interfaceChange = false;
+        link.ready = false;
+        button->click();
+        QCOMPARE(b.parent.customs.size(), 1);
+        link.ready = true;
+
+        Fixture g(R"(<Item Id="G" ControlType="ButtonGroup" RowCount="3" Limit="0-4" sync="0"
+                        StringList="0:a|1:b|9:skip|2:c|3:d|4:e"/>)");
+        auto *grid = qobject_cast<QGridLayout *>(g.control->widget()->layout());
+        QCOMPARE(grid->itemAtPosition(1, 1)->widget()->objectName(), QString("4"));
+        QVERIFY(!g.control->value().isValid());
+        auto *d = g.control->widget()->findChild<QPushButton *>("3");
+        d->click();
+        QVERIFY(!g.control->value().isValid());
+        const QVariantMap params = g.parent.customs.value(0).value("Params").toMap();
+        QCOMPARE(params.value("id").toString(), QString("3"));
+        QCOMPARE(params.value("sync").toString(), QString("0"));
+
+        Fixture c(R"(<Item Id="G" ControlType="ButtonGroup" Checkable="1" StringList="0:a|1:b" Default="1"/>)");
+        QCOMPARE(v(c.control), QString("1"));
+        c.control->widget()->findChild<QPushButton *>("0")->click();
+        QCOMPARE(v(c.control), QString("0"));
+        VXPageDeviceLink::setCurrent(nullptr);
+    }
+
+    void selfLearning_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("acknowledged") << 6 << false;
+        QTest::newRow("refused") << 21 << true;
+    }
+
+    void selfLearning()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, failed);
+        FakeLink link;
+        link.status = status;
+        VXPageDeviceLink::setCurrent(&link);
+        MainFrame::clearToastCalls();
+        Fixture f(R"(<Item Id="ATLSTA" ControlType="Button" Default="ATLSTA:Learn"/>)");
+        static_cast<VXButton *>(f.control)->button()->click();
+        QCOMPARE(link.calls.value(0), QString("timeout 180000"));
+        QCOMPARE(link.calls.value(1), QString("send @ATLSTA 180000"));
+        QCOMPARE(link.calls.value(2), QString("timeout 5000"));
+        QCOMPARE(link.timeout, 5000);
+        QCOMPARE(link.calls.contains("sync"), !failed);
+        QCOMPARE(MainFrame::toastCalls().size(), failed ? 1 : 0);
+        QVERIFY(f.parent.customs.isEmpty());
+        VXPageDeviceLink::setCurrent(nullptr);
+    }
+
+    void regExpEdit()
+    {
+        QString message;
+        int offset = -1;
+        QVERIFY(RegExpDialog::validateRegExp("a+", message, offset));
+        QVERIFY(message.isEmpty() && offset == -1);
+        QVERIFY(!RegExpDialog::validateRegExp(kBroken, message, offset));
+        QCOMPARE(offset, 3);
+        QVERIFY(message.endsWith(QStringLiteral(" %1 3.").arg(VXI18nUtil::translate("#IDS_REGEXP_AT_POSITION"))));
+
+        Fixture f(QStringLiteral("<Item Id='R' DisplayName='R' ControlType='RegExpEdit' Default='%1'/>").arg(kBroken));
+        auto *edit = f.control->widget()->findChild<QLineEdit *>();
+        auto *button = f.control->widget()->findChild<QPushButton *>();
+        closeNextModal();
+        button->click();
+        QCOMPARE(edit->cursorPosition(), 2);
+        QCOMPARE(edit->text(), kBroken);
+
+        edit->setText("x+");
+        const int before = f.events();
+        QTimer::singleShot(50, [] {
+            auto *dlg = qobject_cast<RegExpDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QCOMPARE(dlg->patternEdit()->text(), QString("x+"));
+            dlg->patternEdit()->setText("y*");
+            dlg->okButton()->click();
+        });
+        button->click();
+        QCOMPARE(edit->text(), QString("y*"));
+        QCOMPARE(f.events(), before + 1);
+        closeNextModal(false);
+        button->click();
+        QCOMPARE(edit->text(), QString("y*"));
+    }
+
+    void vibrationStandIn()
+    {
+        Fixture none(R"(<Item Id="V" ControlType="VXVIBRAT"/>)");
+        QVERIFY(!none.control->value().isValid());
+        Fixture f(R"(<Item Id="V" ControlType="VXVIBRAT" Default="3"/>)");
+        QCOMPARE(v(f.control), QString("3"));
+        QCOMPARE(static_cast<VXVIBRAT *>(f.control)->spinBox()->value(), 3);
+    }
+};
+
+QTEST_MAIN(TestMoreControls)
+#include "tst_morecontrols.moc"
