@@ -21,6 +21,13 @@
 
 namespace {
 constexpr int kDevices = 500;
+// Milliseconds of one round, per benchmark, for the ratios printed at the end.
+double g_insertMs = 0, g_updateMs = 0, g_baselineMs = 0;
+
+double msPerIteration(benchmark::State &state, const QElapsedTimer &t)
+{
+    return state.iterations() ? double(t.nsecsElapsed()) / 1e6 / double(state.iterations()) : 0;
+}
 
 QVector<VXDeviceInfoMap> devices()
 {
@@ -55,15 +62,20 @@ WDeviceList *newList()
 void BM_FileRound_Inserts(benchmark::State &state)
 {
     const auto round = devices();
+    qint64 ns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WDeviceList *list = newList();
         state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         fileRound(*list, round);
+        ns += t.nsecsElapsed();
         state.PauseTiming();
         delete list;
         state.ResumeTiming();
     }
+    g_insertMs = double(ns) / 1e6 / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kDevices);
 }
 
@@ -72,8 +84,11 @@ void BM_FileRound_Updates(benchmark::State &state)
     const auto round = devices();
     WDeviceList *list = newList();
     fileRound(*list, round);
+    QElapsedTimer t;
+    t.start();
     for (auto _ : state)
         fileRound(*list, round);
+    g_updateMs = msPerIteration(state, t);
     delete list;
     state.SetItemsProcessed(state.iterations() * kDevices);
 }
@@ -103,20 +118,25 @@ void BM_FileRoundBaseline(benchmark::State &state)
     std::sort(round.begin(), round.end(), [](const VXDeviceInfoMap &a, const VXDeviceInfoMap &b) {
         return a.value("Serial Number") < b.value("Serial Number");
     });
+    qint64 ns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto *list = new QListWidget;
         list->resize(400, 800);
         state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         for (const VXDeviceInfoMap &d : round) {
             auto *item = new QListWidgetItem(list);
             item->setSizeHint(QSize(380, 56));
             list->setItemWidget(item, rowWidget(d));
         }
+        ns += t.nsecsElapsed();
         state.PauseTiming();
         delete list;
         state.ResumeTiming();
     }
+    g_baselineMs = double(ns) / 1e6 / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kDevices);
 }
 
@@ -180,7 +200,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("filing goal: a round of %d devices under 100 ms and at most 3x the plain list\n", kDevices);
+    std::printf("filing %d devices: first round %.1f ms (%.2fx the plain list's %.1f ms), second round %.1f ms "
+                "(%.2fx); goal: under 100 ms and at most 3x\n",
+                kDevices, g_insertMs, g_baselineMs > 0 ? g_insertMs / g_baselineMs : 0.0, g_baselineMs, g_updateMs,
+                g_baselineMs > 0 ? g_updateMs / g_baselineMs : 0.0);
     startupComparison();
     return 0;
 }

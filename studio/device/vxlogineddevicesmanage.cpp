@@ -98,6 +98,8 @@ bool VXLoginedDevicesManage::containsConnector(QPointer<VXDeviceConnector> conne
 bool VXLoginedDevicesManage::disconnectAllDevices()
 {
     qDebug() << "VXLoginedDevicesManage::disconnectAllDevices()...1...";
+    const bool outer = !m_stoppingAll;
+    m_stoppingAll = true;
     const auto devices = m_logined;
     for (auto it = devices.cbegin(); it != devices.cend(); ++it) {
         const QString id = it.key();
@@ -125,6 +127,13 @@ bool VXLoginedDevicesManage::disconnectAllDevices()
             connector->stopAndDisconnect();
     }
     m_logined.clear();
+    if (outer) {
+        m_stoppingAll = false;
+        for (const QPointer<VXDeviceConnector> &c : qAsConst(m_releasedWhileStopping))
+            if (c)
+                c->deleteLater();
+        m_releasedWhileStopping.clear();
+    }
     qDebug() << "VXLoginedDevicesManage::disconnectAllDevices()...2...";
     return true;
 }
@@ -179,7 +188,10 @@ void VXLoginedDevicesManage::cleanupPendingDevice(const QString &deviceId,
     m_pending.remove(deviceId);
     if (connector) {
         connector->disconnect();
-        connector->deleteLater();
+        if (m_stoppingAll)
+            m_releasedWhileStopping.append(connector);
+        else
+            connector->deleteLater();
     }
     emit deviceConnectChanged(deviceId, false);
     emit deviceStateChanged(deviceId, DeviceStateLoggedOut);

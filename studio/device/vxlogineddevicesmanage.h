@@ -43,5 +43,9 @@ private:
 
     QMap<QString, QPointer<VXDeviceConnector>> m_logined;
     QMap<QString, QPointer<VXDeviceConnector>> m_pending;
+    // Connectors let go while disconnectAllDevices still stops them: deleted once it is done,
+    // for a stop waits in an event loop that would run their deferred deletion.
+    bool m_stoppingAll = false;
+    QList<QPointer<VXDeviceConnector>> m_releasedWhileStopping;
     QMap<QString, QTimer *> m_timers;
 };

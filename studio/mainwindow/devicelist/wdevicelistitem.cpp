@@ -93,7 +93,9 @@ WDeviceListItem::WDeviceListItem(QWidget *parent)
         column->addWidget(l);
     }
     m_layout->addLayout(column, 1);
-    applyFilter(QString());
+    // Matched, and shown once it is placed in its group: a row shown before it has a parent
+    // would open a window of its own.
+    m_matched = true;
     applyStyle();
 }
 
@@ -209,7 +211,8 @@ bool WDeviceListItem::applyFilter(const QString &text)
     m_filterText = text;
     if (text.isEmpty()) {
         m_matched = true;
-        show();
+        if (parentWidget())
+            show();
         return true;
     }
     auto has = [&](const char *key) {
@@ -226,7 +229,8 @@ bool WDeviceListItem::applyFilter(const QString &text)
         m_matched = has("Serial Number");
     if (!m_matched)
         m_matched = has("Ip Address");
-    setVisible(m_matched);
+    if (parentWidget())
+        setVisible(m_matched);
     return m_matched;
 }
 
@@ -440,7 +444,8 @@ bool WBoxDeviceListItem::applyFilter(const QString &text)
     m_filterText = text;
     if (text.isEmpty()) {
         m_matched = true;
-        show();
+        if (parentWidget())
+            show();
         return true;
     }
     if (!m_first) {
@@ -452,7 +457,8 @@ bool WBoxDeviceListItem::applyFilter(const QString &text)
         if (!m_matched && m_second)
             m_matched = m_second->applyFilter(text);
     }
-    setVisible(m_matched);
+    if (parentWidget())
+        setVisible(m_matched);
     return m_matched;
 }
 
