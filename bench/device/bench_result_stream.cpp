@@ -1,6 +1,7 @@
 // The result stream: 100 MB of mixed frames pushed by a producer thread in random chunks of
 // 1 to 4096 bytes (fixed seed) and framed by the consumer with takeFrame, in each mode,
 // against memcpy of the same chunk sequence into a 1 MiB ring; then the parse rate.
+#include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
 
 #include <QCoreApplication>
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-QByteArray barcode(quint16 type, const QByteArray &payload)
-{
-    QByteArray f("VXSCAN");
-    f += char(type >> 8);
-    f += char(type & 0xff);
-    const quint32 n = quint32(payload.size());
-    for (int i = 3; i >= 0; --i)
-        f += char((n >> (8 * i)) & 0xff);
-    return f + payload;
-}
-
 QByteArray stream(RingBuffer::FrameKind kind, qint64 bytes, std::mt19937 &rng)
 {
     QByteArray out;
@@ -48,9 +38,9 @@ QByteArray stream(RingBuffer::FrameKind kind, qint64 bytes, std::mt19937 &rng)
         } else {
             static const quint16 types[] = {0x1020, 0x1021, 0x1025, 0xFF01};
             const quint16 t = types[rng() % 4];
-            out += t == 0x1021 ? barcode(t, set)
-                 : t == 0xFF01 ? barcode(t, "{\"result\":1,\"list\":[{\"len\":4,\"c_q\":90}],\"CodeQualitySt\":{}}")
-                               : barcode(t, QByteArray(int(rng() % 200) + 10, 'd'));
+            out += t == 0x1021 ? resultFrame(t, set)
+                 : t == 0xFF01 ? resultFrame(t, "{\"result\":1,\"list\":[{\"len\":4,\"c_q\":90}],\"CodeQualitySt\":{}}")
+                               : resultFrame(t, QByteArray(int(rng() % 200) + 10, 'd'));
         }
     }
     return out;
