@@ -67,12 +67,26 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
             *dropped += n;
     };
     qint64 match = -1;
-    for (quint32 i = 0; i + m + h <= avail && match < 0; ++i) {
+    const quint32 last = avail - (m + h); // the last offset a marker may start at
+    const quint32 read = m_read.load(std::memory_order_relaxed);
+    const uchar lead = uchar(marker[0]);
+    for (quint32 i = 0; i <= last && match < 0;) {
+        // The lead byte is found a contiguous span at a time.
+        const quint32 start = (read + i) % Capacity;
+        const quint32 span = qMin(last - i + 1, Capacity - start);
+        const void *hit = std::memchr(m_data.get() + start, lead, span);
+        if (!hit) {
+            i += span;
+            continue;
+        }
+        i += quint32(static_cast<const uchar *>(hit) - (m_data.get() + start));
         bool same = true;
-        for (quint32 k = 0; k < m && same; ++k)
+        for (quint32 k = 1; k < m && same; ++k)
             same = at(i + k) == uchar(marker[int(k)]);
         if (same)
             match = i;
+        else
+            ++i;
     }
     if (match < 0) {
         skip(avail - keep);
