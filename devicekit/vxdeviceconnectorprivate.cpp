@@ -251,8 +251,10 @@ int VXDeviceConnectorPrivate::queueLength()
 
 void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQueue)
 {
-    const QString summary = frameSummary(request.frame);
-    const QString msgId = request.msgId;
+    // The summary is only for the log line; it is built when that line is on.
+    const bool logged = lcDeviceKit().isDebugEnabled();
+    const QString summary = logged ? frameSummary(request.frame) : QString();
+    const QString msgId = logged ? request.msgId : QString();
     const int timeout = request.timeoutMs;
     int length = 0;
     {
@@ -346,7 +348,7 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
 {
     int result = ErrNotConnected;
     reply.clear();
-    const QString summary = frameSummary(frame);
+    const QString summary = lcDeviceKit().isDebugEnabled() ? frameSummary(frame) : QString();
     if (m_running.load()) {
         QEventLoop loop;
         QPointer<QEventLoop> guard(&loop);

@@ -65,15 +65,20 @@ void VXNetworkWorker::publishState()
 
 void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)
 {
-    QMutexLocker lock(&m_bufferLock);
-    m_buffer += data;
+    {
+        QMutexLocker lock(&m_bufferLock);
+        m_buffer += data;
+    }
+    // Woken outside the lock, so the reader does not wake only to block on it.
     m_bufferChanged.wakeAll();
 }
 
 void VXNetworkWorker::wake()
 {
-    QMutexLocker lock(&m_bufferLock);
-    ++m_wakeGeneration;
+    {
+        QMutexLocker lock(&m_bufferLock);
+        ++m_wakeGeneration;
+    }
     m_bufferChanged.wakeAll();
 }
 

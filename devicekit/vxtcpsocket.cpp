@@ -85,6 +85,8 @@ bool VXTcpSocket::writeMessage(const QByteArray &data)
 void VXTcpSocket::onConnected()
 {
     VXKIT_DEBUG() << "VXTcpSocket::onConnected..." << m_host << m_port;
+    // Requests are short and answered one at a time: none waits for an acknowledgement.
+    setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (!vxSetTcpKeepAlive(socketDescriptor(), kKeepAliveIdleMs, kKeepAliveIntervalMs))
         VXKIT_WARN() << "VXTcpSocket::onConnected... keep-alive not set" << m_host << m_port;
     if (m_reconnectEnabled && m_reconnectTimer)

@@ -37,19 +37,43 @@ DeviceEntry tcpEntry(quint16 port)
     return entry;
 }
 
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The mean hides whether a few rounds stalled or every round is slow: both are reported.
+void reportRounds(benchmark::State &state, QVector<double> &samples)
+{
+    std::sort(samples.begin(), samples.end());
+    if (samples.isEmpty())
+        return;
+    state.counters["p50_us"] = samples.at(samples.size() / 2);
+    state.counters["p99_us"] = samples.at(qMin(samples.size() - 1, samples.size() * 99 / 100));
+    state.counters["max_us"] = samples.last();
+}
+
 void roundTrips(benchmark::State &state, VXDeviceConnectorPrivate &connector)
 {
     QByteArray reply;
+    QVector<double> samples;
+    samples.reserve(int(state.max_iterations));
     for (auto _ : state) {
+        const qint64 start = monotonicNs();
         if (connector.sendBinaryMessage(kQuery, reply, 2000) != 0) {
             state.SkipWithError("no reply");
             break;
         }
+        samples << double(monotonicNs() - start) / 1e3;
     }
     state.SetItemsProcessed(state.iterations());
+    reportRounds(state, samples);
 }
 
-void BM_RoundTrip_Baseline(benchmark::State &state)
+// A blocking socket to the fake with Nagle off, or -1.
+int rawConnect()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -57,24 +81,47 @@ void BM_RoundTrip_Baseline(benchmark::State &state)
     addr.sin_port = htons(g_fake->tcpPort);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-        state.SkipWithError("connect failed");
-        return;
+        ::close(fd);
+        return -1;
     }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// The query written and read back until its ";" 0x03, as the kit does it.
+bool rawRoundTrip(int fd)
+{
+    if (::write(fd, kQuery.constData(), size_t(kQuery.size())) != kQuery.size())
+        return false;
     char buffer[256];
+    QByteArray got;
+    while (!got.endsWith(";\x03")) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        got.append(buffer, int(n));
+    }
+    return true;
+}
+
+void BM_RoundTrip_Baseline(benchmark::State &state)
+{
+    const int fd = rawConnect();
+    if (fd < 0) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    QVector<double> samples;
+    samples.reserve(int(state.max_iterations));
     for (auto _ : state) {
-        if (::write(fd, kQuery.constData(), size_t(kQuery.size())) != kQuery.size())
+        const qint64 start = monotonicNs();
+        if (!rawRoundTrip(fd))
             break;
-        QByteArray got;
-        while (!got.endsWith(";\x03")) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            got.append(buffer, int(n));
-        }
+        samples << double(monotonicNs() - start) / 1e3;
     }
     state.SetItemsProcessed(state.iterations());
+    reportRounds(state, samples);
     ::close(fd);
 }
 
@@ -99,19 +146,17 @@ void BM_RoundTrip_ConnectTcp(benchmark::State &state)
 }
 
 // From the call to the moment the fake saw the request, after the connection sat idle.
-void idleLatency(benchmark::State &state, VXDeviceConnectorPrivate &connector)
+template<typename Send>
+void idleLatency(benchmark::State &state, Send send)
 {
     QVector<double> samples;
-    QByteArray reply;
     for (auto _ : state) {
         state.PauseTiming();
         QThread::msleep(100);
         g_fake->clearRx();
         state.ResumeTiming();
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const qint64 sent = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-        connector.sendBinaryMessage(kQuery, reply, 2000);
+        const qint64 sent = monotonicNs();
+        send();
         state.PauseTiming();
         FakeRx rx;
         if (g_fake->nextRx(rx, 2000))
@@ -123,6 +168,24 @@ void idleLatency(benchmark::State &state, VXDeviceConnectorPrivate &connector)
         state.counters["p50_ms"] = samples.at(samples.size() / 2);
         state.counters["p99_ms"] = samples.at(qMin(samples.size() - 1, samples.size() * 99 / 100));
     }
+}
+
+void idleLatency(benchmark::State &state, VXDeviceConnectorPrivate &connector)
+{
+    QByteArray reply;
+    idleLatency(state, [&] { connector.sendBinaryMessage(kQuery, reply, 2000); });
+}
+
+// What the machine itself gives: the same request from a raw socket after the same idle.
+void BM_IdleLatency_Baseline(benchmark::State &state)
+{
+    const int fd = rawConnect();
+    if (fd < 0) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    idleLatency(state, [fd] { rawRoundTrip(fd); });
+    ::close(fd);
 }
 
 void BM_IdleLatency_ConnectStream(benchmark::State &state)
@@ -152,6 +215,7 @@ void BM_IdleLatency_ConnectTcp(benchmark::State &state)
 BENCHMARK(BM_RoundTrip_Baseline)->Iterations(1000)->UseRealTime();
 BENCHMARK(BM_RoundTrip_ConnectStream)->Iterations(1000)->UseRealTime();
 BENCHMARK(BM_RoundTrip_ConnectTcp)->Iterations(1000)->UseRealTime();
+BENCHMARK(BM_IdleLatency_Baseline)->Iterations(200)->UseRealTime();
 BENCHMARK(BM_IdleLatency_ConnectStream)->Iterations(200)->UseRealTime();
 BENCHMARK(BM_IdleLatency_ConnectTcp)->Iterations(200)->UseRealTime();
 

@@ -11,10 +11,13 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -65,9 +68,16 @@ void BM_BuildPages(benchmark::State &state)
         w.show();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        g_widgetCount = w.findChildren<QWidget *>().size();
-        for (int i = 0; i < w.tabWidget()->count(); ++i)
-            g_widgetCount += w.tabWidget()->widget(i)->findChildren<QWidget *>().size();
+        // Tab pages are descendants of the widget once shown; a set counts each widget once.
+        QSet<QWidget *> made;
+        for (QWidget *c : w.findChildren<QWidget *>())
+            made.insert(c);
+        for (int i = 0; i < w.tabWidget()->count(); ++i) {
+            made.insert(w.tabWidget()->widget(i));
+            for (QWidget *c : w.tabWidget()->widget(i)->findChildren<QWidget *>())
+                made.insert(c);
+        }
+        g_widgetCount = made.size();
         state.ResumeTiming();
     }
     state.counters["widgets"] = g_widgetCount;
@@ -110,6 +120,7 @@ void BM_BareWidgets(benchmark::State &state)
 }
 
 double g_firstBuildMs = 0;
+double g_rebuildMedianMs = 0;
 
 void BM_TriggerRebuild(benchmark::State &state)
 {
@@ -130,12 +141,21 @@ void BM_TriggerRebuild(benchmark::State &state)
     g_firstBuildMs = first.nsecsElapsed() / 1e6;
     auto *combo = qobject_cast<QComboBox *>(w.findControl("MODE")->widget());
     int index = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         index = index == 1 ? 0 : 1;
         combo->setCurrentIndex(index);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ms.push_back(t.nsecsElapsed() / 1e6);
     }
+    // The goal is on the median; the mean in the time column follows the slow outliers of a busy machine.
+    std::sort(ms.begin(), ms.end());
+    g_rebuildMedianMs = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = g_rebuildMedianMs;
     state.counters["first_build_ms"] = g_firstBuildMs;
+    state.counters["median_to_first"] = g_firstBuildMs > 0 ? g_rebuildMedianMs / g_firstBuildMs : 0;
 }
 
 } // namespace
@@ -153,7 +173,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("widgets made by the page build: %d; goal: build at most 3x bare widgets, rebuild under 16 ms "
-                "(first build of that page %.1f ms)\n",
-                g_widgetCount, g_firstBuildMs);
+                "(median %.1f ms; first build of that page %.1f ms)\n",
+                g_widgetCount, g_rebuildMedianMs, g_firstBuildMs);
     return 0;
 }

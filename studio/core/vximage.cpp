@@ -204,6 +204,51 @@ qint64 yuv420FrameSize(int width, int height)
     return qint64(width) * height + qint64(width) * ((height + 1) / 2);
 }
 
+namespace {
+
+// Two full luma rows over their chroma row, whole pairs only: with the byte order fixed at
+// compile time the 2 x 2 block is straight-line code.
+template <bool BlueFirst, bool VBeforeU>
+void convertRowPairs(const RgbTables &t, const uchar *pairs, const uchar *luma0,
+                     const uchar *luma1, uchar *dst0, uchar *dst1, int pairCount)
+{
+    constexpr int ri = BlueFirst ? 2 : 0;
+    constexpr int bi = BlueFirst ? 0 : 2;
+    for (int p = 0; p < pairCount; ++p) {
+        const int u = VBeforeU ? pairs[1] : pairs[0];
+        const int v = VBeforeU ? pairs[0] : pairs[1];
+        const uchar *red = t.red.data() + size_t(v) * 256;
+        const uchar *blue = t.blue.data() + size_t(u) * 256;
+        const uchar *green = t.green.data() + (size_t(u) * 256 + v) * 256;
+        const auto put = [&](uchar *d, int y) {
+            d[ri] = red[y];
+            d[1] = green[y];
+            d[bi] = blue[y];
+        };
+        put(dst0, luma0[0]);
+        put(dst0 + 3, luma0[1]);
+        put(dst1, luma1[0]);
+        put(dst1 + 3, luma1[1]);
+        pairs += 2;
+        luma0 += 2;
+        luma1 += 2;
+        dst0 += 6;
+        dst1 += 6;
+    }
+}
+
+using RowPairsFn = void (*)(const RgbTables &, const uchar *, const uchar *, const uchar *,
+                            uchar *, uchar *, int);
+
+RowPairsFn rowPairsFor(bool blueFirst, bool vBeforeU)
+{
+    if (blueFirst)
+        return vBeforeU ? convertRowPairs<true, true> : convertRowPairs<true, false>;
+    return vBeforeU ? convertRowPairs<false, true> : convertRowPairs<false, false>;
+}
+
+} // namespace
+
 bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uchar *out,
                      qint64 outSize, bool bt709, bool blueFirst, bool vBeforeU, bool flip)
 {
@@ -215,6 +260,7 @@ bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uc
     const uchar *chroma = yuv + qint64(width) * height;
     const int ri = blueFirst ? 2 : 0;
     const int bi = blueFirst ? 0 : 2;
+    const RowPairsFn rowPairs = rowPairsFor(blueFirst, vBeforeU);
     // Both luma rows of a chroma row at once: each block's table rows are read once.
     for (int row = 0; row < height; row += 2) {
         const int rows = qMin(2, height - row);
@@ -225,7 +271,14 @@ bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uc
             const int r = row + qMin(k, rows - 1);
             dst[k] = out + qint64(flip ? height - 1 - r : r) * width * 3;
         }
-        for (int x = 0; x < width; x += 2) {
+        // The lone last column of an odd width and the single last row of an odd height
+        // take the general loop below.
+        int first = 0;
+        if (rows == 2) {
+            first = width & ~1;
+            rowPairs(t, pairs, luma[0], luma[1], dst[0], dst[1], width / 2);
+        }
+        for (int x = first; x < width; x += 2) {
             const uchar *pair = pairs + x;
             const int second = x + 1 < width ? pair[1] : (x >= 2 ? pair[-1] : 128);
             const int u = vBeforeU ? second : pair[0];

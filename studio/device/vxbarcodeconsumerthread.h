@@ -2,14 +2,40 @@
 
 #include "vxresultrecords.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class VXDeviceConnector;
+
+// A single-producer, single-consumer byte ring of fixed size.
+class RingBuffer
+{
+public:
+    enum FrameKind { BarcodeFrame, TestFrame, TagFrame };
+    static constexpr quint32 Capacity = 1048576;
+
+    RingBuffer();
+    bool push(const char *data, int size);
+    quint32 pending() const;
+    // Size of the frame copied into out; 0 when none is whole yet. dropped counts the
+    // bytes skipped as garbage or as impossible frames.
+    quint32 takeFrame(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind,
+                      quint64 *dropped = nullptr);
+
+private:
+    uchar at(quint32 offset) const { return m_data[(m_read.load(std::memory_order_relaxed) + offset) % Capacity]; }
+    void drop(quint32 count);
+
+    std::unique_ptr<uchar[]> m_data;
+    std::atomic<quint32> m_read{0};
+    std::atomic<quint32> m_write{0};
+};
 
 // Parses the result stream of one reader into records.
 class BarcodeParse
@@ -17,16 +43,29 @@ class BarcodeParse
 public:
     static bool passesFilter(const QList<QByteArray> &filters, const QByteArray &data);
     void setConfigLibName(int id, const QString &name);
-    void setConfigLibNames(const QMap<int, QString> &names, bool replace);
+    void setConfigLibNames(const QMap<int, QString> &names, bool flag);
     void setOwner(const QString &sn, const QString &ip, const QString &mac);
     void setFilterList(const QList<QByteArray> &filters);
+    QList<QByteArray> filterList() const;
 
-    bool hasBQ = false;
-    bool prefer29158 = false;
+    bool parseFrame(const char *frame, int size);
+    bool parseTestFrame(const char *frame, int size);
+    bool parseJsonResult(const QByteArray &payload);
+    void convertBarcodesToTestResults();
+    QString configLibName(const QString &idText) const;
+
+    std::atomic<bool> hasBQ{false};
+    std::atomic<bool> prefer29158{false};
+    QList<STRUCT_BARCODE_INFO> pendingBarcodes;
+    QList<STRU_TEST_RESULT_INFO> pendingTests;
 
 private:
-    QMutex m_mutex;
+    STRUCT_BARCODE_INFO makeBarcode(const QMap<QString, QByteArray> &tags) const;
+
+    mutable QMutex m_mutex;
     QMap<int, QString> m_libNames;
+    bool m_libFlag = false;
+    QString m_currentLibText;
     QString m_sn, m_ip, m_mac;
     QList<QByteArray> m_filters;
 };
@@ -36,14 +75,25 @@ class VXBarcodeConsumerThread : public QThread
 {
     Q_OBJECT
 public:
+    static constexpr quint32 FrameCapacity = 409600;
+    static constexpr int MaxPendingTags = 5000;
+
     explicit VXBarcodeConsumerThread(VXDeviceConnector *connector);
     ~VXBarcodeConsumerThread() override;
 
     bool pushData(const char *data, int size);
     void setResultMode(int mode) { resultMode = mode; }
     void requestStop() { stopRequested = true; }
-    QList<QByteArray> readFilterList() const;
+    // The device texts that mark a failed read, as the connector last handed them over.
+    QList<QByteArray> readFilterList() const { return m_parser.filterList(); }
     BarcodeParse &parser() { return m_parser; }
+    static bool parseTag(const uchar *frame, int size, STRUCT_TAG_INFO &tag);
+
+    // What was dropped, for diagnostics: refused chunks, bytes skipped, tags discarded.
+    quint64 refusedChunks() const { return m_refusedChunks; }
+    quint64 droppedBytes() const { return m_droppedBytes; }
+    quint64 badFrames() const { return m_badFrames; }
+    quint64 discardedTags() const { return m_discardedTags; }
 
     std::atomic<bool> stopRequested{false};
     std::atomic<int> resultMode{0};
@@ -59,6 +109,20 @@ protected:
     void run() override;
 
 private:
-    QPointer<VXDeviceConnector> m_connector;
+    void runTags();
+    void runBarcodes();
+
+    RingBuffer m_ring;
+    std::unique_ptr<char[]> m_frame;
+    const QByteArray m_barcodeMarker = QByteArrayLiteral("VXSCAN");
+    const QByteArray m_testMarker = QByteArray("\x02\x02", 2);
+    const QByteArray m_tagMarker = QByteArray("\xaa\x55\xbb\xcc", 4);
+    QList<STRUCT_TAG_INFO> m_pendingTags;
+    QElapsedTimer m_emitTimer;
     BarcodeParse m_parser;
+    QPointer<VXDeviceConnector> m_connector;
+    std::atomic<quint64> m_refusedChunks{0};
+    std::atomic<quint64> m_droppedBytes{0};
+    std::atomic<quint64> m_badFrames{0};
+    std::atomic<quint64> m_discardedTags{0};
 };

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -216,6 +217,7 @@ public:
     bool fetchJgtImage();
     bool fetchImage(bool trigger, bool bgt, bool jgt);
     void adjustCodeAreaRanges();
+    QPoint referencePoint() const { return QPoint(m_refX, m_refY); }
 
     // ---- pages --------------------------------------------------------------------
     QStringList pageNames() const;

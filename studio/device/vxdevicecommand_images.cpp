@@ -1,7 +1,9 @@
 // Image requests and code areas.
 #include "vxdevicecommand.h"
 
+#include "devicecodec.h"
 #include "vxdatastreamextend.h"
+#include "vxdatastreamtags.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommandthread.h"
@@ -260,6 +262,37 @@ bool VXDeviceCommand::fetchImage(bool trigger, bool bgt, bool jgt)
     return isSupportGetImage() && m_thread && m_thread->fetchImage(trigger, bgt, jgt);
 }
 
-void VXDeviceCommand::adjustCodeAreaRanges() // seam
+void VXDeviceCommand::adjustCodeAreaRanges()
 {
+    if (!isCmdSupported(QStringLiteral("AMLQRY")))
+        return;
+    const VXSplit origin(getValueString(QStringLiteral("AMLQRY")));
+    int x = 0, y = 0;
+    origin.toInt(QStringLiteral("W"), x);
+    origin.toInt(QStringLiteral("H"), y);
+    const VXSplit adjust(getValueString(QStringLiteral("AMLADJ")));
+    int v = 0;
+    if (adjust.toInt(QStringLiteral("T"), v))
+        y -= v;
+    else if (adjust.toInt(QStringLiteral("B"), v))
+        y += v;
+    if (adjust.toInt(QStringLiteral("L"), v))
+        x -= v;
+    else if (adjust.toInt(QStringLiteral("R"), v))
+        x += v;
+    m_refX = x;
+    m_refY = y;
+    static const char *const cmds[4] = {"CADATP", "CADABT", "CADALF", "CADARG"};
+    const int w = m_imageParams.nWidth, h = m_imageParams.nHeight;
+    const int limits[4] = {y, h - y, x, w - x};
+    for (int i = 0; i < 4; ++i) {
+        // The device's first answer stays the base: later rewrites start from its minimum.
+        if (m_rangeCache[i].isEmpty())
+            m_rangeCache[i] = getOriginalValue(QLatin1String(cmds[i]));
+        QStringList parts = QString::fromUtf8(m_rangeCache[i]).split(QLatin1Char('-'));
+        if (parts.size() != 2)
+            continue;
+        parts[1] = QString::number(qMax(0, limits[i]));
+        VXUpdateTags(m_range, QLatin1String(cmds[i]), toDeviceBytes(parts.join(QLatin1Char('-'))) + char(0x06));
+    }
 }

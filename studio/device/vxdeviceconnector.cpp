@@ -38,6 +38,13 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
     qRegisterMetaType<QList<STRUCT_BARCODE_INFO>>("QList<STRUCT_BARCODE_INFO>");
     qRegisterMetaType<QList<STRU_TEST_RESULT_INFO>>("QList<STRU_TEST_RESULT_INFO>");
     m_command = new VXDeviceCommand(QPointer<VXDeviceConnector>(this), this);
+    connect(m_command.data(), &VXDeviceCommand::cmdChanged, this, [this](const QStringList &cmds) {
+        static const QStringList filterCmds{QStringLiteral("NGRENA"), QStringLiteral("NGRSET"),
+                                            QStringLiteral("TSUENA"), QStringLiteral("TSUSET")};
+        for (const QString &c : cmds)
+            if (filterCmds.contains(c))
+                return refreshFilterList();
+    });
     setObjectName(VXUIHelper::createUuid());
     VXDeviceKit *kit = VXDeviceKit::Instance();
 #ifdef VX_HAVE_USB_MANAGER
@@ -203,6 +210,23 @@ void VXDeviceConnector::createConsumerThread()
             || m_command->isCmdSupported(QStringLiteral("INCCQS")));
     applyRfidFlag();
     applyOwnerIdentity();
+    refreshFilterList();
+}
+
+// The failed-read texts, built here from the model and handed to the parser as a copy, so
+// the consumer thread never reads the model.
+void VXDeviceConnector::refreshFilterList()
+{
+    if (!m_consumer)
+        return;
+    QList<QByteArray> filters;
+    if (m_command && m_command->getValueString(QStringLiteral("NGRENA")) == QLatin1String("1")) {
+        const QByteArray ng = QByteArray::fromHex(m_command->getValue(QStringLiteral("NGRSET")));
+        filters.append(ng);
+        if (m_command->getValueString(QStringLiteral("TSUENA")) == QLatin1String("1"))
+            filters.append(ng + QByteArray::fromHex(m_command->getValue(QStringLiteral("TSUSET"))));
+    }
+    m_consumer->parser().setFilterList(filters);
 }
 
 void VXDeviceConnector::stopWorkers()
@@ -301,6 +325,7 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
         m_resource = new VXDeviceResource(QPointer<VXDeviceConnector>(this), this);
     if (!m_resource->init())
         return failLogin(-4);
+    refreshFilterList();
     m_state = DeviceStateLoggedIn;
     emit deviceStateChanged(m_state);
     return 0;

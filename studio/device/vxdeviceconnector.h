@@ -109,6 +109,7 @@ protected slots:
 
 private:
     void createConsumerThread();
+    void refreshFilterList();
     void applyRfidFlag();
     void applyOwnerIdentity();
     int failLogin(int code);

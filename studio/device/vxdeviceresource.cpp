@@ -10,6 +10,8 @@
 #include "vxpropertyinfo.h"
 #include "vxvisiontools.h"
 
+#include <cjson/cJSON.h>
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -282,22 +284,45 @@ bool VXDeviceResource::removeDirRecursive(const QString &folder, bool continueOn
     return true;
 }
 
-bool VXDeviceResource::cjsonGetInt(const cJSON *, const QString &, int &) // seam
+namespace {
+const cJSON *member(const cJSON *object, const QString &key)
 {
-    return false;
+    return object ? cJSON_GetObjectItem(object, key.toUtf8().constData()) : nullptr;
+}
+} // namespace
+
+bool VXDeviceResource::cjsonGetInt(const cJSON *object, const QString &key, int &out)
+{
+    const cJSON *item = member(object, key);
+    if (!item)
+        return false;
+    out = item->valueint;
+    return true;
 }
 
-bool VXDeviceResource::cjsonGetFloat(const cJSON *, const QString &, float &) // seam
+bool VXDeviceResource::cjsonGetFloat(const cJSON *object, const QString &key, float &out)
 {
-    return false;
+    const cJSON *item = member(object, key);
+    if (!item)
+        return false;
+    out = float(item->valuedouble);
+    return true;
 }
 
-bool VXDeviceResource::cjsonGetString(const cJSON *, const QString &, QString &) // seam
+bool VXDeviceResource::cjsonGetString(const cJSON *object, const QString &key, QString &out)
 {
-    return false;
+    const cJSON *item = member(object, key);
+    if (!item)
+        return false;
+    out = QString::fromUtf8(item->valuestring ? item->valuestring : "");
+    return true;
 }
 
-bool VXDeviceResource::cjsonGetBool(const cJSON *, const QString &, bool &) // seam
+bool VXDeviceResource::cjsonGetBool(const cJSON *object, const QString &key, bool &out)
 {
-    return false;
+    const cJSON *item = member(object, key);
+    if (!item)
+        return false;
+    out = item->valueint != 0;
+    return true;
 }

@@ -129,23 +129,20 @@ bool VXButtonGroup::init(QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     int rowCount = 0;
     int itemWidth = 0;
-    if (m_item) {
-        for (auto it = m_item->attributes.constBegin(); it != m_item->attributes.constEnd(); ++it) {
-            const QString v = it.value().toString();
-            if (isStringEqual(it.key(), QStringLiteral("RowCount")))
-                rowCount = v.toInt();
-            else if (isStringEqual(it.key(), QStringLiteral("ItemWidth")))
-                itemWidth = v.toInt();
-            else if (isStringEqual(it.key(), QStringLiteral("Checkable")))
-                m_checkable = v != QLatin1String("0");
-            else if (isStringEqual(it.key(), QStringLiteral("Align"))) {
-                if (isStringEqual(v, QStringLiteral("Right")))
-                    grid->setAlignment(Qt::AlignRight);
-                else if (isStringEqual(v, QStringLiteral("Center")))
-                    grid->setAlignment(Qt::AlignCenter);
-            }
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("rowcount"))
+            rowCount = v.toInt();
+        else if (n == QLatin1String("itemwidth"))
+            itemWidth = v.toInt();
+        else if (n == QLatin1String("checkable"))
+            m_checkable = v != QLatin1String("0");
+        else if (n == QLatin1String("align")) {
+            if (isStringEqual(v, QStringLiteral("Right")))
+                grid->setAlignment(Qt::AlignRight);
+            else if (isStringEqual(v, QStringLiteral("Center")))
+                grid->setAlignment(Qt::AlignCenter);
         }
-    }
+    });
     const QStringList allowed = itemAllowedValues(m_item);
     int n = 0;
     for (const QVariant &o : itemOptions(m_item)) {
@@ -185,34 +182,23 @@ void VXButtonGroup::setValue(const QVariant &value)
     VXControlBase::setValue(value);
     if (!m_container || !value.isValid() || value.toString().isEmpty() || !m_checkable)
         return;
-    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
-        if (b->objectName() == value.toString()) {
-            b->setChecked(true);
-            break;
-        }
-    }
+    checkButtonNamed<QPushButton>(m_container, value.toString());
 }
 
 QVariant VXButtonGroup::value() const
 {
     if (!m_container || !m_checkable)
         return QVariant();
-    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
-        if (b->isChecked())
-            return b->objectName();
-    }
-    return QString();
+    const QPushButton *b = checkedButton<QPushButton>(m_container);
+    return b ? b->objectName() : QString();
 }
 
 QVariant VXButtonGroup::text() const
 {
     if (!m_container || !m_checkable)
         return QVariant();
-    for (QPushButton *b : m_container->findChildren<QPushButton *>()) {
-        if (b->isChecked())
-            return b->text();
-    }
-    return QString();
+    const QPushButton *b = checkedButton<QPushButton>(m_container);
+    return b ? b->text() : QString();
 }
 
 void VXButtonGroup::onClicked(QAbstractButton *button)

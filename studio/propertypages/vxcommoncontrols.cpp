@@ -24,6 +24,8 @@
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
+#include <tuple>
+
 // ---- shared option helpers ------------------------------------------------------------
 
 VXFeatureInfo toFeatureInfo(const QVariant &v)
@@ -80,16 +82,6 @@ int intAttribute(const VXControlBase *c, const QString &name, int fallback)
 {
     const QVariant v = c->attributeNoCase(name);
     return v.isValid() ? v.toString().toInt() : fallback;
-}
-
-// Attributes in the map's key order, names without regard to case.
-template<class F>
-void forEachAttribute(const _tagVXPropertyItem *item, F f)
-{
-    if (!item)
-        return;
-    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
-        f(it.key().toLower(), it.value().toString());
 }
 
 QButtonGroup *buildButtonGrid(QWidget *container, bool exclusive, int rowCount, const _tagVXPropertyItem *item,
@@ -450,34 +442,23 @@ void VXRadioButton::setValue(const QVariant &value)
     VXControlBase::setValue(value);
     if (!m_container || !value.isValid() || value.toString().isEmpty())
         return;
-    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
-        if (b->objectName() == value.toString()) {
-            b->setChecked(true);
-            break;
-        }
-    }
+    checkButtonNamed<QRadioButton>(m_container, value.toString());
 }
 
 QVariant VXRadioButton::value() const
 {
     if (!m_container)
         return QVariant();
-    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
-        if (b->isChecked())
-            return b->objectName();
-    }
-    return QString();
+    const QRadioButton *b = checkedButton<QRadioButton>(m_container);
+    return b ? b->objectName() : QString();
 }
 
 QVariant VXRadioButton::text() const
 {
     if (!m_container)
         return QVariant();
-    for (QRadioButton *b : m_container->findChildren<QRadioButton *>()) {
-        if (b->isChecked())
-            return b->text();
-    }
-    return QString();
+    const QRadioButton *b = checkedButton<QRadioButton>(m_container);
+    return b ? b->text() : QString();
 }
 
 // ---- spin boxes, range boxes ----------------------------------------------------------
@@ -673,14 +654,23 @@ QWidget *buildRange(QWidget *parent, Num maximum)
     return container;
 }
 
+// The "From" and "To" boxes of a range container; null ones when it has none.
+template<class Box>
+std::pair<Box *, Box *> rangeEnds(const QWidget *container)
+{
+    if (!container)
+        return { nullptr, nullptr };
+    return { container->findChild<Box *>(QStringLiteral("From")),
+             container->findChild<Box *>(QStringLiteral("To")) };
+}
+
 template<class Box>
 void setRangeText(QWidget *container, const QVariant &value)
 {
     if (!container || !value.isValid() || value.toString().isEmpty())
         return;
     const QStringList parts = value.toString().split(QLatin1Char('|'));
-    auto *from = container->findChild<Box *>(QStringLiteral("From"));
-    auto *to = container->findChild<Box *>(QStringLiteral("To"));
+    const auto [from, to] = rangeEnds<Box>(container);
     if (parts.size() != 2 || !from || !to)
         return;
     to->setValue(parts.at(1).toDouble());
@@ -690,8 +680,9 @@ void setRangeText(QWidget *container, const QVariant &value)
 template<class Box, class Num>
 void connectRange(VXControlBase *control, QWidget *container, const std::function<void(Box *)> &onFinished)
 {
-    auto *from = container->findChild<Box *>(QStringLiteral("From"));
-    auto *to = container->findChild<Box *>(QStringLiteral("To"));
+    Box *from = nullptr;
+    Box *to = nullptr;
+    std::tie(from, to) = rangeEnds<Box>(container);
     for (Box *box : {from, to}) {
         QObject::connect(box, &Box::editingFinished, control, [control, box, onFinished] {
             if (onFinished)
@@ -747,8 +738,7 @@ void VXRangeBox::setValue(const QVariant &value)
 
 QVariant VXRangeBox::value() const
 {
-    auto *from = m_container ? m_container->findChild<SpinBoxEx *>(QStringLiteral("From")) : nullptr;
-    auto *to = m_container ? m_container->findChild<SpinBoxEx *>(QStringLiteral("To")) : nullptr;
+    const auto [from, to] = rangeEnds<SpinBoxEx>(m_container);
     if (!from || !to)
         return QVariant();
     return QStringLiteral("%1|%2").arg(from->value()).arg(to->value());
@@ -784,14 +774,31 @@ void VXDoubleRangeBox::setValue(const QVariant &value)
 
 QVariant VXDoubleRangeBox::value() const
 {
-    auto *from = m_container ? m_container->findChild<DoubleSpinBoxEx *>(QStringLiteral("From")) : nullptr;
-    auto *to = m_container ? m_container->findChild<DoubleSpinBoxEx *>(QStringLiteral("To")) : nullptr;
+    const auto [from, to] = rangeEnds<DoubleSpinBoxEx>(m_container);
     if (!from || !to)
         return QVariant();
     return QStringLiteral("%1|%2").arg(from->value(), 0, 'g', -1).arg(to->value(), 0, 'g', -1);
 }
 
 // ---- toggles, address -----------------------------------------------------------------
+
+void VXSliderScale::configure(const _tagVXPropertyItem *item, QSlider *slider)
+{
+    forEachAttribute(item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum"))
+            slider->setMinimum(v.toInt());
+        else if (n == QLatin1String("maximum"))
+            slider->setMaximum(v.toInt());
+        else if (n == QLatin1String("step"))
+            slider->setSingleStep(v.toInt());
+        else if (n == QLatin1String("multiple"))
+            multiple = v.toInt();
+        else if (n == QLatin1String("remainder"))
+            remainder = v.toInt();
+    });
+    // The position is the value divided by Multiple: below 1 is meaningless and 0 would crash.
+    multiple = qMax(1, multiple);
+}
 
 QWidget *VXToggleButtonPrivate::widget() const { return m_toggle; }
 
@@ -854,20 +861,7 @@ bool VXToggleSlider::init(QWidget *parent)
     slider->setMinimumWidth(150);
     slider->setOrientation(Qt::Horizontal);
     slider->setSingleStep(1);
-    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
-        if (n == QLatin1String("minimum"))
-            slider->setMinimum(v.toInt());
-        else if (n == QLatin1String("maximum"))
-            slider->setMaximum(v.toInt());
-        else if (n == QLatin1String("step"))
-            slider->setSingleStep(v.toInt());
-        else if (n == QLatin1String("multiple"))
-            m_multiple = v.toInt();
-        else if (n == QLatin1String("remainder"))
-            m_remainder = v.toInt();
-    });
-    // The position is the value divided by Multiple: below 1 is meaningless and 0 would crash.
-    m_multiple = qMax(1, m_multiple);
+    m_scale.configure(m_item, slider);
     layout->addWidget(slider);
     auto *label = new QLabel;
     label->setAlignment(Qt::AlignCenter);
@@ -877,10 +871,10 @@ bool VXToggleSlider::init(QWidget *parent)
     toggle->setFixedSize(60, 20);
     toggle->setChecked(true);
     layout->addWidget(toggle);
-    label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+    label->setText(QString::number(m_scale.valueAt(slider->value())));
     setValue(m_item ? m_item->value : QVariant());
     connect(slider, &QSlider::valueChanged, this,
-            [this, label](int p) { label->setText(QString::number(m_multiple * p + m_remainder)); });
+            [this, label](int p) { label->setText(QString::number(m_scale.valueAt(p))); });
     connect(slider, &QSlider::sliderReleased, this, [this] { notifyValueChanged(true); });
     connect(toggle, &ToggleButton::checkedChanged, this, [this, slider, label](bool on) {
         slider->setEnabled(on);
@@ -903,10 +897,10 @@ void VXToggleSlider::setValue(const QVariant &value)
     auto *toggle = m_container->findChild<ToggleButton *>();
     if (slider) {
         const QSignalBlocker block(slider);
-        slider->setValue((parts.at(1).toInt() - m_remainder) / m_multiple);
+        slider->setValue(m_scale.positionOf(parts.at(1).toInt()));
         // The label shows what value() reports: the snapped value.
         if (label)
-            label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+            label->setText(QString::number(m_scale.valueAt(slider->value())));
     }
     if (toggle) {
         const bool on = parts.at(0) == QLatin1String("1");
@@ -925,7 +919,7 @@ QVariant VXToggleSlider::value() const
     auto *toggle = m_container ? m_container->findChild<ToggleButton *>() : nullptr;
     if (!slider || !toggle)
         return QVariant();
-    return QStringLiteral("%1|%2").arg(toggle->isChecked() ? 1 : 0).arg(m_remainder + slider->value() * m_multiple);
+    return QStringLiteral("%1|%2").arg(toggle->isChecked() ? 1 : 0).arg(m_scale.valueAt(slider->value()));
 }
 
 QWidget *VXIPV4::widget() const { return m_edit; }

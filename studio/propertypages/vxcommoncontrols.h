@@ -19,12 +19,36 @@
 #include <QLabel>
 #include <QTextEdit>
 
+class QSlider;
+
 // Options of an item: its "StringList" child element, then its StringList attribute.
 QVariantList itemOptions(const _tagVXPropertyItem *item);
 VXFeatureInfo toFeatureInfo(const QVariant &v);
 QStringList itemAllowedValues(const _tagVXPropertyItem *item);
 // StringListHide values, never hiding the item's stored value.
 QStringList itemHiddenValues(const _tagVXPropertyItem *item);
+
+// The item's attributes in the map's key order, each name lower-cased: page files spell
+// them without regard to case.
+template<class F>
+void forEachAttribute(const _tagVXPropertyItem *item, F f)
+{
+    if (!item)
+        return;
+    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
+        f(it.key().toLower(), it.value().toString());
+}
+
+// A slider that stands for value = Multiple * position + Remainder.
+struct VXSliderScale
+{
+    int multiple = 1;
+    int remainder = 0;
+    // Minimum, Maximum and Step to the slider, Multiple and Remainder to the scale.
+    void configure(const _tagVXPropertyItem *item, QSlider *slider);
+    int valueAt(int position) const { return multiple * position + remainder; }
+    int positionOf(int value) const { return (value - remainder) / multiple; }
+};
 
 class VXLabel : public VXControlBase
 {
@@ -251,8 +275,7 @@ public:
     QVariant value() const override;
 
 private:
-    int m_multiple = 1;
-    int m_remainder = 0;
+    VXSliderScale m_scale;
     QPointer<QWidget> m_container;
 };
 
@@ -269,6 +292,28 @@ public:
 private:
     QPointer<IpEditWidget> m_edit;
 };
+
+// One-of-many button controls keep each option's value as the button's object name.
+template<class Button>
+void checkButtonNamed(const QWidget *container, const QString &name)
+{
+    for (Button *b : container->findChildren<Button *>()) {
+        if (b->objectName() == name) {
+            b->setChecked(true);
+            break;
+        }
+    }
+}
+
+template<class Button>
+Button *checkedButton(const QWidget *container)
+{
+    for (Button *b : container->findChildren<Button *>()) {
+        if (b->isChecked())
+            return b;
+    }
+    return nullptr;
+}
 
 // Odd/even correction of a spin box value; true when it changed the value.
 bool applyParity(SpinBoxEx *box, const QString &parity);

@@ -2,6 +2,7 @@
 
 #include "asciiinputwidget.h"
 #include "mainframe.h"
+#include "vxcommoncontrols.h"
 #include "vxhextext.h"
 #include "vxiconhelper.h"
 #include "vxpropertyinfo.h"
@@ -181,21 +182,18 @@ bool VXHexEdit::init(QWidget *parent)
     policy.setVerticalPolicy(QSizePolicy::Fixed);
     m_container->setSizePolicy(policy);
     m_entry = new VXHexEntry(m_container, this);
-    if (m_item) {
-        for (auto it = m_item->attributes.constBegin(); it != m_item->attributes.constEnd(); ++it) {
-            const QString v = it.value().toString();
-            if (isStringEqual(it.key(), QStringLiteral("MaxLength"))) {
-                m_entry->setMaxBytes(v.toInt());
-            } else if (isStringEqual(it.key(), QStringLiteral("EmptyTip"))) {
-                m_entry->edit->setPlaceholderText(v);
-            } else if (isStringEqual(it.key(), QStringLiteral("ReadOnly"))) {
-                m_entry->edit->setReadOnly(v == QLatin1String("1"));
-                m_entry->button->setEnabled(v != QLatin1String("1"));
-            } else if (isStringEqual(it.key(), QStringLiteral("InputMask")) && !v.isEmpty()) {
-                m_entry->edit->setReferenceText(v, true);
-            }
+    forEachAttribute(m_item, [this](const QString &n, const QString &v) {
+        if (n == QLatin1String("maxlength")) {
+            m_entry->setMaxBytes(v.toInt());
+        } else if (n == QLatin1String("emptytip")) {
+            m_entry->edit->setPlaceholderText(v);
+        } else if (n == QLatin1String("readonly")) {
+            m_entry->edit->setReadOnly(v == QLatin1String("1"));
+            m_entry->button->setEnabled(v != QLatin1String("1"));
+        } else if (n == QLatin1String("inputmask") && !v.isEmpty()) {
+            m_entry->edit->setReferenceText(v, true);
         }
-    }
+    });
     setValue(m_item ? m_item->value : QVariant());
     connect(m_entry->edit, &QLineEdit::editingFinished, this, &VXHexEdit::onEditingFinished);
     connect(m_entry->edit, &QLineEdit::textChanged, this, &VXHexEdit::onTextChanged);

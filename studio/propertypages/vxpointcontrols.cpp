@@ -1,6 +1,7 @@
 #include "vxpointcontrols.h"
 
 #include "spinboxex.h"
+#include "vxcommoncontrols.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 
@@ -13,17 +14,14 @@ enum { Minimum, Maximum, Step, Value };
 // Minimum, Maximum and Step of the item to one editor.
 void applyPairAttributes(const _tagVXPropertyItem *item, VXPointPrivate *editor)
 {
-    if (!item)
-        return;
-    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it) {
-        const QString v = it.value().toString();
-        if (isStringEqual(it.key(), QStringLiteral("Minimum")))
+    forEachAttribute(item, [editor](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum"))
             editor->setMinimum(v);
-        else if (isStringEqual(it.key(), QStringLiteral("Maximum")))
+        else if (n == QLatin1String("maximum"))
             editor->setMaximum(v);
-        else if (isStringEqual(it.key(), QStringLiteral("Step")))
+        else if (n == QLatin1String("step"))
             editor->setStep(v);
-    }
+    });
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -33,6 +34,12 @@ VXPropertyWidget::ExtendHook &extendHook()
 {
     static VXPropertyWidget::ExtendHook hook;
     return hook;
+}
+
+// The tab widget's own page stack, where every tab page lives.
+QStackedWidget *pageStack(QTabWidget *tabs)
+{
+    return tabs->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly);
 }
 
 const int s_groupContextType = qRegisterMetaType<GroupContextValue>("GroupContextValue");
@@ -94,8 +101,16 @@ void VXPropertyWidget::clearShown()
             delete c->widget();
         delete c;
     }
+    // Deleting the current page makes the stack show and lay out the next one; a hidden stack
+    // only moves its current index, with the same signals.
+    QWidget *stack = pageStack(d->tabWidget);
+    const bool restack = stack && stack->isVisible() && !d->pages.isEmpty();
+    if (restack)
+        stack->hide();
     qDeleteAll(d->pages);
     d->pages.clear();
+    if (restack)
+        stack->show();
 }
 
 void VXPropertyWidget::removeAll()
@@ -130,6 +145,11 @@ void VXPropertyWidget::setProperty(_tagVXPropertyInfo *info, const VXPropertyVal
             applyRefLimit(c, parts, v);
     }
     updateTabs();
+    // A page that is not a tab waits outside the tab widget, as one that never was made there.
+    for (QScrollArea *area : qAsConst(d->pages)) {
+        if (d->tabWidget->indexOf(area) == -1)
+            area->setParent(nullptr);
+    }
     if (d->imageView)
         d->imageView->setNode(objectName());
 }
@@ -140,7 +160,10 @@ QScrollArea *VXPropertyWidget::createPageScrollArea(_tagVXPropertyPage *page)
         return nullptr;
     if (QScrollArea *existing = d->pages.value(page->id))
         return existing;
-    auto *area = new QScrollArea;
+    // Made where its tab will hold it, hidden until it is one: moving a filled page later would
+    // repolish every widget on it.
+    auto *area = new QScrollArea(pageStack(d->tabWidget));
+    area->hide();
     area->setStyleSheet(QStringLiteral(".QScrollArea{background:transparent;}"));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setObjectName(QStringLiteral("pageScrollArea"));

@@ -134,31 +134,42 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
     for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
         if (!isGroupVisible(group))
             continue;
+        QList<VXControlBase *> shown;
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            VXControlBase *c = findControlByItem(item);
+            if (c && isItemVisible(item))
+                shown.append(c);
+        }
+        const bool hasContent = !shown.isEmpty();
+        // A group with rows is made inside the page, so every widget with a style sheet moves
+        // once, straight to where it stays: each move of such a widget repolishes it and its
+        // children, and the sheet is set after the move where it is new.
+        QWidget *rowParent = hasContent ? content : nullptr;
         const GroupStyles styles = groupStyles(group);
         QWidget *titleRow = nullptr;
         if (!group->displayName.isEmpty()) {
-            titleRow = new QWidget;
+            titleRow = new QWidget(rowParent);
             auto *row = new QHBoxLayout(titleRow);
             row->setObjectName(group->id);
             row->setContentsMargins(embedded ? 0 : 10, 0, 0, 0);
             row->setSpacing(10);
             row->setAlignment(Qt::AlignLeft);
             auto *bar = new QLabel;
-            bar->setStyleSheet(QStringLiteral("max-width:4px;max-height:14px;min-height:14px;background-color:#0c3484;"));
             auto *title = new QLabel(group->displayName);
-            title->setStyleSheet(styles.title);
             row->addWidget(bar);
             row->addWidget(title);
+            bar->setStyleSheet(QStringLiteral("max-width:4px;max-height:14px;min-height:14px;background-color:#0c3484;"));
+            title->setStyleSheet(styles.title);
             if (group->expandSet) {
                 auto *button = new QToolButton;
                 button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                row->addWidget(button);
                 button->setStyleSheet(QStringLiteral("border:none;background:transparent;color:#000000;"));
                 setExpandGlyph(button, group->expand);
                 connect(button, &QToolButton::clicked, this, [this, group, button] { OnGroupExpandClicked(group, button); });
-                row->addWidget(button);
             }
         }
-        auto *groupContent = new QWidget;
+        auto *groupContent = new QWidget(rowParent);
         groupContent->setObjectName(group->id);
         groupContent->setProperty("isGroupContentWidget", true);
         groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, nullptr}));
@@ -195,11 +206,8 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
         else
             layout->setContentsMargins(d->compactMargins || embedded ? 10 : 20, 0, 10, 0);
 
-        bool hasContent = false;
-        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-            VXControlBase *c = findControlByItem(item);
-            if (!c || !isItemVisible(item))
-                continue;
+        for (VXControlBase *c : qAsConst(shown)) {
+            const _tagVXPropertyItem *item = c->item();
             QString labelStyle = styles.label + labelRule;
             QString widgetStyle = styles.widget;
             const QVariant itemStyle = c->attributeNoCase(QStringLiteral("StyleSheet"));
@@ -211,57 +219,64 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             }
             QLabel *label = c->label();
             QWidget *w = c->widget();
-            applySheet(w, widgetStyle);
             const bool named = !item->displayName.isEmpty();
+            QLabel *styledLabel = nullptr;
+            QString styledLabelSheet;
             if (kind == GroupLayout::V) {
                 auto *v = static_cast<QVBoxLayout *>(layout);
                 if (named && label) {
-                    applySheet(label, labelStyle);
                     v->addWidget(label);
+                    styledLabel = label;
+                    styledLabelSheet = labelStyle;
                 }
                 v->addWidget(w);
             } else if (kind == GroupLayout::F) {
                 auto *form = static_cast<QFormLayout *>(layout);
-                if (label)
-                    applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
-                if (label)
+                if (label) {
                     form->addRow(label, w);
-                else
+                    styledLabel = label;
+                    styledLabelSheet = QStringLiteral(".QLabel{%1}").arg(labelStyle);
+                } else {
                     form->addRow(w);
+                }
             } else {
                 auto *h = static_cast<QVBoxLayout *>(layout);
                 const QVariant itemLayout = c->attributeNoCase(QStringLiteral("Layout"));
                 if (itemLayout.isValid()
                     && itemLayout.toString().compare(QLatin1String("VLayout"), Qt::CaseInsensitive) == 0) {
                     auto *row = new QVBoxLayout;
+                    h->addLayout(row);
                     row->setAlignment(Qt::AlignTop);
                     row->setContentsMargins(0, 0, 0, 0);
                     row->setSpacing(10);
                     if (named && label) {
-                        applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
                         row->addWidget(label);
+                        styledLabel = label;
+                        styledLabelSheet = QStringLiteral(".QLabel{%1}").arg(labelStyle);
                     }
                     row->addWidget(w);
-                    h->addLayout(row);
                 } else {
                     auto *row = new QHBoxLayout;
+                    h->addLayout(row);
                     row->setContentsMargins(0, 0, 0, 0);
                     row->setSpacing(10);
                     if (named) {
                         c->setLabelWidth(d->labelWidth);
                         if (label) {
-                            applySheet(label, QStringLiteral(".QLabel{%1}").arg(labelStyle));
                             row->addWidget(label);
                             row->addSpacerItem(new QSpacerItem(5, 5, QSizePolicy::MinimumExpanding, QSizePolicy::Preferred));
+                            styledLabel = label;
+                            styledLabelSheet = QStringLiteral(".QLabel{%1}").arg(labelStyle);
                         }
                     }
                     row->addWidget(w);
-                    h->addLayout(row);
                 }
             }
+            if (styledLabel)
+                applySheet(styledLabel, styledLabelSheet);
+            applySheet(w, widgetStyle);
             // After the control's widgets are in the page, so the show level sees their parent.
             applyShowLevel(c);
-            hasContent = true;
         }
         if (hasContent) {
             if (!group->expand)
@@ -269,11 +284,11 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             if (titleRow)
                 column->addWidget(titleRow);
             column->addWidget(groupContent);
-            auto *line = new QWidget;
+            auto *line = new QWidget(content);
             line->setObjectName(QStringLiteral("_GroupLine_%1").arg(group->id));
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral(".QWidget{border:none; border-bottom:1px solid #d1d1d1; border-radius:0px;}"));
             column->addWidget(line);
+            line->setStyleSheet(QStringLiteral(".QWidget{border:none; border-bottom:1px solid #d1d1d1; border-radius:0px;}"));
             lastLine = line;
             groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, line}));
         } else {

@@ -20,15 +20,6 @@ QWidget *sliderContainer(QWidget *parent)
     return container;
 }
 
-template<class F>
-void eachAttribute(const _tagVXPropertyItem *item, F f)
-{
-    if (!item)
-        return;
-    for (auto it = item->attributes.constBegin(); it != item->attributes.constEnd(); ++it)
-        f(it.key().toLower(), it.value().toString());
-}
-
 } // namespace
 
 bool VXSlider::init(QWidget *parent)
@@ -37,26 +28,13 @@ bool VXSlider::init(QWidget *parent)
     auto *slider = new SliderEx;
     slider->setOrientation(Qt::Horizontal);
     slider->setSingleStep(1);
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
-        if (n == QLatin1String("minimum"))
-            slider->setMinimum(v.toInt());
-        else if (n == QLatin1String("maximum"))
-            slider->setMaximum(v.toInt());
-        else if (n == QLatin1String("step"))
-            slider->setSingleStep(v.toInt());
-        else if (n == QLatin1String("multiple"))
-            m_multiple = v.toInt();
-        else if (n == QLatin1String("remainder"))
-            m_remainder = v.toInt();
-    });
-    // The position is the value divided by Multiple: below 1 is meaningless and 0 would crash.
-    m_multiple = qMax(1, m_multiple);
+    m_scale.configure(m_item, slider);
     m_container->layout()->addWidget(slider);
     auto *label = new QLabel;
     m_container->layout()->addWidget(label);
     setValue(m_item ? m_item->value : QVariant());
     connect(slider, &QSlider::valueChanged, this, [this, label](int p) {
-        label->setText(QString::number(m_multiple * p + m_remainder));
+        label->setText(QString::number(m_scale.valueAt(p)));
         notifyValueChanged(true);
     });
     return VXControlBase::init(parent);
@@ -71,16 +49,16 @@ void VXSlider::setValue(const QVariant &value)
     auto *label = m_container->findChild<QLabel *>();
     if (!slider)
         return;
-    slider->setValue((value.toString().toInt() - m_remainder) / m_multiple);
+    slider->setValue(m_scale.positionOf(value.toString().toInt()));
     // The label shows what value() reports: the snapped value.
     if (label)
-        label->setText(QString::number(m_multiple * slider->value() + m_remainder));
+        label->setText(QString::number(m_scale.valueAt(slider->value())));
 }
 
 QVariant VXSlider::value() const
 {
     auto *slider = m_container ? m_container->findChild<SliderEx *>() : nullptr;
-    return slider ? QVariant(QString::number(m_remainder + slider->value() * m_multiple)) : QVariant();
+    return slider ? QVariant(QString::number(m_scale.valueAt(slider->value()))) : QVariant();
 }
 
 bool VXDoubleSlider::init(QWidget *parent)
@@ -90,7 +68,7 @@ bool VXDoubleSlider::init(QWidget *parent)
     auto *slider = new DoubleSlider;
     slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     slider->setSliderDataType(DoubleSlider::QREALTYPE);
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
             lower = v.toDouble();
         else if (n == QLatin1String("maximum"))
@@ -154,7 +132,7 @@ bool VXSpinSlider::init(QWidget *parent)
     auto *s = new SpinSlider(parent);
     m_widget = s;
     s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
             s->setMinimum(v.toInt());
         else if (n == QLatin1String("maximum"))
@@ -189,7 +167,7 @@ bool VXStateSlider::init(QWidget *parent)
     auto *s = new StateSlider(parent);
     m_widget = s;
     QString tips;
-    eachAttribute(m_item, [&](const QString &n, const QString &v) {
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("tips"))
             tips = v;
         else if (n == QLatin1String("statetype")) {

@@ -2,6 +2,7 @@
 
 // Slider controls: a plain slider, a two-handle range, a slider with spin box, named states.
 
+#include "vxcommoncontrols.h"
 #include "vxcontrolbase.h"
 
 #include <QPointer>
@@ -20,8 +21,7 @@ public:
     QVariant value() const override;
 
 private:
-    int m_multiple = 1;
-    int m_remainder = 0;
+    VXSliderScale m_scale;
     QPointer<QWidget> m_container;
 };
 

@@ -14,13 +14,6 @@ QByteArray frame(char prefix, const QByteArray &body)
     return QByteArray("\x7e\x01" "0000", 6) + prefix + body + ";\x03";
 }
 
-TagList tags(const QList<QPair<QString, QByteArray>> &values)
-{
-    TagList list;
-    for (const auto &v : values)
-        VXUpdateTags(list, v.first, v.second + char(0x06));
-    return list;
-}
 } // namespace
 
 class TestCommandStream : public QObject
@@ -88,7 +81,7 @@ void TestCommandStream::packing()
 void TestCommandStream::bufferSize()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"BUFQRY", "64"}}), {});
+    model.setTagLists({}, answerTags({{"BUFQRY", "64"}}), {});
     QCOMPARE(model.bufferSize(), 128); // raised to the least size a device takes
     const QByteArray long300(294, 'x');
     QList<QByteArray> out;
@@ -126,7 +119,7 @@ void TestCommandStream::referenceRules()
     QFETCH(QString, order);
     rules().m_refs.insert("C39MIN", rule);
     VXDeviceCommand model(nullptr);
-    model.setTagLists(tags({{"C39MAX", "8"}}), {}, {});
+    model.setTagLists(answerTags({{"C39MAX", "8"}}), {}, {});
     QList<QByteArray> out;
     QVariantMap deferred;
     QStringList refused;
@@ -152,7 +145,7 @@ void TestCommandStream::orderOnTheWire()
     rules().m_endCmds = QStringList{"INTERF", "232BAD"};
     rules().m_refs.insert("C39MIN", "Maximum:C39MAX");
     VXDeviceCommand model(nullptr);
-    model.setTagLists(tags({{"C39MAX", "8"}}), {}, {});
+    model.setTagLists(answerTags({{"C39MAX", "8"}}), {}, {});
     QList<QByteArray> out;
     QVariantMap deferred;
     QVERIFY(model.buildChangedCmdStream({{"232BAD", "", "5", "", 0},

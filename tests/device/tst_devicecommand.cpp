@@ -7,23 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-TagList tags(const QList<QPair<QString, QByteArray>> &values, char status = 0x06)
-{
-    TagList list;
-    for (const auto &v : values) {
-        VXUpdateTags(list, v.first, v.second + char(0x06));
-        if (status != 0x06) {
-            for (auto &e : list)
-                for (auto &st : e.second)
-                    if (e.first + st.name == v.first)
-                        st.data = v.second + status;
-        }
-    }
-    return list;
-}
-} // namespace
-
 class TestDeviceCommand : public QObject
 {
     Q_OBJECT
@@ -40,9 +23,9 @@ private slots:
 void TestDeviceCommand::getters()
 {
     VXDeviceCommand model(nullptr);
-    TagList current = tags({{"BEPVOL", "1"}, {"ILLENA", "0"}, {"PRESTR", QByteArray("abc").toBase64()}});
-    current += tags({{"REFUSD", "9"}}, 0x15);
-    model.setTagLists(current, tags({{"BEPVOL", "0-2"}}), tags({{"BEPVOL", "1"}}));
+    TagList current = answerTags({{"BEPVOL", "1"}, {"ILLENA", "0"}, {"PRESTR", QByteArray("abc").toBase64()}});
+    current += answerTags({{"REFUSD", "9"}}, 0x15);
+    model.setTagLists(current, answerTags({{"BEPVOL", "0-2"}}), answerTags({{"BEPVOL", "1"}}));
     QCOMPARE(model.getValue("BEPVOL"), QByteArray("1"));
     QVERIFY(model.getValue("REFUSD").isEmpty()); // stored, but not acknowledged
     QCOMPARE(model.getValue("PRESTR", true), QByteArray("abc"));
@@ -65,7 +48,7 @@ void TestDeviceCommand::editedValues()
 {
     VXDeviceCommand model(nullptr);
     model.setRfidDevice(true);
-    model.setTagLists(tags({{"MPCADD", "0100AB"}, {"IPPOPM", "0"}}), {}, {});
+    model.setTagLists(answerTags({{"MPCADD", "0100AB"}, {"IPPOPM", "0"}}), {}, {});
     QCOMPARE(model.getEditedValue("MPCADD"), QByteArray("0100AB"));
     QVERIFY(!model.isFlowMode());
     _struResultUserDatas none;
@@ -80,7 +63,7 @@ void TestDeviceCommand::editedValues()
 void TestDeviceCommand::capabilities()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists(tags({{"ONLYCU", "1"}, {"MPCADD", ""}}), tags({{"DBGCNT", "x"}}), {});
+    model.setTagLists(answerTags({{"ONLYCU", "1"}, {"MPCADD", ""}}), answerTags({{"DBGCNT", "x"}}), {});
     QVERIFY(model.isCmdSupported("ONLYCU"));
     QVERIFY(model.isCmdSupported("DBGCNT"));
     QVERIFY(!model.isCmdSupported("NOSUCH"));
@@ -90,11 +73,11 @@ void TestDeviceCommand::capabilities()
     QVERIFY(model.isOffline()); // no connector
     QVERIFY(!model.isDeviceRemoved());
     // The first answer stays for the model's life.
-    model.setTagLists({}, tags({{"MPCQL0", "0"}}), {});
+    model.setTagLists({}, answerTags({{"MPCQL0", "0"}}), {});
     QVERIFY(model.isSupportMPCQL0());
     QVERIFY(model.isSupportMPCADD());
     VXDeviceCommand other(nullptr);
-    other.setTagLists({}, tags({{"MPCQL0", "0"}}), {});
+    other.setTagLists({}, answerTags({{"MPCQL0", "0"}}), {});
     QVERIFY(!other.isSupportMPCQL0());
 }
 
@@ -117,7 +100,7 @@ void TestDeviceCommand::imageSupport()
     QFETCH(bool, supported);
     VXDeviceConnector connector;
     connector.updateDeviceInfo("d", info);
-    connector.command()->setTagLists({}, tags({{"IMGGET", "0T"}}), {});
+    connector.command()->setTagLists({}, answerTags({{"IMGGET", "0T"}}), {});
     QCOMPARE(connector.command()->isSupportGetImage(), supported);
 }
 

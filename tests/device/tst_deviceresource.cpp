@@ -9,6 +9,8 @@
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
 
+#include <cjson/cJSON.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,6 +51,7 @@ private slots:
     void refusedPackages();
     void refusedRequest();
     void forcedRemoval();
+    void jsonMembers();
 
 private:
     int loginCamera(DeviceFixture &device, const QString &resId, const QString &zip);
@@ -181,6 +184,28 @@ void TestDeviceResource::forcedRemoval()
     QVERIFY(!QFileInfo::exists(dir.path() + "/a"));
     QVERIFY(VXDeviceResource::removeFileForce(dir.path() + "/missing", false));
     QVERIFY(!VXDeviceResource::removeDirRecursive(QString(), true));
+}
+
+void TestDeviceResource::jsonMembers()
+{
+    const QByteArray text = "{\"Count\":3,\"ratio\":0.5,\"name\":\"caf\u00e9\",\"on\":0}";
+    cJSON *json = cJSON_ParseWithLength(text.constData(), size_t(text.size()));
+    QVERIFY(json);
+    int n = 0;
+    float f = 0;
+    QString s;
+    bool b = true;
+    QVERIFY(VXDeviceResource::cjsonGetInt(json, "count", n)); // names compared without case
+    QCOMPARE(n, 3);
+    QVERIFY(VXDeviceResource::cjsonGetFloat(json, "RATIO", f));
+    QCOMPARE(f, 0.5f);
+    QVERIFY(VXDeviceResource::cjsonGetString(json, "name", s));
+    QCOMPARE(s, QString::fromUtf8("café"));
+    QVERIFY(VXDeviceResource::cjsonGetBool(json, "on", b));
+    QVERIFY(!b);
+    QVERIFY(!VXDeviceResource::cjsonGetInt(json, "missing", n));
+    QVERIFY(!VXDeviceResource::cjsonGetInt(nullptr, "count", n));
+    cJSON_Delete(json);
 }
 
 QTEST_MAIN(TestDeviceResource)

@@ -13,13 +13,6 @@
 #include <QTest>
 
 namespace {
-TagList tags(const QList<QPair<QString, QByteArray>> &values)
-{
-    TagList list;
-    for (const auto &v : values)
-        VXUpdateTags(list, v.first, v.second + char(0x06));
-    return list;
-}
 
 QByteArray ramp(int width, int height)
 {
@@ -42,13 +35,14 @@ private slots:
     void sizeMismatch();
     void shortYuvFrame();
     void encodedImagesPassThrough();
+    void codeAreaRanges();
 };
 
 void TestImageRequests::parameters()
 {
     VXSettings::instance()->setValue("cmd", "0,1,0", "IMGGET");
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0|3T0-1R0-2F"}, {"IMGGWH", "1280W960H"}, {"IMGBGT", "0-1F"},
+    model.setTagLists({}, answerTags({{"IMGGET", "0|3T0-1R0-2F"}, {"IMGGWH", "1280W960H"}, {"IMGBGT", "0-1F"},
                                 {"IMGTGT", "0-7T"}}),
                       {});
     model.loadImageParams();
@@ -68,7 +62,7 @@ void TestImageRequests::parameters()
 void TestImageRequests::greyBitmap()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
     model.loadImageParams();
     const QByteArray pixels = ramp(640, 480);
     QByteArray bmp;
@@ -82,7 +76,7 @@ void TestImageRequests::greyBitmap()
 void TestImageRequests::oddWidthReadByOthers()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
     model.loadImageParams();
     QByteArray bmp;
     QVERIFY(model.prepareImageData(ramp(1281, 960), "IMGGET0T0R0F#", bmp));
@@ -100,7 +94,8 @@ void TestImageRequests::oddWidthReadByOthers()
     QVERIFY(identify.waitForFinished(10000));
     QCOMPARE(QString::fromLatin1(identify.readAllStandardOutput()).trimmed(), QString("1281 960 8"));
     QProcess python;
-    python.start("python3", {"-c", "import sys, cv2\nimg = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED)\n"
+    // The system interpreter, which the distribution's OpenCV binding belongs to.
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", "import sys, cv2\nimg = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED)\n"
                                    "print(img.shape[1], img.shape[0], int(img[959][10] if img.ndim == 2 else img[959][10][0]))",
                              path});
     QVERIFY(python.waitForFinished(20000));
@@ -114,7 +109,7 @@ void TestImageRequests::oddWidthReadByOthers()
 void TestImageRequests::sizeMismatch()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
     model.loadImageParams();
     QByteArray bmp;
     QVERIFY(model.prepareImageData(ramp(1280, 960), "IMGGET0T1R0F#", bmp));
@@ -124,7 +119,7 @@ void TestImageRequests::sizeMismatch()
 void TestImageRequests::shortYuvFrame()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, tags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "64W48H"}}), tags({{"IMGFMT", "YUV420"}}));
+    model.setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "64W48H"}}), answerTags({{"IMGFMT", "YUV420"}}));
     model.loadImageParams();
     QByteArray out;
     // Exactly one byte short of 64 x 72.
@@ -144,6 +139,26 @@ void TestImageRequests::encodedImagesPassThrough()
     out.clear();
     QVERIFY(model.prepareImageData("JPEGDATA", "IMGGET0T0R1F#", out));
     QCOMPARE(out, QByteArray("JPEGDATA"));
+}
+
+void TestImageRequests::codeAreaRanges()
+{
+    VXDeviceCommand model(nullptr);
+    model.setTagLists(answerTags({{"AMLQRY", "600W500H"}, {"AMLADJ", "20T30R"}}),
+                      answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1280W960H"}, {"AMLQRY", ""},
+                                  {"CADATP", "0-9999"}, {"CADABT", "5-9999"}, {"CADALF", "0-1"}, {"CADARG", "7"}}),
+                      {});
+    model.loadImageParams();
+    model.adjustCodeAreaRanges();
+    QCOMPARE(model.referencePoint(), QPoint(630, 480));
+    QCOMPARE(model.getOriginalValueString("CADATP"), QString("0-480"));
+    QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-480"));
+    QCOMPARE(model.getOriginalValueString("CADALF"), QString("0-630"));
+    QCOMPARE(model.getOriginalValueString("CADARG"), QString("7")); // not a range: left alone
+    // A point past the image gives 0, never a negative bound; the first minimum stays.
+    model.setTagLists(answerTags({{"AMLQRY", "1500W500H"}}), model.rangeTags(), {});
+    model.adjustCodeAreaRanges();
+    QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-460"));
 }
 
 QTEST_MAIN(TestImageRequests)

@@ -7,16 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-TagList ranges(const QList<QPair<QString, QByteArray>> &values)
-{
-    TagList list;
-    for (const auto &v : values)
-        VXUpdateTags(list, v.first, v.second + char(0x06));
-    return list;
-}
-} // namespace
-
 class TestLayoutConditions : public QObject
 {
     Q_OBJECT
@@ -45,7 +35,7 @@ private:
 void TestLayoutConditions::sampleRules()
 {
     VXLayoutConditionStore *store = layoutConditionStore();
-    QVERIFY(store->load(ranges({{"ILLCOL", "0:White|1:Red"}, {"INTERF", "0:USB|1:COM"}, {"232BAD", "0-4"}})));
+    QVERIFY(store->load(answerTags({{"ILLCOL", "0:White|1:Red"}, {"INTERF", "0:USB|1:COM"}, {"232BAD", "0-4"}})));
     QVERIFY(store->isEventSatisfied("HasColourLight"));
     QVERIFY(!store->isEventSatisfied("HasRs232OrTcp"));
     QVERIFY(store->isEventSatisfied("NoSuchEvent"));
@@ -78,7 +68,7 @@ void TestLayoutConditions::events()
     QFETCH(QByteArray, group);
     QFETCH(bool, satisfied);
     VXLayoutConditionStore *store = layoutConditionStore();
-    QVERIFY(store->load(ranges({{"ILLCOL", "0:White|1:Red"}, {"EMPTYD", ""}}),
+    QVERIFY(store->load(answerTags({{"ILLCOL", "0:White|1:Red"}, {"EMPTYD", ""}}),
                         write("<Event Id=\"E\">" + group + "</Event>")));
     QCOMPARE(store->isEventSatisfied("E"), satisfied);
 }
@@ -86,7 +76,7 @@ void TestLayoutConditions::events()
 void TestLayoutConditions::extends()
 {
     VXLayoutConditionStore *store = layoutConditionStore();
-    QVERIFY(store->load(ranges({{"INTERF", "0|2"}, {"232BAD", "0-4"}}),
+    QVERIFY(store->load(answerTags({{"INTERF", "0|2"}, {"232BAD", "0-4"}}),
                         write("<Extend Id=\"INTERF\"><Conditions><Condition Id=\"INTERF\" Value=\"2\"/></Conditions>"
                               "<Actions><Action Id=\"232BAD\" Value=\"4\"/></Actions></Extend>"
                               "<Extend Id=\"ONLYAC\"><Conditions><Condition Id=\"NOSUCH\" Value=\"1\"/></Conditions>"
@@ -101,7 +91,7 @@ void TestLayoutConditions::extends()
 void TestLayoutConditions::missingFileSatisfiesAll()
 {
     VXLayoutConditionStore *store = layoutConditionStore();
-    QVERIFY(!store->load(ranges({{"ILLCOL", "0:White"}}), m_dir.path() + "/none.xml"));
+    QVERIFY(!store->load(answerTags({{"ILLCOL", "0:White"}}), m_dir.path() + "/none.xml"));
     QVERIFY(store->isEventSatisfied("HasColourLight"));
     QVERIFY(!store->load({}, write("<Events><Event/>").replace("Events>", "Wrong>")));
 }

@@ -10,13 +10,6 @@
 #include <QTest>
 
 namespace {
-TagList tags(const QList<QPair<QString, QByteArray>> &values)
-{
-    TagList list;
-    for (const auto &v : values)
-        VXUpdateTags(list, v.first, v.second + char(0x06));
-    return list;
-}
 QString textOf(const char *key)
 {
     return VXI18nUtil::translate(QLatin1String(key));
@@ -172,7 +165,7 @@ void TestSaveSequence::interfaceChange()
     VXDeviceConnector connector;
     connector.updateDeviceInfo(id, info);
     VXDeviceCommand *model = connector.command();
-    model->setTagLists(interf.isEmpty() ? TagList() : tags({{"INTERF", interf.toUtf8()}}), {}, {});
+    model->setTagLists(interf.isEmpty() ? TagList() : answerTags({{"INTERF", interf.toUtf8()}}), {}, {});
     for (const ChangedCmdInfo &e : edits)
         model->addChangedCmd(e);
     QString text = "untouched";

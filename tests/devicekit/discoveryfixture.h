@@ -3,12 +3,13 @@
 // Starts tests/peers/fakedevice_udp.py with a scenario and reads what it logs. Discovery
 // tests send only to loopback: they refuse to run with a broadcast target elsewhere.
 
+#include "peerprocess.h"
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,11 +41,9 @@ inline QJsonObject fakeDevice(int n, const QJsonObject &extra = {})
     return d;
 }
 
-class FakeUdpDevices
+class FakeUdpDevices : public PeerProcess
 {
 public:
-    ~FakeUdpDevices() { stop(); }
-
     bool start(const QJsonArray &devices)
     {
         if (!m_dir.isValid())
@@ -55,33 +54,9 @@ public:
             return false;
         file.write(QJsonDocument(QJsonObject { { "devices", devices } }).toJson());
         file.close();
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("python3"),
-            { QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
-                QStringLiteral("--scenario"), scenario });
-        if (!m_process.waitForStarted(20000))
-            return false;
-        return waitLine([](const QByteArray &l) { return l.startsWith("READY"); }, 20000);
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.write("quit\n");
-        if (!m_process.waitForFinished(2000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-
-    bool control(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        return waitLine(
-                   [](const QByteArray &l) { return l.startsWith("OK") || l.startsWith("ERR"); },
-                   5000)
-            && m_last.startsWith("OK");
+        return !startPeer(QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
+            { QStringLiteral("--scenario"), scenario })
+                    .isNull();
     }
 
     // Request events logged so far (drained from the process output).
@@ -112,31 +87,7 @@ public:
     }
 
 private:
-    bool waitLine(const std::function<bool(const QByteArray &)> &accept, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
-                take(line);
-                if (accept(line)) {
-                    m_last = line;
-                    return true;
-                }
-            }
-            m_process.waitForReadyRead(20);
-        }
-        return false;
-    }
-    void pump(int ms)
-    {
-        // Also with 0: pulls what the pipe holds into the process buffer.
-        m_process.waitForReadyRead(ms);
-        while (m_process.canReadLine())
-            take(m_process.readLine().trimmed());
-    }
-    void take(const QByteArray &line)
+    void take(const QByteArray &line) override
     {
         if (!line.startsWith('{'))
             return;
@@ -146,7 +97,5 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QProcess m_process;
-    QByteArray m_last;
     QList<QJsonObject> m_requests;
 };

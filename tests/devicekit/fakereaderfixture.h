@@ -2,8 +2,9 @@
 
 // Starts tests/peers/fakereader.py as the device and talks to its control channel.
 
+#include "peerprocess.h"
+
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
@@ -15,7 +16,7 @@ struct FakeRx
     qint64 monotonicNs = 0;
 };
 
-class FakeReader
+class FakeReader : public PeerProcess
 {
 public:
     static QString sampleTable()
@@ -23,23 +24,16 @@ public:
         return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
     }
 
-    ~FakeReader() { stop(); }
-
     // Extra arguments after the table; false when the fake did not report READY.
     bool start(const QStringList &extra = {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
                                            QStringLiteral("--log-port"), QStringLiteral("0")},
                const QString &table = sampleTable())
     {
-        QStringList args{QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"),
-                         QStringLiteral("--table"), table};
+        QStringList args{QStringLiteral("--table"), table};
         args += extra;
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("python3"), args);
-        if (!m_process.waitForStarted(20000))
-            return false;
-        // A ceiling, not a wait: an interpreter on a loaded machine can take seconds.
-        const QString ready = readLine(20000);
-        if (!ready.startsWith(QLatin1String("READY")))
+        const QString ready = QString::fromUtf8(startPeer(
+            QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"), args));
+        if (ready.isEmpty())
             return false;
         const QStringList words = ready.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int i = 1; i + 1 < words.size(); i += 2) {
@@ -49,33 +43,6 @@ public:
                 logPort = quint16(words[i + 1].section(QLatin1Char(':'), -1).toUInt());
         }
         return true;
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.write("quit\n");
-        if (!m_process.waitForFinished(2000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-
-    // Sends one control line and waits for its "OK"; RX lines met meanwhile are kept.
-    bool control(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            const QString reply = readLine(5000 - int(t.elapsed()));
-            if (reply.startsWith(QLatin1String("OK")))
-                return true;
-            if (reply.startsWith(QLatin1String("ERR")) || reply.isNull())
-                return false;
-        }
-        return false;
     }
 
     // The next request the fake received (waits up to timeoutMs).
@@ -114,30 +81,19 @@ public:
     quint16 logPort = 0;
 
 private:
-    QString readLine(int timeoutMs)
+    // Keeps the requests the fake reports ("RX kind commands length monotonic-ns").
+    void take(const QByteArray &line) override
     {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            if (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line.startsWith(QLatin1String("RX "))) {
-                    const QStringList w = line.split(QLatin1Char(' '));
-                    FakeRx rx;
-                    rx.kind = w.value(1).toInt();
-                    rx.commands = w.value(2).split(QLatin1Char(','));
-                    rx.length = w.value(3).toInt();
-                    rx.monotonicNs = w.value(4).toLongLong();
-                    m_rx.append(rx);
-                }
-                return line;
-            }
-            const int left = timeoutMs - int(t.elapsed());
-            if (left <= 0 || !m_process.waitForReadyRead(left))
-                return m_process.canReadLine() ? readLine(0) : QString();
-        }
+        if (!line.startsWith("RX "))
+            return;
+        const QStringList w = QString::fromUtf8(line).split(QLatin1Char(' '));
+        FakeRx rx;
+        rx.kind = w.value(1).toInt();
+        rx.commands = w.value(2).split(QLatin1Char(','));
+        rx.length = w.value(3).toInt();
+        rx.monotonicNs = w.value(4).toLongLong();
+        m_rx.append(rx);
     }
 
-    QProcess m_process;
     QList<FakeRx> m_rx;
 };

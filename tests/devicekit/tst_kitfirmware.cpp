@@ -68,16 +68,18 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         // another process's folder, held by its lock, and a stale one nobody holds
         const QString base = IfpPackage::baseFolder();
-        m_foreign = base + "/foreign";
+        // named after this run, so a second run on the same machine keeps to its own folders
+        m_foreign = base + "/foreign-" + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(m_foreign);
         QFile(m_foreign + "/firmware.bin").open(QIODevice::WriteOnly);
         m_foreignLock = new QLockFile(m_foreign + ".lock");
         QVERIFY(m_foreignLock->tryLock(0));
-        QDir().mkpath(base + "/stale");
-        QFile(base + "/stale/firmware.bin").open(QIODevice::WriteOnly);
+        const QString stale = base + "/stale-" + QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(stale);
+        QFile(stale + "/firmware.bin").open(QIODevice::WriteOnly);
         IfpPackage::instance();
         QVERIFY(QFile::exists(m_foreign + "/firmware.bin"));
-        QVERIFY(!QFile::exists(base + "/stale"));
+        QVERIFY(!QFile::exists(stale));
     }
 
     void cleanupTestCase()

@@ -66,12 +66,13 @@ RESOURCE_LOCK "vx_udp_discovery"; tests/peers/fakedeviceudp.h starts the fake fr
 import argparse
 import ipaddress
 import json
-import os
 import selectors
 import socket
 import struct
 import sys
 import time
+
+from peerio import StdinControl, out
 
 MAGIC = b"VXSCAN"
 GROUP = 0x10
@@ -198,12 +199,7 @@ def log_event(record):
         LOG_FILE.flush()
 
 
-def out(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
-
-
-class Server:
+class Server(StdinControl):
     def __init__(self, args):
         self.sel = selectors.DefaultSelector()
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -215,15 +211,13 @@ class Server:
         self.repeat = 1
         self.last_target = None
         self.pending = []          # (due, source, data, target, cmd)
-        self.stdin_buf = b""
         self.running = True
         if args.scenario:
             with open(args.scenario, encoding="utf-8") as f:
                 scenario = json.load(f)
             for i, spec in enumerate(scenario.get("devices", [])):
                 self.devices.append(Device(spec, "127.0.0.%d" % (2 + i)))
-        os.set_blocking(sys.stdin.fileno(), False)
-        self.sel.register(sys.stdin.fileno(), selectors.EVENT_READ, "stdin")
+        self.watch_stdin(self.sel, "stdin")
 
     def socket_for(self, address):
         sock = self.sockets.get(address)
@@ -430,19 +424,6 @@ class Server:
                         continue
                     self.on_request(data, sender)
             self.flush()
-
-    def read_stdin(self):
-        try:
-            chunk = os.read(sys.stdin.fileno(), 65536)
-        except BlockingIOError:
-            return
-        if not chunk:
-            self.running = False
-            return
-        self.stdin_buf += chunk
-        while b"\n" in self.stdin_buf:
-            line, self.stdin_buf = self.stdin_buf.split(b"\n", 1)
-            self.control(line.decode("utf-8", "replace"))
 
 
 def main():

@@ -25,6 +25,7 @@ import tty
 import xml.etree.ElementTree as ET
 
 from fakereader_firmware import ImageDecoder, firmware_answer
+from peerio import StdinControl, out
 
 ACK, ENQ, NAK = b"\x06", b"\x05", b"\x15"
 SHORT_HEAD = b"\x7e\x01" + b"0000"
@@ -32,11 +33,6 @@ LENGTH_HEAD = b"\x7e\x07"
 END = b";\x03"
 LOG_HEAD_LEN = 21
 MAX_REQUEST = 64 * 1024 * 1024
-
-
-def out(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
 
 
 class Setting:
@@ -210,7 +206,7 @@ class Client:
         return self.rfd
 
 
-class Server:
+class Server(StdinControl):
     def __init__(self, args):
         self.args = args
         self.reader = Reader(load_table(args.table) if args.table else {})
@@ -228,10 +224,7 @@ class Server:
         self.log_text = args.log_text.encode()
         self.pty_path = args.pty
         self.running = True
-        stdin_fd = sys.stdin.fileno()
-        os.set_blocking(stdin_fd, False)
-        self.stdin_buf = b""
-        self.sel.register(stdin_fd, selectors.EVENT_READ, ("stdin", None))
+        self.watch_stdin(self.sel, ("stdin", None))
         ready = []
         if args.tcp:
             host, port = self.listen(args.tcp, False)
@@ -494,19 +487,6 @@ class Server:
             self.close_client(client)
             return
         self.on_data(client, data)
-
-    def read_stdin(self):
-        try:
-            chunk = os.read(sys.stdin.fileno(), 65536)
-        except BlockingIOError:
-            return
-        if not chunk:
-            self.running = False
-            return
-        self.stdin_buf += chunk
-        while b"\n" in self.stdin_buf:
-            line, self.stdin_buf = self.stdin_buf.split(b"\n", 1)
-            self.control(line.decode("utf-8", "replace"))
 
 
 

@@ -5,10 +5,10 @@ import json
 import os
 import socket
 import struct
-import subprocess
-import sys
 import tempfile
 import unittest
+
+from peerio import Peer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fakedevice_udp.py")
@@ -38,31 +38,21 @@ def parse(data):
     return data[7], pairs
 
 
-class Fake:
+class Fake(Peer):
     def __init__(self, scenario):
         self.dir = tempfile.TemporaryDirectory()
         path = os.path.join(self.dir.name, "scenario.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(scenario, f)
         self.log = os.path.join(self.dir.name, "log.jsonl")
-        self.proc = subprocess.Popen([sys.executable, FAKE, "--scenario", path, "--port", "0",
-                                      "--log", self.log],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        ready = self.proc.stdout.readline().split()
+        super().__init__(FAKE, ["--scenario", path, "--port", "0", "--log", self.log])
+        ready = self.ready
         assert ready[:2] == ["READY", "udp"], ready
         self.port = int(ready[2].rsplit(":", 1)[1])
         self.pc = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.pc.bind(("127.0.0.1", 0))
         self.pc.settimeout(2)
         self.answer_port = self.pc.getsockname()[1]
-
-    def control(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        while True:
-            reply = self.proc.stdout.readline()
-            if reply.startswith(("OK", "ERR")):
-                return reply.strip()
 
     def request(self, command, body):
         self.pc.sendto(packet(command, body), ("127.0.0.1", self.port))

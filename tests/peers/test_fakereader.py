@@ -4,11 +4,11 @@
 import json
 import os
 import socket
-import subprocess
-import sys
 import tempfile
 import time
 import unittest
+
+from peerio import Peer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fakereader.py")
@@ -24,12 +24,10 @@ def length_frame(text, declared):
     return b"\x7e\x07" + declared.to_bytes(4, "little") + text + b";\x03"
 
 
-class Fake:
+class Fake(Peer):
     def __init__(self, table, extra=()):
-        self.proc = subprocess.Popen([sys.executable, FAKE, "--table", table,
-                                      "--tcp", "127.0.0.1:0", *extra],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        ready = self.proc.stdout.readline().split()
+        super().__init__(FAKE, ["--table", table, "--tcp", "127.0.0.1:0", *extra])
+        ready = self.ready
         assert ready[0] == "READY", ready
         self.ports = {ready[i]: int(ready[i + 1].rsplit(":", 1)[1])
                       for i in range(1, len(ready), 2)}
@@ -37,14 +35,6 @@ class Fake:
     def connect(self, which="tcp"):
         s = socket.create_connection(("127.0.0.1", self.ports[which]), timeout=5)
         return s
-
-    def control(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        while True:
-            reply = self.proc.stdout.readline()
-            if reply.startswith(("OK", "ERR")):
-                return reply.strip()
 
     def rx(self):
         return self.proc.stdout.readline().split()

@@ -142,6 +142,26 @@ private slots:
         // A hidden page keeps its controls.
         QCOMPARE(w.value("B").toString(), QString());
         QVERIFY(w.findControl("B"));
+
+        // A page hidden from the start stays out of the widget tree until it becomes a tab.
+        VXPropertyValue init;
+        _tagVXPropertyParam mode;
+        mode.value = "1";
+        init["P1"][""].insert("mode", mode);
+        VXPropertyWidget later;
+        later.show();
+        later.setProperty(pages(R"(<r><Pages>
+            <Page Id="P1" DisplayName="1"><Group><Item Id="mode" ControlType="ComboBox" StringList="0:a|1:b" Default="0"/></Group></Page>
+            <Page Id="P2" DisplayName="2"><Group Triggers="mode=0"><Item Id="B" ControlType="LineEdit"/></Group></Page></Pages></r>)"),
+                          init);
+        QCOMPARE(later.tabWidget()->count(), 1);
+        QVERIFY(!later.pageScrollArea("P2")->parent());
+        QVERIFY(!later.isAncestorOf(later.findControl("B")->widget()));
+        QVERIFY(later.pageScrollArea("P1")->isVisible());
+        later.setValue("mode", "0", true);
+        later.updateTabs();
+        QCOMPARE(later.tabWidget()->count(), 2);
+        QVERIFY(later.isAncestorOf(later.pageScrollArea("P2")));
     }
 
     void layoutsStylesAndExpand()

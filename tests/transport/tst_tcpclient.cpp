@@ -6,6 +6,8 @@
 
 #include <sys/socket.h>
 
+#include <vector>
+
 #include "transporttest.h"
 #include "vxdsregistry.h"
 
@@ -59,12 +61,20 @@ void TestTcpClient::talksBothWays()
     QCOMPARE(vxds_is_open(s.h), 1);
     QVERIFY(server.waitForNewConnection(2000));
     QTcpSocket *peer = server.nextPendingConnection();
+    // Registered after the open: status 2 comes with the first data, once for all chunks.
+    clearStatuses();
+    QVERIFY(vxds_register_notify(s.h, onStatus, nullptr, nullptr, &err));
     QByteArray big(5000, 'q');
     peer->write(big);
     QVERIFY(peer->waitForBytesWritten(2000));
     QByteArray got(6000, '\0');
     QCOMPARE(vxds_read_ex(s.h, got.data(), big.size(), 2000, 200, &err), big.size());
     QCOMPARE(got.left(big.size()), big);
+    QElapsedTimer t;
+    t.start();
+    while (statuses().empty() && t.elapsed() < 2000)
+        QThread::msleep(1);
+    QCOMPARE(statuses(), std::vector<int>{2});
     QCOMPARE(vxds_write(s.h, "ping", 4), 1);
     QByteArray asked;
     while (asked.size() < 4 && peer->waitForReadyRead(2000))
@@ -75,6 +85,7 @@ void TestTcpClient::talksBothWays()
     QCOMPARE(count, 0);
     vxds_close(s.h);
     QCOMPARE(vxds_is_open(s.h), 0);
+    QCOMPARE(statuses(), (std::vector<int>{2, 1}));
     QVERIFY(peer->state() == QAbstractSocket::UnconnectedState || peer->waitForDisconnected(2000));
 }
 

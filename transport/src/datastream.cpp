@@ -75,6 +75,17 @@ void DataStream::deliver(const uint8_t *bytes, size_t count)
 }
 
 // Status 2 once per cycle, before the first read that finds a status callback registered.
+bool DataStream::start_report_owed() const
+{
+    if (m_status2_reported)
+        return false;
+    const auto record = notify();
+    if (!record)
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(record->lock);
+    return record->status != nullptr;
+}
+
 void DataStream::report_started_once()
 {
     if (m_status2_reported)

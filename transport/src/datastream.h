@@ -80,6 +80,8 @@ private:
     std::shared_ptr<NotifyRecord> notify() const;
     std::shared_ptr<NotifyRecord> notify_or_error(int *err) const;
     void report_started_once();
+    // True while the cycle still owes status 2 to a registered status callback.
+    bool start_report_owed() const;
     bool open_checks(const void *record, int *err) const;
     void report_status(int status);
     void deliver(const uint8_t *bytes, size_t count);
@@ -118,7 +120,7 @@ private:
     mutable std::mutex m_state_lock; // guards m_path and m_notify across threads
     std::u16string m_path;
     std::shared_ptr<NotifyRecord> m_notify;
-    bool m_status2_reported = false;
+    std::atomic<bool> m_status2_reported { false };
     bool m_status_pending = false;
 };
 

@@ -41,6 +41,8 @@ bool RingBuffer::PutBuffer(const uint8_t *bytes, uint32_t length)
     m_count += length;
     if (was_empty) {
         m_event = true;
+        // Woken outside the lock, so the reader does not wake only to block on it.
+        guard.unlock();
         m_cv.notify_all();
     }
     return true;
@@ -75,8 +77,10 @@ uint32_t RingBuffer::Clear()
 
 void RingBuffer::SetEvent()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_event = true;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_event = true;
+    }
     m_cv.notify_all();
 }
 
@@ -88,8 +92,10 @@ uint64_t RingBuffer::WakeGeneration()
 
 void RingBuffer::Wake()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_wake;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_wake;
+    }
     m_cv.notify_all();
 }
 

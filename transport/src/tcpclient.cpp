@@ -95,6 +95,8 @@ int DataStream::open_tcp_client(const DeviceEntry *entry, int *err)
         }
     }
     m_tcp->socket.non_blocking(true, ec);
+    // Requests are short and answered one at a time: none waits for an acknowledgement.
+    m_tcp->socket.set_option(tcp::no_delay(true), ec);
     m_entry = *entry;
     m_mode = VXDS_TYPE_TCP_CLIENT;
     m_handle = int(m_tcp->socket.native_handle());
@@ -127,7 +129,9 @@ void DataStream::thead_read_tcp_client()
         }
         VXLOG(6, "recv:%u", unsigned(n));
         deliver(c.buffer.data(), n);
-        m_read_event.set();
+        // The cycle's own thread only needs waking for the status it still owes.
+        if (start_report_owed())
+            m_read_event.set();
         c.socket.async_read_some(asio::buffer(c.buffer), handler);
     };
     c.io.restart();

@@ -149,52 +149,57 @@ std::vector<uint8_t> frame(uint8_t command, const std::string &body)
     return out;
 }
 
+namespace {
+
+// Scan and base-station answers name the same texts, the base station's under a prefix.
+void put_identity(strucUPnPDevice &d, const Pairs &pairs, const std::u16string &prefix,
+    bool decoder = true)
+{
+    const auto key = [&prefix](const char16_t *name) { return prefix + name; };
+    put(d.product_name, pairs, key(u"Product Name").c_str());
+    put(d.firmware_version, pairs, key(u"Firmware Version").c_str());
+    if (decoder)
+        put(d.decoder_version, pairs, key(u"Decoder Version").c_str());
+    put(d.hardware_version, pairs, key(u"Hardware Version").c_str());
+    put(d.serial_number, pairs, key(u"Serial Number").c_str());
+    put(d.oem_serial_number, pairs, key(u"OEM Serial Number").c_str());
+    put(d.manufacturing_date, pairs, key(u"Manufacturing Date").c_str());
+}
+
+void put_network(strucUPnPDevice &d, const Pairs &pairs, const std::u16string &prefix)
+{
+    const auto key = [&prefix](const char16_t *name) { return prefix + name; };
+    put(d.ip_address, pairs, key(u"Ip Address").c_str(), u"0.0.0.0");
+    put(d.subnet_mask, pairs, key(u"SubNetmask").c_str(), u"255.255.255.0");
+    put(d.gateway_address, pairs, key(u"Gateway Address").c_str(), u"0.0.0.0");
+    put(d.mac_address, pairs, key(u"MAC Address").c_str());
+    d.dhcp = uint8_t(number(find(pairs, key(u"Use DHCP").c_str())));
+}
+
+} // namespace
+
 strucUPnPDevice device_from_scan(const Pairs &pairs)
 {
     strucUPnPDevice d = blank();
-    put(d.product_name, pairs, u"Product Name");
-    put(d.firmware_version, pairs, u"Firmware Version");
-    put(d.decoder_version, pairs, u"Decoder Version");
-    put(d.hardware_version, pairs, u"Hardware Version");
-    put(d.serial_number, pairs, u"Serial Number");
-    put(d.oem_serial_number, pairs, u"OEM Serial Number");
-    put(d.manufacturing_date, pairs, u"Manufacturing Date");
-    put(d.ip_address, pairs, u"Ip Address", u"0.0.0.0");
-    put(d.subnet_mask, pairs, u"SubNetmask", u"255.255.255.0");
-    put(d.gateway_address, pairs, u"Gateway Address", u"0.0.0.0");
-    put(d.mac_address, pairs, u"MAC Address");
+    put_identity(d, pairs, u"");
+    put_network(d, pairs, u"");
     d.tcp_port = int32_t(number(find(pairs, u"Tcp Port Number")));
-    d.dhcp = uint8_t(number(find(pairs, u"Use DHCP")));
     return d;
 }
 
 strucUPnPDevice device_from_base(const Pairs &pairs)
 {
     strucUPnPDevice d = blank();
-    put(d.product_name, pairs, u"Gun Product Name");
-    put(d.firmware_version, pairs, u"Gun Firmware Version");
-    put(d.decoder_version, pairs, u"Gun Decoder Version");
-    put(d.hardware_version, pairs, u"Gun Hardware Version");
-    put(d.serial_number, pairs, u"Gun Serial Number");
-    put(d.oem_serial_number, pairs, u"Gun OEM Serial Number");
-    put(d.manufacturing_date, pairs, u"Gun Manufacturing Date");
-    put(d.mac_address, pairs, u"Base MAC Address");
-    put(d.ip_address, pairs, u"Base Ip Address", u"0.0.0.0");
-    put(d.subnet_mask, pairs, u"Base SubNetmask", u"255.255.255.0");
-    put(d.gateway_address, pairs, u"Base Gateway Address", u"0.0.0.0");
-    d.dhcp = uint8_t(number(find(pairs, u"Base Use DHCP")));
+    put_identity(d, pairs, u"Gun ");
+    put_network(d, pairs, u"Base ");
     if (number(find(pairs, u"Base Som")) != 0) {
         d.tcp_port = int32_t(number(find(pairs, u"Gun Tcp Port Number")));
     } else {
         d.tcp_port = int32_t(number(find(pairs, u"Base Tcp Port Number")));
-        if (d.product_name[0] == 0) {
-            put(d.product_name, pairs, u"Base Product Name");
-            put(d.serial_number, pairs, u"Base Serial Number");
-            put(d.firmware_version, pairs, u"Base Firmware Version");
-            put(d.hardware_version, pairs, u"Base Hardware Version");
-            put(d.manufacturing_date, pairs, u"Base Manufacturing Date");
-            put(d.oem_serial_number, pairs, u"Base OEM Serial Number");
-        }
+        // Without the reader's product name the entry takes the base station's own texts
+        // (all but the decoder version).
+        if (d.product_name[0] == 0)
+            put_identity(d, pairs, u"Base ", false);
     }
     return d;
 }

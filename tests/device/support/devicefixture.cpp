@@ -1,6 +1,7 @@
 #include "devicefixture.h"
 
 #include "vxconfig.h"
+#include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
@@ -14,6 +15,30 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QThread>
+
+TagList answerTags(const QList<QPair<QString, QByteArray>> &values, char status)
+{
+    TagList list;
+    for (const auto &v : values) {
+        VXUpdateTags(list, v.first, v.second + char(0x06));
+        for (auto &entry : list)
+            for (_tagDataStreamSubTag &st : entry.second)
+                if (entry.first + st.name == v.first)
+                    st.data = v.second + status;
+    }
+    return list;
+}
+
+QByteArray resultFrame(quint16 type, const QByteArray &payload)
+{
+    QByteArray f("VXSCAN");
+    f += char(type >> 8);
+    f += char(type & 0xff);
+    const quint32 n = quint32(payload.size());
+    for (int i = 3; i >= 0; --i)
+        f += char((n >> (8 * i)) & 0xff);
+    return f + payload;
+}
 
 QString FakeReaderProcess::sampleTable()
 {

@@ -17,6 +17,12 @@
 class VXDeviceCommand;
 class VXDeviceConnector;
 
+// An answer list as a device sends it: every value followed by its status byte.
+TagList answerTags(const QList<QPair<QString, QByteArray>> &values, char status = 0x06);
+
+// A barcode frame of the result stream: "VXSCAN", the type and the payload's length.
+QByteArray resultFrame(quint16 type, const QByteArray &payload);
+
 // One request the fake reader saw: its frame kind, its commands and its size.
 struct DeviceFrame
 {

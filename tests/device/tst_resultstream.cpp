@@ -1,0 +1,224 @@
+// The result stream: frames cut out of a byte ring, tag reports, batches and drops.
+#include "devicefixture.h"
+#include "vxbarcodeconsumerthread.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QByteArray tagFrame(const QByteArray &body, bool goodCheck = true)
+{
+    QByteArray f("\xaa\x55\xbb\xcc", 4);
+    f += char(body.size() >> 8);
+    f += char(body.size() & 0xff);
+    f += body;
+    uchar x = 0;
+    for (char c : f)
+        x ^= uchar(c);
+    return f + char(goodCheck ? x : x ^ 1);
+}
+
+quint32 take(RingBuffer &ring, RingBuffer::FrameKind kind, QByteArray *frame = nullptr)
+{
+    static const QByteArray markers[] = {"VXSCAN", QByteArray("\x02\x02", 2), QByteArray("\xaa\x55\xbb\xcc", 4)};
+    std::unique_ptr<char[]> out(new char[VXBarcodeConsumerThread::FrameCapacity]);
+    const quint32 n = ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity, kind);
+    if (frame)
+        *frame = QByteArray(out.get(), int(n));
+    return n;
+}
+} // namespace
+
+class TestResultStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { DeviceFixture::prepareEnvironment(); }
+    void garbageShrinks_data();
+    void garbageShrinks();
+    void framesAcrossChunks();
+    void impossibleFrames();
+    void ringFull();
+    void tagBodies();
+    void tagBurstIsCounted();
+    void tagsThroughTheConnector();
+    void rawBarcodesBatched();
+};
+
+void TestResultStream::garbageShrinks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<quint32>("left");
+    QTest::newRow("barcode") << int(RingBuffer::BarcodeFrame) << 11u;
+    QTest::newRow("test") << int(RingBuffer::TestFrame) << 9u;
+    QTest::newRow("tag") << int(RingBuffer::TagFrame) << 5u;
+}
+
+void TestResultStream::garbageShrinks()
+{
+    QFETCH(int, kind);
+    QFETCH(quint32, left);
+    RingBuffer ring;
+    QVERIFY(ring.push(QByteArray(100, 'g').constData(), 100));
+    QCOMPARE(take(ring, RingBuffer::FrameKind(kind)), 0u);
+    QCOMPARE(ring.pending(), left);
+}
+
+void TestResultStream::framesAcrossChunks()
+{
+    RingBuffer ring;
+    const QByteArray a = resultFrame(0x1020, "first"), b = resultFrame(0x1020, "second");
+    QVERIFY(ring.push(a.constData(), 8));
+    QCOMPARE(take(ring, RingBuffer::BarcodeFrame), 0u);
+    const QByteArray rest = a.mid(8) + "xx" + b;
+    QVERIFY(ring.push(rest.constData(), rest.size()));
+    QByteArray frame;
+    QCOMPARE(take(ring, RingBuffer::BarcodeFrame, &frame), quint32(a.size()));
+    QCOMPARE(frame, a);
+    QCOMPARE(take(ring, RingBuffer::BarcodeFrame, &frame), quint32(b.size()));
+    QCOMPARE(frame, b);
+    // A test text frame: its length counts marker and digits.
+    const QByteArray text = QByteArray("\x02\x02", 2) + "0000000F" + "abcde";
+    QVERIFY(ring.push(text.constData(), text.size()));
+    QCOMPARE(take(ring, RingBuffer::TestFrame, &frame), 15u);
+    QCOMPARE(frame, text);
+}
+
+void TestResultStream::impossibleFrames()
+{
+    RingBuffer ring;
+    const QByteArray huge = resultFrame(0x1020, QByteArray()).left(8) + QByteArray("\x00\x06\x40\x00", 4);
+    const QByteArray good = resultFrame(0x1020, "ok");
+    const QByteArray both = huge + good;
+    QVERIFY(ring.push(both.constData(), both.size()));
+    QCOMPARE(take(ring, RingBuffer::BarcodeFrame), 0u); // 409,600 bytes of payload cannot fit
+    QCOMPARE(ring.pending(), quint32(both.size() - 1));
+    QByteArray frame;
+    quint32 n = 0;
+    for (int i = 0; i < 5 && n == 0; ++i)
+        n = take(ring, RingBuffer::BarcodeFrame, &frame);
+    QCOMPARE(frame, good);
+    const QByteArray shortText = QByteArray("\x02\x02", 2) + "00000009" + "abc";
+    QVERIFY(ring.push(shortText.constData(), shortText.size()));
+    QCOMPARE(take(ring, RingBuffer::TestFrame), 0u);
+    QCOMPARE(ring.pending(), quint32(shortText.size() - 1));
+}
+
+void TestResultStream::ringFull()
+{
+    RingBuffer ring;
+    const QByteArray exact(int(RingBuffer::Capacity), 'x');
+    QVERIFY(!ring.push(exact.constData(), exact.size()));
+    QVERIFY(ring.push(exact.constData(), exact.size() - 1));
+    QVERIFY(!ring.push("y", 1));
+}
+
+void TestResultStream::tagBodies()
+{
+    STRUCT_TAG_INFO empty;
+    const QByteArray f0 = tagFrame(QByteArray());
+    QVERIFY(VXBarcodeConsumerThread::parseTag(reinterpret_cast<const uchar *>(f0.constData()), f0.size(), empty));
+    QCOMPARE(int(empty.value0E), 1);
+    QVERIFY(empty.has0E);
+    STRUCT_TAG_INFO status;
+    const QByteArray fe = tagFrame(QByteArray("\xee\x02\x00\x01\x04\x99", 6));
+    QVERIFY(VXBarcodeConsumerThread::parseTag(reinterpret_cast<const uchar *>(fe.constData()), fe.size(), status));
+    QVERIFY(status.hasEE);
+    QCOMPARE(int(status.statusEE), 1);
+    QVERIFY(!status.has0E);
+    STRUCT_TAG_INFO epc;
+    const QByteArray body = QByteArray("\x04\x03\x11\x22\x33\x09\x01\xf0\x0d\x02\x01\x02", 12);
+    const QByteArray fepc = tagFrame(body);
+    QVERIFY(VXBarcodeConsumerThread::parseTag(reinterpret_cast<const uchar *>(fepc.constData()), fepc.size(), epc));
+    QCOMPARE(epc.len04, 3);
+    QCOMPARE(int(epc.value09), -16);
+    QVERIFY(epc.has0D);
+    STRUCT_TAG_INFO bad;
+    for (const QByteArray &b : {QByteArray("\x04\x41", 2) + QByteArray(65, 'x'), QByteArray("\x09\x02\x01\x01", 4),
+                                QByteArray("\x04\x10\x01", 3), QByteArray("\x77\x01\x00", 3)}) {
+        const QByteArray f = tagFrame(b);
+        QVERIFY(!VXBarcodeConsumerThread::parseTag(reinterpret_cast<const uchar *>(f.constData()), f.size(), bad));
+    }
+}
+
+void TestResultStream::tagBurstIsCounted()
+{
+    VXBarcodeConsumerThread thread(nullptr);
+    thread.tagMode = true;
+    QByteArray burst;
+    const QByteArray one = tagFrame(QByteArray("\x0e\x01\x02", 3));
+    for (int i = 0; i < 5002; ++i)
+        burst += one;
+    burst += tagFrame("x", false); // wrong check byte
+    QVERIFY(thread.pushData(burst.constData(), burst.size()));
+    QSignalSpy tags(&thread, &VXBarcodeConsumerThread::tagsReceived);
+    // Not started: the whole burst is framed in one go once it runs.
+    thread.start();
+    QVERIFY(DeviceFixture::waitFor([&] { return thread.badFrames() == 1; }, 10000));
+    QVERIFY(DeviceFixture::waitFor([&] { return !tags.isEmpty(); }, 5000));
+    thread.requestStop();
+    thread.wait();
+    int delivered = 0;
+    for (const auto &args : tags)
+        delivered += args.first().value<QList<STRUCT_TAG_INFO>>().size();
+    QCOMPARE(quint64(delivered) + thread.discardedTags(), quint64(5002));
+    QCOMPARE(thread.badFrames(), quint64(1));
+    const QByteArray exact(int(RingBuffer::Capacity), 'x');
+    QVERIFY(!thread.pushData(exact.constData(), exact.size()));
+    QCOMPARE(thread.refusedChunks(), quint64(1));
+}
+
+void TestResultStream::tagsThroughTheConnector()
+{
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"rfid", "1"}}));
+    QCOMPARE(device.login(), 0);
+    // The fixture connects without a consumer; an RFID reader's stream needs one.
+    VXDeviceConnector *c = device.connector();
+    QVERIFY(c->connectCommandChannel("Usb 1") == false);
+    QVERIFY(c->consumerThread());
+    QSignalSpy tags(c, &VXDeviceConnector::tagsReceived);
+    const QByteArray frames = tagFrame(QByteArray("\x04\x02\xab\xcd", 4)) + tagFrame(QByteArray());
+    // In pieces of any size.
+    emit VXDeviceKit::Instance()->barcodeReceived(device.deviceId(), frames.left(3));
+    emit VXDeviceKit::Instance()->barcodeReceived(device.deviceId(), frames.mid(3));
+    QVERIFY(DeviceFixture::waitFor([&] { return !tags.isEmpty(); }));
+    int n = 0;
+    for (const auto &args : tags)
+        n += args.first().value<QList<STRUCT_TAG_INFO>>().size();
+    QCOMPARE(n, 2);
+}
+
+void TestResultStream::rawBarcodesBatched()
+{
+    VXBarcodeConsumerThread thread(nullptr);
+    thread.noDeviceType = true;
+    thread.parser().setOwner("SN1", "127.0.0.1", "00:11");
+    thread.parser().setFilterList({"NGREAD"});
+    QSignalSpy batches(&thread, &VXBarcodeConsumerThread::batBarcodeReceived);
+    const QByteArray stream = "noise" + resultFrame(0x1020, "123456") + resultFrame(0x1020, "NGREAD") + resultFrame(0x7777, "x");
+    // Chunks of 1 to 7 bytes.
+    for (int i = 0, n = 1; i < stream.size(); i += n, n = n % 7 + 1)
+        QVERIFY(thread.pushData(stream.constData() + i, qMin(n, stream.size() - i)));
+    thread.start();
+    QVERIFY(DeviceFixture::waitFor([&] {
+        int n = 0;
+        for (const auto &b : batches)
+            n += b.first().value<QList<STRUCT_BARCODE_INFO>>().size();
+        return n == 2;
+    }));
+    thread.requestStop();
+    thread.wait();
+    QList<STRUCT_BARCODE_INFO> all;
+    for (const auto &b : batches)
+        all += b.first().value<QList<STRUCT_BARCODE_INFO>>();
+    QCOMPARE(all.at(0).baData, QByteArray("123456"));
+    QVERIFY(all.at(0).bValid);
+    QCOMPARE(all.at(0).strOwnerSN, QString("SN1"));
+    QVERIFY(!all.at(1).bValid); // carries a failed-read text
+}
+
+QTEST_MAIN(TestResultStream)
+#include "tst_resultstream.moc"
