@@ -6,6 +6,8 @@
 //   regtool opentcp HOST PORT   open a TCP client stream, print "<result> <err>", wait
 //   regtool signal NAME    set the named global event and exit
 //   regtool reset NAME     reset the named global event and exit
+//   regtool wait NAME      open the named global event, print "ready", then wait on it,
+//                          printing "woken" and resetting it each time it is set
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +75,18 @@ int main(int argc, char **argv)
     if ((cmd == "signal" || cmd == "reset") && argc >= 3) {
         GlobalEvent event(widen(argv[2]).c_str());
         return (cmd == "signal" ? event.set() : event.reset()) ? 0 : 1;
+    }
+    if (cmd == "wait" && argc >= 3) {
+        GlobalEvent event(widen(argv[2]).c_str());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;) {
+            if (event.wait()) {
+                event.reset();
+                std::printf("woken\n");
+                std::fflush(stdout);
+            }
+        }
     }
     return 2;
 }

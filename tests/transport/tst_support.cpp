@@ -2,6 +2,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <csignal>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -27,6 +30,24 @@ void bump(void *arg)
     g_ran += *static_cast<int *>(arg);
 }
 
+// Runs the checks on a thread of their own, so that a hang fails the case (the thread is
+// left behind) instead of blocking the run.
+bool passesUnhung(std::function<bool()> checks)
+{
+    auto result = std::make_shared<std::atomic<int>>(-1);
+    std::thread user([result, checks] { result->store(checks() ? 1 : 0); });
+    QElapsedTimer t;
+    t.start();
+    while (result->load() < 0 && t.elapsed() < 5000)
+        QThread::msleep(5);
+    if (result->load() < 0) {
+        user.detach();
+        return false;
+    }
+    user.join();
+    return result->load() == 1;
+}
+
 } // namespace
 
 class TestSupport : public QObject
@@ -40,6 +61,7 @@ private slots:
     void namedEventAcrossProcesses();
     void foreignEventSegmentIsRefused();
     void namedEventSurvivesADeadHolder();
+    void namedEventSegmentLivesWithItsUsers();
     void locks();
     void threads();
     void elapse();
@@ -47,6 +69,10 @@ private slots:
 private:
     QByteArray m_ipc;
     QStringList m_names;
+    QString segmentFile(const QString &name) const
+    {
+        return "/dev/shm/" + m_ipc + "-" + QString::number(geteuid()) + "-ev-" + name.mid(6);
+    }
     QString eventName(const char *tag)
     {
         const QString name = QString("vxtest-%1-%2").arg(tag).arg(getpid());
@@ -157,27 +183,63 @@ void TestSupport::namedEventSurvivesADeadHolder()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // Without recovery the next lock would block for ever: bound it.
-    std::atomic<int> step { 0 };
-    std::thread user([&] {
-        if (ev.set())
-            ++step;
-        if (ev.wait(100)) // auto reset: consumed once
-            ++step;
-        if (!ev.wait(0))
-            ++step;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (step.load() < 3 && t.elapsed() < 5000)
-        QThread::msleep(10);
-    if (step.load() < 3) {
-        user.detach();
-        QFAIL("the named event stayed locked after its holder died");
-    }
-    user.join();
+    QVERIFY2(passesUnhung([&] {
+                 return ev.set() && ev.wait(100) // auto reset: consumed once
+                     && !ev.wait(0);
+             }),
+             "the named event stayed locked after its holder died");
     Event other(false, false, wide.c_str()); // a later opener sees a working event too
     QVERIFY(other.set());
     QVERIFY(ev.wait(100));
+}
+
+// The segment goes with its last user, also when the others before it were killed, and a
+// user killed in the middle of a wait leaves an event the next ones can use.
+void TestSupport::namedEventSegmentLivesWithItsUsers()
+{
+    const QString name = eventName("u");
+    const QString file = segmentFile(name);
+    const std::u16string wide = u16(name);
+    {
+        Event first(false, true, wide.c_str());
+        QVERIFY(QFile::exists(file));
+        {
+            GlobalEvent second(wide.c_str());
+            QVERIFY(second.set());
+        }
+        QVERIFY(QFile::exists(file)); // the first is still on it
+        QCOMPARE(regtool({ "reset", name }), 0); // another process reaches the same event
+        QVERIFY(!first.is_set());
+        QCOMPARE(regtool({ "signal", name }), 0);
+        QVERIFY(first.is_set());
+        QVERIFY(QFile::exists(file));
+    }
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(regtool({ "reset", name }), 0); // a lone short-lived user cleans up after itself
+    QVERIFY(!QFile::exists(file));
+
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + "/regtool", { "wait", name });
+    QVERIFY(holder.waitForReadyRead(5000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+    {
+        Event mine(false, true, wide.c_str());
+        QVERIFY(mine.set());
+        QVERIFY(holder.waitForReadyRead(5000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("woken"));
+    }
+    QVERIFY(QFile::exists(file)); // the holder still uses it
+    QThread::msleep(20);          // back inside its wait
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    QVERIFY(holder.waitForFinished(5000));
+    QVERIFY(QFile::exists(file)); // nobody closed it
+
+    QVERIFY2(passesUnhung([&] {
+                 Event next(false, true, wide.c_str());
+                 return next.set() && next.wait(100) && next.reset() && !next.wait(0);
+             }),
+             "the named event hung or failed after a waiter was killed");
+    QVERIFY(!QFile::exists(file)); // its last user took it away
 }
 
 void TestSupport::locks()

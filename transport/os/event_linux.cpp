@@ -1,12 +1,13 @@
 // Events: unnamed ones are eventfds (pollable next to a device); named ones are a
 // process-shared robust mutex and condition variable in a per-user segment.
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -26,7 +27,6 @@ struct NamedEventBlock
     int signalled;
     int manual;
     unsigned generation;
-    std::atomic<int> ready;
 };
 
 int lock_robust(pthread_mutex_t *m)
@@ -47,71 +47,154 @@ std::string sanitize(const std::string &s)
     return out;
 }
 
-NamedEventBlock *open_named_event(const char16_t *name, bool initial, bool manual)
+// A mapped named event. Every user holds a shared flock on the segment. The kernel drops a
+// dead user's lock, so whoever closes last (and only they) gets the exclusive lock and
+// unlinks the name.
+struct NamedEvent
+{
+    NamedEventBlock *block = nullptr;
+    int fd = -1;
+    std::string path;
+};
+
+bool same_file(int fd, const std::string &path)
+{
+    const int other = shm_open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (other < 0)
+        return false;
+    struct stat a {}, b {};
+    const bool same = fstat(fd, &a) == 0 && fstat(other, &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
+    close(other);
+    return same;
+}
+
+// flock with a bound: a closing user keeps the exclusive lock only for microseconds.
+bool lock_segment(int fd, int how, int ms)
+{
+    for (int i = 0;; ++i) {
+        if (flock(fd, how | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (i >= ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void close_named_event(NamedEvent &e)
+{
+    if (e.block)
+        munmap(e.block, sizeof(NamedEventBlock));
+    e.block = nullptr;
+    if (e.fd < 0)
+        return;
+    // Our exclusive lock keeps anyone else from unlinking, so the name cannot change under us.
+    if (flock(e.fd, LOCK_EX | LOCK_NB) == 0 && same_file(e.fd, e.path))
+        shm_unlink(e.path.c_str());
+    close(e.fd);
+    e.fd = -1;
+}
+
+void make_block(NamedEventBlock *b, bool initial, bool manual)
+{
+    pthread_mutexattr_t ma;
+    pthread_mutexattr_init(&ma);
+    pthread_mutexattr_setpshared(&ma, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&ma, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(&b->mutex, &ma);
+    pthread_mutexattr_destroy(&ma);
+    pthread_condattr_t ca;
+    pthread_condattr_init(&ca);
+    pthread_condattr_setpshared(&ca, PTHREAD_PROCESS_SHARED);
+    pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
+    pthread_cond_init(&b->cond, &ca);
+    pthread_condattr_destroy(&ca);
+    b->signalled = initial ? 1 : 0;
+    b->manual = manual ? 1 : 0;
+    b->generation = 0;
+}
+
+// A new block is made in an unnamed file and linked under its name only when complete, so
+// no one ever opens a half-made one, whoever dies wherever.
+int publish_new_block(const std::string &path, bool initial, bool manual, NamedEventBlock **out)
+{
+    const int fd = open("/dev/shm", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    void *p = MAP_FAILED;
+    if (ftruncate(fd, sizeof(NamedEventBlock)) == 0)
+        p = mmap(nullptr, sizeof(NamedEventBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) {
+        close(fd);
+        return -1;
+    }
+    auto *b = static_cast<NamedEventBlock *>(p);
+    make_block(b, initial, manual);
+    flock(fd, LOCK_SH);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, ("/dev/shm" + path).c_str(), AT_SYMLINK_FOLLOW)
+        != 0) {
+        const int error = errno;
+        munmap(p, sizeof(NamedEventBlock));
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    *out = b;
+    return fd;
+}
+
+NamedEvent open_named_event(const char16_t *name, bool initial, bool manual)
 {
     std::string n = vxds::to_utf8(name);
     const size_t slash = n.rfind('\\');
     if (slash != std::string::npos)
         n = n.substr(slash + 1);
-    const std::string path = "/" + vxos::ipc_prefix() + "-ev-" + sanitize(n);
-    bool created = false;
-    int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        created = true;
-        if (ftruncate(fd, sizeof(NamedEventBlock)) != 0) {
+    NamedEvent e;
+    e.path = "/" + vxos::ipc_prefix() + "-ev-" + sanitize(n);
+    // A few rounds: the segment found may be unlinked by its last user before we hold it,
+    // and a new one may be published by someone else while we make ours.
+    for (int round = 0; round < 8; ++round) {
+        int fd = shm_open(e.path.c_str(), O_RDWR | O_CLOEXEC, 0);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                return e;
+            fd = publish_new_block(e.path, initial, manual, &e.block);
+            if (fd >= 0) {
+                e.fd = fd;
+                return e;
+            }
+            if (errno != EEXIST)
+                return e;
+            continue;
+        }
+        if (!lock_segment(fd, LOCK_SH, 1000)) {
             close(fd);
-            return nullptr;
+            return e;
         }
-    } else if (errno == EEXIST) {
-        fd = shm_open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
-        if (fd < 0)
-            return nullptr;
+        if (!same_file(fd, e.path)) {
+            close(fd); // its last user unlinked it before our lock
+            continue;
+        }
         struct stat st {};
-        for (int i = 0; i < 100; ++i) { // its creator may still be sizing it
-            if (fstat(fd, &st) != 0 || st.st_size >= off_t(sizeof(NamedEventBlock)))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (st.st_uid != geteuid() || (st.st_mode & 077) != 0
+        if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0
             || st.st_size != off_t(sizeof(NamedEventBlock))) {
             VXLOG_ERR(2, "Open");
             close(fd);
-            return nullptr;
+            return e;
         }
-    } else {
-        return nullptr;
-    }
-    void *p = mmap(nullptr, sizeof(NamedEventBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (p == MAP_FAILED)
-        return nullptr;
-    auto *b = static_cast<NamedEventBlock *>(p);
-    if (created) {
-        pthread_mutexattr_t ma;
-        pthread_mutexattr_init(&ma);
-        pthread_mutexattr_setpshared(&ma, PTHREAD_PROCESS_SHARED);
-        pthread_mutexattr_setrobust(&ma, PTHREAD_MUTEX_ROBUST);
-        pthread_mutex_init(&b->mutex, &ma);
-        pthread_mutexattr_destroy(&ma);
-        pthread_condattr_t ca;
-        pthread_condattr_init(&ca);
-        pthread_condattr_setpshared(&ca, PTHREAD_PROCESS_SHARED);
-        pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
-        pthread_cond_init(&b->cond, &ca);
-        pthread_condattr_destroy(&ca);
-        b->signalled = initial ? 1 : 0;
-        b->manual = manual ? 1 : 0;
-        b->generation = 0;
-        b->ready.store(1, std::memory_order_release);
-    } else {
-        for (int i = 0; i < 1000 && !b->ready.load(std::memory_order_acquire); ++i)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        if (!b->ready.load(std::memory_order_acquire)) {
-            munmap(p, sizeof(NamedEventBlock));
-            return nullptr;
+        void *p = mmap(nullptr, sizeof(NamedEventBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED) {
+            close(fd);
+            return e;
         }
+        e.block = static_cast<NamedEventBlock *>(p);
+        e.fd = fd;
+        return e;
     }
-    return b;
+    return e;
 }
 
 // 0 signalled, 1 time-out, -1 failure
@@ -176,13 +259,13 @@ struct Event::Impl
 {
     int fd = -1;
     bool manual = true;
+    NamedEvent shared;
     NamedEventBlock *named = nullptr;
     ~Impl()
     {
         if (fd >= 0)
             close(fd);
-        if (named)
-            munmap(named, sizeof(NamedEventBlock));
+        close_named_event(shared);
     }
 };
 
@@ -191,7 +274,8 @@ Event::Event(bool initial_state, bool manual_reset, const char16_t *name)
 {
     d->manual = manual_reset;
     if (name && *name) {
-        d->named = open_named_event(name, initial_state, manual_reset);
+        d->shared = open_named_event(name, initial_state, manual_reset);
+        d->named = d->shared.block;
     } else {
         d->fd = eventfd(initial_state ? 1 : 0, EFD_NONBLOCK | EFD_CLOEXEC);
     }
@@ -254,17 +338,15 @@ bool Event::manual_reset() const { return d->manual; }
 
 struct GlobalEvent::Impl
 {
+    NamedEvent shared;
     NamedEventBlock *block = nullptr;
-    ~Impl()
-    {
-        if (block)
-            munmap(block, sizeof(NamedEventBlock));
-    }
+    ~Impl() { close_named_event(shared); }
 };
 
 GlobalEvent::GlobalEvent(const char16_t *name) : d(std::make_shared<Impl>())
 {
-    d->block = open_named_event(name && *name ? name : u"GlobalEvent", false, true);
+    d->shared = open_named_event(name && *name ? name : u"GlobalEvent", false, true);
+    d->block = d->shared.block;
 }
 GlobalEvent::~GlobalEvent() = default;
 GlobalEvent::GlobalEvent(const GlobalEvent &other) = default;
