@@ -113,6 +113,17 @@ QByteArray pattern(int n)
     return b;
 }
 
+uint16_t rtuCrc(const QByteArray &b)
+{
+    uint16_t crc = 0xFFFF;
+    for (char c : b) {
+        crc ^= uint8_t(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
 } // namespace
 
 class TestModbus : public QObject
@@ -125,6 +136,7 @@ private slots:
     void cleanup() { qunsetenv("VX_DATASTREAM_INI"); }
     void writesGoOutInPieces_data();
     void writesGoOutInPieces();
+    void fullOutputQueueLosesNothing();
     void slaveComesFromTheSettings_data();
     void slaveComesFromTheSettings();
     void answersForAnotherSlaveAreSkipped();
@@ -188,6 +200,41 @@ void TestModbus::writesGoOutInPieces()
     vxds_close(s.h);
     QCOMPARE(vxds_is_open(s.h), 0);
     QCOMPARE(vxds_debug(0, nullptr, nullptr), 0);
+}
+
+// A line whose far end does not read fills the kernel's queue; a non-blocking write then
+// takes part of a frame. The frame's rest must follow once there is room again.
+void TestModbus::fullOutputQueueLosesNothing()
+{
+    PtyPair pty;
+    QVERIFY(pty.open());
+    Stream s;
+    const DeviceEntry e = entryFor(QString::fromLocal8Bit(pty.slavePath), VXDS_TYPE_MODBUS_MASTER);
+    int err = -1;
+    QCOMPARE(vxds_open_usb(s.h, &e, 3, &err), 1);
+    const QByteArray data = pattern(200 * 1024); // well past what a pty holds
+    std::atomic<int> written { -1 };
+    std::thread writer([&] { written = vxds_write(s.h, data.constData(), data.size()); });
+    QThread::msleep(200);
+    const bool waitedForRoom = written.load() == -1;
+    const int frames = (data.size() + 250) / 251;
+    const QByteArray wire = pty.receive(data.size() + 4 * frames, 10000);
+    writer.join();
+    QCOMPARE(written.load(), 1);
+    QVERIFY(waitedForRoom); // else the queue never filled and nothing was shown
+    QCOMPARE(wire.size(), data.size() + 4 * frames);
+    QByteArray joined;
+    for (int at = 0; at < wire.size();) {
+        const int n = qMin(255, wire.size() - at);
+        const QByteArray frame = wire.mid(at, n);
+        QCOMPARE(frame.left(2), QByteArray("\x01\x42"));
+        const uint16_t crc = rtuCrc(frame.left(n - 2));
+        QCOMPARE(uint8_t(frame[n - 2]), uint8_t(crc & 0xFF));
+        QCOMPARE(uint8_t(frame[n - 1]), uint8_t(crc >> 8));
+        joined += frame.mid(2, n - 4);
+        at += n;
+    }
+    QCOMPARE(joined, data);
 }
 
 void TestModbus::slaveComesFromTheSettings_data()

@@ -112,6 +112,7 @@ public:
     std::shared_ptr<TcpClient> m_tcp; // m_io_service and m_socket
     modbus_t *m_modbus = nullptr;
     uint8_t m_modbus_slave = 1;
+    int m_modbus_baud = 115200;
     std::string m_host;
     int m_port = 0;
     std::unique_ptr<vxos::HidNode> m_hid;

@@ -58,6 +58,7 @@ int DataStream::open_modbus_master(const DeviceEntry *entry, int *err)
     }
     m_modbus = ctx;
     m_modbus_slave = uint8_t(slave);
+    m_modbus_baud = baud > 0 ? baud : 115200;
     m_entry = *entry;
     m_mode = VXDS_TYPE_MODBUS_MASTER;
     m_handle = fd;
@@ -104,17 +105,39 @@ void DataStream::thead_read_modbus_master()
     end_cycle_close("DataStream::thead_read_modbus_master");
 }
 
+namespace {
+
+uint16_t rtu_crc(const uint8_t *bytes, size_t length)
+{
+    uint16_t crc = 0xFFFF;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+} // namespace
+
+// The frames are built and written here rather than by libmodbus: its send gives up on a
+// short write (a full output queue on a non-blocking line), and the rest of the frame
+// would be lost.
 bool DataStream::modbus_write(const uint8_t *bytes, size_t length)
 {
+    // room for a frame once the kernel's queue has drained at the line's speed
+    const int baud = m_modbus_baud > 0 ? m_modbus_baud : 115200;
+    const int timeout_ms = 2000 + int((4096 + 256) * 10 * 1000LL / baud);
     for (size_t done = 0; done < length;) {
         const size_t n = std::min(length - done, size_t(251));
-        uint8_t request[253];
-        request[0] = m_modbus_slave;
-        request[1] = 0x42;
-        std::memcpy(request + 2, bytes + done, n);
-        // slave, function, the piece and the CRC: anything less went out incomplete
-        const int sent = modbus_send_raw_request(m_modbus, request, int(n + 2));
-        if (sent != int(n + 4)) {
+        uint8_t frame[255];
+        frame[0] = m_modbus_slave;
+        frame[1] = 0x42;
+        std::memcpy(frame + 2, bytes + done, n);
+        const uint16_t crc = rtu_crc(frame, n + 2);
+        frame[n + 2] = uint8_t(crc & 0xFF);
+        frame[n + 3] = uint8_t(crc >> 8);
+        if (!vxos::write_all(m_handle.load(), frame, n + 4, timeout_ms, int(m_stop_event))) {
             VXLOG(2, "%s %s", "raw_write", "error");
             return false;
         }
