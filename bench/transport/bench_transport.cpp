@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +17,21 @@
 #include "vxds.h"
 
 namespace {
+
+// Context switches of the whole process (all its threads): what a round trip costs in
+// wake-ups, which a loaded machine's timings hide.
+long switches()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+void countSwitches(benchmark::State &state, long before)
+{
+    state.counters["switches"]
+        = benchmark::Counter(double(switches() - before), benchmark::Counter::kAvgIterations);
+}
 
 constexpr size_t k_chunk = 64 * 1024;
 
@@ -98,10 +114,12 @@ void streamRoundTrip(benchmark::State &state, size_t size)
         return;
     }
     std::vector<char> out(size, 'r'), in(size);
+    const long before = switches();
     for (auto _ : state) {
         vxds_write(h, out.data(), int(size));
         benchmark::DoNotOptimize(vxds_read_ex(h, in.data(), int(size), 2000, 2000, &err));
     }
+    countSwitches(state, before);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
     vxds_destory(h);
 }
@@ -115,6 +133,7 @@ void rawRoundTrip(benchmark::State &state, size_t size)
     cfmakeraw(&t);
     tcsetattr(fd, TCSANOW, &t);
     std::vector<char> out(size, 'r'), in(size);
+    const long before = switches();
     for (auto _ : state) {
         for (size_t done = 0; done < size;) {
             const ssize_t n = ::write(fd, out.data() + done, size - done);
@@ -132,6 +151,7 @@ void rawRoundTrip(benchmark::State &state, size_t size)
             got += size_t(n);
         }
     }
+    countSwitches(state, before);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
     ::close(fd);
 }

@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "ringbuffer.h"
@@ -16,6 +18,9 @@ private slots:
     void keepsArrivalOrderAcrossTheWrap();
     void emptyingResetsTheDataEvent();
     void wakeReleasesOnlyCurrentWaiters();
+    void waitForAnAmount_data();
+    void waitForAnAmount();
+    void waitForAnAmountEndsOnWakeAndCycleEnd();
 };
 
 void TestRingBuffer::fillsExactlyAndRefusesOneMore()
@@ -104,6 +109,74 @@ void TestRingBuffer::wakeReleasesOnlyCurrentWaiters()
     QVERIFY(t.elapsed() < 1000);
     // a waiter that starts after the wake waits its time
     QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
+}
+
+// A waiter for an amount sleeps through the chunks before it, yet its gap after each chunk
+// still counts from that chunk, also when the first wait is much longer (or endless).
+void TestRingBuffer::waitForAnAmount_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("chunks"); // of 4 bytes, 20 ms apart
+    QTest::addColumn<bool>("inTime");
+    QTest::newRow("enough comes") << 5000 << 5000 << 3 << true;
+    QTest::newRow("a gap after the first chunk") << 5000 << 60 << 1 << false;
+    QTest::newRow("endless first wait, a gap") << -1 << 60 << 1 << false;
+    QTest::newRow("nothing comes") << 60 << 5000 << 0 << false;
+}
+
+void TestRingBuffer::waitForAnAmount()
+{
+    QFETCH(int, first);
+    QFETCH(int, next);
+    QFETCH(int, chunks);
+    QFETCH(bool, inTime);
+    RingBuffer ring(64);
+    std::thread putter([&] {
+        const uint8_t b[4] = { 1, 2, 3, 4 };
+        for (int i = 0; i < chunks; ++i) {
+            QThread::msleep(20);
+            ring.PutBuffer(b, 4);
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    const bool got = ring.WaitFor(10, first, next, ring.WakeGeneration(), ring.EventGeneration());
+    const qint64 took = t.elapsed();
+    const uint32_t held = ring.count();
+    putter.join();
+    QCOMPARE(got, inTime);
+    if (inTime)
+        QCOMPARE(held, 12u); // not before the amount was there
+    else
+        QVERIFY2(took >= 55 && took < 2500, qPrintable(QString::number(took)));
+}
+
+void TestRingBuffer::waitForAnAmountEndsOnWakeAndCycleEnd()
+{
+    RingBuffer ring(64);
+    for (int how = 0; how < 2; ++how) {
+        const uint64_t wakes = ring.WakeGeneration();
+        const uint64_t events = ring.EventGeneration();
+        std::atomic<int> result { -1 };
+        std::thread waiter([&] { result = ring.WaitFor(10, -1, -1, wakes, events) ? 1 : 0; });
+        QThread::msleep(20);
+        QCOMPARE(result.load(), -1);
+        if (how == 0)
+            ring.Wake();
+        else
+            ring.SetEvent();
+        QElapsedTimer t;
+        t.start();
+        while (result.load() < 0 && t.elapsed() < 5000)
+            QThread::msleep(1);
+        if (result.load() < 0) {
+            waiter.detach();
+            QFAIL("WaitFor did not end");
+        }
+        waiter.join();
+        QCOMPARE(result.load(), 1);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRingBuffer)

@@ -166,18 +166,18 @@ void DataStream::thread_read_loop()
 int DataStream::wait_device(int fd, const char *name)
 {
     for (;;) {
-        const int fds[] = { fd, int(m_stop_event) };
-        short revents = 0;
-        const int r = poll_any(fds, 2, wait_limit(), &revents);
-        if (r == -1)
+        // both at once: the stop wins over data, without a second look at the stop event
+        pollfd p[2] = { { fd, POLLIN, 0 }, { int(m_stop_event), POLLIN, 0 } };
+        const int r = ::poll(p, 2, wait_limit());
+        if (r == 0 || (r < 0 && errno == EINTR))
             continue; // a finite wait limit: a quiet device is not a dead one
-        if (r == 1 || m_stop_event.is_set())
-            return 1;
-        if (r != 0) {
-            VXLOG(2, "Error WaitForMultipleObjects result:%u (%s)", unsigned(r), name);
+        if (r < 0) {
+            VXLOG(2, "Error WaitForMultipleObjects result:%u (%s)", unsigned(-2), name);
             return -1;
         }
-        if (revents & POLLIN)
+        if (p[1].revents)
+            return 1;
+        if (p[0].revents & POLLIN)
             return 0;
         return 2; // POLLHUP, POLLERR or POLLNVAL without data: the device is gone
     }
@@ -459,10 +459,12 @@ int DataStream::read(uint8_t *buffer, int length, int first_timeout, int next_ti
         return 0;
     }
     const uint64_t generation = m_ring.WakeGeneration();
+    const uint64_t events = m_ring.EventGeneration();
     const uint32_t want = uint32_t(length);
     uint32_t n = m_ring.GetBuffer(buffer, want);
     if (first_timeout != 0 && n < want) {
         int t = first_timeout;
+        const int next = bounded(next_timeout == -2 ? m_next_timeout : next_timeout);
         const bool use_terminator = terminator && terminator_length > 0;
         while (n < want) {
             if (!is_open())
@@ -473,14 +475,15 @@ int DataStream::read(uint8_t *buffer, int length, int first_timeout, int next_ti
                 break;
             if (t == -2)
                 t = m_next_timeout;
-            m_ring.Wait(bounded(t), generation);
+            // Without a terminator to look for, the chunks before the last one need not
+            // wake us: the ring keeps the gaps between them.
+            const bool in_time = m_ring.WaitFor(use_terminator ? 1 : want - n, bounded(t), next,
+                                                generation, events);
             const uint32_t got = m_ring.GetBuffer(buffer + n, want - n);
-            if (got == 0 || m_ring.WakeGeneration() != generation) {
-                n += got;
-                break;
-            }
             n += got;
-            t = next_timeout == -2 ? m_next_timeout : next_timeout;
+            if (got == 0 || !in_time || m_ring.WakeGeneration() != generation)
+                break;
+            t = next;
         }
         n += m_ring.GetBuffer(buffer + n, want - n);
     }

@@ -37,10 +37,15 @@ bool RingBuffer::PutBuffer(const uint8_t *bytes, uint32_t length)
     std::memcpy(m_memory.get() + m_write, bytes, first);
     std::memcpy(m_memory.get(), bytes + first, length - first);
     m_write = (m_write + length) % m_capacity;
-    const bool was_empty = m_count == 0;
     m_count += length;
-    if (was_empty) {
+    ++m_puts;
+    m_last_put = std::chrono::steady_clock::now();
+    if (m_count == length)
         m_event = true;
+    if (m_waiters
+        && (m_count >= m_need
+            || (m_next_ms >= 0 && m_last_put + std::chrono::milliseconds(m_next_ms) < m_wake_by))) {
+        m_wake_by = std::chrono::steady_clock::time_point::max(); // they tell their next one
         // Woken outside the lock, so the reader does not wake only to block on it.
         guard.unlock();
         m_cv.notify_all();
@@ -80,8 +85,15 @@ void RingBuffer::SetEvent()
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_event = true;
+        ++m_events;
     }
     m_cv.notify_all();
+}
+
+uint64_t RingBuffer::EventGeneration()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_events;
 }
 
 uint64_t RingBuffer::WakeGeneration()
@@ -99,15 +111,76 @@ void RingBuffer::Wake()
     m_cv.notify_all();
 }
 
+void RingBuffer::enter_wait(uint32_t need, int next_ms)
+{
+    if (m_waiters++ == 0) {
+        m_need = need;
+        m_next_ms = next_ms;
+        m_wake_by = std::chrono::steady_clock::time_point::max();
+        return;
+    }
+    m_need = std::min(m_need, need);
+    if (next_ms >= 0)
+        m_next_ms = m_next_ms < 0 ? next_ms : std::min(m_next_ms, next_ms);
+}
+
+void RingBuffer::leave_wait()
+{
+    // What it asked for stays, and only wakes the others early; its wake-up time must not
+    // stay, or a chunk that ends another's gap sooner would not wake that one.
+    --m_waiters;
+    m_wake_by = std::chrono::steady_clock::time_point::max();
+}
+
+void RingBuffer::sleep_until(std::unique_lock<std::mutex> &guard,
+                             std::chrono::steady_clock::time_point deadline)
+{
+    m_wake_by = std::min(m_wake_by, deadline);
+    if (deadline == std::chrono::steady_clock::time_point::max())
+        m_cv.wait(guard);
+    else
+        m_cv.wait_until(guard, deadline);
+}
+
 bool RingBuffer::Wait(int ms, uint64_t generation)
 {
     std::unique_lock<std::mutex> guard(m_lock);
     auto ready = [&] { return m_event || m_count > 0 || m_wake != generation; };
-    if (ms < 0) {
+    enter_wait(1, -1);
+    bool ok = true;
+    if (ms < 0)
         m_cv.wait(guard, ready);
-        return true;
+    else
+        ok = m_cv.wait_for(guard, std::chrono::milliseconds(ms), ready);
+    leave_wait();
+    return ok;
+}
+
+bool RingBuffer::WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t generation,
+                         uint64_t events)
+{
+    using clock = std::chrono::steady_clock;
+    std::unique_lock<std::mutex> guard(m_lock);
+    auto ready = [&] { return m_count >= need || m_wake != generation || m_events != events; };
+    const uint64_t puts = m_puts;
+    const clock::time_point start = clock::now();
+    enter_wait(need, next_ms);
+    bool ok = true;
+    while (!ready()) {
+        const bool chunk_came = m_puts != puts;
+        const int ms = chunk_came ? next_ms : first_ms;
+        clock::time_point deadline = clock::time_point::max();
+        if (ms >= 0) {
+            deadline = (chunk_came ? m_last_put : start) + std::chrono::milliseconds(ms);
+            if (clock::now() >= deadline) {
+                ok = false;
+                break;
+            }
+        }
+        sleep_until(guard, deadline);
     }
-    return m_cv.wait_for(guard, std::chrono::milliseconds(ms), ready);
+    leave_wait();
+    return ok;
 }
 
 } // namespace vxds

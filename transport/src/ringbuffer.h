@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,12 @@ public:
     // Waits until bytes are held, the event is set or a wake-up newer than `generation`
     // came; false when ms passed first. ms < 0 waits forever.
     bool Wait(int ms, uint64_t generation);
+    uint64_t EventGeneration(); // how many times SetEvent ran
+    // Waits until `need` bytes are held, SetEvent ran after `events` was read, or a wake-up
+    // newer than `generation` came. The reader is not woken for the chunks before that: the
+    // time-out runs first_ms from the call and, once a chunk came, next_ms from the latest
+    // chunk's arrival. false when it ran out first; ms < 0 waits forever.
+    bool WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t generation, uint64_t events);
 
 private:
     std::unique_ptr<uint8_t[]> m_memory;
@@ -38,6 +45,20 @@ private:
     uint32_t m_count = 0;
     bool m_event = false;
     uint64_t m_wake = 0;
+    uint64_t m_events = 0;
+    uint64_t m_puts = 0;
+    std::chrono::steady_clock::time_point m_last_put;
+    // Readers waiting, the least any of them wants, their shortest gap after a chunk and
+    // their earliest wake-up: Put wakes them once the ring holds enough, or when a chunk
+    // brings a gap's end before the time they sleep to.
+    uint32_t m_waiters = 0;
+    uint32_t m_need = 0;
+    int m_next_ms = -1;
+    std::chrono::steady_clock::time_point m_wake_by = std::chrono::steady_clock::time_point::max();
+    void enter_wait(uint32_t need, int next_ms);
+    void leave_wait();
+    // Sleeps until the deadline (max: no time-out), known to Put as a wake-up time.
+    void sleep_until(std::unique_lock<std::mutex> &guard, std::chrono::steady_clock::time_point deadline);
     std::mutex m_lock;
     std::condition_variable m_cv;
 };
