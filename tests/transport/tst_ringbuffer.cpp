@@ -21,6 +21,7 @@ private slots:
     void waitForAnAmount_data();
     void waitForAnAmount();
     void waitForAnAmountEndsOnWakeAndCycleEnd();
+    void twoWaitersKeepTheirOwnGaps();
 };
 
 void TestRingBuffer::fillsExactlyAndRefusesOneMore()
@@ -177,6 +178,31 @@ void TestRingBuffer::waitForAnAmountEndsOnWakeAndCycleEnd()
         waiter.join();
         QCOMPARE(result.load(), 1);
     }
+}
+
+void TestRingBuffer::twoWaitersKeepTheirOwnGaps()
+{
+    RingBuffer ring(256);
+    const uint64_t wakes = ring.WakeGeneration();
+    const uint64_t events = ring.EventGeneration();
+    std::atomic<qint64> shortTook { -1 };
+    std::atomic<int> longResult { -1 };
+    QElapsedTimer t;
+    t.start();
+    std::thread longWaiter([&] { longResult = ring.WaitFor(200, 8000, 8000, wakes, events); });
+    std::thread shortWaiter([&] {
+        ring.WaitFor(100, 8000, 60, wakes, events);
+        shortTook = t.elapsed();
+    });
+    QThread::msleep(20);
+    const uint8_t b[4] = { 1, 2, 3, 4 };
+    ring.PutBuffer(b, 4);
+    shortWaiter.join();
+    QVERIFY2(shortTook.load() < 3000, qPrintable(QString::number(shortTook.load())));
+    QCOMPARE(longResult.load(), -1); // its own gap has not ended
+    ring.Wake();
+    longWaiter.join();
+    QCOMPARE(longResult.load(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestRingBuffer)

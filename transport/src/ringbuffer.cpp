@@ -42,8 +42,9 @@ bool RingBuffer::PutBuffer(const uint8_t *bytes, uint32_t length)
     m_last_put = std::chrono::steady_clock::now();
     if (m_count == length)
         m_event = true;
+    // Several waiters are all woken by every chunk: each keeps its own times.
     if (m_waiters
-        && (m_count >= m_need
+        && (m_waiters > 1 || m_count >= m_need
             || (m_next_ms >= 0 && m_last_put + std::chrono::milliseconds(m_next_ms) < m_wake_by))) {
         m_wake_by = std::chrono::steady_clock::time_point::max(); // they tell their next one
         // Woken outside the lock, so the reader does not wake only to block on it.
@@ -111,31 +112,27 @@ void RingBuffer::Wake()
     m_cv.notify_all();
 }
 
-void RingBuffer::enter_wait(uint32_t need, int next_ms)
+// Until a waiter says how much it wants, every chunk wakes it.
+void RingBuffer::enter_wait()
 {
-    if (m_waiters++ == 0) {
-        m_need = need;
-        m_next_ms = next_ms;
-        m_wake_by = std::chrono::steady_clock::time_point::max();
-        return;
-    }
-    m_need = std::min(m_need, need);
-    if (next_ms >= 0)
-        m_next_ms = m_next_ms < 0 ? next_ms : std::min(m_next_ms, next_ms);
+    ++m_waiters;
+    m_need = 0;
+    m_wake_by = std::chrono::steady_clock::time_point::max();
 }
 
 void RingBuffer::leave_wait()
 {
-    // What it asked for stays, and only wakes the others early; its wake-up time must not
-    // stay, or a chunk that ends another's gap sooner would not wake that one.
     --m_waiters;
+    m_need = 0;
     m_wake_by = std::chrono::steady_clock::time_point::max();
 }
 
-void RingBuffer::sleep_until(std::unique_lock<std::mutex> &guard,
+void RingBuffer::sleep_until(std::unique_lock<std::mutex> &guard, uint32_t need, int next_ms,
                              std::chrono::steady_clock::time_point deadline)
 {
-    m_wake_by = std::min(m_wake_by, deadline);
+    m_need = need;
+    m_next_ms = next_ms;
+    m_wake_by = deadline;
     if (deadline == std::chrono::steady_clock::time_point::max())
         m_cv.wait(guard);
     else
@@ -146,7 +143,7 @@ bool RingBuffer::Wait(int ms, uint64_t generation)
 {
     std::unique_lock<std::mutex> guard(m_lock);
     auto ready = [&] { return m_event || m_count > 0 || m_wake != generation; };
-    enter_wait(1, -1);
+    enter_wait();
     bool ok = true;
     if (ms < 0)
         m_cv.wait(guard, ready);
@@ -164,7 +161,7 @@ bool RingBuffer::WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t gene
     auto ready = [&] { return m_count >= need || m_wake != generation || m_events != events; };
     const uint64_t puts = m_puts;
     const clock::time_point start = clock::now();
-    enter_wait(need, next_ms);
+    enter_wait();
     bool ok = true;
     while (!ready()) {
         const bool chunk_came = m_puts != puts;
@@ -177,7 +174,7 @@ bool RingBuffer::WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t gene
                 break;
             }
         }
-        sleep_until(guard, deadline);
+        sleep_until(guard, need, next_ms, deadline);
     }
     leave_wait();
     return ok;

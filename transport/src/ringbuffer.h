@@ -48,17 +48,18 @@ private:
     uint64_t m_events = 0;
     uint64_t m_puts = 0;
     std::chrono::steady_clock::time_point m_last_put;
-    // Readers waiting, the least any of them wants, their shortest gap after a chunk and
-    // their earliest wake-up: Put wakes them once the ring holds enough, or when a chunk
-    // brings a gap's end before the time they sleep to.
+    // Readers waiting and, for a lone one, what it wants, its gap after a chunk and when it
+    // wakes by itself: Put wakes it once the ring holds enough, or when a chunk brings the
+    // gap's end before that time.
     uint32_t m_waiters = 0;
     uint32_t m_need = 0;
     int m_next_ms = -1;
     std::chrono::steady_clock::time_point m_wake_by = std::chrono::steady_clock::time_point::max();
-    void enter_wait(uint32_t need, int next_ms);
+    void enter_wait();
     void leave_wait();
-    // Sleeps until the deadline (max: no time-out), known to Put as a wake-up time.
-    void sleep_until(std::unique_lock<std::mutex> &guard, std::chrono::steady_clock::time_point deadline);
+    // Sleeps until the deadline (max: no time-out), telling Put what would end it sooner.
+    void sleep_until(std::unique_lock<std::mutex> &guard, uint32_t need, int next_ms,
+                     std::chrono::steady_clock::time_point deadline);
     std::mutex m_lock;
     std::condition_variable m_cv;
 };
