@@ -194,7 +194,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
         }
         const bool titled = !group->displayName.isEmpty();
         if (!p.shown.isEmpty() && old.made == groupRowsKey(group, embedded, d->compactMargins) && old.content
-            && old.content->parentWidget() == content && titled == bool(old.title)
+            && old.content->parentWidget() == content && old.content->layout() && titled == bool(old.title)
             && (!old.title || old.title->parentWidget() == content)) {
             p.rows = old;
             if (p.rows.line && p.rows.line->parentWidget() != content)
