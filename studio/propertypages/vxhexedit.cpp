@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -84,10 +85,13 @@ void HexLineEdit::keyPressEvent(QKeyEvent *e)
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
     const int selLength = hasSelectedText() ? selectedText().size() : 0;
     const Edit edit = typeKey(m_inputType, text(), cursorPosition(), selStart, selLength, e->text(), e->key());
-    if (m_inputType == QLatin1String("1"))
-        qDebug() << "new_text=" << edit.text;
-    else
-        qDebug() << "cursorPos=" << edit.cursor << "key len=" << edit.text.size() - text().size() + selLength;
+    // Streaming the whole line into a dropped message costs more than the key itself.
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
+        if (m_inputType == QLatin1String("1"))
+            qDebug() << "new_text=" << edit.text;
+        else
+            qDebug() << "cursorPos=" << edit.cursor << "key len=" << edit.text.size() - text().size() + selLength;
+    }
     setText(edit.text);
     if (edit.cursor >= 0) {
         const QSignalBlocker block(this);

@@ -11,10 +11,39 @@ namespace VXHexText {
 namespace {
 constexpr qint64 kMaxBytes = 1048576;
 
-bool isHexDigit(QChar c)
+int hexValue(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+bool isHexDigit(QChar c) { return hexValue(c) >= 0; }
+
+// Two-character parts between single blanks, the form the edit keeps in type "1". Such a text
+// comes through the cleaning and regrouping below unchanged, so the edit can skip them on
+// every key; upperHex narrows the parts to upper-case hex digits.
+bool isPairForm(const QString &text, bool upperHex)
+{
+    const int n = text.size();
+    if (n < 2 || n % 3 != 2)
+        return false;
+    const QChar *c = text.constData();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (i % 3 == 2) {
+            if (u != ' ')
+                return false;
+        } else if (u == ' ' || (upperHex && !((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F')))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString pairs(const QString &digits)
@@ -23,6 +52,25 @@ QString pairs(const QString &digits)
     for (int i = 0; i < digits.size(); i += 2)
         out << digits.mid(i, 2);
     return out.join(QLatin1Char(' '));
+}
+// The helper's reading of a blank-separated hex text (a zero byte reads as a blank), taken
+// straight from the digits when the text is all hex pairs.
+QByteArray bytesOfPairs(const QString &text)
+{
+    if (!isPairForm(text, false))
+        return VXUIHelper::hexTextToBytes(text);
+    QByteArray out;
+    out.reserve(text.size() / 3 + 1);
+    const QChar *c = text.constData();
+    for (int i = 0; i + 1 < text.size(); i += 3) {
+        const int high = hexValue(c[i]);
+        const int low = hexValue(c[i + 1]);
+        if (high < 0 || low < 0)
+            return VXUIHelper::hexTextToBytes(text);
+        const int value = high * 16 + low;
+        out += value == 0 ? ' ' : char(value);
+    }
+    return out;
 }
 } // namespace
 
@@ -45,6 +93,8 @@ QString normalize(const QString &inputType, const QString &text, int *dropCursor
         return text;
     if (inputType != QLatin1String("1"))
         return QString();
+    if (isPairForm(text, false))
+        return text;
     const QStringList parts = text.split(QLatin1Char(' '));
     QStringList kept;
     bool dropped = false;
@@ -81,6 +131,12 @@ Edit insertPair(const QString &source, int cursor, int selStart, int selLength, 
                 cursor -= selLength;
         }
     }
+    Edit e;
+    // Past the start of the last part: the token is appended, as the join below would.
+    if (3 * text.count(QLatin1Char(' ')) < cursor) {
+        e.text = text + QLatin1Char(' ') + token;
+        return e;
+    }
     QStringList parts = text.split(QLatin1Char(' '));
     int at = -1;
     for (int i = 0; i < parts.size(); ++i) {
@@ -89,7 +145,6 @@ Edit insertPair(const QString &source, int cursor, int selStart, int selLength, 
             break;
         }
     }
-    Edit e;
     if (at >= 0) {
         parts.insert(at, token);
         e.cursor = 3 * at + 2;
@@ -196,7 +251,7 @@ QString preview(const QString &inputType, const QString &text, bool padOdd)
     } else {
         return QString();
     }
-    return VXUIHelper::bytesToDecodedText(VXUIHelper::hexTextToBytes(grouped), false);
+    return VXUIHelper::bytesToDecodedText(bytesOfPairs(grouped), false);
 }
 
 int maxLength(const QString &inputType, qint64 bytes)
@@ -214,7 +269,7 @@ int maxLength(const QString &inputType, qint64 bytes)
 QString displayForm(const QString &inputType, const QString &value)
 {
     if (inputType == QLatin1String("1"))
-        return VXUIHelper::removeNonHexChars(value);
+        return isPairForm(value, true) ? value : VXUIHelper::removeNonHexChars(value);
     if (inputType == QLatin1String("0"))
         return value;
     return QString();

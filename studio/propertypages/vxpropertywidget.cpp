@@ -93,6 +93,7 @@ void VXPropertyWidget::clearShown()
     const auto controls = d->controls.values();
     d->controls.clear();
     d->byItem.clear();
+    d->groupRows.clear();
     for (VXControlBase *c : controls) {
         // Labels and widgets outside a page (detached, or never laid out) go with the control.
         if (c->label() && !c->label()->parent())

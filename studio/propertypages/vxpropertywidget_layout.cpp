@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,6 +54,60 @@ void applySheet(QWidget *w, const QString &style)
 {
     if (w && w->styleSheet() != style)
         w->setStyleSheet(style);
+}
+
+// Everything a group's rows are made from besides its items.
+QString groupRowsKey(const _tagVXPropertyGroup *group, bool embedded, bool compact)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+        .arg(group->displayName, group->styleSheet, group->layout, group->id)
+        .arg(int(group->expandSet))
+        .arg(int(group->subPropertyWidget))
+        .arg(int(embedded))
+        .arg(int(compact));
+}
+
+void takeLayoutItems(QLayout *layout, QList<QWidget *> &widgets);
+
+void takeEntry(QLayoutItem *entry, QList<QWidget *> &widgets)
+{
+    if (!entry)
+        return;
+    if (QWidget *w = entry->widget())
+        widgets.append(w);
+    else if (QLayout *row = entry->layout())
+        takeLayoutItems(row, widgets);
+    delete entry;
+}
+
+void takeLayoutItems(QLayout *layout, QList<QWidget *> &widgets)
+{
+    // A form keeps empty rows after takeAt; its rows go whole.
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        for (int r = form->rowCount() - 1; r >= 0; --r) {
+            const QFormLayout::TakeRowResult row = form->takeRow(r);
+            takeEntry(row.labelItem, widgets);
+            takeEntry(row.fieldItem, widgets);
+        }
+        return;
+    }
+    while (QLayoutItem *entry = layout->takeAt(0))
+        takeEntry(entry, widgets);
+}
+
+// Empties a kept group's layout for its rows to be laid out again. Controls that stay shown keep
+// their parent; the others lose it, as when the group's rows are detached.
+void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
+{
+    QList<QWidget *> widgets;
+    takeLayoutItems(groupContent->layout(), widgets);
+    QSet<QWidget *> stay;
+    for (VXControlBase *c : shown)
+        stay << c->label() << c->widget();
+    for (int i = widgets.size() - 1; i >= 0; --i) {
+        if (!stay.contains(widgets.at(i)))
+            widgets.at(i)->setParent(nullptr);
+    }
 }
 
 QWidget *findNamedChild(QWidget *root, const QString &name)
@@ -115,10 +170,49 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
     auto *column = qobject_cast<QVBoxLayout *>(content->layout());
     if (!column)
         return false;
+    // What the page shows, worked out before the old rows go. A group shown again from the same
+    // record keeps its rows: moving a styled control to a new parent repolishes it and all its
+    // children, which is most of the cost of a rebuild.
+    struct Planned
+    {
+        _tagVXPropertyGroup *group;
+        QList<VXControlBase *> shown;
+        VXGroupRows rows;
+    };
+    const bool embedded = d->embedded;
+    QVector<Planned> plan;
+    QSet<QWidget *> kept;
+    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        VXGroupRows old = d->groupRows.take(group);
+        if (!isGroupVisible(group))
+            continue;
+        Planned p{group, {}, {}};
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            VXControlBase *c = findControlByItem(item);
+            if (c && isItemVisible(item))
+                p.shown.append(c);
+        }
+        const bool titled = !group->displayName.isEmpty();
+        if (!p.shown.isEmpty() && old.made == groupRowsKey(group, embedded, d->compactMargins) && old.content
+            && old.content->parentWidget() == content && old.content->layout() && titled == bool(old.title)
+            && (!old.title || old.title->parentWidget() == content)) {
+            p.rows = old;
+            if (p.rows.line && p.rows.line->parentWidget() != content)
+                p.rows.line = nullptr;
+            kept << p.rows.content << p.rows.title << p.rows.line;
+        }
+        plan.append(p);
+    }
+    kept.remove(nullptr);
+
     for (int i = column->count() - 1; i >= 0; --i) {
         QLayoutItem *entry = column->itemAt(i);
         QWidget *w = entry->widget();
         if (!w) {
+            delete column->takeAt(i);
+            continue;
+        }
+        if (kept.contains(w)) {
             delete column->takeAt(i);
             continue;
         }
@@ -129,25 +223,25 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
         w->deleteLater();
     }
 
-    const bool embedded = d->embedded;
     QWidget *lastLine = nullptr;
-    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
-        if (!isGroupVisible(group))
-            continue;
-        QList<VXControlBase *> shown;
-        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-            VXControlBase *c = findControlByItem(item);
-            if (c && isItemVisible(item))
-                shown.append(c);
-        }
+    _tagVXPropertyGroup *lastLineGroup = nullptr;
+    for (const Planned &planned : qAsConst(plan)) {
+        _tagVXPropertyGroup *group = planned.group;
+        const QList<VXControlBase *> &shown = planned.shown;
         const bool hasContent = !shown.isEmpty();
+        const bool reused = bool(planned.rows.content);
         // A group with rows is made inside the page, so every widget with a style sheet moves
         // once, straight to where it stays: each move of such a widget repolishes it and its
         // children, and the sheet is set after the move where it is new.
         QWidget *rowParent = hasContent ? content : nullptr;
         const GroupStyles styles = groupStyles(group);
-        QWidget *titleRow = nullptr;
-        if (!group->displayName.isEmpty()) {
+        QWidget *titleRow = planned.rows.title;
+        if (reused) {
+            // As new rows would be: shown, the content only when expanded.
+            if (titleRow && titleRow->isHidden())
+                titleRow->show();
+            takeGroupRows(planned.rows.content, shown);
+        } else if (!group->displayName.isEmpty()) {
             titleRow = new QWidget(rowParent);
             auto *row = new QHBoxLayout(titleRow);
             row->setObjectName(group->id);
@@ -169,9 +263,14 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
                 connect(button, &QToolButton::clicked, this, [this, group, button] { OnGroupExpandClicked(group, button); });
             }
         }
-        auto *groupContent = new QWidget(rowParent);
-        groupContent->setObjectName(group->id);
-        groupContent->setProperty("isGroupContentWidget", true);
+        QWidget *groupContent = planned.rows.content;
+        if (!reused) {
+            groupContent = new QWidget(rowParent);
+            groupContent->setObjectName(group->id);
+            groupContent->setProperty("isGroupContentWidget", true);
+        } else if (group->expand && groupContent->isHidden()) {
+            groupContent->show();
+        }
         groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, nullptr}));
 
         GroupLayout kind = GroupLayout::H;
@@ -179,32 +278,40 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             kind = GroupLayout::V;
         else if (group->layout.compare(QLatin1String("FLayout"), Qt::CaseInsensitive) == 0)
             kind = GroupLayout::F;
-        QLayout *layout = nullptr;
+        QLayout *layout = reused ? groupContent->layout() : nullptr;
         QString labelRule;
         switch (kind) {
         case GroupLayout::V: {
-            auto *v = new QVBoxLayout(groupContent);
-            v->setAlignment(Qt::AlignTop);
-            v->setObjectName(QStringLiteral("VLayout"));
-            layout = v;
+            if (!layout) {
+                auto *v = new QVBoxLayout(groupContent);
+                v->setAlignment(Qt::AlignTop);
+                v->setObjectName(QStringLiteral("VLayout"));
+                layout = v;
+            }
             break;
         }
         case GroupLayout::F:
-            layout = new QFormLayout(groupContent);
-            layout->setObjectName(QStringLiteral("FLayout"));
+            if (!layout) {
+                layout = new QFormLayout(groupContent);
+                layout->setObjectName(QStringLiteral("FLayout"));
+            }
             labelRule = QStringLiteral("width:150px;");
             break;
         case GroupLayout::H:
-            layout = new QVBoxLayout(groupContent);
-            layout->setObjectName(QStringLiteral("HLayout"));
+            if (!layout) {
+                layout = new QVBoxLayout(groupContent);
+                layout->setObjectName(QStringLiteral("HLayout"));
+            }
             labelRule = QStringLiteral("max-width:300px;");
             break;
         }
-        layout->setSpacing(10);
-        if (group->subPropertyWidget)
-            layout->setContentsMargins(0, 0, 0, 0);
-        else
-            layout->setContentsMargins(d->compactMargins || embedded ? 10 : 20, 0, 10, 0);
+        if (!reused) {
+            layout->setSpacing(10);
+            if (group->subPropertyWidget)
+                layout->setContentsMargins(0, 0, 0, 0);
+            else
+                layout->setContentsMargins(d->compactMargins || embedded ? 10 : 20, 0, 10, 0);
+        }
 
         for (VXControlBase *c : qAsConst(shown)) {
             const _tagVXPropertyItem *item = c->item();
@@ -284,13 +391,24 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             if (titleRow)
                 column->addWidget(titleRow);
             column->addWidget(groupContent);
-            auto *line = new QWidget(content);
-            line->setObjectName(QStringLiteral("_GroupLine_%1").arg(group->id));
-            line->setFixedHeight(1);
-            column->addWidget(line);
-            line->setStyleSheet(QStringLiteral(".QWidget{border:none; border-bottom:1px solid #d1d1d1; border-radius:0px;}"));
+            QWidget *line = planned.rows.line;
+            if (line) {
+                if (line->isHidden())
+                    line->show();
+                column->addWidget(line);
+            } else {
+                line = new QWidget(content);
+                line->setObjectName(QStringLiteral("_GroupLine_%1").arg(group->id));
+                line->setFixedHeight(1);
+                column->addWidget(line);
+                line->setStyleSheet(
+                    QStringLiteral(".QWidget{border:none; border-bottom:1px solid #d1d1d1; border-radius:0px;}"));
+            }
             lastLine = line;
+            lastLineGroup = group;
             groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, line}));
+            d->groupRows.insert(group, VXGroupRows{titleRow, groupContent, line,
+                                                   groupRowsKey(group, embedded, d->compactMargins)});
         } else {
             if (titleRow)
                 titleRow->deleteLater();
@@ -301,6 +419,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
         column->removeWidget(lastLine);
         lastLine->hide();
         lastLine->deleteLater();
+        d->groupRows[lastLineGroup].line = nullptr;
     }
     column->addSpacerItem(new QSpacerItem(10, 10, QSizePolicy::Maximum, QSizePolicy::MinimumExpanding));
     onPageCreated(page->id);

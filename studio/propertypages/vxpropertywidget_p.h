@@ -8,6 +8,15 @@
 class QScrollArea;
 class QTabWidget;
 
+// The rows last made for a shown group, and what they were made from.
+struct VXGroupRows
+{
+    QPointer<QWidget> title;
+    QPointer<QWidget> content;
+    QPointer<QWidget> line;
+    QString made;
+};
+
 struct VXPropertyWidget::Private
 {
     int maxPageWidth = -1;
@@ -22,6 +31,7 @@ struct VXPropertyWidget::Private
     QMap<QString, QScrollArea *> pages;
     QMultiMap<QString, VXControlBase *> controls;
     QHash<const _tagVXPropertyItem *, VXControlBase *> byItem;
+    QHash<const _tagVXPropertyGroup *, VXGroupRows> groupRows;
     // Records whose visibility is being worked out: a trigger cycle meets one again.
     QSet<const void *> visiting;
 };

@@ -56,6 +56,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("normalize keeps pairs") << "normalize" << "1" << "41 42 43" << "41 42 43";
         QTest::newRow("normalize drops a broken pair") << "normalize" << "1" << "41 4 43" << "41 43";
+        QTest::newRow("normalize keeps non-hex pairs") << "normalize" << "1" << "4x zz" << "4x zz";
+        QTest::newRow("normalize drops a trailing blank") << "normalize" << "1" << "41 42 " << "41 42";
         QTest::newRow("normalize splits long parts") << "normalize" << "1" << "4142x43 4 44" << "41 42 43 44";
         QTest::newRow("normalize type 0 unchanged") << "normalize" << "0" << "a4 g" << "a4 g";
         QTest::newRow("normalize other type") << "normalize" << "x" << "41" << "";
@@ -67,8 +69,13 @@ private slots:
         QTest::newRow("regroup to 1") << "regroup" << "1" << "ABC" << "AB C0";
         QTest::newRow("regroup to 0") << "regroup" << "0" << "AB C0" << "ABC0";
         QTest::newRow("preview type 1") << "preview" << "1" << "61 42" << "aB";
+        QTest::newRow("preview zero byte, lower case") << "preview" << "1" << "00 6a" << " j";
+        QTest::newRow("preview non-hex pair") << "preview" << "1" << "0x 41" << " A";
         QTest::newRow("preview type 0 odd") << "preview" << "0" << "614" << "a\x04";
         QTest::newRow("preview other") << "preview" << "2" << "61" << "";
+        QTest::newRow("display lower-case pairs") << "display" << "1" << "ab cd" << "AB CD";
+        QTest::newRow("display packed digits") << "display" << "1" << "ABCDE" << "AB CD E";
+        QTest::newRow("display pairs") << "display" << "1" << "AB CD" << "AB CD";
         QTest::newRow("complete odd") << "complete" << "0" << "123" << "1203";
         QTest::newRow("complete even") << "complete" << "0" << "1234" << "1234";
     }
@@ -88,6 +95,8 @@ private slots:
             got = regroup(type, input);
         else if (rule == "preview")
             got = preview(type, input, true);
+        else if (rule == "display")
+            got = displayForm(type, input);
         else
             got = complete(input, QString(), false, type);
         QCOMPARE(got, expected);
@@ -104,6 +113,13 @@ private slots:
         e = typeKey("1", "61", 2, 2, 0, "B", 'B');
         QCOMPARE(e.text, QString("61 42"));
         QCOMPARE(e.cursor, -1);
+        // Inside the last pair the byte goes after it; at its start, before it.
+        e = typeKey("1", "41 42", 4, 4, 0, "c", 'C');
+        QCOMPARE(e.text, QString("41 42 63"));
+        QCOMPARE(e.cursor, -1);
+        e = typeKey("1", "41 42", 3, 3, 0, "c", 'C');
+        QCOMPARE(e.text, QString("41 63 42"));
+        QCOMPARE(e.cursor, 5);
         e = typeKey("0", "A4", 2, 2, 0, "G", 'G');
         QCOMPARE(e.text, QString("A447"));
         e = typeKey("0", "ABCD", 3, 1, 2, "1", '1');

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 class Box30 : public QWidget
@@ -252,6 +254,73 @@ private slots:
         QVERIFY(!w.changedControls().contains(w.findControl("text")));
         QVERIFY(w.changedControls().contains(w.findControl("always")));
         QVERIFY(changed.count() >= 2);
+    }
+
+    void rebuildRowsInEachLayout_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("VLayout") << "VLayout";
+        QTest::newRow("FLayout") << "FLayout";
+        QTest::newRow("HLayout") << "";
+    }
+
+    // Rebuilds that show and hide items: rows in record order, hidden controls out of the page,
+    // the separator line only between groups, after several rounds.
+    void rebuildRowsInEachLayout()
+    {
+        QFETCH(QString, layout);
+        VXPropertyWidget w;
+        w.setProperty(pages(QStringLiteral(R"(<r><Pages><Page Id="P">
+            <Group Id="G" DisplayName="Title" Layout="%1">
+              <Item Id="mode" DisplayName="Mode" ControlType="ComboBox" StringList="0:off|1:on" Default="0"/>
+              <Item Id="a" DisplayName="A" ControlType="Fake"/>
+              <Item Id="b" DisplayName="B" ControlType="Fake" Triggers="mode=1"/>
+              <Item Id="c" DisplayName="C" ControlType="Fake"/></Group>
+            <Group Id="G2" Triggers="mode=1"><Item Id="d" ControlType="Fake"/></Group>
+            </Page></Pages></r>)").arg(layout).toUtf8()));
+        w.show();
+        QWidget *content = w.pageScrollArea("P")->widget();
+        // The control widgets in the order the group's layout holds them.
+        auto order = [&] {
+            QStringList laid;
+            std::function<void(QLayout *)> walk = [&](QLayout *l) {
+                for (int i = 0; i < l->count(); ++i) {
+                    if (QLayout *row = l->itemAt(i)->layout())
+                        walk(row);
+                    for (const char *id : {"mode", "a", "b", "c"})
+                        if (l->itemAt(i)->widget() && w.findControl(id)->widget() == l->itemAt(i)->widget())
+                            laid << id;
+                }
+            };
+            walk(content->findChild<QWidget *>("G", Qt::FindDirectChildrenOnly)->layout());
+            return laid.join(",");
+        };
+        auto *combo = qobject_cast<QComboBox *>(w.findControl("mode")->widget());
+        for (int round = 0; round < 3; ++round) {
+            combo->setCurrentIndex(1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(order(), QString("mode,a,b,c"));
+            QWidget *group = content->findChild<QWidget *>("G", Qt::FindDirectChildrenOnly);
+            QCOMPARE(w.findControl("b")->widget()->parentWidget(), group);
+            QVERIFY(group->property("groupContextValue").value<GroupContextValue>().line);
+            if (auto *form = qobject_cast<QFormLayout *>(group->layout()))
+                QCOMPARE(form->rowCount(), 4);
+            QCOMPARE(content->findChildren<QWidget *>("G", Qt::FindDirectChildrenOnly).size(), 1);
+
+            combo->setCurrentIndex(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(order(), QString("mode,a,c"));
+            QVERIFY(!w.findControl("b")->widget()->parent());
+            QVERIFY(!w.findControl("d")->widget()->parent());
+            group = content->findChild<QWidget *>("G", Qt::FindDirectChildrenOnly);
+            QVERIFY(!group->property("groupContextValue").value<GroupContextValue>().line);
+            QVERIFY(!content->findChild<QWidget *>("_GroupLine_G"));
+            if (auto *form = qobject_cast<QFormLayout *>(group->layout()))
+                QCOMPARE(form->rowCount(), 3);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(w.findControl("a")->widget()->isVisibleTo(&w));
+        QVERIFY(w.findControl("c")->label()->isVisibleTo(&w));
     }
 
     void storageRules()
