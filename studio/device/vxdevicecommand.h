@@ -218,6 +218,11 @@ public:
     bool fetchImage(bool trigger, bool bgt, bool jgt);
     void adjustCodeAreaRanges();
     QPoint referencePoint() const { return QPoint(m_refX, m_refY); }
+    QString getROIData(int mode) const;
+    bool setROIData(int mode, const QVariant &data);
+    void addRoiChange(const QString &cmd, const QString &name, int value,
+                      QVector<ChangedCmdInfo> &changes) const;
+    static QMap<QChar, QPair<int, int>> parseLetterRanges(const QString &text);
 
     // ---- pages --------------------------------------------------------------------
     QStringList pageNames() const;

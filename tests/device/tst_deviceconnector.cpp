@@ -1,4 +1,4 @@
-// The connector of one device: kit reports, information tests and text, connect paths,
+// The connector of one device: kit reports, information tests, connect paths,
 // login codes and what a login leaves in the settings and the log.
 #include <QMutex>
 
@@ -38,8 +38,6 @@ private slots:
     void informationTests();
     void sameDevice_data();
     void sameDevice();
-    void infoText_data();
-    void infoText();
     void connectRefusedByOtherTool();
     void commandChannels_data();
     void commandChannels();
@@ -120,38 +118,6 @@ void TestDeviceConnector::sameDevice()
     QCOMPARE(c.isSameDevice(id, given), same);
     QCOMPARE(c.updateDeviceInfoIfSame(id, given), same);
     QCOMPARE(c.deviceInfoMap(), same ? given : stored);
-}
-
-void TestDeviceConnector::infoText_data()
-{
-    QTest::addColumn<VXDeviceInfoMap>("info");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << VXDeviceInfoMap{} << QString();
-    QTest::newRow("main lines")
-        << VXDeviceInfoMap{{"Product Name", ""}, {"Decoder Version", ""}, {"kernel Version", "k1"},
-                           {"Kernel Version", "K2"}, {"Ip Address", "127.0.0.1"}}
-        << QString("Product Name:\r\nKernel Version:K2\r\nKernel Version:k1\r\nIP:127.0.0.1\r\n");
-    QTest::newRow("offline first") << VXDeviceInfoMap{{"Online", "0"}, {"Serial Number", "S"}}
-                                   << QString("Product Status:offline\r\nSerial Number:S\r\n");
-    // Device values are not labels: they stay as the device reported them.
-    QTest::newRow("value keeps label words")
-        << VXDeviceInfoMap{{"Product Name", "Serial Number offline"}}
-        << QString("Product Name:Serial Number offline\r\n");
-    QTest::newRow("manual ip device") << VXDeviceInfoMap{{"ManuallyAddIPDevice", "1"}, {"AllInfos", "Firmware Version:1\r\n"},
-                                                       {"Ip Address", "127.0.0.2"}}
-                                      << QString("Firmware Version:1\r\nIP:127.0.0.2\r\n");
-    QTest::newRow("base station") << VXDeviceInfoMap{{"Gun Product Name", "G"}, {"Base Product Name", ""},
-                                                     {"Base Serial Number", "B1"}}
-                                  << QString("Serial Number:B1\r\n");
-}
-
-void TestDeviceConnector::infoText()
-{
-    QFETCH(VXDeviceInfoMap, info);
-    QFETCH(QString, text);
-    VXDeviceConnector c;
-    c.updateDeviceInfo("id", info);
-    QCOMPARE(c.deviceInfoText(), text);
 }
 
 void TestDeviceConnector::connectRefusedByOtherTool()

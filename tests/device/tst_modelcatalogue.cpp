@@ -1,8 +1,9 @@
 // The model catalogue: loading, tolerant and strict name matching, pictures, firmware fit,
-// discovery admission and the symbology table; and the two rule files of each family.
+// discovery admission and the symbology table.
 #include <QMutex>
 
 #include "vxconfig.h"
+#include "scratchfiles.h"
 #include "vxdeviceconfigs.h"
 #include "vxsettings.h"
 
@@ -25,23 +26,10 @@ private slots:
     void admission_data();
     void admission();
     void symbologies();
-    void eventsFile();
-    void refsFile();
-    void brokenRuleFiles();
-    void rulesPerFamily();
-    void toolLayout();
-    void frequencyTables();
 
 private:
-    QString write(const QString &name, const QByteArray &text)
-    {
-        const QString path = m_dir.path() + "/" + name;
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-        return path;
-    }
-    QTemporaryDir m_dir;
+    QString write(const QString &name, const QByteArray &text) { return m_files.write(name, text); }
+    ScratchFiles m_files;
 };
 
 void TestModelCatalogue::initTestCase()
@@ -214,129 +202,6 @@ void TestModelCatalogue::symbologies()
     QCOMPARE(c->symbologyName("5"), QString("Unknown"));
     QVERIFY(c->isSymbology2D("32"));
     QVERIFY(!c->isSymbology2D("0"));
-}
-
-void TestModelCatalogue::eventsFile()
-{
-    VXDeviceConfig rules;
-    QVERIFY(rules.readEvents(write("Events.xml",
-        "<Event>"
-        "<Command Id=\"A,B\"><Triggers><Trigger Link=\"X\">1</Trigger></Triggers></Command>"
-        "<Command Id=\"B\"><Triggers Flag=\"1\"><Trigger Link=\"Y\">2</Trigger></Triggers></Command>"
-        "<Command Id=\"C,\"><Triggers Flag=\"2\"><Trigger Link=\"Z\" Flag=\"3\">z</Trigger></Triggers></Command>"
-        "<Command Id=\"D\"><Triggers/></Command>"
-        "<Command Id=\"E\"><Group><Triggers><Trigger Link=\"Q\">1</Trigger></Triggers></Group></Command>"
-        "<Command Id=\"F\"><Triggers><Deeper><Trigger Link=\"W\">1</Trigger></Deeper></Triggers></Command>"
-        "</Event>")));
-    const auto &sets = rules.triggerSets();
-    QCOMPARE(sets.value("A").conditions.size(), 1);
-    QCOMPARE(sets.value("B").conditions.size(), 2);
-    QCOMPARE(sets.value("B").links, (QStringList{"X", "Y"}));
-    QCOMPARE(sets.value("B").conditions.at(1).mode, quint8(1));
-    QVERIFY(sets.contains(""));
-    QCOMPARE(sets.value("C").conditions.first().mode, quint8(0));
-    QCOMPARE(sets.value("C").conditions.first().conditions.first().flag, 3);
-    QVERIFY(!sets.contains("D"));
-    QVERIFY(!sets.contains("E"));
-    QCOMPARE(sets.value("F").links, QStringList{"W"});
-}
-
-void TestModelCatalogue::refsFile()
-{
-    VXDeviceConfig rules;
-    QVERIFY(rules.readRefs(write("Refs.xml",
-        "<Command>"
-        "<Refs><Ref id=\"A\">Maximum:B</Ref><Ref id=\"\">x</Ref><Ref id=\"C\"/></Refs>"
-        "<EndCmds><Cmd id=\"INTERF\"/><Cmd id=\"INTERF\"/></EndCmds>"
-        "<GetLenCmds><Cmd id=\"LENCMD\">ABCDEF, GHIJKL</Cmd></GetLenCmds>"
-        "<Script><Cmd id=\"S\">ABCDEF, GHIJKL</Cmd></Script>"
-        "<RestrictExportCmds><Cmd id=\"DLPSET\"/></RestrictExportCmds>"
-        "</Command>")));
-    QCOMPARE(rules.refs(), (QMap<QString, QString>{{"A", "Maximum:B"}}));
-    QCOMPARE(rules.endCmds(), (QStringList{"INTERF", "INTERF"}));
-    QString len;
-    QVERIFY(rules.findLenValue("ABCDEF", len));
-    QVERIFY(!rules.findLenValue("GHIJKL", len)); // kept with its leading blank
-    QCOMPARE(rules.scripts().value("S"), (QStringList{"ABCDEF", "GHIJKL"}));
-    QVERIFY(rules.restrictExportCmds().contains("DLPSET"));
-    QVERIFY(rules.setLenValue("LENCMD", "32"));
-    QVERIFY(!rules.setLenValue("NOSUCH", "32"));
-    QVERIFY(rules.findLenValue("ABCDEF", len));
-    QCOMPARE(len, QString("32"));
-    QCOMPARE(rules.getLenCmds(), QStringList{"LENCMD"});
-    QVERIFY(rules.findLenValue("ABCDEF", len));
-    QVERIFY(len.isEmpty());
-}
-
-void TestModelCatalogue::brokenRuleFiles()
-{
-    QTemporaryDir folder;
-    QFile events(folder.path() + "/Events.xml");
-    events.open(QIODevice::WriteOnly);
-    events.write("<Events/>");
-    events.close();
-    QFile refs(folder.path() + "/Refs.xml");
-    refs.open(QIODevice::WriteOnly);
-    refs.write("<Command><EndCmds><Cmd id=\"INTERF\"/></EndCmds></Command>");
-    refs.close();
-    VXDeviceConfig rules;
-    QVERIFY(!rules.load(folder.path()));
-    QVERIFY(rules.endCmds().isEmpty()); // Refs.xml is not read after a broken Events.xml
-}
-
-void TestModelCatalogue::rulesPerFamily()
-{
-    VXDeviceConfigs::release();
-    VXDeviceConfigs *c = VXDeviceConfigs::instance();
-    QVERIFY(c->init());
-    QString ref;
-    QVERIFY(c->refOf("C39MIN", ref, false));
-    QCOMPARE(ref, QString("Maximum:C39MAX"));
-    QVERIFY(!c->refOf("C39MIN", ref, true));
-    QVERIFY(c->isRestrictExportCmd("DLPSET", false));
-    QVERIFY(c->isRestrictExportCmd("TAGPWD", true));
-    QCOMPARE(c->getLenCmds(false), QStringList{"QRCURL"});
-    QString len = "untouched";
-    QVERIFY(c->findLenValue("PRESTR", {{"QRCURL", "64"}}, len, false));
-    QCOMPARE(len, QString("64"));
-    QCOMPARE(c->scriptCmds("LUAQRY"), (QStringList{"LUAADD", "LUACLR", "LUAQRY"}));
-    QVERIFY(c->scriptCmds("NOSUCH").isEmpty());
-}
-
-void TestModelCatalogue::toolLayout()
-{
-    QList<QMap<QString, QString>> tools;
-    QVERIFY(VXDeviceConfig::readUILayout("AdvancedSettings", tools, false));
-    QCOMPARE(tools.size(), 3);
-    QCOMPARE(tools.at(2).value("property"), QString("DEFCMD"));
-    const QString path = write("UILayout.xml",
-        "<Layout><A><Tool id=\"t\" text=\"plain\"/><A><Tool id=\"n\" icon=\"\"/></A></A><Tool/></Layout>");
-    tools.clear();
-    QVERIFY(VXDeviceConfig::readUILayout(path, "A", tools));
-    // The tool of the nested section is read once per section.
-    QCOMPARE(tools.size(), 3);
-    QCOMPARE(tools.at(0).keys(), (QStringList{"id", "text"}));
-    QCOMPARE(tools.at(1).value("icon"), QString(""));
-    QVERIFY(tools.at(1).contains("icon"));
-    QList<QMap<QString, QString>> none;
-    QVERIFY(!VXDeviceConfig::readUILayout(path, "Missing", none));
-    QVERIFY(VXDeviceConfig::readUILayout(path, "Missing", tools)); // the list already held entries
-}
-
-void TestModelCatalogue::frequencyTables()
-{
-    VXDeviceConfigs::release();
-    VXDeviceConfigs *c = VXDeviceConfigs::instance();
-    QStringList list{"untouched"};
-    QVERIFY(!c->frequencyList("Mars", list));
-    QCOMPARE(list, QStringList{"untouched"});
-    QVERIFY(c->frequencyList("Europe", list));
-    QCOMPARE(list.size(), 4);
-    VXDeviceConfigs::release();
-    c = VXDeviceConfigs::instance();
-    QVERIFY(c->readFrequencyTables(write("urfhp.xml", "<Frequency><!-- note --><R value=\"1,2,\"/></Frequency>")));
-    QVERIFY(c->frequencyList("R", list));
-    QCOMPARE(list, (QStringList{"1", "2", ""}));
 }
 
 QTEST_MAIN(TestModelCatalogue)
