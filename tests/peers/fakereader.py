@@ -661,15 +661,16 @@ def _model_tick(self):
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
         self.down_until = now + self.args.reboot_ms / 1000.0
-        for c in list(self.clients):
-            if c.sock is not None:
-                self.close_client(c)
+        # Listeners first: a client that sees its link end finds the port closed.
         self.down_listeners = []
         for s, is_log in list(self.listeners.items()):
             self.down_listeners.append((s.getsockname(), is_log))
             self.sel.unregister(s)
             s.close()
         self.listeners.clear()
+        for c in list(self.clients):
+            if c.sock is not None:
+                self.close_client(c)
         reader = self.reader
         for name, s in reader.table.items():
             if name in reader.stored:
