@@ -602,8 +602,6 @@ def _model_whole_store(self, marker):
         return ";"
     parts, tag = [], None
     for name in sorted(self.table):
-        if marker == "*" and name == "DFMADD":
-            continue
         s = self.table[name]
         value = {"*": s.value, "^": s.list, "&": s.default}[marker]
         status = self.status.get((marker, name), "\x06")

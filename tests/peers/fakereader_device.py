@@ -1,8 +1,8 @@
 """Device behaviour of the fake reader (fakereader.py) beyond plain settings.
 
 Data formats and scripts: DFMQCU/DFMQFA without a default start as four empty format
-lines; DFMADD merges its value into DFMQCU and DFMCAL empties it again; DFMADD is left
-out of the whole-store "*" answer. LUAADD carries "<total>A<index>S<offset>O<length>L
+lines; DFMADD merges its value into DFMQCU and DFMCAL empties it again (DFMADD stays in
+the whole-store "*" answer, which the studio's tests set it through). LUAADD carries "<total>A<index>S<offset>O<length>L
 <crc32, 8 hex>C" and then that many bytes of script; pieces must come in order, and a
 header that does not fit or a finished script whose check sum differs is answered NAK
 (the partial script is then dropped). The last good piece makes the script LUAQRY's
