@@ -1,8 +1,8 @@
 """Device behaviour of the fake reader (fakereader.py) beyond plain settings.
 
-Data formats and scripts: DFMQCU/DFMQFA without a default start as four empty format
-lines; DFMADD merges its value into DFMQCU and DFMCAL empties it again (DFMADD stays in
-the whole-store "*" answer, which the studio's tests set it through). LUAADD carries "<total>A<index>S<offset>O<length>L
+Data formats and scripts: DFMADD merges its value into DFMQCU's four format lines (an
+empty DFMQCU counts as four empty lines) and DFMCAL empties them again. DFMQCU keeps the
+table's value until then: format lines hold ";", which a whole-store answer cannot carry. LUAADD carries "<total>A<index>S<offset>O<length>L
 <crc32, 8 hex>C" and then that many bytes of script; pieces must come in order, and a
 header that does not fit or a finished script whose check sum differs is answered NAK
 (the partial script is then dropped). The last good piece makes the script LUAQRY's
@@ -32,17 +32,13 @@ class DeviceState:
         self.counters = [0, 0, 0]
         self.lua = b""         # script pieces taken so far
         self.lua_index = 0
-        for name in ("DFMQCU", "DFMQFA"):
-            s = table.get(name)
-            if s is not None and s.default == "":
-                s.default = s.value = EMPTY_FORMATS
 
     # -- data formats -------------------------------------------------------------------
     def add_data_format(self, value):
         target = self.table.get("DFMQCU")
         if target is None:
             return
-        lines = [p for p in target.value.split(";\r\n") if p]
+        lines = [p for p in (target.value or EMPTY_FORMATS).split(";\r\n") if p]
         for part in value.split("|"):
             index = int(part[0]) if part[:1].isdigit() else 0
             if index < len(lines):
