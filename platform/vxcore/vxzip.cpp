@@ -27,6 +27,34 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+// Whatever the process's umask, nothing unpacked is writable for others.
+void dropWriteOther(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) & ~QFileDevice::WriteOther);
+}
+
+// Creates the folders from root down to dir, noting each one made so a refusal can take
+// it away again.
+bool makeFolders(const QString &root, const QString &dir, QStringList &made)
+{
+    if (!QFileInfo(root).isDir()) {
+        if (!QDir().mkpath(root))
+            return false;
+        dropWriteOther(root);
+    }
+    QString path = root;
+    for (const QString &part : dir.mid(root.size()).split('/', Qt::SkipEmptyParts)) {
+        path += '/' + part;
+        if (QFileInfo(path).isDir())
+            continue;
+        if (!QDir().mkdir(path))
+            return false;
+        dropWriteOther(path);
+        made << path;
+    }
+    return true;
+}
+
 } // namespace
 
 bool VXZip::isSafeEntryName(const QString &name)
@@ -117,11 +145,13 @@ QStringList VXZip::extractDir(const QString &zipPath, const QString &folder,
     if (!ok || zip.getZipError() != UNZ_OK)
         return {};
 
-    QStringList written;
+    QStringList written, folders;
     qint64 total = 0;
-    auto undo = [&written] {
+    auto undo = [&written, &folders] {
         for (const QString &path : written)
             QFile::remove(path);
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+            QDir().rmdir(*it);
         return QStringList();
     };
     for (const Planned &p : plan) {
@@ -134,7 +164,10 @@ QStringList VXZip::extractDir(const QString &zipPath, const QString &folder,
             fail(error, "cannot read " + p.entry);
             return undo();
         }
-        QDir().mkpath(QFileInfo(p.target).path());
+        if (!makeFolders(root, QFileInfo(p.target).path(), folders)) {
+            fail(error, "cannot make the folder of " + p.target);
+            return undo();
+        }
         // never through a link planted in the folder by someone else
         if (QFileInfo(p.target).isSymLink())
             QFile::remove(p.target);
@@ -144,6 +177,7 @@ QStringList VXZip::extractDir(const QString &zipPath, const QString &folder,
             return undo();
         }
         written << p.target;
+        dropWriteOther(p.target);
         qint64 size = 0;
         char buffer[65536];
         for (;;) {

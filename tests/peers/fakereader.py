@@ -16,6 +16,7 @@ import errno
 import ipaddress
 import json
 import os
+import random
 import selectors
 import socket
 import sys
@@ -24,6 +25,7 @@ import time
 import tty
 import xml.etree.ElementTree as ET
 
+from fakereader_device import DeviceState
 from fakereader_firmware import ImageDecoder, firmware_answer
 from peerio import StdinControl, out
 
@@ -449,6 +451,8 @@ class Server(StdinControl):
             timeout = max(0.0, min(due) - time.monotonic()) if due else 0.5
             if self.pty_path and not any(c.sock is None for c in self.clients):
                 timeout = min(timeout, 0.05)
+            if getattr(self, "reboot_pending", False) or getattr(self, "down_until", None):
+                timeout = min(timeout, 0.01)
             for key, _ in self.sel.select(timeout):
                 what, obj = key.data
                 if what == "stdin":
@@ -464,11 +468,15 @@ class Server(StdinControl):
                     self.read_client(obj)
             for c in list(self.clients):
                 self.flush(c)
+            self.tick()
             if self.pty_path and not any(c.sock is None for c in self.clients):
                 try:
                     self.open_pty()
                 except OSError:
                     pass
+
+    def tick(self):
+        pass
 
     def read_client(self, client):
         try:
@@ -496,7 +504,9 @@ class Server(StdinControl):
 # "login nak" answers the vision login. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
 # enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
 # nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
-# "stats" prints the bytes and frames answered.
+# "stats" prints the bytes and frames answered; "counters N M T" sets the read counters;
+# "push-results PATH SEED [MAX]" sends a file's bytes in seeded random chunks. Data
+# formats, scripts, counters and images: fakereader_device.py.
 
 STATUS_BYTES = {"ack": "\x06", "enq": "\x05", "nak": "\x15"}
 
@@ -526,12 +536,15 @@ def _model_init(reader, attrs):
     reader.empty_stores = set()
     reader.resdat = None
     reader.login_reply = '{"resId":"VXS-VC200","maxSolutions":8}\x06'
+    reader.wanted_reboot = False
     for name, a in attrs.items():
         if "current" in a and name in reader.table:
             reader.table[name].value = a["current"]
             reader.stored[name] = a["current"]
         if "status" in a:
             reader.status[("*", name)] = STATUS_BYTES.get(a["status"], "\x06")
+    reader.device = DeviceState(reader.table)
+    reader.stored.update({n: s.value for n, s in reader.table.items()})
 
 
 _plain_answer_one = Reader.answer_one
@@ -563,6 +576,9 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
+    special = self.device.answer(name, value, lambda v: _plain_answer_one(self, name + v))
+    if special is not None:
+        return special
     if name in self.table and value == "":
         # A bare command asks for its value, as a reader answers it.
         return self.table[name].value + "\x06"
@@ -574,6 +590,8 @@ def _model_answer_one(self, command):
     if name in self.table and value not in ("*", "^", "&") and answer.endswith("\x06"):
         if self.prefix == "@":
             self.stored[name] = self.table[name].value
+            if self.attrs.get(name, {}).get("reboot") == "1":
+                self.wanted_reboot = True
     return answer
 
 
@@ -621,12 +639,65 @@ def _model_handle_request(self, client, kind, body, length):
     reader.wanted_close = False
     reader.wanted_delay = 0
     reader.malformed = False
+    reader.wanted_reboot = False
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client
     _plain_handle_request(self, client, kind, body, length)
     self.delay_ms = saved_delay
     self._model_client = None
+    if reader.wanted_reboot:
+        self.reboot_pending = True
+
+
+# A permanent set of a command marked reboot="1" restarts the device once its answer is
+# out: the links and listeners close for --reboot-ms, and the values in use fall back to
+# the stored ones.
+
+def _model_tick(self):
+    now = time.monotonic()
+    if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
+        self.reboot_pending = False
+        self.down_until = now + self.args.reboot_ms / 1000.0
+        # Listeners first: a client that sees its link end finds the port closed.
+        self.down_listeners = []
+        for s, is_log in list(self.listeners.items()):
+            self.down_listeners.append((s.getsockname(), is_log))
+            self.sel.unregister(s)
+            s.close()
+        self.listeners.clear()
+        for c in list(self.clients):
+            if c.sock is not None:
+                self.close_client(c)
+        reader = self.reader
+        for name, s in reader.table.items():
+            if name in reader.stored:
+                s.value = reader.stored[name]
+        out("REBOOT down")
+    elif getattr(self, "down_until", None) and now >= self.down_until:
+        self.down_until = None
+        for (host, port), is_log in self.down_listeners:
+            self.listen("%s:%d" % (host, port), is_log)
+        out("REBOOT up")
+
+
+def _push_results(self, arg):
+    # "push-results PATH SEED [MAX]": the file's bytes to every command client, cut in
+    # chunks of 1..MAX bytes (seeded) that leave a millisecond apart.
+    words = arg.split()
+    path, seed = words[0], int(words[1]) if len(words) > 1 else 0
+    largest = int(words[2]) if len(words) > 2 else 64
+    with open(path, "rb") as f:
+        data = f.read()
+    rng = random.Random(seed)
+    at, i = time.monotonic(), 0
+    while i < len(data):
+        n = rng.randint(1, largest)
+        for c in self.command_clients():
+            _plain_send(self, c, data[i:i + n], at)
+        i += n
+        at += 0.001
+    self.reader.device.count_reads(data.count(b"VXSCAN"))
 
 
 def _model_send(self, client, data, at=None):
@@ -682,6 +753,10 @@ def _model_control(self, line):
     elif word == "empty-store":
         # "empty-store ^" answers that whole-device list with nothing.
         reader.empty_stores.add(arg)
+    elif word == "push-results":
+        _push_results(self, arg)
+    elif word == "counters":
+        reader.device.counters = [int(v) for v in (arg.split() + ["0"] * 3)[:3]]
     elif word == "rtt":
         self.rtt_ms = int(arg or 0)
     elif word == "rate":
@@ -699,6 +774,7 @@ Server.__init__ = _model_server_init
 Server.handle_request = _model_handle_request
 Server.send = _model_send
 Server.control = _model_control
+Server.tick = _model_tick
 
 
 def main():
@@ -712,6 +788,8 @@ def main():
     p.add_argument("--dut", help="the DUT's end of the pty pair, for --answer-only-at")
     p.add_argument("--answer-ping", action="store_true",
                    help='answer a lone "?" with "!", as readers answer the line detection')
+    p.add_argument("--reboot-ms", type=int, default=300,
+                   help="how long the device stays away after a set of a reboot command")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     args = p.parse_args()

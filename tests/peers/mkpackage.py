@@ -348,7 +348,10 @@ def ifp_entries(variant, firmware):
     if variant == "two_mib":
         return good[:2] + [("firmware.bin", b"\0" * (2 << 20))]
     if variant == "lying_size":
-        return good  # its directory is patched after writing (see write_ifp)
+        # 2 MiB of zeros that both headers declare as 1000 bytes (see write_ifp)
+        return good[:2] + [("pkg/bin/firmware.bin", b"\0" * (2 << 20))]
+    if variant == "backslash_inside":
+        return good + [("a\\..\\x", b"x")]
     if variant == "too_many":
         return good + [("junk/%d.txt" % i, b"j") for i in range(1001)]
     if variant == "duplicate":
@@ -372,6 +375,26 @@ def write_ifp(variant, path, firmware):
             else:
                 info.external_attr = (stat.S_IFREG | 0o644) << 16
             z.writestr(info, data)
+    if variant == "lying_size":
+        declare_size(path, "pkg/bin/firmware.bin", 1000)
+
+
+def declare_size(path, name, size):
+    """Rewrites the uncompressed size of one entry in its local header and its directory
+    record, leaving its data and check sum alone."""
+    with open(path, "r+b") as f:
+        data = bytearray(f.read())
+        encoded = name.encode()
+        for sig, field, length_at, name_at in ((b"PK\x03\x04", 22, 26, 30),
+                                               (b"PK\x01\x02", 24, 28, 46)):
+            at = data.find(sig)
+            while at >= 0:
+                n = int.from_bytes(data[at + length_at:at + length_at + 2], "little")
+                if data[at + name_at:at + name_at + n] == encoded:
+                    data[at + field:at + field + 4] = size.to_bytes(4, "little")
+                at = data.find(sig, at + 4)
+        f.seek(0)
+        f.write(data)
 
 
 def main():

@@ -7,6 +7,7 @@ import socket
 import tempfile
 import time
 import unittest
+import zlib
 
 from peerio import Peer
 
@@ -145,6 +146,109 @@ class SampleTableTest(unittest.TestCase):
             fake.close()
             fake.proc.stdin.close()
             fake.proc.stdout.close()
+
+
+REBOOT_TABLE = """<DeviceConfiguration>
+<Command reboot="1"><CommandName>COMBAU</CommandName><Default>5</Default></Command>
+<Command><CommandName>BEPVOL</CommandName><Default>1</Default></Command>
+<Command><CommandName>LUAADD</CommandName></Command>
+<Command><CommandName>LUAQRY</CommandName></Command>
+<Command><CommandName>IMGGET</CommandName><Default>0T0R0F</Default></Command>
+<Command><CommandName>IMGBGT</CommandName><Default>0F</Default></Command>
+<Command><CommandName>IMGGWH</CommandName><Default>6W4H</Default></Command>
+<Command><CommandName>DBGCNT</CommandName></Command>
+</DeviceConfiguration>
+"""
+
+
+def lua_piece(script, index, offset, chunk, crc=None):
+    crc = zlib.crc32(script) if crc is None else crc
+    return b"#LUAADD%dA%dS%dO%dL%08xC" % (len(script), index, offset, len(chunk), crc) + chunk
+
+
+class DeviceBehaviourTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        table = os.path.join(self.tmp.name, "t.xml")
+        with open(table, "w") as f:
+            f.write(REBOOT_TABLE)
+        self.fake = Fake(table, ["--reboot-ms", "300"])
+
+    def tearDown(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def ask(self, s, text):
+        s.sendall(short(text))
+        return read_until(s)
+
+    def test_reboot_after_permanent_set(self):
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"#BEPVOL2"), b"\x02\x010000@BEPVOL2\x06;\x03")
+            # A temporary set of the reboot command restarts nothing.
+            self.assertEqual(self.ask(s, b"#COMBAU7"), b"\x02\x010000@COMBAU7\x06;\x03")
+            self.assertEqual(self.ask(s, b"@COMBAU6"), b"\x02\x010000@COMBAU6\x06;\x03")
+            s.settimeout(2)
+            self.assertEqual(s.recv(10), b"")  # the link drops after the answer
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", self.fake.ports["tcp"]), timeout=1).close()
+        deadline = time.monotonic() + 3
+        while True:
+            try:
+                s = self.fake.connect()
+                break
+            except ConnectionRefusedError:
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.05)
+        with s:
+            self.assertEqual(self.ask(s, b"#COMBAU*;BEPVOL*"),
+                             b"\x02\x010000@COMBAU6\x06;BEPVOL1\x06;\x03")
+
+    def test_lua_pieces(self):
+        script = b"print('x')\nreturn 1\n"
+        cases = [  # (pieces, answers, script afterwards)
+            ([lua_piece(script, 0, 0, script[:8]), lua_piece(script, 1, 8, script[8:])],
+             [b"\x06", b"\x06"], script),
+            ([lua_piece(script, 0, 0, script, crc=1)], [b"\x15"], b""),
+            ([lua_piece(script, 0, 0, script[:8]), lua_piece(script, 2, 8, script[8:])],
+             [b"\x06", b"\x15"], b""),
+            ([b"#LUAADD12A0S0Oprint"], [b"\x15"], b""),
+            ([lua_piece(script, 0, 0, script[:-1])[:-2] + script[-3:]], [b"\x15"], b""),
+        ]
+        with self.fake.connect() as s:
+            for pieces, answers, after in cases:
+                self.ask(s, b"#LUACLR")
+                for piece, status in zip(pieces, answers):
+                    self.assertEqual(self.ask(s, piece)[-3:-2], status, piece)
+                self.assertEqual(self.ask(s, b"#LUAQRY*"), b"\x02\x010000@LUAQRY" + after + b"\x06;\x03")
+
+    def test_counters_and_images(self):
+        with self.fake.connect() as s:
+            self.fake.control("counters 10 7 300")
+            self.assertEqual(self.ask(s, b"@DBGCNT"), b"\x02\x010000@DBGCNT10N7M300T\x06;\x03")
+            self.ask(s, b"@DBGCNC")
+            self.assertEqual(self.ask(s, b"@DBGCNT"), b"\x02\x010000@DBGCNT0N0M0T\x06;\x03")
+            ramp = bytes((x + 3 * y) & 0xFF for y in range(4) for x in range(6))
+            for request, head, data in [
+                    (b"@IMGGET0T0R0F", b"IMGGET0T0R0F", ramp),
+                    (b"@IMGGET2T1R0F", b"IMGGET2T1R0F6W4H|3W2H|1W1H|0W0H",
+                     bytes((x + 3 * y) & 0xFF for y in range(2) for x in range(3))),
+                    (b"@IMGBGT0F", b"IMGBGT0F6W4H", ramp)]:
+                s.sendall(short(request))
+                want = b"\x02\x010000@" + head + b"%08X" % len(data) + data + b"\x06;\x03"
+                self.assertEqual(read_until(s, size=len(want)), want)
+
+    def test_push_results_in_chunks(self):
+        path = os.path.join(self.tmp.name, "results.bin")
+        data = bytes(range(256)) * 8
+        with open(path, "wb") as f:
+            f.write(data)
+        with self.fake.connect() as s:
+            self.ask(s, b"#BEPVOL*")  # the fake has taken the client in
+            self.fake.control("push-results %s 7 16" % path)
+            self.assertEqual(read_until(s, size=len(data)), data)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,141 @@
+"""Device behaviour of the fake reader (fakereader.py) beyond plain settings.
+
+Data formats and scripts: DFMADD merges its value into DFMQCU's four format lines (an
+empty DFMQCU counts as four empty lines) and DFMCAL empties them again. DFMQCU keeps the
+table's value until then: format lines hold ";", which a whole-store answer cannot carry. LUAADD carries "<total>A<index>S<offset>O<length>L
+<crc32, 8 hex>C" and then that many bytes of script; pieces must come in order, and a
+header that does not fit or a finished script whose check sum differs is answered NAK
+(the partial script is then dropped). The last good piece makes the script LUAQRY's
+value; an empty LUAADD or LUACLR empties it.
+
+Read counters: a bare or "*" DBGCNT answers "<reads>N<good>M<decode ms>T"; DBGCNC
+clears them. Every pushed result frame counts as a good read.
+
+Images: IMGGET, IMGTGT and IMGBGT with parameters answer the echo, the header the
+parameters call for, 8 hex digits of length and a generated grey ramp of the IMGGWH size
+(halved for 1R, quartered for 2R; YUV420 frames when IMGFMT says so).
+"""
+
+import re
+import zlib
+
+ACK, NAK = "\x06", "\x15"
+EMPTY_FORMATS = "".join("Data Format %d:;\r\n" % n for n in range(4))
+FORMAT_LABEL_LENGTH = len("Data Format 0:;") - 1
+LUA_HEADER = re.compile(r"(\d+)A(\d+)S(\d+)O(\d+)L([0-9A-Fa-f]{8})C")
+IMAGE_COMMANDS = ("IMGGET", "IMGTGT", "IMGBGT")
+
+
+class DeviceState:
+    def __init__(self, table):
+        self.table = table
+        self.counters = [0, 0, 0]
+        self.lua = b""         # script pieces taken so far
+        self.lua_index = 0
+
+    # -- data formats -------------------------------------------------------------------
+    def add_data_format(self, value):
+        target = self.table.get("DFMQCU")
+        if target is None:
+            return
+        lines = [p for p in (target.value or EMPTY_FORMATS).split(";\r\n") if p]
+        for part in value.split("|"):
+            index = int(part[0]) if part[:1].isdigit() else 0
+            if index < len(lines):
+                if len(lines[index]) > FORMAT_LABEL_LENGTH:
+                    lines[index] += "|"
+                lines[index] += part
+        target.value = "".join(line + ";\r\n" for line in lines)
+
+    # -- scripts ------------------------------------------------------------------------
+    def set_script(self, text):
+        s = self.table.get("LUAQRY")
+        if s is not None:
+            s.value = text
+        self.lua, self.lua_index = b"", 0
+
+    def lua_add(self, value):
+        """True when the piece was taken."""
+        if value == "":
+            self.set_script("")
+            return True
+        m = LUA_HEADER.match(value)
+        if m is None:
+            self.lua, self.lua_index = b"", 0
+            return False
+        total, index, offset, length = (int(m.group(i)) for i in range(1, 5))
+        chunk = value[m.end():].encode("utf-8", "replace")
+        if index == 0:
+            self.lua, self.lua_index = b"", 0
+        if (len(chunk) != length or index != self.lua_index or offset != len(self.lua)
+                or offset + length > total):
+            self.lua, self.lua_index = b"", 0
+            return False
+        self.lua += chunk
+        self.lua_index += 1
+        if len(self.lua) == total:
+            if zlib.crc32(self.lua) & 0xFFFFFFFF != int(m.group(5), 16):
+                self.lua, self.lua_index = b"", 0
+                return False
+            self.set_script(self.lua.decode("utf-8", "replace"))
+        return True
+
+    # -- images -------------------------------------------------------------------------
+    def image_size(self, params):
+        s = self.table.get("IMGGWH")
+        m = re.match(r"(\d+)W(\d+)H", s.value if s is not None else "")
+        width, height = (int(m.group(1)), int(m.group(2))) if m else (640, 480)
+        r = re.search(r"(\d+)R", params)
+        shift = {"1": 1, "2": 2}.get(r.group(1) if r else "0", 0)
+        return width, height, shift
+
+    def image_reply(self, name, params):
+        width, height, shift = self.image_size(params)
+        header = ""
+        t = re.match(r"(\d+)T", params)
+        t = t.group(1) if t else ""
+        sizes = "|".join("%dW%dH" % (width >> k, height >> k) for k in range(4))
+        if name == "IMGBGT":
+            header = "%dW%dH" % (width, height)
+            shift = 0
+        elif name == "IMGGET" and "2T" in params:
+            header = sizes
+        elif name == "IMGTGT" and t in ("2", "3"):
+            header = sizes
+        elif name == "IMGTGT" and t in ("4", "5"):
+            header = "1N" + sizes
+        w, h = width >> shift, height >> shift
+        fmt = self.table.get("IMGFMT")
+        rows = h // 2 * 3 if fmt is not None and fmt.value in ("YUV420", "1") else h
+        data = bytes((x + 3 * y) & 0xFF for y in range(rows) for x in range(w))
+        return params + header + "%08X" % len(data) + data.decode("latin-1") + ACK
+
+    # -- one command --------------------------------------------------------------------
+    def answer(self, name, value, plain):
+        """The answer text of one command, or None to answer it as a setting; plain(value)
+        answers it as a setting."""
+        if name in IMAGE_COMMANDS and value not in ("", "*", "^", "&") and name in self.table:
+            return self.image_reply(name, value)
+        if name == "DBGCNT" and value in ("", "*"):
+            return "%dN%dM%dT" % tuple(self.counters) + ACK
+        if name == "DBGCNC":
+            self.counters = [0, 0, 0]
+            return ACK
+        if name == "LUACLR":
+            self.set_script("")
+            return (value if name in self.table else "") + ACK
+        if name == "LUAADD" and name in self.table and value not in ("*", "^", "&"):
+            return value + (ACK if self.lua_add(value) else NAK)
+        if name in ("DFMADD", "DFMCAL") and name in self.table:
+            answer = plain(value)
+            if name == "DFMADD":
+                self.add_data_format(self.table[name].value)
+            elif "DFMQCU" in self.table:
+                self.table["DFMQCU"].value = EMPTY_FORMATS
+            return answer
+        return None
+
+    def count_reads(self, good, bad=0, ms=0):
+        self.counters[0] += good + bad
+        self.counters[1] += good
+        self.counters[2] += ms
