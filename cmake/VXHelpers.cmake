@@ -23,6 +23,10 @@ function(vx_unity target)
     endif()
 endfunction()
 
+# Tests and their Python peers run Debian's python3, which sees the python3-* packages
+# install-deps adds; a version manager's shim earlier on PATH may not, and is slow to start.
+set(VX_TEST_PATH "/usr/bin:$ENV{PATH}")
+
 # vx_add_test(NAME tst_x SOURCES ... [LIBS ...] [TIMEOUT s] [LABEL l] [ENV k=v ...])
 # The label defaults to the folder below tests/ so `ctest -L <module>` runs one module.
 function(vx_add_test)
@@ -47,7 +51,7 @@ function(vx_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABEL}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BROADCAST_ADDRESS=127.0.0.1;QT_LOGGING_RULES=*.debug=false;${T_ENV}")
+        ENVIRONMENT "PATH=${VX_TEST_PATH};QT_QPA_PLATFORM=offscreen;VX_BROADCAST_ADDRESS=127.0.0.1;QT_LOGGING_RULES=*.debug=false;${T_ENV}")
 endfunction()
 
 # vx_add_benchmark(NAME bench_x SOURCES ... [LIBS ...])
@@ -88,7 +92,7 @@ function(vx_add_fuzz)
     if(VX_TESTS)
         add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME}_replay ${F_CORPUS})
         set_tests_properties(${F_NAME}_corpus PROPERTIES TIMEOUT 120 LABELS "${F_LABEL};fuzz"
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false")
+            ENVIRONMENT "PATH=${VX_TEST_PATH};QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false")
     endif()
     if(VX_FUZZ)
         add_executable(${F_NAME} ${F_SOURCES})
