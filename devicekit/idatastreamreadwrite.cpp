@@ -9,4 +9,7 @@ bool IDataStreamReadWrite::open()
     return true;
 }
 
-void IDataStreamReadWrite::wakeRead() {}
+bool IDataStreamReadWrite::wakeRead()
+{
+    return false;
+}

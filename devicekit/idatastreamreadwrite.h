@@ -33,8 +33,9 @@ public:
                                 int *error) = 0;
     virtual int clean(int timeoutMs) = 0;
     // Ends a read that is waiting right now, so a queued request need not wait out an idle
-    // read. Safe from any thread.
-    virtual void wakeRead();
+    // read; a read that has not begun waiting yet is not reached. Safe from any thread.
+    // False when reads of this adaptor cannot be woken.
+    virtual bool wakeRead();
 
     int frameSize() const { return m_frameSize; }
     void setFrameSize(int size) { m_frameSize = size; }

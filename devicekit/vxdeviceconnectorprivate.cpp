@@ -23,8 +23,6 @@ const QString kProbeMessageId = QStringLiteral("1000000000000001");
 
 VXDeviceConnectorPrivate::VXDeviceConnectorPrivate(QObject *parent) : QThread(parent)
 {
-    connect(this, &VXDeviceConnectorPrivate::replyMessageReceived, this,
-            &VXDeviceConnectorPrivate::onReplyReceived);
     m_pushTimer.start();
     m_keepAliveTimer.start();
 }
@@ -113,8 +111,7 @@ void VXDeviceConnectorPrivate::startThread()
 void VXDeviceConnectorPrivate::stopThread(int waitMs)
 {
     m_running.store(false);
-    if (m_adaptor)
-        m_adaptor->wakeRead();
+    wakeIdleRead();
     {
         QMutexLocker lock(&m_queueLock);
         m_queueChanged.wakeAll();
@@ -263,13 +260,7 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
         length = m_queue.size();
         m_queueChanged.wakeAll();
     }
-    {
-        // The thread leaves its idle read under this lock, so a wake here cannot hit a
-        // send path's read.
-        QMutexLocker lock(&m_idleLock);
-        if (m_inIdleRead && m_adaptor)
-            m_adaptor->wakeRead();
-    }
+    wakeIdleRead();
     if (logQueue)
         VXKIT_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout
                       << "Queue:" << length;
@@ -343,6 +334,44 @@ void VXDeviceConnectorPrivate::completeSync(const QString &msgId, int errcode,
         waiter.replyFn(errcode, data);
 }
 
+namespace {
+
+// One synchronous call: the connection thread hands its result over here and wakes the
+// caller, which waits a short while directly and only then runs its event loop.
+struct SyncCall
+{
+    QMutex lock;
+    QWaitCondition finished;
+    bool done = false;
+    int result = 0;
+    int loopCode = 0;
+    QByteArray reply;
+    QEventLoop *loop = nullptr; // set while the caller may run the loop
+
+    void finish(int code, const QByteArray *data, int exitCode)
+    {
+        QMutexLocker locker(&lock);
+        if (done)
+            return;
+        done = true;
+        result = code;
+        loopCode = exitCode;
+        if (data)
+            reply = *data;
+        finished.wakeAll();
+        // Queued: an exit before the loop runs must not be lost.
+        if (loop)
+            QMetaObject::invokeMethod(
+                loop, [l = loop, exitCode] { l->exit(exitCode); }, Qt::QueuedConnection);
+    }
+};
+
+// Replies on a local connection come within this time; a caller waits that long without
+// its event loop, then keeps its thread's events going for the rest of a long wait.
+constexpr unsigned long kDirectWaitMs = 5;
+
+} // namespace
+
 int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteArray &reply,
                                                 int timeoutMs)
 {
@@ -357,36 +386,46 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
                     &QEventLoop::quit);
         const int effective = qMax(timeoutMs, int(frame.size() / 100));
         const QString msgId = newMessageId();
-        // The reply runs on the connection thread; the loop is ended in its own thread.
-        auto exitLoop = [guard](int code) {
-            QMetaObject::invokeMethod(
-                guard.data(), [guard, code] {
-                    if (guard)
-                        guard->exit(code);
-                },
-                Qt::QueuedConnection);
-        };
+        // Shared: the connection thread may still finish it after the caller has gone.
+        const auto call = QSharedPointer<SyncCall>::create();
+        call->result = ErrNotConnected;
         handleEx(
             msgId,
-            [&result, &reply, guard, exitLoop](int errcode, const QByteArray &data) {
-                if (!guard)
-                    return;
-                result = errcode;
-                reply = data;
-                exitLoop(0);
-            },
-            [&result, guard, exitLoop](int errcode) {
-                if (!guard)
-                    return;
-                result = errcode;
-                exitLoop(ErrReleased);
-            });
+            [call](int errcode, const QByteArray &data) { call->finish(errcode, &data, 0); },
+            [call](int errcode) { call->finish(errcode, nullptr, ErrReleased); });
         pushMessage(DSMessageRequest{msgId, frame, effective, guard}, true);
-        const int code = loop.exec();
+        int code = 0;
+        bool done = false;
+        {
+            QMutexLocker lock(&call->lock);
+            if (!call->done)
+                call->finished.wait(&call->lock, kDirectWaitMs);
+            done = call->done;
+            if (done)
+                code = call->loopCode;
+            else
+                call->loop = &loop;
+        }
+        if (!done) {
+            const int loopCode = loop.exec();
+            QMutexLocker lock(&call->lock);
+            call->loop = nullptr;
+            code = call->done ? call->loopCode : loopCode;
+        }
         {
             // A wait ended by the application quitting leaves a waiter behind.
             QMutexLocker lock(&m_waiterLock);
             m_syncWaiters.remove(msgId);
+        }
+        {
+            QMutexLocker lock(&call->lock);
+            // Nothing the connection thread does later reaches this call.
+            const bool finished = call->done;
+            call->done = true;
+            if (finished) {
+                result = call->result;
+                reply = call->reply;
+            }
         }
         if (code == ErrReleased) {
             VXKIT_DEBUG() << "***DataStream*** [EVENT] EventLoop exit!" << msgId << summary;
@@ -542,6 +581,33 @@ void VXDeviceConnectorPrivate::idleWait(int ms)
         m_queueChanged.wait(&m_queueLock, ulong(ms));
 }
 
+void VXDeviceConnectorPrivate::wakeIdleRead()
+{
+    // A wake reaches only a read that is already waiting: one sent while the read is still
+    // on its way in would be lost and the request would wait out the whole read. So the
+    // wake is repeated until the thread has left the read. The thread leaves it under this
+    // lock, so no wake can reach a send path's read.
+    QMutexLocker lock(&m_idleLock);
+    while (m_inIdleRead && m_adaptor && m_adaptor->wakeRead())
+        m_idleLeft.wait(&m_idleLock, 1);
+}
+
+bool VXDeviceConnectorPrivate::enterIdleRead()
+{
+    // A request queued after this check finds the flag set and wakes the read.
+    QMutexLocker lock(&m_idleLock);
+    QMutexLocker queueLock(&m_queueLock);
+    m_inIdleRead = m_queue.isEmpty() && m_running.load();
+    return m_inIdleRead;
+}
+
+void VXDeviceConnectorPrivate::leaveIdleRead()
+{
+    QMutexLocker lock(&m_idleLock);
+    m_inIdleRead = false;
+    m_idleLeft.wakeAll();
+}
+
 void VXDeviceConnectorPrivate::run()
 {
     VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::run() start!!! [Thread]:"
@@ -568,29 +634,22 @@ void VXDeviceConnectorPrivate::run()
                 result = sendMessage7Exx(request, kReadTimeoutMs, reply);
                 break;
             }
+            // Both kinds of caller are served from here: a synchronous one is woken at once,
+            // an asynchronous one gets its callback posted straight to its own thread.
             completeSync(request.msgId, result, reply);
+            onReplyReceived(request.msgId, result, reply);
             emit replyMessageReceived(request.msgId, result, reply);
             traffic = true;
             if (result != ErrOk)
                 keepAliveStep();
         } else {
             if (!m_logConnection.load()) {
-                bool skip = false;
-                {
-                    QMutexLocker lock(&m_idleLock);
-                    QMutexLocker queueLock(&m_queueLock);
-                    skip = !m_queue.isEmpty();
-                    m_inIdleRead = !skip;
-                }
-                if (skip)
+                if (!enterIdleRead())
                     continue;
                 QByteArray bytes;
-                const int n = m_adaptor->read_ex(bytes, m_idleReadSize.load(), kReadTimeoutMs,
+                const int n = m_adaptor->read_ex(bytes, m_idleReadSize.load(), m_idleReadMs.load(),
                                                  kNextTimeoutDefault, nullptr);
-                {
-                    QMutexLocker lock(&m_idleLock);
-                    m_inIdleRead = false;
-                }
+                leaveIdleRead();
                 if (n > 0) {
                     dispatchUpStreamData(bytes, true);
                     traffic = true;

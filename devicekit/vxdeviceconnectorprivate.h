@@ -125,6 +125,7 @@ public:
     void setProbeIdleMs(int ms) { m_probeIdleMs.store(ms); }
     void setReconnectIntervalMs(int ms) { m_reconnectIntervalMs.store(ms); }
     void setImageIdleMs(int ms) { m_imageIdleMs.store(ms); }
+    void setIdleReadMs(int ms) { m_idleReadMs.store(ms); }
 
     static bool isImageCommand(const QString &command);
     // How long the 7E07 path waits for a first reply byte: the time-out, within a floor and
@@ -169,6 +170,9 @@ private:
                             int errcode, const QByteArray &data);
     void keepAliveStep();
     void idleWait(int ms);
+    void wakeIdleRead();
+    bool enterIdleRead();
+    void leaveIdleRead();
 
     int sendMessage7E01(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
     int sendMessage7E07(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
@@ -205,9 +209,12 @@ private:
     std::atomic<int> m_probeIdleMs{10000};
     std::atomic<int> m_reconnectIntervalMs{2000};
     std::atomic<int> m_imageIdleMs{5000};
+    std::atomic<int> m_idleReadMs{kReadTimeoutMs};
 
-    // pushMessage wakes the adaptor only while the thread sits in its idle read.
+    // pushMessage wakes the adaptor only while the thread sits in its idle read, and goes on
+    // waking it until the thread has left that read.
     QMutex m_idleLock;
+    QWaitCondition m_idleLeft;
     bool m_inIdleRead = false;
 
     QMutex m_waiterLock;

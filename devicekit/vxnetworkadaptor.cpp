@@ -110,7 +110,8 @@ int VXNetworkAdaptor::clean(int)
     return 0;
 }
 
-void VXNetworkAdaptor::wakeRead()
+bool VXNetworkAdaptor::wakeRead()
 {
     m_worker->wake();
+    return true;
 }

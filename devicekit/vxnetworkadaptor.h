@@ -27,7 +27,7 @@ public:
     bool updateFirmware(const QString &path, UpdateStatus *state, int option,
                         int *error) override;
     int clean(int timeoutMs) override;
-    void wakeRead() override;
+    bool wakeRead() override;
 
     // Interval of the automatic reconnect attempts, for sockets made after the call.
     void setReconnectInterval(int ms);

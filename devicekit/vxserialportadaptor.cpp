@@ -160,10 +160,9 @@ int VXSerialPortAdaptor::clean(int timeoutMs)
     return vxds_clean(m_stream, timeoutMs);
 }
 
-void VXSerialPortAdaptor::wakeRead()
+bool VXSerialPortAdaptor::wakeRead()
 {
-    if (m_stream)
-        vxds_wake_read(m_stream);
+    return m_stream && vxds_wake_read(m_stream) != 0;
 }
 
 unsigned VXSerialPortAdaptor::libraryVersion()

@@ -33,7 +33,7 @@ public:
     bool updateFirmware(const QString &path, UpdateStatus *state, int option,
                         int *error) override;
     int clean(int timeoutMs) override;
-    void wakeRead() override;
+    bool wakeRead() override;
 
     vxds_handle stream() const { return m_stream; }
 

@@ -1,7 +1,7 @@
 // Round trips of one short query through the kit's two TCP paths against a raw socket,
 // and the latency of a request sent after the connection has been idle.
 
-#include "../../tests/devicekit/fakereaderfixture.h"
+#include "../../tests/devicekit/kitfixture.h"
 #include "vxdeviceconnectorprivate.h"
 
 #include <vxds.h>
@@ -24,18 +24,6 @@ namespace {
 
 const QByteArray kQuery("\x7e\x01" "0000#IMGEXP*;\x03", 16);
 FakeReader *g_fake = nullptr;
-
-DeviceEntry tcpEntry(quint16 port)
-{
-    DeviceEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    const char *ip = "127.0.0.1";
-    for (int i = 0; ip[i]; ++i)
-        entry.path[i] = char16_t(ip[i]);
-    entry.type = 11;
-    entry.tcp_port = port;
-    return entry;
-}
 
 qint64 monotonicNs()
 {
@@ -128,7 +116,7 @@ void BM_RoundTrip_Baseline(benchmark::State &state)
 void BM_RoundTrip_ConnectStream(benchmark::State &state)
 {
     VXDeviceConnectorPrivate connector;
-    if (!connector.openDevice(tcpEntry(g_fake->tcpPort), 3, nullptr)) {
+    if (!connector.openDevice(tcpStreamEntry(g_fake->tcpPort), 3, nullptr)) {
         state.SkipWithError("open failed");
         return;
     }
@@ -192,7 +180,7 @@ void BM_IdleLatency_ConnectStream(benchmark::State &state)
 {
     VXDeviceConnectorPrivate connector;
     connector.setProbeIdleMs(1 << 30);
-    if (!connector.openDevice(tcpEntry(g_fake->tcpPort), 3, nullptr)) {
+    if (!connector.openDevice(tcpStreamEntry(g_fake->tcpPort), 3, nullptr)) {
         state.SkipWithError("open failed");
         return;
     }

@@ -6,7 +6,11 @@
 #include "vxdeviceconnectorprivate.h"
 #include "vxdevicekitprivate.h"
 
+#include <vxds.h>
+
 #include <QByteArray>
+
+#include <cstring>
 
 inline QByteArray shortFrame(const QByteArray &text)
 {
@@ -25,6 +29,19 @@ inline QByteArray lengthFrame(const QByteArray &text)
 inline QByteArray shortReply(const QByteArray &text)
 {
     return QByteArray("\x02\x01" "0000@", 7) + text + ";\x03";
+}
+
+// The transport library's TCP client to a loopback port.
+inline DeviceEntry tcpStreamEntry(quint16 port)
+{
+    DeviceEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    const char *ip = "127.0.0.1";
+    for (int i = 0; ip[i]; ++i)
+        entry.path[i] = char16_t(ip[i]);
+    entry.type = 11;
+    entry.tcp_port = port;
+    return entry;
 }
 
 inline DSDeviceSetting *networkRecord(quint16 port, quint16 logPort)

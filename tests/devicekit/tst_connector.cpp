@@ -2,11 +2,72 @@
 
 #include "idatastreamreadwrite.h"
 
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 const QByteArray kQuery = shortFrame("#IMGEXP*");
 const QByteArray kQueryReply = shortReply("IMGEXP400\x06");
+
+// Reads that, like the transport library's, a wake reaches only once they wait, and that
+// take a few milliseconds to get there: a wake sent in that gap is lost. Every write is
+// answered with the query's reply.
+class LateWaitAdaptor : public IDataStreamReadWrite
+{
+public:
+    LateWaitAdaptor() { m_kind = KindSerial; }
+
+    bool write(const QByteArray &) override
+    {
+        QMutexLocker lock(&m_lock);
+        m_pending += kQueryReply;
+        m_changed.wakeAll();
+        return true;
+    }
+    unsigned read_data(char *, int, unsigned) override { return 0; }
+    int read_ex(QByteArray &, int, unsigned firstTimeoutMs, unsigned, unsigned *) override
+    {
+        QThread::usleep(3000);
+        QMutexLocker lock(&m_lock);
+        const quint64 generation = m_wakes;
+        const QDeadlineTimer deadline{qint64(firstTimeoutMs)};
+        while (generation == m_wakes && !deadline.hasExpired())
+            m_changed.wait(&m_lock, deadline);
+        return 0;
+    }
+    int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned, const char *, int,
+                   unsigned *) override
+    {
+        QMutexLocker lock(&m_lock);
+        const QDeadlineTimer deadline{qint64(firstTimeoutMs)};
+        while (m_pending.isEmpty() && !deadline.hasExpired())
+            m_changed.wait(&m_lock, deadline);
+        output += m_pending;
+        const int n = m_pending.size();
+        m_pending.clear();
+        return n;
+    }
+    bool close() override { return true; }
+    bool isOpen() override { return true; }
+    bool updateFirmware(const QString &, UpdateStatus *, int, int *) override { return false; }
+    int clean(int) override { return 0; }
+    bool wakeRead() override
+    {
+        QMutexLocker lock(&m_lock);
+        ++m_wakes;
+        m_changed.wakeAll();
+        return true;
+    }
+
+private:
+    QMutex m_lock;
+    QWaitCondition m_changed;
+    QByteArray m_pending;
+    quint64 m_wakes = 0;
+};
 } // namespace
 
 class TestConnector : public QObject
@@ -26,6 +87,8 @@ private slots:
     void settings();
     void keepAlive();
     void probeOnlyOnIdleNetwork();
+    void requestEndsIdleRead_data();
+    void requestEndsIdleRead();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -273,6 +336,44 @@ void TestConnector::probeOnlyOnIdleNetwork()
     QVERIFY(log.connectToDevice("127.0.0.1", m_fake->logPort, false));
     log.setLogConnection(true);
     QVERIFY(m_fake->rxFor(300).isEmpty());
+}
+
+void TestConnector::requestEndsIdleRead_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("reads that start waiting late") << "late";
+    QTest::newRow("network adaptor") << "tcp";
+    QTest::newRow("transport library TCP stream") << "stream";
+}
+
+void TestConnector::requestEndsIdleRead()
+{
+    // Requests sent at random moments against a connection that sits in long idle reads:
+    // each must end the read it meets, wherever the thread is in it.
+    QFETCH(QString, transport);
+    const int idleReadMs = 1000;
+    auto connector = std::make_unique<VXDeviceConnectorPrivate>();
+    connector->setProbeIdleMs(1 << 30);
+    connector->setIdleReadMs(idleReadMs);
+    if (transport == "late")
+        QVERIFY(connector->openAdaptor(new LateWaitAdaptor));
+    else if (transport == "tcp")
+        QVERIFY(connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false));
+    else
+        QVERIFY(connector->openDevice(tcpStreamEntry(m_fake->tcpPort), 3, nullptr));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    QByteArray out;
+    QElapsedTimer t;
+    for (int i = 0; i < 200; ++i) {
+        QThread::usleep(random.bounded(6000));
+        t.start();
+        QCOMPARE(connector->sendBinaryMessage(kQuery, out, 2000), 0);
+        const qint64 took = t.elapsed();
+        QVERIFY2(took < idleReadMs / 2,
+                 qPrintable(QString("send %1 took %2 ms (seed %3)").arg(i).arg(took).arg(seed)));
+        QCOMPARE(out, kQueryReply);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConnector)
