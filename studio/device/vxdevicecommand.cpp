@@ -1,6 +1,7 @@
 #include "vxdevicecommand.h"
 
 #include "configlib.h"
+#include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
@@ -172,17 +173,122 @@ void VXDeviceCommand::setRfidDevice(bool rfid)
     m_immediate = !rfid;
 }
 
-// ---- values -------------------------------------------------------------------------
-
 namespace {
-QByteArray ackedValue(const TagList &list, const QString &cmd, bool base64)
+QString withoutPrefix(const QString &cmd)
+{
+    return cmd.startsWith(QLatin1Char('@')) || cmd.startsWith(QLatin1Char('#')) ? cmd.mid(1) : cmd;
+}
+
+bool ackedData(const VXIndexedTags &list, const QString &cmd, QByteArray &value)
+{
+    const QByteArray *data = list.data(cmd);
+    return data && VXParseDataStreamResult(*data, value) == DataResultAck;
+}
+
+// The same as text, without the byte array in between: pages ask for thousands of them.
+bool ackedText(const VXIndexedTags &list, const QString &cmd, QString &text)
+{
+    const QByteArray *data = list.data(cmd);
+    if (!data || !VXCheckDataACK(*data))
+        return false;
+    text = QString::fromUtf8(data->constData(), data->size() - 1);
+    return true;
+}
+
+QByteArray ackedValue(const VXIndexedTags &list, const QString &cmd, bool base64)
 {
     QByteArray value;
-    if (VXGetDataStreamResult(list, cmd, value, QString(), DataProtocolShort) != DataResultAck)
+    if (!ackedData(list, cmd, value))
         return QByteArray();
     return base64 ? QByteArray::fromBase64(value) : value;
 }
 } // namespace
+
+// ---- answer lists -------------------------------------------------------------------
+
+void VXIndexedTags::assign(const TagList &list)
+{
+    m_list = list;
+    rebuild();
+}
+
+void VXIndexedTags::rebuild()
+{
+    m_commands.clear();
+    m_tags.clear();
+    for (int e = 0; e < m_list.size(); ++e) {
+        const auto &entry = m_list.at(e);
+        // No command name splits into a tag of another length.
+        if (entry.first.size() != 3)
+            continue;
+        if (!m_tags.contains(entry.first))
+            m_tags.insert(entry.first, e);
+        const SubTagList &subTags = entry.second;
+        for (int s = 0; s < subTags.size(); ++s) {
+            const QString key = entry.first + subTags.at(s).name;
+            if (!m_commands.contains(key))
+                m_commands.insert(key, Position{e, s});
+        }
+    }
+}
+
+const VXIndexedTags::Position *VXIndexedTags::find(const QString &key) const
+{
+    const auto it = m_commands.constFind(key);
+    return it == m_commands.constEnd() ? nullptr : &it.value();
+}
+
+bool VXIndexedTags::update(const QString &cmd, const QByteArray &value)
+{
+    if (!VXUpdateTags(m_list, cmd, value))
+        return false;
+    // The value went into the first entry of its tag, which now holds the command's first
+    // sub-tag; an entry it had to add is the last one.
+    const QString joined = withoutPrefix(cmd);
+    const QString tag = joined.left(3), name = joined.mid(3, 3);
+    auto t = m_tags.constFind(tag);
+    if (t == m_tags.constEnd())
+        t = m_tags.insert(tag, m_list.size() - 1);
+    const int e = t.value();
+    const SubTagList &subTags = m_list.at(e).second;
+    for (int s = 0; s < subTags.size(); ++s) {
+        if (subTags.at(s).name == name) {
+            m_commands.insert(tag + name, Position{e, s});
+            break;
+        }
+    }
+    return true;
+}
+
+bool VXIndexedTags::setData(const QString &cmd, const QByteArray &data)
+{
+    const Position *at = find(cmd.left(6));
+    if (!at)
+        return false;
+    m_list[at->entry].second[at->subTag].data = data;
+    return true;
+}
+
+const QByteArray *VXIndexedTags::data(const QString &cmd) const
+{
+    const QString key = withoutPrefix(cmd);
+    if (key.size() != 6)
+        return nullptr;
+    const Position *at = find(key);
+    return at ? &m_list.at(at->entry).second.at(at->subTag).data : nullptr;
+}
+
+bool VXIndexedTags::contains(const QString &cmd) const
+{
+    const QString joined = withoutPrefix(cmd);
+    if (joined.size() < 3)
+        return false;
+    if (joined.size() == 3)
+        return m_tags.contains(joined);
+    return find(joined.left(6));
+}
+
+// ---- values -------------------------------------------------------------------------
 
 QByteArray VXDeviceCommand::getValue(const QString &cmd, bool base64) const
 {
@@ -268,49 +374,26 @@ QVariantMap VXDeviceCommand::getEditedValues(const QStringList &cmds, ConfigLib 
 bool VXDeviceCommand::getCmdValues(const QString &cmd, QString &range, QString &def,
                                    QString &value, ConfigLib *lib) const
 {
-    bool found = false;
-    QByteArray v;
-    if (VXGetDataStreamResult(m_range, cmd, v, QString(), DataProtocolShort) == DataResultAck) {
-        range = QString::fromUtf8(v);
-        found = true;
-    }
-    if (VXGetDataStreamResult(m_default, cmd, v, QString(), DataProtocolShort) == DataResultAck) {
-        def = QString::fromUtf8(v);
-        found = true;
-    }
+    bool found = ackedText(m_range, cmd, range);
+    found = ackedText(m_default, cmd, def) || found;
     QVariant libValue;
     if (lib && lib->getValue(cmd, libValue)) {
         value = libValue.toString();
         return true;
     }
-    if (VXGetDataStreamResult(m_current, cmd, v, QString(), DataProtocolShort) == DataResultAck) {
-        value = QString::fromUtf8(v);
-        found = true;
-    }
-    return found;
+    return ackedText(m_current, cmd, value) || found;
 }
 
 bool VXDeviceCommand::updateTagValue(const QString &cmd, const QByteArray &data)
 {
-    const QString tag = cmd.left(3), sub = cmd.mid(3, 3);
-    for (auto &entry : m_current) {
-        if (entry.first != tag)
-            continue;
-        for (_tagDataStreamSubTag &st : entry.second) {
-            if (st.name == sub) {
-                st.data = data;
-                return true;
-            }
-        }
-    }
-    return false;
+    return m_current.setData(cmd, data);
 }
 
 void VXDeviceCommand::setTagLists(const TagList &current, const TagList &range, const TagList &def)
 {
-    m_current = current;
-    m_range = range;
-    m_default = def;
+    m_current.assign(current);
+    m_range.assign(range);
+    m_default.assign(def);
 }
 
 QVariant VXDeviceCommand::storedValueVariant(const QString &cmd) const
@@ -322,7 +405,7 @@ QVariant VXDeviceCommand::storedValueVariant(const QString &cmd) const
 
 bool VXDeviceCommand::isCmdSupported(const QString &cmd) const
 {
-    return VXCheckTagsExists(m_range, cmd, QString()) || VXCheckTagsExists(m_current, cmd, QString());
+    return m_range.contains(cmd) || m_current.contains(cmd);
 }
 
 bool VXDeviceCommand::isSupportMPCADD()

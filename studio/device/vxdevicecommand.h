@@ -2,6 +2,7 @@
 
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
+#include "vxindexedtags.h"
 #include "vxpageitem.h"
 
 #include <QElapsedTimer>
@@ -266,8 +267,8 @@ private:
     void answerDiscarded();
     QVariant storedValueVariant(const QString &cmd) const;
     int queryInto(const QString &command, QMap<QString, QByteArray> &map, bool &ok);
-    void storeInto(TagList &list, const QString &cmd, const QByteArray &value);
-    void normalizeIppSet(TagList &list);
+    void storeInto(VXIndexedTags &list, const QString &cmd, const QByteArray &value);
+    void normalizeIppSet(VXIndexedTags &list);
     QByteArray yuvCorrected(const QByteArray &gwh, const QString &format) const;
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
@@ -277,9 +278,9 @@ private:
     QString exportValue(const QString &cmd) const;
 
     QVector<ChangedCmdInfo> m_importCmds;
-    TagList m_current;
-    TagList m_range;
-    TagList m_default;
+    VXIndexedTags m_current;
+    VXIndexedTags m_range;
+    VXIndexedTags m_default;
     QMap<int, ConfigLib *> m_configLibs;
     QVector<ChangedCmdInfo> m_history;
     QStringList m_exportCmds;

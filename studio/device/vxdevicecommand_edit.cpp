@@ -256,7 +256,7 @@ void VXDeviceCommand::applyEditResult(const QByteArray &reply, const QByteArray 
         return;
     }
     TagList changed, missing;
-    if (VXCompareTags(parser.getTagList(), m_current, changed, missing, true)) {
+    if (VXCompareTags(parser.getTagList(), *m_current.edit(), changed, missing, true)) {
         QStringList cmds;
         for (const auto &entry : qAsConst(changed))
             for (const _tagDataStreamSubTag &st : entry.second)
@@ -698,7 +698,7 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
         }
         if (!quiet && permanent && !syncAfter) {
             TagList changed, missing;
-            if (VXCompareTags(parser.getTagList(), m_current, changed, missing, true)) {
+            if (VXCompareTags(parser.getTagList(), *m_current.edit(), changed, missing, true)) {
                 for (const auto &entry : qAsConst(changed))
                     for (const _tagDataStreamSubTag &st : entry.second)
                         changedCmds.append(entry.first + st.name);

@@ -293,6 +293,6 @@ void VXDeviceCommand::adjustCodeAreaRanges()
         if (parts.size() != 2)
             continue;
         parts[1] = QString::number(qMax(0, limits[i]));
-        VXUpdateTags(m_range, QLatin1String(cmds[i]), toDeviceBytes(parts.join(QLatin1Char('-'))) + char(0x06));
+        m_range.update(QLatin1String(cmds[i]), toDeviceBytes(parts.join(QLatin1Char('-'))) + char(0x06));
     }
 }

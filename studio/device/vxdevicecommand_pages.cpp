@@ -122,9 +122,7 @@ bool VXDeviceCommand::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue
                 if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
                     bool supported = false;
                     for (const QString &link : item->triggerLinks()) {
-                        QByteArray v;
-                        if (VXGetDataStreamResult(m_default, link, v, QString(), DataProtocolShort) == DataResultAck
-                            && !v.isEmpty())
+                        if (!getThirdValue(link).isEmpty())
                             supported = true;
                     }
                     if (supported) {
@@ -222,7 +220,7 @@ bool VXDeviceCommand::hasSupportedItems(const QString &fileName)
     for (const _tagVXPropertyPage *page : qAsConst(info->pages))
         for (const _tagVXPropertyGroup *group : qAsConst(page->groups))
             for (const _tagVXPropertyItem *item : qAsConst(group->items))
-                found = found || VXCheckTagsExists(m_current, item->id, QString());
+                found = found || m_current.contains(item->id);
     delete info;
     return found;
 }

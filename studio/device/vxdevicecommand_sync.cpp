@@ -32,14 +32,15 @@ QByteArray acked(const QByteArray &value)
 }
 } // namespace
 
-void VXDeviceCommand::storeInto(TagList &list, const QString &cmd, const QByteArray &value)
+void VXDeviceCommand::storeInto(VXIndexedTags &list, const QString &cmd, const QByteArray &value)
 {
-    VXUpdateTags(list, cmd, acked(value));
+    list.update(cmd, acked(value));
 }
 
-void VXDeviceCommand::normalizeIppSet(TagList &list)
+void VXDeviceCommand::normalizeIppSet(VXIndexedTags &list)
 {
-    for (auto &entry : list) {
+    auto editor = list.edit();
+    for (auto &entry : *editor) {
         if (entry.first != QLatin1String("IPP"))
             continue;
         for (_tagDataStreamSubTag &st : entry.second) {
@@ -83,7 +84,7 @@ int VXDeviceCommand::queryInto(const QString &command, QMap<QString, QByteArray>
 
 bool VXDeviceCommand::syncDeviceSettings(bool full)
 {
-    const auto loadList = [this](const char *query, TagList &target) {
+    const auto loadList = [this](const char *query, VXIndexedTags &target) {
         if (!m_connector)
             return false;
         TagList list;
@@ -93,7 +94,7 @@ bool VXDeviceCommand::syncDeviceSettings(bool full)
             return false;
         if (list.isEmpty())
             return false;
-        return onModelThread([&] { target = list; });
+        return onModelThread([&] { target.assign(list); });
     };
     if (full) {
         if (!loadList("@^", m_range) || !loadList("@&", m_default))
@@ -294,11 +295,11 @@ bool VXDeviceCommand::syncSettingsEx(bool emitChanged, bool valueChanged)
     QStringList changedCmds;
     if (!onModelThread([&] {
             TagList changed, missing;
-            VXCompareTags(list, m_current, changed, missing, true);
+            VXCompareTags(list, *m_current.edit(), changed, missing, true);
             // New commands are stored too, and reported along with the changed ones.
             for (const auto &entry : qAsConst(missing)) {
                 for (const _tagDataStreamSubTag &st : entry.second) {
-                    VXUpdateTags(m_current, entry.first + st.name, st.data);
+                    m_current.update(entry.first + st.name, st.data);
                     if (entry.first + st.name != QLatin1String("DFMSIN"))
                         changedCmds.append(entry.first + st.name);
                 }

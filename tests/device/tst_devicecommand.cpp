@@ -13,6 +13,7 @@ class TestDeviceCommand : public QObject
 private slots:
     void initTestCase() { DeviceFixture::prepareEnvironment(); }
     void getters();
+    void lookupFollowsListChanges();
     void editedValues();
     void capabilities();
     void imageSupport_data();
@@ -42,6 +43,60 @@ void TestDeviceCommand::getters()
     QVERIFY(!model.updateTagValue("NOSUCH", "1"));
     QCOMPARE(model.getEditedValues({"BEPVOL", "NOSUCH", "ILLENA"}),
              (QVariantMap{{"BEPVOL", QByteArray("2")}, {"ILLENA", QByteArray("0")}}));
+}
+
+// The getters look commands up through an index of the lists: every way a list changes has
+// to reach it, and of several sub-tags making one command the first in list order wins, as
+// the updates write to that one.
+void TestDeviceCommand::lookupFollowsListChanges()
+{
+    const auto st = [](const char *name, const char *value) {
+        return _tagDataStreamSubTag{name, QByteArray(value) + '\x06'};
+    };
+    // BEP twice, TON only in the second entry; ILLENA twice within one entry.
+    const TagList current{{"BEP", {st("VOL", "1")}},
+                          {"ILL", {st("ENA", "0"), st("ENA", "5")}},
+                          {"BEP", {st("VOL", "8"), st("TON", "3")}}};
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    model->setTagLists(current, {{"IMG", {st("EXP", "1-10000")}}}, {{"BEP", {st("VOL", "2")}}});
+    QCOMPARE(model->getValue("BEPVOL"), QByteArray("1"));
+    QCOMPARE(model->getValue("#ILLENA"), QByteArray("0"));
+    QCOMPARE(model->getValue("BEPTON"), QByteArray("3"));
+    QVERIFY(model->isCmdSupported("BEP"));
+    QVERIFY(model->isCmdSupported("IMGEXP"));
+    QVERIFY(!model->isCmdSupported("IMGGAN"));
+
+    QVERIFY(model->updateTagValue("ILLENA", "6\x06"));
+    QCOMPARE(model->getValue("ILLENA"), QByteArray("6"));
+    QCOMPARE(model->currentTags().at(1).second.at(1).data, QByteArray("5\x06"));
+    QVERIFY(model->updateTagValue("BEPTON", "4\x06"));
+    QCOMPARE(model->getValue("BEPTON"), QByteArray("4"));
+
+    // A changed value, a sub-tag the tag's first entry lacks and a new tag, from the device.
+    QVERIFY(device.setAnswer("*", "BEPVOL", "2"));
+    QVERIFY(device.setAnswer("*", "BEPTON", "7"));
+    QVERIFY(device.setAnswer("*", "NEWCMD", "9"));
+    QVERIFY(model->syncSettingsEx(false, false));
+    QCOMPARE(model->getValue("BEPVOL"), QByteArray("2"));
+    QCOMPARE(model->currentTags().first().second.last().name, QString("TON"));
+    QCOMPARE(model->getValue("BEPTON"), QByteArray("7"));
+    QCOMPARE(model->getValue("NEWCMD"), QByteArray("9"));
+    QVERIFY(model->isCmdSupported("NEWCMD"));
+
+    // Whole lists replaced: by hand and by a full synchronisation.
+    model->setTagLists({{"ILL", {st("ENA", "2")}}}, {}, {});
+    QVERIFY(model->getValue("BEPVOL").isEmpty());
+    QVERIFY(!model->isCmdSupported("NEWCMD"));
+    QVERIFY(!model->isCmdSupported("IMGEXP"));
+    QCOMPARE(model->getValue("ILLENA"), QByteArray("2"));
+    QVERIFY(device.setAnswer("^", "IMGEXP", "5-50"));
+    QVERIFY(device.setAnswer("&", "IMGEXP", "7"));
+    QVERIFY(device.resync());
+    QCOMPARE(model->getOriginalValue("IMGEXP"), QByteArray("5-50"));
+    QCOMPARE(model->getThirdValue("IMGEXP"), QByteArray("7"));
+    QCOMPARE(model->getValue("NEWCMD"), QByteArray("9"));
 }
 
 void TestDeviceCommand::editedValues()
