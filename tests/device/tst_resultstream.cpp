@@ -1,4 +1,5 @@
 // The result stream: frames cut out of a byte ring, tag reports, batches and drops.
+#include <atomic>
 #include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
 #include "vxdeviceconnector.h"
@@ -153,17 +154,20 @@ void TestResultStream::tagBurstIsCounted()
         burst += one;
     burst += tagFrame("x", false); // wrong check byte
     QVERIFY(thread.pushData(burst.constData(), burst.size()));
-    QSignalSpy tags(&thread, &VXBarcodeConsumerThread::tagsReceived);
+    // Counted on the consumer thread as each batch leaves; a loaded machine spreads the
+    // burst over several 40 ms batches, so wait for all of them before stopping.
+    std::atomic<quint64> delivered{0};
+    QObject::connect(&thread, &VXBarcodeConsumerThread::tagsReceived, &thread,
+                     [&](const QList<STRUCT_TAG_INFO> &tags) { delivered += quint64(tags.size()); },
+                     Qt::DirectConnection);
     // Not started: the whole burst is framed in one go once it runs.
     thread.start();
     QVERIFY(DeviceFixture::waitFor([&] { return thread.badFrames() == 1; }, 10000));
-    QVERIFY(DeviceFixture::waitFor([&] { return !tags.isEmpty(); }, 5000));
+    QVERIFY(DeviceFixture::waitFor([&] { return delivered + thread.discardedTags() >= 5002; }, 10000));
     thread.requestStop();
     thread.wait();
-    int delivered = 0;
-    for (const auto &args : tags)
-        delivered += args.first().value<QList<STRUCT_TAG_INFO>>().size();
-    QCOMPARE(quint64(delivered) + thread.discardedTags(), quint64(5002));
+    QVERIFY(delivered > 0);
+    QCOMPARE(delivered + thread.discardedTags(), quint64(5002));
     QCOMPARE(thread.badFrames(), quint64(1));
     const QByteArray exact(int(RingBuffer::Capacity), 'x');
     QVERIFY(!thread.pushData(exact.constData(), exact.size()));
