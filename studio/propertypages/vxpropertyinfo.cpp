@@ -38,26 +38,32 @@ bool _tagVXPropertyItem::setElementValue(const QString &name, const QVariantList
 
 QString _tagVXPropertyItem::optionText(const QString &value) const
 {
-    QVariantList options;
+    // Binding a page set asks this once per item, so look the value up in the texts
+    // rather than building the option and limit lists.
+    QString text;
+    bool found = false;
     if (!stringList.isEmpty()) {
-        parseStringList(stringList, &options);
+        found = findStringListText(stringList, value, &text);
     } else {
         for (auto it = elements.constBegin(); it != elements.constEnd(); ++it) {
-            if (it.key().compare(QLatin1String("StringList"), Qt::CaseInsensitive) == 0) {
-                options = it.value().toList();
-                break;
+            if (it.key().compare(QLatin1String("StringList"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariantList options = it.value().toList();
+            for (const QVariant &v : options) {
+                const VXFeatureInfo f = v.value<VXFeatureInfo>();
+                if (f.value == value) {
+                    text = f.text.toString();
+                    found = true;
+                    break;
+                }
             }
+            break;
         }
     }
-    QStringList allowed;
-    if (!limit.isEmpty())
-        parseRangeList(limit, &allowed);
-    for (const QVariant &v : qAsConst(options)) {
-        const VXFeatureInfo f = v.value<VXFeatureInfo>();
-        if (f.value == value && (allowed.isEmpty() || allowed.contains(f.value)))
-            return f.text.toString();
-    }
-    return value;
+    // Every candidate carries the same value, so the limit admits the first or none.
+    if (!found || !rangeListAllows(limit, value))
+        return value;
+    return text;
 }
 
 namespace {

@@ -175,6 +175,9 @@ bool propertyReaderTranslates();
 
 // Grammars.
 bool parseStringList(const QString &text, QVariantList *out);
+// One lookup in an option list without building it: true and the display text when an
+// entry parseStringList would give has the value.
+bool findStringListText(const QString &text, const QString &value, QString *display);
 bool parseTriggers(const QString &text, QVector<_tagVXPropertyTrigger> *out,
                    const QString &separator = QStringLiteral(";"));
 
@@ -184,6 +187,9 @@ bool parseValuePairs(const QString &text, VXValuePairs *out);
 bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
 bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
 bool parseRangeList(const QString &text, QStringList *out);
+// Whether the values parseRangeList expands the text to admit the value; an empty
+// expansion admits every value.
+bool rangeListAllows(const QString &text, const QString &value);
 
 bool evaluateTriggers(const QList<_tagVXPropertyTriggerCondition> &triggers,
                       const QMap<QString, QVariant> &values);

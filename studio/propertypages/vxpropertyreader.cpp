@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 
+#include <type_traits>
+
 Q_LOGGING_CATEGORY(lcPageXml, "quorbix.pages.xml")
 
 namespace {
@@ -386,45 +388,173 @@ bool rangeTooLarge(quint64 span)
 
 } // namespace
 
+namespace {
+
+// One part of an option list: a value with its text, a range of numbers, or a value that
+// is its own text. A range that gives nothing is None.
+struct OptionPart
+{
+    enum Kind { None, Pair, Range, Plain } kind = None;
+    QStringRef value;
+    QStringRef text;
+    qint64 lower = 0;
+    qint64 upper = 0;
+};
+
+OptionPart readOptionPart(const QStringRef &part)
+{
+    OptionPart p;
+    const int colon = part.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        p.kind = OptionPart::Pair;
+        p.value = part.left(colon).trimmed();
+        p.text = part.mid(colon + 1).trimmed();
+        return p;
+    }
+    const int dash = part.lastIndexOf(QLatin1Char('-'));
+    if (dash >= 0) {
+        p.lower = part.left(dash).toLongLong();
+        p.upper = qint64(part.mid(dash + 1).toULongLong());
+        if (p.lower <= p.upper && !rangeTooLarge(quint64(p.upper) - quint64(p.lower)))
+            p.kind = OptionPart::Range;
+        return p;
+    }
+    p.kind = OptionPart::Plain;
+    p.value = part.trimmed();
+    return p;
+}
+
+// Calls fn with each non-empty part of text[from, to) between separators, until fn
+// returns false.
+template<typename Fn>
+void forEachPart(const QString &text, int from, int to, QChar separator, Fn fn)
+{
+    for (int start = from; start <= to;) {
+        int end = text.indexOf(separator, start);
+        if (end < 0 || end > to)
+            end = to;
+        const QStringRef part(&text, start, end - start);
+        start = end + 1;
+        if (!part.isEmpty() && !fn(part))
+            return;
+    }
+}
+
+// The number a text names when QString::number would write it back the same way; the
+// value texts a range expands to are exactly these.
+template<typename Int>
+bool canonicalNumber(const QString &text, Int *n)
+{
+    bool ok = false;
+    *n = std::is_signed<Int>::value ? Int(text.toLongLong(&ok)) : Int(text.toULongLong(&ok));
+    return ok && QString::number(*n) == text;
+}
+
+} // namespace
+
 bool parseStringList(const QString &text, QVariantList *out)
 {
     if (!out)
         return false;
     EntryBudget budget;
-    const QStringList parts = text.split(QLatin1Char('|'));
-    for (const QString &part : parts) {
-        if (part.isEmpty())
-            continue;
-        const int colon = part.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            if (!budget.take())
-                break;
-            out->append(QVariant::fromValue(
-                VXFeatureInfo{QString(), part.left(colon).trimmed(), QVariant(part.mid(colon + 1).trimmed())}));
-            continue;
-        }
-        const int dash = part.lastIndexOf(QLatin1Char('-'));
-        if (dash >= 0) {
-            const qint64 lower = part.left(dash).toLongLong();
-            const qint64 upper = qint64(part.mid(dash + 1).toULongLong());
-            if (lower > upper || rangeTooLarge(quint64(upper) - quint64(lower)))
-                continue;
-            for (qint64 n = lower;; ++n) {
+    forEachPart(text, 0, text.size(), QLatin1Char('|'), [&](const QStringRef &part) {
+        const OptionPart p = readOptionPart(part);
+        if (p.kind == OptionPart::None)
+            return true;
+        if (p.kind == OptionPart::Range) {
+            for (qint64 n = p.lower;; ++n) {
                 if (!budget.take())
                     break;
                 const QString s = QString::number(n);
                 out->append(QVariant::fromValue(VXFeatureInfo{QString(), s, QVariant(s)}));
-                if (n == upper)
+                if (n == p.upper)
                     break;
             }
-            continue;
+            return true;
         }
         if (!budget.take())
-            break;
-        const QString s = part.trimmed();
-        out->append(QVariant::fromValue(VXFeatureInfo{QString(), s, QVariant(s)}));
-    }
+            return false;
+        const QString value = p.value.toString();
+        out->append(QVariant::fromValue(VXFeatureInfo{
+            QString(), value, QVariant(p.kind == OptionPart::Pair ? p.text.toString() : value)}));
+        return true;
+    });
     return !out->isEmpty();
+}
+
+bool findStringListText(const QString &text, const QString &value, QString *display)
+{
+    // Walks the parts as parseStringList does, entry cap included, without building entries.
+    int left = VXPageLimits::maxEntriesPerCall;
+    int numberState = 0; // 0 not looked at, 1 value is a number, -1 it is not
+    qint64 number = 0;
+    bool found = false;
+    forEachPart(text, 0, text.size(), QLatin1Char('|'), [&](const QStringRef &part) {
+        const OptionPart p = readOptionPart(part);
+        if (p.kind == OptionPart::None)
+            return true;
+        if (left <= 0)
+            return false;
+        if (p.kind == OptionPart::Range) {
+            if (numberState == 0)
+                numberState = canonicalNumber(value, &number) ? 1 : -1;
+            const quint64 count = quint64(p.upper) - quint64(p.lower) + 1;
+            found = numberState > 0 && number >= p.lower && number <= p.upper
+                && quint64(number) - quint64(p.lower) < quint64(left);
+            left -= int(qMin(count, quint64(left)));
+        } else {
+            --left;
+            found = p.value == value;
+        }
+        if (found && display)
+            *display = p.kind == OptionPart::Pair ? p.text.toString() : value;
+        return !found;
+    });
+    return found;
+}
+
+bool rangeListAllows(const QString &text, const QString &value)
+{
+    // Same reading as parseRangeList: a text that does not expand (bad bound, a range
+    // too large, too many values) or expands to nothing limits nothing.
+    if (text.isEmpty())
+        return true;
+    int sectionEnd = text.indexOf(QLatin1Char('_'));
+    if (sectionEnd < 0)
+        sectionEnd = text.size();
+    int budget = VXPageLimits::maxEntriesPerCall;
+    quint64 total = 0;
+    int numberState = 0; // 0 not looked at, 1 value is a number, -1 it is not
+    quint64 number = 0;
+    bool contained = false;
+    bool expands = true;
+    forEachPart(text, 0, sectionEnd, QLatin1Char('|'), [&](const QStringRef &piece) {
+        const int dash = piece.indexOf(QLatin1Char('-'));
+        if ((dash >= 0 && piece.indexOf(QLatin1Char('-'), dash + 1) >= 0) || budget-- <= 0)
+            return true;
+        bool ok1 = false, ok2 = false;
+        const qulonglong a = (dash >= 0 ? piece.left(dash) : piece).toULongLong(&ok1);
+        const qulonglong b = (dash >= 0 ? piece.mid(dash + 1) : piece).toULongLong(&ok2);
+        if (!ok1 || !ok2)
+            return expands = false;
+        if (a > b)
+            return true;
+        if (rangeTooLarge(b - a))
+            return expands = false;
+        total += b - a + 1;
+        if (total > quint64(VXPageLimits::maxEntriesPerCall)) {
+            qCWarning(lcPageXml) << "range list gives more than" << VXPageLimits::maxEntriesPerCall
+                                 << "values; ignored";
+            return expands = false;
+        }
+        if (!contained) {
+            if (numberState == 0)
+                numberState = canonicalNumber(value, &number) ? 1 : -1;
+            contained = numberState > 0 && number >= a && number <= b;
+        }
+        return true;
+    });
+    return !expands || total == 0 || contained;
 }
 
 bool parseTriggers(const QString &text, QVector<_tagVXPropertyTrigger> *out, const QString &separator)

@@ -377,6 +377,90 @@ private slots:
         QCOMPARE(info->findItemsOfType("DEFCMD").size(), 0);
     }
 
+    // The option lookup reads the texts directly; it has to agree with the lists the
+    // grammars build, caps and unreadable limits included.
+    void optionTextAgreesWithLists_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("limit");
+        const QStringList optionTexts{"0:Off|1:On|2:Auto", "1-3|7:Seven|x", "1:First|1:Second",
+                                      "-5", "-2--1|a-b", " x |y||", " |1: a:b ", "3-1|3", "1-3|2:Two|3",
+                                      "0-60000|100000-110000", "1-65536|z:Zed"};
+        const QStringList limits{"", "0", "0-1", "1|7", "0:Off|1:On", "2-0", "1|1-2-3", "1_0", "_1",
+                                 "0-18446744073709551615", "1-40000|1-40000", "100000-105535"};
+        for (const QString &o : optionTexts)
+            for (const QString &l : limits)
+                QTest::newRow(qPrintable(o.left(24) + " / " + l)) << o << l;
+    }
+
+    void optionTextAgreesWithLists()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, limit);
+        // The cap cases warn on every call; what is checked here is the answer.
+        QLoggingCategory::setFilterRules("quorbix.pages.xml.warning=false");
+        QVariantList entries;
+        parseStringList(options, &entries);
+        QStringList allowedList;
+        parseRangeList(limit, &allowedList);
+        const QSet<QString> allowed(allowedList.cbegin(), allowedList.cend());
+        QHash<QString, QString> firstText;
+        QStringList probes{"", "0", "00", "+1", " 1", "1 ", "-1", "-2", "9", "z", "x", "y", " x ",
+                           "60000", "60001", "65536", "100000", "105534", "105535", "110000",
+                           "18446744073709551615"};
+        for (const QVariant &e : qAsConst(entries)) {
+            const VXFeatureInfo f = e.value<VXFeatureInfo>();
+            if (!firstText.contains(f.value))
+                firstText.insert(f.value, f.text.toString());
+            if (probes.size() < 60)
+                probes << f.value;
+        }
+        _tagVXPropertyItem item;
+        item.stringList = options;
+        item.limit = limit;
+        for (const QString &v : qAsConst(probes)) {
+            const bool admitted = allowed.isEmpty() || allowed.contains(v);
+            const QString expected = admitted ? firstText.value(v, v) : v;
+            QVERIFY2(item.optionText(v) == expected, qPrintable(QStringLiteral("value '%1'").arg(v)));
+        }
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // Options and limits are plain fields that binding rewrites after earlier lookups, and
+    // items are copied; a lookup must always see the item's current texts.
+    void optionTextFollowsEdits()
+    {
+        _tagVXPropertyItem item;
+        item.stringList = "0:Off|1:On";
+        QCOMPARE(item.optionText("1"), QString("On"));
+        item.stringList = "0:Aus|1:Ein";
+        QCOMPARE(item.optionText("1"), QString("Ein"));
+        item.limit = "0";
+        QCOMPARE(item.optionText("1"), QString("1"));
+        item.limit = "0-1";
+        QCOMPARE(item.optionText("1"), QString("Ein"));
+
+        _tagVXPropertyItem copy = item;
+        copy.stringList = "1:Copy";
+        QCOMPARE(copy.optionText("1"), QString("Copy"));
+        QCOMPARE(item.optionText("1"), QString("Ein"));
+        copy = item;
+        QCOMPARE(copy.optionText("1"), QString("Ein"));
+
+        // Without a "StringList" text the element list answers, and a new list replaces it.
+        item.stringList.clear();
+        QCOMPARE(item.optionText("1"), QString("1"));
+        QVERIFY(item.setElementValue("StringList", {QVariant::fromValue(VXFeatureInfo{"", "1", "One"})}));
+        QCOMPARE(item.optionText("1"), QString("One"));
+        QVERIFY(item.setElementValue("StringList", {QVariant::fromValue(VXFeatureInfo{"", "1", "Uno"})}));
+        QCOMPARE(item.optionText("1"), QString("Uno"));
+        item.limit = "2";
+        QCOMPARE(item.optionText("1"), QString("1"));
+        item.stringList = "1:Text wins";
+        item.limit.clear();
+        QCOMPARE(item.optionText("1"), QString("Text wins"));
+    }
+
     void mergePages()
     {
         QScopedPointer<_tagVXPropertyInfo> info(readText(
