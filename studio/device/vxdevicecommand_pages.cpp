@@ -46,6 +46,17 @@ bool isSymbologyPage(const QString &name)
     return name == QLatin1String("1D") || name == QLatin1String("2D")
         || name == QLatin1String("Postal") || name == QLatin1String("OCR");
 }
+
+// "  <label>:<part>"; joined directly, since binding a large page set does this per item.
+void appendToolTip(QString &tip, const QString &labelKey, const QString &part)
+{
+    const QString label = VXI18nUtil::translate(labelKey);
+    tip.reserve(tip.size() + label.size() + part.size() + 3);
+    tip += QLatin1String("  ");
+    tip += label;
+    tip += QLatin1Char(':');
+    tip += part;
+}
 } // namespace
 
 bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyParam &out,
@@ -86,7 +97,7 @@ bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyP
         else if (kind == CustomChoiceKind)
             part = range.section(QLatin1Char('_'), 0, 0);
         if (!part.isEmpty())
-            item->toolTip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_Range")), part);
+            appendToolTip(item->toolTip, QStringLiteral("#IDS_Range"), part);
     }
     if (!def.isEmpty()) {
         item->defaultValue = def;
@@ -96,7 +107,7 @@ bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyP
         else if (kind == ChoiceKind)
             part = item->optionText(def);
         if (!part.isEmpty())
-            item->toolTip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_DefaultValue")), part);
+            appendToolTip(item->toolTip, QStringLiteral("#IDS_DefaultValue"), part);
     }
     const QVariant changed = getChangedValue(item->id, lib);
     out = paramOf(item, changed.isValid() ? QVariant(changed.toString()) : QVariant(value));
