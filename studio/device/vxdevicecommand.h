@@ -267,6 +267,11 @@ private:
     void answerDiscarded();
     QVariant storedValueVariant(const QString &cmd) const;
     int queryInto(const QString &command, QMap<QString, QByteArray> &map, bool &ok);
+    int storeSingleAnswers(const QStringList &cmds, VXIndexedTags &list, const char *failText);
+    int queryEach(const QStringList &cmds, char marker, const char *failText,
+                  const std::function<void(const QMap<QString, QByteArray> &)> &store);
+    void storeAll(VXIndexedTags &list, const QMap<QString, QByteArray> &map);
+    void storeRangeAnswers(const QMap<QString, QByteArray> &map);
     void storeInto(VXIndexedTags &list, const QString &cmd, const QByteArray &value);
     void normalizeIppSet(VXIndexedTags &list);
     QByteArray yuvCorrected(const QByteArray &gwh, const QString &format) const;

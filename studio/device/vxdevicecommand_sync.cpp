@@ -115,46 +115,72 @@ bool VXDeviceCommand::syncDeviceSettings(bool full)
 
 int VXDeviceCommand::syncFormatSettings()
 {
-    for (const QString &cmd : {QStringLiteral("DFMQFA"), QStringLiteral("IMGFMT")}) {
+    if (storeSingleAnswers({QStringLiteral("DFMQFA"), QStringLiteral("IMGFMT")}, m_default,
+                           "syncSettingsEx fail 1:")
+        == Abandoned)
+        return Abandoned;
+    return getSyncCmds();
+}
+
+int VXDeviceCommand::storeSingleAnswers(const QStringList &cmds, VXIndexedTags &list,
+                                        const char *failText)
+{
+    for (const QString &cmd : cmds) {
         QByteArray value;
         int code = 0;
         if (sendCommand(DataProtocolShort, cmd, value, QByteArray(), &code, ExchangeTimeoutMs)
             == DataResultAck)
-            onModelThread([&] { storeInto(m_default, cmd, value); });
+            onModelThread([&] { storeInto(list, cmd, value); });
         else
-            qDebug() << "syncSettingsEx fail 1:" << cmd;
+            qDebug() << failText << cmd;
         if (code == Abandoned)
             return Abandoned;
     }
-    onModelThread([this] { normalizeIppSet(m_default); });
-    return getSyncCmds();
+    onModelThread([&] { normalizeIppSet(list); });
+    return 0;
+}
+
+int VXDeviceCommand::queryEach(const QStringList &cmds, char marker, const char *failText,
+                               const std::function<void(const QMap<QString, QByteArray> &)> &store)
+{
+    int last = 0;
+    for (const QString &cmd : cmds) {
+        QMap<QString, QByteArray> map;
+        bool ok = false;
+        last = queryInto(queryText(cmd, marker), map, ok);
+        if (last == Abandoned)
+            return Abandoned;
+        if (!ok) {
+            qDebug() << failText << cmd;
+            continue;
+        }
+        onModelThread([&] { store(map); });
+    }
+    return last;
+}
+
+void VXDeviceCommand::storeAll(VXIndexedTags &list, const QMap<QString, QByteArray> &map)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        storeInto(list, it.key(), it.value());
 }
 
 int VXDeviceCommand::getSyncCmds()
 {
     const QStringList cmds = VXDeviceConfigs::instance()->syncCmds(m_rfid);
     qDebug() << "getSyncCmds" << cmds;
-    int last = 0;
-    for (const QString &cmd : cmds) {
-        QMap<QString, QByteArray> map;
-        bool ok = false;
-        last = queryInto(queryText(cmd, '^'), map, ok);
-        if (last == Abandoned)
-            return Abandoned;
-        if (!ok) {
-            qDebug() << "getSyncCmds fail 3:" << cmd;
-            continue;
-        }
-        onModelThread([&] {
-            for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                const QByteArray v = it.key() == QLatin1String("IMGGWH")
-                    ? yuvCorrected(it.value(), getThirdValueString(QStringLiteral("IMGFMT")))
-                    : it.value();
-                storeInto(m_range, it.key(), v);
-            }
-        });
+    return queryEach(cmds, '^', "getSyncCmds fail 3:",
+                     [this](const QMap<QString, QByteArray> &map) { storeRangeAnswers(map); });
+}
+
+void VXDeviceCommand::storeRangeAnswers(const QMap<QString, QByteArray> &map)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QByteArray v = it.key() == QLatin1String("IMGGWH")
+            ? yuvCorrected(it.value(), getThirdValueString(QStringLiteral("IMGFMT")))
+            : it.value();
+        storeInto(m_range, it.key(), v);
     }
-    return last;
 }
 
 int VXDeviceCommand::syncGetLenCmds()
@@ -193,36 +219,20 @@ int VXDeviceCommand::syncGetLenCmds()
 
 int VXDeviceCommand::syncExtendData()
 {
-    for (const QString &cmd : {QStringLiteral("DFMQCU"), QStringLiteral("IMGFMT")}) {
-        QByteArray value;
-        int code = 0;
-        if (sendCommand(DataProtocolShort, cmd, value, QByteArray(), &code, ExchangeTimeoutMs)
-            == DataResultAck)
-            onModelThread([&] { storeInto(m_current, cmd, value); });
-        else
-            qDebug() << "syncSettingsEx fail 2:" << cmd;
-    }
-    onModelThread([this] { normalizeIppSet(m_current); });
-    int last = 0;
-    for (const QString &cmd : VXDeviceConfigs::instance()->syncExtendData(m_rfid)) {
-        QMap<QString, QByteArray> map;
-        bool ok = false;
-        last = queryInto(queryText(cmd, '*'), map, ok);
-        if (last == Abandoned)
-            return Abandoned;
-        if (!ok) {
-            qDebug() << "syncExtendData fail 3:" << cmd;
-            continue;
+    if (storeSingleAnswers({QStringLiteral("DFMQCU"), QStringLiteral("IMGFMT")}, m_current,
+                           "syncSettingsEx fail 2:")
+        == Abandoned)
+        return Abandoned;
+    const int last = queryEach(VXDeviceConfigs::instance()->syncExtendData(m_rfid), '*',
+                               "syncExtendData fail 3:", [this](const QMap<QString, QByteArray> &map) {
+        if (map.contains(QStringLiteral("LUAQRY"))) {
+            m_luaSyncState = 2;
+            updateTagValue(QStringLiteral("LUAQRY"), acked(map.value(QStringLiteral("LUAQRY"))));
         }
-        onModelThread([&] {
-            if (map.contains(QStringLiteral("LUAQRY"))) {
-                m_luaSyncState = 2;
-                updateTagValue(QStringLiteral("LUAQRY"), acked(map.value(QStringLiteral("LUAQRY"))));
-            }
-            for (auto it = map.cbegin(); it != map.cend(); ++it)
-                storeInto(m_current, it.key(), it.value());
-        });
-    }
+        storeAll(m_current, map);
+    });
+    if (last == Abandoned)
+        return Abandoned;
     onModelThread([this] {
         if (m_luaSyncState == 0)
             m_luaSyncState = 1;
@@ -234,22 +244,11 @@ int VXDeviceCommand::syncExtendData()
 
 int VXDeviceCommand::syncResizeCmds()
 {
-    int last = 0;
-    for (const QString &cmd : VXDeviceConfigs::instance()->resizeCmds(m_rfid)) {
-        QMap<QString, QByteArray> map;
-        bool ok = false;
-        last = queryInto(queryText(cmd, '*'), map, ok);
-        if (last == Abandoned)
-            return Abandoned;
-        if (!ok) {
-            qDebug() << "syncSettingsEx fail 3:" << cmd;
-            continue;
-        }
-        onModelThread([&] {
-            for (auto it = map.cbegin(); it != map.cend(); ++it)
-                storeInto(m_current, it.key(), it.value());
-        });
-    }
+    const int last = queryEach(VXDeviceConfigs::instance()->resizeCmds(m_rfid), '*',
+                               "syncSettingsEx fail 3:",
+                               [this](const QMap<QString, QByteArray> &map) { storeAll(m_current, map); });
+    if (last == Abandoned)
+        return Abandoned;
     onModelThread([this] {
         readImageSize();
         adjustCodeAreaRanges();
@@ -311,24 +310,10 @@ bool VXDeviceCommand::syncSettingsEx(bool emitChanged, bool valueChanged)
         }))
         return false;
     if (!m_rfid) {
-        for (const QString &cmd : VXDeviceConfigs::instance()->syncCmds(m_rfid)) {
-            QMap<QString, QByteArray> map;
-            bool ok = false;
-            if (queryInto(queryText(cmd, '^'), map, ok) == Abandoned)
-                return false;
-            if (!ok) {
-                qDebug() << "syncSettingsEx fail 3:" << cmd;
-                continue;
-            }
-            onModelThread([&] {
-                for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                    const QByteArray v = it.key() == QLatin1String("IMGGWH")
-                        ? yuvCorrected(it.value(), getThirdValueString(QStringLiteral("IMGFMT")))
-                        : it.value();
-                    storeInto(m_range, it.key(), v);
-                }
-            });
-        }
+        if (queryEach(VXDeviceConfigs::instance()->syncCmds(m_rfid), '^', "syncSettingsEx fail 3:",
+                      [this](const QMap<QString, QByteArray> &map) { storeRangeAnswers(map); })
+            == Abandoned)
+            return false;
         onModelThread([this] { loadImageParams(); });
         if (syncExtendData() == Abandoned)
             return false;
@@ -353,15 +338,11 @@ int VXDeviceCommand::syncImageSettings()
         // An answer without commands must not read as success to the reopening loop.
         return code == 0 ? VXDeviceCommand::SyncImageEmptyAnswer : code;
     if (!map.contains(QStringLiteral("IMGGWH"))) {
-        onModelThread([&] {
-            for (auto it = map.cbegin(); it != map.cend(); ++it)
-                storeInto(m_range, it.key(), it.value());
-        });
+        onModelThread([&] { storeAll(m_range, map); });
         return -1;
     }
     onModelThread([&] {
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            storeInto(m_range, it.key(), it.value());
+        storeAll(m_range, map);
         const QString format = QString::fromUtf8(map.value(QStringLiteral("IMGFMT")));
         storeInto(m_range, QStringLiteral("IMGGWH"), yuvCorrected(map.value(QStringLiteral("IMGGWH")), format));
     });

@@ -9,8 +9,9 @@
 
 namespace {
 constexpr qint64 MaxRuleFileBytes = 16 * 1024 * 1024;
+} // namespace
 
-QList<QDomElement> elementsBelow(const QDomElement &parent, const QString &name)
+QList<QDomElement> vxElementsBelow(const QDomElement &parent, const QString &name)
 {
     QList<QDomElement> result;
     const QDomNodeList nodes = parent.elementsByTagName(name);
@@ -18,7 +19,6 @@ QList<QDomElement> elementsBelow(const QDomElement &parent, const QString &name)
         result.append(nodes.at(i).toElement());
     return result;
 }
-} // namespace
 
 bool vxReadXmlFile(const QString &path, QDomDocument &doc)
 {
@@ -49,7 +49,7 @@ bool VXDeviceConfig::readEvents(const QString &path)
     if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Event"))
         return false;
     const QDomElement root = doc.documentElement();
-    for (const QDomElement &command : elementsBelow(root, QStringLiteral("Command"))) {
+    for (const QDomElement &command : vxElementsBelow(root, QStringLiteral("Command"))) {
         const QString ids = command.attribute(QStringLiteral("Id"));
         if (ids.isEmpty())
             continue;
@@ -63,7 +63,7 @@ bool VXDeviceConfig::readEvents(const QString &path)
                     && group.attribute(QStringLiteral("Flag")).toInt() == 1
                 ? 1
                 : 0;
-            for (const QDomElement &t : elementsBelow(group, QStringLiteral("Trigger"))) {
+            for (const QDomElement &t : vxElementsBelow(group, QStringLiteral("Trigger"))) {
                 _tagVXPropertyTrigger trigger;
                 trigger.link = t.attribute(QStringLiteral("Link"));
                 trigger.value = t.text();
@@ -97,8 +97,8 @@ bool VXDeviceConfig::readRefs(const QString &path)
     if (root.tagName() != QLatin1String("Command"))
         return false;
 
-    for (const QDomElement &section : elementsBelow(root, QStringLiteral("Refs"))) {
-        for (const QDomElement &e : elementsBelow(section, QStringLiteral("Ref"))) {
+    for (const QDomElement &section : vxElementsBelow(root, QStringLiteral("Refs"))) {
+        for (const QDomElement &e : vxElementsBelow(section, QStringLiteral("Ref"))) {
             const QString id = e.attribute(QStringLiteral("id"));
             const QString text = e.text();
             if (!id.isEmpty() && !text.isEmpty())
@@ -106,8 +106,8 @@ bool VXDeviceConfig::readRefs(const QString &path)
         }
     }
     const auto readIds = [&root](const QString &sectionName, QStringList &out) {
-        for (const QDomElement &section : elementsBelow(root, sectionName)) {
-            for (const QDomElement &e : elementsBelow(section, QStringLiteral("Cmd"))) {
+        for (const QDomElement &section : vxElementsBelow(root, sectionName)) {
+            for (const QDomElement &e : vxElementsBelow(section, QStringLiteral("Cmd"))) {
                 const QString id = e.attribute(QStringLiteral("id"));
                 if (!id.isEmpty())
                     out.append(id);
@@ -117,8 +117,8 @@ bool VXDeviceConfig::readRefs(const QString &path)
     readIds(QStringLiteral("EndCmds"), m_endCmds);
     readIds(QStringLiteral("SyncCmds"), m_syncCmds);
     readIds(QStringLiteral("SyncExtendData"), m_syncExtendData);
-    for (const QDomElement &section : elementsBelow(root, QStringLiteral("GetLenCmds"))) {
-        for (const QDomElement &e : elementsBelow(section, QStringLiteral("Cmd"))) {
+    for (const QDomElement &section : vxElementsBelow(root, QStringLiteral("GetLenCmds"))) {
+        for (const QDomElement &e : vxElementsBelow(section, QStringLiteral("Cmd"))) {
             const QString id = e.attribute(QStringLiteral("id"));
             const QString text = e.text();
             if (!id.isEmpty() && !text.isEmpty())
@@ -130,8 +130,8 @@ bool VXDeviceConfig::readRefs(const QString &path)
     for (const QString &id : restricted)
         m_restrictExportCmds.insert(id, id);
     readIds(QStringLiteral("ResizeCmds"), m_resizeCmds);
-    for (const QDomElement &section : elementsBelow(root, QStringLiteral("Script"))) {
-        for (const QDomElement &e : elementsBelow(section, QStringLiteral("Cmd"))) {
+    for (const QDomElement &section : vxElementsBelow(root, QStringLiteral("Script"))) {
+        for (const QDomElement &e : vxElementsBelow(section, QStringLiteral("Cmd"))) {
             const QString id = e.attribute(QStringLiteral("id"));
             QString text = e.text();
             text.remove(QLatin1Char(' '));
@@ -182,8 +182,8 @@ bool VXDeviceConfig::readUILayout(const QString &path, const QString &section,
     QDomDocument doc;
     if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Layout"))
         return false;
-    for (const QDomElement &part : elementsBelow(doc.documentElement(), section)) {
-        for (const QDomElement &tool : elementsBelow(part, QStringLiteral("Tool"))) {
+    for (const QDomElement &part : vxElementsBelow(doc.documentElement(), section)) {
+        for (const QDomElement &tool : vxElementsBelow(part, QStringLiteral("Tool"))) {
             const QString id = tool.attribute(QStringLiteral("id"));
             if (id.isEmpty())
                 continue;

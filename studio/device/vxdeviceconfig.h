@@ -59,3 +59,5 @@ public:
 
 // Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
 bool vxReadXmlFile(const QString &path, QDomDocument &doc);
+// Every element of that name at any depth below parent, in document order.
+QList<QDomElement> vxElementsBelow(const QDomElement &parent, const QString &name);

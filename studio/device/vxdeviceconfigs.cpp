@@ -10,15 +10,6 @@
 namespace {
 QMutex g_instanceMutex;
 VXDeviceConfigs *g_instance = nullptr;
-
-QList<QDomElement> descendants(const QDomElement &parent, const QString &name)
-{
-    QList<QDomElement> result;
-    const QDomNodeList nodes = parent.elementsByTagName(name);
-    for (int i = 0; i < nodes.size(); ++i)
-        result.append(nodes.at(i).toElement());
-    return result;
-}
 } // namespace
 
 VXDeviceConfigs::VXDeviceConfigs(QObject *parent) : QObject(parent) {}
@@ -82,12 +73,12 @@ bool VXDeviceConfigs::readDevices(const QString &path)
 
     const QString language = VXSettings::instance()->language();
     const QString offlinePrefix = VXConfig::offlineSettingDir() + QLatin1Char('/');
-    for (const QDomElement &category : descendants(root, QStringLiteral("Category"))) {
+    for (const QDomElement &category : vxElementsBelow(root, QStringLiteral("Category"))) {
         const QString categoryId = category.attribute(QStringLiteral("id"));
         if (categoryId.isEmpty())
             continue;
         QMap<QString, VXModelInfo> entries;
-        for (const QDomElement &device : descendants(category, QStringLiteral("Device"))) {
+        for (const QDomElement &device : vxElementsBelow(category, QStringLiteral("Device"))) {
             VXModelInfo info;
             info.id = device.attribute(QStringLiteral("id"));
             if (info.id.isEmpty())
@@ -120,8 +111,8 @@ bool VXDeviceConfigs::readSymbologies(const QString &path)
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("setting"))
         return false;
-    for (const QDomElement &group : descendants(root, QStringLiteral("Symbologies"))) {
-        for (const QDomElement &node : descendants(group, QStringLiteral("node"))) {
+    for (const QDomElement &group : vxElementsBelow(root, QStringLiteral("Symbologies"))) {
+        for (const QDomElement &node : vxElementsBelow(group, QStringLiteral("node"))) {
             const QString name = node.attribute(QStringLiteral("name"));
             const QString value = node.attribute(QStringLiteral("value"));
             if (name.isEmpty() || value.isEmpty())

@@ -10,15 +10,6 @@
 
 namespace {
 VXLayoutConditionStore *g_store = nullptr;
-
-QList<QDomElement> below(const QDomElement &e, const QString &name)
-{
-    QList<QDomElement> out;
-    const QDomNodeList list = e.elementsByTagName(name);
-    for (int i = 0; i < list.size(); ++i)
-        out.append(list.at(i).toElement());
-    return out;
-}
 } // namespace
 
 VXLayoutConditionStore *VXLayoutConditionStore::instance()
@@ -64,9 +55,9 @@ std::unique_ptr<VXConditionGroup> VXLayoutConditionStore::readGroup(const QDomEl
 {
     auto group = std::make_unique<VXConditionGroup>();
     group->op = element.attribute(QStringLiteral("Operator")).toLower();
-    for (const QDomElement &child : below(element, QStringLiteral("Conditions")))
+    for (const QDomElement &child : vxElementsBelow(element, QStringLiteral("Conditions")))
         group->groups.push_back(readGroup(child));
-    for (const QDomElement &c : below(element, QStringLiteral("Condition"))) {
+    for (const QDomElement &c : vxElementsBelow(element, QStringLiteral("Condition"))) {
         auto cond = std::make_unique<VXLayoutCondition>();
         cond->cmd = c.attribute(QStringLiteral("Id"));
         cond->range = c.attribute(QStringLiteral("Range"));
@@ -96,13 +87,13 @@ bool VXLayoutConditionStore::load(const TagList &rangeList, const QString &path)
     if (!vxReadXmlFile(path, doc) || doc.documentElement().tagName() != QLatin1String("Events"))
         return false;
     const QDomElement root = doc.documentElement();
-    for (const QDomElement &event : below(root, QStringLiteral("Event"))) {
+    for (const QDomElement &event : vxElementsBelow(root, QStringLiteral("Event"))) {
         const QString id = event.attribute(QStringLiteral("Id"));
         if (id.isEmpty() || !event.hasChildNodes())
             continue;
         m_events[id] = readGroup(event.firstChildElement());
     }
-    for (const QDomElement &extend : below(root, QStringLiteral("Extend"))) {
+    for (const QDomElement &extend : vxElementsBelow(root, QStringLiteral("Extend"))) {
         const QString id = extend.attribute(QStringLiteral("Id"));
         if (id.isEmpty() || !extend.hasChildNodes())
             continue;
@@ -112,11 +103,11 @@ bool VXLayoutConditionStore::load(const TagList &rangeList, const QString &path)
             if (m_descriptions.contains(cmd))
                 into.append({cmd, e.attribute(QStringLiteral("Value"))});
         };
-        for (const QDomElement &list : below(extend, QStringLiteral("Conditions")))
-            for (const QDomElement &c : below(list, QStringLiteral("Condition")))
+        for (const QDomElement &list : vxElementsBelow(extend, QStringLiteral("Conditions")))
+            for (const QDomElement &c : vxElementsBelow(list, QStringLiteral("Condition")))
                 keep(c, rule.conditions);
-        for (const QDomElement &list : below(extend, QStringLiteral("Actions")))
-            for (const QDomElement &a : below(list, QStringLiteral("Action")))
+        for (const QDomElement &list : vxElementsBelow(extend, QStringLiteral("Actions")))
+            for (const QDomElement &a : vxElementsBelow(list, QStringLiteral("Action")))
                 keep(a, rule.actions);
         if (rule.conditions.isEmpty() && rule.actions.isEmpty())
             continue;
