@@ -378,11 +378,7 @@ EDataResult VXDeviceConnector::sendCommand(EDataProtocol protocol, const QString
     if (!extra.isEmpty())
         data += extra;
     QByteArray reply;
-    int code = 0;
-    const bool ok = sendBinary(VXMakeDataStreamCmd(data, protocol, true), reply, &code, timeoutMs);
-    if (error)
-        *error = code;
-    if (!ok)
+    if (!sendBinary(VXMakeDataStreamCmd(data, protocol, true), reply, error, timeoutMs))
         return DataResultNak;
     return VXGetDataStreamResult(reply, command, value, QString(), protocol);
 }
@@ -391,12 +387,7 @@ bool VXDeviceConnector::sendCommandForTags(EDataProtocol protocol, const QString
                                            TagList &tags, int *error, int timeoutMs)
 {
     QByteArray reply;
-    int code = 0;
-    const bool ok = sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, &code,
-                               timeoutMs);
-    if (error)
-        *error = code;
-    if (!ok)
+    if (!sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, error, timeoutMs))
         return false;
     VXDataStreamParser parser(reply, DataTypeAnswer);
     if (parser.isValid() && &parser.getTagList() != &tags)
@@ -409,12 +400,7 @@ bool VXDeviceConnector::sendCommandForTagMap(EDataProtocol protocol, const QStri
                                              int timeoutMs)
 {
     QByteArray reply;
-    int code = 0;
-    const bool ok = sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, &code,
-                               timeoutMs);
-    if (error)
-        *error = code;
-    if (!ok)
+    if (!sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, error, timeoutMs))
         return false;
     VXDataStreamParser parser(reply, DataTypeAnswer);
     if (!parser.isValid())
