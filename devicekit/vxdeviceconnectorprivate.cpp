@@ -1,5 +1,7 @@
 #include "vxdeviceconnectorprivate.h"
 
+#include "private/vxspin_p.h"
+
 #include "vxdsfirmware.h"
 
 #include "idatastreamreadwrite.h"
@@ -257,6 +259,7 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
     {
         QMutexLocker lock(&m_queueLock);
         m_queue.append(std::move(request));
+        ++m_pushes;
         length = m_queue.size();
         m_queueChanged.wakeAll();
     }
@@ -369,6 +372,8 @@ struct SyncCall
 // Replies on a local connection come within this time; a caller waits that long without
 // its event loop, then keeps its thread's events going for the rest of a long wait.
 constexpr unsigned long kDirectWaitMs = 5;
+
+constexpr std::chrono::microseconds kNextRequestSpin{30};
 
 } // namespace
 
@@ -636,10 +641,15 @@ void VXDeviceConnectorPrivate::run()
             }
             // Both kinds of caller are served from here: a synchronous one is woken at once,
             // an asynchronous one gets its callback posted straight to its own thread.
+            const quint64 pushes = m_pushes.load();
             completeSync(request.msgId, result, reply);
             onReplyReceived(request.msgId, result, reply);
             emit replyMessageReceived(request.msgId, result, reply);
             traffic = true;
+            // A caller woken by this reply often sends its next request at once: polling for
+            // it a moment saves waking this thread again.
+            vxSpinUntil([&] { return m_pushes.load() != pushes || !m_running.load(); },
+                        kNextRequestSpin);
             if (result != ErrOk)
                 keepAliveStep();
         } else {

@@ -184,6 +184,8 @@ private:
     QMutex m_queueLock;
     QWaitCondition m_queueChanged;
     QList<DSMessageRequest> m_queue;
+    // Counts every push, so that the connection thread can poll for the next request.
+    std::atomic<quint64> m_pushes{0};
     DeviceEntry *m_entry = nullptr;
     SerialSettings *m_serial = nullptr;
     QElapsedTimer m_pushTimer;

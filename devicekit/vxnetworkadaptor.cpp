@@ -41,10 +41,9 @@ bool VXNetworkAdaptor::connect_to_tcp(const QString &host, quint16 port, bool re
 
 bool VXNetworkAdaptor::write(const QByteArray &data)
 {
-    bool ok = false;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { ok = m_worker->write(data); }, Qt::BlockingQueuedConnection);
-    return ok;
+    // Written from this thread: a hand-over to the worker would cost two thread wake-ups
+    // per request.
+    return m_worker->write(data);
 }
 
 bool VXNetworkAdaptor::close()
@@ -53,6 +52,11 @@ bool VXNetworkAdaptor::close()
     QMetaObject::invokeMethod(
         m_worker, [&] { ok = m_worker->disconnect_from_host(); }, Qt::BlockingQueuedConnection);
     return ok;
+}
+
+void VXNetworkAdaptor::setWriteTimeout(int ms)
+{
+    m_worker->setWriteTimeout(ms);
 }
 
 qintptr VXNetworkAdaptor::socketDescriptor()

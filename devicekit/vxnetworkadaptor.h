@@ -6,7 +6,8 @@ class QThread;
 class VXNetworkWorker;
 
 // TCP transport of a networked device. The socket lives in the worker's own thread;
-// socket operations are handed to it and waited for, reads take bytes from its buffer.
+// connecting and closing are handed to it and waited for; requests are written straight to
+// the socket from the calling thread, and reads take bytes from its buffer.
 class VXDEVICEKIT_INTERNAL VXNetworkAdaptor : public IDataStreamReadWrite
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
 
     // Interval of the automatic reconnect attempts, for sockets made after the call.
     void setReconnectInterval(int ms);
+    // How long a write may wait for a peer that takes nothing (5000 ms).
+    void setWriteTimeout(int ms);
     qintptr socketDescriptor();
 
 private:

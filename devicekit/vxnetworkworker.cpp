@@ -1,10 +1,60 @@
 #include "vxnetworkworker.h"
 
+#include "private/vxspin_p.h"
 #include "vxdevicekitlog.h"
 #include "vxtcpsocket.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A reply on a local link often comes within this time.
+constexpr std::chrono::microseconds kReplySpin{60};
+
+} // namespace
+
+VXSocketWriter::~VXSocketWriter()
+{
+    ::close(m_fd);
+}
+
+bool VXSocketWriter::writeAll(const char *data, qint64 length, int timeoutMs)
+{
+    QMutexLocker lock(&m_lock);
+    const QDeadlineTimer deadline{qint64(timeoutMs)};
+    qint64 done = 0;
+    while (done < length) {
+        // The descriptor shares the socket's non-blocking mode: a full send buffer is
+        // waited out here, not queued.
+        const ssize_t n = ::send(m_fd, data + done, size_t(length - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const qint64 left = deadline.remainingTime();
+            if (left == 0)
+                return false;
+            pollfd waitFor{m_fd, POLLOUT, 0};
+            if (::poll(&waitFor, 1, int(left)) < 0 && errno != EINTR)
+                return false;
+            if (waitFor.revents & (POLLERR | POLLHUP | POLLNVAL))
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
 
 VXNetworkWorker::VXNetworkWorker() : m_reconnectIntervalMs(VXTcpSocket::kDefaultReconnectIntervalMs)
 {
@@ -48,9 +98,16 @@ bool VXNetworkWorker::disconnect_from_host()
 
 bool VXNetworkWorker::write(const QByteArray &data)
 {
-    if (!m_socket)
+    if (data.isEmpty())
         return false;
-    return m_socket->writeMessage(data);
+    const std::shared_ptr<VXSocketWriter> target = writer();
+    return target && target->writeAll(data.constData(), data.size(), m_writeTimeoutMs.load());
+}
+
+std::shared_ptr<VXSocketWriter> VXNetworkWorker::writer()
+{
+    QMutexLocker lock(&m_writerLock);
+    return m_writer;
 }
 
 qintptr VXNetworkWorker::socketDescriptor()
@@ -60,7 +117,21 @@ qintptr VXNetworkWorker::socketDescriptor()
 
 void VXNetworkWorker::publishState()
 {
-    m_connected.store(m_socket && m_socket->isConnected());
+    const bool connected = m_socket && m_socket->isConnected();
+    m_connected.store(connected);
+    std::shared_ptr<VXSocketWriter> released;
+    {
+        QMutexLocker lock(&m_writerLock);
+        if (connected && !m_writer) {
+            const int fd = ::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+            if (fd >= 0)
+                m_writer = std::make_shared<VXSocketWriter>(fd);
+        } else if (!connected) {
+            // A write still under way keeps the descriptor until it ends; the socket's own
+            // close then reaches the peer.
+            released.swap(m_writer);
+        }
+    }
 }
 
 void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)
@@ -68,6 +139,7 @@ void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)
     {
         QMutexLocker lock(&m_bufferLock);
         m_buffer += data;
+        ++m_changes;
     }
     // Woken outside the lock, so the reader does not wake only to block on it.
     m_bufferChanged.wakeAll();
@@ -78,6 +150,7 @@ void VXNetworkWorker::wake()
     {
         QMutexLocker lock(&m_bufferLock);
         ++m_wakeGeneration;
+        ++m_changes;
     }
     m_bufferChanged.wakeAll();
 }
@@ -118,11 +191,24 @@ QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
         searched = m_buffer.size();
         if (deadline.hasExpired() || generation != m_wakeGeneration)
             break;
-        m_bufferChanged.wait(&m_bufferLock, deadline);
+        waitForBytes(lock, deadline);
     }
     QByteArray result;
     result.swap(m_buffer);
     return result;
+}
+
+// A reply is waited for: on a local link it often comes before a sleeping thread could be
+// woken for it.
+void VXNetworkWorker::waitForBytes(QMutexLocker &lock, const QDeadlineTimer &deadline)
+{
+    const quint64 seen = m_changes.load();
+    lock.unlock();
+    vxSpinUntil([&] { return m_changes.load() != seen; }, kReplySpin);
+    lock.relock();
+    // Checked under the lock that every change is made under, so none is missed.
+    if (m_changes.load() == seen)
+        m_bufferChanged.wait(&m_bufferLock, deadline);
 }
 
 unsigned VXNetworkWorker::read_data(char *buffer, int nBuffer, unsigned reponse_time)
@@ -133,7 +219,7 @@ unsigned VXNetworkWorker::read_data(char *buffer, int nBuffer, unsigned reponse_
     QMutexLocker lock(&m_bufferLock);
     const quint64 generation = m_wakeGeneration;
     while (m_buffer.size() < nBuffer && !deadline.hasExpired() && generation == m_wakeGeneration)
-        m_bufferChanged.wait(&m_bufferLock, deadline);
+        waitForBytes(lock, deadline);
     const int n = qMin(nBuffer, m_buffer.size());
     if (n > 0) {
         memcpy(buffer, m_buffer.constData(), size_t(n));

@@ -3,13 +3,33 @@
 #include "vxdevicekit_global.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QObject>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <memory>
 
 class VXTcpSocket;
+
+// A second descriptor of the connected socket, so that requests are written from the
+// caller's own thread instead of waiting for the worker's event loop. Closed when the last
+// holder lets go; writers are served one at a time so that frames never interleave.
+class VXDEVICEKIT_INTERNAL VXSocketWriter
+{
+public:
+    explicit VXSocketWriter(int fd) : m_fd(fd) {}
+    ~VXSocketWriter();
+    VXSocketWriter(const VXSocketWriter &) = delete;
+    VXSocketWriter &operator=(const VXSocketWriter &) = delete;
+    // False when the socket fails or takes nothing for timeoutMs.
+    bool writeAll(const char *data, qint64 length, int timeoutMs);
+
+private:
+    QMutex m_lock;
+    int m_fd;
+};
 
 // Owns the TCP socket in a thread of its own and gathers every received byte. The read
 // slots run in the caller's thread and sleep on a condition that arriving bytes (or a
@@ -26,6 +46,10 @@ public:
     void wake();
     void setReconnectInterval(int ms) { m_reconnectIntervalMs.store(ms); }
     int bufferedSize();
+    // Writes from the calling thread; false while not connected.
+    bool write(const QByteArray &data);
+    // How long a write may wait for a peer that takes nothing.
+    void setWriteTimeout(int ms) { m_writeTimeoutMs.store(ms); }
 
 signals:
     void connectChanged(bool connected);
@@ -34,7 +58,6 @@ public slots:
     bool connect_to_tcp(const QString &host, quint16 port, bool isReconnectEnable);
     bool connect_to_tcp(const QString &host, quint16 port);
     bool disconnect_from_host();
-    bool write(const QByteArray &data);
     QByteArray read_ex(unsigned reponse_time, unsigned interval, unsigned *error);
     QByteArray read_until(unsigned reponse_time, unsigned interval, const QByteArray &pattern,
                           unsigned *error);
@@ -46,12 +69,19 @@ private slots:
 
 private:
     void publishState();
+    void waitForBytes(QMutexLocker &lock, const QDeadlineTimer &deadline);
+    std::shared_ptr<VXSocketWriter> writer();
 
     QMutex m_bufferLock;
     QWaitCondition m_bufferChanged;
     QByteArray m_buffer;
     VXTcpSocket *m_socket = nullptr;
     quint64 m_wakeGeneration = 0;
+    // Changed under the buffer lock at every arrival and wake; read without it while spinning.
+    std::atomic<quint64> m_changes{0};
     std::atomic<bool> m_connected{false};
+    std::atomic<int> m_writeTimeoutMs{5000};
+    QMutex m_writerLock;
+    std::shared_ptr<VXSocketWriter> m_writer;
     std::atomic<int> m_reconnectIntervalMs;
 };

@@ -5,6 +5,10 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <QDir>
+
+#include <thread>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -23,6 +27,11 @@ int sockOpt(qintptr fd, int level, int name)
     return value;
 }
 
+int openDescriptors()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
 } // namespace
 
 class TestNetworkAdaptor : public QObject
@@ -39,6 +48,8 @@ private slots:
     void refusedAndInvalidPeers();
     void reconnectsWithKeepAlive();
     void closeEndsReconnecting();
+    void writersAreServedWhole();
+    void writeToStalledPeerTimesOut();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -217,6 +228,69 @@ void TestNetworkAdaptor::closeEndsReconnecting()
     QVERIFY(!adaptor.isOpen());
     // The socket stays usable for an explicit connect.
     QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, true));
+    QVERIFY(adaptor.isOpen());
+}
+
+// Writes come straight from the callers' threads: frames from two threads must arrive
+// whole, more than the socket buffers hold must get through, and the descriptor the
+// writes use must not outlive the connection.
+void TestNetworkAdaptor::writersAreServedWhole()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const int before = openDescriptors();
+    auto *adaptor = new VXNetworkAdaptor;
+    QVERIFY(adaptor->connect_to_tcp("127.0.0.1", server.serverPort(), false));
+    QVERIFY(server.waitForNewConnection(2000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    constexpr int kFrame = 20000;
+    constexpr int kFrames = 200;
+    std::atomic<int> failed{0};
+    auto writeFrames = [&](char fill) {
+        const QByteArray frame(kFrame, fill);
+        for (int i = 0; i < kFrames; ++i)
+            failed += adaptor->write(frame) ? 0 : 1;
+    };
+    std::thread first(writeFrames, 'A');
+    std::thread second(writeFrames, 'B');
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < 2 * kFrame * kFrames && t.elapsed() < 10000) {
+        if (peer->waitForReadyRead(100))
+            got += peer->readAll();
+    }
+    first.join();
+    second.join();
+    QCOMPARE(failed.load(), 0);
+    QCOMPARE(got.size(), 2 * kFrame * kFrames);
+    for (int at = 0; at < got.size(); at += kFrame) {
+        const QByteArray frame = got.mid(at, kFrame);
+        if (frame != QByteArray(kFrame, frame.at(0)))
+            QFAIL(qPrintable(QString("frame at %1 is mixed").arg(at)));
+    }
+    // The peer goes away: writes fail and no descriptor is left behind.
+    peer->abort();
+    QTRY_VERIFY(!adaptor->isOpen());
+    QVERIFY(!adaptor->write("x"));
+    delete adaptor;
+    delete peer;
+    QTRY_COMPARE(openDescriptors(), before);
+}
+
+void TestNetworkAdaptor::writeToStalledPeerTimesOut()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    VXNetworkAdaptor adaptor;
+    adaptor.setWriteTimeout(100);
+    QVERIFY(adaptor.connect_to_tcp("127.0.0.1", server.serverPort(), false));
+    QVERIFY(server.waitForNewConnection(2000));
+    // Nobody reads: once the socket buffers are full the write gives up.
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!adaptor.write(QByteArray(64 << 20, 'x')));
+    QVERIFY(t.elapsed() < 3000);
     QVERIFY(adaptor.isOpen());
 }
 
