@@ -213,7 +213,9 @@ class Server(StdinControl):
         self.args = args
         self.reader = Reader(load_table(args.table) if args.table else {})
         self.decoder = ImageDecoder()
-        self.sel = selectors.DefaultSelector()
+        # select() waits to the microsecond; epoll rounds every wait up to a whole
+        # millisecond, which would add up to 1 ms to each paced reply.
+        self.sel = selectors.SelectSelector()
         self.clients = []
         self.listeners = {}
         self.split = 0
