@@ -13,3 +13,10 @@ bool IDataStreamReadWrite::wakeRead()
 {
     return false;
 }
+
+bool IDataStreamReadWrite::holdWake()
+{
+    return false;
+}
+
+void IDataStreamReadWrite::releaseWake() {}

@@ -36,6 +36,11 @@ public:
     // read; a read that has not begun waiting yet is not reached. Safe from any thread.
     // False when reads of this adaptor cannot be woken.
     virtual bool wakeRead();
+    // From holdWake until releaseWake, a wake also ends the next read that has not begun
+    // waiting yet, so the waker need not repeat it until the read is over. False when the
+    // adaptor cannot keep a wake.
+    virtual bool holdWake();
+    virtual void releaseWake();
 
     int frameSize() const { return m_frameSize; }
     void setFrameSize(int size) { m_frameSize = size; }

@@ -591,8 +591,14 @@ void VXDeviceConnectorPrivate::wakeIdleRead()
     // A wake reaches only a read that is already waiting: one sent while the read is still
     // on its way in would be lost and the request would wait out the whole read. So the
     // wake is repeated until the thread has left the read. The thread leaves it under this
-    // lock, so no wake can reach a send path's read.
+    // lock, so no wake can reach a send path's read. Where the adaptor keeps a wake for a
+    // read still on its way in, one is enough, and the waker is not woken in turn just
+    // when the thread starts to send (the two then compete for one processor).
     QMutexLocker lock(&m_idleLock);
+    if (m_inIdleRead && m_idleWakeHeld) {
+        m_adaptor->wakeRead();
+        return;
+    }
     while (m_inIdleRead && m_adaptor && m_adaptor->wakeRead())
         m_idleLeft.wait(&m_idleLock, 1);
 }
@@ -603,6 +609,7 @@ bool VXDeviceConnectorPrivate::enterIdleRead()
     QMutexLocker lock(&m_idleLock);
     QMutexLocker queueLock(&m_queueLock);
     m_inIdleRead = m_queue.isEmpty() && m_running.load();
+    m_idleWakeHeld = m_inIdleRead && m_adaptor && m_adaptor->holdWake();
     return m_inIdleRead;
 }
 
@@ -610,6 +617,12 @@ void VXDeviceConnectorPrivate::leaveIdleRead()
 {
     QMutexLocker lock(&m_idleLock);
     m_inIdleRead = false;
+    if (m_idleWakeHeld) {
+        // Nobody waits to see the read end; a wake kept after it must not reach the next.
+        m_idleWakeHeld = false;
+        m_adaptor->releaseWake();
+        return;
+    }
     m_idleLeft.wakeAll();
 }
 

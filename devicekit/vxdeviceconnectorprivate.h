@@ -218,6 +218,7 @@ private:
     QMutex m_idleLock;
     QWaitCondition m_idleLeft;
     bool m_inIdleRead = false;
+    bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
 
     QMutex m_waiterLock;
     QMap<QString, DSSyncWaiter> m_syncWaiters;

@@ -119,3 +119,14 @@ bool VXNetworkAdaptor::wakeRead()
     m_worker->wake();
     return true;
 }
+
+bool VXNetworkAdaptor::holdWake()
+{
+    m_worker->holdWake(true);
+    return true;
+}
+
+void VXNetworkAdaptor::releaseWake()
+{
+    m_worker->holdWake(false);
+}

@@ -29,6 +29,8 @@ public:
                         int *error) override;
     int clean(int timeoutMs) override;
     bool wakeRead() override;
+    bool holdWake() override;
+    void releaseWake() override;
 
     // Interval of the automatic reconnect attempts, for sockets made after the call.
     void setReconnectInterval(int ms);

@@ -151,8 +151,16 @@ void VXNetworkWorker::wake()
         QMutexLocker lock(&m_bufferLock);
         ++m_wakeGeneration;
         ++m_changes;
+        m_wakeKept = m_wakeHeld;
     }
     m_bufferChanged.wakeAll();
+}
+
+void VXNetworkWorker::holdWake(bool hold)
+{
+    QMutexLocker lock(&m_bufferLock);
+    m_wakeHeld = hold;
+    m_wakeKept = false;
 }
 
 int VXNetworkWorker::bufferedSize()
@@ -167,8 +175,10 @@ QByteArray VXNetworkWorker::read_ex(unsigned reponse_time, unsigned, unsigned *)
     const QDeadlineTimer deadline{qint64(reponse_time)};
     QMutexLocker lock(&m_bufferLock);
     const quint64 generation = m_wakeGeneration;
-    while (!deadline.hasExpired() && generation == m_wakeGeneration)
+    // A wake that came before this read began is taken as meant for it.
+    while (!m_wakeKept && !deadline.hasExpired() && generation == m_wakeGeneration)
         m_bufferChanged.wait(&m_bufferLock, deadline);
+    m_wakeKept = false;
     QByteArray result;
     result.swap(m_buffer);
     return result;

@@ -44,6 +44,8 @@ public:
     // Connected state as last seen in the worker's thread; readable from any thread.
     bool isConnected() const { return m_connected.load(); }
     void wake();
+    // While held, a wake is kept for a read_ex that has not begun waiting yet.
+    void holdWake(bool hold);
     void setReconnectInterval(int ms) { m_reconnectIntervalMs.store(ms); }
     int bufferedSize();
     // Writes from the calling thread; false while not connected.
@@ -77,6 +79,8 @@ private:
     QByteArray m_buffer;
     VXTcpSocket *m_socket = nullptr;
     quint64 m_wakeGeneration = 0;
+    bool m_wakeHeld = false;
+    bool m_wakeKept = false;
     // Changed under the buffer lock at every arrival and wake; read without it while spinning.
     std::atomic<quint64> m_changes{0};
     std::atomic<bool> m_connected{false};

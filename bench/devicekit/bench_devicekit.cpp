@@ -155,6 +155,10 @@ void idleLatency(benchmark::State &state, Send send)
     if (!samples.isEmpty()) {
         state.counters["p50_ms"] = samples.at(samples.size() / 2);
         state.counters["p99_ms"] = samples.at(qMin(samples.size() - 1, samples.size() * 99 / 100));
+        // Samples that waited out a whole scheduling slice (3 ms here) somewhere on the way:
+        // two of them in 200 decide p99.
+        state.counters["over_2ms"] =
+            double(std::count_if(samples.cbegin(), samples.cend(), [](double ms) { return ms > 2.0; }));
     }
 }
 

@@ -140,6 +140,22 @@ void TestNetworkAdaptor::readExLastsItsTimeUnlessWoken()
     t.restart();
     QCOMPARE(adaptor.read_ex(out, 0, 60, kNextTimeoutDefault, nullptr), 0);
     QVERIFY(t.elapsed() >= 55);
+
+    // Held, a wake sent before the read begins ends it at once, and only that read; after
+    // the release an early wake is lost again.
+    QVERIFY(adaptor.holdWake());
+    adaptor.wakeRead();
+    t.restart();
+    QCOMPARE(adaptor.read_ex(out, 0, 3000, kNextTimeoutDefault, nullptr), 0);
+    QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()));
+    t.restart();
+    QCOMPARE(adaptor.read_ex(out, 0, 60, kNextTimeoutDefault, nullptr), 0);
+    QVERIFY(t.elapsed() >= 55);
+    adaptor.wakeRead();
+    adaptor.releaseWake();
+    t.restart();
+    QCOMPARE(adaptor.read_ex(out, 0, 60, kNextTimeoutDefault, nullptr), 0);
+    QVERIFY(t.elapsed() >= 55);
 }
 
 void TestNetworkAdaptor::readData()
