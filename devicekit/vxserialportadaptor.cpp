@@ -165,6 +165,17 @@ bool VXSerialPortAdaptor::wakeRead()
     return m_stream && vxds_wake_read(m_stream) != 0;
 }
 
+bool VXSerialPortAdaptor::holdWake()
+{
+    return m_stream && vxds_hold_wake(m_stream, 1) != 0;
+}
+
+void VXSerialPortAdaptor::releaseWake()
+{
+    if (m_stream)
+        vxds_hold_wake(m_stream, 0);
+}
+
 unsigned VXSerialPortAdaptor::libraryVersion()
 {
     return vxds_get_lib_version();

@@ -34,6 +34,8 @@ public:
                         int *error) override;
     int clean(int timeoutMs) override;
     bool wakeRead() override;
+    bool holdWake() override;
+    void releaseWake() override;
 
     vxds_handle stream() const { return m_stream; }
 

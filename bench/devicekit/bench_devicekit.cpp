@@ -43,23 +43,6 @@ void reportRounds(benchmark::State &state, QVector<double> &samples)
     state.counters["max_us"] = samples.last();
 }
 
-void roundTrips(benchmark::State &state, VXDeviceConnectorPrivate &connector)
-{
-    QByteArray reply;
-    QVector<double> samples;
-    samples.reserve(int(state.max_iterations));
-    for (auto _ : state) {
-        const qint64 start = monotonicNs();
-        if (connector.sendBinaryMessage(kQuery, reply, 2000) != 0) {
-            state.SkipWithError("no reply");
-            break;
-        }
-        samples << double(monotonicNs() - start) / 1e3;
-    }
-    state.SetItemsProcessed(state.iterations());
-    reportRounds(state, samples);
-}
-
 // A blocking socket to the fake with Nagle off, or -1.
 int rawConnect()
 {
@@ -91,6 +74,45 @@ bool rawRoundTrip(int fd)
         got.append(buffer, int(n));
     }
     return true;
+}
+
+// Each kit round is followed by a raw one on a socket of its own to the same fake, so that
+// "x_raw" compares the two under the same conditions: the fake's speed drifts between runs
+// by more than the difference being measured.
+void roundTrips(benchmark::State &state, VXDeviceConnectorPrivate &connector)
+{
+    const int fd = rawConnect();
+    if (fd < 0) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    QByteArray reply;
+    QVector<double> samples;
+    QVector<double> raw;
+    samples.reserve(int(state.max_iterations));
+    raw.reserve(int(state.max_iterations));
+    for (auto _ : state) {
+        const qint64 start = monotonicNs();
+        if (connector.sendBinaryMessage(kQuery, reply, 2000) != 0) {
+            state.SkipWithError("no reply");
+            break;
+        }
+        samples << double(monotonicNs() - start) / 1e3;
+        state.PauseTiming();
+        const qint64 rawStart = monotonicNs();
+        if (rawRoundTrip(fd))
+            raw << double(monotonicNs() - rawStart) / 1e3;
+        // The fake writes a line per request; a full pipe would stop it answering.
+        if (raw.size() % 100 == 0)
+            g_fake->rxFor(2);
+        state.ResumeTiming();
+    }
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations());
+    reportRounds(state, samples);
+    std::sort(raw.begin(), raw.end());
+    if (!raw.isEmpty() && !samples.isEmpty())
+        state.counters["x_raw"] = samples.at(samples.size() / 2) / raw.at(raw.size() / 2);
 }
 
 void BM_RoundTrip_Baseline(benchmark::State &state)

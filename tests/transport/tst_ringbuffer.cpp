@@ -18,6 +18,7 @@ private slots:
     void keepsArrivalOrderAcrossTheWrap();
     void emptyingResetsTheDataEvent();
     void wakeReleasesOnlyCurrentWaiters();
+    void heldWakeEndsTheNextWaitOnly();
     void waitForAnAmount_data();
     void waitForAnAmount();
     void waitForAnAmountEndsOnWakeAndCycleEnd();
@@ -110,6 +111,29 @@ void TestRingBuffer::wakeReleasesOnlyCurrentWaiters()
     QVERIFY(t.elapsed() < 1000);
     // a waiter that starts after the wake waits its time
     QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
+}
+
+// Held, a wake sent before the wait begins is kept for it, whichever wait it is, and for
+// that one only; the release drops a wake still kept.
+void TestRingBuffer::heldWakeEndsTheNextWaitOnly()
+{
+    RingBuffer ring(64);
+    ring.HoldWake(true);
+    ring.Wake();
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(ring.Wait(10000, ring.WakeGeneration()));
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
+    ring.Wake();
+    t.restart();
+    QVERIFY(ring.WaitFor(8, 10000, 10000, ring.WakeGeneration(), ring.EventGeneration()));
+    QVERIFY(t.elapsed() < 1000);
+    ring.Wake();
+    ring.HoldWake(false);
+    QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
+    ring.Wake(); // not held: lost for a later wait
+    QVERIFY(!ring.WaitFor(8, 30, 30, ring.WakeGeneration(), ring.EventGeneration()));
 }
 
 // A waiter for an amount sleeps through the chunks before it, yet its gap after each chunk

@@ -290,6 +290,7 @@ void TestStream::badArguments()
     vxds_close(nullptr);
     vxds_destory(nullptr);
     QCOMPARE(vxds_wake_read(nullptr), 0);
+    QCOMPARE(vxds_hold_wake(nullptr, 1), 0);
 }
 
 void TestStream::statusOnCloseDuringPendingRead()

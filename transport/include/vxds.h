@@ -116,6 +116,9 @@ VXDS_EXPORT int vxds_read_until(vxds_handle h, void *buffer, int length, int fir
 VXDS_EXPORT int vxds_write(vxds_handle h, const void *bytes, int length);
 VXDS_EXPORT int vxds_clean(vxds_handle h, int timeout);
 VXDS_EXPORT int vxds_wake_read(vxds_handle h);
+/* While held (hold != 0), a wake also ends the next read that has not begun waiting yet;
+   releasing drops a wake still kept. Returns 0 for an invalid handle. */
+VXDS_EXPORT int vxds_hold_wake(vxds_handle h, int hold);
 VXDS_EXPORT int vxds_register_notify(vxds_handle h, vxds_status_callback status,
                                      vxds_data_callback data, void *user, int *err);
 VXDS_EXPORT int vxds_unregister_notify(vxds_handle h, int clear_status, int clear_data,

@@ -89,6 +89,14 @@ int vxds_wake_read(vxds_handle h)
     return h ? stream(h)->wake_read() : 0;
 }
 
+int vxds_hold_wake(vxds_handle h, int hold)
+{
+    if (!h)
+        return 0;
+    stream(h)->hold_wake(hold != 0);
+    return 1;
+}
+
 int vxds_register_notify(vxds_handle h, vxds_status_callback status, vxds_data_callback data,
                          void *user, int *err)
 {

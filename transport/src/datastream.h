@@ -44,6 +44,7 @@ public:
     int change_serial_settings(const SerialSettings *settings);
     int write_ipc_info(const char16_t *text, const char *info);
     int wake_read();
+    void hold_wake(bool hold) { m_ring.HoldWake(hold); }
     int register_notify(vxds_status_callback status, vxds_data_callback data, void *user,
                         int *err);
     int unregister_notify(int clear_status, int clear_data, int *err);

@@ -108,8 +108,16 @@ void RingBuffer::Wake()
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_wake;
+        m_wake_kept = m_wake_held;
     }
     m_cv.notify_all();
+}
+
+void RingBuffer::HoldWake(bool hold)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_wake_held = hold;
+    m_wake_kept = false;
 }
 
 // Until a waiter says how much it wants, every chunk wakes it.
@@ -142,13 +150,14 @@ void RingBuffer::sleep_until(std::unique_lock<std::mutex> &guard, uint32_t need,
 bool RingBuffer::Wait(int ms, uint64_t generation)
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    auto ready = [&] { return m_event || m_count > 0 || m_wake != generation; };
+    auto ready = [&] { return m_event || m_count > 0 || m_wake != generation || m_wake_kept; };
     enter_wait();
     bool ok = true;
     if (ms < 0)
         m_cv.wait(guard, ready);
     else
         ok = m_cv.wait_for(guard, std::chrono::milliseconds(ms), ready);
+    m_wake_kept = false;
     leave_wait();
     return ok;
 }
@@ -158,7 +167,9 @@ bool RingBuffer::WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t gene
 {
     using clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> guard(m_lock);
-    auto ready = [&] { return m_count >= need || m_wake != generation || m_events != events; };
+    auto ready = [&] {
+        return m_count >= need || m_wake != generation || m_events != events || m_wake_kept;
+    };
     const uint64_t puts = m_puts;
     const clock::time_point start = clock::now();
     enter_wait();
@@ -176,6 +187,7 @@ bool RingBuffer::WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t gene
         }
         sleep_until(guard, need, next_ms, deadline);
     }
+    m_wake_kept = false;
     leave_wait();
     return ok;
 }

@@ -26,7 +26,9 @@ public:
 
     void SetEvent(); // wakes every waiting reader
     uint64_t WakeGeneration();
-    void Wake(); // readers waiting now return; later ones are unaffected
+    void Wake(); // readers waiting now return; later ones are unaffected unless held
+    // While held, a wake also ends the next wait that has not begun yet.
+    void HoldWake(bool hold);
     // Waits until bytes are held, the event is set or a wake-up newer than `generation`
     // came; false when ms passed first. ms < 0 waits forever.
     bool Wait(int ms, uint64_t generation);
@@ -45,6 +47,8 @@ private:
     uint32_t m_count = 0;
     bool m_event = false;
     uint64_t m_wake = 0;
+    bool m_wake_held = false;
+    bool m_wake_kept = false;
     uint64_t m_events = 0;
     uint64_t m_puts = 0;
     std::chrono::steady_clock::time_point m_last_put;
