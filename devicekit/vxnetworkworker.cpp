@@ -7,54 +7,12 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 // A reply on a local link often comes within this time.
 constexpr std::chrono::microseconds kReplySpin{60};
 
 } // namespace
-
-VXSocketWriter::~VXSocketWriter()
-{
-    ::close(m_fd);
-}
-
-bool VXSocketWriter::writeAll(const char *data, qint64 length, int timeoutMs)
-{
-    QMutexLocker lock(&m_lock);
-    const QDeadlineTimer deadline{qint64(timeoutMs)};
-    qint64 done = 0;
-    while (done < length) {
-        // The descriptor shares the socket's non-blocking mode: a full send buffer is
-        // waited out here, not queued.
-        const ssize_t n = ::send(m_fd, data + done, size_t(length - done), MSG_NOSIGNAL);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const qint64 left = deadline.remainingTime();
-            if (left == 0)
-                return false;
-            pollfd waitFor{m_fd, POLLOUT, 0};
-            if (::poll(&waitFor, 1, int(left)) < 0 && errno != EINTR)
-                return false;
-            if (waitFor.revents & (POLLERR | POLLHUP | POLLNVAL))
-                return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
 
 VXNetworkWorker::VXNetworkWorker() : m_reconnectIntervalMs(VXTcpSocket::kDefaultReconnectIntervalMs)
 {
@@ -70,6 +28,7 @@ bool VXNetworkWorker::connect_to_tcp(const QString &host, quint16 port, bool isR
     VXKIT_DEBUG() << "VXNetworkWorker::connect_to_tcp..." << QThread::currentThreadId();
     if (!m_socket) {
         m_socket = new VXTcpSocket(nullptr, isReconnectEnable, m_reconnectIntervalMs.load());
+        m_socket->setWriteTimeout(m_writeTimeoutMs.load());
         connect(m_socket, &VXTcpSocket::connectChanged, this, &VXNetworkWorker::connectChanged);
         connect(m_socket, &VXTcpSocket::binaryMessageReceived, this,
                 &VXNetworkWorker::OnBinaryMessageReceived);
@@ -98,16 +57,18 @@ bool VXNetworkWorker::disconnect_from_host()
 
 bool VXNetworkWorker::write(const QByteArray &data)
 {
-    if (data.isEmpty())
+    // The socket is made by the first connect, before any request can be sent, and lives
+    // as long as this worker; its writes are safe from any thread.
+    if (!m_socket)
         return false;
-    const std::shared_ptr<VXSocketWriter> target = writer();
-    return target && target->writeAll(data.constData(), data.size(), m_writeTimeoutMs.load());
+    return m_socket->writeMessage(data);
 }
 
-std::shared_ptr<VXSocketWriter> VXNetworkWorker::writer()
+void VXNetworkWorker::setWriteTimeout(int ms)
 {
-    QMutexLocker lock(&m_writerLock);
-    return m_writer;
+    m_writeTimeoutMs.store(ms);
+    if (m_socket)
+        m_socket->setWriteTimeout(ms);
 }
 
 qintptr VXNetworkWorker::socketDescriptor()
@@ -117,21 +78,7 @@ qintptr VXNetworkWorker::socketDescriptor()
 
 void VXNetworkWorker::publishState()
 {
-    const bool connected = m_socket && m_socket->isConnected();
-    m_connected.store(connected);
-    std::shared_ptr<VXSocketWriter> released;
-    {
-        QMutexLocker lock(&m_writerLock);
-        if (connected && !m_writer) {
-            const int fd = ::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-            if (fd >= 0)
-                m_writer = std::make_shared<VXSocketWriter>(fd);
-        } else if (!connected) {
-            // A write still under way keeps the descriptor until it ends; the socket's own
-            // close then reaches the peer.
-            released.swap(m_writer);
-        }
-    }
+    m_connected.store(m_socket && m_socket->isConnected());
 }
 
 void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)

@@ -9,27 +9,8 @@
 #include <QWaitCondition>
 
 #include <atomic>
-#include <memory>
 
 class VXTcpSocket;
-
-// A second descriptor of the connected socket, so that requests are written from the
-// caller's own thread instead of waiting for the worker's event loop. Closed when the last
-// holder lets go; writers are served one at a time so that frames never interleave.
-class VXDEVICEKIT_INTERNAL VXSocketWriter
-{
-public:
-    explicit VXSocketWriter(int fd) : m_fd(fd) {}
-    ~VXSocketWriter();
-    VXSocketWriter(const VXSocketWriter &) = delete;
-    VXSocketWriter &operator=(const VXSocketWriter &) = delete;
-    // False when the socket fails or takes nothing for timeoutMs.
-    bool writeAll(const char *data, qint64 length, int timeoutMs);
-
-private:
-    QMutex m_lock;
-    int m_fd;
-};
 
 // Owns the TCP socket in a thread of its own and gathers every received byte. The read
 // slots run in the caller's thread and sleep on a condition that arriving bytes (or a
@@ -51,7 +32,7 @@ public:
     // Writes from the calling thread; false while not connected.
     bool write(const QByteArray &data);
     // How long a write may wait for a peer that takes nothing.
-    void setWriteTimeout(int ms) { m_writeTimeoutMs.store(ms); }
+    void setWriteTimeout(int ms);
 
 signals:
     void connectChanged(bool connected);
@@ -72,7 +53,6 @@ private slots:
 private:
     void publishState();
     void waitForBytes(QMutexLocker &lock, const QDeadlineTimer &deadline);
-    std::shared_ptr<VXSocketWriter> writer();
 
     QMutex m_bufferLock;
     QWaitCondition m_bufferChanged;
@@ -85,7 +65,5 @@ private:
     std::atomic<quint64> m_changes{0};
     std::atomic<bool> m_connected{false};
     std::atomic<int> m_writeTimeoutMs{5000};
-    QMutex m_writerLock;
-    std::shared_ptr<VXSocketWriter> m_writer;
     std::atomic<int> m_reconnectIntervalMs;
 };

@@ -3,9 +3,52 @@
 #include "os/keepalive.h"
 #include "vxdevicekitlog.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+VXSocketWriter::~VXSocketWriter()
+{
+    ::close(m_fd);
+}
+
+bool VXSocketWriter::writeAll(const char *data, qint64 length, int timeoutMs)
+{
+    QMutexLocker lock(&m_lock);
+    const QDeadlineTimer deadline{qint64(timeoutMs)};
+    qint64 done = 0;
+    while (done < length) {
+        // The descriptor shares the socket's non-blocking mode: a full send buffer is
+        // waited out here, not queued.
+        const ssize_t n = ::send(m_fd, data + done, size_t(length - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const qint64 left = deadline.remainingTime();
+            if (left == 0)
+                return false;
+            pollfd waitFor{m_fd, POLLOUT, 0};
+            if (::poll(&waitFor, 1, int(left)) < 0 && errno != EINTR)
+                return false;
+            if (waitFor.revents & (POLLERR | POLLHUP | POLLNVAL))
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
 
 VXTcpSocket::VXTcpSocket(QObject *parent, bool reconnectEnabled, int reconnectIntervalMs)
     : QTcpSocket(parent), m_reconnectEnabled(reconnectEnabled)
@@ -16,6 +59,7 @@ VXTcpSocket::VXTcpSocket(QObject *parent, bool reconnectEnabled, int reconnectIn
         connect(this, &QTcpSocket::disconnected, this, &VXTcpSocket::onDisconnected);
     connect(this, &QAbstractSocket::errorOccurred, this, &VXTcpSocket::onErrorOccurred);
     connect(this, &QIODevice::readyRead, this, &VXTcpSocket::onReadyRead);
+    connect(this, &QAbstractSocket::stateChanged, this, &VXTcpSocket::onStateChanged);
     if (m_reconnectEnabled) {
         m_reconnectTimer = new QTimer;
         m_reconnectTimer->setInterval(reconnectIntervalMs);
@@ -75,11 +119,29 @@ void VXTcpSocket::disconnectFromServer()
 
 bool VXTcpSocket::writeMessage(const QByteArray &data)
 {
-    if (!isConnected() || data.isEmpty())
+    if (data.isEmpty())
         return false;
-    const qint64 written = write(data);
-    flush();
-    return written == data.size();
+    std::shared_ptr<VXSocketWriter> writer;
+    {
+        QMutexLocker lock(&m_writerLock);
+        writer = m_writer;
+    }
+    return writer && writer->writeAll(data.constData(), data.size(), m_writeTimeoutMs.load());
+}
+
+void VXTcpSocket::onStateChanged(QAbstractSocket::SocketState state)
+{
+    std::shared_ptr<VXSocketWriter> released; // let go of after the lock
+    QMutexLocker lock(&m_writerLock);
+    if (state == QAbstractSocket::ConnectedState && !m_writer) {
+        const int fd = ::fcntl(int(socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0)
+            m_writer = std::make_shared<VXSocketWriter>(fd);
+    } else if (state != QAbstractSocket::ConnectedState) {
+        // A write still under way keeps the descriptor until it ends; the socket's own
+        // close then reaches the peer.
+        released.swap(m_writer);
+    }
 }
 
 void VXTcpSocket::onConnected()

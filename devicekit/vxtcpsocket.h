@@ -2,9 +2,31 @@
 
 #include "vxdevicekit_global.h"
 
+#include <QMutex>
 #include <QTcpSocket>
 
+#include <atomic>
+#include <memory>
+
 class QTimer;
+
+// A second descriptor of a connected socket, so that requests are written from the
+// caller's own thread instead of waiting for the socket thread's event loop. Closed when
+// the last holder lets go; writers are served one at a time so that frames never interleave.
+class VXDEVICEKIT_INTERNAL VXSocketWriter
+{
+public:
+    explicit VXSocketWriter(int fd) : m_fd(fd) {}
+    ~VXSocketWriter();
+    VXSocketWriter(const VXSocketWriter &) = delete;
+    VXSocketWriter &operator=(const VXSocketWriter &) = delete;
+    // False when the socket fails or takes nothing for timeoutMs.
+    bool writeAll(const char *data, qint64 length, int timeoutMs);
+
+private:
+    QMutex m_lock;
+    int m_fd;
+};
 
 // A TCP client without proxy that switches keep-alive on at every connect and, once an
 // established connection is lost, reconnects by itself until told to disconnect.
@@ -22,7 +44,10 @@ public:
 
     bool connectTo(const QString &host, quint16 port, int waitMs);
     void disconnectFromServer();
+    // Safe from any thread: written straight to the connected socket, a full send buffer
+    // waited out for at most the write time-out (5000 ms). False when not connected.
     bool writeMessage(const QByteArray &data);
+    void setWriteTimeout(int ms) { m_writeTimeoutMs.store(ms); }
     bool isConnected() const { return state() == QAbstractSocket::ConnectedState; }
     void setReconnectInterval(int ms);
 
@@ -37,6 +62,7 @@ private slots:
     void onErrorOccurred(QAbstractSocket::SocketError error);
     void onReconnect();
     void onReadyRead();
+    void onStateChanged(QAbstractSocket::SocketState state);
 
 private:
     QString m_host;
@@ -46,4 +72,7 @@ private:
     QTimer *m_heartTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     bool m_idle = true;
+    QMutex m_writerLock;
+    std::shared_ptr<VXSocketWriter> m_writer; // while connected
+    std::atomic<int> m_writeTimeoutMs{5000};
 };
