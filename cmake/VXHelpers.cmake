@@ -3,6 +3,11 @@
 # The Qt headers that nearly every translation unit pulls in; compiling them once per
 # target is the biggest single saving on a two-core machine.
 function(vx_qt_pch target)
+    get_target_property(done ${target} VX_PCH_SET)
+    if(done)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES VX_PCH_SET ON)
     set(headers <QtCore/QtCore>)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(libs MATCHES "Qt5::Widgets")
@@ -27,10 +32,101 @@ endfunction()
 # install-deps adds; a version manager's shim earlier on PATH may not, and is slow to start.
 set(VX_TEST_PATH "/usr/bin:$ENV{PATH}")
 
-# vx_add_test(NAME tst_x SOURCES ... [LIBS ...] [TIMEOUT s] [LABEL l] [ENV k=v ...])
+# Which of the Qt modules whose macros QtTest's headers test (QT_WIDGETS_LIB, QT_GUI_LIB,
+# QT_NETWORK_LIB) a target reaches through its link libraries, as a short key.
+function(_vx_qt_flavour target out)
+    set(seen)
+    set(queue ${target})
+    set(key "")
+    while(queue)
+        list(POP_FRONT queue t)
+        # Qt's imported targets may be unknown in this folder: the name is enough.
+        foreach(module Widgets Gui Network)
+            if(t STREQUAL "Qt5::${module}")
+                string(APPEND key ${module})
+            endif()
+        endforeach()
+        if(t IN_LIST seen OR NOT TARGET ${t})
+            continue()
+        endif()
+        list(APPEND seen ${t})
+        get_target_property(alias ${t} ALIASED_TARGET)
+        if(alias)
+            set(t ${alias})
+        endif()
+        get_target_property(type ${t} TYPE)
+        set(deps)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY" AND t STREQUAL target)
+            get_target_property(deps ${t} LINK_LIBRARIES)
+        endif()
+        get_target_property(ideps ${t} INTERFACE_LINK_LIBRARIES)
+        foreach(d ${deps} ${ideps})
+            if(d MATCHES "^\\$<LINK_ONLY:(.*)>$")
+                set(d ${CMAKE_MATCH_1})
+            endif()
+            if(NOT d MATCHES "[$<>]" AND (TARGET ${d} OR d MATCHES "^Qt5::"))
+                list(APPEND queue ${d})
+            endif()
+        endforeach()
+    endwhile()
+    foreach(module Widgets Gui Network)
+        if(key MATCHES ${module})
+            string(APPEND flavour ${module})
+        endif()
+    endforeach()
+    set(${out} "qt${flavour}" PARENT_SCOPE)
+endfunction()
+
+# One precompiled header (Qt and QtTest) per test folder and Qt flavour, shared by every test
+# there, so each test compiles only its own code. GCC falls back to the plain headers if a
+# test's flags ever stop matching; clang refuses a mismatched header, so its builds skip this.
+function(_vx_test_pch target)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        return()
+    endif()
+    # A reused header covers C++ only; a target with C files keeps the plain headers.
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        if(source MATCHES "\\.c$")
+            return()
+        endif()
+    endforeach()
+    _vx_qt_flavour(${target} flavour)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "vx_pch_${rel}_${flavour}" holder)
+    if(NOT TARGET ${holder})
+        set(stub ${CMAKE_BINARY_DIR}/vx_pch/main.cpp)
+        if(NOT EXISTS ${stub})
+            file(WRITE ${stub} "int main() { return 0; }\n")
+        endif()
+        add_executable(${holder} ${stub})
+        set_target_properties(${holder} PROPERTIES
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/vx_pch AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+        find_package(Qt5 REQUIRED COMPONENTS Core Test)
+        set(libs Qt5::Test Qt5::Core)
+        set(headers <QtCore/QtCore> <QtTest/QtTest>)
+        foreach(module Widgets Gui Network)
+            if(flavour MATCHES ${module})
+                find_package(Qt5 REQUIRED COMPONENTS ${module})
+                list(APPEND libs Qt5::${module})
+                list(APPEND headers <Qt${module}/Qt${module}>)
+            endif()
+        endforeach()
+        target_link_libraries(${holder} PRIVATE ${libs})
+        target_compile_definitions(${holder} PRIVATE
+            VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+            VX_APP_DIR="${VX_OUTPUT_DIR}")
+        target_precompile_headers(${holder} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# vx_add_test(NAME tst_x SOURCES ... [LIBS ...] [TIMEOUT s] [LABEL l] [ENV k=v ...] [NO_PCH])
 # The label defaults to the folder below tests/ so `ctest -L <module>` runs one module.
+# NO_PCH keeps a test off its folder's shared precompiled header.
 function(vx_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT;LABEL" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
+    cmake_parse_arguments(T "NO_PCH" "NAME;TIMEOUT;LABEL" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 60)
     endif()
@@ -47,6 +143,10 @@ function(vx_add_test)
         VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         VX_APP_DIR="${VX_OUTPUT_DIR}")
+    if(NOT T_NO_PCH)
+        # Decided at the end of the folder, when the test's own link libraries are known.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${T_NAME})")
+    endif()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
@@ -89,6 +189,7 @@ function(vx_add_fuzz)
     set_target_properties(${F_NAME}_replay PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${F_NAME}_replay)")
     if(VX_TESTS)
         add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME}_replay ${F_CORPUS})
         set_tests_properties(${F_NAME}_corpus PROPERTIES TIMEOUT 120 LABELS "${F_LABEL};fuzz"
@@ -122,4 +223,43 @@ function(vx_add_subdirectories)
             add_subdirectory(${child})
         endif()
     endforeach()
+endfunction()
+
+# vx_add_studio_library(studio_x SOURCES ... [UNITY])
+# A studio module is one shared library in the application folder, found beside the program
+# through RPATH $ORIGIN. Symbols are hidden unless a declaration carries STUDIO_X_EXPORT from
+# studio_x_global.h; STUDIO_X_LIBRARY is defined while the library itself compiles. Every test
+# and program that links a module then shares one copy instead of linking its objects again.
+# The Qt precompiled header is added once the folder has named the module's libraries.
+function(vx_add_studio_library name)
+    cmake_parse_arguments(L "UNITY" "" "SOURCES" ${ARGN})
+    add_library(${name} SHARED ${L_SOURCES})
+    string(TOUPPER ${name} upper)
+    target_compile_definitions(${name} PRIVATE ${upper}_LIBRARY)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${VX_OUTPUT_DIR}
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        BUILD_RPATH "$ORIGIN"
+        INSTALL_RPATH "$ORIGIN")
+    target_link_options(${name} PRIVATE ${VX_NO_UNDEFINED})
+    if(L_UNITY)
+        vx_unity(${name})
+    endif()
+    install(TARGETS ${name} LIBRARY DESTINATION bin)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL vx_module_pch ${name})")
+endfunction()
+
+# A module of a few files would spend more on its own precompiled header than it saves, so
+# with GCC every module reuses the core's (same flags; the macros that differ are our own,
+# which Qt's headers never test). Clang rejects a header built with other macros: its builds
+# give each module its own.
+function(vx_module_pch name)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TARGET studio_core
+       AND NOT name STREQUAL "studio_core")
+        target_precompile_headers(${name} REUSE_FROM studio_core)
+    else()
+        vx_qt_pch(${name})
+    endif()
 endfunction()

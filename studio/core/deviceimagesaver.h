@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -10,7 +11,7 @@
 class QTimer;
 
 // Tells every image saver to reload the "IMGSAVER" settings after they change.
-class ImageSaverConfigNotifier : public QObject
+class STUDIO_CORE_EXPORT ImageSaverConfigNotifier : public QObject
 {
     Q_OBJECT
 public:
@@ -25,7 +26,7 @@ private:
 };
 
 // Writes the images one device pushes into a folder of its own, off the GUI thread.
-class DeviceImageSaver : public QObject
+class STUDIO_CORE_EXPORT DeviceImageSaver : public QObject
 {
     Q_OBJECT
 public:
@@ -66,7 +67,7 @@ private:
     QThreadPool m_pool;
 };
 
-class SaveImageTask : public QRunnable
+class STUDIO_CORE_EXPORT SaveImageTask : public QRunnable
 {
 public:
     SaveImageTask(const QString &folder, const QByteArray &image, const QString &ext,

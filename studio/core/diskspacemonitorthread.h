@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QList>
 #include <QMutex>
@@ -9,7 +10,7 @@
 
 // Background housekeeping of the log, image and FTP folders: age and count retention,
 // and freeing the oldest indexed files while the volume is below its reserve.
-class DiskSpaceMonitorThread : public QThread
+class STUDIO_CORE_EXPORT DiskSpaceMonitorThread : public QThread
 {
     Q_OBJECT
 public:

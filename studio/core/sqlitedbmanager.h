@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QList>
 #include <QObject>
@@ -10,7 +11,7 @@
 #include <memory>
 
 // Owns the image index connection. Every slot runs on the manager's worker thread only.
-class SqliteDbWorker : public QObject
+class STUDIO_CORE_EXPORT SqliteDbWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -56,7 +57,7 @@ private:
 };
 
 // The process-wide image index. Calls from any thread block until the worker has run them.
-class SqliteDbManager : public QObject
+class STUDIO_CORE_EXPORT SqliteDbManager : public QObject
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QObject>
 #include <QPoint>
 
 // Application-wide event filter: drags frameless windows marked "canMove" by their
 // "widgetTitle" bar and keeps Escape from closing dialogs.
-class VXAppInit : public QObject
+class STUDIO_CORE_EXPORT VXAppInit : public QObject
 {
     Q_OBJECT
 public:

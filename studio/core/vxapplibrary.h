@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <functional>
 
 // Start-up and shut-down of the studio's shared registries. The control and mark registries
 // live in their own libraries; main hands their fill and empty steps over as hooks, so the
 // core links neither.
-class VXAppLibrary
+class STUDIO_CORE_EXPORT VXAppLibrary
 {
 public:
     using Hook = std::function<void()>;
@@ -13,5 +14,5 @@ public:
     static void setMarkHooks(const Hook &registerDefaults, const Hook &release);
 };
 
-void initAppLibrary();
-void releaseAppLibrary();
+STUDIO_CORE_EXPORT void initAppLibrary();
+STUDIO_CORE_EXPORT void releaseAppLibrary();

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QList>
 #include <QObject>
@@ -8,7 +9,7 @@
 // The studio's file-system locations: the per-user data folder chosen at start-up and the
 // application folder with its read-only "models" tree. Nothing is cached; every call looks
 // at the file system again.
-class VXConfig : public QObject
+class STUDIO_CORE_EXPORT VXConfig : public QObject
 {
     Q_OBJECT
 public:

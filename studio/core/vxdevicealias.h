@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QMap>
 #include <QObject>
 #include <QString>
 
 // The user's own names for devices, keyed by serial number, kept in "alias.ini" (JSON).
-class VXDeviceAlias : public QObject
+class STUDIO_CORE_EXPORT VXDeviceAlias : public QObject
 {
     Q_OBJECT
 public:

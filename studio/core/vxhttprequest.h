@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,7 +11,7 @@
 
 // One HTTP request at a time from its owner's thread: a JSON POST whose reply bytes go to
 // a callback, or a download into a folder through a ".part" file with progress reports.
-class VXHttpRequest : public QObject
+class STUDIO_CORE_EXPORT VXHttpRequest : public QObject
 {
     Q_OBJECT
 public:

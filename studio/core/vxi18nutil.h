@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QHash>
 #include <QMap>
@@ -7,7 +8,7 @@
 
 // Resolves text keys ("#IDS_OK") into the current language: the studio's table with the
 // user's overrides merged in, and the table of the device model in use on top of it.
-class VXI18nUtil : public QObject
+class STUDIO_CORE_EXPORT VXI18nUtil : public QObject
 {
     Q_OBJECT
 public:

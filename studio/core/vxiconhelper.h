@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QFont>
 #include <QObject>
@@ -7,7 +8,7 @@ class QAbstractButton;
 
 // Sets one glyph of an icon font as a button's text: the studio's own "iconfont" for its
 // code-point ranges, Font Awesome 4 for everything else.
-class VXIconHelper : public QObject
+class STUDIO_CORE_EXPORT VXIconHelper : public QObject
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_log_global.h"
 
 #include <QFile>
 #include <QMutex>
@@ -8,7 +9,7 @@
 // The process-wide logger: one Qt message handler that stamps every line and writes it to a
 // log file that rolls over by size or row count, or hands it to the TCP forwarder.
 // Built with VX_LOG_NO_FORWARDER (the updater) it has no forwarder and no network slots.
-class VXSaveLog : public QObject
+class STUDIO_CORE_LOG_EXPORT VXSaveLog : public QObject
 {
     Q_OBJECT
 public:
@@ -74,4 +75,4 @@ private:
 };
 
 // Installed by VXSaveLog::start(); serialises every thread under one process-wide mutex.
-void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+STUDIO_CORE_LOG_EXPORT void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);

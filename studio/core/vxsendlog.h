@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_log_global.h"
 
 #include <QObject>
 #include <QPointer>
@@ -7,7 +8,7 @@ class QTcpServer;
 class QTcpSocket;
 
 // Forwards log lines to the newest TCP client on the loopback interface.
-class VXSendLog : public QObject
+class STUDIO_CORE_LOG_EXPORT VXSendLog : public QObject
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QObject>
 #include <QString>
@@ -7,7 +8,7 @@
 // Static access to any INI file by group and key. Reads always see the file as it is now
 // (a change by another process is noticed by size, time and inode); writes are in the file
 // when the call returns.
-class VXSettingBase : public QObject
+class STUDIO_CORE_EXPORT VXSettingBase : public QObject
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include "vxsettingbase.h"
 
@@ -14,7 +15,7 @@ class QTranslator;
 
 // The studio's settings: "software.ini" in the data folder by group and key (default group
 // "default"), the per-user registry key, and the XML defaults of the "models" tree.
-class VXSettings : public VXSettingBase
+class STUDIO_CORE_EXPORT VXSettings : public VXSettingBase
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,7 +26,7 @@ class PushButtonEx;
 class ToolButtonEx;
 
 // Shared static helpers of the studio; never instantiated.
-class VXUIHelper
+class STUDIO_CORE_EXPORT VXUIHelper
 {
 public:
     VXUIHelper() = delete;

@@ -1,9 +1,10 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QValidator>
 
 // Refuses a leading blank and the characters no file name may hold: \ / : * ? " < > |
-class FileNameValidator : public QValidator
+class STUDIO_CORE_EXPORT FileNameValidator : public QValidator
 {
     Q_OBJECT
 public:
@@ -12,7 +13,7 @@ public:
 };
 
 // Refuses a text that starts with white space.
-class NoLeadingSpaceValidator : public QValidator
+class STUDIO_CORE_EXPORT NoLeadingSpaceValidator : public QValidator
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_dataformat_global.h"
 
 // Stand-in: the data-format list operations the device model needs (reading a reader's
 // text form into its device-form list). The data-format editors replace this file.
@@ -6,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-struct DataFormatInfo
+struct STUDIO_DATAFORMAT_EXPORT DataFormatInfo
 {
     int index = -1;
     QString codeId;
@@ -17,7 +18,7 @@ struct DataFormatInfo
     QString toString() const;
 };
 
-class DataFormatCmdConfig
+class STUDIO_DATAFORMAT_EXPORT DataFormatCmdConfig
 {
 public:
     static bool parseDataFormats(QList<DataFormatInfo> &list, const QString &text);

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_dataformat_global.h"
 
 // Stand-in for the regular-expression builder: one pattern line and the shared pattern
 // check, until the builder itself replaces it.
@@ -7,7 +8,7 @@
 
 class QLineEdit;
 
-class RegExpDialog : public WDialogEx
+class STUDIO_DATAFORMAT_EXPORT RegExpDialog : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_graphics_global.h"
 
 // Stand-in for the vision image view: it has the signals and calls the property pages use
 // and records what it was asked, until the region editing view replaces it.
@@ -8,7 +9,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class VisionImageWidget : public QWidget
+class STUDIO_GRAPHICS_EXPORT VisionImageWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_graphics_global.h"
 
 // Stand-in: the result-mark registry and its manager as the application core needs them at
 // start-up and shut-down. The ROI and mark graphics replace this file.
@@ -10,7 +11,7 @@
 
 class VXMarkBase;
 
-class VXMarkCreator
+class STUDIO_GRAPHICS_EXPORT VXMarkCreator
 {
 public:
     using Creator = std::function<VXMarkBase *()>;
@@ -29,7 +30,7 @@ private:
     QMap<QString, Creator> m_creators;
 };
 
-class VXMarksMnt
+class STUDIO_GRAPHICS_EXPORT VXMarksMnt
 {
 public:
     static VXMarksMnt *instance();

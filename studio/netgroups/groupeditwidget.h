@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_netgroups_global.h"
 
 // The home page's network-group editor, so far as the page uses it: it holds one record per
 // device, and a device added to a group is an unsaved change until the groups are saved.
@@ -10,7 +11,7 @@
 
 class QLabel;
 
-class NetGroupAttr
+class STUDIO_NETGROUPS_EXPORT NetGroupAttr
 {
 public:
     NetGroupAttr() = default;
@@ -25,7 +26,7 @@ public:
     QMap<QString, QString> info;
 };
 
-class groupEditWidget : public QWidget
+class STUDIO_NETGROUPS_EXPORT groupEditWidget : public QWidget
 {
     Q_OBJECT
 public:

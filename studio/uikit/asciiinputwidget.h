@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -7,7 +8,7 @@ class QButtonGroup;
 class QScrollArea;
 
 // One character of the picker: its name over its code in hexadecimal.
-class AsciiItem : public QPushButton
+class STUDIO_UIKIT_EXPORT AsciiItem : public QPushButton
 {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ private:
 
 // 256 character buttons on two pages ("ASCII" 0-127 and the extended 128-255); a left
 // press on one emits its code.
-class AsciiInputWidget : public QWidget
+class STUDIO_UIKIT_EXPORT AsciiInputWidget : public QWidget
 {
     Q_OBJECT
 public:

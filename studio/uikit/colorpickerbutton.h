@@ -1,10 +1,11 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QColor>
 #include <QPushButton>
 
 // A button that shows a colour as its background and lets the user change it.
-class ColorPickerButton : public QPushButton
+class STUDIO_UIKIT_EXPORT ColorPickerButton : public QPushButton
 {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QBrush>
 #include <QRectF>
@@ -7,7 +8,7 @@
 // A two-handle range slider drawn by itself: a track, a range bar between the handles,
 // and the handles; a handle or the bar can be dragged. Every colour, radius and size is a
 // property with a setter slot.
-class DoubleSlider : public QWidget
+class STUDIO_UIKIT_EXPORT DoubleSlider : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -7,7 +8,7 @@ class QGraphicsOpacityEffect;
 class QSequentialAnimationGroup;
 
 // The tip over a full-screen view: fully visible for 3 s, then fades out over 2 s.
-class FullScreenTips : public QLabel
+class STUDIO_UIKIT_EXPORT FullScreenTips : public QLabel
 {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ private:
 };
 
 // Shows another widget full screen until the user presses Escape, then hands it back.
-class FullScreenWidget : public QWidget
+class STUDIO_UIKIT_EXPORT FullScreenWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QLabel>
 #include <QPen>
@@ -6,7 +7,7 @@
 
 // Shows an encoded device image fitted into the label, outlines a clip rectangle that can
 // be dragged inside the picture, and offers a one-shot pick of a picture point.
-class ImageClipLabel : public QLabel
+class STUDIO_UIKIT_EXPORT ImageClipLabel : public QLabel
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@ class QRegularExpressionValidator;
 // Edits an IPv4 address as four octet fields: 0-255 each (1-223 in the first field in
 // host address mode), focus moves on after three digits or a dot, a whole address can be
 // pasted into any field.
-class IpEditWidget : public QWidget
+class STUDIO_UIKIT_EXPORT IpEditWidget : public QWidget
 {
     Q_OBJECT
 public:

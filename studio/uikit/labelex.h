@@ -1,10 +1,11 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QLabel>
 
 // A label that shortens its text with an ellipsis when it does not fit and then shows
 // the full text as tool tip.
-class LabelEx : public QLabel
+class STUDIO_UIKIT_EXPORT LabelEx : public QLabel
 {
     Q_OBJECT
 public:

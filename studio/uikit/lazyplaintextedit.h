@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QList>
 #include <QPlainTextEdit>
@@ -7,7 +8,7 @@
 // A read-only pane for endless line streams: every line is kept in chunks of 1000, the
 // document holds only the newest chunks, the mouse wheel brings older ones back, and
 // copying everything returns every kept line.
-class LazyPlainTextEdit : public QPlainTextEdit
+class STUDIO_UIKIT_EXPORT LazyPlainTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QLineEdit>
 
 // A line edit that can refuse to be left shorter than a reference text and never
 // reports a finished edit on losing focus.
-class LineEditEx : public QLineEdit
+class STUDIO_UIKIT_EXPORT LineEditEx : public QLineEdit
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,7 @@ class QSpacerItem;
 class QVBoxLayout;
 
 // A scrollable row or column of mutually exclusive, checkable option buttons.
-class ListingOptions : public QWidget
+class STUDIO_UIKIT_EXPORT ListingOptions : public QWidget
 {
     Q_OBJECT
 public:

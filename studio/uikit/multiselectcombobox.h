@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QComboBox>
 #include <QMap>
@@ -9,7 +10,7 @@ class QLineEdit;
 
 // A combo box of check boxes with a search row on top; shows the ticked texts joined by
 // ";" and reports every change with the ticked rows' ids and texts.
-class MultiSelectComboBox : public QComboBox
+class STUDIO_UIKIT_EXPORT MultiSelectComboBox : public QComboBox
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QBrush>
 #include <QPushButton>
 
 // A checkable button painted by itself with normal, hovered and selected looks, a marker
 // line along one edge when selected and an optional triangle.
-class NavButton : public QPushButton
+class STUDIO_UIKIT_EXPORT NavButton : public QPushButton
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QProxyStyle>
 #include <QScrollArea>
 
 // Frames the whole area, scroll bars included, so bars can lie over the content.
-class OverlayScrollBarStyle : public QProxyStyle
+class STUDIO_UIKIT_EXPORT OverlayScrollBarStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
@@ -15,7 +16,7 @@ public:
 };
 
 // A scroll area whose scroll bars are drawn over its content instead of beside it.
-class OverlayScrollArea : public QScrollArea
+class STUDIO_UIKIT_EXPORT OverlayScrollArea : public QScrollArea
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QWidget>
 
@@ -8,7 +9,7 @@ class QScrollArea;
 
 // Lays widgets into a scrollable grid of a chosen number of columns; a widget whose
 // dynamic property "singlerow" is true takes a whole row.
-class PanelWidget : public QWidget
+class STUDIO_UIKIT_EXPORT PanelWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QIcon>
 #include <QPushButton>
 
 // A push button with its own picture for the normal, hover, checked and disabled states.
 // Space never presses it; other keys go on to the parent (a dialog's Enter keeps working).
-class PushButtonEx : public QPushButton
+class STUDIO_UIKIT_EXPORT PushButtonEx : public QPushButton
 {
     Q_OBJECT
 public:

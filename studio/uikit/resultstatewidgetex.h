@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QSvgRenderer>
 #include <QWidget>
 
 // A vision camera's run result: not run (-1), NG (0) or OK (anything else), drawn from an
 // SVG background with a centred word.
-class ResultStateWidgetEx : public QWidget
+class STUDIO_UIKIT_EXPORT ResultStateWidgetEx : public QWidget
 {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ class QToolButton;
 
 // The run statistics panel: result picture, heading, total, NG count and OK rate, and a
 // reset button that asks the owner to reset its counters.
-class ResultStaticsWidget : public QWidget
+class STUDIO_UIKIT_EXPORT ResultStaticsWidget : public QWidget
 {
     Q_OBJECT
 public:

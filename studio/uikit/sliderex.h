@@ -1,10 +1,11 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QSlider>
 
 // A slider that only its handle and code move: no wheel (left to the page), no keys, no
 // steps from clicks beside the handle.
-class SliderEx : public QSlider
+class STUDIO_UIKIT_EXPORT SliderEx : public QSlider
 {
     Q_OBJECT
 public:

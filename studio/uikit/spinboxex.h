@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
 // A spin box that leaves the wheel to the page and, with the clamp flag set, turns a typed
 // number above the maximum into the maximum.
-class SpinBoxEx : public QSpinBox
+class STUDIO_UIKIT_EXPORT SpinBoxEx : public QSpinBox
 {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 };
 
-class DoubleSpinBoxEx : public QDoubleSpinBox
+class STUDIO_UIKIT_EXPORT DoubleSpinBoxEx : public QDoubleSpinBox
 {
     Q_OBJECT
 public:

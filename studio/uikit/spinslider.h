@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@ class QToolButton;
 
 // Unit label, minimum button, slider, maximum button and spin box in one editor. The spin
 // box owns the value; the slider follows it at a coarser scale (the multiplier).
-class SpinSlider : public QWidget
+class STUDIO_UIKIT_EXPORT SpinSlider : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(int minimum READ minimum WRITE setMinimum)

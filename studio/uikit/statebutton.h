@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QMap>
 #include <QToolButton>
 
 // A display-only tool button whose icon follows a numeric state; presses go on to the
 // parent.
-class StateButton : public QToolButton
+class STUDIO_UIKIT_EXPORT StateButton : public QToolButton
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QColor>
 #include <QStringList>
@@ -6,7 +7,7 @@
 
 // A row of circles for named states with their names above and optional notes below; a
 // click picks a state, or in progress mode the row only shows how far a sequence got.
-class StateSlider : public QWidget
+class STUDIO_UIKIT_EXPORT StateSlider : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QTabBar>
 #include <QTabWidget>
 
 // Tabs at least as wide as their caption in bold plus 10 px, so pages that draw hovered
 // and selected tabs in bold do not make them change width.
-class TabBarEx : public QTabBar
+class STUDIO_UIKIT_EXPORT TabBarEx : public QTabBar
 {
     Q_OBJECT
 public:
@@ -15,7 +16,7 @@ protected:
     QSize tabSizeHint(int index) const override;
 };
 
-class TabWidgetEx : public QTabWidget
+class STUDIO_UIKIT_EXPORT TabWidgetEx : public QTabWidget
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QFont>
 #include <QLabel>
@@ -6,7 +7,7 @@
 
 // The studio's transient notification: a dark rounded box of one line centred over a
 // widget that fades in, stays, fades out and deletes itself. Never takes the focus.
-class ToastLabel : public QLabel
+class STUDIO_UIKIT_EXPORT ToastLabel : public QLabel
 {
     Q_OBJECT
 public:

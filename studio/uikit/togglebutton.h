@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QColor>
 #include <QWidget>
@@ -6,7 +7,7 @@
 class QTimer;
 
 // An animated on/off switch with its own colours, texts, user data values and four looks.
-class ToggleButton : public QWidget
+class STUDIO_UIKIT_EXPORT ToggleButton : public QWidget
 {
     Q_OBJECT
 public:
@@ -81,4 +82,4 @@ private:
 };
 
 // The studio's shared switch look: a capsule with a round knob.
-void applyToggleButtonStyle(ToggleButton *button);
+STUDIO_UIKIT_EXPORT void applyToggleButtonStyle(ToggleButton *button);

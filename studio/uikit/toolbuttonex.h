@@ -1,10 +1,11 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QIcon>
 #include <QToolButton>
 
 // The tool-button form of PushButtonEx: four state icons, Space ignored.
-class ToolButtonEx : public QToolButton
+class STUDIO_UIKIT_EXPORT ToolButtonEx : public QToolButton
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QImage>
 #include <QToolButton>
 
 // A tool button that paints its own icon at a fixed place and, in plain mode, a small
 // arrow at its right edge that is a second click target.
-class ToolButtonIconAndArrow : public QToolButton
+class STUDIO_UIKIT_EXPORT ToolButtonIconAndArrow : public QToolButton
 {
     Q_OBJECT
 public:

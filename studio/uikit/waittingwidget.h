@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QMetaType>
 #include <QPointer>
@@ -17,7 +18,7 @@ Q_DECLARE_METATYPE(FunCancelClicked)
 
 // The busy overlay: a nearly transparent frameless window over a host with a white box
 // holding an animation, a message and an optional cancel button. Follows the host.
-class WaittingWidget : public QWidget
+class STUDIO_UIKIT_EXPORT WaittingWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -63,7 +64,7 @@ private:
 // The owner's side of one overlay: at most one per owner, created on the first show
 // request. Every request replaces the cancel callback and its context; a context that
 // is gone by the time the user cancels means the callback is not called.
-class WaittingOverlay : public QObject
+class STUDIO_UIKIT_EXPORT WaittingOverlay : public QObject
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class WidgetWindowAgent;
 
 // Base of every dialog: frameless, the studio's title bar, a main area for the content
 // and an optional footer with Cancel and OK. onClose and onOk let a dialog refuse.
-class WDialogEx : public QDialog
+class STUDIO_UIKIT_EXPORT WDialogEx : public QDialog
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QString>
 
@@ -16,8 +17,8 @@ namespace WFrame {
 enum class TitleButton { Minimize, Maximize, Close };
 
 // Tool tip and style sheet of a title-bar button; the maximise button follows the state.
-void styleTitleButton(QAbstractButton *button, TitleButton role, bool maximized = false);
+STUDIO_UIKIT_EXPORT void styleTitleButton(QAbstractButton *button, TitleButton role, bool maximized = false);
 // Every descendant of the title widget that carries the dynamic property "HitTest".
-void markHitTestWidgets(QWK::WidgetWindowAgent *agent, QWidget *title);
+STUDIO_UIKIT_EXPORT void markHitTestWidgets(QWK::WidgetWindowAgent *agent, QWidget *title);
 
 } // namespace WFrame

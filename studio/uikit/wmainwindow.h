@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QMainWindow>
 
@@ -11,7 +12,7 @@ class WidgetWindowAgent;
 
 // Base of the studio's main window: frameless, with a title bar the window builds itself
 // and hands over; the free parts of that title bar act as the window's caption.
-class WMainWindow : public QMainWindow
+class STUDIO_UIKIT_EXPORT WMainWindow : public QMainWindow
 {
     Q_OBJECT
 public:

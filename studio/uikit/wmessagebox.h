@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include "wdialogex.h"
 
@@ -7,7 +8,7 @@ class QLineEdit;
 
 // The studio's message box: one message, up to two footer buttons labelled by one
 // "|"-separated string such as "OK|Cancel". Texts arrive translated.
-class WMessageBox : public WDialogEx
+class STUDIO_UIKIT_EXPORT WMessageBox : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ private:
 
 // Asks for one line of text (a new group or solution name); refuses an empty entry or a
 // name in use with a toast inside the dialog.
-class WInputDialog : public WDialogEx
+class STUDIO_UIKIT_EXPORT WInputDialog : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_uikit_global.h"
 
 #include <QWidget>
 
@@ -7,7 +8,7 @@ class QPushButton;
 
 // Base of small pop-up panels: a Qt::Popup window with an optional title bar that
 // closes, and is deleted, as soon as it stops being the active window.
-class WPopupWidget : public QWidget
+class STUDIO_UIKIT_EXPORT WPopupWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_ftp_global.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +10,7 @@ class FtpServer;
 class QSslSocket;
 
 // One client's control channel: the login, the current folder and the command set.
-class FtpControlConnection : public QObject
+class STUDIO_CORE_FTP_EXPORT FtpControlConnection : public QObject
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_core_ftp_global.h"
 
 #include "ftpcommand.h"
 
 class QFile;
 
 // RETR: never more than one block in memory; each refill replaces what the socket sent.
-class FtpRetrCommand : public FtpCommand
+class STUDIO_CORE_FTP_EXPORT FtpRetrCommand : public FtpCommand
 {
     Q_OBJECT
 public:

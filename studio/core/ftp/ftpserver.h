@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_ftp_global.h"
 
 #include "tlsidentity.h"
 
@@ -11,7 +12,7 @@ class SslServer;
 
 // The studio's FTP server: one account, one root folder, explicit TLS on request.
 // Every object of it lives in the thread the server is moved to.
-class FtpServer : public QObject
+class STUDIO_CORE_FTP_EXPORT FtpServer : public QObject
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_ftp_global.h"
 
 #include <QString>
 
@@ -7,17 +8,17 @@
 namespace FtpStorage {
 
 // Free bytes of the volume holding fileName's folder; -1 without volume information.
-qint64 availableBytes(const QString &fileName);
-qint64 reservedBytes();
-int imageStrategy();
-void indexUpload(const QString &fileName, const QString &createDateTime);
+STUDIO_CORE_FTP_EXPORT qint64 availableBytes(const QString &fileName);
+STUDIO_CORE_FTP_EXPORT qint64 reservedBytes();
+STUDIO_CORE_FTP_EXPORT int imageStrategy();
+STUDIO_CORE_FTP_EXPORT void indexUpload(const QString &fileName, const QString &createDateTime);
 
-struct TlsSettings {
+struct STUDIO_CORE_FTP_EXPORT TlsSettings {
     QString keyFile;
     QString certFile;
     QString generatedDir;
     QByteArray passphrase;
 };
-TlsSettings tlsSettings();
+STUDIO_CORE_FTP_EXPORT TlsSettings tlsSettings();
 
 } // namespace FtpStorage

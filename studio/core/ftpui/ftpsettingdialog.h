@@ -1,11 +1,12 @@
 #pragma once
+#include "studio_core_ftpui_global.h"
 
 #include "wdialogex.h"
 
 class FtpSettingWidget;
 
 // The FTP settings dialog; deletes itself when it closes.
-class FtpSettingDialog : public WDialogEx
+class STUDIO_CORE_FTPUI_EXPORT FtpSettingDialog : public WDialogEx
 {
     Q_OBJECT
 public:

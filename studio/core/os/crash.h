@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_crash_global.h"
 
 #include <QString>
 
@@ -6,5 +7,5 @@
 // "<dumpRoot>/dump" (or dumpRoot itself), starts the reporter with (dump path, "en") and
 // lets the signal's default action end the process. An empty reporter path starts none; a
 // name prefix (the updater's program name) goes before "crash_" in the dump's name.
-void vxInstallCrashHandler(const QString &dumpRoot, const QString &versionSuffix,
+STUDIO_CORE_CRASH_EXPORT void vxInstallCrashHandler(const QString &dumpRoot, const QString &versionSuffix,
                            const QString &reporterPath, const QString &namePrefix = QString());

@@ -1,4 +1,5 @@
 #pragma once
+#include "studio_core_global.h"
 
 #include <QByteArray>
 #include <QString>
@@ -6,7 +7,7 @@
 // Protects secrets stored in the user's settings files: "enc:v1:" followed by base64 of
 // nonce, AES-256-GCM ciphertext and tag, bound to a context text (group "/" key). The key
 // is the user's: kept in the Secret Service when one answers, else in a 0600 key file.
-class SecretProtector
+class STUDIO_CORE_EXPORT SecretProtector
 {
 public:
     static bool isProtected(const QString &stored);
