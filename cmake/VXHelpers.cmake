@@ -77,10 +77,13 @@ function(_vx_qt_flavour target out)
     set(${out} "qt${flavour}" PARENT_SCOPE)
 endfunction()
 
-# One precompiled header (Qt and QtTest) per test folder and Qt flavour, shared by every test
-# there, so each test compiles only its own code. GCC falls back to the plain headers if a
-# test's flags ever stop matching; clang refuses a mismatched header, so its builds skip this.
-function(_vx_test_pch target)
+# One precompiled header (Qt, and QtTest for tests) per folder, kind and Qt flavour, shared by
+# the tests there, so each test compiles only its own code; a target alone in its group keeps the
+# plain headers, as its own header would cost more than it saves. GCC takes a header only where
+# every macro it was built with is defined alike (it falls back to the plain headers otherwise,
+# with a warning); clang refuses a mismatched header, so its builds skip this.
+# kind: TEST (vx_add_test's macros and QtTest) or PLAIN (Qt alone).
+function(_vx_test_pch target kind)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         return()
     endif()
@@ -93,8 +96,33 @@ function(_vx_test_pch target)
     endforeach()
     _vx_qt_flavour(${target} flavour)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    string(MAKE_C_IDENTIFIER "vx_pch_${rel}_${flavour}" holder)
-    if(NOT TARGET ${holder})
+    string(TOLOWER ${kind} lower)
+    string(MAKE_C_IDENTIFIER "vx_pch_${rel}_${lower}_${flavour}" holder)
+    get_directory_property(groups VX_PCH_GROUPS)
+    if(NOT holder IN_LIST groups)
+        set_property(DIRECTORY APPEND PROPERTY VX_PCH_GROUPS ${holder})
+        set_property(DIRECTORY PROPERTY VX_PCH_${holder}_KIND ${kind})
+        set_property(DIRECTORY PROPERTY VX_PCH_${holder}_FLAVOUR ${flavour})
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY VX_PCH_${holder}_TARGETS ${target})
+    get_directory_property(queued VX_PCH_QUEUED)
+    if(NOT queued)
+        # Queued behind every target's own call, so each group is complete when it runs.
+        set_property(DIRECTORY PROPERTY VX_PCH_QUEUED ON)
+        cmake_language(DEFER CALL _vx_test_pch_groups)
+    endif()
+endfunction()
+
+function(_vx_test_pch_groups)
+    get_directory_property(groups VX_PCH_GROUPS)
+    foreach(holder ${groups})
+        get_directory_property(targets VX_PCH_${holder}_TARGETS)
+        list(LENGTH targets count)
+        if(count LESS 2)
+            continue()
+        endif()
+        get_directory_property(kind VX_PCH_${holder}_KIND)
+        get_directory_property(flavour VX_PCH_${holder}_FLAVOUR)
         set(stub ${CMAKE_BINARY_DIR}/vx_pch/main.cpp)
         if(NOT EXISTS ${stub})
             file(WRITE ${stub} "int main() { return 0; }\n")
@@ -102,9 +130,8 @@ function(_vx_test_pch target)
         add_executable(${holder} ${stub})
         set_target_properties(${holder} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/vx_pch AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-        find_package(Qt5 REQUIRED COMPONENTS Core Test)
-        set(libs Qt5::Test Qt5::Core)
-        set(headers <QtCore/QtCore> <QtTest/QtTest>)
+        set(libs Qt5::Core)
+        set(headers <QtCore/QtCore>)
         foreach(module Widgets Gui Network)
             if(flavour MATCHES ${module})
                 find_package(Qt5 REQUIRED COMPONENTS ${module})
@@ -112,14 +139,21 @@ function(_vx_test_pch target)
                 list(APPEND headers <Qt${module}/Qt${module}>)
             endif()
         endforeach()
+        if(kind STREQUAL "TEST")
+            find_package(Qt5 REQUIRED COMPONENTS Test)
+            list(APPEND libs Qt5::Test)
+            list(APPEND headers <QtTest/QtTest>)
+            target_compile_definitions(${holder} PRIVATE
+                VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                VX_APP_DIR="${VX_OUTPUT_DIR}")
+        endif()
         target_link_libraries(${holder} PRIVATE ${libs})
-        target_compile_definitions(${holder} PRIVATE
-            VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-            VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-            VX_APP_DIR="${VX_OUTPUT_DIR}")
         target_precompile_headers(${holder} PRIVATE ${headers})
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${holder})
+        foreach(target ${targets})
+            target_precompile_headers(${target} REUSE_FROM ${holder})
+        endforeach()
+    endforeach()
 endfunction()
 
 # vx_add_test(NAME tst_x SOURCES ... [LIBS ...] [TIMEOUT s] [LABEL l] [ENV k=v ...] [NO_PCH])
@@ -145,7 +179,7 @@ function(vx_add_test)
         VX_APP_DIR="${VX_OUTPUT_DIR}")
     if(NOT T_NO_PCH)
         # Decided at the end of the folder, when the test's own link libraries are known.
-        cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${T_NAME})")
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${T_NAME} TEST)")
     endif()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
     set_tests_properties(${T_NAME} PROPERTIES
@@ -189,7 +223,7 @@ function(vx_add_fuzz)
     set_target_properties(${F_NAME}_replay PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${F_NAME}_replay)")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${F_NAME}_replay PLAIN)")
     if(VX_TESTS)
         add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME}_replay ${F_CORPUS})
         set_tests_properties(${F_NAME}_corpus PROPERTIES TIMEOUT 120 LABELS "${F_LABEL};fuzz"
@@ -252,14 +286,25 @@ function(vx_add_studio_library name)
 endfunction()
 
 # A module of a few files would spend more on its own precompiled header than it saves, so
-# with GCC every module reuses the core's (same flags; the macros that differ are our own,
-# which Qt's headers never test). Clang rejects a header built with other macros: its builds
-# give each module its own.
+# with GCC every module reuses one Qt Widgets header built without any macro of ours (GCC takes
+# it only where every macro it was built with is defined alike; every module links Widgets).
+# Clang rejects a header built with other macros: its builds give each module its own.
 function(vx_module_pch name)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TARGET studio_core
-       AND NOT name STREQUAL "studio_core")
-        target_precompile_headers(${name} REUSE_FROM studio_core)
-    else()
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         vx_qt_pch(${name})
+        return()
     endif()
+    if(NOT TARGET vx_pch_studio)
+        set(stub ${CMAKE_BINARY_DIR}/vx_pch/empty.cpp)
+        if(NOT EXISTS ${stub})
+            file(WRITE ${stub} "// Only the precompiled header of the studio's modules.\n")
+        endif()
+        find_package(Qt5 REQUIRED COMPONENTS Widgets)
+        add_library(vx_pch_studio STATIC ${stub})
+        set_target_properties(vx_pch_studio PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+        target_link_libraries(vx_pch_studio PRIVATE Qt5::Widgets)
+        target_precompile_headers(vx_pch_studio PRIVATE
+            <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM vx_pch_studio)
 endfunction()
