@@ -63,7 +63,8 @@ static std::string rowsText(const std::string &folder, const char *function)
 void TestZqKitCamera::unpackedPackageGivesTheExpectedRows()
 {
     const QString models = VXConfig::instance()->dataSubDir("models");
-    const QString resId = QStringLiteral("VXS-VC200");
+    // A package id with no folder yet anywhere, so the login fetches it.
+    const QString resId = QStringLiteral("VXS-VC200-ZQKIT");
     QVERIFY(!QDir(models + "/" + resId).exists());
 
     QTemporaryDir work;
@@ -80,10 +81,10 @@ void TestZqKitCamera::unpackedPackageGivesTheExpectedRows()
     QVERIFY(device.fake().control(QStringLiteral("login {\"resId\":\"%1\"}").arg(resId).toUtf8()));
     QVERIFY(device.fake().control(("resdat " + zip).toUtf8()));
     QCOMPARE(device.login(), 0);
-    bool fetched = false;
+    QStringList seen;
     for (const DeviceFrame &f : device.frames())
-        fetched = fetched || f.commands.contains("RESDAT");
-    QVERIFY(fetched);
+        seen << f.commands;
+    QVERIFY2(seen.contains("RESDAT"), qPrintable(seen.join(' ')));
 
     VXDeviceResource *resource = device.connector()->deviceResource();
     QVERIFY(resource);
