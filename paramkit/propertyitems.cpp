@@ -1,5 +1,6 @@
 #include "propertyitems.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zqkit {
@@ -55,19 +56,21 @@ int readFunctionSignature(
     return 0;
 }
 
-SJson sortedCopy(const OJson &document)
-{
-    return SJson(document);
-}
-
-bool findKeyPath(const SJson &value, const std::string &key, std::vector<std::string> &path)
+bool findKeyPath(const OJson &value, const std::string &key, std::vector<std::string> &path)
 {
     if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            path.push_back(it.key());
-            if (it.key() == key)
+        // Names in ascending order, as a name-sorted copy of the document would hold them.
+        std::vector<std::pair<const std::string *, const OJson *>> members;
+        members.reserve(value.size());
+        for (auto it = value.begin(); it != value.end(); ++it)
+            members.emplace_back(&it.key(), &it.value());
+        std::sort(members.begin(), members.end(),
+            [](const auto &a, const auto &b) { return *a.first < *b.first; });
+        for (const auto &[name, member] : members) {
+            path.push_back(*name);
+            if (*name == key)
                 return true;
-            if (findKeyPath(it.value(), key, path))
+            if (findKeyPath(*member, key, path))
                 return true;
             path.pop_back();
         }
@@ -80,6 +83,19 @@ bool findKeyPath(const SJson &value, const std::string &key, std::vector<std::st
         }
     }
     return false;
+}
+
+bool KeySearch::find(const std::string &key, std::vector<std::string> &path)
+{
+    auto it = m_found.find(key);
+    if (it == m_found.end()) {
+        std::vector<std::string> found;
+        const bool ok = m_document && findKeyPath(*m_document, key, found);
+        it = m_found.emplace(key, std::make_pair(ok, std::move(found))).first;
+    }
+    if (it->second.first)
+        path = it->second.second;
+    return it->second.first;
 }
 
 namespace {
@@ -366,7 +382,7 @@ const OJson *childByName(const OJson &node, const std::string &name)
 
 } // namespace
 
-int buildPropertyItems(const OJson &descriptions, const SJson &sortedDescriptions,
+int buildPropertyItems(const OJson &descriptions, KeySearch &keySearch,
     const OJson &functions, const std::string &entryName, std::vector<PropItem> &items,
     std::string &idMap, std::vector<std::string> &keyPath)
 {
@@ -379,7 +395,7 @@ int buildPropertyItems(const OJson &descriptions, const SJson &sortedDescription
     idMap = signature.idMap;
     if (isNullTypeName(idMap))
         return -3;
-    if (!findKeyPath(sortedDescriptions, idMap, keyPath)) {
+    if (!keySearch.find(idMap, keyPath)) {
         outLine("Key '" + idMap + "' not found");
         return -1;
     }
@@ -482,7 +498,7 @@ int getStudioPropertyItems(const char *descriptionPath, const char *functionPath
     OJson descriptions;
     if (loadJsonStream(descriptionPath, descriptions) != 0)
         return -1;
-    const SJson sorted = sortedCopy(descriptions);
+    KeySearch sorted(&descriptions);
     std::vector<PropItem> rows;
     std::string idMap;
     std::vector<std::string> keyPath;

@@ -5,7 +5,9 @@
 #include "kitcore.h"
 #include "zqkit/zqkit.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zqkit {
@@ -31,22 +33,42 @@ struct FunctionSignature
     std::vector<SignatureEntry> outputs;
 };
 
+// The key path search over a description document, members visited in ascending order of
+// their names; a conversion asks for the same key once per node, so answers are kept.
+class KeySearch
+{
+public:
+    explicit KeySearch(const OJson *document = nullptr)
+        : m_document(document)
+    {
+    }
+    void setDocument(const OJson *document)
+    {
+        m_document = document;
+        m_found.clear();
+    }
+    bool find(const std::string &key, std::vector<std::string> &path);
+
+private:
+    const OJson *m_document;
+    std::map<std::string, std::pair<bool, std::vector<std::string>>> m_found;
+};
+
 struct ParamContext
 {
     OJson paramDescription;
     OJson functionDescription;
-    SJson sortedDescription; // name-sorted copy for the key path search, made once
+    mutable KeySearch keySearch;
     std::string solutionPath, paramDocumentPath, workflowDocumentPath;
 };
 
 bool isNullTypeName(const std::string &text);
 int readFunctionSignature(const OJson &functions, const std::string &entryName,
     FunctionSignature &signature);
-bool findKeyPath(const SJson &value, const std::string &key, std::vector<std::string> &path);
-SJson sortedCopy(const OJson &document);
+bool findKeyPath(const OJson &value, const std::string &key, std::vector<std::string> &path);
 
 // 0, -1, -2 (items holds the rows parsed before the failure) or -3.
-int buildPropertyItems(const OJson &descriptions, const SJson &sortedDescriptions,
+int buildPropertyItems(const OJson &descriptions, KeySearch &keySearch,
     const OJson &functions, const std::string &entryName, std::vector<PropItem> &items,
     std::string &idMap, std::vector<std::string> &keyPath);
 

@@ -179,7 +179,7 @@ int convertToolNode(const ParamContext &context, const XMLElement *element,
     std::vector<std::string> keyPath;
     bool located = false;
     if (!isNullTypeName(signature.idMap)) {
-        located = findKeyPath(context.sortedDescription, signature.idMap, keyPath)
+        located = context.keySearch.find(signature.idMap, keyPath)
             && keyPath.size() >= 3;
         if (!located)
             outLine("Key xml '" + signature.idMap + "' not found or path depth is invalid");

@@ -116,7 +116,7 @@ int buildParamDocument(
         std::vector<PropItem> items;
         std::string idMap;
         std::vector<std::string> keyPath;
-        const int result = buildPropertyItems(context.paramDescription, context.sortedDescription,
+        const int result = buildPropertyItems(context.paramDescription, context.keySearch,
             context.functionDescription, node.method, items, idMap, keyPath);
         if (result == -3)
             continue;

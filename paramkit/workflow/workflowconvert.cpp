@@ -166,7 +166,7 @@ int loadParamContext(const zqStudioConvertRequest &request, ParamContext &contex
         outLine("param_description NULL");
         return -1;
     }
-    context.sortedDescription = sortedCopy(context.paramDescription);
+    context.keySearch.setDocument(&context.paramDescription);
     outLine("########################");
     return 0;
 }

@@ -436,7 +436,8 @@ void TestZqWorkflow::unwritableDocuments()
 
 void TestZqWorkflow::keyPathThroughAnArray()
 {
-    const zqkit::SJson value = zqkit::SJson::parse(R"({"b": {"x": 1}, "a": [{"y": 2}, {"k": {"k": 3}}]})");
+    // Members in name order, not file order: "a" is searched before "b".
+    const zqkit::OJson value = zqkit::OJson::parse(R"({"b": {"k": 1}, "a": [{"y": 2}, {"k": {"k": 3}}]})");
     std::vector<std::string> path;
     QVERIFY(zqkit::findKeyPath(value, "k", path));
     QCOMPARE(path, std::vector<std::string>({ "a", "[1]", "k" }));
