@@ -85,6 +85,8 @@ int setValueAtPath(OJson &document, const std::vector<std::string> &location,
 {
     OJson *at = &document;
     for (const std::string &name : location) {
+        if (name.empty())
+            continue;
         if (!at->is_object() && !at->is_null())
             throw Malformed("\"" + name + "\" runs through a value that is not an object");
         at = &(*at)[name];
@@ -96,15 +98,34 @@ int setValueAtPath(OJson &document, const std::vector<std::string> &location,
     return writeTypedValue(key, value, *at);
 }
 
-std::vector<std::string> locationOf(const std::vector<std::string> &keyPath,
-    const std::string &uuid, const std::string &extra)
+// A node's block, found once per node (members are looked up one by one in an
+// insertion-ordered document, and a solution has many nodes of one tool).
+class NodeBlock
 {
-    std::vector<std::string> location = { keyPath[0], keyPath[1], keyPath[2] + "@" + uuid };
-    for (const std::string &piece : splitTrimmed(extra, ','))
-        if (!piece.empty())
-            location.push_back(piece);
-    return location;
-}
+public:
+    NodeBlock(OJson &document, const std::vector<std::string> &keyPath, const std::string &uuid)
+        : m_document(document)
+        , m_location { keyPath[0], keyPath[1], keyPath[2] + "@" + uuid }
+    {
+    }
+    int write(const std::string &extra, const std::string &key, const std::string &value)
+    {
+        if (!m_block) {
+            m_block = &m_document;
+            for (const std::string &name : m_location) {
+                if (!m_block->is_object() && !m_block->is_null())
+                    throw Malformed("\"" + name + "\" runs through a value that is not an object");
+                m_block = &(*m_block)[name];
+            }
+        }
+        return setValueAtPath(*m_block, splitTrimmed(extra, ','), key, value);
+    }
+
+private:
+    OJson &m_document;
+    std::vector<std::string> m_location;
+    OJson *m_block = nullptr; // stays valid: only this node's members are added meanwhile
+};
 
 } // namespace
 
@@ -124,15 +145,12 @@ int buildParamDocument(
             return result;
         // The same rows the studio's page would get: no more, and no text cut short.
         writePropertyItems(items, nullptr, ZQ_MAX_PROPS, node.method, nullptr);
+        NodeBlock block(document, keyPath, node.uuid);
         for (const PropItem &item : items)
-            if (setValueAtPath(document, locationOf(keyPath, node.uuid, item.father),
-                    typedKeyOf(item.id), item.defaultVal)
-                != 0)
+            if (block.write(item.father, typedKeyOf(item.id), item.defaultVal) != 0)
                 return -1;
         for (std::size_t i = 0; i < node.ids.size(); ++i)
-            if (setValueAtPath(document, locationOf(keyPath, node.uuid, node.flags[i]),
-                    typedKeyOf(node.ids[i]), node.values[i])
-                != 0)
+            if (block.write(node.flags[i], typedKeyOf(node.ids[i]), node.values[i]) != 0)
                 return -1;
     }
     return 0;
