@@ -165,13 +165,13 @@ bool readTextFile(const std::string &path, std::string &text)
 
 void trimSpaces(std::string &text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos) {
         text.clear();
         return;
     }
-    const std::size_t last = text.find_last_not_of(' ');
-    text = text.substr(first, last - first + 1);
+    text.erase(last + 1);
+    text.erase(0, text.find_first_not_of(' '));
 }
 
 std::string trimWhitespace(const std::string &text)
