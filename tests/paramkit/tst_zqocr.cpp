@@ -461,7 +461,7 @@ void TestZqOcr::applicationDocumentUpdates()
     QCOMPARE(written["apptarget"], "machine_readable_document");
     QCOMPARE(written["apps"][0]["type_name"], "machine_readable_document");
     QCOMPARE(readFile(doc).back(), '}');
-    QCOMPARE(readFile(doc), written.dump(4));
+    QCOMPARE(readFile(doc), pythonDump(doc));
 
     // Extra members and their order survive; out-of-range targets read "general".
     writeFile(doc, R"({"zz": 1, "apptarget": "date", "aa": {"k": "v"}})");
@@ -591,6 +591,9 @@ void TestZqOcr::sopGroups()
     QCOMPARE(units[2].dump(),
         std::string(R"({"customAttrJson":{"frameLimit":3},"id":2,"imgRotateAngle":0,"indexPreImgSU":0,"indexPreParamSU":1,"indexPreProcessPU":-1,"isOutputNode":true,"listRoiId":[],"name":"NAME_SERVICE_UNIT_AI_DECODE","needUpdateImgCtrl":false,"saveInputImg":false,"saveOutputImg":false})"));
     QCOMPARE(s[0]["sopGroup"][0]["sopName"], "AI条码位置检测+AI解码");
+    // Compact text, non-ASCII unescaped: what Python writes with its tightest separators.
+    writeFile(path("sop.json"), sop);
+    QCOMPARE(sop, pythonDump(path("sop.json"), true));
 
     std::tie(c, sop, deps) = convert(R"({"function_name": "zqCamera", "inputs": [{"name": "zqCamera", "dep_value": ""}, {"name": "zqCamera", "dep_value": "B"}]})");
     QCOMPARE(deps, std::string("B"));
