@@ -1,7 +1,7 @@
 // The exported surface. Every body runs inside one guard: nothing thrown by the JSON or
 // XML libraries, or by the kit itself, crosses into the caller.
 #include "kitcore.h"
-#include "parts.h"
+#include "exportbodies.h"
 
 #include <new>
 

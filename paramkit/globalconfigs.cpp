@@ -1,5 +1,5 @@
 #include "kitcore.h"
-#include "parts.h"
+#include "exportbodies.h"
 
 namespace zqkit {
 

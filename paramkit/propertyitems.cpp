@@ -474,7 +474,7 @@ void writePropertyItems(const std::vector<PropItem> &items, zqPropertyItem *rows
 
 } // namespace zqkit
 
-#include "parts.h"
+#include "exportbodies.h"
 
 #include <fstream>
 

@@ -1,5 +1,5 @@
 #include "ocr.h"
-#include "parts.h"
+#include "exportbodies.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "parts.h"
+#include "exportbodies.h"
 #include "workflow.h"
 
 #include <memory>
