@@ -263,7 +263,12 @@ void VXDeviceKitPrivate::startSerialEnum()
         qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
         m_serialEnum = new VXSerialPortDeviceEnum(this);
         connect(m_serialEnum.data(), &VXSerialPortDeviceEnum::deviceEnumEnd, this,
-            &VXDeviceKitPrivate::onSerialPortDeviceEnumEnd);
+            [this](const VXSerialPortDeviceEnum::Result &result) {
+                // The records move to the kit; the emptied table frees itself.
+                auto *taken = new DSEnumDeviceSetting;
+                taken->swap(*result);
+                onSerialPortDeviceEnumEnd(taken);
+            });
     }
     if (!m_serialEnum->isRunning())
         m_serialEnum->start(QThread::InheritPriority);

@@ -194,6 +194,15 @@ VXSerialPortDeviceEnum::VXSerialPortDeviceEnum(QObject *parent)
     , m_backend(defaultBackend())
 {
     qRegisterMetaType<DSEnumDeviceSetting *>("DSEnumDeviceSetting*");
+    qRegisterMetaType<Result>("VXSerialPortDeviceEnum::Result");
+}
+
+VXSerialPortDeviceEnum::Result VXSerialPortDeviceEnum::newResult()
+{
+    return Result(new DSEnumDeviceSetting, [](DSEnumDeviceSetting *table) {
+        qDeleteAll(*table);
+        delete table;
+    });
 }
 
 VXSerialPortDeviceEnum::~VXSerialPortDeviceEnum()
@@ -218,7 +227,7 @@ void VXSerialPortDeviceEnum::run()
         if (m_stop.load())
             return;
     }
-    auto *result = new DSEnumDeviceSetting;
+    const Result result = newResult();
     usbPass(*result);
     serialPass(*result);
     VXKIT_DEBUG() << "VXSerialPortDeviceEnum::run()...end... [Thread]:" << currentThreadId()

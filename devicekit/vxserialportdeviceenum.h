@@ -6,6 +6,7 @@
 #include "vxdevicekittypes.h"
 
 #include <QMap>
+#include <QSharedPointer>
 #include <QThread>
 
 #include <atomic>
@@ -57,8 +58,13 @@ public:
     // The time the last pass slept before it started.
     int lastDelaySlept() const { return m_slept.load(); }
 
+    // A pass's table owns its records: a table the kit never receives (it went away with
+    // the result still queued) frees them when the last reference goes.
+    using Result = QSharedPointer<DSEnumDeviceSetting>;
+    static Result newResult();
+
 signals:
-    void deviceEnumEnd(DSEnumDeviceSetting *pDeviceSetting);
+    void deviceEnumEnd(const VXSerialPortDeviceEnum::Result &result);
 
 protected:
     void run() override;
@@ -76,3 +82,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(DSEnumDeviceSetting *)
+Q_DECLARE_METATYPE(VXSerialPortDeviceEnum::Result)

@@ -9,7 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    SingleInstanceGuard guard(QLatin1String(VXUpdateNames::kGuardSeed));
+    SingleInstanceGuard guard{QLatin1String(VXUpdateNames::kGuardSeed)};
     if (!guard.acquire())
         return int(UpdateExit::AnotherUpdater);
 

@@ -25,7 +25,7 @@ ImageSaverConfigNotifier *ImageSaverConfigNotifier::instance()
 {
     QMutexLocker lock(&g_notifierMutex);
     if (!g_notifier) {
-        g_notifier = new ImageSaverConfigNotifier(qApp);
+        g_notifier = new ImageSaverConfigNotifier(QCoreApplication::instance());
         QObject::connect(g_notifier, &QObject::destroyed, [] { g_notifier = nullptr; });
     }
     return g_notifier;

@@ -30,8 +30,8 @@ QString cleanAbsolute(const QString &path)
 DiskSpaceMonitorThread::DiskSpaceMonitorThread(QObject *parent)
     : QThread(parent)
 {
-    if (qApp)
-        qApp->setProperty(kNoSpaceProperty, false);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(kNoSpaceProperty, false);
     SqliteDbManager::instance()->initDatabase();
 }
 
@@ -82,14 +82,16 @@ qint64 DiskSpaceMonitorThread::availableSpace(const QString &path)
 
 void DiskSpaceMonitorThread::setNoSpaceFlag()
 {
+    QCoreApplication *app = QCoreApplication::instance();
     QMetaObject::invokeMethod(
-        qApp, [] { qApp->setProperty(kNoSpaceProperty, true); }, Qt::QueuedConnection);
+        app, [app] { app->setProperty(kNoSpaceProperty, true); }, Qt::QueuedConnection);
 }
 
 void DiskSpaceMonitorThread::clearNoSpaceFlag()
 {
+    QCoreApplication *app = QCoreApplication::instance();
     QMetaObject::invokeMethod(
-        qApp, [] { qApp->setProperty(kNoSpaceProperty, false); }, Qt::QueuedConnection);
+        app, [app] { app->setProperty(kNoSpaceProperty, false); }, Qt::QueuedConnection);
 }
 
 int DiskSpaceMonitorThread::ftpSaveDays(int choice)

@@ -150,9 +150,10 @@ void VXSettings::setRegistryValue(const QString &key, const QVariant &value)
 QString VXSettings::localSetting(const QString &key)
 {
     QReadLocker lock(&localSettingLock());
-    if (!qApp)
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
         return QString();
-    return qApp->property(("localSetting_" + key).toLocal8Bit().constData()).toString();
+    return app->property(("localSetting_" + key).toLocal8Bit().constData()).toString();
 }
 
 int VXSettings::localSettingInt(const QString &key)
@@ -176,8 +177,9 @@ int VXSettings::localSettingInt(const QString &key)
 void VXSettings::publishLocalSetting(const QString &key, const QString &value)
 {
     QWriteLocker lock(&localSettingLock());
-    if (qApp)
-        qApp->setProperty(("localSetting_" + key).toLocal8Bit().constData(), value);
+    // Also runs in programs without widgets (the FTP host), so no qApp cast here.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(("localSetting_" + key).toLocal8Bit().constData(), value);
 }
 
 void VXSettings::setKitHooks(const KitHook &setRefreshTime, const KitHook &setCheckDeviceAliveTime)
@@ -362,8 +364,8 @@ void VXSettings::loadTrainingDeviceList()
     } else {
         // Missing or damaged: the property still exists, empty.
     }
-    if (qApp)
-        qApp->setProperty("Training_DevPNameList", names);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty("Training_DevPNameList", names);
 }
 
 bool VXSettings::changeLanguage(const QVariant &language)

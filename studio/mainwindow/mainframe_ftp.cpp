@@ -66,6 +66,9 @@ void MainFrame::startFtpServer()
     m_ftpThread->setObjectName(QStringLiteral("FtpServer"));
     m_ftpServer = server;
     m_ftpServer->moveToThread(m_ftpThread);
+    // Deleted in its own thread as that thread ends; a deleteLater queued before quit()
+    // could be left unprocessed, and the server with it.
+    connect(m_ftpThread, &QThread::finished, server, &QObject::deleteLater);
     m_ftpThread->start(QThread::InheritPriority);
 }
 
@@ -73,8 +76,6 @@ void MainFrame::stopFtpServer()
 {
     if (!m_ftpThread)
         return;
-    if (m_ftpServer)
-        QMetaObject::invokeMethod(m_ftpServer, &QObject::deleteLater, Qt::QueuedConnection);
     m_ftpThread->quit();
     // Never terminate: a thread killed inside a transfer leaves its sockets and files behind.
     if (!m_ftpThread->wait(3000)) {

@@ -264,7 +264,7 @@ void TestAugAnnotation::shapeMembersSurviveTranslation()
     s["group_id"] = 3;
     s["flags"] = { { "occluded", true } };
     s["description"] = "kept";
-    writeText(m_dir->path() + "/img.json", studioAnnotation("img.png", 64, 48, { s }).dump());
+    writeText(m_dir->path() + "/img.json", studioAnnotation("img.png", 64, 48, Json::array({ s })).dump());
     const AugIntRangeParams params { 2, 2, 1, 1 };
     int32_t counter = 0;
     Capture capture;

@@ -287,52 +287,58 @@ private slots:
     void serverRestartsOnlyOnServerChanges()
     {
         coretest::writeFile(m_dir + "/big.bin", QByteArray(3 * 1024 * 1024, 'z'));
-        MainFrame frame;
-        QPointer<FtpServer> first = frame.ftpServer();
-        QVERIFY(first);
-        const quint16 port = first->serverPort();
-        QVERIFY(port != 0);
+        QPointer<FtpServer> last;
+        {
+            MainFrame frame;
+            QPointer<FtpServer> first = frame.ftpServer();
+            QVERIFY(first);
+            const quint16 port = first->serverPort();
+            QVERIFY(port != 0);
 
-        // A slow download runs while the dialog is cancelled and while it is accepted
-        // with only the monitor's settings changed: neither cuts it.
-        const QString out = coretest::root().path() + "/big.out";
-        QProcess curl;
-        curl.setStandardErrorFile(coretest::root().path() + "/curl.err");
-        curl.start("curl", {"-v", "-s", "-S", "--limit-rate", "2M", "-o", out, "--user", "quorbix:tovek",
-                            QString("ftp://127.0.0.1:%1/big.bin").arg(port)});
-        if (!curl.waitForStarted())
-            QSKIP("curl is not installed");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 0, 5000);
+            // A slow download runs while the dialog is cancelled and while it is accepted
+            // with only the monitor's settings changed: neither cuts it.
+            const QString out = coretest::root().path() + "/big.out";
+            QProcess curl;
+            curl.setStandardErrorFile(coretest::root().path() + "/curl.err");
+            curl.start("curl", {"-v", "-s", "-S", "--limit-rate", "2M", "-o", out, "--user", "quorbix:tovek",
+                                QString("ftp://127.0.0.1:%1/big.bin").arg(port)});
+            if (!curl.waitForStarted())
+                QSKIP("curl is not installed");
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 0, 5000);
 
-        whenDialogShown([](FtpSettingDialog *dlg) {
-            dlg->settingWidget()->userLineEdit()->setText("changed-but-cancelled");
-            dlg->cancelButton()->click();
-        });
-        frame.settingFtp();
-        QCOMPARE(frame.ftpServer(), first.data());
-        QCOMPARE(stored("user").toString(), QStringLiteral("quorbix"));
+            whenDialogShown([](FtpSettingDialog *dlg) {
+                dlg->settingWidget()->userLineEdit()->setText("changed-but-cancelled");
+                dlg->cancelButton()->click();
+            });
+            frame.settingFtp();
+            QCOMPARE(frame.ftpServer(), first.data());
+            QCOMPARE(stored("user").toString(), QStringLiteral("quorbix"));
 
-        whenDialogShown([](FtpSettingDialog *dlg) {
-            dlg->settingWidget()->saveDateComboBox()->setCurrentIndex(0);
-            dlg->okButton()->click();
-        });
-        frame.settingFtp();
-        QCOMPARE(frame.ftpServer(), first.data());
-        QCOMPARE(stored("ftpSaveDate").toInt(), 0);
+            whenDialogShown([](FtpSettingDialog *dlg) {
+                dlg->settingWidget()->saveDateComboBox()->setCurrentIndex(0);
+                dlg->okButton()->click();
+            });
+            frame.settingFtp();
+            QCOMPARE(frame.ftpServer(), first.data());
+            QCOMPARE(stored("ftpSaveDate").toInt(), 0);
 
-        if (!curl.waitForFinished(10000)) qWarning().noquote() << coretest::readFile(coretest::root().path() + "/curl.err");
-        QVERIFY(curl.state() == QProcess::NotRunning);
-        QCOMPARE(curl.exitCode(), 0);
-        QCOMPARE(QFileInfo(out).size(), qint64(3 * 1024 * 1024));
+            if (!curl.waitForFinished(10000)) qWarning().noquote() << coretest::readFile(coretest::root().path() + "/curl.err");
+            QVERIFY(curl.state() == QProcess::NotRunning);
+            QCOMPARE(curl.exitCode(), 0);
+            QCOMPARE(QFileInfo(out).size(), qint64(3 * 1024 * 1024));
 
-        whenDialogShown([](FtpSettingDialog *dlg) {
-            dlg->settingWidget()->userLineEdit()->setText("cam");
-            dlg->okButton()->click();
-        });
-        frame.settingFtp();
-        QVERIFY(frame.ftpServer());
-        QVERIFY(frame.ftpServer() != first.data());
-        QTRY_VERIFY(first.isNull());
+            whenDialogShown([](FtpSettingDialog *dlg) {
+                dlg->settingWidget()->userLineEdit()->setText("cam");
+                dlg->okButton()->click();
+            });
+            frame.settingFtp();
+            QVERIFY(frame.ftpServer());
+            QVERIFY(frame.ftpServer() != first.data());
+            // Gone once the restart returns, and the last one with the window.
+            QVERIFY(first.isNull());
+            last = frame.ftpServer();
+        }
+        QVERIFY(last.isNull());
     }
 
     void failedStartsToast()

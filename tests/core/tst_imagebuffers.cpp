@@ -284,6 +284,8 @@ private slots:
         qToLittleEndian<quint16>(1, p + 26);
         qToLittleEndian<quint16>(24, p + 28);
         file += QByteArray("\x01\x02\x03\x00", 4);
+        // Appending may move the bytes; write through the new address.
+        p = reinterpret_cast<uchar *>(file.data());
         qToLittleEndian<quint32>(quint32(file.size()), p + 2);
         int w = 0, h = 0;
         QCOMPARE(readBmpBytes(file, w, h), QByteArray("\x01\x02\x03\x00", 4));

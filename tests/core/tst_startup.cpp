@@ -29,7 +29,13 @@ class TestStartup : public QObject
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LANG", lang);
         env.insert("XDG_RUNTIME_DIR", home);
+        // A sanitizer build's child keeps the run's options and suppressions.
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(name))
+                env.insert(name, qEnvironmentVariable(name));
+        }
         studio.setProcessEnvironment(env);
+        studio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         studio.start(QStringLiteral(VX_APP_DIR "/Quorbix"), {"--exit-after-start"});
         studio.waitForFinished(30000);
         return {studio.exitCode(), home};

@@ -34,8 +34,10 @@ void runPass(VXSerialPortDeviceEnum &pass, PassResult &out, int waitMs = 10000)
     QVERIFY(pass.wait(waitMs));
     QCoreApplication::processEvents();
     out.emitted = end.count() == 1;
-    if (out.emitted)
-        out.devices.reset(end.at(0).at(0).value<DSEnumDeviceSetting *>());
+    if (out.emitted) {
+        out.devices.reset(new DSEnumDeviceSetting);
+        out.devices->swap(*end.at(0).at(0).value<VXSerialPortDeviceEnum::Result>());
+    }
 }
 
 VXSerialPortDeviceEnum::Backend silentBackend()
@@ -73,6 +75,7 @@ private slots:
     void startDelay();
     void stopInDelayEmitsNothing();
     void duplicateIdKeepsLater();
+    void undeliveredResultIsFreed();
     void realSerialDevice();
     void realFramingRetry();
 
@@ -302,6 +305,42 @@ void TestSerialDiscovery::duplicateIdKeepsLater()
     n = 0;
     runPass(pass, again);
     QVERIFY(again.devices->contains(id9));
+}
+
+// The studio quit with a pass's table still queued for the kit: the table and its records
+// go with the dropped event instead of leaking.
+void TestSerialDiscovery::undeliveredResultIsFreed()
+{
+    VXSerialPortDeviceEnum pass;
+    auto backend = silentBackend();
+    backend.enumUsb = [](DeviceEntry *entries, int) {
+        std::memset(&entries[0], 0, sizeof entries[0]);
+        entries[0].type = 2;
+        const char16_t path[] = u"/dev/hidraw9";
+        std::memcpy(entries[0].path, path, sizeof path);
+        return 1;
+    };
+    backend.identifyUsb = [](const DeviceEntry &, VXDeviceInfoMap &info) {
+        info.insert("Serial Number", "U");
+        return true;
+    };
+    pass.setBackend(backend);
+    QWeakPointer<DSEnumDeviceSetting> seen;
+    connect(&pass, &VXSerialPortDeviceEnum::deviceEnumEnd, &pass,
+        [&](const VXSerialPortDeviceEnum::Result &result) { seen = result; },
+        Qt::DirectConnection);
+    auto *kit = new QObject;
+    connect(&pass, &VXSerialPortDeviceEnum::deviceEnumEnd, kit,
+        [](const VXSerialPortDeviceEnum::Result &) { QFAIL("the queued table was delivered"); });
+    pass.start();
+    QVERIFY(pass.wait(10000));
+    {
+        const QSharedPointer<DSEnumDeviceSetting> queued = seen.toStrongRef();
+        QVERIFY(queued);
+        QCOMPARE(queued->size(), 1);
+    }
+    delete kit; // drops the queued call and the table with it
+    QVERIFY(seen.isNull());
 }
 
 void TestSerialDiscovery::realSerialDevice()

@@ -148,7 +148,7 @@ private slots:
             bytes[at + 10] = 'x';
             QVERIFY(writeFile(zipPath, bytes));
         } else if (kind == "garbage") {
-            QVERIFY(writeFile(zipPath, QByteArray("PK\x03\x04 this is no archive", 26)));
+            QVERIFY(writeFile(zipPath, QByteArray("PK\x03\x04 this is no archive")));
         } else if (kind == "duplicate") {
             QVERIFY(craftZip(zipPath, {file("Quorbix/a.txt", "one"), file("Quorbix/a.txt", "two")}));
         } else if (kind == "filechild") {

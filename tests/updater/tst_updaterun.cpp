@@ -429,7 +429,7 @@ private slots:
             // The crashed updater's guard segment would outlive the test: let it go.
             const QByteArray oldTmp = qgetenv("TMPDIR");
             qputenv("TMPDIR", QFile::encodeName(path("ipc")));
-            SingleInstanceGuard cleaner(QLatin1String(VXUpdateNames::kGuardSeed));
+            SingleInstanceGuard cleaner{QLatin1String(VXUpdateNames::kGuardSeed)};
             qputenv("TMPDIR", oldTmp);
         }
 
@@ -460,7 +460,7 @@ private slots:
         const QString package = makePackage(Pkg::Good);
         const QByteArray oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(path("ipc")));
-        SingleInstanceGuard held(QLatin1String(VXUpdateNames::kGuardSeed));
+        SingleInstanceGuard held{QLatin1String(VXUpdateNames::kGuardSeed)};
         qputenv("TMPDIR", oldTmp);
         QVERIFY(held.acquire());
         QElapsedTimer t;
