@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QIcon>
 #include <QPointer>
 #include <QProcess>
@@ -34,12 +35,13 @@ int autoCloseMs()
 }
 
 // Test runs name a network reader "host:port" in VX_OPEN_DEVICE: it is added as the add-device
-// dialog adds it and opened as a double-click on its row opens it.
+// dialog adds it and opened as a double-click on its row opens it. Loopback readers only, so
+// a stray variable never opens a real device.
 void openDeviceFromEnvironment(MainFrame &window)
 {
     const QString spec = qEnvironmentVariable("VX_OPEN_DEVICE");
     const QString host = spec.section(QLatin1Char(':'), 0, -2), port = spec.section(QLatin1Char(':'), -1);
-    if (host.isEmpty() || port.isEmpty())
+    if (host.isEmpty() || port.isEmpty() || !QHostAddress(host).isLoopback())
         return;
     VXDeviceKit *kit = VXDeviceKit::Instance();
     QPointer<MainPageClient> home = window.homePage();
