@@ -1,56 +1,153 @@
 #!/usr/bin/env python3
-"""Runs every benchmark executable and prints each benchmark's ratio to its in-run baseline.
+"""Runs the benchmarks and prints one table of their goals.
 
-Convention: in each executable, benchmarks whose name contains "Baseline" are baselines;
-every other benchmark is compared with the baseline of the same executable whose name
-shares the longest prefix. Throughput counters (bytes_per_second, items_per_second) are
-compared when both sides have them, wall time otherwise. A ratio above 1 means faster
-than the baseline.
+usage: run.py [--bindir DIR] [NAME ...] [--benchmark_... flags and other flags for the programs]
+
+Every executable in the bench folder of the build (and every bench/*/bench_*.py script) is
+started with --benchmark_out=<file> --benchmark_out_format=json plus the extra flags; it may
+print what it likes, only the file is read. NAMEs keep just those programs.
+
+Counter convention (each subject row of the JSON; bench/common/benchgoals.h writes them):
+  ratio             subject over its in-run baseline, in the measure its goal names
+  goal              the bound on ratio; with higher_is_better 1 the goal is met when
+                    ratio >= goal, with 0 (or absent) when ratio <= goal
+  value_ms/bound_ms an absolute figure and its bound, met when value_ms <= bound_ms
+A row without ratio or bound_ms is a baseline or an aside and is not listed.
+
+Exit status: non-zero only when a program crashes or writes no result (no file, no row with
+goal counters, or a benchmark that ended in an error). A missed goal is reported, not fatal.
 """
+import argparse
+import glob
 import json
 import os
 import subprocess
 import sys
+import tempfile
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-bindir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "bench", "bin")
 
 
-def common_prefix(a, b):
-    n = 0
-    while n < min(len(a), len(b)) and a[n] == b[n]:
-        n += 1
-    return n
+def programs(bindir):
+    found = []
+    if os.path.isdir(bindir):
+        for name in sorted(os.listdir(bindir)):
+            path = os.path.join(bindir, name)
+            if os.path.isfile(path) and os.access(path, os.X_OK):
+                found.append((name, [path]))
+    for path in sorted(glob.glob(os.path.join(root, "bench", "*", "bench_*.py"))):
+        found.append((os.path.splitext(os.path.basename(path))[0], [sys.executable, path]))
+    return found
 
 
-def ratio(bench, base):
-    for key in ("bytes_per_second", "items_per_second"):
-        if key in bench and key in base and base[key]:
-            return bench[key] / base[key], key
-    return base["real_time"] / bench["real_time"], "time"
+def fmt(x):
+    if x is None:
+        return "-"
+    return "%.3g" % x if abs(x) < 1000 else "%.0f" % x
 
 
-status = 0
-for exe in sorted(os.listdir(bindir)) if os.path.isdir(bindir) else []:
-    path = os.path.join(bindir, exe)
-    if not os.access(path, os.X_OK):
-        continue
-    out = subprocess.run([path, "--benchmark_format=json", "--benchmark_min_time=0.2"],
-                         capture_output=True, text=True)
-    if out.returncode != 0:
-        print(f"{exe}: failed\n{out.stderr}")
-        status = 1
-        continue
-    rows = [b for b in json.loads(out.stdout)["benchmarks"] if b.get("run_type") != "aggregate"]
-    bases = [b for b in rows if "Baseline" in b["name"]]
-    print(exe)
-    for b in rows:
-        if b in bases:
+def judge(row):
+    """(ratio text, goal text, value text, bound text, status) of one JSON row."""
+    c = row
+    ratio, goal = c.get("ratio"), c.get("goal")
+    higher = c.get("higher_is_better", 0) >= 0.5
+    value, bound = c.get("value_ms"), c.get("bound_ms")
+    checks = []
+    if goal:
+        checks.append(None if ratio is None else (ratio >= goal if higher else ratio <= goal))
+    if bound:
+        checks.append(None if value is None else value <= bound)
+    if not checks:
+        status = "info"
+    elif None in checks:
+        status = "no baseline"
+    else:
+        status = "met" if all(checks) else "MISSED"
+    goal_text = ("%s %s" % (">=" if higher else "<=", fmt(goal))) if goal else "-"
+    value_text = ("%s ms" % fmt(value)) if value is not None else "-"
+    bound_text = ("<= %s ms" % fmt(bound)) if bound else "-"
+    return fmt(ratio), goal_text, value_text, bound_text, status
+
+
+def run_one(name, command, extra, timeout):
+    """Table rows of one program, and an error text or None."""
+    with tempfile.TemporaryDirectory(prefix="vxbench-") as tmp:
+        out = os.path.join(tmp, "out.json")
+        try:
+            proc = subprocess.run(command + ["--benchmark_out=" + out, "--benchmark_out_format=json"] + extra,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                  errors="replace", timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return [], "timed out after %d s" % timeout, ""
+        log = proc.stdout
+        if proc.returncode != 0:
+            return [], "exit status %d" % proc.returncode, log
+        try:
+            with open(out) as fh:
+                doc = json.load(fh)
+        except (OSError, ValueError) as e:
+            return [], "no result file (%s)" % e, log
+    rows, errors = [], []
+    for b in doc.get("benchmarks", []):
+        if b.get("run_type") == "aggregate":
             continue
-        if not bases:
-            print(f"  {b['name']}: no baseline")
+        if b.get("error_occurred"):
+            errors.append("%s: %s" % (b.get("name"), b.get("error_message", "error")))
+            rows.append((name, b.get("name", "?"), "-", "-", "-", "-", "error"))
             continue
-        base = max(bases, key=lambda x: common_prefix(x["name"], b["name"]))
-        r, what = ratio(b, base)
-        print(f"  {b['name']}: {r:.4f}x {base['name']} ({what})")
-sys.exit(status)
+        if "ratio" not in b and "bound_ms" not in b:
+            continue
+        rows.append((name, b.get("name", "?")) + judge(b))
+    if errors:
+        return rows, "; ".join(errors), log
+    if not rows:
+        return rows, "no row with goal counters", log
+    return rows, None, log
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], allow_abbrev=False)
+    parser.add_argument("--bindir", default=os.path.join(root, "build", "bench", "bin"))
+    parser.add_argument("--timeout", type=int, default=3600, help="seconds per program")
+    parser.add_argument("names", nargs="*", help="programs to run (default: all)")
+    args, extra = parser.parse_known_args()
+    if not any(f.startswith("--benchmark_min_time") for f in extra):
+        extra.append("--benchmark_min_time=0.2")
+    chosen = programs(args.bindir)
+    if args.names:
+        known = {n for n, _ in chosen}
+        missing = [n for n in args.names if n not in known]
+        if missing:
+            print("not found: " + ", ".join(missing), file=sys.stderr)
+            return 2
+        chosen = [(n, c) for n, c in chosen if n in args.names]
+    if not chosen:
+        print("no benchmark programs in " + args.bindir, file=sys.stderr)
+        return 2
+
+    table, failed = [], []
+    for name, command in chosen:
+        print("running " + name, file=sys.stderr, flush=True)
+        rows, error, log = run_one(name, command, extra, args.timeout)
+        table.extend(rows)
+        if error:
+            failed.append(name)
+            table.append((name, "(program)", "-", "-", "-", "-", "FAILED: " + error))
+            sys.stderr.write(log[-4000:])
+
+    head = ("executable", "benchmark", "ratio", "goal", "value", "bound", "result")
+    widths = [max(len(str(r[i])) for r in table + [head]) for i in range(len(head))]
+    line = "  ".join("%-*s" % (w, h) for w, h in zip(widths, head))
+    print(line)
+    print("-" * len(line))
+    for r in table:
+        print("  ".join("%-*s" % (w, v) for w, v in zip(widths, r)).rstrip())
+    met = sum(1 for r in table if r[6] == "met")
+    missed = sum(1 for r in table if r[6] == "MISSED")
+    print("\n%d met, %d missed, %d programs failed%s" % (met, missed, len(failed),
+                                                          (": " + ", ".join(failed)) if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -189,7 +189,7 @@ function(vx_add_test)
 endfunction()
 
 # vx_add_benchmark(NAME bench_x SOURCES ... [LIBS ...])
-# Built by default, never run by ctest; bench/run.py runs them all.
+# Built by default, never run by ctest; bench/run.py runs them all (goal counters: bench/CMakeLists.txt).
 function(vx_add_benchmark)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
@@ -197,6 +197,7 @@ function(vx_add_benchmark)
     set_target_properties(${B_NAME} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+    target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/bench/common)
 endfunction()
 
 # A fuzz build instruments every library too, so the fuzzers see coverage (and sanitizer

@@ -1,6 +1,7 @@
 // The studio's start-up and shut-down.
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
+#include "mainpageclient.h"
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
@@ -10,15 +11,19 @@
 #include "vxdevicekit.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
+#include "vxsignalquit.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QIcon>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 // Test runs close the window through its normal close path this long after it first shows.
@@ -27,6 +32,32 @@ int autoCloseMs()
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("VX_AUTOCLOSE_MS", &ok);
     return ok && ms >= 0 ? ms : -1;
+}
+
+// Test runs name a network reader "host:port" in VX_OPEN_DEVICE: it is added as the add-device
+// dialog adds it and opened as a double-click on its row opens it. Loopback readers only, so
+// a stray variable never opens a real device.
+void openDeviceFromEnvironment(MainFrame &window)
+{
+    const QString spec = qEnvironmentVariable("VX_OPEN_DEVICE");
+    const QString host = spec.section(QLatin1Char(':'), 0, -2), port = spec.section(QLatin1Char(':'), -1);
+    if (host.isEmpty() || port.isEmpty() || !QHostAddress(host).isLoopback())
+        return;
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    QPointer<MainPageClient> home = window.homePage();
+    auto opened = std::make_shared<QMetaObject::Connection>();
+    *opened = QObject::connect(kit, &VXDeviceKit::deviceUpdated, &window,
+                               [home, host, port, opened](const QString &id, const VXDeviceInfoMap &info) {
+        if (info.value(QStringLiteral("Ip Address")) != host || info.value(QStringLiteral("Tcp Port Number")) != port)
+            return;
+        QObject::disconnect(*opened);
+        QTimer::singleShot(0, home, [home, id, info] {
+            home->OnDeviceClicked(id, info);
+            home->OnDeviceDClicked(id, info);
+        });
+    });
+    const int added = kit->addDevice(host, port);
+    qInfo() << "test device" << spec << "added:" << added;
 }
 } // namespace
 
@@ -75,6 +106,18 @@ int main(int argc, char *argv[])
     {
         MainFrame window;
         USBDeviceManager::instance()->registerNotification(window.winId());
+        // A log-out's SIGTERM or a Ctrl-C closes the window as its close button does, so
+        // the shut-down below runs in order; a second signal ends the studio at once.
+        QPointer<MainFrame> closing(&window);
+        VXSignalQuit::install([closing](int sig) {
+            qInfo() << "shut-down: signal" << sig << "received, closing the main window";
+            if (!closing)
+                return;
+            if (closing->close())
+                QCoreApplication::quit();
+            else
+                qWarning() << "shut-down: the current page refused to close; a second signal ends the studio at once";
+        });
         if (exitAfterStart) {
             QTimer::singleShot(0, app, &QCoreApplication::quit);
         } else {
@@ -89,6 +132,7 @@ int main(int argc, char *argv[])
             const int closeMs = autoCloseMs();
             if (closeMs >= 0)
                 QTimer::singleShot(closeMs, &window, &QWidget::close);
+            openDeviceFromEnvironment(window);
         }
 
         rc = app->exec();

@@ -4,6 +4,7 @@
 #include "updatenames.h"
 #include "updatepaths.h"
 #include "vxapp.h"
+#include "vxsignalquit.h"
 
 #include <QCoreApplication>
 
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
         // Dumps are named "Update_crash_<time>.dmp"; nothing starts the report window.
         vxInstallCrashHandler(dataPath, QString(), QString(), QCoreApplication::applicationName());
         VXUpdateLog::start(dataPath);
+        // The run has no event loop: it checks between its steps whether a SIGTERM or
+        // SIGINT asked it to stop, and a second signal ends it at once.
+        VXSignalQuit::install(nullptr);
 
         VXApp update(dataPath);
         update.startUpdate();

@@ -5,6 +5,7 @@
 #include "updatelog.h"
 #include "updatenames.h"
 #include "updatepaths.h"
+#include "vxsignalquit.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -45,6 +46,17 @@ bool VXApp::fail(UpdateExit code)
     return false;
 }
 
+bool VXApp::stoppedBefore(const char *step)
+{
+    if (!VXSignalQuit::requested())
+        return false;
+    qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), stopped by signal %1 before %2, nothing installed")
+                              .arg(VXSignalQuit::firstSignal())
+                              .arg(QLatin1String(step));
+    m_exit = UpdateExit::Other;
+    return true;
+}
+
 bool VXApp::startUpdate()
 {
     const QStringList args = QCoreApplication::arguments();
@@ -72,7 +84,12 @@ bool VXApp::startUpdate()
         return fail(UpdateExit::DigestMismatch);
     }
 
-    if (!endStudio())
+    if (stoppedBefore("ending the studio"))
+        return false;
+    const bool studioEnded = endStudio();
+    if (stoppedBefore("unpacking"))
+        return false;
+    if (!studioEnded)
         return fail(UpdateExit::StudioStillRunning);
 
     const QFileInfo packageInfo(package);
@@ -98,6 +115,10 @@ bool VXApp::startUpdate()
         return fail(UpdateExit::PackageRefused);
     }
 
+    // Past this point the install runs to its end (or its rollback): a half-replaced
+    // install folder is worse than a late exit.
+    if (stoppedBefore("installing"))
+        return false;
     const QString target = VXUpdatePaths::targetDir();
     qDebug() << "VXApp::startUpdate(), targetDir:" << target;
     UpdateInstaller installer(target, privateDir.filePath(QStringLiteral("backup")));
@@ -151,7 +172,7 @@ bool VXApp::endStudio()
     int error = 0;
     for (qint64 pid : qAsConst(running)) {
         int e = 0;
-        if (!VXProcessControl::endProcess(pid, exe, 30000, &e)) {
+        if (!VXProcessControl::endProcess(pid, exe, 30000, &e, &VXSignalQuit::requested)) {
             ended = false;
             error = e;
         }
@@ -168,6 +189,10 @@ bool VXApp::endStudio()
 void VXApp::startHostApp()
 {
     qDebug() << "VXApp::startHostApp(), start!!!";
+    if (VXSignalQuit::requested()) {
+        qDebug() << "VXApp::startHostApp(), not started: stopped by signal" << VXSignalQuit::firstSignal();
+        return;
+    }
     const QString exe = studioPath();
     if (!QFileInfo(exe).isFile()) {
         qDebug().noquote() << QStringLiteral("VXApp::startHostApp failed! file:\"%1\" no exist!")

@@ -17,7 +17,8 @@ public:
 
     // The update sequence on the program arguments; false when nothing was installed.
     bool startUpdate();
-    // Starts the studio again, whatever `startUpdate` gave.
+    // Starts the studio again, whatever `startUpdate` gave, unless a SIGTERM or SIGINT asked
+    // the updater to stop.
     void startHostApp();
 
     UpdateExit exitCode() const { return m_exit; }
@@ -25,6 +26,9 @@ public:
 private:
     bool endStudio();
     bool fail(UpdateExit code);
+    // True (and the run's outcome set) when a signal asked to stop before `step`; nothing
+    // has been installed at any of these points.
+    bool stoppedBefore(const char *step);
 
     QString m_dataPath;
     VXUpdatePackage::Limits m_limits;

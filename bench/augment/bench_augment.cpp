@@ -8,6 +8,8 @@
 #include "noise.h"
 #include "random.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -408,11 +410,21 @@ int main(int argc, char **argv)
         "GaussianNoise 234/s.\n",
         cv::getNumThreads());
 
+    // Each subject at most 1.1 times its direct form; the single-thread transforms also at
+    // least the published rates (an absolute bound per image).
+    std::vector<vxbench::Goal> goals;
+    const auto addGoal = [&goals](const std::string &name, double publishedPerSecond = 0) {
+        vxbench::Goal g{name, name + "/Baseline", vxbench::Time, 1.1};
+        if (publishedPerSecond > 0)
+            g.boundMs = 1000.0 / publishedPerSecond;
+        goals.push_back(g);
+    };
     const char *names[]
         = { "translation", "rotation", "perspective", "brightness", "contrast", "noise" };
     for (int op = Translation; op <= Noise; ++op) {
         for (const char *format : { "png", "jpg" }) {
             const std::string name = std::string("Operation/") + names[op] + "/" + format;
+            addGoal(name);
             benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(
@@ -423,6 +435,7 @@ int main(int argc, char **argv)
     const char *generators[] = { "gaussian", "uniform", "poisson", "saltandpepper" };
     for (int kind = 0; kind < 4; ++kind) {
         const std::string name = std::string("Generator/") + generators[kind];
+        addGoal(name);
         benchmark::RegisterBenchmark(name.c_str(), BM_Generator, kind)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_GeneratorBaseline, kind)
@@ -430,27 +443,28 @@ int main(int argc, char **argv)
     }
     for (Op op : { Translation, Rotation, Perspective }) {
         const std::string name = std::string("Transform/") + names[op] + "/1920x1080";
+        addGoal(name);
         benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 1920, 1080, false, false);
         benchmark::RegisterBenchmark(
             (name + "/Baseline").c_str(), BM_Transform, op, 1920, 1080, false, true);
     }
     for (Op op : { Rotation, Perspective, Noise }) {
         const std::string name = std::string("SingleThread/") + names[op] + "/500x375";
+        addGoal(name, op == Rotation ? 3066 : op == Perspective ? 1222 : 234);
         benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 500, 375, true, false);
         benchmark::RegisterBenchmark(
             (name + "/Baseline").c_str(), BM_Transform, op, 500, 375, true, true);
     }
     for (int op = Translation; op <= Noise; ++op) {
         const std::string name = std::string("Folder100/") + names[op];
+        addGoal(name);
         benchmark::RegisterBenchmark(name.c_str(), BM_Folder, Op(op))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_FolderBaseline, Op(op))
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = vxbench::run(argc, argv, goals);
     fs::remove_all(g_root);
-    return 0;
+    return code;
 }

@@ -2,6 +2,8 @@
 // thread appending the same bytes to one file. Goal: at most 3 times the baseline's time.
 #include "vxsavelog.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -68,7 +70,6 @@ BENCHMARK(Baseline_OneThreadAppend)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vxbench::run(argc, argv,
+                        {{"Subject_HandlerEightThreads", "Baseline_OneThreadAppend", vxbench::Time, 3.0}});
 }

@@ -4,6 +4,8 @@
 #include "vxsavelog.h"
 #include "vxsettings.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -62,7 +64,5 @@ int main(int argc, char **argv)
     VXConfig::instance()->init();
     VXSaveLog::instance()->stop();
     fillIni(VXConfig::instance()->softwareIniPath());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vxbench::run(argc, argv, {{"Subject_VXSettingsValue", "Baseline_CachedQSettings", vxbench::Time, 2.0}});
 }

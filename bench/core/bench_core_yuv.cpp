@@ -2,6 +2,8 @@
 // Goal: at most 3 times OpenCV's time.
 #include "vximage.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -50,4 +52,8 @@ void Baseline_OpenCvNv12(benchmark::State &state)
 
 BENCHMARK(Subject_Yuv420ToRgb24)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_OpenCvNv12)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return vxbench::run(argc, argv, {{"Subject_Yuv420ToRgb24", "Baseline_OpenCvNv12", vxbench::Time, 3.0}});
+}

@@ -1,7 +1,10 @@
 // 100k index inserts from one non-worker thread into a fresh database, against the sqlite3
 // CLI inserting as many rows in one transaction into a fresh file in the same folder.
+// Goal: at least half its rate.
 #include "sqlitedbmanager.h"
 #include "vxconfig.h"
+
+#include "benchgoals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +88,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     VXConfig::instance()->init();
     QDir().mkpath(databaseFolder());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Rows per second, at least half the CLI's.
+    return vxbench::run(argc, argv, {{"BM_IndexInsert", "BM_SqliteCliBaseline", "items_per_second", 0.5, true}});
 }

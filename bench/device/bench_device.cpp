@@ -1,10 +1,12 @@
 // A login against the fake reader paced at 1 MB/s with 1 ms and 5 ms round trips, and a
 // quiet save of 500 changed commands with a 512-byte buffer. The floor of each is what
 // the link alone costs: answer bytes / rate + exchanges x round trip, as the fake counts
-// them; "ratio" is the measured time over that floor.
+// them; "ratio" is the measured time over that floor. Goal: at most 1.5.
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdevicekit.h"
+
+#include "benchgoals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,7 +120,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qputenv("QT_LOGGING_RULES", "*.debug=false");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    // The floor is each run's in-run baseline: at most 1.5 times it.
+    return vxbench::run(argc, argv,
+                        {{"BM_LoginSync/1", "", "ratio", 1.5},
+                         {"BM_LoginSync/5", "", "ratio", 1.5},
+                         {"BM_Save500", "", "ratio", 1.5}});
 }

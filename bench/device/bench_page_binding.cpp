@@ -9,6 +9,8 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -210,12 +212,11 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QCoreApplication app(argc, argv);
     DeviceFixture::prepareEnvironment();
-    benchmark::Initialize(&argc, argv);
-    {
-        Fixture f;
-        g_fixture = &f;
-        benchmark::RunSpecifiedBenchmarks();
-        g_fixture = nullptr;
-    }
-    return 0;
+    vxbench::Goal binding{"BM_PageBinding", "BM_PageBindingBaseline", vxbench::Time, 2.0};
+    binding.boundMs = 100;
+    Fixture f;
+    g_fixture = &f;
+    const int code = vxbench::run(argc, argv, {binding});
+    g_fixture = nullptr;
+    return code;
 }

@@ -1,12 +1,19 @@
-// The result stream: 100 MB of mixed frames pushed by a producer thread in random chunks of
-// 1 to 4096 bytes (fixed seed) and framed by the consumer with takeFrame, in each mode,
-// against memcpy of the same chunk sequence into a 1 MiB ring; then the parse rate.
+// The result stream: 100 MB (--size_mb) of mixed frames pushed by a producer thread in random
+// chunks of 1 to 4096 bytes (fixed seed) and framed by the consumer with takeFrame, in each
+// mode, against memcpy of the same chunk sequence into a 1 MiB ring in the same iteration.
+// Goal: framing at least 0.1 times memcpy's rate. Then the parse rate, shown beside what
+// 1 GbE carries (about 110 MB/s).
 #include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
+
+#include "benchgoals.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -56,22 +63,19 @@ std::vector<int> chunks(qint64 total, std::mt19937 &rng)
     }
     return sizes;
 }
-} // namespace
+qint64 g_total = qint64(100) << 20;
+const QByteArray markers[] = {"VXSCAN", QByteArray("\x02\x02", 2), QByteArray("\xaa\x55\xbb\xcc", 4)};
 
-int main(int argc, char **argv)
+void BM_Framing(benchmark::State &state)
 {
-    QCoreApplication app(argc, argv);
-    const qint64 total = argc > 1 ? QByteArray(argv[1]).toLongLong() << 20 : qint64(100) << 20;
-    std::printf("threads: producer 1, consumer 1 (of %u hardware threads); %lld MB per mode\n",
-                std::thread::hardware_concurrency(), total >> 20);
-    static const char *names[] = {"barcode", "test", "tag"};
-    static const QByteArray markers[] = {"VXSCAN", QByteArray("\x02\x02", 2), QByteArray("\xaa\x55\xbb\xcc", 4)};
-    for (int k = 0; k < 3; ++k) {
-        std::mt19937 rng(42);
-        const auto kind = RingBuffer::FrameKind(k);
-        const QByteArray data = stream(kind, total, rng);
-        const std::vector<int> sizes = chunks(data.size(), rng);
-
+    const int k = int(state.range(0));
+    std::mt19937 rng(42);
+    const auto kind = RingBuffer::FrameKind(k);
+    const QByteArray data = stream(kind, g_total, rng);
+    const std::vector<int> sizes = chunks(data.size(), rng);
+    double base = 0, framing = 0;
+    quint64 frames = 0;
+    for (auto _ : state) {
         // Baseline: the same chunks copied into a 1 MiB ring.
         std::vector<char> ring(1 << 20);
         QElapsedTimer t;
@@ -83,12 +87,13 @@ int main(int argc, char **argv)
             std::memcpy(ring.data(), data.constData() + off + first, n - first);
             w = (w + n) % ring.size();
         }
-        const double base = t.nsecsElapsed() / 1e9;
+        benchmark::DoNotOptimize(ring.data());
+        base += t.nsecsElapsed() / 1e9;
 
         RingBuffer buffer;
         std::atomic<bool> done{false};
         std::unique_ptr<char[]> frame(new char[VXBarcodeConsumerThread::FrameCapacity]);
-        quint64 frames = 0, bytes = 0;
+        frames = 0;
         t.start();
         std::thread producer([&] {
             for (size_t i = 0, off = 0; i < sizes.size(); ++i) {
@@ -100,44 +105,84 @@ int main(int argc, char **argv)
         });
         for (;;) {
             const quint32 n = buffer.takeFrame(markers[k], frame.get(), VXBarcodeConsumerThread::FrameCapacity, kind);
-            if (n) {
+            if (n)
                 ++frames;
-                bytes += n;
-            } else if (done && buffer.pending() < 16) {
+            else if (done && buffer.pending() < 16)
                 break;
-            } else {
+            else
                 std::this_thread::yield();
-            }
         }
         producer.join();
-        const double framing = t.nsecsElapsed() / 1e9;
-        std::printf("%-8s framing %8.1f MB/s, memcpy %9.1f MB/s, ratio %.3f (goal >= 0.1), %llu frames\n", names[k],
-                    data.size() / 1e6 / framing, data.size() / 1e6 / base, base / framing,
-                    static_cast<unsigned long long>(frames));
+        const double s = t.nsecsElapsed() / 1e9;
+        framing += s;
+        state.SetIterationTime(s);
     }
-    // Parsing the barcode frames.
+    state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
+    state.counters["frames"] = double(frames);
+    state.counters["framing_MBps"] = framing > 0 ? data.size() / 1e6 * double(state.iterations()) / framing : 0;
+    state.counters["memcpy_MBps"] = base > 0 ? data.size() / 1e6 * double(state.iterations()) / base : 0;
+    // Rate over memcpy's rate.
+    state.counters["ratio"] = framing > 0 ? base / framing : 0;
+}
+BENCHMARK(BM_Framing)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ParseFrame(benchmark::State &state)
+{
     std::mt19937 rng(7);
-    const QByteArray data = stream(RingBuffer::BarcodeFrame, qMin<qint64>(total, qint64(20) << 20), rng);
-    RingBuffer buffer;
+    const QByteArray data = stream(RingBuffer::BarcodeFrame, qMin<qint64>(g_total, qint64(20) << 20), rng);
     std::unique_ptr<char[]> frame(new char[VXBarcodeConsumerThread::FrameCapacity]);
-    BarcodeParse parser;
+    quint64 frames = 0;
     QElapsedTimer t;
     t.start();
-    quint64 frames = 0;
-    for (int off = 0; off < data.size();) {
-        const int n = qMin(4096, data.size() - off);
-        if (buffer.push(data.constData() + off, n))
-            off += n;
-        while (const quint32 f = buffer.takeFrame(markers[0], frame.get(), VXBarcodeConsumerThread::FrameCapacity,
-                                                  RingBuffer::BarcodeFrame)) {
-            parser.parseFrame(frame.get(), int(f));
-            ++frames;
-            if (parser.pendingBarcodes.size() > 1000)
-                parser.pendingBarcodes.clear();
-            parser.pendingTests.clear();
+    for (auto _ : state) {
+        RingBuffer buffer;
+        BarcodeParse parser;
+        frames = 0;
+        for (int off = 0; off < data.size();) {
+            const int n = qMin(4096, data.size() - off);
+            if (buffer.push(data.constData() + off, n))
+                off += n;
+            while (const quint32 f = buffer.takeFrame(markers[0], frame.get(), VXBarcodeConsumerThread::FrameCapacity,
+                                                      RingBuffer::BarcodeFrame)) {
+                parser.parseFrame(frame.get(), int(f));
+                ++frames;
+                if (parser.pendingBarcodes.size() > 1000)
+                    parser.pendingBarcodes.clear();
+                parser.pendingTests.clear();
+            }
         }
     }
-    const double s = t.nsecsElapsed() / 1e9;
-    std::printf("parseFrame %.0f frames/s, %.1f MB/s (1 GbE carries about 110 MB/s)\n", frames / s, data.size() / 1e6 / s);
-    return 0;
+    const double seconds = t.nsecsElapsed() / 1e9;
+    state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
+    state.counters["to_gbe"] = seconds > 0 ? data.size() / 1e6 * double(state.iterations()) / seconds / 110.0 : 0;
+    state.counters["frames_per_second"] =
+        benchmark::Counter(double(frames) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // --size_mb=N: megabytes of stream per mode.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrncmp(argv[i], "--size_mb=", 10) != 0)
+            continue;
+        g_total = QByteArray(argv[i] + 10).toLongLong() << 20;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
+    if (g_total <= 0) {
+        std::fprintf(stderr, "--size_mb must be a positive number of megabytes\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    std::printf("threads: producer 1, consumer 1 (of %u hardware threads); %lld MB per mode\n",
+                std::thread::hardware_concurrency(), static_cast<long long>(g_total >> 20));
+    // Modes 0 barcode, 1 test text, 2 tag. The parse rate is shown against 1 GbE's 110 MB/s.
+    std::vector<vxbench::Goal> goals;
+    for (const char *mode : {"BM_Framing/mode:0", "BM_Framing/mode:1", "BM_Framing/mode:2"})
+        goals.push_back({mode, "", "ratio", 0.1, true});
+    goals.push_back({"BM_ParseFrame", "", "to_gbe"});
+    return vxbench::run(argc, argv, goals);
 }

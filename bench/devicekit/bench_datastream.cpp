@@ -6,6 +6,8 @@
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -254,4 +256,13 @@ BENCHMARK(BM_ParseAnswerBaseline);
 BENCHMARK(BM_SplitStream);
 BENCHMARK(BM_SplitStreamBaseline);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // Throughput at least 0.02 times the memchr pass over the same bytes.
+    const char *rate = "bytes_per_second";
+    return vxbench::run(argc, argv,
+                        {{"BM_ParseAnswer", "BM_ParseAnswerBaseline", rate, 0.02, true},
+                         {"BM_ParseAnswerScan", "BM_ParseAnswerBaseline", rate, 0.02, true},
+                         {"BM_ParseAnswerLookup", "BM_ParseAnswerBaseline", rate, 0.02, true},
+                         {"BM_SplitStream", "BM_SplitStreamBaseline", rate, 0.02, true}});
+}

@@ -6,6 +6,8 @@
 
 #include <vxds.h>
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -241,8 +243,14 @@ int main(int argc, char **argv)
     if (!fake.start({"--tcp", "127.0.0.1:0"}))
         return 1;
     g_fake = &fake;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Round trips: median at most twice a raw round run beside each one. Idle latency: p99
+    // under 1 ms; its ratio to the raw socket's p99 is shown.
+    vxbench::Goal streamRound{"BM_RoundTrip_ConnectStream", "", "x_raw", 2.0};
+    vxbench::Goal tcpRound{"BM_RoundTrip_ConnectTcp", "", "x_raw", 2.0};
+    vxbench::Goal streamIdle{"BM_IdleLatency_ConnectStream", "BM_IdleLatency_Baseline", "p99_ms"};
+    streamIdle.boundMs = 1.0;
+    streamIdle.valueMs = "p99_ms";
+    vxbench::Goal tcpIdle = streamIdle;
+    tcpIdle.subject = "BM_IdleLatency_ConnectTcp";
+    return vxbench::run(argc, argv, {streamRound, tcpRound, streamIdle, tcpIdle});
 }

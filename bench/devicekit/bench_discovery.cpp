@@ -5,6 +5,8 @@
 #include "vxbroadcastdeviceenum.h"
 #include "vxudpprotocol.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -160,8 +162,5 @@ int main(int argc, char **argv)
     if (!readers.open())
         return 1;
     g_readers = &readers;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vxbench::run(argc, argv, {{"BM_DiscoveryAnswers", "BM_DiscoveryAnswersBaseline", vxbench::Time, 3.0}});
 }

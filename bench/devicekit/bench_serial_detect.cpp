@@ -5,6 +5,8 @@
 
 #include <vxds.h>
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -107,8 +109,8 @@ int main(int argc, char **argv)
     ptys.dir = dir.path();
     if (!ptys.open())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Sixteen ports at most 1.3 times one port, and within the 3 s bound.
+    vxbench::Goal sixteen{"BM_DetectSilent16", "BM_DetectSilentBaseline", vxbench::Time, 1.3};
+    sixteen.boundMs = 3000;
+    return vxbench::run(argc, argv, {sixteen});
 }

@@ -1,6 +1,8 @@
 // The boot loader's data phase: 512-byte frames through the stream on a pty, each
 // acknowledged with "*" by a peer thread, against raw write/read of the same frames to the
 // same kind of peer.
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -153,4 +155,9 @@ BENCHMARK(BootloaderDataPhaseBaseline_Raw)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // Per-frame time against raw I/O.
+    return vxbench::run(argc, argv,
+                        {{"BootloaderDataPhase", "BootloaderDataPhaseBaseline_Raw", vxbench::Time, 1.5}});
+}

@@ -1,4 +1,6 @@
 // The package readers' CRC-32 over 32 MiB against zlib's crc32 on the same bytes.
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -46,4 +48,8 @@ void BM_ZlibCrc32Baseline(benchmark::State &state)
 
 BENCHMARK(BM_LibraryCrc32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibCrc32Baseline)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return vxbench::run(argc, argv, {{"BM_LibraryCrc32", "BM_ZlibCrc32Baseline", vxbench::Time, 1.2}});
+}

@@ -1,6 +1,8 @@
 // The kit's own block transfer through the network adaptor to a boot loader on loopback
 // TCP, against a raw socket sending the same data frames to the same peer and awaiting the
 // same "*". Both count data frames per second.
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -253,8 +255,7 @@ BENCHMARK(NetTransferBaseline_RawSocket)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Data frames per second, at least half the raw socket's.
+    return vxbench::run(argc, argv,
+                        {{"NetTransfer", "NetTransferBaseline_RawSocket", "items_per_second", 0.5, true}});
 }

@@ -2,8 +2,11 @@
 """STOR and RETR of 1 GiB over loopback with curl: our server (ftphost) against vsftpd,
 plain and with TLS. Both roots sit on one tmpfs; best of 3; prints one RATIO line per case
 (ours/vsftpd throughput, above 1 means faster). Goals: >= 1.0 plain, >= 0.8 TLS.
+With --benchmark_out=FILE it also writes the benchmark JSON that bench/run.py reads (counters
+ratio, goal, higher_is_better); other --benchmark_* flags are ignored.
 
-usage: bench_ftp.py [path/to/ftphost] [size in MiB]"""
+usage: bench_ftp.py [path/to/ftphost] [size in MiB] [--size_mb=N] [--benchmark_out=FILE]"""
+import json
 import os
 import shutil
 import socket
@@ -13,8 +16,11 @@ import tempfile
 import time
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-FTPHOST = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "tests", "bin", "ftphost")
-SIZE_MIB = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
+positional = [a for a in sys.argv[1:] if not a.startswith("--")]
+flags = dict(a[2:].split("=", 1) for a in sys.argv[1:] if a.startswith("--") and "=" in a)
+FTPHOST = positional[0] if positional else os.path.join(root, "build", "tests", "bin", "ftphost")
+SIZE_MIB = int(flags.get("size_mb", positional[1] if len(positional) > 1 else 1024))
+OUT = flags.get("benchmark_out")
 VSFTPD = shutil.which("vsftpd") or "/usr/sbin/vsftpd"
 
 
@@ -108,6 +114,7 @@ def main():
     base = tempfile.mkdtemp(prefix="benchftp-", dir=shm)
     os.chmod(base, 0o755)  # vsftpd serves it as the unprivileged ftp user
     servers = []
+    rows = []
     try:
         src = os.path.join(base, "src.bin")
         with open(src, "wb") as fh:
@@ -126,6 +133,9 @@ def main():
                 goal = 0.8 if tls else 1.0
                 print("%-10s ours %8.1f MiB/s  vsftpd %8.1f MiB/s" % (name, a, b))
                 print("RATIO %s %.2f (goal %.1f)%s" % (name, a / b, goal, "" if a / b >= goal else " MISSED"))
+                rows.append({"name": name, "run_name": name, "run_type": "iteration", "iterations": 3,
+                             "ours_MiBps": a, "vsftpd_MiBps": b, "ratio": a / b, "goal": goal,
+                             "higher_is_better": 1})
                 sys.stdout.flush()
                 for d in (ours[4], os.path.join(vs[4], "up")):
                     for n in os.listdir(d):
@@ -140,6 +150,9 @@ def main():
                 p.kill()
         subprocess.run(["chmod", "-R", "u+w", base])
         shutil.rmtree(base, ignore_errors=True)
+    if OUT:
+        with open(OUT, "w") as fh:
+            json.dump({"context": {"executable": sys.argv[0], "size_mib": SIZE_MIB}, "benchmarks": rows}, fh, indent=1)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -159,7 +161,7 @@ double timeToFirstWindow(const QString &program, const QProcessEnvironment &env)
     return shown;
 }
 
-void startupComparison()
+void BM_StartupFirstWindow(benchmark::State &state)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -176,13 +178,21 @@ void startupComparison()
         ini.write("[ftp]\nport=0\n");
     ini.close();
     QVector<double> studio, bare;
-    for (int i = 0; i < 5; ++i) {
-        studio << timeToFirstWindow(QStringLiteral(VX_APP_DIR "/Quorbix"), env);
-        bare << timeToFirstWindow(QStringLiteral(VX_BARE_WINDOW), env);
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            studio << timeToFirstWindow(QStringLiteral(VX_APP_DIR "/Quorbix"), env);
+            bare << timeToFirstWindow(QStringLiteral(VX_BARE_WINDOW), env);
+        }
     }
     std::sort(studio.begin(), studio.end());
     std::sort(bare.begin(), bare.end());
     const double s = studio[studio.size() / 2], b = bare[bare.size() / 2];
+    if (s < 0 || b < 0)
+        state.SkipWithError("no first window line");
+    // The bare program is the baseline, started beside the studio in the same loop.
+    state.counters["studio_ms"] = s;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? s / b : 0.0;
     std::printf("start-up to the first window (median of 5): studio %.0f ms, bare main window %.0f ms, "
                 "ratio %.2f (goal: at most 3)\n",
                 s, b, b > 0 ? s / b : 0.0);
@@ -192,18 +202,23 @@ void startupComparison()
 BENCHMARK(BM_FileRound_Inserts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FileRound_Updates)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FileRoundBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartupFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // Each round under 100 ms and at most 3 times the plain list; start-up at most 3 times
+    // the bare window's.
+    vxbench::Goal inserts{"BM_FileRound_Inserts", "BM_FileRoundBaseline", vxbench::Time, 3.0};
+    inserts.boundMs = 100;
+    vxbench::Goal updates = inserts;
+    updates.subject = "BM_FileRound_Updates";
+    const int code = vxbench::run(argc, argv, {inserts, updates, {"BM_StartupFirstWindow", "", "ratio", 3.0}});
     std::printf("filing %d devices: first round %.1f ms (%.2fx the plain list's %.1f ms), second round %.1f ms "
                 "(%.2fx); goal: under 100 ms and at most 3x\n",
                 kDevices, g_insertMs, g_baselineMs > 0 ? g_insertMs / g_baselineMs : 0.0, g_baselineMs, g_updateMs,
                 g_baselineMs > 0 ? g_updateMs / g_baselineMs : 0.0);
-    startupComparison();
-    return 0;
+    return code;
 }

@@ -4,6 +4,8 @@
 #include "vxhexedit.h"
 #include "vxpropertyinfo.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,8 +13,6 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QTest>
-
-#include <cstdio>
 
 #include "vxsettings.h"
 
@@ -72,8 +72,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("goal: a key in the hex field at most 10x the plain line edit and under 2 ms\n");
-    return 0;
+    // A key in the hex field at most 10 times the plain line edit's, and under 2 ms.
+    vxbench::Goal key{"BM_HexEditKey", "BM_PlainLineEditKey", vxbench::Time, 10.0};
+    key.boundMs = 2.0;
+    return vxbench::run(argc, argv, {key});
 }

@@ -4,6 +4,8 @@
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -170,10 +172,14 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     VXControlsMnt::instance()->registerDefaultControls();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("widgets made by the page build: %d; goal: build at most 3x bare widgets, rebuild under 16 ms "
-                "(median %.1f ms; first build of that page %.1f ms)\n",
+    // The bare widgets are the page build's baseline: at most 3 times their time. The
+    // rebuild's goal is absolute (one 16 ms frame at the median); its ratio to the first build
+    // of that page is shown.
+    vxbench::Goal rebuild{"BM_TriggerRebuild", "", "median_to_first"};
+    rebuild.boundMs = 16;
+    rebuild.valueMs = "median_ms";
+    const int code = vxbench::run(argc, argv, {{"BM_BuildPages", "BM_BareWidgets", vxbench::Time, 3.0}, rebuild});
+    std::printf("widgets made by the page build: %d (median rebuild %.1f ms; first build of that page %.1f ms)\n",
                 g_widgetCount, g_rebuildMedianMs, g_firstBuildMs);
-    return 0;
+    return code;
 }

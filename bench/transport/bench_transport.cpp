@@ -1,5 +1,8 @@
 // Ring buffer bandwidth against memcpy, and a pty round trip through the stream against raw
-// write/poll/read on the same pty. bench/run.py prints each ratio to its baseline.
+// write/poll/read on the same pty. Goals: ring at least half
+// memcpy's bandwidth, round trips at most 1.5 times raw.
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -169,4 +172,11 @@ BENCHMARK(PtyRoundTrip64_Stream)->UseRealTime();
 BENCHMARK(PtyRoundTrip64Baseline_Raw)->UseRealTime();
 BENCHMARK(PtyRoundTrip4096_Stream)->UseRealTime();
 BENCHMARK(PtyRoundTrip4096Baseline_Raw)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return vxbench::run(argc, argv,
+                        {{"RingPutGet", "RingPutGetBaseline_Memcpy", "bytes_per_second", 0.5, true},
+                         {"PtyRoundTrip64_Stream", "PtyRoundTrip64Baseline_Raw", vxbench::Time, 1.5},
+                         {"PtyRoundTrip4096_Stream", "PtyRoundTrip4096Baseline_Raw", vxbench::Time, 1.5}});
+}

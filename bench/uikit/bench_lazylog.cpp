@@ -3,6 +3,8 @@
 // current one). Each variant runs in a child process of its own so their memory does not mix.
 #include "lazyplaintextedit.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -138,14 +140,12 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
         return runChild(QString::fromLatin1(argv[2]), argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_lazy.ok && g_plain.ok) {
-        // Below 1 means the chunked view is cheaper than the plain one.
-        std::fprintf(stderr, "RATIO lazylog mean_latency %.3f (goal <= 1)\n", g_lazy.mean / g_plain.mean);
-        std::fprintf(stderr, "RATIO lazylog p99_latency %.3f (goal <= 1)\n", g_lazy.p99 / g_plain.p99);
-        std::fprintf(stderr, "RATIO lazylog rss_growth %.3f (goal <= 1)\n",
-                     g_plain.rssKb > 0 ? g_lazy.rssKb / g_plain.rssKb : 0.0);
+    // Mean and p99 append latency and memory growth, each at most the plain edit's.
+    std::vector<vxbench::Goal> goals;
+    for (const char *measure : {"mean_us", "p99_us", "rss_growth_kb"}) {
+        vxbench::Goal g{"BM_LazyAppend", "BM_PlainAppendBaseline", measure, 1.0};
+        g.row = measure;
+        goals.push_back(g);
     }
-    return 0;
+    return vxbench::run(argc, argv, goals);
 }

@@ -1,7 +1,7 @@
 // The studio program started and closed as a user does, offscreen and under Xvfb: it exits
 // 0 and its log holds the shut-down steps in order. And the high-DPI decision taken before
 // any application object exists.
-#include "../core/coretest.h"
+#include "studioprocess.h"
 #include "studiostartup.h"
 #include "vxsettings.h"
 
@@ -66,14 +66,8 @@ void TstStartQuit::startAndQuit()
     if (xvfb && xvfbRun.isEmpty())
         QSKIP("xvfb-run is not installed");
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    env.insert(QStringLiteral("VX_DATA_PATH"), home.path() + QStringLiteral("/data"));
+    QProcessEnvironment env = studioprocess::environment(home.path());
     env.insert(QStringLiteral("VX_AUTOCLOSE_MS"), QStringLiteral("1500"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    coretest::writeFile(home.path() + QStringLiteral("/data/Quorbix/software.ini"), "[ftp]\nport=0\n");
     QProcess studio;
     studio.setProcessChannelMode(QProcess::MergedChannels);
     const QString program = QStringLiteral(VX_APP_DIR "/Quorbix");
@@ -91,23 +85,10 @@ void TstStartQuit::startAndQuit()
     QVERIFY2(studio.exitStatus() == QProcess::NormalExit && studio.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("first window shown after "), output.constData());
 
-    const QFileInfoList logs = QDir(home.path() + QStringLiteral("/data/Quorbix/log")).entryInfoList({"*.log"});
-    QVERIFY(!logs.isEmpty());
-    const QString log = QString::fromUtf8(coretest::readFile(logs.first().absoluteFilePath()));
-    const QStringList steps{"first window shown after",
-                            "shut-down: USB notifications released",
-                            "shut-down: disk-space monitor stopped",
-                            "shut-down: FTP server stopped",
-                            "shut-down: logged-in devices disconnected",
-                            "shut-down: main window released its libraries",
-                            "shut-down: main window destroyed",
-                            "Quorbix stopped"};
-    int at = 0;
-    for (const QString &step : steps) {
-        const int found = log.indexOf(step, at);
-        QVERIFY2(found >= 0, qPrintable(step + QStringLiteral(" missing or out of order")));
-        at = found;
-    }
+    const QString log = studioprocess::log(home.path());
+    QVERIFY(!log.isEmpty());
+    const QString missing = studioprocess::missingShutdownStep(log);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" missing or out of order")));
     QVERIFY(!log.contains(QStringLiteral("terminat"), Qt::CaseInsensitive));
 }
 

@@ -423,6 +423,9 @@ class Server(StdinControl):
             self.logqry_reply = bytes.fromhex(arg)
         elif word == "kepalv-count":
             out("KEPALV %d" % self.reader.kepalv)
+        elif word == "clients":
+            # Command connections open now: a test sees a client close its connection.
+            out("CLIENTS %d" % len(self.command_clients()))
         elif self.decoder.control(word, arg):
             pass
         elif word == "quit":

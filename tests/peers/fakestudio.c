@@ -1,7 +1,8 @@
 /* Stand-in for the studio in the updater's process tests. A plain C program, so that its
  * /proc/<pid>/exe is the file itself. It appends "started-<pid> <argc>" to the file named by
  * FAKESTUDIO_MARKERS and waits; on SIGTERM it appends "term-<pid>" and exits, unless
- * FAKESTUDIO_IGNORE_TERM=1. */
+ * FAKESTUDIO_IGNORE_TERM=1 (ignored) or FAKESTUDIO_IGNORE_TERM=mark (it appends
+ * "term-ignored-<pid>" and goes on waiting, so a test sees the signal was sent). */
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -25,6 +26,13 @@ static void mark(const char *line)
 }
 
 static char termLine[64];
+static char ignoredLine[64];
+
+static void onIgnoredTerm(int sig)
+{
+    (void)sig;
+    mark(ignoredLine);
+}
 
 static void onTerm(int sig)
 {
@@ -38,9 +46,12 @@ int main(int argc, char **argv)
     (void)argv;
     markers = getenv("FAKESTUDIO_MARKERS");
     snprintf(termLine, sizeof termLine, "term-%d\n", (int)getpid());
+    snprintf(ignoredLine, sizeof ignoredLine, "term-ignored-%d\n", (int)getpid());
     const char *ignore = getenv("FAKESTUDIO_IGNORE_TERM");
     if (ignore && strcmp(ignore, "1") == 0)
         signal(SIGTERM, SIG_IGN);
+    else if (ignore && strcmp(ignore, "mark") == 0)
+        signal(SIGTERM, onIgnoredTerm);
     else
         signal(SIGTERM, onTerm);
     char started[64];

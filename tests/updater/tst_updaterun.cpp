@@ -96,6 +96,18 @@ class TestUpdateRun : public QObject
         return p;
     }
 
+    // The installed studio stand-in with FAKESTUDIO_IGNORE_TERM set to `mode`, or null.
+    QProcess *startTermIgnoringStudio(const char *mode)
+    {
+        auto *studio = new QProcess(this);
+        QProcessEnvironment env = environment();
+        env.insert("FAKESTUDIO_IGNORE_TERM", QLatin1String(mode));
+        studio->setProcessEnvironment(env);
+        studio->start(path("inst/Quorbix"), QStringList());
+        m_children << studio;
+        return studio->waitForStarted(3000) ? studio : nullptr;
+    }
+
     QList<Item> packageItems() const
     {
         return {{"Quorbix/", {}},
@@ -408,13 +420,7 @@ private slots:
         // The stand-in ignores SIGTERM, so the updater sits in its grace period: crash it there.
         makeInstall(Pkg::Good);
         const QString package = makePackage(Pkg::Good);
-        auto *studio = new QProcess(this);
-        QProcessEnvironment env = environment();
-        env.insert("FAKESTUDIO_IGNORE_TERM", "1");
-        studio->setProcessEnvironment(env);
-        studio->start(path("inst/Quorbix"), QStringList());
-        m_children << studio;
-        QVERIFY(studio->waitForStarted(3000));
+        QVERIFY(startTermIgnoringStudio("1"));
 
         QProcess update;
         update.setProcessEnvironment(environment());
@@ -452,6 +458,55 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(hasLine(logLines(r.err), "VXApp::startHostApp failed! file:\"Quorbix\" no exist!"));
         QCOMPARE(markerLines(), QStringList());
+    }
+
+    void signalStopsBeforeTheInstall_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    // A log-out's SIGTERM (or a Ctrl-C) while the updater waits for the studio to end: it
+    // stops there, before anything is unpacked or installed, sends no SIGKILL, starts no
+    // studio, leaves no private folder and exits through its normal path.
+    void signalStopsBeforeTheInstall()
+    {
+        QFETCH(int, sig);
+        makeInstall(Pkg::Good);
+        const QString package = makePackage(Pkg::Good);
+        const QByteArray packageBefore = readFile(package);
+        QProcess *studio = startTermIgnoringStudio("mark");
+        QVERIFY(studio);
+        const qint64 studioPid = studio->processId();
+        QTRY_VERIFY(markerLines().contains(QStringLiteral("started-%1 1").arg(studioPid)));
+
+        QProcess update;
+        update.setProcessEnvironment(environment());
+        update.start(path("inst/update/Update"), {package, md5sum(package)});
+        QVERIFY(update.waitForStarted(3000));
+        // The updater has sent its SIGTERM and waits out the studio's grace period.
+        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)), 10000);
+        QElapsedTimer t;
+        t.start();
+        ::kill(pid_t(update.processId()), sig);
+        QVERIFY(update.waitForFinished(10000));
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        const QStringList log = logLines(update.readAllStandardError());
+        QCOMPARE(update.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(update.exitCode() == 1, qPrintable(log.join('\n')));
+        QVERIFY2(hasLine(log, QStringLiteral("VXApp::startUpdate(), stopped by signal %1 before unpacking").arg(sig)),
+                 qPrintable(log.join('\n')));
+        QVERIFY(hasLine(log, QStringLiteral("VXApp::startHostApp(), not started: stopped by signal %1").arg(sig)));
+        QVERIFY(!hasLine(log, "extract files"));
+        QCOMPARE(treeDiff(path("inst"), path("pristine")), QString());
+        QCOMPARE(readFile(package), packageBefore);
+        QCOMPARE(QDir(path("data/Quorbix")).entryList({"Update-*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        // No SIGKILL followed, and no studio was started.
+        QCOMPARE(studio->state(), QProcess::Running);
+        QThread::msleep(200);
+        QCOMPARE(pidsOf(markerLines(), "started-"), QList<qint64>{studioPid});
     }
 
     void secondUpdaterEndsAtOnce()

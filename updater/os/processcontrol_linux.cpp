@@ -67,15 +67,15 @@ bool identityHolds(qint64 pid, const QString &canonicalExe)
     return st.ok && !st.zombie && st.realUid == ::getuid() && exeMatches(pid, canonicalExe);
 }
 
-// Polls every 100 ms until the process is gone or `ms` has passed.
-bool waitGone(qint64 pid, const QString &canonicalExe, int ms)
+// Polls every 100 ms until the process is gone, `ms` has passed or `stop` says so.
+bool waitGone(qint64 pid, const QString &canonicalExe, int ms, const std::function<bool()> &stop)
 {
     QElapsedTimer t;
     t.start();
     for (;;) {
         if (!identityHolds(pid, canonicalExe))
             return true;
-        if (t.elapsed() >= ms)
+        if (t.elapsed() >= ms || (stop && stop()))
             return false;
         QThread::msleep(quint32(qMin<qint64>(100, ms - t.elapsed() + 1)));
     }
@@ -104,7 +104,7 @@ bool isStudioProcess(qint64 pid, const QString &exe)
     return identityHolds(pid, canonical(exe));
 }
 
-bool endProcess(qint64 pid, const QString &exe, int graceMs, int *error)
+bool endProcess(qint64 pid, const QString &exe, int graceMs, int *error, const std::function<bool()> &stop)
 {
     const QString wanted = canonical(exe);
     if (error)
@@ -119,8 +119,10 @@ bool endProcess(qint64 pid, const QString &exe, int graceMs, int *error)
                 *error = errno;
             return false;
         }
-        if (waitGone(pid, wanted, sig == SIGTERM ? graceMs : 5000))
+        if (waitGone(pid, wanted, sig == SIGTERM ? graceMs : 5000, stop))
             return true;
+        if (stop && stop())
+            return false;
     }
     return false;
 }

@@ -1,0 +1,199 @@
+#pragma once
+// Goals as data. A benchmark program lists its goals in a table and runs through
+// vxbench::run instead of RunSpecifiedBenchmarks; every subject row of the JSON written to
+// --benchmark_out then carries the counters bench/run.py reads:
+//   ratio            subject over baseline, in the measure the goal names
+//   goal             the bound on ratio (absent: the ratio is shown, not judged)
+//   higher_is_better 1 when ratio must be at least goal, 0 when at most
+//   value_ms         the subject's absolute figure, with
+//   bound_ms         its absolute bound (value_ms at most bound_ms)
+// A goal either names a baseline benchmark of the same program (the ratio is computed here,
+// whatever order the two ran in) or reads a ratio the subject measured itself against an
+// in-run reference (a link floor, a raw socket round beside each round).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vxbench {
+
+// The measure a ratio or an absolute figure is taken from.
+constexpr const char *Time = "time"; // real (or manual) seconds per iteration
+
+struct Goal
+{
+    std::string subject;  // function name, "/args" appended when the benchmark has arguments
+    std::string baseline; // empty: the subject's own counter `measure` is the ratio
+    std::string measure = Time; // Time or a counter name
+    double goal = 0;            // 0: no bound on the ratio
+    bool higherIsBetter = false;
+    double boundMs = 0;         // 0: no absolute bound
+    std::string valueMs = Time; // Time or a counter in milliseconds
+    // Set when one subject has several goals: each becomes a row "<subject>/<row>".
+    std::string row;
+};
+
+namespace detail {
+
+inline std::string key(const benchmark::BenchmarkReporter::Run &run)
+{
+    return run.run_name.args.empty() ? run.run_name.function_name
+                                     : run.run_name.function_name + "/" + run.run_name.args;
+}
+
+inline bool measure(const benchmark::BenchmarkReporter::Run &run, const std::string &what, double &out)
+{
+    if (what == Time) {
+        if (run.iterations <= 0)
+            return false;
+        out = run.real_accumulated_time / double(run.iterations);
+        return true;
+    }
+    const auto it = run.counters.find(what);
+    if (it == run.counters.end())
+        return false;
+    out = it->second.value;
+    return true;
+}
+
+// Holds every run until the end, so a subject finds its baseline in either order, then hands
+// them to the JSON reporter with the goal counters added.
+class GoalReporter : public benchmark::BenchmarkReporter
+{
+public:
+    explicit GoalReporter(std::vector<Goal> goals) : m_goals(std::move(goals)) {}
+
+    bool ReportContext(const Context &context) override
+    {
+        m_json.SetOutputStream(&GetOutputStream());
+        m_json.SetErrorStream(&GetErrorStream());
+        return m_json.ReportContext(context);
+    }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        m_groups.push_back(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_last[key(run)] = run;
+    }
+    void Finalize() override
+    {
+        for (const std::vector<Run> &group : m_groups) {
+            std::vector<Run> out;
+            for (const Run &run : group) {
+                out.push_back(run);
+                if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                    continue;
+                for (const Goal &g : m_goals) {
+                    if (g.subject != key(run))
+                        continue;
+                    if (g.row.empty()) {
+                        annotate(out.back(), g);
+                    } else {
+                        Run extra = run;
+                        extra.run_name.function_name += "/" + g.row;
+                        annotate(extra, g);
+                        out.push_back(extra);
+                    }
+                }
+            }
+            m_json.ReportRuns(out);
+        }
+        m_json.Finalize();
+    }
+
+    // One line per goal for whoever reads the console.
+    void printSummary() const
+    {
+        for (const Goal &g : m_goals) {
+            const auto it = m_last.find(g.subject);
+            if (it == m_last.end())
+                continue;
+            Run run = it->second;
+            annotate(run, g);
+            const auto ratio = run.counters.find("ratio");
+            std::printf("goal %s%s%s:", g.subject.c_str(), g.row.empty() ? "" : "/", g.row.c_str());
+            if (ratio != run.counters.end())
+                std::printf(" ratio %.3f", ratio->second.value);
+            if (g.goal > 0)
+                std::printf(" (%s %g)", g.higherIsBetter ? ">=" : "<=", g.goal);
+            if (g.boundMs > 0)
+                std::printf(" value %.3f ms (<= %g ms)", run.counters["value_ms"].value, g.boundMs);
+            std::printf("\n");
+        }
+    }
+
+private:
+    void annotate(Run &run, const Goal &g) const
+    {
+        double subject = 0, base = 0;
+        if (g.baseline.empty()) {
+            if (measure(run, g.measure, subject))
+                run.counters["ratio"] = subject;
+        } else {
+            const auto it = m_last.find(g.baseline);
+            if (it != m_last.end() && measure(run, g.measure, subject) && measure(it->second, g.measure, base)
+                && base != 0)
+                run.counters["ratio"] = subject / base;
+        }
+        if (g.goal > 0) {
+            run.counters["goal"] = g.goal;
+            run.counters["higher_is_better"] = g.higherIsBetter ? 1 : 0;
+        }
+        double value = 0;
+        if (g.boundMs > 0 && measure(run, g.valueMs, value)) {
+            run.counters["bound_ms"] = g.boundMs;
+            run.counters["value_ms"] = g.valueMs == Time ? value * 1000.0 : value;
+        }
+    }
+
+    std::vector<Goal> m_goals;
+    std::vector<std::vector<Run>> m_groups;
+    std::map<std::string, Run> m_last;
+    benchmark::JSONReporter m_json;
+};
+
+// Without a file, the console's runs still feed the goal lines.
+class RecordingConsole : public benchmark::ConsoleReporter
+{
+public:
+    explicit RecordingConsole(GoalReporter &sink) : ConsoleReporter(OO_None), m_sink(sink) {}
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        m_sink.ReportRuns(runs);
+    }
+
+private:
+    GoalReporter &m_sink;
+};
+
+} // namespace detail
+
+// Initialize, run every selected benchmark, write the JSON with goal counters to
+// --benchmark_out (when given) and print a line per goal. Returns the program's exit code.
+inline int run(int &argc, char **argv, std::vector<Goal> goals)
+{
+    bool toFile = false;
+    for (int i = 1; i < argc; ++i)
+        toFile = toFile || std::strncmp(argv[i], "--benchmark_out=", 16) == 0;
+    // Flags left over are the runner's for other programs; they are not an error here.
+    benchmark::Initialize(&argc, argv);
+    detail::GoalReporter file(std::move(goals));
+    detail::RecordingConsole console(file);
+    if (toFile)
+        benchmark::RunSpecifiedBenchmarks(nullptr, &file);
+    else
+        benchmark::RunSpecifiedBenchmarks(&console);
+    file.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace vxbench
