@@ -3,6 +3,8 @@
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
+#include <QMutex> // vxsettings.h uses it
+#include "vxsettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +171,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
+    // Pages and bare widgets alike under the studio's font, palette and style sheet.
+    VXSettings::applyLook();
     VXControlsMnt::instance()->registerDefaultControls();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
