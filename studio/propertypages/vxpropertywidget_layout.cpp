@@ -22,6 +22,9 @@ constexpr int kGlyphCollapsed = 0xf0da;
 
 enum class GroupLayout { V, F, H };
 
+// Set on a label hidden because its control left the rows; it shows again with them.
+const char kOutOfRows[] = "vxOutOfRows";
+
 // What a group's record adds to the page's own rules (in the application's style sheet) for
 // its title, labels and control widgets.
 struct GroupStyles
@@ -125,7 +128,8 @@ void takeLayoutItems(QLayout *layout, QList<QWidget *> &widgets)
 }
 
 // Empties a kept group's layout for its rows to be laid out again. Controls that stay shown keep
-// their parent; the others lose it, as when the group's rows are detached.
+// their parent; the others' widgets lose it, as when the group's rows are detached. Their labels
+// only hide: moving a polished widget repolishes it, and a label holds nothing of the control.
 void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
 {
     QList<QWidget *> widgets;
@@ -134,8 +138,17 @@ void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
     for (VXControlBase *c : shown)
         stay << c->label() << c->widget();
     for (int i = widgets.size() - 1; i >= 0; --i) {
-        if (!stay.contains(widgets.at(i)))
-            widgets.at(i)->setParent(nullptr);
+        QWidget *w = widgets.at(i);
+        if (stay.contains(w))
+            continue;
+        if (w->property("vxPage").toString() == QLatin1String("label")) {
+            if (!w->isHidden()) {
+                w->hide();
+                w->setProperty(kOutOfRows, true);
+            }
+        } else {
+            w->setParent(nullptr);
+        }
     }
 }
 
@@ -451,6 +464,10 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
                 }
             }
             if (styledLabel) {
+                if (styledLabel->property(kOutOfRows).toBool()) {
+                    styledLabel->setProperty(kOutOfRows, QVariant());
+                    styledLabel->show();
+                }
                 setPagePart(styledLabel, "vxPage", "label");
                 setPagePart(styledLabel, "vxRow", labelPart);
                 applySheet(styledLabel, labelExtra, styledLabelSheet);
