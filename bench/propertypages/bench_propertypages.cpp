@@ -3,6 +3,8 @@
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
+#include <QMutex> // vxsettings.h uses it
+#include "vxsettings.h"
 
 #include "benchgoals.h"
 
@@ -171,6 +173,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
+    // Pages and bare widgets alike under the studio's font, palette and style sheet.
+    VXSettings::applyLook();
     VXControlsMnt::instance()->registerDefaultControls();
     // The bare widgets are the page build's baseline: at most 3 times their time. The
     // rebuild's goal is absolute (one 16 ms frame at the median); its ratio to the first build

@@ -198,26 +198,39 @@ bool VXSettings::event(QEvent *event)
     return QObject::event(event);
 }
 
-void VXSettings::init()
+QString VXSettings::styleSheetText()
+{
+    vxInitResources();
+    QFile css(QStringLiteral(":/qss/wsdefault.css"));
+    if (!css.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = css.readAll();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QString::fromLatin1(bytes);
+}
+
+void VXSettings::applyLook()
 {
     vxInitResources();
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     // Our default family is not on Linux desktops; give it a look-alike with CJK glyphs.
     QFont::insertSubstitution(VXUIHelper::defaultFontFamily(),
                               QStringLiteral("WenQuanYi Micro Hei"));
-    if (app) {
-        QApplication::setFont(QFont(VXUIHelper::defaultFontFamily()));
-        QFile css(QStringLiteral(":/qss/wsdefault.css"));
-        if (css.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = css.readAll();
-            const int zero = bytes.indexOf('\0');
-            if (zero >= 0)
-                bytes.truncate(zero);
-            const QString text = QString::fromLatin1(bytes);
-            QApplication::setPalette(QPalette(QColor(text.mid(20, 7))));
-            app->setStyleSheet(text);
-        }
+    if (!app)
+        return;
+    QApplication::setFont(QFont(VXUIHelper::defaultFontFamily()));
+    const QString text = styleSheetText();
+    if (!text.isEmpty()) {
+        QApplication::setPalette(QPalette(QColor(text.mid(20, 7))));
+        app->setStyleSheet(text);
     }
+}
+
+void VXSettings::init()
+{
+    applyLook();
 
     if (!loadUserDefined()) {
         const QVariant region = VXSettingBase::value(m_iniPath, QStringLiteral("region"),

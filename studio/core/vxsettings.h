@@ -38,6 +38,10 @@ public:
     static void publishLocalSetting(const QString &key, const QString &value);
 
     void init();
+    // The studio's font, palette and application style sheet; tools and tests that show
+    // studio widgets call it to look as the studio does.
+    static void applyLook();
+    static QString styleSheetText();
     bool loadUserDefined();
     void loadLocalSettingDefaults();
     void initFtpDefaults();

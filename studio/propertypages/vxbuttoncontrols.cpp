@@ -17,11 +17,6 @@
 namespace {
 VXPageDeviceLink *g_link = nullptr;
 
-const char kPrimaryPushButtonStyle[] =
-    "QPushButton{border:1px solid #dbdbdb; border-radius:6px; background-color:#0c3484; font-size:14px; "
-    "color:#ffffff;}QPushButton:hover,QPushButton:checked{background-color:#1a479f;}"
-    "QPushButton:focus{font-weight:normal;}QPushButton:disabled{background-color:#f9f9f9; color:#848484;}";
-
 int selfLearningTimeout()
 {
     // One wait for the kit's reply time-out and the local wait, so a long run is not cut
@@ -55,7 +50,7 @@ bool VXButton::init(QWidget *parent)
     m_button->setFixedHeight(30);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QLatin1String(kPrimaryPushButtonStyle));
+    m_button->setProperty("vxButton", QStringLiteral("primary"));
     setWidgetWidthLimits(m_button, 72, 0);
     setWidgetHeightLimits(m_button, 0, 28);
     layout->addWidget(m_button);
@@ -154,12 +149,8 @@ bool VXButtonGroup::init(QWidget *parent)
         b->setCheckable(m_checkable);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
-        if (m_checkable && f.value == QLatin1String("0"))
-            b->setStyleSheet(QStringLiteral("QPushButton{background:rgb(204, 204, 204); color:#000000;}"
-                                            "QPushButton:hover{background:rgba(204, 204, 204, 230);}"));
-        else
-            b->setStyleSheet(QStringLiteral("QPushButton{background:rgb(12, 52, 132); color:#ffffff;}"
-                                            "QPushButton:hover{background:rgba(12, 52, 132, 230);}"));
+        b->setProperty("vxButton", m_checkable && f.value == QLatin1String("0") ? QStringLiteral("grey")
+                                                                                : QStringLiteral("blue"));
         if (itemWidth > 0)
             b->setFixedWidth(itemWidth);
         group->addButton(b, n);

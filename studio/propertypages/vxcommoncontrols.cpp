@@ -245,7 +245,6 @@ void VXComboBox::loadItems(const QVariantList &options, const QStringList &allow
         if (offered(f.value, allowed, hidden))
             m_combo->addItem(f.text.toString(), f.value);
     }
-    VXUIHelper::adjustComboPopupWidth(m_combo);
     const int index = current.isValid() ? m_combo->findData(current) : -1;
     if (index >= 0)
         m_combo->setCurrentIndex(index);
@@ -345,7 +344,7 @@ bool VXRegularExpressionEdit::init(QWidget *parent)
     auto *button = new QPushButton(m_container);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedWidth(24);
-    button->setStyleSheet(QStringLiteral("background-color: transparent;border: none;"));
+    button->setProperty("vxButton", QStringLiteral("flat"));
     VXIconHelper::setIcon(button, 0xf040, 16);
     layout->addWidget(button);
     connect(button, &QPushButton::clicked, this, &VXRegularExpressionEdit::openBuilder);

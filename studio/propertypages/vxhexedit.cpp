@@ -128,12 +128,11 @@ VXHexEntry::VXHexEntry(QWidget *container, QObject *owner) : QObject(owner)
     button->setFixedWidth(30);
     button->setCursor(Qt::PointingHandCursor);
     VXIconHelper::setIcon(button, 0xf11c, 30);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:rgb(204, 204, 204); color:#000000;}"
-                                         "QPushButton:hover{background:rgba(204, 204, 204, 230);}"));
+    button->setProperty("vxButton", QStringLiteral("grey"));
     preview = new LineEditEx;
     preview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     preview->setReadOnly(true);
-    preview->setStyleSheet(QStringLiteral("color:#0c3484;"));
+    preview->setProperty("vxText", QStringLiteral("accent"));
     layout->addWidget(edit, 4);
     layout->addWidget(button);
     layout->addWidget(preview, 3);

@@ -165,7 +165,6 @@ QScrollArea *VXPropertyWidget::createPageScrollArea(_tagVXPropertyPage *page)
     // repolish every widget on it.
     auto *area = new QScrollArea(pageStack(d->tabWidget));
     area->hide();
-    area->setStyleSheet(QStringLiteral(".QScrollArea{background:transparent;}"));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setObjectName(QStringLiteral("pageScrollArea"));
     area->setWidgetResizable(true);

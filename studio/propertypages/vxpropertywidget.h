@@ -137,6 +137,7 @@ private:
     void initTabFrame();
     void clearShown();
     QScrollArea *createPageScrollArea(_tagVXPropertyPage *page);
+    struct VXGroupRows makeGroupRows(_tagVXPropertyGroup *group, QWidget *pageContent);
     void applyRefLimit(VXControlBase *control, const QStringList &parts, QVariant value);
     VXPropertyValue::mapped_type pageValues(const _tagVXPropertyPage *page, bool visibleOnly);
     bool visibleByTriggers(const void *record, bool visible, const _tagVXPropertyTriggers &triggers);

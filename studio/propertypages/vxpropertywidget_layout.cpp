@@ -22,12 +22,21 @@ constexpr int kGlyphCollapsed = 0xf0da;
 
 enum class GroupLayout { V, F, H };
 
+// Set on a label hidden because its control left the rows; it shows again with them.
+const char kOutOfRows[] = "vxOutOfRows";
+
+// What a group's record adds to the page's own rules (in the application's style sheet) for
+// its title, labels and control widgets.
 struct GroupStyles
 {
-    QString title = QStringLiteral("font-size:14px; font-weight:bold; color:#000000;");
-    QString label = QStringLiteral("font-size:14px; min-height:28px; color:#1f1f1f;");
-    QString widget = QStringLiteral("font-size:14px; color:#1f1f1f;");
+    QString title;
+    QString label;
+    QString widget;
 };
+
+const QString kTitleStyle = QStringLiteral("font-size:14px; font-weight:bold; color:#000000;");
+const QString kLabelStyle = QStringLiteral("font-size:14px; min-height:28px; color:#1f1f1f;");
+const QString kWidgetStyle = QStringLiteral("font-size:14px; color:#1f1f1f;");
 
 GroupStyles groupStyles(const _tagVXPropertyGroup *group)
 {
@@ -35,13 +44,26 @@ GroupStyles groupStyles(const _tagVXPropertyGroup *group)
     if (group->styleSheet.isEmpty())
         return s;
     const QStringList parts = group->styleSheet.split(QLatin1Char('|'));
-    s.title += parts.at(0);
+    s.title = parts.at(0);
     if (parts.size() >= 2) {
-        s.label += parts.at(1);
+        s.label = parts.at(1);
         if (parts.size() >= 3)
-            s.widget += parts.at(2);
+            s.widget = parts.at(2);
     }
     return s;
+}
+
+// The application's style sheet styles page widgets by this property. A polished widget is
+// polished again only when its part changes.
+void setPagePart(QWidget *w, const char *name, const char *part)
+{
+    if (!w || w->property(name).toString() == QLatin1String(part))
+        return;
+    w->setProperty(name, QLatin1String(part));
+    if (w->testAttribute(Qt::WA_WState_Polished)) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
 }
 
 void setExpandGlyph(QToolButton *button, bool expanded)
@@ -49,11 +71,21 @@ void setExpandGlyph(QToolButton *button, bool expanded)
     VXIconHelper::setIcon(button, expanded ? kGlyphExpanded : kGlyphCollapsed, 14);
 }
 
-// Controls survive rebuilds with the same styles; setting an equal sheet still repolishes.
-void applySheet(QWidget *w, const QString &style)
+// A sheet of the widget's own only where the record adds rules to the page's. Controls survive
+// rebuilds with the same styles; setting an equal sheet still repolishes.
+void applySheet(QWidget *w, const QString &extra, const QString &style)
 {
-    if (w && w->styleSheet() != style)
+    if (w && !extra.isEmpty() && w->styleSheet() != style)
         w->setStyleSheet(style);
+}
+
+// Widgets a control made inside the group that its rows do not hold leave it, as when made apart.
+void releaseFrom(QWidget *groupContent, VXControlBase *c)
+{
+    for (QWidget *w : {static_cast<QWidget *>(c->label()), c->widget()}) {
+        if (w && w->parentWidget() == groupContent)
+            w->setParent(nullptr);
+    }
 }
 
 // Everything a group's rows are made from besides its items.
@@ -96,7 +128,8 @@ void takeLayoutItems(QLayout *layout, QList<QWidget *> &widgets)
 }
 
 // Empties a kept group's layout for its rows to be laid out again. Controls that stay shown keep
-// their parent; the others lose it, as when the group's rows are detached.
+// their parent; the others' widgets lose it, as when the group's rows are detached. Their labels
+// only hide: moving a polished widget repolishes it, and a label holds nothing of the control.
 void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
 {
     QList<QWidget *> widgets;
@@ -105,8 +138,17 @@ void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
     for (VXControlBase *c : shown)
         stay << c->label() << c->widget();
     for (int i = widgets.size() - 1; i >= 0; --i) {
-        if (!stay.contains(widgets.at(i)))
-            widgets.at(i)->setParent(nullptr);
+        QWidget *w = widgets.at(i);
+        if (stay.contains(w))
+            continue;
+        if (w->property("vxPage").toString() == QLatin1String("label")) {
+            if (!w->isHidden()) {
+                w->hide();
+                w->setProperty(kOutOfRows, true);
+            }
+        } else {
+            w->setParent(nullptr);
+        }
     }
 }
 
@@ -121,11 +163,77 @@ QWidget *findNamedChild(QWidget *root, const QString &name)
 
 } // namespace
 
+VXGroupRows VXPropertyWidget::makeGroupRows(_tagVXPropertyGroup *group, QWidget *pageContent)
+{
+    VXGroupRows rows;
+    const bool embedded = d->embedded;
+    if (!group->displayName.isEmpty()) {
+        auto *titleRow = new QWidget(pageContent);
+        auto *row = new QHBoxLayout(titleRow);
+        row->setObjectName(group->id);
+        row->setContentsMargins(embedded ? 0 : 10, 0, 0, 0);
+        row->setSpacing(10);
+        row->setAlignment(Qt::AlignLeft);
+        auto *bar = new QLabel(titleRow);
+        auto *title = new QLabel(group->displayName, titleRow);
+        row->addWidget(bar);
+        row->addWidget(title);
+        setPagePart(bar, "vxPage", "groupBar");
+        setPagePart(title, "vxPage", "groupTitle");
+        const GroupStyles styles = groupStyles(group);
+        applySheet(title, styles.title, kTitleStyle + styles.title);
+        if (group->expandSet) {
+            auto *button = new QToolButton(titleRow);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            row->addWidget(button);
+            setPagePart(button, "vxPage", "groupExpand");
+            setExpandGlyph(button, group->expand);
+            connect(button, &QToolButton::clicked, this, [this, group, button] { OnGroupExpandClicked(group, button); });
+        }
+        rows.title = titleRow;
+    }
+    auto *groupContent = new QWidget(pageContent);
+    groupContent->setObjectName(group->id);
+    groupContent->setProperty("isGroupContentWidget", true);
+    QLayout *layout = nullptr;
+    if (group->layout.compare(QLatin1String("VLayout"), Qt::CaseInsensitive) == 0) {
+        auto *v = new QVBoxLayout(groupContent);
+        v->setAlignment(Qt::AlignTop);
+        v->setObjectName(QStringLiteral("VLayout"));
+        layout = v;
+    } else if (group->layout.compare(QLatin1String("FLayout"), Qt::CaseInsensitive) == 0) {
+        layout = new QFormLayout(groupContent);
+        layout->setObjectName(QStringLiteral("FLayout"));
+    } else {
+        layout = new QVBoxLayout(groupContent);
+        layout->setObjectName(QStringLiteral("HLayout"));
+    }
+    layout->setSpacing(10);
+    if (group->subPropertyWidget)
+        layout->setContentsMargins(0, 0, 0, 0);
+    else
+        layout->setContentsMargins(d->compactMargins || embedded ? 10 : 20, 0, 10, 0);
+    rows.content = groupContent;
+    rows.made = groupRowsKey(group, embedded, d->compactMargins);
+    return rows;
+}
+
 bool VXPropertyWidget::buildPageControls(_tagVXPropertyPage *page, const VXPropertyValue &values)
 {
     if (!page)
         return true;
+    // Each group's rows come first and its controls are made inside them: a widget moved into
+    // the styled page later is polished again with all its children.
+    QScrollArea *area = pageScrollArea(page->id);
+    QWidget *pageContent = area ? area->widget() : nullptr;
     for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        QWidget *parent = nullptr;
+        if (pageContent && !d->groupRows.contains(group)) {
+            VXGroupRows rows = makeGroupRows(group, pageContent);
+            rows.fresh = true;
+            parent = rows.content;
+            d->groupRows.insert(group, rows);
+        }
         for (_tagVXPropertyItem *item : qAsConst(group->items)) {
             VXControlBase *c = VXControlsMnt::instance()->createControl(item->controlType, this);
             if (!c)
@@ -133,7 +241,9 @@ bool VXPropertyWidget::buildPageControls(_tagVXPropertyPage *page, const VXPrope
             c->setProperty("ID", objectName());
             c->setProperty("PID", page->id);
             c->setProperty("GID", group->id);
-            if (!c->create(item, nullptr)) {
+            if (!c->create(item, parent)) {
+                if (c->widget() && parent && c->widget()->parentWidget() == parent)
+                    c->widget()->setParent(nullptr);
                 delete c->label();
                 delete c;
                 continue;
@@ -182,10 +292,23 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
     const bool embedded = d->embedded;
     QVector<Planned> plan;
     QSet<QWidget *> kept;
+    // Rows made with the controls that the page does not show go, never having been shown.
+    auto drop = [this](_tagVXPropertyGroup *group, const VXGroupRows &rows) {
+        if (!rows.fresh || !rows.content)
+            return;
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            if (VXControlBase *c = findControlByItem(item))
+                releaseFrom(rows.content, c);
+        }
+        delete rows.title;
+        delete rows.content;
+    };
     for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
         VXGroupRows old = d->groupRows.take(group);
-        if (!isGroupVisible(group))
+        if (!isGroupVisible(group)) {
+            drop(group, old);
             continue;
+        }
         Planned p{group, {}, {}};
         for (_tagVXPropertyItem *item : qAsConst(group->items)) {
             VXControlBase *c = findControlByItem(item);
@@ -200,6 +323,8 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             if (p.rows.line && p.rows.line->parentWidget() != content)
                 p.rows.line = nullptr;
             kept << p.rows.content << p.rows.title << p.rows.line;
+        } else {
+            drop(group, old);
         }
         plan.append(p);
     }
@@ -228,102 +353,61 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
     for (const Planned &planned : qAsConst(plan)) {
         _tagVXPropertyGroup *group = planned.group;
         const QList<VXControlBase *> &shown = planned.shown;
-        const bool hasContent = !shown.isEmpty();
-        const bool reused = bool(planned.rows.content);
-        // A group with rows is made inside the page, so every widget with a style sheet moves
-        // once, straight to where it stays: each move of such a widget repolishes it and its
-        // children, and the sheet is set after the move where it is new.
-        QWidget *rowParent = hasContent ? content : nullptr;
-        const GroupStyles styles = groupStyles(group);
-        QWidget *titleRow = planned.rows.title;
-        if (reused) {
+        // A group with nothing to show gets no rows.
+        if (shown.isEmpty())
+            continue;
+        VXGroupRows rows = planned.rows;
+        if (rows.content) {
             // As new rows would be: shown, the content only when expanded.
-            if (titleRow && titleRow->isHidden())
-                titleRow->show();
-            takeGroupRows(planned.rows.content, shown);
-        } else if (!group->displayName.isEmpty()) {
-            titleRow = new QWidget(rowParent);
-            auto *row = new QHBoxLayout(titleRow);
-            row->setObjectName(group->id);
-            row->setContentsMargins(embedded ? 0 : 10, 0, 0, 0);
-            row->setSpacing(10);
-            row->setAlignment(Qt::AlignLeft);
-            auto *bar = new QLabel;
-            auto *title = new QLabel(group->displayName);
-            row->addWidget(bar);
-            row->addWidget(title);
-            bar->setStyleSheet(QStringLiteral("max-width:4px;max-height:14px;min-height:14px;background-color:#0c3484;"));
-            title->setStyleSheet(styles.title);
-            if (group->expandSet) {
-                auto *button = new QToolButton;
-                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-                row->addWidget(button);
-                button->setStyleSheet(QStringLiteral("border:none;background:transparent;color:#000000;"));
-                setExpandGlyph(button, group->expand);
-                connect(button, &QToolButton::clicked, this, [this, group, button] { OnGroupExpandClicked(group, button); });
+            if (rows.title && rows.title->isHidden())
+                rows.title->show();
+            takeGroupRows(rows.content, shown);
+            if (rows.fresh) {
+                for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                    VXControlBase *c = findControlByItem(item);
+                    if (c && !shown.contains(c))
+                        releaseFrom(rows.content, c);
+                }
+            } else if (group->expand && rows.content->isHidden()) {
+                rows.content->show();
             }
+        } else {
+            // Made inside the page, so every widget moves once, straight to where it stays.
+            rows = makeGroupRows(group, content);
         }
-        QWidget *groupContent = planned.rows.content;
-        if (!reused) {
-            groupContent = new QWidget(rowParent);
-            groupContent->setObjectName(group->id);
-            groupContent->setProperty("isGroupContentWidget", true);
-        } else if (group->expand && groupContent->isHidden()) {
-            groupContent->show();
-        }
+        QWidget *titleRow = rows.title;
+        QWidget *groupContent = rows.content;
         groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, nullptr}));
+        const GroupStyles styles = groupStyles(group);
 
         GroupLayout kind = GroupLayout::H;
-        if (group->layout.compare(QLatin1String("VLayout"), Qt::CaseInsensitive) == 0)
+        const char *labelPart = "row";
+        QString labelRule = QStringLiteral("max-width:300px;");
+        if (group->layout.compare(QLatin1String("VLayout"), Qt::CaseInsensitive) == 0) {
             kind = GroupLayout::V;
-        else if (group->layout.compare(QLatin1String("FLayout"), Qt::CaseInsensitive) == 0)
+            labelPart = "column";
+            labelRule.clear();
+        } else if (group->layout.compare(QLatin1String("FLayout"), Qt::CaseInsensitive) == 0) {
             kind = GroupLayout::F;
-        QLayout *layout = reused ? groupContent->layout() : nullptr;
-        QString labelRule;
-        switch (kind) {
-        case GroupLayout::V: {
-            if (!layout) {
-                auto *v = new QVBoxLayout(groupContent);
-                v->setAlignment(Qt::AlignTop);
-                v->setObjectName(QStringLiteral("VLayout"));
-                layout = v;
-            }
-            break;
-        }
-        case GroupLayout::F:
-            if (!layout) {
-                layout = new QFormLayout(groupContent);
-                layout->setObjectName(QStringLiteral("FLayout"));
-            }
+            labelPart = "form";
             labelRule = QStringLiteral("width:150px;");
-            break;
-        case GroupLayout::H:
-            if (!layout) {
-                layout = new QVBoxLayout(groupContent);
-                layout->setObjectName(QStringLiteral("HLayout"));
-            }
-            labelRule = QStringLiteral("max-width:300px;");
-            break;
         }
-        if (!reused) {
-            layout->setSpacing(10);
-            if (group->subPropertyWidget)
-                layout->setContentsMargins(0, 0, 0, 0);
-            else
-                layout->setContentsMargins(d->compactMargins || embedded ? 10 : 20, 0, 10, 0);
-        }
+        QLayout *layout = groupContent->layout();
 
         for (VXControlBase *c : qAsConst(shown)) {
             const _tagVXPropertyItem *item = c->item();
-            QString labelStyle = styles.label + labelRule;
-            QString widgetStyle = styles.widget;
+            QString itemLabel;
+            QString itemWidget;
             const QVariant itemStyle = c->attributeNoCase(QStringLiteral("StyleSheet"));
             if (itemStyle.isValid()) {
                 const QStringList parts = itemStyle.toString().split(QLatin1Char('|'));
-                labelStyle += parts.at(0);
+                itemLabel = parts.at(0);
                 if (parts.size() > 1)
-                    widgetStyle += parts.at(1);
+                    itemWidget = parts.at(1);
             }
+            const QString labelExtra = styles.label + itemLabel;
+            const QString widgetExtra = styles.widget + itemWidget;
+            const QString labelStyle = kLabelStyle + styles.label + labelRule + itemLabel;
             QLabel *label = c->label();
             QWidget *w = c->widget();
             const bool named = !item->displayName.isEmpty();
@@ -379,41 +463,44 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
                     row->addWidget(w);
                 }
             }
-            if (styledLabel)
-                applySheet(styledLabel, styledLabelSheet);
-            applySheet(w, widgetStyle);
+            if (styledLabel) {
+                if (styledLabel->property(kOutOfRows).toBool()) {
+                    styledLabel->setProperty(kOutOfRows, QVariant());
+                    styledLabel->show();
+                }
+                setPagePart(styledLabel, "vxPage", "label");
+                setPagePart(styledLabel, "vxRow", labelPart);
+                applySheet(styledLabel, labelExtra, styledLabelSheet);
+            } else if (label && label->parentWidget() == groupContent) {
+                label->setParent(nullptr); // made inside the group, but not one of its rows
+            }
+            setPagePart(w, "vxPage", "control");
+            applySheet(w, widgetExtra, kWidgetStyle + widgetExtra);
             // After the control's widgets are in the page, so the show level sees their parent.
             applyShowLevel(c);
         }
-        if (hasContent) {
-            if (!group->expand)
-                groupContent->hide();
-            if (titleRow)
-                column->addWidget(titleRow);
-            column->addWidget(groupContent);
-            QWidget *line = planned.rows.line;
-            if (line) {
-                if (line->isHidden())
-                    line->show();
-                column->addWidget(line);
-            } else {
-                line = new QWidget(content);
-                line->setObjectName(QStringLiteral("_GroupLine_%1").arg(group->id));
-                line->setFixedHeight(1);
-                column->addWidget(line);
-                line->setStyleSheet(
-                    QStringLiteral(".QWidget{border:none; border-bottom:1px solid #d1d1d1; border-radius:0px;}"));
-            }
-            lastLine = line;
-            lastLineGroup = group;
-            groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, line}));
-            d->groupRows.insert(group, VXGroupRows{titleRow, groupContent, line,
-                                                   groupRowsKey(group, embedded, d->compactMargins)});
+        if (!group->expand)
+            groupContent->hide();
+        if (titleRow)
+            column->addWidget(titleRow);
+        column->addWidget(groupContent);
+        QWidget *line = rows.line;
+        if (line) {
+            if (line->isHidden())
+                line->show();
+            column->addWidget(line);
         } else {
-            if (titleRow)
-                titleRow->deleteLater();
-            groupContent->deleteLater();
+            line = new QWidget(content);
+            line->setObjectName(QStringLiteral("_GroupLine_%1").arg(group->id));
+            line->setFixedHeight(1);
+            setPagePart(line, "vxPage", "groupLine");
+            column->addWidget(line);
         }
+        lastLine = line;
+        lastLineGroup = group;
+        groupContent->setProperty("groupContextValue", QVariant::fromValue(GroupContextValue{titleRow, line}));
+        d->groupRows.insert(group, VXGroupRows{titleRow, groupContent, line,
+                                               groupRowsKey(group, embedded, d->compactMargins)});
     }
     if (lastLine) {
         column->removeWidget(lastLine);

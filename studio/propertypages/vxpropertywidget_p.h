@@ -15,6 +15,8 @@ struct VXGroupRows
     QPointer<QWidget> content;
     QPointer<QWidget> line;
     QString made;
+    // Made before the group's controls, so they are made inside it; not yet in the page's column.
+    bool fresh = false;
 };
 
 struct VXPropertyWidget::Private

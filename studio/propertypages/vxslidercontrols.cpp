@@ -164,7 +164,9 @@ QWidget *VXStateSlider::widget() const { return m_widget; }
 
 bool VXStateSlider::init(QWidget *parent)
 {
-    auto *s = new StateSlider(parent);
+    // Made apart: its size hint is its own width, which starts at a window's default size and so
+    // gives the states their room in the row; the page moves it in when laying out.
+    auto *s = new StateSlider;
     m_widget = s;
     QString tips;
     forEachAttribute(m_item, [&](const QString &n, const QString &v) {

@@ -1,5 +1,6 @@
 #include "comboboxex.h"
 #include "multiselectcombobox.h"
+#include "vxuihelper.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -13,7 +14,19 @@ ComboBoxEx::ComboBoxEx(QWidget *parent)
     : QComboBox(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setItemDelegate(new QStyledItemDelegate(this));
+}
+
+void ComboBoxEx::showPopup()
+{
+    if (!m_rowsStyled) {
+        // Only Qt's own delegate is replaced; one a user of the box set stays.
+        QAbstractItemDelegate *current = itemDelegate();
+        if (!current || current->inherits("QComboBoxDelegate") || current->inherits("QComboMenuDelegate"))
+            setItemDelegate(new QStyledItemDelegate(this));
+        m_rowsStyled = true;
+    }
+    VXUIHelper::adjustComboPopupWidth(this);
+    QComboBox::showPopup();
 }
 
 void ComboBoxEx::wheelEvent(QWheelEvent *e)

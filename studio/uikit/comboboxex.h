@@ -3,14 +3,20 @@
 
 #include <QComboBox>
 
-// The studio's drop-down list: styled popup rows, and the wheel neither changes the
-// selection nor scrolls the page under it.
+// The studio's drop-down list: styled popup rows as wide as the widest text, and the wheel
+// neither changes the selection nor scrolls the page under it. The popup's list is made when
+// it first opens: a page holds many of these and most are never opened.
 class STUDIO_UIKIT_EXPORT ComboBoxEx : public QComboBox
 {
     Q_OBJECT
 public:
     explicit ComboBoxEx(QWidget *parent = nullptr);
 
+    void showPopup() override;
+
 protected:
     void wheelEvent(QWheelEvent *e) override;
+
+private:
+    bool m_rowsStyled = false;
 };

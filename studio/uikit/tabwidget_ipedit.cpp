@@ -54,7 +54,6 @@ IpEditWidget::IpEditWidget(QWidget *parent)
             m_layout->addWidget(m_dots[i]);
         }
     }
-    setStyleSheet("QLabel{font-size:14px;}");
 }
 
 QString IpEditWidget::text() const

@@ -2,9 +2,12 @@
 #include "vxcommoncontrols.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
+#include <QMutex> // vxsettings.h uses it
+#include "vxsettings.h"
 
 #include <QDomDocument>
 #include <QFormLayout>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -168,6 +171,9 @@ private slots:
 
     void layoutsStylesAndExpand()
     {
+        // The page's own rules are in the studio's style sheet; what a record adds is the widget's.
+        qApp->setStyleSheet(VXSettings::styleSheetText());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         VXPropertyWidget w;
         w.setProperty(pages(R"(<r><Pages><Page Id="P">
             <Group Id="V" DisplayName="Vertical" Layout="vlayout" StyleSheet="color:red;|margin:1px;">
@@ -190,9 +196,15 @@ private slots:
         VXControlBase *v1 = w.findControl("V1");
         QVERIFY(v1->label()->styleSheet().endsWith("margin:1px;"));
         QVERIFY(v1->widget()->styleSheet().endsWith("padding:2px;"));
-        QVERIFY(w.findControl("F1")->label()->styleSheet().startsWith(".QLabel{"));
-        QVERIFY(w.findControl("F1")->label()->styleSheet().contains("width:150px;"));
-        QVERIFY(w.findControl("H1")->label()->styleSheet().contains("max-width:300px;"));
+        QVERIFY(v1->label()->styleSheet().startsWith("font-size:14px; min-height:28px;"));
+        QCOMPARE(w.findControl("F1")->label()->property("vxRow").toString(), QString("form"));
+        QVERIFY(w.findControl("F1")->label()->styleSheet().isEmpty());
+        QLabel *h1 = w.findControl("H1")->label();
+        QCOMPARE(h1->property("vxRow").toString(), QString("row"));
+        h1->ensurePolished();
+        QCOMPARE(h1->maximumWidth(), 300);
+        QCOMPARE(h1->minimumHeight(), 28);
+        QCOMPARE(h1->font().pixelSize(), 14);
         QCOMPARE(w.findControl("H1")->label()->minimumWidth(), 200);
         // Title rows keep the group id on their layout, so only content widgets match by name.
         QLabel *title = nullptr;

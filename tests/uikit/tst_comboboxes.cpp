@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QItemDelegate>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -23,6 +25,7 @@ private slots:
     void search();
     void elidedDisplay();
     void popupOpensAndCloses();
+    void plainPopupRows();
 
 private:
     static QCheckBox *box(MultiSelectComboBox &c, int row)
@@ -196,6 +199,36 @@ void TstComboBoxes::popupOpensAndCloses()
     c->setEnabled(false);
     QTest::mouseClick(c->displayField(), Qt::LeftButton);
     QVERIFY(!c->view()->isVisible());
+}
+
+// The popup's list is made when it first opens, with styled rows as wide as the widest text;
+// a delegate the box's user set is kept.
+void TstComboBoxes::plainPopupRows()
+{
+    for (const bool own : {false, true}) {
+        QWidget host;
+        auto *lay = new QVBoxLayout(&host);
+        auto *c = new ComboBoxEx;
+        c->addItems({"a", "a much longer option text", "b"});
+        lay->addWidget(c);
+        host.resize(300, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(!c->findChild<QAbstractItemView *>());
+        auto *mine = own ? new QItemDelegate(c) : nullptr;
+        if (mine)
+            c->setItemDelegate(mine);
+        c->showPopup();
+        QTRY_VERIFY(c->view()->isVisible());
+        if (own)
+            QCOMPARE(c->itemDelegate(), mine);
+        else
+            QVERIFY(qobject_cast<QStyledItemDelegate *>(c->itemDelegate()));
+        const int widest = QFontMetrics(c->font()).horizontalAdvance("a much longer option text");
+        QCOMPARE(c->view()->minimumWidth(), widest + 15);
+        c->hidePopup();
+        QTRY_VERIFY(!c->view()->isVisible());
+    }
 }
 
 QTEST_MAIN(TstComboBoxes)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMutex>
 #include <QCommandLineParser>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
 
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vx_pageviewer"));
+    VXSettings::applyLook();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows a page XML file and prints its changes."));
     parser.addHelpOption();
@@ -135,9 +137,21 @@ int main(int argc, char **argv)
     widget.show();
     if (parser.isSet(shot)) {
         QApplication::processEvents();
-        if (!widget.grab().save(parser.value(shot))) {
-            fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(shot)));
-            return 2;
+        // The first tab as given, every further tab as "<name>.tab<n>.png" beside it.
+        const QString first = parser.value(shot);
+        QString base = first;
+        if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            base.chop(4);
+        for (int i = 0; i < qMax(1, widget.tabWidget()->count()); ++i) {
+            if (i > 0) {
+                widget.tabWidget()->setCurrentIndex(i);
+                QApplication::processEvents();
+            }
+            const QString file = i == 0 ? first : QStringLiteral("%1.tab%2.png").arg(base).arg(i);
+            if (!widget.grab().save(file)) {
+                fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                return 2;
+            }
         }
         return status;
     }

@@ -25,6 +25,7 @@
 #include "waittingwidget.h"
 #include "wdialogex.h"
 #include "vxi18nutil.h"
+#include "vxsettings.h"
 #include "wmessagebox.h"
 
 #include <QApplication>
@@ -74,9 +75,7 @@ bool oneColour(const QImage &img)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QFile qss(QStringLiteral(":/qss/wsdefault.css"));
-    if (qss.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    VXSettings::applyLook();
     // The English texts of the kit's own keys, straight from the studio's table.
     QHash<QString, QString> texts;
     if (VXI18nUtil::loadTable(QStringLiteral(VX_I18N_TABLE), &texts)) {
