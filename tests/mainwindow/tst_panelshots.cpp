@@ -11,8 +11,11 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxuihelper.h"
+#include "wmessagebox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -56,7 +59,16 @@ void TstPanelShots::compare()
     });
     CompareXmlWidget *page = dlg.filePage();
     page->showUnmatchedBox()->click();
+    // The note on the two commands the reader does not know is closed.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    closer.start(20);
     page->findChild<QPushButton *>("btnBrowse")->click();
+    QTest::qWait(300);
+    page->refreshTable();
     VXUIHelper::setDialogHook({});
     QVERIFY(page->table()->rowCount() >= 5);
     dlg.resize(1200, 700);

@@ -157,6 +157,8 @@ _tagVXPropertyInfo *DeviceSettingsDlg::loadCommonPages(VXDeviceConnector *connec
         if (!QFileInfo(path).isFile())
             continue;
         _tagVXPropertyInfo *info = readPropertyFile(path);
+        if (info)
+            VXDeviceResource::translatePageSet(info);
         if (info && cmd)
             cmd->bindPropertyInfo(info, values);
         return info;
@@ -188,7 +190,8 @@ void DeviceSettingsDlg::init(QPointer<VXDeviceConnector> connector)
         button->setText(entry.value(QStringLiteral("text")));
         button->setProperty("propertyId", entry.value(QStringLiteral("property")));
         button->setStyleSheet(QStringLiteral("font-size:14px;"));
-        button->setPaddingLeft(8);
+        // Icon 10 px in, text after it.
+        button->setPaddingLeft(64);
         button->setShowLine(false);
         button->setShowIcon(true);
         button->setIconSize(QSize(40, 40));

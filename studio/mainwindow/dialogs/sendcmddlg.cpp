@@ -213,7 +213,8 @@ void SendCmdDlg::initUi()
     setObjectName(QStringLiteral("SendCmdDlg"));
     setModal(true);
     setTitle(tr_("#IDS_CmdInteraction"));
-    setMinimumSize(900, 600);
+    // The port panel takes 300 px of the width; the two check-box rows keep theirs.
+    setMinimumSize(m_ownPort ? 1120 : 900, 600);
     resize(MainFrame::fitToScreen(QSize(1200, 720), 0, 0));
     setMinMaxButtonsEnabled(false, true);
     m_historyPath = QStringLiteral("%1/history.cache").arg(VXConfig::instance()->dataSubDir(QString()));

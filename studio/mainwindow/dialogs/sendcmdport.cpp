@@ -17,6 +17,8 @@
 #include <vxds.h>
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +64,19 @@ void runUpgrade(QPointer<VXDeviceConnector> connector)
 }
 
 SendCmdDlg::UpgradeRunner g_upgradeRunner = &runUpgrade;
+
+// Whether the node behind a COM number is still there: the kit does not report a serial
+// line that went away (an unplugged adapter, a closed pty).
+bool serialNodeExists(int com)
+{
+    DeviceEntry entry{};
+    if (vxds_get_port_info_from_reg(&entry, com, nullptr) <= 0)
+        return false;
+    int n = 0;
+    while (n < 253 && entry.path[n])
+        ++n;
+    return QFileInfo::exists(QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.path), n));
+}
 
 } // namespace
 
@@ -272,6 +287,15 @@ void SendCmdDlg::openPort()
         command->initialize(false, true);
     connect(connector, &VXDeviceConnector::batBarcodeReceived, this, &SendCmdDlg::onBarcodesReceived);
     setPortControls(true);
+    if (m_portCombo->isSerialSelected()) {
+        const int com = QString(name).remove(QStringLiteral("COM")).toInt();
+        auto *watch = new QTimer(connector);
+        connect(watch, &QTimer::timeout, this, [this, com] {
+            if (!serialNodeExists(com))
+                onConnectChanged(false);
+        });
+        watch->start(300);
+    }
 }
 
 void SendCmdDlg::dropPortConnector(bool sendExit)
