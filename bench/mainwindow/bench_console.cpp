@@ -37,7 +37,12 @@ void BM_ConsolePushed(benchmark::State &state)
     for (auto _ : state) {
         auto *dlg = new SendCmdDlg(QPointer<VXDeviceConnector>());
         dlg->show();
+        // The bare view is set up as the console's own: same size, wrapping and no undo.
         LazyPlainTextEdit bare;
+        bare.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        bare.setWordWrapMode(QTextOption::WrapAnywhere);
+        bare.setUndoRedoEnabled(false);
+        bare.resize(dlg->logView()->size());
         bare.show();
         QApplication::processEvents();
         QElapsedTimer t;
@@ -47,10 +52,8 @@ void BM_ConsolePushed(benchmark::State &state)
         QApplication::processEvents();
         subjectNs += t.nsecsElapsed();
         t.restart();
-        for (const QString &line : qAsConst(prepared)) {
-            bare.moveCursor(QTextCursor::End);
+        for (const QString &line : qAsConst(prepared))
             bare.appendText(line, -1);
-        }
         QApplication::processEvents();
         baselineNs += t.nsecsElapsed();
         delete dlg;

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -226,6 +227,7 @@ void CompareBaseWidget::refreshTable()
     m_table->clearContents();
     m_table->setRowCount(rows.size());
     int listed = 0;
+    QHash<QString, QString> translatedOptions;
     for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
         const QString &name = it.key();
         QString current = currentValue(m_cmd.data(), name);
@@ -240,8 +242,15 @@ void CompareBaseWidget::refreshTable()
             continue;
         const QString display = tr_(it->displayName.isEmpty() ? name : it->displayName);
         // Pages that leave the options to the device get them from its range answer.
-        const QString options = it->stringList.isEmpty() ? m_cmd->getOriginalValueString(name)
-                                                         : tr_(it->stringList);
+        QString options;
+        if (it->stringList.isEmpty()) {
+            options = m_cmd->getOriginalValueString(name);
+        } else {
+            auto cached = translatedOptions.constFind(it->stringList);
+            if (cached == translatedOptions.constEnd())
+                cached = translatedOptions.insert(it->stringList, tr_(it->stringList));
+            options = *cached;
+        }
         bool currentDone = current.isEmpty(), referenceDone = reference.isEmpty();
         if (!options.isEmpty()) {
             QString text;
@@ -264,7 +273,7 @@ void CompareBaseWidget::setRow(int row, const QString &cmd, const QString &name,
 {
     auto *box = new QCheckBox;
     box->setCheckState(Qt::CheckState(m_selectAll));
-    box->setStyleSheet(QStringLiteral("QCheckBox{margin-left:10px;}"));
+    box->setContentsMargins(10, 0, 0, 0);
     m_table->setCellWidget(row, 0, box);
     auto *title = centredItem(QStringLiteral("%1(%2)").arg(name, cmd));
     title->setData(Qt::UserRole, cmd);

@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -400,9 +401,15 @@ void SendCmdDlg::addRecord(const CmdLogRecord &record)
     while (m_records.size() >= MaxRecords)
         m_records.removeFirst();
     m_records.append(record);
-    m_log->moveCursor(QTextCursor::End);
     m_log->appendText(recordLine(record, lineOptions()), -1);
-    m_log->moveCursor(QTextCursor::End);
+    // A burst of pushed records scrolls to its end once.
+    if (!m_scrollPending) {
+        m_scrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_scrollPending = false;
+            m_log->moveCursor(QTextCursor::End);
+        });
+    }
 }
 
 void SendCmdDlg::rebuildView()

@@ -177,6 +177,7 @@ private:
     bool m_ownPort = false;
     bool m_cliMode = false;
     int m_savedTimeout7E01 = 0;
+    bool m_scrollPending = false;
 
     bool m_portOpen = false;
     bool m_upgrading = false;
