@@ -569,6 +569,16 @@ def _model_answer_one(self, command):
         if self.resdat is None:
             return "\x15"
         return self.resdat.decode("latin-1") + "\x06"
+    if name == "CLIENA" and command[6:] == "1":
+        # The command-line mode: the link carries plain lines until "exit".
+        self.cli_enter = True
+        return "1\x06"
+    if name == "ATLSTA":
+        # The learning run: started at once, answered when done (a scripted delay).
+        script = self.scripts.get(name)
+        if script and script[0].startswith("delay:"):
+            self.wanted_delay = max(self.wanted_delay, int(script.pop(0)[6:]))
+        return "\x06"
     script = self.scripts.get(name)
     if script:
         step = script.pop(0)
@@ -645,12 +655,15 @@ def _model_handle_request(self, client, kind, body, length):
     reader.wanted_delay = 0
     reader.malformed = False
     reader.wanted_reboot = False
+    reader.cli_enter = False
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client
     _plain_handle_request(self, client, kind, body, length)
     self.delay_ms = saved_delay
     self._model_client = None
+    if reader.cli_enter:
+        client.cli = True
     if reader.wanted_reboot:
         self.reboot_pending = True
 
@@ -775,6 +788,35 @@ def _model_control(self, line):
     out("OK %s" % word)
 
 
+_plain_on_data = Server.on_data
+
+
+def _cli_on_data(self, client, data):
+    # In the command-line mode every CR- or LF-ended line is logged as
+    # "RX cli <first word> <length>"; "exit" goes back to frames.
+    if not getattr(client, "cli", False):
+        return _plain_on_data(self, client, data)
+    client.cli_buf = getattr(client, "cli_buf", b"") + data
+    while getattr(client, "cli", False):
+        ends = [p for p in (client.cli_buf.find(b"\r"), client.cli_buf.find(b"\n")) if p >= 0]
+        if not ends:
+            return
+        end = min(ends)
+        line, client.cli_buf = client.cli_buf[:end], client.cli_buf[end + 1:]
+        if not line:
+            continue
+        words = line.decode("utf-8", "replace").split()
+        first = words[0] if words else "-"
+        out("RX cli %s %d" % (first, len(line)))
+        if first == "exit":
+            client.cli = False
+    rest, client.cli_buf = client.cli_buf, b""
+    rest = rest.lstrip(b"\r\n")
+    if rest:
+        _plain_on_data(self, client, rest)
+
+
+Server.on_data = _cli_on_data
 Server.__init__ = _model_server_init
 Server.handle_request = _model_handle_request
 Server.send = _model_send

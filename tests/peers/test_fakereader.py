@@ -206,6 +206,39 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertEqual(self.ask(s, b"#COMBAU*;BEPVOL*"),
                              b"\x02\x010000@COMBAU6\x06;BEPVOL1\x06;\x03")
 
+    def control(self, line):
+        self.fake.proc.stdin.write(line + "\n")
+        self.fake.proc.stdin.flush()
+        while True:
+            words = self.fake.rx()
+            if words and words[0] == "OK":
+                return
+
+    def test_command_line_mode(self):
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"@CLIENA1"), b"\x02\x010000@CLIENA1\x06;\x03")
+            self.assertEqual(self.fake.rx()[:3], ["RX", "1", "CLIENA"])
+            # Lines end with CR or LF, in any cut; empty lines are not lines.
+            s.sendall(b"show ver")
+            s.sendall(b"sion\r\nls -l\n\r")
+            self.assertEqual(self.fake.rx(), ["RX", "cli", "show", "12"])
+            self.assertEqual(self.fake.rx(), ["RX", "cli", "ls", "5"])
+            s.sendall(b"exit\r\n" + short(b"@BEPVOL*"))
+            self.assertEqual(self.fake.rx(), ["RX", "cli", "exit", "4"])
+            # Frames again after "exit", also in the same write.
+            self.assertEqual(read_until(s), b"\x02\x010000@BEPVOL1\x06;\x03")
+            self.assertEqual(self.fake.rx()[:3], ["RX", "1", "BEPVOL"])
+
+    def test_learning_start_delayed(self):
+        self.control("script ATLSTA delay:400")
+        with self.fake.connect() as s:
+            start = time.monotonic()
+            self.assertEqual(self.ask(s, b"@ATLSTA"), b"\x02\x010000@ATLSTA\x06;\x03")
+            self.assertGreaterEqual(time.monotonic() - start, 0.4)
+            start = time.monotonic()
+            self.assertEqual(self.ask(s, b"@ATLSTA"), b"\x02\x010000@ATLSTA\x06;\x03")
+            self.assertLess(time.monotonic() - start, 0.3)  # the script is used up
+
     def test_lua_pieces(self):
         script = b"print('x')\nreturn 1\n"
         cases = [  # (pieces, answers, script afterwards)

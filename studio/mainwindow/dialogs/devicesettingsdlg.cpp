@@ -1,0 +1,319 @@
+#include "devicesettingsdlg.h"
+
+#include "devsettingspropertywidget.h"
+#include "listingoptions.h"
+#include "mainframe.h"
+#include "navbutton.h"
+#include "vxdeviceconfig.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxdeviceresource.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertyvalue.h"
+#include "vxstyle.h"
+#include "vxvisiontools.h"
+#include "wmessagebox.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr_(const char *key)
+{
+    return VXI18nUtil::translate(QString::fromLatin1(key));
+}
+
+// The "common" folders of the camera's package: the tool catalogue's first, then the
+// package root's.
+QStringList commonFolders(VXDeviceConnector *connector)
+{
+    QStringList folders;
+    if (!connector || !connector->deviceResource())
+        return folders;
+    VXDeviceResource *resource = connector->deviceResource();
+    if (QPointer<VXVisionTools> tools = resource->visionTools())
+        if (!tools->folder().isEmpty())
+            folders.append(tools->folder() + QStringLiteral("/common"));
+    if (!resource->resourceFolder().isEmpty())
+        folders.append(resource->resourceFolder() + QStringLiteral("/common"));
+    return folders;
+}
+
+} // namespace
+
+DeviceSettingsDlg::DeviceSettingsDlg(QWidget *parent)
+    : WDialogEx(parent)
+{
+    initUi();
+}
+
+DeviceSettingsDlg::~DeviceSettingsDlg()
+{
+    qDebug() << "DeviceSettingsDlg::~DeviceSettingsDlg()...";
+}
+
+void DeviceSettingsDlg::initUi()
+{
+    initLayout();
+    setObjectName(QStringLiteral("DeviceSettingsDlg"));
+    setModal(true);
+    setTitle(tr_("#IDS_DeviceSettings"));
+    setFixedSize(1021, 694);
+    setStyleSheet(QStringLiteral("font-size:14px;"));
+
+    auto *outer = new QVBoxLayout(contentWidget());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("stackedWidget"));
+    auto *pageSelect = new QWidget;
+    pageSelect->setObjectName(QStringLiteral("pageSelect"));
+    auto *pageWizard = new QWidget;
+    pageWizard->setObjectName(QStringLiteral("pageWizard"));
+    stack->addWidget(pageSelect);
+    stack->addWidget(pageWizard);
+    stack->setCurrentWidget(pageSelect);
+    outer->addWidget(stack);
+
+    auto *selectLay = new QHBoxLayout(pageSelect);
+    selectLay->setContentsMargins(0, 0, 0, 0);
+    selectLay->setSpacing(0);
+    m_nav = new ListingOptions;
+    m_nav->setObjectName(QStringLiteral("navSettings"));
+    m_nav->setLayoutMode(1);
+    m_nav->setFixedWidth(300);
+    m_nav->removeSpacers();
+    m_nav->setContentsMargins(16, 16, 16, 16);
+    m_nav->setSpacing(6);
+    selectLay->addWidget(m_nav);
+
+    auto *settings = new QWidget;
+    settings->setObjectName(QStringLiteral("widgetSettings"));
+    auto *settingsLay = new QVBoxLayout(settings);
+    settingsLay->setContentsMargins(10, 10, 10, 10);
+    settingsLay->setSpacing(8);
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("widgetPropertys"));
+    settingsLay->addWidget(m_pages, 1);
+    auto *footer = new QHBoxLayout;
+    m_tips = new QLabel(tr_("#IDS_DeviceSettings_Tips"));
+    m_tips->setObjectName(QStringLiteral("labTips"));
+    m_tips->setWordWrap(true);
+    m_btnCancel = new QPushButton(tr_("#IDS_Cancel"));
+    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    m_btnCancel->setStyleSheet(VXStyle::qssButton);
+    m_btnSave = new QPushButton(tr_("#IDS_Save"));
+    m_btnSave->setObjectName(QStringLiteral("btnSave"));
+    m_btnSave->setStyleSheet(VXStyle::qssPrimaryButton);
+    for (QPushButton *b : {m_btnCancel, m_btnSave}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(100, 32);
+    }
+    footer->addWidget(m_tips, 1);
+    footer->addWidget(m_btnCancel);
+    footer->addWidget(m_btnSave);
+    settingsLay->addLayout(footer);
+    selectLay->addWidget(settings, 1);
+
+    connect(m_btnCancel, &QPushButton::clicked, this, &DeviceSettingsDlg::on_btnCancel_clicked);
+    connect(m_btnSave, &QPushButton::clicked, this, &DeviceSettingsDlg::on_btnSave_clicked);
+}
+
+bool DeviceSettingsDlg::loadUILayout(VXDeviceConnector *connector, const QString &name,
+                                     QList<QMap<QString, QString>> &entries)
+{
+    for (const QString &folder : commonFolders(connector)) {
+        const QString path = folder + QStringLiteral("/UILayout.xml");
+        if (QFileInfo(path).isFile())
+            return VXDeviceConfig::readUILayout(path, name, entries);
+    }
+    return false;
+}
+
+_tagVXPropertyInfo *DeviceSettingsDlg::loadCommonPages(VXDeviceConnector *connector, const QString &file,
+                                                       VXPropertyValue *values)
+{
+    if (!connector || file.isEmpty())
+        return nullptr;
+    // The name comes from the device's package: it names a file of the folder, nothing else.
+    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.startsWith(QLatin1Char('.')))
+        return nullptr;
+    QString name = file;
+    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xml");
+    QPointer<VXDeviceCommand> cmd = connector->command();
+    for (const QString &folder : commonFolders(connector)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (!QFileInfo(path).isFile())
+            continue;
+        _tagVXPropertyInfo *info = readPropertyFile(path);
+        if (info)
+            VXDeviceResource::translatePageSet(info);
+        if (info && cmd)
+            cmd->bindPropertyInfo(info, values);
+        return info;
+    }
+    return nullptr;
+}
+
+void DeviceSettingsDlg::init(QPointer<VXDeviceConnector> connector)
+{
+    if (!connector)
+        return;
+    m_connector = connector;
+    QList<QMap<QString, QString>> entries;
+    if (!loadUILayout(connector.data(), QStringLiteral("DeviceSettings"), entries) || entries.isEmpty())
+        return;
+    int added = 0;
+    for (const QMap<QString, QString> &entry : qAsConst(entries)) {
+        if (!entry.contains(QStringLiteral("id")) || !entry.contains(QStringLiteral("text")))
+            continue;
+        VXPropertyValue probe;
+        _tagVXPropertyInfo *test = loadCommonPages(connector.data(), entry.value(QStringLiteral("property")), &probe);
+        const bool usable = test && !test->pages.isEmpty();
+        delete test;
+        if (!usable)
+            continue;
+        auto *button = new NavButton;
+        button->setFixedHeight(64);
+        button->setObjectName(entry.value(QStringLiteral("id")));
+        button->setText(entry.value(QStringLiteral("text")));
+        button->setProperty("propertyId", entry.value(QStringLiteral("property")));
+        button->setStyleSheet(QStringLiteral("font-size:14px;"));
+        // Icon 10 px in, text after it.
+        button->setPaddingLeft(64);
+        button->setShowLine(false);
+        button->setShowIcon(true);
+        button->setIconSize(QSize(40, 40));
+        button->setIconSpace(10);
+        button->setIconNormal(QPixmap(QStringLiteral(":/res/images/addtool_listitem.svg")));
+        button->setIconHover(QPixmap(QStringLiteral(":/res/images/addtool_listitem_hover.svg")));
+        button->setIconChecked(QPixmap(QStringLiteral(":/res/images/addtool_listitem_hover.svg")));
+        button->setNormalBgColor(QColor(243, 245, 249));
+        button->setHoverBgColor(QColor(12, 52, 132));
+        button->setCheckedBgColor(QColor(12, 52, 132));
+        button->setNormalTextColor(Qt::black);
+        button->setHoverTextColor(Qt::white);
+        button->setCheckedTextColor(Qt::white);
+        connect(button, &QAbstractButton::clicked, this, &DeviceSettingsDlg::OnSettingsClicked);
+        m_nav->addButton(button, added++);
+    }
+    m_nav->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    if (added > 0)
+        m_nav->buttons().first()->click();
+}
+
+void DeviceSettingsDlg::OnSettingsClicked()
+{
+    auto *button = qobject_cast<NavButton *>(sender());
+    if (!button)
+        return;
+    showPage(button->objectName(), button->property("propertyId").toString());
+}
+
+void DeviceSettingsDlg::showPage(const QString &name, const QString &file)
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto *page = qobject_cast<DevSettingsPropertyWidget *>(m_pages->widget(i));
+        if (page && page->objectName() == name) {
+            m_pages->setCurrentWidget(page);
+            return;
+        }
+    }
+    if (!m_connector)
+        return;
+    auto *page = new DevSettingsPropertyWidget(this);
+    page->setChangedTips(true);
+    connect(page, &VXPropertyWidget::valueChanged, page, &DevSettingsPropertyWidget::OnPropertyValueChanged);
+    connect(page, &VXPropertyWidget::customChanged, page, &DevSettingsPropertyWidget::OnPropertyCustomChanged);
+    page->setTabBarAutoHide(false);
+    page->updateTabStyle();
+    page->setObjectName(name);
+    page->setDeviceCommand(m_connector->command());
+    VXPropertyValue values;
+    if (_tagVXPropertyInfo *info = loadCommonPages(m_connector.data(), file, &values))
+        page->setProperty(info, values);
+    m_pages->addWidget(page);
+    m_pages->setCurrentWidget(page);
+}
+
+bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)
+{
+    qDebug() << "doSaveChangedCmds::Step...start..." << bSave;
+    if (!m_connector)
+        return false;
+    QPointer<VXDeviceCommand> cmd = m_connector->command();
+    if (!cmd || cmd->changedCmds().isEmpty())
+        return true;
+    qDebug() << "doSaveChangedCmds::Step...1...";
+    for (;;) {
+        QString error;
+        bool ok = false;
+        if (bSave) {
+            MainFrame::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
+            QString message;
+            ok = cmd && cmd->saveChangedCmds(&message, false);
+            MainFrame::closeWaitting();
+            if (!message.isEmpty())
+                WMessageBox::showPlainMessage(tr_("#IDS_Tips"), message, tr_("#IDS_MessageBox_OK"), 350);
+            if (!ok)
+                error = tr_("#IDS_SaveChangedCmds_Failed");
+        } else {
+            MainFrame::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
+            QString message;
+            ok = cmd && cmd->restoreChangedCmds(&message, false);
+            if (!ok)
+                error = tr_("#IDS_RestoreChangedCmds_Failed");
+        }
+        qDebug() << "doSaveChangedCmds::Step...2...";
+        MainFrame::closeWaitting();
+        qDebug() << "doSaveChangedCmds::Step...3..." << ok << error;
+        if (ok)
+            break;
+        if (WMessageBox::showMessage(tr_("#IDS_Tips"), error, tr_("#IDS_DeviceSettings_Restry|Exit"), 350) != 1) {
+            // Left unsaved: the dialog ends rejected with the edits still recorded.
+            qDebug() << "doSaveChangedCmds::Step...end... (exit)";
+            reject();
+            return false;
+        }
+        if (!m_connector || !cmd)
+            return false;
+    }
+    qDebug() << "doSaveChangedCmds::Step...end...";
+    return true;
+}
+
+void DeviceSettingsDlg::on_btnCancel_clicked()
+{
+    if (doSaveChangedCmds(false))
+        reject();
+}
+
+void DeviceSettingsDlg::on_btnSave_clicked()
+{
+    if (doSaveChangedCmds(true))
+        accept();
+}
+
+bool DeviceSettingsDlg::onClose()
+{
+    qDebug() << "DeviceSettingsDlg::onClose...start...";
+    if (!m_connector)
+        return true;
+    QPointer<VXDeviceCommand> cmd = m_connector->command();
+    if (!cmd || cmd->changedCmds().isEmpty())
+        return true;
+    const int answer = WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_DeviceSettings_SaveTips"),
+                                                tr_("#IDS_YES|NO"), 350);
+    return doSaveChangedCmds(answer == 1);
+}

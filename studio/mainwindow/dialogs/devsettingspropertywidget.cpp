@@ -1,0 +1,242 @@
+#include "devsettingspropertywidget.h"
+
+#include "toastlabel.h"
+#include "vxcontrolbase.h"
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+
+#include <QDebug>
+#include <QSet>
+
+DevSettingsPropertyWidget::DevSettingsPropertyWidget(QWidget *parent)
+    : VXPropertyWidget(parent)
+{
+}
+
+DevSettingsPropertyWidget::~DevSettingsPropertyWidget()
+{
+    qDebug() << "DevSettingsPropertyWidget::~DevSettingsPropertyWidget";
+}
+
+bool DevSettingsPropertyWidget::setDeviceCommand(QPointer<VXDeviceCommand> cmd)
+{
+    if (!cmd)
+        return false;
+    if (cmd == m_cmd)
+        return true;
+    if (m_cmd)
+        disconnect(m_cmd.data(), nullptr, this, nullptr);
+    m_cmd = cmd;
+    connect(m_cmd.data(), &VXDeviceCommand::cmdChanged, this, &DevSettingsPropertyWidget::OnCmdChanged);
+    connect(m_cmd.data(), &VXDeviceCommand::cmdValueChanged, this, &DevSettingsPropertyWidget::OnCmdValueChanged);
+    return true;
+}
+
+ChangedCmdInfo DevSettingsPropertyWidget::recordOf(VXControlBase *control) const
+{
+    ChangedCmdInfo info;
+    info.cmd = control->id();
+    info.name = control->item() ? control->item()->displayName : QString();
+    const QVariant reboot = control->attribute(QStringLiteral("Reboot"));
+    info.reboot = reboot.isValid() ? reboot.toInt() : 0;
+    return info;
+}
+
+void DevSettingsPropertyWidget::OnPropertyValueChanged(QString changedId)
+{
+    if (VXControlBase *c = findControl(changedId))
+        onValueChanged(c);
+}
+
+void DevSettingsPropertyWidget::OnPropertyCustomChanged(QString changedId, QString type, QVariant params)
+{
+    if (VXControlBase *c = findControl(changedId))
+        onCustomChanged(c, type, params);
+}
+
+void DevSettingsPropertyWidget::onValueChanged(VXControlBase *control)
+{
+    ChangedCmdInfo info = recordOf(control);
+    info.value = control->value();
+    info.displayValue = control->text();
+    const QString sendFlag = control->attribute(QStringLiteral("SendFlag")).toString();
+    qDebug() << "DevSettingsPropertyWidget::OnPropertyValueChanged..." << objectName() << info.cmd;
+    sendChangedCmd(info, sendFlag);
+}
+
+void DevSettingsPropertyWidget::onCustomChanged(VXControlBase *control, const QString &type, const QVariant &params)
+{
+    ChangedCmdInfo info = recordOf(control);
+    if (type == QLatin1String("ButtonClicked")) {
+        const QVariantMap map = params.toMap();
+        if (map.contains(QStringLiteral("id")))
+            info.value = map.value(QStringLiteral("id"));
+        if (map.contains(QStringLiteral("text")))
+            info.displayValue = map.value(QStringLiteral("text"));
+    }
+    const QString sendFlag = control->attribute(QStringLiteral("SendFlag")).toString();
+    qDebug() << "DevSettingsPropertyWidget::OnPropertyCustomChanged..." << objectName() << info.cmd << type;
+    sendChangedCmd(info, sendFlag);
+}
+
+bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag)
+{
+    VXControlBase *c = findControl(info.cmd);
+    qDebug() << "DevSettingsPropertyWidget::sendChangedCmd..." << info.cmd << info.name
+             << (c ? c->maskedText(info.value) : info.value.toString()) << info.reboot << sendFlag;
+    if (info.cmd == QLatin1String("@") || !m_cmd)
+        return true;
+    _struResultUserDatas callbacks(this);
+    callbacks.add(this, &DevSettingsPropertyWidget::sendCmdResultCallback, QVariant::fromValue(info), false);
+    m_cmd->setCmdValue(info, callbacks);
+    return true;
+}
+
+int DevSettingsPropertyWidget::sendCmdResultCallback(bool ok, const QByteArray &, QPointer<QObject> receiver,
+                                                     const QVariant &userData)
+{
+    if (!receiver)
+        return -1;
+    auto *page = qobject_cast<DevSettingsPropertyWidget *>(receiver.data());
+    if (!page)
+        return 0;
+    page->onSendCmdResult(ok, userData.value<ChangedCmdInfo>());
+    return 1;
+}
+
+void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &info)
+{
+    if (ok) {
+        emit valueChanged(info.cmd, info.value);
+        return;
+    }
+    restoreCmd(info.cmd);
+    VXControlBase *c = findControl(info.cmd);
+    const QString shown = c && c->isSecret() ? c->maskedText(info.displayValue) : info.displayValue.toString();
+    ToastLabel::toast(this,
+                      QStringLiteral("%1 %2 %3")
+                          .arg(VXI18nUtil::translate(info.name), shown,
+                               VXI18nUtil::translate(QStringLiteral("#IDS_SendFail_Retry"))),
+                      3000, 12);
+}
+
+void DevSettingsPropertyWidget::restoreCmd(const QString &cmd)
+{
+    _tagVXPropertyInfo *info = pageSet();
+    if (!info || !m_cmd)
+        return;
+    _tagVXPropertyItem *item = info->findPropertyInfo(cmd);
+    VXControlBase *control = item ? findControlByItem(item) : nullptr;
+    if (!control)
+        return;
+    const QByteArray device = m_cmd->getValue(cmd);
+    item->value = QString::fromUtf8(device);
+    const QByteArray effective = m_cmd->getEditedValue(cmd);
+    control->setBlockNotify(true);
+    control->restoreValue(false);
+    control->setValue(QString::fromUtf8(effective));
+    control->setBlockNotify(false);
+    qDebug() << "DevSettingsPropertyWidget::restoreCmd..." << objectName() << cmd
+             << (control->isSecret() ? QByteArray("***") : device) << (control->isSecret() ? QByteArray("***") : effective);
+}
+
+void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
+{
+    _tagVXPropertyInfo *info = pageSet();
+    if (!info || !m_cmd)
+        return;
+    for (const QString &cmd : qAsConst(cmds)) {
+        if (cmd == QLatin1String("MPCADD"))
+            continue;
+        _tagVXPropertyItem *item = info->findPropertyInfo(cmd);
+        VXControlBase *control = item ? findControlByItem(item) : nullptr;
+        if (!control)
+            continue;
+        item->value = QString::fromUtf8(m_cmd->getValue(cmd));
+        // The device's own value: shown without reporting it back as an edit.
+        control->restoreValue(false);
+        qDebug() << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName() << cmd;
+    }
+}
+
+void DevSettingsPropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool bBlockSignals)
+{
+    qDebug() << "DevSettingsPropertyWidget::OnCmdValueChanged..." << changed_cmds.keys();
+    _tagVXPropertyInfo *info = pageSet();
+    if (!info)
+        return;
+    for (auto it = changed_cmds.constBegin(); it != changed_cmds.constEnd(); ++it) {
+        VXControlBase *control = findControl(it.key());
+        if (!control)
+            continue;
+        if (bBlockSignals)
+            control->setBlockNotify(true);
+        control->setValue(it.value());
+        if (bBlockSignals)
+            control->setBlockNotify(false);
+    }
+    bool rebuilt = false;
+    QStringList pageIds;
+    for (const _tagVXPropertyPage *page : qAsConst(info->pages))
+        pageIds.append(page->id);
+    for (const QString &pageId : qAsConst(pageIds)) {
+        _tagVXPropertyPage *page = findPage(pageId);
+        if (!page)
+            continue;
+        for (auto it = changed_cmds.constBegin(); it != changed_cmds.constEnd(); ++it) {
+            if (page->hasTriggerOn(it.key())) {
+                rebuildPage(pageId);
+                rebuilt = true;
+                break;
+            }
+        }
+    }
+    if (rebuilt)
+        updateTabs();
+}
+
+QVariant DevSettingsPropertyWidget::value(const QString &id)
+{
+    if (m_cmd) {
+        const QByteArray v = m_cmd->getEditedValue(id);
+        if (!v.isEmpty())
+            return QVariant(v);
+    }
+    return VXPropertyWidget::value(id);
+}
+
+bool DevSettingsPropertyWidget::visibleFor(bool visible, const QStringList &links,
+                                           const std::function<bool(const QMap<QString, QVariant> &)> &evaluate)
+{
+    if (links.isEmpty())
+        return visible;
+    if (!visible)
+        return false;
+    QMap<QString, QVariant> values;
+    if (m_cmd) {
+        const QVariantMap device = m_cmd->getEditedValues(links);
+        for (auto it = device.constBegin(); it != device.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+    }
+    const QMap<QString, QVariant> shown = valuesOf(links);
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+        values.insert(it.key(), it.value());
+    return evaluate(values);
+}
+
+bool DevSettingsPropertyWidget::isGroupVisible(const _tagVXPropertyGroup *group)
+{
+    if (!group)
+        return false;
+    return visibleFor(group->visible, group->triggerLinks(),
+                      [group](const QMap<QString, QVariant> &v) { return group->isVisibleByTriggers(v); });
+}
+
+bool DevSettingsPropertyWidget::isItemVisible(const _tagVXPropertyItem *item)
+{
+    if (!item)
+        return false;
+    return visibleFor(item->visible, item->triggerLinks(),
+                      [item](const QMap<QString, QVariant> &v) { return item->isVisibleByTriggers(v); });
+}

@@ -1,0 +1,470 @@
+// The compare dialog against the fake reader over TCP and the offline device: both pages,
+// the row filter and colours, settings files (good and crafted), the query of file-only
+// commands and the take-over of reference values.
+#include "mainwindowtest.h"
+#include "comparewidget.h"
+#include "configlib.h"
+#include "devicefixture.h"
+#include "mainframe.h"
+#include "tabwidgetex.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxuihelper.h"
+#include "wmessagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// Stands for the barcode edit frame: the dialog finds it by class name.
+class BCodeEditFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<bool> streamModes;
+public slots:
+    void OnSlotConfigLibStreamMode(bool on) { streamModes.append(on); }
+};
+
+namespace {
+
+struct Row
+{
+    QString cmd, reference, current;
+    QColor colour;
+};
+
+QList<Row> rows(CompareBaseWidget *page)
+{
+    QList<Row> out;
+    QTableWidget *t = page->table();
+    for (int r = 0; r < t->rowCount(); ++r)
+        out.append({t->item(r, 1)->data(Qt::UserRole).toString(), t->item(r, 2)->text(), t->item(r, 3)->text(),
+                    t->item(r, 2)->background().color()});
+    return out;
+}
+
+Row rowOf(CompareBaseWidget *page, const QString &cmd)
+{
+    for (const Row &r : rows(page))
+        if (r.cmd == cmd)
+            return r;
+    return {};
+}
+
+void check(CompareBaseWidget *page, const QString &cmd)
+{
+    QTableWidget *t = page->table();
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 1)->data(Qt::UserRole).toString() == cmd)
+            qobject_cast<QCheckBox *>(t->cellWidget(r, 0))->setChecked(true);
+}
+
+// Answers the next message box with its first button and keeps its text.
+QString *answerNextMessage()
+{
+    auto *text = new QString;
+    QTimer *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, text] {
+        if (auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget())) {
+            *text = box->messageLabel()->text();
+            box->accept();
+            timer->deleteLater();
+        }
+    });
+    timer->start(20);
+    return text;
+}
+
+} // namespace
+
+class TstCompareDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void filterAndColour_data();
+    void filterAndColour();
+    void optionTextsColourButNotFilter();
+    void configLibsCompareCanonical();
+    void fileRowsAndEnquiry();
+    void takeOverSplit();
+    void equalRowsAreNotTaken();
+    void craftedFiles_data();
+    void craftedFiles();
+    void craftedNamesNeverReachTheDevice();
+    void closedWhileQuerying();
+    void goneCommandObject();
+    // Last: its own logged-in device leaves with every other.
+    void offlineDevice();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    void browse(CompareXmlWidget *page, const QString &path);
+    DeviceFixture *m_device = nullptr;
+    QTemporaryDir m_tmp;
+};
+
+void TstCompareDialog::initTestCase()
+{
+    m_device = new DeviceFixture;
+    QVERIFY(m_device->start(DeviceFixture::Tcp));
+}
+
+void TstCompareDialog::init()
+{
+    MainFrame::clearToastCalls();
+    if (VXDeviceCommand *cmd = m_device->command())
+        cmd->clearChangedCmds();
+}
+
+void TstCompareDialog::cleanup()
+{
+    VXUIHelper::setDialogHook({});
+    if (m_device->connector())
+        m_device->fake().control("delay 0");
+}
+
+QString TstCompareDialog::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_tmp.path() + "/" + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+void TstCompareDialog::browse(CompareXmlWidget *page, const QString &path)
+{
+    VXUIHelper::setDialogHook([path](const QString &kind, const QString &) {
+        return kind == "openfile" ? QStringList{path} : QStringList();
+    });
+    page->findChild<QPushButton *>("btnBrowse")->click();
+}
+
+void TstCompareDialog::filterAndColour_data()
+{
+    QTest::addColumn<bool>("matched");
+    QTest::addColumn<bool>("unmatched");
+    QTest::addColumn<int>("expected"); // -1 every row, -2 only the changed one, -3 all but it
+    QTest::newRow("both clear: nothing") << false << false << 0;
+    QTest::newRow("both: every row") << true << true << -1;
+    QTest::newRow("unmatched only") << false << true << -2;
+    QTest::newRow("matched only") << true << false << -3;
+}
+
+void TstCompareDialog::filterAndColour()
+{
+    QFETCH(bool, matched);
+    QFETCH(bool, unmatched);
+    QFETCH(int, expected);
+    QVERIFY(m_device->setAnswer("*", "BEPVOL", "2"));
+    QVERIFY(m_device->resync());
+    CompareWidget dlg{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareDefaultWidget *page = dlg.defaultPage();
+    QCOMPARE(dlg.tabs()->currentWidget(), dlg.filePage());
+    QVERIFY(!page->showMatchedBox()->isChecked() && !page->showUnmatchedBox()->isChecked());
+    page->refreshTable();
+    QCOMPARE(page->table()->rowCount(), 0);
+    if (matched)
+        page->showMatchedBox()->click();
+    if (unmatched)
+        page->showUnmatchedBox()->click();
+    const int all = page->comparedCommands().size();
+    QVERIFY(all > 20);
+    const QList<Row> listed = rows(page);
+    if (expected == 0)
+        QCOMPARE(listed.size(), 0);
+    if (expected == -1)
+        QCOMPARE(listed.size(), all);
+    if (expected == -2) {
+        QCOMPARE(listed.size(), 1);
+        // Option texts, the unequal colour.
+        QCOMPARE(listed.first().cmd, QString("BEPVOL"));
+        QCOMPARE(listed.first().reference, QString("Low"));
+        QCOMPARE(listed.first().current, QString("High"));
+        QCOMPARE(listed.first().colour, QColor(234, 177, 119));
+        QCOMPARE(page->table()->item(0, 1)->text(), QString("BEPVOL(BEPVOL)"));
+    }
+    if (expected == -3) {
+        QCOMPARE(listed.size(), all - 1);
+        for (const Row &r : listed)
+            QCOMPARE(r.colour, QColor(240, 240, 240));
+    }
+    // Commands are listed in name order and loaded once.
+    for (int i = 1; i < listed.size(); ++i)
+        QVERIFY(listed.at(i - 1).cmd < listed.at(i).cmd);
+    QVERIFY(m_device->setAnswer("*", "BEPVOL", "1"));
+    QVERIFY(m_device->resync());
+}
+
+void TstCompareDialog::optionTextsColourButNotFilter()
+{
+    QVERIFY(m_device->setAnswer("*", "BEPVOL", "2"));
+    QVERIFY(m_device->resync());
+    CompareWidget dlg{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareDefaultWidget *page = dlg.defaultPage();
+    VXPageItem item;
+    item.cmd = "BEPVOL";
+    item.displayName = "Beeper";
+    item.stringList = "1:Loud|2:Loud";
+    page->setCommands({{"BEPVOL", item}}, {});
+    page->showUnmatchedBox()->click();
+    const QList<Row> listed = rows(page);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().reference, QString("Loud"));
+    QCOMPARE(listed.first().colour, QColor(240, 240, 240));
+    QVERIFY(m_device->setAnswer("*", "BEPVOL", "1"));
+    QVERIFY(m_device->resync());
+}
+
+void TstCompareDialog::configLibsCompareCanonical()
+{
+    VXDeviceCommand *cmd = m_device->command();
+    QVERIFY(cmd->isSupportMPCADD());
+    ConfigLib lib{QPointer<VXDeviceCommand>(cmd)};
+    QVERIFY(lib.setValue("_Name", "Line A", false));
+    QVERIFY(lib.setValue("_Enable", "1", false));
+    const QByteArray block = lib.toBlock();
+    QVERIFY(!block.isEmpty());
+    QVERIFY(m_device->setAnswer("*", "MPCADD", QString::fromLatin1(block)));
+    QVERIFY(m_device->resync());
+    {
+        CompareWidget dlg{QPointer<VXDeviceCommand>(cmd)};
+        CompareXmlWidget *page = dlg.filePage();
+        // The same library written in lower case and with an empty block: equal once canonical.
+        const QString path = writeFile("mpc.xml", "<Quorbix DeviceType=\"x\"><Command CommandName=\"MPCADD\" Value=\""
+                                                      + block.toLower() + "||\"/></Quorbix>");
+        page->showMatchedBox()->click();
+        browse(page, path);
+        QVERIFY(page->comparedCommands().contains("MPCADD"));
+        QVERIFY(page->comparedCommands().contains("CADMRI"));
+        const Row r = rowOf(page, "MPCADD");
+        QCOMPARE(r.cmd, QString("MPCADD"));
+        QCOMPARE(r.colour, QColor(240, 240, 240));
+        QCOMPARE(page->table()->findItems("Configuration", Qt::MatchStartsWith).isEmpty(), false);
+    }
+    QVERIFY(m_device->setAnswer("*", "MPCADD", ""));
+    QVERIFY(m_device->resync());
+}
+
+void TstCompareDialog::fileRowsAndEnquiry()
+{
+    CompareWidget dlg{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareXmlWidget *page = dlg.filePage();
+    page->refreshTable(); // no file yet
+    QCOMPARE(MainFrame::toastCalls().value(0).text, QString("Choose a settings file first"));
+    QCOMPARE(MainFrame::toastCalls().value(0).durationMs, 1000);
+    page->showMatchedBox()->click();
+    page->showUnmatchedBox()->click();
+    // Six commands no page and no device knows, one the device knows (QRYPDN), one of the pages.
+    QByteArray xml = "<Qourbix DeviceType=\"VXS-HR20\"><Group>";
+    for (const char *c : {"ZZZAA1", "ZZZAA2", "ZZZAA3", "ZZZAA4", "ZZZAA5", "ZZZAA6"})
+        xml += QByteArray("<Command CommandName=\"") + c + "\" Value=\"1\"/>";
+    xml += "</Group><Command CommandName=\"QRYPDN\" Value=\"Other\"/><Command CommandName=\"BEPVOL\" Value=\"2\"/>"
+           "<Command CommandName=\"BEPVOL\" Value=\"0\"/><Command CommandName=\"\" Value=\"9\"/></Qourbix>";
+    QString *message = answerNextMessage();
+    m_device->clearFrames();
+    browse(page, writeFile("six.xml", xml));
+    QCOMPARE(page->pathEdit()->text(), m_tmp.path() + "/six.xml");
+    QTRY_VERIFY(!message->isEmpty());
+    QVERIFY2(message->contains("6"), qPrintable(*message));
+    QVERIFY2(message->contains("ZZZAA1,ZZZAA2,ZZZAA3<br>,ZZZAA4,ZZZAA5,ZZZAA6")
+                 || message->contains("ZZZAA1,ZZZAA2,ZZZAA3\n,ZZZAA4,ZZZAA5,ZZZAA6"),
+             qPrintable(*message));
+    delete message;
+    QCOMPARE(CompareXmlWidget::joinUnknownNames({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}),
+             QString("A,B,C\n,D,E,F,G,H\n,I,J"));
+    // Only the file-only commands were asked for.
+    QStringList asked;
+    for (const DeviceFrame &f : m_device->frames())
+        asked += f.commands;
+    QVERIFY(asked.contains("QRYPDN") && asked.contains("ZZZAA1") && !asked.contains("BEPVOL"));
+    page->refreshTable();
+    const Row pdn = rowOf(page, "QRYPDN");
+    QCOMPARE(pdn.reference, QString("Other"));
+    QCOMPARE(pdn.current, QString("VX-2000")); // the device's answer
+    QCOMPARE(page->table()->item(0, 1)->text().isEmpty(), false);
+    const Row unknown = rowOf(page, "ZZZAA1");
+    QCOMPARE(unknown.current, QString());
+    // The later entry of a command wins; a page command shows the model's value.
+    const Row bep = rowOf(page, "BEPVOL");
+    QCOMPARE(bep.reference, QString("Off"));
+    QCOMPARE(bep.current, QString("Low"));
+}
+
+void TstCompareDialog::takeOverSplit()
+{
+    BCodeEditFrame frame;
+    VXDeviceCommand *cmd = m_device->command();
+    CompareWidget dlg{QPointer<VXDeviceCommand>(cmd)};
+    CompareXmlWidget *page = dlg.filePage();
+    page->showUnmatchedBox()->click();
+    const QString xml = QString("<Quorbix><Command CommandName=\"BEPVOL\" Value=\"2\"/>"
+                                "<Command CommandName=\"INTERF\" Value=\"1\"/>"
+                                "<Command CommandName=\"IPPOPM\" Value=\"1\"/>"
+                                "<Command CommandName=\"ILLENA\" Value=\"0\"/></Quorbix>");
+    QString *message = answerNextMessage();
+    browse(page, writeFile("take.xml", xml.toUtf8()));
+    QTRY_COMPARE(page->extraValues().value("IPPOPM"), QString("0"));
+    delete message;
+    page->refreshTable();
+    for (const QString &c : {"BEPVOL", "INTERF", "IPPOPM"})
+        check(page, c);
+    m_device->clearFrames();
+    page->copyButton()->click();
+    // Ordinary edits go out at once as "#" sets; the interface change needs a restart and is
+    // only recorded.
+    const auto sentNow = [&] {
+        QStringList sent;
+        for (const DeviceFrame &f : m_device->frames())
+            sent += f.commands;
+        return sent;
+    };
+    QTRY_VERIFY(sentNow().contains("BEPVOL") && sentNow().contains("IPPOPM"));
+    const QStringList sent = sentNow();
+    QVERIFY(!sent.contains("INTERF"));
+    QStringList recorded;
+    for (const ChangedCmdInfo &c : cmd->changedCmds())
+        recorded += c.cmd;
+    QVERIFY2(recorded.contains("INTERF") && recorded.contains("BEPVOL"), qPrintable(recorded.join(',')));
+    QVERIFY(!recorded.contains("ILLENA")); // not checked
+    QCOMPARE(frame.streamModes, QList<bool>{true});
+    // Taken over: the rows match now and leave the unmatched list.
+    QVERIFY(rowOf(page, "BEPVOL").cmd.isEmpty());
+    cmd->restoreChangedCmds(nullptr, true);
+}
+
+void TstCompareDialog::equalRowsAreNotTaken()
+{
+    VXDeviceCommand *cmd = m_device->command();
+    CompareWidget dlg{QPointer<VXDeviceCommand>(cmd)};
+    CompareDefaultWidget *page = dlg.defaultPage();
+    page->showMatchedBox()->click();
+    page->selectAllBox()->click();
+    m_device->clearFrames();
+    page->copyButton()->click();
+    QTest::qWait(100);
+    QVERIFY(m_device->frames().isEmpty());
+    QVERIFY(cmd->changedCmds().isEmpty());
+}
+
+void TstCompareDialog::craftedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("not XML") << QByteArray("<Quorbix><Command") << false;
+    QTest::newRow("wrong root") << QByteArray("<Settings><Command CommandName=\"BEPVOL\" Value=\"2\"/></Settings>") << false;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<Quorbix/>", 13) << false;
+    QTest::newRow("too large") << QByteArray("<Quorbix>") + QByteArray(17 << 20, ' ') + "</Quorbix>" << false;
+    QTest::newRow("no commands") << QByteArray("<Quorbix DeviceType=\"x\"/>") << true;
+    QTest::newRow("other spelling") << QByteArray("<Qourbix><Command CommandName=\"BEPVOL\"/></Qourbix>") << true;
+}
+
+void TstCompareDialog::craftedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    CompareWidget dlg{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareXmlWidget *page = dlg.filePage();
+    page->showMatchedBox()->click();
+    page->showUnmatchedBox()->click();
+    browse(page, writeFile("good.xml", "<Quorbix><Command CommandName=\"BEPVOL\" Value=\"2\"/></Quorbix>"));
+    const int listed = page->table()->rowCount();
+    QVERIFY(listed > 1);
+    MainFrame::clearToastCalls();
+    browse(page, writeFile("crafted.xml", bytes));
+    if (accepted) {
+        for (const MainFrame::ToastCall &c : MainFrame::toastCalls())
+            QVERIFY(c.text != "The file could not be read");
+        QCOMPARE(page->pathEdit()->text(), m_tmp.path() + "/crafted.xml");
+        return;
+    }
+    QCOMPARE(MainFrame::toastCalls().value(0).text, QString("The file could not be read"));
+    QCOMPARE(MainFrame::toastCalls().value(0).durationMs, 3000);
+    // The path and table stay; the values are gone, so the next refresh finds no file.
+    QCOMPARE(page->pathEdit()->text(), m_tmp.path() + "/good.xml");
+    QCOMPARE(page->table()->rowCount(), listed);
+    QVERIFY(page->fileValues().isEmpty());
+    page->refreshTable();
+    QCOMPARE(page->table()->rowCount(), 0);
+}
+
+void TstCompareDialog::craftedNamesNeverReachTheDevice()
+{
+    VXDeviceCommand *cmd = m_device->command();
+    CompareWidget dlg{QPointer<VXDeviceCommand>(cmd)};
+    CompareXmlWidget *page = dlg.filePage();
+    page->showMatchedBox()->click();
+    page->showUnmatchedBox()->click();
+    m_device->clearFrames();
+    browse(page, writeFile("evil.xml", "<Quorbix>"
+                                       "<Command CommandName=\"ABCDEF;@FACDEF\" Value=\"1\"/>"
+                                       "<Command CommandName=\"bepvol\" Value=\"1\"/>"
+                                       "<Command CommandName=\"BEP\" Value=\"1\"/>"
+                                       "<Command CommandName=\"BEPVOL\" Value=\"2;@FACDEF\"/>"
+                                       "<Command CommandName=\"ILLENA\" Value=\"0&#3;\"/></Quorbix>"));
+    QCOMPARE(page->fileValues().keys(), (QStringList{"BEPVOL", "ILLENA"}));
+    page->selectAllBox()->click();
+    page->copyButton()->click();
+    QTest::qWait(200);
+    // No query (no file-only command) and no set: the model refuses such values.
+    QVERIFY(m_device->frames().isEmpty());
+    QVERIFY(!m_device->storedState().contains("FACDEF"));
+}
+
+void TstCompareDialog::closedWhileQuerying()
+{
+    QVERIFY(m_device->fake().control("delay 300"));
+    auto *dlg = new CompareWidget(QPointer<VXDeviceCommand>(m_device->command()));
+    browse(dlg->filePage(), writeFile("slow.xml", "<Quorbix><Command CommandName=\"QRYPDN\" Value=\"x\"/></Quorbix>"));
+    delete dlg; // while the job waits for the device
+    QTest::qWait(600);
+    QVERIFY(m_device->fake().control("delay 0"));
+    // The command thread is still fine.
+    QByteArray value;
+    QCOMPARE(m_device->command()->sendCommand(DataProtocolShort, "@QRYPDN", value), DataResultAck);
+}
+
+void TstCompareDialog::offlineDevice()
+{
+    DeviceFixture offline;
+    QVERIFY(offline.start(DeviceFixture::Offline));
+    CompareWidget dlg{QPointer<VXDeviceCommand>(offline.command())};
+    CompareDefaultWidget *page = dlg.defaultPage();
+    page->showMatchedBox()->click();
+    page->showUnmatchedBox()->click();
+    QVERIFY(page->table()->rowCount() > 20);
+    browse(dlg.filePage(), QStringLiteral(VX_SOURCE_DIR "/data/samples/settings/VXS-HR20-settings.xml"));
+    CompareXmlWidget *file = dlg.filePage();
+    file->showUnmatchedBox()->click();
+    QStringList changed;
+    for (const Row &r : rows(file))
+        changed += r.cmd;
+    QVERIFY2(changed.contains("BEPVOL") && changed.contains("ILLENA") && changed.contains("IMGEXP")
+                 && changed.contains("AUXTON") && changed.contains("LEDDIM"),
+             qPrintable(changed.join(',')));
+    // The data formats' text form was turned into the device form.
+    QVERIFY(file->fileValues().value("DFMADD").startsWith("069999999999F5"));
+    QVERIFY(!file->fileValues().value("DFMADD").contains("Data Format"));
+}
+
+void TstCompareDialog::goneCommandObject()
+{
+    auto *cmd = new VXDeviceCommand(QPointer<VXDeviceConnector>());
+    CompareWidget dlg{QPointer<VXDeviceCommand>(cmd)};
+    delete cmd;
+    dlg.defaultPage()->showMatchedBox()->click();
+    QCOMPARE(dlg.defaultPage()->table()->rowCount(), 0);
+    dlg.defaultPage()->copyButton()->click(); // nothing happens
+}
+
+MW_TEST_MAIN(TstCompareDialog)
+#include "tst_comparedialog.moc"

@@ -1,0 +1,132 @@
+// Screenshots of the device panel's dialogs with realistic content (build/screenshots/): the
+// compare dialog on the offline reader with the sample settings file, the console with a few
+// exchanges with the fake reader, the console on its own pty port, and the camera's device
+// settings.
+#include "mainwindowtest.h"
+#include "comparewidget.h"
+#include "devicefixture.h"
+#include "devicesettingsdlg.h"
+#include "vxcontrolcreator.h"
+#include "sendcmddlg.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxuihelper.h"
+#include "wmessagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QDir>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+class TstPanelShots : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void compare();
+    void console();
+    void consolePort();
+    void deviceSettings();
+
+private:
+    bool save(QWidget *w, const QString &name);
+    QString m_dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
+};
+
+void TstPanelShots::initTestCase()
+{
+    VXControlsMnt::instance()->registerDefaultControls();
+    QDir().mkpath(m_dir);
+}
+
+bool TstPanelShots::save(QWidget *w, const QString &name)
+{
+    w->show();
+    QTest::qWait(150);
+    return w->grab().save(m_dir + "/" + name);
+}
+
+void TstPanelShots::compare()
+{
+    DeviceFixture offline;
+    QVERIFY(offline.start(DeviceFixture::Offline));
+    CompareWidget dlg{QPointer<VXDeviceCommand>(offline.command())};
+    VXUIHelper::setDialogHook([](const QString &, const QString &) {
+        return QStringList{QStringLiteral(VX_SOURCE_DIR "/data/samples/settings/VXS-HR20-settings.xml")};
+    });
+    CompareXmlWidget *page = dlg.filePage();
+    page->showUnmatchedBox()->click();
+    // The note on the two commands the reader does not know is closed.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    closer.start(20);
+    page->findChild<QPushButton *>("btnBrowse")->click();
+    QTest::qWait(300);
+    page->refreshTable();
+    VXUIHelper::setDialogHook({});
+    QVERIFY(page->table()->rowCount() >= 5);
+    dlg.resize(1200, 700);
+    QVERIFY(save(&dlg, "compare.png"));
+}
+
+void TstPanelShots::console()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    auto *dlg = new SendCmdDlg(QPointer<VXDeviceConnector>(device.connector()));
+    dlg->resize(1200, 720);
+    for (const char *c : {"QRYSYS", "BEPVOL*", "#BEPVOL2", "QRYPDN"}) {
+        const int before = dlg->records().size();
+        dlg->commandBox()->setEditText(c);
+        dlg->OnBtnSendClicked();
+        QTRY_COMPARE(dlg->records().size(), before + 2);
+    }
+    dlg->OnBarcodeReceived("0123456789012");
+    dlg->findChildren<QCheckBox *>().at(2)->click(); // request and response tags
+    QVERIFY(save(dlg, "console.png"));
+    delete dlg;
+}
+
+void TstPanelShots::consolePort()
+{
+    SocatPtyPair pty;
+    FakeReaderProcess fake;
+    QVERIFY(pty.start());
+    QVERIFY(fake.start({"--pty", pty.peer()}));
+    qputenv("VX_EXTRA_SERIAL_PORTS", pty.dut().toUtf8());
+    qputenv("VX_SERIAL_PORTS", "42=" + pty.dut().toUtf8());
+    auto *dlg = new SendCmdDlg;
+    dlg->resize(1200, 720);
+    const int i = dlg->portBox()->findText("COM42");
+    QVERIFY(i >= 0);
+    dlg->portBox()->setCurrentIndex(i);
+    dlg->openButton()->click();
+    QVERIFY(dlg->isPortOpen());
+    dlg->commandBox()->setEditText("QRYSYS");
+    dlg->OnBtnSendClicked();
+    QTRY_COMPARE(dlg->records().size(), 2);
+    QVERIFY(save(dlg, "console-port.png"));
+    delete dlg;
+    qunsetenv("VX_EXTRA_SERIAL_PORTS");
+    qunsetenv("VX_SERIAL_PORTS");
+}
+
+void TstPanelShots::deviceSettings()
+{
+    DeviceFixture camera;
+    QVERIFY(camera.start(DeviceFixture::Tcp, VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml",
+                         {{"ZQI SUPPORT", "1"}}));
+    DeviceSettingsDlg dlg;
+    dlg.init(QPointer<VXDeviceConnector>(camera.connector()));
+    QVERIFY(dlg.pages()->count() == 1);
+    QVERIFY(save(&dlg, "devicesettings.png"));
+}
+
+MW_TEST_MAIN(TstPanelShots)
+#include "tst_panelshots.moc"
