@@ -4,6 +4,8 @@
 // "Baseline" in their names.
 #include "zqkit/zqkit.h"
 
+#include "benchgoals.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <tinyxml2.h>
@@ -236,21 +238,18 @@ int main(int argc, char **argv)
     write("solution100.xml", solution(100));
     write("solution400.xml", solution(400));
     sopDocuments();
-    // The kit's trace lines go to std::cout too; the report gets a stream of its own.
-    std::ofstream report("/proc/self/fd/" + std::to_string(::dup(1)));
-    bool json = false;
-    for (int i = 1; i < argc; ++i)
-        json = json || std::string(argv[i]) == "--benchmark_format=json";
-    benchmark::Initialize(&argc, argv);
-    benchmark::JSONReporter jsonReporter;
-    benchmark::ConsoleReporter consoleReporter;
-    benchmark::BenchmarkReporter &reporter = json ? static_cast<benchmark::BenchmarkReporter &>(jsonReporter) : consoleReporter;
-    reporter.SetOutputStream(&report);
-    reporter.SetErrorStream(&report);
+    // The kit's trace lines would cost a write each; they are muted, the report goes to
+    // --benchmark_out (or the console through stdio).
     std::cout.setstate(std::ios::badbit);
     std::cerr.setstate(std::ios::badbit);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    report.flush();
+    vxbench::Goal page{"ToolPage", "ToolPageBaseline", vxbench::Time, 2.0};
+    page.boundMs = 100;
+    const int code = vxbench::run(argc, argv,
+        {page,
+         {"Convert100", "Convert100Baseline", vxbench::Time, 4.0},
+         {"Convert400", "Convert400Baseline", vxbench::Time, 4.0},
+         {"Convert400", "Convert100", vxbench::Time, 4.5, false, 0, vxbench::Time, "growth"},
+         {"Sop500", "Sop500Baseline", vxbench::Time, 2.0}});
     std::system(("rm -rf " + g_dir).c_str());
-    return 0;
+    return code;
 }
