@@ -102,7 +102,7 @@ void BroadcastPparseRecvDataThread::run()
         if (!m_queue.isEmpty()) {
             STRU_UDPDATA *record = m_queue.takeFirst();
             lock.unlock();
-            emit signal_parseRecvData(record);
+            emit signal_parseRecvData(QSharedPointer<STRU_UDPDATA>(record));
             quiet.restart();
             lock.relock();
             continue;
@@ -192,6 +192,7 @@ VXBroadcastDeviceEnum::VXBroadcastDeviceEnum(QObject *parent)
     , m_clock(monotonicMs)
 {
     qRegisterMetaType<STRU_UDPDATA *>("STRU_UDPDATA*");
+    qRegisterMetaType<QSharedPointer<STRU_UDPDATA>>("QSharedPointer<STRU_UDPDATA>");
     qRegisterMetaType<VXDeviceInfoMap>("VXDeviceInfoMap");
     connect(m_echoTimer, &QTimer::timeout, this, &VXBroadcastDeviceEnum::OnEchoTimeout);
     connect(&m_parseThread, &BroadcastPparseRecvDataThread::signal_parseRecvData, this,
@@ -352,12 +353,11 @@ void VXBroadcastDeviceEnum::OnRecvData()
     }
 }
 
-void VXBroadcastDeviceEnum::slot_parseRecvData(STRU_UDPDATA *pInfo)
+void VXBroadcastDeviceEnum::slot_parseRecvData(const QSharedPointer<STRU_UDPDATA> &pInfo)
 {
     if (!pInfo)
         return;
     parseRecvData(QByteArray::fromRawData(pInfo->data, pInfo->length), pInfo->source);
-    delete pInfo;
 }
 
 void VXBroadcastDeviceEnum::slot_deviceAlive()

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPair>
+#include <QSharedPointer>
 #include <QThread>
 #include <QVector>
 #include <QWaitCondition>
@@ -55,7 +56,8 @@ public:
     bool isStopping() const { return m_stop.load(); }
 
 signals:
-    void signal_parseRecvData(STRU_UDPDATA *pInfo);
+    // Shared, so a datagram still queued when the engine goes away is freed with the call.
+    void signal_parseRecvData(const QSharedPointer<STRU_UDPDATA> &pInfo);
     void signal_deviceAlive();
 
 protected:
@@ -140,7 +142,7 @@ signals:
 private slots:
     void OnEchoTimeout();
     void OnRecvData();
-    void slot_parseRecvData(STRU_UDPDATA *pInfo);
+    void slot_parseRecvData(const QSharedPointer<STRU_UDPDATA> &pInfo);
     void slot_deviceAlive();
 
 private:
@@ -179,3 +181,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(STRU_UDPDATA *)
+Q_DECLARE_METATYPE(QSharedPointer<STRU_UDPDATA>)
