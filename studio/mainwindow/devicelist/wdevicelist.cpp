@@ -452,6 +452,8 @@ bool WDeviceList::updateDevice(const QString &groupId, const QString &deviceId,
         const int dash = groupId.lastIndexOf(QLatin1Char('-'));
         if (groupId == kUngroup)
             title = VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Unknow"));
+        else if (!work.value(QStringLiteral("Gr Name")).isEmpty())
+            title = work.value(QStringLiteral("Gr Name")); // the master's serial may hold "-" too
         else if (dash >= 0)
             title = groupId.left(dash);
         addGroup(groupId, title, QString(), true);
