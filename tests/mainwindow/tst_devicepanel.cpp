@@ -1,5 +1,5 @@
 // The device panel as a user reaches it: the home page opens the offline demo reader and the
-// fake reader over TCP into the barcode frame; its tool bar opens the compare dialog and the
+// fake reader over TCP into the barcode frame, and the fake RFID reader into the RFID frame; its tool bar opens the compare dialog and the
 // console, and the way back returns to the home page with the device's connection released.
 #include "mainwindowtest.h"
 #include "bcodeeditframe.h"
@@ -10,6 +10,7 @@
 #include "labelex.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
+#include "rfideditframe.h"
 #include "vxdeviceconnector.h"
 #include "vxlogineddevicesmanage.h"
 #include "wdevicelist.h"
@@ -55,18 +56,31 @@ QString TstDevicePanel::closeModalOf(const std::function<void()> &action)
 void TstDevicePanel::openUseAndLeave_data()
 {
     QTest::addColumn<bool>("offline");
-    QTest::newRow("offline demo reader") << true;
-    QTest::newRow("fake reader over TCP") << false;
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<VXDeviceInfoMap>("extra");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("frameClass");
+    QTest::newRow("offline demo reader") << true << QString() << VXDeviceInfoMap{} << "Id_Btn_QuickSettings"
+                                         << "BCodeEditFrame";
+    QTest::newRow("fake reader over TCP") << false << FakeReaderProcess::sampleTable() << VXDeviceInfoMap{}
+                                          << "Id_Btn_QuickSettings" << "BCodeEditFrame";
+    QTest::newRow("fake RFID reader") << false << QString(VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml")
+                                      << VXDeviceInfoMap{{"rfid", "1"}} << "Id_Btn_AdvancedSettings"
+                                      << "RFIDEditFrame";
 }
 
 void TstDevicePanel::openUseAndLeave()
 {
     QFETCH(bool, offline);
+    QFETCH(QString, table);
+    QFETCH(VXDeviceInfoMap, extra);
+    QFETCH(QString, button);
+    QFETCH(QString, frameClass);
     DeviceFixture device;
     QString id = QStringLiteral("offLine_VXS-HR20");
     VXDeviceInfoMap info;
     if (!offline) {
-        QVERIFY(device.connect(DeviceFixture::Tcp));
+        QVERIFY(device.connect(DeviceFixture::Tcp, table, extra));
         info = device.connector()->deviceInfoMap();
         id = device.deviceId();
         device.connector()->disconnectDevice(true);
@@ -85,13 +99,18 @@ void TstDevicePanel::openUseAndLeave()
         QVERIFY(!info.isEmpty());
     }
     home->OnDeviceClicked(id, info);
-    QTest::mouseClick(home->actionButton("Id_Btn_QuickSettings"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(frame.getCurPanelId(), MainFramePanel_DeviceEdit, 10000);
+    QTest::mouseClick(home->actionButton(button), Qt::LeftButton);
+    // Generous for a loaded machine; met at once otherwise.
+    QTRY_COMPARE_WITH_TIMEOUT(frame.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
     auto *panel = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
     QVERIFY(panel);
-    auto *bcode = qobject_cast<BCodeEditFrame *>(panel->currentFrame());
+    auto *bcode = qobject_cast<EditFrameStandIn *>(panel->currentFrame());
     QVERIFY(bcode);
-    QCOMPARE(BCodeEditFrame::instance(), bcode);
+    QCOMPARE(QString(bcode->metaObject()->className()), frameClass);
+    if (frameClass == "RFIDEditFrame")
+        QCOMPARE(static_cast<EditFrameStandIn *>(RFIDEditFrame::instance()), bcode);
+    else
+        QCOMPARE(static_cast<EditFrameStandIn *>(BCodeEditFrame::instance()), bcode);
     QPointer<VXDeviceConnector> connector = DeviceEditClient::currentConnector();
     QVERIFY(connector && connector->isConnected());
     QCOMPARE(connector->deviceId(), id);
@@ -101,10 +120,13 @@ void TstDevicePanel::openUseAndLeave()
     QVERIFY(bcode->card()->serialLabel()->fullText().startsWith("SN:"));
 
     // The device answers on the open connection (the console's own sends come with it).
-    QByteArray value;
-    int code = 0;
-    QCOMPARE(connector->sendCommand(DataProtocolShort, "QRYSYS", value, QByteArray(), &code, 3000), DataResultAck);
-    QVERIFY(!value.isEmpty());
+    if (frameClass == "BCodeEditFrame") {
+        QByteArray value;
+        int code = 0;
+        QCOMPARE(connector->sendCommand(DataProtocolShort, "QRYSYS", value, QByteArray(), &code, 3000),
+                 DataResultAck);
+        QVERIFY(!value.isEmpty());
+    }
     QCOMPARE(closeModalOf([&] { bcode->toolBarButton("Id_Btn_SendCmd")->click(); }), QString("SendCmdDlg"));
 
     // Tools -> compare.
@@ -115,15 +137,17 @@ void TstDevicePanel::openUseAndLeave()
     QVERIFY(!closeModalOf([&] { compare->trigger(); }).isEmpty());
 
     // Advanced page and back to quick settings through the tool bar.
-    bcode->toolBarButton("Id_Btn_AdvancedSettings")->click();
-    QCOMPARE(bcode->currentPage(), 1);
-    bcode->toolBarButton("Id_Btn_QuickSettings")->click();
-    QCOMPARE(bcode->currentPage(), 0);
+    if (frameClass == "BCodeEditFrame") {
+        bcode->toolBarButton("Id_Btn_AdvancedSettings")->click();
+        QCOMPARE(bcode->currentPage(), 1);
+        bcode->toolBarButton("Id_Btn_QuickSettings")->click();
+        QCOMPARE(bcode->currentPage(), 0);
+    }
 
     QTest::mouseClick(bcode->toolBarButton("Id_Btn_MainPage"), Qt::LeftButton);
     QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!BCodeEditFrame::instance());
+    QVERIFY(!BCodeEditFrame::instance() && !RFIDEditFrame::instance());
     QVERIFY(!DeviceEditClient::currentConnector());
     QTRY_VERIFY(!connector || !connector->isConnected());
     QVERIFY(!VXLoginedDevicesManage::instance()->getConnector(id)
