@@ -14,6 +14,8 @@
 #include "vxsignalquit.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPair>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -66,9 +68,16 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
     bool exitAfterStart = false;
+    QList<QPair<QString, QString>> sessionSettings; // --setting KEY=VALUE, this run only
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--exit-after-start") == 0)
             exitAfterStart = true;
+        if (qstrcmp(argv[i], "--setting") == 0 && i + 1 < argc) {
+            const QString item = QString::fromLocal8Bit(argv[++i]);
+            const int eq = item.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                sessionSettings.append({item.left(eq), item.mid(eq + 1)});
+        }
     }
 
     applyHighDpiScaling(readHighDpiScalingEnable());
@@ -96,6 +105,8 @@ int main(int argc, char *argv[])
 
     VXConfig::instance()->init();
     VXSettings::instance()->init();
+    for (const auto &setting : qAsConst(sessionSettings))
+        VXSettings::instance()->setSessionValue(setting.first, setting.second);
     qInfo() << "Quorbix" << VXConfig::programVersion() << "started, data folder"
             << VXConfig::instance()->dataPath() << "language" << VXSettings::instance()->language();
 

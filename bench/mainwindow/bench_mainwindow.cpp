@@ -1,6 +1,7 @@
-// One discovery round of 500 network devices filed into the device list as the home page
-// files them, against the same rows in a plain list widget; and the studio's start-up to its
-// first window against a bare main window program.
+// One discovery round of 500 network devices filed into the device list's three lists as the
+// home page files them (half of the devices support network groups: half of those in one of
+// ten groups, the rest ungrouped), against the same rows in a plain list widget; and the
+// studio's start-up to its first window against a bare main window program.
 #include "wdevicelist.h"
 
 #include <QApplication>
@@ -36,29 +37,62 @@ QVector<VXDeviceInfoMap> devices()
     QVector<VXDeviceInfoMap> out;
     for (int i = 0; i < kDevices; ++i) {
         const int n = (i * 7919) % kDevices; // arrival order is not address order
-        out.append({{"Product Name", "VXS-FR100"},
-                    {"Serial Number", QStringLiteral("SN%1").arg(n, 5, 10, QLatin1Char('0'))},
-                    {"MAC Address", QStringLiteral("00:11:22:33:%1:%2").arg(n / 256, 2, 16, QLatin1Char('0')).arg(n % 256, 2, 16, QLatin1Char('0'))},
-                    {"Ip Address", QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250 + 1)}});
+        VXDeviceInfoMap d{{"Product Name", "VXS-FR100"},
+                          {"Serial Number", QStringLiteral("SN%1").arg(n, 5, 10, QLatin1Char('0'))},
+                          {"MAC Address", QStringLiteral("00:11:22:33:%1:%2").arg(n / 256, 2, 16, QLatin1Char('0')).arg(n % 256, 2, 16, QLatin1Char('0'))},
+                          {"Ip Address", QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250 + 1)}};
+        if (n % 2 == 0) {
+            d.insert("Supp Gr", "1");
+            const bool grouped = n % 4 == 0;
+            d.insert("Gr En", grouped ? "1" : "0");
+            if (grouped) {
+                d.insert("Gr Role", "2");
+                d.insert("Gr Name", QStringLiteral("Line %1").arg(n % 10));
+                d.insert("Gr Mst SN", QStringLiteral("SN%1").arg(n % 10, 5, 10, QLatin1Char('0')));
+            }
+        }
+        out.append(d);
     }
     return out;
 }
 
-void fileRound(WDeviceList &list, const QVector<VXDeviceInfoMap> &round)
+// The three lists of the home page's device list panel.
+struct Lists {
+    WDeviceList all, groups, edit;
+};
+
+// As the device list panel files a network device: every device in the all-devices list,
+// the group-supporting ones in the network-group list, the ungrouped also in the edit list.
+void fileRound(Lists &lists, const QVector<VXDeviceInfoMap> &round)
 {
+    const QString ungroup = QStringLiteral("ID_DEVICEGROUP_UNGROUP");
     for (const VXDeviceInfoMap &d : round) {
-        list.updateDevice(QStringLiteral("ID_DEVGROUP_NETWORK"), d.value("Serial Number"), d, false);
-        list.setFilter(QString());
+        const QString id = d.value("Serial Number");
+        lists.all.updateDevice(QStringLiteral("ID_DEVGROUP_NETWORK"), id, d, false);
+        lists.all.setFilter(QString());
+        if (d.value("Supp Gr").toInt() != 1)
+            continue;
+        const int en = d.value("Gr En").toInt();
+        if (en == 1) {
+            lists.groups.updateDevice(d.value("Gr Name") + "-" + d.value("Gr Mst SN"), id, d, false);
+        } else if (en == 0) {
+            lists.groups.updateDevice(ungroup, id, d, false);
+            lists.edit.updateDevice(ungroup, id, d, false);
+        }
     }
 }
 
-WDeviceList *newList()
+Lists *newList()
 {
-    auto *list = new WDeviceList;
-    list->addGroup(QStringLiteral("ID_DEVGROUP_LOCAL"), "Local", QString(), true);
-    list->addGroup(QStringLiteral("ID_DEVGROUP_NETWORK"), "Network", QString(), true);
-    list->resize(400, 800);
-    return list;
+    auto *lists = new Lists;
+    lists->all.addGroup(QStringLiteral("ID_DEVGROUP_LOCAL"), "Local", QString(), true);
+    lists->all.addGroup(QStringLiteral("ID_DEVGROUP_NETWORK"), "Network", QString(), true);
+    lists->groups.setMode(1);
+    lists->edit.setMode(2);
+    lists->edit.addGroup(QStringLiteral("ID_DEVICEGROUP_UNGROUP"), "Ungrouped", QString(), true);
+    for (WDeviceList *l : {&lists->all, &lists->groups, &lists->edit})
+        l->resize(400, 800);
+    return lists;
 }
 
 void BM_FileRound_Inserts(benchmark::State &state)
@@ -67,7 +101,7 @@ void BM_FileRound_Inserts(benchmark::State &state)
     qint64 ns = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        WDeviceList *list = newList();
+        Lists *list = newList();
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
@@ -84,7 +118,7 @@ void BM_FileRound_Inserts(benchmark::State &state)
 void BM_FileRound_Updates(benchmark::State &state)
 {
     const auto round = devices();
-    WDeviceList *list = newList();
+    Lists *list = newList();
     fileRound(*list, round);
     QElapsedTimer t;
     t.start();

@@ -78,6 +78,12 @@ bool VXSettings::isProtectedKey(const QString &key, const QString &group)
 QVariant VXSettings::value(const QString &key, const QString &group,
                            const QVariant &defaultValue) const
 {
+    {
+        QReadLocker lock(&m_sessionLock);
+        const auto session = m_session.constFind(group + QLatin1Char('/') + key);
+        if (session != m_session.cend())
+            return *session;
+    }
     const QVariant stored = VXSettingBase::value(m_iniPath, key, group, defaultValue);
     if (!isProtectedKey(key, group))
         return stored;
@@ -172,6 +178,16 @@ int VXSettings::localSettingInt(const QString &key)
         return stored >= 0 && stored < 5 ? table[stored] : 30;
     }
     return stored;
+}
+
+void VXSettings::setSessionValue(const QString &key, const QString &value)
+{
+    if (!key.contains(QLatin1Char('/'))) {
+        publishLocalSetting(key, value);
+        return;
+    }
+    QWriteLocker lock(&m_sessionLock);
+    m_session.insert(key, value);
 }
 
 void VXSettings::publishLocalSetting(const QString &key, const QString &value)

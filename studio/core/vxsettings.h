@@ -32,6 +32,10 @@ public:
     static QVariant registryValue(const QString &key, const QVariant &defaultValue = QVariant());
     static void setRegistryValue(const QString &key, const QVariant &value);
 
+    // A value for this run only, never written: "group/key" answers value() of that group
+    // and key; a bare key is a local setting.
+    void setSessionValue(const QString &key, const QString &value);
+
     static QString localSetting(const QString &key);
     static int localSettingInt(const QString &key);
     // Publishes a local setting as the application property "localSetting_" + key.
@@ -81,6 +85,8 @@ private:
     QMap<QString, QString> m_userTexts;
     QString m_region = QStringLiteral("1");
     bool m_regionGiven = false;
+    mutable QReadWriteLock m_sessionLock;
+    QMap<QString, QString> m_session;
     mutable QMutex m_unreadableMutex;
     mutable QSet<QString> m_unreadable;
 };

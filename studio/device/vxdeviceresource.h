@@ -23,6 +23,7 @@ public:
     bool init();
     QString resourceId() const { return m_resId; }
     QString resourceFolder() const { return m_folder; }
+    QPointer<VXDeviceConnector> connector() const { return m_connector; }
     QPointer<VXVisionTools> visionTools() const { return m_tools; }
 
     _tagVXPropertyInfo *readBarcodePage(const QString &fileName, const QString &pageId) const;

@@ -1,74 +1,148 @@
 #include "deviceeditclient.h"
 
-#include "mainframe.h"
-#include "vxdeviceconnector.h"
-#include "vxlogineddevicesmanage.h"
-#include "vxi18nutil.h"
+#include "bcodeeditframe.h"
+#include "rfideditframe.h"
+#include "toolstandins.h"
+#include "visioneditframe.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<DeviceEditClient> g_openPanel;
+bool frameFitsMode(IPluginWidget *frame, int mode)
+{
+    switch (mode) {
+    case DeviceEditMode_QuickSettings:
+    case DeviceEditMode_AdvancedSettings:
+        return qobject_cast<BCodeEditFrame *>(frame);
+    case DeviceEditMode_Vision:
+        return qobject_cast<VisionEditFrame *>(frame);
+    case DeviceEditMode_Rfid:
+        return qobject_cast<RFIDEditFrame *>(frame);
+    case DeviceEditMode_Statistics:
+        return qobject_cast<StatisticsEditFrame *>(frame);
+    default:
+        return true;
+    }
+}
+
+IPluginWidget *createFrame(int mode, QWidget *parent)
+{
+    switch (mode) {
+    case DeviceEditMode_QuickSettings:
+    case DeviceEditMode_AdvancedSettings:
+        return new BCodeEditFrame(parent);
+    case DeviceEditMode_Vision:
+        return new VisionEditFrame(parent);
+    case DeviceEditMode_Rfid:
+        return new RFIDEditFrame(parent);
+    case DeviceEditMode_Statistics:
+        return new StatisticsEditFrame(parent);
+    default:
+        return nullptr;
+    }
+}
+
+bool isEditMode(int mode) { return mode >= DeviceEditMode_QuickSettings && mode <= DeviceEditMode_Statistics; }
 } // namespace
 
 DeviceEditClient::DeviceEditClient(QWidget *parent)
     : IMainFramePanel(parent)
 {
-    setObjectName(QStringLiteral("DeviceEditClient"));
-    g_openPanel = this;
-    setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);}"));
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(48, 48, 48, 48);
-    lay->setSpacing(16);
-    m_back = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Back")));
-    m_back->setObjectName(QStringLiteral("btnBack"));
-    m_back->setFixedHeight(32);
-    m_back->setCursor(Qt::PointingHandCursor);
-    connect(m_back, &QPushButton::clicked, this, &DeviceEditClient::goBack);
-    lay->addWidget(m_back, 0, Qt::AlignLeft);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("labEditTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("font-size:24px; font-weight:bold; color:#262626;"));
-    m_details = new QLabel;
-    m_details->setObjectName(QStringLiteral("labEditDetails"));
-    m_details->setTextFormat(Qt::PlainText);
-    m_details->setStyleSheet(QStringLiteral("font-size:14px; color:#595959;"));
-    lay->addWidget(m_title);
-    lay->addWidget(m_details);
-    lay->addStretch();
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DeviceEditClient"));
+    resize(1673, 672);
+    setWindowTitle(QStringLiteral("Form"));
+    setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
+    auto *v = new QVBoxLayout(this);
+    v->setObjectName(QStringLiteral("verticalLayout_4"));
+    v->setSpacing(0);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *w = new QWidget(this);
+    w->setObjectName(QStringLiteral("widget"));
+    auto *h = new QHBoxLayout(w);
+    h->setObjectName(QStringLiteral("horizontalLayout"));
+    h->setSpacing(0);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(w);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    h->addWidget(m_stack);
+    v->addWidget(w);
+}
+
+DeviceEditClient::~DeviceEditClient()
+{
+    // At once, not later: the frame's live pointer must not outlast the panel.
+    delete m_frame;
+    m_frame = nullptr;
+}
+
+void DeviceEditClient::changeEditMode(DeviceEditMode mode, QString device_id, QVariant)
+{
+    if (m_frame && isEditMode(mode) && !frameFitsMode(m_frame, mode)) {
+        m_stack->removeWidget(m_frame);
+        m_frame->hide();
+        m_frame->deleteLater();
+        m_frame = nullptr;
+    }
+    if (!m_frame) {
+        m_frame = createFrame(mode, this);
+        if (m_frame)
+            m_stack->addWidget(m_frame);
+    }
+    if (!m_frame)
+        return;
+    m_deviceId = device_id;
+    if (isEditMode(mode))
+        m_mode = mode;
+    else if (qobject_cast<BCodeEditFrame *>(m_frame))
+        m_mode = DeviceEditMode_QuickSettings; // an invalid param opens the quick page
+    m_frame->init(device_id, mode == DeviceEditMode_AdvancedSettings ? QVariant(1) : QVariant());
+}
+
+void DeviceEditClient::changeDevice(QString device_id, QVariant params)
+{
+    if (!m_frame)
+        return;
+    m_deviceId = device_id;
+    m_frame->init(device_id, params);
 }
 
 bool DeviceEditClient::init(const QString &device_id, const QVariant &param)
 {
-    const int mode = param.isValid() ? param.toInt() : DeviceEditMode_QuickSettings;
-    if (mode != DeviceEditMode_None)
-        m_mode = mode;
-    m_deviceId = device_id;
-    QPointer<VXDeviceConnector> connector = VXLoginedDevicesManage::instance()->getConnector(device_id);
-    m_title->setText(connector ? connector->productName() : device_id);
-    m_details->setText(QStringLiteral("%1: %2\n%3: %4\n%5")
-                           .arg(VXI18nUtil::translate(QStringLiteral("#IDS_DeviceId")), device_id,
-                                VXI18nUtil::translate(QStringLiteral("#IDS_EditMode")), QString::number(m_mode),
-                                VXI18nUtil::translate(QStringLiteral("#IDS_EditFrameNotThere"))));
+    const int mode = param.isValid() ? param.toInt() : int(DeviceEditMode_QuickSettings);
+    changeEditMode(DeviceEditMode(mode), device_id, param);
     return true;
 }
 
-void DeviceEditClient::goBack()
-{
-    if (!canLeave())
-        return;
-    if (MainFrame *w = MainFrame::instance())
-        w->showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
-}
+bool DeviceEditClient::isVisionFrame() const { return qobject_cast<VisionEditFrame *>(m_frame); }
+
+bool DeviceEditClient::canLeave() { return m_frame ? m_frame->canLeave() : true; }
+bool DeviceEditClient::canClose() { return m_frame ? m_frame->canClose() : true; }
+bool DeviceEditClient::isBusy() { return m_frame && m_frame->isBusy(); }
+bool DeviceEditClient::stopBusy() { return m_frame ? m_frame->stopBusy() : true; }
+bool DeviceEditClient::enter(const QVariant &param) { return m_frame ? m_frame->enter(param) : true; }
+bool DeviceEditClient::leave(const QVariant &param) { return m_frame ? m_frame->leave(param) : true; }
+bool DeviceEditClient::close(const QVariant &param) { return m_frame ? m_frame->close(param) : true; }
 
 QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
 {
-    if (context)
-        *context = g_openPanel ? g_openPanel->objectName() : QString();
-    if (!g_openPanel || g_openPanel->m_deviceId.isEmpty())
-        return {};
-    return VXLoginedDevicesManage::instance()->getConnector(g_openPanel->m_deviceId);
+    if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
+        if (context)
+            *context = QStringLiteral("BCodeEdit");
+        return f->connector();
+    }
+    if (VisionEditFrame *f = VisionEditFrame::instance()) {
+        if (context)
+            *context = QStringLiteral("VisionEdit");
+        return f->connector();
+    }
+    if (RFIDEditFrame *f = RFIDEditFrame::instance()) {
+        if (context)
+            *context = QStringLiteral("RFIDEdit");
+        return f->connector();
+    }
+    return {};
 }

@@ -6,6 +6,7 @@
 #include "groupeditwidget.h"
 #include "mainframe.h"
 #include "overlayscrollarea.h"
+#include "devicepaneldialogs.h"
 #include "sendcmddlg.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
@@ -406,10 +407,7 @@ void MainPageClient::OnMenuActionTriggered_Cmd()
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
     detachFromConnector();
-    {
-        SendCmdDlg dlg;
-        dlg.exec();
-    }
+    openCommandConsole(QString(), this);
     attachToConnector();
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);

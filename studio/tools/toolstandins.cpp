@@ -1,11 +1,15 @@
 #include "toolstandins.h"
 
+#include "devicecardwidget.h"
 #include "usbdevicemanager.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 
+#include <QApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -117,4 +121,60 @@ VXUpdater::VXUpdater(QObject *parent)
 void VXUpdater::checkForUpdate()
 {
     QTimer::singleShot(0, this, [this] { emit checkForUpdateResult(0); });
+}
+
+StatisticsEditFrame::StatisticsEditFrame(QWidget *parent)
+    : EditFrameStandIn(QStringLiteral("StatisticsEditFrame"), parent)
+{
+    addToolBarButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png",
+                     false);
+    addToolBarStretch();
+    const int index = addPlaceholderPage("#ID_STATISTICS");
+    card()->hide();
+    m_list = new QListWidget(pageStack()->widget(index));
+    m_list->setObjectName(QStringLiteral("listStatisticsDevices"));
+    m_list->setStyleSheet(QStringLiteral("font-size:14px;"));
+    static_cast<QVBoxLayout *>(pageStack()->widget(index)->layout())->insertWidget(2, m_list, 1);
+}
+
+StatisticsEditFrame::~StatisticsEditFrame() { qDebug() << "StatisticsEditFrame::~StatisticsEditFrame"; }
+
+bool StatisticsEditFrame::enter(const QVariant &param)
+{
+    m_list->clear();
+    const auto devices = param.value<QList<QPair<QString, VXDeviceInfoMap>>>();
+    for (const auto &d : devices)
+        m_list->addItem(QStringLiteral("%1  %2  %3").arg(d.second.value(QStringLiteral("Product Name")), d.first,
+                                                         d.second.value(QStringLiteral("Ip Address"))));
+    return true;
+}
+
+VXDeviceLogConnectManager *VXDeviceLogConnectManager::instance()
+{
+    static VXDeviceLogConnectManager *manager = new VXDeviceLogConnectManager(qApp);
+    return manager;
+}
+
+void VXDeviceLogConnectManager::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
+{
+    const QString port = infos.value(QStringLiteral("Log Port"));
+    if (deviceId.isEmpty() || port.isEmpty() || m_ports.contains(deviceId))
+        return;
+    m_ports.insert(deviceId, port);
+}
+
+void VXDeviceLogConnectManager::connectDevice(const QString &deviceId) { m_connected.insert(deviceId, true); }
+
+bool VXDeviceLogConnectManager::isDeviceConnected(const QString &deviceId) const
+{
+    return m_connected.value(deviceId);
+}
+
+void VXDeviceLogConnectManager::disconnectDevice(const QString &deviceId) { m_connected.remove(deviceId); }
+
+void VXDeviceLogConnectManager::clear()
+{
+    m_ports.clear();
+    m_connected.clear();
+    ++m_clears;
 }

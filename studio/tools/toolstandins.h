@@ -3,9 +3,12 @@
 // The maintenance dialogs and tools the home page and the title bar open. None is there yet:
 // each dialog says so, and the update checker reports that there is no newer version.
 
+#include "editframestandin.h"
+#include "studio_tools_global.h"
 #include "vxdevicekittypes.h"
 #include "wdialogex.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -102,4 +105,43 @@ public:
 
 signals:
     void checkForUpdateResult(int result);
+};
+
+// Stand-in: the statistics-mode edit frame. It lists the devices it was opened with (the
+// (serial number, information) pairs of its enter param) and offers the way back.
+class STUDIO_TOOLS_EXPORT StatisticsEditFrame : public EditFrameStandIn
+{
+    Q_OBJECT
+public:
+    explicit StatisticsEditFrame(QWidget *parent = nullptr);
+    ~StatisticsEditFrame() override;
+    bool enter(const QVariant &param) override;
+    QListWidget *deviceList() const { return m_list; }
+
+private:
+    QListWidget *m_list = nullptr;
+};
+
+// Stand-in: the registry of device log connections. Network devices that report a
+// "Log Port" are registered; connecting and disconnecting only set a mark for now.
+class STUDIO_TOOLS_EXPORT VXDeviceLogConnectManager : public QObject
+{
+    Q_OBJECT
+public:
+    static VXDeviceLogConnectManager *instance();
+    // Registers the device when it reports a "Log Port" and is not registered yet.
+    void addDevice(const QString &deviceId, const VXDeviceInfoMap &infos);
+    void connectDevice(const QString &deviceId);
+    bool isDeviceConnected(const QString &deviceId) const;
+    void disconnectDevice(const QString &deviceId);
+    void clear();
+    bool contains(const QString &deviceId) const { return m_ports.contains(deviceId); }
+    int count() const { return m_ports.size(); }
+    int clearCount() const { return m_clears; }
+
+private:
+    using QObject::QObject;
+    QHash<QString, QString> m_ports;
+    QHash<QString, bool> m_connected;
+    int m_clears = 0;
 };

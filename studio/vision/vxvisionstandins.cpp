@@ -3,7 +3,10 @@
 #include "vxvisiontools.h"
 
 #include "vxconfig.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconfig.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceresource.h"
 #include "vxpropertyinfo.h"
 
 #include <QDir>
@@ -57,13 +60,42 @@ VXVisionTools::VXVisionTools(QPointer<VXDeviceResource> resource, QObject *paren
 
 void VXVisionTools::init(const QString &folder)
 {
-    m_folder = folder + QLatin1String("/toolkit");
+    // The camera's package folder holds the catalogue ("common/UILayout.xml" and its pages).
+    m_folder = folder;
+}
+
+QString VXVisionTools::commonPath(const QString &fileName) const
+{
+    QString name = fileName;
+    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        name += QLatin1String(".xml");
+    // The layout names the file: it stays inside the catalogue's "common" folder.
+    if (m_folder.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
+        return QString();
+    const QString path = QStringLiteral("%1/common/%2").arg(m_folder, name);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 _tagVXPropertyInfo *VXVisionTools::loadCommonXml(const QString &name) const
 {
-    const QString path = QStringLiteral("%1/common/%2.xml").arg(m_folder, name);
-    if (m_folder.isEmpty() || !QFileInfo(path).isFile())
+    const QString path = commonPath(name);
+    return path.isEmpty() ? nullptr : readPropertyFile(path);
+}
+
+bool VXVisionTools::loadUILayout(const QString &layoutName, QList<QMap<QString, QString>> &tools) const
+{
+    if (m_folder.isEmpty())
+        return false;
+    return VXDeviceConfig::readUILayout(m_folder + QLatin1String("/common/UILayout.xml"), layoutName, tools);
+}
+
+_tagVXPropertyInfo *VXVisionTools::loadCommonPages(const QString &fileName, VXPropertyValue *values) const
+{
+    if (commonPath(fileName).isEmpty())
         return nullptr;
-    return readPropertyFile(path);
+    QPointer<VXDeviceConnector> connector = m_resource ? m_resource->connector() : nullptr;
+    if (connector && connector->command())
+        return connector->command()->loadToolPages(fileName, values);
+    return loadCommonXml(fileName);
 }

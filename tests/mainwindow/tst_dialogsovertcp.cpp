@@ -260,7 +260,7 @@ void TstDialogsOverTcp::statisticsModeOnAddedDevice()
     QVERIFY(edit);
     QCOMPARE(edit->mode(), int(DeviceEditMode_Statistics));
     QCOMPARE(home->pendingMode(), 0);
-    QTest::mouseClick(edit->backButton(), Qt::LeftButton);
+    QTest::mouseClick(edit->findChild<QAbstractButton *>("Id_Btn_MainPage"), Qt::LeftButton);
     QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     forgetAddress(QStringLiteral("127.0.0.1"));
 }

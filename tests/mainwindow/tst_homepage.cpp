@@ -18,6 +18,7 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -248,7 +249,7 @@ void TstHomePage::offlineDeviceEndToEnd()
     QVERIFY(!frame.waittingWidget() || !frame.waittingWidget()->isVisible());
     QVERIFY(!USBDeviceManager::instance()->isEnabled());
 
-    QTest::mouseClick(edit->backButton(), Qt::LeftButton);
+    QTest::mouseClick(edit->findChild<QAbstractButton *>("Id_Btn_MainPage"), Qt::LeftButton);
     QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     QVERIFY(USBDeviceManager::instance()->isEnabled());
     QPointer<VXDeviceConnector> fresh = home->currentConnector();

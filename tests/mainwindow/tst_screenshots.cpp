@@ -1,13 +1,22 @@
-// Pictures of the studio for review: the main window as it starts, and the home page with
-// a virtual device selected (build/screenshots/).
+// Pictures of the studio for review (build/screenshots/): the main window as it starts, the
+// home page with a virtual device selected, the network-group view of the device list, the
+// device panel with the barcode frame, and (on a screen large enough for the picture) the
+// information panel of the fake reader.
 #include "mainwindowtest.h"
+#include "bcodeeditframe.h"
+#include "devicefixture.h"
+#include "deviceeditclient.h"
+#include "vxdevicekit.h"
 #include "devicelistwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 
@@ -16,12 +25,100 @@ class TstScreenshots : public QObject
     Q_OBJECT
 private slots:
     void mainWindowAndHomePage();
+    void deviceListGroups();
+    void devicePanel();
+    void deviceInfo();
+
+private:
+    static QString dir()
+    {
+        const QString d = QStringLiteral(VX_BINARY_DIR "/screenshots");
+        QDir().mkpath(d);
+        return d;
+    }
+    // No key left untranslated on screen.
+    static bool hasUntranslated(QWidget *root);
 };
+
+bool TstScreenshots::hasUntranslated(QWidget *root)
+{
+    for (QLabel *l : root->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().startsWith(QLatin1Char('#')))
+            return qWarning() << "untranslated" << l->objectName() << l->text(), true;
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text().trimmed().startsWith(QLatin1Char('#')))
+            return qWarning() << "untranslated" << b->objectName() << b->text(), true;
+    return false;
+}
+
+void TstScreenshots::deviceListGroups()
+{
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    DeviceListWidget *panel = frame.homePage()->deviceList();
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    const VXDeviceInfoMap base{{"Product Name", "VXS-FR100"}, {"Supp Gr", "1"}, {"Supp Blink Notify", "1"}};
+    VXDeviceInfoMap master = base, spare1 = base, spare2 = base;
+    master.insert({{"Serial Number", "DEMO-FR1"}, {"Ip Address", "127.0.0.41"}, {"Gr En", "1"}, {"Gr Role", "2"},
+                   {"Gr Name", "Line A"}, {"Gr Mst SN", "DEMO-FR1"}});
+    spare1.insert({{"Serial Number", "DEMO-FR2"}, {"Ip Address", "127.0.0.42"}, {"Gr En", "0"}});
+    spare2.insert({{"Serial Number", "DEMO-FR3"}, {"Ip Address", "127.0.0.43"}, {"Gr En", "0"}});
+    emit kit->deviceUpdated("shot-1", master);
+    emit kit->deviceUpdated("shot-2", spare1);
+    emit kit->deviceUpdated("shot-3", spare2);
+    panel->groupButton()->click();
+    QCOMPARE(panel->currentList(), panel->groupDevicesList());
+    QCOMPARE(panel->groupDevicesList()->groups().size(), 2);
+    QTest::qWait(200);
+    QVERIFY(!hasUntranslated(panel));
+    QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicelist-groups.png")));
+}
+
+void TstScreenshots::devicePanel()
+{
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    MainPageClient *home = frame.homePage();
+    VXDeviceInfoMap info;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        if (WBaseDeviceListItem *row = g->findItem(QStringLiteral("offLine_VXS-HR20"), true))
+            info = row->deviceInfos();
+    home->OnDeviceClicked(QStringLiteral("offLine_VXS-HR20"), info);
+    home->actionButton(QStringLiteral("Id_Btn_QuickSettings"))->click();
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
+    auto *panel = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
+    QVERIFY(panel && qobject_cast<BCodeEditFrame *>(panel->currentFrame()));
+    QTest::qWait(200);
+    QVERIFY(!hasUntranslated(panel));
+    QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicepanel.png")));
+    frame.showPanel(MainFramePanel_Home);
+}
+
+void TstScreenshots::deviceInfo()
+{
+    // Offscreen's 800 x 600 screen leaves the picture out; the X server run takes it.
+    if (!MainFrame::isScreenLargerThan(1024, 768))
+        QSKIP("the information panel shows its picture on larger screens only");
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
+    MainFrame frame;
+    frame.resize(1500, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.homePage()->OnDeviceClicked(device.deviceId(), info);
+    QTest::qWait(300);
+    QVERIFY(!hasUntranslated(frame.homePage()));
+    QVERIFY(frame.grab().save(dir() + QStringLiteral("/deviceinfo.png")));
+}
 
 void TstScreenshots::mainWindowAndHomePage()
 {
-    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
+    const QString dir = TstScreenshots::dir();
     MainFrame frame;
     frame.resize(1400, 900);
     frame.show();

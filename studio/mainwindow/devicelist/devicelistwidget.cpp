@@ -4,6 +4,7 @@
 #include "devicealiasdlg.h"
 #include "vxdeviceconfigs.h"
 #include "toastlabel.h"
+#include "toolstandins.h"
 #include "usbdevicemanager.h"
 #include "vxdevicealias.h"
 #include "vxdevicekit.h"
@@ -15,6 +16,7 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,18 +28,18 @@
 namespace {
 const QString kLocal = QStringLiteral("ID_DEVGROUP_LOCAL");
 const QString kNetwork = QStringLiteral("ID_DEVGROUP_NETWORK");
+const QString kUngroup = QStringLiteral("ID_DEVICEGROUP_UNGROUP");
 constexpr auto kScanAll = EScanType(ScanLocal | ScanNetwork);
 
 QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 
-QPushButton *glyphButton(const char *name, int glyph, const QString &toolTip, const QString &style)
+QPushButton *glyphButton(const char *name, int glyph, const QString &toolTip)
 {
     auto *b = new QPushButton;
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(30, 30);
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(toolTip);
-    b->setStyleSheet(style);
     VXIconHelper::setIcon(b, glyph, 16);
     return b;
 }
@@ -64,63 +66,88 @@ DeviceListWidget::~DeviceListWidget()
     m_kit->stopDeviceScan(kScanAll);
 }
 
+WDeviceList *DeviceListWidget::makeList(const char *name, int type)
+{
+    auto *list = new WDeviceList(m_lists);
+    list->setObjectName(QLatin1String(name));
+    list->setMode(type);
+    m_lists->addWidget(list);
+    return list;
+}
+
 void DeviceListWidget::initUi()
 {
-    setStyleSheet(QStringLiteral(".QWidget{background-color:rgb(240, 240, 240);}"));
+    setStyleSheet(QStringLiteral(".QWidget{background-color:rgb(240, 240, 240);}"
+                                 "#headerNormal, #headerEdit{border-radius:0px; border-bottom:1px solid #cbcfd6;}"
+                                 "#groupEditBtn{background:none; border:none; color:#0c3484;}"
+                                 "#groupEditBtn:hover{background:rgb(210, 210, 210);}"
+                                 "#editSearch{font-size:14px;}"
+                                 "#btnAddDevice{background:none; border:none; color:#bfbfbf;}"
+                                 "#btnAddDevice:hover{background:rgb(210, 210, 210);}"
+                                 "#btnRefresh{background:none; border:none; color:#bfbfbf;}"
+                                 "#btnRefresh:hover{background:rgb(210, 210, 210);}"
+                                 "#btnReback{background:none; border:none; color:#bfbfbf;}"
+                                 "#btnReback:hover{background:rgb(210, 210, 210);}"));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 3, 0, 3);
     lay->setSpacing(0);
-    m_headers = new QStackedWidget;
+    m_headers = new QStackedWidget(this);
     m_headers->setFixedHeight(46);
-    const QString barStyle = QStringLiteral(".QWidget{border-radius:0px; border-bottom:1px solid #cbcfd6;}");
-    auto *header = new QWidget;
+    auto *header = new QWidget(m_headers);
     header->setObjectName(QStringLiteral("headerNormal"));
     header->setFixedHeight(46);
-    header->setStyleSheet(barStyle);
     auto *h = new QHBoxLayout(header);
     h->setContentsMargins(24, 0, 24, 0);
-    m_btnList = new QPushButton(tr_("#IDS_DeviceList"));
-    m_btnList->setObjectName(QStringLiteral("devListBtn"));
-    m_btnList->setEnabled(false);
-    m_btnList->setStyleSheet(VXStyle::qssTabSelectorButton);
-    QFont bold = m_btnList->font();
+    QFont bold = font();
     bold.setWeight(75);
-    m_btnList->setFont(bold);
-    VXUIHelper::setFixedWidthByText(m_btnList, m_btnList->text(), bold, 4);
-    m_search = new QLineEdit;
+    const auto tabButton = [&](const char *name, const char *key, bool enabled) {
+        auto *b = new QPushButton(tr_(key), header);
+        b->setObjectName(QLatin1String(name));
+        b->setEnabled(enabled);
+        b->setStyleSheet(VXStyle::qssTabSelectorButton);
+        b->setFont(bold);
+        VXUIHelper::setFixedWidthByText(b, b->text(), bold, 4);
+        return b;
+    };
+    m_btnList = tabButton("devListBtn", "#IDS_DeviceList", false);
+    connect(m_btnList, &QPushButton::clicked, this, &DeviceListWidget::OnListBtnClicked);
+    m_btnGroup = tabButton("devGroupBtn", "#IDS_DeviceGroup", true);
+    connect(m_btnGroup, &QPushButton::clicked, this, &DeviceListWidget::OnGroupBtnClicked);
+    m_btnGroupEdit = glyphButton("groupEditBtn", 0xF040, tr_("#IDS_EditDeviceGroup"));
+    m_btnGroupEdit->setParent(header);
+    m_btnGroupEdit->hide();
+    connect(m_btnGroupEdit, &QPushButton::clicked, this, &DeviceListWidget::OnGroupEditBtnClicked);
+    m_search = new QLineEdit(header);
     m_search->setObjectName(QStringLiteral("editSearch"));
     m_search->setFixedHeight(30);
-    m_search->setStyleSheet(QStringLiteral("font-size:14px;"));
     m_search->setPlaceholderText(tr_("#IDS_Device_Searsh"));
     connect(m_search, &QLineEdit::textChanged, this, &DeviceListWidget::onSearchTextChanged);
-    m_btnAdd = glyphButton("btnAddDevice", 0xF067, QString(),
-                           QStringLiteral("QAbstractButton{background:none; border:none; color:#bfbfbf;}"
-                                          "QAbstractButton:hover{background:rgb(210, 210, 210);}"));
+    m_btnAdd = glyphButton("btnAddDevice", 0xF067, QString());
+    m_btnAdd->setParent(header);
     connect(m_btnAdd, &QPushButton::clicked, this, &DeviceListWidget::OnBtnAddDeviceClicked);
-    m_btnRefresh = glyphButton("btnRefresh", 0xF021, tr_("#IDS_DeviceListFresh"),
-                               QStringLiteral("#btnRefresh{background:none; border:none; color:#bfbfbf;}"
-                                              "#btnRefresh:hover{background:rgb(210, 210, 210);}"));
+    m_btnRefresh = glyphButton("btnRefresh", 0xF021, tr_("#IDS_DeviceListFresh"));
+    m_btnRefresh->setParent(header);
     connect(m_btnRefresh, &QPushButton::clicked, this, &DeviceListWidget::OnBtnRefreshClicked);
     h->addWidget(m_btnList);
+    h->addWidget(m_btnGroup);
+    h->addWidget(m_btnGroupEdit);
     h->addWidget(m_search);
     h->addStretch();
     h->addWidget(m_btnAdd);
     h->addWidget(m_btnRefresh);
     m_headers->addWidget(header);
 
-    auto *editHeader = new QWidget;
+    auto *editHeader = new QWidget(m_headers);
     editHeader->setObjectName(QStringLiteral("headerEdit"));
     editHeader->setFixedHeight(46);
-    editHeader->setStyleSheet(barStyle);
     auto *e = new QHBoxLayout(editHeader);
     e->setContentsMargins(24, 0, 24, 0);
-    auto *editBtn = new QPushButton(tr_("#IDS_NetworkGroupEdit"));
+    auto *editBtn = new QPushButton(tr_("#IDS_NetworkGroupEdit"), editHeader);
     editBtn->setObjectName(QStringLiteral("editBtn"));
     editBtn->setStyleSheet(VXStyle::qssTabSelectorButton);
     editBtn->setEnabled(false);
-    auto *reback = glyphButton("btnReback", 0xF112, tr_("#IDS_EditDeviceGroupReturn"),
-                               QStringLiteral("#btnReback{background:none; border:none; color:#bfbfbf;}"
-                                              "#btnReback:hover{background:rgb(210, 210, 210);}"));
+    auto *reback = glyphButton("btnReback", 0xF112, tr_("#IDS_EditDeviceGroupReturn"));
+    reback->setParent(editHeader);
     connect(reback, &QPushButton::clicked, this, &DeviceListWidget::finishEditNetGroup);
     e->addWidget(editBtn);
     e->addStretch();
@@ -128,9 +155,11 @@ void DeviceListWidget::initUi()
     m_headers->addWidget(editHeader);
     lay->addWidget(m_headers);
 
-    m_allList = new WDeviceList;
-    m_allList->setObjectName(QStringLiteral("ALL_DEVICE_LIST"));
-    m_allList->setMode(0);
+    m_lists = new QStackedWidget(this);
+    m_lists->setObjectName(QStringLiteral("stackDeviceLists"));
+    m_allList = makeList("ALL_DEVICE_LIST", 0);
+    m_groupList = makeList("GROUP_DEVICE_LIST", 1);
+    m_editList = makeList("EDIT_GROUP_LIST", 2);
     m_allList->addGroup(kLocal, tr_("#IDS_DeviceGroup_Local"), QString(), true);
     m_allList->addGroup(kNetwork, tr_("#IDS_DeviceGroup_Network"), QString(), true);
     m_allList->addGroup(QStringLiteral("ID_DEVGROUP_VIRTUAL"), tr_("#IDS_DeviceGroup_Offline"), QString(), false);
@@ -140,18 +169,25 @@ void DeviceListWidget::initUi()
                         QStringLiteral("ID_DEVGROUP_VIRTUAL"), false);
     m_allList->addGroup(QStringLiteral("ID_DEVICEGROUP_VIRTUAL_ENGINE"), tr_("#ID_STRING_OEM_ENGINE"),
                         QStringLiteral("ID_DEVGROUP_VIRTUAL"), false);
-    connect(m_allList, &WDeviceList::deviceClicked, this, &DeviceListWidget::OnDeviceClicked);
-    connect(m_allList, &WDeviceList::deviceDClicked, this, &DeviceListWidget::OnDeviceDClicked);
-    connect(m_allList, &WDeviceList::deviceListChanged, this, &DeviceListWidget::deviceListChanged);
+    m_editList->addGroup(kUngroup, tr_("#IDS_DeviceGroup_Unknow"), QString(), true);
+    for (WDeviceList *list : {m_allList, m_groupList}) {
+        connect(list, &WDeviceList::deviceClicked, this, &DeviceListWidget::OnDeviceClicked);
+        connect(list, &WDeviceList::deviceDClicked, this, &DeviceListWidget::OnDeviceDClicked);
+        connect(list, &WDeviceList::deviceListChanged, this, &DeviceListWidget::deviceListChanged);
+    }
     connect(m_allList, &WDeviceList::editAlias, this, &DeviceListWidget::onEditAliasSlot);
     connect(m_allList, &WDeviceList::deviceBlink, this, &DeviceListWidget::deviceBlink);
-    connect(m_allList, &WDeviceList::addDevToNetGroup, this, &DeviceListWidget::addDevToNetGroup);
-    lay->addWidget(m_allList, 1);
+    connect(m_editList, &WDeviceList::addDevToNetGroup, this, &DeviceListWidget::addDevToNetGroup);
+    m_lists->setCurrentWidget(m_allList);
+    lay->addWidget(m_lists, 1);
+    m_currentList = m_allList;
     loadVirtualDevices();
 }
 
 void DeviceListWidget::loadVirtualDevices()
 {
+    if (!m_allList)
+        return;
     static const QMap<QString, QString> kGroups = {
         {QStringLiteral("HandScan"), QStringLiteral("ID_DEVICEGROUP_VIRTUAL_HAND_HELD")},
         {QStringLiteral("FixedScan"), QStringLiteral("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")},
@@ -179,8 +215,25 @@ void DeviceListWidget::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device
     const bool local = device_info.contains(QStringLiteral("Device Type"));
     m_allList->updateDevice(local ? kLocal : kNetwork, device_id, device_info, false);
     m_allList->setFilter(m_search->text());
+    if (!local) {
+        if (!device_info.value(QStringLiteral("Log Port")).isEmpty())
+            VXDeviceLogConnectManager::instance()->addDevice(device_id, device_info);
+        // A missing or non-numeric value counts as 0.
+        const int supported = device_info.value(QStringLiteral("Supp Gr")).toInt();
+        const int enabled = device_info.value(QStringLiteral("Gr En")).toInt();
+        if (supported == 1 && !m_editing) {
+            if (enabled == 1) {
+                m_groupList->updateDevice(device_info.value(QStringLiteral("Gr Name")) + QLatin1Char('-')
+                                              + device_info.value(QStringLiteral("Gr Mst SN")),
+                                          device_id, device_info, false);
+            } else if (enabled == 0) {
+                m_groupList->updateDevice(kUngroup, device_id, device_info, false);
+                m_editList->updateDevice(kUngroup, device_id, device_info, false);
+            }
+        }
+    }
     // The remembered device is back after a refresh: selected again (which announces it).
-    if (!m_announced && !m_selectedId.isEmpty() && !m_selectedInfo.isEmpty())
+    if (!m_announced && !m_selectedId.isEmpty() && !m_selectedInfo.isEmpty() && m_currentList == m_allList)
         m_allList->reselectCurrent();
 }
 
@@ -197,18 +250,28 @@ bool DeviceListWidget::reselectOrSelectFirst()
 
 void DeviceListWidget::OnSerialPortDeviceEnumEnd()
 {
-    if (m_announced || reselectOrSelectFirst())
+    if (!m_allList || m_announced)
         return;
+    if (m_allList->reselectCurrent()) {
+        m_announced = true;
+        return;
+    }
+    VXDeviceInfoMap info;
+    m_selectedId = m_allList->selectFirstDevice(info, false);
+    m_selectedInfo = info;
     if (m_selectedId.isEmpty()) {
         emit deviceListChanged();
         return;
     }
-    emit deviceClicked(m_selectedId, m_selectedInfo);
+    if (m_currentList == m_allList)
+        emit deviceClicked(m_selectedId, m_selectedInfo);
     m_announced = true;
 }
 
 void DeviceListWidget::OnDeviceOffLine(QString device_id)
 {
+    if (!m_allList)
+        return;
     const QPair<QString, QString> current = m_allList->currentDevice();
     m_allList->removeDevice(device_id);
     if (current.second != device_id)
@@ -224,7 +287,7 @@ void DeviceListWidget::OnDeviceOffLine(QString device_id)
 void DeviceListWidget::OnDeviceClicked(QString group_id, QString device_id)
 {
     VXDeviceInfoMap info;
-    if (!m_allList->deviceInfos(device_id, info, group_id))
+    if (!m_allList->deviceInfos(device_id, info, group_id) && !m_groupList->deviceInfos(device_id, info, group_id))
         return;
     m_announced = true;
     m_selectedId = device_id;
@@ -235,12 +298,14 @@ void DeviceListWidget::OnDeviceClicked(QString group_id, QString device_id)
 void DeviceListWidget::OnDeviceDClicked(QString group_id, QString device_id)
 {
     VXDeviceInfoMap info;
-    if (m_allList->deviceInfos(device_id, info, group_id))
+    if (m_allList->deviceInfos(device_id, info, group_id) || m_groupList->deviceInfos(device_id, info, group_id))
         emit deviceDClicked(device_id, info);
 }
 
 void DeviceListWidget::onSearchTextChanged(QString text)
 {
+    if (!m_allList)
+        return;
     m_allList->setFilter(text);
     if (reselectOrSelectFirst())
         return;
@@ -254,6 +319,10 @@ void DeviceListWidget::refresh(int delayMs)
 {
     m_announced = false;
     m_allList->clearDiscoveredDevices();
+    m_groupList->clear();
+    m_editList->clear();
+    if (!qApp->property("LOG_CONN_NO_FRESH").toBool())
+        VXDeviceLogConnectManager::instance()->clear();
     emit deviceListChanged();
     if (m_kit) {
         m_kit->setDelayEnumTime(delayMs);
@@ -265,23 +334,53 @@ void DeviceListWidget::OnBtnRefreshClicked() { refresh(0); }
 
 void DeviceListWidget::OnDeviceChange(bool, bool, QString, int nDelayTime) { refresh(nDelayTime); }
 
+void DeviceListWidget::OnListBtnClicked()
+{
+    m_btnList->setEnabled(false);
+    m_btnGroup->setEnabled(true);
+    m_lists->setCurrentWidget(m_allList);
+    m_allList->reselectCurrent();
+    m_currentList = m_allList;
+    m_btnGroupEdit->hide();
+    m_search->show();
+    emit deviceClicked(m_selectedId, m_selectedInfo);
+}
+
+void DeviceListWidget::showGroupView()
+{
+    m_btnList->setEnabled(true);
+    m_btnGroup->setEnabled(false);
+    m_lists->setCurrentWidget(m_groupList);
+    m_currentList = m_groupList;
+    m_groupList->reselectCurrent();
+    m_btnGroupEdit->show();
+    m_search->hide();
+}
+
+void DeviceListWidget::OnGroupBtnClicked() { showGroupView(); }
+
 void DeviceListWidget::OnGroupEditBtnClicked()
 {
     USBDeviceManager::instance()->setEnable(false);
     disconnect(m_kit, &VXDeviceKit::serialPortDeviceEnumEnd, this, &DeviceListWidget::OnSerialPortDeviceEnumEnd);
     m_editing = true;
     m_headers->setCurrentIndex(1);
+    m_lists->setCurrentWidget(m_editList);
     QList<VXDeviceInfoMap> rows;
-    if (WDeviceGroupItem *network = m_allList->findGroup(kNetwork))
-        for (WBaseDeviceListItem *item : network->items())
-            rows.append(item->deviceInfos());
+    m_groupList->allDeviceInfos(rows);
     m_search->hide();
     emit readyToEditNetGroup(rows);
 }
 
-void DeviceListWidget::editNetGroupListRefresh(QList<QMap<QString, QString>>)
+void DeviceListWidget::editNetGroupListRefresh(QList<QMap<QString, QString>> list)
 {
-    // The ungrouped devices are listed by the group editor itself for now.
+    m_editList->clear();
+    for (const QMap<QString, QString> &info : qAsConst(list)) {
+        const auto en = info.constFind(QStringLiteral("Gr En"));
+        if (en == info.cend() || *en != QLatin1String("0"))
+            continue;
+        m_editList->updateDevice(kUngroup, info.value(QStringLiteral("Serial Number")), info, false);
+    }
 }
 
 void DeviceListWidget::RebackDeviceListWidget()
@@ -291,7 +390,10 @@ void DeviceListWidget::RebackDeviceListWidget()
             Qt::UniqueConnection);
     m_editing = false;
     m_headers->setCurrentIndex(0);
-    m_search->show();
+    if (m_currentList == m_groupList)
+        showGroupView();
+    else
+        OnListBtnClicked();
     refresh(0);
 }
 
@@ -313,5 +415,6 @@ void DeviceListWidget::onEditAliasSlot(QString device_id)
     const QString sn = info.value(QStringLiteral("Serial Number"));
     const QString alias = dlg.aliasText();
     VXDeviceAlias::instance()->setAlias(sn, alias);
-    m_allList->updateAlias(sn, alias);
+    for (WDeviceList *list : {m_allList, m_groupList, m_editList})
+        list->updateAlias(sn, alias);
 }

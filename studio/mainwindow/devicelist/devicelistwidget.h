@@ -1,9 +1,11 @@
 #pragma once
 
-// The home page's device list panel: starts discovery, files what the kit reports into the
-// grouped list beside the catalogue's virtual devices, searches, and says which device is
-// selected.
+// The home page's device list panel: starts discovery, files what the kit reports into three
+// grouped lists (every device beside the catalogue's virtual ones; network readers by their
+// network group; the ungrouped readers offered while a group is edited), searches, and says
+// which device is selected.
 
+#include "studio_mainwindow_global.h"
 #include "vxdevicekittypes.h"
 
 #include <QWidget>
@@ -14,7 +16,7 @@ class QStackedWidget;
 class VXDeviceKit;
 class WDeviceList;
 
-class DeviceListWidget : public QWidget
+class STUDIO_MAINWINDOW_EXPORT DeviceListWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -22,6 +24,14 @@ public:
     ~DeviceListWidget() override;
 
     WDeviceList *allDevicesList() const { return m_allList; }
+    WDeviceList *groupDevicesList() const { return m_groupList; }
+    WDeviceList *editGroupList() const { return m_editList; }
+    WDeviceList *currentList() const { return m_currentList; }
+    QStackedWidget *listStack() const { return m_lists; }
+    QStackedWidget *headerStack() const { return m_headers; }
+    QPushButton *listButton() const { return m_btnList; }
+    QPushButton *groupButton() const { return m_btnGroup; }
+    QPushButton *groupEditButton() const { return m_btnGroupEdit; }
     QLineEdit *searchEdit() const { return m_search; }
     bool isEditingNetGroup() const { return m_editing; }
     QString selectedDeviceId() const { return m_selectedId; }
@@ -48,6 +58,8 @@ private slots:
     void OnDeviceDClicked(QString group_id, QString device_id);
     void OnDeviceOffLine(QString device_id);
     void OnBtnAddDeviceClicked();
+    void OnListBtnClicked();
+    void OnGroupBtnClicked();
     void onEditAliasSlot(QString device_id);
     void OnSerialPortDeviceEnumEnd();
     void onSearchTextChanged(QString text);
@@ -58,12 +70,20 @@ private:
     void refresh(int delayMs);
     // True when the remembered device was selected again; else the first listed one is.
     bool reselectOrSelectFirst();
+    WDeviceList *makeList(const char *name, int type);
+    void showGroupView();
 
     QStackedWidget *m_headers = nullptr;
+    QStackedWidget *m_lists = nullptr;
     WDeviceList *m_allList = nullptr;
+    WDeviceList *m_groupList = nullptr;
+    WDeviceList *m_editList = nullptr;
     bool m_editing = false;
     VXDeviceKit *m_kit = nullptr;
+    WDeviceList *m_currentList = nullptr;
     QPushButton *m_btnList = nullptr;
+    QPushButton *m_btnGroup = nullptr;
+    QPushButton *m_btnGroupEdit = nullptr;
     QPushButton *m_btnRefresh = nullptr;
     QPushButton *m_btnAdd = nullptr;
     QLineEdit *m_search = nullptr;

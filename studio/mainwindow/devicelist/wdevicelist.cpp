@@ -5,6 +5,7 @@
 #include "vxi18nutil.h"
 #include "wdevicelistitem.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -130,7 +131,10 @@ WDeviceGroupItem::~WDeviceGroupItem() { qDeleteAll(m_items); }
 
 WBaseDeviceListItem *WDeviceGroupItem::findItem(const QString &deviceId, bool deep) const
 {
-    for (WBaseDeviceListItem *item : m_items)
+    // Plain rows by id at once; only boxes (two devices each) are searched.
+    if (WBaseDeviceListItem *row = m_rowIndex.value(deviceId))
+        return row;
+    for (WBaseDeviceListItem *item : m_boxes)
         if (WBaseDeviceListItem *found = item->findItem(deviceId, deep))
             return found;
     return nullptr;
@@ -142,6 +146,7 @@ bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap 
                                           infos.value(QStringLiteral("ZQI SUPPORT"))))
         return false;
     if (WBaseDeviceListItem *item = findItem(deviceId, false)) {
+        m_ipKeys.remove(item);
         item->setDeviceInfos(infos);
     } else {
         WBaseDeviceListItem *created = nullptr;
@@ -152,9 +157,8 @@ bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap 
             connect(box, &WBoxDeviceListItem::recalculateHeight, this, &WDeviceGroupItem::recalculateHeight);
             created = box;
         } else {
-            // Built apart and placed once: a row made inside the styled list is polished
-            // child by child as it grows.
-            auto *row = new WDeviceListItem;
+            // Made in place: rows carry no style sheet, so growing inside the list is cheap.
+            auto *row = new WDeviceListItem(this);
             row->installEventFilter(this);
             connect(row, &WDeviceListItem::addDevToNetGroup, this, &WDeviceGroupItem::addDevToNetGroup);
             connect(row, &WDeviceListItem::editAlias, this, &WDeviceGroupItem::editAlias);
@@ -180,10 +184,12 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
     if (id == QLatin1String("ID_DEVGROUP_NETWORK") || id == kUngroup) {
         const qint64 added = ipKey(infos.value(QStringLiteral("Ip Address")));
         for (int i = 0; i < m_items.size(); ++i) {
-            const QString ip = m_items[i]->deviceInfos().value(QStringLiteral("Ip Address"));
+            // A row's key is made once; an update of the row drops it (addDevice).
             auto cached = m_ipKeys.find(m_items[i]);
-            if (cached == m_ipKeys.end() || cached->first != ip)
+            if (cached == m_ipKeys.end()) {
+                const QString ip = m_items[i]->deviceInfos().value(QStringLiteral("Ip Address"));
                 cached = m_ipKeys.insert(m_items[i], qMakePair(ip, ipKey(ip)));
+            }
             const qint64 existing = cached->second;
             // An address that does not parse sorts after every other, and after a new one too.
             if (existing > added || existing == (qint64(1) << 32)) {
@@ -201,12 +207,19 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
         }
     }
     m_items.insert(index, item);
+    if (qobject_cast<WDeviceListItem *>(item))
+        m_rowIndex.insert(item->objectName(), item);
+    else
+        m_boxes.append(item);
     m_column->insertWidget(index + 1, item);
 }
 
 void WDeviceGroupItem::takeOut(WBaseDeviceListItem *item)
 {
     m_ipKeys.remove(item);
+    if (m_rowIndex.value(item->objectName()) == item)
+        m_rowIndex.remove(item->objectName());
+    m_boxes.removeOne(item);
     m_column->removeWidget(item);
     if (item == m_lastClicked)
         m_lastClicked = nullptr;
@@ -350,10 +363,11 @@ WDeviceList::WDeviceList(QWidget *parent)
     m_scroll->setFrameShadow(QFrame::Plain);
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignLeft);
-    m_scroll->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    // Transparent by fill, not by a style sheet: a sheet here would style every row below it.
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
     m_content->setObjectName(QStringLiteral("deviceListWidget"));
-    m_content->setStyleSheet(WDeviceListItem::sharedStyleSheet());
     m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -452,6 +466,8 @@ bool WDeviceList::updateDevice(const QString &groupId, const QString &deviceId,
         const int dash = groupId.lastIndexOf(QLatin1Char('-'));
         if (groupId == kUngroup)
             title = VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Unknow"));
+        else if (!work.value(QStringLiteral("Gr Name")).isEmpty())
+            title = work.value(QStringLiteral("Gr Name")); // the master's serial may hold "-" too
         else if (dash >= 0)
             title = groupId.left(dash);
         addGroup(groupId, title, QString(), true);

@@ -94,6 +94,8 @@ private:
     WDeviceGroupItem *m_parentGroup = nullptr;
     WDeviceListItem *m_lastClicked = nullptr;
     QHash<WBaseDeviceListItem *, QPair<QString, qint64>> m_ipKeys;
+    QHash<QString, WBaseDeviceListItem *> m_rowIndex;
+    QList<WBaseDeviceListItem *> m_boxes;
     int m_mode = 0;
     int m_level = 0;
 };

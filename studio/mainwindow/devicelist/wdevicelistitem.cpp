@@ -5,6 +5,7 @@
 #include "vxiconhelper.h"
 #include "vxuihelper.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,16 +16,23 @@
 #include <QVBoxLayout>
 
 namespace {
-// One sheet for every row of a list, set on the list: a sheet of each row's own is parsed
-// once per row, which costs more than the rest of the row. A row picks its colours by its
-// "rowState" property.
-const QString kRowSheet = QStringLiteral(
-    "WDeviceListItem QPushButton{background-color: transparent;border: none;}"
-    "WDeviceListItem #labName{font-size:16px;}WDeviceListItem #labInfo{font-size:12px;}"
-    "WDeviceListItem QLabel{color:#595959;}WDeviceListItem QPushButton{color:#bfbfbf;}"
-    "WDeviceListItem[rowState=\"hover\"] QPushButton{color:#ffffff;}"
-    "WDeviceListItem[rowState=\"selected\"] QLabel,WDeviceListItem[rowState=\"selected\"] QPushButton{color:#ffffff;}"
-    "QToolTip{border:1px solid #dbdbdb; padding:1px; color:#000000; background:#F0F0F0; font-size:14px;}");
+// Rows are styled by palette and font, not by a style sheet: matching sheet rules for every
+// child of every row costs more than building the row. Colours by row state: text and
+// glyph buttons, as (label, button).
+const QColor kLabelNormal(0x59, 0x59, 0x59);
+const QColor kButtonNormal(0xbf, 0xbf, 0xbf);
+const QColor kOnDark(0xff, 0xff, 0xff);
+
+const QFont &rowFont(int pixelSize)
+{
+    static QFont name, info;
+    QFont &f = pixelSize == 16 ? name : info;
+    if (f.pixelSize() != pixelSize) {
+        f = QApplication::font();
+        f.setPixelSize(pixelSize);
+    }
+    return f;
+}
 const QColor kNormal(240, 240, 240);
 const QColor kHover(210, 210, 210);
 const QColor kSelected(12, 52, 132);
@@ -72,27 +80,23 @@ WDeviceListItem::WDeviceListItem(QWidget *parent)
     : WBaseDeviceListItem(parent)
 {
     setFixedHeight(56);
-    m_layout = new QHBoxLayout(this);
-    m_layout->setContentsMargins(24, 1, 16, 1);
-    m_layout->addSpacing(10);
-    m_picture = new QLabel;
+    // Placed by hand (placeChildren): a layout would measure both texts of every row as it
+    // is shown, which costs more than the rest of the row.
+    m_picture = new QLabel(this);
     m_picture->setFixedSize(32, 32);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setScaledContents(true);
-    m_layout->addWidget(m_picture);
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(0, 3, 0, 3);
-    m_name = new LabelEx;
+    m_name = new LabelEx(this);
     m_name->setObjectName(QStringLiteral("labName"));
-    m_info = new LabelEx;
+    m_name->setFont(rowFont(16));
+    m_info = new LabelEx(this);
     m_info->setObjectName(QStringLiteral("labInfo"));
+    m_info->setFont(rowFont(12));
     for (LabelEx *l : {m_name, m_info}) {
         // Names, aliases and serial numbers come from the devices themselves.
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        column->addWidget(l);
     }
-    m_layout->addLayout(column, 1);
     // Matched, and shown once it is placed in its group: a row shown before it has a parent
     // would open a window of its own.
     m_matched = true;
@@ -114,27 +118,58 @@ void WDeviceListItem::setButtonVisible(Button which, bool visible)
                                    {0xF067, "btnAddGroup", true},
                                    {0xF041, "btnBlink", true},
                                    {0xF040, "btnAlias", true}};
-        auto *b = new QPushButton;
+        auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(kButtons[which].name));
         b->setFixedWidth(24);
         b->setFlat(true);
         b->setCursor(kButtons[which].clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
         b->setFocusPolicy(Qt::NoFocus);
         VXIconHelper::setIcon(b, kButtons[which].glyph, 16);
-        // After the picture and the text column (and the expand button of a box row).
-        int index = m_layout->indexOf(m_picture) + 2;
-        for (int i = 0; i < which; ++i)
-            index += m_buttons[i] ? 1 : 0;
-        m_layout->insertWidget(index, b);
         if (which == AddGroup)
             connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAddGroupBtnClicked);
         else if (which == Blink)
             connect(b, &QPushButton::clicked, this, &WDeviceListItem::onblinkBtnClicked);
         else if (which == Alias)
             connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAliasBtnClicked);
+        b->setPalette(rowPalette(m_selected, m_hover));
         m_buttons[which] = b;
     }
     m_buttons[which]->setVisible(visible);
+    placeChildren();
+}
+
+void WDeviceListItem::placeChildren()
+{
+    // As a row of [expand] 10 px, picture, text column, buttons: margins left, 1, 16, 1 and
+    // 6 px between items; the two texts share the column's height, 3 px above and below.
+    constexpr int kSpacing = 6;
+    const int top = 1, h = height() - 2;
+    int x = m_leftMargin;
+    if (m_btnExpand && !m_btnExpand->isHidden()) {
+        m_btnExpand->setGeometry(x, top, 24, h);
+        x += 24 + kSpacing;
+    }
+    x += 10;
+    m_picture->move(x, top + (h - m_picture->height()) / 2);
+    x += m_picture->width() + kSpacing;
+    int right = width() - 16;
+    for (int i = ButtonCount - 1; i >= 0; --i) {
+        if (!m_buttons[i] || m_buttons[i]->isHidden())
+            continue;
+        right -= 24;
+        m_buttons[i]->setGeometry(right, top, 24, h);
+        right -= kSpacing;
+    }
+    const int w = qMax(0, right - x);
+    const int lineH = (h - 6 - kSpacing) / 2;
+    m_name->setGeometry(x, top + 3, w, lineH);
+    m_info->setGeometry(x, top + 3 + lineH + kSpacing, w, lineH);
+}
+
+void WDeviceListItem::resizeEvent(QResizeEvent *e)
+{
+    WBaseDeviceListItem::resizeEvent(e);
+    placeChildren();
 }
 
 bool WDeviceListItem::isButtonShown(Button b) const { return m_buttons[b] && !m_buttons[b]->isHidden(); }
@@ -211,7 +246,7 @@ bool WDeviceListItem::applyFilter(const QString &text)
     m_filterText = text;
     if (text.isEmpty()) {
         m_matched = true;
-        if (parentWidget())
+        if (parentWidget() && isHidden())
             show();
         return true;
     }
@@ -237,20 +272,24 @@ bool WDeviceListItem::applyFilter(const QString &text)
 void WDeviceListItem::showExpandButton(bool show, bool expanded)
 {
     if (show && !m_btnExpand) {
-        m_btnExpand = new QPushButton;
+        m_btnExpand = new QPushButton(this);
         m_btnExpand->setObjectName(QStringLiteral("btnExpand"));
         m_btnExpand->setFixedWidth(24);
         m_btnExpand->setCursor(Qt::PointingHandCursor);
-        m_layout->insertWidget(0, m_btnExpand);
         connect(m_btnExpand, &QPushButton::clicked, this, &WDeviceListItem::expandClicked);
     }
     if (m_btnExpand) {
         m_btnExpand->setIcon(QIcon(expanded ? kArrowDown : kArrowUp));
         m_btnExpand->setVisible(show);
+        placeChildren();
     }
 }
 
-void WDeviceListItem::setRowMargins(int left) { m_layout->setContentsMargins(left, 1, 16, 1); }
+void WDeviceListItem::setRowMargins(int left)
+{
+    m_leftMargin = left;
+    placeChildren();
+}
 
 void WDeviceListItem::makeSubRow()
 {
@@ -261,25 +300,32 @@ void WDeviceListItem::makeSubRow()
 
 void WDeviceListItem::setAddGroupButtonVisible(bool visible) { setButtonVisible(AddGroup, visible); }
 
-QString WDeviceListItem::sharedStyleSheet() { return kRowSheet; }
-
 void WDeviceListItem::applyStyle()
 {
     const QString wanted = m_selected ? QStringLiteral("selected")
                                       : (m_hover ? QStringLiteral("hover") : QStringLiteral("normal"));
     if (wanted == m_style)
         return;
-    const bool first = m_style.isEmpty();
     m_style = wanted;
-    setProperty("rowState", wanted);
-    // A new row is polished when it is first shown; a changed one is polished again.
-    if (!first && isVisible()) {
-        for (QWidget *w : findChildren<QWidget *>()) {
-            style()->unpolish(w);
-            style()->polish(w);
-        }
-    }
+    // Set on each child: under the application's style sheet a polished child keeps the
+    // palette it had then, so a row's own palette would not reach it.
+    const QPalette pal = rowPalette(m_selected, m_hover);
+    for (QWidget *w : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_info)})
+        w->setPalette(pal);
+    for (QPushButton *b : m_buttons)
+        if (b)
+            b->setPalette(pal);
+    if (m_btnExpand)
+        m_btnExpand->setPalette(pal);
     update();
+}
+
+QPalette WDeviceListItem::rowPalette(bool selected, bool hover)
+{
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::WindowText, selected ? kOnDark : kLabelNormal);
+    pal.setColor(QPalette::ButtonText, (selected || hover) ? kOnDark : kButtonNormal);
+    return pal;
 }
 
 void WDeviceListItem::enterEvent(QEvent *e)
@@ -444,7 +490,7 @@ bool WBoxDeviceListItem::applyFilter(const QString &text)
     m_filterText = text;
     if (text.isEmpty()) {
         m_matched = true;
-        if (parentWidget())
+        if (parentWidget() && isHidden())
             show();
         return true;
     }

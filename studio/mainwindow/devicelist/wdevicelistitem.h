@@ -6,6 +6,7 @@
 #include "vxdevicekittypes.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 class LabelEx;
@@ -65,8 +66,8 @@ public:
     void setRowMargins(int left);
     void setAddGroupButtonVisible(bool visible);
     QString styleState() const { return m_style; }
-    // The style sheet of the list that holds the rows.
-    static QString sharedStyleSheet();
+    // Label and glyph colours of a row in a state.
+    static QPalette rowPalette(bool selected, bool hover);
 
     QLabel *pictureLabel() const { return m_picture; }
     LabelEx *nameLabel() const { return m_name; }
@@ -85,6 +86,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void enterEvent(QEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *) override {}
@@ -96,10 +98,11 @@ private slots:
 
 private:
     void setButtonVisible(Button b, bool visible);
+    void placeChildren();
     void applyStyle();
     void updateInfoText();
 
-    QHBoxLayout *m_layout = nullptr;
+    int m_leftMargin = 24;
     QLabel *m_picture = nullptr;
     LabelEx *m_name = nullptr;
     LabelEx *m_info = nullptr;

@@ -1,0 +1,41 @@
+#include "rfideditframe.h"
+
+#include "toolbuttonex.h"
+
+#include <QDebug>
+
+namespace {
+QPointer<RFIDEditFrame> s_live;
+} // namespace
+
+RFIDEditFrame::RFIDEditFrame(QWidget *parent)
+    : EditFrameStandIn(QStringLiteral("RFIDEditFrame"), parent)
+{
+    s_live = this;
+    addToolBarButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png",
+                     false);
+    addToolsMenu(addToolBarButton("Id_Btn_Tools", "#IDS_Tools", ":/res/images/tools.svg",
+                                  ":/res/images/tools_checked.svg", false));
+    addToolBarStretch();
+    addPlaceholderPage("#IDS_RfidSettings");
+    addConsoleButton();
+}
+
+RFIDEditFrame::~RFIDEditFrame()
+{
+    qDebug() << "RFIDEditFrame::~RFIDEditFrame";
+    if (s_live == this)
+        s_live = nullptr;
+}
+
+RFIDEditFrame *RFIDEditFrame::instance() { return s_live.data(); }
+
+bool RFIDEditFrame::init(const QString &device_id, const QVariant &)
+{
+    if (!bindDevice(device_id))
+        return false;
+    showPage(0);
+    return true;
+}
+
+void RFIDEditFrame::locatePageItem(const VXPageItem &) {}

@@ -1,0 +1,228 @@
+// The device edit panel: the frame class each edit mode gets, keeping or replacing a frame,
+// the answers without a frame, the operations handed to the frame, and which live frame
+// gives the current connector. Frames bind a device logged in on the fake reader over TCP.
+#include "mainwindowtest.h"
+#include "bcodeeditframe.h"
+#include "devicefixture.h"
+#include "deviceeditclient.h"
+#include "rfideditframe.h"
+#include "toolstandins.h"
+#include "visioneditframe.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QStackedWidget>
+
+class TstDeviceEditClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_device.stop(); }
+    void frameByMode_data();
+    void frameByMode();
+    void keepOrReplace();
+    void withoutFrame_data();
+    void withoutFrame();
+    void forwarding();
+    void currentConnectorOrder();
+    void frameDeletedWithPanel();
+
+private:
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    DeviceFixture m_device;
+};
+
+void TstDeviceEditClient::initTestCase() { QVERIFY(m_device.start(DeviceFixture::Tcp)); }
+
+void TstDeviceEditClient::frameByMode_data()
+{
+    QTest::addColumn<QVariant>("param");
+    QTest::addColumn<QString>("frameClass");
+    QTest::addColumn<int>("page");
+    QTest::newRow("invalid param: quick settings") << QVariant() << "BCodeEditFrame" << 0;
+    QTest::newRow("1 quick settings") << QVariant(1) << "BCodeEditFrame" << 0;
+    QTest::newRow("2 advanced settings") << QVariant(2) << "BCodeEditFrame" << 1;
+    QTest::newRow("3 vision") << QVariant(3) << "VisionEditFrame" << 0;
+    QTest::newRow("4 rfid") << QVariant(4) << "RFIDEditFrame" << 0;
+    QTest::newRow("5 statistics") << QVariant(5) << "StatisticsEditFrame" << 0;
+    QTest::newRow("0 none") << QVariant(0) << QString() << -1;
+    QTest::newRow("6 out of range") << QVariant(6) << QString() << -1;
+    QTest::newRow("text") << QVariant("vision") << QString() << -1;
+}
+
+void TstDeviceEditClient::frameByMode()
+{
+    QFETCH(QVariant, param);
+    QFETCH(QString, frameClass);
+    QFETCH(int, page);
+    DeviceEditClient panel;
+    QVERIFY(panel.init(m_device.deviceId(), param));
+    IPluginWidget *frame = panel.currentFrame();
+    QCOMPARE(frame ? QString(frame->metaObject()->className()) : QString(), frameClass);
+    if (!frame)
+        return;
+    QCOMPARE(frame->parentWidget(), panel.frameStack());
+    QCOMPARE(panel.frameStack()->currentWidget(), frame);
+    auto *standIn = qobject_cast<EditFrameStandIn *>(frame);
+    QVERIFY(standIn);
+    if (frameClass != "StatisticsEditFrame") {
+        QCOMPARE(standIn->connector().data(), m_device.connector());
+        QCOMPARE(standIn->currentPage(), page);
+    }
+}
+
+void TstDeviceEditClient::keepOrReplace()
+{
+    DeviceEditClient panel;
+    panel.changeEditMode(DeviceEditMode_QuickSettings, m_device.deviceId());
+    QPointer<IPluginWidget> first = panel.currentFrame();
+    auto *bcode = qobject_cast<BCodeEditFrame *>(first.data());
+    QVERIFY(bcode);
+    QCOMPARE(bcode->currentPage(), 0);
+    QVERIFY(bcode->toolBarButton("Id_Btn_QuickSettings")->isChecked());
+
+    // The same class stays and shows the page of the new mode.
+    panel.changeEditMode(DeviceEditMode_AdvancedSettings, m_device.deviceId());
+    QCOMPARE(panel.currentFrame(), first.data());
+    QCOMPARE(bcode->currentPage(), 1);
+    QVERIFY(bcode->toolBarButton("Id_Btn_AdvancedSettings")->isChecked());
+    QCOMPARE(panel.mode(), 2);
+
+    // A mode outside 1 to 5 keeps the frame and hands it an invalid param: quick settings.
+    panel.changeEditMode(DeviceEditMode(9), m_device.deviceId());
+    QCOMPARE(panel.currentFrame(), first.data());
+    QCOMPARE(bcode->currentPage(), 0);
+
+    // Another class replaces it; the old one goes later, out of the stack at once.
+    panel.changeEditMode(DeviceEditMode_Vision, m_device.deviceId());
+    QVERIFY(qobject_cast<VisionEditFrame *>(panel.currentFrame()));
+    QCOMPARE(panel.frameStack()->count(), 1);
+    QVERIFY(first);
+    flushDeletes();
+    QVERIFY(!first);
+    QVERIFY(!BCodeEditFrame::instance());
+    QCOMPARE(VisionEditFrame::instance(), panel.currentFrame());
+    QVERIFY(panel.isVisionFrame());
+
+    // changeDevice re-inits the frame that is there.
+    panel.changeDevice("not-logged-in");
+    QCOMPARE(panel.deviceId(), QString("not-logged-in"));
+    QVERIFY(qobject_cast<VisionEditFrame *>(panel.currentFrame()));
+}
+
+void TstDeviceEditClient::withoutFrame_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("never given a mode") << -1;
+    QTest::newRow("mode 0") << 0;
+    QTest::newRow("mode 7") << 7;
+}
+
+void TstDeviceEditClient::withoutFrame()
+{
+    QFETCH(int, mode);
+    DeviceEditClient panel;
+    if (mode >= 0)
+        panel.changeEditMode(DeviceEditMode(mode), m_device.deviceId());
+    QVERIFY(!panel.currentFrame());
+    panel.changeDevice(m_device.deviceId());
+    QVERIFY(!panel.currentFrame());
+    QVERIFY(panel.canLeave() && panel.canClose() && !panel.isBusy() && panel.stopBusy());
+    QVERIFY(panel.enter(QVariant(1)) && panel.leave(QVariant()) && panel.close(QVariant()));
+    QVERIFY(!panel.isVisionFrame());
+    QVERIFY(!panel.init(QPointer<VXDeviceConnector>(m_device.connector()), QVariant()));
+    QCOMPARE(panel.panelId(), MainFramePanel_DeviceEdit);
+}
+
+void TstDeviceEditClient::forwarding()
+{
+    // enter reaches the frame with its param: the statistics frame lists the devices.
+    {
+        DeviceEditClient panel;
+        panel.init(QString(), QVariant(int(DeviceEditMode_Statistics)));
+        QList<QPair<QString, VXDeviceInfoMap>> devices{
+            {"SN1", {{"Product Name", "VXS-FR100"}, {"Ip Address", "127.0.0.1"}}}};
+        QVERIFY(panel.enter(QVariant::fromValue(devices)));
+        auto *stats = qobject_cast<StatisticsEditFrame *>(panel.currentFrame());
+        QVERIFY(stats);
+        QCOMPARE(stats->deviceList()->count(), 1);
+        QVERIFY(stats->deviceList()->item(0)->text().contains("SN1"));
+    }
+    // canLeave and canClose reach the barcode frame, which takes a pending edit back.
+    DeviceEditClient panel;
+    panel.init(m_device.deviceId(), QVariant(1));
+    VXDeviceCommand *model = m_device.command();
+    QVERIFY(m_device.setAnswer("*", "BEPVOL", "1"));
+    QVERIFY(m_device.resync());
+    for (bool closing : {false, true}) {
+        model->addChangedCmd({"BEPVOL", "", "2", "1", 0});
+        m_device.clearFrames();
+        QVERIFY(closing ? panel.canClose() : panel.canLeave());
+        QVERIFY(model->changedCmds().isEmpty());
+        QStringList sent;
+        for (const DeviceFrame &f : m_device.frames())
+            sent += f.commands;
+        QVERIFY2(!sent.filter(QRegularExpression("^BEPVOL")).isEmpty(), qPrintable(sent.join(',')));
+    }
+    QVERIFY(!panel.isBusy() && panel.stopBusy());
+}
+
+void TstDeviceEditClient::currentConnectorOrder()
+{
+    flushDeletes();
+    QString context = "untouched";
+    QVERIFY(!DeviceEditClient::currentConnector(&context));
+    QCOMPARE(context, QString("untouched"));
+
+    // A frame without a device yet answers with a null connector, and its context.
+    auto *rfid = new RFIDEditFrame;
+    QVERIFY(!DeviceEditClient::currentConnector(&context));
+    QCOMPARE(context, QString("RFIDEdit"));
+    QVERIFY(rfid->init(m_device.deviceId(), QVariant()));
+    auto *vision = new VisionEditFrame;
+    QVERIFY(vision->init(m_device.deviceId(), QVariant()));
+    auto *bcode = new BCodeEditFrame;
+    // A device that is not logged in binds nothing.
+    QVERIFY(!bcode->init("not-logged-in", QVariant()));
+    QVERIFY(bcode->init(m_device.deviceId(), QVariant()));
+
+    // The barcode frame wins over the vision frame, which wins over the RFID frame; no
+    // panel is needed, and a null context pointer is not written.
+    QCOMPARE(DeviceEditClient::currentConnector(nullptr).data(), m_device.connector());
+    QCOMPARE(DeviceEditClient::currentConnector(&context).data(), m_device.connector());
+    QCOMPARE(context, QString("BCodeEdit"));
+    delete bcode;
+    DeviceEditClient::currentConnector(&context);
+    QCOMPARE(context, QString("VisionEdit"));
+    delete vision;
+    DeviceEditClient::currentConnector(&context);
+    QCOMPARE(context, QString("RFIDEdit"));
+    delete rfid;
+    // The statistics frame is not asked.
+    StatisticsEditFrame stats;
+    context = "untouched";
+    QVERIFY(!DeviceEditClient::currentConnector(&context));
+    QCOMPARE(context, QString("untouched"));
+}
+
+void TstDeviceEditClient::frameDeletedWithPanel()
+{
+    auto *panel = new DeviceEditClient;
+    panel->init(m_device.deviceId(), QVariant(1));
+    QPointer<IPluginWidget> frame = panel->currentFrame();
+    QVERIFY(frame);
+    QVERIFY(BCodeEditFrame::instance());
+    delete panel;
+    // At once: no deferred delete has run.
+    QVERIFY(!frame);
+    QVERIFY(!BCodeEditFrame::instance());
+    QVERIFY(!DeviceEditClient::currentConnector());
+}
+
+MW_TEST_MAIN(TstDeviceEditClient)
+#include "tst_deviceeditclient.moc"

@@ -1,0 +1,158 @@
+// The device panel as a user reaches it: the home page opens the offline demo reader and the
+// fake reader over TCP into the barcode frame, and the fake RFID reader into the RFID frame; its tool bar opens the compare dialog and the
+// console, and the way back returns to the home page with the device's connection released.
+#include "mainwindowtest.h"
+#include "bcodeeditframe.h"
+#include "devicecardwidget.h"
+#include "devicefixture.h"
+#include "deviceeditclient.h"
+#include "devicelistwidget.h"
+#include "labelex.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "rfideditframe.h"
+#include "vxdeviceconnector.h"
+#include "vxlogineddevicesmanage.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+class TstDevicePanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void openUseAndLeave_data();
+    void openUseAndLeave();
+
+private:
+    // Runs action while a timer closes the first modal dialog it opens; returns its class.
+    static QString closeModalOf(const std::function<void()> &action);
+};
+
+QString TstDevicePanel::closeModalOf(const std::function<void()> &action)
+{
+    QString seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            seen = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        }
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+void TstDevicePanel::openUseAndLeave_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<VXDeviceInfoMap>("extra");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("frameClass");
+    QTest::newRow("offline demo reader") << true << QString() << VXDeviceInfoMap{} << "Id_Btn_QuickSettings"
+                                         << "BCodeEditFrame";
+    QTest::newRow("fake reader over TCP") << false << FakeReaderProcess::sampleTable() << VXDeviceInfoMap{}
+                                          << "Id_Btn_QuickSettings" << "BCodeEditFrame";
+    QTest::newRow("fake RFID reader") << false << QString(VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml")
+                                      << VXDeviceInfoMap{{"rfid", "1"}} << "Id_Btn_AdvancedSettings"
+                                      << "RFIDEditFrame";
+}
+
+void TstDevicePanel::openUseAndLeave()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, table);
+    QFETCH(VXDeviceInfoMap, extra);
+    QFETCH(QString, button);
+    QFETCH(QString, frameClass);
+    DeviceFixture device;
+    QString id = QStringLiteral("offLine_VXS-HR20");
+    VXDeviceInfoMap info;
+    if (!offline) {
+        QVERIFY(device.connect(DeviceFixture::Tcp, table, extra));
+        info = device.connector()->deviceInfoMap();
+        id = device.deviceId();
+        device.connector()->disconnectDevice(true);
+        QTRY_VERIFY(!device.connector()->isConnected());
+    }
+
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    MainPageClient *home = frame.homePage();
+    if (offline) {
+        for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+            if (WBaseDeviceListItem *row = g->findItem(id, true))
+                info = row->deviceInfos();
+        QVERIFY(!info.isEmpty());
+    }
+    home->OnDeviceClicked(id, info);
+    QTest::mouseClick(home->actionButton(button), Qt::LeftButton);
+    // Generous for a loaded machine; met at once otherwise.
+    QTRY_COMPARE_WITH_TIMEOUT(frame.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    auto *panel = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
+    QVERIFY(panel);
+    auto *bcode = qobject_cast<EditFrameStandIn *>(panel->currentFrame());
+    QVERIFY(bcode);
+    QCOMPARE(QString(bcode->metaObject()->className()), frameClass);
+    if (frameClass == "RFIDEditFrame")
+        QCOMPARE(static_cast<EditFrameStandIn *>(RFIDEditFrame::instance()), bcode);
+    else
+        QCOMPARE(static_cast<EditFrameStandIn *>(BCodeEditFrame::instance()), bcode);
+    QPointer<VXDeviceConnector> connector = DeviceEditClient::currentConnector();
+    QVERIFY(connector && connector->isConnected());
+    QCOMPARE(connector->deviceId(), id);
+    QVERIFY(bcode->isVisible());
+    QCOMPARE(bcode->currentPage(), 0);
+    QCOMPARE(bcode->card()->nameLabel()->fullText(), connector->productName());
+    QVERIFY(bcode->card()->serialLabel()->fullText().startsWith("SN:"));
+
+    // The device answers on the open connection (the console's own sends come with it).
+    if (frameClass == "BCodeEditFrame") {
+        QByteArray value;
+        int code = 0;
+        QCOMPARE(connector->sendCommand(DataProtocolShort, "QRYSYS", value, QByteArray(), &code, 3000),
+                 DataResultAck);
+        QVERIFY(!value.isEmpty());
+    }
+    QCOMPARE(closeModalOf([&] { bcode->toolBarButton("Id_Btn_SendCmd")->click(); }), QString("SendCmdDlg"));
+
+    // Tools -> compare.
+    auto *tools = qobject_cast<QToolButton *>(bcode->toolBarButton("Id_Btn_Tools"));
+    QVERIFY(tools && tools->menu());
+    QAction *compare = tools->menu()->findChild<QAction *>("menu_compare");
+    QVERIFY(compare);
+    QVERIFY(!closeModalOf([&] { compare->trigger(); }).isEmpty());
+
+    // Advanced page and back to quick settings through the tool bar.
+    if (frameClass == "BCodeEditFrame") {
+        bcode->toolBarButton("Id_Btn_AdvancedSettings")->click();
+        QCOMPARE(bcode->currentPage(), 1);
+        bcode->toolBarButton("Id_Btn_QuickSettings")->click();
+        QCOMPARE(bcode->currentPage(), 0);
+    }
+
+    QTest::mouseClick(bcode->toolBarButton("Id_Btn_MainPage"), Qt::LeftButton);
+    QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!BCodeEditFrame::instance() && !RFIDEditFrame::instance());
+    QVERIFY(!DeviceEditClient::currentConnector());
+    QTRY_VERIFY(!connector || !connector->isConnected());
+    QVERIFY(!VXLoginedDevicesManage::instance()->getConnector(id)
+            || !VXLoginedDevicesManage::instance()->getConnector(id)->isConnected());
+}
+
+MW_TEST_MAIN(TstDevicePanel)
+#include "tst_devicepanel.moc"
