@@ -573,11 +573,10 @@ def _model_answer_one(self, command):
         # The command-line mode: the link carries plain lines until "exit".
         self.cli_enter = True
         return "1\x06"
-    if name == "ATLSTA":
-        # The learning run: started at once, answered when done (a scripted delay).
-        script = self.scripts.get(name)
-        if script and script[0].startswith("delay:"):
-            self.wanted_delay = max(self.wanted_delay, int(script.pop(0)[6:]))
+    if name == "ATLSTA" and (self.scripts.get(name) or [""])[0].startswith("delay:"):
+        # The learning run: started at once, answered when done (a scripted delay); other
+        # scripted steps (a refusal) are played below like any command's.
+        self.wanted_delay = max(self.wanted_delay, int(self.scripts[name].pop(0)[6:]))
         return "\x06"
     script = self.scripts.get(name)
     if script:

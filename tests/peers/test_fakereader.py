@@ -236,8 +236,14 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertEqual(self.ask(s, b"@ATLSTA"), b"\x02\x010000@ATLSTA\x06;\x03")
             self.assertGreaterEqual(time.monotonic() - start, 0.4)
             start = time.monotonic()
-            self.assertEqual(self.ask(s, b"@ATLSTA"), b"\x02\x010000@ATLSTA\x06;\x03")
-            self.assertLess(time.monotonic() - start, 0.3)  # the script is used up
+            # The script is used up: answered at once, from the table like any command.
+            self.assertTrue(self.ask(s, b"@ATLSTA").startswith(b"\x02\x010000@ATLSTA"))
+            self.assertLess(time.monotonic() - start, 0.3)
+
+    def test_learning_refusal_is_scripted(self):
+        self.control("script ATLSTA nak")
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"@ATLSTA"), b"\x02\x010000@ATLSTA\x15;\x03")
 
     def test_lua_pieces(self):
         script = b"print('x')\nreturn 1\n"

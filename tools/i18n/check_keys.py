@@ -13,7 +13,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 TABLES = ROOT / "data/models/resources/i18n"
 LOCAL = ROOT / "data/models/localsetting/localsetting.xml"
-KEY = re.compile(r'#(IDS_[A-Za-z0-9_]+)')
+# A button list such as "#IDS_Restry|Back" is one key: its text holds the buttons' texts.
+KEY = re.compile(r'#(IDS_[A-Za-z0-9_]+(?:\|[A-Za-z0-9_]+)*)')
 SOURCES = (".cpp", ".h", ".ui")
 
 
