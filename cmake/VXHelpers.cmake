@@ -129,11 +129,22 @@ function(_vx_test_pch_groups)
     foreach(holder ${groups})
         get_directory_property(targets VX_PCH_${holder}_TARGETS)
         list(LENGTH targets count)
-        if(count LESS 2)
-            continue()
-        endif()
         get_directory_property(kind VX_PCH_${holder}_KIND)
         get_directory_property(flavour VX_PCH_${holder}_FLAVOUR)
+        if(count LESS 2)
+            # A test group alone in its folder compiles enough files to pay for its own.
+            get_target_property(group ${targets} VX_TEST_GROUP)
+            if(group)
+                set(headers <QtCore/QtCore>)
+                foreach(module Widgets Gui Network)
+                    if(flavour MATCHES ${module})
+                        list(APPEND headers <Qt${module}/Qt${module}>)
+                    endif()
+                endforeach()
+                target_precompile_headers(${targets} PRIVATE ${headers} <QtTest/QtTest>)
+            endif()
+            continue()
+        endif()
         set(stub ${CMAKE_BINARY_DIR}/vx_pch/main.cpp)
         if(NOT EXISTS ${stub})
             file(WRITE ${stub} "int main() { return 0; }\n")
@@ -167,11 +178,45 @@ function(_vx_test_pch_groups)
     endforeach()
 endfunction()
 
-# vx_add_test(NAME tst_x SOURCES ... [LIBS ...] [TIMEOUT s] [LABEL l] [ENV k=v ...] [NO_PCH])
+# vx_add_test_group(NAME tst_module [LIBS ...] [NO_PCH])
+# One executable for many test classes: each vx_add_test(... GROUP tst_module) adds its sources,
+# libraries and definitions to it and keeps its own CTest entry, which runs
+# `tst_module <test name>` (tests/common/vxtestmain.cpp). The executable's moc, precompiled
+# header and link are paid once per group, not once per test.
+function(vx_add_test_group)
+    cmake_parse_arguments(G "NO_PCH" "NAME" "LIBS" ${ARGN})
+    _vx_test_executable(${G_NAME} "${G_NO_PCH}" ${CMAKE_SOURCE_DIR}/tests/common/vxtestmain.cpp
+        ${CMAKE_SOURCE_DIR}/tests/common/vxtestregistry.h)
+    set_target_properties(${G_NAME} PROPERTIES VX_TEST_GROUP ON)
+    target_include_directories(${G_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+    target_link_libraries(${G_NAME} PRIVATE ${G_LIBS})
+endfunction()
+
+# A test executable with QtTest, the test macros and (unless no_pch) its folder's header.
+function(_vx_test_executable name no_pch)
+    find_package(Qt5 REQUIRED COMPONENTS Test)
+    add_executable(${name} ${ARGN})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+    target_link_libraries(${name} PRIVATE Qt5::Test)
+    target_compile_definitions(${name} PRIVATE
+        VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        VX_APP_DIR="${VX_OUTPUT_DIR}")
+    if(NOT no_pch)
+        # Decided at the end of the folder, when the test's own link libraries are known.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${name} TEST)")
+    endif()
+endfunction()
+
+# vx_add_test(NAME tst_x SOURCES ... [LIBS ...] [TIMEOUT s] [LABEL l] [ENV k=v ...] [NO_PCH]
+#             [GROUP tst_module])
 # The label defaults to the folder below tests/ so `ctest -L <module>` runs one module.
-# NO_PCH keeps a test off its folder's shared precompiled header.
+# NO_PCH keeps a test off its folder's shared precompiled header. With GROUP the test's
+# sources go into that vx_add_test_group executable (its main a VX_TEST_*MAIN registration)
+# and the CTest entry tst_x runs that executable with the test's name.
 function(vx_add_test)
-    cmake_parse_arguments(T "NO_PCH" "NAME;TIMEOUT;LABEL" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
+    cmake_parse_arguments(T "NO_PCH" "NAME;TIMEOUT;LABEL;GROUP" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 60)
     endif()
@@ -179,20 +224,17 @@ function(vx_add_test)
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
         string(REGEX REPLACE "/.*" "" T_LABEL "${rel}")
     endif()
-    find_package(Qt5 REQUIRED COMPONENTS Test)
-    add_executable(${T_NAME} ${T_SOURCES})
-    set_target_properties(${T_NAME} PROPERTIES
-        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-    target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
-    target_compile_definitions(${T_NAME} PRIVATE
-        VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-        VX_APP_DIR="${VX_OUTPUT_DIR}")
-    if(NOT T_NO_PCH)
-        # Decided at the end of the folder, when the test's own link libraries are known.
-        cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${T_NAME} TEST)")
+    if(T_GROUP)
+        target_sources(${T_GROUP} PRIVATE ${T_SOURCES})
+        if(T_LIBS)
+            target_link_libraries(${T_GROUP} PRIVATE ${T_LIBS})
+        endif()
+        add_test(NAME ${T_NAME} COMMAND ${T_GROUP} ${T_NAME} ${T_ARGS})
+    else()
+        _vx_test_executable(${T_NAME} "${T_NO_PCH}" ${T_SOURCES})
+        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABEL}"

@@ -2,6 +2,8 @@
 // callers compile with the same record layout.
 #include "augtest.h"
 
+#include "vxtestregistry.h"
+
 #include <QtCore/QProcess>
 
 #include <cstddef>
@@ -72,5 +74,5 @@ void TestAugAbi::fileNameHasNoVersion()
     QVERIFY(QDir(VX_APP_DIR).entryList({ "libaugment.so.*" }, QDir::Files).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestAugAbi)
+VX_TEST_GUILESS_MAIN(TestAugAbi)
 #include "tst_augabi.moc"

@@ -2,6 +2,8 @@
 // serialised form (compared with Python's json module) and malformed sources.
 #include "augtest.h"
 
+#include "vxtestregistry.h"
+
 #include "annotation.h"
 #include "operations.h"
 #include "paths.h"
@@ -384,5 +386,5 @@ void TestAugAnnotation::nestingLimit()
     QCOMPARE(int(aug::parseAnnotation(in, parsed)), int(aug::LoadResult::Invalid));
 }
 
-QTEST_GUILESS_MAIN(TestAugAnnotation)
+VX_TEST_GUILESS_MAIN(TestAugAnnotation)
 #include "tst_augannotation.moc"

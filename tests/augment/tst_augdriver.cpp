@@ -2,6 +2,8 @@
 // result codes, the library's own generator; the path rules also through the core.
 #include "augtest.h"
 
+#include "vxtestregistry.h"
+
 #include "paths.h"
 
 #include <QtCore/QProcess>
@@ -600,5 +602,5 @@ void TestAugDriver::augmentRunTool()
     QVERIFY(err.contains(" augment failed... "));
 }
 
-QTEST_GUILESS_MAIN(TestAugDriver)
+VX_TEST_GUILESS_MAIN(TestAugDriver)
 #include "tst_augdriver.moc"

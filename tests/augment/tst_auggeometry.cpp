@@ -2,6 +2,8 @@
 // expected matrices, and the shapes follow, are clamped or dropped.
 #include "augtest.h"
 
+#include "vxtestregistry.h"
+
 #include "geometry.h"
 #include "operations.h"
 #include "random.h"
@@ -425,5 +427,5 @@ void TestAugGeometry::countZero()
     QCOMPARE(run("rotation", image, { 0, 0, 1, 0 }), AUG_ERR_ANNOTATION_OPEN);
 }
 
-QTEST_GUILESS_MAIN(TestAugGeometry)
+VX_TEST_GUILESS_MAIN(TestAugGeometry)
 #include "tst_auggeometry.moc"

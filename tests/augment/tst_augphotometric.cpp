@@ -2,6 +2,8 @@
 // noise generators checked statistically under fixed seeds.
 #include "augtest.h"
 
+#include "vxtestregistry.h"
+
 #include "noise.h"
 #include "operations.h"
 #include "random.h"
@@ -502,5 +504,5 @@ void TestAugPhotometric::noiseKindsEvenlyUsed()
         QVERIFY2(kind.second >= 60 && kind.second <= 140, qPrintable(kind.first));
 }
 
-QTEST_GUILESS_MAIN(TestAugPhotometric)
+VX_TEST_GUILESS_MAIN(TestAugPhotometric)
 #include "tst_augphotometric.moc"

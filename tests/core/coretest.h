@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../common/vxtestregistry.h"
 #include "vxconfig.h"
 #include "vxsavelog.h"
 
@@ -85,8 +86,9 @@ inline void initConfigKeepingTestHandler()
 
 } // namespace coretest
 
+// Registers the class for the core's test executable (see vxtestregistry.h).
 #define VX_CORE_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char *argv[])                                                               \
+    static int vxTestRun(int argc, char *argv[])                                                   \
     {                                                                                              \
         coretest::prepareEnvironment();                                                            \
         QApplication app(argc, argv);                                                              \
@@ -95,4 +97,5 @@ inline void initConfigKeepingTestHandler()
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
-    }
+    }                                                                                              \
+    VX_TEST_REGISTER_(vxTestRun)

@@ -3,6 +3,8 @@
 #include "vxbarcodeconsumerthread.h"
 #include "vxi18nutil.h"
 
+#include "vxtestregistry.h"
+
 #include <QTest>
 
 namespace {
@@ -170,5 +172,5 @@ void TestBarcodeParse::malformed()
     QVERIFY(p.pendingTests.isEmpty());
 }
 
-QTEST_MAIN(TestBarcodeParse)
+VX_TEST_MAIN(TestBarcodeParse)
 #include "tst_barcodeparse.moc"

@@ -2,6 +2,8 @@
 // device's values and ranges, and edited areas back into command edits.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 
@@ -295,5 +297,5 @@ void TestCodeRoi::unusableData()
     QVERIFY(m_model->changedCmds().isEmpty());
 }
 
-QTEST_MAIN(TestCodeRoi)
+VX_TEST_MAIN(TestCodeRoi)
 #include "tst_coderoi.moc"

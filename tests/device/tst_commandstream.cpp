@@ -6,6 +6,8 @@
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 
+#include "vxtestregistry.h"
+
 #include <QTest>
 
 namespace {
@@ -212,5 +214,5 @@ void TestCommandStream::failedScriptPieceSkipsTheScript()
     QCOMPARE(sent, (QStringList{"LUAADD", "BEPVOL"}));
 }
 
-QTEST_MAIN(TestCommandStream)
+VX_TEST_MAIN(TestCommandStream)
 #include "tst_commandstream.moc"

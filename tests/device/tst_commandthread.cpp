@@ -5,6 +5,8 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QTest>
 #include <QThread>
 
@@ -234,5 +236,5 @@ void TestCommandThread::stopWhileBusy()
     QVERIFY(jobCallbacks >= 1 || g_calls.size() == 4);
 }
 
-QTEST_MAIN(TestCommandThread)
+VX_TEST_MAIN(TestCommandThread)
 #include "tst_commandthread.moc"

@@ -5,6 +5,8 @@
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -164,5 +166,5 @@ void TestConfigLib::libraryEditsReachTheHistory()
     QVERIFY(model->getChangedValue("BEPVOL", lib).isValid());
 }
 
-QTEST_MAIN(TestConfigLib)
+VX_TEST_MAIN(TestConfigLib)
 #include "tst_configlib.moc"

@@ -4,6 +4,8 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -178,5 +180,5 @@ void TestDeviceCommand::importOperations()
     QCOMPARE(reboot.first().at(0).toMap(), (QVariantMap{{"INTERF", "1"}}));
 }
 
-QTEST_MAIN(TestDeviceCommand)
+VX_TEST_MAIN(TestDeviceCommand)
 #include "tst_devicecommand.moc"

@@ -2,6 +2,8 @@
 // login codes and what a login leaves in the settings and the log.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "devicefixture.h"
 #include "os/secretprotector.h"
 #include "vxconfig.h"
@@ -254,5 +256,5 @@ void TestDeviceConnector::sendHelpers()
     QVERIFY(error != 0);
 }
 
-QTEST_MAIN(TestDeviceConnector)
+VX_TEST_MAIN(TestDeviceConnector)
 #include "tst_deviceconnector.moc"

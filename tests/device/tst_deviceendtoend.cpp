@@ -8,6 +8,8 @@
 #include "vxdeviceconnector.h"
 #include "vxsettings.h"
 
+#include "vxtestregistry.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,5 +192,5 @@ void TestDeviceEndToEnd::rebootDropsTemporaryValues()
     QCOMPARE(stored.value("BEPVOL").toString(), QString("1"));
 }
 
-QTEST_MAIN(TestDeviceEndToEnd)
+VX_TEST_MAIN(TestDeviceEndToEnd)
 #include "tst_deviceendtoend.moc"

@@ -2,6 +2,8 @@
 // information map, and the labels translated into the current language.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "devicefixture.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -121,5 +123,5 @@ void TestDeviceInfoText::translatedLabels()
     QCOMPARE(text, translated);
 }
 
-QTEST_MAIN(TestDeviceInfoText)
+VX_TEST_MAIN(TestDeviceInfoText)
 #include "tst_deviceinfotext.moc"

@@ -2,6 +2,8 @@
 // other devices never fetch one.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "devicefixture.h"
 #include "vxconfig.h"
 #include "vxdeviceconnector.h"
@@ -208,5 +210,5 @@ void TestDeviceResource::jsonMembers()
     cJSON_Delete(json);
 }
 
-QTEST_MAIN(TestDeviceResource)
+VX_TEST_MAIN(TestDeviceResource)
 #include "tst_deviceresource.moc"

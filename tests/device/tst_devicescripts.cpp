@@ -6,6 +6,8 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -141,5 +143,5 @@ void TestDeviceScripts::sleepTimeReadAgainAfterFailure()
     QCOMPARE(model->atlslpExportValue(), QString("60"));
 }
 
-QTEST_MAIN(TestDeviceScripts)
+VX_TEST_MAIN(TestDeviceScripts)
 #include "tst_devicescripts.moc"

@@ -5,6 +5,8 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -180,5 +182,5 @@ void TestEditRecording::updateCmdValue()
     QCOMPARE(model->getValueString("BEPVOL"), QString("2"));
 }
 
-QTEST_MAIN(TestEditRecording)
+VX_TEST_MAIN(TestEditRecording)
 #include "tst_editrecording.moc"

@@ -2,6 +2,8 @@
 // that independent readers accept.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "devicefixture.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
@@ -161,5 +163,5 @@ void TestImageRequests::codeAreaRanges()
     QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-460"));
 }
 
-QTEST_MAIN(TestImageRequests)
+VX_TEST_MAIN(TestImageRequests)
 #include "tst_imagerequests.moc"

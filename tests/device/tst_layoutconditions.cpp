@@ -3,6 +3,8 @@
 #include "vxdatastreamtags.h"
 #include "vxlayoutcondition.h"
 
+#include "vxtestregistry.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,5 +98,5 @@ void TestLayoutConditions::missingFileSatisfiesAll()
     QVERIFY(!store->load({}, write("<Events><Event/>").replace("Events>", "Wrong>")));
 }
 
-QTEST_MAIN(TestLayoutConditions)
+VX_TEST_MAIN(TestLayoutConditions)
 #include "tst_layoutconditions.moc"

@@ -3,6 +3,8 @@
 #include "vxdeviceconnector.h"
 #include "vxlogineddevicesmanage.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,5 +152,5 @@ void TestLoginedRegistry::shutDownIsSilent()
     QVERIFY(a.isNull());
 }
 
-QTEST_MAIN(TestLoginedRegistry)
+VX_TEST_MAIN(TestLoginedRegistry)
 #include "tst_loginedregistry.moc"

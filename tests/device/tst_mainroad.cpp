@@ -6,6 +6,8 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 
+#include "vxtestregistry.h"
+
 #include <memory>
 
 #include <QSignalSpy>
@@ -89,5 +91,5 @@ void TestMainRoad::mainRoad()
     device.stop();
 }
 
-QTEST_MAIN(TestMainRoad)
+VX_TEST_MAIN(TestMainRoad)
 #include "tst_mainroad.moc"

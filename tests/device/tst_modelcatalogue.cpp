@@ -2,6 +2,8 @@
 // discovery admission and the symbology table.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "vxconfig.h"
 #include "scratchfiles.h"
 #include "vxdeviceconfigs.h"
@@ -204,5 +206,5 @@ void TestModelCatalogue::symbologies()
     QVERIFY(!c->isSymbology2D("0"));
 }
 
-QTEST_MAIN(TestModelCatalogue)
+VX_TEST_MAIN(TestModelCatalogue)
 #include "tst_modelcatalogue.moc"

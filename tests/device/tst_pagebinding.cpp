@@ -9,6 +9,8 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 
+#include "vxtestregistry.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,5 +187,5 @@ void TestPageBinding::resourcePages()
     QCOMPARE(one->findPropertyInfo("C39MIN")->attribute("Ref").toString(), QString("Maximum:C39MAX"));
 }
 
-QTEST_MAIN(TestPageBinding)
+VX_TEST_MAIN(TestPageBinding)
 #include "tst_pagebinding.moc"

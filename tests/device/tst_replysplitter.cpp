@@ -3,6 +3,8 @@
 #include "vxsplit.h"
 #include "waitworker.h"
 
+#include "vxtestregistry.h"
+
 #include <QTest>
 #include <QThread>
 
@@ -188,5 +190,5 @@ void TestReplySplitter::waiting()
     QVERIFY(g_ranOffGui);
 }
 
-QTEST_MAIN(TestReplySplitter)
+VX_TEST_MAIN(TestReplySplitter)
 #include "tst_replysplitter.moc"

@@ -5,6 +5,8 @@
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -224,5 +226,5 @@ void TestResultStream::rawBarcodesBatched()
     QVERIFY(!all.at(1).bValid); // carries a failed-read text
 }
 
-QTEST_MAIN(TestResultStream)
+VX_TEST_MAIN(TestResultStream)
 #include "tst_resultstream.moc"

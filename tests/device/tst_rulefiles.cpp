@@ -2,6 +2,8 @@
 // from them, and the rules copied into page sets and export collections.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "vxconfig.h"
 #include "scratchfiles.h"
 #include "vxdeviceconfigs.h"
@@ -234,5 +236,5 @@ void TestRuleFiles::collectExportItems()
     QCOMPARE(restricted.size(), 2);
 }
 
-QTEST_MAIN(TestRuleFiles)
+VX_TEST_MAIN(TestRuleFiles)
 #include "tst_rulefiles.moc"

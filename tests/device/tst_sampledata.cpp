@@ -5,6 +5,8 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include "vxdevicecommand.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -92,5 +94,5 @@ void TestSampleData::offlineSampleOpensWithItsPages()
     }
 }
 
-QTEST_MAIN(TestSampleData)
+VX_TEST_MAIN(TestSampleData)
 #include "tst_sampledata.moc"

@@ -6,6 +6,8 @@
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,5 +250,5 @@ void TestSaveSequence::restoreSingle()
     Q_UNUSED(history)
 }
 
-QTEST_MAIN(TestSaveSequence)
+VX_TEST_MAIN(TestSaveSequence)
 #include "tst_savesequence.moc"

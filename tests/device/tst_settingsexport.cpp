@@ -4,6 +4,8 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -130,5 +132,5 @@ void TestSettingsExport::failedExportKeepsTheOldFile()
     QVERIFY(!device.command()->exportSettings(dir.path() + "/no/such/folder/x.xml"));
 }
 
-QTEST_MAIN(TestSettingsExport)
+VX_TEST_MAIN(TestSettingsExport)
 #include "tst_settingsexport.moc"

@@ -4,6 +4,8 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,5 +197,5 @@ void TestSettingsImport::importAsAJob()
     model->restoreChangedCmds(nullptr, true);
 }
 
-QTEST_MAIN(TestSettingsImport)
+VX_TEST_MAIN(TestSettingsImport)
 #include "tst_settingsimport.moc"

@@ -4,6 +4,8 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -161,5 +163,5 @@ void TestSettingSync::lengthsPerDevice()
     QCOMPARE(len, QString("32"));
 }
 
-QTEST_MAIN(TestSettingSync)
+VX_TEST_MAIN(TestSettingSync)
 #include "tst_settingsync.moc"

@@ -1,6 +1,8 @@
 // The tool buttons of UILayout.xml and the frequency-hopping tables of urfhp.xml.
 #include <QMutex>
 
+#include "vxtestregistry.h"
+
 #include "vxconfig.h"
 #include "scratchfiles.h"
 #include "vxdeviceconfigs.h"
@@ -111,5 +113,5 @@ void TestToolLayout::frequencyFileReadUntilFound()
     QCOMPARE(list, QStringList{"915"});
 }
 
-QTEST_MAIN(TestToolLayout)
+VX_TEST_MAIN(TestToolLayout)
 #include "tst_toollayout.moc"

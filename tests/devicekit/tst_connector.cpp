@@ -1,5 +1,7 @@
 #include "kitfixture.h"
 
+#include "vxtestregistry.h"
+
 #include "idatastreamreadwrite.h"
 
 #include <QDeadlineTimer>
@@ -376,5 +378,5 @@ void TestConnector::requestEndsIdleRead()
     }
 }
 
-QTEST_GUILESS_MAIN(TestConnector)
+VX_TEST_GUILESS_MAIN(TestConnector)
 #include "tst_connector.moc"

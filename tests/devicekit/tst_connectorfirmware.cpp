@@ -2,6 +2,8 @@
 // left its application, the progress outputs, frame-size limits.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "../transport/firmwaretest.h"
 #include "vxdeviceconnectorprivate.h"
 
@@ -65,5 +67,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestConnectorFirmware)
+VX_TEST_GUILESS_MAIN(TestConnectorFirmware)
 #include "tst_connectorfirmware.moc"

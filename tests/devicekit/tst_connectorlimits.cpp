@@ -1,6 +1,8 @@
 #include "kitfixture.h"
 #include "vxnetworkadaptor.h"
 
+#include "vxtestregistry.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -127,5 +129,5 @@ void TestConnectorLimits::effectiveTimeout()
         QVERIFY(reply.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestConnectorLimits)
+VX_TEST_GUILESS_MAIN(TestConnectorLimits)
 #include "tst_connectorlimits.moc"

@@ -3,6 +3,8 @@
 #include "private/vxframe_p.h"
 #include "vxdatastreamextend.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 using namespace frames;
@@ -209,5 +211,5 @@ void tst_DataStreamExtend::imageSizesSearch()
     QVERIFY(!VXFindImageSizes(text, found, 3));
 }
 
-QTEST_APPLESS_MAIN(tst_DataStreamExtend)
+VX_TEST_APPLESS_MAIN(tst_DataStreamExtend)
 #include "tst_datastreamextend.moc"

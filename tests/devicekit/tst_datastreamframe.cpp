@@ -2,6 +2,8 @@
 #include "private/vxframe_p.h"
 #include "vxdatastreamframe.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 using namespace frames;
@@ -320,5 +322,5 @@ void tst_DataStreamFrame::frameEndByLength()
     QTEST(VXFrameEndByLength(kind, buffer), "end");
 }
 
-QTEST_APPLESS_MAIN(tst_DataStreamFrame)
+VX_TEST_APPLESS_MAIN(tst_DataStreamFrame)
 #include "tst_datastreamframe.moc"

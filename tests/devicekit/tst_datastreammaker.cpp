@@ -2,6 +2,8 @@
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 using namespace frames;
@@ -157,5 +159,5 @@ void tst_DataStreamMaker::copiesAreIndependent()
     QCOMPARE(moved.toRawData(), QByteArray("LEDENA1,MOD2;"));
 }
 
-QTEST_APPLESS_MAIN(tst_DataStreamMaker)
+VX_TEST_APPLESS_MAIN(tst_DataStreamMaker)
 #include "tst_datastreammaker.moc"

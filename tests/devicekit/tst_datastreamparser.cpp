@@ -3,6 +3,8 @@
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 using namespace frames;
@@ -286,5 +288,5 @@ void tst_DataStreamParser::roundTrip()
     QCOMPARE(parser.toByteArray(true), maker.toByteArray(true));
 }
 
-QTEST_APPLESS_MAIN(tst_DataStreamParser)
+VX_TEST_APPLESS_MAIN(tst_DataStreamParser)
 #include "tst_datastreamparser.moc"

@@ -1,6 +1,8 @@
 #include "frames.h"
 #include "vxdatastreamtags.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 using namespace frames;
@@ -236,5 +238,5 @@ void tst_DataStreamTags::compareEqualAndEmpty()
     QVERIFY(!VXCompareTags(TagList(), target, changed, missing));
 }
 
-QTEST_APPLESS_MAIN(tst_DataStreamTags)
+VX_TEST_APPLESS_MAIN(tst_DataStreamTags)
 #include "tst_datastreamtags.moc"

@@ -1,6 +1,8 @@
 #include "private/vxkeyvalue_p.h"
 #include "vxdatastreamvalue.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 using Pairs = QList<QPair<QString, QString>>;
@@ -200,5 +202,5 @@ void tst_DataStreamValue::splitKeyValue()
     QCOMPARE(value, QString("b "));
 }
 
-QTEST_APPLESS_MAIN(tst_DataStreamValue)
+VX_TEST_APPLESS_MAIN(tst_DataStreamValue)
 #include "tst_datastreamvalue.moc"

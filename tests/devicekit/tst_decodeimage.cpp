@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <zlib.h>
 
 #include "fakereaderfixture.h"
@@ -164,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecodeImage)
+VX_TEST_GUILESS_MAIN(TestDecodeImage)
 #include "tst_decodeimage.moc"

@@ -5,6 +5,8 @@
 #include "vxbroadcastdeviceenum.h"
 #include "vxserialportdeviceenum.h"
 
+#include "vxtestregistry.h"
+
 #include <vxds.h>
 
 #include "ptypair.h"
@@ -250,5 +252,5 @@ void TestDiscoveryControl::controlWithoutEngines()
     kit.serialEnum()->wait(10000);
 }
 
-QTEST_GUILESS_MAIN(TestDiscoveryControl)
+VX_TEST_GUILESS_MAIN(TestDiscoveryControl)
 #include "tst_discoverycontrol.moc"

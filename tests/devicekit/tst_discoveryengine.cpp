@@ -2,6 +2,8 @@
 #include "discoveryfixture.h"
 #include "vxbroadcastdeviceenum.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
@@ -359,5 +361,5 @@ void TestDiscoveryEngine::noFreeAnswerPort()
     QCOMPARE(VXBroadcastDeviceEnum::answerPort(), 36511);
 }
 
-QTEST_GUILESS_MAIN(TestDiscoveryEngine)
+VX_TEST_GUILESS_MAIN(TestDiscoveryEngine)
 #include "tst_discoveryengine.moc"

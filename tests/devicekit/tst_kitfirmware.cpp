@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "fakereaderfixture.h"
 #include "ifppackage.h"
 #include "vxdeviceconnectorprivate.h"
@@ -249,5 +251,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestKitFirmware)
+VX_TEST_GUILESS_MAIN(TestKitFirmware)
 #include "tst_kitfirmware.moc"

@@ -2,6 +2,8 @@
 #include "vxdevicekit.h"
 #include "vxdevicekitprivate.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 #include <atomic>
@@ -44,5 +46,5 @@ void TestKitInstance::oneKitForAllThreads()
     QCOMPARE(got.front()->getKitVersion(), 1u);
 }
 
-QTEST_GUILESS_MAIN(TestKitInstance)
+VX_TEST_GUILESS_MAIN(TestKitInstance)
 #include "tst_kitinstance.moc"

@@ -3,6 +3,8 @@
 #include "kitfixture.h"
 #include "vxdevicekit.h"
 
+#include "vxtestregistry.h"
+
 #include <vxds.h>
 
 #include <QMetaMethod>
@@ -254,5 +256,5 @@ void TestKitInterface::resultsWithoutConnection()
     QVERIFY(!kit->logQuery("none"));
 }
 
-QTEST_GUILESS_MAIN(TestKitInterface)
+VX_TEST_GUILESS_MAIN(TestKitInterface)
 #include "tst_kitinterface.moc"

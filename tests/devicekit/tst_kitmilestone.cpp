@@ -8,6 +8,8 @@
 #include "vxdatastreamtags.h"
 #include "vxdevicekit.h"
 
+#include "vxtestregistry.h"
+
 #include "ptypair.h"
 
 #include <QSignalSpy>
@@ -120,5 +122,5 @@ void TestKitMilestone::mainRoad()
     serialReader.stop();
 }
 
-QTEST_GUILESS_MAIN(TestKitMilestone)
+VX_TEST_GUILESS_MAIN(TestKitMilestone)
 #include "tst_kitmilestone.moc"

@@ -1,6 +1,8 @@
 // Firmware package descriptions through the kit, on packages written by mkpackage.py.
 #include "vxdevicekit.h"
 
+#include "vxtestregistry.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -129,5 +131,5 @@ void TestKitPackages::unpackedIfp()
     QCOMPARE(info, QStringLiteral("keep"));
 }
 
-QTEST_GUILESS_MAIN(TestKitPackages)
+VX_TEST_GUILESS_MAIN(TestKitPackages)
 #include "tst_kitpackages.moc"

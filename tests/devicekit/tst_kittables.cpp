@@ -1,5 +1,7 @@
 #include "kitfixture.h"
 
+#include "vxtestregistry.h"
+
 #include "idatastreamreadwrite.h"
 #include "vxnetworkadaptor.h"
 
@@ -322,5 +324,5 @@ void TestKitTables::sendWhileConnectingAndDisconnecting()
     QVERIFY(sent.load() > 0);
 }
 
-QTEST_GUILESS_MAIN(TestKitTables)
+VX_TEST_GUILESS_MAIN(TestKitTables)
 #include "tst_kittables.moc"

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "../transport/firmwaretest.h"
 #include "discoveryfixture.h"
 #include "vxdevicekit.h"
@@ -146,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKitUpdate)
+VX_TEST_GUILESS_MAIN(TestKitUpdate)
 #include "tst_kitupdate.moc"

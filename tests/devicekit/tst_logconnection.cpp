@@ -1,5 +1,7 @@
 #include "kitfixture.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -183,5 +185,5 @@ void TestLogConnection::logsHoldNoPassword()
              qPrintable(all.left(2000)));
 }
 
-QTEST_GUILESS_MAIN(TestLogConnection)
+VX_TEST_GUILESS_MAIN(TestLogConnection)
 #include "tst_logconnection.moc"

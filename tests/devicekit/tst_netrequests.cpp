@@ -5,6 +5,8 @@
 #include "vxbroadcastdeviceenum.h"
 #include "vxudpprotocol.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTextCodec>
@@ -270,5 +272,5 @@ void TestNetRequests::addDeviceByAddress()
     }
 }
 
-QTEST_GUILESS_MAIN(TestNetRequests)
+VX_TEST_GUILESS_MAIN(TestNetRequests)
 #include "tst_netrequests.moc"

@@ -2,6 +2,8 @@
 // loopback TCP: both package forms, corrupt packages and refusals.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "../transport/firmwaretest.h"
 #include "vxnettransfer.h"
 #include "vxnetworkadaptor.h"
@@ -118,5 +120,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestNetTransfer)
+VX_TEST_GUILESS_MAIN(TestNetTransfer)
 #include "tst_nettransfer.moc"

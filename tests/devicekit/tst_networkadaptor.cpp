@@ -1,6 +1,8 @@
 #include "fakereaderfixture.h"
 #include "vxnetworkadaptor.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -310,5 +312,5 @@ void TestNetworkAdaptor::writeToStalledPeerTimesOut()
     QVERIFY(adaptor.isOpen());
 }
 
-QTEST_GUILESS_MAIN(TestNetworkAdaptor)
+VX_TEST_GUILESS_MAIN(TestNetworkAdaptor)
 #include "tst_networkadaptor.moc"

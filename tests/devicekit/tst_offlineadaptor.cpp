@@ -1,5 +1,7 @@
 #include "vxofflineadaptor.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -306,5 +308,5 @@ void TestOffLineAdaptor::readsAppendAndSplit()
     QCOMPARE(adaptor.read_ex(out, 0, 30, 0, nullptr), 0);
 }
 
-QTEST_GUILESS_MAIN(TestOffLineAdaptor)
+VX_TEST_GUILESS_MAIN(TestOffLineAdaptor)
 #include "tst_offlineadaptor.moc"

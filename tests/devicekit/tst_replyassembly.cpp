@@ -2,6 +2,8 @@
 #include "scriptedadaptor.h"
 #include "vxdeviceconnectorprivate.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -166,5 +168,5 @@ void TestReplyAssembly::imageIdleLimit()
     }
 }
 
-QTEST_GUILESS_MAIN(TestReplyAssembly)
+VX_TEST_GUILESS_MAIN(TestReplyAssembly)
 #include "tst_replyassembly.moc"

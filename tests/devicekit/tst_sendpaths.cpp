@@ -1,5 +1,7 @@
 #include "kitfixture.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -155,5 +157,5 @@ void TestSendPaths::imageCommands()
     QVERIFY(!summary.contains("Secret"));
 }
 
-QTEST_GUILESS_MAIN(TestSendPaths)
+VX_TEST_GUILESS_MAIN(TestSendPaths)
 #include "tst_sendpaths.moc"

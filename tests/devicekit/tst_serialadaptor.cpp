@@ -2,6 +2,8 @@
 #include "vxdeviceconnectorprivate.h"
 #include "vxserialportadaptor.h"
 
+#include "vxtestregistry.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,5 +196,5 @@ void TestSerialAdaptor::connectorReconnectsWhenPortReturns()
     QCOMPARE(reply, kProbeReply);
 }
 
-QTEST_GUILESS_MAIN(TestSerialAdaptor)
+VX_TEST_GUILESS_MAIN(TestSerialAdaptor)
 #include "tst_serialadaptor.moc"

@@ -1,6 +1,8 @@
 // The discovery datagram: acceptance, pairs, base-station keys, ids, results, requests.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "vxudpprotocol.h"
 
 using namespace VXUdpProtocol;
@@ -213,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUdpProtocol)
+VX_TEST_GUILESS_MAIN(TestUdpProtocol)
 #include "tst_udpprotocol.moc"

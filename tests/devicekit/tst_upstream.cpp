@@ -1,5 +1,7 @@
 #include "vxdeviceconnectorprivate.h"
 
+#include "vxtestregistry.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -164,5 +166,5 @@ void TestUpstream::tenMebibyteGuard()
     QVERIFY(!c->dispatchUpStreamData(QByteArray(), true));
 }
 
-QTEST_GUILESS_MAIN(TestUpstream)
+VX_TEST_GUILESS_MAIN(TestUpstream)
 #include "tst_upstream.moc"

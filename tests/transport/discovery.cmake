@@ -1,7 +1,7 @@
 # USB and serial enumeration, serial settings detection: fake sysfs trees, socat ptys and
 # the line-settings fake of tests/peers.
-vx_add_test(NAME tst_usbenum SOURCES tst_usbenum.cpp fakesysfs.h LIBS VXDataStreamStatic util)
-vx_add_test(NAME tst_serialenum SOURCES tst_serialenum.cpp fakesysfs.h LIBS VXDataStreamStatic util)
+vx_add_test(NAME tst_usbenum SOURCES tst_usbenum.cpp fakesysfs.h LIBS VXDataStreamStatic util GROUP tst_transport)
+vx_add_test(NAME tst_serialenum SOURCES tst_serialenum.cpp fakesysfs.h LIBS VXDataStreamStatic util GROUP tst_transport)
 vx_add_test(NAME tst_serialdetect SOURCES tst_serialdetect.cpp
     ${CMAKE_SOURCE_DIR}/tests/peers/ttyshadow.c LIBS VXDataStreamStatic util ${CMAKE_DL_LIBS}
     TIMEOUT 120 ENV VX_PEERS_DIR=${CMAKE_SOURCE_DIR}/tests/peers)

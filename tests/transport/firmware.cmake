@@ -1,11 +1,11 @@
 # Firmware tests: packages from tests/peers/mkpackage.py, the boot-loader simulator on ptys
 # and loopback TCP, validation scripts, the reset monitor, the discovery unit.
 find_package(Qt5 REQUIRED COMPONENTS Network)
-vx_add_test(NAME tst_pkgformats SOURCES tst_pkgformats.cpp LIBS VXDataStreamStatic)
+vx_add_test(NAME tst_pkgformats SOURCES tst_pkgformats.cpp LIBS VXDataStreamStatic GROUP tst_transport)
 vx_add_test(NAME tst_bootloader SOURCES tst_bootloader.cpp firmwaretest.h LIBS VXDataStreamStatic util
-            TIMEOUT 300)
+            TIMEOUT 300 GROUP tst_transport)
 vx_add_test(NAME tst_updatedriver SOURCES tst_updatedriver.cpp firmwaretest.h LIBS VXDataStreamStatic util
-            TIMEOUT 300)
-vx_add_test(NAME tst_fwscripts SOURCES tst_fwscripts.cpp firmwaretest.h LIBS VXDataStreamStatic util)
-vx_add_test(NAME tst_resetmonitor SOURCES tst_resetmonitor.cpp LIBS VXDataStreamStatic util)
-vx_add_test(NAME tst_fwidentify SOURCES tst_fwidentify.cpp firmwaretest.h LIBS VXDataStreamStatic util TIMEOUT 120)
+            TIMEOUT 300 GROUP tst_transport)
+vx_add_test(NAME tst_fwscripts SOURCES tst_fwscripts.cpp firmwaretest.h LIBS VXDataStreamStatic util GROUP tst_transport)
+vx_add_test(NAME tst_resetmonitor SOURCES tst_resetmonitor.cpp LIBS VXDataStreamStatic util GROUP tst_transport)
+vx_add_test(NAME tst_fwidentify SOURCES tst_fwidentify.cpp firmwaretest.h LIBS VXDataStreamStatic util TIMEOUT 120 GROUP tst_transport)

@@ -1,6 +1,8 @@
 // Boot-loader transfer against bootloader_sim.py on a socat pty pair and on loopback TCP.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <atomic>
 #include <set>
 #include <thread>
@@ -270,5 +272,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestBootloader)
+VX_TEST_GUILESS_MAIN(TestBootloader)
 #include "tst_bootloader.moc"

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "datastream.h"
 #include "serial.h"
 #include "termios2probe.h"
@@ -311,5 +313,5 @@ void TestComStream::comNumbers()
         QCOMPARE(QString::fromStdString(vxos::com_port_path(unsigned(number))), path);
 }
 
-QTEST_GUILESS_MAIN(TestComStream)
+VX_TEST_GUILESS_MAIN(TestComStream)
 #include "tst_comstream.moc"

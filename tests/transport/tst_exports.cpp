@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 class TestExports : public QObject
 {
     Q_OBJECT
@@ -73,5 +75,5 @@ void TestExports::tableMatchesTheMap()
         QVERIFY2(seenClass.contains(prefix), qPrintable("missing class: " + prefix));
 }
 
-QTEST_GUILESS_MAIN(TestExports)
+VX_TEST_GUILESS_MAIN(TestExports)
 #include "tst_exports.moc"

@@ -2,6 +2,8 @@
 // query exchange with bootloader_sim.py in application mode.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <cstring>
 
 #include "datastream.h"
@@ -186,5 +188,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestFwIdentify)
+VX_TEST_GUILESS_MAIN(TestFwIdentify)
 #include "tst_fwidentify.moc"

@@ -2,6 +2,8 @@
 // sandbox that device scripts cannot leave.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "bootloader.h"
 #include "datastream.h"
 #include "firmwaretest.h"
@@ -160,5 +162,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestFwScripts)
+VX_TEST_GUILESS_MAIN(TestFwScripts)
 #include "tst_fwscripts.moc"

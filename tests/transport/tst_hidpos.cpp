@@ -2,6 +2,8 @@
 // test plays the device on the far end.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <QDir>
 
 #include <atomic>
@@ -413,5 +415,5 @@ void TestHidPos::kernelDeviceOverHidraw()
     QCOMPARE(err, 3);
 }
 
-QTEST_GUILESS_MAIN(TestHidPos)
+VX_TEST_GUILESS_MAIN(TestHidPos)
 #include "tst_hidpos.moc"

@@ -1,6 +1,8 @@
 // Modbus master streams (type 13) against a libmodbus peer on the far end of a socat pair.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <atomic>
 #include <mutex>
 #include <sys/resource.h>
@@ -410,5 +412,5 @@ void TestModbus::openErrors()
     QCOMPARE(vxds_open_usb(second.h, &e, 3, &err), 1);
 }
 
-QTEST_GUILESS_MAIN(TestModbus)
+VX_TEST_GUILESS_MAIN(TestModbus)
 #include "tst_modbus.moc"

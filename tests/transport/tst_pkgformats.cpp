@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <cstring>
 #include <zlib.h>
 
@@ -374,5 +376,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestPkgFormats)
+VX_TEST_GUILESS_MAIN(TestPkgFormats)
 #include "tst_pkgformats.moc"

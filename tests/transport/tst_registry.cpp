@@ -2,6 +2,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <atomic>
 #include <csignal>
 #include <sys/stat.h>
@@ -347,5 +349,5 @@ void TestRegistry::foreignSegmentsAreRefused()
     dropRegistry(name);
 }
 
-QTEST_GUILESS_MAIN(TestRegistry)
+VX_TEST_GUILESS_MAIN(TestRegistry)
 #include "tst_registry.moc"

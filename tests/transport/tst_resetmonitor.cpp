@@ -2,6 +2,8 @@
 // identities from a fixture, the arrivals the monitor takes and the ones it refuses.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -155,5 +157,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestResetMonitor)
+VX_TEST_GUILESS_MAIN(TestResetMonitor)
 #include "tst_resetmonitor.moc"

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -229,5 +231,5 @@ void TestRingBuffer::twoWaitersKeepTheirOwnGaps()
     QCOMPARE(longResult.load(), 1);
 }
 
-QTEST_APPLESS_MAIN(TestRingBuffer)
+VX_TEST_APPLESS_MAIN(TestRingBuffer)
 #include "tst_ringbuffer.moc"

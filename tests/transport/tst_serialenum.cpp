@@ -2,6 +2,8 @@
 // capacity.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "comtable.h"
 #include "os.h"
 #include "fakesysfs.h"
@@ -129,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSerialEnum)
+VX_TEST_GUILESS_MAIN(TestSerialEnum)
 #include "tst_serialenum.moc"

@@ -4,6 +4,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <cerrno>
 #include <climits>
 #include <dlfcn.h>
@@ -585,5 +587,5 @@ void TestSettingsLog::finiteWaitLimitKeepsTheReaderAlive()
     lib.destroy(h);
 }
 
-QTEST_GUILESS_MAIN(TestSettingsLog)
+VX_TEST_GUILESS_MAIN(TestSettingsLog)
 #include "tst_settings_log.moc"

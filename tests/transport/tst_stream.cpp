@@ -1,6 +1,8 @@
 // Stream handle life cycle and reads, on real ptys (type 10 entries: serial device by path).
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -413,5 +415,5 @@ void TestStream::wakeReleasesAPendingRead()
     QVERIFY(t.elapsed() >= 70);
 }
 
-QTEST_GUILESS_MAIN(TestStream)
+VX_TEST_GUILESS_MAIN(TestStream)
 #include "tst_stream.moc"

@@ -1,6 +1,8 @@
 // Support classes: events within and across processes, locks, threads, the elapse timer.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -307,5 +309,5 @@ void TestSupport::elapse()
     QVERIFY(e.GetElapse() < 30);
 }
 
-QTEST_GUILESS_MAIN(TestSupport)
+VX_TEST_GUILESS_MAIN(TestSupport)
 #include "tst_support.moc"

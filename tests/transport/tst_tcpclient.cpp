@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <sys/socket.h>
 
 #include <vector>
@@ -180,5 +182,5 @@ void TestTcpClient::peerInUseIsRefused()
     QCOMPARE(vxds_open_usb(second.h, &e, 3, &err), 1);
 }
 
-QTEST_GUILESS_MAIN(TestTcpClient)
+VX_TEST_GUILESS_MAIN(TestTcpClient)
 #include "tst_tcpclient.moc"

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "firmwaretest.h"
 #include "scripts.h"
 #include "updatedriver.h"
@@ -181,5 +183,5 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestUpdateDriver)
+VX_TEST_GUILESS_MAIN(TestUpdateDriver)
 #include "tst_updatedriver.moc"

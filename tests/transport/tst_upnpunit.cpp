@@ -2,6 +2,8 @@
 // against the fake network readers on loopback.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
@@ -518,5 +520,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUPnPUnit)
+VX_TEST_GUILESS_MAIN(TestUPnPUnit)
 #include "tst_upnpunit.moc"

@@ -2,6 +2,8 @@
 // the path table, pruning, and the COM-port questions.
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "fakesysfs.h"
 #include "transporttest.h"
 #include "os.h"
@@ -225,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUsbEnum)
+VX_TEST_GUILESS_MAIN(TestUsbEnum)
 #include "tst_usbenum.moc"

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include "vxtestregistry.h"
+
 #include "datastream.h"
 #include "transporttest.h"
 #include "vxds.h"
@@ -142,5 +144,5 @@ void TestVersionDebug::debugProbe()
     QCOMPARE(vxds_debug(2, "127.0.0.1", port.constData()), 0); // refused
 }
 
-QTEST_GUILESS_MAIN(TestVersionDebug)
+VX_TEST_GUILESS_MAIN(TestVersionDebug)
 #include "tst_version_debug.moc"

@@ -5,5 +5,5 @@ add_test(NAME peers_fakedevice_udp
 set_tests_properties(peers_fakedevice_udp PROPERTIES TIMEOUT 60 LABELS "transport;devicekit")
 
 vx_add_test(NAME tst_upnpunit SOURCES tst_upnpunit.cpp ${CMAKE_SOURCE_DIR}/tests/peers/fakedeviceudp.h
-    LIBS VXDataStreamStatic)
+    LIBS VXDataStreamStatic GROUP tst_transport)
 set_tests_properties(tst_upnpunit PROPERTIES RESOURCE_LOCK vx_udp_discovery)

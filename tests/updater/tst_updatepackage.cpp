@@ -3,6 +3,8 @@
 
 #include "singleinstanceguard.h"
 
+#include "vxtestregistry.h"
+
 #include <QSharedMemory>
 
 #include <memory>
@@ -363,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdatePackage)
+VX_TEST_GUILESS_MAIN(TestUpdatePackage)
 #include "tst_updatepackage.moc"

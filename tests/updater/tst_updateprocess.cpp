@@ -3,6 +3,8 @@
 
 #include "os/processcontrol.h"
 
+#include "vxtestregistry.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -199,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateProcess)
+VX_TEST_GUILESS_MAIN(TestUpdateProcess)
 #include "tst_updateprocess.moc"

@@ -5,6 +5,8 @@
 #include "updatenames.h"
 #include "updatetestsupport.h"
 
+#include "vxtestregistry.h"
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -532,5 +534,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateRun)
+VX_TEST_GUILESS_MAIN(TestUpdateRun)
 #include "tst_updaterun.moc"

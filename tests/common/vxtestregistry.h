@@ -1,0 +1,51 @@
+#pragma once
+
+// Many test classes in one executable: each test file registers its class under its own file
+// name (tst_x.cpp registers "tst_x") in place of defining main(), and vxtestmain.cpp runs
+// the one named by the first argument. The application object each class gets is the one
+// QtTest's own main macros would give it, built from the same macros of its file.
+
+#include <QtTest/QtTest>
+
+namespace vxtest {
+
+using RunFunction = int (*)(int argc, char **argv);
+
+// Returns true so a file-scope constant can hold the call.
+bool registerTest(const char *sourceFile, RunFunction run);
+
+} // namespace vxtest
+
+#define VX_TEST_REGISTER_(run)                                                                 \
+    namespace {                                                                                \
+    const bool vxTestRegistered = vxtest::registerTest(__FILE__, run);                        \
+    }
+
+// In place of QTEST_MAIN: QApplication, QGuiApplication or QCoreApplication, as the file's
+// Qt modules decide.
+#define VX_TEST_MAIN(TestObject)                                                               \
+    static int vxTestRun(int argc, char *argv[]) { QTEST_MAIN_IMPL(TestObject) }              \
+    VX_TEST_REGISTER_(vxTestRun)
+
+// In place of QTEST_GUILESS_MAIN.
+#define VX_TEST_GUILESS_MAIN(TestObject)                                                       \
+    static int vxTestRun(int argc, char *argv[])                                               \
+    {                                                                                          \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                     \
+        QCoreApplication app(argc, argv);                                                      \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
+        TestObject tc;                                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                                             \
+        return QTest::qExec(&tc, argc, argv);                                                  \
+    }                                                                                          \
+    VX_TEST_REGISTER_(vxTestRun)
+
+// In place of QTEST_APPLESS_MAIN.
+#define VX_TEST_APPLESS_MAIN(TestObject)                                                       \
+    static int vxTestRun(int argc, char *argv[])                                               \
+    {                                                                                          \
+        TestObject tc;                                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                                             \
+        return QTest::qExec(&tc, argc, argv);                                                  \
+    }                                                                                          \
+    VX_TEST_REGISTER_(vxTestRun)
