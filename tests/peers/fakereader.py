@@ -509,7 +509,7 @@ class Server(StdinControl):
 # "login nak" answers the vision login. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
 # enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
 # nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
-# "stats" prints the bytes and frames answered; "counters N M T" sets the read counters;
+# "current [CMD ...]" prints the values in use; "stats" prints the bytes and frames answered; "counters N M T" sets the read counters;
 # "push-results PATH SEED [MAX]" sends a file's bytes in seeded random chunks. Data
 # formats, scripts, counters and images: fakereader_device.py.
 
@@ -590,6 +590,12 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
+    defaults = _default_command(self, name)
+    if defaults is not None:
+        return defaults
+    if self.attrs.get(name, {}).get("action") == "1":
+        # An action (a beep, a test): done, nothing stored.
+        return value + "\x06"
     special = self.device.answer(name, value, lambda v: _plain_answer_one(self, name + v))
     if special is not None:
         return special
@@ -607,6 +613,33 @@ def _model_answer_one(self, command):
             if self.attrs.get(name, {}).get("reboot") == "1":
                 self.wanted_reboot = True
     return answer
+
+
+def _default_command(reader, name):
+    """The default commands: "FACDEF" puts every value in use and every stored value back
+    to its default, "CUSSAV" keeps the values in use as the custom set, "CUSDEF" loads that
+    set (NAK while there is none); "INCFMC", "INCFCM" and "INCFOT" are acknowledged. None
+    for any other command."""
+    if name == "FACDEF":
+        for n, s in reader.table.items():
+            s.value = s.default
+            reader.stored[n] = s.default
+        return "\x06"
+    if name == "CUSSAV":
+        reader.custom = {n: s.value for n, s in reader.table.items()}
+        return "\x06"
+    if name == "CUSDEF":
+        custom = getattr(reader, "custom", None)
+        if custom is None:
+            return "\x15"
+        for n, v in custom.items():
+            if n in reader.table:
+                reader.table[n].value = v
+                reader.stored[n] = v
+        return "\x06"
+    if name in ("INCFMC", "INCFCM", "INCFOT"):
+        return "\x06"
+    return None
 
 
 def _model_whole_store(self, marker):
@@ -780,6 +813,11 @@ def _model_control(self, line):
         self.rate_bps = int(arg or 0)
     elif word == "state":
         out("STATE " + json.dumps(reader.stored, sort_keys=True))
+    elif word == "current":
+        # "current [CMD ...]": the values in use, temporary ones included.
+        names = arg.split() or sorted(reader.table)
+        out("CURRENT " + json.dumps({n: reader.table[n].value for n in names if n in reader.table},
+                                    sort_keys=True))
     elif word == "stats":
         out("STATS %d %d" % (self.bytes_out, self.frames_out))
     else:

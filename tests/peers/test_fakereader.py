@@ -157,6 +157,7 @@ REBOOT_TABLE = """<DeviceConfiguration>
 <Command><CommandName>IMGBGT</CommandName><Default>0F</Default></Command>
 <Command><CommandName>IMGGWH</CommandName><Default>6W4H</Default></Command>
 <Command><CommandName>DBGCNT</CommandName></Command>
+<Command action="1"><CommandName>BEPTST</CommandName><Default>0</Default></Command>
 </DeviceConfiguration>
 """
 
@@ -278,6 +279,40 @@ class DeviceBehaviourTest(unittest.TestCase):
                 s.sendall(short(request))
                 want = b"\x02\x010000@" + head + b"%08X" % len(data) + data + b"\x06;\x03"
                 self.assertEqual(read_until(s, size=len(want)), want)
+
+    def query(self, line, word):
+        self.fake.proc.stdin.write(line + "\n")
+        self.fake.proc.stdin.flush()
+        while True:
+            words = self.fake.proc.stdout.readline().split(" ", 1)
+            if words[0] == word:
+                return json.loads(words[1])
+
+    def test_current_and_default_commands(self):
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"@CUSDEF"), b"\x02\x010000@CUSDEF\x15;\x03")
+            self.ask(s, b"#BEPVOL3")
+            # A temporary value is in use but not stored.
+            self.assertEqual(self.query("current BEPVOL COMBAU", "CURRENT"),
+                             {"BEPVOL": "3", "COMBAU": "5"})
+            self.assertEqual(self.query("state", "STATE")["BEPVOL"], "1")
+            self.assertEqual(self.ask(s, b"@CUSSAV"), b"\x02\x010000@CUSSAV\x06;\x03")
+            self.ask(s, b"@FACDEF")
+            self.assertEqual(self.query("current BEPVOL", "CURRENT"), {"BEPVOL": "1"})
+            self.assertEqual(self.ask(s, b"@CUSDEF"), b"\x02\x010000@CUSDEF\x06;\x03")
+            self.assertEqual(self.query("current BEPVOL", "CURRENT"), {"BEPVOL": "3"})
+            self.assertEqual(self.query("state", "STATE")["BEPVOL"], "3")
+            for inc in (b"INCFMC", b"INCFCM", b"INCFOT"):
+                self.assertEqual(self.ask(s, b"@" + inc), b"\x02\x010000@" + inc + b"\x06;\x03")
+            self.assertEqual(self.ask(s, b"@NOSUCH"), b"\x02\x010000@NOSUCH\x05;\x03")
+
+    def test_action_entries_store_nothing(self):
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"@BEPTST2"), b"\x02\x010000@BEPTST2\x06;\x03")
+            self.assertEqual(self.query("current BEPTST", "CURRENT"), {"BEPTST": "0"})
+            self.assertEqual(self.query("state", "STATE")["BEPTST"], "0")
+            self.control("script BEPTST nak")
+            self.assertEqual(self.ask(s, b"@BEPTST1"), b"\x02\x010000@BEPTST1\x15;\x03")
 
     def test_push_results_in_chunks(self):
         path = os.path.join(self.tmp.name, "results.bin")
