@@ -1,30 +1,52 @@
 #include "bcodeeditframe.h"
 
+#include "advancedsettingswidget.h"
+#include "configlibsettingswidget.h"
+#include "devicepaneldialogs.h"
+#include "dosavechangedcmds.h"
+#include "mainframe.h"
+#include "quicksettingswidget.h"
 #include "toolbuttonex.h"
+#include "toolstandins.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+#include "vxlayoutcondition.h"
+#include "vxlogineddevicesmanage.h"
+#include "vxpropertyinfo.h"
+#include "vxuihelper.h"
 
+#include <QButtonGroup>
 #include <QDebug>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 QPointer<BCodeEditFrame> s_live;
+
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+struct MenuEntry
+{
+    const char *textKey;
+    const char *objectName;
+    const char *slot;
+};
 } // namespace
 
 BCodeEditFrame::BCodeEditFrame(QWidget *parent)
-    : EditFrameStandIn(QStringLiteral("BCodeEditFrame"), parent)
+    : IPluginWidget(parent)
 {
     s_live = this;
-    addToolBarButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png",
-                     false);
-    ToolButtonEx *tools = addToolBarButton("Id_Btn_Tools", "#IDS_Tools", ":/res/images/tools.svg",
-                                           ":/res/images/tools_checked.svg", false);
-    addToolsMenu(tools);
-    addToolBarButton("Id_Btn_QuickSettings", "#IDS_QuickSettings", ":/res/images/quicksettings.svg",
-                     ":/res/images/quicksettings_checked.svg", true);
-    addToolBarButton("Id_Btn_AdvancedSettings", "#IDS_AdvancedSettings", ":/res/images/advancedsettings.svg",
-                     ":/res/images/advancedsettings_checked.svg", true);
-    addToolBarStretch();
-    addPlaceholderPage("#IDS_QuickSettings");
-    addPlaceholderPage("#IDS_AdvancedSettings");
-    addConsoleButton();
+    buildForm();
+    m_strip = new QWidget;
+    auto *strip = new QHBoxLayout(m_strip);
+    strip->setContentsMargins(24, 0, 24, 0);
+    strip->setSpacing(16);
+    m_toolbarStack->setCurrentIndex(-1);
+    m_toolbarStack->addWidget(m_strip);
 }
 
 BCodeEditFrame::~BCodeEditFrame()
@@ -32,28 +54,401 @@ BCodeEditFrame::~BCodeEditFrame()
     qDebug() << "BCodeEditFrame::~BCodeEditFrame";
     if (s_live == this)
         s_live = nullptr;
+    if (m_logDlg)
+        delete m_logDlg.data();
+    VXLayoutConditionStore::release();
 }
 
 BCodeEditFrame *BCodeEditFrame::instance() { return s_live.data(); }
 
+void BCodeEditFrame::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("BCodeEditFrame"));
+    resize(1673, 672);
+    setWindowTitle(QStringLiteral("Form"));
+    setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
+    auto *v = new QVBoxLayout(this);
+    v->setObjectName(QStringLiteral("verticalLayout_4"));
+    v->setSpacing(1);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("widget_4"));
+    bar->setMinimumSize(0, 52);
+    bar->setMaximumSize(16777215, 52);
+    QFont f = bar->font();
+    f.setPointSize(12);
+    bar->setFont(f);
+    bar->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}"));
+    auto *barLay = new QHBoxLayout(bar);
+    barLay->setObjectName(QStringLiteral("horizontalLayout_6"));
+    barLay->setSpacing(6);
+    barLay->setContentsMargins(0, 0, 0, 0);
+    m_toolbarStack = new QStackedWidget(bar);
+    m_toolbarStack->setObjectName(QStringLiteral("stackToolbar"));
+    barLay->addWidget(m_toolbarStack);
+    v->addWidget(bar);
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("widget"));
+    auto *areaLay = new QHBoxLayout(area);
+    areaLay->setObjectName(QStringLiteral("horizontalLayout"));
+    areaLay->setSpacing(6);
+    areaLay->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(area);
+    m_pages->setObjectName(QStringLiteral("stackedWidget"));
+    areaLay->addWidget(m_pages);
+    v->addWidget(area, 1);
+}
+
 bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
 {
-    if (!bindDevice(device_id))
+    QPointer<VXDeviceConnector> connector = VXLoginedDevicesManage::instance()->getConnector(device_id);
+    if (!connector)
         return false;
+    m_connector = connector;
+    m_deviceId = connector->deviceId();
+    VXDeviceLogConnectManager::instance()->connectDevice(m_deviceId);
+    rebuildToolBar();
     const int index = param.isValid() ? param.toInt() : 0;
-    if (QAbstractButton *b = toolBarButton(index == 1 ? QStringLiteral("Id_Btn_AdvancedSettings")
-                                                      : QStringLiteral("Id_Btn_QuickSettings")))
-        b->setChecked(true);
+    if (VXDeviceCommand *command = connector->command())
+        VXLayoutConditionStore::instance()->load(command->rangeTags());
     showPage(index);
     return true;
 }
 
-void BCodeEditFrame::onToolBarButton(const QString &name)
+QString BCodeEditFrame::configLibEnableText() const
 {
-    if (name == QLatin1String("Id_Btn_QuickSettings"))
-        showPage(0);
-    else if (name == QLatin1String("Id_Btn_AdvancedSettings"))
-        showPage(1);
+    VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
+    return tr_(command && command->hasEnabledConfigLib() ? "#IDS_ConfigLib_Enable" : "#IDS_ConfigLib_Disable");
 }
 
-void BCodeEditFrame::OnSlotConfigLibStreamMode(bool bVisible) { m_streamModeCalls.append(bVisible); }
+void BCodeEditFrame::updateConfigLibButtonVisibility(bool streamMode)
+{
+    VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
+    if (!m_configLibButton || !command)
+        return;
+    m_configLibButton->setVisible(command->configLibCount() >= 2 && !streamMode);
+}
+
+void BCodeEditFrame::rebuildToolBar()
+{
+    auto *layout = static_cast<QHBoxLayout *>(m_strip->layout());
+    VXUIHelper::clearLayoutWidget(layout);
+    while (QLayoutItem *rest = layout->takeAt(0)) // the old stretch
+        delete rest;
+    delete m_strip->findChild<QButtonGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    m_configLibButton = nullptr;
+    auto *group = new QButtonGroup(m_strip);
+    group->setExclusive(true);
+
+    auto addButton = [&](const char *name, const char *textKey, const QString &text, const char *icon,
+                         const char *checkedIcon, bool checkable) {
+        ToolButtonEx *b = VXUIHelper::createIconToolButton(QLatin1String(name), textKey ? tr_(textKey) : text,
+                                                           QLatin1String(icon), QLatin1String(checkedIcon));
+        b->setParent(m_strip);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(b, &QAbstractButton::clicked, this, &BCodeEditFrame::OnToolBarBtnClicked);
+        if (checkable) {
+            b->setCheckable(true);
+            group->addButton(b);
+        }
+        layout->addWidget(b);
+        return b;
+    };
+    auto addMenu = [this](ToolButtonEx *button, const QList<MenuEntry> &entries) {
+        delete button->menu();
+        auto *menu = new QMenu(button);
+        menu->setStyleSheet(QStringLiteral("font-size:14px;"));
+        for (const MenuEntry &e : entries) {
+            QAction *a = menu->addAction(tr_(e.textKey));
+            a->setObjectName(QLatin1String(e.objectName));
+            connect(a, SIGNAL(triggered(bool)), this, e.slot);
+        }
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+    };
+
+    VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
+    addButton("Id_Btn_MainPage", "#IDS_MainPage", QString(), ":/res/images/home.png",
+              ":/res/images/home_checked.png", false);
+    addMenu(addButton("Id_Btn_Settings", "#IDS_Settings", QString(), ":/res/images/settings.png",
+                      ":/res/images/settings_checked.png", false),
+            {{"#IDS_Local_Settings", "menu_local_setting", SLOT(OnMenuActionTriggered_localSetting())},
+             {"#IDS_FTP_Settings", "menu_ftp", SLOT(OnMenuActionTriggered_Ftp())}});
+    QList<MenuEntry> tools{
+        {"#ID_TOOL_QUICK1", "menu_pActQuickSelectiontool", SLOT(OnMenuActionTriggered_QuickSelectiontool())},
+        {"#IDS_SettingCode", "menu_barcode", SLOT(OnMenuActionTriggered_Barcode())},
+        {"#IDS_CompareConfig", "menu_compare", SLOT(OnMenuActionTriggered_Compare())}};
+    if (command && command->isCmdSupported(QStringLiteral("WLSBAT")))
+        tools.append({"#ID_SYNC1", "menu_sync", SLOT(OnMenuActionTriggered_Sync())});
+    addMenu(addButton("Id_Btn_Tools", "#IDS_Tools", QString(), ":/res/images/tools.svg",
+                      ":/res/images/tools_checked.svg", false),
+            tools);
+    if (command && command->isSupportMPCADD()) {
+        m_configLibButton = addButton("Id_Btn_ConfigLibSettings", nullptr, configLibEnableText(),
+                                      ":/res/images/configlibsettings.svg",
+                                      ":/res/images/configlibsettings_checked.svg", true);
+        m_configLibButton->setMinimumWidth(140);
+        updateConfigLibButtonVisibility(command->isFlowMode());
+    }
+    addButton("Id_Btn_QuickSettings", "#IDS_QuickSettings", QString(), ":/res/images/quicksettings.svg",
+              ":/res/images/quicksettings_checked.svg", true);
+    addButton("Id_Btn_AdvancedSettings", "#IDS_AdvancedSettings", QString(), ":/res/images/advancedsettings.svg",
+              ":/res/images/advancedsettings_checked.svg", true);
+    layout->addStretch(1);
+}
+
+QAbstractButton *BCodeEditFrame::toolBarButton(const QString &name) const
+{
+    return findChild<QAbstractButton *>(name);
+}
+
+int BCodeEditFrame::currentPage() const
+{
+    QWidget *w = m_pages->currentWidget();
+    if (!w)
+        return -1;
+    if (w == m_quick)
+        return 0;
+    if (w == m_advanced)
+        return 1;
+    return qobject_cast<ConfigLibSettingsWidget *>(w) ? 2 : -1;
+}
+
+void BCodeEditFrame::setToolBarEnabled(bool enabled) { m_strip->setEnabled(enabled); }
+
+bool BCodeEditFrame::showPage(int index)
+{
+    if (!m_connector)
+        return false;
+    if (index == 0 || index == 1) {
+        const QString name = index == 0 ? QStringLiteral("Id_Btn_QuickSettings") : QStringLiteral("Id_Btn_AdvancedSettings");
+        if (auto *b = m_strip->findChild<QAbstractButton *>(name))
+            b->setChecked(true);
+    }
+    auto *previous = qobject_cast<IPluginWidget *>(m_pages->currentWidget());
+    // A configuration-library page is never kept.
+    for (int i = m_pages->count() - 1; i >= 0; --i) {
+        auto *page = qobject_cast<IPluginWidget *>(m_pages->widget(i));
+        if (page && page != m_quick && page != m_advanced) {
+            m_pages->removeWidget(page);
+            page->deleteLater();
+            if (page == previous)
+                previous = nullptr;
+        }
+    }
+    IPluginWidget *page = nullptr;
+    switch (index) {
+    case 0:
+        if (!m_quick) {
+            m_quick = new QuickSettingsWidget(this);
+            m_pages->addWidget(m_quick);
+            connect(m_quick, &QuickSettingsWidget::OnSignalConfigLibEnable, this, &BCodeEditFrame::OnSlotConfigLibEnable);
+            connect(m_quick, &QuickSettingsWidget::OnSignalConfigLibStreamMode, this,
+                    &BCodeEditFrame::OnSlotConfigLibStreamMode);
+            connect(m_quick, &QuickSettingsWidget::OnSignalBtnDeviceLogClick, this,
+                    &BCodeEditFrame::OnSignalBtnDeviceLogClicked);
+            connect(this, &BCodeEditFrame::OnSignalConfigLibStreamMode, m_quick,
+                    &QuickSettingsWidget::OnSlotConfigLibStreamMode);
+        }
+        page = m_quick;
+        break;
+    case 1:
+        if (!m_advanced) {
+            m_advanced = new AdvancedSettingsWidget(this);
+            m_pages->addWidget(m_advanced);
+            connect(m_advanced, &AdvancedSettingsWidget::OnSignalConfigLibStreamMode, this,
+                    &BCodeEditFrame::OnSlotConfigLibStreamMode);
+            connect(m_advanced, &AdvancedSettingsWidget::OnSignalBtnDeviceLogClick, this,
+                    &BCodeEditFrame::OnSignalBtnDeviceLogClicked);
+        }
+        page = m_advanced;
+        break;
+    case 2: {
+        auto *libs = new ConfigLibSettingsWidget(this);
+        connect(libs, &ConfigLibSettingsWidget::OnSignalConfigLibEnable, this, &BCodeEditFrame::OnSlotConfigLibEnable);
+        connect(libs, &ConfigLibSettingsWidget::OnSignalConfigLibNameChange, this,
+                &BCodeEditFrame::OnSlotConfigLibNameChange);
+        connect(libs, &ConfigLibSettingsWidget::OnSignalBtnDeviceLogClick, this,
+                &BCodeEditFrame::OnSignalBtnDeviceLogClicked);
+        connect(libs, &ConfigLibSettingsWidget::OnSignalConfigLibStreamMode, this,
+                &BCodeEditFrame::OnSlotConfigLibStreamMode);
+        if (VXDeviceCommand *command = m_connector->command())
+            connect(command, &VXDeviceCommand::cmdChanged, libs, &ConfigLibSettingsWidget::OnCmdChanged);
+        m_pages->addWidget(libs);
+        page = libs;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (previous && previous != page)
+        previous->leave(QVariant());
+    m_pages->setCurrentWidget(page);
+    page->init(m_connector, QVariant());
+    page->enter(QVariant());
+    return true;
+}
+
+void BCodeEditFrame::locatePageItem(const VXPageItem &item)
+{
+    const QVariant value = QVariant::fromValue(item);
+    if (item.pageKind == 1) {
+        showPage(1);
+        if (m_advanced)
+            m_advanced->refreshPages(value);
+    } else {
+        showPage(0);
+        if (m_quick)
+            m_quick->refreshPages(value);
+    }
+}
+
+bool BCodeEditFrame::canLeave()
+{
+    setFocus(Qt::OtherFocusReason);
+    if (!m_saveAllowed)
+        return false;
+    m_saveAllowed = false;
+    const bool ok = DoSaveChangedCmds(m_connector, true, true);
+    m_saveAllowed = true;
+    return ok;
+}
+
+bool BCodeEditFrame::isBusy() { return m_quick && m_quick->isBusy(); }
+
+bool BCodeEditFrame::stopBusy() { return m_quick ? m_quick->stopBusy() : true; }
+
+bool BCodeEditFrame::close(const QVariant &param)
+{
+    if (m_quick)
+        m_quick->close(param);
+    if (m_advanced)
+        m_advanced->leave(param);
+    return true;
+}
+
+void BCodeEditFrame::OnToolBarBtnClicked()
+{
+    auto *button = qobject_cast<QAbstractButton *>(sender());
+    if (!m_connector || !button)
+        return;
+    const QString name = button->objectName();
+    if (name == QLatin1String("Id_Btn_MainPage")) {
+        if (!canLeave())
+            return;
+        if (m_logDlg) {
+            m_logDlg->stopReceive();
+            m_logDlg->close();
+        }
+        if (VXDeviceLogConnectManager::instance()->isDeviceConnected(m_deviceId))
+            VXDeviceLogConnectManager::instance()->disconnectDevice(m_deviceId);
+        close(QVariant());
+        if (MainFrame *w = MainFrame::instance())
+            w->showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
+    } else if (name == QLatin1String("Id_Btn_QuickSettings")) {
+        showPage(0);
+    } else if (name == QLatin1String("Id_Btn_AdvancedSettings")) {
+        showPage(1);
+    } else if (name == QLatin1String("Id_Btn_ConfigLibSettings")) {
+        showPage(2);
+    }
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_localSetting()
+{
+    if (MainFrame *w = MainFrame::instance())
+        w->localSetting();
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_Ftp()
+{
+    if (MainFrame *w = MainFrame::instance())
+        w->settingFtp();
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()
+{
+    VXQuickSelectionToolDialog dlg(nullptr);
+    dlg.exec();
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_Barcode()
+{
+    BarcodeProgramming dlg(nullptr);
+    if (m_connector)
+        dlg.productName = m_connector->productName();
+    VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
+    if (command) {
+        dlg.clearCommands();
+        for (const ChangedCmdInfo &e : command->changedCmds()) {
+            if (e.cmd == QLatin1String("LUAADD") || e.cmd == QLatin1String("LUAQRY")) {
+                QList<QPair<QString, QByteArray>> pieces;
+                command->makeLuaScriptCmds(e, pieces, false, 256);
+                for (const auto &p : qAsConst(pieces))
+                    dlg.addCommand(p.first, QString::fromUtf8(p.second));
+            } else {
+                dlg.addCommand(e.cmd, e.value.toString());
+            }
+        }
+        dlg.buildCodeList();
+    }
+    dlg.exec();
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_Compare()
+{
+    if (m_connector)
+        openCompareDialog(m_connector->command(), nullptr);
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_Sync()
+{
+    VXSyncDlg dlg(nullptr);
+    dlg.exec();
+}
+
+QStringList BCodeEditFrame::debugLevelOptions(const QString &answer)
+{
+    // The capped expansion over the whole answer: more levels than the cap (in one range or
+    // in all together) give none, with one log line.
+    QStringList levels;
+    if (!parseRangeList(answer.trimmed(), &levels))
+        return {};
+    return levels;
+}
+
+void BCodeEditFrame::OnSignalBtnDeviceLogClicked()
+{
+    if (m_logDlg || !m_connector)
+        return;
+    m_logDlg = new VXDeviceLogDisplayDlg(m_deviceId, nullptr);
+    m_logDlg->setAttribute(Qt::WA_DeleteOnClose);
+    VXDeviceCommand *command = m_connector->command();
+    m_logDlg->setLevelOptions(
+        debugLevelOptions(command ? command->getOriginalValueString(QStringLiteral("DBGLVL")) : QString()));
+    m_logDlg->show();
+}
+
+void BCodeEditFrame::OnSlotConfigLibEnable()
+{
+    if (m_configLibButton)
+        m_configLibButton->setText(configLibEnableText());
+}
+
+void BCodeEditFrame::OnSlotConfigLibNameChange(int nConfigLibID, QString strLibName)
+{
+    if (m_quick)
+        m_quick->setConfigLibName(nConfigLibID, strLibName);
+}
+
+void BCodeEditFrame::OnSlotConfigLibStreamMode(bool bVisible)
+{
+    if (!m_configLibButton || !m_connector || !m_connector->command())
+        return;
+    updateConfigLibButtonVisibility(bVisible);
+    emit OnSignalConfigLibStreamMode(bVisible);
+    QObject *from = sender();
+    if (bVisible && (!from || (from != m_quick && from != m_advanced)))
+        showPage(0);
+}

@@ -1,15 +1,29 @@
 #pragma once
 
-// Stand-in: the barcode reader's edit frame until barcode editing is built. It takes the
-// logged-in device, shows its card and a placeholder page for quick or advanced settings,
-// and offers the way back, the compare dialog and the console.
+// The edit frame of a logged-in barcode reader: a toolbar strip and three work pages (quick
+// settings, advanced settings, configuration libraries). It keeps the device's log channel
+// open while shown, and runs the save sequence of pending changes before it may be left or
+// the studio may close. At most one frame lives at a time.
 
-#include "editframestandin.h"
+#include "ipluginwidget.h"
 #include "studio_barcode_global.h"
+#include "toolstandins.h"
+#include "vxdeviceconnector.h"
+#include "vxpageitem.h"
 
-#include <QList>
+#include <QPointer>
+#include <QStringList>
 
-class STUDIO_BARCODE_EXPORT BCodeEditFrame : public EditFrameStandIn
+class AdvancedSettingsWidget;
+class QAbstractButton;
+class QHBoxLayout;
+class QStackedWidget;
+class QToolButton;
+class QuickSettingsWidget;
+class VXDeviceConnector;
+class VXDeviceLogDisplayDlg;
+
+class STUDIO_BARCODE_EXPORT BCodeEditFrame : public IPluginWidget
 {
     Q_OBJECT
 public:
@@ -23,19 +37,63 @@ public:
     // the device is not logged in.
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
+    bool canLeave() override;
+    bool isBusy() override;
+    bool stopBusy() override;
+    bool close(const QVariant &param) override;
 
-    // What the stream-mode slot was told, in order.
-    QList<bool> streamModeCalls() const { return m_streamModeCalls; }
+    // 0 quick settings, 1 advanced settings, 2 configuration libraries.
+    bool showPage(int index);
+    void setToolBarEnabled(bool enabled);
+    // Shows the page holding a command the search found.
+    void locatePageItem(const VXPageItem &item);
+
+    // The levels of the device log offered for a "DBGLVL" range answer: "|"-separated
+    // entries, each a level or an "a-b" range; a text expanding to too many levels gives none.
+    static QStringList debugLevelOptions(const QString &answer);
+
+    QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    QString deviceId() const { return m_deviceId; }
+    QAbstractButton *toolBarButton(const QString &name) const;
+    QToolButton *configLibButton() const { return m_configLibButton; }
+    QStackedWidget *pageStack() const { return m_pages; }
+    QWidget *toolBarStrip() const { return m_strip; }
+    // Index of the shown page (0, 1 or 2), -1 when none.
+    int currentPage() const;
+    QuickSettingsWidget *quickPage() const { return m_quick; }
+    AdvancedSettingsWidget *advancedPage() const { return m_advanced; }
+    VXDeviceLogDisplayDlg *deviceLogDialog() const { return m_logDlg; }
 
 signals:
     void OnSignalConfigLibStreamMode(bool stream);
 
 public slots:
+    void OnToolBarBtnClicked();
+    void OnMenuActionTriggered_localSetting();
+    void OnMenuActionTriggered_Ftp();
+    void OnMenuActionTriggered_QuickSelectiontool();
+    void OnMenuActionTriggered_Barcode();
+    void OnMenuActionTriggered_Compare();
+    void OnMenuActionTriggered_Sync();
+    void OnSignalBtnDeviceLogClicked();
+    void OnSlotConfigLibEnable();
+    void OnSlotConfigLibNameChange(int nConfigLibID, QString strLibName);
     void OnSlotConfigLibStreamMode(bool bVisible);
 
-protected:
-    void onToolBarButton(const QString &name) override;
-
 private:
-    QList<bool> m_streamModeCalls;
+    void buildForm();
+    void rebuildToolBar();
+    QString configLibEnableText() const;
+    void updateConfigLibButtonVisibility(bool streamMode);
+
+    QWidget *m_strip = nullptr;
+    QuickSettingsWidget *m_quick = nullptr;
+    AdvancedSettingsWidget *m_advanced = nullptr;
+    QPointer<VXDeviceConnector> m_connector;
+    QToolButton *m_configLibButton = nullptr;
+    QStackedWidget *m_toolbarStack = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    bool m_saveAllowed = true;
+    QString m_deviceId;
+    QPointer<VXDeviceLogDisplayDlg> m_logDlg;
 };

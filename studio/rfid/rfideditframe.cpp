@@ -38,4 +38,4 @@ bool RFIDEditFrame::init(const QString &device_id, const QVariant &)
     return true;
 }
 
-void RFIDEditFrame::locatePageItem(const VXPageItem &) {}
+void RFIDEditFrame::locatePageItem(const VXPageItem &item) { m_located.append(item); }

@@ -7,7 +7,9 @@
 #include "editframestandin.h"
 #include "studio_rfid_global.h"
 
-struct VXPageItem;
+#include "vxpageitem.h"
+
+#include <QList>
 
 class STUDIO_RFID_EXPORT RFIDEditFrame : public EditFrameStandIn
 {
@@ -20,6 +22,10 @@ public:
 
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
-    // The frame has no settings widget yet: nothing to locate.
+    // The frame has no settings widget yet: the item is only recorded.
     void locatePageItem(const VXPageItem &item);
+    QList<VXPageItem> locatedItems() const { return m_located; }
+
+private:
+    QList<VXPageItem> m_located;
 };

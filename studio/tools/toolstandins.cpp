@@ -113,6 +113,48 @@ VXQuickSelectionToolDialog::VXQuickSelectionToolDialog(QWidget *parent)
 {
 }
 
+VXSyncDlg::VXSyncDlg(QWidget *parent)
+    : ToolNotThereDialog(QStringLiteral("#ID_SYNC1"), parent)
+{
+}
+
+VXDeviceLogDisplayDlg::VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *parent)
+    : ToolNotThereDialog(QStringLiteral("#ID_GRPNAME_DBGLVL"), parent)
+    , m_deviceId(deviceId)
+{
+    m_levelList = new QListWidget(contentWidget());
+    m_levelList->setObjectName(QStringLiteral("listLevels"));
+    contentWidget()->layout()->addWidget(m_levelList);
+    resize(420, 320);
+}
+
+void VXDeviceLogDisplayDlg::setLevelOptions(const QStringList &levels)
+{
+    m_levels = levels;
+    m_levelList->clear();
+    m_levelList->addItems(levels);
+}
+
+BarcodeProgramming::BarcodeProgramming(QWidget *parent)
+    : ToolNotThereDialog(QStringLiteral("#IDS_SettingCode"), parent)
+{
+    m_preview = new QListWidget(contentWidget());
+    m_preview->setObjectName(QStringLiteral("listCodes"));
+    contentWidget()->layout()->addWidget(m_preview);
+    resize(520, 420);
+}
+
+void BarcodeProgramming::buildCodeList()
+{
+    m_lines.clear();
+    if (!productName.isEmpty())
+        m_lines.append(productName);
+    for (const auto &c : qAsConst(m_commands))
+        m_lines.append(c.first + QLatin1Char(' ') + c.second);
+    m_preview->clear();
+    m_preview->addItems(m_lines);
+}
+
 VXUpdater::VXUpdater(QObject *parent)
     : QObject(parent)
 {

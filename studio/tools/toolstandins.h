@@ -12,11 +12,12 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QStringList>
 
 class QListWidget;
 class VXDeviceConnector;
 
-class ToolNotThereDialog : public WDialogEx
+class STUDIO_TOOLS_EXPORT ToolNotThereDialog : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -88,11 +89,59 @@ public:
     explicit SetCodeDialog(QWidget *parent = nullptr);
 };
 
-class VXQuickSelectionToolDialog : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT VXQuickSelectionToolDialog : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
     explicit VXQuickSelectionToolDialog(QWidget *parent = nullptr);
+};
+
+class STUDIO_TOOLS_EXPORT VXSyncDlg : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit VXSyncDlg(QWidget *parent = nullptr);
+};
+
+// Stand-in: the live device log. It lists the level options it was given and records
+// whether reception was stopped; no log is received yet.
+class STUDIO_TOOLS_EXPORT VXDeviceLogDisplayDlg : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *parent = nullptr);
+    void setLevelOptions(const QStringList &levels);
+    QStringList levelOptions() const { return m_levels; }
+    void stopReceive() { m_stopped = true; }
+    bool receiveStopped() const { return m_stopped; }
+    QString deviceId() const { return m_deviceId; }
+
+private:
+    QString m_deviceId;
+    QStringList m_levels;
+    QListWidget *m_levelList = nullptr;
+    bool m_stopped = false;
+};
+
+// Stand-in: the setting-code sheet. It shows the product name and the commands as plain
+// lines ("NAME value"); no codes are drawn yet.
+class STUDIO_TOOLS_EXPORT BarcodeProgramming : public ToolNotThereDialog
+{
+    Q_OBJECT
+public:
+    explicit BarcodeProgramming(QWidget *parent = nullptr);
+    QString productName;
+    void clearCommands() { m_commands.clear(); }
+    void addCommand(const QString &name, const QString &value) { m_commands.append({name, value}); }
+    // The lines of the sheet, refreshed in the preview.
+    void buildCodeList();
+    QStringList codeLines() const { return m_lines; }
+    QList<QPair<QString, QString>> commands() const { return m_commands; }
+
+private:
+    QList<QPair<QString, QString>> m_commands;
+    QStringList m_lines;
+    QListWidget *m_preview = nullptr;
 };
 
 class VXUpdater : public QObject

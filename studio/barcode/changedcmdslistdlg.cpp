@@ -1,0 +1,211 @@
+#include "changedcmdslistdlg.h"
+
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
+#include "vxstyle.h"
+
+#include <QDebug>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+const int kMaxNameWidth = 260;
+
+// A button bar below the content: fixed height 40, margins 0, 2, 0, 2.
+QHBoxLayout *buttonBar(QWidget *parent, QVBoxLayout *into)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("widgetButtons"));
+    bar->setFixedHeight(40);
+    auto *h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 2, 0, 2);
+    into->addWidget(bar);
+    return h;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *objectName, const char *textKey, bool primary)
+{
+    auto *b = new QPushButton(tr_(textKey), parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(primary ? VXStyle::qssPrimaryButton : VXStyle::qssButton);
+    b->setMinimumWidth(88);
+    return b;
+}
+
+// Cancel (0), do not save (2), save (1).
+void addDecisionButtons(QDialog *dialog, QHBoxLayout *bar)
+{
+    const struct {
+        const char *name, *key;
+        bool primary;
+        int result;
+    } buttons[] = {{"btnCancel", "#IDS_Cancel", false, 0},
+                   {"btnNotSave", "#IDS_NotSave", true, 2},
+                   {"btnSave", "#IDS_Save", true, 1}};
+    for (const auto &d : buttons) {
+        QPushButton *b = makeButton(dialog, d.name, d.key, d.primary);
+        bar->addWidget(b);
+        const int result = d.result;
+        QObject::connect(b, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
+    }
+}
+
+} // namespace
+
+ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent)
+    : WDialogEx(parent)
+    , m_historyMode(historyMode)
+    , m_command(command)
+{
+    setObjectName(QStringLiteral("ChangedCmdsListDlg"));
+    initLayout();
+    setTitle(tr_(historyMode ? "#ID_CONFIG_HISTORY" : "#IDS_SaveChangedCmds_Tips"));
+    setFixedSize(500, 400);
+    setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
+    auto *v = new QVBoxLayout(contentWidget());
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(8);
+
+    m_table = new QTableWidget(contentWidget());
+    m_table->setObjectName(QStringLiteral("tableChangedCmds"));
+    m_table->setColumnCount(historyMode ? 3 : 2);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->horizontalHeader()->hide();
+    if (historyMode)
+        m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    else
+        m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(35);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableWidget::item{font-size:14px; text-align:left; padding-left:5px;}"
+        "QTableWidget::item:hover{background-color:#F5F5F5; color:#0c3484; border-image:none;}"));
+    v->addWidget(m_table);
+
+    QHBoxLayout *bar = buttonBar(contentWidget(), v);
+    if (!historyMode) {
+        addDecisionButtons(this, bar);
+    } else {
+        if (m_command && !m_command->changedCmds().isEmpty() && !m_command->isRfidDevice()) {
+            QPushButton *code = makeButton(this, "btnSettingCode", "#IDS_SettingCode", false);
+            bar->addWidget(code);
+            connect(code, &QPushButton::clicked, this, &QDialog::accept);
+        } else {
+            bar->addStretch(2);
+        }
+        QPushButton *cancel = makeButton(this, "btnCancel", "#IDS_Cancel", false);
+        bar->addWidget(cancel);
+        connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
+    }
+    fillList();
+}
+
+ChangedCmdsListDlg::~ChangedCmdsListDlg() { qDebug() << "ChangedCmdsListDlg::~ChangedCmdsListDlg()..."; }
+
+void ChangedCmdsListDlg::fillList()
+{
+    if (!m_command)
+        return;
+    const QVector<ChangedCmdInfo> history = m_command->changedCmds();
+    m_table->setRowCount(history.size());
+    const QFont font = m_table->font();
+    const QFontMetrics fm(font);
+    int nameWidth = 150;
+    for (int r = 0; r < history.size(); ++r) {
+        const ChangedCmdInfo &e = history.at(r);
+        // Device and page texts: never rich text.
+        auto *name = new QLabel(m_table);
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(font);
+        if (e.name.isEmpty()) {
+            name->setText(e.cmd);
+            name->setToolTip(e.cmd.toHtmlEscaped());
+        } else {
+            const QString shown = VXI18nUtil::translate(e.name);
+            name->setText(shown);
+            name->setToolTip(QStringLiteral("%1(%2)").arg(shown, e.cmd).toHtmlEscaped());
+            const int w = fm.horizontalAdvance(shown) + 15;
+            if (w > nameWidth) {
+                nameWidth = w;
+                if (w > kMaxNameWidth) {
+                    nameWidth = kMaxNameWidth;
+                    name->setFixedWidth(kMaxNameWidth);
+                    name->setWordWrap(true);
+                    m_table->setRowHeight(r, int(std::ceil(w / double(kMaxNameWidth))) * 24);
+                }
+            }
+        }
+        m_table->setCellWidget(r, 0, name);
+
+        // Password items are recorded with the mask as their display text.
+        const QString text = e.displayValue.isValid() ? e.displayValue.toString() : e.value.toString();
+        auto *value = new QLabel(m_table);
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(font);
+        value->setText(text);
+        value->setToolTip(text.toHtmlEscaped());
+        m_table->setCellWidget(r, 1, value);
+        if (m_historyMode)
+            addUndoButton(r, e.cmd);
+    }
+    m_table->setColumnWidth(0, nameWidth);
+    if (m_historyMode)
+        m_table->setColumnWidth(2, qMax(35, fm.horizontalAdvance(QStringLiteral("X")) + 20));
+}
+
+void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
+{
+    if (m_table->cellWidget(row, 2))
+        return;
+    auto *b = new QPushButton(QStringLiteral("X"), m_table);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(tr_("#ID_UNDO"));
+    b->setObjectName(cmd);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, b] {
+        int row = -1;
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (m_table->cellWidget(r, 2) == b)
+                row = r;
+        if (row < 0)
+            return;
+        if (m_command) {
+            QString failText;
+            m_command->restoreChangedCmd(b->objectName(), &failText, false);
+        }
+        m_table->removeRow(row);
+        if (m_table->rowCount() == 0)
+            done(0);
+    });
+    m_table->setCellWidget(row, 2, b);
+}
+
+SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg() { qDebug() << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()..."; }
+
+void SaveChangedCmdsTipDlg::initUi()
+{
+    setObjectName(QStringLiteral("SaveChangedCmdsTipDlg"));
+    setTitle(tr_("#IDS_Tips"));
+    setFixedSize(400, 180);
+    setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
+    auto *v = new QVBoxLayout(contentWidget());
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(8);
+    auto *text = new QLabel(tr_("#IDS_ChangeAfterSaveChanged_Tips"), contentWidget());
+    text->setObjectName(QStringLiteral("labTips"));
+    text->setWordWrap(true);
+    v->addWidget(text, 1);
+    addDecisionButtons(this, buttonBar(contentWidget(), v));
+}

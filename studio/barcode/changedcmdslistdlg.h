@@ -1,0 +1,44 @@
+#pragma once
+
+// The two questions of the save sequence: the list of changed commands (also the change
+// history of the tools bar, with an undo button per row) and the short question without list.
+
+#include "studio_barcode_global.h"
+#include "wdialogex.h"
+
+#include <QPointer>
+
+class QPushButton;
+class QTableWidget;
+class VXDeviceCommand;
+
+class STUDIO_BARCODE_EXPORT ChangedCmdsListDlg : public WDialogEx
+{
+    Q_OBJECT
+public:
+    // Results: 0 cancel, 1 save (in history mode: the setting-code button), 2 do not save.
+    ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent = nullptr);
+    ~ChangedCmdsListDlg() override;
+
+    QTableWidget *table() const { return m_table; }
+    bool isHistoryMode() const { return m_historyMode; }
+    // Shown for values of password items, in place of the value.
+    static QString maskedText() { return QStringLiteral("******"); }
+
+private:
+    void fillList();
+    void addUndoButton(int row, const QString &cmd);
+
+    QTableWidget *m_table = nullptr;
+    bool m_historyMode = false;
+    QPointer<VXDeviceCommand> m_command;
+};
+
+class STUDIO_BARCODE_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
+{
+    Q_OBJECT
+public:
+    using WDialogEx::WDialogEx;
+    ~SaveChangedCmdsTipDlg() override;
+    void initUi();
+};

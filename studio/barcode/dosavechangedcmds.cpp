@@ -1,0 +1,87 @@
+#include "dosavechangedcmds.h"
+
+#include "changedcmdslistdlg.h"
+#include "mainframe.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+#include "wmessagebox.h"
+
+#include <QDebug>
+
+namespace {
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+int askUser(QPointer<VXDeviceCommand> command, bool showList)
+{
+    if (showList) {
+        ChangedCmdsListDlg dlg(command, false, nullptr);
+        return dlg.exec();
+    }
+    SaveChangedCmdsTipDlg dlg(nullptr);
+    dlg.initLayout();
+    dlg.initUi();
+    return dlg.exec();
+}
+} // namespace
+
+bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, bool skipPageUpdate)
+{
+    if (!connector)
+        return false;
+    qInfo() << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
+    QPointer<VXDeviceCommand> command = connector->command();
+    if (!command || command->changedCmds().isEmpty() || command->isOffline()) {
+        if (command)
+            command->restoreAtlslp();
+        return true;
+    }
+    bool again = true;
+    while (again) {
+        const int result = askUser(command, showList);
+        if (result == 0)
+            return false;
+        qInfo() << "DoSaveChangedCmds::Step...1..." << result;
+        if (!command) // the device went away while the question was open
+            return true;
+        QString errorText, report;
+        bool ok = false;
+        if (result == 1) {
+            MainFrame::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
+            ok = command->saveChangedCmds(&errorText, skipPageUpdate);
+            report = tr_(ok ? "#IDS_SaveChangedCmds_Success" : "#IDS_SaveChangedCmds_Failed");
+        } else {
+            MainFrame::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
+            ok = command && command->restoreChangedCmds(&errorText, skipPageUpdate);
+            if (command)
+                command->restoreAtlslp();
+            if (!ok)
+                report = tr_("#IDS_RestoreChangedCmds_Failed");
+        }
+        // The command layer's texts name device commands and values: shown literally.
+        if (!errorText.isEmpty())
+            WMessageBox::showPlainMessage(tr_("#IDS_Tips"), errorText, tr_("#IDS_MessageBox_OK"), 350);
+        MainFrame::closeWaitting();
+        qInfo() << "VXSaveChangedCmds::Step...2..." << ok << report;
+        if (ok) {
+            again = false;
+            if (!report.isEmpty())
+                MainFrame::toast(report, 3000, 12, -1, -1);
+        } else {
+            const int answer = WMessageBox::showMessage(tr_("#IDS_Tips"), report,
+                                                        tr_(showList ? "#IDS_Restry|Back" : "#IDS_OK|Cancel"), 350);
+            again = answer == 1;
+            // Without the list the caller is about to send an action command: giving up
+            // after a failure must stop it, as a cancel does.
+            if (!again && !showList) {
+                qInfo() << "VXSaveChangedCmds::Step...3..." << again;
+                return false;
+            }
+        }
+        qInfo() << "VXSaveChangedCmds::Step...3..." << again;
+        if (!command)
+            break;
+    }
+    qInfo() << "VXSaveChangedCmds::Step...end...";
+    return true;
+}

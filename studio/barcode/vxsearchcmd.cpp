@@ -1,0 +1,83 @@
+#include "vxsearchcmd.h"
+
+#include "bcodeeditframe.h"
+#include "rfideditframe.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+VXSearchCmd::VXSearchCmd(QWidget *parent)
+    : WPopupWidget(parent)
+{
+    setObjectName(QStringLiteral("VXSearchCmd"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setContentsMargins(1, 1, 1, 1);
+    setStyleSheet(QStringLiteral(".VXSearchCmd{border:1px solid #B6B6B6;border-radius:2px;}"));
+    setFixedSize(380, 400);
+    setTitleBarVisible(false);
+    auto *v = new QVBoxLayout(contentWidget());
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+    m_edit = new QLineEdit(contentWidget());
+    m_edit->setObjectName(QStringLiteral("lineSearch"));
+    m_edit->setFixedHeight(30);
+    m_edit->setStyleSheet(QStringLiteral("font-size:14px;"));
+    m_edit->setPlaceholderText(VXI18nUtil::translate(QStringLiteral("#IDS_Device_Searsh")));
+    v->addWidget(m_edit);
+    m_list = new QListWidget(contentWidget());
+    m_list->setObjectName(QStringLiteral("listResults"));
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item:selected{color:#FFFFFF;background:#0c3484;}"
+                                         "QListWidget::item:hover{padding:3px;background:none;color:#0c3484;}"));
+    v->addWidget(m_list);
+    connect(m_edit, &QLineEdit::textChanged, this, &VXSearchCmd::onSearchTextChanged);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &VXSearchCmd::onItemDoubleClicked);
+    m_edit->setFocus();
+}
+
+VXSearchCmd::~VXSearchCmd() { qDebug() << "VXSearchCmd::~VXSearchCmd"; }
+
+void VXSearchCmd::showForCommand(QPointer<VXDeviceCommand> command)
+{
+    m_command = command;
+    popupAt(QCursor::pos());
+    m_edit->setFocus();
+}
+
+void VXSearchCmd::onSearchTextChanged(const QString &text)
+{
+    m_list->clear();
+    const QString needle = text.trimmed();
+    if (!m_command || needle.isEmpty())
+        return;
+    // The index is keyed by command name, so hits come in command order.
+    for (const VXPageItem &entry : qAsConst(m_command->pageItems())) {
+        if (!entry.displayName.contains(needle, Qt::CaseInsensitive)
+            && !entry.cmd.contains(needle, Qt::CaseInsensitive))
+            continue;
+        auto *row = new QListWidgetItem(entry.displayName + QLatin1Char('_') + entry.cmd, m_list);
+        // Page texts may carry markup: the tool tip shows them literally.
+        row->setToolTip(row->text().toHtmlEscaped());
+        row->setData(Qt::UserRole, QVariant::fromValue(entry));
+    }
+}
+
+void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
+{
+    if (!m_command || !item)
+        return;
+    const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
+    QPointer<VXDeviceConnector> connector = m_command->connector();
+    if (connector && connector->isRfidDevice()) {
+        if (RFIDEditFrame *f = RFIDEditFrame::instance())
+            f->locatePageItem(entry);
+    } else if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
+        f->locatePageItem(entry);
+    }
+    close();
+}

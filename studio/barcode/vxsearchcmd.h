@@ -1,0 +1,41 @@
+#pragma once
+
+// The command search popup of the tools bar: part of a setting's name or of its device
+// command, the hits in command order, and a double click jumps to the page holding it.
+
+#include "studio_barcode_global.h"
+#include "wpopupwidget.h"
+
+#include "vxdevicecommand.h"
+
+#include <QPointer>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class VXDeviceCommand;
+
+class STUDIO_BARCODE_EXPORT VXSearchCmd : public WPopupWidget
+{
+    Q_OBJECT
+public:
+    explicit VXSearchCmd(QWidget *parent = nullptr);
+    ~VXSearchCmd() override;
+
+    // Keeps the model and pops up at the mouse cursor.
+    void showForCommand(QPointer<VXDeviceCommand> command);
+    // Keeps the model without showing (the screenshot and list tests place it themselves).
+    void setCommand(QPointer<VXDeviceCommand> command) { m_command = command; }
+
+    QLineEdit *searchLine() const { return m_edit; }
+    QListWidget *resultList() const { return m_list; }
+
+public slots:
+    void onSearchTextChanged(const QString &text);
+    void onItemDoubleClicked(QListWidgetItem *item);
+
+private:
+    QLineEdit *m_edit = nullptr;
+    QListWidget *m_list = nullptr;
+    QPointer<VXDeviceCommand> m_command;
+};
