@@ -8,6 +8,7 @@
 #include "vxpagedevicehooks.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
+#include "vxdataformatcontrols.h"
 #include "vxdevicekit.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     VXAppLibrary::setControlHooks(
         [] {
             VXControlsMnt::instance()->registerDefaultControls();
+            registerDataFormatControls();
             installPropertyPageDeviceHooks();
         },
         [] {

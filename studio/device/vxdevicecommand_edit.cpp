@@ -278,40 +278,53 @@ void VXDeviceCommand::announceSaved(const QVariantMap &saved)
 
 bool VXDeviceCommand::saveChangedCmds(QString *failText, bool quiet)
 {
-    const QVector<ChangedCmdInfo> copy = m_history + m_importCmds;
-    if (copy.isEmpty())
-        return true;
+    // The tools bar saves from the command thread: the history is read and written on the
+    // model's thread only.
+    QVector<ChangedCmdInfo> copy;
     QList<QByteArray> frames;
     QVariantMap deferred;
     QStringList failed;
-    if (!buildChangedCmdStream(copy, true, frames, deferred, &failed))
+    bool built = false, reboot = false;
+    if (!onModelThread([&] {
+            copy = m_history + m_importCmds;
+            if (copy.isEmpty())
+                return;
+            built = buildChangedCmdStream(copy, true, frames, deferred, &failed);
+            reboot = built && checkInterfaceChange(nullptr);
+        }))
         return false;
-    const bool reboot = checkInterfaceChange(nullptr);
+    if (copy.isEmpty())
+        return true;
+    if (!built)
+        return false;
     QPointer<VXDeviceCommand> self(this);
-    const bool result = sendChangedCmds(frames, failed, true, !reboot, quiet);
+    bool result = sendChangedCmds(frames, failed, true, !reboot, quiet);
     if (!self)
         return false;
-    if (m_history.size() == 1 && m_history.first().cmd == QLatin1String("INTERF")) {
-        m_importCmds.clear();
-        return true;
-    }
-    QVariantMap saved;
-    if (result) {
-        // An import is dropped only once the device took it.
-        m_importCmds.clear();
-        for (int i = m_history.size() - 1; i >= 0; --i) {
-            const ChangedCmdInfo &e = m_history.at(i);
-            if (failed.contains(e.cmd))
-                continue;
-            saved.insert(e.cmd, e.value);
-            m_history.removeAt(i);
+    const bool applied = onModelThread([&] {
+        if (m_history.size() == 1 && m_history.first().cmd == QLatin1String("INTERF")) {
+            m_importCmds.clear();
+            result = true;
+            return;
         }
-        emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
-        formatCmdFailText(failed, true, failText);
-    }
-    if (!quiet)
-        announceSaved(saved);
-    return result;
+        QVariantMap saved;
+        if (result) {
+            // An import is dropped only once the device took it.
+            m_importCmds.clear();
+            for (int i = m_history.size() - 1; i >= 0; --i) {
+                const ChangedCmdInfo &e = m_history.at(i);
+                if (failed.contains(e.cmd))
+                    continue;
+                saved.insert(e.cmd, e.value);
+                m_history.removeAt(i);
+            }
+            emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+            formatCmdFailText(failed, true, failText);
+        }
+        if (!quiet)
+            announceSaved(saved);
+    });
+    return applied && result;
 }
 
 bool VXDeviceCommand::saveChangedCmd(const QString &cmd, QString *failText, bool quiet)

@@ -325,6 +325,13 @@ QJsonObject DeviceFixture::storedState()
     return QJsonDocument::fromJson(m_fake.query("state", QStringLiteral("STATE")).toUtf8()).object();
 }
 
+QJsonObject DeviceFixture::currentState(const QStringList &cmds)
+{
+    const QByteArray line = QByteArray("current ") + cmds.join(QLatin1Char(' ')).toLatin1();
+    return QJsonDocument::fromJson(m_fake.query(line.trimmed(), QStringLiteral("CURRENT")).toUtf8())
+        .object();
+}
+
 void DeviceFixture::setInlineJobs(bool on)
 {
     if (command())

@@ -107,6 +107,8 @@ public:
     void clearFrames() { m_fake.clearFrames(); }
     // The values the fake device has stored ("@" sets).
     QJsonObject storedState();
+    // The values the fake device has in use, temporary ("#") sets included; cmds limits it.
+    QJsonObject currentState(const QStringList &cmds = {});
     void setInlineJobs(bool on);
 
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);

@@ -2,6 +2,7 @@
 
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
+#include "vxdataformatcontrols.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
         parser.showHelp(2);
 
     VXControlsMnt::instance()->registerDefaultControls();
+    registerDataFormatControls();
     // Byte fields show pairs unless the studio's setting says otherwise.
     if (VXSettings::localSetting(QStringLiteral("cmdInputType")).isEmpty())
         VXSettings::publishLocalSetting(QStringLiteral("cmdInputType"), QStringLiteral("1"));

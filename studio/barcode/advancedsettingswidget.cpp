@@ -1,0 +1,255 @@
+#include "advancedsettingswidget.h"
+
+#include "bcodepropertywidget.h"
+#include "bcodetoolswidget.h"
+#include "devicecardwidget.h"
+#include "listingoptions.h"
+#include "toolbuttonex.h"
+#include "vxcontrolbase.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconfig.h"
+#include "vxdeviceconnector.h"
+#include "vxpageitem.h"
+#include "vxpropertyinfo.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGreyPanel = QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}");
+const QString kTopicStyle = QStringLiteral(
+    "ToolButtonEx{border:1px solid #d9d9d9; border-radius:4px; padding:5px; padding-left:24px; padding-right:24px; "
+    "font-size:14px; background:#f9f9f9; color:#595959;}QToolButton::menu-button {border: 0px solid gray;width: 16px; }"
+    "ToolButtonEx:hover{background:#0C3484; color:#ffffff;}ToolButtonEx:checked{background:#0C3484; color:#ffffff;}");
+
+} // namespace
+
+AdvancedSettingsWidget::AdvancedSettingsWidget(QWidget *parent)
+    : IPluginWidget(parent)
+{
+    setObjectName(QStringLiteral("AdvancedSettingsWidget"));
+    buildForm();
+    connect(m_tools, &BCodeToolsWidget::OnSignalConfigLibStreamMode, this,
+            [this](bool stream) { emit OnSignalConfigLibStreamMode(stream); });
+    connect(m_tools, &BCodeToolsWidget::OnSignalBtnDeviceLogClick, this,
+            &AdvancedSettingsWidget::OnSignalBtnDeviceLogClick);
+}
+
+AdvancedSettingsWidget::~AdvancedSettingsWidget()
+{
+    qDebug() << "AdvancedSettingsWidget::~AdvancedSettingsWidget...";
+    delete m_form;
+}
+
+void AdvancedSettingsWidget::buildForm()
+{
+    m_form = new QWidget(this);
+    m_form->setObjectName(QStringLiteral("AdvancedSettingsWidgetForm"));
+    m_form->setWindowTitle(QStringLiteral("Form"));
+    resize(960, 672);
+    auto *top = new QVBoxLayout(this);
+    top->setObjectName(QStringLiteral("verticalLayout_5"));
+    top->setSpacing(0);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_form);
+    auto *formLay = new QVBoxLayout(m_form);
+    formLay->setSpacing(0);
+    formLay->setContentsMargins(0, 0, 0, 0);
+    auto *panel = new QWidget(m_form);
+    panel->setObjectName(QStringLiteral("widgetPanel"));
+    formLay->addWidget(panel);
+    auto *row = new QHBoxLayout(panel);
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto *left = new QWidget(panel);
+    left->setObjectName(QStringLiteral("widgetLeft"));
+    left->setFixedWidth(280);
+    auto *leftLay = new QVBoxLayout(left);
+    leftLay->setObjectName(QStringLiteral("verticalLayout_7"));
+    leftLay->setSpacing(1);
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    m_card = new DeviceCardWidget(left);
+    m_card->setObjectName(QStringLiteral("widgetDeviceCard"));
+    m_card->setFixedHeight(80);
+    leftLay->addWidget(m_card);
+    auto *toolbar = new QWidget(left);
+    toolbar->setObjectName(QStringLiteral("widgetToolbar"));
+    toolbar->setStyleSheet(kGreyPanel);
+    auto *toolbarLay = new QVBoxLayout(toolbar);
+    toolbarLay->setObjectName(QStringLiteral("verticalLayout_4"));
+    toolbarLay->setSpacing(2);
+    toolbarLay->setContentsMargins(0, 0, 0, 0);
+    m_nav = new ListingOptions(toolbar);
+    m_nav->setObjectName(QStringLiteral("navToolbar"));
+    toolbarLay->addWidget(m_nav);
+    leftLay->addWidget(toolbar, 1);
+    row->addWidget(left);
+
+    auto *right = new QWidget(panel);
+    right->setObjectName(QStringLiteral("widgetRight"));
+    auto *rightLay = new QVBoxLayout(right);
+    rightLay->setObjectName(QStringLiteral("verticalLayout"));
+    rightLay->setSpacing(16);
+    rightLay->setContentsMargins(24, 16, 24, 16);
+    m_tools = new BCodeToolsWidget(right);
+    m_tools->setObjectName(QStringLiteral("widgetBarcodeTools"));
+    m_tools->setFixedHeight(64);
+    rightLay->addWidget(m_tools);
+    auto *property = new QWidget(right);
+    property->setObjectName(QStringLiteral("widgetProperty"));
+    property->setStyleSheet(kGreyPanel);
+    auto *propertyLay = new QVBoxLayout(property);
+    propertyLay->setObjectName(QStringLiteral("verticalLayout_2"));
+    propertyLay->setContentsMargins(70, 40, 70, 0);
+    m_stack = new QStackedWidget(property);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    propertyLay->addWidget(m_stack);
+    rightLay->addWidget(property, 1);
+    row->addWidget(right, 1);
+
+    m_nav->setStyleSheet(QStringLiteral("ListingOptions{background-color: rgb(255, 0, 0);}"));
+    m_nav->setLayoutMode(1);
+    m_nav->setContentsMargins(16, 16, 16, 16);
+    m_nav->setSpacing(24);
+}
+
+bool AdvancedSettingsWidget::init(const QString &device_id, const QVariant &param)
+{
+    Q_UNUSED(device_id)
+    Q_UNUSED(param)
+    return false;
+}
+
+void AdvancedSettingsWidget::clearPages()
+{
+    for (int i = m_stack->count() - 1; i >= 0; --i) {
+        if (auto *page = qobject_cast<CommandPropertyWidget *>(m_stack->widget(i))) {
+            m_stack->removeWidget(page);
+            delete page;
+        }
+    }
+    for (ToolButtonEx *button : qAsConst(m_buttons)) {
+        button->setParent(nullptr);
+        delete button;
+    }
+    m_buttons.clear();
+    m_nav->clearButtons();
+}
+
+bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVariant &param)
+{
+    Q_UNUSED(param)
+    if (!connector)
+        return false;
+    if (connector == m_connector)
+        return true;
+    m_connector = connector;
+    m_card->setConnector(connector);
+    QPointer<VXDeviceCommand> command = connector->command();
+    m_tools->init(command);
+    clearPages();
+    QList<QMap<QString, QString>> topics;
+    if (!VXDeviceConfig::readUILayout(QStringLiteral("AdvancedSettings"), topics, false))
+        return true;
+    int index = 0;
+    for (const QMap<QString, QString> &topic : qAsConst(topics)) {
+        const QString pageFile = topic.value(QStringLiteral("property"));
+        if (!command || pageFile.isEmpty())
+            continue;
+        VXPropertyValue probe;
+        _tagVXPropertyInfo *set = command->loadBarcodePages(pageFile, &probe, QString(), nullptr);
+        const bool usable = set && !set->pages.isEmpty();
+        delete set;
+        if (!usable)
+            continue;
+        const QString text = topic.value(QStringLiteral("text"));
+        auto *button = new ToolButtonEx;
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setStyleSheet(kTopicStyle);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFixedSize(248, 64);
+        button->setIconSize(QSize(40, 40));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setObjectName(topic.value(QStringLiteral("id")));
+        button->setText(QStringLiteral("  ") + text);
+        button->setToolTip(text.toHtmlEscaped());
+        button->setProperty("propertyId", pageFile);
+        const QString icon = topic.value(QStringLiteral("icon"));
+        button->setNormalIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(0));
+        button->setHoverIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
+        button->setCheckedIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
+        connect(button, &QAbstractButton::clicked, this, &AdvancedSettingsWidget::OnBtnToolClicked);
+        m_nav->addButton(button, index++);
+        m_buttons.append(button);
+    }
+    if (!m_buttons.isEmpty()) {
+        ToolButtonEx *first = m_buttons.first();
+        first->setChecked(true);
+        emit first->clicked(true);
+    }
+    return true;
+}
+
+void AdvancedSettingsWidget::OnBtnToolClicked()
+{
+    auto *button = qobject_cast<QToolButton *>(sender());
+    if (!m_connector || !button)
+        return;
+    showCommandPage(button->objectName(), button->property("propertyId").toString());
+}
+
+CommandPropertyWidget *AdvancedSettingsWidget::showCommandPage(const QString &name, const QString &pageFile)
+{
+    for (int i = 0; i < m_stack->count(); ++i) {
+        auto *page = qobject_cast<CommandPropertyWidget *>(m_stack->widget(i));
+        if (page && page->objectName() == name) {
+            m_stack->setCurrentWidget(page);
+            return page;
+        }
+    }
+    auto *page = new CommandPropertyWidget(this);
+    page->setMaxPageWidth(700);
+    page->setLabelWidth(300);
+    page->setTabBarAutoHide(false);
+    page->updateTabStyle();
+    page->setObjectName(name);
+    page->initPages(m_connector ? m_connector->command() : QPointer<VXDeviceCommand>(), pageFile);
+    m_stack->addWidget(page);
+    connect(page, qOverload<QString>(&VXPropertyWidget::valueChanged), this,
+            &AdvancedSettingsWidget::OnPropertyValueChanged);
+    m_stack->setCurrentWidget(page);
+    return page;
+}
+
+void AdvancedSettingsWidget::OnPropertyValueChanged(QString changedId)
+{
+    if (changedId != QLatin1String("IPPOPM"))
+        return;
+    bool stream = false;
+    if (auto *page = qobject_cast<CommandPropertyWidget *>(m_stack->currentWidget()))
+        if (VXControlBase *control = page->findControl(QStringLiteral("IPPOPM")))
+            stream = control->value().toInt() == 1;
+    emit OnSignalConfigLibStreamMode(stream);
+}
+
+void AdvancedSettingsWidget::refreshPages(const QVariant &param)
+{
+    VXPageItem item;
+    if (param.canConvert<VXPageItem>())
+        item = param.value<VXPageItem>();
+    const QString pageFile = item.pageName + QStringLiteral(".xml");
+    for (ToolButtonEx *button : qAsConst(m_buttons)) {
+        const QString id = button->property("propertyId").toString();
+        if (id != pageFile && id + QStringLiteral(".xml") != pageFile)
+            continue;
+        button->setChecked(true);
+        if (CommandPropertyWidget *page = showCommandPage(button->objectName(), id))
+            page->showItem(item.pageId, item.cmd);
+        return;
+    }
+}

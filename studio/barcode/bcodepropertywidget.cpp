@@ -1,0 +1,651 @@
+#include "bcodepropertywidget.h"
+
+#include "codesettingwidget.h"
+#include "configlib.h"
+#include "dosavechangedcmds.h"
+#include "mainframe.h"
+#include "vxcontrolbase.h"
+#include "vxdataformat.h"
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+
+#include <QDebug>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kSymbologyPanels{QStringLiteral("1D.xml"), QStringLiteral("2D.xml"), QStringLiteral("OCR.xml"),
+                                   QStringLiteral("Postal.xml")};
+const QString kGlobalPage = QStringLiteral("Page Global Settings");
+const QString kExposurePage = QStringLiteral("Page Exposure Settings");
+
+QString textOf(const QVariant &v)
+{
+    return v.type() == QVariant::ByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+}
+
+} // namespace
+
+BCodePropertyWidget::BCodePropertyWidget(QWidget *parent)
+    : VXPropertyWidget(parent)
+{
+    setChangedTips(true);
+    setStyleSheet(QStringLiteral(".QWidget{background-color:rgb(240, 240, 240); border-radius:3px;}"));
+    connect(this, qOverload<QString>(&VXPropertyWidget::valueChanged), this,
+            &BCodePropertyWidget::OnPropertyValueChanged);
+    connect(this, &VXPropertyWidget::customChanged, this, &BCodePropertyWidget::OnPropertyCustomChanged);
+}
+
+BCodePropertyWidget::~BCodePropertyWidget()
+{
+    qDebug() << "BCodePropertyWidget::~BCodePropertyWidget";
+}
+
+bool BCodePropertyWidget::isSymbologyPanelId(const QString &id) { return kSymbologyPanels.contains(id); }
+
+// ---- building ----------------------------------------------------------------------------
+
+bool BCodePropertyWidget::bindCommand(QPointer<VXDeviceCommand> command)
+{
+    if (!command)
+        return false;
+    if (command != m_command) {
+        if (m_command)
+            disconnect(m_command.data(), nullptr, this, nullptr);
+        m_command = command;
+        VXDeviceCommand *c = command.data();
+        connect(c, &VXDeviceCommand::cmdChanged, this, &BCodePropertyWidget::OnCmdChanged);
+        connect(c, &VXDeviceCommand::cmdValueChanged, this, &BCodePropertyWidget::OnCmdValueChanged);
+        connect(c, &VXDeviceCommand::roiAreaAttributeChanged, this, &BCodePropertyWidget::roiAreaAttributeChanged);
+        connect(c, &VXDeviceCommand::cmdValueChanged_ImportReboot, this,
+                &BCodePropertyWidget::OnCmdValueChanged_ImportReboot);
+    }
+    return true;
+}
+
+bool BCodePropertyWidget::failInit()
+{
+    // Old tabs left on screen would edit a set (or library) that is no longer bound.
+    removeAll();
+    return false;
+}
+
+bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QString &pageFile)
+{
+    if (!bindCommand(command))
+        return false;
+    VXPropertyValue values;
+    _tagVXPropertyInfo *info = m_command->loadBarcodePages(pageFile, &values, QString(), nullptr);
+    if (!info)
+        return failInit();
+    if (pageFile == kGlobalPage || pageFile == kGlobalPage + QStringLiteral(".xml"))
+        prunePages(info);
+    return buildPages(info, values);
+}
+
+bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QString &pageFile,
+                                    const QString &pageFilter, ConfigLib *lib)
+{
+    if (!bindCommand(command))
+        return false;
+    m_configLib = lib;
+    VXPropertyValue values;
+    _tagVXPropertyInfo *info = m_command->loadBarcodePages(pageFile, &values, pageFilter, lib);
+    if (!info)
+        return failInit();
+    return buildPages(info, values);
+}
+
+bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, int configLibId)
+{
+    if (!bindCommand(command))
+        return false;
+    m_configLibId = configLibId;
+    m_configLib = m_command->configLib(configLibId);
+    if (m_configLib) {
+        if (auto *self = qobject_cast<ConfigLibPropertyWidget *>(this)) {
+            for (ConfigLib *lib : m_command->configLibs())
+                connect(lib, &ConfigLib::configChanged, self, &ConfigLibPropertyWidget::slot_ConfigChanged,
+                        Qt::UniqueConnection);
+        }
+    }
+    VXPropertyValue values;
+    _tagVXPropertyInfo *info = m_command->loadBarcodePages(kExposurePage, &values, QString(), m_configLib);
+    if (!info)
+        return failInit();
+    if (!m_configLib) {
+        for (const QString &family : {QStringLiteral("1D"), QStringLiteral("2D"), QStringLiteral("OCR"),
+                                      QStringLiteral("Postal")})
+            if (_tagVXPropertyGroup *group = info->findGroup(family))
+                group->visible = false;
+    } else {
+        prunePages(info);
+    }
+    return buildPages(info, values);
+}
+
+bool BCodePropertyWidget::initRfidPages(QPointer<VXDeviceCommand> command, const QString &pageFile)
+{
+    if (!bindCommand(command))
+        return false;
+    VXPropertyValue values;
+    _tagVXPropertyInfo *info = m_command->loadRfidPages(pageFile, &values, QString());
+    if (!info)
+        return failInit();
+    return buildPages(info, values);
+}
+
+void BCodePropertyWidget::prunePages(_tagVXPropertyInfo *info)
+{
+    for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
+        for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+            if (group->id == QLatin1String("1D") || group->id == QLatin1String("2D"))
+                continue;
+            QVector<_tagVXPropertyItem *> kept;
+            const bool family = group->id == QLatin1String("Postal") || group->id == QLatin1String("OCR");
+            const bool familySupported = family && m_command->hasSupportedItems(group->id);
+            for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+                const bool keep = family ? familySupported : m_command->isCmdSupported(item->id);
+                if (keep)
+                    kept.append(item);
+                else
+                    delete item;
+            }
+            group->items = kept;
+        }
+    }
+}
+
+QList<CodeSettingWidget *> BCodePropertyWidget::codeLists() const
+{
+    QList<CodeSettingWidget *> lists;
+    for (VXControlBase *c : controls(QStringLiteral("Panel")))
+        if (c->widget() && isSymbologyPanelId(c->id()))
+            lists += c->widget()->findChildren<CodeSettingWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    return lists;
+}
+
+bool BCodePropertyWidget::buildPages(_tagVXPropertyInfo *info, const VXPropertyValue &values)
+{
+    if (!info)
+        return false;
+    setProperty(info, values);
+    if (m_command && m_command->incqfeLevel() == 1)
+        if (VXControlBase *focus = findControl(QStringLiteral("FOCPOS")))
+            focus->setEnabled(false);
+    for (VXControlBase *c : controls(QStringLiteral("Panel"))) {
+        QWidget *panel = c->widget();
+        if (!panel || !isSymbologyPanelId(c->id()))
+            continue;
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        const QVariant editable = c->attribute(QStringLiteral("Editable"));
+        const bool canEdit = !(editable.isValid() && editable.toString() == QLatin1String("0"));
+        auto *list = new CodeSettingWidget(panel);
+        QString family = c->id();
+        family.chop(4);
+        if (list->init(m_command, family, canEdit, m_configLib)) {
+            layout->addWidget(list);
+            continue;
+        }
+        panel->hide();
+        if (QWidget *host = panel->parentWidget()) {
+            const QVariant ctx = host->property("groupContextValue");
+            if (ctx.canConvert<GroupContextValue>()) {
+                const GroupContextValue v = ctx.value<GroupContextValue>();
+                if (v.titleRow)
+                    v.titleRow->hide();
+                if (v.line)
+                    v.line->hide();
+            }
+        }
+        delete list;
+    }
+    return true;
+}
+
+bool BCodePropertyWidget::setConfigLib(int configLibId)
+{
+    if (!m_command)
+        return false;
+    m_configLib = m_command->configLib(configLibId);
+    for (CodeSettingWidget *list : codeLists())
+        list->setConfigLib(m_configLib);
+    return true;
+}
+
+bool BCodePropertyWidget::hasNonSymbologyItems() const
+{
+    const _tagVXPropertyInfo *info = pageSet();
+    if (!info)
+        return false;
+    for (const _tagVXPropertyPage *page : info->pages)
+        for (const _tagVXPropertyGroup *group : page->groups)
+            for (const _tagVXPropertyItem *item : group->items)
+                if (!isSymbologyPanelId(item->id))
+                    return true;
+    return false;
+}
+
+bool BCodePropertyWidget::hasControl(const QString &id) const { return findControl(id) != nullptr; }
+
+// ---- device to page ----------------------------------------------------------------------
+
+void BCodePropertyWidget::OnCmdChanged(QStringList cmds, bool bEmitValueChanged)
+{
+    _tagVXPropertyInfo *info = pageSet();
+    if (!info || !m_command)
+        return;
+    qDebug() << "BCodePropertyWidget::OnCmdChanged" << " cmds=" << cmds;
+    for (const QString &cmd : qAsConst(cmds)) {
+        if (cmd == QLatin1String("MPCADD")) {
+            configLibsChanged();
+            // The rebuild may have replaced the set.
+            info = pageSet();
+            if (!info)
+                return;
+            continue;
+        }
+        if (m_command->isCmdInConfigLib(cmd) && !m_command->isSupportMPCQL0())
+            continue;
+        _tagVXPropertyItem *item = info->findPropertyInfo(cmd);
+        VXControlBase *control = item ? findControlByItem(item) : nullptr;
+        if (!control)
+            continue;
+        const QByteArray raw = m_command->getValue(cmd);
+        item->value = QString::fromUtf8(raw);
+        control->restoreValue(bEmitValueChanged);
+        qDebug() << "BCodePropertyWidget::OnCmdChanged..." << objectName() << cmd
+                 << (control->isSecret() ? QByteArray("******") : raw);
+    }
+    if (!bEmitValueChanged)
+        refreshPages(cmds);
+}
+
+void BCodePropertyWidget::applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries,
+                                      const char *logText)
+{
+    qDebug() << logText << objectName() << changed.keys();
+    if (!pageSet())
+        return;
+    QStringList updated;
+    for (auto it = changed.constBegin(); it != changed.constEnd(); ++it) {
+        const QString &cmd = it.key();
+        if (!allEntries) {
+            if (cmd == QLatin1String("MPCADD")) {
+                configLibsChanged();
+                continue;
+            }
+            if (m_command && m_command->isCmdInConfigLib(cmd) && !m_command->isSupportMPCQL0())
+                continue;
+        }
+        updated.append(cmd);
+        VXControlBase *control = findControl(cmd);
+        if (!control)
+            continue;
+        if (blockSignals) {
+            VXNotifyBlocker block(control);
+            control->setValue(it.value());
+        } else {
+            control->setValue(it.value());
+        }
+    }
+    refreshPages(updated);
+}
+
+void BCodePropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool bBlockSignals)
+{
+    applyValues(changed_cmds, bBlockSignals, false, "BCodePropertyWidget::OnCmdValueChanged...");
+}
+
+void BCodePropertyWidget::OnCmdValueChanged_ImportReboot(QVariantMap changed_cmds, bool bBlockSignals)
+{
+    applyValues(changed_cmds, bBlockSignals, true, "BCodePropertyWidget::OnCmdValueChanged_ImportReboot...");
+}
+
+void BCodePropertyWidget::refreshPages(const QStringList &ids)
+{
+    _tagVXPropertyInfo *info = pageSet();
+    if (ids.isEmpty() || !info)
+        return;
+    QStringList pageIds;
+    for (const _tagVXPropertyPage *page : qAsConst(info->pages))
+        for (const QString &id : ids)
+            if (page->hasTriggerOn(id)) {
+                pageIds.append(page->id);
+                break;
+            }
+    for (const QString &pageId : qAsConst(pageIds))
+        rebuildPage(pageId);
+    if (!pageIds.isEmpty())
+        updateTabs();
+}
+
+void BCodePropertyWidget::roiAreaAttributeChanged(QVariantMap changed_cmds)
+{
+    for (auto it = changed_cmds.constBegin(); it != changed_cmds.constEnd(); ++it)
+        applyRefLimits(it.key(), it.value());
+}
+
+void BCodePropertyWidget::configLibsChanged() {}
+
+void CommandPropertyWidget::configLibsChanged()
+{
+    if (!m_command || !m_configLib)
+        return;
+    for (CodeSettingWidget *list : codeLists())
+        list->reloadFromConfigLib();
+}
+
+void ConfigLibPropertyWidget::configLibsChanged()
+{
+    if (!m_command || !m_configLib)
+        return;
+    // The model recreates its library objects when it re-reads them: look the id up again.
+    initPages(m_command, m_configLibId);
+}
+
+void ConfigLibPropertyWidget::slot_ConfigChanged(int id, QString cmd, QString value)
+{
+    if (!m_configLib || !m_command || m_command->configLib(id) != m_configLib)
+        return;
+    setValue(cmd, value, true);
+}
+
+// ---- visibility and values ---------------------------------------------------------------
+
+QVariant BCodePropertyWidget::value(const QString &id)
+{
+    if (m_command) {
+        const QByteArray v = m_command->getEditedValue(id);
+        if (!v.isEmpty())
+            return QVariant(v);
+    }
+    return VXPropertyWidget::value(id);
+}
+
+bool BCodePropertyWidget::visibleFor(bool visible, const QStringList &links,
+                                     const std::function<bool(const QMap<QString, QVariant> &)> &evaluate)
+{
+    if (links.isEmpty())
+        return visible;
+    QMap<QString, QVariant> values;
+    if (m_command) {
+        const QVariantMap device = m_command->getEditedValues(links);
+        for (auto it = device.constBegin(); it != device.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+    }
+    const QMap<QString, QVariant> shown = valuesOf(links);
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+        values.insert(it.key(), it.value());
+    return evaluate(values);
+}
+
+bool BCodePropertyWidget::isGroupVisible(const _tagVXPropertyGroup *group)
+{
+    if (!group)
+        return false;
+    return visibleFor(group->visible, group->triggerLinks(),
+                      [group](const QMap<QString, QVariant> &v) { return group->isVisibleByTriggers(v); });
+}
+
+bool BCodePropertyWidget::isItemVisible(const _tagVXPropertyItem *item)
+{
+    if (!item)
+        return false;
+    return visibleFor(item->visible, item->triggerLinks(),
+                      [item](const QMap<QString, QVariant> &v) { return item->isVisibleByTriggers(v); });
+}
+
+// ---- page to device ----------------------------------------------------------------------
+
+ChangedCmdInfo BCodePropertyWidget::recordOf(VXControlBase *control) const
+{
+    ChangedCmdInfo info;
+    info.cmd = control->id();
+    info.name = control->item() ? control->item()->displayName : QString();
+    const QVariant reboot = control->attribute(QStringLiteral("Reboot"));
+    info.reboot = reboot.isValid() ? reboot.toInt() : 0;
+    return info;
+}
+
+QString BCodePropertyWidget::sendFlagOf(VXControlBase *control) const
+{
+    const QVariant flag = control->attribute(QStringLiteral("SendFlag"));
+    return flag.isValid() ? flag.toString() : QString();
+}
+
+void BCodePropertyWidget::OnPropertyValueChanged(QString changedId)
+{
+    VXControlBase *control = findControl(changedId);
+    if (!control)
+        return;
+    qDebug() << "BCodePropertyWidget::OnPropertyValueChanged";
+    handlePropertyValueChanged(control);
+}
+
+void BCodePropertyWidget::OnPropertyCustomChanged(QString changedId, QString type, QVariant params)
+{
+    if (VXControlBase *control = findControl(changedId))
+        handlePropertyCustomChanged(control, type, params);
+}
+
+void BCodePropertyWidget::handlePropertyValueChanged(VXControlBase *control)
+{
+    qDebug() << "BCodePropertyWidget::OnPropertyValueChanged..." << objectName() << control->id();
+    ChangedCmdInfo info = recordOf(control);
+    info.value = control->value();
+    // A secret is sent as it is but shown and listed masked.
+    info.displayValue = control->isSecret() ? QVariant(control->maskedText()) : control->text();
+    const QString flag = sendFlagOf(control);
+    qDebug() << "BCodePropertyWidget::handlePropertyValueChanged";
+    sendChangedCmd(info, flag);
+}
+
+void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QString type, QVariant params)
+{
+    qDebug() << "BCodePropertyWidget::OnPropertyCustomChanged..." << objectName() << control->id() << type
+             << (control->isSecret() ? QVariant(QStringLiteral("******")) : params);
+    ChangedCmdInfo info = recordOf(control);
+    if (type == QLatin1String("ButtonClicked")) {
+        const QVariantMap map = params.toMap();
+        if (map.contains(QStringLiteral("sync")) && map.value(QStringLiteral("sync")).toString() == QLatin1String("0")) {
+            m_pendingActionCmd = QStringLiteral("@") + info.cmd;
+            if (map.contains(QStringLiteral("id")))
+                m_pendingActionCmd += map.value(QStringLiteral("id")).toString();
+            if (!m_command)
+                return;
+            if (map.contains(QStringLiteral("text")))
+                info.displayValue = map.value(QStringLiteral("text"));
+            const QString action = m_pendingActionCmd;
+            const QString fail = failText(info);
+            MainFrame::showWaitting(QString(), QString());
+            m_command->processAsync(
+                [action](VXDeviceCommandPtr cmd) { return BCodePropertyWidget::runActionJob(cmd, action); },
+                [fail](VXDeviceCommandPtr cmd, VXJobResult result) {
+                    BCodePropertyWidget::onActionJobDone(cmd, result, fail);
+                });
+            return;
+        }
+        if (map.contains(QStringLiteral("id")))
+            info.value = map.value(QStringLiteral("id"));
+        if (map.contains(QStringLiteral("text")))
+            info.displayValue = map.value(QStringLiteral("text"));
+    }
+    const QString flag = sendFlagOf(control);
+    qDebug() << "BCodePropertyWidget::handlePropertyCustomChanged";
+    sendChangedCmd(info, flag);
+}
+
+VXJobResult BCodePropertyWidget::runActionJob(VXDeviceCommandPtr command, const QString &action)
+{
+    VXJobResult result{{QStringLiteral("result"), QByteArray("0")}};
+    if (!command)
+        return result;
+    QByteArray reply;
+    if (command->sendCommand(DataProtocolShort, action, reply, QByteArray(), nullptr, 60000) == DataResultAck)
+        result[QStringLiteral("result")] = "1";
+    return result;
+}
+
+void BCodePropertyWidget::onActionJobDone(VXDeviceCommandPtr command, const VXJobResult &result,
+                                          const QString &failText)
+{
+    Q_UNUSED(command)
+    MainFrame::closeWaitting();
+    // A refused action is told; a done one needs no word.
+    if (result.value(QStringLiteral("result")) != "1")
+        MainFrame::toast(failText, 3000, 12);
+}
+
+bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag)
+{
+    VXControlBase *control = findControl(info.cmd);
+    const bool secret = control && control->isSecret();
+    qDebug() << "BCodePropertyWidget::sendChangedCmd..." << info.cmd << info.name
+             << (secret ? QStringLiteral("******") : textOf(info.value))
+             << (secret ? QStringLiteral("******") : textOf(info.displayValue)) << info.reboot << sendFlag;
+    if (!m_command)
+        return true;
+    if (sendFlag == QLatin1String("@")) {
+        if (!DoSaveChangedCmds(m_command->connector(), false, false))
+            return false;
+        if (!m_command)
+            return false;
+        if (info.cmd == QLatin1String("DFMCAL"))
+            MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
+        _struResultUserDatas callbacks(this);
+        callbacks.add(this, &BCodePropertyWidget::actionCmdResultCallback, QVariant::fromValue(info), false);
+        m_command->sendCmd(info, callbacks, true, true, false);
+        return true;
+    }
+    _struResultUserDatas callbacks(this);
+    callbacks.add(this, &BCodePropertyWidget::changedCmdResultCallback, QVariant::fromValue(info), false);
+    m_command->setCmdValue(info, callbacks, m_configLib);
+    if (info.cmd == QLatin1String("FOCPOS") && m_command->incqfeLevel() == 2) {
+        const QString wanted = textOf(info.value);
+        for (ConfigLib *lib : m_command->configLibs()) {
+            if (!lib || lib == m_configLib)
+                continue;
+            QVariant focus;
+            if (!lib->getValue(QStringLiteral("FOCPOS"), focus) || !focus.isValid() || textOf(focus) == wanted)
+                continue;
+            _struResultUserDatas more(this);
+            more.add(this, &BCodePropertyWidget::changedCmdResultCallback, QVariant::fromValue(info), false);
+            m_command->setCmdValue(info, more, lib);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// A late answer finds its page gone (-1) or another receiver (0); otherwise the page's
+// member gives the result.
+using PageResult = int (BCodePropertyWidget::*)(bool, const QByteArray &, const QVariant &);
+int forwardResult(PageResult member, bool ok, const QByteArray &reply, const QPointer<QObject> &receiver,
+                  const QVariant &userData)
+{
+    if (!receiver)
+        return -1;
+    auto *page = qobject_cast<BCodePropertyWidget *>(receiver.data());
+    return page ? (page->*member)(ok, reply, userData) : 0;
+}
+
+} // namespace
+
+int BCodePropertyWidget::changedCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                                  const QVariant &userData)
+{
+    return forwardResult(&BCodePropertyWidget::onChangedCmdResult, ok, reply, receiver, userData);
+}
+
+int BCodePropertyWidget::actionCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                                 const QVariant &userData)
+{
+    return forwardResult(&BCodePropertyWidget::onActionCmdResult, ok, reply, receiver, userData);
+}
+
+QString BCodePropertyWidget::failText(const ChangedCmdInfo &info) const
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(VXI18nUtil::translate(info.name), textOf(info.displayValue),
+             VXI18nUtil::translate(QStringLiteral("#IDS_SendFail_Retry")));
+}
+
+void BCodePropertyWidget::showFailToast(const ChangedCmdInfo &info) const
+{
+    MainFrame::toast(failText(info), 3000, 12);
+}
+
+int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
+{
+    Q_UNUSED(reply)
+    const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
+    if (ok) {
+        emit valueChanged(info.cmd, info.value);
+        return 1;
+    }
+    restoreCmd(info);
+    showFailToast(info);
+    return 0;
+}
+
+int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
+{
+    Q_UNUSED(reply)
+    const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
+    if (info.cmd == QLatin1String("DFMCAL")) {
+        MainFrame::closeWaitting();
+        clearDataFormat(info);
+    }
+    if (ok) {
+        MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Success")), 3000, 12);
+        return 1;
+    }
+    restoreCmd(info);
+    showFailToast(info);
+    return 0;
+}
+
+void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
+{
+    _tagVXPropertyInfo *set = pageSet();
+    if (!set || !m_command)
+        return;
+    _tagVXPropertyItem *item = set->findPropertyInfo(info.cmd);
+    VXControlBase *control = item ? findControlByItem(item) : nullptr;
+    if (!control)
+        return;
+    const QByteArray device = m_command->getValue(info.cmd);
+    item->value = QString::fromUtf8(device);
+    const QByteArray effective = m_command->getEditedValue(info.cmd, m_configLib);
+    {
+        VXNotifyBlocker block(control);
+        control->restoreValue(true);
+        control->setValue(QString::fromUtf8(effective));
+    }
+    const bool secret = control->isSecret();
+    qDebug() << "BCodePropertyWidget::restoreCmd..." << objectName() << info.cmd
+             << (secret ? QByteArray("******") : device) << (secret ? QByteArray("******") : effective);
+}
+
+void BCodePropertyWidget::clearDataFormat(const ChangedCmdInfo &info)
+{
+    _tagVXPropertyInfo *set = pageSet();
+    if (!set)
+        return;
+    _tagVXPropertyPage *page = set->pageOfItem(info.cmd);
+    if (!page)
+        return;
+    for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
+        for (_tagVXPropertyItem *item : qAsConst(group->items)) {
+            if (item->id != QLatin1String("DFMADD"))
+                continue;
+            if (auto *format = qobject_cast<VXDataFormat *>(findControlByItem(item)))
+                format->setRawValue(QString());
+            return;
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// The settings page of a barcode reader: every control stands for one six-letter command of
+// the device's command model. Device values reach the controls through the model's signals;
+// a user change is sent at once (or kept as a pending edit) and a refused one is put back.
+
+#include "studio_barcode_global.h"
+#include "vxdevicecommandtypes.h"
+#include "vxpropertywidget.h"
+
+#include "vxdevicecommand.h"
+
+#include <QPointer>
+
+class ConfigLib;
+class VXControlBase;
+class VXDeviceCommand;
+
+class STUDIO_BARCODE_EXPORT BCodePropertyWidget : public VXPropertyWidget
+{
+    Q_OBJECT
+public:
+    explicit BCodePropertyWidget(QWidget *parent = nullptr);
+    ~BCodePropertyWidget() override;
+
+    // Pages of one page file ("Page Global Settings" is pruned to what the device supports).
+    bool initPages(QPointer<VXDeviceCommand> command, const QString &pageFile);
+    // Only the pages pageFilter names, editing lib.
+    bool initPages(QPointer<VXDeviceCommand> command, const QString &pageFile, const QString &pageFilter,
+                   ConfigLib *lib);
+    // The exposure page of one configuration library.
+    bool initPages(QPointer<VXDeviceCommand> command, int configLibId);
+    // Pages of an RFID page file, unpruned.
+    bool initRfidPages(QPointer<VXDeviceCommand> command, const QString &pageFile);
+    bool setConfigLib(int configLibId);
+
+    bool hasNonSymbologyItems() const;
+    bool hasControl(const QString &id) const;
+
+    ConfigLib *configLib() const { return m_configLib; }
+    int configLibId() const { return m_configLibId; }
+    QPointer<VXDeviceCommand> command() const { return m_command; }
+    QString pendingActionCmd() const { return m_pendingActionCmd; }
+
+    bool sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag);
+    void restoreCmd(const ChangedCmdInfo &info);
+
+    static int changedCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                        const QVariant &userData);
+    static int actionCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                       const QVariant &userData);
+    int onChangedCmdResult(bool ok, const QByteArray &reply, const QVariant &userData);
+    int onActionCmdResult(bool ok, const QByteArray &reply, const QVariant &userData);
+
+    // The asynchronous button action: runs on the command thread with the action text as it
+    // was when queued; touches nothing of the page.
+    static VXJobResult runActionJob(VXDeviceCommandPtr command, const QString &action);
+    // GUI thread: closes the overlay; a refusal shows failText.
+    static void onActionJobDone(VXDeviceCommandPtr command, const VXJobResult &result, const QString &failText);
+
+    // The symbology families shown as panel items.
+    static bool isSymbologyPanelId(const QString &id);
+
+    bool isGroupVisible(const _tagVXPropertyGroup *group) override;
+    bool isItemVisible(const _tagVXPropertyItem *item) override;
+    QVariant value(const QString &id) override;
+
+signals:
+    // The device acknowledged a setting (beside the base class's one-argument signal).
+    void valueChanged(QString propertyId, QVariant propertyValue);
+
+public slots:
+    void OnCmdChanged(QStringList cmds, bool bEmitValueChanged);
+    void OnCmdValueChanged(QVariantMap changed_cmds, bool bBlockSignals);
+    void roiAreaAttributeChanged(QVariantMap changed_cmds);
+    void OnCmdValueChanged_ImportReboot(QVariantMap changed_cmds, bool bBlockSignals);
+    void OnPropertyValueChanged(QString changedId);
+    void OnPropertyCustomChanged(QString changedId, QString type, QVariant params);
+
+protected:
+    virtual void handlePropertyValueChanged(VXControlBase *control);
+    virtual void handlePropertyCustomChanged(VXControlBase *control, QString type, QVariant params);
+    virtual void configLibsChanged();
+
+    bool bindCommand(QPointer<VXDeviceCommand> command);
+    bool buildPages(_tagVXPropertyInfo *info, const VXPropertyValue &values);
+    // A failed initialiser after binding: nothing stays bound to the old set.
+    bool failInit();
+    void prunePages(_tagVXPropertyInfo *info);
+    void refreshPages(const QStringList &ids);
+    void clearDataFormat(const ChangedCmdInfo &info);
+    void showFailToast(const ChangedCmdInfo &info) const;
+    QString failText(const ChangedCmdInfo &info) const;
+    ChangedCmdInfo recordOf(VXControlBase *control) const;
+    QString sendFlagOf(VXControlBase *control) const;
+    void applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries, const char *logText);
+    bool visibleFor(bool visible, const QStringList &links,
+                    const std::function<bool(const QMap<QString, QVariant> &)> &evaluate);
+    // Every symbology panel of the page with its list.
+    QList<class CodeSettingWidget *> codeLists() const;
+
+    QString m_pendingActionCmd;
+    ConfigLib *m_configLib = nullptr;
+    int m_configLibId = 0;
+    QPointer<VXDeviceCommand> m_command;
+};
+
+class STUDIO_BARCODE_EXPORT CommandPropertyWidget : public BCodePropertyWidget
+{
+    Q_OBJECT
+public:
+    using BCodePropertyWidget::BCodePropertyWidget;
+
+protected:
+    void configLibsChanged() override;
+};
+
+class STUDIO_BARCODE_EXPORT ConfigLibPropertyWidget : public BCodePropertyWidget
+{
+    Q_OBJECT
+public:
+    using BCodePropertyWidget::BCodePropertyWidget;
+
+public slots:
+    void slot_ConfigChanged(int id, QString cmd, QString value);
+
+protected:
+    void configLibsChanged() override;
+};

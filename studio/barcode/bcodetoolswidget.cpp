@@ -1,0 +1,517 @@
+#include "bcodetoolswidget.h"
+
+#include "bcodeeditframe.h"
+#include "changedcmdslistdlg.h"
+#include "mainframe.h"
+#include "sendcmddlg.h"
+#include "toolstandins.h"
+#include "vxdatastreamframe.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+#include "vxsearchcmd.h"
+#include <QMutex>
+#include "vxsettings.h"
+#include "vxstyle.h"
+#include "vxuihelper.h"
+#include "wmessagebox.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+
+const QString kFilter = QStringLiteral("Quorbix Files (*.xml)");
+const QString kOkCancel = QStringLiteral("#IDS_OK|Cancel");
+
+bool isCommandChar(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
+
+} // namespace
+
+BCodeToolsWidget::BCodeToolsWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *inner = new QWidget(this);
+    inner->setObjectName(QStringLiteral("widgetTools"));
+    inner->setStyleSheet(VXStyle::qssPanel);
+    outer->addWidget(inner);
+    m_buttonLayout = new QHBoxLayout(inner);
+    m_buttonLayout->setContentsMargins(24, 0, 24, 0);
+    m_buttonLayout->setSpacing(16);
+}
+
+BCodeToolsWidget::~BCodeToolsWidget()
+{
+    qDebug() << "BCodeToolsWidget::~BCodeToolsWidget";
+}
+
+QPushButton *BCodeToolsWidget::createToolButton(const QString &objectName, const QString &textKey)
+{
+    auto *button = new QPushButton(this);
+    button->setMinimumWidth(88);
+    button->setFixedHeight(32);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(VXStyle::qssButton);
+    button->setObjectName(objectName);
+    VXUIHelper::setButtonTextMinSize(button, VXI18nUtil::translate(textKey), -1, -1, QSize(6, 6));
+    connect(button, &QPushButton::clicked, this, &BCodeToolsWidget::OnToolBtnClicked);
+    return button;
+}
+
+QPushButton *BCodeToolsWidget::button(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
+}
+
+bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
+{
+    if (!command)
+        return false;
+    if (m_command)
+        disconnect(m_command.data(), nullptr, this, nullptr);
+    m_command = command;
+    m_deviceId = command->connector() ? command->connector()->deviceId() : QString();
+    if (!m_buttonLayout)
+        return false;
+    VXUIHelper::clearLayoutWidget(m_buttonLayout);
+    while (m_buttonLayout->count() > 0)
+        delete m_buttonLayout->takeAt(0);
+    const bool online = !command->isOffline();
+    const bool rfid = command->isRfidDevice();
+    m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_ImportCfg"), QStringLiteral("#IDS_ImportConfig")));
+    m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_ExportCfg"), QStringLiteral("#IDS_ExportConfig")));
+    if (online)
+        m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_SendCmd"), QStringLiteral("#IDS_CmdInteraction")));
+    m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_SearchCmd"), QStringLiteral("#ID_STRING_CMD_SEARCH")));
+    if (online) {
+        QPushButton *defaults = createToolButton(QStringLiteral("Id_Btn_Default"), QStringLiteral("#ID_FRDTEXT_DEFAULT"));
+        m_buttonLayout->addWidget(defaults);
+        m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_SaveToDevice"), QStringLiteral("#IDS_SaveToDevice")));
+        buildDefaultMenu(defaults);
+    }
+    m_buttonLayout->addStretch(1);
+    QPushButton *history = createToolButton(QStringLiteral("Id_Btn_ConfigHistory"), QStringLiteral("#ID_CONFIG_HISTORY"));
+    m_buttonLayout->addWidget(history);
+    history->setVisible(!command->changedCmds().isEmpty());
+    connect(command.data(), &VXDeviceCommand::signal_ChangedCmdsHistoryChange, history, &QWidget::setVisible);
+    if (online && !rfid) {
+        QPushButton *log = createToolButton(QStringLiteral("Id_Btn_DeviceLog"), QStringLiteral("#ID_GRPNAME_DBGLVL"));
+        m_buttonLayout->addWidget(log);
+        log->setVisible(VXDeviceLogConnectManager::instance()->isDeviceConnected(m_deviceId));
+    }
+    return true;
+}
+
+void BCodeToolsWidget::buildDefaultMenu(QPushButton *button)
+{
+    m_defaultMenu = new QMenu(button);
+    m_defaultMenu->setObjectName(QStringLiteral("defaultMenu"));
+    const bool rfid = m_command->isRfidDevice();
+    auto add = [this](const char *key, void (BCodeToolsWidget::*slot)()) {
+        QAction *action = m_defaultMenu->addAction(tr_(key));
+        action->setObjectName(QString::fromLatin1(key));
+        connect(action, &QAction::triggered, this, slot);
+    };
+    bool inc = false;
+    if (!rfid) {
+        if (m_command->isCmdSupported(QStringLiteral("INCFMC"))) {
+            add("#ID_FRDTEXT_INCFMC", &BCodeToolsWidget::OnMenuActionTriggeredINCFMC);
+            inc = true;
+        }
+        if (m_command->isCmdSupported(QStringLiteral("INCFCM"))) {
+            add("#ID_FRDTEXT_INCFCM", &BCodeToolsWidget::OnMenuActionTriggeredINCFCM);
+            inc = true;
+        }
+        if (m_command->isCmdSupported(QStringLiteral("INCFOT"))) {
+            add("#ID_FRDTEXT_INCFOT", &BCodeToolsWidget::OnMenuActionTriggeredINCFOT);
+            inc = true;
+        }
+    }
+    if (inc)
+        m_defaultMenu->addSeparator();
+    if (rfid || m_command->isCmdSupported(QStringLiteral("FACDEF")))
+        add("#ID_FRDTEXT_DEFAULT_FACTORY", &BCodeToolsWidget::OnMenuActionTriggeredDefaultFactory);
+    if (rfid || m_command->isCmdSupported(QStringLiteral("CUSDEF")))
+        add("#ID_FRDTEXT_DEFAULT_LOAD_CUSTOM", &BCodeToolsWidget::OnMenuActionTriggeredDefaultLoadCustom);
+    if (rfid || m_command->isCmdSupported(QStringLiteral("CUSSAV")))
+        add("#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM", &BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom);
+}
+
+void BCodeToolsWidget::OnToolBtnClicked()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!m_command || !button)
+        return;
+    const QString name = button->objectName();
+    if (name == QLatin1String("Id_Btn_ImportCfg")) {
+        importSettings(button);
+    } else if (name == QLatin1String("Id_Btn_ExportCfg")) {
+        exportSettings(button);
+    } else if (name == QLatin1String("Id_Btn_SendCmd")) {
+        auto *dlg = new SendCmdDlg(m_command->connector());
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->exec();
+    } else if (name == QLatin1String("Id_Btn_SaveToDevice")) {
+        saveToDevice();
+    } else if (name == QLatin1String("Id_Btn_Default")) {
+        if (m_defaultMenu)
+            m_defaultMenu->exec(QCursor::pos());
+    } else if (name == QLatin1String("Id_Btn_DeviceLog")) {
+        emit OnSignalBtnDeviceLogClick();
+    } else if (name == QLatin1String("Id_Btn_ConfigHistory")) {
+        openHistory();
+    } else if (name == QLatin1String("Id_Btn_SearchCmd")) {
+        auto *search = new VXSearchCmd(this);
+        search->showForCommand(m_command);
+    }
+}
+
+void BCodeToolsWidget::openHistory()
+{
+    const bool rfid = m_command->isRfidDevice();
+    int result = 0;
+    {
+        ChangedCmdsListDlg dlg(m_command, true, nullptr);
+        result = dlg.exec();
+    }
+    if (result == 1 && !rfid)
+        if (BCodeEditFrame *frame = BCodeEditFrame::instance())
+            frame->OnMenuActionTriggered_Barcode();
+}
+
+// ---- folder -------------------------------------------------------------------------------
+
+QString BCodeToolsWidget::startFolder()
+{
+    // The application folder is not writable here: the documents are the default.
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return VXSettings::instance()->value(QStringLiteral("folder"), QStringLiteral("EXPORT"), fallback).toString();
+}
+
+void BCodeToolsWidget::storeFolder(const QString &filePath)
+{
+    const QString folder = QFileInfo(filePath).canonicalPath();
+    if (!folder.isEmpty() && folder != startFolder())
+        VXSettings::instance()->setValue(QStringLiteral("folder"), folder, QStringLiteral("EXPORT"));
+}
+
+// ---- export -------------------------------------------------------------------------------
+
+void BCodeToolsWidget::exportSettings(QPushButton *button)
+{
+    const QStringList files = VXUIHelper::showFileDialog(QStringLiteral("savefile"), button->text(), kFilter, nullptr,
+                                                         startFolder());
+    if (files.size() != 1 || files.first().isEmpty())
+        return;
+    QString path = files.first();
+    if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xml");
+    MainFrame::showWaitting(tr_("#IDS_ExportConfig_ing"), QString());
+    const bool ok = m_command->exportSettings(path);
+    MainFrame::closeWaitting();
+    MainFrame::toast(tr_(ok ? "#IDS_ExportConfig_Success" : "#IDS_ExportConfig_Failed"), 3000, 12);
+    storeFolder(path);
+}
+
+// ---- import -------------------------------------------------------------------------------
+
+QStringList BCodeToolsWidget::filterImportNames(const QStringList &names, QStringList *rejected)
+{
+    QStringList kept;
+    for (const QString &name : names) {
+        QString n = name;
+        if (n.startsWith(QLatin1Char('@')) || n.startsWith(QLatin1Char('#')))
+            n.remove(0, 1);
+        bool ok = n.size() == 6;
+        for (int i = 0; ok && i < n.size(); ++i)
+            ok = isCommandChar(n.at(i));
+        if (ok) {
+            if (!kept.contains(n))
+                kept.append(n);
+        } else if (rejected) {
+            rejected->append(name);
+        }
+    }
+    return kept;
+}
+
+QString BCodeToolsWidget::joinCmdList(const QStringList &names)
+{
+    QString out;
+    for (int i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            out += QLatin1Char(',');
+            // Before the 4th, 9th, 14th, ... name (index 3, 8, 13, ...).
+            if (i % 5 == 3)
+                out += QLatin1Char('\n');
+        }
+        out += names.at(i);
+    }
+    return out;
+}
+
+void BCodeToolsWidget::importSettings(QPushButton *button)
+{
+    const QStringList files = VXUIHelper::showFileDialog(QStringLiteral("openfile"), button->text(), kFilter, nullptr,
+                                                         startFolder());
+    if (files.size() != 1 || files.first().isEmpty())
+        return;
+    const QString path = files.first();
+    m_notInDeviceCmds.clear();
+    const int check = m_command->checkImportFile(path, m_notInDeviceCmds);
+    if (check == 4) {
+        if (WMessageBox::showMessage(tr_("#IDS_ImportConfig"), tr_("#IDS_ImportConfig_Unmatch_Tips"), kOkCancel, 350) != 1)
+            return;
+    } else if (check != 0) {
+        return;
+    }
+    if (!m_command)
+        return;
+    MainFrame::showWaitting(tr_("#IDS_ImportConfig_ing"), QString());
+    m_importPath = path;
+    QStringList rejected;
+    const QStringList asked = filterImportNames(m_notInDeviceCmds, &rejected);
+    const bool mpcadd = m_command->isSupportMPCADD();
+    const QByteArray ippopm = mpcadd ? m_command->getEditedValue(QStringLiteral("IPPOPM")) : QByteArray();
+    QPointer<BCodeToolsWidget> self(this);
+    m_command->processAsync(
+        [path, asked, rejected, mpcadd, ippopm](VXDeviceCommandPtr cmd) {
+            return BCodeToolsWidget::importJob(cmd, path, asked, rejected, mpcadd, ippopm);
+        },
+        [self, path](VXDeviceCommandPtr cmd, VXJobResult result) {
+            BCodeToolsWidget::onImportDone(self, cmd, result, path);
+        });
+}
+
+VXJobResult BCodeToolsWidget::importJob(VXDeviceCommandPtr command, const QString &path,
+                                        const QStringList &notInDevice, const QStringList &rejected, bool hasMPCADD,
+                                        const QByteArray &ippopmBefore)
+{
+    VXJobResult result{{QStringLiteral("result"), QByteArray("0")}};
+    if (!command)
+        return result;
+    if (hasMPCADD)
+        result.insert(QStringLiteral("IPPOPM"), ippopmBefore);
+    QStringList failed;
+    if (command->importSettings(path, failed))
+        result[QStringLiteral("result")] = "1";
+    // Names that cannot be commands are not put to the device: they failed.
+    for (const QString &name : rejected)
+        if (!failed.contains(name))
+            failed.append(name);
+    if (!failed.isEmpty()) {
+        result.insert(QStringLiteral("FailCmdsCnt"), QByteArray::number(failed.size()));
+        result.insert(QStringLiteral("FailCmds"), joinCmdList(failed).toUtf8());
+    }
+    if (!notInDevice.isEmpty() && command) {
+        QString query = QStringLiteral("@");
+        for (const QString &name : notInDevice)
+            query += name + QStringLiteral("^;");
+        TagList tags;
+        QStringList unknown;
+        if (command->sendCommandParsed(DataProtocolShort, query, tags, nullptr, 60000)) {
+            for (const auto &tag : qAsConst(tags))
+                for (const _tagDataStreamSubTag &sub : tag.second) {
+                    QByteArray value;
+                    if (VXParseDataStreamResult(sub.data, value, DataProtocolShort) == DataResultEnq)
+                        unknown.append(tag.first + sub.name);
+                }
+        }
+        if (!unknown.isEmpty()) {
+            result.insert(QStringLiteral("UnknownCmdsCnt"), QByteArray::number(unknown.size()));
+            result.insert(QStringLiteral("UnknownCmds"), joinCmdList(unknown).toUtf8());
+        }
+    }
+    return result;
+}
+
+void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceCommandPtr command,
+                                    const VXJobResult &result, const QString &path)
+{
+    if (!command) {
+        MainFrame::closeWaitting();
+        return;
+    }
+    const int ok = result.value(QStringLiteral("result")).toInt();
+    const int unknownCount = result.value(QStringLiteral("UnknownCmdsCnt")).toInt();
+    const int failCount = result.value(QStringLiteral("FailCmdsCnt")).toInt();
+    const QString unknown = QString::fromUtf8(result.value(QStringLiteral("UnknownCmds")));
+    const QString failed = QString::fromUtf8(result.value(QStringLiteral("FailCmds")));
+    const QString before = QString::fromUtf8(result.value(QStringLiteral("IPPOPM"))).trimmed();
+    if (!before.isEmpty() && bar) {
+        const QString now = command->getEditedValueString(QStringLiteral("IPPOPM"));
+        const bool wasStream = before == QLatin1String("1");
+        const bool isStream = now == QLatin1String("1");
+        if (wasStream != isStream)
+            emit bar->OnSignalConfigLibStreamMode(isStream);
+    }
+    MainFrame::closeWaitting();
+    const QString second = tr_("#ID_CFG_MAIN_ERROR_OPENCONFIG2");
+    // Command names come from the file and the device: shown as plain text.
+    if (unknownCount > 0)
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"),
+                                      QStringLiteral("%1%2\n%3 %4")
+                                          .arg(tr_("#ID_CFG_MAIN_ERROR_OPENCONFIG1"))
+                                          .arg(unknownCount)
+                                          .arg(second, unknown),
+                                      QStringLiteral("#IDS_MessageBox_OK"), 350);
+    if (ok == 1)
+        MainFrame::toast(tr_("#IDS_ImportConfig_Success"), 3000, 12);
+    else
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"),
+                                      QStringLiteral("%1%2\n%3 %4")
+                                          .arg(tr_("#IDS_ImportConfig_Failed"))
+                                          .arg(failCount)
+                                          .arg(second, failed),
+                                      QStringLiteral("#IDS_MessageBox_OK"), 350);
+    if (bar)
+        storeFolder(path);
+}
+
+// ---- save to device -----------------------------------------------------------------------
+
+void BCodeToolsWidget::saveToDevice()
+{
+    QString message;
+    const bool interfaceChanged = m_command->checkInterfaceChange(&message);
+    if (interfaceChanged
+        && WMessageBox::showPlainMessage(tr_("#IDS_Tips"), message, kOkCancel, 350) != 1)
+        return;
+    if (!m_command || (m_command->changedCmds().isEmpty() && m_command->pendingImportCmds().isEmpty()))
+        return;
+    MainFrame::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
+    m_command->requestAsync(&BCodeToolsWidget::saveToDeviceJob, interfaceChanged, &BCodeToolsWidget::saveToDeviceCallback,
+                            this, interfaceChanged);
+}
+
+bool BCodeToolsWidget::saveToDeviceJob(VXDeviceCommand *model, const QVariant &param)
+{
+    if (!model)
+        return false;
+    QString failText;
+    return model->saveChangedCmds(&failText, param.toBool());
+}
+
+int BCodeToolsWidget::saveToDeviceCallback(bool ok, const QByteArray &, QPointer<QObject> receiver,
+                                           const QVariant &userData)
+{
+    auto *bar = qobject_cast<BCodeToolsWidget *>(receiver.data());
+    if (!bar) {
+        MainFrame::closeWaitting();
+        return receiver ? 0 : -1;
+    }
+    bar->onSaveToDeviceResult(ok, userData.toBool());
+    return ok ? 1 : 0;
+}
+
+void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
+{
+    MainFrame::closeWaitting();
+    auto backHome = [] {
+        if (MainFrame *frame = MainFrame::instance())
+            frame->showPanel(MainFramePanel_Home);
+    };
+    if (ok) {
+        MainFrame::toast(tr_("#IDS_SaveChangedCmds_Success"), 3000, 12);
+        if (interfaceChanged)
+            backHome();
+        return;
+    }
+    if (interfaceChanged && m_command
+        && (m_command->getChangedValue(QStringLiteral("AUTOUR")).isValid()
+            || m_command->getChangedValue(QStringLiteral("KBWCDM")).isValid())) {
+        // The reader switched its interface and could not answer: sent, to be checked after
+        // reconnecting, not a success.
+        MainFrame::toast(tr_("#IDS_SaveChangedCmds_InterfaceSwitching"), 3000, 12);
+        backHome();
+        return;
+    }
+    WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_SaveChangedCmds_Failed_2"), QStringLiteral("#IDS_MessageBox_OK"),
+                             350);
+}
+
+// ---- default commands ---------------------------------------------------------------------
+
+bool BCodeToolsWidget::sendDefaultCmdJob(VXDeviceCommand *model, const QVariant &param)
+{
+    if (!model)
+        return false;
+    QByteArray reply;
+    return model->sendCommand(DataProtocolShort, param.toString(), reply, QByteArray(), nullptr, 60000)
+        == DataResultAck;
+}
+
+int BCodeToolsWidget::defaultCmdDone(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
+{
+    if (!ok) {
+        // A refused default leaves the reader as it was: say so and stay.
+        MainFrame::toast(tr_("#IDS_DefaultCmd_Failed"), 2000, 12);
+        return receiver ? 0 : -1;
+    }
+    MainFrame::toast(userData.toString(), 2000, 12);
+    if (MainFrame *frame = MainFrame::instance())
+        frame->showPanel(MainFramePanel_Home);
+    return receiver ? 1 : -1;
+}
+
+int BCodeToolsWidget::customSaveDone(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &)
+{
+    MainFrame::toast(tr_(ok ? "#ID_CUSTOM_SAVE_OK" : "#ID_CUSTOM_SAVE_ERROR"), 2000, 12);
+    return receiver ? (ok ? 1 : 0) : -1;
+}
+
+void BCodeToolsWidget::runDefaultCmd(const QString &questionKey, const QString &command)
+{
+    if (!m_command)
+        return;
+    if (WMessageBox::showMessage(tr_("#IDS_Tips"), VXI18nUtil::translate(questionKey), kOkCancel, 350) != 1)
+        return;
+    if (!m_command)
+        return;
+    m_command->requestAsync(&BCodeToolsWidget::sendDefaultCmdJob, command, &BCodeToolsWidget::defaultCmdDone, this,
+                            tr_("#ID_FRDTEXT_DEFAULT_ERROR_RETURN"));
+}
+
+void BCodeToolsWidget::OnMenuActionTriggeredDefaultFactory()
+{
+    runDefaultCmd(QStringLiteral("#ID_FRDTEXT_DEFAULT_FACTORY_INFO1"), QStringLiteral("@FACDEF"));
+}
+
+void BCodeToolsWidget::OnMenuActionTriggeredDefaultLoadCustom()
+{
+    runDefaultCmd(QStringLiteral("#ID_FRDTEXT_DEFAULT_LOAD_CUSTOM_INFO1"), QStringLiteral("@CUSDEF"));
+}
+
+void BCodeToolsWidget::OnMenuActionTriggeredINCFCM()
+{
+    runDefaultCmd(QStringLiteral("#ID_FRDTEXT_INC_ERROR_RETURN"), QStringLiteral("@INCFCM"));
+}
+
+void BCodeToolsWidget::OnMenuActionTriggeredINCFMC()
+{
+    runDefaultCmd(QStringLiteral("#ID_FRDTEXT_INC_ERROR_RETURN"), QStringLiteral("@INCFMC"));
+}
+
+void BCodeToolsWidget::OnMenuActionTriggeredINCFOT()
+{
+    runDefaultCmd(QStringLiteral("#ID_FRDTEXT_INC_ERROR_RETURN"), QStringLiteral("@INCFOT"));
+}
+
+void BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom()
+{
+    if (!m_command)
+        return;
+    m_command->requestAsync(&BCodeToolsWidget::sendDefaultCmdJob, QStringLiteral("@CUSSAV"),
+                            &BCodeToolsWidget::customSaveDone, this, QVariant());
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The row of buttons above a reader's settings: settings file import and export, the
+// command console, the command search, the default commands, save to device, the change
+// history and the device log. Long work runs on the device's command thread.
+
+#include "studio_barcode_global.h"
+#include "vxdevicecommandtypes.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+
+class QPushButton;
+class VXDeviceCommand;
+
+class STUDIO_BARCODE_EXPORT BCodeToolsWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BCodeToolsWidget(QWidget *parent = nullptr);
+    ~BCodeToolsWidget() override;
+
+    bool init(QPointer<VXDeviceCommand> command);
+
+    QPushButton *button(const QString &objectName) const;
+    QMenu *defaultMenu() const { return m_defaultMenu; }
+    QPointer<VXDeviceCommand> command() const { return m_command; }
+
+    // The names an import may ask the device about: six of [A-Z0-9], one leading "@" or
+    // "#" dropped; every other entry goes to rejected as given.
+    static QStringList filterImportNames(const QStringList &names, QStringList *rejected);
+    // Names joined by ",", a line break after the comma before the 4th, 9th, 14th, ... name.
+    static QString joinCmdList(const QStringList &names);
+    // The folder import and export start in ("EXPORT"/"folder", default the documents).
+    static QString startFolder();
+
+    // Jobs on the command thread and their GUI-thread ends.
+    static VXJobResult importJob(VXDeviceCommandPtr command, const QString &path, const QStringList &notInDevice,
+                                 const QStringList &rejected, bool hasMPCADD, const QByteArray &ippopmBefore);
+    static void onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceCommandPtr command, const VXJobResult &result,
+                             const QString &path);
+    static bool saveToDeviceJob(VXDeviceCommand *model, const QVariant &param);
+    static int saveToDeviceCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                    const QVariant &userData);
+    void onSaveToDeviceResult(bool ok, bool interfaceChanged);
+    static bool sendDefaultCmdJob(VXDeviceCommand *model, const QVariant &param);
+    static int defaultCmdDone(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
+    static int customSaveDone(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
+
+signals:
+    void OnSignalConfigLibStreamMode(bool bStream);
+    void OnSignalBtnDeviceLogClick();
+
+public slots:
+    void OnToolBtnClicked();
+    void OnMenuActionTriggeredDefaultFactory();
+    void OnMenuActionTriggeredDefaultLoadCustom();
+    void OnMenuActionTriggeredDefaultSaveCustom();
+    void OnMenuActionTriggeredINCFMC();
+    void OnMenuActionTriggeredINCFCM();
+    void OnMenuActionTriggeredINCFOT();
+
+private:
+    QPushButton *createToolButton(const QString &objectName, const QString &textKey);
+    void buildDefaultMenu(QPushButton *button);
+    void runDefaultCmd(const QString &questionKey, const QString &command);
+    void exportSettings(QPushButton *button);
+    void importSettings(QPushButton *button);
+    void saveToDevice();
+    void openHistory();
+    static void storeFolder(const QString &filePath);
+
+    QStringList m_notInDeviceCmds;
+    QString m_importPath;
+    QHBoxLayout *m_buttonLayout = nullptr;
+    QPointer<VXDeviceCommand> m_command;
+    QPointer<QMenu> m_defaultMenu;
+    QString m_deviceId;
+};
