@@ -2,6 +2,7 @@
 // the answers without a frame, the operations handed to the frame, and which live frame
 // gives the current connector. Frames bind a device logged in on the fake reader over TCP.
 #include "mainwindowtest.h"
+#include "../barcode/modalanswers.h"
 #include "bcodeeditframe.h"
 #include "devicefixture.h"
 #include "deviceeditclient.h"
@@ -68,6 +69,11 @@ void TstDeviceEditClient::frameByMode()
         return;
     QCOMPARE(frame->parentWidget(), panel.frameStack());
     QCOMPARE(panel.frameStack()->currentWidget(), frame);
+    if (auto *bcode = qobject_cast<BCodeEditFrame *>(frame)) {
+        QCOMPARE(bcode->connector().data(), m_device.connector());
+        QCOMPARE(bcode->currentPage(), page);
+        return;
+    }
     auto *standIn = qobject_cast<EditFrameStandIn *>(frame);
     QVERIFY(standIn);
     if (frameClass != "StatisticsEditFrame") {
@@ -153,7 +159,7 @@ void TstDeviceEditClient::forwarding()
         QCOMPARE(stats->deviceList()->count(), 1);
         QVERIFY(stats->deviceList()->item(0)->text().contains("SN1"));
     }
-    // canLeave and canClose reach the barcode frame, which takes a pending edit back.
+    // canLeave and canClose reach the barcode frame, whose save sequence asks about a pending edit.
     DeviceEditClient panel;
     panel.init(m_device.deviceId(), QVariant(1));
     VXDeviceCommand *model = m_device.command();
@@ -162,7 +168,10 @@ void TstDeviceEditClient::forwarding()
     for (bool closing : {false, true}) {
         model->addChangedCmd({"BEPVOL", "", "2", "1", 0});
         m_device.clearFrames();
+        // The frame asks with its list; "do not save" takes the edit back.
+        ModalAnswers answers({ModalAnswers::click("btnNotSave")});
         QVERIFY(closing ? panel.canClose() : panel.canLeave());
+        QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
         QVERIFY(model->changedCmds().isEmpty());
         QStringList sent;
         for (const DeviceFrame &f : m_device.frames())

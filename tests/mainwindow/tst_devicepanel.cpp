@@ -104,47 +104,71 @@ void TstDevicePanel::openUseAndLeave()
     QTRY_COMPARE_WITH_TIMEOUT(frame.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
     auto *panel = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
     QVERIFY(panel);
-    auto *bcode = qobject_cast<EditFrameStandIn *>(panel->currentFrame());
-    QVERIFY(bcode);
-    QCOMPARE(QString(bcode->metaObject()->className()), frameClass);
-    if (frameClass == "RFIDEditFrame")
-        QCOMPARE(static_cast<EditFrameStandIn *>(RFIDEditFrame::instance()), bcode);
+    IPluginWidget *shown = panel->currentFrame();
+    QVERIFY(shown);
+    QCOMPARE(QString(shown->metaObject()->className()), frameClass);
+    auto *bcode = qobject_cast<BCodeEditFrame *>(shown);
+    auto *rfid = qobject_cast<RFIDEditFrame *>(shown);
+    if (rfid)
+        QCOMPARE(RFIDEditFrame::instance(), rfid);
     else
-        QCOMPARE(static_cast<EditFrameStandIn *>(BCodeEditFrame::instance()), bcode);
+        QCOMPARE(BCodeEditFrame::instance(), bcode);
+    QVERIFY(bcode || rfid);
+    auto barButton = [&](const char *name) {
+        return bcode ? bcode->toolBarButton(name) : rfid->toolBarButton(name);
+    };
     QPointer<VXDeviceConnector> connector = DeviceEditClient::currentConnector();
     QVERIFY(connector && connector->isConnected());
     QCOMPARE(connector->deviceId(), id);
-    QVERIFY(bcode->isVisible());
-    QCOMPARE(bcode->currentPage(), 0);
-    QCOMPARE(bcode->card()->nameLabel()->fullText(), connector->productName());
-    QVERIFY(bcode->card()->serialLabel()->fullText().startsWith("SN:"));
+    QVERIFY(shown->isVisible());
+    QCOMPARE(bcode ? bcode->currentPage() : rfid->currentPage(), 0);
+    // The card of the shown page.
+    DeviceCardWidget *card = nullptr;
+    for (DeviceCardWidget *c : shown->findChildren<DeviceCardWidget *>())
+        if (c->isVisible())
+            card = c;
+    QVERIFY(card);
+    QCOMPARE(card->nameLabel()->fullText(), connector->productName());
+    QVERIFY(card->serialLabel()->fullText().startsWith("SN:"));
 
     // The device answers on the open connection (the console's own sends come with it).
-    if (frameClass == "BCodeEditFrame") {
+    if (bcode) {
         QByteArray value;
         int code = 0;
         QCOMPARE(connector->sendCommand(DataProtocolShort, "QRYSYS", value, QByteArray(), &code, 3000),
                  DataResultAck);
         QVERIFY(!value.isEmpty());
     }
-    QCOMPARE(closeModalOf([&] { bcode->toolBarButton("Id_Btn_SendCmd")->click(); }), QString("SendCmdDlg"));
+    // The console: on the RFID stand-in's page header, on the barcode tools bar (online only).
+    if (rfid || !offline) {
+        // Buttons made under a shown page are shown on the next turn of the event loop.
+        auto visibleConsole = [&]() -> QAbstractButton * {
+            for (QAbstractButton *b : shown->findChildren<QAbstractButton *>("Id_Btn_SendCmd"))
+                if (b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(visibleConsole());
+        QAbstractButton *console = visibleConsole();
+        QCOMPARE(closeModalOf([&] { console->click(); }), QString("SendCmdDlg"));
+    }
 
     // Tools -> compare.
-    auto *tools = qobject_cast<QToolButton *>(bcode->toolBarButton("Id_Btn_Tools"));
+    auto *tools = qobject_cast<QToolButton *>(barButton("Id_Btn_Tools"));
     QVERIFY(tools && tools->menu());
     QAction *compare = tools->menu()->findChild<QAction *>("menu_compare");
     QVERIFY(compare);
     QVERIFY(!closeModalOf([&] { compare->trigger(); }).isEmpty());
 
     // Advanced page and back to quick settings through the tool bar.
-    if (frameClass == "BCodeEditFrame") {
+    if (bcode) {
         bcode->toolBarButton("Id_Btn_AdvancedSettings")->click();
         QCOMPARE(bcode->currentPage(), 1);
         bcode->toolBarButton("Id_Btn_QuickSettings")->click();
         QCOMPARE(bcode->currentPage(), 0);
     }
 
-    QTest::mouseClick(bcode->toolBarButton("Id_Btn_MainPage"), Qt::LeftButton);
+    QTest::mouseClick(barButton("Id_Btn_MainPage"), Qt::LeftButton);
     QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!BCodeEditFrame::instance() && !RFIDEditFrame::instance());
