@@ -1,0 +1,247 @@
+// The save sequence of changed commands over a real command model on the fake reader: each
+// row answers the dialogs it meets and checks the result, the dialogs, the toasts and what
+// the reader keeps. Then the list dialog itself: wrapping names, plain text, undo.
+#include "barcodetest.h"
+#include "devicefixture.h"
+#include "modalanswers.h"
+
+#include "changedcmdslistdlg.h"
+#include "dosavechangedcmds.h"
+#include "mainframe.h"
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+// A change the reader acknowledged, as a page makes it: sent at once, recorded on the ACK.
+bool changeOnDevice(DeviceFixture &device, const ChangedCmdInfo &info)
+{
+    _struResultUserDatas callbacks;
+    const int before = device.command()->changedCmds().size();
+    return device.command()->setCmdValue(info, callbacks)
+           && DeviceFixture::waitFor([&] { return device.command()->changedCmds().size() > before; });
+}
+
+QStringList sentCommands(DeviceFixture &device)
+{
+    QStringList sent;
+    for (const DeviceFrame &f : device.frames())
+        sent += f.commands;
+    return sent;
+}
+} // namespace
+
+class TstDoSaveChangedCmds : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sequence_data();
+    void sequence();
+    void emptyHistoryFlushesSleepTime();
+    void noConnector();
+    void listDialog();
+    void undoLastRow();
+    void tipDialog();
+};
+
+void TstDoSaveChangedCmds::sequence_data()
+{
+    QTest::addColumn<bool>("showList");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("nak");          // the reader refuses the first save or restore
+    QTest::addColumn<QStringList>("answers"); // buttons clicked, dialog by dialog
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<QString>("toastKey");
+    QTest::addColumn<QString>("stored");     // BEPVOL kept by the reader ("" when not 2)
+    QTest::addColumn<int>("historyLeft");
+    const QString list = "ChangedCmdsListDlg", tip = "SaveChangedCmdsTipDlg", box = "WMessageBox";
+    QTest::newRow("offline: no dialog") << true << true << false << QStringList{} << true << QStringList{}
+                                        << QString() << QString() << 1;
+    QTest::newRow("cancel") << true << false << false << QStringList{"btnCancel"} << false << QStringList{list}
+                            << QString() << QString() << 1;
+    QTest::newRow("save") << true << false << false << QStringList{"btnSave"} << true << QStringList{list}
+                          << "#IDS_SaveChangedCmds_Success" << "2" << 0;
+    QTest::newRow("not save: restored, no toast") << true << false << false << QStringList{"btnNotSave"} << true
+                                                  << QStringList{list} << QString() << QString() << 0;
+    QTest::newRow("save NAK, retry, save") << true << false << true << QStringList{"btnSave", "IDD_OK", "btnSave"}
+                                           << true << QStringList{list, box, list}
+                                           << "#IDS_SaveChangedCmds_Success" << "2" << 0;
+    QTest::newRow("save NAK, back: true without toast")
+        << true << false << true << QStringList{"btnSave", "IDD_CANCEL"} << true
+        << QStringList{list, box} << QString() << QString() << 1;
+    QTest::newRow("restore NAK, back") << true << false << true << QStringList{"btnNotSave", "IDD_CANCEL"}
+                                       << true << QStringList{list, box} << QString() << QString() << -1;
+    QTest::newRow("tip: save NAK, OK, save") << false << false << true << QStringList{"btnSave", "IDD_OK", "btnSave"}
+                                             << true << QStringList{tip, box, tip}
+                                             << "#IDS_SaveChangedCmds_Success" << "2" << 0;
+    QTest::newRow("tip: save NAK, cancel: false") << false << false << true
+                                                  << QStringList{"btnSave", "IDD_CANCEL"} << false
+                                                  << QStringList{tip, box} << QString() << QString() << 1;
+    QTest::newRow("tip: cancel") << false << false << false << QStringList{"btnCancel"} << false << QStringList{tip}
+                                 << QString() << QString() << 1;
+}
+
+void TstDoSaveChangedCmds::sequence()
+{
+    QFETCH(bool, showList);
+    QFETCH(bool, offline);
+    QFETCH(bool, nak);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, result);
+    QFETCH(QStringList, seen);
+    QFETCH(QString, toastKey);
+    QFETCH(QString, stored);
+    QFETCH(int, historyLeft);
+    DeviceFixture device;
+    QVERIFY(device.start(offline ? DeviceFixture::Offline : DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    if (offline)
+        model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    else
+        QVERIFY(changeOnDevice(device, {"BEPVOL", "", "2", "High", 0}));
+    QCOMPARE(model->changedCmds().size(), 1);
+    if (nak)
+        QVERIFY(device.script("BEPVOL", {"nak"}));
+    MainFrame::clearToastCalls();
+
+    QList<ModalAnswers::Answer> steps;
+    for (const QString &a : answers)
+        steps.append(ModalAnswers::click(a));
+    ModalAnswers modal(steps);
+    QCOMPARE(DoSaveChangedCmds(QPointer<VXDeviceConnector>(device.connector()), showList, true), result);
+    QCOMPARE(modal.seen, seen);
+
+    QStringList toasts;
+    for (const MainFrame::ToastCall &c : MainFrame::toastCalls())
+        toasts.append(c.text);
+    QCOMPARE(toasts, toastKey.isEmpty() ? QStringList{} : QStringList{tr_(toastKey.toLatin1())});
+    if (!toastKey.isEmpty())
+        QCOMPARE(MainFrame::toastCalls().first().durationMs, 3000);
+    if (historyLeft >= 0)
+        QCOMPARE(model->changedCmds().size(), historyLeft);
+    if (!offline) {
+        const QString kept = device.storedState().value("BEPVOL").toString();
+        if (stored.isEmpty())
+            QVERIFY2(kept != "2", qPrintable(kept));
+        else
+            QCOMPARE(kept, stored);
+    }
+}
+
+void TstDoSaveChangedCmds::emptyHistoryFlushesSleepTime()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QCOMPARE(model->atlslpState(), 1);
+    model->setAtlslpImport(QStringLiteral("30"));
+    device.clearFrames();
+    ModalAnswers modal({});
+    QVERIFY(DoSaveChangedCmds(QPointer<VXDeviceConnector>(device.connector()), true, true));
+    QVERIFY(modal.seen.isEmpty());
+    QVERIFY2(sentCommands(device).contains("ATLSLP"), qPrintable(sentCommands(device).join(',')));
+}
+
+void TstDoSaveChangedCmds::noConnector()
+{
+    ModalAnswers modal({});
+    QVERIFY(!DoSaveChangedCmds(QPointer<VXDeviceConnector>(), true, true));
+    QVERIFY(modal.seen.isEmpty());
+}
+
+void TstDoSaveChangedCmds::listDialog()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    const QString longName = QStringLiteral("A display name long enough to need three lines of the name column here");
+    model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    model->addChangedCmd({"ILLENA", longName, "0", "Off", 0});
+    model->addChangedCmd({"NETPWD", "<b>Password</b>", "secret", ChangedCmdsListDlg::maskedText(), 0});
+
+    ChangedCmdsListDlg save(QPointer<VXDeviceCommand>(model), false, nullptr);
+    QTableWidget *t = save.table();
+    QCOMPARE(t->columnCount(), 2);
+    QCOMPARE(t->rowCount(), 3);
+    auto label = [t](int r, int c) { return qobject_cast<QLabel *>(t->cellWidget(r, c)); };
+    // No display name: the command; a display name: with the command in its tool tip.
+    QCOMPARE(label(0, 0)->text(), QString("BEPVOL"));
+    QCOMPARE(label(0, 1)->text(), QString("High"));
+    QCOMPARE(label(1, 0)->toolTip(), QString(longName + "(ILLENA)"));
+    // Wider than 260 px: a wrapped 260 px label in a row taller by steps of 24.
+    const int advance = QFontMetrics(t->font()).horizontalAdvance(longName) + 15;
+    QVERIFY(advance > 260);
+    QCOMPARE(label(1, 0)->width(), 260);
+    QVERIFY(label(1, 0)->wordWrap());
+    QCOMPARE(t->rowHeight(1), int(std::ceil(advance / 260.0)) * 24);
+    QCOMPARE(t->columnWidth(0), 260);
+    QCOMPARE(t->rowHeight(0), 35);
+    // Device and page texts are plain; the password's value is not shown.
+    QCOMPARE(label(2, 0)->textFormat(), Qt::PlainText);
+    QCOMPARE(label(2, 0)->text(), QString("<b>Password</b>"));
+    QCOMPARE(label(2, 1)->text(), QString("******"));
+    QVERIFY(!t->findChildren<QLabel *>().isEmpty());
+    for (QLabel *l : t->findChildren<QLabel *>())
+        QVERIFY(!l->text().contains("secret"));
+    QCOMPARE(save.findChild<QPushButton *>("btnSave")->text(), tr_("#IDS_Save"));
+    QVERIFY(!save.findChild<QPushButton *>("btnSettingCode"));
+
+    ChangedCmdsListDlg history(QPointer<VXDeviceCommand>(model), true, nullptr);
+    QCOMPARE(history.table()->columnCount(), 3);
+    QVERIFY(history.findChild<QPushButton *>("btnSettingCode"));
+    QCOMPARE(qobject_cast<QPushButton *>(history.table()->cellWidget(1, 2))->objectName(), QString("ILLENA"));
+    QVERIFY(history.table()->columnWidth(2) >= 35);
+}
+
+void TstDoSaveChangedCmds::undoLastRow()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QVERIFY(changeOnDevice(device, {"BEPVOL", "", "2", "High", 0}));
+    QVERIFY(changeOnDevice(device, {"ILLENA", "", "0", "Off", 0}));
+
+    ChangedCmdsListDlg dlg(QPointer<VXDeviceCommand>(model), true, nullptr);
+    int result = -1;
+    QTimer::singleShot(0, &dlg, [&] {
+        // The last row first: its undo takes that edit back on the reader and keeps the other.
+        device.clearFrames();
+        qobject_cast<QPushButton *>(dlg.table()->cellWidget(1, 2))->click();
+        QCOMPARE(dlg.table()->rowCount(), 1);
+        QCOMPARE(model->changedCmds().size(), 1);
+        QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
+        QVERIFY(sentCommands(device).contains("ILLENA"));
+        QVERIFY(dlg.isVisible());
+        // Undoing the remaining row closes the dialog with 0.
+        qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, 2))->click();
+    });
+    result = dlg.exec();
+    QCOMPARE(result, 0);
+    QVERIFY(model->changedCmds().isEmpty());
+}
+
+void TstDoSaveChangedCmds::tipDialog()
+{
+    SaveChangedCmdsTipDlg dlg(nullptr);
+    dlg.initLayout();
+    dlg.initUi();
+    QCOMPARE(dlg.size(), QSize(400, 180));
+    QCOMPARE(dlg.findChild<QLabel *>("labTips")->text(), tr_("#IDS_ChangeAfterSaveChanged_Tips"));
+    const struct { const char *name; int result; } rows[] = {{"btnCancel", 0}, {"btnNotSave", 2}, {"btnSave", 1}};
+    for (const auto &r : rows) {
+        QTimer::singleShot(0, &dlg, [&] { dlg.findChild<QPushButton *>(r.name)->click(); });
+        QCOMPARE(dlg.exec(), r.result);
+    }
+}
+
+VX_BARCODE_TEST_MAIN(TstDoSaveChangedCmds)
+#include "tst_dosavechangedcmds.moc"
