@@ -6,6 +6,7 @@
 #include "mainframe.h"
 #include "vxcontrolbase.h"
 #include "vxdataformat.h"
+#include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -483,8 +484,10 @@ VXJobResult BCodePropertyWidget::runActionJob(VXDeviceCommandPtr command, const 
     VXJobResult result{{QStringLiteral("result"), QByteArray("0")}};
     if (!command)
         return result;
+    // The answer is looked up by "@" and the command; the id after it travels as payload.
     QByteArray reply;
-    if (command->sendCommand(DataProtocolShort, action, reply, QByteArray(), nullptr, 60000) == DataResultAck)
+    if (command->sendCommand(DataProtocolShort, action.left(7), reply, action.mid(7).toUtf8(), nullptr, 60000)
+        == DataResultAck)
         result[QStringLiteral("result")] = "1";
     return result;
 }
@@ -594,8 +597,10 @@ int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, co
 
 int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
 {
-    Q_UNUSED(reply)
     const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
+    // An answer came; whether the device took the action is in its status bytes.
+    QStringList refused;
+    ok = ok && VXDataStreamParser(reply, DataTypeAnswer).checkAllCmdAck(refused);
     if (info.cmd == QLatin1String("DFMCAL")) {
         MainFrame::closeWaitting();
         clearDataFormat(info);

@@ -306,10 +306,13 @@ VXJobResult BCodeToolsWidget::importJob(VXDeviceCommandPtr command, const QStrin
     QStringList failed;
     if (command->importSettings(path, failed))
         result[QStringLiteral("result")] = "1";
-    // Names that cannot be commands are not put to the device: they failed.
+    // Names that cannot be commands are not put to the device: they failed, and so did the
+    // import as a whole.
     for (const QString &name : rejected)
         if (!failed.contains(name))
             failed.append(name);
+    if (!rejected.isEmpty())
+        result[QStringLiteral("result")] = "0";
     if (!failed.isEmpty()) {
         result.insert(QStringLiteral("FailCmdsCnt"), QByteArray::number(failed.size()));
         result.insert(QStringLiteral("FailCmds"), joinCmdList(failed).toUtf8());

@@ -42,9 +42,20 @@ void TestToolLayout::cleanup()
 void TestToolLayout::toolLayout()
 {
     QList<QMap<QString, QString>> tools;
-    QVERIFY(VXDeviceConfig::readUILayout("AdvancedSettings", tools, false));
+    // A layout of three tools, the last with a property.
+    const QString three = write("ThreeTools.xml",
+        "<Layout><AdvancedSettings><Tool id=\"Import\" text=\"#IDS_Import\" icon=\"import.svg\"/>"
+        "<Tool id=\"Export\" text=\"#IDS_Export\" icon=\"export.svg\"/>"
+        "<Tool id=\"Default\" text=\"#IDS_Default\" icon=\"default.svg\" property=\"DEFCMD\"/>"
+        "</AdvancedSettings></Layout>");
+    QVERIFY(VXDeviceConfig::readUILayout(three, "AdvancedSettings", tools));
     QCOMPARE(tools.size(), 3);
     QCOMPARE(tools.at(2).value("property"), QString("DEFCMD"));
+    tools.clear();
+    // The catalogue's own layout: one tool per settings topic.
+    QVERIFY(VXDeviceConfig::readUILayout("AdvancedSettings", tools, false));
+    QVERIFY(tools.size() >= 6);
+    QCOMPARE(tools.at(0).value("property"), QString("Page Device Settings.xml"));
     const QString path = write("UILayout.xml",
         "<Layout><A><Tool id=\"t\" text=\"#IDS_SerialNumber\"/><A><Tool id=\"n\" icon=\"\"/></A></A><Tool/></Layout>");
     tools.clear();

@@ -1,0 +1,248 @@
+// Sending page changes to the fake reader over TCP: what goes on the wire, what the reader
+// keeps in use and stores, what the controls and toasts show afterwards, and answers that
+// arrive after their page is gone.
+#include "barcodepagetest.h"
+#include "bcodepropertywidget.h"
+#include "vxdataformat.h"
+#include "vxi18nutil.h"
+
+#include "vxtestregistry.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <memory>
+
+using namespace bctest;
+
+namespace {
+
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+
+void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    g_log.append(text);
+    Q_UNUSED(type)
+    Q_UNUSED(context)
+}
+
+QString retry() { return VXI18nUtil::translate(QStringLiteral("#IDS_SendFail_Retry")); }
+
+} // namespace
+
+class TstBCodeSend : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { delete m_device; }
+    void acceptedSettingIsInUseNotStored();
+    void refusedSettingSnapsBackWithToast();
+    void rebootSettingOnlyRecorded();
+    void lateAnswerIsDropped();
+    void callbacksDropForeignReceivers();
+    void asyncButtonActionSendsOnce_data();
+    void asyncButtonActionSendsOnce();
+    void otherCustomChangeGoesOutEmpty();
+    void actionCommandClearsDataFormats_data();
+    void actionCommandClearsDataFormats();
+    void passwordMaskedInLogAndHistory();
+
+private:
+    std::unique_ptr<CommandPropertyWidget> page(const QString &file);
+    DeviceFixture *m_device = nullptr;
+};
+
+void TstBCodeSend::initTestCase()
+{
+    DeviceFixture::prepareEnvironment();
+    registerControls();
+    m_device = new DeviceFixture;
+    QVERIFY(m_device->start(DeviceFixture::Tcp));
+}
+
+void TstBCodeSend::init()
+{
+    m_device->clearFrames();
+    MainFrame::clearToastCalls();
+}
+
+void TstBCodeSend::cleanup()
+{
+    if (VXDeviceCommand *cmd = m_device->command())
+        if (!cmd->changedCmds().isEmpty())
+            cmd->restoreChangedCmds(nullptr, true);
+}
+
+std::unique_ptr<CommandPropertyWidget> TstBCodeSend::page(const QString &file)
+{
+    auto p = std::make_unique<CommandPropertyWidget>();
+    p->setObjectName(file);
+    if (!p->initPages(QPointer<VXDeviceCommand>(m_device->command()), file))
+        return nullptr;
+    p->show();
+    return p;
+}
+
+void TstBCodeSend::acceptedSettingIsInUseNotStored()
+{
+    auto p = page("Page Device Settings");
+    QVERIFY(p);
+    QSignalSpy acked(p.get(), qOverload<QString, QVariant>(&BCodePropertyWidget::valueChanged));
+    QVERIFY(userSets(p.get(), "TRGMOD", QString("1")));
+    QVERIFY(DeviceFixture::waitFor([&] { return acked.count() == 1; }));
+    QCOMPARE(acked.first().at(0).toString(), QString("TRGMOD"));
+    QVERIFY(sentCommands(*m_device).contains("TRGMOD"));
+    const QVector<ChangedCmdInfo> history = m_device->command()->changedCmds();
+    QVERIFY2(history.size() == 1 && history.first().value.toString() == "1",
+             qPrintable(history.isEmpty() ? QString("none") : history.first().value.toString()));
+    QCOMPARE(m_device->currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
+    QCOMPARE(m_device->storedState().value("TRGMOD").toString(), QString("0"));
+    QCOMPARE(m_device->command()->changedCmds().size(), 1);
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void TstBCodeSend::refusedSettingSnapsBackWithToast()
+{
+    auto p = page("Page Device Settings");
+    QVERIFY(p);
+    QVERIFY(m_device->script("SCNDLY", {"nak"}));
+    QVERIFY(userSets(p.get(), "SCNDLY", 700));
+    QVERIFY(DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }));
+    QCOMPARE(toastTexts().first(), QString("Scan delay 700 %1").arg(retry()));
+    QCOMPARE(MainFrame::toastCalls().first().durationMs, 3000);
+    VXControlBase *c = p->findControl("SCNDLY");
+    QCOMPARE(c->value().toInt(), 500);
+    QVERIFY(!c->isChanged());
+    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QCOMPARE(m_device->currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("500"));
+}
+
+void TstBCodeSend::rebootSettingOnlyRecorded()
+{
+    auto p = page("Page Interface");
+    QVERIFY(p);
+    QVERIFY(userSets(p.get(), "232BAD", QString("2")));
+    QVERIFY(DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); }));
+    QTest::qWait(100);
+    QVERIFY(!sentCommands(*m_device).join(",").contains("232BAD"));
+    QCOMPARE(m_device->command()->changedCmds().first().value.toString(), QString("2"));
+    QCOMPARE(m_device->currentState({"232BAD"}).value("232BAD").toString(), QString("4"));
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void TstBCodeSend::lateAnswerIsDropped()
+{
+    auto p = page("Page Device Settings");
+    QVERIFY(p);
+    QVERIFY(m_device->script("SCNDLY", {"delay:300", "nak"}));
+    QVERIFY(userSets(p.get(), "SCNDLY", 900));
+    p.reset();
+    // The answer (a refusal) comes after the page is gone: nothing restores, nothing shows.
+    QTest::qWait(500);
+    QVERIFY(sentCommands(*m_device).contains("SCNDLY"));
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void TstBCodeSend::callbacksDropForeignReceivers()
+{
+    const QVariant info = QVariant::fromValue(ChangedCmdInfo{"TRGMOD", "Trigger mode", "1", "Pulse", 0});
+    QObject other;
+    for (auto cb : {&BCodePropertyWidget::changedCmdResultCallback, &BCodePropertyWidget::actionCmdResultCallback}) {
+        QCOMPARE(cb(false, QByteArray(), QPointer<QObject>(), info), -1);
+        QCOMPARE(cb(false, QByteArray(), QPointer<QObject>(&other), info), 0);
+    }
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void TstBCodeSend::asyncButtonActionSendsOnce_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("toast");
+    QTest::newRow("acknowledged") << "ack" << false;
+    QTest::newRow("refused") << "nak" << true;
+}
+
+void TstBCodeSend::asyncButtonActionSendsOnce()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, toast);
+    auto p = page("Page Other");
+    QVERIFY(p);
+    VXControlBase *beeper = p->findControl("BEPTST");
+    QVERIFY(beeper);
+    QVERIFY(m_device->script("BEPTST", {reply}));
+    beeper->notifyCustomChanged("ButtonClicked",
+                                QVariantMap{{"id", "2"}, {"text", "Long"}, {"sync", "0"}}, true);
+    QCOMPARE(p->pendingActionCmd(), QString("@BEPTST2"));
+    QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(*m_device).contains("BEPTST"); }));
+    QTest::qWait(100);
+    QCOMPARE(sentCommands(*m_device).count("BEPTST"), 1);
+    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QCOMPARE(m_device->storedState().value("BEPTST").toString(), QString("0"));
+    if (toast) {
+        QVERIFY(DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }));
+        QCOMPARE(toastTexts().first(), QString("Beeper test Long %1").arg(retry()));
+    } else {
+        QVERIFY(toastTexts().isEmpty());
+    }
+}
+
+void TstBCodeSend::otherCustomChangeGoesOutEmpty()
+{
+    auto p = page("Page Prefix Suffix");
+    QVERIFY(p);
+    QSignalSpy acked(p.get(), qOverload<QString, QVariant>(&BCodePropertyWidget::valueChanged));
+    p->findControl("PRESTR")->notifyCustomChanged("Extended", QVariantMap{{"id", "x"}}, true);
+    QVERIFY(DeviceFixture::waitFor([&] { return acked.count() == 1; }));
+    QCOMPARE(acked.first().at(1).toString(), QString());
+    QVERIFY(sentCommands(*m_device).contains("PRESTR"));
+}
+
+void TstBCodeSend::actionCommandClearsDataFormats_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("acknowledged") << "ack" << VXI18nUtil::translate("#IDS_SaveChangedCmds_Success");
+    QTest::newRow("refused") << "nak" << QString("Clear all data formats  %1").arg(retry());
+}
+
+void TstBCodeSend::actionCommandClearsDataFormats()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, toast);
+    auto p = page("Page Prefix Suffix");
+    QVERIFY(p);
+    auto *formats = qobject_cast<VXDataFormat *>(p->findControl("DFMADD"));
+    QVERIFY(formats);
+    formats->setRawValue("0:2|1");
+    QVERIFY(m_device->script("DFMCAL", {reply}));
+    p->findControl("DFMCAL")->notifyCustomChanged("ButtonClicked", QVariantMap{{"text", ""}}, true);
+    QVERIFY(DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }));
+    QVERIFY(sentCommands(*m_device).contains("DFMCAL"));
+    // Emptied whatever the answer: the reader may have cleared some before refusing.
+    QCOMPARE(formats->rawValue(), QString());
+    QCOMPARE(toastTexts().first(), toast);
+}
+
+void TstBCodeSend::passwordMaskedInLogAndHistory()
+{
+    auto p = page("Page Other");
+    QVERIFY(p);
+    g_log.clear();
+    g_previous = qInstallMessageHandler(keepLog);
+    const bool set = userSets(p.get(), "NETPWD", "Open-Sesame9");
+    const bool recorded = DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); });
+    qInstallMessageHandler(g_previous);
+    QVERIFY(set && recorded);
+    QVERIFY2(!g_log.join("\n").contains("Open-Sesame9"), qPrintable(g_log.join("\n")));
+    const ChangedCmdInfo entry = m_device->command()->changedCmds().first();
+    QCOMPARE(entry.value.toString(), QString("Open-Sesame9"));
+    QCOMPARE(entry.displayValue.toString(), QString("******"));
+    QCOMPARE(m_device->currentState({"NETPWD"}).value("NETPWD").toString(), QString("Open-Sesame9"));
+}
+
+VX_TEST_MAIN(TstBCodeSend)
+#include "tst_bcodesend.moc"
