@@ -1,0 +1,222 @@
+// A reader edited as a user does it, through the main window: the home page opens the fake
+// reader over TCP on the advanced page, a topic's combo changes the value in use at once,
+// and the way home saves it on the reader; a restart-bound item is only sent by the save;
+// the offline VXS-FR100 reads a change back from the offline adaptor and leaves silently.
+#include "barcodetest.h"
+#include "barcodepagetest.h"
+#include "devicefixture.h"
+#include "modalanswers.h"
+
+#include "advancedsettingswidget.h"
+#include "bcodeeditframe.h"
+#include "bcodepropertywidget.h"
+#include "changedcmdslistdlg.h"
+#include "deviceeditclient.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "quicksettingswidget.h"
+#include "toolbuttonex.h"
+#include "toolstandins.h"
+#include "vxcontrolbase.h"
+#include "vxdevicecommand.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+#include "devicelistwidget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+namespace {
+// Picks an entry of a settings combo as a user does.
+bool pick(VXControlBase *control, const QString &text)
+{
+    auto *combo = control ? qobject_cast<QComboBox *>(control->widget()) : nullptr;
+    if (!combo && control)
+        combo = control->widget()->findChild<QComboBox *>();
+    if (!combo || combo->findText(text) < 0) {
+        QStringList items;
+        for (int i = 0; combo && i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        qWarning() << "no entry" << text << "in" << (control ? control->widget()->metaObject()->className() : "no control")
+                   << items;
+        return false;
+    }
+    combo->setCurrentIndex(combo->findText(text));
+    emit combo->activated(combo->currentIndex());
+    return true;
+}
+
+CommandPropertyWidget *openTopic(BCodeEditFrame *frame, const QString &pageFile)
+{
+    AdvancedSettingsWidget *advanced = frame->advancedPage();
+    if (!advanced)
+        return nullptr;
+    for (ToolButtonEx *b : advanced->navigatorButtons()) {
+        if (b->property("propertyId").toString() == pageFile) {
+            b->click();
+            return qobject_cast<CommandPropertyWidget *>(advanced->pageStack()->currentWidget());
+        }
+    }
+    return nullptr;
+}
+
+QStringList listRows(QWidget *dialog)
+{
+    QStringList rows;
+    auto *list = qobject_cast<ChangedCmdsListDlg *>(dialog);
+    if (!list)
+        return rows;
+    for (int r = 0; r < list->table()->rowCount(); ++r)
+        rows.append(qobject_cast<QLabel *>(list->table()->cellWidget(r, 0))->toolTip());
+    return rows;
+}
+} // namespace
+
+class TstBarcodeEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { bctest::registerControls(); }
+    void changeThenSaveOnTheWayHome();
+    void rebootItemWaitsForSave();
+    void offlineReader();
+
+private:
+    // The home page opens the fake reader into the frame on the advanced page.
+    BCodeEditFrame *openFromHome(MainFrame &main, DeviceFixture &device, DeviceEditMode mode);
+};
+
+BCodeEditFrame *TstBarcodeEndToEnd::openFromHome(MainFrame &main, DeviceFixture &device, DeviceEditMode mode)
+{
+    if (!device.connect(DeviceFixture::Tcp))
+        return nullptr;
+    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
+    device.connector()->disconnectDevice(true);
+    if (!DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }))
+        return nullptr;
+    MainPageClient *home = main.homePage();
+    home->OnDeviceClicked(device.deviceId(), info);
+    home->connectToEdit(mode);
+    if (!DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000))
+        return nullptr;
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    return panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+}
+
+void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
+{
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = openFromHome(main, device, DeviceEditMode_AdvancedSettings);
+    QVERIFY(frame);
+    QCOMPARE(BCodeEditFrame::instance(), frame);
+    QCOMPARE(frame->currentPage(), 1);
+    const QString id = frame->deviceId();
+    QVERIFY(VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
+
+    CommandPropertyWidget *page = openTopic(frame, "Page Device Settings.xml");
+    QVERIFY(page);
+    QVERIFY(pick(page->findControl("TRGMOD"), "Pulse"));
+    // In use at once, not stored yet.
+    QTRY_COMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
+    QCOMPARE(device.storedState().value("TRGMOD").toString(), QString("0"));
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+
+    QStringList rows;
+    ModalAnswers answers({[&](QWidget *d) {
+        rows = listRows(d);
+        ModalAnswers::click("btnSave")(d);
+    }});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.first().contains("TRGMOD"), qPrintable(rows.first()));
+    QCOMPARE(device.storedState().value("TRGMOD").toString(), QString("1"));
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+    QVERIFY(!VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!BCodeEditFrame::instance());
+}
+
+void TstBarcodeEndToEnd::rebootItemWaitsForSave()
+{
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = openFromHome(main, device, DeviceEditMode_AdvancedSettings);
+    QVERIFY(frame);
+    CommandPropertyWidget *page = openTopic(frame, "Page Interface.xml");
+    QVERIFY(page);
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    device.clearFrames();
+    {
+        // The interface change is announced; the notice is answered.
+        ModalAnswers notice({ModalAnswers::first()});
+        QVERIFY(pick(page->findControl("232BAD"), "57600"));
+        QTRY_COMPARE(model->changedCmds().size(), 1);
+    }
+    QTest::qWait(100);
+    QStringList sent;
+    for (const DeviceFrame &f : device.frames())
+        sent += f.commands;
+    QVERIFY2(!sent.contains("232BAD"), qPrintable(sent.join(',')));
+    QCOMPARE(device.currentState({"232BAD"}).value("232BAD").toString(), QString("4"));
+
+    // Save on the way home sends it, whatever notices the save raises.
+    ModalAnswers answers({ModalAnswers::click("btnSave"), ModalAnswers::first(), ModalAnswers::first()});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen.first(), QString("ChangedCmdsListDlg"));
+    QTRY_COMPARE(device.storedState().value("232BAD").toString(), QString("3"));
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstBarcodeEndToEnd::offlineReader()
+{
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MainPageClient *home = main.homePage();
+    const QString id = QStringLiteral("offLine_VXS-FR100");
+    VXDeviceInfoMap info;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        if (WBaseDeviceListItem *row = g->findItem(id, true))
+            info = row->deviceInfos();
+    QVERIFY(!info.isEmpty());
+    home->OnDeviceClicked(id, info);
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    QVERIFY(frame);
+    QCOMPARE(frame->currentPage(), 0);
+    CommandPropertyWidget *global = frame->quickPage()->globalPage();
+    QVERIFY(global);
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    QVERIFY(model && model->isOffline());
+    QCOMPARE(model->getValueString("ILLENA"), QString("1"));
+    QVERIFY(bctest::userSets(global, "ILLENA", 0));
+    // The offline adaptor takes the change: asked again, it answers the new value.
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->getEditedValueString("ILLENA"), QString("0"));
+    QMap<QString, QByteArray> answer;
+    int code = 0;
+    QVERIFY(frame->connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("ILLENA*"), answer, &code, 3000));
+    QCOMPARE(answer.value("ILLENA"), QByteArray("0"));
+
+    ModalAnswers none({});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+    QVERIFY(none.seen.isEmpty());
+}
+
+VX_BARCODE_TEST_MAIN(TstBarcodeEndToEnd)
+#include "tst_barcodeendtoend.moc"
