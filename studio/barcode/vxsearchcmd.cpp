@@ -60,7 +60,10 @@ void VXSearchCmd::onSearchTextChanged(const QString &text)
         if (!entry.displayName.contains(needle, Qt::CaseInsensitive)
             && !entry.cmd.contains(needle, Qt::CaseInsensitive))
             continue;
-        auto *row = new QListWidgetItem(entry.displayName + QLatin1Char('_') + entry.cmd, m_list);
+        // An item without a display name shows its command alone.
+        const QString text =
+            entry.displayName.isEmpty() ? entry.cmd : entry.displayName + QLatin1Char('_') + entry.cmd;
+        auto *row = new QListWidgetItem(text, m_list);
         // Page texts may carry markup: the tool tip shows them literally.
         row->setToolTip(row->text().toHtmlEscaped());
         row->setData(Qt::UserRole, QVariant::fromValue(entry));

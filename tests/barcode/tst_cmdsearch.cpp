@@ -84,8 +84,8 @@ void TstCmdSearch::hits_data()
     QTest::newRow("blanks only") << "   " << QStringList{};
     // Lower case finds upper-case names and commands; in command order, each entry once.
     QTest::newRow("ill") << "ill"
-                         << QStringList{"Aim fill light_AIMILL", "Illumination_ILLENA", "<b>Ill</b> level_QRYILL",
-                                        "Other_ZZZILL"};
+                         << QStringList{"Aim fill light_AIMILL", "ILLCOL", "Illumination_ILLENA",
+                                        "<b>Ill</b> level_QRYILL", "Other_ZZZILL"};
     QTest::newRow("surrounding blanks trimmed") << "  VOL " << QStringList{"Beep volume_BEPVOL"};
     QTest::newRow("no hit") << "xyz" << QStringList{};
 }
@@ -98,7 +98,8 @@ void TstCmdSearch::hits()
                                   entry("BEPVOL", "Beep volume", "Page Device Settings", 1),
                                   entry("ILLENA", "Illumination", "Page Global Settings", 0),
                                   entry("QRYILL", "<b>Ill</b> level", "Page Other", 1),
-                                  entry("AIMILL", "Aim fill light", "Page Device Settings", 1)});
+                                  entry("AIMILL", "Aim fill light", "Page Device Settings", 1),
+                                  entry("ILLCOL", "", "Page Global Settings", 0)});
     VXSearchCmd popup;
     popup.setCommand(m_device.command());
     QCOMPARE(popup.size(), QSize(380, 400));

@@ -1,0 +1,197 @@
+// Screenshots of the barcode frame and its dialogs with realistic content, each checked for
+// keys left untranslated: the quick and advanced pages on the fake reader, the defaults menu,
+// the changed-commands list (one name wrapped), the change history, the save question and the
+// command search.
+#include "barcodetest.h"
+#include "barcodepagetest.h"
+#include "devicefixture.h"
+
+#include "advancedsettingswidget.h"
+#include "bcodeeditframe.h"
+#include "bcodetoolswidget.h"
+#include "changedcmdslistdlg.h"
+#include "quicksettingswidget.h"
+#include "toolbuttonex.h"
+#include "vxdevicecommand.h"
+#include "vxsearchcmd.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+
+class TstBarcodeScreenshots : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_device.stop(); }
+    void quickPage();
+    void advancedPage();
+    void defaultsMenu();
+    void changedCommands();
+    void changeHistory();
+    void saveQuestion();
+    void commandSearch();
+
+private:
+    static QString dir()
+    {
+        const QString d = QStringLiteral(VX_BINARY_DIR "/screenshots");
+        QDir().mkpath(d);
+        return d;
+    }
+    static bool hasUntranslated(QWidget *root);
+    static bool save(QWidget *w, const char *name);
+    void addChanges();
+    DeviceFixture m_device;
+};
+
+bool TstBarcodeScreenshots::hasUntranslated(QWidget *root)
+{
+    for (QLabel *l : root->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().trimmed().startsWith(QLatin1Char('#')))
+            return qWarning() << "untranslated" << l->objectName() << l->text(), true;
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text().trimmed().startsWith(QLatin1Char('#')))
+            return qWarning() << "untranslated" << b->objectName() << b->text(), true;
+    return false;
+}
+
+bool TstBarcodeScreenshots::save(QWidget *w, const char *name)
+{
+    QTest::qWait(150);
+    if (hasUntranslated(w))
+        return false;
+    return w->grab().save(dir() + QLatin1Char('/') + QLatin1String(name));
+}
+
+void TstBarcodeScreenshots::initTestCase()
+{
+    bctest::registerControls();
+    QVERIFY(m_device.start(DeviceFixture::Tcp));
+    QCOMPARE(m_device.connector()->productName(), QString("VXS-FR100"));
+}
+
+void TstBarcodeScreenshots::addChanges()
+{
+    VXDeviceCommand *model = m_device.command();
+    model->clearChangedCmds();
+    model->addChangedCmd({"TRGMOD", "Trigger mode", "1", "Pulse", 0});
+    model->addChangedCmd({"SCNDLY", "Time the reader waits after a trigger before it starts scanning again", "300",
+                          "300 ms", 0});
+    model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+}
+
+void TstBarcodeScreenshots::quickPage()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant()));
+    QCOMPARE(frame.currentPage(), 0);
+    QVERIFY(save(&frame, "barcode-quick.png"));
+}
+
+void TstBarcodeScreenshots::advancedPage()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant(1)));
+    AdvancedSettingsWidget *advanced = frame.advancedPage();
+    ToolButtonEx *topic = nullptr;
+    for (ToolButtonEx *b : advanced->navigatorButtons())
+        if (b->objectName() == "Id_Topic_Interface")
+            topic = b;
+    QVERIFY(topic);
+    topic->click();
+    QVERIFY(topic->isChecked());
+    QVERIFY(save(&frame, "barcode-advanced.png"));
+}
+
+void TstBarcodeScreenshots::defaultsMenu()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant(1)));
+    QTest::qWait(100);
+    BCodeToolsWidget *tools = frame.advancedPage()->toolsBar();
+    QPushButton *button = tools->button("Id_Btn_Default");
+    QVERIFY(button && button->isVisible());
+    QMenu *menu = tools->defaultMenu();
+    QVERIFY(menu && !menu->actions().isEmpty());
+    // The menu as it opens under its button, drawn over the frame.
+    const QPoint at = button->mapTo(&frame, QPoint(0, button->height()));
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QTest::qWait(150);
+    for (QAction *a : menu->actions())
+        QVERIFY2(!a->text().startsWith('#'), qPrintable(a->text()));
+    QPixmap shot = frame.grab();
+    QPainter p(&shot);
+    p.drawPixmap(at, menu->grab());
+    p.end();
+    menu->hide();
+    QVERIFY(shot.save(dir() + QStringLiteral("/barcode-defaults.png")));
+}
+
+void TstBarcodeScreenshots::changedCommands()
+{
+    addChanges();
+    ChangedCmdsListDlg dlg(m_device.command(), false, nullptr);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.table()->rowCount(), 3);
+    QVERIFY(dlg.table()->rowHeight(1) > 35);
+    QVERIFY(save(&dlg, "changedcmds.png"));
+    dlg.done(0);
+}
+
+void TstBarcodeScreenshots::changeHistory()
+{
+    addChanges();
+    ChangedCmdsListDlg dlg(m_device.command(), true, nullptr);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, 2)));
+    QVERIFY(save(&dlg, "changehistory.png"));
+    dlg.done(0);
+    m_device.command()->clearChangedCmds();
+}
+
+void TstBarcodeScreenshots::saveQuestion()
+{
+    SaveChangedCmdsTipDlg dlg(nullptr);
+    dlg.initLayout();
+    dlg.initUi();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(save(&dlg, "savechangedtip.png"));
+    dlg.done(0);
+}
+
+void TstBarcodeScreenshots::commandSearch()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(frame.init(m_device.deviceId(), QVariant(1)));
+    QPointer<VXSearchCmd> popup = new VXSearchCmd(&frame);
+    popup->setCommand(m_device.command());
+    popup->popupAt(frame.mapToGlobal(QPoint(600, 120)));
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    popup->searchLine()->setText("ill");
+    QVERIFY(popup->resultList()->count() >= 2);
+    QVERIFY(save(popup, "cmdsearch.png"));
+    popup->close();
+}
+
+VX_BARCODE_TEST_MAIN(TstBarcodeScreenshots)
+#include "tst_barcodescreenshots.moc"
