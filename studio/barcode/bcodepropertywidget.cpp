@@ -10,6 +10,7 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtriggervisibility.h"
 
 #include <QDebug>
 #include <QVBoxLayout>
@@ -366,37 +367,14 @@ QVariant BCodePropertyWidget::value(const QString &id)
     return VXPropertyWidget::value(id);
 }
 
-bool BCodePropertyWidget::visibleFor(bool visible, const QStringList &links,
-                                     const std::function<bool(const QMap<QString, QVariant> &)> &evaluate)
-{
-    if (links.isEmpty())
-        return visible;
-    QMap<QString, QVariant> values;
-    if (m_command) {
-        const QVariantMap device = m_command->getEditedValues(links);
-        for (auto it = device.constBegin(); it != device.constEnd(); ++it)
-            values.insert(it.key(), it.value());
-    }
-    const QMap<QString, QVariant> shown = valuesOf(links);
-    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
-        values.insert(it.key(), it.value());
-    return evaluate(values);
-}
-
 bool BCodePropertyWidget::isGroupVisible(const _tagVXPropertyGroup *group)
 {
-    if (!group)
-        return false;
-    return visibleFor(group->visible, group->triggerLinks(),
-                      [group](const QMap<QString, QVariant> &v) { return group->isVisibleByTriggers(v); });
+    return isVisibleOnDevicePage(group, m_command.data(), this);
 }
 
 bool BCodePropertyWidget::isItemVisible(const _tagVXPropertyItem *item)
 {
-    if (!item)
-        return false;
-    return visibleFor(item->visible, item->triggerLinks(),
-                      [item](const QMap<QString, QVariant> &v) { return item->isVisibleByTriggers(v); });
+    return isVisibleOnDevicePage(item, m_command.data(), this);
 }
 
 // ---- page to device ----------------------------------------------------------------------

@@ -94,8 +94,6 @@ protected:
     ChangedCmdInfo recordOf(VXControlBase *control) const;
     QString sendFlagOf(VXControlBase *control) const;
     void applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries, const char *logText);
-    bool visibleFor(bool visible, const QStringList &links,
-                    const std::function<bool(const QMap<QString, QVariant> &)> &evaluate);
     // Every symbology panel of the page with its list.
     QList<class CodeSettingWidget *> codeLists() const;
 

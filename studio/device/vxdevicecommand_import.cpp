@@ -228,6 +228,9 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
                 changed.append(entry);
             }
         }
+        // The device's own formats again (an export read back): nothing to clear or add.
+        if (formatFlag && formats == currentDataFormats())
+            formatFlag = false;
         if (formatFlag) {
             if (isSafeCommandValue(formats.toUtf8()))
                 changed.append(ChangedCmdInfo{QStringLiteral("DFMADD"), QString(), formats, formats, 0});

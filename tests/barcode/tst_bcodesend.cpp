@@ -3,6 +3,7 @@
 // arrive after their page is gone.
 #include "barcodepagetest.h"
 #include "bcodepropertywidget.h"
+#include "modalanswers.h"
 #include "vxdataformat.h"
 #include "vxi18nutil.h"
 
@@ -49,6 +50,7 @@ private slots:
     void actionCommandClearsDataFormats_data();
     void actionCommandClearsDataFormats();
     void passwordMaskedInLogAndHistory();
+    void actionWaitsForTheSaveSequence();
 
 private:
     std::unique_ptr<CommandPropertyWidget> page(const QString &file);
@@ -242,6 +244,25 @@ void TstBCodeSend::passwordMaskedInLogAndHistory()
     QCOMPARE(entry.value.toString(), QString("Open-Sesame9"));
     QCOMPARE(entry.displayValue.toString(), QString("******"));
     QCOMPARE(m_device->currentState({"NETPWD"}).value("NETPWD").toString(), QString("Open-Sesame9"));
+}
+
+void TstBCodeSend::actionWaitsForTheSaveSequence()
+{
+    auto p = page("Page Prefix Suffix");
+    QVERIFY(p);
+    _struResultUserDatas none;
+    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"232BAD", "Baud rate", "2", "38400", 1}, none));
+    QVERIFY(DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); }));
+    m_device->clearFrames();
+    // The question about the pending edit is closed: cancelled, the action is not sent.
+    ModalAnswers answers({[](QWidget *d) { d->close(); }});
+    const ChangedCmdInfo clear{"DFMCAL", "Clear all data formats", QVariant(), QVariant(), 0};
+    QVERIFY(!p->sendChangedCmd(clear, "@"));
+    QCOMPARE(answers.seen, QStringList{"SaveChangedCmdsTipDlg"});
+    QTest::qWait(100);
+    QVERIFY(!sentCommands(*m_device).contains("DFMCAL"));
+    QCOMPARE(m_device->command()->changedCmds().size(), 1);
+    QVERIFY(toastTexts().isEmpty());
 }
 
 VX_TEST_MAIN(TstBCodeSend)

@@ -82,7 +82,11 @@ void TestDeviceCommand::lookupFollowsListChanges()
     QVERIFY(device.setAnswer("*", "NEWCMD", "9"));
     QVERIFY(model->syncSettingsEx(false, false));
     QCOMPARE(model->getValue("BEPVOL"), QByteArray("2"));
-    QCOMPARE(model->currentTags().first().second.last().name, QString("TON"));
+    QStringList subTags;
+    for (const _tagDataStreamSubTag &st : model->currentTags().first().second)
+        subTags << st.name;
+    // Appended after the entries the tag had (the sample's other BEP commands may follow).
+    QVERIFY2(subTags.indexOf("TON") > subTags.indexOf("VOL"), qPrintable(subTags.join(",")));
     QCOMPARE(model->getValue("BEPTON"), QByteArray("7"));
     QCOMPARE(model->getValue("NEWCMD"), QByteArray("9"));
     QVERIFY(model->isCmdSupported("NEWCMD"));

@@ -34,7 +34,9 @@ def need(ids, known, where):
 for kind, known in (('barcodesetting', barcode), ('rfidsetting', rfid)):
     base = root + '/data/models/' + kind
     for page in glob.glob(base + '/pages/*.xml'):
-        need([i.get('Id') for i in E.parse(page).getroot().iter('Item') if len(i.get('Id', '')) == 6], known, page)
+        # Six-letter ids are commands; symbology panels are named by their page file ("1D.xml").
+        need([i.get('Id') for i in E.parse(page).getroot().iter('Item')
+              if len(i.get('Id', '')) == 6 and '.' not in i.get('Id')], known, page)
     ev = E.parse(base + '/Events.xml').getroot()
     need([x for c in ev.iter('Command') for x in c.get('Id').split(',')], known, kind + ' Events')
     need([t.get('Link') for t in ev.iter('Trigger')], known, kind + ' Events links')

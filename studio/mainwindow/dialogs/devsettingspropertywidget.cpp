@@ -5,6 +5,7 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtriggervisibility.h"
 
 #include <QDebug>
 #include <QSet>
@@ -206,37 +207,12 @@ QVariant DevSettingsPropertyWidget::value(const QString &id)
     return VXPropertyWidget::value(id);
 }
 
-bool DevSettingsPropertyWidget::visibleFor(bool visible, const QStringList &links,
-                                           const std::function<bool(const QMap<QString, QVariant> &)> &evaluate)
-{
-    if (links.isEmpty())
-        return visible;
-    if (!visible)
-        return false;
-    QMap<QString, QVariant> values;
-    if (m_cmd) {
-        const QVariantMap device = m_cmd->getEditedValues(links);
-        for (auto it = device.constBegin(); it != device.constEnd(); ++it)
-            values.insert(it.key(), it.value());
-    }
-    const QMap<QString, QVariant> shown = valuesOf(links);
-    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
-        values.insert(it.key(), it.value());
-    return evaluate(values);
-}
-
 bool DevSettingsPropertyWidget::isGroupVisible(const _tagVXPropertyGroup *group)
 {
-    if (!group)
-        return false;
-    return visibleFor(group->visible, group->triggerLinks(),
-                      [group](const QMap<QString, QVariant> &v) { return group->isVisibleByTriggers(v); });
+    return isVisibleOnDevicePage(group, m_cmd.data(), this);
 }
 
 bool DevSettingsPropertyWidget::isItemVisible(const _tagVXPropertyItem *item)
 {
-    if (!item)
-        return false;
-    return visibleFor(item->visible, item->triggerLinks(),
-                      [item](const QMap<QString, QVariant> &v) { return item->isVisibleByTriggers(v); });
+    return isVisibleOnDevicePage(item, m_cmd.data(), this);
 }

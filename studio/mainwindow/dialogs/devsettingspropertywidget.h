@@ -48,8 +48,6 @@ protected:
 
 private:
     void onSendCmdResult(bool ok, const ChangedCmdInfo &info);
-    bool visibleFor(bool visible, const QStringList &links,
-                    const std::function<bool(const QMap<QString, QVariant> &)> &evaluate);
     ChangedCmdInfo recordOf(VXControlBase *control) const;
 
     QPointer<VXDeviceCommand> m_cmd;
