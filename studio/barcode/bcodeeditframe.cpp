@@ -309,6 +309,9 @@ bool BCodeEditFrame::canLeave()
     setFocus(Qt::OtherFocusReason);
     if (!m_saveAllowed)
         return false;
+    // A device that went away has nothing left to save: the frame and the studio may go.
+    if (!m_connector)
+        return true;
     m_saveAllowed = false;
     const bool ok = DoSaveChangedCmds(m_connector, true, true);
     m_saveAllowed = true;
@@ -331,9 +334,12 @@ bool BCodeEditFrame::close(const QVariant &param)
 void BCodeEditFrame::OnToolBarBtnClicked()
 {
     auto *button = qobject_cast<QAbstractButton *>(sender());
-    if (!m_connector || !button)
+    if (!button)
         return;
     const QString name = button->objectName();
+    // The way home stays open after the device went away.
+    if (!m_connector && name != QLatin1String("Id_Btn_MainPage"))
+        return;
     if (name == QLatin1String("Id_Btn_MainPage")) {
         if (!canLeave())
             return;

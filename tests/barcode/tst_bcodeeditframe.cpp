@@ -64,11 +64,14 @@ private slots:
     void configLibButton();
     void syncEntry_data();
     void syncEntry();
+    void menuDialogs_data();
+    void menuDialogs();
     void pagesKeptOrFresh();
     void debugLevels_data();
     void debugLevels();
     void deviceLogDialog();
     void leaveWithPendingChanges();
+    void deviceGoneLeaves();
     void streamMode();
     void settingCodeSheet();
 
@@ -155,15 +158,19 @@ void TstBCodeEditFrame::configLibButton()
     QFETCH(bool, exists);
     QFETCH(bool, visible);
     QFETCH(QString, textKey);
-    QList<TableCommand> set{{"IPPOPM", ippopm, "0-1"}};
+    // The libraries reach the reader as its "set MPCADD * ..." answer, read at the next sync.
+    const QString table = hasMpcadd ? m_tables.write({{"IPPOPM", "0", "0-1"}}) : m_tables.write({}, {"MPCADD"});
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp, table));
     if (hasMpcadd) {
         const QString text = libraries.isEmpty() ? QString() : TableFixture::configLibs(libraries);
         QVERIFY(libraries.isEmpty() || !text.isEmpty());
-        set.append({"MPCADD", text, QString()});
+        QVERIFY(device.setAnswer("*", "MPCADD", text));
     }
-    const QString table = m_tables.write(set, hasMpcadd ? QStringList() : QStringList{"MPCADD"});
-    DeviceFixture device;
-    QVERIFY(device.start(DeviceFixture::Tcp, table));
+    QVERIFY(device.setAnswer("*", "IPPOPM", ippopm));
+    QVERIFY(device.resync());
+    if (hasMpcadd)
+        QCOMPARE(device.command()->configLibCount(), libraries.isEmpty() ? 0 : libraries.count("\"id\""));
     BCodeEditFrame frame;
     frame.resize(1400, 700);
     frame.show();
@@ -197,6 +204,36 @@ void TstBCodeEditFrame::syncEntry()
     if (wlsbat)
         expected.append("menu_sync");
     QCOMPARE(menuEntries(frame, "Id_Btn_Tools"), expected);
+}
+
+void TstBCodeEditFrame::menuDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("quick selection tool") << "Id_Btn_Tools" << "menu_pActQuickSelectiontool"
+                                          << "VXQuickSelectionToolDialog";
+    QTest::newRow("setting code") << "Id_Btn_Tools" << "menu_barcode" << "BarcodeProgramming";
+    QTest::newRow("compare") << "Id_Btn_Tools" << "menu_compare" << "CompareWidget";
+    QTest::newRow("sync") << "Id_Btn_Tools" << "menu_sync" << "VXSyncDlg";
+}
+
+void TstBCodeEditFrame::menuDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, action);
+    QFETCH(QString, dialog);
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp, m_tables.write({{"WLSBAT", "0", "0-1"}})));
+    BCodeEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    auto *b = qobject_cast<QToolButton *>(frame.toolBarButton(button));
+    QAction *a = b && b->menu() ? b->menu()->findChild<QAction *>(action) : nullptr;
+    QVERIFY(a);
+    // Each opens modally and closes again.
+    ModalAnswers answers({[](QWidget *d) { d->close(); }});
+    a->trigger();
+    QCOMPARE(answers.seen, QStringList{dialog});
 }
 
 void TstBCodeEditFrame::pagesKeptOrFresh()
@@ -327,6 +364,28 @@ void TstBCodeEditFrame::leaveWithPendingChanges()
     ModalAnswers none({});
     QVERIFY(frame.canLeave());
     QVERIFY(none.seen.isEmpty());
+}
+
+void TstBCodeEditFrame::deviceGoneLeaves()
+{
+    // A reader that went away with edits pending must not keep the user in the frame, nor
+    // the studio open.
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    BCodeEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    const QString id = device.deviceId();
+    device.command()->addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    device.stop();
+    QVERIFY(!frame.connector());
+    ModalAnswers none({});
+    QVERIFY(frame.canClose());
+    frame.toolBarButton("Id_Btn_MainPage")->click();
+    QVERIFY(none.seen.isEmpty());
+    QVERIFY(!VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
+    // The other buttons do nothing without a device.
+    frame.toolBarButton("Id_Btn_AdvancedSettings")->click();
+    QVERIFY(!frame.advancedPage());
 }
 
 void TstBCodeEditFrame::streamMode()

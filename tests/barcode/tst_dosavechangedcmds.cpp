@@ -2,9 +2,11 @@
 // row answers the dialogs it meets and checks the result, the dialogs, the toasts and what
 // the reader keeps. Then the list dialog itself: wrapping names, plain text, undo.
 #include "barcodetest.h"
+#include "barcodepagetest.h"
 #include "devicefixture.h"
 #include "modalanswers.h"
 
+#include "bcodepropertywidget.h"
 #include "changedcmdslistdlg.h"
 #include "dosavechangedcmds.h"
 #include "mainframe.h"
@@ -45,6 +47,7 @@ class TstDoSaveChangedCmds : public QObject
 private slots:
     void sequence_data();
     void sequence();
+    void declinedAfterFailureSendsNoAction();
     void emptyHistoryFlushesSleepTime();
     void noConnector();
     void listDialog();
@@ -135,6 +138,27 @@ void TstDoSaveChangedCmds::sequence()
         else
             QCOMPARE(kept, stored);
     }
+}
+
+void TstDoSaveChangedCmds::declinedAfterFailureSendsNoAction()
+{
+    // A page's action command waits for the question; the save fails and the user gives up:
+    // the action is not sent on edits neither saved nor restored.
+    bctest::registerControls();
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    CommandPropertyWidget page;
+    QVERIFY(page.initPages(QPointer<VXDeviceCommand>(device.command()), QStringLiteral("Page Prefix Suffix")));
+    QVERIFY(changeOnDevice(device, {"BEPVOL", "", "2", "High", 0}));
+    QVERIFY(device.script("BEPVOL", {"nak"}));
+    device.clearFrames();
+    MainFrame::clearToastCalls();
+    ModalAnswers modal({ModalAnswers::click("btnSave"), ModalAnswers::second()});
+    QVERIFY(!page.sendChangedCmd({"DFMCAL", "Clear all data formats", QVariant(), QVariant(), 0}, "@"));
+    QCOMPARE(modal.seen, (QStringList{"SaveChangedCmdsTipDlg", "WMessageBox"}));
+    QTest::qWait(100);
+    QVERIFY2(!sentCommands(device).contains("DFMCAL"), qPrintable(sentCommands(device).join(',')));
+    QCOMPARE(device.command()->changedCmds().size(), 1);
 }
 
 void TstDoSaveChangedCmds::emptyHistoryFlushesSleepTime()

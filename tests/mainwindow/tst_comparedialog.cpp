@@ -5,6 +5,7 @@
 #include "comparewidget.h"
 #include "configlib.h"
 #include "devicefixture.h"
+#include "bcodeeditframe.h"
 #include "mainframe.h"
 #include "tabwidgetex.h"
 #include "vxdevicecommand.h"
@@ -19,17 +20,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTimer>
-
-// Stands for the barcode edit frame: the dialog finds it by class name.
-class BCodeEditFrame : public QWidget
-{
-    Q_OBJECT
-public:
-    QList<bool> streamModes;
-public slots:
-    void OnSlotConfigLibStreamMode(bool on) { streamModes.append(on); }
-};
 
 namespace {
 
@@ -302,7 +294,11 @@ void TstCompareDialog::fileRowsAndEnquiry()
 
 void TstCompareDialog::takeOverSplit()
 {
+    // The live barcode frame of the device hears the stream mode the take-over switches on.
     BCodeEditFrame frame;
+    QVERIFY(frame.init(m_device->deviceId(), QVariant()));
+    QVERIFY(frame.configLibButton());
+    QSignalSpy streamModes(&frame, &BCodeEditFrame::OnSignalConfigLibStreamMode);
     VXDeviceCommand *cmd = m_device->command();
     CompareWidget dlg{QPointer<VXDeviceCommand>(cmd)};
     CompareXmlWidget *page = dlg.filePage();
@@ -336,7 +332,8 @@ void TstCompareDialog::takeOverSplit()
         recorded += c.cmd;
     QVERIFY2(recorded.contains("INTERF") && recorded.contains("BEPVOL"), qPrintable(recorded.join(',')));
     QVERIFY(!recorded.contains("ILLENA")); // not checked
-    QCOMPARE(frame.streamModes, QList<bool>{true});
+    QCOMPARE(streamModes.count(), 1);
+    QCOMPARE(streamModes.first().first().toBool(), true);
     // Taken over: the rows match now and leave the unmatched list.
     QVERIFY(rowOf(page, "BEPVOL").cmd.isEmpty());
     cmd->restoreChangedCmds(nullptr, true);
