@@ -10,6 +10,7 @@
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
+#include "bcodetoolswidget.h"
 #include "changedcmdslistdlg.h"
 #include "deviceeditclient.h"
 #include "mainframe.h"
@@ -216,6 +217,22 @@ void TstBarcodeEndToEnd::offlineReader()
     frame->toolBarButton("Id_Btn_MainPage")->click();
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
     QVERIFY(none.seen.isEmpty());
+
+    // Advanced settings of the same reader: topics and the offline tools bar.
+    home->OnDeviceClicked(id, info);
+    home->connectToEdit(DeviceEditMode_AdvancedSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    QVERIFY(frame && frame->advancedPage());
+    QCOMPARE(frame->currentPage(), 1);
+    QVERIFY(!frame->advancedPage()->navigatorButtons().isEmpty());
+    BCodeToolsWidget *tools = frame->advancedPage()->toolsBar();
+    for (const char *b : {"Id_Btn_ImportCfg", "Id_Btn_ExportCfg", "Id_Btn_SearchCmd"})
+        QVERIFY2(tools->button(b), b);
+    QVERIFY(!tools->button("Id_Btn_SendCmd"));
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }
 
 VX_BARCODE_TEST_MAIN(TstBarcodeEndToEnd)
