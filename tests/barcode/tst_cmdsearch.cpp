@@ -186,8 +186,12 @@ void TstCmdSearch::jumpToQuickPage()
     QuickSettingsWidget *quick = frame.quickPage();
     QWidget *expected = item.pageName == "Page Global Settings" ? quick->globalContainer()
                                                                   : quick->currentSettingsContainer();
-    if (quick->propertyTabs()->indexOf(expected) >= 0)
-        QCOMPARE(quick->propertyTabs()->currentWidget(), expected);
+    QVERIFY(quick->propertyTabs()->indexOf(expected) >= 0);
+    QCOMPARE(quick->propertyTabs()->currentWidget(), expected);
+    // An item of a page the quick page does not show changes nothing.
+    QWidget *before = quick->propertyTabs()->currentWidget();
+    quick->refreshPages(QVariant::fromValue(entry("BEPVOL", "Beep", "Page Other", 0)));
+    QCOMPARE(quick->propertyTabs()->currentWidget(), before);
 }
 
 void TstCmdSearch::rfidFrame()
