@@ -20,14 +20,16 @@ QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key));
 
 const QString kPanelStyle = QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}");
 
-QWidget *container(QWidget *parent, const char *name, QWidget **content)
+// A tab's container: the panel style, a margin-free layout holding the page.
+QWidget *container(QWidget *parent, const char *name, QWidget *page)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(QLatin1String(name));
     box->setStyleSheet(kPanelStyle);
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    *content = box;
+    page->setParent(box);
+    v->addWidget(page);
     return box;
 }
 } // namespace
@@ -86,14 +88,11 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
     rv->addWidget(m_tabs, 1);
     h->addWidget(right, 1);
 
-    QWidget *box = nullptr;
-    m_currentBox = container(m_tabs, "widgetCurrentSettings", &box);
-    m_current = new ConfigLibPropertyWidget(box);
-    box->layout()->addWidget(m_current);
+    m_current = new ConfigLibPropertyWidget;
+    m_currentBox = container(m_tabs, "widgetCurrentSettings", m_current);
     m_currentBox->hide();
-    m_globalBox = container(m_tabs, "widgetGlobalSettings", &box);
-    m_global = new CommandPropertyWidget(box);
-    box->layout()->addWidget(m_global);
+    m_global = new CommandPropertyWidget;
+    m_globalBox = container(m_tabs, "widgetGlobalSettings", m_global);
 
     connect(m_tools, &BCodeToolsWidget::OnSignalConfigLibStreamMode, this,
             &QuickSettingsWidget::OnSignalConfigLibStreamMode);
