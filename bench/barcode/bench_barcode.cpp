@@ -98,6 +98,7 @@ void BM_AdvancedPageOpen(benchmark::State &state)
         AdvancedSettingsWidget page;
         page.init(connector);
         benchmark::DoNotOptimize(page.pageStack()->count());
+        state.counters["topics"] = page.navigatorButtons().size();
     }
 }
 
@@ -106,11 +107,16 @@ void BM_AdvancedPageOpenBaseline(benchmark::State &state)
     VXDeviceCommand *model = g_device->command();
     for (auto _ : state) {
         VXPropertyValue values;
-        for (int t = 1; t < kTopics; ++t)
-            delete model->loadBarcodePages(QString("Topic %1.xml").arg(t), &values);
+        int loaded = 0;
+        for (int t = 1; t < kTopics; ++t) {
+            _tagVXPropertyInfo *set = model->loadBarcodePages(QString("Topic %1.xml").arg(t), &values);
+            loaded += set != nullptr;
+            delete set;
+        }
         VXPropertyWidget page;
         page.setProperty(model->loadBarcodePages("Topic 0.xml", &values), values);
         benchmark::DoNotOptimize(page.pageSet());
+        state.counters["loaded"] = loaded + (page.pageSet() != nullptr);
     }
 }
 
@@ -198,14 +204,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Catalogue catalogue;
     DeviceFixture::prepareEnvironment();
-    VXConfig::setAppDirOverride(catalogue.dir.path());
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
     DeviceFixture device;
-    if (!device.connect(DeviceFixture::Offline) || device.login() != 0) {
+    const QString table = catalogue.dir.path() + "/models/barcodesetting/offline/VXSample.xml";
+    if (!device.connect(DeviceFixture::Offline, table) || device.login() != 0) {
         std::fprintf(stderr, "bench_barcode: the offline sample did not open\n");
         return 1;
     }
+    // The fixture points the application folder at the sources: the copy from here on.
+    VXConfig::setAppDirOverride(catalogue.dir.path());
     g_device = &device;
     g_pushFile = catalogue.dir.path() + "/push.xml";
     writeFile(g_pushFile, pushPages());

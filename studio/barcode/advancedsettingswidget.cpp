@@ -112,7 +112,9 @@ void AdvancedSettingsWidget::buildForm()
     rightLay->addWidget(property, 1);
     row->addWidget(right, 1);
 
-    m_nav->setStyleSheet(QStringLiteral("ListingOptions{background-color: rgb(255, 0, 0);}"));
+    // The topic buttons' look is set once here for all of them: a sheet per button costs a
+    // style pass each when the navigator is rebuilt.
+    m_nav->setStyleSheet(QStringLiteral("ListingOptions{background-color: rgb(255, 0, 0);}") + kTopicStyle);
     m_nav->setLayoutMode(1);
     m_nav->setContentsMargins(16, 16, 16, 16);
     m_nav->setSpacing(24);
@@ -170,7 +172,6 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         const QString text = topic.value(QStringLiteral("text"));
         auto *button = new ToolButtonEx;
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        button->setStyleSheet(kTopicStyle);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setFixedSize(248, 64);
         button->setIconSize(QSize(40, 40));

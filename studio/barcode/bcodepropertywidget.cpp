@@ -13,6 +13,7 @@
 #include "vxtriggervisibility.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -311,13 +312,28 @@ void BCodePropertyWidget::refreshPages(const QStringList &ids)
     _tagVXPropertyInfo *info = pageSet();
     if (ids.isEmpty() || !info)
         return;
+    // A push may name hundreds of commands: walk each page's trigger links once and look
+    // them up, rather than asking every page about every command.
+    const QSet<QString> changed(ids.cbegin(), ids.cend());
+    const auto linked = [&changed](const _tagVXPropertyTriggers &triggers) {
+        for (auto it = triggers.linkSet.cbegin(); it != triggers.linkSet.cend(); ++it)
+            if (changed.contains(it.key()))
+                return true;
+        return false;
+    };
     QStringList pageIds;
-    for (const _tagVXPropertyPage *page : qAsConst(info->pages))
-        for (const QString &id : ids)
-            if (page->hasTriggerOn(id)) {
-                pageIds.append(page->id);
+    for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
+        bool hit = false;
+        for (const _tagVXPropertyGroup *group : page->groups) {
+            hit = linked(group->triggers);
+            for (int i = 0; !hit && i < group->items.size(); ++i)
+                hit = linked(group->items.at(i)->triggers);
+            if (hit)
                 break;
-            }
+        }
+        if (hit)
+            pageIds.append(page->id);
+    }
     for (const QString &pageId : qAsConst(pageIds))
         rebuildPage(pageId);
     if (!pageIds.isEmpty())
