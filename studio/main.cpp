@@ -8,6 +8,7 @@
 #include "vxpagedevicehooks.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
+#include "vxreadercontrols.h"
 #include "vxdevicekit.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
     VXAppLibrary::setControlHooks(
         [] {
+            registerReaderControls();
             VXControlsMnt::instance()->registerDefaultControls();
             installPropertyPageDeviceHooks();
         },

@@ -5,6 +5,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxreadercontrols.h"
 
 #include <QMutex>
 #include "vxsettings.h"
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
+    registerReaderControls();
     VXControlsMnt::instance()->registerDefaultControls();
     // Byte fields show pairs unless the studio's setting says otherwise.
     if (VXSettings::localSetting(QStringLiteral("cmdInputType")).isEmpty())
