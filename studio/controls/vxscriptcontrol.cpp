@@ -26,7 +26,10 @@ VXScriptControl::VXScriptControl(const Texts &texts, QObject *parent) : VXContro
 
 VXScriptControl::~VXScriptControl()
 {
-    // The editor may outlive the control for a moment: it must not keep the lexer.
+    // The word list is prepared in a thread of its own that must end before the lexer
+    // goes; the editor may outlive the control for a moment and must not keep the lexer.
+    if (m_apis)
+        m_apis->cancelPreparation();
     if (m_editor)
         m_editor->setLexer(nullptr);
     delete m_lexer;
@@ -93,12 +96,12 @@ bool VXScriptControl::build(QWidget *parent, const QStringList &names, QsciLexer
     m_lexer->setDefaultFont(font);
     m_lexer->setFont(font);
     m_editor->setLexer(m_lexer);
-    auto *apis = new QsciAPIs(m_lexer);
+    m_apis = new QsciAPIs(m_lexer);
     for (const QString &name : names)
-        apis->add(name);
+        m_apis->add(name);
     for (const QString &word : VXDeviceConfigs::instance()->scriptCmds(m_texts.language))
-        apis->add(word);
-    apis->prepare();
+        m_apis->add(word);
+    m_apis->prepare();
     m_editor->setAutoCompletionSource(QsciScintilla::AcsAll);
     m_editor->setAutoCompletionThreshold(1);
     m_editor->setWrapMode(QsciScintilla::WrapWord);

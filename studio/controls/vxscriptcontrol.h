@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QsciAPIs;
 class QsciLexer;
 
 class STUDIO_CONTROLS_EXPORT VXScriptControl : public VXControlBase
@@ -64,5 +65,6 @@ protected:
     QPointer<QPushButton> m_export;
     QPointer<VXScriptAssistance> m_assistance;
     QsciLexer *m_lexer = nullptr;
+    QsciAPIs *m_apis = nullptr;
     QStringList m_names;
 };

@@ -1,6 +1,7 @@
 #include "vxscriptfile.h"
 
 #include "devicecodec.h"
+#include "vxscripttext.h"
 #include "vxconfig.h"
 
 #include <QMutex>
@@ -12,36 +13,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
-namespace {
-QString upToZero(const QString &text)
-{
-    const int zero = text.indexOf(QChar(0));
-    return zero < 0 ? text : text.left(zero);
-}
-} // namespace
-
-QString VXScriptFile::decode(const QByteArray &data)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return upToZero(QString::fromUtf8(data.mid(3)));
-    const bool le = data.startsWith("\xFF\xFE"), be = data.startsWith("\xFE\xFF");
-    if (le || be) {
-        // An odd trailing byte is no code unit.
-        QString text;
-        const int units = data.size() / 2;
-        text.reserve(units);
-        for (int i = 1; i < units; ++i) {
-            const uchar a = uchar(data.at(2 * i)), b = uchar(data.at(2 * i + 1));
-            text.append(QChar(le ? ushort(a | b << 8) : ushort(a << 8 | b)));
-        }
-        return text;
-    }
-    QTextCodec::ConverterState state;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
-    if (state.invalidChars == 0)
-        return upToZero(utf8);
-    return deviceCodec()->toUnicode(data);
-}
+QString VXScriptFile::decode(const QByteArray &data) { return VXScriptText::decode(data, deviceCodec()); }
 
 QByteArray VXScriptFile::encode(QString text)
 {
@@ -51,7 +23,11 @@ QByteArray VXScriptFile::encode(QString text)
 
 QString VXScriptFile::documentPath(const QString &stem, const QString &suffix)
 {
-    const QString language = VXSettings::instance()->language();
+    return documentPath(stem, suffix, VXSettings::instance()->language());
+}
+
+QString VXScriptFile::documentPath(const QString &stem, const QString &suffix, const QString &language)
+{
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z_-]+$"));
     if (!safe.match(language).hasMatch())
         return QString();

@@ -70,5 +70,5 @@ void VXVIBRAT::onSetClicked()
     // The device holds the new strength now: the model follows, so an export or a
     // comparison writes what the device has. The page itself does not change.
     if (command)
-        command->updateTagValue(m_item->id, strength);
+        command->updateTagValue(m_item->id, strength + char(DataResultAck));
 }
