@@ -101,8 +101,11 @@ QWidget *VXCodeItem::openPopup(const QPoint &globalPos)
             popup->propertyWidget()->setProperty(info, m_values);
     }
     popup->popupAt(globalPos);
-    const QSize page = popup->propertyWidget()->currentPageSize();
-    popup->resize(popup->width(), page.height() + 10);
+    // The page's own content height: the page is not laid out yet when it is first shown.
+    const int content = qMax(popup->propertyWidget()->currentPageSize().height(),
+                             popup->propertyWidget()->pageContentHeight());
+    const int chrome = popup->height() - popup->propertyWidget()->height();
+    popup->resize(popup->width(), content + chrome + 10);
     VXUIHelper::moveInsideScreen(popup);
     return popup;
 }
@@ -176,6 +179,7 @@ void VXCodeSettingWidget::initLayout()
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->hide();
     layout->addWidget(m_list);
+    layout->addStretch();
 }
 
 QList<VXCodeItem *> VXCodeSettingWidget::items() const
@@ -215,7 +219,8 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
         VXPropertyValue values;
         if (all.contains(page->id))
             values.insert(page->id, all.value(page->id));
-        cell->valuesRef() = values;
+        // The box shows what the device has enabled.
+        cell->setValues(values);
         connect(cell, &VXCodeItem::enableChanged, this, &VXCodeSettingWidget::OnCodeItemEnableChanged);
         auto *row = new QListWidgetItem(m_list);
         row->setSizeHint(QSize(120, 60));

@@ -24,7 +24,6 @@ public:
     VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, QWidget *parent = nullptr);
     void setValues(const VXPropertyValue &values);
     const VXPropertyValue &values() const { return m_values; }
-    VXPropertyValue &valuesRef() { return m_values; }
     QCheckBox *checkBox() const { return m_check; }
     QLabel *nameLabel() const { return m_name; }
     QPointer<VXDeviceCommand> command() const { return m_command; }

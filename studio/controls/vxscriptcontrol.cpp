@@ -75,6 +75,7 @@ bool VXScriptControl::build(QWidget *parent, const QStringList &names, QsciLexer
 
     m_editor = new VXQsciScintilla(m_container);
     m_editor->setFixedHeight(m_texts.editorHeight);
+    m_editor->setMinimumWidth(560);
     m_editor->setContentsMargins(5, 2, 5, 2);
     m_editor->setStyleSheet(QStringLiteral("font-size:16px;"));
     QFont font(VXUIHelper::defaultFontFamily());
