@@ -28,7 +28,8 @@ QString VXScriptText::decode(const QByteArray &data, QTextCodec *local)
     }
     QTextCodec::ConverterState state;
     const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
-    if (state.invalidChars == 0)
+    // A sequence cut off at the end is as invalid as a wrong byte.
+    if (state.invalidChars == 0 && state.remainingChars == 0)
         return upToZero(utf8);
     return local ? local->toUnicode(data) : QString::fromLatin1(data);
 }

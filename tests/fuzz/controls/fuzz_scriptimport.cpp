@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!utf16 && !bytes.startsWith("\xEF\xBB\xBF") && !text.contains(QChar(0xFFFD))) {
         // Valid UTF-8 comes back byte for byte up to its first zero.
         const int zero = bytes.indexOf('\0');
-        QTextCodec::ConverterState state;
-        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars == 0 && text.toUtf8() != (zero < 0 ? bytes : bytes.left(zero)))
+        const bool valid = QString::fromUtf8(bytes).toUtf8() == bytes;
+        if (valid && text.toUtf8() != (zero < 0 ? bytes : bytes.left(zero)))
             __builtin_trap();
     }
     const int status = vxLuaCompile(text.toUtf8());
