@@ -145,7 +145,9 @@ void BM_LuaCheck64K(benchmark::State &state)
 {
     QByteArray text;
     for (int i = 0; text.size() < 64 * 1024; ++i)
-        text += QStringLiteral("local v%1 = string.rep('x', %1 %% 7)\n").arg(i % 150).toUtf8();
+        text += QStringLiteral("v%1 = string.rep('x', %1 % 7)\n").arg(i).toUtf8();
+    if (vxLuaCompile(text) != 0)
+        state.SkipWithError("the script does not compile");
     for (auto _ : state)
         benchmark::DoNotOptimize(vxLuaCompile(text));
 }

@@ -47,9 +47,10 @@ bool findEnable(const VXPropertyValue &values, const QString &id, _tagVXProperty
 VXCodeItem::VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, QWidget *parent)
     : QWidget(parent), m_pageFile(pageFile), m_command(command), m_clickable(clickable)
 {
+    // The look comes from the list's one style sheet: a sheet per cell costs a style
+    // computation per cell.
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(".VXCodeItem{border:1px solid #B6B6B6;border-radius:3px;}"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 2, 0);
     layout->setSpacing(2);
@@ -62,7 +63,6 @@ VXCodeItem::VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFil
     m_name->setMargin(2);
     m_name->setWordWrap(true);
     m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_name->setStyleSheet(QStringLiteral("border:0; font-size:14px;"));
     layout->addWidget(m_check);
     layout->addWidget(m_name, 1);
     if (clickable) {
@@ -161,6 +161,9 @@ void VXCodePopupWidget::OnPropertyValueChanged(QString changedId)
 
 void VXCodeSettingWidget::initLayout()
 {
+    setStyleSheet(QStringLiteral(".VXCodeItem{border:1px solid #B6B6B6;border-radius:3px;} "
+                                 "QLabel#ID_CodeName{border:0; font-size:14px;} "
+                                 "QListWidget{border-style:none;background:transparent;}"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 5, 0, 0);
     layout->setSpacing(10);
@@ -174,7 +177,6 @@ void VXCodeSettingWidget::initLayout()
     m_list->setSpacing(7);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{border-style:none;background:transparent;}"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->hide();
