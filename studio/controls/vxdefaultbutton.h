@@ -35,9 +35,12 @@ public:
     // The entries of the group whose control differs from its default, in the group's order.
     QVector<ChangedCmdInfo> collectDefaults() const;
     static bool sendDefaults(VXDeviceCommand *model, const QVariant &param);
+    // Whether a factory data-format answer is "label:entries;" lines of readable entries.
+    static bool isDataFormatText(const QString &text);
 
 private:
     void onClicked();
+    void restoreDataFormats(QPointer<VXDeviceCommand> command);
 
     QPointer<QWidget> m_container;
     QPointer<QPushButton> m_button;

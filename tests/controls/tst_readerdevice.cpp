@@ -22,6 +22,26 @@
 #include <QPushButton>
 #include <QtTest>
 
+// Stands for the data-format list control: it only keeps the device form it is given.
+class FakeDataFormat : public VXControlBase
+{
+    Q_OBJECT
+public:
+    explicit FakeDataFormat(QObject *parent = nullptr) : VXControlBase(parent) {}
+    QWidget *widget() const override { return m_widget; }
+    QVariant value() const override { return m_raw; }
+    bool init(QWidget *parent) override
+    {
+        m_widget = new QWidget(parent);
+        return VXControlBase::init(parent);
+    }
+    Q_INVOKABLE void setRawValue(const QString &form) { m_raw = form; }
+    QString m_raw = QStringLiteral("untouched");
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
 class TestReaderDevice : public QObject
 {
     Q_OBJECT
@@ -29,6 +49,8 @@ private slots:
     void initTestCase()
     {
         DeviceFixture::prepareEnvironment();
+        VXControlCreator::instance()->registerControl("DATAFORMAT", &vxCreateControl<FakeDataFormat>, &deleteControl,
+                                                      QString());
         registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();
     }
@@ -153,6 +175,83 @@ private slots:
         button->button()->click();
         QTest::qWait(200);
         QVERIFY(device.frames().isEmpty());
+    }
+
+    void dataFormatRestore_data()
+    {
+        QTest::addColumn<QByteArray>("factory");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("raw");
+        // The short answer frame ends a value at its first ";": a reader's factory text
+        // arrives as its first line or as a bare list.
+        QTest::newRow("first line") << QByteArray("Data Format 0:069990000000X1|069990000000Y2") << "DFMADD"
+                                    << "069990000000X1|069990000000Y2";
+        QTest::newRow("bare list") << QByteArray("069990000000X1") << "DFMADD" << "069990000000X1";
+        QTest::newRow("empty factory form") << QByteArray() << "DFMCAL" << "";
+        QTest::newRow("garbage") << QByteArray("hello world this is not a format") << "" << "untouched";
+        QTest::newRow("unreadable entry") << QByteArray("0:06999XYZ") << "" << "untouched";
+        QTest::newRow("one good, one unreadable") << QByteArray("0:069990000000X1|0699") << "" << "untouched";
+    }
+    void dataFormatRestore()
+    {
+        QFETCH(QByteArray, factory);
+        QFETCH(QString, sent);
+        QFETCH(QString, raw);
+        DeviceFixture device;
+        QVERIFY(device.start(DeviceFixture::Tcp));
+        QVERIFY(device.fake().control("sethex DFMQFA * " + (factory.isEmpty() ? QByteArray("") : factory.toHex())));
+        ConnectorSeam seam(device.connector());
+        VXPropertyWidget page;
+        page.setProperty(readPropertyFile(VX_SOURCE_DIR "/tests/controls/data/dataformat-page.xml"));
+        page.show();
+        auto *button = qobject_cast<VXDefaultButton *>(page.findControl("DFMDEF"));
+        auto *formats = qobject_cast<FakeDataFormat *>(page.findControl("DFMADD"));
+        QVERIFY(button && formats);
+        MainFrame::clearToastCalls();
+        device.clearFrames();
+        button->button()->click();
+        QStringList commands;
+        for (const DeviceFrame &frame : device.frames())
+            commands << frame.commands.join(",");
+        const QString all = commands.join(";");
+        QVERIFY2(all.contains("DFMQFA"), qPrintable(all));
+        if (sent.isEmpty()) {
+            QVERIFY2(!all.contains("DFMCAL"), qPrintable(all));
+            QCOMPARE(MainFrame::toastCalls().size(), 1);
+            QCOMPARE(MainFrame::toastCalls().first().text, VXI18nUtil::translate("#IDS_RestoreDataFormat_Failed"));
+        } else {
+            QVERIFY2(all.contains("DFMCAL"), qPrintable(all));
+            QVERIFY2(sent == "DFMCAL" ? !all.contains("DFMADD") : all.contains("DFMADD"), qPrintable(all));
+            QVERIFY(MainFrame::toastCalls().isEmpty());
+        }
+        QCOMPARE(formats->m_raw, raw);
+    }
+
+    void dataFormatPageClosedMeanwhile()
+    {
+        DeviceFixture device;
+        QVERIFY(device.start(DeviceFixture::Tcp));
+        QVERIFY(device.fake().control("sethex DFMQFA * " + QByteArray("069990000000X1").toHex()));
+        QVERIFY(device.script("DFMQFA", {"delay:400"}));
+        ConnectorSeam seam(device.connector());
+        auto *page = new VXPropertyWidget;
+        page->setProperty(readPropertyFile(VX_SOURCE_DIR "/tests/controls/data/dataformat-page.xml"));
+        page->show();
+        QPointer<VXControlBase> button(page->findControl("DFMDEF"));
+        QPushButton *push = qobject_cast<VXDefaultButton *>(button.data())->button();
+        device.clearFrames();
+        // The page goes while the factory answer is on its way; its button widget is kept
+        // alive by the click until the handler returns.
+        QTimer::singleShot(100, [page, push] {
+            push->setParent(nullptr);
+            delete page;
+        });
+        push->click();
+        QVERIFY(!button);
+        delete push;
+        QTest::qWait(100);
+        for (const DeviceFrame &frame : device.frames())
+            QVERIFY(!frame.commands.join(",").contains("DFMCAL"));
     }
 
     void restartCommand()
