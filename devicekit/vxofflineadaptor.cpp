@@ -293,6 +293,9 @@ bool VXOffLineAdaptor::loadDeviceConfiguration()
             delete cmd;
             continue;
         }
+        // A value in use other than the default.
+        if (entry.hasAttribute(QStringLiteral("current")))
+            cmd->currentValue = entry.attribute(QStringLiteral("current"));
         cmd->notSupported = notSupportedIds.contains(cmd->name);
         cmd->queryOnly = queryOnlyIds.contains(cmd->name);
         if (cmd->defaultValue.isEmpty()

@@ -9,6 +9,7 @@
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
+#include "vxreadercontrols.h"
 #include "vxdevicekit.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
     VXAppLibrary::setControlHooks(
         [] {
+            registerReaderControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
             installPropertyPageDeviceHooks();

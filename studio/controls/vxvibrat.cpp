@@ -1,33 +1,74 @@
 #include "vxvibrat.h"
 
 #include "spinboxex.h"
+#include "vxcustomspinbox.h"
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxreaderdevice.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 
 VXVIBRAT::VXVIBRAT(QObject *parent) : VXControlBase(parent) {}
 
 bool VXVIBRAT::init(QWidget *parent)
 {
     m_container = new QWidget(parent);
+    m_container->setMaximumWidth(350);
     auto *layout = new QHBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *spin = new SpinBoxEx;
-    spin->setRange(0, 9999);
-    layout->addWidget(spin);
-    if (m_item && m_item->value.isValid())
-        setValue(m_item->value);
+    m_spin = new SpinBoxEx(m_container);
+    m_spin->m_clampToMaximum = true;
+    m_spin->setMinimumWidth(100);
+    layout->addWidget(m_spin);
+    m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_SET_VIBRAT")), m_container);
+    m_button->setFixedWidth(100);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(204,204,204); color:#000000;} "
+                                           "QPushButton:hover{background-color:rgba(204,204,204,200);}"));
+    layout->addWidget(m_button);
+    if (m_item) {
+        applySpinAttributes(m_item->attributes, m_spin);
+        if (!m_item->limit.isEmpty()) {
+            QStringList bounds = m_item->limit.section(QLatin1Char('_'), 0, 0).split(QLatin1Char('-'));
+            if (bounds.size() != 2)
+                bounds = m_item->limit.split(QLatin1Char('|'));
+            if (bounds.size() == 2)
+                m_spin->setRange(bounds.at(0).toInt(), bounds.at(1).toInt());
+        }
+        if (m_item->value.isValid())
+            setValue(m_item->value);
+    }
+    connect(m_button, &QPushButton::clicked, this, &VXVIBRAT::onSetClicked);
     return VXControlBase::init(parent);
 }
 
 void VXVIBRAT::setValue(const QVariant &value)
 {
     VXControlBase::setValue(value);
+    if (!m_spin || !value.isValid())
+        return;
     m_value = value;
-    if (SpinBoxEx *spin = spinBox()) {
-        const QSignalBlocker block(spin);
-        spin->setValue(value.toString().toInt());
-    }
+    const QSignalBlocker block(m_spin);
+    m_spin->setValue(value.toString().toInt());
 }
 
-SpinBoxEx *VXVIBRAT::spinBox() const { return m_container ? m_container->findChild<SpinBoxEx *>() : nullptr; }
+void VXVIBRAT::onSetClicked()
+{
+    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    if (!command || !m_item)
+        return;
+    const QByteArray strength = QByteArray::number(m_spin->value());
+    QByteArray answer;
+    const EDataResult result = command->sendCommand(DataProtocolShort, QLatin1Char('@') + m_item->id, answer,
+                                                    strength, nullptr, 60000);
+    if (result != DataResultAck) {
+        VXReaderDevice::toast(QStringLiteral("#IDS_CmdSave_Fail"));
+        return;
+    }
+    // The device holds the new strength now: the model follows, so an export or a
+    // comparison writes what the device has. The page itself does not change.
+    if (command)
+        command->updateTagValue(m_item->id, strength + char(DataResultAck));
+}

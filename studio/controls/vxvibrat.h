@@ -1,16 +1,19 @@
 #pragma once
 
-// Stand-in for the reader's vibration control: shows the value in a spin box. The reader
-// setting controls replace it with the one that writes the setting to the device.
+// "VXVIBRAT": the vibration strength with a button that writes it to the device at once.
+// Its value is what the device holds, not the spin box: a set is no page change.
 
+#include "studio_controls_global.h"
 #include "vxcontrolbase.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class SpinBoxEx;
+#include "spinboxex.h"
 
-class VXVIBRAT : public VXControlBase
+#include <QPushButton>
+
+class STUDIO_CONTROLS_EXPORT VXVIBRAT : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -19,9 +22,14 @@ public:
     bool init(QWidget *parent) override;
     void setValue(const QVariant &value) override;
     QVariant value() const override { return m_value; }
-    SpinBoxEx *spinBox() const;
+    SpinBoxEx *spinBox() const { return m_spin; }
+    QPushButton *setButton() const { return m_button; }
 
 private:
+    void onSetClicked();
+
+    QPointer<SpinBoxEx> m_spin;
     QPointer<QWidget> m_container;
+    QPointer<QPushButton> m_button;
     QVariant m_value;
 };

@@ -201,6 +201,12 @@ public:
 
     // ---- import -------------------------------------------------------------------
     bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed);
+    // Sends the entries at once (command thread), stores the acknowledged values and emits
+    // cmdValueChanged for them; the refused commands go to failed.
+    bool applyCmdInfos(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
+    {
+        return applyImportedCmds(entries, failed);
+    }
     int checkImportFile(const QString &path, QStringList &unknown);
     bool importSettings(const QString &path, QStringList &failed);
     bool collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems, bool import);
@@ -236,6 +242,13 @@ public:
                                       const QString &pageId = QString());
     _tagVXPropertyInfo *loadToolPages(const QString &fileName, VXPropertyValue *values);
     _tagVXPropertyInfo *readBarcodePageSet(const QString &fileName, const QString &pageId);
+    // A page file of the resource package with its rules and texts, no values bound (the
+    // controls that build pages of their own bind their items themselves).
+    _tagVXPropertyInfo *loadResourcePage(const QString &fileName, const QString &pageId,
+                                         const QVariantMap & = QVariantMap())
+    {
+        return readBarcodePageSet(fileName, pageId);
+    }
     bool hasSupportedItems(const QString &fileName);
     bool loadPropertyInfos(QVector<ChangedCmdInfo> &records);
     QMap<QString, VXPageItem> &pageItems();

@@ -1,6 +1,7 @@
 #include "deviceeditclient.h"
 
 #include "bcodeeditframe.h"
+#include "vxdeviceconnector.h"
 #include "rfideditframe.h"
 #include "toolstandins.h"
 #include "visioneditframe.h"
@@ -127,8 +128,34 @@ bool DeviceEditClient::enter(const QVariant &param) { return m_frame ? m_frame->
 bool DeviceEditClient::leave(const QVariant &param) { return m_frame ? m_frame->leave(param) : true; }
 bool DeviceEditClient::close(const QVariant &param) { return m_frame ? m_frame->close(param) : true; }
 
+namespace {
+DeviceEditClient::ConnectorSource g_connectorSource;
+QString g_connectorContext;
+} // namespace
+
+void DeviceEditClient::setConnectorSource(const ConnectorSource &source, const QString &context)
+{
+    g_connectorSource = source;
+    g_connectorContext = context;
+}
+
+void DeviceEditClient::setConnectorSource(VXDeviceConnector *connector, const QString &context)
+{
+    if (!connector) {
+        setConnectorSource(ConnectorSource(), QString());
+        return;
+    }
+    const QPointer<VXDeviceConnector> guarded(connector);
+    setConnectorSource([guarded] { return guarded; }, context);
+}
+
 QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
 {
+    if (g_connectorSource) {
+        if (context)
+            *context = g_connectorContext;
+        return g_connectorSource();
+    }
     if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
         if (context)
             *context = QStringLiteral("BCodeEdit");

@@ -187,6 +187,12 @@ bool parseValuePairs(const QString &text, VXValuePairs *out);
 bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
 bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
 bool parseRangeList(const QString &text, QStringList *out);
+// The names the reader controls use for the option-list and "Limit" grammars above.
+inline bool parseOptionList(const QString &text, VXValuePairs *out) { return parseValuePairs(text, out); }
+inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValuePairs *options)
+{
+    return parseRangeSpec(text, ranges, options);
+}
 // Whether the values parseRangeList expands the text to admit the value; an empty
 // expansion admits every value.
 bool rangeListAllows(const QString &text, const QString &value);

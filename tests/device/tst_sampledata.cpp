@@ -43,7 +43,8 @@ for kind, known in (('barcodesetting', barcode), ('rfidsetting', rfid)):
     refs = E.parse(base + '/Refs.xml').getroot()
     for sec in refs:
         ids = [e.get('id') for e in sec.iter() if e.get('id')]
-        need(ids, known, kind + ' ' + sec.tag)
+        languages = ('JavaScript', 'Lua') if sec.tag == 'Script' else ()
+        need([i for i in ids if i not in languages], known, kind + ' ' + sec.tag)
         counts[kind + '/' + sec.tag] = len(ids)
     for r in refs.iter('Ref'):
         need([r.text.split(':')[1]], known, kind + ' Ref target')

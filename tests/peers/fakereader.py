@@ -509,7 +509,9 @@ class Server(StdinControl):
 # "login nak" answers the vision login. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
 # enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
 # nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
-# "current [CMD ...]" prints the values in use; "stats" prints the bytes and frames answered; "counters N M T" sets the read counters;
+# "current [CMD ...]" prints the values in use; "stats" prints the bytes and frames answered;
+# "value CMD" prints the value in use as JSON; "sethex CMD LIST HEX" sets a value given as hex;
+# "counters N M T" sets the read counters;
 # "push-results PATH SEED [MAX]" sends a file's bytes in seeded random chunks. Data
 # formats, scripts, counters and images: fakereader_device.py.
 
@@ -790,6 +792,23 @@ def _model_control(self, line):
         elif lst == "&":
             setting.default = value
         reader.status[(lst, cmd)] = STATUS_BYTES.get(status or "ack", "\x06")
+    elif word == "sethex":
+        # "sethex CMD LIST HEX": as "set", for values with blanks, ";" or CR LF.
+        cmd, lst, hexv = (arg.split(" ", 2) + ["", "", ""])[:3]
+        value = bytes.fromhex(hexv).decode("latin-1")
+        setting = reader.table.setdefault(cmd, Setting())
+        if lst == "*":
+            setting.value = value
+            reader.stored[cmd] = value
+        elif lst == "^":
+            setting.list = value
+        elif lst == "&":
+            setting.default = value
+        reader.status[(lst, cmd)] = "\x06"
+    elif word == "value":
+        # "value CMD": the value in use (a "#" set changes it, "state" shows only "@" sets).
+        setting = reader.table.get(arg)
+        out("VALUE " + json.dumps(setting.value if setting else None))
     elif word == "script":
         cmd, _, replies = arg.partition(" ")
         reader.scripts[cmd] = replies.split()

@@ -241,6 +241,27 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertTrue(self.ask(s, b"@ATLSTA").startswith(b"\x02\x010000@ATLSTA"))
             self.assertLess(time.monotonic() - start, 0.3)
 
+    def ask_value(self, cmd):
+        self.fake.proc.stdin.write("value %s\n" % cmd)
+        self.fake.proc.stdin.flush()
+        while True:
+            line = self.fake.proc.stdout.readline()
+            if line.startswith("VALUE "):
+                value = json.loads(line[6:])
+            elif line.startswith("OK value"):
+                return value
+
+    def test_value_and_sethex(self):
+        text = "0:ABC,12;\r\n1:D E;"
+        self.control("sethex DFMQFA * " + text.encode("latin-1").hex())
+        self.assertEqual(self.ask_value("DFMQFA"), text)
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"#DFMQFA*"), b"\x02\x010000@DFMQFA" + text.encode() + b"\x06;\x03")
+            # A "#" set changes the value in use but stores nothing.
+            self.assertEqual(self.ask(s, b"#BEPVOL3"), b"\x02\x010000@BEPVOL3\x06;\x03")
+        self.assertEqual(self.ask_value("BEPVOL"), "3")
+        self.assertIsNone(self.ask_value("NOSUCH"))
+
     def test_learning_refusal_is_scripted(self):
         self.control("script ATLSTA nak")
         with self.fake.connect() as s:

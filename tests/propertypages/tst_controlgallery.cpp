@@ -27,7 +27,9 @@ private slots:
                 hasExpand |= g->expandSet;
                 for (_tagVXPropertyItem *i : qAsConst(g->items)) {
                     used << i->controlType;
-                    items << i;
+                    // The reader controls' own page is checked with them, on a device.
+                    if (p->id != QLatin1String("Reader"))
+                        items << i;
                     hasRef |= i->attributes.contains("Ref");
                     hasLimit |= !i->limit.isEmpty();
                     hasHide |= !i->stringListHide.isEmpty();

@@ -9,12 +9,7 @@
 
 namespace {
 
-VXPageConnectorSource g_source;
-
-VXDeviceConnector *currentConnector()
-{
-    return g_source ? g_source().data() : DeviceEditClient::currentConnector().data();
-}
+VXDeviceConnector *currentConnector() { return DeviceEditClient::currentConnector().data(); }
 
 class ConnectorPageLink : public VXPageDeviceLink
 {
@@ -59,7 +54,11 @@ private:
 
 } // namespace
 
-void setPageConnectorSource(const VXPageConnectorSource &source) { g_source = source; }
+void setPageConnectorSource(const VXPageConnectorSource &source)
+{
+    DeviceEditClient::setConnectorSource(source ? DeviceEditClient::ConnectorSource(source)
+                                                : DeviceEditClient::ConnectorSource());
+}
 
 void installPropertyPageDeviceHooks()
 {

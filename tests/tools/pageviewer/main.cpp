@@ -6,6 +6,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxreadercontrols.h"
 
 #include <QMutex>
 #include "vxsettings.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
+    registerReaderControls();
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
     // Byte fields show pairs unless the studio's setting says otherwise.

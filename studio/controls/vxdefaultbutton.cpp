@@ -1,0 +1,177 @@
+#include "vxdefaultbutton.h"
+
+#include "dataformatcmdconfig.h"
+#include "devicecodec.h"
+#include "vxdevicecommand.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertywidget.h"
+#include "vxreaderdevice.h"
+#include "vxstyle.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const int kMetaTypes = [] {
+    qRegisterMetaType<tagDefaultCmdInfo>("tagDefaultCmdInfo");
+    qRegisterMetaType<QVector<ChangedCmdInfo>>("QVector<ChangedCmdInfo>");
+    return 0;
+}();
+} // namespace
+
+QPushButton *makeCommandButton(VXControlBase *control, QWidget *parent, QPointer<QWidget> &container)
+{
+    if (control->label())
+        control->label()->hide();
+    container = new QWidget(parent);
+    auto *layout = new QHBoxLayout(container);
+    layout->setAlignment(Qt::AlignRight);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(control->item() ? control->item()->displayName : QString(), container);
+    button->setFixedHeight(30);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(qssPrimaryButton);
+    button->setMinimumWidth(72);
+    layout->addWidget(button);
+    return button;
+}
+
+VXDefaultButton::VXDefaultButton(QObject *parent) : VXControlBase(parent) { Q_UNUSED(kMetaTypes) }
+
+bool VXDefaultButton::init(QWidget *parent)
+{
+    m_button = makeCommandButton(this, parent, m_container);
+    connect(m_button, &QPushButton::clicked, this, &VXDefaultButton::onClicked);
+    return VXControlBase::init(parent);
+}
+
+QVariant VXDefaultButton::text() const { return m_button ? QVariant(m_button->text()) : QVariant(); }
+
+QVector<ChangedCmdInfo> VXDefaultButton::collectDefaults() const
+{
+    QVector<ChangedCmdInfo> changes;
+    VXPropertyWidget *page = propertyWidget();
+    _tagVXPropertyInfo *info = page ? page->pageSet() : nullptr;
+    if (!info)
+        return changes;
+    const _tagVXPropertyGroup *group =
+        info->group(property("PID").toString(), property("GID").toString());
+    if (!group)
+        return changes;
+    for (const _tagVXPropertyItem *item : group->items) {
+        VXControlBase *control = page->findControl(item->id);
+        if (!control || control == this || !item->defaultValue.isValid())
+            continue;
+        if (control->value() == item->defaultValue)
+            continue;
+        ChangedCmdInfo entry;
+        entry.cmd = item->id;
+        entry.name = item->displayName;
+        entry.value = item->defaultValue;
+        entry.displayValue = item->optionText(item->defaultValue.toString());
+        changes.append(entry);
+    }
+    return changes;
+}
+
+void VXDefaultButton::onClicked()
+{
+    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    if (!command)
+        return;
+    const QVector<ChangedCmdInfo> changes = collectDefaults();
+    if (!changes.isEmpty())
+        command->requestAsync(&VXDefaultButton::sendDefaults, QVariant::fromValue(changes), nullptr, nullptr,
+                              QVariant());
+    if (m_label && m_label->objectName() == QLatin1String("DFMDEF"))
+        restoreDataFormats(command);
+}
+
+bool VXDefaultButton::isDataFormatText(const QString &text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString &line : qAsConst(lines)) {
+        // "label:entries;" lines; the short answer frame ends a value at its first ";", so
+        // the closing ";" and a bare first line are what a reader's answer arrives as.
+        const int colon = line.indexOf(QLatin1Char(':'));
+        QString entries = line.mid(colon + 1);
+        if (entries.endsWith(QLatin1Char(';')))
+            entries.chop(1);
+        if (entries.isEmpty())
+            continue;
+        for (const QString &entry : entries.split(QLatin1Char('|'))) {
+            // An entry: its format number, the fixed fields and at least one command, in
+            // printable ASCII.
+            DataFormatInfo info;
+            if (entry.size() < 13 || !entry.at(0).isDigit() || !info.fromString(entry))
+                return false;
+            for (const QChar c : entry) {
+                if (c.unicode() < 0x21 || c.unicode() > 0x7E || c == QLatin1Char(','))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
+{
+    // Both commands wait in the event loop: the page (and this button) may close meanwhile.
+    const QPointer<VXDefaultButton> self(this);
+    QByteArray answer;
+    if (!command || command->sendCommand(DataProtocolShort, QStringLiteral("DFMQFA"), answer, QByteArray(), nullptr,
+                                         60000)
+                        != DataResultAck)
+        return;
+    if (!self || !command)
+        return;
+    const QString text = QString::fromUtf8(answer);
+    QString form;
+    // A garbled answer would splice into the command or, converting to nothing, clear
+    // every data format on the device.
+    if (!isDataFormatText(text) || !DataFormatCmdConfig::convert(text, form) || !isSafeCommandValue(form.toUtf8())) {
+        VXReaderDevice::toast(QStringLiteral("#IDS_RestoreDataFormat_Failed"));
+        return;
+    }
+    qDebug() << "dataDFMADD=" << form;
+    // "@DFMCAL,ADD<form>": the list rides behind the command so the answer is looked up
+    // under DFMCAL; the bytes on the wire are the same.
+    const QByteArray add = form.isEmpty() ? QByteArray() : QByteArray(",ADD") + form.toUtf8();
+    if (command->sendCommand(DataProtocolShort, QStringLiteral("@DFMCAL"), answer, add, nullptr, 60000)
+        != DataResultAck)
+        return;
+    if (!self)
+        return;
+    VXPropertyWidget *page = propertyWidget();
+    _tagVXPropertyInfo *info = page ? page->pageSet() : nullptr;
+    const _tagVXPropertyPage *own = info ? info->page(property("PID").toString()) : nullptr;
+    if (!own)
+        return;
+    for (const _tagVXPropertyGroup *group : own->groups) {
+        for (const _tagVXPropertyItem *item : group->items) {
+            if (item->id != QLatin1String("DFMADD"))
+                continue;
+            VXControlBase *control = page->findControl(item->id);
+            // The data-format control takes its device form without touching its widgets.
+            if (control && control != this && control->controlType() == QLatin1String("DATAFORMAT"))
+                QMetaObject::invokeMethod(control, "setRawValue", Q_ARG(QString, form));
+            return;
+        }
+    }
+}
+
+bool VXDefaultButton::sendDefaults(VXDeviceCommand *model, const QVariant &param)
+{
+    if (!model)
+        return false;
+    QVariant copy = param;
+    if (copy.userType() != qMetaTypeId<QVector<ChangedCmdInfo>>()
+        && !copy.convert(qMetaTypeId<QVector<ChangedCmdInfo>>()))
+        return false;
+    QStringList failed;
+    return model->applyCmdInfos(copy.value<QVector<ChangedCmdInfo>>(), failed);
+}

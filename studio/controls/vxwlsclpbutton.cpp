@@ -1,0 +1,73 @@
+#include "vxwlsclpbutton.h"
+
+#include "mainframe.h"
+#include "vxdefaultbutton.h"
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxreaderdevice.h"
+#include "wmessagebox.h"
+
+#include <QPushButton>
+
+bool VXWLSCLPButton::init(QWidget *parent)
+{
+    m_button = makeCommandButton(this, parent, m_container);
+    connect(m_button, &QPushButton::clicked, this, &VXWLSCLPButton::onClicked);
+    return VXControlBase::init(parent);
+}
+
+QVariant VXWLSCLPButton::text() const { return m_button ? QVariant(m_button->text()) : QVariant(); }
+
+void VXWLSCLPButton::onClicked()
+{
+    if (WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
+                                 VXI18nUtil::translate(QStringLiteral("#IDS_WLSCLP_Reboot")),
+                                 VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
+        != 1)
+        return;
+    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    if (!command || !m_item)
+        return;
+    MainFrame::showWaitting(QString(), QString());
+    const QPointer<VXWLSCLPButton> self(this);
+    command->processAsync(
+        [id = m_item->id](QPointer<VXDeviceCommand> cmd) { return runCommand(cmd, id); },
+        [self](QPointer<VXDeviceCommand> cmd, const QMap<QString, QByteArray> &result) {
+            if (self)
+                self->onCommandDone(cmd, result);
+            else
+                MainFrame::closeWaitting();
+        });
+}
+
+QMap<QString, QByteArray> VXWLSCLPButton::runCommand(QPointer<VXDeviceCommand> command, const QString &id)
+{
+    QMap<QString, QByteArray> result{{QStringLiteral("result"), QByteArray("0")}};
+    if (!command)
+        return result;
+    QByteArray answer;
+    // A connector already gone counts as a lost connection, not as a refusal.
+    int error = command->connector() ? 0 : -1;
+    const EDataResult r = command->sendCommand(DataProtocolShort, QLatin1Char('@') + id, answer, QByteArray(), &error, 60000);
+    result.insert(QStringLiteral("result"), QByteArray::number(int(r)));
+    result.insert(QStringLiteral("error"), QByteArray::number(error));
+    return result;
+}
+
+void VXWLSCLPButton::onCommandDone(QPointer<VXDeviceCommand>, const QMap<QString, QByteArray> &result)
+{
+    MainFrame::closeWaitting();
+    // Only a refusal the device itself sent keeps the studio here; a connection lost while
+    // the device restarts counts as done.
+    const bool refused = result.value(QStringLiteral("result")).toInt() == DataResultNak
+                         && result.value(QStringLiteral("error")).toInt() == 0;
+    if (refused) {
+        VXReaderDevice::toast(QStringLiteral("#IDS_CmdSave_Fail"));
+        return;
+    }
+    if (MainFrame *frame = MainFrame::instance())
+        frame->showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
+}

@@ -1,0 +1,103 @@
+// Pictures of the reader controls for review (build/screenshots/), on the offline sample
+// reader: each tab of the reader controls page, the symbology popup, the restart question.
+#include "readertest.h"
+
+#include "devicefixture.h"
+#include "vx1d2dedit.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+#include "vxpropertywidget.h"
+#include "vxwlsclpbutton.h"
+
+#include <QMutex>
+
+#include "vxsettings.h"
+
+#include "vxtestregistry.h"
+
+#include <QDir>
+#include <QTabWidget>
+#include <QtTest>
+
+class TestReaderScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        DeviceFixture::prepareEnvironment();
+        VXSettings::instance()->applyLanguage("en");
+        registerReaderControls();
+        VXControlsMnt::instance()->registerDefaultControls();
+        QVERIFY(m_device.start(DeviceFixture::Offline));
+        QVERIFY(m_device.resync());
+        m_seam.reset(new ConnectorSeam(m_device.connector()));
+        QDir().mkpath(dir());
+    }
+    void cleanupTestCase()
+    {
+        m_seam.reset();
+        m_device.stop();
+    }
+
+    void readerPages()
+    {
+        VXPropertyWidget page;
+        VXPropertyValue values;
+        _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
+        QVERIFY(info);
+        QCOMPARE(info->pages.size(), 3);
+        page.setProperty(info, values);
+        page.resize(1180, 760);
+        page.show();
+        QTest::qWait(50);
+        const char *names[] = {"reader-values.png", "reader-symbologies.png", "reader-scripts.png"};
+        for (int i = 0; i < 3; ++i) {
+            page.tabWidget()->setCurrentIndex(i);
+            QTest::qWait(50);
+            QVERIFY(page.grab().save(dir() + "/" + names[i]));
+        }
+        // Every reader control of the page was built.
+        for (const char *id : {"DATBEG", "DATEND", "WLSSID", "QRYSYS", "WLSCLP", "GRDTMO", "VIBSTR", "GRPDEF",
+                               "TOLCOD", "SCRDAT", "LUAQRY"})
+            QVERIFY2(page.findControl(id), id);
+        // The sample's values in use reach the controls.
+        QCOMPARE(page.findControl("GRDTMO")->value().toString(), QString("3000"));
+        QCOMPARE(page.findControl("VIBSTR")->value().toString(), QString("4"));
+
+        page.tabWidget()->setCurrentIndex(1);
+        auto *codes = qobject_cast<VX1D2DEdit *>(page.findControl("TOLCOD"));
+        QVERIFY(codes && !codes->settingWidget()->items().isEmpty());
+        VXCodeItem *cell = codes->settingWidget()->items().at(2);
+        QPointer<QWidget> popup = cell->openPopup(page.mapToGlobal(QPoint(200, 200)));
+        QTest::qWait(50);
+        QVERIFY(popup->isVisible());
+        QVERIFY(popup->grab().save(dir() + "/symbology-popup.png"));
+        popup->close();
+        QTRY_VERIFY(!popup);
+    }
+
+    void restartQuestion()
+    {
+        ControlFixture f(R"(<Item Id="WLSCLP" DisplayName="Apply and restart" ControlType="WLSCLP"/>)");
+        bool shot = false;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shot = dialog->grab().save(dir() + "/wlsclp-confirm.png");
+            dialog->reject();
+        });
+        f.as<VXWLSCLPButton>()->button()->click();
+        QVERIFY(shot);
+    }
+
+private:
+    static QString dir() { return QStringLiteral(VX_BINARY_DIR "/screenshots"); }
+    DeviceFixture m_device;
+    QScopedPointer<ConnectorSeam> m_seam;
+};
+
+VX_TEST_MAIN(TestReaderScreens)
+#include "tst_readerscreens.moc"
