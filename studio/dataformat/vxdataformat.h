@@ -20,8 +20,9 @@ public:
     void setValue(const QVariant &value) override;
     QVariant value() const override;
     QVariant text() const override;
-    // The device's text as it stands, shown without reporting a change.
-    void setRawValue(const QString &raw);
+    // The device's text as it stands, shown without reporting a change (invokable: the
+    // group default button reaches it by name).
+    Q_INVOKABLE void setRawValue(const QString &raw);
     QString rawValue() const { return m_raw; }
 
 private:

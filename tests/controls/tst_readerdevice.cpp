@@ -7,6 +7,8 @@
 #include "mainframe.h"
 #include "spinboxex.h"
 #include "vxbuttongettext.h"
+#include "vxdataformat.h"
+#include "vxdataformatcontrols.h"
 #include "vxdefaultbutton.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
@@ -22,26 +24,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-// Stands for the data-format list control: it only keeps the device form it is given.
-class FakeDataFormat : public VXControlBase
-{
-    Q_OBJECT
-public:
-    explicit FakeDataFormat(QObject *parent = nullptr) : VXControlBase(parent) {}
-    QWidget *widget() const override { return m_widget; }
-    QVariant value() const override { return m_raw; }
-    bool init(QWidget *parent) override
-    {
-        m_widget = new QWidget(parent);
-        return VXControlBase::init(parent);
-    }
-    Q_INVOKABLE void setRawValue(const QString &form) { m_raw = form; }
-    QString m_raw = QStringLiteral("untouched");
-
-private:
-    QPointer<QWidget> m_widget;
-};
-
 class TestReaderDevice : public QObject
 {
     Q_OBJECT
@@ -49,8 +31,7 @@ private slots:
     void initTestCase()
     {
         DeviceFixture::prepareEnvironment();
-        VXControlCreator::instance()->registerControl("DATAFORMAT", &vxCreateControl<FakeDataFormat>, &deleteControl,
-                                                      QString());
+        registerDataFormatControls();
         registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();
     }
@@ -205,8 +186,10 @@ private slots:
         page.setProperty(readPropertyFile(VX_SOURCE_DIR "/tests/controls/data/dataformat-page.xml"));
         page.show();
         auto *button = qobject_cast<VXDefaultButton *>(page.findControl("DFMDEF"));
-        auto *formats = qobject_cast<FakeDataFormat *>(page.findControl("DFMADD"));
+        auto *formats = qobject_cast<VXDataFormat *>(page.findControl("DFMADD"));
         QVERIFY(button && formats);
+        // "untouched": the control keeps what it showed before the click.
+        const QString before = formats->rawValue();
         MainFrame::clearToastCalls();
         device.clearFrames();
         button->button()->click();
@@ -224,7 +207,7 @@ private slots:
             QVERIFY2(sent == "DFMCAL" ? !all.contains("DFMADD") : all.contains("DFMADD"), qPrintable(all));
             QVERIFY(MainFrame::toastCalls().isEmpty());
         }
-        QCOMPARE(formats->m_raw, raw);
+        QCOMPARE(formats->rawValue(), raw == QLatin1String("untouched") ? before : raw);
     }
 
     void dataFormatPageClosedMeanwhile()
