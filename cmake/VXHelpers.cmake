@@ -2,9 +2,10 @@
 
 # Precompiled Qt headers are off by default. GCC's header of QtCore alone is 130 MB, with
 # Widgets, Network and QtTest over 220 MB; every translation unit that uses one maps and
-# touches most of it, which costs about as much CPU (a good half of it system time) as
-# parsing the few Qt headers a file includes itself, and each header costs 20-35 s to
-# build. Measured cold, the build took more CPU with them than without.
+# touches most of it, about 5 s of CPU (half of it system time, in page faults) before it
+# compiles a line. That is as much as or more than parsing the few Qt headers a file
+# includes itself (vxdevicecommand.cpp: 10.1 s without, 12.9 s with; vxcommoncontrols.cpp:
+# 10.3 s and 10.2 s), and every header costs another 20-35 s to build.
 option(VX_PCH "Precompiled Qt headers for the modules and tests" OFF)
 
 # The Qt headers that nearly every translation unit pulls in (with VX_PCH).
