@@ -1,8 +1,18 @@
 # Shared build helpers: precompiled Qt headers, tests, benchmarks, fuzz targets, data.
 
-# The Qt headers that nearly every translation unit pulls in; compiling them once per
-# target is the biggest single saving on a two-core machine.
+# Precompiled Qt headers are off by default. GCC's header of QtCore alone is 130 MB, with
+# Widgets, Network and QtTest over 220 MB; every translation unit that uses one maps and
+# touches most of it, about 5 s of CPU (half of it system time, in page faults) before it
+# compiles a line. That is as much as or more than parsing the few Qt headers a file
+# includes itself (vxdevicecommand.cpp: 10.1 s without, 12.9 s with; vxcommoncontrols.cpp:
+# 10.3 s and 10.2 s), and every header costs another 20-35 s to build.
+option(VX_PCH "Precompiled Qt headers for the modules and tests" OFF)
+
+# The Qt headers that nearly every translation unit pulls in (with VX_PCH).
 function(vx_qt_pch target)
+    if(NOT VX_PCH)
+        return()
+    endif()
     get_target_property(done ${target} VX_PCH_SET)
     if(done)
         return()
@@ -89,7 +99,7 @@ endfunction()
 # with a warning); clang refuses a mismatched header, so its builds skip this.
 # kind: TEST (vx_add_test's macros and QtTest) or PLAIN (Qt alone).
 function(_vx_test_pch target kind)
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(NOT VX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         return()
     endif()
     # A reused header covers C++ only; a target with C files keeps the plain headers.
@@ -178,18 +188,29 @@ function(_vx_test_pch_groups)
     endforeach()
 endfunction()
 
-# vx_add_test_group(NAME tst_module [LIBS ...] [NO_PCH])
+# vx_add_test_group(NAME tst_module [LIBS ...] [NO_PCH] [UNITY])
 # One executable for many test classes: each vx_add_test(... GROUP tst_module) adds its sources,
 # libraries and definitions to it and keeps its own CTest entry, which runs
 # `tst_module <test name>` (tests/common/vxtestmain.cpp). The executable's moc, precompiled
 # header and link are paid once per group, not once per test.
+# UNITY compiles the test files a few at a time in one translation unit, so the Qt and QtTest
+# headers are parsed once per batch; a file that cannot share one (its helpers clash with
+# another file's) is marked with vx_test_alone(file).
 function(vx_add_test_group)
-    cmake_parse_arguments(G "NO_PCH" "NAME" "LIBS" ${ARGN})
+    cmake_parse_arguments(G "NO_PCH;UNITY" "NAME" "LIBS" ${ARGN})
     _vx_test_executable(${G_NAME} "${G_NO_PCH}" ${CMAKE_SOURCE_DIR}/tests/common/vxtestmain.cpp
         ${CMAKE_SOURCE_DIR}/tests/common/vxtestregistry.h)
     set_target_properties(${G_NAME} PROPERTIES VX_TEST_GROUP ON)
+    if(G_UNITY AND VX_UNITY)
+        set_target_properties(${G_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     target_include_directories(${G_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
     target_link_libraries(${G_NAME} PRIVATE ${G_LIBS})
+endfunction()
+
+# Keeps test files out of their group's unity batches.
+function(vx_test_alone)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # A test executable with QtTest, the test macros and (unless no_pch) its folder's header.
@@ -344,6 +365,9 @@ endfunction()
 # it only where every macro it was built with is defined alike; every module links Widgets).
 # Clang rejects a header built with other macros: its builds give each module its own.
 function(vx_module_pch name)
+    if(NOT VX_PCH)
+        return()
+    endif()
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         vx_qt_pch(${name})
         return()

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
+#include <QTextCodec>
 #include <QTimer>
 #include <QUdpSocket>
 

@@ -3,7 +3,8 @@
 
     python3 scripts/buildtimes.py [build/.ninja_log] [--top N]
 
-Prints the wall time the log spans, the CPU time per kind of step (compile, precompiled
+Prints the wall time the log spans, the summed time of the steps (CPU time when the machine
+had a core free for each), the time per kind of step (compile, precompiled
 header, link, moc/uic/rcc, other) and the targets and single steps that cost the most.
 Only the latest run of each output counts, as ninja itself does.
 """
@@ -14,17 +15,23 @@ import re
 
 
 def read_log(path):
-    steps = {}
+    """One entry per step: a step with several outputs (autogen writes its timestamp and
+    mocs_compilation.cpp, each under two spellings) is logged once per output, and counting
+    each line would count its time several times over."""
+    latest = {}
     with open(path) as log:
         for line in log:
             if line.startswith('#'):
                 continue
             parts = line.rstrip('\n').split('\t')
-            if len(parts) < 4:
+            if len(parts) < 5:
                 continue
-            start, end, output = int(parts[0]), int(parts[1]), parts[3]
-            steps[output] = (start, end)
-    return steps
+            start, end, output, command = int(parts[0]), int(parts[1]), parts[3], parts[4]
+            latest[output] = (start, end, command)
+    steps = {}
+    for output, (start, end, command) in sorted(latest.items()):
+        steps.setdefault((start, end, command), output)
+    return {output: (start, end) for (start, end, _), output in steps.items()}
 
 
 def kind(output):
@@ -64,7 +71,7 @@ def main():
         raise SystemExit('no steps in ' + args.log)
     wall = max(e for _, e in steps.values()) - min(s for s, _ in steps.values())
     total = sum(e - s for s, e in steps.values())
-    print(f'{len(steps)} steps, wall {wall / 1000:.0f} s, CPU {total / 1000:.0f} s')
+    print(f'{len(steps)} steps, wall {wall / 1000:.0f} s, summed step time {total / 1000:.0f} s')
 
     by_kind = collections.Counter()
     count = collections.Counter()
@@ -78,7 +85,7 @@ def main():
     for k, ms in by_kind.most_common():
         print(f'  {k:20} {ms / 1000:8.1f} s  {100 * ms / total:5.1f}%  ({count[k]} steps)')
 
-    tests = sum(ms for t, ms in by_target.items() if t.startswith(('tst_', 'fuzz_')))
+    tests = sum(ms for t, ms in by_target.items() if t.startswith(('tst_', 'fuzz_', 'vx_pch_tests')))
     print(f'\ntest and fuzz-replay targets: {tests / 1000:.1f} s ({100 * tests / total:.1f}%)')
 
     print(f'\ntargets by CPU time (top {args.top}):')

@@ -4,6 +4,7 @@
 #include "vxsettingbase.h"
 
 #include <QMap>
+#include <QMutex>
 #include <QReadWriteLock>
 #include <QSet>
 #include <QString>

@@ -13,6 +13,7 @@
 #include "vxuihelper.h"
 #include "wdialogex.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QHBoxLayout>

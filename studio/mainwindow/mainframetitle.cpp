@@ -9,6 +9,7 @@
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QEvent>

@@ -21,6 +21,7 @@
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>

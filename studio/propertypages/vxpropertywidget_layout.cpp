@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSet>
+#include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -16,20 +16,22 @@ bool registerTest(const char *sourceFile, RunFunction run);
 
 } // namespace vxtest
 
+// The names carry the class, so files of a unity build (several test files in one
+// translation unit) do not collide.
 #define VX_TEST_REGISTER_(run)                                                                 \
     namespace {                                                                                \
-    const bool vxTestRegistered = vxtest::registerTest(__FILE__, run);                        \
+    const bool run##Registered = vxtest::registerTest(__FILE__, run);                          \
     }
 
 // In place of QTEST_MAIN: QApplication, QGuiApplication or QCoreApplication, as the file's
 // Qt modules decide.
 #define VX_TEST_MAIN(TestObject)                                                               \
-    static int vxTestRun(int argc, char *argv[]) { QTEST_MAIN_IMPL(TestObject) }              \
-    VX_TEST_REGISTER_(vxTestRun)
+    static int vxTestRun##TestObject(int argc, char *argv[]) { QTEST_MAIN_IMPL(TestObject) }   \
+    VX_TEST_REGISTER_(vxTestRun##TestObject)
 
 // In place of QTEST_GUILESS_MAIN.
 #define VX_TEST_GUILESS_MAIN(TestObject)                                                       \
-    static int vxTestRun(int argc, char *argv[])                                               \
+    static int vxTestRun##TestObject(int argc, char *argv[])                                   \
     {                                                                                          \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                     \
         QCoreApplication app(argc, argv);                                                      \
@@ -38,14 +40,14 @@ bool registerTest(const char *sourceFile, RunFunction run);
         QTEST_SET_MAIN_SOURCE_PATH                                                             \
         return QTest::qExec(&tc, argc, argv);                                                  \
     }                                                                                          \
-    VX_TEST_REGISTER_(vxTestRun)
+    VX_TEST_REGISTER_(vxTestRun##TestObject)
 
 // In place of QTEST_APPLESS_MAIN.
 #define VX_TEST_APPLESS_MAIN(TestObject)                                                       \
-    static int vxTestRun(int argc, char *argv[])                                               \
+    static int vxTestRun##TestObject(int argc, char *argv[])                                   \
     {                                                                                          \
         TestObject tc;                                                                         \
         QTEST_SET_MAIN_SOURCE_PATH                                                             \
         return QTest::qExec(&tc, argc, argv);                                                  \
     }                                                                                          \
-    VX_TEST_REGISTER_(vxTestRun)
+    VX_TEST_REGISTER_(vxTestRun##TestObject)

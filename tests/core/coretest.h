@@ -88,7 +88,7 @@ inline void initConfigKeepingTestHandler()
 
 // Registers the class for the core's test executable (see vxtestregistry.h).
 #define VX_CORE_TEST_MAIN(TestObject)                                                              \
-    static int vxTestRun(int argc, char *argv[])                                                   \
+    static int vxTestRun##TestObject(int argc, char *argv[])                                       \
     {                                                                                              \
         coretest::prepareEnvironment();                                                            \
         QApplication app(argc, argv);                                                              \
@@ -98,4 +98,4 @@ inline void initConfigKeepingTestHandler()
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
-    VX_TEST_REGISTER_(vxTestRun)
+    VX_TEST_REGISTER_(vxTestRun##TestObject)

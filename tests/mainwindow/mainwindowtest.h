@@ -41,8 +41,9 @@ inline void startStudioCore()
 
 } // namespace mwtest
 
+// Registers the class for the main window's test executable (see vxtestregistry.h).
 #define MW_TEST_MAIN(TestClass)                                                                    \
-    int main(int argc, char **argv)                                                                \
+    static int vxTestRun##TestClass(int argc, char **argv)                                         \
     {                                                                                              \
         coretest::prepareEnvironment();                                                            \
         QApplication app(argc, argv);                                                              \
@@ -50,4 +51,5 @@ inline void startStudioCore()
         mwtest::startStudioCore();                                                                 \
         TestClass t;                                                                               \
         return QTest::qExec(&t, argc, argv);                                                       \
-    }
+    }                                                                                              \
+    VX_TEST_REGISTER_(vxTestRun##TestClass)

@@ -190,9 +190,14 @@ void TstNetworkSettings::changeOverUdp()
     QCOMPARE(request.value("Device SubNetmask").toString(), QString("255.0.0.0"));
     QCOMPARE(request.value("Device Gateway Address").toString(), QString("127.0.0.1"));
     QVERIFY(request.contains("Answer Port"));
-    QCOMPARE(done.size(), accepted ? 1 : 0);
+    // The answer reaches the dialog some time after the fake has sent it; under load that
+    // can be well past a fixed pause.
+    if (accepted)
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    else
+        QCOMPARE(done.size(), 0);
     if (result != "0") {
-        QVERIFY(mwtest::toastShown(&dlg, "#IDS_SetNetworkFail_Tips"));
+        QTRY_VERIFY_WITH_TIMEOUT(mwtest::toastShown(&dlg, "#IDS_SetNetworkFail_Tips"), 5000);
         QVERIFY(dlg.okButton()->isEnabled() && !dlg.isWaiting());
     }
     if (!mac.isEmpty())

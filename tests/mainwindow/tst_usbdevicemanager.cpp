@@ -111,5 +111,6 @@ void TstUsbDeviceManager::singletonLifetime()
     USBDeviceManager::release();
 }
 
-QTEST_GUILESS_MAIN(TstUsbDeviceManager)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TstUsbDeviceManager)
 #include "tst_usbdevicemanager.moc"

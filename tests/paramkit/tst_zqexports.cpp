@@ -115,5 +115,6 @@ void TestZqExports::fileNameHasNoVersion()
     QVERIFY(QDir(VX_APP_DIR).entryList({ "libzqKit_ktr_win_x86.so.*" }, QDir::Files).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestZqExports)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqExports)
 #include "tst_zqexports.moc"

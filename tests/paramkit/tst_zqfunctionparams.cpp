@@ -273,5 +273,6 @@ void TestZqFunctionParams::sampleToolReadsAsTheStudioExpects()
     }
 }
 
-QTEST_GUILESS_MAIN(TestZqFunctionParams)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqFunctionParams)
 #include "tst_zqfunctionparams.moc"

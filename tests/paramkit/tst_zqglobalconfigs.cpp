@@ -127,5 +127,6 @@ void TestZqGlobalConfigs::workflowDocumentOfTheSampleSolution()
     QCOMPARE(defaults.config.image_savestrategy, 2);
 }
 
-QTEST_GUILESS_MAIN(TestZqGlobalConfigs)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqGlobalConfigs)
 #include "tst_zqglobalconfigs.moc"

@@ -78,5 +78,6 @@ void TestZqJudge::threadsJudgeAlikeWithTheirOwnCaches()
     }
 }
 
-QTEST_GUILESS_MAIN(TestZqJudge)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqJudge)
 #include "tst_zqjudge.moc"

@@ -619,5 +619,6 @@ void TestZqOcr::sopGroups()
     QCOMPARE(c.rc, -1);
 }
 
-QTEST_GUILESS_MAIN(TestZqOcr)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqOcr)
 #include "tst_zqocr.moc"

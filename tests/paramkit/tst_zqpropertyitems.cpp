@@ -276,5 +276,6 @@ void TestZqPropertyItems::sampleTools()
         QCOMPARE(std::strlen(rows.rows[0].dispName), size_t(255));
 }
 
-QTEST_GUILESS_MAIN(TestZqPropertyItems)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqPropertyItems)
 #include "tst_zqpropertyitems.moc"

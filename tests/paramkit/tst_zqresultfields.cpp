@@ -152,5 +152,6 @@ void TestZqResultFields::sampleTextIsWhatPythonWrites()
     }
 }
 
-QTEST_GUILESS_MAIN(TestZqResultFields)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqResultFields)
 #include "tst_zqresultfields.moc"

@@ -181,5 +181,6 @@ void TestZqRoundTrip::everyDateValueComesBack()
     }
 }
 
-QTEST_GUILESS_MAIN(TestZqRoundTrip)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqRoundTrip)
 #include "tst_zqroundtrip.moc"

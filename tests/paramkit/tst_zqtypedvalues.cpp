@@ -133,5 +133,6 @@ void TestZqTypedValues::referencesAndTexts()
     QVERIFY(!zqkit::containsNamedEntry(OJson::parse(R"([{"name": 1}])"), "1"));
 }
 
-QTEST_GUILESS_MAIN(TestZqTypedValues)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqTypedValues)
 #include "tst_zqtypedvalues.moc"

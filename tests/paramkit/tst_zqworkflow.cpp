@@ -446,5 +446,6 @@ void TestZqWorkflow::keyPathThroughAnArray()
     QVERIFY(path.empty());
 }
 
-QTEST_GUILESS_MAIN(TestZqWorkflow)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestZqWorkflow)
 #include "tst_zqworkflow.moc"

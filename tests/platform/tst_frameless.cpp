@@ -282,5 +282,6 @@ void TstFrameless::destroyedHitTestWidgetIsForgotten()
     QVERIFY(f.agent->isCaptionAt(f.close->mapTo(&f.window, f.close->rect().center())));
 }
 
-QTEST_MAIN(TstFrameless)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstFrameless)
 #include "tst_frameless.moc"

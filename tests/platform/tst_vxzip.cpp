@@ -238,5 +238,6 @@ private slots:
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestVXZip)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestVXZip)
 #include "tst_vxzip.moc"

@@ -85,5 +85,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuiltinControls)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestBuiltinControls)
 #include "tst_builtincontrols.moc"

@@ -294,5 +294,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommonControls)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestCommonControls)
 #include "tst_commoncontrols.moc"

@@ -232,5 +232,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlBase)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestControlBase)
 #include "tst_controlbase.moc"

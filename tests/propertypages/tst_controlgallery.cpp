@@ -52,5 +52,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlGallery)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestControlGallery)
 #include "tst_controlgallery.moc"

@@ -56,5 +56,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHexClipboard)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestHexClipboard)
 #include "tst_hexclipboard.moc"

@@ -250,5 +250,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHexEdit)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestHexEdit)
 #include "tst_hexedit.moc"

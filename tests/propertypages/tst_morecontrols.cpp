@@ -290,5 +290,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMoreControls)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestMoreControls)
 #include "tst_morecontrols.moc"

@@ -482,5 +482,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageXml)
+#include "vxtestregistry.h"
+VX_TEST_GUILESS_MAIN(TestPageXml)
 #include "tst_pagexml.moc"

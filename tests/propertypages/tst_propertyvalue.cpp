@@ -196,5 +196,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPropertyValue)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestPropertyValue)
 #include "tst_propertyvalue.moc"

@@ -468,5 +468,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPropertyWidget)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestPropertyWidget)
 #include "tst_propertywidget.moc"

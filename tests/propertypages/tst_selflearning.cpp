@@ -81,5 +81,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelfLearning)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TestSelfLearning)
 #include "tst_selflearning.moc"

@@ -92,5 +92,6 @@ void TstAsciiInput::tabs()
     QVERIFY(w.page(0)->isVisible() && !w.page(1)->isVisible());
 }
 
-QTEST_MAIN(TstAsciiInput)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstAsciiInput)
 #include "tst_asciiinput.moc"

@@ -170,5 +170,6 @@ void TstColorPickerFullScreenLabel::labelElides()
     QCOMPARE(l.toolTip(), text); // the tool tip stays
 }
 
-QTEST_MAIN(TstColorPickerFullScreenLabel)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstColorPickerFullScreenLabel)
 #include "tst_colorpicker_fullscreen_label.moc"

@@ -231,5 +231,6 @@ void TstComboBoxes::plainPopupRows()
     }
 }
 
-QTEST_MAIN(TstComboBoxes)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstComboBoxes)
 #include "tst_comboboxes.moc"

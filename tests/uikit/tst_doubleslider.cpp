@@ -225,5 +225,6 @@ void TstDoubleSlider::properties()
     QCOMPARE(s.metaObject()->propertyCount() - QWidget::staticMetaObject.propertyCount(), 37);
 }
 
-QTEST_MAIN(TstDoubleSlider)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstDoubleSlider)
 #include "tst_doubleslider.moc"

@@ -199,5 +199,6 @@ void TstImageClipLabel::badBytes()
     QVERIFY(l.imageRect().isEmpty());
 }
 
-QTEST_MAIN(TstImageClipLabel)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstImageClipLabel)
 #include "tst_imagecliplabel.moc"

@@ -248,5 +248,6 @@ void TstLazyPlainTextEdit::lineEditLengthCheck()
     QCOMPARE(finished.count(), 0);
 }
 
-QTEST_MAIN(TstLazyPlainTextEdit)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstLazyPlainTextEdit)
 #include "tst_lazyplaintextedit.moc"

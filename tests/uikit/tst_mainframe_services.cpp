@@ -159,5 +159,6 @@ void TstMainFrameServices::staticForwardersWithoutWindow()
     MainFrame::toast("nobody sees this");
 }
 
-QTEST_MAIN(TstMainFrameServices)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstMainFrameServices)
 #include "tst_mainframe_services.moc"

@@ -228,5 +228,6 @@ void TstMessageBoxInput::inputCancelKeepsResult()
     QCOMPARE(out, QString("before"));
 }
 
-QTEST_MAIN(TstMessageBoxInput)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstMessageBoxInput)
 #include "tst_messagebox_input.moc"

@@ -174,5 +174,6 @@ void TstNavButtonResults::resetButton()
     QCOMPARE(reset.count(), 1);
 }
 
-QTEST_MAIN(TstNavButtonResults)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstNavButtonResults)
 #include "tst_navbutton_results.moc"

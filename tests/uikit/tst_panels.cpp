@@ -197,5 +197,6 @@ void TstPanels::overlayKeepsFullWidth()
     QCOMPARE(area.style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
 }
 
-QTEST_MAIN(TstPanels)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstPanels)
 #include "tst_panels.moc"

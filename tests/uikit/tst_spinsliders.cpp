@@ -166,5 +166,6 @@ void TstSpinSliders::unitLabel()
     QVERIFY(!s.unitLabel()->isVisible());
 }
 
-QTEST_MAIN(TstSpinSliders)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstSpinSliders)
 #include "tst_spinsliders.moc"

@@ -276,5 +276,6 @@ void TstStateButtons::helperButtons()
     QCOMPARE(iconColor(text.icon()), QColor(Qt::gray));
 }
 
-QTEST_MAIN(TstStateButtons)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstStateButtons)
 #include "tst_statebuttons.moc"

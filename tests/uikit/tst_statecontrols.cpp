@@ -236,5 +236,6 @@ void TstStateControls::toggleSharedStyle()
     QCOMPARE(img.pixelColor(0, 0), t.palette().window().color()); // outside the capsule
 }
 
-QTEST_MAIN(TstStateControls)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstStateControls)
 #include "tst_statecontrols.moc"

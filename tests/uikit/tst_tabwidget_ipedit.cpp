@@ -199,5 +199,6 @@ void TstTabWidgetIpEdit::enabledStyle()
     QCOMPARE(ip.field(3)->height(), 30);
 }
 
-QTEST_MAIN(TstTabWidgetIpEdit)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstTabWidgetIpEdit)
 #include "tst_tabwidget_ipedit.moc"

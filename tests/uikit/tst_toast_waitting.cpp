@@ -219,5 +219,6 @@ void TstToastWaitting::ownerDeletedContext()
     QVERIFY(!owner.isShown());
 }
 
-QTEST_MAIN(TstToastWaitting)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstToastWaitting)
 #include "tst_toast_waitting.moc"

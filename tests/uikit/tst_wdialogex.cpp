@@ -361,5 +361,6 @@ void TstWDialogEx::dragByTitle()
     QCOMPARE(dlg.pos(), before + QPoint(40, 30));
 }
 
-QTEST_MAIN(TstWDialogEx)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstWDialogEx)
 #include "tst_wdialogex.moc"

@@ -203,5 +203,6 @@ void TstWMainWindowPopup::popupTitleBar()
     QTRY_VERIFY(p.isNull());
 }
 
-QTEST_MAIN(TstWMainWindowPopup)
+#include "vxtestregistry.h"
+VX_TEST_MAIN(TstWMainWindowPopup)
 #include "tst_wmainwindow_popup.moc"
