@@ -17,7 +17,8 @@ using namespace VXUdpProtocol;
 
 namespace {
 
-std::atomic<int> g_answerPort { kFirstAnswerPort };
+// The answer port that served last; 0 until one did, or when the search found none.
+std::atomic<int> g_answerPort { 0 };
 
 qint64 monotonicMs()
 {
@@ -153,9 +154,10 @@ void VXBroadcastSender::openSockets()
 
 bool VXBroadcastSender::broadcast(const QByteArray &datagram)
 {
+    const DiscoveryPorts ports = discoveryPorts();
     bool all = true;
     for (const BroadcastTarget &target : qAsConst(m_targets)) {
-        if (target.socket->writeDatagram(datagram, target.destination, kRequestPort)
+        if (target.socket->writeDatagram(datagram, target.destination, ports.request)
             != datagram.size())
             all = false;
     }
@@ -218,7 +220,8 @@ VXBroadcastDeviceEnum::~VXBroadcastDeviceEnum()
 
 int VXBroadcastDeviceEnum::answerPort()
 {
-    return g_answerPort.load();
+    const int port = g_answerPort.load();
+    return port ? port : discoveryPorts().firstAnswer;
 }
 
 int VXBroadcastDeviceEnum::echoInterval() const
@@ -267,9 +270,12 @@ bool VXBroadcastDeviceEnum::startScan(int echoMs)
     clearDevices();
 
     auto *socket = new QUdpSocket(this);
-    int port = g_answerPort.load();
+    const DiscoveryPorts ports = discoveryPorts();
+    int port = answerPort();
+    if (port < ports.firstAnswer || port > ports.lastAnswer)
+        port = ports.firstAnswer;
     bool bound = false;
-    for (; port <= kLastAnswerPort; port += 2) {
+    for (; port <= ports.lastAnswer; port += 2) {
         if (socket->bind(QHostAddress::Any, quint16(port), QUdpSocket::DontShareAddress)) {
             bound = true;
             break;
@@ -277,8 +283,8 @@ bool VXBroadcastDeviceEnum::startScan(int echoMs)
     }
     if (!bound) {
         // The next start searches the whole range again.
-        g_answerPort.store(kFirstAnswerPort);
-        VXKIT_WARN() << "discovery: no free answer port up to" << kLastAnswerPort;
+        g_answerPort.store(0);
+        VXKIT_WARN() << "discovery: no free answer port up to" << ports.lastAnswer;
         delete socket;
         return false;
     }
@@ -356,7 +362,8 @@ void VXBroadcastDeviceEnum::OnRecvData()
 
 void VXBroadcastDeviceEnum::slot_parseRecvData(const QSharedPointer<STRU_UDPDATA> &pInfo)
 {
-    if (!pInfo)
+    // Paused, what was read before the pause and is still queued is dropped as well.
+    if (!pInfo || m_enumPaused)
         return;
     parseRecvData(QByteArray::fromRawData(pInfo->data, pInfo->length), pInfo->source);
 }

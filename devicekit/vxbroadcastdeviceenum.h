@@ -76,8 +76,6 @@ class VXDEVICEKIT_INTERNAL VXBroadcastSender : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint16 kRequestPort = 36510;
-
     explicit VXBroadcastSender(QObject *parent = nullptr);
     ~VXBroadcastSender() override;
 
@@ -123,7 +121,8 @@ public:
     bool sendBlinkRequest(const QByteArray &text);
     bool sendAliasRequest(const QByteArray &text);
 
-    // The port answers come to (process-wide; 36511 unless that was taken).
+    // The port answers come to (process-wide; the first of discoveryPorts()' answer range
+    // unless that was taken).
     static int answerPort();
     bool isScanning() const { return m_socket != nullptr; }
     int aliveTime() const { return m_aliveTime; }

@@ -1,6 +1,7 @@
 #include "broadcast_targets.h"
 
 #include "vxdevicekitlog.h"
+#include "vxudpprotocol.h"
 
 #include <QNetworkInterface>
 #include <QUdpSocket>
@@ -40,4 +41,19 @@ QVector<BroadcastTarget> openBroadcastTargets(QObject *parent)
         }
     }
     return targets;
+}
+
+DiscoveryPorts discoveryPorts()
+{
+    using namespace VXUdpProtocol;
+    const QByteArray configured = qgetenv("VX_DISCOVERY_PORT").trimmed();
+    if (!configured.isEmpty()) {
+        bool ok = false;
+        const uint port = configured.toUInt(&ok);
+        constexpr uint span = kLastAnswerPort - kRequestPort;
+        if (ok && port > 0 && port + span <= 65535)
+            return { quint16(port), quint16(port + 1), quint16(port + span) };
+        VXKIT_WARN() << "VX_DISCOVERY_PORT is no usable port; discovery uses" << kRequestPort;
+    }
+    return { kRequestPort, kFirstAnswerPort, kLastAnswerPort };
 }

@@ -224,7 +224,7 @@ void WidgetWindowAgent::beginMove(const QPoint &globalPos)
     } else {
         m_op = FallbackMove;
         m_pressGlobal = globalPos;
-        m_startGeometry = m_host->geometry();
+        m_startGeometry = QRect(globalPos - m_pressLocal, m_host->size());
     }
     emit moveStarted();
 }
@@ -246,7 +246,7 @@ bool WidgetWindowAgent::handleMouse(QMouseEvent *e)
             } else {
                 m_op = FallbackResize;
                 m_pressGlobal = global;
-                m_startGeometry = m_host->geometry();
+                m_startGeometry = QRect(global - pos, m_host->size());
             }
             emit resizeStarted(edges);
             return true;
@@ -255,6 +255,7 @@ bool WidgetWindowAgent::handleMouse(QMouseEvent *e)
             // A plain click grabs nothing: the move starts only after a real drag.
             m_op = PendingMove;
             m_pressGlobal = global;
+            m_pressLocal = pos;
         }
         return false;
     }

@@ -78,6 +78,10 @@ private:
     Operation m_op = None;
     Qt::Edges m_edges;
     QPoint m_pressGlobal;
+    QPoint m_pressLocal;
+    // Where the window was at the press, from the pointer's place on the screen and in
+    // the window: under a reparenting window manager Qt's own idea of the window's place
+    // can stay stale (at the frame's origin) until the window is next configured.
     QRect m_startGeometry;
     bool m_cursorSet = false;
     bool m_lastSystem = false;

@@ -11,7 +11,9 @@ class VXDeviceConnector;
 
 enum MainFramePanel { MainFramePanel_Home = 0, MainFramePanel_DeviceEdit = 1 };
 
-enum DeviceEditMode {
+// A fixed underlying type: modes arrive as plain numbers (settings, queued calls), and one
+// outside the list must be a value the panel can refuse, not undefined behaviour.
+enum DeviceEditMode : int {
     DeviceEditMode_None = 0,
     DeviceEditMode_QuickSettings = 1,
     DeviceEditMode_AdvancedSettings = 2,

@@ -118,7 +118,9 @@ private slots:
         db()->insertIntoFtpFilesTable("/old", stamp(now.addDays(-3)));
         db()->insertIntoFtpFilesTable("/edge-out", stamp(now.addDays(-2).addSecs(-60)));
         db()->insertIntoFtpFilesTable("/edge-in", stamp(now.addDays(-2).addSecs(60)));
-        db()->insertIntoFtpFilesTable("/new", stamp(now));
+        // A second old: the cut-off below is the clock's second when it runs, which may
+        // already be past the one `now` fell in.
+        db()->insertIntoFtpFilesTable("/new", stamp(now.addSecs(-1)));
         QCOMPARE(db()->deleteExpiredRecordsFromFtpFilesTable(-1), QList<QString>());
         QList<QString> gone = db()->deleteExpiredRecordsFromFtpFilesTable(2);
         std::sort(gone.begin(), gone.end());
@@ -127,7 +129,8 @@ private slots:
         db()->insertIntoFtpFilesTable("/future", stamp(now.addSecs(3600)));
         gone = db()->deleteExpiredRecordsFromFtpFilesTable(0); // everything before this second
         std::sort(gone.begin(), gone.end());
-        QCOMPARE(gone, (QList<QString>{"/edge-in"}));
+        QCOMPARE(gone, (QList<QString>{"/edge-in", "/new"}));
+        QCOMPARE(sqlite("select imageName from FtpFilesTable"), QStringLiteral("/future"));
     }
 
     void keepLatest()

@@ -54,10 +54,17 @@ public:
             return false;
         file.write(QJsonDocument(QJsonObject { { "devices", devices } }).toJson());
         file.close();
-        return !startPeer(QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
-            { QStringLiteral("--scenario"), scenario })
-                    .isNull();
+        // A port of its own, which the engine of this process is pointed at: another
+        // checkout's run on the same machine never answers here.
+        const QByteArray ready = startPeer(QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py"),
+            { QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("0") });
+        m_port = ready.mid(ready.lastIndexOf(':') + 1).toUShort();
+        if (m_port == 0)
+            return false;
+        qputenv("VX_DISCOVERY_PORT", QByteArray::number(m_port));
+        return true;
     }
+    quint16 port() const { return m_port; }
 
     // Request events logged so far (drained from the process output).
     QList<QJsonObject> requests()
@@ -98,4 +105,5 @@ private:
 
     QTemporaryDir m_dir;
     QList<QJsonObject> m_requests;
+    quint16 m_port = 0;
 };

@@ -1,5 +1,6 @@
 // The UDP discovery engine against fake network readers on loopback addresses.
 #include "discoveryfixture.h"
+#include "os/broadcast_targets.h"
 #include "vxbroadcastdeviceenum.h"
 
 #include "vxtestregistry.h"
@@ -53,6 +54,14 @@ private slots:
     void noFreeAnswerPort();
 
 private:
+    // Scan requests the fake has logged so far.
+    int scanRequests()
+    {
+        int n = 0;
+        for (const QJsonObject &r : m_fake->requests())
+            n += r.value("cmd").toString() == QLatin1String("1030");
+        return n;
+    }
     std::unique_ptr<VXBroadcastDeviceEnum> newEngine()
     {
         return std::make_unique<VXBroadcastDeviceEnum>();
@@ -142,10 +151,13 @@ void TestDiscoveryEngine::refreshAndPause()
     QCOMPARE(engine->deviceCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(engine->deviceCount() > 0, 5000);
 
+    // Paused, answers are dropped, also those already read and queued; the fake answers
+    // two more scans meanwhile (it logs a request after answering the one before).
     QVERIFY(engine->pauseEnum(true));
-    QTest::qWait(300); // answers already queued may still land
     updated.clear();
-    QTest::qWait(800);
+    const int scans = scanRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(scanRequests() >= scans + 2, 5000);
+    QTest::qWait(100);
     QCOMPARE(updated.count(), 0);
     QVERIFY(!engine->pauseEnum(false));
     QTRY_VERIFY_WITH_TIMEOUT(updated.count() > 0, 5000);
@@ -239,17 +251,33 @@ void TestDiscoveryEngine::offLineAfterAliveTime()
     engine->setCheckAliveTime(6);
     QSignalSpy updated(engine.get(), &VXBroadcastDeviceEnum::deviceUpdated);
     QSignalSpy offLine(engine.get(), &VXBroadcastDeviceEnum::deviceOffLine);
+    // Measured from the device's last answer, whenever the fake's silence took effect.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastAnswer = -1;
+    qint64 wentOffLine = -1;
+    int answersAfterOffLine = 0;
+    connect(engine.get(), &VXBroadcastDeviceEnum::deviceUpdated, this, [&](const QString &id) {
+        if (id != kMac2)
+            return;
+        lastAnswer = clock.elapsed();
+        answersAfterOffLine += wentOffLine >= 0;
+    });
+    connect(engine.get(), &VXBroadcastDeviceEnum::deviceOffLine, this, [&](const QString &id) {
+        if (id == kMac2)
+            wentOffLine = clock.elapsed();
+    });
     QVERIFY(engine->startScan(500));
     QTRY_VERIFY_WITH_TIMEOUT(countFor(updated, kMac2) >= 1, 5000);
     QVERIFY(m_fake->control("silent 127.0.0.2"));
-    QElapsedTimer since;
-    since.start();
-    const int seen = countFor(updated, kMac2);
     QTRY_VERIFY_WITH_TIMEOUT(countFor(offLine, kMac2) == 1, 16000);
-    // The last answer may have been in flight when the fake fell silent.
-    QVERIFY(countFor(updated, kMac2) <= seen + 1);
-    QVERIFY2(since.elapsed() >= 5500, qPrintable(QString::number(since.elapsed())));
-    QVERIFY2(since.elapsed() <= 14000, qPrintable(QString::number(since.elapsed())));
+    // Off line once the alive time has passed, found by the next answer of another device
+    // or at the latest by the idle check.
+    const qint64 quiet = wentOffLine - lastAnswer;
+    QVERIFY2(quiet >= 5990, qPrintable(QString::number(quiet)));
+    QVERIFY2(quiet <= 6000 + BroadcastPparseRecvDataThread::kIdleCheckMs + 1000, qPrintable(QString::number(quiet)));
+    QTest::qWait(600); // a scan
+    QCOMPARE(answersAfterOffLine, 0);
     QCOMPARE(countFor(offLine, kMac4), 0);
     // The map stays; answering again is a fresh announcement.
     QVERIFY(!engine->device(kMac2).isEmpty());
@@ -303,7 +331,7 @@ void TestDiscoveryEngine::answerPortSearch()
         QSKIP("socat is not installed");
     QProcess holders[2];
     const int first = VXBroadcastDeviceEnum::answerPort();
-    QCOMPARE(first, 36511);
+    QCOMPARE(first, int(discoveryPorts().firstAnswer));
     for (int i = 0; i < 2; ++i) {
         holders[i].start(
             "socat", { "-u", QStringLiteral("UDP4-RECV:%1").arg(first + 2 * i), "/dev/null" });
@@ -324,17 +352,18 @@ void TestDiscoveryEngine::answerPortSearch()
     auto engine = newEngine();
     m_fake->clearRequests();
     QVERIFY(engine->startScan(60000));
-    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), 36515);
+    const int third = first + 4;
+    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), third);
     QVERIFY(m_fake->waitRequest(
-        [](const QJsonObject &r) {
-            return r.value("pairs").toObject().value("Answer Port").toString() == "36515";
+        [third](const QJsonObject &r) {
+            return r.value("pairs").toObject().value("Answer Port").toString() == QString::number(third);
         },
         5000));
     // A second engine starts its search at the port that served.
     engine.reset();
     auto second = newEngine();
     QVERIFY(second->startScan(60000));
-    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), 36515);
+    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), third);
     for (QProcess &p : holders) {
         p.terminate();
         p.waitForFinished(3000);
@@ -343,8 +372,10 @@ void TestDiscoveryEngine::answerPortSearch()
 
 void TestDiscoveryEngine::noFreeAnswerPort()
 {
+    const DiscoveryPorts ports = discoveryPorts();
+    QCOMPARE(ports.request, m_fake->port());
     std::vector<std::unique_ptr<QUdpSocket>> held;
-    for (int port = 36511; port <= 36599; ++port) {
+    for (int port = ports.firstAnswer; port <= ports.lastAnswer; ++port) {
         auto socket = std::make_unique<QUdpSocket>();
         if (socket->bind(QHostAddress::Any, quint16(port), QUdpSocket::DontShareAddress))
             held.push_back(std::move(socket));
@@ -358,7 +389,7 @@ void TestDiscoveryEngine::noFreeAnswerPort()
     // Once ports are free again the search starts over at the first one.
     held.clear();
     QVERIFY(engine->startScan(1000));
-    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), 36511);
+    QCOMPARE(VXBroadcastDeviceEnum::answerPort(), int(ports.firstAnswer));
 }
 
 VX_TEST_GUILESS_MAIN(TestDiscoveryEngine)

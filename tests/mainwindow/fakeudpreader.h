@@ -1,8 +1,8 @@
 #pragma once
 
-// The fake network readers of tests/peers (UDP 127.0.0.1:36510) for the dialog tests: one
-// scripted device, the requests it saw and the answers it sent; and the toasts a dialog
-// showed.
+// The fake network readers of tests/peers for the dialog tests, on a loopback UDP port of
+// their own that this process's discovery is pointed at (VX_DISCOVERY_PORT): one scripted
+// device, the requests it saw and the answers it sent; and the toasts a dialog showed.
 
 #include "../core/coretest.h"
 #include "toastlabel.h"
@@ -33,11 +33,19 @@ public:
                             QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson());
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proc.start("python3", {VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py", "--scenario",
-                                 m_dir.path() + "/scenario.json"});
-        while (m_proc.waitForReadyRead(5000))
-            while (m_proc.canReadLine())
-                if (m_proc.readLine().startsWith("READY"))
-                    return true;
+                                 m_dir.path() + "/scenario.json", "--port", "0"});
+        // A ceiling, not a wait: an interpreter on a loaded machine can take seconds.
+        while (m_proc.waitForReadyRead(20000))
+            while (m_proc.canReadLine()) {
+                const QByteArray line = m_proc.readLine().trimmed();
+                if (!line.startsWith("READY"))
+                    continue;
+                const quint16 port = line.mid(line.lastIndexOf(':') + 1).toUShort();
+                if (port == 0)
+                    return false;
+                qputenv("VX_DISCOVERY_PORT", QByteArray::number(port));
+                return true;
+            }
         return false;
     }
     // The pairs of the last request with this command ("1060" alias, "1010" network).
@@ -50,6 +58,12 @@ public:
     {
         readEvents();
         return m_answers.contains(cmd);
+    }
+    // The commands of the answers sent so far, in order.
+    QStringList answers()
+    {
+        readEvents();
+        return m_answers;
     }
     ~FakeUdpReader()
     {

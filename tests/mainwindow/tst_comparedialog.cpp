@@ -80,6 +80,7 @@ class TstCompareDialog : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void filterAndColour_data();
@@ -108,6 +109,13 @@ void TstCompareDialog::initTestCase()
 {
     m_device = new DeviceFixture;
     QVERIFY(m_device->start(DeviceFixture::Tcp));
+}
+
+// The fixture owns the fake reader process and the connection; a leak check sees both.
+void TstCompareDialog::cleanupTestCase()
+{
+    delete m_device;
+    m_device = nullptr;
 }
 
 void TstCompareDialog::init()

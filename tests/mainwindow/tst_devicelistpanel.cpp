@@ -304,13 +304,19 @@ void TstDeviceListPanel::realDiscovery()
 {
     QProcess fake;
     fake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // On a port of its own, which this process's discovery is pointed at.
     fake.start("python3", {VX_SOURCE_DIR "/tests/peers/fakedevice_udp.py", "--scenario",
-                           VX_SOURCE_DIR "/tests/mainwindow/data/discovery_groups.json"});
-    bool ready = false;
-    while (!ready && fake.waitForReadyRead(5000))
-        while (fake.canReadLine())
-            ready = ready || fake.readLine().startsWith("READY");
-    QVERIFY(ready);
+                           VX_SOURCE_DIR "/tests/mainwindow/data/discovery_groups.json", "--port", "0"});
+    QByteArray ready;
+    while (ready.isEmpty() && fake.waitForReadyRead(20000))
+        while (ready.isEmpty() && fake.canReadLine()) {
+            const QByteArray line = fake.readLine().trimmed();
+            if (line.startsWith("READY"))
+                ready = line;
+        }
+    const quint16 port = ready.mid(ready.lastIndexOf(':') + 1).toUShort();
+    QVERIFY2(port != 0, ready.constData());
+    qputenv("VX_DISCOVERY_PORT", QByteArray::number(port));
     VXDeviceLogConnectManager::instance()->clear();
     {
         DeviceListWidget panel;

@@ -11,6 +11,7 @@
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "rfideditframe.h"
+#include "vxdevicekit.h"
 #include "vxdeviceconnector.h"
 #include "vxlogineddevicesmanage.h"
 #include "wdevicelist.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -79,6 +81,16 @@ void TstDevicePanel::openUseAndLeave()
     DeviceFixture device;
     QString id = QStringLiteral("offLine_VXS-HR20");
     VXDeviceInfoMap info;
+
+    MainFrame frame;
+    frame.resize(1400, 900);
+    // The device list starts its scan shortly after it is made, and the scan drops every
+    // network record without an open connection: the fixture files its reader after that,
+    // as discovery would, however slowly the frame came up.
+    QSignalSpy scanned(VXDeviceKit::Instance(), &VXDeviceKit::serialPortDeviceEnumEnd);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_VERIFY_WITH_TIMEOUT(!scanned.isEmpty(), 20000);
     if (!offline) {
         QVERIFY(device.connect(DeviceFixture::Tcp, table, extra));
         info = device.connector()->deviceInfoMap();
@@ -86,11 +98,6 @@ void TstDevicePanel::openUseAndLeave()
         device.connector()->disconnectDevice(true);
         QTRY_VERIFY(!device.connector()->isConnected());
     }
-
-    MainFrame frame;
-    frame.resize(1400, 900);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     MainPageClient *home = frame.homePage();
     if (offline) {
         for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())

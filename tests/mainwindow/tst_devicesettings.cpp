@@ -81,6 +81,7 @@ class TstDeviceSettings : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void buttonsFromLayout();
@@ -112,6 +113,13 @@ void TstDeviceSettings::initTestCase()
     QVERIFY(m_device->connector()->deviceResource());
     QVERIFY(!m_device->connector()->deviceResource()->resourceFolder().isEmpty());
     QCOMPARE(m_device->command()->getValueString("CAMEXP"), QString("2000"));
+}
+
+// The fixture owns the fake reader process and the connection; a leak check sees both.
+void TstDeviceSettings::cleanupTestCase()
+{
+    delete m_device;
+    m_device = nullptr;
 }
 
 void TstDeviceSettings::init()

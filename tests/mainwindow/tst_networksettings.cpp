@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace {
 // A "ping" first in PATH that records its arguments and exits with the given code.
 class FakePing
@@ -181,7 +183,26 @@ void TstNetworkSettings::changeOverUdp()
     QVERIFY(dlg.isWaiting());
     QVERIFY(!dlg.okButton()->isEnabled() && !dlg.dhcpSwitch()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(fake.answered("1011"), 5000);
-    QTest::qWait(100);
+    if (accepted) {
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    } else if (result != "0") {
+        QTRY_VERIFY_WITH_TIMEOUT(mwtest::toastShown(&dlg, "#IDS_SetNetworkFail_Tips"), 5000);
+    } else {
+        // A result no request asked for is dropped. Answers are taken in the order they
+        // come, so once a scan answer sent after it is announced, it has been seen.
+        const auto scanAnswerAfterResult = [&fake] {
+            const QStringList sent = fake.answers();
+            return sent.lastIndexOf("1031") > sent.indexOf("1011");
+        };
+        const auto announced = [&found] {
+            return std::count_if(found.cbegin(), found.cend(), [](const QList<QVariant> &args) {
+                return args.value(0).toString() == kNetwork.value("MAC Address");
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(scanAnswerAfterResult(), 5000);
+        const int scanAnswers = fake.answers().count("1031");
+        QTRY_VERIFY_WITH_TIMEOUT(announced() >= scanAnswers, 5000);
+    }
     const QJsonObject request = fake.request("1010");
     QCOMPARE(request.value("Serial Number").toString(), QString("S1"));
     QCOMPARE(request.value("MAC Address").toString(), QString("00:11:22:33:44:55"));

@@ -43,6 +43,7 @@ class TstSendCmd : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void wireBytes_data();
@@ -73,6 +74,13 @@ void TstSendCmd::initTestCase()
 {
     m_device = new DeviceFixture;
     QVERIFY(m_device->start(DeviceFixture::Tcp));
+}
+
+// The fixture owns the fake reader process and the connection; a leak check sees both.
+void TstSendCmd::cleanupTestCase()
+{
+    delete m_device;
+    m_device = nullptr;
 }
 
 void TstSendCmd::init()

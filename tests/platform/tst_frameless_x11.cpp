@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <functional>
+
 // Real X pointer input (xdotool through XTEST) on a real X server. VX_TEST_WM=openbox
 // runs the drags with a window manager that does the moving and resizing itself; without
 // one they go through the agent's own mouse-following fallback.
@@ -35,19 +37,41 @@ class TestFramelessX11 : public QObject
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
-    // A press at from, a first step just past the drag distance, a pause in which a window
-    // manager takes over the move, a few steps to to, a release: a hand on a mouse.
-    static bool drag(const QPoint &from, const QPoint &to)
+    // A press at from and a first step just past the drag distance; then, once the agent
+    // has started the system move or resize (started, where given) and the window follows the pointer
+    // (a window manager has taken it over, or the agent's own fallback runs), the rest of
+    // the way and a release: a hand on a mouse, which also waits for a slow machine.
+    static bool drag(QWidget *w, const QSignalSpy *started, const QPoint &from, const QPoint &to)
     {
+        const QRect before = xGeometry(w);
         const QPoint first = from + QPoint(to.x() > from.x() ? 8 : -8, to.y() >= from.y() ? 4 : -4);
-        QString script = QStringLiteral("mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.4 ")
-                             .arg(from.x()).arg(from.y()).arg(first.x()).arg(first.y());
-        for (int i = 1; i <= 5; ++i) {
-            const QPoint p = first + (to - first) * i / 5;
-            script += QStringLiteral("mousemove %1 %2 sleep 0.05 ").arg(p.x()).arg(p.y());
+        if (!xdo(QStringLiteral("mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4")
+                     .arg(from.x()).arg(from.y()).arg(first.x()).arg(first.y())))
+            return false;
+        const auto step = [&](int i) { return first + (to - first) * i / 5; };
+        // A window manager grabs the pointer some time after the request; motion before
+        // that moves nothing, so the pointer wiggles a pixel until the window follows.
+        int wiggle = 0;
+        const bool follows = QTest::qWaitFor([&] {
+            if (started && started->isEmpty())
+                return false;
+            const QPoint p = step(1) + QPoint(++wiggle % 2, 0);
+            return xdo(QStringLiteral("mousemove %1 %2 sleep 0.05").arg(p.x()).arg(p.y())) && xGeometry(w) != before;
+        }, 10000);
+        QString rest;
+        if (follows) {
+            for (int i = 2; i <= 5; ++i)
+                rest += QStringLiteral("mousemove %1 %2 sleep 0.05 ").arg(step(i).x()).arg(step(i).y());
         }
-        script += QStringLiteral("sleep 0.2 mouseup 1 sleep 0.2");
-        return xdo(script);
+        rest += QStringLiteral("sleep 0.2 mouseup 1 sleep 0.2");
+        return xdo(rest) && follows;
+    }
+
+    // Waits, by the clock, until the window's place on the server passes check; at holds
+    // the last place seen.
+    static bool placed(QWidget *w, QRect &at, const std::function<bool(const QRect &)> &check)
+    {
+        return QTest::qWaitFor([&] { return check(at = xGeometry(w)); }, 5000);
     }
 
     // Where a drag ends up: the pointer's way, less at most the first step that started it.
@@ -90,13 +114,14 @@ class TestFramelessX11 : public QObject
         return onScreen(title, QPoint((left + right) / 2, title->height() / 2));
     }
 
-    // Lets the window manager finish and Qt learn where the windows really are: a system
-    // move starts from Qt's idea of the pointer's place in the window.
+    // Lets the window manager finish and Qt learn where the windows are. Under a
+    // reparenting window manager Qt may never learn it until the window is configured
+    // again (it keeps the frame's origin): the agent's moves and the checks here do not
+    // depend on Qt's idea, only on the server's and the pointer's.
     void settle(QWidget *w = nullptr)
     {
         QTest::qWait(m_withWm ? 300 : 100);
         QWidget *window = w ? w : m_frame;
-        // A window manager that never reports the place shows up in the checks that follow.
         (void)QTest::qWaitFor([window] { return window->geometry() == xGeometry(window); }, 3000);
     }
 
@@ -145,15 +170,18 @@ private slots:
     void titleDragMoves()
     {
         QSignalSpy moves(m_frame->windowAgent(), &QWK::WidgetWindowAgent::moveStarted);
+        settle();
         const QRect before = xGeometry(m_frame);
         const QPoint from = freeTitlePoint();
-        QVERIFY(drag(from, from + QPoint(120, 70)));
+        QVERIFY(drag(m_frame, &moves, from, from + QPoint(120, 70)));
+        QRect after;
+        // A window manager may still be working through the pointer's way when the tool
+        // is done: wait for the place, not for a time.
+        QVERIFY2(placed(m_frame, after, [&](const QRect &r) { return movedBy(r.topLeft() - before.topLeft(), QPoint(120, 70)); }),
+                 qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
         settle();
         QCOMPARE(moves.count(), 1);
-        const QRect after = xGeometry(m_frame);
-        QVERIFY2(movedBy(after.topLeft() - before.topLeft(), QPoint(120, 70)),
-                 qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
-        QCOMPARE(after.size(), before.size());
+        QCOMPARE(xGeometry(m_frame).size(), before.size());
     }
 
     void clickOnTitleDoesNotMove()
@@ -170,15 +198,17 @@ private slots:
     void rightEdgeWidens()
     {
         QSignalSpy resizes(m_frame->windowAgent(), &QWK::WidgetWindowAgent::resizeStarted);
+        settle();
         const QRect before = xGeometry(m_frame);
         const QPoint edge(before.right() - 2, before.center().y());
-        QVERIFY(drag(edge, edge + QPoint(100, 0)));
+        QVERIFY(drag(m_frame, &resizes, edge, edge + QPoint(100, 0)));
+        QRect after;
+        QVERIFY2(placed(m_frame, after, [&](const QRect &r) { return movedBy(QPoint(r.width() - before.width(), 0), QPoint(100, 0)); }),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before.width()).arg(after.width())));
         settle();
         QCOMPARE(resizes.count(), 1);
         QCOMPARE(resizes.first().first().value<Qt::Edges>(), Qt::Edges(Qt::RightEdge));
-        const QRect after = xGeometry(m_frame);
-        QVERIFY2(movedBy(QPoint(after.width() - before.width(), 0), QPoint(100, 0)),
-                 qPrintable(QStringLiteral("%1 -> %2").arg(before.width()).arg(after.width())));
+        after = xGeometry(m_frame);
         QCOMPARE(after.topLeft(), before.topLeft());
         QCOMPARE(after.height(), before.height());
     }
@@ -223,11 +253,11 @@ private slots:
         const QPoint inTitle = text->mapTo(title, QPoint(text->width() + 10, text->height() / 2));
         QVERIFY(title->rect().contains(inTitle));
         const QPoint from = onScreen(title, inTitle);
-        QVERIFY(drag(from, from + QPoint(-90, 60)));
-        settle(&dlg);
-        const QRect after = xGeometry(&dlg);
-        QVERIFY2(movedBy(after.topLeft() - before.topLeft(), QPoint(-90, 60)),
+        QVERIFY(drag(&dlg, nullptr, from, from + QPoint(-90, 60)));
+        QRect after;
+        QVERIFY2(placed(&dlg, after, [&](const QRect &r) { return movedBy(r.topLeft() - before.topLeft(), QPoint(-90, 60)); }),
                  qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+        settle(&dlg);
     }
 };
 

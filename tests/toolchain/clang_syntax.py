@@ -12,7 +12,13 @@ by the target's units, as a clang build would do it. Units without one (the test
 clang precompiled header of the Qt modules on their include path, one per set of language
 flags, which cuts the run to a fraction: parsing Qt is most of a unit's time.
 
-Usage: clang_syntax.py <build dir> [--clang clang++-14] [--jobs N] [--match text]
+--cover checks a sample instead (about a fifth of the units): at least one unit of every source
+folder, and then, greedily, units until every header of ours that any unit includes (from
+the build's own dependency records, `ninja -t deps`) has been through clang once. What only
+clang refuses sits mostly in headers (templates, declarations every unit sees); the units
+of a folder share its habits, and one of them is checked.
+
+Usage: clang_syntax.py <build dir> [--clang clang++-14] [--jobs N] [--match text] [--cover]
 Prints each failing unit with clang's messages and a closing count; exits 1 on a failure.
 """
 import argparse
@@ -124,6 +130,66 @@ def qt_key(args):
     return (tuple(flags), tuple(sorted(modules))) if modules else None
 
 
+def unit_output(args):
+    for i, arg in enumerate(args[:-1]):
+        if arg == "-o":
+            return args[i + 1]
+    return None
+
+
+def read_deps(build, objects):
+    """Each object's recorded inputs, as ninja keeps them (paths as ninja spells them)."""
+    result = subprocess.run(["ninja", "-C", build, "-t", "deps"] + objects,
+                            capture_output=True, text=True)
+    deps = {}
+    current = None
+    for line in result.stdout.splitlines():
+        if not line.strip():
+            continue
+        if not line.startswith(" "):
+            current = line.split(":", 1)[0]
+            deps[current] = []
+        elif current is not None:
+            deps[current].append(line.strip())
+    return deps
+
+
+def cover(units, build):
+    """Unit numbers: one of each source folder first, then until every header of ours is
+    seen; the second count and the third are the headers seen and all headers."""
+    source = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    build_real = os.path.realpath(build)
+    objects = [unit_output(args) for _, args in units]
+    deps = read_deps(build, [o for o in objects if o])
+    headers_of = []
+    for (entry, _), obj in zip(units, objects):
+        ours = set()
+        for dep in deps.get(obj, []):
+            path = os.path.realpath(os.path.join(entry["directory"], dep))
+            if path.startswith(source + os.sep) and not path.startswith(build_real + os.sep) \
+                    and path.endswith((".h", ".hpp", ".hxx")):
+                ours.add(path)
+        headers_of.append(ours)
+    folders = {}
+    for n, (entry, _) in enumerate(units):
+        folders.setdefault(os.path.dirname(entry["file"]), []).append(n)
+    chosen, seen = [], set()
+    for members in folders.values():
+        best = max(members, key=lambda n: len(headers_of[n] - seen))
+        chosen.append(best)
+        seen |= headers_of[best]
+    left = set(range(len(units))) - set(chosen)
+    while left:
+        best = max(left, key=lambda n: len(headers_of[n] - seen))
+        if not headers_of[best] - seen:
+            break
+        chosen.append(best)
+        seen |= headers_of[best]
+        left.discard(best)
+    everything = set().union(*headers_of) if headers_of else set()
+    return sorted(chosen), len(seen), len(everything)
+
+
 def build_pch(cmd_flags, header, clang, target):
     cmd = [clang] + list(cmd_flags) + ["-x", "c++-header", header, "-o", target]
     result = subprocess.run(cmd, capture_output=True, text=True)
@@ -136,6 +202,8 @@ def main(argv):
     parser.add_argument("--clang", default="clang++-14")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--match", default="", help="only units whose path holds this text")
+    parser.add_argument("--cover", action="store_true",
+                        help="a unit of each folder and enough to see every header once")
     opts = parser.parse_args(argv[1:])
 
     with open(os.path.join(opts.build, "compile_commands.json"), encoding="utf-8") as f:
@@ -152,6 +220,12 @@ def main(argv):
         if opts.match not in entry["file"]:
             continue
         units.append((entry, unit_arguments(entry)))
+    total = len(units)
+    if opts.cover:
+        chosen, covered, headers = cover(units, opts.build)
+        units = [units[n] for n in chosen]
+        print("clang_syntax: %d of %d units cover %d of %d headers and every folder"
+              % (len(units), total, covered, headers))
 
     started = time.monotonic()
     failures = []

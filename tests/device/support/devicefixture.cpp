@@ -54,7 +54,8 @@ bool FakeReaderProcess::start(const QStringList &args, const QString &table)
     m_process.start(QStringLiteral("python3"), all);
     if (!m_process.waitForStarted(5000))
         return false;
-    const QString ready = readLine(5000);
+    // A ceiling, not a wait: an interpreter on a loaded machine can take seconds.
+    const QString ready = readLine(20000);
     if (!ready.startsWith(QLatin1String("READY")))
         return false;
     const QStringList words = ready.split(QLatin1Char(' '), Qt::SkipEmptyParts);
