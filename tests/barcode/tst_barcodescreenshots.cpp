@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 
 class TstBarcodeScreenshots : public QObject
 {

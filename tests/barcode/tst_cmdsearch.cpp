@@ -11,6 +11,7 @@
 #include "vxdevicecommand.h"
 #include "vxsearchcmd.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDomDocument>
 #include <QTimer>
 #include <QWidget>

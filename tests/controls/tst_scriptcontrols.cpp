@@ -17,6 +17,7 @@
 #include "vxscriptfile.h"
 #include "vxuihelper.h"
 
+#include <QLineEdit>
 #include <QMutex>
 
 #include "vxsettings.h"

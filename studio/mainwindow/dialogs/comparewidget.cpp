@@ -1,5 +1,7 @@
 #include "comparewidget.h"
 
+#include "bcodeeditframe.h"
+
 #include "dataformatcmdconfig.h"
 #include "mainframe.h"
 #include "tabwidgetex.h"
@@ -58,16 +60,6 @@ QTableWidgetItem *centredItem(const QString &text)
     item->setTextAlignment(Qt::AlignCenter);
     item->setToolTip(text.toHtmlEscaped());
     return item;
-}
-
-// The current barcode edit frame, reached by class name so that this target does not link
-// the barcode module.
-QWidget *barcodeEditFrame()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (qstrcmp(w->metaObject()->className(), "BCodeEditFrame") == 0)
-            return w;
-    return nullptr;
 }
 
 } // namespace
@@ -335,8 +327,8 @@ void CompareBaseWidget::copySelected()
     if (!configLibs.isEmpty() && m_cmd)
         m_cmd->importConfigLibs(configLibs);
     if (streamTaken) {
-        if (QWidget *frame = barcodeEditFrame())
-            QMetaObject::invokeMethod(frame, "OnSlotConfigLibStreamMode", Q_ARG(bool, streamOn));
+        if (BCodeEditFrame *frame = BCodeEditFrame::instance())
+            frame->OnSlotConfigLibStreamMode(streamOn);
     }
     refreshTable();
 }
