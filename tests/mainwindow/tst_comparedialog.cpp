@@ -191,7 +191,7 @@ void TstCompareDialog::filterAndColour()
         QCOMPARE(listed.first().reference, QString("Low"));
         QCOMPARE(listed.first().current, QString("High"));
         QCOMPARE(listed.first().colour, QColor(234, 177, 119));
-        QCOMPARE(page->table()->item(0, 1)->text(), QString("BEPVOL(BEPVOL)"));
+        QCOMPARE(page->table()->item(0, 1)->text(), QString("Beeper volume(BEPVOL)"));
     }
     if (expected == -3) {
         QCOMPARE(listed.size(), all - 1);
