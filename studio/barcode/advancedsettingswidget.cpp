@@ -112,9 +112,7 @@ void AdvancedSettingsWidget::buildForm()
     rightLay->addWidget(property, 1);
     row->addWidget(right, 1);
 
-    // The topic buttons' look is set once here for all of them: a sheet per button costs a
-    // style pass each when the navigator is rebuilt.
-    m_nav->setStyleSheet(QStringLiteral("ListingOptions{background-color: rgb(255, 0, 0);}") + kTopicStyle);
+    m_nav->setStyleSheet(QStringLiteral("ListingOptions{background-color: rgb(255, 0, 0);}"));
     m_nav->setLayoutMode(1);
     m_nav->setContentsMargins(16, 16, 16, 16);
     m_nav->setSpacing(24);
@@ -172,6 +170,8 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         const QString text = topic.value(QStringLiteral("text"));
         auto *button = new ToolButtonEx;
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // Its own sheet: set on the navigator, the checked state lost its colour.
+        button->setStyleSheet(kTopicStyle);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setFixedSize(248, 64);
         button->setIconSize(QSize(40, 40));
