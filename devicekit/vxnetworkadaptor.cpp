@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "vxblockingcall.h"
 #include "vxdevicekitlog.h"
 #include "vxnetworkworker.h"
 
@@ -33,9 +34,7 @@ VXNetworkAdaptor::~VXNetworkAdaptor()
 bool VXNetworkAdaptor::connect_to_tcp(const QString &host, quint16 port, bool reconnect)
 {
     bool ok = false;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { ok = m_worker->connect_to_tcp(host, port, reconnect); },
-        Qt::BlockingQueuedConnection);
+    vxBlockingCall(m_worker, [&] { ok = m_worker->connect_to_tcp(host, port, reconnect); });
     return ok;
 }
 
@@ -49,8 +48,7 @@ bool VXNetworkAdaptor::write(const QByteArray &data)
 bool VXNetworkAdaptor::close()
 {
     bool ok = false;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { ok = m_worker->disconnect_from_host(); }, Qt::BlockingQueuedConnection);
+    vxBlockingCall(m_worker, [&] { ok = m_worker->disconnect_from_host(); });
     return ok;
 }
 
@@ -62,8 +60,7 @@ void VXNetworkAdaptor::setWriteTimeout(int ms)
 qintptr VXNetworkAdaptor::socketDescriptor()
 {
     qintptr fd = -1;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { fd = m_worker->socketDescriptor(); }, Qt::BlockingQueuedConnection);
+    vxBlockingCall(m_worker, [&] { fd = m_worker->socketDescriptor(); });
     return fd;
 }
 

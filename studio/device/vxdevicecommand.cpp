@@ -2,6 +2,7 @@
 
 #include "configlib.h"
 #include "vxdatastreamframe.h"
+#include "vxblockingcall.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
@@ -34,12 +35,10 @@ bool VXDeviceCommand::onModelThread(const std::function<void()> &fn)
         fn();
         return true;
     }
-    return QMetaObject::invokeMethod(
-        this, [this, fn] {
-            if (!m_stopping)
-                fn();
-        },
-        Qt::BlockingQueuedConnection);
+    return vxBlockingCall(this, [this, &fn] {
+        if (!m_stopping)
+            fn();
+    });
 }
 
 // ---- thread -------------------------------------------------------------------------
