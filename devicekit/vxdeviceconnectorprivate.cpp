@@ -115,8 +115,8 @@ void VXDeviceConnectorPrivate::stopThread(int waitMs)
     m_running.store(false);
     wakeIdleRead();
     {
-        QMutexLocker lock(&m_queueLock);
-        m_queueChanged.wakeAll();
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        m_queueChanged.notify_all();
     }
     if (QThread::isRunning()) {
         quit();
@@ -244,7 +244,7 @@ void VXDeviceConnectorPrivate::setFrameSize(int size)
 
 int VXDeviceConnectorPrivate::queueLength()
 {
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     return m_queue.size();
 }
 
@@ -257,11 +257,11 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
     const int timeout = request.timeoutMs;
     int length = 0;
     {
-        QMutexLocker lock(&m_queueLock);
+        std::unique_lock<std::mutex> lock(m_queueLock);
         m_queue.append(std::move(request));
         ++m_pushes;
         length = m_queue.size();
-        m_queueChanged.wakeAll();
+        m_queueChanged.notify_all();
     }
     wakeIdleRead();
     if (logQueue)
@@ -273,7 +273,7 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
 
 bool VXDeviceConnectorPrivate::takeMessage(DSMessageRequest &request)
 {
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     if (m_queue.isEmpty())
         return false;
     request = m_queue.takeFirst();
@@ -282,7 +282,7 @@ bool VXDeviceConnectorPrivate::takeMessage(DSMessageRequest &request)
 
 void VXDeviceConnectorPrivate::removeQueued(const QString &msgId)
 {
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     for (int i = 0; i < m_queue.size(); ++i) {
         if (m_queue.at(i).msgId == msgId) {
             m_queue.removeAt(i);
@@ -295,7 +295,7 @@ void VXDeviceConnectorPrivate::discardAllMessages()
 {
     QList<DSMessageRequest> dropped;
     {
-        QMutexLocker lock(&m_queueLock);
+        std::unique_lock<std::mutex> lock(m_queueLock);
         dropped.swap(m_queue);
     }
     for (const DSMessageRequest &request : qAsConst(dropped)) {
@@ -305,7 +305,7 @@ void VXDeviceConnectorPrivate::discardAllMessages()
                       << frameSummary(request.frame);
         DSSyncWaiter waiter;
         {
-            QMutexLocker lock(&m_waiterLock);
+            std::unique_lock<std::mutex> lock(m_waiterLock);
             waiter = m_syncWaiters.take(request.msgId);
         }
         if (waiter.errorFn)
@@ -321,7 +321,7 @@ void VXDeviceConnectorPrivate::handleEx(const QString &msgId,
 {
     VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::handleEx()!!! [Thread]:"
                   << QThread::currentThreadId();
-    QMutexLocker lock(&m_waiterLock);
+    std::unique_lock<std::mutex> lock(m_waiterLock);
     m_syncWaiters.insert(msgId, DSSyncWaiter{std::move(replyFn), std::move(errorFn)});
 }
 
@@ -330,7 +330,7 @@ void VXDeviceConnectorPrivate::completeSync(const QString &msgId, int errcode,
 {
     DSSyncWaiter waiter;
     {
-        QMutexLocker lock(&m_waiterLock);
+        std::unique_lock<std::mutex> lock(m_waiterLock);
         waiter = m_syncWaiters.take(msgId);
     }
     if (waiter.replyFn)
@@ -343,8 +343,8 @@ namespace {
 // caller, which waits a short while directly and only then runs its event loop.
 struct SyncCall
 {
-    QMutex lock;
-    QWaitCondition finished;
+    std::mutex lock;
+    std::condition_variable finished;
     bool done = false;
     int result = 0;
     int loopCode = 0;
@@ -353,7 +353,7 @@ struct SyncCall
 
     void finish(int code, const QByteArray *data, int exitCode)
     {
-        QMutexLocker locker(&lock);
+        std::unique_lock<std::mutex> locker(lock);
         if (done)
             return;
         done = true;
@@ -361,7 +361,7 @@ struct SyncCall
         loopCode = exitCode;
         if (data)
             reply = *data;
-        finished.wakeAll();
+        finished.notify_all();
         // Queued: an exit before the loop runs must not be lost.
         if (loop)
             QMetaObject::invokeMethod(
@@ -402,9 +402,9 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
         int code = 0;
         bool done = false;
         {
-            QMutexLocker lock(&call->lock);
+            std::unique_lock<std::mutex> lock(call->lock);
             if (!call->done)
-                call->finished.wait(&call->lock, kDirectWaitMs);
+                call->finished.wait_for(lock, std::chrono::milliseconds(kDirectWaitMs));
             done = call->done;
             if (done)
                 code = call->loopCode;
@@ -413,17 +413,17 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
         }
         if (!done) {
             const int loopCode = loop.exec();
-            QMutexLocker lock(&call->lock);
+            std::unique_lock<std::mutex> lock(call->lock);
             call->loop = nullptr;
             code = call->done ? call->loopCode : loopCode;
         }
         {
             // A wait ended by the application quitting leaves a waiter behind.
-            QMutexLocker lock(&m_waiterLock);
+            std::unique_lock<std::mutex> lock(m_waiterLock);
             m_syncWaiters.remove(msgId);
         }
         {
-            QMutexLocker lock(&call->lock);
+            std::unique_lock<std::mutex> lock(call->lock);
             // Nothing the connection thread does later reaches this call.
             const bool finished = call->done;
             call->done = true;
@@ -471,7 +471,7 @@ QString VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame,
         });
     }
     {
-        QMutexLocker lock(&m_pendingLock);
+        std::unique_lock<std::mutex> lock(m_pendingLock);
         m_pending.insert(msgId, state);
     }
     pushMessage(DSMessageRequest{msgId, frame, timeoutMs, nullptr}, false);
@@ -482,12 +482,12 @@ QSharedPointer<DSAsyncReply> VXDeviceConnectorPrivate::takePending(const QString
 {
     QSharedPointer<DSAsyncReply> state;
     {
-        QMutexLocker lock(&m_pendingLock);
+        std::unique_lock<std::mutex> lock(m_pendingLock);
         state = m_pending.take(msgId);
     }
     if (!state)
         return {};
-    QMutexLocker lock(&state->lock);
+    std::unique_lock<std::mutex> lock(state->lock);
     if (state->done || state->cancelled)
         return {};
     state->done = true;
@@ -531,13 +531,13 @@ bool VXDeviceConnectorPrivate::cancelMessage(const QString &msgId, bool notify)
 {
     QSharedPointer<DSAsyncReply> state;
     {
-        QMutexLocker lock(&m_pendingLock);
+        std::unique_lock<std::mutex> lock(m_pendingLock);
         state = m_pending.take(msgId);
     }
     if (!state)
         return false;
     {
-        QMutexLocker lock(&state->lock);
+        std::unique_lock<std::mutex> lock(state->lock);
         if (state->done || state->cancelled)
             return false;
         state->done = true;
@@ -558,7 +558,7 @@ void VXDeviceConnectorPrivate::cancelAllRequests()
 {
     QStringList ids;
     {
-        QMutexLocker lock(&m_pendingLock);
+        std::unique_lock<std::mutex> lock(m_pendingLock);
         ids = m_pending.keys();
     }
     for (const QString &id : qAsConst(ids))
@@ -581,9 +581,9 @@ void VXDeviceConnectorPrivate::keepAliveStep()
 void VXDeviceConnectorPrivate::idleWait(int ms)
 {
     // Stands in for a plain sleep: a queued request ends it at once.
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     if (m_queue.isEmpty() && m_running.load())
-        m_queueChanged.wait(&m_queueLock, ulong(ms));
+        m_queueChanged.wait_for(lock, std::chrono::milliseconds(ms));
 }
 
 void VXDeviceConnectorPrivate::wakeIdleRead()
@@ -594,20 +594,20 @@ void VXDeviceConnectorPrivate::wakeIdleRead()
     // lock, so no wake can reach a send path's read. Where the adaptor keeps a wake for a
     // read still on its way in, one is enough, and the waker is not woken in turn just
     // when the thread starts to send (the two then compete for one processor).
-    QMutexLocker lock(&m_idleLock);
+    std::unique_lock<std::mutex> lock(m_idleLock);
     if (m_inIdleRead && m_idleWakeHeld) {
         m_adaptor->wakeRead();
         return;
     }
     while (m_inIdleRead && m_adaptor && m_adaptor->wakeRead())
-        m_idleLeft.wait(&m_idleLock, 1);
+        m_idleLeft.wait_for(lock, std::chrono::milliseconds(1));
 }
 
 bool VXDeviceConnectorPrivate::enterIdleRead()
 {
     // A request queued after this check finds the flag set and wakes the read.
-    QMutexLocker lock(&m_idleLock);
-    QMutexLocker queueLock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_idleLock);
+    std::unique_lock<std::mutex> queueLock(m_queueLock);
     m_inIdleRead = m_queue.isEmpty() && m_running.load();
     m_idleWakeHeld = m_inIdleRead && m_adaptor && m_adaptor->holdWake();
     return m_inIdleRead;
@@ -615,7 +615,7 @@ bool VXDeviceConnectorPrivate::enterIdleRead()
 
 void VXDeviceConnectorPrivate::leaveIdleRead()
 {
-    QMutexLocker lock(&m_idleLock);
+    std::unique_lock<std::mutex> lock(m_idleLock);
     m_inIdleRead = false;
     if (m_idleWakeHeld) {
         // Nobody waits to see the read end; a wake kept after it must not reach the next.
@@ -623,7 +623,7 @@ void VXDeviceConnectorPrivate::leaveIdleRead()
         m_adaptor->releaseWake();
         return;
     }
-    m_idleLeft.wakeAll();
+    m_idleLeft.notify_all();
 }
 
 void VXDeviceConnectorPrivate::run()

@@ -7,14 +7,15 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class IDataStreamReadWrite;
 class QEventLoop;
@@ -33,7 +34,7 @@ struct DSMessageRequest
 
 struct DSAsyncReply
 {
-    QMutex lock;
+    std::mutex lock;
     DSReplyCallback callback;
     QPointer<QObject> context;
     bool done = false;
@@ -181,8 +182,10 @@ private:
                             const QString &command, const QByteArray &payload);
 
     std::atomic<bool> m_running{false};
-    QMutex m_queueLock;
-    QWaitCondition m_queueChanged;
+    // The connection's locks are the standard library's: a contended QMutex waits inside
+    // QtCore, where a race checker cannot see the hand-over it makes.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
     QList<DSMessageRequest> m_queue;
     // Counts every push, so that the connection thread can poll for the next request.
     std::atomic<quint64> m_pushes{0};
@@ -215,20 +218,20 @@ private:
 
     // pushMessage wakes the adaptor only while the thread sits in its idle read, and goes on
     // waking it until the thread has left that read.
-    QMutex m_idleLock;
-    QWaitCondition m_idleLeft;
+    std::mutex m_idleLock;
+    std::condition_variable m_idleLeft;
     bool m_inIdleRead = false;
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
 
-    QMutex m_waiterLock;
+    std::mutex m_waiterLock;
     QMap<QString, DSSyncWaiter> m_syncWaiters;
-    QMutex m_pendingLock;
+    std::mutex m_pendingLock;
     QHash<QString, QSharedPointer<DSAsyncReply>> m_pending;
 
     QList<QByteArray> m_logQueue;
-    QMutex m_logLock;
-    QWaitCondition m_logCondition;
+    std::mutex m_logLock;
+    std::condition_variable m_logCondition;
     QThread *m_logWorker = nullptr;
     std::atomic<bool> m_logWorkerRunning{false};
-    QMutex m_logWorkerLock;
+    std::mutex m_logWorkerLock;
 };

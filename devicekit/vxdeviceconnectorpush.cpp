@@ -117,23 +117,23 @@ void VXDeviceConnectorPrivate::logRecv()
         return;
     m_logReceiving.store(true);
     {
-        QMutexLocker lock(&m_logWorkerLock);
+        std::unique_lock<std::mutex> lock(m_logWorkerLock);
         if (!m_logWorker) {
             m_logWorkerRunning.store(true);
             m_logWorker = QThread::create([this] {
                 for (;;) {
                     QByteArray chunk;
                     {
-                        QMutexLocker lock(&m_logLock);
+                        std::unique_lock<std::mutex> lock(m_logLock);
                         while (m_logQueue.isEmpty() && m_logWorkerRunning.load())
-                            m_logCondition.wait(&m_logLock);
+                            m_logCondition.wait(lock);
                         if (!m_logWorkerRunning.load())
                             break;
                         chunk = m_logQueue.takeFirst();
                     }
                     emit logDataReceived(chunk);
                 }
-                QMutexLocker lock(&m_logLock);
+                std::unique_lock<std::mutex> lock(m_logLock);
                 m_logQueue.clear();
             });
             m_logWorker->start(QThread::InheritPriority);
@@ -146,9 +146,9 @@ void VXDeviceConnectorPrivate::logRecv()
         const int n =
             m_adaptor->read_ex(bytes, 0, kReadTimeoutMs, kNextTimeoutDefault, nullptr);
         if (n > 0) {
-            QMutexLocker lock(&m_logLock);
+            std::unique_lock<std::mutex> lock(m_logLock);
             m_logQueue.append(bytes);
-            m_logCondition.wakeOne();
+            m_logCondition.notify_one();
         } else if (!m_adaptor->isOpen()) {
             emit logDisconnect();
             return;
@@ -162,11 +162,11 @@ void VXDeviceConnectorPrivate::stopLogRecv()
 {
     m_logReceiving.store(false);
     {
-        QMutexLocker lock(&m_logLock);
+        std::unique_lock<std::mutex> lock(m_logLock);
         m_logWorkerRunning.store(false);
-        m_logCondition.wakeAll();
+        m_logCondition.notify_all();
     }
-    QMutexLocker lock(&m_logWorkerLock);
+    std::unique_lock<std::mutex> lock(m_logWorkerLock);
     if (m_logWorker) {
         m_logWorker->wait();
         delete m_logWorker;
