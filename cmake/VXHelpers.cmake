@@ -213,10 +213,18 @@ function(vx_test_alone)
     set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# Test code itself is compiled without optimisation: it calls the optimised libraries and
+# mostly waits on them, and -O0 halves the compile of a test batch (8.4 s against 4.5 s for
+# eight files of the main window's tests). The libraries under test keep the build's level.
+option(VX_TEST_O0 "Compile test executables' own sources with -O0" ON)
+
 # A test executable with QtTest, the test macros and (unless no_pch) its folder's header.
 function(_vx_test_executable name no_pch)
     find_package(Qt5 REQUIRED COMPONENTS Test)
     add_executable(${name} ${ARGN})
+    if(VX_TEST_O0)
+        target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+    endif()
     set_target_properties(${name} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     target_link_libraries(${name} PRIVATE Qt5::Test)
