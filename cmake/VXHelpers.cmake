@@ -295,20 +295,57 @@ else()
 endif()
 
 # vx_add_fuzz(NAME fuzz_x SOURCES ... [LIBS ...] CORPUS dir [LABEL l])
-# The sources define LLVMFuzzerTestOneInput. Every build gets a replay driver that runs
-# the seed corpus as an ordinary test; VX_FUZZ adds the libFuzzer binary itself.
+# The sources define LLVMFuzzerTestOneInput. Every build replays the seed corpus as an
+# ordinary test; VX_FUZZ adds the libFuzzer binary itself. The replays of one folder share
+# one program (fuzz_<folder>_replays <name> <corpus>): each target's first source is compiled
+# with its entry point renamed and registered under the target's name, into an object
+# library fuzz_x_replay that the folder may give definitions and include folders as before.
+# A further source that two targets of a folder compile in goes into the first one only.
 function(vx_add_fuzz)
     cmake_parse_arguments(F "" "NAME;CORPUS;LABEL" "SOURCES;LIBS" ${ARGN})
     if(NOT F_LABEL)
         set(F_LABEL fuzz)
     endif()
-    add_executable(${F_NAME}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
-    set_target_properties(${F_NAME}_replay PROPERTIES
-        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-    target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${F_NAME}_replay PLAIN)")
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests/fuzz ${CMAKE_CURRENT_SOURCE_DIR})
+    if(rel)
+        string(MAKE_C_IDENTIFIER "fuzz_${rel}_replays" group)
+    else()
+        set(group fuzz_replays)
+    endif()
+    if(NOT TARGET ${group})
+        add_executable(${group} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+        set_target_properties(${group} PROPERTIES
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin AUTOMOC OFF)
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _vx_test_pch ${group} PLAIN)")
+    endif()
+    list(GET F_SOURCES 0 main)
+    get_filename_component(main ${main} ABSOLUTE)
+    set(entry ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_replay_entry.cpp)
+    file(CONFIGURE OUTPUT ${entry} CONTENT "// ${F_NAME}'s entry point under a name of its own, for the folder's replay program.
+#include <cstddef>
+#include <cstdint>
+#define LLVMFuzzerTestOneInput vxFuzzEntry_${F_NAME}
+#include \"${main}\"
+#undef LLVMFuzzerTestOneInput
+bool vxFuzzRegister(const char *name, int (*entry)(const uint8_t *, size_t));
+static const bool vxFuzzRegistered_${F_NAME} = vxFuzzRegister(\"${F_NAME}\", &vxFuzzEntry_${F_NAME});
+")
+    set(extra ${F_SOURCES})
+    list(REMOVE_AT extra 0)
+    set(own)
+    get_target_property(taken ${group} VX_FUZZ_SOURCES)
+    foreach(source ${extra})
+        get_filename_component(path ${source} ABSOLUTE)
+        if(NOT path IN_LIST taken)
+            list(APPEND own ${path})
+            set_property(TARGET ${group} APPEND PROPERTY VX_FUZZ_SOURCES ${path})
+        endif()
+    endforeach()
+    add_library(${F_NAME}_replay OBJECT ${entry} ${own})
+    target_link_libraries(${F_NAME}_replay PUBLIC ${F_LIBS})
+    target_link_libraries(${group} PRIVATE ${F_NAME}_replay)
     if(VX_TESTS)
-        add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME}_replay ${F_CORPUS})
+        add_test(NAME ${F_NAME}_corpus COMMAND ${group} ${F_NAME} ${F_CORPUS})
         set_tests_properties(${F_NAME}_corpus PROPERTIES TIMEOUT 120 LABELS "${F_LABEL};fuzz"
             ENVIRONMENT "PATH=${VX_TEST_PATH};QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false")
     endif()
