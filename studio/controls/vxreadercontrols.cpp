@@ -3,6 +3,7 @@
 #include "vx1d2dedit.h"
 #include "vxbuttongettext.h"
 #include "vxcontrolcreator.h"
+#include "vxcqdtps.h"
 #include "vxcustomspinbox.h"
 #include "vxdate.h"
 #include "vxdefaultbutton.h"
@@ -29,6 +30,8 @@ void registerReaderControls()
         {"JS", &vxCreateControl<VXJavaScript>, ""},
         {"LUASCRIPT", &vxCreateControl<VXLuaControl>, ""},
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
+        // Pages of their own: grading and AI OCR.
+        {"CQDTPS", &vxCreateControl<VXCQDTPS>, ""},
     };
     VXControlCreator *registry = VXControlCreator::instance();
     for (const Row &row : rows)
