@@ -56,14 +56,6 @@ _tagVXPropertyParam paramOf(const _tagVXPropertyItem *item, const QVariant &valu
     return param;
 }
 
-void insertParam(VXPropertyValue &tree, const QString &page, const QString &group, const QString &item,
-                 const _tagVXPropertyParam &param)
-{
-    VXPropertyParams &params = tree[page][group];
-    params.remove(item);
-    params.insert(item, param);
-}
-
 QString intText(const QString &text)
 {
     if (text.isEmpty())
@@ -73,8 +65,18 @@ QString intText(const QString &text)
     return QString::number(ok ? n : 0);
 }
 
-// Drops emptied groups, then emptied pages.
-void pruneEmpty(_tagVXPropertyInfo *info)
+QString translated(const QString &text) { return VXI18nUtil::translate(text); }
+} // namespace
+
+void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
+                     const _tagVXPropertyItem *item, const QVariant &value)
+{
+    VXPropertyParams &params = tree[pageId][groupId];
+    params.remove(item->id);
+    params.insert(item->id, paramOf(item, value));
+}
+
+void pruneEmptyPages(_tagVXPropertyInfo *info)
 {
     for (int p = info->pages.size() - 1; p >= 0; --p) {
         _tagVXPropertyPage *page = info->pages.at(p);
@@ -87,12 +89,9 @@ void pruneEmpty(_tagVXPropertyInfo *info)
     }
 }
 
-QString translated(const QString &text) { return VXI18nUtil::translate(text); }
-} // namespace
-
-void appendGradingNotes(_tagVXPropertyItem *item, const QString &range, const QString &defaultText)
+void appendPageNotes(_tagVXPropertyItem *item, const QString &range, const QString &defaultText, bool gradingTile)
 {
-    appendNotes(item, range, defaultText, true);
+    appendNotes(item, range, defaultText, gradingTile);
 }
 
 bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree, const QMap<QString, QString> &range,
@@ -128,13 +127,13 @@ bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree, const Q
                 if (!def.isEmpty())
                     item->defaultValue = def;
                 appendNotes(item, rangeText, def, false);
-                insertParam(tree, page->id, group->id, item->id, paramOf(item, cur));
+                insertItemValue(tree, page->id, group->id, item, cur);
                 if (!item->returnType.isEmpty())
                     returnTypes.insert(item->id, item->returnType);
             }
         }
     }
-    pruneEmpty(info);
+    pruneEmptyPages(info);
     return true;
 }
 
@@ -178,17 +177,17 @@ void prepareGradingPages(_tagVXPropertyInfo *info, const QMap<QString, QString> 
                     item->stringList = translated(item->stringList);
                 _tagVXPropertyParam param;
                 if (readGradingItemValues(item, current, defaults, range, param)) {
-                    insertParam(tree, page->id, group->id, item->id, param);
+                    insertItemValue(tree, page->id, group->id, item, param.value);
                 } else if (fixedGroup || item->controlType == QLatin1String("Panel")
                            || item->attributes.contains(QStringLiteral("Fixed"))) {
-                    insertParam(tree, page->id, group->id, item->id, paramOf(item, item->defaultValue));
+                    insertItemValue(tree, page->id, group->id, item, item->defaultValue);
                 } else {
                     delete group->items.takeAt(i);
                 }
             }
         }
     }
-    pruneEmpty(info);
+    pruneEmptyPages(info);
 }
 
 FittedPropertyWidget::FittedPropertyWidget(QWidget *parent) : VXPropertyWidget(parent)

@@ -13,9 +13,16 @@
 class QListWidget;
 class VXControlBase;
 
-// Notes of a tool tip: "  Range:…" and "  Default:…" as the control kind allows.
-STUDIO_CONTROLS_EXPORT void appendGradingNotes(_tagVXPropertyItem *item, const QString &range,
-                                               const QString &defaultText);
+// Notes of a tool tip: "  Range:…" and "  Default:…" as the control kind allows. On grading
+// tiles the AI OCR keys count as buttons.
+STUDIO_CONTROLS_EXPORT void appendPageNotes(_tagVXPropertyItem *item, const QString &range,
+                                            const QString &defaultText, bool gradingTile);
+
+// Shared by the pages that controls build of their own: one item value into the tree (the
+// item's return type and flags with it), and dropping emptied groups, then emptied pages.
+STUDIO_CONTROLS_EXPORT void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
+                                            const _tagVXPropertyItem *item, const QVariant &value);
+STUDIO_CONTROLS_EXPORT void pruneEmptyPages(_tagVXPropertyInfo *info);
 
 STUDIO_CONTROLS_EXPORT bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree,
                                                const QMap<QString, QString> &range,

@@ -1,6 +1,8 @@
 #include "vxreadercontrols.h"
 
 #include "vx1d2dedit.h"
+#include "vxaiocr.h"
+#include "vxaiocrsopcao.h"
 #include "vxbuttongettext.h"
 #include "vxcontrolcreator.h"
 #include "vxcqdtps.h"
@@ -32,6 +34,8 @@ void registerReaderControls()
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
         // Pages of their own: grading and AI OCR.
         {"CQDTPS", &vxCreateControl<VXCQDTPS>, ""},
+        {"AIOCR", &vxCreateControl<VXAIOCR>, ""},
+        {"AIOCR_CAO", &vxCreateControl<VXAIOCR_SOPCAO>, ""},
     };
     VXControlCreator *registry = VXControlCreator::instance();
     for (const Row &row : rows)
