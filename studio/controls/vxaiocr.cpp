@@ -5,7 +5,6 @@
 #include "toastlabel.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
-#include "vxjsontext.h"
 #include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
 #include "vxstyle.h"
@@ -20,9 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cjson/cJSON.h>
-
-#include <cstring>
 
 namespace {
 std::function<void(VXSOPCFG *)> &dialogHook()
@@ -32,26 +28,6 @@ std::function<void(VXSOPCFG *)> &dialogHook()
 }
 
 QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
-
-// The object that holds "globalConfig" and "sopGroup": the root's first child (an object's
-// first member or an array's first element).
-cJSON *configHolder(cJSON *root)
-{
-    if (!root || !(cJSON_IsObject(root) || cJSON_IsArray(root)))
-        return nullptr;
-    cJSON *first = root->child;
-    return cJSON_IsObject(first) ? first : nullptr;
-}
-
-void replaceMember(cJSON *object, const char *name, cJSON *replacement)
-{
-    cJSON *old = cJSON_GetObjectItem(object, name);
-    if (!old || !replacement) {
-        cJSON_Delete(replacement);
-        return;
-    }
-    cJSON_ReplaceItemInObject(object, old->string, replacement);
-}
 
 enum Column { NameColumn, TypeColumn, UpColumn, DownColumn, RemoveColumn };
 } // namespace
@@ -134,50 +110,10 @@ void VXSOPCFG::loadRows()
 {
     if (!m_config)
         return;
-    VXJsonText::Ptr root(VXAIOCRText::decodeDocument(m_value));
-    cJSON *holder = configHolder(root.get());
-    const cJSON *group = holder ? cJSON_GetObjectItem(holder, "sopGroup") : nullptr;
-    if (!group)
-        return;
-    const cJSON *globals = cJSON_GetObjectItem(holder, "globalConfig");
-    for (const cJSON *e = group->child; e; e = e->next) {
-        const QString signature = _tagAIOCRConfig::unitSignature(cJSON_GetObjectItem(e, "ServiceUnits"));
-        const _tagSOPUnit *unit = signature.isEmpty() ? nullptr : m_config->findUnit(signature);
-        if (!unit) {
-            for (const QString &part : signature.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                if ((unit = m_config->findUnit(part)))
-                    break;
-            }
-        }
-        auto *row = new _tagSOPRow;
-        const cJSON *name = cJSON_GetObjectItem(e, "sopName");
-        row->name = cJSON_IsString(name) ? QString::fromUtf8(name->valuestring) : QString();
-        if (unit) {
-            row->unit = unit;
-            row->typeText = unit->displayText;
-        } else {
-            // Dropping it would delete the reader's setting on the next OK: keep it as it was.
-            row->typeText = tr_("#ID_FRDTEXT_SOPCFG_UNKNOWN");
-            row->keptEntry = VXJsonText::printCompact(e);
-            const cJSON *services = cJSON_GetObjectItem(e, "ServiceUnits");
-            for (const cJSON *s = services ? services->child : nullptr; s; s = s->next) {
-                const cJSON *serviceName = cJSON_GetObjectItem(s, "name");
-                if (!cJSON_IsString(serviceName) || !globals)
-                    continue;
-                for (const cJSON *g = globals->child; g; g = g->next) {
-                    if (g->string && std::strcmp(g->string, serviceName->valuestring) == 0) {
-                        VXJsonText::Ptr one(cJSON_CreateObject());
-                        cJSON_AddItemToObject(one.get(), g->string, cJSON_Duplicate(g, 1));
-                        row->keptGlobals << VXJsonText::printCompact(one.get());
-                    }
-                }
-            }
-        }
-        if (row->name.isEmpty())
-            row->name = row->typeText;
-        m_rows << row;
-        if (unit)
-            ++m_rowCounts[unit->name];
+    m_rows = readSOPRows(*m_config, m_value, tr_("#ID_FRDTEXT_SOPCFG_UNKNOWN"));
+    for (_tagSOPRow *row : qAsConst(m_rows)) {
+        if (row->unit)
+            ++m_rowCounts[row->unit->name];
         appendTableRow(row);
     }
 }
@@ -361,48 +297,7 @@ bool VXSOPCFG::onOk()
     return true;
 }
 
-bool VXSOPCFG::buildValue()
-{
-    const _tagSOPUnit *body = m_config ? m_config->findUnit(QStringLiteral("cfg_body")) : nullptr;
-    if (!body)
-        return false;
-    VXJsonText::Ptr root = VXJsonText::parse(body->data.toUtf8());
-    cJSON *holder = configHolder(root.get());
-    cJSON *globals = holder ? cJSON_GetObjectItem(holder, "globalConfig") : nullptr;
-    cJSON *group = holder ? cJSON_GetObjectItem(holder, "sopGroup") : nullptr;
-    if (!cJSON_IsObject(globals) || !cJSON_IsArray(group))
-        return false;
-    int n = 0;
-    for (const _tagSOPRow *row : qAsConst(m_rows)) {
-        VXJsonText::Ptr entry;
-        if (row->unit) {
-            if (const VXJsonText::Ptr global = VXJsonText::parse(row->unit->globalData.toUtf8())) {
-                cJSON *first = global->child;
-                if (first && first->string && *first->string)
-                    cJSON_AddItemToObject(globals, first->string, cJSON_Duplicate(first, 1));
-            }
-            entry = VXJsonText::parse(row->unit->data.toUtf8());
-            if (!entry)
-                continue;
-            replaceMember(entry.get(), "sopName", cJSON_CreateString(row->name.toUtf8().constData()));
-        } else {
-            for (const QByteArray &kept : row->keptGlobals) {
-                if (const VXJsonText::Ptr one = VXJsonText::parse(kept)) {
-                    if (one->child)
-                        cJSON_AddItemToObject(globals, one->child->string, cJSON_Duplicate(one->child, 1));
-                }
-            }
-            entry = VXJsonText::parse(row->keptEntry);
-            if (!entry)
-                continue;
-        }
-        replaceMember(entry.get(), "sopID", cJSON_CreateNumber(n));
-        cJSON_AddItemToArray(group, entry.release());
-        ++n;
-    }
-    m_value = VXAIOCRText::encodeDocument(root.get());
-    return true;
-}
+bool VXSOPCFG::buildValue() { return m_config && writeSOPValue(*m_config, m_rows, &m_value); }
 
 void VXAIOCR::setDialogHook(const std::function<void(VXSOPCFG *)> &hook) { dialogHook() = hook; }
 

@@ -15,16 +15,6 @@ class QPushButton;
 class QTableWidget;
 class QLineEdit;
 
-struct STUDIO_CONTROLS_EXPORT _tagSOPRow
-{
-    const _tagSOPUnit *unit = nullptr;
-    QString typeText;
-    QString name;
-    // A stored entry of a unit the catalogue does not list: kept as it was, read-only.
-    QByteArray keptEntry;
-    QList<QByteArray> keptGlobals;
-};
-
 class STUDIO_CONTROLS_EXPORT VXSOPCFG : public WDialogEx
 {
     Q_OBJECT

@@ -8,7 +8,7 @@
 
 #include <cjson/cJSON.h>
 
-#include <algorithm>
+#include <cstring>
 
 namespace VXAIOCRText {
 cJSON *decodeDocument(const QString &text)
@@ -43,6 +43,26 @@ bool isLeaf(const cJSON *m) { return VXJsonText::isNumber(m) || cJSON_IsString(m
 _tagOCRNode::Kind leafKind(const cJSON *m)
 {
     return VXJsonText::isNumber(m) ? _tagOCRNode::Number : _tagOCRNode::String;
+}
+
+// The object that holds "globalConfig" and "sopGroup": the root's first child (an object's
+// first member or an array's first element).
+cJSON *configHolder(cJSON *root)
+{
+    if (!root || !(cJSON_IsObject(root) || cJSON_IsArray(root)))
+        return nullptr;
+    cJSON *first = root->child;
+    return cJSON_IsObject(first) ? first : nullptr;
+}
+
+void replaceMember(cJSON *object, const char *name, cJSON *replacement)
+{
+    cJSON *old = cJSON_GetObjectItem(object, name);
+    if (!old || !replacement) {
+        cJSON_Delete(replacement);
+        return;
+    }
+    cJSON_ReplaceItemInObject(object, old->string, replacement);
 }
 
 struct Doc
@@ -309,5 +329,97 @@ bool _tagAIOCRConfig::readOcrTypeCapability(const QString &text)
         }
     }
     values.insert(typeKey, codes);
+    return true;
+}
+
+QList<_tagSOPRow *> readSOPRows(const _tagAIOCRConfig &config, const QString &value, const QString &unknownText)
+{
+    QList<_tagSOPRow *> rows;
+    VXJsonText::Ptr root(VXAIOCRText::decodeDocument(value));
+    cJSON *holder = configHolder(root.get());
+    const cJSON *group = holder ? cJSON_GetObjectItem(holder, "sopGroup") : nullptr;
+    if (!group)
+        return rows;
+    const cJSON *globals = cJSON_GetObjectItem(holder, "globalConfig");
+    for (const cJSON *e = group->child; e; e = e->next) {
+        const QString signature = _tagAIOCRConfig::unitSignature(cJSON_GetObjectItem(e, "ServiceUnits"));
+        const _tagSOPUnit *unit = signature.isEmpty() ? nullptr : config.findUnit(signature);
+        if (!unit) {
+            for (const QString &part : signature.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if ((unit = config.findUnit(part)))
+                    break;
+            }
+        }
+        auto *row = new _tagSOPRow;
+        const cJSON *name = cJSON_GetObjectItem(e, "sopName");
+        row->name = cJSON_IsString(name) ? QString::fromUtf8(name->valuestring) : QString();
+        if (unit) {
+            row->unit = unit;
+            row->typeText = unit->displayText;
+        } else {
+            // Dropping it would delete the reader's setting on the next OK: keep it as it was.
+            row->typeText = unknownText;
+            row->keptEntry = VXJsonText::printCompact(e);
+            const cJSON *services = cJSON_GetObjectItem(e, "ServiceUnits");
+            for (const cJSON *s = services ? services->child : nullptr; s; s = s->next) {
+                const cJSON *serviceName = cJSON_GetObjectItem(s, "name");
+                if (!cJSON_IsString(serviceName) || !globals)
+                    continue;
+                for (const cJSON *g = globals->child; g; g = g->next) {
+                    if (g->string && std::strcmp(g->string, serviceName->valuestring) == 0) {
+                        VXJsonText::Ptr one(cJSON_CreateObject());
+                        cJSON_AddItemToObject(one.get(), g->string, cJSON_Duplicate(g, 1));
+                        row->keptGlobals << VXJsonText::printCompact(one.get());
+                    }
+                }
+            }
+        }
+        if (row->name.isEmpty())
+            row->name = row->typeText;
+        rows << row;
+    }
+    return rows;
+}
+
+bool writeSOPValue(const _tagAIOCRConfig &config, const QList<_tagSOPRow *> &rows, QString *value)
+{
+    const _tagSOPUnit *body = config.findUnit(QStringLiteral("cfg_body"));
+    if (!body)
+        return false;
+    VXJsonText::Ptr root = VXJsonText::parse(body->data.toUtf8());
+    cJSON *holder = configHolder(root.get());
+    cJSON *globals = holder ? cJSON_GetObjectItem(holder, "globalConfig") : nullptr;
+    cJSON *group = holder ? cJSON_GetObjectItem(holder, "sopGroup") : nullptr;
+    if (!cJSON_IsObject(globals) || !cJSON_IsArray(group))
+        return false;
+    int n = 0;
+    for (const _tagSOPRow *row : rows) {
+        VXJsonText::Ptr entry;
+        if (row->unit) {
+            if (const VXJsonText::Ptr global = VXJsonText::parse(row->unit->globalData.toUtf8())) {
+                cJSON *first = global->child;
+                if (first && first->string && *first->string)
+                    cJSON_AddItemToObject(globals, first->string, cJSON_Duplicate(first, 1));
+            }
+            entry = VXJsonText::parse(row->unit->data.toUtf8());
+            if (!entry)
+                continue;
+            replaceMember(entry.get(), "sopName", cJSON_CreateString(row->name.toUtf8().constData()));
+        } else {
+            for (const QByteArray &kept : row->keptGlobals) {
+                if (const VXJsonText::Ptr one = VXJsonText::parse(kept)) {
+                    if (one->child)
+                        cJSON_AddItemToObject(globals, one->child->string, cJSON_Duplicate(one->child, 1));
+                }
+            }
+            entry = VXJsonText::parse(row->keptEntry);
+            if (!entry)
+                continue;
+        }
+        replaceMember(entry.get(), "sopID", cJSON_CreateNumber(n));
+        cJSON_AddItemToArray(group, entry.release());
+        ++n;
+    }
+    *value = VXAIOCRText::encodeDocument(root.get());
     return true;
 }

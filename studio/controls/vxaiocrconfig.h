@@ -80,6 +80,25 @@ struct STUDIO_CONTROLS_EXPORT _tagAIOCRConfig
     _tagOCRTypeConfig *findTypeConfig(const QString &typeName) const;
 };
 
+struct STUDIO_CONTROLS_EXPORT _tagSOPRow
+{
+    const _tagSOPUnit *unit = nullptr;
+    QString typeText;
+    QString name;
+    // A stored entry of a unit the catalogue does not list: kept as it was, read-only.
+    QByteArray keptEntry;
+    QList<QByteArray> keptGlobals;
+};
+
+// The rows of a stored configuration; entries of units the catalogue does not list come
+// back as kept rows whose type is unknownText.
+STUDIO_CONTROLS_EXPORT QList<_tagSOPRow *> readSOPRows(const _tagAIOCRConfig &config, const QString &value,
+                                                       const QString &unknownText);
+// The configuration of the rows on the catalogue's template; false when the template
+// cannot be used.
+STUDIO_CONTROLS_EXPORT bool writeSOPValue(const _tagAIOCRConfig &config, const QList<_tagSOPRow *> &rows,
+                                          QString *value);
+
 namespace VXAIOCRText {
 // JSON of a Base64 text read in the device's 8-bit code page; null when either fails.
 STUDIO_CONTROLS_EXPORT cJSON *decodeDocument(const QString &text);
