@@ -1,8 +1,11 @@
 #include "vxreadercontrols.h"
 
 #include "vx1d2dedit.h"
+#include "vxaiocr.h"
+#include "vxaiocrsopcao.h"
 #include "vxbuttongettext.h"
 #include "vxcontrolcreator.h"
+#include "vxcqdtps.h"
 #include "vxcustomspinbox.h"
 #include "vxdate.h"
 #include "vxdefaultbutton.h"
@@ -29,6 +32,10 @@ void registerReaderControls()
         {"JS", &vxCreateControl<VXJavaScript>, ""},
         {"LUASCRIPT", &vxCreateControl<VXLuaControl>, ""},
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
+        // Pages of their own: grading and AI OCR.
+        {"CQDTPS", &vxCreateControl<VXCQDTPS>, ""},
+        {"AIOCR", &vxCreateControl<VXAIOCR>, ""},
+        {"AIOCR_CAO", &vxCreateControl<VXAIOCR_SOPCAO>, ""},
     };
     VXControlCreator *registry = VXControlCreator::instance();
     for (const Row &row : rows)

@@ -495,6 +495,14 @@ VXPropertyValue VXPropertyWidget::values(bool visibleOnly)
 
 VXControlBase *VXPropertyWidget::findControl(const QString &id) const { return d->controls.value(id, nullptr); }
 
+QMap<QString, VXControlBase *> VXPropertyWidget::controlMap() const
+{
+    QMap<QString, VXControlBase *> map;
+    for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
 VXControlBase *VXPropertyWidget::findControlByItem(const _tagVXPropertyItem *item) const
 {
     return d->byItem.value(item, nullptr);

@@ -74,6 +74,8 @@ public:
 
     // Controls.
     VXControlBase *findControl(const QString &id) const;
+    // Every control by its item Id (one per Id: the last built wins).
+    QMap<QString, VXControlBase *> controlMap() const;
     VXControlBase *findControlByItem(const _tagVXPropertyItem *item) const;
     QList<VXControlBase *> controls(const QString &controlType) const;
     QMap<QString, VXControlBase *> controlsByType() const;

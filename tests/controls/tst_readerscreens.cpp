@@ -47,26 +47,35 @@ private slots:
         VXPropertyValue values;
         _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
         QVERIFY(info);
-        QCOMPARE(info->pages.size(), 3);
+        const QMap<QString, QString> names{{"ReaderValues", "reader-values.png"},
+                                           {"ReaderSymbologies", "reader-symbologies.png"},
+                                           {"ReaderGrading", "reader-grading.png"},
+                                           {"ReaderScripts", "reader-scripts.png"},
+                                           {"ReaderAIOCR", "reader-aiocr.png"}};
+        QStringList pageIds;
+        for (const _tagVXPropertyPage *p : qAsConst(info->pages))
+            pageIds << p->id;
+        QVERIFY(pageIds.contains("ReaderGrading"));
         page.setProperty(info, values);
         page.resize(1180, 760);
         page.show();
         QTest::qWait(50);
-        const char *names[] = {"reader-values.png", "reader-symbologies.png", "reader-scripts.png"};
-        for (int i = 0; i < 3; ++i) {
+        QCOMPARE(page.tabWidget()->count(), pageIds.size());
+        for (int i = 0; i < pageIds.size(); ++i) {
+            QVERIFY2(names.contains(pageIds.at(i)), qPrintable(pageIds.at(i)));
             page.tabWidget()->setCurrentIndex(i);
             QTest::qWait(50);
-            QVERIFY(page.grab().save(dir() + "/" + names[i]));
+            QVERIFY(page.grab().save(dir() + "/" + names.value(pageIds.at(i))));
         }
         // Every reader control of the page was built.
         for (const char *id : {"DATBEG", "DATEND", "WLSSID", "QRYSYS", "WLSCLP", "GRDTMO", "VIBSTR", "GRPDEF",
-                               "TOLCOD", "SCRDAT", "LUAQRY"})
+                               "TOLCOD", "SCRDAT", "LUAQRY", "CQDTPS"})
             QVERIFY2(page.findControl(id), id);
         // The sample's values in use reach the controls.
         QCOMPARE(page.findControl("GRDTMO")->value().toString(), QString("3000"));
         QCOMPARE(page.findControl("VIBSTR")->value().toString(), QString("4"));
 
-        page.tabWidget()->setCurrentIndex(1);
+        page.tabWidget()->setCurrentIndex(pageIds.indexOf("ReaderSymbologies"));
         auto *codes = qobject_cast<VX1D2DEdit *>(page.findControl("TOLCOD"));
         QVERIFY(codes && !codes->settingWidget()->items().isEmpty());
         VXCodeItem *cell = codes->settingWidget()->items().at(2);
