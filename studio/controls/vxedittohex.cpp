@@ -45,8 +45,11 @@ QString VXEditToHex::fromHexForm(const QString &value)
 QStringList hexListToTexts(const QString &value)
 {
     QStringList texts;
-    for (const QString &part : value.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        texts << QString::fromUtf8(QByteArray::fromHex(part.toUtf8()));
+    for (const QString &part : value.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QString text = QString::fromUtf8(QByteArray::fromHex(part.toUtf8()));
+        if (!text.isEmpty())
+            texts << text;
+    }
     return texts;
 }
 

@@ -11,6 +11,13 @@
 #include "vxluacontrol.h"
 #include "vxwlsclpbutton.h"
 
+// Command fields, pickers, multi-code set, print quality.
+#include "vxallsrl.h"
+#include "vxcmdedit.h"
+#include "vxinccqp.h"
+#include "vxlistpickers.h"
+#include "vxorderedchoice.h"
+
 void registerReaderControls()
 {
     struct Row
@@ -29,6 +36,14 @@ void registerReaderControls()
         {"JS", &vxCreateControl<VXJavaScript>, ""},
         {"LUASCRIPT", &vxCreateControl<VXLuaControl>, ""},
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
+        // Command fields, pickers, multi-code set, print quality.
+        {"CmdEdit", &vxCreateControl<VXCmdEdit>, ""},
+        {"QRCBWC", &vxCreateControl<VXQRCBWCControlBase>, ""},
+        {"SDCATRCONTROL", &vxCreateControl<VXAllmscControlBase>, ""},
+        {"TDSFNSControl", &vxCreateControl<VXTDSFNSControlBase>, ""},
+        {"BARCODEOUTPUTSORT", &vxCreateControl<VXDciintControlBase>, ""},
+        {"MULTICODESET", &vxCreateControl<VXALLSRLControl>, ""},
+        {"VXBQ", &vxCreateControl<VXInccqpControlBase>, ""},
     };
     VXControlCreator *registry = VXControlCreator::instance();
     for (const Row &row : rows)
