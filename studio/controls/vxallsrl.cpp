@@ -115,9 +115,14 @@ void ALLSRL::initDialog()
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionResizeMode(ColType, QHeaderView::Stretch);
     header->setSectionResizeMode(ColLength, QHeaderView::Stretch);
+    // 60 wide, or what the longest button text needs in the current language.
+    const QFontMetrics metrics(m_btnAdd->font());
+    int buttonWidth = 60;
+    for (const char *key : {"#IDS_MoveUp", "#IDS_MoveDown", "#IDS_Remove"})
+        buttonWidth = qMax(buttonWidth, metrics.horizontalAdvance(tr_(key)) + 24);
     for (int c : {ColUp, ColDown, ColRemove}) {
         header->setSectionResizeMode(c, QHeaderView::Fixed);
-        m_table->setColumnWidth(c, 60);
+        m_table->setColumnWidth(c, buttonWidth);
     }
     connect(m_btnAdd, &QPushButton::clicked, this, &ALLSRL::addRow);
     connect(m_btnOK, &QPushButton::clicked, this, [this] {

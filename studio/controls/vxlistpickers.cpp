@@ -324,7 +324,8 @@ QVariant formValue(const TwoListForm *form) { return form ? QVariant(form->value
 bool VXQRCBWCControlBase::init(QWidget *parent)
 {
     m_form = new QRCBWCWidget(m_item, parent);
-    m_form->setMinimumHeight(253);
+    m_form->setMinimumSize(417, 253);
+    m_form->setMaximumHeight(253);
     const bool ok = VXControlBase::init(parent);
     if (m_item && m_item->value.isValid())
         setValue(m_item->value);
@@ -350,7 +351,8 @@ void VXQRCBWCControlBase::setLimit(const QString &key, const QVariant &value)
 bool VXAllmscControlBase::init(QWidget *parent)
 {
     m_form = new ALLMSCForm(m_item, parent);
-    m_form->setMinimumHeight(240);
+    m_form->setMinimumSize(526, 276);
+    m_form->setMaximumHeight(276);
     const bool ok = VXControlBase::init(parent);
     if (m_item && m_item->value.isValid())
         setValue(m_item->value);
