@@ -6,7 +6,6 @@
 #include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
-#include "vxsplit.h"
 #include "vxstyle.h"
 #include "vxuihelper.h"
 
@@ -22,14 +21,6 @@ namespace {
 QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 
 enum Column { ColType, ColLength, ColChar, ColUp, ColDown, ColRemove };
-
-// Minimum and maximum of "a-b" (first and last part); a part that is no number gives 0.
-void readRange(const VXSplit &split, const char *tag, int &from, int &to)
-{
-    const QStringList parts = split.value(QString::fromLatin1(tag)).split(QLatin1Char('-'));
-    from = parts.first().toInt();
-    to = parts.last().toInt();
-}
 
 QPointer<ALLSRL> g_running;
 } // namespace
@@ -74,20 +65,7 @@ ALLSRL::ALLSRL(const QString &valueText, QWidget *parent) : WDialogEx(parent), m
 
 ALLSRL::~ALLSRL() { qDeleteAll(m_rows); }
 
-void ALLSRL::parseLimits(const QString &limit)
-{
-    const VXSplit split(limit, true);
-    readRange(split, "ZH", m_zhMin, m_zhMax);
-    readRange(split, "ZI", m_ziMin, m_ziMax);
-    readRange(split, "ZJ", m_zjMin, m_zjMax);
-    m_rowLimit = m_zhMax - m_zhMin;
-    m_allowed.clear();
-    QStringList ids;
-    if (split.toValueList(QStringLiteral("ZL"), ids)) {
-        for (const QString &id : qAsConst(ids))
-            m_allowed.insert(id.toInt(), id);
-    }
-}
+void ALLSRL::parseLimits(const QString &limit) { m_limits = VXFieldTexts::multiCodeLimits(limit); }
 
 void ALLSRL::initDialog()
 {
@@ -133,13 +111,6 @@ void ALLSRL::initDialog()
     loadRows();
 }
 
-QString ALLSRL::hexToCharText(const QString &hex)
-{
-    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-    const int end = bytes.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
-}
-
 QPushButton *ALLSRL::createCellButton(const QString &textKey)
 {
     auto *b = new QPushButton(VXI18nUtil::translate(textKey));
@@ -168,7 +139,7 @@ void ALLSRL::buildCells(int row, const ALLSRLRow *record)
     combo->addItem(QStringLiteral("All Symbologies"), QStringLiteral("0"));
     const VXDeviceConfigs *catalogue = VXDeviceConfigs::instance();
     for (int id : catalogue->symbologyIds()) {
-        if (m_allowed.contains(id))
+        if (m_limits.allowed.contains(id))
             combo->addItem(catalogue->symbologyName(QString::number(id)), QString::number(id));
     }
     const int at = combo->findData(QString::number(record->id));
@@ -183,7 +154,7 @@ void ALLSRL::buildCells(int row, const ALLSRLRow *record)
 
     auto *spin = new SpinBoxEx;
     spin->m_clampToMaximum = true;
-    spin->setRange(m_zjMin, m_zjMax);
+    spin->setRange(m_limits.zjMin, m_limits.zjMax);
     spin->setValue(record->length);
     connect(spin, &QSpinBox::textChanged, this, [this, spin](const QString &text) {
         const int r = rowOf(spin);
@@ -198,7 +169,7 @@ void ALLSRL::buildCells(int row, const ALLSRLRow *record)
     connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
         const int r = rowOf(edit);
         if (r >= 0 && r < m_rows.size())
-            m_rows[r]->character = QString::fromLatin1(text.toLatin1().toHex());
+            m_rows[r]->character = VXFieldTexts::charTextToHex(text);
     });
     m_table->setCellWidget(row, ColChar, edit);
 
@@ -209,10 +180,10 @@ void ALLSRL::buildCells(int row, const ALLSRLRow *record)
 
 void ALLSRL::addRow()
 {
-    if (m_rows.size() >= m_rowLimit)
+    if (m_rows.size() >= m_limits.rowLimit())
         return;
     auto *record = new ALLSRLRow;
-    record->length = m_zjMin; // the shortest length the device takes
+    record->length = m_limits.zjMin; // the shortest length the device takes
     m_rows.append(record);
     const int row = m_table->rowCount();
     m_table->insertRow(row);
@@ -222,32 +193,22 @@ void ALLSRL::addRow()
 
 void ALLSRL::loadRows()
 {
-    const int at = m_value.indexOf(QStringLiteral("ZH"));
-    if (at < 0)
-        return;
-    const QStringList parts = m_value.mid(at + 2).split(QStringLiteral("ZL"), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const VXSplit split(part + QStringLiteral("ZL"), true);
-        auto *record = new ALLSRLRow;
-        record->length = split.value(QStringLiteral("ZJ")).toInt();
-        record->character = split.value(QStringLiteral("ZK"));
-        record->id = split.value(QStringLiteral("ZL")).toInt();
+    for (const MultiCodeRow &row : VXFieldTexts::multiCodeRows(m_value)) {
+        auto *record = new ALLSRLRow(row);
         m_rows.append(record);
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        buildCells(row, record);
+        const int r = m_table->rowCount();
+        m_table->insertRow(r);
+        buildCells(r, record);
     }
     refreshMoveButtons();
 }
 
 QString ALLSRL::buildValue() const
 {
-    QString text = QString::number(m_rows.size()) + QStringLiteral("ZH");
-    int number = m_ziMin;
-    for (const ALLSRLRow *r : m_rows) {
-        text += QStringLiteral("%1ZI%2ZJ%3ZK%4ZL").arg(number++).arg(r->length).arg(r->character).arg(r->id);
-    }
-    return text;
+    QList<MultiCodeRow> rows;
+    for (const ALLSRLRow *r : m_rows)
+        rows.append(*r);
+    return VXFieldTexts::multiCodeValue(rows, m_limits.ziMin);
 }
 
 void ALLSRL::swapRows(int a, int b)

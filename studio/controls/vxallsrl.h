@@ -7,6 +7,7 @@
 
 #include "studio_controls_global.h"
 #include "vxcontrolbase.h"
+#include "vxfieldtexts.h"
 #include "wdialogex.h"
 
 #include <QMap>
@@ -15,12 +16,7 @@
 class QPushButton;
 class QTableWidget;
 
-struct ALLSRLRow
-{
-    int id = 999;          // 0 is "All Symbologies"
-    int length = 0;
-    QString character = QStringLiteral("30"); // hex digits of one Latin-1 byte
-};
+using ALLSRLRow = MultiCodeRow;
 
 class STUDIO_CONTROLS_EXPORT ALLSRL : public WDialogEx
 {
@@ -38,10 +34,10 @@ public:
     void removeRow(int row);
 
     QString valueText() const { return m_value; }
-    int rowLimit() const { return m_rowLimit; }
-    int firstRowNumber() const { return m_ziMin; }
-    QPair<int, int> lengthRange() const { return {m_zjMin, m_zjMax}; }
-    QList<int> allowedIds() const { return m_allowed.keys(); }
+    int rowLimit() const { return m_limits.rowLimit(); }
+    int firstRowNumber() const { return m_limits.ziMin; }
+    QPair<int, int> lengthRange() const { return {m_limits.zjMin, m_limits.zjMax}; }
+    QList<int> allowedIds() const { return m_limits.allowed.keys(); }
     const QList<ALLSRLRow *> &rows() const { return m_rows; }
     QTableWidget *table() const { return m_table; }
     QPushButton *addButton() const { return m_btnAdd; }
@@ -49,7 +45,7 @@ public:
     QPushButton *cancelButton() const { return m_btnCancel; }
 
     // Hex digits to bytes, read as Latin-1 up to the first zero byte.
-    static QString hexToCharText(const QString &hex);
+    static QString hexToCharText(const QString &hex) { return VXFieldTexts::hexToCharText(hex); }
 
 private:
     void buildCells(int row, const ALLSRLRow *record);
@@ -60,9 +56,7 @@ private:
 
     QString m_value;
     QList<ALLSRLRow *> m_rows;
-    int m_rowLimit = 0;
-    int m_zhMin = 0, m_zhMax = 0, m_ziMin = 0, m_ziMax = 0, m_zjMin = 0, m_zjMax = 0;
-    QMap<int, QString> m_allowed;
+    MultiCodeLimits m_limits;
     QTableWidget *m_table = nullptr;
     QPushButton *m_btnAdd = nullptr;
     QPushButton *m_btnOK = nullptr;

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -79,93 +78,27 @@ CmdEditWidget::~CmdEditWidget() { qDebug() << "CmdEditWidget::~CmdEditWidget()..
 
 bool CmdEditWidget::setupMarkers(const QString &rangeText, const QString &split, const QString &format)
 {
-    const QStringList wanted = split.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    if (wanted.isEmpty())
-        return false;
-    m_markers.clear();
-    m_formatMarkers.clear();
-    int from = 0;
-    for (const QString &marker : wanted) {
-        const int at = rangeText.indexOf(marker, from);
-        if (at < 0)
-            continue;
-        m_markers.append(marker);
-        from = at + marker.size();
-    }
-    m_formatMarkers = format.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    if (m_formatMarkers.isEmpty())
-        m_formatMarkers = m_markers;
-    return !m_markers.isEmpty();
+    return m_format.setup(rangeText, split, format);
 }
 
-CmdFieldList CmdEditWidget::parseSegment(const QString &segment) const
-{
-    CmdFieldList fields;
-    int from = 0;
-    for (const QString &marker : m_markers) {
-        const int at = segment.indexOf(marker, from);
-        if (at < 0)
-            continue;
-        fields.append({marker, segment.mid(from, at - from)});
-        from = at + marker.size();
-    }
-    return fields;
-}
-
-QString CmdEditWidget::readable(const QString &segment) const
-{
-    if (objectName() != kIocset || m_markers.contains(QStringLiteral("N")))
-        return segment;
-    static const QRegularExpression prefix(QStringLiteral("^[0-9]+N"));
-    return QString(segment).remove(prefix);
-}
-
-QStringList CmdEditWidget::segments(const QString &text) const
-{
-    QStringList parts = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (QString &part : parts)
-        part = readable(part);
-    return parts;
-}
-
-bool CmdEditWidget::hasField(const CmdFieldList &fields, const QString &marker)
-{
-    for (const auto &f : fields) {
-        if (f.first == marker)
-            return true;
-    }
-    return false;
-}
-
-QString CmdEditWidget::fieldText(const CmdFieldList &fields, const QString &marker)
-{
-    for (const auto &f : fields) {
-        if (f.first == marker)
-            return f.second;
-    }
-    return QString();
-}
+CmdFieldList CmdEditWidget::parseSegment(const QString &segment) const { return m_format.parseSegment(segment); }
 
 void CmdEditWidget::init(const QString &id, const QString &split, const QString &format)
 {
     const QPointer<VXDeviceCommand> model = VXReaderDevice::command();
     if (!model)
         return;
-    QString rangeText = model->getOriginalValueString(id);
+    const QString rangeText = model->getOriginalValueString(id);
     if (rangeText.isEmpty() || !setupMarkers(rangeText, split, format))
         return;
     setObjectName(id);
+    m_format.setIndexed(id == kIocset);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    if (id == kIocset && !m_markers.contains(QStringLiteral("N"))) {
-        // The range of the page index ("0-1N") is no field's limit either.
-        static const QRegularExpression prefix(QStringLiteral("^[0-9-]+N"));
-        rangeText.remove(prefix);
-    }
-    const CmdFieldList rangeFields = parseSegment(rangeText);
-    const QStringList defaults = segments(model->getThirdValueString(id));
-    const QStringList currents = segments(model->getValueString(id));
+    const CmdFieldList rangeFields = parseSegment(m_format.readableRange(rangeText));
+    const QStringList defaults = m_format.segments(model->getThirdValueString(id));
+    const QStringList currents = m_format.segments(model->getValueString(id));
     for (int i = 0; i < currents.size(); ++i) {
         _tagVXPropertyInfo *pageSet = model->loadResourcePage(QStringLiteral("CmdEdit Settings"), id);
         if (!pageSet)
@@ -271,14 +204,7 @@ QVariant CmdEditWidget::value() const
 {
     QStringList parts;
     for (CmdPropertyWidget *page : m_pages) {
-        QString segment;
-        if (objectName() == kIocset)
-            segment = page->objectName() + QLatin1Char('N');
-        const CmdFieldList fields = collectTextValues(page);
-        for (const QString &marker : m_formatMarkers) {
-            if (hasField(fields, marker))
-                segment += fieldText(fields, marker) + marker;
-        }
+        const QString segment = m_format.writeSegment(page->objectName().toInt(), collectTextValues(page));
         if (!segment.isEmpty())
             parts.append(segment);
     }
@@ -289,7 +215,7 @@ void CmdEditWidget::setValue(const QVariant &value, bool store)
 {
     if (!value.isValid() || value.toString().isEmpty())
         return;
-    const QStringList parts = segments(value.toString());
+    const QStringList parts = m_format.segments(value.toString());
     for (int i = 0; i < parts.size(); ++i) {
         const QString name = QString::number(i);
         for (CmdPropertyWidget *page : qAsConst(m_pages)) {

@@ -7,15 +7,11 @@
 
 #include "studio_controls_global.h"
 #include "vxcontrolbase.h"
+#include "vxfieldtexts.h"
 #include "vxpropertywidget.h"
 
-#include <QPair>
 #include <QPointer>
-#include <QStringList>
 #include <QVector>
-
-// (marker, field text) in the order read.
-using CmdFieldList = QList<QPair<QString, QString>>;
 
 class STUDIO_CONTROLS_EXPORT CmdPropertyWidget : public VXPropertyWidget
 {
@@ -50,12 +46,12 @@ public:
     QVariant value() const;
     void setValue(const QVariant &value, bool store);
 
-    QStringList markers() const { return m_markers; }
-    QStringList formatMarkers() const { return m_formatMarkers; }
+    QStringList markers() const { return m_format.markers; }
+    QStringList formatMarkers() const { return m_format.formatMarkers; }
     const QVector<CmdPropertyWidget *> &pages() const { return m_pages; }
 
-    static bool hasField(const CmdFieldList &fields, const QString &marker);
-    static QString fieldText(const CmdFieldList &fields, const QString &marker);
+    static bool hasField(const CmdFieldList &fields, const QString &marker) { return cmdHasField(fields, marker); }
+    static QString fieldText(const CmdFieldList &fields, const QString &marker) { return cmdFieldText(fields, marker); }
     static bool preparePages(_tagVXPropertyInfo *pageSet, VXPropertyValue &values, const CmdFieldList &rangeFields,
                              const CmdFieldList &defaultFields, const CmdFieldList &currentFields);
     static CmdFieldList collectTextValues(VXPropertyWidget *page);
@@ -67,14 +63,8 @@ protected slots:
     void OnPropertyValueChanged(QString changedId);
 
 private:
-    // "IOCSET" writes its page index before "N"; without "N" among the markers a read
-    // segment drops that prefix so it does not end up in the first field.
-    QString readable(const QString &segment) const;
-    QStringList segments(const QString &text) const;
-
     QVector<CmdPropertyWidget *> m_pages;
-    QStringList m_markers;
-    QStringList m_formatMarkers;
+    CmdFieldFormat m_format;
 };
 
 class STUDIO_CONTROLS_EXPORT VXCmdEdit : public VXControlBase

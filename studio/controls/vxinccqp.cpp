@@ -3,6 +3,7 @@
 #include "comboboxex.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxfieldtexts.h"
 #include "vxsplit.h"
 
 #include <QCheckBox>
@@ -67,40 +68,31 @@ QComboBox *VXInccqpControlBase::threshold(int row) const
 
 void VXInccqpControlBase::updateValue()
 {
-    QString text;
+    QStringList entries;
     for (int r = 0; r < rowCount(); ++r) {
         QCheckBox *box = checkBox(r);
         QComboBox *combo = threshold(r);
-        if (!box || !combo)
-            continue;
-        if (!text.isEmpty())
-            text += QLatin1Char('|');
-        text += QStringLiteral("%1N%2E%3T")
-                    .arg(box->property("N").toString())
-                    .arg(box->isChecked() ? 1 : 0)
-                    .arg(combo->currentData().toInt());
+        if (box && combo)
+            entries << VXFieldTexts::qualityEntry(box->property("N").toString(), box->isChecked(),
+                                                  combo->currentData().toInt());
     }
-    m_value = text;
+    m_value = entries.join(QLatin1Char('|'));
     notifyValueChanged(true);
 }
 
-void VXInccqpControlBase::applyEntry(const QString &entry)
+void VXInccqpControlBase::applyEntry(const VXFieldTexts::QualityEntry &entry)
 {
-    const VXSplit split(entry);
-    const QString n = split.value(QStringLiteral("N"));
-    const QString e = split.value(QStringLiteral("E"));
-    const QString t = split.value(QStringLiteral("T"));
     for (int r = 0; r < rowCount(); ++r) {
         QCheckBox *box = checkBox(r);
         QComboBox *combo = threshold(r);
-        if (!box || !combo || box->property("N").toString() != n)
+        if (!box || !combo || box->property("N").toString() != entry.n)
             continue;
         {
             const QSignalBlocker block(box);
-            box->setChecked(e == QLatin1String("1"));
+            box->setChecked(entry.e == QLatin1String("1"));
         }
         bool ok = false;
-        const int grade = t.toInt(&ok);
+        const int grade = entry.t.toInt(&ok);
         const int at = ok ? combo->findData(grade) : -1;
         if (at >= 0) {
             const QSignalBlocker block(combo);
@@ -112,7 +104,7 @@ void VXInccqpControlBase::applyEntry(const QString &entry)
 void VXInccqpControlBase::setValue(const QVariant &value)
 {
     m_value = value.toString();
-    for (const QString &entry : m_value.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+    for (const VXFieldTexts::QualityEntry &entry : VXFieldTexts::qualityEntries(m_value))
         applyEntry(entry);
     VXControlBase::setValue(value);
 }

@@ -6,6 +6,7 @@
 
 #include "studio_controls_global.h"
 #include "vxcontrolbase.h"
+#include "vxfieldtexts.h"
 
 #include <QPointer>
 
@@ -29,7 +30,7 @@ public:
 
 private:
     void updateValue();
-    void applyEntry(const QString &entry);
+    void applyEntry(const VXFieldTexts::QualityEntry &entry);
 
     QPointer<QWidget> m_editor;
     QGridLayout *m_grid = nullptr;

@@ -3,6 +3,7 @@
 #include "vxdeviceconfigs.h"
 #include "vxdevicecommand.h"
 #include "vxedittohex.h"
+#include "vxfieldtexts.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
@@ -265,10 +266,7 @@ ALLMSCForm::ALLMSCForm(_tagVXPropertyItem *item, QWidget *parent)
     updateButtons();
 }
 
-QStringList ALLMSCForm::idsOf(const QString &value)
-{
-    return value.split(QLatin1Char('F'), Qt::SkipEmptyParts);
-}
+QStringList ALLMSCForm::idsOf(const QString &value) { return VXFieldTexts::symbologyIds(value); }
 
 void ALLMSCForm::refillCandidates()
 {
@@ -303,9 +301,7 @@ void ALLMSCForm::setValueText(const QString &text)
 
 void ALLMSCForm::updateValue(bool refill)
 {
-    QString text;
-    for (const QString &id : storedForms())
-        text += id + QLatin1Char('F');
+    const QString text = VXFieldTexts::symbologyValue(storedForms());
     const bool changed = text != m_value;
     m_value = text;
     if (refill)
