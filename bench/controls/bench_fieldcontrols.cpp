@@ -41,17 +41,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
-    DeviceFixture::prepareEnvironment();
-    registerReaderControls();
-    VXControlsMnt::instance()->registerDefaultControls();
-    DeviceFixture device;
-    if (!device.start(DeviceFixture::Offline) || !device.resync())
+    pagebench::OfflineReader reader;
+    if (!reader.started)
         return 1;
-    g_device = &device;
-    DeviceEditClient::setConnectorSource(device.connector());
+    g_device = &reader.device;
     vxbench::Goal topic{"BM_ReaderFieldsTopic", "BM_LineEditTopic", vxbench::Time, 3.0};
     topic.boundMs = 200;
-    const int rc = vxbench::run(argc, argv, {topic});
-    DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr));
-    return rc;
+    return vxbench::run(argc, argv, {topic});
 }

@@ -141,14 +141,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
-    DeviceFixture::prepareEnvironment();
-    registerReaderControls();
-    VXControlsMnt::instance()->registerDefaultControls();
-    DeviceFixture device;
-    if (!device.start(DeviceFixture::Offline) || !device.resync())
+    pagebench::OfflineReader reader;
+    if (!reader.started)
         return 1;
-    g_device = &device;
-    DeviceEditClient::setConnectorSource(device.connector());
+    g_device = &reader.device;
     vxbench::Goal page{"BM_ReaderControlsPage", "BM_LineEditPage", vxbench::Time, 3.0};
     page.boundMs = 200;
     vxbench::Goal codes{"BM_SymbologyList", "BM_PlainCells", vxbench::Time, 2.0};
@@ -156,7 +152,5 @@ int main(int argc, char **argv)
     key.boundMs = 16;
     vxbench::Goal lua{"BM_LuaCheck64K", "", vxbench::Time, 0};
     lua.boundMs = 16;
-    const int rc = vxbench::run(argc, argv, {page, codes, key, lua});
-    DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr));
-    return rc;
+    return vxbench::run(argc, argv, {page, codes, key, lua});
 }

@@ -3,10 +3,15 @@
 // Opening a page file as a topic does: read, bind to the device's values, build and show,
 // every tab visited when asked; and a copy of a page file with every item a line edit, the baseline.
 
+#include "deviceeditclient.h"
+#include "devicefixture.h"
+#include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxpropertywidget.h"
+#include "vxreadercontrols.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,5 +56,23 @@ inline void openPage(benchmark::State &state, VXDeviceCommand *model, const QStr
         }
     }
 }
+
+// The offline sample reader, reached by the controls for the life of the guard.
+struct OfflineReader
+{
+    DeviceFixture device;
+    bool started = false;
+
+    OfflineReader()
+    {
+        DeviceFixture::prepareEnvironment();
+        registerReaderControls();
+        VXControlsMnt::instance()->registerDefaultControls();
+        started = device.start(DeviceFixture::Offline) && device.resync();
+        if (started)
+            DeviceEditClient::setConnectorSource(device.connector());
+    }
+    ~OfflineReader() { DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr)); }
+};
 
 } // namespace pagebench
