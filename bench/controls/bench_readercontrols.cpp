@@ -17,6 +17,7 @@
 #include "vxreadercontrols.h"
 
 #include "benchgoals.h"
+#include "pagebench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,38 +37,11 @@ namespace {
 DeviceFixture *g_device = nullptr;
 const QString kPage = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/pages/Page Reader Controls.xml");
 
-QString lineEditCopy()
+void BM_ReaderControlsPage(benchmark::State &state) { pagebench::openPage(state, g_device->command(), kPage, false); }
+void BM_LineEditPage(benchmark::State &state)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/plain.xml");
-    if (!QFile::exists(path)) {
-        QFile in(kPage), out(path);
-        in.open(QIODevice::ReadOnly);
-        out.open(QIODevice::WriteOnly);
-        QString text = QString::fromUtf8(in.readAll());
-        text.replace(QRegularExpression(QStringLiteral("ControlType=\"[^\"]*\"")), QStringLiteral("ControlType=\"LineEdit\""));
-        out.write(text.toUtf8());
-    }
-    return path;
+    pagebench::openPage(state, g_device->command(), pagebench::lineEditCopy(kPage), false);
 }
-
-void openPage(benchmark::State &state, const QString &path)
-{
-    VXDeviceCommand *model = g_device->command();
-    for (auto _ : state) {
-        VXPropertyWidget page;
-        _tagVXPropertyInfo *info = readPropertyFile(path);
-        VXPropertyValue values;
-        model->bindPropertyInfo(info, &values);
-        page.setProperty(info, values);
-        page.resize(1100, 800);
-        page.show();
-        QCoreApplication::processEvents();
-    }
-}
-
-void BM_ReaderControlsPage(benchmark::State &state) { openPage(state, kPage); }
-void BM_LineEditPage(benchmark::State &state) { openPage(state, lineEditCopy()); }
 
 void BM_SymbologyList(benchmark::State &state)
 {
@@ -167,14 +141,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
-    DeviceFixture::prepareEnvironment();
-    registerReaderControls();
-    VXControlsMnt::instance()->registerDefaultControls();
-    DeviceFixture device;
-    if (!device.start(DeviceFixture::Offline) || !device.resync())
+    pagebench::OfflineReader reader;
+    if (!reader.started)
         return 1;
-    g_device = &device;
-    DeviceEditClient::setConnectorSource(device.connector());
+    g_device = &reader.device;
     vxbench::Goal page{"BM_ReaderControlsPage", "BM_LineEditPage", vxbench::Time, 3.0};
     page.boundMs = 200;
     vxbench::Goal codes{"BM_SymbologyList", "BM_PlainCells", vxbench::Time, 2.0};
@@ -182,7 +152,5 @@ int main(int argc, char **argv)
     key.boundMs = 16;
     vxbench::Goal lua{"BM_LuaCheck64K", "", vxbench::Time, 0};
     lua.boundMs = 16;
-    const int rc = vxbench::run(argc, argv, {page, codes, key, lua});
-    DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr));
-    return rc;
+    return vxbench::run(argc, argv, {page, codes, key, lua});
 }

@@ -519,7 +519,13 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
     }
     _struResultUserDatas callbacks(this);
     callbacks.add(this, &BCodePropertyWidget::changedCmdResultCallback, QVariant::fromValue(info), false);
-    m_command->setCmdValue(info, callbacks, m_configLib);
+    if (!m_command->setCmdValue(info, callbacks, m_configLib)) {
+        // Refused before sending (a "," or ";" in a typed value): the control shows the
+        // device's value again and the user is told, as for a refusal by the device.
+        restoreCmd(info);
+        showFailToast(info);
+        return false;
+    }
     if (info.cmd == QLatin1String("FOCPOS") && m_command->incqfeLevel() == 2) {
         const QString wanted = textOf(info.value);
         for (ConfigLib *lib : m_command->configLibs()) {

@@ -1,5 +1,6 @@
 #include "vxedittohex.h"
 
+#include "vxfieldtexts.h"
 #include "vxpropertyinfo.h"
 
 #include <QApplication>
@@ -42,13 +43,7 @@ QString VXEditToHex::fromHexForm(const QString &value)
     return QString::fromUtf8(joined);
 }
 
-QStringList hexListToTexts(const QString &value)
-{
-    QStringList texts;
-    for (const QString &part : value.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        texts << QString::fromUtf8(QByteArray::fromHex(part.toUtf8()));
-    return texts;
-}
+QStringList hexListToTexts(const QString &value) { return VXFieldTexts::codeTexts(value); }
 
 bool VXEditToHex::init(QWidget *parent)
 {

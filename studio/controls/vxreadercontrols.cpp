@@ -14,6 +14,13 @@
 #include "vxluacontrol.h"
 #include "vxwlsclpbutton.h"
 
+// Command fields, pickers, multi-code set, print quality.
+#include "vxallsrl.h"
+#include "vxcmdedit.h"
+#include "vxinccqp.h"
+#include "vxlistpickers.h"
+#include "vxorderedchoice.h"
+
 void registerReaderControls()
 {
     struct Row
@@ -36,6 +43,14 @@ void registerReaderControls()
         {"CQDTPS", &vxCreateControl<VXCQDTPS>, ""},
         {"AIOCR", &vxCreateControl<VXAIOCR>, ""},
         {"AIOCR_CAO", &vxCreateControl<VXAIOCR_SOPCAO>, ""},
+        // Command fields, pickers, multi-code set, print quality.
+        {"CmdEdit", &vxCreateControl<VXCmdEdit>, ""},
+        {"QRCBWC", &vxCreateControl<VXQRCBWCControlBase>, ""},
+        {"SDCATRCONTROL", &vxCreateControl<VXAllmscControlBase>, ""},
+        {"TDSFNSControl", &vxCreateControl<VXTDSFNSControlBase>, ""},
+        {"BARCODEOUTPUTSORT", &vxCreateControl<VXDciintControlBase>, ""},
+        {"MULTICODESET", &vxCreateControl<VXALLSRLControl>, ""},
+        {"VXBQ", &vxCreateControl<VXInccqpControlBase>, ""},
     };
     VXControlCreator *registry = VXControlCreator::instance();
     for (const Row &row : rows)

@@ -56,6 +56,8 @@ public:
     bool modelFilter() const { return m_filter; }
 
     QString symbologyName(const QString &id) const;
+    // The symbology table's ids, ascending.
+    QList<int> symbologyIds() const { return m_symbologies.keys(); }
     bool isSymbology2D(const QString &id) const;
     const QMap<int, VXSymbologyInfo> &symbologies() const { return m_symbologies; }
 
