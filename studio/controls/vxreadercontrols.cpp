@@ -2,12 +2,14 @@
 
 #include "vx1d2dedit.h"
 #include "vxbuttongettext.h"
+#include "vxcolorrange.h"
 #include "vxcontrolcreator.h"
 #include "vxcustomspinbox.h"
 #include "vxdate.h"
 #include "vxdefaultbutton.h"
 #include "vxedittohex.h"
 #include "vxjavascript.h"
+#include "vxledcontrol.h"
 #include "vxluacontrol.h"
 #include "vxwlsclpbutton.h"
 
@@ -22,11 +24,13 @@ void registerReaderControls()
     static const Row rows[] = {
         {"1D2DEdit", &vxCreateControl<VX1D2DEdit>, "1D2DJSON"},
         {"BUTTONGETTEXT", &vxCreateControl<VXButtonGetText>, ""},
+        {"ColorRange", &vxCreateControl<VXColorRange>, ""},
         {"COMBOBOXCUSTOM", &vxCreateControl<VXCustomSpinBox>, ""},
         {"DATE", &vxCreateControl<VXDate>, ""},
         {"DEFCMD", &vxCreateControl<VXDefaultButton>, ""},
         {"EDITTOHEX", &vxCreateControl<VXEditToHex>, ""},
         {"JS", &vxCreateControl<VXJavaScript>, ""},
+        {"LED", &vxCreateControl<VXLedControl>, ""},
         {"LUASCRIPT", &vxCreateControl<VXLuaControl>, ""},
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
     };

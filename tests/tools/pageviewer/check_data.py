@@ -9,8 +9,8 @@ import sys
 # Keys the reader setting controls, data-format editors, workflow editor, ROI graphics
 # and RFID support register themselves; the viewer does not link those libraries.
 REGISTERED_ELSEWHERE = {
-    "AIOCR", "AIOCR_CAO", "CQDTPS", "CmdEdit", "ColorRange", "QRCBWC", "TDSFNSControl", "SDCATRCONTROL",
-    "MULTICODESET", "BARCODEOUTPUTSORT", "VXBQ", "LED", "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
+    "AIOCR", "AIOCR_CAO", "CQDTPS", "CmdEdit", "QRCBWC", "TDSFNSControl", "SDCATRCONTROL",
+    "MULTICODESET", "BARCODEOUTPUTSORT", "VXBQ", "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
     "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
     "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
     "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
