@@ -194,8 +194,11 @@ void parseInto(const QString &pattern, const RegExpCatalogue &catalogue, int dep
             continue;
         }
         int tailAt = -1;
+        // Only blocks that take a count can be a tail: a structure symbol there is an
+        // escaped character ("\(") and would lose the count that follows.
         for (int k = token.size() - 1; k >= 1; --k) {
-            if (catalogue.patternItems.contains(token.mid(k))) {
+            const auto tail = catalogue.patternItems.constFind(token.mid(k));
+            if (tail != catalogue.patternItems.constEnd() && tail->repeatable) {
                 tailAt = k;
                 break;
             }
