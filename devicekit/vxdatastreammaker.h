@@ -16,10 +16,14 @@ public:
     // Adds value as sub-tag subTag of tag. Without allowRepeat a sub-tag already present
     // under the tag is refused. Under the short frame, names and values holding ";", ","
     // or 0x03 are refused: they would turn one value into further commands.
+    // allowComma admits "," in a value its caller composed and checked in the grammar the
+    // device reads up to ";" (";" and 0x03 stay refused); such a value stands in a tag
+    // group of its own, which nothing joins later.
     bool add(const QString &tag, const QByteArray &value, const QString &subTag,
-        bool allowRepeat = false);
+        bool allowRepeat = false, bool allowComma = false);
     // command is six letters: tag and sub-tag joined.
-    bool addCmd(const QString &command, const QByteArray &value, bool allowRepeat = false);
+    bool addCmd(const QString &command, const QByteArray &value, bool allowRepeat = false,
+        bool allowComma = false);
 
     // The framed request, "@" led when atPrefix, "#" otherwise; empty when nothing was added.
     QByteArray toByteArray(bool atPrefix = false) const;

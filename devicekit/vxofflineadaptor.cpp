@@ -296,6 +296,7 @@ bool VXOffLineAdaptor::loadDeviceConfiguration()
         // A value in use other than the default.
         if (entry.hasAttribute(QStringLiteral("current")))
             cmd->currentValue = entry.attribute(QStringLiteral("current"));
+        cmd->composed = entry.attribute(QStringLiteral("Composed")) == QLatin1String("1");
         cmd->notSupported = notSupportedIds.contains(cmd->name);
         cmd->queryOnly = queryOnlyIds.contains(cmd->name);
         if (cmd->defaultValue.isEmpty()
@@ -394,12 +395,16 @@ QStringList VXOffLineAdaptor::splitCommands(const QByteArray &body) const
         const QStringList pieces = group.split(QLatin1Char(','), Qt::SkipEmptyParts);
         QString tag;
         for (int i = 0; i < pieces.size(); ++i) {
-            if (i == 0) {
-                result.append(pieces.at(0));
+            const QString command = i == 0 ? pieces.at(0) : tag + pieces.at(i);
+            if (i == 0)
                 tag = pieces.at(0).left(3);
-            } else {
-                result.append(tag + pieces.at(i));
+            const OffLineCommand *known = commands.value(command.left(6), nullptr);
+            if (known && known->composed) {
+                // The rest of the group is this command's value.
+                result.append((QStringList(command) + pieces.mid(i + 1)).join(QLatin1Char(',')));
+                break;
             }
+            result.append(command);
         }
     }
     return result;

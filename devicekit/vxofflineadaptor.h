@@ -28,6 +28,8 @@ public:
     QString controlType;
     bool notSupported = false;
     bool queryOnly = false;
+    // Composed="1": the value runs to the ";" of its group, "," included.
+    bool composed = false;
 
     bool isValidValue(const QString &value);
     // Fills options and ranges from a settings-list text; true when either holds anything.

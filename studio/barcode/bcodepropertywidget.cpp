@@ -402,6 +402,7 @@ ChangedCmdInfo BCodePropertyWidget::recordOf(VXControlBase *control) const
     info.name = control->item() ? control->item()->displayName : QString();
     const QVariant reboot = control->attribute(QStringLiteral("Reboot"));
     info.reboot = reboot.isValid() ? reboot.toInt() : 0;
+    info.composed = control->composedValueCheck();
     return info;
 }
 

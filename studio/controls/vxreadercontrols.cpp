@@ -4,6 +4,7 @@
 #include "vxaiocr.h"
 #include "vxaiocrsopcao.h"
 #include "vxbuttongettext.h"
+#include "vxcolorrange.h"
 #include "vxcontrolcreator.h"
 #include "vxcqdtps.h"
 #include "vxcustomspinbox.h"
@@ -11,6 +12,7 @@
 #include "vxdefaultbutton.h"
 #include "vxedittohex.h"
 #include "vxjavascript.h"
+#include "vxledcontrol.h"
 #include "vxluacontrol.h"
 #include "vxwlsclpbutton.h"
 
@@ -32,11 +34,13 @@ void registerReaderControls()
     static const Row rows[] = {
         {"1D2DEdit", &vxCreateControl<VX1D2DEdit>, "1D2DJSON"},
         {"BUTTONGETTEXT", &vxCreateControl<VXButtonGetText>, ""},
+        {"ColorRange", &vxCreateControl<VXColorRange>, ""},
         {"COMBOBOXCUSTOM", &vxCreateControl<VXCustomSpinBox>, ""},
         {"DATE", &vxCreateControl<VXDate>, ""},
         {"DEFCMD", &vxCreateControl<VXDefaultButton>, ""},
         {"EDITTOHEX", &vxCreateControl<VXEditToHex>, ""},
         {"JS", &vxCreateControl<VXJavaScript>, ""},
+        {"LED", &vxCreateControl<VXLedControl>, ""},
         {"LUASCRIPT", &vxCreateControl<VXLuaControl>, ""},
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
         // Pages of their own: grading and AI OCR.

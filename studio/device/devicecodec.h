@@ -13,3 +13,14 @@ QString fromDeviceBytes(const QByteArray &bytes);
 // A value that would turn one command into several (";" or "," split commands) or that
 // carries control bytes never goes into a command text.
 bool isSafeCommandValue(const QByteArray &value);
+
+// The grammars a control may compose a value in with "," inside it: "ColorRange" (every ","
+// inside a part of six decimal numbers) and "RegExpEdit" (a compiling pattern whose every
+// "," sits in a decimal quantifier "{n,m}" or "{n,}"). ";", 0x03 and bytes below 0x20 are
+// refused whatever the grammar; an unknown or empty grammar admits no ",".
+bool isComposedCommandValue(const QString &grammar, const QByteArray &value);
+// isSafeCommandValue, or a composed value that passes its grammar.
+inline bool isSafeEditValue(const QString &grammar, const QByteArray &value)
+{
+    return isSafeCommandValue(value) || isComposedCommandValue(grammar, value);
+}

@@ -2,6 +2,7 @@
 #include "configlib.h"
 #include "devicecodec.h"
 #include "vxdatastreammaker.h"
+#include <QSet>
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
@@ -40,7 +41,7 @@ QByteArray frameHead(QChar prefix)
 bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
                                   ConfigLib *lib)
 {
-    if (info.cmd != QLatin1String("LUAQRY") && !isSafeCommandValue(valueBytes(info.value))) {
+    if (info.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(info.composed, valueBytes(info.value))) {
         qDebug() << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
         return false;
     }
@@ -203,7 +204,7 @@ bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &
     if (info.cmd == QLatin1String("LUAQRY"))
         return sendLuaScript(info, callbacks);
     const QByteArray value = valueBytes(info.value);
-    if (!isSafeCommandValue(value))
+    if (!isSafeEditValue(info.composed, value))
         return false;
     VXDataStreamMaker maker(DataProtocolShort);
     if (info.cmd == QLatin1String("DFMADD")) {
@@ -211,7 +212,7 @@ bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &
             return false;
         if (!value.isEmpty() && !maker.addCmd(QStringLiteral("DFMADD"), value))
             return false;
-    } else if (!maker.addCmd(info.cmd, value)) {
+    } else if (!maker.addCmd(info.cmd, value, false, !isSafeCommandValue(value))) {
         return false;
     }
     const QByteArray frame = maker.toByteArray(permanent);
@@ -574,6 +575,8 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
     VXDeviceConfigs *configs = VXDeviceConfigs::instance();
     const QStringList endCmds = configs->endCmds(m_rfid);
     QList<QByteArray> main;
+    // A composed value with "," inside takes the rest of its ";" group: nothing joins it.
+    QSet<QByteArray> composedTexts;
     QVector<ChangedCmdInfo> deferred, ends;
     const auto refuse = [refused](const QString &cmd) {
         if (refused && !refused->contains(cmd))
@@ -584,7 +587,7 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
         if (!permanent && e.reboot != 0)
             continue;
         const QByteArray value = valueBytes(e.value);
-        if (e.cmd != QLatin1String("LUAQRY") && !isSafeCommandValue(value)) {
+        if (e.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(e.composed, value)) {
             refuse(e.cmd);
             continue;
         }
@@ -631,6 +634,8 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
                 main.append("MPCADD" + block);
         } else {
             main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
+            if (!isSafeCommandValue(value))
+                composedTexts.insert(main.last());
         }
     }
     for (const ChangedCmdInfo &e : qAsConst(deferred)) {
@@ -660,13 +665,14 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
     for (const QByteArray &text : qAsConst(main)) {
         if (!body.isEmpty() && body.size() + text.size() > limit)
             close();
+        const bool composed = composedTexts.contains(text);
         if (body.isEmpty())
             body = text;
-        else if (text.left(3) == lastTag)
+        else if (text.left(3) == lastTag && !composed)
             body += ',' + text.mid(3);
         else
             body += ';' + text;
-        lastTag = text.left(3);
+        lastTag = composed ? QByteArray() : text.left(3);
     }
     close();
     Q_UNUSED(sizeBefore)

@@ -24,6 +24,9 @@ struct ChangedCmdInfo
     QVariant value;
     QVariant displayValue;
     int reboot = 0;
+    // The grammar a composed value was made in (VXControlBase::composedValueCheck): with
+    // it, "," may travel inside the value when the whole value passes that grammar.
+    QString composed;
 };
 
 using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;

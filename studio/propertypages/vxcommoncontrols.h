@@ -148,6 +148,7 @@ public:
     using VXLineEdit::VXLineEdit;
     QWidget *widget() const override { return m_container; }
     bool init(QWidget *parent) override;
+    QString composedValueCheck() const override { return QStringLiteral("RegExpEdit"); }
     // The builder step of the button: check the pattern, then open the builder on it.
     void openBuilder();
 

@@ -82,6 +82,10 @@ public:
     virtual bool init(QWidget *parent);
     virtual bool postInit();
     virtual bool isValueChanged(const QVariant &value) const;
+    // The grammar of a value this control composes itself and in which "," is part of the
+    // value ("ColorRange", "RegExpEdit"); the command layer lets such a value through only
+    // when it passes that grammar's check. Empty for every other control.
+    virtual QString composedValueCheck() const { return QString(); }
 
     bool create(_tagVXPropertyItem *item, QWidget *parent = nullptr);
     void notifyValueChanged(bool sync);

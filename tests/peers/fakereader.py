@@ -134,14 +134,18 @@ class Reader:
         return text
 
 
-def split_short_body(body):
+def split_short_body(body, composed=()):
+    """Commands of a short-frame body; a command named in composed takes the rest of its
+    ";" group, "," included, as its value."""
     commands = []
     for group in body.split(";"):
         pieces = [p for p in group.split(",") if p]
-        if not pieces:
-            continue
-        commands.append(pieces[0])
-        commands.extend(pieces[0][:3] + p for p in pieces[1:])
+        for i, piece in enumerate(pieces):
+            command = piece if i == 0 else pieces[0][:3] + piece
+            if command[:6] in composed:
+                commands.append(",".join([command] + pieces[i + 1:]))
+                break
+            commands.append(command)
     return commands
 
 
@@ -333,7 +337,8 @@ class Server(StdinControl):
         text = body.decode("utf-8", "replace")
         prefix_less = text[1:] if text[:1] in ("@", "#") else text
         if kind == 1:
-            commands = split_short_body(prefix_less) if prefix_less not in ("*", "^", "&") else []
+            composed = {n for n, a in getattr(self.reader, "attrs", {}).items() if a.get("Composed") == "1"}
+            commands = split_short_body(prefix_less, composed) if prefix_less not in ("*", "^", "&") else []
         else:
             commands = [prefix_less] if prefix_less else []
         names = ",".join(c[:6] for c in commands) if commands else (prefix_less[:1] or "-")

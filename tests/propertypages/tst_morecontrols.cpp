@@ -1,6 +1,7 @@
 #include "doubleslider.h"
 #include "mainframe.h"
 #include "regexpdialog.h"
+#include "regexpwidget.h"
 #include "sliderex.h"
 #include "spinboxex.h"
 #include "stateslider.h"
@@ -270,7 +271,7 @@ private slots:
             QVERIFY(dlg);
             QCOMPARE(dlg->patternEdit()->text(), QString("x+"));
             dlg->patternEdit()->setText("y*");
-            dlg->okButton()->click();
+            dlg->builder()->form()->pushButton_OK->click();
         });
         button->click();
         QCOMPARE(edit->text(), QString("y*"));

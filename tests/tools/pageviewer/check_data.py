@@ -9,7 +9,7 @@ import sys
 # Keys the reader setting controls, data-format editors, workflow editor, ROI graphics
 # and RFID support register themselves; the viewer does not link those libraries.
 REGISTERED_ELSEWHERE = {
-    "ColorRange", "LED", "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
+    "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
     "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
     "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
     "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
