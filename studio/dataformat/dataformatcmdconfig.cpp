@@ -295,12 +295,20 @@ QString DataFormatCmdConfig::buildCmdInfo(const QString &cmd, const QStringList 
     } else if (cmd == QLatin1String("B5")) {
         text += padded(p0.size() / 4, 2) + p0;
     } else if (cmd == QLatin1String("E4")) {
-        // Only whole pairs are written, so the count always matches the characters that
-        // follow it (the reader splits the queue by that count).
-        const int pairs = qMin(p0.size(), p1.size()) / 2;
-        text += padded(pairs * 2, 2);
-        for (int i = 0; i < pairs * 2; i += 2)
-            text += p0.mid(i, 2) + p1.mid(i, 2);
+        // The count is the characters actually written, so it always matches what follows
+        // (the reader splits the queue by it): characters of the second string beyond the
+        // first are left out.
+        QString body;
+        int count = 0;
+        for (int i = 0; i + 2 <= p0.size(); i += 2) {
+            body += p0.mid(i, 2);
+            ++count;
+            if (i + 2 <= p1.size()) {
+                body += p1.mid(i, 2);
+                ++count;
+            }
+        }
+        text += padded(count, 2) + body;
     } else if (cmd == QLatin1String("BA")) {
         text += padded(p0, 2) + padded(p1.size() / 2, 2) + p1 + padded(p2.size() / 2, 2) + p2;
     }

@@ -196,12 +196,23 @@ void TstDataFormatCodec::buildAndSplit()
 
 void TstDataFormatCodec::substitutionPairsOnly()
 {
-    // Unequal strings: only the common pairs, so the count matches what follows it.
-    const QString text = DataFormatCmdConfig::buildCmdInfo("E4", {"414243", "44"});
-    QCOMPARE(text, QString("E4024144"));
-    QStringList cmds;
-    QVERIFY(DataFormatCmdConfig::checkCmdQueue(text + "B3", cmds));
-    QCOMPARE(cmds, QStringList({"E4024144", "B3"}));
+    // Unequal strings: the count is what is written, so the queue still splits right.
+    struct Case { QStringList values; QString text; };
+    const QList<Case> cases{{{"41", "444546"}, "E4024144"},
+                            {{"414243", "44"}, "E40441444243"},
+                            {{"4142", ""}, "E4024142"}};
+    for (const Case &c : cases) {
+        const QString text = DataFormatCmdConfig::buildCmdInfo("E4", c.values);
+        QCOMPARE(text, c.text);
+        QStringList cmds;
+        QVERIFY(DataFormatCmdConfig::checkCmdQueue(text + "B3", cmds));
+        QCOMPARE(cmds, QStringList({text, "B3"}));
+        // A reader's odd count splits and builds back unchanged.
+        QString op;
+        QStringList back;
+        DataFormatCmdConfig::splitCmdInfo(text, op, back);
+        QCOMPARE(DataFormatCmdConfig::buildCmdInfo(op, back), text);
+    }
 }
 
 void TstDataFormatCodec::splitCmdQueue_data()
