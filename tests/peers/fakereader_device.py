@@ -5,7 +5,7 @@ empty DFMQCU counts as four empty lines) and DFMCAL empties them again. DFMQCU k
 table's value until then: format lines hold ";", which a whole-store answer cannot carry. LUAADD carries "<total>A<index>S<offset>O<length>L
 <crc32, 8 hex>C" and then that many bytes of script; pieces must come in order, and a
 header that does not fit or a finished script whose check sum differs is answered NAK
-(the partial script is then dropped). The last good piece makes the script LUAQRY's
+(the partial script is then dropped). DLPCLR sets DLPSET to "0000". The last good piece makes the script LUAQRY's
 value; an empty LUAADD or LUACLR empties it.
 
 Read counters: a bare or "*" DBGCNT answers "<reads>N<good>M<decode ms>T"; DBGCNC
@@ -126,6 +126,11 @@ class DeviceState:
             return (value if name in self.table else "") + ACK
         if name == "LUAADD" and name in self.table and value not in ("*", "^", "&"):
             return value + (ACK if self.lua_add(value) else NAK)
+        if name == "DLPCLR" and name in self.table:
+            # Clearing the driving-licence fields leaves the reader's cleared mark.
+            if "DLPSET" in self.table:
+                self.table["DLPSET"].value = "0000"
+            return ACK
         if name in ("DFMADD", "DFMCAL") and name in self.table:
             answer = plain(value)
             if name == "DFMADD":

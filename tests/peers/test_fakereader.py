@@ -158,6 +158,8 @@ REBOOT_TABLE = """<DeviceConfiguration>
 <Command><CommandName>IMGGWH</CommandName><Default>6W4H</Default></Command>
 <Command><CommandName>DBGCNT</CommandName></Command>
 <Command action="1"><CommandName>BEPTST</CommandName><Default>0</Default></Command>
+<Command><CommandName>DLPSET</CommandName><Default>00045d005e00</Default></Command>
+<Command><CommandName>DLPCLR</CommandName></Command>
 </DeviceConfiguration>
 """
 
@@ -184,6 +186,12 @@ class DeviceBehaviourTest(unittest.TestCase):
     def ask(self, s, text):
         s.sendall(short(text))
         return read_until(s)
+
+    def test_licence_clear(self):
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"@DLPSET10045d015e00"), b"\x02\x010000@DLPSET10045d015e00\x06;\x03")
+            self.assertEqual(self.ask(s, b"@DLPCLR"), b"\x02\x010000@DLPCLR\x06;\x03")
+            self.assertEqual(self.ask(s, b"@DLPSET*"), b"\x02\x010000@DLPSET0000\x06;\x03")
 
     def test_reboot_after_permanent_set(self):
         with self.fake.connect() as s:
