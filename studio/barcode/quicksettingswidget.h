@@ -6,6 +6,7 @@
 // command thread (tests, focus, self-learning); the flags and counters a run shares with the
 // page are atomic.
 
+#include "comboboxex.h"
 #include "ipluginwidget.h"
 #include "vxdeviceconnector.h"
 #include "vxresultrecords.h"
@@ -20,7 +21,6 @@
 
 class BCodeImageView;
 class BCodeToolsWidget;
-class ComboBoxEx;
 class CommandPropertyWidget;
 class ConfigLibPropertyWidget;
 class DeviceCardWidget;
