@@ -245,7 +245,8 @@ bool CodeSettingWidget::init(QPointer<VXDeviceCommand> command, const QString &p
         } else {
             bool visible = false;
             for (const _tagVXPropertyGroup *g : page->groups)
-                visible = visible || g->attributes.value(QStringLiteral("Visible")).toString() != QLatin1String("0");
+                visible = visible
+                    || (g->visible && g->attributes.value(QStringLiteral("Visible")).toString() != QLatin1String("0"));
             if (!visible)
                 continue;
             value = QString::fromUtf8(m_command->getValue(codeId));

@@ -92,12 +92,13 @@ VXBQWidget::VXBQWidget(QWidget *parent) : QWidget(parent)
         emit onSignalShowBQ29158(m_twoD->currentData().toInt() == 1);
     });
     connect(m_report, &QToolButton::clicked, this, &VXBQWidget::exportReport);
-    refresh();
-    if (m_table->rowCount() == 0) // nothing known yet: the linear rows with "-"
-        fill({{"#ID_FRDTEXT_DEC", -1}, {"#ID_FRDTEXT_ISO15416_EDEG", -1}, {"#ID_FRDTEXT_SC", -1},
+    // Nothing known yet: the linear rows with "-", no report.
+    m_report->hide();
+    m_twoD->hide();
+    fill({{"#ID_FRDTEXT_DEC", -1}, {"#ID_FRDTEXT_ISO15416_EDEG", -1}, {"#ID_FRDTEXT_SC", -1},
               {"#ID_FRDTEXT_MR", -1}, {"#ID_FRDTEXT_ISO15416_MINE", -1}, {"#ID_FRDTEXT_MOD", -1},
               {"#ID_FRDTEXT_ISO15416_QZ", -1}, {"#ID_FRDTEXT_ISO15416_DCE", -1}, {"#ID_FRDTEXT_ISO15416_DEF", -1}},
-             -1);
+         -1);
 }
 
 VXBQWidget::~VXBQWidget() { qDebug() << "VXBQWidget::~VXBQWidget"; }
