@@ -318,6 +318,16 @@ bool BCodeEditFrame::canLeave()
     return ok;
 }
 
+bool BCodeEditFrame::canClose()
+{
+    const bool ok = canLeave();
+    if (!ok && m_connector) {
+        if (QPointer<VXDeviceCommand> command = m_connector->command())
+            command->initializeThread(command->isVision());
+    }
+    return ok;
+}
+
 bool BCodeEditFrame::isBusy() { return m_quick && m_quick->isBusy(); }
 
 bool BCodeEditFrame::stopBusy() { return m_quick ? m_quick->stopBusy() : true; }

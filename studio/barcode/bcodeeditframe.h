@@ -38,6 +38,9 @@ public:
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
     bool canLeave() override;
+    // The main window stops the command thread before it asks: a cancelled save list leaves the
+    // studio open, so the thread starts again.
+    bool canClose() override;
     bool isBusy() override;
     bool stopBusy() override;
     bool close(const QVariant &param) override;

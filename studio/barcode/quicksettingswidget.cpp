@@ -1,18 +1,40 @@
 #include "quicksettingswidget.h"
 
+#include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
 #include "bcodetoolswidget.h"
+#include "comboboxex.h"
+#include "configlib.h"
+#include "configlibdialogs.h"
 #include "devicecardwidget.h"
+#include "devicecodec.h"
+#include "imageviewstandins.h"
+#include "listingoptions.h"
+#include "mainframe.h"
+#include "perfanalysiswidget.h"
+#include "tabwidgetex.h"
+#include "toolbuttoniconandarrow.h"
+#include "usbdevicemanager.h"
+#include "vxbqwidget.h"
+#include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxpageitem.h"
+#include "vxsplit.h"
+#include "vxuihelper.h"
 
-#include <QComboBox>
 #include <QDebug>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTabWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,12 +54,42 @@ QWidget *container(QWidget *parent, const char *name, QWidget *page)
     v->addWidget(page);
     return box;
 }
+
+QuickRunTimings g_timings;
 } // namespace
+
+void QuickSettingsWidget::setRunTimings(const QuickRunTimings &timings) { g_timings = timings; }
+QuickRunTimings QuickSettingsWidget::runTimings() { return g_timings; }
 
 QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
     : IPluginWidget(parent)
 {
     setObjectName(QStringLiteral("QuickSettingsWidget"));
+    initUi();
+}
+
+QuickSettingsWidget::~QuickSettingsWidget()
+{
+    // Jobs still queued hold no pointer to the page: their callbacks check a guarded one.
+    qDebug() << "QuickSettingsWidget::~QuickSettingsWidget...";
+}
+
+QTabWidget *QuickSettingsWidget::propertyTabs() const { return m_propertyTabs; }
+QTabWidget *QuickSettingsWidget::resultTabs() const { return m_resultTabs; }
+
+QPointer<VXDeviceCommand> QuickSettingsWidget::command() const
+{
+    return m_connector ? m_connector->command() : QPointer<VXDeviceCommand>();
+}
+
+bool QuickSettingsWidget::hasCmd(const char *cmd) const
+{
+    QPointer<VXDeviceCommand> c = command();
+    return c && c->isCmdSupported(QLatin1String(cmd));
+}
+
+void QuickSettingsWidget::initUi()
+{
     setStyleSheet(QStringLiteral(
         "QTabWidget:pane {border:none; background: #f0f0f0;}"
         "QTabBar::tab {background:none; color:#000000; border:none; border-top-left-radius:4px; "
@@ -48,59 +100,286 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(1);
 
-    auto *left = new QWidget(this);
-    left->setObjectName(QStringLiteral("widgetLeft"));
-    auto *lv = new QVBoxLayout(left);
+    // Left column: card, library chooser, tools.
+    m_left = new QWidget(this);
+    m_left->setObjectName(QStringLiteral("widgetLeft"));
+    m_left->setFixedWidth(280);
+    auto *lv = new QVBoxLayout(m_left);
     lv->setContentsMargins(0, 0, 0, 0);
     lv->setSpacing(1);
-    m_card = new DeviceCardWidget(left);
+    m_card = new DeviceCardWidget(m_left);
     m_card->setObjectName(QStringLiteral("widgetDeviceCard"));
     m_card->setFixedHeight(80);
     lv->addWidget(m_card);
-    auto *image = new QWidget(left);
-    image->setObjectName(QStringLiteral("widgetImage"));
-    image->setStyleSheet(kPanelStyle);
-    auto *iv = new QVBoxLayout(image);
-    auto *note = new QLabel(tr_("#IDS_EditFrameNotThere"), image);
-    note->setObjectName(QStringLiteral("labNotThere"));
-    note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("font-size:14px; color:#595959;"));
-    iv->addWidget(note);
-    lv->addWidget(image, 1);
-    h->addWidget(left, 1);
+    m_libArea = new QWidget(m_left);
+    m_libArea->setObjectName(QStringLiteral("widgetConfigLib"));
+    m_libArea->setFixedHeight(120);
+    m_libArea->setStyleSheet(kPanelStyle);
+    auto *libLayout = new QVBoxLayout(m_libArea);
+    libLayout->setContentsMargins(16, 8, 16, 8);
+    m_libLabel = new QLabel(tr_("#IDS_SelectConfig"), m_libArea);
+    m_libLabel->setObjectName(QStringLiteral("label"));
+    libLayout->addWidget(m_libLabel);
+    m_chooser = new ComboBoxEx(m_libArea);
+    m_chooser->setObjectName(QStringLiteral("cbxConfigLib"));
+    m_chooser->setMinimumHeight(30);
+    m_chooser->setStyleSheet(QStringLiteral("font-size:14px; color:#000000;"));
+    libLayout->addWidget(m_chooser);
+    auto *libButtons = new QHBoxLayout;
+    m_btnEnable = new QToolButton(m_libArea);
+    m_btnEnable->setObjectName(QStringLiteral("btnConfigLibEnable"));
+    m_btnEnable->setText(tr_("#IDS_Enable"));
+    m_btnRename = new QToolButton(m_libArea);
+    m_btnRename->setObjectName(QStringLiteral("btnConfigLibName"));
+    m_btnRename->setText(tr_("#IDS_Rename"));
+    const QString lightButton = QStringLiteral(
+        "QToolButton{border:1px solid #dbdbdb; border-radius:6px; background:#f9f9f9; font-size:14px; color:#000000;}"
+        "QToolButton:hover{background:#0c3484; color:#ffffff;}");
+    for (QToolButton *b : {m_btnEnable, m_btnRename}) {
+        b->setFixedHeight(30);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(lightButton);
+        libButtons->addWidget(b);
+    }
+    libLayout->addLayout(libButtons);
+    lv->addWidget(m_libArea);
+    auto *toolbar = new QWidget(m_left);
+    toolbar->setObjectName(QStringLiteral("widgetToolbar"));
+    auto *tv = new QVBoxLayout(toolbar);
+    tv->setContentsMargins(0, 0, 0, 0);
+    m_nav = new ListingOptions(toolbar);
+    m_nav->setObjectName(QStringLiteral("navToolbar"));
+    m_nav->setStyleSheet(QStringLiteral("ListingOptions{background-color: rgb(255, 0, 0);}"));
+    m_nav->setLayoutMode(1);
+    m_nav->setContentsMargins(20, 12, 20, 12);
+    m_nav->setSpacing(24);
+    tv->addWidget(m_nav);
+    lv->addWidget(toolbar, 1);
+    h->addWidget(m_left);
 
+    // Right: tools bar, then image and results beside the property tabs.
     auto *right = new QWidget(this);
     right->setObjectName(QStringLiteral("widgetRight"));
     auto *rv = new QVBoxLayout(right);
-    rv->setContentsMargins(24, 16, 24, 16);
-    rv->setSpacing(16);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->setSpacing(1);
     m_tools = new BCodeToolsWidget(right);
     m_tools->setObjectName(QStringLiteral("widgetBarcodeTools"));
     m_tools->setFixedHeight(64);
     rv->addWidget(m_tools);
-    m_chooser = new QComboBox(right);
-    m_chooser->setObjectName(QStringLiteral("comboConfigLib"));
-    m_chooser->setFixedHeight(32);
-    rv->addWidget(m_chooser);
-    m_tabs = new QTabWidget(right);
-    m_tabs->setObjectName(QStringLiteral("tabWidgetProperty"));
-    rv->addWidget(m_tabs, 1);
+    m_progress = new QProgressBar(right);
+    m_progress->setObjectName(QStringLiteral("progressBar_SelfLearning"));
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setStyleSheet(QStringLiteral(
+        "QProgressBar { border:none;background-color: #ebebeb;}QProgressBar::chunk { background-color: #76c7c0;}"));
+    m_progress->setFixedHeight(8);
+    m_progress->hide();
+    rv->addWidget(m_progress);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(1);
+    m_viewArea = new QWidget(right);
+    m_viewArea->setObjectName(QStringLiteral("widgetView"));
+    auto *vv = new QVBoxLayout(m_viewArea);
+    vv->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Vertical, m_viewArea);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setHandleWidth(3);
+    m_splitter->setChildrenCollapsible(false);
+    m_view = new BCodeImageView(m_splitter);
+    m_view->setObjectName(QStringLiteral("widgetImageView"));
+    m_docked = new QWidget(m_splitter);
+    m_docked->setObjectName(QStringLiteral("widgetDocked"));
+    m_docked->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
+    m_docked->setMaximumHeight(320);
+    auto *dv = new QVBoxLayout(m_docked);
+    dv->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(m_docked);
+    m_content->setObjectName(QStringLiteral("widgetContent"));
+    auto *cv = new QVBoxLayout(m_content);
+    cv->setContentsMargins(0, 0, 0, 0);
+    m_resultTabs = new TabWidgetEx(m_content);
+    m_resultTabs->setObjectName(QStringLiteral("tabWidget"));
+    m_resultTabs->setTabsClosable(false);
+    m_resultTabs->setMovable(false);
+    cv->addWidget(m_resultTabs);
+    dv->addWidget(m_content);
+    m_splitter->addWidget(m_view);
+    m_splitter->addWidget(m_docked);
+    m_splitter->setStretchFactor(0, 10);
+    vv->addWidget(m_splitter);
+    body->addWidget(m_viewArea, 3);
+    m_toolbox = new QWidget(right);
+    m_toolbox->setObjectName(QStringLiteral("widgetToolbox"));
+    m_toolbox->setFixedWidth(16);
+    auto *xb = new QVBoxLayout(m_toolbox);
+    xb->setContentsMargins(0, 0, 0, 0);
+    m_btnExpand = new QPushButton(m_toolbox);
+    m_btnExpand->setObjectName(QStringLiteral("btnExpand"));
+    m_btnExpand->setCheckable(true);
+    m_btnExpand->setFixedSize(16, 64);
+    xb->addWidget(m_btnExpand, 0, Qt::AlignVCenter);
+    body->addWidget(m_toolbox);
+    m_property = new QWidget(right);
+    m_property->setObjectName(QStringLiteral("widgetProperty"));
+    m_property->setMaximumWidth(520);
+    auto *pv = new QVBoxLayout(m_property);
+    pv->setContentsMargins(0, 0, 0, 0);
+    m_propertyTabs = new TabWidgetEx(m_property);
+    m_propertyTabs->setObjectName(QStringLiteral("tabWidgetProperty"));
+    pv->addWidget(m_propertyTabs);
+    body->addWidget(m_property, 2);
+    rv->addLayout(body, 1);
     h->addWidget(right, 1);
 
+    m_view->showImageWall(true, true);
+    connect(m_view, &BCodeImageView::OnSignalBarcodeImageViewPlay, this, &QuickSettingsWidget::OnSlotBarcodeImageViewPlay);
+    connect(this, &QuickSettingsWidget::OnSignalBarcodeImageViewMonitor, m_view,
+            &BCodeImageView::OnSlotBarcodeImageViewMonitor);
+    connect(m_chooser, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
+        m_libChangedByUser = true;
+        onConfigLibChanged();
+    });
+
+    m_toolArea = new QStackedWidget(m_content);
+    m_toolArea->setObjectName(QStringLiteral("stackedToolArea"));
+    m_content->installEventFilter(this);
+
+    // Capabilities come from the frame's connector, read once.
+    auto *frame = qobject_cast<BCodeEditFrame *>(parent());
+    QPointer<VXDeviceConnector> connector = frame ? frame->connector() : QPointer<VXDeviceConnector>();
+    QPointer<VXDeviceCommand> cmd = connector ? connector->command() : QPointer<VXDeviceCommand>();
+    m_gradingSupported = cmd && (cmd->isCmdSupported(QStringLiteral("INCCQP")) || cmd->isCmdSupported(QStringLiteral("INCCQS")));
+    auto clearImage = [this] {
+        m_view->clearImage();
+        m_view->loadDeviceImageSettings();
+    };
+    auto addStrip = [this](QWidget *strip) {
+        if (strip)
+            m_toolArea->addWidget(strip);
+    };
+    if (frame && connector && connector->deviceInfo(QStringLiteral("Device Type")).isEmpty()) {
+        auto *net = new ResultOutputNetWidget(m_resultTabs);
+        net->setTranCode(connector->deviceInfo(QStringLiteral("TranCode")) == QLatin1String("1"));
+        net->engravingQuality = m_gradingSupported;
+        m_output = net;
+    } else {
+        m_output = new ResultOutputWidget(m_resultTabs);
+    }
+    m_output->init();
+    connect(m_output, &ResultOutputBaseWidget::btnClearCliked, this, clearImage);
+    m_resultTabs->addTab(m_output, tr_("#IDS_ResultOutput"));
+    m_resultTabs->setCurrentWidget(m_output);
+    addStrip(m_output->initToolBar());
+    if (connector && cmd) {
+        connector->setConfigLibNames(cmd->configLibNames(), cmd->isSupportMPCQL0());
+        if (cmd->hasDBGCNT()) {
+            m_perf = new PerfAnalysisWidget;
+            m_resultTabs->addTab(container(m_resultTabs, "widgetPerf", m_perf), tr_("#IDS_PerfAnalysis"));
+            connect(m_perf, &PerfAnalysisWidget::onSignalReset, this, [this] {
+                clearDeviceStatistics();
+                m_perf->resetStatistics();
+                if (m_test)
+                    m_test->resetCounters();
+            });
+            connect(m_perf, &PerfAnalysisWidget::onSignalClear, this, [this, clearImage] {
+                clearImage();
+                m_output->clear();
+                if (m_test)
+                    m_test->clear();
+            });
+            addStrip(m_perf->toolButtonsWidget());
+        }
+        if (cmd->isCmdSupported(QStringLiteral("SCNITG")) || cmd->isCmdSupported(QStringLiteral("TESSRN"))) {
+            auto *ex = new ResultOutputTestExWidget(m_resultTabs);
+            ex->setDataSource(cmd, connector->deviceInfo(QStringLiteral("Device Type")).isEmpty());
+            m_test = ex;
+        } else if (cmd->isCmdSupported(QStringLiteral("TESLIB"))) {
+            m_test = new ResultOutputTestWidget(m_resultTabs);
+        }
+        if (m_test) {
+            m_test->engravingQuality = m_gradingSupported;
+            m_test->init();
+            m_test->setStyleSheet(kPanelStyle);
+            m_resultTabs->addTab(m_test, tr_("#IDS_TestResult"));
+            connect(m_test, &ResultOutputBaseWidget::btnClearCliked, this, clearImage);
+            addStrip(m_test->initToolBar());
+        }
+        if (cmd->isSupportMPCADD())
+            connect(cmd.data(), &VXDeviceCommand::MPCADDImportChangeUI, this, &QuickSettingsWidget::onConfigLibChanged);
+    }
+    connect(m_resultTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < m_toolArea->count())
+            m_toolArea->setCurrentIndex(index);
+    });
+
     m_current = new ConfigLibPropertyWidget;
-    m_currentBox = container(m_tabs, "widgetCurrentSettings", m_current);
+    m_currentBox = container(m_propertyTabs, "widgetCurrentSettings", m_current);
     m_currentBox->hide();
     m_global = new CommandPropertyWidget;
-    m_globalBox = container(m_tabs, "widgetGlobalSettings", m_global);
-
+    m_globalBox = container(m_propertyTabs, "widgetGlobalSettings", m_global);
+    if (m_gradingSupported) {
+        m_bq = new VXBQWidget;
+        m_bqBox = container(m_propertyTabs, "widgetEngravingQuality", m_bq);
+        m_bqBox->hide();
+        connect(m_bq, &VXBQWidget::onSignalShowBQ29158, this, [this](bool on) {
+            if (m_connector)
+                m_connector->setPrefer29158(on);
+        });
+    }
+    connect(m_propertyTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 0 || !m_connector)
+            return;
+        QPointer<VXDeviceCommand> c = command();
+        setConfigLibAreaVisible(c && c->isSupportMPCADD() && !c->isFlowMode());
+    });
+    connect(m_btnEnable, &QToolButton::clicked, this, [this] {
+        QPointer<VXDeviceCommand> c = command();
+        if (!c)
+            return;
+        auto *dlg = new ConfigLibEnableDlg(c, nullptr);
+        dlg->owner = this;
+        dlg->show();
+        dlg->activateWindow();
+    });
+    connect(m_btnRename, &QToolButton::clicked, this, &QuickSettingsWidget::renameConfigLib);
     connect(m_tools, &BCodeToolsWidget::OnSignalConfigLibStreamMode, this,
             &QuickSettingsWidget::OnSignalConfigLibStreamMode);
     connect(m_tools, &BCodeToolsWidget::OnSignalBtnDeviceLogClick, this,
             &QuickSettingsWidget::OnSignalBtnDeviceLogClick);
-}
+    connect(this, &QuickSettingsWidget::OnSignalAutoGetAndSaveImage, this,
+            &QuickSettingsWidget::OnSlotAutoGetAndSaveImage, Qt::QueuedConnection);
+    m_monitorTimer = new QTimer(this);
+    connect(m_monitorTimer, &QTimer::timeout, this, &QuickSettingsWidget::OnTimeoutCheckMonitorState);
 
-QuickSettingsWidget::~QuickSettingsWidget() { qDebug() << "QuickSettingsWidget::~QuickSettingsWidget"; }
+    if (!MainFrame::isScreenLargerThan(1024, 768)) {
+        m_viewArea->hide();
+        m_property->setMaximumWidth(16777215);
+        m_btnExpand->setCursor(Qt::PointingHandCursor);
+        m_btnExpand->setStyleSheet(QStringLiteral(
+            "QAbstractButton{border:0px solid #8397bf; background-color:#f0f0f0; border-radius:3px; "
+            "background-image:url(:/res/images/expand_left.svg); background-repeat:no-repeat; background-position:center;}"
+            "QAbstractButton:hover{border:0px solid #8397bf;}"
+            "QAbstractButton:checked{background-image:url(:/res/images/expand_right.svg);}"));
+        connect(m_btnExpand, &QPushButton::clicked, this, [this](bool checked) {
+            m_viewArea->setVisible(!checked);
+            m_property->setVisible(checked);
+        });
+        // The page starts on the property area, so the button starts in its checked state.
+        m_btnExpand->setChecked(true);
+    } else {
+        m_toolbox->hide();
+    }
+
+    connect(USBDeviceManager::instance(), &USBDeviceManager::signal_DeviceArrival, this,
+            &QuickSettingsWidget::OnSlotDbtDeviceArrival);
+    connect(this, &QuickSettingsWidget::OnSignalAddNG, this, &QuickSettingsWidget::OnSlotAddNG);
+    connect(this, &QuickSettingsWidget::OnSignalTestTriggerTimeOut, this, &QuickSettingsWidget::OnSlotTestTriggerTimeOut);
+    connect(m_view, &BCodeImageView::decodeResult, this, &QuickSettingsWidget::decodeResultSlot);
+    connect(this, &QuickSettingsWidget::OnSignalSelfLearningProgress, this,
+            &QuickSettingsWidget::OnSlotSelfLearningProgress);
+}
 
 bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVariant &)
 {
@@ -108,49 +387,243 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
         return false;
     if (connector == m_connector)
         return true;
+    for (const QMetaObject::Connection &c : qAsConst(m_connectorLinks))
+        disconnect(c);
+    m_connectorLinks.clear();
     m_connector = connector;
+    QPointer<VXDeviceCommand> cmd = connector->command();
+    if (!cmd)
+        return false;
+    m_connectorLinks << connect(connector.data(), &VXDeviceConnector::batBarcodeReceived, this,
+                                &QuickSettingsWidget::batBarcodeReceived)
+                     << connect(connector.data(), &VXDeviceConnector::batTestResultReceived, this,
+                                &QuickSettingsWidget::batTestResultReceived)
+                     << connect(cmd.data(), &VXDeviceCommand::signal_ResultGetStatistics, this,
+                                &QuickSettingsWidget::onSlotResultGetStatistics)
+                     << connect(cmd.data(), &VXDeviceCommand::signal_ImportResultSpecialCmds, this,
+                                &QuickSettingsWidget::onSlotImportResultSpecialCmds);
     m_card->setConnector(connector);
-    QPointer<VXDeviceCommand> command = connector->command();
-    m_tools->init(command);
-    m_chooser->clear();
-    m_chooser->addItem(tr_("#IDS_CurrentSettings"), 255);
-    if (command) {
-        const QMap<int, QString> names = command->configLibNames();
+    if (!cmd->isCmdSupported(QStringLiteral("IMGGET")) || connector->isOffLine()) {
+        m_view->hide();
+        m_docked->setMaximumHeight(16777215);
+    } else {
+        m_view->setDeviceCommand(cmd);
+        m_view->loadDeviceImageSettings();
+    }
+    m_tools->init(cmd);
+    {
+        const QSignalBlocker block(m_chooser);
+        m_chooser->clear();
+        if (cmd->isSupportMPCQL0())
+            m_chooser->addItem(tr_("#IDS_CurrentConfigLib"), m_currentSettingsId);
+        const QMap<int, QString> names = cmd->configLibNames();
         for (auto it = names.constBegin(); it != names.constEnd(); ++it)
             m_chooser->addItem(it.value(), it.key());
+        if (cmd->isFlowMode()) {
+            m_chooser->setCurrentIndex(m_chooser->count() - 1);
+            m_libArea->hide();
+        }
+        if (!cmd->isSupportMPCADD())
+            m_libArea->hide();
     }
-    m_chooser->setVisible(m_chooser->count() > 1);
-    m_current->initPages(command, 255);
-    m_global->initPages(command, QStringLiteral("Page Global Settings.xml"));
+    buildToolBar();
+    m_global->initPages(cmd, QStringLiteral("Page Global Settings"));
+    m_learningInitialParams = cmd->getThirdValueString(QStringLiteral("ATLSTP"));
+    m_learningParams = cmd->getValueString(QStringLiteral("ATLSTP"));
+    m_learningRanges = cmd->getOriginalValueString(QStringLiteral("ATLSTP"));
+    m_learningSettable = cmd->isCmdSupported(QStringLiteral("ATLPAS"));
     updatePropertyTabs();
     return true;
 }
 
-void QuickSettingsWidget::updatePropertyTabs()
+ToolButtonIconAndArrow *QuickSettingsWidget::addTool(const char *name, const char *textKey, bool arrow)
 {
-    const int currentAt = m_tabs->indexOf(m_currentBox);
-    if (!m_current->hasNonSymbologyItems()) {
-        if (currentAt >= 0)
-            m_tabs->removeTab(currentAt);
-    } else if (currentAt < 0) {
-        m_tabs->insertTab(0, m_currentBox, tr_("#IDS_CurrentSettings"));
-        m_tabs->setCurrentIndex(0);
+    auto *b = new ToolButtonIconAndArrow;
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    b->setStyleSheet(QStringLiteral(
+        "ToolButtonIconAndArrow{border:1px solid #d9d9d9; border-radius:4px; padding:5px; padding-left:24px; "
+        "padding-right:24px; font-size:14px; background:#f9f9f9; color:#595959;}"
+        "QToolButton::menu-button {border: 0px solid gray;width: 16px; }"
+        "ToolButtonIconAndArrow:hover{background:#0C3484; color:#ffffff;}"
+        "ToolButtonIconAndArrow:checked{background:#0C3484; color:#ffffff;}"));
+    b->setFixedSize(248, 80);
+    b->setObjectName(QLatin1String(name));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setText(tr_(textKey));
+    const QString base = QStringLiteral(":/res/control/%1%2.png").arg(QLatin1String(name));
+    b->setIconImages(base.arg(0), base.arg(1), base.arg(1), base.arg(2));
+    connect(b, &ToolButtonIconAndArrow::clickedButton, this, &QuickSettingsWidget::OnBtnToolClicked);
+    if (arrow) {
+        b->setArrowImages(QStringLiteral(":/res/control/arrow0.png"), QStringLiteral(":/res/control/arrow1.png"));
+        const QString tool = QLatin1String(name);
+        connect(b, &ToolButtonIconAndArrow::triggeredArrow, this, [this, tool] { onArrow(tool); });
     }
-    const int globalAt = m_tabs->indexOf(m_globalBox);
-    if (!m_global->hasNonSymbologyItems()) {
-        if (globalAt >= 0)
-            m_tabs->removeTab(globalAt);
-        else
-            m_globalBox->hide();
-    } else if (globalAt < 0) {
-        m_tabs->addTab(m_globalBox, tr_("#IDS_GlobalSettings"));
+    m_nav->addWidget(b);
+    m_buttons.append(b);
+    return b;
+}
+
+void QuickSettingsWidget::buildToolBar()
+{
+    for (ToolButtonIconAndArrow *b : qAsConst(m_buttons)) {
+        b->setParent(nullptr);
+        delete b;
+    }
+    m_buttons.clear();
+    m_nav->clearButtons();
+    QPointer<VXDeviceCommand> cmd = command();
+    if (!cmd)
+        return;
+    const bool offline = m_connector->isOffLine();
+    const bool images = cmd->isSupportGetImage();
+    if (cmd->getOriginalValue(QStringLiteral("SCNMTR")).isEmpty()) {
+        auto *b = addTool("Id_Tool_Play", "#IDS_StartPaly", false);
+        b->setCheckable(true);
+        b->setEnabled(images);
+    } else {
+        auto *b = addTool("Id_Tool_Monitor", "#IDS_StartMonitor", false);
+        b->setCheckable(true);
+        b->setEnabled(images);
+    }
+    if (!offline && hasCmd("FOCAUT"))
+        addTool("Id_Tool_AutoFocus", "#IDS_AutoFocus", hasCmd("FOCPOT"));
+    if (!offline && !cmd->getOriginalValue(QStringLiteral("ATLSTP")).isEmpty())
+        addTool("Id_Tool_SelfLearning", "#IDS_StartLearning", true);
+    const bool testable = !offline && !cmd->isComType0();
+    bool plainTest = false;
+    if (testable && hasCmd("TESSRN")) {
+        addTool("Id_Tool_TestEx", "#IDS_StartDebug", true);
+    } else if (testable && hasCmd("TESLIB")) {
+        addTool("Id_Tool_Test", "#IDS_StartTest", true);
+        plainTest = true;
+    }
+    if (testable && !plainTest && hasCmd("SCNITG"))
+        addTool("Id_Tool_Trigger", "#IDS_StartTrigger", true);
+}
+
+ToolButtonIconAndArrow *QuickSettingsWidget::toolButton(const QString &name) const
+{
+    return m_nav->findChild<ToolButtonIconAndArrow *>(name);
+}
+
+int QuickSettingsWidget::currentConfigLibId() const
+{
+    const QVariant data = m_chooser->currentData();
+    return data.isValid() ? data.toInt() : m_currentSettingsId;
+}
+
+bool QuickSettingsWidget::enter(const QVariant &)
+{
+    onConfigLibChanged();
+    return true;
+}
+
+void QuickSettingsWidget::onConfigLibChanged()
+{
+    const int index = m_propertyTabs->indexOf(m_currentBox);
+    const int id = currentConfigLibId();
+    QPointer<VXDeviceCommand> cmd = command();
+    QString title;
+    if (id != m_currentSettingsId) {
+        title = tr_(cmd && cmd->isFlowMode() ? "#IDS_FlowModeSettings" : "#IDS_ConfigLibSettings");
+        const bool buttons = cmd && cmd->configLibCount() >= 2;
+        m_btnEnable->setVisible(buttons);
+        m_btnRename->setVisible(buttons);
+    } else {
+        title = tr_("#IDS_CurrentSettings");
+        m_btnEnable->hide();
+        m_btnRename->hide();
+    }
+    if (index >= 0)
+        m_propertyTabs->setTabText(index, title);
+    if (m_connector && cmd) {
+        m_current->initPages(cmd, id);
+        m_global->setConfigLib(id);
+        updatePropertyTabs();
     }
 }
 
-bool QuickSettingsWidget::close(const QVariant &)
+void QuickSettingsWidget::setConfigLibAreaVisible(bool show)
 {
-    ++m_closes;
-    return true;
+    QPointer<VXDeviceCommand> cmd = command();
+    if (cmd && cmd->configLibCount() < 2)
+        show = false;
+    m_libArea->setVisible(show);
+}
+
+void QuickSettingsWidget::updatePropertyTabs()
+{
+    const int currentAt = m_propertyTabs->indexOf(m_currentBox);
+    if (!m_current->hasNonSymbologyItems()) {
+        if (currentAt >= 0)
+            m_propertyTabs->removeTab(currentAt);
+    } else if (currentAt < 0) {
+        QPointer<VXDeviceCommand> cmd = command();
+        const char *title = currentConfigLibId() == m_currentSettingsId ? "#IDS_CurrentSettings"
+                            : (cmd && cmd->isFlowMode())               ? "#IDS_FlowModeSettings"
+                                                                       : "#IDS_ConfigLibSettings";
+        m_propertyTabs->insertTab(0, m_currentBox, tr_(title));
+        m_propertyTabs->setCurrentIndex(0);
+    }
+    const int globalAt = m_propertyTabs->indexOf(m_globalBox);
+    if (!m_global->hasNonSymbologyItems()) {
+        if (globalAt >= 0)
+            m_propertyTabs->removeTab(globalAt);
+        else
+            m_globalBox->hide();
+    } else if (globalAt < 0) {
+        m_propertyTabs->addTab(m_globalBox, tr_("#IDS_GlobalSettings"));
+    }
+    if (m_bqBox && m_propertyTabs->indexOf(m_bqBox) < 0)
+        m_propertyTabs->addTab(m_bqBox, tr_("#IDS_EngravingQuality"));
+    m_property->setVisible(m_propertyTabs->count() > 0 && (m_toolbox->isHidden() || m_btnExpand->isChecked()));
+}
+
+void QuickSettingsWidget::OnSlotConfigLibStreamMode(bool bStream)
+{
+    m_streamCalls.append(bStream);
+    setConfigLibAreaVisible(!bStream);
+    if (bStream) {
+        if (m_chooser->count() < 2)
+            return;
+        m_streamLibId = currentConfigLibId();
+        m_chooser->setCurrentIndex(m_chooser->count() - 1);
+    } else if (m_streamLibId != -1) {
+        const int at = m_chooser->findData(m_streamLibId);
+        if (at >= 0)
+            m_chooser->setCurrentIndex(at);
+    } else if (!m_libChangedByUser) {
+        m_chooser->setCurrentIndex(0);
+    }
+}
+
+void QuickSettingsWidget::renameConfigLib()
+{
+    const int id = currentConfigLibId();
+    QPointer<VXDeviceCommand> cmd = command();
+    if (id == m_currentSettingsId || !cmd)
+        return;
+    ConfigLibRenameDlg dlg(cmd, id, nullptr);
+    if (dlg.exec() != QDialog::Accepted || !dlg.isNameChanged() || !cmd)
+        return;
+    ConfigLib *lib = cmd->configLib(id);
+    if (!lib)
+        return;
+    lib->setValue(QStringLiteral("_Name"), dlg.newName(), true);
+    const int at = m_chooser->findData(id);
+    if (at >= 0)
+        m_chooser->setItemText(at, dlg.newName());
+    if (m_connector)
+        m_connector->setConfigLibName(id, dlg.newName());
+}
+
+void QuickSettingsWidget::setConfigLibName(int id, const QString &name)
+{
+    const int at = m_chooser->findData(id);
+    if (at >= 0)
+        m_chooser->setItemText(at, name);
+    if (m_connector)
+        m_connector->setConfigLibName(id, name);
 }
 
 void QuickSettingsWidget::refreshPages(const QVariant &value)
@@ -163,18 +636,158 @@ void QuickSettingsWidget::refreshPages(const QVariant &value)
         box = m_currentBox;
     else if (item.pageName == QLatin1String("Page Global Settings"))
         box = m_globalBox;
-    const int at = box ? m_tabs->indexOf(box) : -1;
+    const int at = box ? m_propertyTabs->indexOf(box) : -1;
     if (at >= 0)
-        m_tabs->setCurrentIndex(at);
+        m_propertyTabs->setCurrentIndex(at);
 }
 
-void QuickSettingsWidget::setConfigLibName(int id, const QString &name)
+void QuickSettingsWidget::setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled)
 {
-    const int at = m_chooser->findData(id);
-    if (at >= 0)
-        m_chooser->setItemText(at, name);
-    if (m_connector)
-        m_connector->setConfigLibName(id, name);
+    QPointer<VXDeviceCommand> cmd = command();
+    const bool images = cmd && cmd->isSupportGetImage();
+    for (ToolButtonIconAndArrow *b : qAsConst(m_buttons)) {
+        if (b->objectName() == keep) {
+            b->setEnabled(true);
+            continue;
+        }
+        const bool live = b->objectName() == QLatin1String("Id_Tool_Play")
+                          || b->objectName() == QLatin1String("Id_Tool_Monitor");
+        b->setEnabled(enabled && (!live || images));
+    }
+    m_libArea->setEnabled(enabled);
+    m_tools->setEnabled(enabled);
+    m_view->setViewEnabled(enabled);
+    m_property->setEnabled(propertyEnabled);
+    if (BCodeEditFrame *frame = BCodeEditFrame::instance())
+        frame->setToolBarEnabled(enabled);
 }
 
-void QuickSettingsWidget::OnSlotConfigLibStreamMode(bool bStream) { m_streamCalls.append(bStream); }
+void QuickSettingsWidget::batBarcodeReceived(QList<STRUCT_BARCODE_INFO> list, bool bHasBQ)
+{
+    if (!m_connector)
+        return;
+    if (m_connector->resultMode() == 0 && m_output)
+        m_output->addResults(list);
+    if (bHasBQ && !list.isEmpty())
+        onSlotShowBQ(list.last().struBQ, VXUIHelper::bytesToDecodedText(list.last().baData, true),
+                     list.last().strBarcodeTypeDes);
+    QPointer<VXDeviceCommand> cmd = command();
+    if (m_perf && cmd)
+        cmd->requestStatistics(false);
+}
+
+void QuickSettingsWidget::OnSlotAutoGetAndSaveImage()
+{
+    if (!m_autoSaveIdle)
+        return;
+    m_autoSaveIdle = false;
+    m_view->fetchDecodeImage();
+    m_autoSaveIdle = true;
+}
+
+void QuickSettingsWidget::onSlotShowBQ(STRUCT_BQ bq, QString text, QString type)
+{
+    if (m_bq && (bq.stru29158.cALL != -1 || bq.stru15416.cALL != -1 || bq.stru15415.cALL != -1))
+        m_bq->setResults(bq, text, type);
+}
+
+void QuickSettingsWidget::onSlotResultGetStatistics(QByteArray reply)
+{
+    if (reply.isEmpty() || !m_perf)
+        return;
+    const VXDataStreamParser parser(reply, DataTypeAnswer);
+    const QMap<QString, QByteArray> map = parser.getTagMap(true);
+    const QString value = QString::fromLatin1(map.value(QStringLiteral("DBGCNT")));
+    if (value.isEmpty())
+        return;
+    const VXSplit split(value, false);
+    bool okN = false, okM = false, okT = false;
+    const int n = split.value(QStringLiteral("N")).toInt(&okN);
+    const int m = split.value(QStringLiteral("M")).toInt(&okM);
+    const int t = split.value(QStringLiteral("T")).toInt(&okT);
+    if (okN && okM && okT)
+        m_perf->updateStatistics(n, m, t);
+}
+
+void QuickSettingsWidget::clearDeviceStatistics()
+{
+    QPointer<VXDeviceCommand> cmd = command();
+    if (m_perf && cmd)
+        cmd->requestStatistics(true);
+}
+
+void QuickSettingsWidget::onSlotImportResultSpecialCmds(QStringList cmds)
+{
+    QPointer<VXDeviceCommand> cmd = command();
+    if (cmds.contains(QStringLiteral("ATLPAS")) && cmd)
+        m_learningParams = cmd->getEditedValueString(QStringLiteral("ATLPAS"));
+}
+
+void QuickSettingsWidget::decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime)
+{
+    if (!m_output)
+        return;
+    STRUCT_BARCODE_INFO info;
+    if (!decodeRes) {
+        info.baData = toDeviceBytes(imageFile) + "\r\nDecode Fail!!!";
+    } else if (qobject_cast<ResultOutputNetWidget *>(m_output)) {
+        info.baData = decodeData;
+        info.strBarcodeTypeDes = imageFile;
+        info.strTime = QString::number(decodeTime);
+        info.strLength = QString::number(decodeData.size());
+    } else {
+        info.baData = "Image File:" + imageFile.toUtf8() + "\r\nDecode Result:" + decodeData
+                      + "\r\nDecode Time:" + QByteArray::number(decodeTime);
+    }
+    m_output->addResults({info});
+}
+
+bool QuickSettingsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (qobject_cast<QMenu *>(watched) && event->type() == QEvent::Show) {
+        static_cast<QMenu *>(watched)->move(QCursor::pos());
+        return true;
+    }
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        const QRect g = m_content->geometry();
+        m_toolArea->setGeometry(g.right() - 200, g.top() - 16 < 0 ? 0 : g.top() - 16, 200, 40);
+        m_toolArea->raise();
+    }
+    return IPluginWidget::eventFilter(watched, event);
+}
+
+bool QuickSettingsWidget::isBusy()
+{
+    if (m_playing || m_monitoring || !m_testIdle || !m_testExIdle || !m_learningIdle || !m_focusJobIdle)
+        return true;
+    if (!m_connector)
+        return false;
+    QPointer<VXDeviceCommand> cmd = command();
+    return cmd && cmd->isImageRequestRunning();
+}
+
+bool QuickSettingsWidget::stopBusy()
+{
+    m_learningIdle = true;
+    m_testIdle = true;
+    if (m_playing || m_monitoring)
+        stopPlayMonitor(nullptr);
+    if (QPointer<VXDeviceCommand> cmd = command())
+        cmd->waitImageAndStopThread();
+    return true;
+}
+
+bool QuickSettingsWidget::close(const QVariant &)
+{
+    ++m_closes;
+    disconnect(USBDeviceManager::instance(), nullptr, this, nullptr);
+    m_learningIdle = true;
+    m_testIdle = true;
+    if (m_playing || m_monitoring)
+        stopPlayMonitor(nullptr);
+    disconnect(this, nullptr, this, nullptr);
+    for (const QMetaObject::Connection &c : qAsConst(m_connectorLinks))
+        disconnect(c);
+    m_connectorLinks.clear();
+    return true;
+}

@@ -1,22 +1,56 @@
 #pragma once
 
-// Stand-in: page 0 of the barcode edit frame until the quick-settings tools are built. It shows
-// the device card, the tools bar and the two property tabs (the current settings and the
-// global settings), relays the tools bar's signals and takes the frame's calls; the image
-// view, result panes and tool runs are not there yet.
+// Page 0 of the barcode edit frame, the reader's workbench: device card, configuration-library
+// chooser and a column of tool buttons on the left; the live image with the tools bar, the
+// result panes and the property tabs on the right. The tools start runs on the device's
+// command thread (tests, focus, self-learning); the flags and counters a run shares with the
+// page are atomic.
 
+#include "comboboxex.h"
 #include "ipluginwidget.h"
 #include "vxdeviceconnector.h"
+#include "vxresultrecords.h"
 #include "studio_barcode_global.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QMap>
+#include <QPointer>
 
+#include <atomic>
+
+class BCodeImageView;
 class BCodeToolsWidget;
 class CommandPropertyWidget;
 class ConfigLibPropertyWidget;
 class DeviceCardWidget;
-class QComboBox;
+class ListingOptions;
+class PerfAnalysisWidget;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
 class QTabWidget;
+class QTimer;
+class QToolButton;
+class ResultOutputBaseWidget;
+class ResultOutputTestWidget;
+class TabWidgetEx;
+class ToolButtonIconAndArrow;
+class VXBQWidget;
+class VXDeviceCommand;
+
+// Time limits of the runs; tests shorten them.
+struct QuickRunTimings
+{
+    int focusLimitMs = 90000;
+    int learningStartWaitMs = 1000;
+    int tailMs = 500;
+    int commandTimeoutMs = 60000;
+    int stateQueryMs = 500;
+    int monitorPollMs = 1000;
+};
 
 class STUDIO_BARCODE_EXPORT QuickSettingsWidget : public IPluginWidget
 {
@@ -26,43 +60,179 @@ public:
     ~QuickSettingsWidget() override;
 
     bool init(QPointer<VXDeviceConnector> connector, const QVariant &param = QVariant()) override;
-    using IPluginWidget::init;
+    bool init(const QString &, const QVariant &) override { return false; }
+    bool enter(const QVariant &param) override;
+    bool isBusy() override;
+    bool stopBusy() override;
     bool close(const QVariant &param) override;
     // "Page Exposure Settings" makes the current-settings tab current, "Page Global Settings"
     // the global tab; anything else is ignored.
     void refreshPages(const QVariant &value) override;
     void setConfigLibName(int id, const QString &name);
 
-    QTabWidget *propertyTabs() const { return m_tabs; }
+    static void setRunTimings(const QuickRunTimings &timings);
+    static QuickRunTimings runTimings();
+
+    // The pieces tests and the frame look at.
+    QTabWidget *propertyTabs() const;
     QWidget *currentSettingsContainer() const { return m_currentBox; }
     QWidget *globalContainer() const { return m_globalBox; }
+    QWidget *bqContainer() const { return m_bqBox; }
     ConfigLibPropertyWidget *currentSettingsPage() const { return m_current; }
     CommandPropertyWidget *globalPage() const { return m_global; }
     BCodeToolsWidget *toolsBar() const { return m_tools; }
-    QComboBox *configLibChooser() const { return m_chooser; }
+    ComboBoxEx *configLibChooser() const { return m_chooser; }
+    BCodeImageView *imageView() const { return m_view; }
+    ResultOutputBaseWidget *outputPane() const { return m_output; }
+    ResultOutputTestWidget *testPane() const { return m_test; }
+    PerfAnalysisWidget *perfPane() const { return m_perf; }
+    VXBQWidget *bqPanel() const { return m_bq; }
+    QTabWidget *resultTabs() const;
+    ToolButtonIconAndArrow *toolButton(const QString &name) const;
+    QList<ToolButtonIconAndArrow *> toolButtons() const { return m_buttons; }
+    QProgressBar *learningProgress() const { return m_progress; }
     QList<bool> streamModeCalls() const { return m_streamCalls; }
     int closeCount() const { return m_closes; }
+    int currentConfigLibId() const;
+    bool isPlaying() const { return m_playing; }
+    bool isMonitoring() const { return m_monitoring; }
+    bool isTestIdle() const { return m_testIdle; }
+    bool isFocusIdle() const { return m_focusIdle; }
+    bool isLearningIdle() const { return m_learningIdle; }
+    bool isMonitorPolling() const { return m_checkMonitorState; }
+    int triggerCount() const { return m_triggerCount; }
+    QString learningParams() const { return m_learningParams; }
+    void setLearningParams(const QString &params) { m_learningParams = params; }
+    QString learningRanges() const { return m_learningRanges; }
+    // The parameter text with the chosen library written into its "AM" entry.
+    static QString withConfigLib(const QString &params, int chooserId);
+
+    // Runs (the tool buttons reach them).
+    bool startMonitor(QToolButton *button, const QString &stopText);
+    bool stopPlayMonitor(QToolButton *button);
+    void toggleTest();
+    void toggleTestEx();
+    void toggleTriggerTest();
+    void startAutoFocus();
+    void startPointFocus();
+    bool showSelfLearningSettings();
+    void toggleSelfLearning();
+    void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled);
+    void setConfigLibAreaVisible(bool show);
+    void renameConfigLib();
+    void clearDeviceStatistics();
+    void applyConfigLibToLearningParams();
 
 signals:
+    void OnSignalBarcodeImageViewMonitor(bool bMonitor, bool bMonitorFlag);
     void OnSignalConfigLibEnable();
     void OnSignalBtnDeviceLogClick();
     void OnSignalConfigLibStreamMode(bool bStream);
+    void OnSignalAutoGetAndSaveImage();
+    void OnSignalAddNG();
+    void OnSignalTestTriggerTimeOut();
+    void OnSignalSelfLearningProgress(int nProgress);
 
 public slots:
+    void OnBtnToolClicked();
+    void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
+    void batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lstTestResult, bool bHasBQ);
+    void OnSlotBarcodeImageViewPlay(bool bPlay);
     void OnSlotConfigLibStreamMode(bool bStream);
+    void onSlotShowBQ(STRUCT_BQ struBQ, QString strBarcode, QString strBarcodeTypeDes);
+    void OnSlotDbtDeviceArrival(bool bAdd, bool bRemove, QString strUsbPath);
+    void onSlotResultGetStatistics(QByteArray byteResponse);
+    void onSlotImportResultSpecialCmds(QStringList cmds);
+    void onConfigLibChanged();
+
+private slots:
+    void OnSlotAutoGetAndSaveImage();
+    void OnTimeoutCheckMonitorState();
+    void OnSlotAddNG();
+    void OnSlotTestTriggerTimeOut();
+    void OnSlotSelfLearningProgress(int nProgress);
+    void decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void initUi();
+    void buildToolBar();
+    ToolButtonIconAndArrow *addTool(const char *name, const char *textKey, bool arrow);
     void updatePropertyTabs();
+    void onArrow(const QString &name);
+    void onMonitorStateReply(bool ok, const QByteArray &reply);
+    static int monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
+                                  const QVariant &userData);
+    bool beginTest(const char *tool, const char *stopText, int paneMode, int resultMode,
+                   bool propertyEnabled);
+    void finishTest(const char *tool, const char *startText, bool exTest);
+    void passCounters();
+    void onFocusFinished(VXDeviceCommandPtr command, const VXJobResult &result);
+    void runFocus(bool point);
+    void onSelfLearningFinished(VXDeviceCommandPtr command, const VXJobResult &result);
+    QPointer<VXDeviceCommand> command() const;
+    bool hasCmd(const char *cmd) const;
 
     QPointer<VXDeviceConnector> m_connector;
+    QList<QMetaObject::Connection> m_connectorLinks;
+    QWidget *m_left = nullptr;
     DeviceCardWidget *m_card = nullptr;
+    QWidget *m_libArea = nullptr;
+    QLabel *m_libLabel = nullptr;
+    ComboBoxEx *m_chooser = nullptr;
+    QToolButton *m_btnEnable = nullptr;
+    QToolButton *m_btnRename = nullptr;
+    ListingOptions *m_nav = nullptr;
     BCodeToolsWidget *m_tools = nullptr;
-    QComboBox *m_chooser = nullptr;
-    QTabWidget *m_tabs = nullptr;
+    QWidget *m_viewArea = nullptr;
+    QSplitter *m_splitter = nullptr;
+    BCodeImageView *m_view = nullptr;
+    QWidget *m_docked = nullptr;
+    QWidget *m_content = nullptr;
+    TabWidgetEx *m_resultTabs = nullptr;
+    QStackedWidget *m_toolArea = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QWidget *m_toolbox = nullptr;
+    QPushButton *m_btnExpand = nullptr;
+    QWidget *m_property = nullptr;
+    TabWidgetEx *m_propertyTabs = nullptr;
     QWidget *m_currentBox = nullptr;
     QWidget *m_globalBox = nullptr;
+    QWidget *m_bqBox = nullptr;
     ConfigLibPropertyWidget *m_current = nullptr;
     CommandPropertyWidget *m_global = nullptr;
+    VXBQWidget *m_bq = nullptr;
+    ResultOutputBaseWidget *m_output = nullptr;
+    ResultOutputTestWidget *m_test = nullptr;
+    PerfAnalysisWidget *m_perf = nullptr;
+    QList<ToolButtonIconAndArrow *> m_buttons;
+    QTimer *m_monitorTimer = nullptr;
+    bool m_gradingSupported = false;
+
+    bool m_playing = false;
+    bool m_monitoring = false;
+    bool m_checkMonitorState = true;
+    bool m_monitorCommandReady = true;
+    int m_currentSettingsId = 255;
+    int m_streamLibId = -1;
+    bool m_libChangedByUser = false;
+    QString m_learningParams, m_learningInitialParams, m_learningRanges;
+    bool m_learningSettable = false;
+    bool m_learningParamsUnchecked = true;
+    std::atomic<bool> m_learningIdle{true};
+    std::atomic<int> m_triggerCount{0};
+    std::atomic<bool> m_testIdle{true};
+    std::atomic<bool> m_testResultSeen{false};
+    std::atomic<int> m_autoTriggerTest{0};
+    std::atomic<bool> m_testExIdle{true};
+    bool m_focusIdle = true;
+    bool m_pointFocus = false;
+    int m_focusX = 0, m_focusY = 0;
+    std::atomic<bool> m_focusJobIdle{true};
+    bool m_autoSaveIdle = true;
+
     QList<bool> m_streamCalls;
     int m_closes = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "studio_core_global.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class QAbstractButton;
@@ -108,6 +110,9 @@ public:
     static void setNoLeadingSpaceValidator(QLineEdit *edit);
     static void nonBlockingWait(int milliseconds, const bool *stop1 = nullptr,
                                 const bool *stop2 = nullptr);
+    // The same over flags another thread sets.
+    static void nonBlockingWait(int milliseconds, const std::atomic<bool> *stop1,
+                                const std::atomic<bool> *stop2 = nullptr);
     static void repaintNow(QWidget *widget);
     static bool openLocalFile(const QString &filePath);
     static bool openUrl(const QString &url);

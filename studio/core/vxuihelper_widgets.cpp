@@ -225,6 +225,21 @@ void VXUIHelper::nonBlockingWait(int milliseconds, const bool *stop1, const bool
     }
 }
 
+void VXUIHelper::nonBlockingWait(int milliseconds, const std::atomic<bool> *stop1,
+                                 const std::atomic<bool> *stop2)
+{
+    if (milliseconds < 1)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if ((stop1 && stop1->load()) || (stop2 && stop2->load()))
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(10);
+    }
+}
+
 void VXUIHelper::repaintNow(QWidget *widget)
 {
     if (!widget)

@@ -8,6 +8,19 @@
 
 #include <cjson/cJSON.h>
 
+QString gradeLetter(int grade)
+{
+    if (grade < 0)
+        return QStringLiteral("-");
+    switch (grade) {
+    case 4: return QStringLiteral("A");
+    case 3: return QStringLiteral("B");
+    case 2: return QStringLiteral("C");
+    case 1: return QStringLiteral("D");
+    default: return QStringLiteral("F");
+    }
+}
+
 namespace {
 const QByteArray kSetSeparator("\x10\x21", 2);
 const QByteArray kGroupSeparator("\x10\x25", 2);
@@ -23,19 +36,6 @@ QString scoreGradeLetter(int score)
     if (score >= 1)
         return QStringLiteral("D");
     return QString();
-}
-
-QString isoGradeLetter(int grade)
-{
-    if (grade < 0)
-        return QStringLiteral("-");
-    switch (grade) {
-    case 4: return QStringLiteral("A");
-    case 3: return QStringLiteral("B");
-    case 2: return QStringLiteral("C");
-    case 1: return QStringLiteral("D");
-    default: return QStringLiteral("F");
-    }
 }
 
 using Tags = QMap<QString, QByteArray>;
@@ -78,12 +78,12 @@ void readAllGrades(const Tags &t, STRUCT_BQ &bq)
                {"cALL", "cDEC", "cCC", "cCM", "cRM", "cFPD", "cFID", "cVID", "cAN", "cGN", "cUEC", "cPGH", "cPGV", "cMR"});
 }
 
-QString gradeLetter(const STRUCT_BQ &bq, const QString &typeId, bool prefer29158)
+QString overallGradeLetter(const STRUCT_BQ &bq, const QString &typeId, bool prefer29158)
 {
     int grade = bq.stru15416.cALL;
     if (VXDeviceConfigs::instance()->isSymbology2D(typeId))
         grade = prefer29158 ? bq.stru29158.cALL : bq.stru15415.cALL;
-    return grade >= 0 ? isoGradeLetter(grade) : QString();
+    return grade >= 0 ? gradeLetter(grade) : QString();
 }
 
 // The record texts after each separator, never past the frame's end.
@@ -146,7 +146,7 @@ STRUCT_BARCODE_INFO BarcodeParse::makeBarcode(const QMap<QString, QByteArray> &t
     if (b.strScore == QLatin1String("0.00"))
         b.strScore.clear();
     b.baData = t.value(QStringLiteral("Barcode Data"));
-    b.strQuality = hasBQ ? gradeLetter(b.struBQ, b.strTypeId, prefer29158)
+    b.strQuality = hasBQ ? overallGradeLetter(b.struBQ, b.strTypeId, prefer29158)
                          : scoreGradeLetter(tagValue(t, "Barcode Quality").toInt());
     return b;
 }
@@ -304,7 +304,7 @@ bool BarcodeParse::parseJsonResult(const QByteArray &payload)
                    {"cALL", "cDEC", "cCC", "cCM", "cRM", "cFPD", "cFID", "cVID", "cAN", "cGN", "cUEC", "cPGH", "cPGV", "cMR"});
     r.bHasGrades = item(quality, "ISO15416") || item(quality, "ISO15415") || item(quality, "ISO29158");
     if (hasBQ)
-        r.strQuality = gradeLetter(r.struBQ, r.strTypeId, prefer29158);
+        r.strQuality = overallGradeLetter(r.struBQ, r.strTypeId, prefer29158);
     cJSON_Delete(json);
     pendingTests.append(r);
     return true;

@@ -132,12 +132,10 @@ void VXDeviceCommand::stopThread()
 }
 
 // Requests and jobs that never ran are answered once, with failure.
-void VXDeviceCommand::answerDiscarded()
+namespace {
+void answerFailed(const QList<_struRequest> &requests)
 {
-    QList<_struRequest> requests;
-    QList<_struProcessCallback> jobs;
-    m_thread->takeQueued(requests, jobs);
-    for (const _struRequest &r : qAsConst(requests)) {
+    for (const _struRequest &r : requests) {
         if (r.type == 0) {
             const auto &list = r.cmd.userDatas.list;
             for (int i = list.size() - 1; i >= 0; --i) {
@@ -148,10 +146,28 @@ void VXDeviceCommand::answerDiscarded()
             r.proc.result.pfn(false, QByteArray(), r.proc.result.receiver, r.proc.result.userData);
         }
     }
+}
+} // namespace
+
+void VXDeviceCommand::answerDiscarded()
+{
+    QList<_struRequest> requests;
+    QList<_struProcessCallback> jobs;
+    m_thread->takeQueued(requests, jobs);
+    answerFailed(requests);
     for (const _struProcessCallback &job : qAsConst(jobs)) {
         if (job.callback)
             job.callback(VXDeviceCommandPtr(this), VXJobResult());
     }
+}
+
+void VXDeviceCommand::clearRequests()
+{
+    if (!m_thread)
+        return;
+    QList<_struRequest> requests;
+    m_thread->takeQueuedRequests(requests);
+    answerFailed(requests);
 }
 
 bool VXDeviceCommand::waitImageAndStopThread()

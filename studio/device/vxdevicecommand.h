@@ -124,6 +124,10 @@ public:
     bool processOnce(QElapsedTimer &imageTimer, bool statistics);
     bool startImageFetching();
     bool stopImageFetching();
+    // Drops the queued requests, answering each with failure as the stop path does.
+    void clearRequests();
+    // An image request is on its way to or from the device.
+    bool isImageRequestRunning() const { return !m_imageReady; }
     // Test kit: jobs and callbacks run at once on the caller's thread.
     void setInlineJobs(bool on) { m_inlineJobs = on; }
 

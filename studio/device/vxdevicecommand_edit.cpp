@@ -330,41 +330,53 @@ bool VXDeviceCommand::saveChangedCmds(QString *failText, bool quiet)
 
 bool VXDeviceCommand::saveChangedCmd(const QString &cmd, QString *failText, bool quiet)
 {
-    int index = -1;
-    for (int i = m_history.size() - 1; i >= 0 && index < 0; --i) {
-        if (m_history.at(i).cmd == cmd)
-            index = i;
-    }
-    if (index < 0)
-        return true;
-    const ChangedCmdInfo entry = m_history.at(index);
+    // Jobs on the command thread save one command before they start: the history is read
+    // and written on the model's thread only, as saveChangedCmds does.
+    ChangedCmdInfo entry;
     QList<QByteArray> frames;
     QVariantMap deferred;
     QStringList failed;
-    if (!buildChangedCmdStream({entry}, true, frames, deferred, &failed))
+    bool found = false, built = false, syncAfter = true;
+    if (!onModelThread([&] {
+            for (int i = m_history.size() - 1; i >= 0 && !found; --i) {
+                if (m_history.at(i).cmd == cmd) {
+                    entry = m_history.at(i);
+                    found = true;
+                }
+            }
+            if (!found)
+                return;
+            built = buildChangedCmdStream({entry}, true, frames, deferred, &failed);
+            syncAfter = built && !checkInterfaceChange(nullptr);
+        }))
         return false;
-    const bool syncAfter = !checkInterfaceChange(nullptr);
+    if (!found)
+        return true;
+    if (!built)
+        return false;
     QPointer<VXDeviceCommand> self(this);
     const bool result = sendChangedCmds(frames, failed, true, syncAfter, false);
     if (!self)
         return false;
-    QVariantMap saved;
-    if (result) {
-        if (!failed.contains(cmd)) {
-            saved.insert(cmd, entry.value);
-            for (int i = 0; i < m_history.size(); ++i) {
-                if (m_history.at(i).cmd == cmd) {
-                    m_history.removeAt(i);
-                    break;
+    const bool applied = onModelThread([&] {
+        QVariantMap saved;
+        if (result) {
+            if (!failed.contains(cmd)) {
+                saved.insert(cmd, entry.value);
+                for (int i = 0; i < m_history.size(); ++i) {
+                    if (m_history.at(i).cmd == cmd) {
+                        m_history.removeAt(i);
+                        break;
+                    }
                 }
+                emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
             }
-            emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+            formatCmdFailText(failed, true, failText);
         }
-        formatCmdFailText(failed, true, failText);
-    }
-    if (!quiet)
-        announceSaved(saved);
-    return result;
+        if (!quiet)
+            announceSaved(saved);
+    });
+    return applied && result;
 }
 
 bool VXDeviceCommand::checkInterfaceChange(QString *message)

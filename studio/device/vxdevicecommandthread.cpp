@@ -138,6 +138,12 @@ void VXDeviceCommandThread::takeQueued(QList<_struRequest> &requests,
     jobs.swap(m_jobs);
 }
 
+void VXDeviceCommandThread::takeQueuedRequests(QList<_struRequest> &requests)
+{
+    QMutexLocker lock(&m_requestMutex);
+    requests.swap(m_requests);
+}
+
 VXDeviceCommandPtr VXDeviceCommandThread::model() const
 {
     VXDeviceConnector *c = m_connector;

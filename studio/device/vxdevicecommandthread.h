@@ -69,6 +69,8 @@ public:
     bool isStopRequested() const { return m_stop; }
     // What was still queued when the loop ended; each is answered once, with failure.
     void takeQueued(QList<_struRequest> &requests, QList<_struProcessCallback> &jobs);
+    // The queued requests alone (jobs stay queued).
+    void takeQueuedRequests(QList<_struRequest> &requests);
     int queuedRequestCount();
 
 signals:

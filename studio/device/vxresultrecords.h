@@ -32,6 +32,9 @@ struct STRUCT_BQ
     STRUCT_BQ15415 stru15415;
 };
 
+// The letter of one ISO grade: 4 "A" ... 1 "D", 0 and above 4 "F", a negative grade "-".
+QString gradeLetter(int grade);
+
 typedef struct _STRUCT_TAG_INFO
 {
     _STRUCT_TAG_INFO() { std::memset(static_cast<void *>(this), 0, sizeof(*this)); }

@@ -27,6 +27,7 @@ import xml.etree.ElementTree as ET
 
 from fakereader_device import DeviceState
 from fakereader_firmware import ImageDecoder, firmware_answer
+from fakereader_runs import RunState
 from peerio import StdinControl, out
 
 ACK, ENQ, NAK = b"\x06", b"\x05", b"\x15"
@@ -463,6 +464,8 @@ class Server(StdinControl):
                 timeout = min(timeout, 0.05)
             if getattr(self, "reboot_pending", False) or getattr(self, "down_until", None):
                 timeout = min(timeout, 0.01)
+            if getattr(self, "run_pushes", None):
+                timeout = min(timeout, max(0.0, self.run_pushes[0][0] - time.monotonic()))
             for key, _ in self.sel.select(timeout):
                 what, obj = key.data
                 if what == "stdin":
@@ -556,6 +559,8 @@ def _model_init(reader, attrs):
         if "status" in a:
             reader.status[("*", name)] = STATUS_BYTES.get(a["status"], "\x06")
     reader.device = DeviceState(reader.table)
+    reader.runs = RunState(reader.table, reader.device.count_reads)
+    reader.schedule = lambda delay, frames: None
     reader.stored.update({n: s.value for n, s in reader.table.items()})
 
 
@@ -603,6 +608,11 @@ def _model_answer_one(self, command):
     if self.attrs.get(name, {}).get("action") == "1":
         # An action (a beep, a test): done, nothing stored.
         return value + "\x06"
+    run = self.runs.answer(name, value, time.monotonic(), self.schedule)
+    if run is not None:
+        if (name, value) in (("TESSEN", "0"), ("SCNITG", "0")):
+            self.cancel_pushes()
+        return run
     special = self.device.answer(name, value, lambda v: _plain_answer_one(self, name + v))
     if special is not None:
         return special
@@ -683,7 +693,32 @@ def _model_server_init(self, args):
     self.frames_out = 0
     self.paced_until = 0.0
     _plain_server_init(self, args)
+    # "--without CMD,...": a reader that lacks those commands.
+    for name in (getattr(args, "without", None) or "").split(","):
+        self.reader.table.pop(name.strip(), None)
     _model_init(self.reader, _model_attributes(args.table))
+    self.reader.schedule = lambda delay, frames: _schedule_pushes(self, delay, frames)
+    self.reader.cancel_pushes = lambda: _cancel_pushes(self)
+
+
+# Result pushes of the runs: raw result-stream records to every command client, due later.
+# They wait in a queue of their own, so a reply is never held behind a later push.
+def _schedule_pushes(self, delay, frames):
+    at = time.monotonic() + delay
+    self.run_pushes = sorted(getattr(self, "run_pushes", []) + [(at, f) for f in frames],
+                             key=lambda p: p[0])
+
+
+def _cancel_pushes(self):
+    self.run_pushes = []
+
+
+def _send_due_pushes(self, now):
+    pushes = getattr(self, "run_pushes", [])
+    while pushes and pushes[0][0] <= now:
+        _, frame = pushes.pop(0)
+        for c in self.command_clients():
+            _plain_send(self, c, frame)
 
 
 def _model_handle_request(self, client, kind, body, length):
@@ -713,6 +748,8 @@ def _model_handle_request(self, client, kind, body, length):
 
 def _model_tick(self):
     now = time.monotonic()
+    self.reader.runs.tick(now, self.reader.schedule)
+    _send_due_pushes(self, now)
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
         self.down_until = now + self.args.reboot_ms / 1000.0
@@ -844,6 +881,10 @@ def _model_control(self, line):
                                     sort_keys=True))
     elif word == "stats":
         out("STATS %d %d" % (self.bytes_out, self.frames_out))
+    elif word == "runs-state":
+        out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
+    elif reader.runs.control(word, arg):
+        pass
     else:
         return _plain_control(self, line)
     out("OK %s" % word)
@@ -898,6 +939,8 @@ def main():
                    help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--reboot-ms", type=int, default=300,
                    help="how long the device stays away after a set of a reboot command")
+    p.add_argument("--without", default="",
+                   help="CMD,...: leave these commands out of the table (a reader without them)")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     args = p.parse_args()

@@ -354,5 +354,155 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertEqual(read_until(s, size=len(data)), data)
 
 
+RUN_TABLE = {name: {"value": ""} for name in (
+    "SCNMTR", "SCNMTG", "TESLIB", "TESSEN", "TESSRN", "TESQST", "SCNITG", "FOCAUT", "FOCPOT",
+    "FOCQAT", "ATLQPR", "ATLQLS", "ATLSOP", "ATLQLP", "DBGCNT", "DBGCNC")}
+RUN_TABLE["FOCPOS"] = {"value": "100"}
+RUN_TABLE["ATLSTP"] = {"value": "0AN1AM", "list": "0-2AN0-3AM"}
+
+
+def records(data):
+    """The JSON texts of the result-stream records in data."""
+    out = []
+    while data.startswith(b"VXSCAN"):
+        n = int.from_bytes(data[8:12], "big")
+        out.append(json.loads(data[12:12 + n]))
+        data = data[12 + n:]
+    return out, data
+
+
+class FakeReaderRunsTest(unittest.TestCase):
+    """The tool runs: answers, result pushes and what the control channel tells."""
+
+    def start(self, extra=()):
+        self.tmp = tempfile.TemporaryDirectory()
+        table = os.path.join(self.tmp.name, "runs.json")
+        with open(table, "w") as f:
+            json.dump({"commands": RUN_TABLE}, f)
+        self.fake = Fake(table, list(extra))
+        self.addCleanup(self.stop)
+        self.sock = self.fake.connect()
+        self.addCleanup(self.sock.close)
+
+    def stop(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def control(self, line):
+        self.assertTrue(self.fake.control(line).startswith("OK"), line)
+
+    def ask(self, text):
+        """The answer value of one command (status byte kept), results pushed before it kept aside."""
+        self.sock.sendall(short(text.encode("latin-1")))
+        data = self.pushed
+        while True:
+            at = data.find(b"\x02\x010000@")
+            if at >= 0 and data.endswith(b";\x03"):
+                break
+            data += self.sock.recv(65536)
+        self.pushed = data[:at]
+        reply = data[at + 7:-2]
+        return reply[6:].decode("latin-1")
+
+    def collect(self, count, timeout=3.0):
+        deadline = time.monotonic() + timeout
+        self.sock.settimeout(0.05)
+        got = []
+        while len(got) < count and time.monotonic() < deadline:
+            try:
+                self.pushed += self.sock.recv(65536)
+            except socket.timeout:
+                pass
+            found, self.pushed = records(self.pushed)
+            got += found
+        self.sock.settimeout(5)
+        return got
+
+    def setUp(self):
+        self.pushed = b""
+
+    def test_monitor(self):
+        self.start()
+        self.assertEqual(self.ask("@SCNMTG*"), "0\x06")
+        self.assertEqual(self.ask("@SCNMTR1"), "1\x06")
+        self.assertEqual(self.ask("@SCNMTG*"), "1\x06")
+        self.control("monitor-off")
+        self.assertEqual(self.ask("@SCNMTG*"), "0\x06")
+
+    def test_reads_and_counters(self):
+        self.start()
+        self.control("runs read-ms 10")
+        self.control("grades ISO15415 4,3,2")
+        self.assertEqual(self.ask("@TESLIB1A4B"), "1A4B\x06")
+        self.ask("@TESSEN1")
+        first = self.collect(1)
+        self.assertEqual(len(first), 1)
+        self.assertEqual(first[0]["result"], 1)
+        self.assertEqual(first[0]["CodeQualitySt"]["ISO15415"], {"cALL": 4, "cDEC": 3, "cSC": 2})
+        self.assertEqual(bytes.fromhex(first[0]["list"][0]["code"]), b"CODE0001")
+        # A no-read pushes nothing but counts.
+        self.control("noread 1")
+        self.ask("@TESSEN1")
+        self.assertEqual(self.collect(1, timeout=0.3), [])
+        self.assertEqual(self.ask("@DBGCNT*"), "2N1M12T\x06")
+        # Continuous reads until TESSEN0.
+        self.ask("@TESSEN2")
+        self.assertGreaterEqual(len(self.collect(3)), 3)
+        self.ask("@TESSEN0")
+        self.collect(100, timeout=0.1)
+        self.assertEqual(self.collect(1, timeout=0.3), [])
+
+    def test_batch_and_trigger(self):
+        self.start()
+        self.control("runs read-ms 20")
+        self.assertEqual(self.ask("@TESSRN0A3B5C"), "0A3B5C\x06")
+        self.assertEqual(self.ask("@TESQST*"), "1\x06")
+        self.assertEqual(len(self.collect(5)), 5)
+        self.assertEqual(self.ask("@TESQST*"), "0\x06")
+        self.control("codes 2")
+        self.control("runs trigger-ms 150")
+        self.assertEqual(self.ask("@SCNITG1"), "150\x06")
+        cycle = self.collect(3)
+        self.assertEqual([r["endFlag"] for r in cycle], [0, 0, 1])
+        self.control("runs-state")
+
+    def test_focus(self):
+        self.start()
+        self.control("runs focus-ms 50")
+        self.assertEqual(self.ask("@FOCPOT640X480Y"), "640X480Y\x06")
+        self.assertEqual(self.ask("@FOCPOTx"), "x\x15")
+        self.assertEqual(self.ask("@FOCQAT*"), "1\x06")
+        time.sleep(0.08)
+        self.assertEqual(self.ask("@FOCQAT*"), "0\x06")
+        self.assertEqual(self.ask("@FOCPOS*"), "107\x06")
+        self.control("focus-stuck")
+        self.ask("@FOCAUT1")
+        time.sleep(0.08)
+        self.assertEqual(self.ask("@FOCQAT*"), "1\x06")
+
+    def test_learning(self):
+        self.start()
+        self.control("runs learn-ms 100")
+        self.control("learn-counts 2 1")
+        self.control("learn-result 3")
+        # A value outside its range text is refused.
+        self.assertEqual(self.ask("@ATLSTP5AN1AM"), "5AN1AM\x15")
+        self.assertEqual(self.ask("@ATLSTP1AN2AM"), "1AN2AM\x06")
+        self.assertEqual(self.ask("@ATLQLS"), "0\x06")
+        time.sleep(0.12)
+        self.assertEqual(self.ask("@ATLQPR"), "100\x06")
+        self.assertEqual(self.ask("@ATLQLS"), "3\x06")
+        self.assertEqual(self.ask("@ATLQLP"), "1A2B\x06")
+        self.ask("@ATLSOP")
+        self.assertEqual(self.ask("@ATLQPR"), "0\x06")
+
+    def test_without(self):
+        self.start(["--without", "TESSRN,SCNITG"])
+        self.assertEqual(self.ask("@TESSRN0A0B5C")[-1:], "\x05")
+        self.assertEqual(self.ask("@TESLIB0A0B"), "0A0B\x06")
+
+
 if __name__ == "__main__":
     unittest.main()

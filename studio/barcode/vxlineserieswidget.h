@@ -1,0 +1,93 @@
+#pragma once
+
+// Line charts of the performance view: values over time, one point per chart entry, drawn at
+// most once per pixel column so a chart of a million values paints as fast as a short one.
+
+#include "studio_barcode_global.h"
+
+#include <QHeaderView>
+#include <QPen>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class STUDIO_BARCODE_EXPORT VXLineSeriesWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VXLineSeriesWidget(QWidget *parent = nullptr);
+
+    // Appends value x 100 (truncated) and repaints; a full chart starts over.
+    void addValue(double value);
+    void resetSeries();
+    void setLinePen(const QPen &pen) { m_linePen = pen; }
+
+    const QVector<int> &values() const { return m_values; }
+    int maximum() const { return m_maximum; }
+    int scaleMaximum() const { return m_scaleMaximum; }
+    int plotHeight() const { return m_plotHeight; }
+
+    static constexpr int kMaxValues = 1000000;
+
+    // Paints onto any device (the widget's paint event and off-screen images use it).
+    void paintChart(QPainter &painter, const QRect &area);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    virtual void drawGrid(QPainter &painter, const QRect &plot) = 0;
+    virtual void drawSeries(QPainter &painter, const QRect &plot) = 0;
+
+    // Shared by both series: the points of the values, one per x column.
+    void drawPolyline(QPainter &painter, const QRect &plot, qint64 scale);
+    void drawGridRows(QPainter &painter, const QRect &plot, int divisions, int step,
+                      const std::function<QString(int)> &label);
+
+    QPen m_linePen;
+    QPen m_gridPen;
+    int m_labelWidth = 0;
+    int m_textHeight = 0;
+    int m_plotHeight = 10;
+    QVector<int> m_values;
+    int m_maximum = 1000;
+    int m_scaleMaximum = 1000;
+};
+
+// Success rate in percent: twenty divisions, a grid row every 20 %.
+class STUDIO_BARCODE_EXPORT VXPercentLineSeries : public VXLineSeriesWidget
+{
+    Q_OBJECT
+public:
+    using VXLineSeriesWidget::VXLineSeriesWidget;
+
+protected:
+    void drawGrid(QPainter &painter, const QRect &plot) override;
+    void drawSeries(QPainter &painter, const QRect &plot) override;
+};
+
+// Average decode time in ms: the scale grows with the largest value.
+class STUDIO_BARCODE_EXPORT VXTimeLineSeries : public VXLineSeriesWidget
+{
+    Q_OBJECT
+public:
+    using VXLineSeriesWidget::VXLineSeriesWidget;
+    int divisions() const { return m_divisions; }
+
+protected:
+    void drawGrid(QPainter &painter, const QRect &plot) override;
+    void drawSeries(QPainter &painter, const QRect &plot) override;
+
+private:
+    int m_divisions = 20;
+};
+
+// Row titles of the statistics table: word-wrapped text and a bottom line, no background.
+class STUDIO_BARCODE_EXPORT CustomHeaderView : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit CustomHeaderView(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+// Stand-ins for the image pre-processing editor of the workflow editor, until that editor is
+// built: the method table shows a setting as its own text and the list editor is one line edit.
+// The workflow editor replaces both and deletes this file.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class VXDeviceCommand;
+
+class PreImageMethodTable
+{
+public:
+    PreImageMethodTable() = default;
+    // Keeps the limit text; the stand-in reads nothing from it.
+    void load(const QString &limitText) { m_limit = limitText; }
+    QString limitText() const { return m_limit; }
+    // The display text of a pre-processing setting: the setting text itself.
+    QString toDisplayText(const QString &setting) const { return setting; }
+
+private:
+    QString m_limit;
+};
+
+class VXPreImageDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    VXPreImageDlg(QPointer<VXDeviceCommand> command, const PreImageMethodTable *table,
+                  QWidget *parent = nullptr);
+    void setValue(const QString &setting);
+    QString value() const;
+    QLineEdit *editor() const { return m_edit; }
+
+signals:
+    void signal_change(QString nValue);
+
+private:
+    QPointer<VXDeviceCommand> m_command;
+    PreImageMethodTable m_table;
+    QLineEdit *m_edit = nullptr;
+};
