@@ -1,11 +1,12 @@
 // The reader controls against plain baselines in the same run, on the offline sample reader:
 // building the reader controls page against the same page with line edits, the symbology
-// list against one read of its page file with plain cells, and a keystroke at the end of a
+// list of a 40-symbology file against one read of it with plain cells, and a keystroke at the end of a
 // 20 KB script against one in a bare editor; the 64 KB Lua check on its own.
 #include "deviceeditclient.h"
 #include "devicefixture.h"
 #include "luasyntax.h"
 #include "vx1d2dedit.h"
+#include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
@@ -43,14 +45,67 @@ void BM_LineEditPage(benchmark::State &state)
     pagebench::openPage(state, g_device->command(), pagebench::lineEditCopy(kPage), false);
 }
 
+// A symbology file of 40 pages, one per enable command, beside the sample pages: the page
+// files of the device's resource package are read from the application folder, so the
+// bench runs on a copy of it made of links, with the generated file added.
+const QString kCodes = QStringLiteral("Bench Codes");
+const int kCodeCount = 40;
+
+bool linkTree(const QString &from, const QString &to, const QStringList &descend)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        const bool ok = descend.contains(entry.fileName()) && entry.isDir()
+                            ? linkTree(entry.filePath(), target, descend)
+                            : QFile::link(entry.filePath(), target);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool prepareCodesFile(QTemporaryDir &dir)
+{
+    if (!linkTree(QStringLiteral(VX_SOURCE_DIR "/data"), dir.path(), {"models", "barcodesetting", "pages"}))
+        return false;
+    QFile out(dir.path() + QStringLiteral("/models/barcodesetting/pages/") + kCodes + QStringLiteral(".xml"));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // Forty commands the sample reader knows stand in for forty symbologies' enable
+    // commands (binding drops pages of commands the reader lacks).
+    QFile sample(QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml"));
+    if (!sample.open(QIODevice::ReadOnly))
+        return false;
+    QStringList ids;
+    const QRegularExpression name(QStringLiteral("<CommandName>([A-Z0-9]{6})</CommandName>"));
+    for (auto it = name.globalMatch(QString::fromUtf8(sample.readAll())); it.hasNext() && ids.size() < kCodeCount;) {
+        const QString id = it.next().captured(1);
+        if (!ids.contains(id))
+            ids << id;
+    }
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pages>\n");
+    for (int i = 0; i < ids.size(); ++i) {
+        out.write(QStringLiteral("<Page Id=\"%1\" DisplayName=\"Code %2\"><Group Id=\"G%2\" DisplayName=\"Code %2\">"
+                                 "<Item Id=\"%1\" DisplayName=\"Enable\" ControlType=\"ToggleButton\"/></Group></Page>\n")
+                      .arg(ids.at(i))
+                      .arg(i)
+                      .toUtf8());
+    }
+    out.write("</Pages>\n");
+    return true;
+}
+
 void BM_SymbologyList(benchmark::State &state)
 {
+    int cells = 0;
     for (auto _ : state) {
         VXCodeSettingWidget list;
         list.initLayout();
-        list.loadCodes(g_device->command(), QStringLiteral("Code Settings"), true);
-        benchmark::DoNotOptimize(list.items().size());
+        list.loadCodes(g_device->command(), kCodes, true);
+        cells = list.items().size();
     }
+    state.counters["cells"] = cells;
 }
 
 void BM_PlainCells(benchmark::State &state)
@@ -58,7 +113,7 @@ void BM_PlainCells(benchmark::State &state)
     for (auto _ : state) {
         QWidget list;
         VXPropertyValue values;
-        _tagVXPropertyInfo *info = g_device->command()->loadBarcodePages(QStringLiteral("Code Settings"), &values);
+        _tagVXPropertyInfo *info = g_device->command()->loadBarcodePages(kCodes, &values);
         for (const _tagVXPropertyPage *page : info->pages) {
             auto *cell = new QWidget(&list);
             new QCheckBox(cell);
@@ -141,10 +196,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
+    QTemporaryDir appDir;
+    if (!prepareCodesFile(appDir))
+        return 1;
     pagebench::OfflineReader reader;
     if (!reader.started)
         return 1;
     g_device = &reader.device;
+    // Starting the device set the application folder again.
+    VXConfig::setAppDirOverride(appDir.path());
     vxbench::Goal page{"BM_ReaderControlsPage", "BM_LineEditPage", vxbench::Time, 3.0};
     page.boundMs = 200;
     vxbench::Goal codes{"BM_SymbologyList", "BM_PlainCells", vxbench::Time, 2.0};

@@ -204,6 +204,8 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
     _tagVXPropertyInfo *info = command->loadBarcodePages(pageFile, &all);
     if (!info)
         return;
+    // One layout of the list for all cells, not one per inserted row.
+    m_list->setUpdatesEnabled(false);
     for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
         bool visible = false;
         for (const _tagVXPropertyGroup *group : page->groups)
@@ -228,6 +230,7 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
         row->setSizeHint(QSize(120, 60));
         m_list->setItemWidget(row, cell);
     }
+    m_list->setUpdatesEnabled(true);
     const int cells = m_list->count();
     m_list->setFixedHeight((cells + 2) / 3 * 68 + 10);
     m_list->setVisible(cells > 0);

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QPushButton;
 class QTableWidget;
 class QLineEdit;

@@ -98,6 +98,7 @@ bool OCRWidget::preparePages(_tagVXPropertyInfo *info, VXPropertyValue &tree, co
                 if (!def.isEmpty())
                     item->defaultValue = def;
                 appendPageNotes(item, rangeText, def, false);
+                item->toolTip = deviceTextToolTip(item->toolTip);
                 insertItemValue(tree, page->id, group->id, item, cur);
                 returnTypes.insert(item->id, item->returnType);
             }

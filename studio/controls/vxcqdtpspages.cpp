@@ -68,6 +68,11 @@ QString intText(const QString &text)
 QString translated(const QString &text) { return VXI18nUtil::translate(text); }
 } // namespace
 
+QString deviceTextToolTip(const QString &plain)
+{
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(plain.toHtmlEscaped());
+}
+
 void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
                      const _tagVXPropertyItem *item, const QVariant &value)
 {
@@ -127,6 +132,7 @@ bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree, const Q
                 if (!def.isEmpty())
                     item->defaultValue = def;
                 appendNotes(item, rangeText, def, false);
+                item->toolTip = deviceTextToolTip(item->toolTip);
                 insertItemValue(tree, page->id, group->id, item, cur);
                 if (!item->returnType.isEmpty())
                     returnTypes.insert(item->id, item->returnType);
@@ -153,6 +159,7 @@ bool readGradingItemValues(_tagVXPropertyItem *item, const QMap<QString, QString
     if (!def.isEmpty())
         item->defaultValue = def;
     appendNotes(item, rangeText, def, true);
+    item->toolTip = deviceTextToolTip(item->toolTip);
     value = paramOf(item, cur);
     return true;
 }

@@ -20,6 +20,9 @@ STUDIO_CONTROLS_EXPORT void appendPageNotes(_tagVXPropertyItem *item, const QStr
 
 // Shared by the pages that controls build of their own: one item value into the tree (the
 // item's return type and flags with it), and dropping emptied groups, then emptied pages.
+// A tool tip holding device texts: escaped, inside a paragraph that keeps its blanks, so
+// markup from the reader shows as the text it is.
+STUDIO_CONTROLS_EXPORT QString deviceTextToolTip(const QString &plain);
 STUDIO_CONTROLS_EXPORT void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
                                             const _tagVXPropertyItem *item, const QVariant &value);
 STUDIO_CONTROLS_EXPORT void pruneEmptyPages(_tagVXPropertyInfo *info);

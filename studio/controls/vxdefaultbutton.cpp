@@ -1,5 +1,7 @@
 #include "vxdefaultbutton.h"
 
+#include "bcodepropertywidget.h"
+#include "configlib.h"
 #include "dataformatcmdconfig.h"
 #include "devicecodec.h"
 #include "vxdevicecommand.h"
@@ -81,7 +83,22 @@ void VXDefaultButton::onClicked()
     const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
     if (!command)
         return;
-    const QVector<ChangedCmdInfo> changes = collectDefaults();
+    VXPropertyWidget *page = propertyWidget();
+    auto *libraryPage = qobject_cast<BCodePropertyWidget *>(page);
+    ConfigLib *lib = libraryPage ? libraryPage->configLib() : nullptr;
+    QVector<ChangedCmdInfo> changes;
+    for (const ChangedCmdInfo &entry : collectDefaults()) {
+        if (!lib || !lib->hasKey(entry.cmd)) {
+            changes.append(entry);
+            continue;
+        }
+        // The library being edited holds the command: the default goes into it, and the
+        // control shows it once the request is done.
+        _struResultUserDatas callbacks;
+        callbacks.add(this, &VXDefaultButton::applyDefault,
+                      QVariant::fromValue(tagDefaultCmdInfo{entry.value, page->findControl(entry.cmd)}), true);
+        command->setCmdValue(entry, callbacks, lib);
+    }
     if (!changes.isEmpty())
         command->requestAsync(&VXDefaultButton::sendDefaults, QVariant::fromValue(changes), nullptr, nullptr,
                               QVariant());
@@ -162,6 +179,17 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
             return;
         }
     }
+}
+
+int VXDefaultButton::applyDefault(bool, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
+{
+    if (!qobject_cast<VXDefaultButton *>(receiver.data()) || !userData.canConvert<tagDefaultCmdInfo>())
+        return 0;
+    const tagDefaultCmdInfo info = userData.value<tagDefaultCmdInfo>();
+    if (!info.control)
+        return 0;
+    info.control->setValue(info.value);
+    return 1;
 }
 
 bool VXDefaultButton::sendDefaults(VXDeviceCommand *model, const QVariant &param)

@@ -35,6 +35,8 @@ public:
     // The entries of the group whose control differs from its default, in the group's order.
     QVector<ChangedCmdInfo> collectDefaults() const;
     static bool sendDefaults(VXDeviceCommand *model, const QVariant &param);
+    // Completion of a library edit: the control shows the default.
+    static int applyDefault(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
     // Whether a factory data-format answer is "label:entries;" lines of readable entries.
     static bool isDataFormatText(const QString &text);
 

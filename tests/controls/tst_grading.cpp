@@ -129,6 +129,8 @@ private slots:
         VXPropertyValue tree;
         QMap<QString, QString> types;
         const QMap<QString, QString> range{{"S_i", "0-100"}, {"S_c", "0-3_x"}};
+        // Reader text in a tool tip is text, never markup.
+        QCOMPARE(deviceTextToolTip("a<b>&"), QString("<p style='white-space:pre'>a&lt;b&gt;&amp;</p>"));
         QVERIFY(prepareCQDTPSPages(info.data(), tree, range, {{"S_i", "050"}}, {{"S_i", "007"}}, types));
         QCOMPARE(info->pages.first()->groups.size(), 1);
         const auto &items = info->pages.first()->groups.first()->items;
@@ -136,8 +138,8 @@ private slots:
         _tagVXPropertyItem *i = info->findPropertyInfo("S_i");
         QCOMPARE(i->value.toString(), QString("7"));
         QCOMPARE(i->defaultValue.toString(), QString("50"));
-        QVERIFY(i->toolTip.startsWith("CQDTPS(I)"));
-        QVERIFY(info->findPropertyInfo("S_c")->toolTip.endsWith("Range:0-3"));
+        QCOMPARE(i->toolTip, deviceTextToolTip("CQDTPS(I)  Range:0-100  Default:50"));
+        QCOMPARE(info->findPropertyInfo("S_c")->toolTip, deviceTextToolTip("CQDTPS(C)  Range:0-3"));
         QCOMPARE(types.value("S_i"), QString("int"));
         QVERIFY(tree["CQDTPS"]["G"].contains("S_i"));
         QVERIFY(!prepareCQDTPSPages(nullptr, tree, range, {}, {}, types));

@@ -6,6 +6,8 @@
 #include "devicefixture.h"
 #include "mainframe.h"
 #include "spinboxex.h"
+#include "bcodepropertywidget.h"
+#include "configlib.h"
 #include "vxbuttongettext.h"
 #include "vxdataformat.h"
 #include "vxdataformatcontrols.h"
@@ -156,6 +158,51 @@ private slots:
         button->button()->click();
         QTest::qWait(200);
         QVERIFY(device.frames().isEmpty());
+    }
+
+    // On a configuration-library page the library's own commands are reset in the library
+    // (and shown once done); the others go to the reader as on any page.
+    void groupDefaultsOnALibraryPage()
+    {
+        DeviceFixture device;
+        QVERIFY(device.start(DeviceFixture::Tcp));
+        QVERIFY(device.resync());
+        ConnectorSeam seam(device.connector());
+        VXDeviceCommand *model = device.command();
+        QByteArray head;
+        head += char(1);
+        head += char(0);
+        head += char(3);
+        head += '1';
+        head += QByteArray("Line A").leftJustified(32, '\0');
+        const QByteArray payload = "GRDTMO3000;";
+        for (int i = 0; i < 4; ++i)
+            head += char((payload.size() >> (8 * i)) & 0xff);
+        head += "99999999";
+        ConfigLib lib(model);
+        QVERIFY(lib.parseBlock((head + payload).toHex().toUpper()));
+        ConfigLibPropertyWidget page;
+        QVERIFY(page.initPages(model, "Page Reader Controls", "ReaderValues", &lib));
+        QCOMPARE(page.configLib(), &lib);
+        page.resize(900, 600);
+        page.show();
+        VXControlBase *timeout = page.findControl("GRDTMO");
+        QVERIFY(timeout);
+        QCOMPARE(timeout->value().toString(), QString("3000"));
+        auto *button = qobject_cast<VXDefaultButton *>(page.findControl("GRPDEF"));
+        QVERIFY(button);
+        device.clearFrames();
+        button->button()->click();
+        QTRY_COMPARE(timeout->value().toString(), QString("500"));
+        QVariant inLibrary;
+        QVERIFY(lib.getValue("GRDTMO", inLibrary));
+        QCOMPARE(inLibrary.toString(), QString("500"));
+        QTest::qWait(200);
+        QStringList sent;
+        for (const DeviceFrame &frame : device.frames())
+            sent += frame.commands;
+        QVERIFY2(sent.contains("VIBSTR"), qPrintable(sent.join(",")));
+        QVERIFY2(!sent.contains("GRDTMO"), qPrintable(sent.join(",")));
     }
 
     void dataFormatRestore_data()

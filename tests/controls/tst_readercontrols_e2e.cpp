@@ -1,0 +1,201 @@
+// The reader controls as a user reaches them: the home page opens the fake reader over TCP
+// on the advanced page, topic "Reader controls". A typed Lua script reaches the reader in
+// "LUAADD" pieces, a syntax error sends nothing, the vibration button stores its strength,
+// an AI OCR row and OK give "SOPCFG" its document, and an accepted restart command leaves
+// for the home page. The Scripts tab also on the offline FR100.
+#include "../barcode/barcodetest.h"
+#include "../barcode/barcodepagetest.h"
+#include "../barcode/modalanswers.h"
+#include "devicefixture.h"
+
+#include "advancedsettingswidget.h"
+#include "bcodeeditframe.h"
+#include "bcodepropertywidget.h"
+#include "deviceeditclient.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "spinboxex.h"
+#include "toolbuttonex.h"
+#include "vxaiocr.h"
+#include "vxdevicecommand.h"
+#include "vxluacontrol.h"
+#include "vxqsciscintilla.h"
+#include "vxreadercontrols.h"
+#include "vxvibrat.h"
+#include "vxwlsclpbutton.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+#include "devicelistwidget.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+CommandPropertyWidget *openReaderControls(BCodeEditFrame *frame)
+{
+    AdvancedSettingsWidget *advanced = frame ? frame->advancedPage() : nullptr;
+    if (!advanced)
+        return nullptr;
+    for (ToolButtonEx *b : advanced->navigatorButtons()) {
+        if (b->property("propertyId").toString() == QLatin1String("Page Reader Controls.xml")) {
+            b->click();
+            return qobject_cast<CommandPropertyWidget *>(advanced->pageStack()->currentWidget());
+        }
+    }
+    return nullptr;
+}
+
+BCodeEditFrame *currentFrame(MainFrame &main)
+{
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    return panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+}
+
+QStringList sentCommands(DeviceFixture &device)
+{
+    QStringList cmds;
+    for (const DeviceFrame &frame : device.frames())
+        cmds << frame.commands;
+    return cmds;
+}
+
+QString pythonView(const QString &base64)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import json,sys,base64\n"
+                            "d=json.loads(base64.b64decode(sys.argv[1]).decode('utf-8'),object_pairs_hook=lambda p:p)\n"
+                            "print(repr(d))"),
+             base64});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
+class TstReaderControlsE2E : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        bctest::registerControls();
+        registerReaderControls();
+    }
+    void fakeReaderOverTcp();
+    void scriptsOnTheOfflineReader();
+};
+
+void TstReaderControlsE2E::fakeReaderOverTcp()
+{
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
+    device.connector()->disconnectDevice(true);
+    QVERIFY(DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }));
+    MainPageClient *home = main.homePage();
+    home->OnDeviceClicked(device.deviceId(), info);
+    home->connectToEdit(DeviceEditMode_AdvancedSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    BCodeEditFrame *frame = currentFrame(main);
+    QVERIFY(frame);
+    CommandPropertyWidget *page = openReaderControls(frame);
+    QVERIFY(page);
+
+    // Lua: a syntax error shows ERROR and sends nothing; a valid script goes in pieces.
+    page->tabWidget()->setCurrentIndex(3);
+    auto *lua = qobject_cast<VXLuaControl *>(page->findControl("LUAQRY"));
+    QVERIFY(lua);
+    device.clearFrames();
+    lua->editor()->setText("local = 1");
+    QCOMPARE(lua->statusLabel()->text(), QString("ERROR"));
+    emit lua->editor()->lostFocus();
+    QTest::qWait(200);
+    QVERIFY(!sentCommands(device).contains("LUAADD"));
+    const QString script = QStringLiteral("local n = 0\nfor i = 1, 40 do n = n + i end\nreturn n -- sum\n");
+    lua->editor()->setText(script);
+    QCOMPARE(lua->statusLabel()->text(), QString("OK"));
+    emit lua->editor()->lostFocus();
+    const QString scriptHex = QString::fromLatin1(script.toUtf8().toHex().toUpper());
+    QTRY_COMPARE_WITH_TIMEOUT(device.currentState({"LUAQRY"}).value("LUAQRY").toString(), scriptHex, 10000);
+    QVERIFY(sentCommands(device).contains("LUAADD"));
+    QCOMPARE(lua->value().toString(), scriptHex);
+
+    // The vibration set button stores its strength on the reader.
+    page->tabWidget()->setCurrentIndex(0);
+    auto *vib = qobject_cast<VXVIBRAT *>(page->findControl("VIBSTR"));
+    QVERIFY(vib);
+    vib->spinBox()->setValue(2);
+    vib->setButton()->click();
+    QTRY_COMPARE(device.storedState().value("VIBSTR").toString(), QString("2"));
+
+    // AI OCR: one row more and OK; the page sends the new document.
+    page->tabWidget()->setCurrentIndex(4);
+    auto *ocr = qobject_cast<VXAIOCR *>(page->findControl("SOPCFG"));
+    QVERIFY(ocr);
+    VXAIOCR::setDialogHook([](VXSOPCFG *d) {
+        QTimer::singleShot(0, d, [d] {
+            d->addUnitRow(d->offeredUnits().last());
+            d->okButton()->click();
+        });
+    });
+    ocr->settingButton()->click();
+    VXAIOCR::setDialogHook({});
+    QTRY_VERIFY_WITH_TIMEOUT(device.currentState({"SOPCFG"}).value("SOPCFG").toString() == ocr->value().toString(), 10000);
+    const QString view = pythonView(ocr->value().toString());
+    QVERIFY2(view.contains("('sopID', 2), ('sopName', 'Date recognition')"), qPrintable(view));
+    QVERIFY2(view.contains("('sopName', 'Legacy check')"), qPrintable(view));
+
+    // The confirmed restart: accepted, it reaches the reader and the studio goes home.
+    page->tabWidget()->setCurrentIndex(0);
+    auto *restart = qobject_cast<VXWLSCLPButton *>(page->findControl("WLSCLP"));
+    QVERIFY(restart);
+    device.clearFrames();
+    ModalAnswers answers({ModalAnswers::first()});
+    restart->button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("WLSCLP"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_Home, 10000);
+    QCOMPARE(answers.seen.size(), 1);
+}
+
+void TstReaderControlsE2E::scriptsOnTheOfflineReader()
+{
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MainPageClient *home = main.homePage();
+    const QString id = QStringLiteral("offLine_VXS-FR100");
+    VXDeviceInfoMap info;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        if (WBaseDeviceListItem *row = g->findItem(id, true))
+            info = row->deviceInfos();
+    QVERIFY(!info.isEmpty());
+    home->OnDeviceClicked(id, info);
+    home->connectToEdit(DeviceEditMode_AdvancedSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    BCodeEditFrame *frame = currentFrame(main);
+    CommandPropertyWidget *page = openReaderControls(frame);
+    QVERIFY(page);
+    page->tabWidget()->setCurrentIndex(3);
+    auto *lua = qobject_cast<VXLuaControl *>(page->findControl("LUAQRY"));
+    QVERIFY(lua);
+    lua->editor()->setText("return 1");
+    QCOMPARE(lua->statusLabel()->text(), QString("OK"));
+    emit lua->editor()->lostFocus();
+    QTRY_COMPARE(frame->connector()->command()->getEditedValueString("LUAQRY"), lua->value().toString());
+    QVERIFY(page->findControl("SCRDAT"));
+    ModalAnswers none({ModalAnswers::click("btnDiscard")});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+}
+
+VX_BARCODE_TEST_MAIN(TstReaderControlsE2E)
+#include "tst_readercontrols_e2e.moc"
