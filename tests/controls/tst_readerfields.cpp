@@ -574,6 +574,10 @@ private slots:
         many.parseLimits("0-1ZH");
         many.initDialog();
         QCOMPARE(many.rows().size(), 3);
+        // A device's character is kept as written, even one that looks like a placeholder.
+        ALLSRL odd("1ZH7ZI3ZJ%2ZK4ZL");
+        odd.initDialog();
+        QCOMPARE(odd.buildValue(), QString("1ZH0ZI3ZJ%2ZK4ZL"));
         ALLSRL none("garbage");
         none.initDialog();
         QVERIFY(none.rows().isEmpty());
