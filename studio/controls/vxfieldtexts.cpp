@@ -141,8 +141,11 @@ QString VXFieldTexts::multiCodeValue(const QList<MultiCodeRow> &rows, int firstR
 {
     QString text = QString::number(rows.size()) + QStringLiteral("ZH");
     qint64 number = firstRow;
-    for (const MultiCodeRow &r : rows)
-        text += QStringLiteral("%1ZI%2ZJ%3ZK%4ZL").arg(number++).arg(r.length).arg(r.character).arg(r.id);
+    // Concatenated, not chained arg(): a "%2" in a device's character must stay text.
+    for (const MultiCodeRow &r : rows) {
+        text += QString::number(number++) + QStringLiteral("ZI") + QString::number(r.length) + QStringLiteral("ZJ")
+                + r.character + QStringLiteral("ZK") + QString::number(r.id) + QStringLiteral("ZL");
+    }
     return text;
 }
 
@@ -170,7 +173,8 @@ QList<VXFieldTexts::QualityEntry> VXFieldTexts::qualityEntries(const QString &va
 
 QString VXFieldTexts::qualityEntry(const QString &n, bool on, int grade)
 {
-    return QStringLiteral("%1N%2E%3T").arg(n).arg(on ? 1 : 0).arg(grade);
+    return n + QStringLiteral("N") + QString::number(on ? 1 : 0) + QStringLiteral("E") + QString::number(grade)
+           + QStringLiteral("T");
 }
 
 // ---- lists ----------------------------------------------------------------------------------

@@ -236,11 +236,13 @@ private slots:
         }
         QVERIFY(m_device.setAnswer("*", "IOCSET", "0N0A|1N0A"));
         QVERIFY(m_device.resync());
-        ControlFixture f(itemXml("IOCSET", "CmdEdit", R"(Split="N|A")"));
+        ControlFixture f(itemXml("IOCSET", "CmdEdit", R"(Split="A")"));
         CmdEditWidget *editor = f.as<VXCmdEdit>()->editor();
-        f.control->setValue("0N3A||1N2A");
+        f.control->setValue("3A||2A"); // A offers 0 to 3
         QCOMPARE(field(editor, 0, "A")->value().toString(), QString("3"));
         QCOMPARE(field(editor, 1, "A")->value().toString(), QString("2"));
+        QCOMPARE(f.control->value().toString(), QString("0N3A|1N2A"));
+        QCOMPARE(f.events(), 0);
         // Without a device nothing is built.
         DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr));
         ControlFixture none(itemXml("IOCSET", "CmdEdit", R"(Split="N|A")"));
@@ -574,6 +576,10 @@ private slots:
         many.parseLimits("0-1ZH");
         many.initDialog();
         QCOMPARE(many.rows().size(), 3);
+        // A device's character is kept as written, even one that looks like a placeholder.
+        ALLSRL odd("1ZH7ZI3ZJ%2ZK4ZL");
+        odd.initDialog();
+        QCOMPARE(odd.buildValue(), QString("1ZH0ZI3ZJ%2ZK4ZL"));
         ALLSRL none("garbage");
         none.initDialog();
         QVERIFY(none.rows().isEmpty());

@@ -26,10 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             given.writeSegment(i, given.parseSegment(segments.at(i)));
     }
 
-    // Written as read: single-character markers, the index not also a written field.
+    // Written as read: single-character markers named once, the index not also a written field.
     CmdFieldFormat f;
     f.setIndexed(indexed);
     if (!f.setup(range, split, QString()))
+        return 0;
+    // A marker named twice writes its first field twice: no round trip to check.
+    if (f.markers.removeDuplicates() > 0)
         return 0;
     for (const QString &m : f.markers) {
         if (m.size() != 1 || (indexed && m == QLatin1String("N")))

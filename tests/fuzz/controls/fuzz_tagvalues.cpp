@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (limits.rowLimit() < 0)
             __builtin_trap();
         const QList<MultiCodeRow> rows = VXFieldTexts::multiCodeRows(text);
-        // Characters that are hex digits travel unchanged; others would read as tags.
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]*$"));
+        // Characters that are hex digits travel unchanged; others would read as tags, and an
+        // empty one joins its length's tag ("8ZJZK"), losing the length as the table keeps it.
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
         for (const MultiCodeRow &r : rows) {
             VXFieldTexts::hexToCharText(r.character);
             if (!hex.match(r.character).hasMatch())
