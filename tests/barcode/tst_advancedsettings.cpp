@@ -62,7 +62,7 @@ void TstAdvancedSettings::topicsFromLayout()
     // "Page Network" has no file: no button.
     QCOMPARE(ids, (QStringList{"Id_Topic_DeviceSettings", "Id_Topic_ScanningOptions", "Id_Topic_Interface",
                                "Id_Topic_PrefixSuffix", "Id_Topic_ImageSave", "Id_Topic_Other",
-                               "Id_Topic_ReaderControls"}));
+                               "Id_Topic_ReaderControls", "Id_Topic_ReaderFields"}));
     QCOMPARE(buttons.at(2)->text(), QString("  Interface"));
     QCOMPARE(buttons.at(2)->toolTip(), QString("Interface"));
     QCOMPARE(buttons.at(2)->property("propertyId").toString(), QString("Page Interface.xml"));
