@@ -11,6 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+// The control's widgets load fonts, which fontconfig keeps to the end.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     silenceQtMessages();
