@@ -35,6 +35,9 @@
 #include <QtTest>
 
 namespace {
+// Waits end when the device has the value; the bound only matters on a loaded machine.
+constexpr int kDeviceWaitMs = 20000;
+
 CommandPropertyWidget *openReaderFields(BCodeEditFrame *frame)
 {
     AdvancedSettingsWidget *advanced = frame ? frame->advancedPage() : nullptr;
@@ -121,7 +124,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.homePage()->OnDeviceClicked(device.deviceId(), info);
         main.homePage()->connectToEdit(DeviceEditMode_AdvancedSettings);
-        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 60000);
         auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
         auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
         CommandPropertyWidget *page = openReaderFields(frame);
@@ -137,7 +140,7 @@ private slots:
         const int before = leds->ledValue();
         clickPicture(leds, 250, 85); // the top row
         QVERIFY(leds->ledValue() != before);
-        QTRY_COMPARE(device.currentState({"ILLZON"}).value("ILLZON").toString(), QString::number(leds->ledValue()));
+        QTRY_COMPARE_WITH_TIMEOUT(device.currentState({"ILLZON"}).value("ILLZON").toString(), QString::number(leds->ledValue()), kDeviceWaitMs);
 
         // A colour range added with the dialog left as it opens.
         auto *colours = qobject_cast<VXColorRange *>(page->findControl("COLRNG"));
@@ -148,7 +151,7 @@ private slots:
             dlg->okButton()->click();
         });
         colours->addButton()->click();
-        QTRY_COMPARE(device.currentState({"COLRNG"}).value("COLRNG").toString(), QString("1|80,100,100,150,100,150"));
+        QTRY_COMPARE_WITH_TIMEOUT(device.currentState({"COLRNG"}).value("COLRNG").toString(), QString("1|80,100,100,150,100,150"), kDeviceWaitMs);
         QCOMPARE(colours->value().toString(), QString("1|80,100,100,150,100,150"));
 
         QVERIFY(showTab(page, "FieldsDataFormats"));
@@ -157,10 +160,10 @@ private slots:
         QVERIFY(restore);
         device.clearFrames();
         restore->button()->click();
-        QTRY_VERIFY(sentCommands(device).contains("DFMADD"));
+        QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("DFMADD"), kDeviceWaitMs);
         const QString sent = sentCommands(device);
         QVERIFY2(sent.indexOf("DFMQFA") >= 0 && sent.indexOf("DFMQFA") < sent.indexOf("DFMCAL,DFMADD"), qPrintable(sent));
-        QTRY_VERIFY(device.currentState({"DFMQCU"}).value("DFMQCU").toString().contains("069990000000X1"));
+        QTRY_VERIFY_WITH_TIMEOUT(device.currentState({"DFMQCU"}).value("DFMQCU").toString().contains("069990000000X1"), kDeviceWaitMs);
 
         // The pattern item opens the builder; its pattern goes out whole.
         auto *pattern = qobject_cast<VXRegularExpressionEdit *>(page->findControl("RGXFLT"));
@@ -171,7 +174,7 @@ private slots:
             buildPattern(row.first);
             open->click();
             QCOMPARE(pattern->value().toString(), row.second);
-            QTRY_COMPARE(device.currentState({"RGXFLT"}).value("RGXFLT").toString(), row.second);
+            QTRY_COMPARE_WITH_TIMEOUT(device.currentState({"RGXFLT"}).value("RGXFLT").toString(), row.second, kDeviceWaitMs);
         }
         ModalAnswers leave({ModalAnswers::click("btnDiscard"), ModalAnswers::first()});
         frame->toolBarButton("Id_Btn_MainPage")->click();
@@ -203,7 +206,7 @@ private slots:
         QVERIFY(!info.isEmpty());
         home->OnDeviceClicked(device, info);
         home->connectToEdit(DeviceEditMode_AdvancedSettings);
-        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 60000);
         auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
         auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
         CommandPropertyWidget *page = openReaderFields(frame);

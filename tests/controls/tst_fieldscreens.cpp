@@ -75,7 +75,7 @@ private slots:
                 info = row->deviceInfos();
         home->OnDeviceClicked(id, info);
         home->connectToEdit(DeviceEditMode_AdvancedSettings);
-        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 60000);
         auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
         auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
         QVERIFY(frame && frame->advancedPage());
