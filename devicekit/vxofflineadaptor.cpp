@@ -32,16 +32,20 @@ void appendGrouped(QString &text, QString &currentTag, bool first, const QString
                    const QString &valuePart)
 {
     const QString tag = name.left(3);
+    // A value with "," in it (a composed one) runs to the ";": nothing joins its group.
+    const bool composed = valuePart.contains(QLatin1Char(','));
     if (first) {
         text += name;
         currentTag = tag;
-    } else if (tag == currentTag) {
+    } else if (tag == currentTag && !composed) {
         text += QLatin1Char(',') + name.mid(3, 3);
     } else {
         text += QLatin1Char(';') + name;
         currentTag = tag;
     }
     text += valuePart;
+    if (composed)
+        currentTag.clear();
 }
 
 int readInt32(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "private/vxcommandtext_p.h"
 #include "private/vxlogging_p.h"
+#include "vxdatastreammaker.h"
 
 #include <cstring>
 
@@ -48,6 +49,14 @@ bool VXCommandScanner::next(VXScannedSubTag &subTag)
             if (entry < commandEnd || singleEntry) {
                 const char *from = entry;
                 const char *to = singleEntry ? commandEnd : findOrEnd(entry, commandEnd, ',');
+                // A composed value takes the rest of the group.
+                if (to < commandEnd && commandEnd - from >= 3) {
+                    char name[6];
+                    std::memcpy(name, tag, 3);
+                    std::memcpy(name + 3, from, 3);
+                    if (VXIsComposedCommand(name, 6))
+                        to = commandEnd;
+                }
                 entry = to < commandEnd ? to + 1 : commandEnd;
                 singleEntry = false;
                 const int size = int(to - from);

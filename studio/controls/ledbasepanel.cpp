@@ -180,14 +180,37 @@ void LedBasePanel::mousePressEvent(QMouseEvent *event)
     }
 }
 
+const QImage &LedBasePanel::scaledPicture(const QImage &source, int slot)
+{
+    Scaled &cache = scaled[qBound(0, slot, 2)];
+    if (cache.key != source.cacheKey() || cache.image.size() != imageRect.size()) {
+        cache.key = source.cacheKey();
+        cache.image = source.size() == imageRect.size()
+            ? source
+            : source.scaled(imageRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return cache.image;
+}
+
+void LedBasePanel::drawScaled(QPainter *painter, const QImage &base, const QImage &lit, const QVector<QRect> &litRects)
+{
+    painter->drawImage(imageRect.topLeft(), scaledPicture(base, 0));
+    if (litRects.isEmpty())
+        return;
+    const QImage &litScaled = scaledPicture(lit, &lit == &litImage ? 1 : 2);
+    for (const QRect &r : litRects)
+        painter->drawImage(r.topLeft() + imageRect.topLeft(), litScaled, r);
+}
+
 bool LedBasePanel::drawImages(QPainter *painter)
 {
     if (baseImage.isNull() || litImage.isNull())
         return false;
-    painter->drawImage(imageRect, baseImage);
+    QVector<QRect> lit;
     for (int i = 0; i < zoneCount && i < 4; ++i)
         if (zoneOn[i])
-            painter->drawImage(zoneWidgetRects[i], litImage, zoneRects[i]);
+            lit << zoneWidgetRects[i];
+    drawScaled(painter, baseImage, litImage, lit);
     return true;
 }
 

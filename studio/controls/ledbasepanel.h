@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QRect>
 #include <QVariantList>
+#include <QVector>
 #include <QWidget>
 
 class STUDIO_CONTROLS_EXPORT LedBasePanel : public QWidget
@@ -56,6 +57,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // Loads ":/res/<name>"; a null image when it is missing.
     static QImage loadPicture(const QString &name);
+    // The picture scaled to the widget, made once per size: a paint then copies pixels
+    // (slot 0 the base picture, 1 and 2 the lit ones).
+    const QImage &scaledPicture(const QImage &source, int slot);
+    // The whole picture, then the lit picture's part under each rectangle, at widget scale.
+    void drawScaled(QPainter *painter, const QImage &base, const QImage &lit, const QVector<QRect> &litRects);
     // Base pictures and four zone rectangles: the whole initPanel of the four-zone panels.
     void initFourZones(const QString &base, const QString &lit, int height, const QRect (&rects)[4]);
 
@@ -70,4 +76,12 @@ protected:
     int zoneCount = 0;
     QImage baseImage;
     QImage litImage;
+
+private:
+    struct Scaled
+    {
+        qint64 key = 0;
+        QImage image;
+    };
+    Scaled scaled[3];
 };

@@ -198,14 +198,15 @@ bool LedTavrent730_1Panel::drawImages(QPainter *painter)
 {
     if (baseImage.isNull() || litImage.isNull())
         return false;
-    painter->drawImage(imageRect, baseImage);
+    QVector<QRect> lit;
     for (int i = 0; i < zoneGroups.size() && i < 16; ++i) {
         if (!zoneOn[i])
             continue;
         const LedZoneGroup *g = zoneGroups.at(i);
         for (int r = 0; r < g->groupRectCount; ++r)
-            painter->drawImage(g->groupWidgetRects[r], litImage, g->groupImageRects[r]);
+            lit << g->groupWidgetRects[r];
     }
+    drawScaled(painter, baseImage, litImage, lit);
     return true;
 }
 
@@ -311,15 +312,15 @@ bool LedVorlixPanel::drawImages(QPainter *painter)
 {
     if (sourceImage.isNull() || redImage.isNull() || blueImage.isNull())
         return false;
-    painter->drawImage(imageRect, sourceImage);
-    const QImage &lit = blueLight ? blueImage : redImage;
+    QVector<QRect> lit;
     for (int i = 0; i < zoneGroups.size(); ++i) {
         if (!zoneOn[i])
             continue;
         const LedZoneGroup *g = zoneGroups.at(i);
         for (int r = 0; r < g->groupRectCount; ++r)
-            painter->drawImage(g->groupWidgetRects[r], lit, g->groupImageRects[r]);
+            lit << g->groupWidgetRects[r];
     }
+    drawScaled(painter, sourceImage, blueLight ? blueImage : redImage, lit);
     return true;
 }
 

@@ -13,8 +13,8 @@
 
 class DoubleSlider;
 class QLabel;
-class QVBoxLayout;
-class QPushButton;
+#include <QVBoxLayout>
+#include <QPushButton>
 
 // Whether a part is six decimal numbers joined by ",".
 STUDIO_CONTROLS_EXPORT bool isColorRangeText(const QString &text);

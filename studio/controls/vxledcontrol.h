@@ -9,7 +9,7 @@
 #include <QPointer>
 
 #include "ledbasepanel.h"
-class QCheckBox;
+#include <QCheckBox>
 
 class STUDIO_CONTROLS_EXPORT VXLedControl : public VXControlBase
 {

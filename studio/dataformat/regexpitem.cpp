@@ -184,7 +184,9 @@ void parseInto(const QString &pattern, const RegExpCatalogue &catalogue, int dep
         }
         const auto found = catalogue.patternItems.constFind(token);
         if (found != catalogue.patternItems.constEnd()) {
-            if (quantified) {
+            // A structure symbol takes no count (it would be lost); a ")" that the
+            // class-blind bracket search left alone is kept as text with its count after it.
+            if (quantified && found->repeatable) {
                 RegExpItem item = found.value();
                 withQuantifier(item, tokens.at(++i));
                 out << item;

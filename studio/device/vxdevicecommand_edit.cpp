@@ -45,6 +45,8 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
         qDebug() << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
         return false;
     }
+    if (!info.composed.isEmpty())
+        VXRegisterComposedCommand(info.cmd);
     if (m_immediate) {
         if (lib && lib->hasKey(info.cmd)) {
             ChangedCmdInfo entry = info;
@@ -206,6 +208,8 @@ bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &
     const QByteArray value = valueBytes(info.value);
     if (!isSafeEditValue(info.composed, value))
         return false;
+    if (!info.composed.isEmpty())
+        VXRegisterComposedCommand(info.cmd);
     VXDataStreamMaker maker(DataProtocolShort);
     if (info.cmd == QLatin1String("DFMADD")) {
         if (!maker.addCmd(QStringLiteral("DFMCAL"), QByteArray()))
@@ -646,8 +650,10 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
                 main.append("MPCADD" + block);
         } else {
             main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
-            if (!isSafeCommandValue(value))
+            if (!isSafeCommandValue(value)) {
                 composedTexts.insert(main.last());
+                VXRegisterComposedCommand(e.cmd);
+            }
         }
     }
     for (const ChangedCmdInfo &e : qAsConst(deferred)) {

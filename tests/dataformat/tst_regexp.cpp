@@ -189,6 +189,12 @@ private slots:
             QCOMPARE(generateRegExpText(parseRegExpItems(pattern, c)), pattern);
         }
         QVERIFY2(compiled > 150, qPrintable(QString::number(compiled)));
+        // The bracket search does not know classes: a ")" inside one closes the group
+        // early and the real ")" is left on its own, here with a count after it.
+        for (const QString pattern : {QString("(a[)]){2,}"), QString("(a[)].){2}"), QString("(x[(]y)+z"), QString("[[({](a|b)")}) {
+            QVERIFY(QRegularExpression(pattern).isValid());
+            QCOMPARE(generateRegExpText(parseRegExpItems(pattern, c)), pattern);
+        }
     }
 
     void quantifierText_data()

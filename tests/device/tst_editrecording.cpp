@@ -1,5 +1,6 @@
 // Edits: applied at once and recorded when acknowledged, or recorded without traffic on
 // an RFID reader; the history's rules and values that must never reach the device.
+#include "devicecodec.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
@@ -23,6 +24,8 @@ private slots:
     void valuesThatWouldAddCommands_data();
     void valuesThatWouldAddCommands();
     void setCmdValuesLeavesFailuresOut();
+    void composedValues_data();
+    void composedValues();
     void updateCmdValue();
 };
 
@@ -147,6 +150,60 @@ void TestEditRecording::valuesThatWouldAddCommands()
     QTest::qWait(100);
     QVERIFY(device.frames().isEmpty());
     QCOMPARE(device.storedState().value("INTERF").toString(), QString("3"));
+}
+
+void TestEditRecording::composedValues_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("grammar");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("two ranges") << "COLRNG" << "ColorRange" << "2|0,10,50,255,50,255:170,180,50,255,50,255" << true;
+    QTest::newRow("malformed part without comma") << "COLRNG" << "ColorRange" << "2|x:0,1,2,3,4,5" << true;
+    QTest::newRow("part of three") << "COLRNG" << "ColorRange" << "1|1,2,3" << false;
+    QTest::newRow("comma in the count") << "COLRNG" << "ColorRange" << "1,2|0,1,2,3,4,5" << false;
+    QTest::newRow("range then command") << "COLRNG" << "ColorRange" << "1|0,1,2,3,4,5;INTERF0" << false;
+    QTest::newRow("quantifier") << "RGXFLT" << "RegExpEdit" << "[0-9]{2,5}" << true;
+    QTest::newRow("open quantifier") << "RGXFLT" << "RegExpEdit" << "A{2,}[0-9]" << true;
+    QTest::newRow("comma as text") << "RGXFLT" << "RegExpEdit" << "a,b" << false;
+    QTest::newRow("escaped brace") << "RGXFLT" << "RegExpEdit" << "a\\{2,5}" << false;
+    QTest::newRow("not compiling") << "RGXFLT" << "RegExpEdit" << "([0-9]{2,5}" << false;
+    QTest::newRow("control byte") << "RGXFLT" << "RegExpEdit" << "[0-9]{2,5}\x03" << false;
+    QTest::newRow("no grammar") << "RGXFLT" << "" << "[0-9]{2,5}" << false;
+}
+
+// A value a control composed in its own grammar goes out whole, "," included, when the
+// whole value passes that grammar; the fake reader takes it up to ";" as the table marks.
+void TestEditRecording::composedValues()
+{
+    QFETCH(QString, cmd);
+    QFETCH(QString, grammar);
+    QFETCH(QString, value);
+    QFETCH(bool, sent);
+    QCOMPARE(isComposedCommandValue(grammar, value.toUtf8()), sent);
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    device.clearFrames();
+    ChangedCmdInfo info{cmd, "", value, value, 0};
+    info.composed = grammar;
+    _struResultUserDatas callbacks;
+    QCOMPARE(model->setCmdValue(info, callbacks), sent);
+    if (!sent) {
+        QTest::qWait(100);
+        QVERIFY(device.frames().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(device.currentState({cmd}).value(cmd).toString(), value);
+    // The device's acknowledgement is read as one: the edit is recorded with its value.
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->changedCmds().first().value.toString(), value);
+    // The batch of a save carries it whole too, beside an ordinary entry of its tag.
+    QList<QByteArray> frames;
+    QVariantMap deferred;
+    QVERIFY(model->buildChangedCmdStream({info, {cmd.left(3) + "ABC", "", "1", "1", 0}}, true, frames, deferred, nullptr));
+    const QByteArray whole = cmd.toUtf8() + value.toUtf8() + ";" + cmd.left(3).toUtf8() + "ABC1;";
+    QVERIFY2(frames.first().contains(whole), frames.first().constData());
 }
 
 void TestEditRecording::setCmdValuesLeavesFailuresOut()

@@ -21,6 +21,7 @@ private slots:
     void separatorsInShortFrameValues_data();
     void separatorsInShortFrameValues();
     void repeat();
+    void composedValues();
     void oddTags();
     void copiesAreIndependent();
 };
@@ -117,6 +118,33 @@ void tst_DataStreamMaker::separatorsInShortFrameValues()
     // The length frame carries any bytes as one command.
     VXDataStreamMaker length(DataProtocolLength);
     QVERIFY(length.addCmd("DEVNAM", value));
+}
+
+// A value its control composed may carry ","; it stands in a group of its own, which
+// nothing joins, so the device can read it up to ";". ";" and 0x03 stay refused.
+void tst_DataStreamMaker::composedValues()
+{
+    VXDataStreamMaker maker(DataProtocolShort);
+    QVERIFY(maker.addCmd("COLABC", "1"));
+    QVERIFY(maker.addCmd("COLRNG", "1|80,100,100,150,100,150", false, true));
+    QVERIFY(maker.addCmd("COLXYZ", "2"));
+    QVERIFY(maker.addCmd("BEPVOL", "1", false, true)); // no "," inside: an ordinary entry
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    QVERIFY(!maker.addCmd("COLDEF", "1,2;@FACDEF", false, true));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    QVERIFY(!maker.addCmd("COLDEF", "1,2\x03", false, true));
+    QCOMPARE(maker.toByteArray(), QByteArray("\x7e\x01" "0000#COLABC1,XYZ2;COLRNG1|80,100,100,150,100,150;BEPVOL1;\x03"));
+
+    // Once registered, an answer reads the value up to ";" as one.
+    const QByteArray answer("\x02\x01" "0000@COLRNG1|80,100\x06;COLABC1\x06;\x03");
+    VXRegisterComposedCommand("COLRNG");
+    const VXDataStreamParser parsed(answer, DataTypeAnswer);
+    QCOMPARE(parsed.getAllCmds(), (QStringList{"COLRNG", "COLABC"}));
+    QStringList failed;
+    QVERIFY(parsed.checkAllCmdAck(failed));
+    _tagDataStreamSubTag value;
+    QVERIFY(parsed.getSubTagData("COLRNG", value));
+    QVERIFY(value.data.startsWith("1|80,100"));
 }
 
 void tst_DataStreamMaker::repeat()

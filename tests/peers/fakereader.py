@@ -124,14 +124,17 @@ class Reader:
 
     def answer(self, commands):
         text, tag = "", None
+        composed = {n for n, a in getattr(self, "attrs", {}).items() if a.get("Composed") == "1"}
         for command in commands:
             name = command[:6]
-            if tag is not None and name[:3] == tag:
+            if tag is not None and name[:3] == tag and name not in composed:
                 text += "," + name[3:6]
             else:
                 text += (";" if text else "") + name
                 tag = name[:3]
             text += self.answer_one(command)
+            if name in composed:
+                tag = None  # its value runs to the ";"
         return text
 
 
