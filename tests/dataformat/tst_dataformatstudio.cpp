@@ -95,6 +95,11 @@ BCodeEditFrame *TstDataFormatStudio::openFromHome(MainFrame &main, DeviceFixture
 {
     if (!device.connect(DeviceFixture::Tcp))
         return nullptr;
+    // The reader holds two data formats (lines without the ";" a short answer cannot carry).
+    const QByteArray formats("Data Format 0:069999999999F503F141B3\r\nData Format 1:169999990012B8\r\n"
+                             "Data Format 2:\r\nData Format 3:\r\n");
+    if (!device.fake().control("sethex DFMQCU * " + formats.toHex()))
+        return nullptr;
     const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
     device.connector()->disconnectDevice(true);
     if (!DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }))
