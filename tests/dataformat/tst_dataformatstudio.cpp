@@ -56,6 +56,13 @@ QStringList sentWith(DeviceFixture &device, const QString &cmd)
     return out;
 }
 
+// A scripted reply in place before the next request: the kit's control call can return on
+// the "OK" a state query left behind, so a query that waits for its own answer follows.
+bool scriptNow(DeviceFixture &device, const QString &cmd, const QStringList &replies)
+{
+    return device.script(cmd, replies) && !device.storedState().isEmpty();
+}
+
 // Confirms whatever the save asks (message boxes, the changed-settings list).
 struct SaveAnswers
 {
@@ -229,16 +236,15 @@ void TstDataFormatStudio::licenceThroughTheFrame()
 
     // A refused clear says so and changes nothing.
     control->setValue("10085d015e00145a0d31");
-    QVERIFY(device.script("DLPCLR", {"nak"}));
+    QVERIFY(scriptNow(device, "DLPCLR", {"nak"}));
     control->clearButton()->click();
-    DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }, 3000);
-    QVERIFY2(!MainFrame::toastCalls().isEmpty(), qPrintable(control->valueText() + " " + sentWith(device, "DLPCLR").join(' ') + " " + sentWith(device, "DLPSET").join(' ')));
+    QTRY_VERIFY(!MainFrame::toastCalls().isEmpty());
     QCOMPARE(MainFrame::toastCalls().first().text, dftest::tr_("#IDS_SaveChangedCmds_Failed_2"));
     QCOMPARE(control->valueText(), QString("10085d015e00145a0d31"));
     QCOMPARE(control->selection().size(), 3);
 
     // A control closed while its clear is under way: the completion leaves it alone.
-    QVERIFY(device.script("DLPCLR", {"delay:500"}));
+    QVERIFY(scriptNow(device, "DLPCLR", {"delay:500"}));
     _tagVXPropertyItem item;
     item.id = "DLPSET";
     item.controlType = "LICENSECODE";
