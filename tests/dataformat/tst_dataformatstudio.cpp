@@ -144,6 +144,9 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     const QString before = "069999999999F503F141B3|169999990012B8";
     QCOMPARE(control->value().toString(), before);
     QVERIFY(!control->label()->text().contains('*'));
+    // In the frame the control shows the reader's list (or the pending edit), whatever it is given.
+    control->setValue("169999990001B4");
+    QCOMPARE(control->value().toString(), before);
 
     // Setting: the reader's entries under its slot names; Add composes F1 "A".
     QStringList rows, slotNames, preview;
@@ -233,6 +236,13 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     QVERIFY(frame->connector()->command()->changedCmds().isEmpty());
     QCOMPARE(frame->connector()->command()->getValueString("DLPSET"), QString("0000"));
     QVERIFY(!control->label()->text().contains('*'));
+    // With the reader cleared, a switch ticked is an edit; unticked again, the edit is dropped.
+    control->advancedBox()->click();
+    QTRY_COMPARE(frame->connector()->command()->changedCmds().size(), 1);
+    QVERIFY(control->isChanged());
+    control->advancedBox()->click();
+    QTRY_VERIFY(frame->connector()->command()->changedCmds().isEmpty());
+    QVERIFY(!control->isValueChanged("00045d005e00"));
 
     // A refused clear says so and changes nothing.
     control->setValue("10085d015e00145a0d31");
