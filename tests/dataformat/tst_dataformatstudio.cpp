@@ -21,6 +21,9 @@
 #include "vxdeviceconnector.h"
 #include "vxlicensecode.h"
 #include "vxpropertyinfo.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+#include "devicelistwidget.h"
 #include "wmessagebox.h"
 
 #include <QLabel>
@@ -92,6 +95,7 @@ private slots:
     void initTestCase() { dftest::registerControls(); }
     void dataFormatsThroughTheFrame();
     void licenceThroughTheFrame();
+    void offlineHandHeld();
 
 private:
     BCodeEditFrame *openFromHome(MainFrame &main, DeviceFixture &device);
@@ -266,6 +270,38 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     QTRY_VERIFY_WITH_TIMEOUT(!sentWith(device, "DLPSET").isEmpty() && device.currentState({"DLPSET"}).value("DLPSET").toString() == "0000", 5000);
     QTest::qWait(300);
     QCOMPARE(control->valueText(), QString("10085d015e00145a0d31"));
+}
+
+void TstDataFormatStudio::offlineHandHeld()
+{
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MainPageClient *home = main.homePage();
+    const QString id = QStringLiteral("offLine_VXS-HR20");
+    VXDeviceInfoMap info;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        if (WBaseDeviceListItem *row = g->findItem(id, true))
+            info = row->deviceInfos();
+    QVERIFY(!info.isEmpty());
+    home->OnDeviceClicked(id, info);
+    home->connectToEdit(DeviceEditMode_AdvancedSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    QVERIFY(frame);
+    CommandPropertyWidget *page = openTopic(frame, "Page Prefix Suffix.xml");
+    QVERIFY(page);
+    auto *formats = qobject_cast<VXDataFormat *>(page->findControl("DFMADD"));
+    QVERIFY(formats);
+    QCOMPARE(formats->value().toString(), QString("069999999999F503F141B3|169999990012B8"));
+    page = openTopic(frame, "Page Scanning Options.xml");
+    QVERIFY(page);
+    auto *licence = qobject_cast<VXLicenseCode *>(page->findControl("DLPSET"));
+    QVERIFY(licence);
+    QCOMPARE(licence->maxLength(), 500);
+    QCOMPARE(licence->valueText(), QString("00045d005e00"));
 }
 
 DF_TEST_MAIN(TstDataFormatStudio)
