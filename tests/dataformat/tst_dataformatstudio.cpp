@@ -96,6 +96,7 @@ private slots:
     void dataFormatsThroughTheFrame();
     void licenceThroughTheFrame();
     void offlineHandHeld();
+    void deviceLimitCapped();
 
 private:
     BCodeEditFrame *openFromHome(MainFrame &main, DeviceFixture &device);
@@ -302,6 +303,25 @@ void TstDataFormatStudio::offlineHandHeld()
     QVERIFY(licence);
     QCOMPARE(licence->maxLength(), 500);
     QCOMPARE(licence->valueText(), QString("00045d005e00"));
+}
+
+void TstDataFormatStudio::deviceLimitCapped()
+{
+    // A reader reporting more than the three-digit payload count can carry gets the cap.
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QVERIFY(device.setAnswer("^", "DLPQSZ", "5000"));
+    QVERIFY(device.resync());
+    DeviceEditClient::setConnectorSource(device.connector(), QStringLiteral("BCodeEdit"));
+    _tagVXPropertyItem item;
+    item.id = "DLPSET";
+    item.controlType = "LICENSECODE";
+    item.attributes.insert("MaxLength", "300");
+    QWidget host;
+    VXLicenseCode c;
+    QVERIFY(c.create(&item, &host));
+    DeviceEditClient::setConnectorSource(DeviceEditClient::ConnectorSource());
+    QCOMPARE(c.maxLength(), 2003);
 }
 
 DF_TEST_MAIN(TstDataFormatStudio)
