@@ -197,6 +197,7 @@ DataFormatCmdEdit::DataFormatCmdEdit(QWidget *parent) : QWidget(parent)
     m_description->setFixedWidth(500);
     m_description->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_description->setWordWrap(true);
+    m_description->setMinimumHeight(60);
     m_description->setTextFormat(Qt::PlainText);
     m_description->setStyleSheet(QStringLiteral("font-size:14px; padding-top:3px;"));
     topLayout->addWidget(m_description);

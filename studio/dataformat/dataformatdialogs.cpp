@@ -369,7 +369,8 @@ void DataFormatListDlg::init()
 
     for (QPushButton *b : {m_btnAdd, m_btnOK}) {
         b->setStyleSheet(VXStyle::qssPrimaryButton);
-        b->setMinimumSize(100, 30);
+        // Room for the translated text and the style's padding.
+        b->setMinimumSize(qMax(100, b->fontMetrics().horizontalAdvance(b->text()) + 32), 30);
     }
     m_btnCancel->setStyleSheet(VXStyle::qssButton);
     m_btnCancel->setMinimumHeight(30);

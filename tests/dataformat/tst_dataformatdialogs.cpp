@@ -8,6 +8,9 @@
 #include "deviceeditclient.h"
 #include "vxdataformat.h"
 #include "vxpropertyinfo.h"
+#include "vxpropertywidget.h"
+
+#include <QSignalSpy>
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,6 +65,7 @@ private slots:
     void normalizedFormats_data();
     void normalizedFormats();
     void rawValueWithoutDevice();
+    void unchangedSaveStillTells();
 };
 
 void TstDataFormatDialogs::initTestCase()
@@ -330,6 +334,25 @@ void TstDataFormatDialogs::rawValueWithoutDevice()
     });
     c.settingButton()->click();
     QCOMPARE(c.value().toString(), QString("069999999999F141|169999990012B8"));
+}
+
+void TstDataFormatDialogs::unchangedSaveStillTells()
+{
+    _tagVXPropertyInfo *info = readPropertyFile(VX_TEST_DATA_DIR "/data/dataformat-page.xml");
+    QVERIFY(info);
+    VXPropertyWidget page;
+    page.setProperty(info);
+    auto *c = qobject_cast<VXDataFormat *>(page.findControl("DFMADD"));
+    QVERIFY(c);
+    c->setRawValue("069999999999F141");
+    QSignalSpy told(&page, &VXPropertyWidget::valueChanged);
+    dftest::onModal<DataFormatListDlg>([](DataFormatListDlg *d) { d->okButton()->click(); });
+    c->settingButton()->click();
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told.at(0).at(0).toString(), QString("DFMADD"));
+    dftest::onModal<DataFormatListDlg>([](DataFormatListDlg *d) { d->cancelButtonOfList()->click(); });
+    c->settingButton()->click();
+    QCOMPARE(told.count(), 1);
 }
 
 DF_TEST_MAIN(TstDataFormatDialogs)

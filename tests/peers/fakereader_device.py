@@ -38,14 +38,26 @@ class DeviceState:
         target = self.table.get("DFMQCU")
         if target is None:
             return
-        lines = [p for p in (target.value or EMPTY_FORMATS).split(";\r\n") if p]
+        end = self.format_line_end()
+        lines = [p for p in re.split(r";?\r\n", target.value or EMPTY_FORMATS) if p]
         for part in value.split("|"):
             index = int(part[0]) if part[:1].isdigit() else 0
             if index < len(lines):
                 if len(lines[index]) > FORMAT_LABEL_LENGTH:
                     lines[index] += "|"
                 lines[index] += part
-        target.value = "".join(line + ";\r\n" for line in lines)
+        target.value = "".join(line + end for line in lines)
+
+    def format_line_end(self):
+        """Lines end as the table's own do: a table written without the ";" (which a
+        short-frame answer cannot carry) keeps them out."""
+        target = self.table.get("DFMQCU")
+        value = target.value if target is not None else ""
+        return ";\r\n" if not value or ";\r\n" in value or value.endswith(";") else "\r\n"
+
+    def clear_data_formats(self):
+        end = self.format_line_end()
+        self.table["DFMQCU"].value = "".join("Data Format %d:%s" % (n, end) for n in range(4))
 
     # -- scripts ------------------------------------------------------------------------
     def set_script(self, text):
@@ -136,7 +148,7 @@ class DeviceState:
             if name == "DFMADD":
                 self.add_data_format(self.table[name].value)
             elif "DFMQCU" in self.table:
-                self.table["DFMQCU"].value = EMPTY_FORMATS
+                self.clear_data_formats()
             return answer
         return None
 
