@@ -1,19 +1,60 @@
-// Texts a reader or a settings file hands the barcode pages: the log-level range answer and
-// the command names an import would put to the device. The first byte picks the reader.
+// Texts a reader or a settings file hands the barcode pages: the log-level range answer,
+// the command names an import would put to the device, a symbology's range text read as its
+// off and on values, and a library row's option list filtered by its limit and hidden
+// values. The first byte picks the reader.
 #include "bcodeeditframe.h"
 #include "bcodetoolswidget.h"
+#include "codesettingwidget.h"
+#include "configlibsettingswidget.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include "vxpropertyinfo.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Split, never expanded: the two values are pieces of the text, whatever its ranges say.
+void symbologyOffOn(const QString &text)
+{
+    const QPair<QString, QString> v = CodeItem::offOnValues(text);
+    if (v.first.size() > text.size() + 1 || v.second.size() > text.size() + 1)
+        abort();
+}
+
+// Four texts separated by newlines: option list, limit, hidden values, current value. The
+// filter keeps a subset of the options, bounded by the capped range parsers.
+void libraryOptionFilter(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    const QString kept = ConfigLibSettingsWidget::filterOptions(parts.value(0), parts.value(1), parts.value(2),
+                                                                parts.value(3));
+    QVariantList all, left;
+    parseStringList(parts.value(0), &all);
+    parseStringList(kept, &left);
+    if (left.size() > all.size())
+        abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    if (data[0] % 8 == 2) {
+        symbologyOffOn(text);
+        return 0;
+    }
+    if (data[0] % 8 == 4) {
+        libraryOptionFilter(text);
+        return 0;
+    }
     if (data[0] & 1) {
         const QStringList levels = BCodeEditFrame::debugLevelOptions(text);
         // Bounded however wide the ranges are.
