@@ -207,4 +207,4 @@ private slots:
 };
 
 VX_BARCODE_TEST_MAIN(TstSelfLearning)
-#include "tst_selflearning.moc"
+#include "tst_selflearningrun.moc"
