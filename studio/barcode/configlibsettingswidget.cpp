@@ -60,9 +60,15 @@ ConfigLibSettingsWidget::ConfigLibSettingsWidget(QWidget *parent) : IPluginWidge
 {
     setObjectName(QStringLiteral("ConfigLibSettingsWidget"));
     resize(960, 672);
+    // The cell buttons' and switch cells' looks live here, parsed once for all cells.
     setStyleSheet(QStringLiteral("QWidget {font-size:14px; color:#000000;}"
                                  "QTableWidget {background-color:#f0f0f0;border:1px solid #d8d8d8;gridline-color:#d8d8d8;"
-                                 "selection-color:#000000;}"));
+                                 "selection-color:#000000;}"
+                                 "QTableWidget QPushButton{border:0px; border-radius:0px; background-color:#f0f0f0; "
+                                 "font-size:14px; color:#000000;  text-align: left;} "
+                                 "QTableWidget QPushButton:hover,QTableWidget QPushButton:checked{background-color:#1a479f; "
+                                 "color:#ffffff;}QTableWidget QPushButton:disabled{background:#f9f9f9; color:#848484;}"
+                                 "QWidget#toggleCell{background-color:transparent;}"));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
@@ -164,9 +170,11 @@ bool ConfigLibSettingsWidget::init(QPointer<VXDeviceConnector> connector, const 
     m_codes2D = loadCodeList(libs.first(), QStringLiteral("2D"));
     m_columnIds = QVector<int>::fromList(libs.keys());
     m_table->setColumnCount(libs.size());
+    m_table->setUpdatesEnabled(false);
     int column = 0;
     for (ConfigLib *lib : libs)
         fillColumn(column++, lib);
+    m_table->setUpdatesEnabled(true);
     connect(m_command, &VXDeviceCommand::MPCADDImportChangeUI, this, &ConfigLibSettingsWidget::refreshAllColumns);
     return true;
 }
@@ -280,6 +288,8 @@ bool ConfigLibSettingsWidget::buildRows(ConfigLib *lib)
     QStringList headers;
     for (size_t r = 0; r < m_rows.size(); ++r) {
         ConfigLibRow &row = *m_rows[r];
+        if (row.controlType == QLatin1String("ComboBox"))
+            parseStringList(row.values, &row.options);
         row.delegate.reset(createRowDelegate(row.controlType, row.values));
         if (row.delegate)
             m_table->setItemDelegateForRow(int(r), row.delegate.get());
@@ -326,17 +336,42 @@ QString ConfigLibSettingsWidget::libValue(ConfigLib *lib, const QString &key, bo
     return ok ? v.toString() : QString();
 }
 
-QString ConfigLibSettingsWidget::cellText(int r, ConfigLib *lib) const
+ConfigLibSettingsWidget::LibValues ConfigLibSettingsWidget::valuesOf(ConfigLib *lib)
+{
+    LibValues values;
+    if (lib)
+        for (const auto &entry : lib->subTagDatas())
+            values.insert(entry.first, entry.second);
+    return values;
+}
+
+QString ConfigLibSettingsWidget::cellText(int r, ConfigLib *lib, const LibValues &values) const
 {
     const ConfigLibRow &row = *m_rows[size_t(r)];
     bool has = false;
-    const QString value = libValue(lib, row.key, &has);
-    if (has)
-        return row.controlType == QLatin1String("ComboBox") ? valueToText(row.values, value) : value;
+    QString value;
+    if (row.key.startsWith(QLatin1Char('_'))) {
+        value = libValue(lib, row.key, &has);
+    } else {
+        auto it = values.constFind(row.key);
+        has = it != values.cend();
+        if (has)
+            value = QString::fromUtf8(it.value());
+    }
+    if (has) {
+        if (row.controlType != QLatin1String("ComboBox"))
+            return value;
+        for (const QVariant &v : row.options) {
+            const VXFeatureInfo f = v.value<VXFeatureInfo>();
+            if (f.value == value)
+                return f.text.toString();
+        }
+        return value;
+    }
     if (row.key == m_key1D)
-        return codesText(lib, m_codes1D);
+        return codesText(values, m_codes1D);
     if (row.key == m_key2D)
-        return codesText(lib, m_codes2D);
+        return codesText(values, m_codes2D);
     return QString();
 }
 
@@ -347,19 +382,21 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
     QSignalBlocker block(m_table);
     const int libId = lib->id();
     const bool focusLocked = m_command && m_command->incqfeLevel() == 1;
+    const QString textOff = tr_("#IDS_Toggle_Off"), textOn = tr_("#IDS_Toggle_On");
+    const LibValues values = valuesOf(lib);
     for (int r = 0; r < int(m_rows.size()); ++r) {
         const ConfigLibRow &row = *m_rows[size_t(r)];
-        const QString text = cellText(r, lib);
+        const QString text = cellText(r, lib, values);
         if (row.controlType == QLatin1String("ToggleButton")) {
             auto *box = new QWidget;
-            box->setStyleSheet(QStringLiteral(".QWidget{background-color:transparent;}"));
+            box->setObjectName(QStringLiteral("toggleCell"));
             auto *bl = new QVBoxLayout(box);
             bl->setContentsMargins(0, 0, 0, 0);
             bl->setAlignment(Qt::AlignVCenter);
             auto *toggle = new ToggleButton(box);
             applyToggleButtonStyle(toggle);
             toggle->setFixedSize(72, 28);
-            toggle->setText(tr_("#IDS_Toggle_Off"), tr_("#IDS_Toggle_On"));
+            toggle->setText(textOff, textOn);
             toggle->setChecked(text);
             connect(toggle, &ToggleButton::checkedChanged, this,
                     [this, libId, r](bool on) { onToggleChanged(libId, r, on); });
@@ -369,10 +406,6 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
             auto *button = new QPushButton;
             button->setMouseTracking(true);
             button->setObjectName(row.key);
-            button->setStyleSheet(QStringLiteral(
-                "QPushButton{border:0px; border-radius:0px; background-color:#f0f0f0; font-size:14px; color:#000000;  "
-                "text-align: left;} QPushButton:hover,QPushButton:checked{background-color:#1a479f; color:#ffffff;}"
-                "QPushButton:disabled{background:#f9f9f9; color:#848484;}"));
             const QString shown = row.controlType == QLatin1String("PREIMAGE") ? m_preImageMethods.toDisplayText(text) : text;
             button->setText(shown);
             button->setToolTip(shown.toHtmlEscaped());
@@ -390,10 +423,7 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
             m_table->setCellWidget(r, column, button);
         } else {
             auto *item = new QTableWidgetItemConfig(r, text, row.key, row.controlType, row.values);
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            QFont f = item->font();
-            f.setBold(false);
-            item->setFont(f);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter); // normal weight: the default
             if (row.key == kFocus && focusLocked) {
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 item->setToolTip(tr_("#ID_STRING_Disabled"));
@@ -410,20 +440,26 @@ void ConfigLibSettingsWidget::refreshColumn(int column, ConfigLib *lib)
         return;
     ++m_refreshCount;
     QSignalBlocker block(m_table);
+    const LibValues values = valuesOf(lib);
     for (int r = 0; r < int(m_rows.size()); ++r) {
         const ConfigLibRow &row = *m_rows[size_t(r)];
-        const QString text = cellText(r, lib);
+        const QString text = cellText(r, lib, values);
         if (QTableWidgetItem *item = m_table->item(r, column)) {
             if (item->text() != text)
                 item->setText(text);
         } else if (QWidget *w = m_table->cellWidget(r, column)) {
             if (row.controlType == QLatin1String("ToggleButton")) {
                 for (ToggleButton *t : w->findChildren<ToggleButton *>()) {
+                    if (t->currentUserData() == text)
+                        continue;
                     QSignalBlocker tb(t);
                     t->setChecked(text);
                 }
             } else if (auto *button = qobject_cast<QPushButton *>(w)) {
-                button->setText(row.controlType == QLatin1String("PREIMAGE") ? m_preImageMethods.toDisplayText(text) : text);
+                const QString shown =
+                    row.controlType == QLatin1String("PREIMAGE") ? m_preImageMethods.toDisplayText(text) : text;
+                if (button->text() != shown)
+                    button->setText(shown);
             }
         }
     }
@@ -516,10 +552,15 @@ void ConfigLibSettingsWidget::updateTaskCounts(bool refresh)
 
 QString ConfigLibSettingsWidget::codesText(ConfigLib *lib, const CodeList &codes) const
 {
+    return codesText(valuesOf(lib), codes);
+}
+
+QString ConfigLibSettingsWidget::codesText(const LibValues &values, const CodeList &codes) const
+{
     QStringList names;
     for (const auto &code : codes) {
         bool ok = false;
-        const int v = libValue(lib, code.first).toInt(&ok);
+        const int v = values.value(code.first).toInt(&ok);
         if (ok && v != 0)
             names << code.second;
     }

@@ -10,9 +10,11 @@
 #include "vxdeviceconnector.h"
 #include "workflowstandins.h"
 
+#include <QMap>
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -32,6 +34,7 @@ struct ConfigLibRow
     QString displayName;
     QString controlType;
     QString values;
+    QVariantList options; // "ComboBox" rows: values parsed once
     std::unique_ptr<QAbstractItemDelegate> delegate;
 };
 
@@ -82,7 +85,12 @@ private:
     bool fillColumn(int column, ConfigLib *lib);
     void refreshColumn(int column, ConfigLib *lib);
     void refreshLib(ConfigLib *lib);
-    QString cellText(int row, ConfigLib *lib) const;
+    // One library's command values, read once per column (a lookup in the library itself
+    // reads all of them each time).
+    using LibValues = QMap<QString, QByteArray>;
+    static LibValues valuesOf(ConfigLib *lib);
+    QString cellText(int row, ConfigLib *lib, const LibValues &values) const;
+    QString codesText(const LibValues &values, const QList<QPair<QString, QString>> &codes) const;
     void setLibValue(ConfigLib *lib, const QString &key, const QString &value);
     QList<ConfigLib *> librariesInGroup(int group, int excludedId) const;
     void updateTaskCounts(bool refresh);

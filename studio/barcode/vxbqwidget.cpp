@@ -53,11 +53,10 @@ VXBQWidget::VXBQWidget(QWidget *parent) : QWidget(parent)
     m_report->setIconSize(QSize(24, 24));
     m_report->setStyleSheet(
         QStringLiteral("ToolButtonEx{background:transparent; border:0px solid #FFFFFF; border-radius:3px;}"));
-    QIcon icon(QStringLiteral(":/res/output/report0.png"));
-    icon.addFile(QStringLiteral(":/res/output/report1.png"), QSize(), QIcon::Active);
-    icon.addFile(QStringLiteral(":/res/output/report1.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/res/output/report0.png"), QSize(), QIcon::Disabled);
-    m_report->setIcon(icon);
+    m_report->setNormalIcon(QStringLiteral(":/res/output/report0.png"));
+    m_report->setHoverIcon(QStringLiteral(":/res/output/report1.png"));
+    m_report->setCheckedIcon(QStringLiteral(":/res/output/report1.png"));
+    m_report->setDisabledIcon(QStringLiteral(":/res/output/report0.png"));
     m_report->setToolTip(tr_("#IDS_GenerateReport"));
     top->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     top->addWidget(m_gradeLabel);
@@ -148,7 +147,7 @@ void VXBQWidget::fill(const QVector<Row> &rows, int overall)
     }
     const QColor c = gradeColor(overall);
     m_gradeLabel->setText(QStringLiteral("<b>%1</b>").arg(gradeLetter(overall)));
-    m_gradeLabel->setStyleSheet(QStringLiteral("QLabel { background-color: %1; font-size:30;}")
+    m_gradeLabel->setStyleSheet(QStringLiteral("QLabel { background-color: %1; font-size:30px;}")
                                     .arg(c.name(QColor::HexRgb).toUpper()));
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
-QString dataText(const QByteArray &bytes) { return VXUIHelper::bytesToDecodedText(bytes, true); }
+QString dataText(const QByteArray &bytes) { return VXUIHelper::bytesToDecodedText(bytes, false); }
 } // namespace
 
 // ---- image view ------------------------------------------------------------------------
@@ -103,6 +103,9 @@ ResultOutputBaseWidget::ResultOutputBaseWidget(QWidget *parent) : QWidget(parent
     m_text->setObjectName(QStringLiteral("textResults"));
     m_text->setReadOnly(true);
     m_text->setMaximumBlockCount(30000);
+    // One read a line: the columns stay in place and the pane scrolls sideways.
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setTabStopDistance(m_text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
     v->addWidget(m_text);
 }
 

@@ -269,6 +269,9 @@ void TstBQPanel::screenshot()
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     panel.setResults(matrix(), "QR data", "QR Code");
+    // The report button shows its art.
+    QVERIFY(QFile::exists(":/res/output/report0.png"));
+    QVERIFY(!panel.reportButton()->icon().isNull());
     QVERIFY(saveShot(&panel, "bq.png"));
 }
 

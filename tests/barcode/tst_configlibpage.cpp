@@ -89,6 +89,7 @@ private slots:
     void renameThroughTheDialogReachesTheReader();
     void oneLibraryHidesTheCopyBar();
     void pushesRefreshTheColumns();
+    void offlineSampleShowsItsLibraries();
     void screenshots();
 
 private:
@@ -428,6 +429,21 @@ void TstConfigLibPage::pushesRefreshTheColumns()
     model->configLib(1)->setValue("_Enable", "0", false);
     emit model->MPCADDImportChangeUI();
     QCOMPARE(cell(page, "_Enable", 1), QString("0"));
+}
+
+void TstConfigLibPage::offlineSampleShowsItsLibraries()
+{
+    // The demo reader without a device: page 2 from the sample's libraries.
+    DeviceFixture offline;
+    QVERIFY(offline.connect(DeviceFixture::Offline) && offline.login() == 0);
+    ConfigLibSettingsWidget page;
+    QVERIFY(page.init(offline.connector()));
+    QCOMPARE(page.table()->columnCount(), 3);
+    QStringList names;
+    for (int c = 0; c < 3; ++c)
+        names << cell(page, "_Name", c);
+    QCOMPARE(names, (QStringList{"Line A", "Line B", "Night shift"}));
+    QCOMPARE(cell(page, "EXPFET", 1), QString("800"));
 }
 
 void TstConfigLibPage::screenshots()
