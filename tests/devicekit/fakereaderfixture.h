@@ -82,8 +82,10 @@ public:
         return all;
     }
 
+    // Also lets a request already on its way arrive first.
     void clearRx()
     {
+        rxFor(50);
         rxSoFar();
     }
 
