@@ -5,8 +5,9 @@
 #include "vxdevicekit_global.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 class QLockFile;
 

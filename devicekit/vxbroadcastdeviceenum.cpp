@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QNetworkDatagram>
 #include <QTextCodec>
 #include <QTimer>
@@ -73,16 +72,16 @@ BroadcastPparseRecvDataThread::~BroadcastPparseRecvDataThread()
 
 void BroadcastPparseRecvDataThread::append(STRU_UDPDATA *record)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     m_queue.append(record);
-    m_wake.wakeOne();
+    m_wake.notify_one();
 }
 
 void BroadcastPparseRecvDataThread::clear()
 {
     QList<STRU_UDPDATA *> dropped;
     {
-        QMutexLocker lock(&m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         dropped.swap(m_queue);
     }
     qDeleteAll(dropped);
@@ -90,23 +89,23 @@ void BroadcastPparseRecvDataThread::clear()
 
 void BroadcastPparseRecvDataThread::stop()
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     m_stop.store(true);
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void BroadcastPparseRecvDataThread::run()
 {
     QElapsedTimer quiet;
     quiet.start();
-    QMutexLocker lock(&m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     while (!m_stop.load()) {
         if (!m_queue.isEmpty()) {
             STRU_UDPDATA *record = m_queue.takeFirst();
             lock.unlock();
             emit signal_parseRecvData(QSharedPointer<STRU_UDPDATA>(record));
             quiet.restart();
-            lock.relock();
+            lock.lock();
             continue;
         }
         const qint64 left = kIdleCheckMs - quiet.elapsed();
@@ -114,10 +113,10 @@ void BroadcastPparseRecvDataThread::run()
             lock.unlock();
             emit signal_deviceAlive();
             quiet.restart();
-            lock.relock();
+            lock.lock();
             continue;
         }
-        m_wake.wait(&m_lock, quint64(left));
+        m_wake.wait_for(lock, std::chrono::milliseconds(left));
     }
 }
 
@@ -236,19 +235,19 @@ void VXBroadcastDeviceEnum::setClock(Clock clock)
 
 VXDeviceInfoMap VXBroadcastDeviceEnum::device(const QString &id)
 {
-    QMutexLocker lock(&m_devicesLock);
+    std::unique_lock<std::mutex> lock(m_devicesLock);
     return m_devices.value(id);
 }
 
 int VXBroadcastDeviceEnum::deviceCount()
 {
-    QMutexLocker lock(&m_devicesLock);
+    std::unique_lock<std::mutex> lock(m_devicesLock);
     return m_devices.size();
 }
 
 void VXBroadcastDeviceEnum::clearDevices()
 {
-    QMutexLocker lock(&m_devicesLock);
+    std::unique_lock<std::mutex> lock(m_devicesLock);
     m_timeIndex.clear();
     m_alive.clear();
     m_devices.clear();
@@ -316,7 +315,7 @@ void VXBroadcastDeviceEnum::refreshScan()
 bool VXBroadcastDeviceEnum::pauseEnum(bool pause)
 {
     {
-        QMutexLocker lock(&m_devicesLock);
+        std::unique_lock<std::mutex> lock(m_devicesLock);
         m_timeIndex.clear();
         m_alive.clear();
     }
@@ -416,7 +415,7 @@ void VXBroadcastDeviceEnum::parseRecvData(const QByteArray &datagram, const QHos
     }
 
     if (answer.command == MergeAnswer) {
-        QMutexLocker lock(&m_devicesLock);
+        std::unique_lock<std::mutex> lock(m_devicesLock);
         const VXDeviceInfoMap stored = m_devices.value(answer.deviceId);
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             map.insert(it.key(), it.value());
@@ -441,7 +440,7 @@ void VXBroadcastDeviceEnum::parseRecvData(const QByteArray &datagram, const QHos
 
 bool VXBroadcastDeviceEnum::updateDevice(const QString &id, const VXDeviceInfoMap &map)
 {
-    QMutexLocker lock(&m_devicesLock);
+    std::unique_lock<std::mutex> lock(m_devicesLock);
     auto it = m_devices.find(id);
     if (it != m_devices.end() && it.value() == map)
         return false;
@@ -453,7 +452,7 @@ void VXBroadcastDeviceEnum::markDeviceAlive(const QString &id)
 {
     const qint64 t = now();
     if (!m_enumPaused) {
-        QMutexLocker lock(&m_devicesLock);
+        std::unique_lock<std::mutex> lock(m_devicesLock);
         auto it = m_alive.find(id);
         if (it != m_alive.end()) {
             if (m_timeIndex.remove(qMakePair(it.value(), id)) == 0)
@@ -474,7 +473,7 @@ void VXBroadcastDeviceEnum::checkDeviceOffLine(qint64 t)
     const qint64 limit = qint64(m_aliveTime) * 1000;
     QStringList gone;
     {
-        QMutexLocker lock(&m_devicesLock);
+        std::unique_lock<std::mutex> lock(m_devicesLock);
         while (!m_timeIndex.isEmpty() && t - m_timeIndex.firstKey().first > limit) {
             const QString id = m_timeIndex.take(m_timeIndex.firstKey());
             m_alive.remove(id);

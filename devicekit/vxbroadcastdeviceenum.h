@@ -10,16 +10,16 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QSharedPointer>
 #include <QThread>
 #include <QVector>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class QTimer;
 class QUdpSocket;
@@ -64,8 +64,8 @@ protected:
     void run() override;
 
 private:
-    QMutex m_lock;
-    QWaitCondition m_wake;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
     QList<STRU_UDPDATA *> m_queue;
     std::atomic<bool> m_stop { false };
     bool m_receivePaused = false;
@@ -170,7 +170,7 @@ private:
     QUdpSocket *m_socket = nullptr;
     VXBroadcastSender m_sender;
     QTimer *m_echoTimer = nullptr;
-    QMutex m_devicesLock;
+    std::mutex m_devicesLock;
     QMap<QString, VXDeviceInfoMap> m_devices;
     BroadcastPparseRecvDataThread m_parseThread;
     bool m_enumPaused = false;

@@ -107,6 +107,7 @@ bool VXDeviceConnectorPrivate::beginOpen(int kind)
 void VXDeviceConnectorPrivate::startThread()
 {
     m_running.store(true);
+    m_runEnded.store(false);
     start(QThread::InheritPriority);
 }
 
@@ -122,6 +123,7 @@ void VXDeviceConnectorPrivate::stopThread(int waitMs)
         quit();
         wait(waitMs);
     }
+    (void)m_runEnded.load(std::memory_order_acquire);
 }
 
 void VXDeviceConnectorPrivate::takeOver()
@@ -628,6 +630,11 @@ void VXDeviceConnectorPrivate::leaveIdleRead()
 
 void VXDeviceConnectorPrivate::run()
 {
+    struct Ended
+    {
+        std::atomic<bool> &flag;
+        ~Ended() { flag.store(true, std::memory_order_release); }
+    } ended{m_runEnded};
     VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::run() start!!! [Thread]:"
                   << QThread::currentThreadId();
     QElapsedTimer reconnectTimer;

@@ -182,6 +182,9 @@ private:
                             const QString &command, const QByteArray &payload);
 
     std::atomic<bool> m_running{false};
+    // Stored last by run(), read once the thread is seen to have ended: QThread's own end
+    // and wait() hand over inside QtCore, where a race checker cannot follow.
+    std::atomic<bool> m_runEnded{false};
     // The connection's locks are the standard library's: a contended QMutex waits inside
     // QtCore, where a race checker cannot see the hand-over it makes.
     std::mutex m_queueLock;

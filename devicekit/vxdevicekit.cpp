@@ -5,7 +5,8 @@
 
 #include <vxds.h>
 
-#include <QMutex>
+#include <mutex>
+
 
 VXDeviceKit *VXDeviceKit::Instance()
 {

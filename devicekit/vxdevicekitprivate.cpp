@@ -12,7 +12,6 @@
 #include <vxdsfirmware.h>
 
 #include <QFileInfo>
-#include <QMutexLocker>
 
 #include <cstring>
 
@@ -48,7 +47,7 @@ VXDeviceKitPrivate::~VXDeviceKitPrivate()
     qDeleteAll(m_netDevices);
     DSDeviceHandleList data, log;
     {
-        QMutexLocker lock(&m_connectionsLock);
+        std::unique_lock<std::mutex> lock(m_connectionsLock);
         data.swap(m_dataConnections);
         log.swap(m_logConnections);
     }
@@ -56,13 +55,13 @@ VXDeviceKitPrivate::~VXDeviceKitPrivate()
 
 QString VXDeviceKitPrivate::makeDeviceId(const VXDeviceInfoMap &info, const QString &path)
 {
-    static QMutex lock;
+    static std::mutex lock;
     static QMap<QString, int> numbers;
     static int counter = 0;
     const QString serial = info.value(QStringLiteral("Serial Number"));
     const QString type = info.value(QStringLiteral("Device Type"));
     if (type == QLatin1String("USB Device")) {
-        QMutexLocker locker(&lock);
+        std::unique_lock<std::mutex> locker(lock);
         auto it = numbers.find(path);
         if (it == numbers.end())
             it = numbers.insert(path, ++counter);
@@ -83,7 +82,7 @@ DSDeviceHandleList &VXDeviceKitPrivate::listOf(int portType)
 
 DSDeviceHandleList VXDeviceKitPrivate::connections(int portType)
 {
-    QMutexLocker lock(&m_connectionsLock);
+    std::unique_lock<std::mutex> lock(m_connectionsLock);
     return listOf(portType);
 }
 
@@ -94,7 +93,7 @@ DSConnectorPtr VXDeviceKitPrivate::newConnector()
 
 DSConnectorPtr VXDeviceKitPrivate::findConnector(const QString &deviceId, int portType)
 {
-    QMutexLocker lock(&m_connectionsLock);
+    std::unique_lock<std::mutex> lock(m_connectionsLock);
     for (const DSDeviceHandle &handle : qAsConst(listOf(portType))) {
         if (handle.deviceId == deviceId)
             return handle.connector;
@@ -105,7 +104,7 @@ DSConnectorPtr VXDeviceKitPrivate::findConnector(const QString &deviceId, int po
 bool VXDeviceKitPrivate::addConnection(const DSDeviceHandle &handle, int portType)
 {
     {
-        QMutexLocker lock(&m_connectionsLock);
+        std::unique_lock<std::mutex> lock(m_connectionsLock);
         for (const DSDeviceHandle &h : qAsConst(listOf(portType))) {
             if (h.deviceId == handle.deviceId && h.connectType == handle.connectType
                 && h.connector == handle.connector)
@@ -114,7 +113,7 @@ bool VXDeviceKitPrivate::addConnection(const DSDeviceHandle &handle, int portTyp
     }
     removeConnection(handle.deviceId, portType);
     {
-        QMutexLocker lock(&m_connectionsLock);
+        std::unique_lock<std::mutex> lock(m_connectionsLock);
         listOf(portType).append(handle);
     }
     VXDeviceConnectorPrivate *connector = handle.connector.data();
@@ -140,7 +139,7 @@ bool VXDeviceKitPrivate::removeConnection(const QString &deviceId, int portType)
     DSDeviceHandle removed;
     bool found = false;
     {
-        QMutexLocker lock(&m_connectionsLock);
+        std::unique_lock<std::mutex> lock(m_connectionsLock);
         DSDeviceHandleList &list = listOf(portType);
         for (int i = list.size() - 1; i >= 0; --i) {
             if (list.at(i).deviceId == deviceId) {

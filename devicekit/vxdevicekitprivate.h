@@ -3,11 +3,12 @@
 #include "vxdevicekittypes.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QList>
 #include <QPair>
 #include <QPointer>
+
+#include <mutex>
 
 
 // The kit's implementation: device tables, one connection per device and port type, and
@@ -133,7 +134,7 @@ private:
     static UsbEnumerator s_usbEnumerator;
     QPointer<VXSerialPortDeviceEnum> m_serialEnum;
     QPointer<VXBroadcastDeviceEnum> m_broadcastEnum;
-    QMutex m_connectionsLock;
+    std::mutex m_connectionsLock;
     DSDeviceHandleList m_dataConnections;
     DSDeviceHandleList m_logConnections;
 };

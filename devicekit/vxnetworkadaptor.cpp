@@ -15,6 +15,7 @@ VXNetworkAdaptor::VXNetworkAdaptor(QObject *parent) : IDataStreamReadWrite(paren
     m_kind = KindNetwork;
     m_frameSize = 512;
     m_thread = new QThread(this);
+    m_threadEnd = std::make_unique<VXThreadEnd>(m_thread);
     m_worker = new VXNetworkWorker;
     connect(m_worker, &VXNetworkWorker::connectChanged, this,
             &IDataStreamReadWrite::connectChanged);
@@ -28,6 +29,7 @@ VXNetworkAdaptor::~VXNetworkAdaptor()
     VXKIT_DEBUG() << "VXNetworkAdaptor::~VXNetworkAdaptor() start...";
     m_thread->quit();
     m_thread->wait();
+    m_threadEnd->seen();
     VXKIT_DEBUG() << "VXNetworkAdaptor::~VXNetworkAdaptor() end...";
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "idatastreamreadwrite.h"
+#include "vxthreadend.h"
+
+#include <memory>
 
 class QThread;
 class VXNetworkWorker;
@@ -40,5 +43,6 @@ public:
 
 private:
     QThread *m_thread = nullptr;
+    std::unique_ptr<VXThreadEnd> m_threadEnd;
     VXNetworkWorker *m_worker = nullptr;
 };

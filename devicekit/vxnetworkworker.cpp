@@ -84,35 +84,35 @@ void VXNetworkWorker::publishState()
 void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)
 {
     {
-        QMutexLocker lock(&m_bufferLock);
+        std::unique_lock<std::mutex> lock(m_bufferLock);
         m_buffer += data;
         ++m_changes;
     }
     // Woken outside the lock, so the reader does not wake only to block on it.
-    m_bufferChanged.wakeAll();
+    m_bufferChanged.notify_all();
 }
 
 void VXNetworkWorker::wake()
 {
     {
-        QMutexLocker lock(&m_bufferLock);
+        std::unique_lock<std::mutex> lock(m_bufferLock);
         ++m_wakeGeneration;
         ++m_changes;
         m_wakeKept = m_wakeHeld;
     }
-    m_bufferChanged.wakeAll();
+    m_bufferChanged.notify_all();
 }
 
 void VXNetworkWorker::holdWake(bool hold)
 {
-    QMutexLocker lock(&m_bufferLock);
+    std::unique_lock<std::mutex> lock(m_bufferLock);
     m_wakeHeld = hold;
     m_wakeKept = false;
 }
 
 int VXNetworkWorker::bufferedSize()
 {
-    QMutexLocker lock(&m_bufferLock);
+    std::unique_lock<std::mutex> lock(m_bufferLock);
     return m_buffer.size();
 }
 
@@ -120,11 +120,11 @@ QByteArray VXNetworkWorker::read_ex(unsigned reponse_time, unsigned, unsigned *)
 {
     // Lasts the whole response time, gathering what arrives, unless woken.
     const QDeadlineTimer deadline{qint64(reponse_time)};
-    QMutexLocker lock(&m_bufferLock);
+    std::unique_lock<std::mutex> lock(m_bufferLock);
     const quint64 generation = m_wakeGeneration;
     // A wake that came before this read began is taken as meant for it.
     while (!m_wakeKept && !deadline.hasExpired() && generation == m_wakeGeneration)
-        m_bufferChanged.wait(&m_bufferLock, deadline);
+        waitUntil(lock, deadline);
     m_wakeKept = false;
     QByteArray result;
     result.swap(m_buffer);
@@ -137,7 +137,7 @@ QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
     if (pattern.isEmpty())
         return read_ex(reponse_time, interval, error);
     const QDeadlineTimer deadline{qint64(reponse_time)};
-    QMutexLocker lock(&m_bufferLock);
+    std::unique_lock<std::mutex> lock(m_bufferLock);
     const quint64 generation = m_wakeGeneration;
     int searched = 0;
     for (;;) {
@@ -155,17 +155,25 @@ QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
     return result;
 }
 
+void VXNetworkWorker::waitUntil(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever())
+        m_bufferChanged.wait(lock);
+    else
+        m_bufferChanged.wait_for(lock, std::chrono::nanoseconds(deadline.remainingTimeNSecs()));
+}
+
 // A reply is waited for: on a local link it often comes before a sleeping thread could be
 // woken for it.
-void VXNetworkWorker::waitForBytes(QMutexLocker &lock, const QDeadlineTimer &deadline)
+void VXNetworkWorker::waitForBytes(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline)
 {
     const quint64 seen = m_changes.load();
     lock.unlock();
     vxSpinUntil([&] { return m_changes.load() != seen; }, kReplySpin);
-    lock.relock();
+    lock.lock();
     // Checked under the lock that every change is made under, so none is missed.
     if (m_changes.load() == seen)
-        m_bufferChanged.wait(&m_bufferLock, deadline);
+        waitUntil(lock, deadline);
 }
 
 unsigned VXNetworkWorker::read_data(char *buffer, int nBuffer, unsigned reponse_time)
@@ -173,7 +181,7 @@ unsigned VXNetworkWorker::read_data(char *buffer, int nBuffer, unsigned reponse_
     if (nBuffer < 1 || !buffer)
         return 0;
     const QDeadlineTimer deadline{qint64(reponse_time)};
-    QMutexLocker lock(&m_bufferLock);
+    std::unique_lock<std::mutex> lock(m_bufferLock);
     const quint64 generation = m_wakeGeneration;
     while (m_buffer.size() < nBuffer && !deadline.hasExpired() && generation == m_wakeGeneration)
         waitForBytes(lock, deadline);

@@ -4,11 +4,12 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 class VXTcpSocket;
 
@@ -52,10 +53,11 @@ private slots:
 
 private:
     void publishState();
-    void waitForBytes(QMutexLocker &lock, const QDeadlineTimer &deadline);
+    void waitForBytes(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline);
+    void waitUntil(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline);
 
-    QMutex m_bufferLock;
-    QWaitCondition m_bufferChanged;
+    std::mutex m_bufferLock;
+    std::condition_variable m_bufferChanged;
     QByteArray m_buffer;
     VXTcpSocket *m_socket = nullptr;
     quint64 m_wakeGeneration = 0;

@@ -21,7 +21,7 @@ VXSocketWriter::~VXSocketWriter()
 
 bool VXSocketWriter::writeAll(const char *data, qint64 length, int timeoutMs)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     const QDeadlineTimer deadline{qint64(timeoutMs)};
     qint64 done = 0;
     while (done < length) {
@@ -123,7 +123,7 @@ bool VXTcpSocket::writeMessage(const QByteArray &data)
         return false;
     std::shared_ptr<VXSocketWriter> writer;
     {
-        QMutexLocker lock(&m_writerLock);
+        std::unique_lock<std::mutex> lock(m_writerLock);
         writer = m_writer;
     }
     return writer && writer->writeAll(data.constData(), data.size(), m_writeTimeoutMs.load());
@@ -132,7 +132,7 @@ bool VXTcpSocket::writeMessage(const QByteArray &data)
 void VXTcpSocket::onStateChanged(QAbstractSocket::SocketState state)
 {
     std::shared_ptr<VXSocketWriter> released; // let go of after the lock
-    QMutexLocker lock(&m_writerLock);
+    std::unique_lock<std::mutex> lock(m_writerLock);
     if (state == QAbstractSocket::ConnectedState && !m_writer) {
         const int fd = ::fcntl(int(socketDescriptor()), F_DUPFD_CLOEXEC, 0);
         if (fd >= 0)

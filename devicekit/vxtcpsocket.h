@@ -2,11 +2,11 @@
 
 #include "vxdevicekit_global.h"
 
-#include <QMutex>
 #include <QTcpSocket>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 
@@ -24,7 +24,7 @@ public:
     bool writeAll(const char *data, qint64 length, int timeoutMs);
 
 private:
-    QMutex m_lock;
+    std::mutex m_lock;
     int m_fd;
 };
 
@@ -72,7 +72,7 @@ private:
     QTimer *m_heartTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     bool m_idle = true;
-    QMutex m_writerLock;
+    std::mutex m_writerLock;
     std::shared_ptr<VXSocketWriter> m_writer; // while connected
     std::atomic<int> m_writeTimeoutMs{5000};
 };

@@ -14,7 +14,9 @@ An entry names a program under tests/peers/ and its arguments; every address in 
 be in 127.0.0.0/8. "{root}" is the source tree; "{pty}" makes a socat pty pair whose other
 end is handed to the studio in VX_EXTRA_SERIAL_PORTS. An entry with "announce" is answered
 in discovery: the announcements form the scenario of one fakedevice_udp.py, its
-"Tcp Port Number" taken from the peer's READY line.
+"Tcp Port Number" taken from the peer's READY line. It listens on the studio's discovery
+port: VX_DISCOVERY_PORT when set, 36510 otherwise; --discovery-port 0 takes a free one and
+hands it to the studio in VX_DISCOVERY_PORT, so two demos or test runs never meet.
 """
 
 import argparse
@@ -78,7 +80,8 @@ def await_ready(proc, name, timeout=READY_TIMEOUT):
 
 
 class Demo:
-    def __init__(self, peers_file):
+    def __init__(self, peers_file, discovery_port=None):
+        self.discovery_port = discovery_port
         with open(peers_file, encoding="utf-8") as f:
             self.config = json.load(f)
         self.procs = []  # (name, Popen)
@@ -149,9 +152,17 @@ class Demo:
             path = os.path.join(self.tmp, "scenario.json")
             with open(path, "w", encoding="utf-8") as f:
                 json.dump({"devices": scenario}, f)
-            ready = self.spawn("announcer", [sys.executable, program_path("fakedevice_udp.py"),
-                                             "--scenario", path])
+            port = self.discovery_port
+            if port is None:
+                port = self.env.get("VX_DISCOVERY_PORT") or os.environ.get("VX_DISCOVERY_PORT")
+            argv = [sys.executable, program_path("fakedevice_udp.py"), "--scenario", path]
+            if port is not None:
+                argv += ["--port", str(port)]
+            ready = self.spawn("announcer", argv)
             started.append(("announcer", ready))
+            bound = re.search(r"\budp \S+:(\d+)", ready)
+            if port is not None and bound:
+                self.env["VX_DISCOVERY_PORT"] = bound.group(1)
         if self.extra_ports:
             self.env["VX_EXTRA_SERIAL_PORTS"] = ";".join(self.extra_ports)
         return started
@@ -187,12 +198,13 @@ def main(argv):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--peers", default=os.path.join(ROOT, "data", "demo", "peers.json"))
     p.add_argument("--hold", action="store_true")
+    p.add_argument("--discovery-port", type=int, help="the announcer's port (0: a free one)")
     p.add_argument("command", nargs=argparse.REMAINDER)
     args = p.parse_args(argv)
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not args.hold and not command:
         p.error("a program to run, or --hold")
-    demo = Demo(args.peers)
+    demo = Demo(args.peers, args.discovery_port)
     # The peers go with this script whichever way it is ended.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:

@@ -190,6 +190,7 @@ VXBarcodeConsumerThread::~VXBarcodeConsumerThread()
 {
     stopRequested = true;
     wait();
+    m_end.seen();
 }
 
 bool VXBarcodeConsumerThread::pushData(const char *data, int size)

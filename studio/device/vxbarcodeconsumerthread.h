@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vxresultrecords.h"
+#include "vxthreadend.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -109,6 +110,7 @@ protected:
     void run() override;
 
 private:
+    VXThreadEnd m_end{this};
     void runTags();
     void runBarcodes();
 

@@ -7,7 +7,6 @@
 #include "vxdeviceconnector.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 namespace {
 constexpr int ExchangeTimeoutMs = 60000;
@@ -92,7 +91,7 @@ void VXDeviceCommandThread::setConnector(VXDeviceConnector *connector)
 void VXDeviceCommandThread::addJob(const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
                                    const std::function<void(VXDeviceCommandPtr, VXJobResult)> &callback)
 {
-    QMutexLocker lock(&m_jobMutex);
+    std::unique_lock<std::mutex> lock(m_jobMutex);
     m_jobs.append(_struProcessCallback{job, callback});
 }
 
@@ -101,14 +100,14 @@ void VXDeviceCommandThread::addRequest(const _struProcessRequest &request)
     _struRequest r;
     r.type = 1;
     r.proc = request;
-    QMutexLocker lock(&m_requestMutex);
+    std::unique_lock<std::mutex> lock(m_requestMutex);
     m_requests.append(r);
 }
 
 void VXDeviceCommandThread::addCommandRequest(const _struCmdRequest &request, bool skip)
 {
     if (skip) {
-        QMutexLocker lock(&m_requestMutex);
+        std::unique_lock<std::mutex> lock(m_requestMutex);
         for (const _struRequest &queued : qAsConst(m_requests)) {
             if (queued.type == 0 && queued.cmd.name == request.name)
                 return;
@@ -117,13 +116,13 @@ void VXDeviceCommandThread::addCommandRequest(const _struCmdRequest &request, bo
     _struRequest r;
     r.type = 0;
     r.cmd = request;
-    QMutexLocker lock(&m_requestMutex);
+    std::unique_lock<std::mutex> lock(m_requestMutex);
     m_requests.append(r);
 }
 
 int VXDeviceCommandThread::queuedRequestCount()
 {
-    QMutexLocker lock(&m_requestMutex);
+    std::unique_lock<std::mutex> lock(m_requestMutex);
     return m_requests.size();
 }
 
@@ -131,10 +130,10 @@ void VXDeviceCommandThread::takeQueued(QList<_struRequest> &requests,
                                        QList<_struProcessCallback> &jobs)
 {
     {
-        QMutexLocker lock(&m_requestMutex);
+        std::unique_lock<std::mutex> lock(m_requestMutex);
         requests.swap(m_requests);
     }
-    QMutexLocker lock(&m_jobMutex);
+    std::unique_lock<std::mutex> lock(m_jobMutex);
     jobs.swap(m_jobs);
 }
 
@@ -193,7 +192,7 @@ bool VXDeviceCommandThread::processOnce(QElapsedTimer &imageTimer, bool statisti
     bool taken = false;
     _struRequest request;
     {
-        QMutexLocker lock(&m_requestMutex);
+        std::unique_lock<std::mutex> lock(m_requestMutex);
         if (!m_requests.isEmpty()) {
             request = m_requests.takeFirst();
             taken = true;
@@ -227,7 +226,7 @@ bool VXDeviceCommandThread::processNextJob()
 {
     _struProcessCallback job;
     {
-        QMutexLocker lock(&m_jobMutex);
+        std::unique_lock<std::mutex> lock(m_jobMutex);
         if (m_jobs.isEmpty())
             return false;
         job = m_jobs.takeFirst();
@@ -299,7 +298,7 @@ bool VXDeviceCommandThread::fetchImage(bool trigger, bool bgt, bool jgt)
     QString command;
     QByteArray frame;
     {
-        QMutexLocker lock(&m_framesMutex);
+        std::unique_lock<std::mutex> lock(m_framesMutex);
         if (bgt) {
             command = QStringLiteral("IMGBGT");
             frame = m_frameBgt;
@@ -361,7 +360,7 @@ void VXDeviceCommandThread::setImageParams(const ImageRequestParams &p)
                                    DataProtocolShort, true);
     };
     {
-        QMutexLocker lock(&m_framesMutex);
+        std::unique_lock<std::mutex> lock(m_framesMutex);
         m_frameTgt = frame(QStringLiteral("IMGTGT"), params(p.strTgtT));
         m_frameGet = frame(QStringLiteral("IMGGET"), params(p.strT));
         m_frameBgt = frame(QStringLiteral("IMGBGT"), QStringLiteral("%1F").arg(p.strF));

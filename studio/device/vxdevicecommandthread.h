@@ -4,10 +4,10 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class VXDeviceConnector;
 
@@ -91,7 +91,8 @@ private:
     VXDeviceCommandPtr model() const;
 
     std::atomic<bool> m_stop{false};
-    QMutex m_requestMutex;
+    // The standard library's locks, whose hand-overs a race checker can follow.
+    std::mutex m_requestMutex;
     QList<_struRequest> m_requests;
     std::atomic<VXDeviceConnector *> m_connector{nullptr};
     std::atomic<bool> m_triggerOnce{false};
@@ -100,7 +101,7 @@ private:
     std::atomic<bool> m_periodic{false};
     std::atomic<bool> m_triggerSupported{false};
     std::atomic<int> m_imageInterval{100};
-    QMutex m_framesMutex; // the cached image frames are rebuilt from the GUI thread
+    std::mutex m_framesMutex; // the cached image frames are rebuilt from the GUI thread
     QByteArray m_frameTgt, m_frameGet, m_frameBgt;
     std::atomic<bool> m_jgtSupported{false};
     QByteArray m_frameJgt, m_frameGli;
@@ -109,5 +110,5 @@ private:
     std::atomic<bool> m_pollRequested{false};
     std::atomic<bool> m_resetRequested{false};
     QList<_struProcessCallback> m_jobs;
-    QMutex m_jobMutex;
+    std::mutex m_jobMutex;
 };

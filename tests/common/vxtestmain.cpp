@@ -49,6 +49,10 @@ bool vxtest::registerTest(const char *sourceFile, RunFunction run)
 
 int main(int argc, char *argv[])
 {
+    // QtTest answers a crash by running gdb on the process from its signal handler; with the
+    // test's own threads holding locks at that moment, that run can hang until the time limit
+    // (and hold the test's peers and ports that long). A crash still ends the test at once.
+    setenv("QTEST_DISABLE_STACK_DUMP", "1", 0);
     std::map<std::string, vxtest::RunFunction> &tests = registry();
     if (argc >= 2 && tests.count(argv[1])) {
         const std::string name = argv[1];

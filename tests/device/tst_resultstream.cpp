@@ -203,7 +203,13 @@ void TestResultStream::rawBarcodesBatched()
     thread.noDeviceType = true;
     thread.parser().setOwner("SN1", "127.0.0.1", "00:11");
     thread.parser().setFilterList({"NGREAD"});
-    QSignalSpy batches(&thread, &VXBarcodeConsumerThread::batBarcodeReceived);
+    // The batches come from the consumer's own thread: they are queued over to this one, as
+    // the studio receives them, before they are looked at (a spy would record them there).
+    QList<QList<STRUCT_BARCODE_INFO>> batches;
+    QObject receiver;
+    connect(&thread, &VXBarcodeConsumerThread::batBarcodeReceived, &receiver,
+        [&batches](const QList<STRUCT_BARCODE_INFO> &batch, bool) { batches << batch; },
+        Qt::QueuedConnection);
     const QByteArray stream = "noise" + resultFrame(0x1020, "123456") + resultFrame(0x1020, "NGREAD") + resultFrame(0x7777, "x");
     // Chunks of 1 to 7 bytes.
     for (int i = 0, n = 1; i < stream.size(); i += n, n = n % 7 + 1)
@@ -212,14 +218,14 @@ void TestResultStream::rawBarcodesBatched()
     QVERIFY(DeviceFixture::waitFor([&] {
         int n = 0;
         for (const auto &b : batches)
-            n += b.first().value<QList<STRUCT_BARCODE_INFO>>().size();
+            n += b.size();
         return n == 2;
     }));
     thread.requestStop();
     thread.wait();
     QList<STRUCT_BARCODE_INFO> all;
     for (const auto &b : batches)
-        all += b.first().value<QList<STRUCT_BARCODE_INFO>>();
+        all += b;
     QCOMPARE(all.at(0).baData, QByteArray("123456"));
     QVERIFY(all.at(0).bValid);
     QCOMPARE(all.at(0).strOwnerSN, QString("SN1"));

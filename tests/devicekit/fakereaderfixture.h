@@ -72,9 +72,21 @@ public:
         return all;
     }
 
+    // Everything the fake took so far: the answer to a control line comes after the lines of
+    // every request it took before, however late the pipe is read on a loaded machine.
+    QList<FakeRx> rxSoFar()
+    {
+        control("clients");
+        QList<FakeRx> all = m_rx;
+        m_rx.clear();
+        return all;
+    }
+
+    // Also lets a request already on its way arrive first.
     void clearRx()
     {
         rxFor(50);
+        rxSoFar();
     }
 
     quint16 tcpPort = 0;

@@ -331,6 +331,9 @@ void TestConnector::probeOnlyOnIdleNetwork()
 
     // Neither RFID readers nor log connections are probed; nor is an offline device.
     m_connector->setRfidDevice(true);
+    // A probe the thread chose before the flag ends before this request is sent.
+    QByteArray reply;
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 3000), 0);
     m_fake->clearRx();
     QVERIFY(m_fake->rxFor(300).isEmpty());
     VXDeviceConnectorPrivate log;

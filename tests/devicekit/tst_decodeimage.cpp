@@ -76,7 +76,7 @@ private slots:
 
         QStringList steps;
         int received = 0;
-        for (const FakeRx &rx : fake.rxFor(300)) {
+        for (const FakeRx &rx : fake.rxSoFar()) {
             if (rx.commands.value(0) == "IMG")
                 received = rx.length;
             else if (rx.kind == 0)
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(got, result);
         QCOMPARE(n, count);
         QStringList steps;
-        for (const FakeRx &rx : fake.rxFor(200))
+        for (const FakeRx &rx : fake.rxSoFar())
             if (rx.kind == 0 && rx.commands.value(0) != "IMG")
                 steps << rx.commands.value(0);
         QCOMPARE(steps.value(steps.size() - 1), lastStep);

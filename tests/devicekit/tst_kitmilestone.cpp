@@ -94,7 +94,8 @@ void TestKitMilestone::mainRoad()
     QVERIFY(kit->connectToOffLineDevice(
         "offline", kSamples + "offline/VXSample.xml", kSamples + "offLineCfg.xml"));
     for (const QString &id : { kMac, serialId, QStringLiteral("offline") }) {
-        QVERIFY(connected.contains(QList<QVariant> { id, true }));
+        // A link that opens on its own thread reports itself open a little later.
+        QTRY_VERIFY(connected.contains(QList<QVariant> { id, true }));
         QByteArray reply;
         QCOMPARE(kit->sendBinaryMessage(
                      id, VXMakeDataStreamCmd("@*", DataProtocolShort), reply, 5000, CommandPort),
@@ -114,7 +115,7 @@ void TestKitMilestone::mainRoad()
     }
     for (const QString &id : { kMac, serialId, QStringLiteral("offline") }) {
         QVERIFY(kit->disconnectFromDevice(id, CommandPort));
-        QVERIFY(connected.contains(QList<QVariant> { id, false }));
+        QTRY_VERIFY(connected.contains(QList<QVariant> { id, false }));
     }
     kit->stopDeviceScan(EScanType(3));
     flushDeletes();

@@ -30,7 +30,9 @@ def alive(pid):
 
 
 def hold(peers_file):
-    proc = subprocess.Popen([sys.executable, LAUNCHER, "--peers", peers_file, "--hold"],
+    # A discovery port of its own: the default one is shared with every other run here.
+    proc = subprocess.Popen([sys.executable, LAUNCHER, "--peers", peers_file, "--hold",
+                             "--discovery-port", "0"],
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     peers, env = {}, {}
     for line in proc.stdout:
@@ -61,6 +63,8 @@ class DemoPeers(unittest.TestCase):
                 for address in re.findall(r"(\d+\.\d+\.\d+\.\d+)", ready):
                     self.assertTrue(address.startswith("127."), (name, address))
             self.assertEqual(env["VX_BROADCAST_ADDRESS"], "127.0.0.1")
+            # The studio is told the announcer's own port.
+            self.assertIn("udp 127.0.0.1:%s" % env["VX_DISCOVERY_PORT"], peers["announcer"][1])
             ports = env["VX_EXTRA_SERIAL_PORTS"].split(";")
             self.assertTrue(all(os.path.exists(p) for p in ports), ports)
             # The network peers take a request on the port their announcement names.

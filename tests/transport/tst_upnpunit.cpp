@@ -107,6 +107,37 @@ struct PortHolder
     }
 };
 
+// A request port of the test's own, VX_DISCOVERY_PORT: one the kernel found free, with the
+// answer ports the test holds or expects (one and three above it) free as well.
+int ownDiscoveryPort()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        socklen_t size = sizeof a;
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size) == 0;
+        ::close(fd);
+        const int port = bound ? ntohs(a.sin_port) : 0;
+        if (port == 0 || port + 59 > 65535)
+            continue;
+        PortHolder probe;
+        for (int p : { port, port + 1, port + 3 })
+            probe.hold(p);
+        if (probe.fds.size() == 3)
+            return port;
+    }
+    return 0;
+}
+
+// The discovery writes into the registered list: it is stopped before a list on the test's
+// stack goes, also when a failed check leaves the test function early.
+struct Unregister
+{
+    ~Unregister() { vxds_UnRegisterUPnPNotify(); }
+};
+
 std::u16string u16(const QString &s)
 {
     return std::u16string(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
@@ -120,6 +151,7 @@ class TestUPnPUnit : public QObject
 
     QTemporaryDir m_dir;
     vxtest::FakeDeviceUdp m_fake;
+    int m_devicePort = 0;
     int m_answerPort = 0;
 
     int sendNetSettings(const QString &text)
@@ -163,6 +195,9 @@ private slots:
         ini.write("[main]\nNetSettingsTimeout=1200\n");
         ini.close();
         qputenv("VX_DATASTREAM_INI", QFile::encodeName(ini.fileName()));
+        m_devicePort = ownDiscoveryPort();
+        QVERIFY(m_devicePort > 0);
+        qputenv("VX_DISCOVERY_PORT", QByteArray::number(m_devicePort));
     }
 
     void acceptance_data()
@@ -342,18 +377,19 @@ private slots:
                 { "Gun Serial Number", "G1" }, { "_command", "0x32" } },
             vxtest::fakeDevice("127.0.0.4", "S3", "00:00:00:00:00:03", { { "_silent", true } }),
         };
-        QVERIFY(m_fake.start(QJsonObject { { "devices", devices } }));
+        QVERIFY(m_fake.start(QJsonObject { { "devices", devices } }, m_devicePort));
 
         PortHolder held;
-        held.hold(kFirstAnswerPort);
+        held.hold(m_devicePort + 1);
         List mine, other;
+        const Unregister stopFirst;
         QCOMPARE(vxds_RegisterUPnPNotify(&mine.list), 1);
         QCOMPARE(vxds_RegisterUPnPNotify(&other.list), 0);
         m_answerPort = scanNow();
-        QCOMPARE(m_answerPort, kFirstAnswerPort + 2);
+        QCOMPARE(m_answerPort, m_devicePort + 3);
         const auto scans = m_fake.events("request");
         QCOMPARE(QByteArray::fromHex(scans.last().value("hex").toString().toLatin1()).mid(12),
-            QByteArray("Answer Port=36513;"));
+            "Answer Port=" + QByteArray::number(m_devicePort + 3) + ";");
         QVERIFY(waitDevices(2));
         QCOMPARE(other.list.count, size_t(0)); // the first list is the one updated
         QCOMPARE(bySerial(liveDevices(), "G1").tcp_port, 2000);
@@ -402,6 +438,7 @@ private slots:
 
         // a caller's list registered alone is copied into the library's own
         List third;
+        const Unregister stopThird;
         QCOMPARE(vxds_RegisterUPnPNotify(&third.list), 1);
         QVERIFY(m_fake.control("silent 127.0.0.3"));
         scanNow();
@@ -507,6 +544,7 @@ private:
             held.hold(p);
         QCOMPARE(held.fds.size(), 30);
         List l;
+        const Unregister stop;
         QCOMPARE(vxds_RegisterUPnPNotify(&l.list), 1);
         m_fake.clearEvents();
         vxds_UPnPControl(0, 1, 0);

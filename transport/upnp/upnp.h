@@ -12,6 +12,11 @@ namespace vxds::upnp {
 
 constexpr int kDevicePort = 36510;
 constexpr int kFirstAnswerPort = 36511;
+
+// The port requests go to: kDevicePort, or VX_DISCOVERY_PORT as the device kit's discovery
+// reads it, with the answers bound from the port above it; so a test's fake readers listen
+// on a port the test chose and two test runs on one machine never meet.
+int device_port();
 constexpr size_t kReceiveSize = 2048;
 constexpr size_t kRequestLimit = 1024; // converted text with its terminating zero
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -124,7 +125,7 @@ struct Unit
     std::atomic<bool> refresh { false };
     std::atomic<bool> reenumerate { false };
     std::atomic<int> period { 0 };
-    int answer_port = kFirstAnswerPort;
+    int answer_port = 0; // the first bound, kept from then on
     int wake_fd = -1;
 
     std::mutex request_mutex;
@@ -226,7 +227,7 @@ void open_sockets(std::vector<strucUPnPSocket> &sockets)
                 s.fd = fd;
                 s.local = a.text;
                 s.destination.sin_family = AF_INET;
-                s.destination.sin_port = htons(kDevicePort);
+                s.destination.sin_port = htons(uint16_t(device_port()));
                 s.destination.sin_addr.s_addr = a.broadcast;
                 sockets.push_back(s);
                 found = &sockets.back();
@@ -310,6 +311,8 @@ void notify_thread(Unit &u)
     ::setsockopt(answer, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     bool bound = false;
     int error = 0;
+    if (u.answer_port == 0)
+        u.answer_port = device_port() + 1;
     for (int port = u.answer_port; answer >= 0 && port <= u.answer_port + 58; port += 2) {
         sockaddr_in a {};
         a.sin_family = AF_INET;
@@ -392,6 +395,20 @@ void notify_thread(Unit &u)
 }
 
 } // namespace
+
+int device_port()
+{
+    // The answers take every second port of the 59 above it.
+    const char *configured = std::getenv("VX_DISCOVERY_PORT");
+    if (configured && *configured) {
+        char *end = nullptr;
+        const long port = std::strtol(configured, &end, 10);
+        if (end && *end == '\0' && port > 0 && port + 59 <= 65535)
+            return int(port);
+        UPNPLOG("VX_DISCOVERY_PORT is no usable port; discovery uses %d", kDevicePort);
+    }
+    return kDevicePort;
+}
 
 } // namespace vxds::upnp
 
