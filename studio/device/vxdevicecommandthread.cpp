@@ -139,7 +139,7 @@ void VXDeviceCommandThread::takeQueued(QList<_struRequest> &requests,
 
 void VXDeviceCommandThread::takeQueuedRequests(QList<_struRequest> &requests)
 {
-    QMutexLocker lock(&m_requestMutex);
+    std::unique_lock<std::mutex> lock(m_requestMutex);
     requests.swap(m_requests);
 }
 
