@@ -48,7 +48,8 @@ private slots:
         QVERIFY(frame);
         CommandPropertyWidget *page = fieldstest::openTopic(frame, "Page Reader Fields.xml");
         QVERIFY(page);
-        QCOMPARE(page->tabWidget()->count(), 3);
+        // Output signals, lists and multi-code first; illumination and data formats follow.
+        QCOMPARE(page->tabWidget()->count(), 5);
 
         // Output signals: the second field page's duration.
         auto *fields = qobject_cast<VXCmdEdit *>(page->findControl("IOCSET"));

@@ -195,7 +195,8 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     control->setRawValue("Data Format 0:069999999999B3;;\r\n");
     dftest::onModal<DataFormatListDlg>([&](DataFormatListDlg *list) { list->okButton()->click(); });
     control->settingButton()->click();
-    QCOMPARE(control->value().toString(), QString("069999999999B3;"));
+    // Refused as a setting: the control goes back to the reader's formats.
+    QTRY_COMPARE(control->value().toString(), QString("069999999999F503F141B3|069999999999F141|169999990012B8"));
     QTest::qWait(100);
     QVERIFY(frame->connector()->command()->changedCmds().isEmpty());
     device.clearFrames();
