@@ -103,7 +103,10 @@ int main(int argc, char *argv[])
     // Marks of other libraries register here, after the defaults: the barcode image view's
     // registerBarcodeMarks() ("dataStream") and the vision image widget's registerVisionMarks().
     VXAppLibrary::setMarkHooks(
-        [] { VXMarkCreator::registerDefaultMarks(); },
+        [] {
+            VXMarksMnt::instance();
+            VXMarkCreator::registerDefaultMarks();
+        },
         [] {
             VXMarksMnt::destroyInstance();
             VXMarkCreator::destroyInstance();
