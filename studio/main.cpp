@@ -100,8 +100,13 @@ int main(int argc, char *argv[])
             VXControlsMnt::release();
             VXControlCreator::release();
         });
+    // Marks of other libraries register here, after the defaults: the barcode image view's
+    // registerBarcodeMarks() ("dataStream") and the vision image widget's registerVisionMarks().
     VXAppLibrary::setMarkHooks(
-        [] { VXMarkCreator::instance()->registerDefaultMarks(); },
+        [] {
+            VXMarksMnt::instance();
+            VXMarkCreator::registerDefaultMarks();
+        },
         [] {
             VXMarksMnt::destroyInstance();
             VXMarkCreator::destroyInstance();

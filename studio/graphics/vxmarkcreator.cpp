@@ -1,5 +1,8 @@
 #include "vxmarkcreator.h"
 
+#include "vxmarkbase.h"
+
+// Singletons made on first use, which may be a static initialiser: no lock, no Qt objects.
 namespace {
 VXMarkCreator *g_creator = nullptr;
 VXMarksMnt *g_manager = nullptr;
@@ -18,18 +21,39 @@ void VXMarkCreator::destroyInstance()
     g_creator = nullptr;
 }
 
-void VXMarkCreator::registerDefaultMarks()
+VXMarkCreator::~VXMarkCreator() { qDeleteAll(m_entries); }
+
+bool VXMarkCreator::registerCreator(const QString &name, VXMarkCreatorFunc creator, VXMarkDeleterFunc deleter)
 {
-    registerMark(QStringLiteral("text"), nullptr);
-    registerMark(QStringLiteral("string"), nullptr);
+    if (name.isNull())
+        return false;
+    if (m_entries.contains(name))
+        return true;
+    m_entries.insert(name, new Entry{name, creator, deleter});
+    return true;
 }
 
-bool VXMarkCreator::registerMark(const QString &typeName, const Creator &creator)
+VXMarkBase *VXMarkCreator::createMark(const QString &type, const QString &objectName, int state, QObject *parent)
 {
-    if (m_creators.contains(typeName))
-        return false;
-    m_creators.insert(typeName, creator);
-    return true;
+    VXMarkCreator *registry = instance();
+    if (type.isNull())
+        return nullptr;
+    const Entry *e = registry->entry(type);
+    if (!e || !e->creator)
+        return nullptr;
+    VXMarkBase *mark = e->creator(parent);
+    if (!mark)
+        return nullptr;
+    mark->setObjectName(objectName);
+    mark->setState(state);
+    return mark;
+}
+
+void VXMarkCreator::registerDefaultMarks()
+{
+    VXMarkCreator *registry = instance();
+    registry->registerCreator(QStringLiteral("text"), &vxCreateMark<VXMarkText>, &deleteControl);
+    registry->registerCreator(QStringLiteral("string"), &vxCreateMark<VXMarkString>, &deleteControl);
 }
 
 VXMarksMnt *VXMarksMnt::instance()

@@ -1,35 +1,59 @@
 #pragma once
 #include "studio_graphics_global.h"
 
-// Stand-in: the result-mark registry and its manager as the application core needs them at
-// start-up and shut-down. The ROI and mark graphics replace this file.
+// The registry of result-mark types: type name to creator and deleter. Marks are never made by
+// name anywhere else: a mark kit turns each VXMarkInfo into a mark through createMark, parses
+// it and keeps it until it clears its marks.
+//
+// Registration: "text" and "string" come from registerDefaultMarks at library start-up. Marks
+// of other libraries register from a static initialiser of their own unit (VX_REGISTER_MARK),
+// or from a registerXxxMarks() function of their library that the start-up's mark hook calls
+// after registerDefaultMarks (the barcode image view's "dataStream" mark comes this way).
+
+#include "vxdeletecontrol.h"
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
-#include <functional>
-
+class QObject;
 class VXMarkBase;
+
+using VXMarkCreatorFunc = VXMarkBase *(*)(QObject *parent);
+using VXMarkDeleterFunc = void (*)(QObject *mark);
 
 class STUDIO_GRAPHICS_EXPORT VXMarkCreator
 {
 public:
-    using Creator = std::function<VXMarkBase *()>;
+    struct Entry
+    {
+        QString name;
+        VXMarkCreatorFunc creator = nullptr;
+        VXMarkDeleterFunc deleter = nullptr;
+    };
 
+    // Made on first use, which may be a static initialiser before main.
     static VXMarkCreator *instance();
     static void destroyInstance();
-    virtual ~VXMarkCreator() = default;
+    virtual ~VXMarkCreator();
 
-    // "text" and "string", with null creators until the marks exist.
-    void registerDefaultMarks();
-    bool registerMark(const QString &typeName, const Creator &creator);
-    bool contains(const QString &typeName) const { return m_creators.contains(typeName); }
-    int count() const { return m_creators.size(); }
+    // False for a null name; a name registered already keeps its first entry (still true).
+    bool registerCreator(const QString &name, VXMarkCreatorFunc creator, VXMarkDeleterFunc deleter);
+    // A new mark of that type with its object name and state, not parsed yet; null for a null
+    // or unknown type or a creator that gives nothing.
+    static VXMarkBase *createMark(const QString &type, const QString &objectName, int state, QObject *parent);
+    static void registerDefaultMarks();
+
+    const Entry *entry(const QString &name) const { return m_entries.value(name, nullptr); }
+    bool contains(const QString &name) const { return m_entries.contains(name); }
+    int count() const { return m_entries.size(); }
+    QStringList names() const { return m_entries.keys(); }
 
 private:
-    QMap<QString, Creator> m_creators;
+    QMap<QString, Entry *> m_entries;
 };
 
+// The mark kits' companion; fetched before each createMark, it holds nothing.
 class STUDIO_GRAPHICS_EXPORT VXMarksMnt
 {
 public:
@@ -37,3 +61,15 @@ public:
     static void destroyInstance();
     virtual ~VXMarksMnt() = default;
 };
+
+template<class T>
+VXMarkBase *vxCreateMark(QObject *parent)
+{
+    return new T(parent);
+}
+
+// Registers a mark class from a static initialiser of its unit:
+//   VX_REGISTER_MARK(VXMarkCircle, "circle")
+#define VX_REGISTER_MARK(Class, name)                                                              \
+    static const bool vx_mark_registered_##Class =                                                 \
+        VXMarkCreator::instance()->registerCreator(QStringLiteral(name), &vxCreateMark<Class>, &deleteControl)

@@ -8,8 +8,6 @@ VXControlCreator *g_creator = nullptr;
 VXControlsMnt *g_manager = nullptr;
 } // namespace
 
-void deleteControl(QObject *control) { delete control; }
-
 VXControlCreator *VXControlCreator::instance()
 {
     if (!g_creator)

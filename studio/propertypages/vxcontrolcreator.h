@@ -3,6 +3,8 @@
 // The registry of control types: type key to creator, deleter and return type. Controls of
 // other libraries register from static initialisers; the built-in table follows at start-up.
 
+#include "vxdeletecontrol.h"
+
 #include <QMap>
 #include <QString>
 
@@ -11,8 +13,6 @@ class VXControlBase;
 
 using VXControlCreatorFunc = VXControlBase *(*)(QObject *parent);
 using VXControlDeleterFunc = void (*)(QObject *control);
-
-void deleteControl(QObject *control);
 
 class VXControlCreator
 {

@@ -1,0 +1,5 @@
+#include "vxdeletecontrol.h"
+
+#include <QObject>
+
+void deleteControl(QObject *control) { delete control; }
