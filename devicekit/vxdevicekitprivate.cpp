@@ -219,6 +219,8 @@ bool VXDeviceKitPrivate::connectToDevice(const QString &deviceId, EConnectType c
         opened = connector->openDevice(*record->entry, 3, &ignored);
     } else if (record->serial) {
         handle.connectType = 1;
+        if (handle.path.isEmpty())
+            handle.path = VXSerialPortAdaptor::serialNodePath(record->serial->port);
         opened = connector->openDevice(*record->serial, nullptr);
     } else {
         const QString ip = record->info.value(QStringLiteral("Ip Address"));
@@ -275,6 +277,7 @@ bool VXDeviceKitPrivate::connectToDevice(const QString &name, quint16 comPort, q
     DSDeviceHandle handle;
     handle.deviceId = name;
     handle.connectType = 1;
+    handle.path = VXSerialPortAdaptor::serialNodePath(comPort);
     DSConnectorPtr connector = newConnector();
     if (!connector->openDevice(settings, nullptr))
         return false;

@@ -210,6 +210,21 @@ QString VXSerialPortAdaptor::usbSerialPath(int comNumber)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(path), n);
 }
 
+QString VXSerialPortAdaptor::serialNodePath(int comNumber)
+{
+    const QString usb = usbSerialPath(comNumber);
+    if (!usb.isEmpty())
+        return usb;
+    DeviceEntry entry;
+    if (vxds_get_port_info_from_reg(&entry, comNumber, nullptr) <= 0)
+        return QString();
+    int n = 0;
+    const int max = int(sizeof entry.path / sizeof entry.path[0]);
+    while (n < max && entry.path[n])
+        ++n;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.path), n);
+}
+
 bool VXSerialPortAdaptor::readPackageHeader(const QString &path, KernelInfo &info)
 {
     const std::u16string wide = path.toStdU16String();

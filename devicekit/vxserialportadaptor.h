@@ -53,6 +53,9 @@ public:
                                 QString &version);
     // Node of the USB device behind a COM number; empty when none.
     static QString usbSerialPath(int comNumber);
+    // Node a COM number opens on (the USB tty, a table or environment entry, ttyS), so a
+    // removal notice for that node finds the reader; empty when the port does not exist.
+    static QString serialNodePath(int comNumber);
 
 private:
     bool openStream(bool usb, int option, int *error);

@@ -52,6 +52,17 @@ void clickPointDialogLater(double fx, double fy)
         click(dlg, g_clickedAt);
     });
 }
+// An auto focus the reader never finishes, with a limit far beyond the test's wait, polled
+// twice already.
+bool startLongFocus(QuickFixture &f)
+{
+    QuickRunTimings t = shortTimings();
+    t.focusLimitMs = 30000;
+    QuickSettingsWidget::setRunTimings(t);
+    f.device.fake().control("focus-stuck");
+    f.quick->startAutoFocus();
+    return DeviceFixture::waitFor([&] { return f.sentCount("FOCQAT") >= 2; });
+}
 } // namespace
 
 class TstFocusRuns : public QObject
@@ -173,12 +184,7 @@ private slots:
         QuickSettingsWidget::setRunTimings(shortTimings());
         QuickFixture f;
         QVERIFY(f.start());
-        QuickRunTimings t = shortTimings();
-        t.focusLimitMs = 30000;
-        QuickSettingsWidget::setRunTimings(t);
-        f.device.fake().control("focus-stuck");
-        f.quick->startAutoFocus();
-        QVERIFY(DeviceFixture::waitFor([&] { return f.sentCount("FOCQAT") >= 2; }));
+        QVERIFY(startLongFocus(f));
         QElapsedTimer clock;
         clock.start();
         QVERIFY(f.frame->stopBusy());
@@ -186,6 +192,28 @@ private slots:
         QuickSettingsWidget::setRunTimings(shortTimings());
     }
 
+    // The udev monitor names the node the reader was opened on; the run ends then, not at its
+    // limit, and says it failed.
+    void removalEndsFocus()
+    {
+        QuickFixture f;
+        QVERIFY(f.start(DeviceFixture::Pty));
+        QVERIFY(startLongFocus(f));
+        QElapsedTimer clock;
+        clock.start();
+        // Another node going away leaves the run alone.
+        emit USBDeviceManager::instance()->signal_DeviceArrival(false, true, QStringLiteral("/dev/ttyUSB9"));
+        QTest::qWait(200);
+        QVERIFY(!f.quick->isFocusIdle());
+        const QString node = qEnvironmentVariable("VX_SERIAL_PORTS").section('=', 1);
+        QVERIFY(!node.isEmpty());
+        emit USBDeviceManager::instance()->signal_DeviceArrival(false, true, node);
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_AutoFocus_Failed")});
+        QVERIFY(!f.quick->isBusy());
+        QuickSettingsWidget::setRunTimings(shortTimings());
+    }
 };
 
 VX_BARCODE_TEST_MAIN(TstFocusRuns)

@@ -1,6 +1,6 @@
 // Self-learning: the library written into the parameters, the form's rows, ranges, height and
 // text order, and runs on the fake reader with their outcome messages, the stop request and
-// the save of pending edits before a run.
+// the save of pending edits before a run, and the reader's removal over a pty pair.
 
 #include "quicktest.h"
 
@@ -8,6 +8,7 @@
 #include "modalanswers.h"
 #include "selflearningform.h"
 #include "togglebutton.h"
+#include "usbdevicemanager.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -178,6 +179,27 @@ private slots:
         QVERIFY(waitLearningDone(f));
         QCOMPARE(f.toasts(), QStringList{tr_("#IDS_SelfLearning_Stop")});
         QVERIFY(button->isEnabled());
+    }
+
+    // Unplugging the reader (the udev monitor names the node it was opened on) ends the run.
+    void removalEndsRun()
+    {
+        QuickFixture f;
+        QVERIFY(f.start(DeviceFixture::Pty));
+        f.device.fake().control("runs learn-ms 60000");
+        ToolButtonIconAndArrow *button = f.tool("Id_Tool_SelfLearning");
+        emit button->clickedButton(false);
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sentCount("ATLQLS") >= 2; }));
+        QElapsedTimer clock;
+        clock.start();
+        const QString node = qEnvironmentVariable("VX_SERIAL_PORTS").section('=', 1);
+        QVERIFY(!node.isEmpty());
+        emit USBDeviceManager::instance()->signal_DeviceArrival(false, true, node);
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isLearningIdle(); }));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(button->text(), tr_("#IDS_StartLearning"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(f.tool("Id_Tool_Monitor")->isEnabled());
     }
 
     // A run re-reads the settings and drops the history: pending edits are decided first.

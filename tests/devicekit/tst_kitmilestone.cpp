@@ -113,6 +113,12 @@ void TestKitMilestone::mainRoad()
         QCOMPARE(VXGetDataStreamResult(reply, "IMGGMA", value), DataResultAck);
         QCOMPARE(value, QByteArray("3.5"));
     }
+    // The udev monitor's removal notice names the node the serial reader was opened on.
+    kit->dbtDeviceArrival(false, true, QStringLiteral("/dev/ttyUSB9"));
+    QVERIFY(!kit->isDeviceRemove(serialId));
+    kit->dbtDeviceArrival(false, true, pty.dut());
+    QVERIFY(kit->isDeviceRemove(serialId));
+    QVERIFY(!kit->isDeviceRemove(kMac));
     for (const QString &id : { kMac, serialId, QStringLiteral("offline") }) {
         QVERIFY(kit->disconnectFromDevice(id, CommandPort));
         QTRY_VERIFY(connected.contains(QList<QVariant> { id, false }));
