@@ -1,6 +1,7 @@
 #include "waitworker.h"
 
 #include "mainframe.h"
+#include "vxthreadend.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -19,6 +20,7 @@ int runWithWaiting(const QString &text, WaitFunction fn, QPointer<QObject> objec
         return -1;
     MainFrame::showWaitting(text, QString());
     auto *thread = new QThread;
+    const VXThreadEnd end(thread);
     {
         WaitWorker worker(fn, object, param);
         worker.moveToThread(thread);
@@ -30,6 +32,7 @@ int runWithWaiting(const QString &text, WaitFunction fn, QPointer<QObject> objec
         loop.exec();
         thread->quit();
         thread->wait();
+        end.seen();
     }
     thread->deleteLater();
     MainFrame::closeWaitting();
