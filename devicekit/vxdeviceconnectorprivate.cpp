@@ -301,7 +301,7 @@ void VXDeviceConnectorPrivate::discardAllMessages()
         dropped.swap(m_queue);
     }
     for (const DSMessageRequest &request : qAsConst(dropped)) {
-        if (!request.loop)
+        if (!request.sync)
             continue;
         VXKIT_DEBUG() << "VXDeviceConnectorPrivate::discardAllMessages..." << request.msgId
                       << frameSummary(request.frame);
@@ -387,7 +387,6 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
     const QString summary = lcDeviceKit().isDebugEnabled() ? frameSummary(frame) : QString();
     if (m_running.load()) {
         QEventLoop loop;
-        QPointer<QEventLoop> guard(&loop);
         if (QCoreApplication::instance())
             connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop,
                     &QEventLoop::quit);
@@ -400,7 +399,7 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
             msgId,
             [call](int errcode, const QByteArray &data) { call->finish(errcode, &data, 0); },
             [call](int errcode) { call->finish(errcode, nullptr, ErrReleased); });
-        pushMessage(DSMessageRequest{msgId, frame, effective, guard}, true);
+        pushMessage(DSMessageRequest{msgId, frame, effective, true}, true);
         int code = 0;
         bool done = false;
         {
@@ -476,7 +475,7 @@ QString VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame,
         std::unique_lock<std::mutex> lock(m_pendingLock);
         m_pending.insert(msgId, state);
     }
-    pushMessage(DSMessageRequest{msgId, frame, timeoutMs, nullptr}, false);
+    pushMessage(DSMessageRequest{msgId, frame, timeoutMs, false}, false);
     return msgId;
 }
 
@@ -708,7 +707,7 @@ void VXDeviceConnectorPrivate::run()
             && idleTimer.elapsed() > m_probeIdleMs.load() && !m_deviceRemoved.load()) {
             static const QByteArray probe =
                 VXMakeDataStreamCmd("#INTERF*", DataProtocolShort, true);
-            DSMessageRequest request{kProbeMessageId, probe, m_timeOut7E01.load(), nullptr};
+            DSMessageRequest request{kProbeMessageId, probe, m_timeOut7E01.load(), false};
             QByteArray ignored;
             sendMessage7E01(request, kReadTimeoutMs, ignored);
             idleTimer.restart();

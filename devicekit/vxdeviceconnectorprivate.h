@@ -29,7 +29,9 @@ struct DSMessageRequest
     QString msgId;
     QByteArray frame;
     int timeoutMs = 60000;
-    QPointer<QEventLoop> loop;
+    // A caller waits for the reply. A flag, not a guard of the caller's event loop: the
+    // connection thread holds requests, and a QPointer is no thing to share across threads.
+    bool sync = false;
 };
 
 struct DSAsyncReply

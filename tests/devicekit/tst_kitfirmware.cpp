@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(connector.checkUpdateFirmwareInfo(path), code);
         QStringList seen;
         int configLength = 0;
-        for (const FakeRx &rx : fake.rxFor(200)) {
+        for (const FakeRx &rx : fake.rxSoFar()) {
             seen << rx.commands;
             if (rx.commands.value(0) == "IFPCFG")
                 configLength = rx.length;
