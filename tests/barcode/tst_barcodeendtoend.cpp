@@ -6,6 +6,7 @@
 #include "barcodepagetest.h"
 #include "devicefixture.h"
 #include "modalanswers.h"
+#include "studiopath.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -49,20 +50,6 @@ bool pick(VXControlBase *control, const QString &text)
     return true;
 }
 
-CommandPropertyWidget *openTopic(BCodeEditFrame *frame, const QString &pageFile)
-{
-    AdvancedSettingsWidget *advanced = frame->advancedPage();
-    if (!advanced)
-        return nullptr;
-    for (ToolButtonEx *b : advanced->navigatorButtons()) {
-        if (b->property("propertyId").toString() == pageFile) {
-            b->click();
-            return qobject_cast<CommandPropertyWidget *>(advanced->pageStack()->currentWidget());
-        }
-    }
-    return nullptr;
-}
-
 QStringList listRows(QWidget *dialog)
 {
     QStringList rows;
@@ -83,28 +70,7 @@ private slots:
     void changeThenSaveOnTheWayHome();
     void rebootItemWaitsForSave();
     void offlineReader();
-
-private:
-    // The home page opens the fake reader into the frame on the advanced page.
-    BCodeEditFrame *openFromHome(MainFrame &main, DeviceFixture &device, DeviceEditMode mode);
 };
-
-BCodeEditFrame *TstBarcodeEndToEnd::openFromHome(MainFrame &main, DeviceFixture &device, DeviceEditMode mode)
-{
-    if (!device.connect(DeviceFixture::Tcp))
-        return nullptr;
-    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
-    device.connector()->disconnectDevice(true);
-    if (!DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }))
-        return nullptr;
-    MainPageClient *home = main.homePage();
-    home->OnDeviceClicked(device.deviceId(), info);
-    home->connectToEdit(mode);
-    if (!DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000))
-        return nullptr;
-    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    return panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
-}
 
 void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
 {
@@ -113,14 +79,14 @@ void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    BCodeEditFrame *frame = openFromHome(main, device, DeviceEditMode_AdvancedSettings);
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     QCOMPARE(BCodeEditFrame::instance(), frame);
     QCOMPARE(frame->currentPage(), 1);
     const QString id = frame->deviceId();
     QVERIFY(VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
 
-    CommandPropertyWidget *page = openTopic(frame, "Page Device Settings.xml");
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Device Settings.xml");
     QVERIFY(page);
     QVERIFY(pick(page->findControl("TRGMOD"), "Pulse"));
     // In use at once, not stored yet.
@@ -152,9 +118,9 @@ void TstBarcodeEndToEnd::rebootItemWaitsForSave()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    BCodeEditFrame *frame = openFromHome(main, device, DeviceEditMode_AdvancedSettings);
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
-    CommandPropertyWidget *page = openTopic(frame, "Page Interface.xml");
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Interface.xml");
     QVERIFY(page);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
     device.clearFrames();
@@ -185,18 +151,10 @@ void TstBarcodeEndToEnd::offlineReader()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    MainPageClient *home = main.homePage();
     const QString id = QStringLiteral("offLine_VXS-FR100");
-    VXDeviceInfoMap info;
-    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-        if (WBaseDeviceListItem *row = g->findItem(id, true))
-            info = row->deviceInfos();
+    const VXDeviceInfoMap info = studiopath::listedDevice(main, id);
     QVERIFY(!info.isEmpty());
-    home->OnDeviceClicked(id, info);
-    home->connectToEdit(DeviceEditMode_QuickSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
-    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    BCodeEditFrame *frame = studiopath::openDevice(main, id, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
     CommandPropertyWidget *global = frame->quickPage()->globalPage();
@@ -219,11 +177,7 @@ void TstBarcodeEndToEnd::offlineReader()
     QVERIFY(none.seen.isEmpty());
 
     // Advanced settings of the same reader: topics and the offline tools bar.
-    home->OnDeviceClicked(id, info);
-    home->connectToEdit(DeviceEditMode_AdvancedSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
-    panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    frame = studiopath::openDevice(main, id, info, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame && frame->advancedPage());
     QCOMPARE(frame->currentPage(), 1);
     QVERIFY(!frame->advancedPage()->navigatorButtons().isEmpty());

@@ -8,6 +8,7 @@
 #include "devicefixture.h"
 #include "modalanswers.h"
 #include "quicktest.h"
+#include "studiopath.h"
 
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
@@ -48,20 +49,14 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     DeviceFixture device;
     QVERIFY(device.connect(DeviceFixture::Tcp));
     device.fake().control("runs read-ms 20");
-    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
-    device.connector()->disconnectDevice(true);
-    QVERIFY(DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }));
+    const VXDeviceInfoMap info = studiopath::releaseFake(device);
+    QVERIFY(!info.isEmpty());
 
     MainFrame main;
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    MainPageClient *home = main.homePage();
-    home->OnDeviceClicked(device.deviceId(), info);
-    home->connectToEdit(DeviceEditMode_QuickSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
-    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    BCodeEditFrame *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
     QuickSettingsWidget *quick = frame->quickPage();

@@ -5,6 +5,7 @@
 // Illumination tab also on the offline FR100, HR20 and EM10.
 #include "../barcode/barcodetest.h"
 #include "../barcode/modalanswers.h"
+#include "../barcode/studiopath.h"
 #include "readertest.h"
 
 #include "advancedsettingswidget.h"
@@ -40,16 +41,7 @@ constexpr int kDeviceWaitMs = 20000;
 
 CommandPropertyWidget *openReaderFields(BCodeEditFrame *frame)
 {
-    AdvancedSettingsWidget *advanced = frame ? frame->advancedPage() : nullptr;
-    if (!advanced)
-        return nullptr;
-    for (ToolButtonEx *b : advanced->navigatorButtons()) {
-        if (b->property("propertyId").toString() == QLatin1String("Page Reader Fields.xml")) {
-            b->click();
-            return qobject_cast<CommandPropertyWidget *>(advanced->pageStack()->currentWidget());
-        }
-    }
-    return nullptr;
+    return studiopath::openTopic(frame, QStringLiteral("Page Reader Fields.xml"));
 }
 
 bool showTab(VXPropertyWidget *page, const QString &pageId)
@@ -115,18 +107,13 @@ private slots:
         DeviceFixture device;
         QVERIFY(device.connect(DeviceFixture::Tcp));
         QVERIFY(device.fake().control("sethex DFMQFA * " + QByteArray("069990000000X1").toHex()));
-        const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
-        device.connector()->disconnectDevice(true);
-        QVERIFY(DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }));
+        const VXDeviceInfoMap info = studiopath::releaseFake(device);
+        QVERIFY(!info.isEmpty());
         MainFrame main;
         main.resize(1500, 900);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.homePage()->OnDeviceClicked(device.deviceId(), info);
-        main.homePage()->connectToEdit(DeviceEditMode_AdvancedSettings);
-        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 60000);
-        auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-        auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+        BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_AdvancedSettings, 60000);
         CommandPropertyWidget *page = openReaderFields(frame);
         QVERIFY(page);
         QVERIFY(showTab(page, "FieldsIllumination"));
@@ -198,17 +185,9 @@ private slots:
         main.resize(1500, 900);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        MainPageClient *home = main.homePage();
-        VXDeviceInfoMap info;
-        for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-            if (WBaseDeviceListItem *row = g->findItem(device, true))
-                info = row->deviceInfos();
+        const VXDeviceInfoMap info = studiopath::listedDevice(main, device);
         QVERIFY(!info.isEmpty());
-        home->OnDeviceClicked(device, info);
-        home->connectToEdit(DeviceEditMode_AdvancedSettings);
-        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 60000);
-        auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-        auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+        BCodeEditFrame *frame = studiopath::openDevice(main, device, info, DeviceEditMode_AdvancedSettings, 60000);
         CommandPropertyWidget *page = openReaderFields(frame);
         QVERIFY(page);
         QVERIFY(showTab(page, "FieldsIllumination"));

@@ -3,6 +3,7 @@
 // side, the colour range dialog, and the regular-expression builder with its dialogs.
 #include "../barcode/barcodetest.h"
 #include "../barcode/modalanswers.h"
+#include "../barcode/studiopath.h"
 #include "readertest.h"
 
 #include "advancedsettingswidget.h"
@@ -67,24 +68,9 @@ private slots:
         main.resize(1500, 900);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        MainPageClient *home = main.homePage();
-        const QString id = QStringLiteral("offLine_VXS-FR100");
-        VXDeviceInfoMap info;
-        for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-            if (WBaseDeviceListItem *row = g->findItem(id, true))
-                info = row->deviceInfos();
-        home->OnDeviceClicked(id, info);
-        home->connectToEdit(DeviceEditMode_AdvancedSettings);
-        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 60000);
-        auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-        auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+        BCodeEditFrame *frame = studiopath::openOffline(main, "VXS-FR100", DeviceEditMode_AdvancedSettings, 60000);
         QVERIFY(frame && frame->advancedPage());
-        CommandPropertyWidget *page = nullptr;
-        for (ToolButtonEx *b : frame->advancedPage()->navigatorButtons())
-            if (b->property("propertyId").toString() == QLatin1String("Page Reader Fields.xml")) {
-                b->click();
-                page = qobject_cast<CommandPropertyWidget *>(frame->advancedPage()->pageStack()->currentWidget());
-            }
+        CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Reader Fields.xml");
         QVERIFY(page);
         auto *colours = qobject_cast<VXColorRange *>(page->findControl("COLRNG"));
         QVERIFY(colours);

@@ -6,6 +6,7 @@
 #include "../barcode/barcodetest.h"
 #include "../barcode/barcodepagetest.h"
 #include "../barcode/modalanswers.h"
+#include "../barcode/studiopath.h"
 #include "devicefixture.h"
 
 #include "advancedsettingswidget.h"
@@ -37,22 +38,7 @@
 namespace {
 CommandPropertyWidget *openReaderControls(BCodeEditFrame *frame)
 {
-    AdvancedSettingsWidget *advanced = frame ? frame->advancedPage() : nullptr;
-    if (!advanced)
-        return nullptr;
-    for (ToolButtonEx *b : advanced->navigatorButtons()) {
-        if (b->property("propertyId").toString() == QLatin1String("Page Reader Controls.xml")) {
-            b->click();
-            return qobject_cast<CommandPropertyWidget *>(advanced->pageStack()->currentWidget());
-        }
-    }
-    return nullptr;
-}
-
-BCodeEditFrame *currentFrame(MainFrame &main)
-{
-    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    return panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    return studiopath::openTopic(frame, QStringLiteral("Page Reader Controls.xml"));
 }
 
 QStringList sentCommands(DeviceFixture &device)
@@ -98,14 +84,9 @@ void TstReaderControlsE2E::fakeReaderOverTcp()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(device.connect(DeviceFixture::Tcp));
-    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
-    device.connector()->disconnectDevice(true);
-    QVERIFY(DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }));
-    MainPageClient *home = main.homePage();
-    home->OnDeviceClicked(device.deviceId(), info);
-    home->connectToEdit(DeviceEditMode_AdvancedSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
-    BCodeEditFrame *frame = currentFrame(main);
+    const VXDeviceInfoMap info = studiopath::releaseFake(device);
+    QVERIFY(!info.isEmpty());
+    BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     CommandPropertyWidget *page = openReaderControls(frame);
     QVERIFY(page);
@@ -172,17 +153,10 @@ void TstReaderControlsE2E::scriptsOnTheOfflineReader()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    MainPageClient *home = main.homePage();
     const QString id = QStringLiteral("offLine_VXS-FR100");
-    VXDeviceInfoMap info;
-    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-        if (WBaseDeviceListItem *row = g->findItem(id, true))
-            info = row->deviceInfos();
+    const VXDeviceInfoMap info = studiopath::listedDevice(main, id);
     QVERIFY(!info.isEmpty());
-    home->OnDeviceClicked(id, info);
-    home->connectToEdit(DeviceEditMode_AdvancedSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
-    BCodeEditFrame *frame = currentFrame(main);
+    BCodeEditFrame *frame = studiopath::openDevice(main, id, info, DeviceEditMode_AdvancedSettings);
     CommandPropertyWidget *page = openReaderControls(frame);
     QVERIFY(page);
     page->tabWidget()->setCurrentIndex(3);

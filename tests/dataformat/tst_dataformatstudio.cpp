@@ -6,6 +6,7 @@
 #include "dataformattest.h"
 #include "devicefixture.h"
 #include "../barcode/modalanswers.h"
+#include "../barcode/studiopath.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -35,19 +36,6 @@
 #include <QtTest>
 
 namespace {
-CommandPropertyWidget *openTopic(BCodeEditFrame *frame, const QString &pageFile)
-{
-    AdvancedSettingsWidget *advanced = frame->advancedPage();
-    if (!advanced)
-        return nullptr;
-    for (ToolButtonEx *b : advanced->navigatorButtons()) {
-        if (b->property("propertyId").toString() == pageFile) {
-            b->click();
-            return qobject_cast<CommandPropertyWidget *>(advanced->pageStack()->currentWidget());
-        }
-    }
-    return nullptr;
-}
 
 QStringList sentWith(DeviceFixture &device, const QString &cmd)
 {
@@ -112,17 +100,10 @@ BCodeEditFrame *TstDataFormatStudio::openFromHome(MainFrame &main, DeviceFixture
                              "Data Format 2:\r\nData Format 3:\r\n");
     if (!device.fake().control("sethex DFMQCU * " + formats.toHex()))
         return nullptr;
-    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
-    device.connector()->disconnectDevice(true);
-    if (!DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }))
+    const VXDeviceInfoMap info = studiopath::releaseFake(device);
+    if (info.isEmpty())
         return nullptr;
-    MainPageClient *home = main.homePage();
-    home->OnDeviceClicked(device.deviceId(), info);
-    home->connectToEdit(DeviceEditMode_AdvancedSettings);
-    if (!DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000))
-        return nullptr;
-    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    return panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    return studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_AdvancedSettings);
 }
 
 void TstDataFormatStudio::save(BCodeEditFrame *frame)
@@ -141,7 +122,7 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openFromHome(main, device);
     QVERIFY(frame);
-    CommandPropertyWidget *page = openTopic(frame, "Page Prefix Suffix.xml");
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Prefix Suffix.xml");
     QVERIFY(page);
     auto *control = qobject_cast<VXDataFormat *>(page->findControl("DFMADD"));
     QVERIFY(control);
@@ -214,7 +195,7 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openFromHome(main, device);
     QVERIFY(frame);
-    CommandPropertyWidget *page = openTopic(frame, "Page Scanning Options.xml");
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Scanning Options.xml");
     QVERIFY(page);
     auto *control = qobject_cast<VXLicenseCode *>(page->findControl("DLPSET"));
     QVERIFY(control);
@@ -280,25 +261,17 @@ void TstDataFormatStudio::offlineHandHeld()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    MainPageClient *home = main.homePage();
     const QString id = QStringLiteral("offLine_VXS-HR20");
-    VXDeviceInfoMap info;
-    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-        if (WBaseDeviceListItem *row = g->findItem(id, true))
-            info = row->deviceInfos();
+    const VXDeviceInfoMap info = studiopath::listedDevice(main, id);
     QVERIFY(!info.isEmpty());
-    home->OnDeviceClicked(id, info);
-    home->connectToEdit(DeviceEditMode_AdvancedSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
-    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
-    auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    BCodeEditFrame *frame = studiopath::openDevice(main, id, info, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
-    CommandPropertyWidget *page = openTopic(frame, "Page Prefix Suffix.xml");
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Prefix Suffix.xml");
     QVERIFY(page);
     auto *formats = qobject_cast<VXDataFormat *>(page->findControl("DFMADD"));
     QVERIFY(formats);
     QCOMPARE(formats->value().toString(), QString("069999999999F503F141B3|169999990012B8"));
-    page = openTopic(frame, "Page Scanning Options.xml");
+    page = studiopath::openTopic(frame, "Page Scanning Options.xml");
     QVERIFY(page);
     auto *licence = qobject_cast<VXLicenseCode *>(page->findControl("DLPSET"));
     QVERIFY(licence);
