@@ -11,6 +11,7 @@
 #include "bcodeimagewidget.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
+#include "vxlogineddevicesmanage.h"
 #include "vxsettings.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ struct ViewRig
             return false;
         if (device.login() != 0)
             return false;
+        // Logged in as the studio has it: the image settings reload reaches it.
+        VXLoginedDevicesManage::instance()->add(device.deviceId(), device.connector());
         device.command()->loadImageParams();
         view = std::make_unique<BCodeImageView>();
         view->resize(size);
