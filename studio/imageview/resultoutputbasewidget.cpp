@@ -17,8 +17,8 @@ ResultOutputBaseWidget::~ResultOutputBaseWidget()
 {
     qDebug() << "ResultOutputBaseWidget::~ResultOutputBaseWidget()...";
     // The tool bar lives in the page's tool area; without one it is still ours.
-    if (toolBar && !toolBar->parent())
-        delete toolBar;
+    if (toolBarGuard && !toolBarGuard->parent())
+        delete toolBarGuard.data();
 }
 
 void ResultOutputBaseWidget::setupToolButton(QToolButton *button, const QString &normal, const QString &hover,
@@ -34,6 +34,7 @@ void ResultOutputBaseWidget::setupToolButton(QToolButton *button, const QString 
         ex->setHoverIcon(hover);
         ex->setCheckedIcon(checked);
         ex->setDisabledIcon(disabled);
+        ex->refreshIcon();
     } else {
         button->setIcon(QIcon(normal));
     }
@@ -46,6 +47,7 @@ void ResultOutputBaseWidget::createToolBar()
         return;
     toolBar = new QWidget;
     toolBar->setObjectName(QStringLiteral("resultToolBar"));
+    toolBarGuard = toolBar;
     auto *h = new QHBoxLayout(toolBar);
     h->setAlignment(Qt::AlignRight | Qt::AlignHCenter);
     h->setContentsMargins(3, 0, 3, 0);
@@ -58,8 +60,9 @@ ToolButtonEx *ResultOutputBaseWidget::addToolBarButton(const char *objectName, c
     createToolBar();
     auto *button = new ToolButtonEx(toolBar);
     button->setObjectName(QLatin1String(objectName));
-    const QString normal = QStringLiteral(":/res/output/%10.png").arg(QLatin1String(icon));
-    const QString active = QStringLiteral(":/res/output/%11.png").arg(QLatin1String(icon));
+    const QString stem = QStringLiteral(":/res/output/") + QLatin1String(icon);
+    const QString normal = stem + QStringLiteral("0.png");
+    const QString active = stem + QStringLiteral("1.png");
     setupToolButton(button, normal, active, active, normal, VXI18nUtil::translate(QLatin1String(toolTipKey)));
     toolBar->layout()->addWidget(button);
     return button;

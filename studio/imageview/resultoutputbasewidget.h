@@ -5,6 +5,7 @@
 #include "vxresultrecords.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -55,4 +56,8 @@ protected:
     // remembers the folder.
     static void exportWithDialog(const QString &filter, const QString &suffix,
                                  const std::function<bool(const QString &path)> &write);
+
+private:
+    // Watches the tool bar: the page's tool area may delete it before the pane.
+    QPointer<QWidget> toolBarGuard;
 };

@@ -12,6 +12,7 @@
 #include "vxuihelper.h"
 #include "vxxls.h"
 #include "vxi18nutil.h"
+#include "vxresources.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -84,6 +85,7 @@ class TstResultPanes : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { vxInitResources(); }
     void init() { MainFrame::clearToastCalls(); }
 
     // ---- rows model and delegate -----------------------------------------------------------
@@ -295,6 +297,9 @@ private slots:
             QCOMPARE(bar->findChild<ToolButtonEx *>("btnCustom") != nullptr, !dataOnly);
             for (ToolButtonEx *b : buttons)
                 QCOMPARE(b->size(), QSize(24, 24));
+            for (const char *name : {"btnCopy", "btnCustom"})
+                if (auto *b = bar->findChild<ToolButtonEx *>(name))
+                    QVERIFY2(!b->icon().pixmap(24, 24).isNull(), name);
             delete bar;
             rig.pane.toolBar = nullptr;
         }
