@@ -52,7 +52,8 @@ void GetImageSettingDlg::init()
     m_interval->setObjectName(QStringLiteral("spinBox_Interval"));
     m_interval->m_clampToMaximum = true;
     m_interval->setRange(50, 60000);
-    m_interval->setStyleSheet(QStringLiteral("QSpinBox::up-button, QSpinBox::down-button {width:0px;}"));
+    m_interval->setStyleSheet(QStringLiteral("QSpinBox{border:1px solid #a0a0a0; border-radius:2px; padding-left:4px; "
+                                             "background:#ffffff;}QSpinBox::up-button, QSpinBox::down-button {width:0px;}"));
     row("#IDS_Interval_ms", m_interval);
     const auto combo = [](const char *name) {
         auto *c = new ComboBoxEx;

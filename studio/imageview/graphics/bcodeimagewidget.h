@@ -45,6 +45,7 @@ public:
     void clearMarks();
     void addMark(const VXMarkInfo &mark);
     QList<VXMarkInfo> marks() const { return m_marks; }
+    const BCodeResultOverlay &overlay() const { return m_overlay; }
 
     // 0 or 3 fit, 1 zoom in by 1.1, 2 zoom out by 0.9, 4 one image pixel per screen pixel.
     void zoom(int mode);

@@ -8,11 +8,11 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 out=${1:-$root/data/samples/images/demo-reader.pgm.gz}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-zint --barcode=58 --scale=8 --whitesp=2 --vwhitesp=2 --data="QUORBIX DEMO READER" -o "$work/qr.png"
-zint --barcode=20 --scale=2 --height=80 --whitesp=10 --data="VX-1280-960" -o "$work/c128.png"
+zint --barcode=58 --scale=6 --whitesp=2 --vwhitesp=2 --data="QUORBIX DEMO READER" -o "$work/qr.png"
+zint --barcode=20 --scale=1.5 --height=100 --whitesp=10 --data="VX-1280-960" -o "$work/c128.png"
 convert -size 1280x960 xc:'gray(230)' \
-    "$work/qr.png" -geometry +140+260 -composite \
-    "$work/c128.png" -geometry +600+400 -composite \
+    "$work/qr.png" -geometry +140+300 -composite \
+    "$work/c128.png" -geometry +640+360 -composite \
     -fill 'gray(7)' -draw 'point 3,2' \
     -colorspace Gray -depth 8 "$work/demo.pgm"
 identify -format '%w %h %[depth]\n' "$work/demo.pgm" | grep -qx '1280 960 8'
