@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -37,7 +38,8 @@ CodeItem::CodeItem(QPointer<VXDeviceCommand> command, const QString &pageName, b
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(".CodeItem{border:1px solid #B6B6B6;border-radius:3px;}"));
     auto *h = new QHBoxLayout(this);
-    h->setContentsMargins(4, 0, 2, 0);
+    // One pixel above and below keeps the children off the tile's border.
+    h->setContentsMargins(4, 1, 2, 1);
     h->setSpacing(2);
     m_check = new QCheckBox(this);
     m_check->setFixedWidth(18);
@@ -128,6 +130,17 @@ bool CodeItem::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         openPopup();
     return QWidget::eventFilter(watched, event);
+}
+
+void CodeItem::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The whole frame: the style sheet's box loses its top and bottom edges under the
+    // studio's application style.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0xB6, 0xB6, 0xB6));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
 
 CodePopupWidget *CodeItem::openPopup()
@@ -245,7 +258,8 @@ bool CodeSettingWidget::init(QPointer<VXDeviceCommand> command, const QString &p
         } else {
             bool visible = false;
             for (const _tagVXPropertyGroup *g : page->groups)
-                visible = visible || g->attributes.value(QStringLiteral("Visible")).toString() != QLatin1String("0");
+                visible = visible
+                    || (g->visible && g->attributes.value(QStringLiteral("Visible")).toString() != QLatin1String("0"));
             if (!visible)
                 continue;
             value = QString::fromUtf8(m_command->getValue(codeId));

@@ -10,6 +10,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "workflowstandins.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -306,3 +307,30 @@ void LedPopupDlg::slot_change(int nValue)
         m_selectAllBox->setChecked(m_panel->isAllSelected());
     }
 }
+
+// ---- pre-image popup ---------------------------------------------------------------------
+
+PreImagePopupDlg::PreImagePopupDlg(QWidget *parent) : WDialogEx(parent)
+{
+    initLayout();
+    setObjectName(QStringLiteral("PreImagePopupDlg"));
+}
+
+void PreImagePopupDlg::init()
+{
+    setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
+    auto *v = new QVBoxLayout(contentWidget());
+    v->setSpacing(4);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setAlignment(Qt::AlignTop);
+    m_editor = new VXPreImageDlg(command, methods);
+    v->addWidget(m_editor);
+    m_editor->setValue(value);
+    connect(m_editor, &VXPreImageDlg::signal_change, this, &PreImagePopupDlg::slot_change);
+    setFooterButtons(true, true);
+    m_editor->adjustSize();
+    setFixedWidth(qMax(m_editor->width(), 260) + 20);
+    setMaximumHeight(m_editor->height() + 60 + 100);
+}
+
+void PreImagePopupDlg::slot_change(QString strValue) { value = strValue; }

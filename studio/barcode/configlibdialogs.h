@@ -19,6 +19,8 @@ class QLineEdit;
 class QVBoxLayout;
 class VXDeviceCommand;
 class VXPropertyWidget;
+class VXPreImageDlg;
+class PreImageMethodTable;
 
 class STUDIO_BARCODE_EXPORT ConfigLibEnableDlg : public WDialogEx
 {
@@ -115,4 +117,24 @@ public slots:
 private:
     LedBasePanel *m_panel = nullptr;
     QCheckBox *m_selectAllBox = nullptr;
+};
+
+class STUDIO_BARCODE_EXPORT PreImagePopupDlg : public WDialogEx
+{
+    Q_OBJECT
+public:
+    explicit PreImagePopupDlg(QWidget *parent = nullptr);
+
+    const PreImageMethodTable *methods = nullptr;
+    QPointer<VXDeviceCommand> command;
+    QString value;
+
+    void init();
+    VXPreImageDlg *editor() const { return m_editor; }
+
+public slots:
+    void slot_change(QString strValue);
+
+private:
+    VXPreImageDlg *m_editor = nullptr;
 };

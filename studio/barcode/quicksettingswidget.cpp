@@ -699,20 +699,26 @@ void QuickSettingsWidget::onSlotShowBQ(STRUCT_BQ bq, QString text, QString type)
 
 void QuickSettingsWidget::onSlotResultGetStatistics(QByteArray reply)
 {
-    if (reply.isEmpty() || !m_perf)
-        return;
+    int n = 0, m = 0, t = 0;
+    if (m_perf && readStatistics(reply, &n, &m, &t))
+        m_perf->updateStatistics(n, m, t);
+}
+
+bool QuickSettingsWidget::readStatistics(const QByteArray &reply, int *total, int *read, int *time)
+{
+    if (reply.isEmpty())
+        return false;
     const VXDataStreamParser parser(reply, DataTypeAnswer);
     const QMap<QString, QByteArray> map = parser.getTagMap(true);
     const QString value = QString::fromLatin1(map.value(QStringLiteral("DBGCNT")));
     if (value.isEmpty())
-        return;
+        return false;
     const VXSplit split(value, false);
     bool okN = false, okM = false, okT = false;
-    const int n = split.value(QStringLiteral("N")).toInt(&okN);
-    const int m = split.value(QStringLiteral("M")).toInt(&okM);
-    const int t = split.value(QStringLiteral("T")).toInt(&okT);
-    if (okN && okM && okT)
-        m_perf->updateStatistics(n, m, t);
+    *total = split.value(QStringLiteral("N")).toInt(&okN);
+    *read = split.value(QStringLiteral("M")).toInt(&okM);
+    *time = split.value(QStringLiteral("T")).toInt(&okT);
+    return okN && okM && okT;
 }
 
 void QuickSettingsWidget::clearDeviceStatistics()

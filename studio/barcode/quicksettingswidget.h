@@ -106,6 +106,8 @@ public:
     QString learningRanges() const { return m_learningRanges; }
     // The parameter text with the chosen library written into its "AM" entry.
     static QString withConfigLib(const QString &params, int chooserId);
+    // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
+    static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
 
     // Runs (the tool buttons reach them).
     bool startMonitor(QToolButton *button, const QString &stopText);

@@ -143,11 +143,8 @@ SelfLearningForm::SelfLearningForm(QPointer<VXDeviceCommand> command, const QStr
         SelfLearningParam *p = m_params.at(i);
         const QString entry = split.value(p->code);
         if (!entry.isEmpty()) {
-            const QStringList parts = entry.split(QLatin1Char('-'));
-            bool okFrom = false, okTo = false;
-            const int from = parts.size() == 2 ? parts.at(0).toInt(&okFrom) : 0;
-            const int to = parts.size() == 2 ? parts.at(1).toInt(&okTo) : 0;
-            if (parts.size() != 2 || !okFrom || !okTo) {
+            int from = 0, to = 0;
+            if (!readRange(entry, &from, &to)) {
                 p->present = false;
             } else {
                 p->minimum = from;
@@ -246,6 +243,17 @@ SelfLearningParam *SelfLearningForm::param(const QString &code) const
             return p;
     }
     return nullptr;
+}
+
+bool SelfLearningForm::readRange(const QString &entry, int *from, int *to)
+{
+    const QStringList parts = entry.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return false;
+    bool okFrom = false, okTo = false;
+    *from = parts.at(0).toInt(&okFrom);
+    *to = parts.at(1).toInt(&okTo);
+    return okFrom && okTo;
 }
 
 void SelfLearningForm::applyParamText(const QString &text)

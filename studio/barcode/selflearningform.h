@@ -49,6 +49,9 @@ public:
                      QWidget *parent = nullptr);
     ~SelfLearningForm() override;
 
+    // One range entry of the reader's text: exactly two numbers around one "-", never expanded.
+    static bool readRange(const QString &entry, int *from, int *to);
+
     QString currentParams() const { return m_current; }
     QString paramText();
     void applyParamText(const QString &text);

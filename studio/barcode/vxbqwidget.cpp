@@ -53,11 +53,10 @@ VXBQWidget::VXBQWidget(QWidget *parent) : QWidget(parent)
     m_report->setIconSize(QSize(24, 24));
     m_report->setStyleSheet(
         QStringLiteral("ToolButtonEx{background:transparent; border:0px solid #FFFFFF; border-radius:3px;}"));
-    QIcon icon(QStringLiteral(":/res/output/report0.png"));
-    icon.addFile(QStringLiteral(":/res/output/report1.png"), QSize(), QIcon::Active);
-    icon.addFile(QStringLiteral(":/res/output/report1.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/res/output/report0.png"), QSize(), QIcon::Disabled);
-    m_report->setIcon(icon);
+    m_report->setNormalIcon(QStringLiteral(":/res/output/report0.png"));
+    m_report->setHoverIcon(QStringLiteral(":/res/output/report1.png"));
+    m_report->setCheckedIcon(QStringLiteral(":/res/output/report1.png"));
+    m_report->setDisabledIcon(QStringLiteral(":/res/output/report0.png"));
     m_report->setToolTip(tr_("#IDS_GenerateReport"));
     top->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     top->addWidget(m_gradeLabel);
@@ -92,12 +91,13 @@ VXBQWidget::VXBQWidget(QWidget *parent) : QWidget(parent)
         emit onSignalShowBQ29158(m_twoD->currentData().toInt() == 1);
     });
     connect(m_report, &QToolButton::clicked, this, &VXBQWidget::exportReport);
-    refresh();
-    if (m_table->rowCount() == 0) // nothing known yet: the linear rows with "-"
-        fill({{"#ID_FRDTEXT_DEC", -1}, {"#ID_FRDTEXT_ISO15416_EDEG", -1}, {"#ID_FRDTEXT_SC", -1},
+    // Nothing known yet: the linear rows with "-", no report.
+    m_report->hide();
+    m_twoD->hide();
+    fill({{"#ID_FRDTEXT_DEC", -1}, {"#ID_FRDTEXT_ISO15416_EDEG", -1}, {"#ID_FRDTEXT_SC", -1},
               {"#ID_FRDTEXT_MR", -1}, {"#ID_FRDTEXT_ISO15416_MINE", -1}, {"#ID_FRDTEXT_MOD", -1},
               {"#ID_FRDTEXT_ISO15416_QZ", -1}, {"#ID_FRDTEXT_ISO15416_DCE", -1}, {"#ID_FRDTEXT_ISO15416_DEF", -1}},
-             -1);
+         -1);
 }
 
 VXBQWidget::~VXBQWidget() { qDebug() << "VXBQWidget::~VXBQWidget"; }
@@ -147,7 +147,7 @@ void VXBQWidget::fill(const QVector<Row> &rows, int overall)
     }
     const QColor c = gradeColor(overall);
     m_gradeLabel->setText(QStringLiteral("<b>%1</b>").arg(gradeLetter(overall)));
-    m_gradeLabel->setStyleSheet(QStringLiteral("QLabel { background-color: %1; font-size:30;}")
+    m_gradeLabel->setStyleSheet(QStringLiteral("QLabel { background-color: %1; font-size:30px;}")
                                     .arg(c.name(QColor::HexRgb).toUpper()));
 }
 

@@ -108,7 +108,13 @@ void VXLineSeriesWidget::drawPolyline(QPainter &painter, const QRect &plot, qint
         painter.drawLine(points.first(), points.first());
         return;
     }
-    painter.drawPolyline(points.constData(), points.size());
+    // Segments rather than one polyline: a wide pen strokes a polyline as one outline whose
+    // cost grows with its self-crossings, which a jagged series of 800 columns has plenty of.
+    QVector<QLine> segments;
+    segments.reserve(points.size() - 1);
+    for (int i = 1; i < points.size(); ++i)
+        segments.append(QLine(points[i - 1], points[i]));
+    painter.drawLines(segments);
 }
 
 void VXPercentLineSeries::drawGrid(QPainter &painter, const QRect &plot)

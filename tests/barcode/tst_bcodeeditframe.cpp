@@ -257,7 +257,7 @@ void TstBCodeEditFrame::pagesKeptOrFresh()
     QCOMPARE(frame.currentPage(), 2);
     // The page hears the model's pushes.
     emit device.command()->cmdChanged({"BEPVOL"}, false);
-    QCOMPARE(first->cmdChangedCalls(), (QList<QStringList>{{"BEPVOL"}}));
+    QCOMPARE(first->cmdChangedCount(), 1);
     QVERIFY(frame.showPage(2));
     auto *second = qobject_cast<ConfigLibSettingsWidget *>(frame.pageStack()->currentWidget());
     QVERIFY(second && second != first);

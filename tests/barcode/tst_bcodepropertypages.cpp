@@ -3,6 +3,7 @@
 // pushes with and without change reports, page rebuilds and library pages.
 #include "barcodepagetest.h"
 #include "bcodepropertywidget.h"
+#include "codesettingwidget.h"
 #include "configlib.h"
 #include "vxpropertyinfo.h"
 
@@ -154,21 +155,31 @@ void TstBCodePropertyPages::focusModeOneLocksFocus()
 
 void TstBCodePropertyPages::symbologyPanelsHideWhenListMissing()
 {
+    // A reader without the postal command: that family's list cannot be built.
+    QTemporaryDir dir;
+    DeviceFixture reader;
+    QVERIFY(startSecond(reader, tableWith(dir, {{"<CommandName>CADMOD<", "<CommandName>ZZDMOD<"}})));
     CommandPropertyWidget page;
-    QVERIFY(page.initPages(cmd(), "Page Exposure Settings"));
+    QVERIFY(page.initPages(QPointer<VXDeviceCommand>(reader.command()), "Page Exposure Settings"));
     page.show();
-    int panels = 0;
+    QStringList shown, hidden;
     for (VXControlBase *c : page.controls("Panel")) {
         if (!BCodePropertyWidget::isSymbologyPanelId(c->id()))
             continue;
-        ++panels;
-        // The list cannot be built here: the panel and its group's title row go.
-        QVERIFY2(c->widget()->isHidden(), qPrintable(c->id()));
+        if (!c->widget()->isHidden()) {
+            // A shown panel carries its list of tiles.
+            QVERIFY2(c->widget()->findChild<CodeSettingWidget *>(), qPrintable(c->id()));
+            shown << c->id();
+            continue;
+        }
+        hidden << c->id();
+        // The panel and its group's title row go.
         const GroupContextValue ctx = c->widget()->parentWidget()->property("groupContextValue").value<GroupContextValue>();
         if (ctx.titleRow)
             QVERIFY(ctx.titleRow->isHidden());
     }
-    QCOMPARE(panels, 4);
+    QCOMPARE(shown, (QStringList{"1D.xml", "2D.xml", "OCR.xml"}));
+    QCOMPARE(hidden, QStringList{"Postal.xml"});
     QVERIFY(!page.findControl("IMGEXP")->widget()->isHidden());
 }
 

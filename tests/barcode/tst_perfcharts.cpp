@@ -151,7 +151,10 @@ private slots:
                 lastX = x;
                 points << QPoint(x, plot.bottom() - chart.plotHeight() * chart.values().at(i) / 10000);
             }
-            p.drawPolyline(points.constData(), points.size());
+            QVector<QLine> segments;
+            for (int i = 1; i < points.size(); ++i)
+                segments << QLine(points[i - 1], points[i]);
+            p.drawLines(segments);
             p.end();
             QVERIFY2(fast == slow, qPrintable(QString::number(count)));
         }

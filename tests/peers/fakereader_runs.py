@@ -4,8 +4,8 @@ self-learning, with the results pushed in the result-stream form the studio read
 Monitor: "SCNMTR1"/"SCNMTR0" switch it; "SCNMTG*" answers 1 or 0; control "monitor-off"
 leaves it as a reader does on its own.
 Tests: "TESLIB" stores its library text; "TESSEN1" pushes one test result after read-ms,
-"TESSEN2" one every read-ms until "TESSEN0". "TESSRN...<n>C" pushes n results one every
-read-ms; "TESQST*" answers 1 while they run, then 0. "SCNITG1" answers trigger-ms and pushes
+"TESSEN2" one every read-ms until "TESSEN0". "TESSRN...<n>C" sets up a counted run that the
+next "TESSEN1" starts: n results, one every read-ms; "TESQST*" answers 1 until they are out. "SCNITG1" answers trigger-ms and pushes
 `codes` records and an end record per trigger; "SCNITG0" stops. "noread N": the next N reads
 push nothing. "grades SET v,..." adds grade tags (SET: ISO15415, ISO15416 or ISO29158).
 Focus: "FOCAUT1" or "FOCPOT<x>X<y>Y" focus for focus-ms: "FOCQAT*" answers 1, then 0;
@@ -36,10 +36,11 @@ PARAM = re.compile(r"(\d*)([A-Za-z]+)")
 RANGE = re.compile(r"(\d+)-(\d+)([A-Za-z]+)")
 
 
-def result_frame(payload):
-    """One result-stream record: "VXSCAN", type 0xFF01, 32-bit length, the JSON text."""
-    data = payload.encode("utf-8")
-    return b"VXSCAN\xff\x01" + len(data).to_bytes(4, "big") + data
+def result_frame(payload, kind=0xFF01):
+    """One result-stream record: "VXSCAN", its type, 32-bit length, the payload: the JSON
+    text of a test result (0xFF01) or the data of a plain decode (0x1020)."""
+    data = payload.encode("utf-8") if isinstance(payload, str) else payload
+    return b"VXSCAN" + kind.to_bytes(2, "big") + len(data).to_bytes(4, "big") + data
 
 
 def within_range(params, ranges):
@@ -64,7 +65,8 @@ class RunState:
         self.library = ""
         self.continuous_until = None  # TESSEN2 runs while not None
         self.next_read = 0.0
-        self.batch_end = 0.0          # TESSRN runs until then
+        self.batch_end = 0.0          # a counted run goes on until then
+        self.batch_armed = None       # TESSRN's count, started by TESSEN1
         self.noread = 0
         self.grades = {}
         self.focus_until = None
@@ -89,14 +91,18 @@ class RunState:
             record["list"] = [{"len": 8, "c_q": 80, "d_t": 12.5, "c_id": 3, "code": code, "l_id": 1}]
         return result_frame(json.dumps(record))
 
-    def read_pushes(self):
-        """What one read pushes: one good result, or nothing while noread counts down."""
+    def read_pushes(self, plain=False):
+        """What one read pushes: one good result (a plain decode for "TESSEN", a test result
+        for "TESSRN"), or nothing while noread counts down."""
         self.seen["reads"] += 1
         if self.noread > 0:
             self.noread -= 1
             self.counters(0, 1, 0)
             return []
         self.counters(1, 0, 12)
+        if plain:
+            self.serial += 1
+            return [result_frame(b"CODE%04d" % self.serial, 0x1020)]
         return [self.result()]
 
     def trigger_pushes(self):
@@ -124,28 +130,32 @@ class RunState:
             self.seen["TESLIB"].append(value)
             return value + ACK
         if name == "TESSEN" and value in ("0", "1", "2"):
-            if value == "1":
-                schedule(self.ms("read-ms"), self.read_pushes())
+            if value == "1" and self.batch_armed is not None:
+                # The counted run set up by TESSRN starts.
+                step = self.ms("read-ms")
+                for i in range(self.batch_armed):
+                    schedule(step * (i + 1), self.read_pushes())
+                self.batch_end = now + step * self.batch_armed
+                self.batch_armed = None
+            elif value == "1":
+                schedule(self.ms("read-ms"), self.read_pushes(plain=True))
             elif value == "2":
                 self.continuous_until = float("inf")
                 self.next_read = now + self.ms("read-ms")
             elif value == "0":
                 self.continuous_until = None
                 self.batch_end = 0.0
+                self.batch_armed = None
             return value + ACK
         if name == "TESSRN" and value not in ("*", ""):
             m = re.search(r"(\d+)C$", value)
             if m is None:
                 return value + NAK
             self.seen["TESSRN"].append(value)
-            count = int(m.group(1))
-            step = self.ms("read-ms")
-            for i in range(count):
-                schedule(step * (i + 1), self.read_pushes())
-            self.batch_end = now + step * count
+            self.batch_armed = int(m.group(1))
             return value + ACK
         if name == "TESQST" and value == "*":
-            return ("1" if now < self.batch_end else "0") + ACK
+            return ("1" if self.batch_armed is not None or now < self.batch_end else "0") + ACK
         if name == "SCNITG" and value in ("0", "1"):
             if value == "1":
                 schedule(self.ms("read-ms"), self.trigger_pushes())
@@ -199,7 +209,7 @@ class RunState:
         """Continuous reads ("TESSEN2"), scheduled a little ahead so the loop wakes for them."""
         step = max(self.ms("read-ms"), 0.001)
         while self.continuous_until is not None and self.next_read <= now + 0.2:
-            schedule(max(0.0, self.next_read - now), self.read_pushes())
+            schedule(max(0.0, self.next_read - now), self.read_pushes(plain=True))
             self.next_read += step
 
     # -- control --------------------------------------------------------------------------

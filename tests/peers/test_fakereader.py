@@ -356,9 +356,12 @@ RUN_TABLE["ATLSTP"] = {"value": "0AN1AM", "list": "0-2AN0-3AM"}
 def records(data):
     """The JSON texts of the result-stream records in data."""
     out = []
-    while data.startswith(b"VXSCAN"):
+    while data.startswith(b"VXSCAN") and len(data) >= 12:
         n = int.from_bytes(data[8:12], "big")
-        out.append(json.loads(data[12:12 + n]))
+        if len(data) < 12 + n:
+            break
+        body = data[12:12 + n]
+        out.append(json.loads(body) if data[6:8] == b"\xff\x01" else body)
         data = data[12 + n:]
     return out, data
 
@@ -430,15 +433,18 @@ class FakeReaderRunsTest(unittest.TestCase):
         self.assertEqual(self.ask("@TESLIB1A4B"), "1A4B\x06")
         self.ask("@TESSEN1")
         first = self.collect(1)
-        self.assertEqual(len(first), 1)
-        self.assertEqual(first[0]["result"], 1)
-        self.assertEqual(first[0]["CodeQualitySt"]["ISO15415"], {"cALL": 4, "cDEC": 3, "cSC": 2})
-        self.assertEqual(bytes.fromhex(first[0]["list"][0]["code"]), b"CODE0001")
+        self.assertEqual(first, [b"CODE0001"])  # a plain decode
+        self.ask("@TESSRN1A0B1C")
+        self.ask("@TESSEN1")
+        batch = self.collect(1)
+        self.assertEqual(batch[0]["result"], 1)
+        self.assertEqual(batch[0]["CodeQualitySt"]["ISO15415"], {"cALL": 4, "cDEC": 3, "cSC": 2})
+        self.assertEqual(bytes.fromhex(batch[0]["list"][0]["code"]), b"CODE0002")
         # A no-read pushes nothing but counts.
         self.control("noread 1")
         self.ask("@TESSEN1")
         self.assertEqual(self.collect(1, timeout=0.3), [])
-        self.assertEqual(self.ask("@DBGCNT*"), "2N1M12T\x06")
+        self.assertEqual(self.ask("@DBGCNT*"), "3N2M24T\x06")
         # Continuous reads until TESSEN0.
         self.ask("@TESSEN2")
         self.assertGreaterEqual(len(self.collect(3)), 3)
@@ -451,6 +457,7 @@ class FakeReaderRunsTest(unittest.TestCase):
         self.control("runs read-ms 20")
         self.assertEqual(self.ask("@TESSRN0A3B5C"), "0A3B5C\x06")
         self.assertEqual(self.ask("@TESQST*"), "1\x06")
+        self.ask("@TESSEN1")
         self.assertEqual(len(self.collect(5)), 5)
         self.assertEqual(self.ask("@TESQST*"), "0\x06")
         self.control("codes 2")

@@ -1,0 +1,163 @@
+// The quick page as a user reaches it through the main window: the home page opens the fake
+// reader in quick-settings mode; a library chosen in the chooser is edited in place, an
+// extended test set to five reads runs on it, the library page renames a library, and the way
+// home saves both the edit and the name on the reader.
+#include "barcodetest.h"
+#include "barcodepagetest.h"
+#include "configlibtest.h"
+#include "devicefixture.h"
+#include "modalanswers.h"
+#include "quicktest.h"
+
+#include "bcodeeditframe.h"
+#include "bcodepropertywidget.h"
+#include "comboboxex.h"
+#include "configlib.h"
+#include "spinboxex.h"
+#include "configlibdialogs.h"
+#include "configlibsettingswidget.h"
+#include "deviceeditclient.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "quicksettingswidget.h"
+#include "testsettingsdlg.h"
+#include "toolbuttoniconandarrow.h"
+#include "vxdevicecommand.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+using namespace qstest;
+
+class TstQuickEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { bctest::registerControls(); }
+    void libraryTestRenameAndSave();
+};
+
+void TstQuickEndToEnd::libraryTestRenameAndSave()
+{
+    QuickSettingsWidget::setRunTimings(shortTimings());
+    setting("TestEx", "NumberOfTimes", 3000);
+    setting("TestEx", "MatchingLevel", "0");
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    device.fake().control("runs read-ms 20");
+    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
+    device.connector()->disconnectDevice(true);
+    QVERIFY(DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }));
+
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MainPageClient *home = main.homePage();
+    home->OnDeviceClicked(device.deviceId(), info);
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    BCodeEditFrame *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    QVERIFY(frame);
+    QCOMPARE(frame->currentPage(), 0);
+    QuickSettingsWidget *quick = frame->quickPage();
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    QVERIFY(model && model->configLibCount() >= 3);
+
+    // Library 2 chosen: the first tab edits it.
+    ComboBoxEx *chooser = quick->configLibChooser();
+    const int at = chooser->findData(2);
+    QVERIFY(at >= 0);
+    chooser->setCurrentIndex(at);
+    QCOMPARE(quick->propertyTabs()->tabText(quick->propertyTabs()->indexOf(quick->currentSettingsContainer())),
+             tr_("#IDS_ConfigLibSettings"));
+    QVERIFY(bctest::userSets(quick->currentSettingsPage(), "EXPFET", 1250));
+    auto libValue = [&](int id, const char *key) {
+        QVariant v;
+        return model->configLib(id) && model->configLib(id)->getValue(QLatin1String(key), v) ? v.toString() : QString();
+    };
+    QTRY_COMPARE(libValue(2, "EXPFET"), QString("1250"));
+    QTRY_VERIFY_WITH_TIMEOUT(cltest::readLibraries(device.currentState({"MPCADD"}).value("MPCADD").toString())
+                                 .size() >= 1,
+                             5000);
+
+    // The extended test's arrow: five reads on library 2.
+    device.clearFrames();
+    ToolButtonIconAndArrow *testEx = quick->toolButton("Id_Tool_TestEx");
+    QVERIFY(testEx);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dlg = qobject_cast<TestExSettingsDlg *>(w)) {
+                dlg->form()->spinNumberOfTimes->setValue(5);
+                dlg->okButton()->click();
+            }
+    });
+    emit testEx->triggeredArrow();
+    QVERIFY(DeviceFixture::waitFor([&] { return quick->isTestIdle() && !quick->isBusy(); }, 10000));
+    const QString state = device.fake().query("runs-state", QStringLiteral("RUNS"));
+    QStringList runs;
+    for (const QJsonValue &v : QJsonDocument::fromJson(state.mid(state.indexOf('{')).toUtf8()).object().value("TESSRN").toArray())
+        runs << v.toString();
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(runs.first().endsWith("B5C"), qPrintable(runs.first()));
+    QVERIFY2(runs.first().contains("3B"), qPrintable(runs.first())); // library 2 is the reader's third set
+    const QStringList sent = bctest::sentCommands(device);
+    QVERIFY(sent.contains("TESSEN"));
+    QCOMPARE(quick->testPane()->lines().size(), 5);
+    QCOMPARE(quick->perfPane()->table()->item(0, 0)->text(), QString("5"));
+    QVERIFY(testEx->isEnabled());
+    QCOMPARE(testEx->text(), tr_("#IDS_StartDebug"));
+
+    // The library button opens page 2; renaming library 1 there shows in the chooser.
+    frame->configLibButton()->click();
+    QCOMPARE(frame->currentPage(), 2);
+    auto *libs = qobject_cast<ConfigLibSettingsWidget *>(frame->pageStack()->currentWidget());
+    QVERIFY(libs);
+    auto *nameButton = qobject_cast<QPushButton *>(libs->table()->cellWidget(libs->rowOf("_Name"), 1));
+    QVERIFY(nameButton);
+    {
+        ModalAnswers answers({[](QWidget *d) {
+            if (auto *dlg = qobject_cast<ConfigLibRenameDlg *>(d)) {
+                dlg->editor()->setText(QStringLiteral("Packing east"));
+                dlg->okButton()->click();
+            } else {
+                d->close();
+            }
+        }});
+        nameButton->click();
+        QCOMPARE(answers.seen, QStringList{"ConfigLibRenameDlg"});
+    }
+    QVERIFY(chooser->findText("Packing east", Qt::MatchContains) >= 0);
+    // The fake keeps the last library written: the renamed one now.
+    auto lastLibrary = [](const QJsonObject &state) {
+        const QJsonArray libs = cltest::readLibraries(state.value("MPCADD").toString());
+        return libs.isEmpty() ? QJsonObject() : libs.first().toObject();
+    };
+    QTRY_COMPARE(lastLibrary(device.currentState({"MPCADD"})).value("name").toString(), QString("Packing east"));
+
+    // Home: the list names the library command; Save stores it with the name and the edit.
+    QStringList rows;
+    ModalAnswers answers({[&](QWidget *d) {
+        if (auto *table = d->findChild<QTableWidget *>())
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (QWidget *cell = table->cellWidget(r, 0))
+                    rows << cell->toolTip();
+        ModalAnswers::click("btnSave")(d);
+    }});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen.value(0), QString("ChangedCmdsListDlg"));
+    QVERIFY2(rows.join(',').contains("MPCADD"), qPrintable(rows.join(',')));
+    QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
+    // Stored in library order, so the last one stored is library 2 with its edit.
+    const QJsonObject stored = lastLibrary(device.storedState());
+    QCOMPARE(stored.value("id").toInt(), 2);
+    QVERIFY2(stored.value("commands").toString().contains("EXPFET1250"), qPrintable(stored.value("commands").toString()));
+    QCOMPARE(model->configLibName(1), QString("Packing east"));
+}
+
+VX_BARCODE_TEST_MAIN(TstQuickEndToEnd)
+#include "tst_quickendtoend.moc"

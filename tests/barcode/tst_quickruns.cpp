@@ -1,0 +1,172 @@
+// The quick page's read runs on the fake reader over loopback TCP: the start commands and
+// their texts, results reaching the test pane and the performance chart, stop by a second
+// click, the trigger count, monitor on and off, and the stop asked by stopBusy.
+
+#include "quicktest.h"
+
+#include <QtTest>
+
+using namespace qstest;
+
+class TstQuickRuns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { bctest::registerControls(); }
+    void cleanup() { MainFrame::clearToastCalls(); }
+
+    void testLibraryParameter_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("current settings") << 255 << "0A0B";
+        QTest::newRow("every library but the current") << -1 << "2A0B";
+        QTest::newRow("no such library") << 40 << "0A0B";
+    }
+    void testLibraryParameter()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        QuickFixture f;
+        QVERIFY(f.start());
+        setting("test", "configLibIndex", index);
+        setting("test", "timeOffset", 100);
+        setting("test", "autoTrigger", 0);
+        f.device.clearFrames();
+        f.quick->toggleTest();
+        QVERIFY(!f.quick->isTestIdle());
+        // Each cycle asks for one read and waits for its result.
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 2; }));
+        f.quick->toggleTest(); // the stop request
+        QVERIFY(f.waitTestIdle());
+        QCOMPARE(f.seen("TESLIB"), QStringList{expected});
+        QCOMPARE(f.sent().mid(f.sent().lastIndexOf("TESSEN")).first(), QString("TESSEN"));
+        // Every read cycle produced one row and one read in the counters.
+        int reads = 0, good = 0, time = 0;
+        f.quick->testPane()->counters(reads, good, time);
+        QVERIFY(reads >= 2);
+        QCOMPARE(f.quick->testPane()->lines().size(), reads);
+    }
+
+    void extendedTestRun()
+    {
+        QuickFixture f;
+        QVERIFY(f.start());
+        setting("TestEx", "NumberOfTimes", 5);
+        setting("TestEx", "MatchingLevel", "0");
+        f.device.clearFrames();
+        f.quick->toggleTestEx();
+        ToolButtonIconAndArrow *button = f.tool("Id_Tool_TestEx");
+        QVERIFY(button);
+        QCOMPARE(button->text(), tr_("#IDS_StopDebug"));
+        // Other tools are off during the run; the property tabs stay usable.
+        QVERIFY(!f.tool("Id_Tool_Monitor")->isEnabled());
+        QVERIFY(f.waitTestIdle());
+        QCOMPARE(f.seen("TESSRN"), QStringList{"1A0B5C"});
+        // Start, read on, stop; the reader's counters are cleared after the run.
+        const QStringList sent = f.sent();
+        QVERIFY(sent.indexOf("TESSRN") >= 0);
+        QCOMPARE(sent.mid(sent.indexOf("TESSRN")).count("TESSEN"), 2);
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sent().mid(f.sent().lastIndexOf("TESSEN")).contains("DBGCNC"); }));
+        QCOMPARE(f.quick->testPane()->lines().size(), 5);
+        QCOMPARE(f.perfCell(0), QString("5"));
+        QCOMPARE(f.perfCell(1), QString("5"));
+        QCOMPARE(button->text(), tr_("#IDS_StartDebug"));
+        QVERIFY(button->isPlainMode());
+        QVERIFY(f.tool("Id_Tool_Monitor")->isEnabled());
+        QCOMPARE(f.device.connector()->resultMode(), 0);
+    }
+
+    void triggerTestEndsAfterCount()
+    {
+        QuickFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.tool("Id_Tool_Trigger"));
+        QVERIFY(!f.tool("Id_Tool_Test")); // the extended test is offered instead
+        setting("TestTrigger", "NumberOfTimes", 5);
+        f.device.fake().control("runs trigger-ms 100");
+        f.device.fake().control("noread 2");
+        f.device.clearFrames();
+        f.quick->toggleTriggerTest();
+        QVERIFY(f.waitTestIdle());
+        QCOMPARE(f.quick->triggerCount(), 5);
+        QVERIFY2(f.sentCount("SCNITG") == 6, qPrintable(f.sent().join(' '))); // five triggers and the stop
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sent().mid(f.sent().lastIndexOf("SCNITG")).contains("DBGCNC"); }));
+        // Five triggers, two without a code.
+        QCOMPARE(f.perfCell(0), QString("5"));
+        QCOMPARE(f.perfCell(1), QString("3"));
+    }
+
+    void secondClickStops()
+    {
+        QuickFixture f;
+        QVERIFY(f.start());
+        setting("TestEx", "NumberOfTimes", 1000);
+        ToolButtonIconAndArrow *button = f.tool("Id_Tool_TestEx");
+        f.quick->toggleTestEx();
+        QVERIFY2(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 2; }),
+                 qPrintable(f.sent().join(' ')));
+        emit button->clickedButton(false);
+        // The stop request: the running tool is disabled until the run has finished.
+        QVERIFY(!button->isEnabled());
+        QVERIFY(f.waitTestIdle());
+        QVERIFY(button->isEnabled());
+        QVERIFY(f.sent().lastIndexOf("TESSEN") > f.sent().lastIndexOf("TESQST"));
+        QCOMPARE(f.device.connector()->resultMode(), 0);
+        // A click after the completion starts a new run.
+        setting("TestEx", "NumberOfTimes", 2);
+        f.device.clearFrames();
+        emit button->clickedButton(false);
+        QVERIFY(!f.quick->isTestIdle());
+        QVERIFY(f.waitTestIdle());
+        QCOMPARE(f.seen("TESSRN").last(), QString("1A0B2C"));
+    }
+
+    void stopBusyEndsRun()
+    {
+        QuickFixture f;
+        QVERIFY(f.start());
+        setting("TestTrigger", "NumberOfTimes", 0);
+        f.quick->toggleTriggerTest();
+        QVERIFY(f.quick->isBusy());
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->triggerCount() >= 1; }));
+        QVERIFY(f.quick->stopBusy());
+        QVERIFY(f.quick->isTestIdle());
+        QVERIFY(f.sent().contains("SCNITG"));
+    }
+
+    void monitor()
+    {
+        QuickFixture f;
+        QVERIFY(f.start());
+        ToolButtonIconAndArrow *button = f.tool("Id_Tool_Monitor");
+        QVERIFY(button);
+        QVERIFY(!f.tool("Id_Tool_Play"));
+        emit button->clickedButton(true);
+        QVERIFY(f.quick->isMonitoring());
+        QCOMPARE(button->text(), QString("  ") + tr_("#IDS_StopMonitor"));
+        QVERIFY(f.quick->imageView()->isMonitor());
+        QCOMPARE(f.sentCount("SCNMTR"), 1);
+        // The reader leaves monitor mode on its own: the poll notices.
+        f.device.fake().control("monitor-off");
+        QVERIFY(DeviceFixture::waitFor([&] { return !f.quick->isMonitoring(); }));
+        QCOMPARE(button->text(), tr_("#IDS_StartMonitor"));
+        QVERIFY(!button->isChecked());
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sentCount("SCNMTR") == 2; }));
+        // A reader that refuses the poll is polled no more; the monitor stays on.
+        QVERIFY(f.device.script("SCNMTG", {"nak", "nak", "nak"}));
+        emit button->clickedButton(true);
+        QVERIFY(f.quick->isMonitoring());
+        QVERIFY(DeviceFixture::waitFor([&] { return !f.quick->isMonitorPolling(); }));
+        QTest::qWait(250);
+        QVERIFY(f.quick->isMonitoring());
+        // A started run ends the monitor first.
+        setting("TestEx", "NumberOfTimes", 2);
+        f.quick->toggleTestEx();
+        QVERIFY(!f.quick->isMonitoring());
+        QVERIFY(f.waitTestIdle());
+    }
+};
+
+VX_BARCODE_TEST_MAIN(TstQuickRuns)
+#include "tst_quickruns.moc"
