@@ -563,13 +563,9 @@ void BCodeImageViewPrivate::showImageFromWall(const QByteArray &byteDataImage, c
 void BCodeImageViewPrivate::appendImageEx(const QPixmap &image, const QByteArray &img_data,
                                           const QByteArray &ext_data)
 {
-    QByteArray command, fields;
-    const int hash = ext_data.indexOf('#');
-    if (hash >= 0) {
-        command = ext_data.left(6);
-        fields = ext_data.mid(6, hash - 6);
-    }
-    const QString f = VXSplit(QString::fromLatin1(fields), false).value(QStringLiteral("F"));
+    QByteArray command;
+    QString f;
+    imageExtensionHeader(ext_data, command, f);
     if (f == QLatin1String("0") && deviceCommand) {
         m_imageWidget->setROIEditable(true);
         if (command == "IMGBGT")

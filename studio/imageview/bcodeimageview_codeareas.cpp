@@ -151,14 +151,10 @@ bool BCodeImageViewPrivate::deviceRates(double &rateW, double &rateH, int &devW,
     return usableRate(rateW) && usableRate(rateH);
 }
 
-QString BCodeImageViewPrivate::updateCodeAreas(const QString &areas, bool toDeviceSide)
+QString convertCodeAreas(const QString &areas, bool toDeviceSide, double rw, double rh, int devW, int devH,
+                         const QString &deviceAreas)
 {
-    if (areas.isEmpty() || !deviceCommand)
-        return QString();
-    qDebug() << "roiData=" << areas;
-    double rw = 1.0, rh = 1.0;
-    int devW = 0, devH = 0;
-    if (!deviceRates(rw, rh, devW, devH))
+    if (areas.isEmpty() || !usableRate(rw) || !usableRate(rh))
         return QString();
     int count = 0;
     QVector<Area> entries;
@@ -172,7 +168,7 @@ QString BCodeImageViewPrivate::updateCodeAreas(const QString &areas, bool toDevi
         // An entry the user left as shown goes back as the device's own entry.
         int deviceCount = 0;
         QVector<Area> device;
-        parseAreas(deviceCommand->getROIData(codeAreaMode()), deviceCount, device);
+        parseAreas(deviceAreas, deviceCount, device);
         for (int k = 0; k < entries.size(); ++k) {
             if (k < device.size() && toView(device[k], rw, rh, devW, devH) == entries[k])
                 out.append(device[k]);
@@ -180,7 +176,32 @@ QString BCodeImageViewPrivate::updateCodeAreas(const QString &areas, bool toDevi
                 out.append(toDevice(entries[k], rw, rh, devW, devH));
         }
     }
-    const QString result = areaText(count, out);
+    return areaText(count, out);
+}
+
+bool imageExtensionHeader(const QByteArray &ext, QByteArray &command, QString &f)
+{
+    command.clear();
+    f.clear();
+    const int hash = ext.indexOf('#');
+    if (hash < 0)
+        return false;
+    command = ext.left(qMin(6, hash));
+    f = VXSplit(QString::fromLatin1(ext.mid(6, qMax(0, hash - 6))), false).value(QStringLiteral("F"));
+    return true;
+}
+
+QString BCodeImageViewPrivate::updateCodeAreas(const QString &areas, bool toDeviceSide)
+{
+    if (areas.isEmpty() || !deviceCommand)
+        return QString();
+    qDebug() << "roiData=" << areas;
+    double rw = 1.0, rh = 1.0;
+    int devW = 0, devH = 0;
+    if (!deviceRates(rw, rh, devW, devH))
+        return QString();
+    const QString result = convertCodeAreas(areas, toDeviceSide, rw, rh, devW, devH,
+                                            toDeviceSide ? deviceCommand->getROIData(codeAreaMode()) : QString());
     qDebug() << "roiString=" << result;
     return result;
 }
