@@ -26,6 +26,8 @@ public:
     virtual void initView() {}
     // Builds a table pane after the page has set its flags; the text pane is built at once.
     virtual void init() {}
+    // What the pane holds, one line a row (cells joined by tabs) or paragraph, oldest first.
+    virtual QStringList lines() const { return {}; }
 
     // 24 x 24 transparent tool button with its four state icons (a ToolButtonEx takes all
     // four; any other tool button shows the normal one).

@@ -234,6 +234,19 @@ void ResultOutputNetWidget::scheduleScroll()
         scrollTimer->start(20);
 }
 
+QStringList ResultOutputNetWidget::lines() const
+{
+    QStringList out;
+    out.reserve(keptRows.size());
+    for (const QVector<QVariant> &row : keptRows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << cellText(v);
+        out << cells.join(QLatin1Char('\t'));
+    }
+    return out;
+}
+
 // ---- column choice, copy and export ------------------------------------------------------
 
 void ResultOutputNetWidget::applyHeadSetting()

@@ -40,6 +40,7 @@ public:
     void keepRows(const QList<QVector<QVariant>> &rows);
     int nextRowIndex();
     void scheduleScroll();
+    QStringList lines() const override;
 
     // Column choice, copy and export.
     void applyHeadSetting();

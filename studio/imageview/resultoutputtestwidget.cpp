@@ -155,6 +155,19 @@ void ResultOutputTestExWidget::initHeader()
 void ResultOutputTestExWidget::makeTestRows(const STRU_TEST_RESULT_INFO &r, QList<QVector<QVariant>> &rows)
 {
     lastResultOk = false;
+    if (r.bResult && r.lstBarcodes.isEmpty()) {
+        // A good read that came as a plain decode (the plain test on this reader) carries no
+        // code list: it still gets its row, from the record's own texts.
+        QVector<QVariant> row;
+        row << QVariant(r.strBarcodeTypeDes) << QVariant(r.strData) << QVariant(QString::number(r.strData.size()))
+            << QVariant(QString()) << QVariant(QString());
+        if (showDeviceColumns)
+            row << QVariant(r.strIP) << QVariant(r.strMAC) << QVariant(r.strSN);
+        row << QVariant(r.strQuality) << QVariant(r.strTime) << QVariant(QString()) << QVariant(QString());
+        rows.append(row);
+        lastResultOk = true;
+        return;
+    }
     for (const STRU_TEST_MUL_BARCODE_INFO &c : r.lstBarcodes) {
         QVector<QVariant> row;
         row.reserve(12);

@@ -78,6 +78,13 @@ void ResultOutputWidget::addResults(const QList<STRUCT_BARCODE_INFO> &records)
     }
 }
 
+QStringList ResultOutputWidget::lines() const
+{
+    QStringList out = textEdit->allText().split(QStringLiteral("\r\n"));
+    out.removeLast(); // after the last line's CR LF
+    return out;
+}
+
 bool ResultOutputWidget::exportToFile(const QString &path)
 {
     QSaveFile file(path);

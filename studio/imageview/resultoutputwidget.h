@@ -17,6 +17,7 @@ public:
     QWidget *initToolBar() override;
     void initView() override;
 
+    QStringList lines() const override;
     void exportText();
     // Writes every stored line, each followed by CR LF; true when the file was written whole.
     bool exportToFile(const QString &path);

@@ -690,6 +690,18 @@ private slots:
             QCOMPARE(cell(3, 2), QString());
             QCOMPARE(cell(3, quality + 1), QString());
             QVERIFY(!pane.lastResultOk);
+            // A good plain decode (no code list) still shows as a row of its own texts.
+            STRU_TEST_RESULT_INFO plain = testRecord(true, 7);
+            plain.strData = "PLAIN1";
+            plain.strBarcodeTypeDes = "EAN-13";
+            plain.strTime = "7";
+            pane.addTestResults({plain});
+            QCOMPARE(pane.tableModel()->rowCount(), 5);
+            QCOMPARE(cell(4, 0), QStringLiteral("EAN-13"));
+            QCOMPARE(cell(4, 1), QStringLiteral("PLAIN1"));
+            QCOMPARE(cell(4, quality), QStringLiteral("B"));
+            QCOMPARE(cell(4, quality + 1), QStringLiteral("7"));
+            QVERIFY(pane.lastResultOk);
         }
     }
 
