@@ -94,7 +94,7 @@ void BM_PaneExportXlsx(benchmark::State &state)
 // Loaded as the studio loads it (its zip calls must stay in minizip).
 void BM_BareXlsxLoop(benchmark::State &state)
 {
-    void *lib = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    void *lib = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         state.SkipWithError("no libxlsxwriter");
         return;

@@ -15,8 +15,9 @@
 
 namespace {
 // The spreadsheet library bundles no zip code of its own: it calls the system's minizip, whose
-// names the studio's zip library (quazip) also exports with other meanings. Loaded with its own
-// names first (RTLD_DEEPBIND), its zip calls stay in minizip.
+// names the studio's zip library (quazip) also exports with other meanings. Loaded into a link
+// namespace of its own (dlmopen), its zip calls stay in minizip; unlike RTLD_DEEPBIND this also
+// works under the address sanitizer.
 struct XlsxApi
 {
     decltype(&::workbook_new_opt) newOpt = nullptr;
@@ -35,7 +36,7 @@ const XlsxApi &xlsx()
         XlsxApi a;
         void *lib = nullptr;
         for (const char *name : {"libxlsxwriter.so.4", "libxlsxwriter.so"})
-            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND)))
+            if ((lib = dlmopen(LM_ID_NEWLM, name, RTLD_NOW | RTLD_LOCAL)))
                 break;
         if (!lib) {
             qWarning() << "VXXls: cannot load the spreadsheet library:" << dlerror();

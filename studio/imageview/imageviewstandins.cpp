@@ -34,7 +34,5 @@ void BCodeImageWall::appendImage(const QPixmap &, const QString &, const QByteAr
 void BCodeImageWall::saveCheckedImageAs(int) {}
 
 // Local decoding and automatic saving come with their own units.
-void BCodeImageViewPrivate::decodeImage() {}
-void BCodeImageViewPrivate::decodeStart(const QStringList &) {}
 void BCodeImageViewPrivate::autoSaveImage() {}
 void BCodeImageViewPrivate::saveDecodeImage() {}
