@@ -31,6 +31,7 @@ private slots:
     void roiSwitchByExtensionHeader();
     void getImageShowsThePictureOnceAtATime();
     void closingDuringAFetchIsSafe();
+    void failedFetchShowsNothingAndFreesTheRequest();
     void decodeImageOnlyWithAutoSave();
 };
 
@@ -147,6 +148,22 @@ void TstImageData::closingDuringAFetchIsSafe()
     QVERIFY(rig.cmd());
     rig.cmd()->queueCmds("SCNTRG", "1", '@', 0, nullptr, nullptr, QVariant());
     QTRY_COMPARE(rig.requests("SCNTRG"), 1);
+}
+
+void TstImageData::failedFetchShowsNothingAndFreesTheRequest()
+{
+    ViewRig rig;
+    QVERIFY(rig.start({"image " + demoPicture().toUtf8()}));
+    QVERIFY(rig.device.script("IMGGET", {"nak"})); // refused: no picture in the answer
+    rig.p()->toolButton("#IDS_GetImage")->click();
+    QTRY_VERIFY(rig.p()->isFetchIdle());
+    // Still the black placeholder: a failed answer is not shown.
+    QCOMPARE(qGray(rig.view->imageWidget()->pixmap().toImage().pixel(3, 2)), 0);
+    // The request is free again: the next press fetches.
+    rig.device.clearFrames();
+    rig.p()->toolButton("#IDS_GetImage")->click();
+    QTRY_VERIFY(rig.p()->isFetchIdle());
+    QTRY_COMPARE(qGray(rig.view->imageWidget()->pixmap().toImage().pixel(3, 2)), 7);
 }
 
 void TstImageData::decodeImageOnlyWithAutoSave()
