@@ -1,5 +1,7 @@
 #include "focusdialogs.h"
 
+#include "bcodeimageview.h"
+#include "bcodeimagewidget.h"
 #include "imageviewstandins.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"

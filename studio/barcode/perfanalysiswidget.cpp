@@ -1,6 +1,7 @@
 #include "perfanalysiswidget.h"
 
 #include "imageviewstandins.h"
+#include "resultoutputbasewidget.h"
 #include "tabwidgetex.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"

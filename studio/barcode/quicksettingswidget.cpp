@@ -8,7 +8,13 @@
 #include "configlibdialogs.h"
 #include "devicecardwidget.h"
 #include "devicecodec.h"
+#include "bcodeimageview.h"
+#include "bcodeimagewidget.h"
 #include "imageviewstandins.h"
+#include "resultoutputbasewidget.h"
+#include "resultoutputnetwidget.h"
+#include "resultoutputtestwidget.h"
+#include "resultoutputwidget.h"
 #include "listingoptions.h"
 #include "mainframe.h"
 #include "perfanalysiswidget.h"
@@ -261,7 +267,7 @@ void QuickSettingsWidget::initUi()
     };
     if (frame && connector && connector->deviceInfo(QStringLiteral("Device Type")).isEmpty()) {
         auto *net = new ResultOutputNetWidget(m_resultTabs);
-        net->setTranCode(connector->deviceInfo(QStringLiteral("TranCode")) == QLatin1String("1"));
+        net->dataOnly = connector->deviceInfo(QStringLiteral("TranCode")) == QLatin1String("1");
         net->engravingQuality = m_gradingSupported;
         m_output = net;
     } else {

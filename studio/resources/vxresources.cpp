@@ -12,4 +12,6 @@ void vxInitResources()
     Q_INIT_RESOURCE(libcore_res);
     Q_INIT_RESOURCE(quorbix_res);
     Q_INIT_RESOURCE(quorbix_qss);
+    // Image toolbar pictures.
+    Q_INIT_RESOURCE(quorbix_play);
 }

@@ -138,7 +138,7 @@ private slots:
     {
         QuickFixture f;
         QVERIFY(f.start());
-        f.quick->imageView()->imageWidget()->setPixmap(picture(640, 480));
+        f.quick->imageView()->imageWidget()->setImage(picture(640, 480), VXMarkMap());
         f.frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         clickPointDialogLater(0.5, 0.5);

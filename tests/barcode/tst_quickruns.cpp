@@ -41,11 +41,13 @@ private slots:
         QVERIFY(f.waitTestIdle());
         QCOMPARE(f.seen("TESLIB"), QStringList{expected});
         QCOMPARE(f.sent().mid(f.sent().lastIndexOf("TESSEN")).first(), QString("TESSEN"));
-        // Every read cycle produced one row and one read in the counters.
+        // Every read cycle counted one read; each decode made a row (a read that ended empty,
+        // as the stop can make one, counts without a row in the extended pane).
         int reads = 0, good = 0, time = 0;
         f.quick->testPane()->counters(reads, good, time);
         QVERIFY(reads >= 2);
-        QCOMPARE(f.quick->testPane()->lines().size(), reads);
+        QCOMPARE(f.quick->testPane()->lines().size(), good);
+        QVERIFY(f.quick->testPane()->lines().size() <= reads);
     }
 
     void extendedTestRun()

@@ -98,7 +98,7 @@ private slots:
         f.frame->resize(1560, 940);
         f.frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
-        f.quick->imageView()->imageWidget()->setPixmap(scene(1280, 960));
+        f.quick->imageView()->imageWidget()->setImage(scene(1280, 960), VXMarkMap());
         setting("TestEx", "NumberOfTimes", 1000);
         f.quick->toggleTestEx();
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 12; }, 10000));

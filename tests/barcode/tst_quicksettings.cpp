@@ -158,7 +158,8 @@ private slots:
         const QStringList lines = f.quick->outputPane()->lines();
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.at(0).contains("/tmp/a.bmp\r\nDecode Fail!!!"), qPrintable(lines.at(0)));
-        QCOMPARE(lines.at(1), QString("/tmp/b.bmp\tDATA42\t6\t12"));
+        // Type, data, length, then PPM, IP, MAC, serial number and quality empty, the time, no library or AI.
+        QCOMPARE(lines.at(1), QString("/tmp/b.bmp\tDATA42\t6\t\t\t\t\t\t12\t\t"));
     }
 
     // The main window stops the command thread before it asks the frame; a cancelled save

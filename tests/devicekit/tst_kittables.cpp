@@ -8,6 +8,7 @@
 #include <vxds.h>
 
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -234,7 +235,8 @@ void TestKitTables::offlineSamples()
     QCOMPARE(changed.at(0), (QList<QVariant>{"offline", true}));
     QByteArray reply;
     QCOMPARE(m_kit->sendBinaryMessage("offline", shortFrame("#*"), reply, 2000, CommandPort), 0);
-    QVERIFY(reply.contains("IMGEXP400\x06"));
+    // In the IMG group, whichever IMG command of the sample leads it.
+    QVERIFY(QRegularExpression(QStringLiteral("IMG[^;]*EXP400\x06")).match(QString::fromLatin1(reply)).hasMatch());
     QVERIFY(!reply.contains('\x15'));
     QCOMPARE(m_kit->sendBinaryMessage("offline", shortFrame("#IMGGMA2.5"), reply, 2000,
                                       CommandPort),

@@ -3,6 +3,7 @@
 #include "vxtestregistry.h"
 
 #include <QtTest>
+#include <QRegularExpression>
 
 namespace {
 
@@ -68,7 +69,8 @@ void TestOffLineAdaptor::loadsSamples()
     QVERIFY(all.startsWith(QByteArray("\x02\x01" "0000@128ENA1\x06", 14)));
     QVERIFY(all.contains(";INTERF3\x06"));
     QVERIFY(all.endsWith(";;\x03"));
-    QVERIFY(all.contains("IMGEXP400\x06"));
+    // In the IMG group, whichever IMG command of the sample leads it.
+    QVERIFY(QRegularExpression(QStringLiteral("IMG[^;]*EXP400\x06")).match(QString::fromLatin1(all)).hasMatch());
     QVERIFY(all.contains(",GMA2.2\x06"));
     QVERIFY(all.contains(",TMO3000\x06"));
     QVERIFY(!all.contains("IMGROI") && !all.contains("QRYSYS") && !all.contains("DFMADD"));

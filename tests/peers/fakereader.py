@@ -700,6 +700,8 @@ def _model_server_init(self, args):
     for name in (getattr(args, "without", None) or "").split(","):
         self.reader.table.pop(name.strip(), None)
     _model_init(self.reader, _model_attributes(args.table))
+    if getattr(args, "image", None):
+        self.reader.device.load_picture(args.image)
     self.reader.schedule = lambda delay, frames: _schedule_pushes(self, delay, frames)
     self.reader.cancel_pushes = lambda: _cancel_pushes(self)
 
@@ -884,6 +886,12 @@ def _model_control(self, line):
                                     sort_keys=True))
     elif word == "stats":
         out("STATS %d %d" % (self.bytes_out, self.frames_out))
+    elif word == "image":
+        # "image PATH": image answers are cut from this PGM[.gz] from now on.
+        reader.device.load_picture(arg)
+    elif word == "result-text":
+        # "result-text TEXT": the decode-result text IMGTGT answers carry; "-" drops it.
+        reader.device.result_text = None if arg == "-" else arg
     elif word == "runs-state":
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
@@ -946,6 +954,9 @@ def main():
                    help="CMD,...: leave these commands out of the table (a reader without them)")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
+    p.add_argument("--image", help="PGM[.gz]: image answers are cut from this grey picture")
+    p.add_argument("--demo-results", action="store_true",
+                   help="the demo image reader: a decode result for each trigger")
     args = p.parse_args()
     if not args.tcp and not args.pty:
         p.error("give --tcp or --pty")

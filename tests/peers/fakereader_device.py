@@ -14,8 +14,13 @@ clears them. Every pushed result frame counts as a good read.
 Images: IMGGET, IMGTGT and IMGBGT with parameters answer the echo, the header the
 parameters call for, 8 hex digits of length and a generated grey ramp of the IMGGWH size
 (halved for 1R, quartered for 2R; YUV420 frames when IMGFMT says so).
+With a picture (--image, a binary PGM, gzip allowed) the frames are cut from it or padded
+with black to the IMGGWH size, then taken every second or fourth pixel for 1R/2R; YUV420
+frames carry it as their Y plane with neutral chroma. "result-text TEXT" makes TEXT the
+extension text of IMGTGT answers (the reader's decode result).
 """
 
+import gzip
 import re
 import zlib
 
@@ -32,6 +37,9 @@ class DeviceState:
         self.counters = [0, 0, 0]
         self.lua = b""         # script pieces taken so far
         self.lua_index = 0
+        self.picture = None    # (width, height, grey bytes) of --image
+        self.frames = {}       # (width, height, shift, yuv) -> frame bytes cut from it
+        self.result_text = None
 
     # -- data formats -------------------------------------------------------------------
     def add_data_format(self, value):
@@ -93,6 +101,43 @@ class DeviceState:
         return True
 
     # -- images -------------------------------------------------------------------------
+    def load_picture(self, path):
+        """A binary (P5) PGM of 8-bit grey, optionally gzipped."""
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:2] == b"\x1f\x8b":
+            data = gzip.decompress(data)
+        fields, pos = [], 0
+        while len(fields) < 4:
+            m = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(data, pos)
+            if not m:
+                raise SystemExit("fakereader: %s is no binary PGM" % path)
+            fields.append(m.group(2))
+            pos = m.end()
+        if fields[0] != b"P5" or int(fields[3]) > 255:
+            raise SystemExit("fakereader: %s is no 8-bit binary PGM" % path)
+        width, height = int(fields[1]), int(fields[2])
+        pixels = data[pos + 1:pos + 1 + width * height]
+        if len(pixels) != width * height:
+            raise SystemExit("fakereader: %s is short" % path)
+        self.picture = (width, height, pixels)
+        self.frames = {}
+
+    def picture_frame(self, width, height, shift, yuv):
+        key = (width, height, shift, yuv)
+        if key not in self.frames:
+            pw, ph, pixels = self.picture
+            rows = []
+            for y in range(0, height, 1 << shift):
+                row = pixels[y * pw:y * pw + min(pw, width)] if y < ph else b""
+                row = row + bytes(width - len(row))
+                rows.append(row[::1 << shift])
+            grey = b"".join(rows)
+            w, h = width >> shift, height >> shift
+            grey = grey[:w * h]
+            self.frames[key] = grey + bytes([128]) * (h // 2 * w) if yuv else grey
+        return self.frames[key]
+
     def image_size(self, params):
         s = self.table.get("IMGGWH")
         m = re.match(r"(\d+)W(\d+)H", s.value if s is not None else "")
@@ -116,9 +161,15 @@ class DeviceState:
             header = sizes
         elif name == "IMGTGT" and t in ("4", "5"):
             header = "1N" + sizes
+        if name == "IMGTGT" and self.result_text is not None:
+            header = self.result_text
         w, h = width >> shift, height >> shift
         fmt = self.table.get("IMGFMT")
-        rows = h // 2 * 3 if fmt is not None and fmt.value in ("YUV420", "1") else h
+        yuv = fmt is not None and fmt.value in ("YUV420", "1")
+        if self.picture is not None:
+            data = self.picture_frame(width, height, shift, yuv)
+            return params + header + "%08X" % len(data) + data.decode("latin-1") + ACK
+        rows = h // 2 * 3 if yuv else h
         data = bytes((x + 3 * y) & 0xFF for y in range(rows) for x in range(w))
         return params + header + "%08X" % len(data) + data.decode("latin-1") + ACK
 
@@ -128,6 +179,9 @@ class DeviceState:
         answers it as a setting."""
         if name in IMAGE_COMMANDS and value not in ("", "*", "^", "&") and name in self.table:
             return self.image_reply(name, value)
+        if name == "SCNTRG" and name in self.table and value not in ("", "*", "^", "&"):
+            # A software trigger: acknowledged, nothing stored.
+            return value + ACK
         if name == "DBGCNT" and value in ("", "*"):
             return "%dN%dM%dT" % tuple(self.counters) + ACK
         if name == "DBGCNC":

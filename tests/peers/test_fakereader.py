@@ -511,5 +511,63 @@ class FakeReaderRunsTest(unittest.TestCase):
         self.assertEqual(self.ask("@TESLIB0A0B"), "0A0B\x06")
 
 
+class PictureTest(unittest.TestCase):
+    """Image answers cut from a picture (--image, gzip allowed), the result text of IMGTGT
+    answers and the software trigger."""
+
+    def setUp(self):
+        import gzip
+        self.tmp = tempfile.TemporaryDirectory()
+        table = os.path.join(self.tmp.name, "t.json")
+        with open(table, "w") as f:
+            json.dump({"commands": {
+                "IMGGET": {"value": "0T0R0F", "list": "0-3T0-1R0-2F"}, "IMGTGT": {"value": "2T0R0F", "list": "1-5T"},
+                "IMGGWH": {"value": "6W4H", "list": "6W4H"}, "IMGFMT": {"value": "MONO"},
+                "SCNTRG": {"value": "0", "min": "0", "max": "1"}}}, f)
+        self.pixels = bytes(range(10, 22))  # 4 x 3
+        picture = os.path.join(self.tmp.name, "p.pgm.gz")
+        with gzip.open(picture, "wb") as f:
+            f.write(b"P5\n# ours\n4 3\n255\n" + self.pixels)
+        self.fake = Fake(table, ["--image", picture])
+
+    def tearDown(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def answer(self, s, request, head, size):
+        s.sendall(short(request))
+        data = read_until(s, size=len(b"\x02\x010000@") + len(head) + 8 + size + 3)
+        prefix = b"\x02\x010000@" + head + b"%08X" % size
+        self.assertTrue(data.startswith(prefix), data[:40])
+        return data[len(prefix):len(prefix) + size]
+
+    def control(self, line):
+        self.fake.proc.stdin.write(line + "\n")
+        self.fake.proc.stdin.flush()
+        while not self.fake.proc.stdout.readline().startswith("OK"):
+            pass
+
+    def test_frames_cut_from_the_picture(self):
+        p = self.pixels
+        full = b"".join(p[4 * y:4 * y + 4] + bytes(2) for y in range(3)) + bytes(6)
+        with self.fake.connect() as s:
+            # Cut to the 6 x 4 device size: the picture at the top left, black padding.
+            self.assertEqual(self.answer(s, b"@IMGGET0T0R0F", b"IMGGET0T0R0F", 24), full)
+            # 1R: every second pixel of every second row.
+            self.assertEqual(self.answer(s, b"@IMGGET0T1R0F", b"IMGGET0T1R0F", 6),
+                             full[0:6][::2] + full[12:18][::2])
+            # YUV420: the picture as the Y plane, neutral chroma.
+            self.control("set IMGFMT * YUV420")
+            self.assertEqual(self.answer(s, b"@IMGGET0T0R0F", b"IMGGET0T0R0F", 36), full + bytes([128]) * 12)
+            self.control("set IMGFMT * MONO")
+            # The decode-result text of the last image rides in IMGTGT answers.
+            self.control("result-text 1N0M0S")
+            self.assertEqual(self.answer(s, b"@IMGTGT2T0R0F", b"IMGTGT2T0R0F1N0M0S", 24), full)
+            s.sendall(short(b"@SCNTRG1"))
+            self.assertEqual(read_until(s), b"\x02\x010000@SCNTRG1\x06;\x03")
+
+
 if __name__ == "__main__":
     unittest.main()

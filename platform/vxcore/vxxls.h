@@ -1,0 +1,19 @@
+#pragma once
+// Spreadsheet export: one sheet, a bold title row, then the cells row after row.
+#include <QString>
+#include <QStringList>
+
+class VXXls
+{
+public:
+    // Rows below the title row that one sheet can hold.
+    static constexpr int kMaxRows = 1048575;
+    // Characters one cell can hold; longer texts are cut (and logged).
+    static constexpr int kMaxCellChars = 32767;
+
+    // Writes `path` as an .xlsx workbook: `headers` as the bold first row, then `cells` cut into
+    // rows of headers.size(). Refuses empty headers, a cell count that is not a whole number of
+    // rows and more than kMaxRows rows. The file appears only when the workbook was written
+    // whole; a failure leaves an existing file as it was.
+    static bool exportExcel(const QString &path, const QStringList &headers, const QStringList &cells);
+};

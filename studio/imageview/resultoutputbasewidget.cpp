@@ -1,0 +1,92 @@
+#include "resultoutputbasewidget.h"
+
+#include "mainframe.h"
+#include "toolbuttonex.h"
+#include "vxi18nutil.h"
+#include "vxsettings.h"
+#include "vxuihelper.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+ResultOutputBaseWidget::ResultOutputBaseWidget(QWidget *parent) : QWidget(parent) {}
+
+ResultOutputBaseWidget::~ResultOutputBaseWidget()
+{
+    qDebug() << "ResultOutputBaseWidget::~ResultOutputBaseWidget()...";
+    // The tool bar lives in the page's tool area; without one it is still ours.
+    if (toolBarGuard && !toolBarGuard->parent())
+        delete toolBarGuard.data();
+}
+
+void ResultOutputBaseWidget::setupToolButton(QToolButton *button, const QString &normal, const QString &hover,
+                                             const QString &checked, const QString &disabled,
+                                             const QString &toolTip)
+{
+    button->setFixedSize(24, 24);
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(
+        QStringLiteral("ToolButtonEx{background:transparent; border:0px solid #FFFFFF; border-radius:3px;}"));
+    if (auto *ex = qobject_cast<ToolButtonEx *>(button)) {
+        ex->setNormalIcon(normal);
+        ex->setHoverIcon(hover);
+        ex->setCheckedIcon(checked);
+        ex->setDisabledIcon(disabled);
+        ex->refreshIcon();
+    } else {
+        button->setIcon(QIcon(normal));
+    }
+    button->setToolTip(toolTip.toHtmlEscaped());
+}
+
+void ResultOutputBaseWidget::createToolBar()
+{
+    if (toolBar)
+        return;
+    toolBar = new QWidget;
+    toolBar->setObjectName(QStringLiteral("resultToolBar"));
+    toolBarGuard = toolBar;
+    auto *h = new QHBoxLayout(toolBar);
+    h->setAlignment(Qt::AlignRight | Qt::AlignHCenter);
+    h->setContentsMargins(3, 0, 3, 0);
+    h->setSpacing(10);
+}
+
+ToolButtonEx *ResultOutputBaseWidget::addToolBarButton(const char *objectName, const char *icon,
+                                                       const char *toolTipKey)
+{
+    createToolBar();
+    auto *button = new ToolButtonEx(toolBar);
+    button->setObjectName(QLatin1String(objectName));
+    const QString stem = QStringLiteral(":/res/output/") + QLatin1String(icon);
+    const QString normal = stem + QStringLiteral("0.png");
+    const QString active = stem + QStringLiteral("1.png");
+    setupToolButton(button, normal, active, active, normal, VXI18nUtil::translate(QLatin1String(toolTipKey)));
+    toolBar->layout()->addWidget(button);
+    return button;
+}
+
+void ResultOutputBaseWidget::exportWithDialog(const QString &filter, const QString &suffix,
+                                              const std::function<bool(const QString &)> &write)
+{
+    const QString group = QStringLiteral("output_export");
+    const QString folder =
+        VXSettings::instance()->value(QStringLiteral("dir"), group, QCoreApplication::applicationDirPath()).toString();
+    const QStringList chosen = VXUIHelper::showFileDialog(
+        QStringLiteral("savefile"), VXI18nUtil::translate(QStringLiteral("#IDS_ExportExcel")), filter, nullptr, folder);
+    if (chosen.size() != 1)
+        return;
+    QString path = chosen.first();
+    // The save dialogs here add no suffix of their own.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_FileSaving")), QString());
+    const bool ok = write(path);
+    MainFrame::closeWaitting();
+    MainFrame::toast(VXI18nUtil::translate(ok ? QStringLiteral("#IDS_ExportExcel_Success")
+                                              : QStringLiteral("#IDS_ExportExcel_Failed")),
+                     3000, 12, -1, -1);
+    VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(path).absolutePath(), group);
+}

@@ -1,0 +1,375 @@
+#include "resultoutputnetwidget.h"
+
+#include "resultoutputtableviewmodel.h"
+#include "setresultoutputfielddlg.h"
+#include "vxi18nutil.h"
+#include "vxsettings.h"
+#include "toolbuttonex.h"
+#include "vxuihelper.h"
+#include "vxxls.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+QString cellText(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
+
+// One CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
+void appendCsvField(QString &out, const QString &field)
+{
+    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\r'))
+        || field.contains(QLatin1Char('\n'))) {
+        out += QLatin1Char('"');
+        out += QString(field).replace(QLatin1Char('"'), QLatin1String("\"\""));
+        out += QLatin1Char('"');
+    } else {
+        out += field;
+    }
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "ResultOutputNetWidget: cannot write" << path << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning() << "ResultOutputNetWidget: writing" << path << "failed" << file.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+ResultOutputNetWidget::ResultOutputNetWidget(QWidget *parent) : ResultOutputBaseWidget(parent)
+{
+    setObjectName(QStringLiteral("ResultOutputNetWidget"));
+    settingsGroup = QStringLiteral("NetOutputHead");
+    scrollTimer = new QTimer(this);
+    scrollTimer->setSingleShot(true);
+    connect(scrollTimer, &QTimer::timeout, this, [this] {
+        if (view)
+            view->scrollToBottom();
+    });
+}
+
+ResultOutputNetWidget::~ResultOutputNetWidget()
+{
+    if (scrollTimer) {
+        scrollTimer->stop();
+        scrollTimer->deleteLater();
+    }
+    qDebug() << "ResultOutputNetWidget::~ResultOutputNetWidget()...";
+}
+
+void ResultOutputNetWidget::init()
+{
+    initHeader();
+    initView();
+    applyHeadSetting();
+}
+
+void ResultOutputNetWidget::initHeader()
+{
+    headers.clear();
+    headers << tr_("#IDS_Type") << tr_("#IDS_Data") << tr_("#IDS_Length") << QStringLiteral("PPM")
+            << QStringLiteral("IP") << QStringLiteral("MAC") << tr_("#IDS_SerialNumber")
+            << (engravingQuality ? tr_("#IDS_EngravingQuality") : tr_("#IDS_BarCode_Quality"))
+            << tr_("#IDS_DecodeTime_ms") << tr_("#IDS_ConfigLib") << QStringLiteral("AI");
+}
+
+void ResultOutputNetWidget::initView()
+{
+    setStyleSheet(QStringLiteral("font-size:14px;"));
+    // A second build replaces the first view.
+    if (layout()) {
+        VXUIHelper::clearLayoutWidget(layout());
+        delete layout();
+    }
+    auto *v = new QVBoxLayout(this);
+    v->setSpacing(0);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto *container = new QWidget(this);
+    auto *h = new QHBoxLayout(container);
+    h->setSpacing(0);
+    h->setContentsMargins(0, 0, 0, 0);
+
+    view = new QTableView(container);
+    view->setObjectName(QStringLiteral("tableViewResults"));
+    view->horizontalHeader()->setHighlightSections(false);
+    view->verticalHeader()->setHighlightSections(false);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setSortingEnabled(false);
+
+    model = new ResultOutputTableViewModel(this);
+    model->setHeaders(headers);
+    model->setToolTipColumn(1);
+    view->setModel(model);
+    delegate = new ResultOutputTableViewDelegate(this);
+    delegate->setColumnAlignment(1, Qt::AlignLeft);
+    view->setItemDelegate(delegate);
+
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->setMinimumSectionSize(150);
+    view->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section{color:#000000;background:transparent;border:0px solid #d8d8d8;"
+        "border-right-width:1px;border-bottom-width:1px;padding:5px;}"));
+    view->verticalHeader()->setVisible(true);
+    view->verticalHeader()->setDefaultSectionSize(35);
+    view->setStyleSheet(QStringLiteral(
+        "QTableView {background-color:#ffffff;border:1px solid #d8d8d8;gridline-color:#d8d8d8;"
+        "selection-color:#000000;selection-background-color: transparent; }"
+        "QTableView::item{font-size:14px; text-align:center; padding-left:5px;}"
+        "QTableView::item:hover{background-color:#F5F5F5; color:#000000; border-image:none;}"));
+    view->horizontalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar{background:#F5F5F5;height:10px;}QScrollBar::handle{background:lightgray; border:2px solid "
+        "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}"
+        "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}"));
+    view->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar{background:#F5F5F5; width: 10px;}QScrollBar::handle{background:lightgray; border:2px solid "
+        "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}"
+        "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWordWrap(true);
+    h->addWidget(view);
+    v->addWidget(container);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+QWidget *ResultOutputNetWidget::initToolBar()
+{
+    if (toolBar)
+        return toolBar;
+    connect(addToolBarButton("btnClear", "clear", "#IDS_ClearImageAndData"), &QToolButton::clicked, this, [this] {
+        // Not the virtual clear: the test panes keep their counters here.
+        if (model)
+            model->clear();
+        keptRows.clear();
+        emit btnClearCliked();
+    });
+    connect(addToolBarButton("btnCopy", "copy", "#ID_TEXT_COPY"), &QToolButton::clicked, this,
+            &ResultOutputNetWidget::copyRows);
+    connect(addToolBarButton("btnReport", "report", "#IDS_GenerateReport"), &QToolButton::clicked, this,
+            &ResultOutputNetWidget::exportResults);
+    if (!dataOnly)
+        connect(addToolBarButton("btnCustom", "custom", "#IDS_Custom"), &QToolButton::clicked, this,
+                &ResultOutputNetWidget::chooseColumns);
+    return toolBar;
+}
+
+void ResultOutputNetWidget::clear()
+{
+    if (model)
+        model->clear();
+    keptRows.clear();
+}
+
+bool ResultOutputNetWidget::makeRow(const STRUCT_BARCODE_INFO &r, QList<QVector<QVariant>> &rows)
+{
+    if (r.baData.isEmpty())
+        return false;
+    lastResultOk = true;
+    const bool noDetails = r.strBarcodeTypeDes.isEmpty() || r.strBarcodeTypeDes == QLatin1String("Unknown")
+                           || r.bOtherDevice;
+    auto detail = [noDetails](const QString &s) { return QVariant(noDetails ? QString() : s); };
+    QVector<QVariant> row;
+    row.reserve(11);
+    row << QVariant(r.strBarcodeTypeDes) << QVariant(VXUIHelper::bytesToDecodedText(r.baData, false))
+        << QVariant(r.strLength) << detail(r.strPPM) << QVariant(r.strOwnerIP) << QVariant(r.strOwnerMAC)
+        << QVariant(r.strOwnerSN) << detail(r.strQuality) << detail(r.strTime) << detail(r.strConfigLib)
+        << detail(r.strAI);
+    lastResultOk = r.bValid;
+    rows.append(row);
+    return true;
+}
+
+void ResultOutputNetWidget::addResults(const QList<STRUCT_BARCODE_INFO> &records)
+{
+    QList<QVector<QVariant>> rows;
+    rows.reserve(records.size());
+    for (const STRUCT_BARCODE_INFO &r : records)
+        makeRow(r, rows);
+    const int at = nextRowIndex();
+    if (model)
+        model->insertRowsData(at, rows, QModelIndex());
+    keepRows(rows);
+    scheduleScroll();
+}
+
+void ResultOutputNetWidget::keepRows(const QList<QVector<QVariant>> &rows)
+{
+    if (keptRows.size() > kMaxKeptRows)
+        keptRows.erase(keptRows.begin(), keptRows.begin() + kTrimRows);
+    keptRows.append(rows);
+}
+
+int ResultOutputNetWidget::nextRowIndex()
+{
+    if (!model)
+        return 0;
+    if (model->rowCount() >= kMaxTableRows) {
+        model->clear();
+        return 0;
+    }
+    return model->rowCount();
+}
+
+void ResultOutputNetWidget::scheduleScroll()
+{
+    if (scrollTimer && !scrollTimer->isActive())
+        scrollTimer->start(20);
+}
+
+QStringList ResultOutputNetWidget::lines() const
+{
+    QStringList out;
+    out.reserve(keptRows.size());
+    for (const QVector<QVariant> &row : keptRows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << cellText(v);
+        out << cells.join(QLatin1Char('\t'));
+    }
+    return out;
+}
+
+// ---- column choice, copy and export ------------------------------------------------------
+
+void ResultOutputNetWidget::applyHeadSetting()
+{
+    if (!model || !view)
+        return;
+    const int n = model->columnCount();
+    QString head = VXSettings::instance()->value(QStringLiteral("head"), settingsGroup, QVariant()).toString();
+    if (dataOnly)
+        head = QStringLiteral("01") + QString(qMax(0, n - 2), QLatin1Char('0'));
+    if (!head.contains(QLatin1Char('1'))) {
+        head = QString(n, QLatin1Char('1'));
+        VXSettings::instance()->setValue(QStringLiteral("head"), head, settingsGroup);
+    }
+    for (int i = 0; i < n; ++i)
+        view->setColumnHidden(i, i < head.size() && head.at(i) != QLatin1Char('1'));
+}
+
+void ResultOutputNetWidget::chooseColumns()
+{
+    if (!model || !view)
+        return;
+    QStringList titles;
+    QList<bool> shown;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        titles << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        shown << !view->isColumnHidden(i);
+    }
+    SetResultOutputFieldDlg dlg;
+    dlg.initLayout();
+    dlg.initUi();
+    dlg.setItems(titles, shown);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    VXSettings::instance()->setValue(QStringLiteral("head"), dlg.headString(), settingsGroup);
+    applyHeadSetting();
+}
+
+QList<int> ResultOutputNetWidget::visibleColumns() const
+{
+    QList<int> columns;
+    if (!model)
+        return columns;
+    for (int i = 0; i < model->columnCount(); ++i)
+        if (!view || !view->isColumnHidden(i))
+            columns << i;
+    return columns;
+}
+
+QStringList ResultOutputNetWidget::visibleTitles() const
+{
+    QStringList titles;
+    for (int c : visibleColumns())
+        titles << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return titles;
+}
+
+QString ResultOutputNetWidget::rowsAsText(int limit) const
+{
+    const QList<int> columns = visibleColumns();
+    const int first = (limit > 0 && keptRows.size() > limit) ? keptRows.size() - limit : 0;
+    QString out;
+    out.reserve((keptRows.size() - first + 1) * columns.size() * 18);
+    for (const QString &t : visibleTitles()) {
+        out += t;
+        out += QLatin1Char('\t');
+    }
+    out += QLatin1String("\r\n");
+    for (int r = first; r < keptRows.size(); ++r) {
+        const QVector<QVariant> &row = keptRows.at(r);
+        for (int c : columns) {
+            if (c < row.size())
+                out += cellText(row.at(c));
+            out += QLatin1Char('\t');
+        }
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void ResultOutputNetWidget::copyRows()
+{
+    if (keptRows.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(rowsAsText(kCopyRows), QClipboard::Clipboard);
+}
+
+void ResultOutputNetWidget::exportResults()
+{
+    exportWithDialog(QStringLiteral("excel (*.xlsx);;txt (*.txt)"), QStringLiteral("xlsx"),
+                     [this](const QString &path) { return exportToFile(path); });
+}
+
+bool ResultOutputNetWidget::exportToFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+        return writeWhole(path, rowsAsText(0).toUtf8());
+    const QList<int> columns = visibleColumns();
+    if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+        QString out;
+        auto line = [&out](const QStringList &fields) {
+            for (int i = 0; i < fields.size(); ++i) {
+                if (i)
+                    out += QLatin1Char(',');
+                appendCsvField(out, fields.at(i));
+            }
+            out += QLatin1String("\r\n");
+        };
+        line(visibleTitles());
+        for (const QVector<QVariant> &row : keptRows) {
+            QStringList fields;
+            for (int c : columns)
+                fields << cellText(row.value(c));
+            line(fields);
+        }
+        // A byte-order mark, so spreadsheet programs read the UTF-8 as such.
+        return writeWhole(path, QByteArray("\xEF\xBB\xBF") + out.toUtf8());
+    }
+    QStringList cells;
+    cells.reserve(keptRows.size() * columns.size());
+    for (const QVector<QVariant> &row : keptRows)
+        for (int c : columns)
+            cells << cellText(row.value(c));
+    return VXXls::exportExcel(path, visibleTitles(), cells);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The table model of result rows (decode results, test reads, RFID tags, statistics) and the
+// delegate that paints its cells: plain text on white, the selection white on dark blue.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QVariant>
+#include <QVector>
+
+class ResultOutputTableViewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ResultOutputTableViewModel(QObject *parent = nullptr);
+
+    // Call before rows exist: sends no model notification.
+    void setHeaders(const QStringList &headers);
+    void setToolTipColumn(int column);
+    // Appends the rows at the end; `row` must be rowCount().
+    bool insertRowsData(int row, const QList<QVector<QVariant>> &newRows, const QModelIndex &parent = QModelIndex());
+    void clear();
+    // Replaces one row when `values` has exactly one cell per column.
+    void setRowData(int row, const QVector<QVariant> &values, bool notify);
+    bool cellData(int row, int column, QVariant &value) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    const QList<QVector<QVariant>> &allRows() const { return rows; }
+
+private:
+    QList<QVector<QVariant>> rows;
+    QVector<QVariant> blankRow;
+    QStringList headerLabels;
+    QVector<bool> toolTipColumns;
+};
+
+class ResultOutputTableViewDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit ResultOutputTableViewDelegate(QObject *parent = nullptr);
+
+    void setColumnAlignment(int column, int alignment);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    QMap<int, int> columnAlignments;
+};

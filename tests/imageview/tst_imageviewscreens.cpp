@@ -1,0 +1,73 @@
+// Screenshots of the image view with the reader's picture, its code area, the decode results
+// of the last image and the toolbar, and of the image settings dialog, into
+// <build>/screenshots.
+#include "imageviewtest.h"
+
+#include "comboboxex.h"
+#include "getimagesettingdlg.h"
+
+#include <QDir>
+
+using namespace ivtest;
+
+namespace {
+QString shotPath(const char *name)
+{
+    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The reader's decode text for the demo picture: the QR code and the Code 128 with corners.
+const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H,415W324H,415W575H,164W575H"
+                             "0C0X0D0A0Q0M0S0P4L3132G670W362H,1137W362H,1137W650H,670W650H";
+} // namespace
+
+class TstImageViewScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void imageView();
+    void imageSettings();
+};
+
+void TstImageViewScreens::imageView()
+{
+    ViewRig rig;
+    QVERIFY(rig.start({"image " + demoPicture().toUtf8()}, QSize(1100, 760)));
+    rig.p()->toolButton("#IDS_GetImage")->click();
+    QTRY_VERIFY(rig.p()->isFetchIdle());
+    // The decode results of that picture, as the reader's result text carries them.
+    const QPixmap picture = rig.view->imageWidget()->pixmap();
+    QCOMPARE(picture.size(), QSize(1280, 960));
+    rig.p()->showImageEx(picture, QByteArray("IMGTGT5T0R0F#") + kResults);
+    const QList<VXMarkInfo> marks = rig.view->imageWidget()->marks();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().type, QString("dataStream"));
+    QCOMPARE(rig.view->imageWidget()->overlay().resultCount(), 2);
+    QCOMPARE(rig.view->imageWidget()->overlay().codes().at(1).x2, 1137);
+    QCOMPARE(rig.view->imageWidget()->roiRects().size(), 1);
+    QTest::qWait(100);
+    const QImage shot = rig.view->grab().toImage();
+    QVERIFY(shot.save(shotPath("imageview.png")));
+    QCOMPARE(shot.size(), QSize(1100, 760));
+}
+
+void TstImageViewScreens::imageSettings()
+{
+    ViewRig rig;
+    QVERIFY(rig.start());
+    GetImageSettingDlg dlg(rig.cmd());
+    dlg.init();
+    dlg.typeCombo()->setCurrentIndex(dlg.typeCombo()->findData("3"));
+    dlg.formatCombo()->setCurrentIndex(dlg.formatCombo()->findData("2"));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTest::qWait(50);
+    QVERIFY(dlg.grab().save(shotPath("imagesettings.png")));
+    dlg.reject();
+    QVERIFY(!dlg.isVisible());
+}
+
+VX_BARCODE_TEST_MAIN(TstImageViewScreens)
+#include "tst_imageviewscreens.moc"

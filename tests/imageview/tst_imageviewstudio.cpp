@@ -1,0 +1,170 @@
+// The image view as a user reaches it: home page -> the fake reader -> Quick settings, through
+// the main window, with the reader's picture over TCP. Placeholder and code area, get image,
+// an edited code area, play and stop, the trigger, leaving during a slow image; the offline
+// reader shows no view.
+#include "imageviewtest.h"
+#include "../barcode/modalanswers.h"
+
+#include "bcodeeditframe.h"
+#include "deviceeditclient.h"
+#include "devicelistwidget.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "quicksettingswidget.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+
+#include <QStackedWidget>
+
+using namespace ivtest;
+
+class TstImageViewStudio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void quickPageDrivesTheReader();
+    void leavingDuringASlowImage();
+    void offlineReaderHasNoView();
+
+private:
+    BCodeEditFrame *openQuick(MainFrame &main, DeviceFixture &device);
+    static int count(DeviceFixture &device, const QString &cmd)
+    {
+        int n = 0;
+        for (const DeviceFrame &f : device.frames())
+            n += f.commands.count(cmd);
+        return n;
+    }
+};
+
+BCodeEditFrame *TstImageViewStudio::openQuick(MainFrame &main, DeviceFixture &device)
+{
+    if (!device.connect(DeviceFixture::Tcp) || !device.fake().control("image " + demoPicture().toUtf8()))
+        return nullptr;
+    const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
+    device.connector()->disconnectDevice(true);
+    if (!DeviceFixture::waitFor([&] { return !device.connector() || !device.connector()->isConnected(); }))
+        return nullptr;
+    MainPageClient *home = main.homePage();
+    home->OnDeviceClicked(device.deviceId(), info);
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    if (!DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000))
+        return nullptr;
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    return panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+}
+
+void TstImageViewStudio::quickPageDrivesTheReader()
+{
+    VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
+    VXSettings::instance()->setValue("interval", 100, "IMGGET");
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = openQuick(main, device);
+    QVERIFY(frame);
+    QCOMPARE(frame->currentPage(), 0);
+    BCodeImageView *view = frame->quickPage()->imageView();
+    QVERIFY(!view->isHidden()); // the small offscreen screen folds the view area away; the view is there
+    BCodeImageViewPrivate *p = view->privateView();
+
+    // The placeholder of the reader's size, the code area of CADENA 1 (10..90 %).
+    const QImage placeholder = view->imageWidget()->pixmap().toImage();
+    QCOMPARE(placeholder.size(), QSize(1280, 960));
+    QCOMPARE(qGray(placeholder.pixel(640, 480)), 0);
+    QCOMPARE(view->imageWidget()->roiRects(), (QList<QRect>{QRect(QPoint(128, 96), QPoint(1152, 864))}));
+    QVERIFY(!p->toolFrame()->isHidden());
+
+    // Get image: the reader's picture, unscaled, rates 1.0.
+    device.clearFrames();
+    p->toolButton("#IDS_GetImage")->click();
+    QTRY_VERIFY(p->isFetchIdle());
+    QCOMPARE(count(device, "IMGGET"), 1);
+    const QImage picture = view->imageWidget()->pixmap().toImage();
+    QCOMPARE(picture.size(), QSize(1280, 960));
+    QCOMPARE(qGray(picture.pixel(3, 2)), 7);
+    QCOMPARE(qApp->property("penWidthRate").toDouble(), 1.0);
+    QCOMPARE(qApp->property("penHeighRate").toDouble(), 1.0);
+
+    // An edited code area reaches the reader as the mode's commands.
+    device.clearFrames();
+    view->imageWidget()->editRoiForTest(QRect(QPoint(256, 192), QPoint(1023, 767)));
+    QTRY_COMPARE(device.currentState({"CADLEF"}).value("CADLEF").toString(), QString("20"));
+    QJsonObject s = device.currentState({"CADTOP", "CADBOT", "CADRIG"});
+    QCOMPARE(s.value("CADTOP").toString(), QString("20"));
+    QCOMPARE(s.value("CADRIG").toString(), QString("80"));
+    QCOMPARE(s.value("CADBOT").toString(), QString("80"));
+
+    // Play at interval 100: at least three images a second; none after stop.
+    device.clearFrames();
+    p->toolButton("#IDS_Play")->click();
+    QTest::qWait(1000);
+    const int live = count(device, "IMGGET");
+    QVERIFY2(live >= 3, qPrintable(QString::number(live)));
+    p->toolButton("#IDS_Stop")->click();
+    QTest::qWait(300);
+    device.clearFrames();
+    QTest::qWait(500);
+    QCOMPARE(count(device, "IMGGET"), 0);
+
+    // The software trigger.
+    device.clearFrames();
+    p->toolButton("#IDS_Trigger")->click();
+    QTRY_COMPARE(count(device, "SCNTRG"), 1);
+
+    VXSettings::instance()->setValue("interval", 500, "IMGGET");
+    ModalAnswers answers({ModalAnswers::click("btnSave"), ModalAnswers::first(), ModalAnswers::first()});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstImageViewStudio::leavingDuringASlowImage()
+{
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = openQuick(main, device);
+    QVERIFY(frame);
+    QVERIFY(device.script("IMGGET", {"delay:500"}));
+    BCodeImageViewPrivate *p = frame->quickPage()->imageView()->privateView();
+    p->toolButton("#IDS_GetImage")->click();
+    ModalAnswers answers({ModalAnswers::first(), ModalAnswers::first()});
+    frame->toolBarButton("Id_Btn_MainPage")->click(); // the page goes while the reader is slow
+    QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(800); // the job ends into its own state, its completion finds no view
+    QVERIFY(main.isVisible());
+}
+
+void TstImageViewStudio::offlineReaderHasNoView()
+{
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MainPageClient *home = main.homePage();
+    const QString id = QStringLiteral("offLine_VXS-HR20");
+    VXDeviceInfoMap info;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        if (WBaseDeviceListItem *row = g->findItem(id, true))
+            info = row->deviceInfos();
+    if (info.isEmpty())
+        QSKIP("no offline VXS-HR20 in the device list");
+    home->OnDeviceClicked(id, info);
+    home->connectToEdit(DeviceEditMode_QuickSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_DeviceEdit, 20000);
+    auto *panel = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+    auto *frame = panel ? qobject_cast<BCodeEditFrame *>(panel->currentFrame()) : nullptr;
+    QVERIFY(frame);
+    QVERIFY(frame->quickPage()->imageView()->isHidden());
+    ModalAnswers none({});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+VX_BARCODE_TEST_MAIN(TstImageViewStudio)
+#include "tst_imageviewstudio.moc"
