@@ -9,6 +9,7 @@
 #include "codesettingwidget.h"
 #include "configlib.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecommandthread.h"
 #include "vxi18nutil.h"
 
 #include "vxtestregistry.h"
@@ -174,10 +175,26 @@ void TstSymbologyLists::refusedSwitchRevertsOnlyItsTile()
     QVERIFY(list.init(cmd(), "1D", true, nullptr));
     QVERIFY(m_device->script("EANENA", {"nak"}));
     const QString before = checkedIds(list);
+    // The tile goes back when the reader's answer reaches the model, with no timer of its
+    // own: wait for that answer (queued to this thread after the model's own handler), not
+    // for a guessed time, as the fake's round trip takes seconds on a loaded machine.
+    QList<bool> answers;
+    QMetaObject::Connection answered = connect(
+        m_device->command()->commandThread(), &VXDeviceCommandThread::signal_ResultProcessing, this,
+        [&answers](bool ok, QByteArray, _struResultUserDatas) { answers << ok; }, Qt::QueuedConnection);
+    m_device->clearFrames();
     click(list.item("EANENA"));
     QVERIFY(!list.item("EANENA")->checkBox()->isChecked());
-    // The reader refuses: the tile goes back, the others stay.
-    QTRY_VERIFY(list.item("EANENA")->checkBox()->isChecked());
+    // A ceiling for a broken run only: the answer comes as soon as the fake sends it.
+    const bool done = DeviceFixture::waitFor([&answers] { return !answers.isEmpty(); }, 60000);
+    disconnect(answered);
+    QVERIFY(done);
+    QStringList seen;
+    for (const DeviceFrame &f : m_device->frames())
+        seen << f.commands.join(',');
+    QVERIFY2(!answers.first(), qPrintable("the scripted refusal was not the answer; the fake saw: " + seen.join(' ')));
+    // The reader refused: the tile went back, the others stayed.
+    QVERIFY(list.item("EANENA")->checkBox()->isChecked());
     QCOMPARE(checkedIds(list), before);
 }
 

@@ -5,5 +5,4 @@ vx_add_test(NAME tst_diskmonitor SOURCES tst_diskmonitor.cpp coretest.h LIBS stu
 vx_add_test(NAME tst_imagesaver SOURCES tst_imagesaver.cpp coretest.h LIBS studio_core GROUP tst_core)
 vx_add_test(NAME tst_ftpsettingdialog SOURCES tst_ftpsettingdialog.cpp coretest.h
     LIBS studio_core_ftpui studio_mainwindow GROUP tst_core_ui)
-# Its main window lists network devices, so it takes a discovery answer port.
-set_tests_properties(tst_ftpsettingdialog PROPERTIES RESOURCE_LOCK vx_udp_discovery)
+# Its main window scans the network on a discovery port the test found free itself.

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <functional>
 
@@ -69,6 +70,15 @@ private slots:
     {
         coretest::initConfigKeepingTestHandler();
         m_dir = coretest::root().path() + "/ftproot";
+        // The main window scans the network: on a discovery port of its own (one the kernel
+        // found free), another run's readers on this machine never reach its device list
+        // and toasts.
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const quint16 port = probe.localPort();
+        probe.close();
+        QVERIFY(port > 0 && port + 90 <= 65535);
+        qputenv("VX_DISCOVERY_PORT", QByteArray::number(port));
     }
 
     void init()
@@ -304,7 +314,8 @@ private slots:
                                 QString("ftp://127.0.0.1:%1/big.bin").arg(port)});
             if (!curl.waitForStarted())
                 QSKIP("curl is not installed");
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 0, 5000);
+            // A ceiling, not a wait: curl starting and logging in can take seconds on a loaded machine.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 0, 30000);
 
             whenDialogShown([](FtpSettingDialog *dlg) {
                 dlg->settingWidget()->userLineEdit()->setText("changed-but-cancelled");
