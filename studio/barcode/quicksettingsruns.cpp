@@ -22,6 +22,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QProgressBar>
@@ -29,9 +30,9 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 int settingInt(const char *group, const char *key, const char *def)
 {
     return VXSettings::instance()
