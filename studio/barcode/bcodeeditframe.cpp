@@ -14,6 +14,7 @@
 #include "vxlayoutcondition.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QButtonGroup>
@@ -23,10 +24,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
 QPointer<BCodeEditFrame> s_live;
-
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 
 struct MenuEntry
 {

@@ -10,6 +10,7 @@
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxsearchcmd.h"
+#include "vxtr.h"
 #include <QMutex>
 #include "vxsettings.h"
 #include "vxstyle.h"
@@ -26,15 +27,13 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+using VXText::tr_;
+
 namespace {
-
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
-
 const QString kFilter = QStringLiteral("Quorbix Files (*.xml)");
 const QString kOkCancel = QStringLiteral("#IDS_OK|Cancel");
 
 bool isCommandChar(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
-
 } // namespace
 
 BCodeToolsWidget::BCodeToolsWidget(QWidget *parent)

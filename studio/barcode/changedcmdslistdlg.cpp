@@ -3,6 +3,7 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -15,9 +16,9 @@
 
 #include <cmath>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 const int kMaxNameWidth = 260;
 
 // A button bar below the content: fixed height 40, margins 0, 2, 0, 2.
@@ -59,7 +60,6 @@ void addDecisionButtons(QDialog *dialog, QHBoxLayout *bar)
         QObject::connect(b, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
     }
 }
-
 } // namespace
 
 ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent)

@@ -5,6 +5,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QCheckBox>
@@ -21,8 +22,9 @@
 
 #include <memory>
 
+using VXText::tr_;
+
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 constexpr int kTilesPerRow = 3;
 constexpr int kRowHeight = 68;
 } // namespace

@@ -10,6 +10,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "workflowstandins.h"
 
 #include <QAbstractButton>
@@ -22,9 +23,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
-} // namespace
+using VXText::tr_;
 
 // ---- enable popup ------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -22,8 +23,9 @@
 
 #include <map>
 
+using VXText::tr_;
+
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 const QString kName = QStringLiteral("_Name");
 const QString kEnable = QStringLiteral("_Enable");
 const QString kRetry = QStringLiteral("_RetryCount");

@@ -5,13 +5,14 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "wmessagebox.h"
 
 #include <QDebug>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 int askUser(QPointer<VXDeviceCommand> command, bool showList)
 {
     if (showList) {

@@ -5,6 +5,7 @@
 #include "imageviewstandins.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,8 +15,9 @@
 
 #include <algorithm>
 
+using VXText::tr_;
+
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 }
 
 AutoFocusSettingDlg::AutoFocusSettingDlg(QWidget *parent) : WDialogEx(parent)

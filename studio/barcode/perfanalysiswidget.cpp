@@ -6,6 +6,7 @@
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
 #include "vxlineserieswidget.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -17,8 +18,9 @@
 
 #include <algorithm>
 
+using VXText::tr_;
+
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 }
 
 PerfAnalysisWidget::PerfAnalysisWidget(QWidget *parent) : QWidget(parent)

@@ -26,6 +26,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QProgressBar>
@@ -33,9 +34,9 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 int settingInt(const char *group, const char *key, const char *def)
 {
     return VXSettings::instance()

@@ -6,6 +6,7 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -17,8 +18,9 @@
 
 #include <algorithm>
 
+using VXText::tr_;
+
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 const QString kSpinName = QStringLiteral("SelfLearningFormspinbox");
 }
 

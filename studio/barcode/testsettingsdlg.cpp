@@ -5,6 +5,7 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -12,9 +13,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 // A stored text that is not a number reads as 0.
 int settingInt(const QString &key, const QString &group, const char *def)
 {

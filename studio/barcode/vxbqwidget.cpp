@@ -5,6 +5,7 @@
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,9 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 const QColor kHeadColor(227, 227, 227);
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using VXText::tr_;
 
 namespace {
 std::function<void(VXSOPCFG *)> &dialogHook()
@@ -27,9 +29,7 @@ std::function<void(VXSOPCFG *)> &dialogHook()
     return hook;
 }
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
-
-enum Column { NameColumn, TypeColumn, UpColumn, DownColumn, RemoveColumn };
+enum ModelColumn { NameColumn, TypeColumn, UpColumn, DownColumn, RemoveColumn };
 } // namespace
 
 VXSOPCFG::VXSOPCFG(const _tagAIOCRConfig *config, const QString &value, QWidget *parent)

@@ -7,6 +7,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
@@ -17,10 +18,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
-enum Column { ColType, ColLength, ColChar, ColUp, ColDown, ColRemove };
+namespace {
+enum SegmentColumn { ColType, ColLength, ColChar, ColUp, ColDown, ColRemove };
 
 QPointer<ALLSRL> g_running;
 } // namespace

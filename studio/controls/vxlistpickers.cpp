@@ -8,10 +8,13 @@
 #include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+
+using VXText::tr_;
 
 namespace {
 const QString kQrcListStyle = QStringLiteral(
@@ -22,8 +25,6 @@ const QString kAllmscListStyle = QStringLiteral(
     "QListWidget::item:selected{background-color:#0c3484; color:#ffffff;} "
     "QListWidget::item:hover:!selected{background:transparent; color:#0c3484;} "
     "QListWidget::item{padding:3px;}");
-
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 
 // Keeps the list's row where it can, else the first row; no signals while filling.
 class RowKeeper

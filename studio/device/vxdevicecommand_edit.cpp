@@ -14,8 +14,6 @@
 #include <QDebug>
 
 namespace {
-constexpr int ExchangeTimeoutMs = 60000;
-
 QByteArray valueBytes(const QVariant &v)
 {
     return v.toByteArray();

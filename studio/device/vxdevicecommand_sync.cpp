@@ -18,7 +18,6 @@
 #include <array>
 
 namespace {
-constexpr int ExchangeTimeoutMs = 60000;
 constexpr int Abandoned = -999;
 // The IPP SET value a device may report in its old form, and the form pages expect.
 const QByteArray kIppSetOld =

@@ -9,8 +9,6 @@
 #include <QDebug>
 
 namespace {
-constexpr int ExchangeTimeoutMs = 60000;
-
 // Command names and sizes only: values and frames may carry secrets.
 QString frameSummary(const QByteArray &frame)
 {

@@ -28,7 +28,6 @@
 
 namespace {
 const QString kDeviceType = QStringLiteral("Device Type");
-constexpr int ExchangeTimeoutMs = 60000;
 } // namespace
 
 VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)

@@ -21,6 +21,9 @@ class VXBarcodeConsumerThread;
 using VXCommandCallback = std::function<void(const QString &msgId, EDataResult result, int code,
                                              const QByteArray &value, QObject *context)>;
 
+// How long one blocking request/answer exchange with a device may take before it counts as lost.
+constexpr int ExchangeTimeoutMs = 60000;
+
 // The studio's object for one selected device: connection, login, sends and pushes.
 class VXDeviceConnector : public QObject
 {

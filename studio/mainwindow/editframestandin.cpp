@@ -8,6 +8,7 @@
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxlogineddevicesmanage.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QButtonGroup>
@@ -18,9 +19,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
-} // namespace
+using VXText::tr_;
 
 EditFrameStandIn::EditFrameStandIn(const QString &formName, QWidget *parent)
     : IPluginWidget(parent)

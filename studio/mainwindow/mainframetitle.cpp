@@ -6,6 +6,7 @@
 #include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -23,9 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
-} // namespace
+using VXText::tr_;
 
 MainFrameTitle::MainFrameTitle(QWidget *parent)
     : QWidget(parent)

@@ -18,6 +18,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -34,9 +35,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 const QString kLoginGroup = QStringLiteral("login");
 const QString kPasswordContext = QStringLiteral("login/password");
 

@@ -12,6 +12,7 @@
 #include "vxiconhelper.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
@@ -25,13 +26,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
 const QString kLocal = QStringLiteral("ID_DEVGROUP_LOCAL");
 const QString kNetwork = QStringLiteral("ID_DEVGROUP_NETWORK");
 const QString kUngroup = QStringLiteral("ID_DEVICEGROUP_UNGROUP");
 constexpr auto kScanAll = EScanType(ScanLocal | ScanNetwork);
-
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 
 QPushButton *glyphButton(const char *name, int glyph, const QString &toolTip)
 {

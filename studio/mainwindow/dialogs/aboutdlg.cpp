@@ -2,6 +2,7 @@
 
 #include "vxconfig.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QFileInfo>
@@ -9,9 +10,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
+namespace {
 QLabel *centred(const QString &text)
 {
     auto *l = new QLabel(text);

@@ -10,6 +10,7 @@
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAbstractButton>
@@ -18,9 +19,7 @@
 #include <QNetworkInterface>
 #include <QVBoxLayout>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
-} // namespace
+using VXText::tr_;
 
 ChangeNetworkSettingDlg::ChangeNetworkSettingDlg(QWidget *parent)
     : WDialogEx(parent)

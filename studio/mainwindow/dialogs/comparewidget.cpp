@@ -11,6 +11,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -29,13 +30,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
-
-QString tr_(const QString &key)
-{
-    return VXI18nUtil::translate(key);
-}
-
 const QString kMpcadd = QStringLiteral("MPCADD");
 
 const QString kScrollStyle = QStringLiteral(
@@ -61,7 +58,6 @@ QTableWidgetItem *centredItem(const QString &text)
     item->setToolTip(text.toHtmlEscaped());
     return item;
 }
-
 } // namespace
 
 // ---- base page ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "vxdevicealias.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -12,9 +13,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
-} // namespace
+using VXText::tr_;
 
 DeviceAliasEditDlg::DeviceAliasEditDlg(QWidget *parent)
     : WDialogEx(parent)

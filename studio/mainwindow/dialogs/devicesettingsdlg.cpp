@@ -12,6 +12,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxvisiontools.h"
 #include "wmessagebox.h"
 
@@ -26,13 +27,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
-
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
-
 // The "common" folders of the camera's package: the tool catalogue's first, then the
 // package root's.
 QStringList commonFolders(VXDeviceConnector *connector)
@@ -48,7 +45,6 @@ QStringList commonFolders(VXDeviceConnector *connector)
         folders.append(resource->resourceFolder() + QStringLiteral("/common"));
     return folders;
 }
-
 } // namespace
 
 DeviceSettingsDlg::DeviceSettingsDlg(QWidget *parent)

@@ -11,6 +11,7 @@
 #include "vxresultrecords.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAbstractItemView>
@@ -34,14 +35,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
-
 const QByteArray kLoginCmd = QByteArrayLiteral("USRLGI");
-
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
 
 bool isFramed(const QByteArray &b)
 {
@@ -51,7 +48,6 @@ bool isFramed(const QByteArray &b)
     const bool lengthHead = (b.startsWith("\x7e\x07") || b.startsWith("\x02\x07"));
     return shortHead || lengthHead;
 }
-
 } // namespace
 
 // ---- command field ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "vxi18nutil.h"
 #include "vxresultrecords.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <vxds.h>
@@ -29,13 +30,9 @@
 
 #include <vector>
 
+using VXText::tr_;
+
 namespace {
-
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
-
 // Every serial port the transport knows, in its COM numbering.
 QStringList kitSerialPorts()
 {
@@ -77,7 +74,6 @@ bool serialNodeExists(int com)
         ++n;
     return QFileInfo::exists(QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.path), n));
 }
-
 } // namespace
 
 VXComboBoxCOM::VXComboBoxCOM(QWidget *parent)
