@@ -20,7 +20,9 @@ QByteArray greyBytes(const QImage &rgb)
     return out;
 }
 
-// BT.601 studio range, as common converters compute it; U and V from each 2 x 2 block's mean.
+// BT.601 studio range, as common converters compute it; U and V sampled at the top-left
+// pixel of each 2 x 2 block, as those converters do (a mean would differ from them by up to
+// 15 on noisy pictures).
 QByteArray nv12Bytes(const QImage &rgb)
 {
     const int w = rgb.width(), h = rgb.height();
@@ -29,25 +31,16 @@ QByteArray nv12Bytes(const QImage &rgb)
     uchar *uv = yPlane + w * h;
     for (int y = 0; y < h; ++y) {
         const uchar *row = rgb.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const int r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
-            yPlane[y * w + x] = uchar(qBound(0, ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16, 255));
-        }
-    }
-    for (int y = 0; y < h; y += 2) {
-        const uchar *r0 = rgb.constScanLine(y), *r1 = rgb.constScanLine(y + 1);
-        for (int x = 0; x < w; x += 2) {
-            int r = 0, g = 0, b = 0;
-            for (const uchar *p : {r0 + 3 * x, r0 + 3 * x + 3, r1 + 3 * x, r1 + 3 * x + 3}) {
-                r += p[0];
-                g += p[1];
-                b += p[2];
-            }
-            r = (r + 2) / 4;
-            g = (g + 2) / 4;
-            b = (b + 2) / 4;
-            *uv++ = uchar(qBound(0, ((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128, 255));
-            *uv++ = uchar(qBound(0, ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128, 255));
+        uchar *dst = yPlane + y * w;
+        for (int x = 0; x < w; ++x, row += 3)
+            dst[x] = uchar(((66 * row[0] + 129 * row[1] + 25 * row[2] + 128) >> 8) + 16);
+        if (y % 2)
+            continue;
+        row = rgb.constScanLine(y);
+        for (int x = 0; x < w; x += 2, row += 6) {
+            const int r = row[0], g = row[1], b = row[2];
+            *uv++ = uchar(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+            *uv++ = uchar(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
         }
     }
     return out;

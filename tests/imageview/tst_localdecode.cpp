@@ -1,0 +1,217 @@
+// Local image files for the reader's decoder: the raw pixels of every kind of bitmap a user
+// may load, checked against an independent reading of the same files (OpenCV and numpy), and
+// a run of twenty files through the view on the fake reader: answers in order, no decoder
+// call for what cannot be converted, no thread left behind.
+#include "imageviewtest.h"
+#include "localimagedecode.h"
+#include "resultpanetest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace ivtest;
+
+namespace {
+bool magick(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("convert"), args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The reference reading: the file's pixels as ImageMagick reads them (OpenCV misreads
+// run-length palette bitmaps of odd widths), grey by the core's formula, placed on the device
+// canvas for 24/32-bit files of another size; or OpenCV's I420 of those pixels for the YUV form.
+// Prints {"grey": hex} or {"y": hex, "u": hex, "v": hex}.
+QJsonObject reference(const QString &file, QSize device, const QString &form)
+{
+    static const char *script = R"(
+import sys, json, subprocess, cv2, numpy
+f, dw, dh, form = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
+rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+bgr = numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3)[:, :, ::-1].copy()
+if form == 'yuv':
+    i420 = cv2.cvtColor(bgr, cv2.COLOR_BGR2YUV_I420).tobytes()
+    h, w = bgr.shape[:2]
+    n = w * h
+    print(json.dumps({'y': i420[:n].hex(), 'u': i420[n:n + n // 4].hex(), 'v': i420[n + n // 4:].hex()}))
+    sys.exit(0)
+if form == 'canvas':
+    canvas = numpy.zeros((dh, dw, 3), numpy.uint8)
+    h, w = bgr.shape[:2]
+    x0, y0 = max(0, (dw - w) // 2), max(0, (dh - h) // 2)
+    cw, ch = min(w, dw - x0), min(h, dh - y0)
+    canvas[y0:y0 + ch, x0:x0 + cw] = bgr[:ch, :cw]
+    bgr = canvas
+b, g, r = [c.astype(numpy.uint32) for c in cv2.split(bgr)]
+print(json.dumps({'grey': ((77 * r + 151 * g + 28 * b) >> 8).astype(numpy.uint8).tobytes().hex()}))
+)";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), file,
+                                        QString::number(device.width()), QString::number(device.height()), form});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << "reference:" << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QByteArray hex(const QJsonObject &o, const char *key) { return QByteArray::fromHex(o.value(QLatin1String(key)).toString().toLatin1()); }
+
+int maxDifference(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int worst = 0;
+    for (int i = 0; i < a.size(); ++i)
+        worst = qMax(worst, qAbs(int(quint8(a[i])) - int(quint8(b[i]))));
+    return worst;
+}
+
+int threadCount() { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+} // namespace
+
+class TstLocalDecode : public QObject
+{
+    Q_OBJECT
+private slots:
+    void conversionMatchesReference_data();
+    void conversionMatchesReference();
+    void twentyFilesInOrderWithoutLeftThreads();
+};
+
+void TstLocalDecode::conversionMatchesReference_data()
+{
+    QTest::addColumn<QStringList>("make");   // ImageMagick arguments before the output name
+    QTest::addColumn<QString>("type");       // output type prefix
+    QTest::addColumn<int>("deviceFormat");
+    QTest::addColumn<QString>("form");       // "own", "canvas", "yuv" or "none"
+    QTest::addColumn<QSize>("rawSize");
+    const QSize device(1280, 960);
+    const QStringList plasma{"-seed", "7", "plasma:fractal"};
+    auto sized = [&](const QString &size) { return QStringList{"-size", size} + plasma; };
+    QTest::newRow("8-bit, 256 colours, own size") << sized("300x200") + QStringList{"-colors", "256", "-type", "Palette"}
+                                                  << "BMP3" << 0 << "own" << QSize(300, 200);
+    QTest::newRow("4-bit, 12 colours, own size") << sized("301x199") + QStringList{"-colors", "12", "-type", "Palette"}
+                                                 << "BMP3" << 0 << "own" << QSize(301, 199);
+    QTest::newRow("24-bit, device size") << sized("1280x960") + QStringList{"-type", "TrueColor"} << "BMP3" << 0 << "own"
+                                         << device;
+    QTest::newRow("24-bit, 1279 wide: canvas") << sized("1279x960") + QStringList{"-type", "TrueColor"} << "BMP3" << 0
+                                               << "canvas" << device;
+    QTest::newRow("24-bit, smaller: centred") << sized("641x479") + QStringList{"-type", "TrueColor"} << "BMP3" << 0
+                                              << "canvas" << device;
+    QTest::newRow("24-bit, larger: cut") << sized("1400x1000") + QStringList{"-type", "TrueColor"} << "BMP3" << 0
+                                         << "canvas" << device;
+    QTest::newRow("32-bit, device size") << sized("1280x960") + QStringList{"-alpha", "on", "-type", "TrueColorAlpha"}
+                                         << "BMP" << 0 << "own" << device;
+    QTest::newRow("24-bit, YUV device") << sized("1280x960") + QStringList{"-type", "TrueColor"} << "BMP3" << 1 << "yuv"
+                                        << device;
+    QTest::newRow("JPEG") << sized("320x240") << "JPEG" << 0 << "none" << QSize();
+}
+
+void TstLocalDecode::conversionMatchesReference()
+{
+    QFETCH(QStringList, make);
+    QFETCH(QString, type);
+    QFETCH(int, deviceFormat);
+    QFETCH(QString, form);
+    QFETCH(QSize, rawSize);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fixture"));
+    QVERIFY(magick(make + QStringList{type + QLatin1Char(':') + file}));
+    const QSize device(1280, 960);
+    QSize size;
+    QImage shown;
+    const QByteArray raw = localimage::convertFile(file, device, deviceFormat, size, &shown);
+    if (form == QLatin1String("none")) {
+        QVERIFY(raw.isEmpty());
+        QVERIFY(!size.isValid());
+        return;
+    }
+    QCOMPARE(size, rawSize);
+    QCOMPARE(shown.size(), rawSize);
+    const QJsonObject want = reference(file, device, form);
+    QVERIFY(!want.isEmpty());
+    if (form == QLatin1String("yuv")) {
+        const int n = rawSize.width() * rawSize.height();
+        QCOMPARE(raw.size(), n * 3 / 2);
+        QByteArray u, v;
+        for (int i = n; i + 1 < raw.size(); i += 2) {
+            u.append(raw[i]);
+            v.append(raw[i + 1]);
+        }
+        QVERIFY(maxDifference(raw.left(n), hex(want, "y")) <= 2);
+        QVERIFY2(maxDifference(u, hex(want, "u")) <= 2, qPrintable(QString::number(maxDifference(u, hex(want, "u")))));
+        QVERIFY2(maxDifference(v, hex(want, "v")) <= 2, qPrintable(QString::number(maxDifference(v, hex(want, "v")))));
+        return;
+    }
+    const QByteArray grey = hex(want, "grey");
+    QCOMPARE(raw.size(), grey.size());
+    QCOMPARE(maxDifference(raw, grey), 0);
+}
+
+// Twenty files picked at once: eighteen palette bitmaps of different sizes, a JPEG and a file
+// that is gone. Each answer names its file in the order given; the JPEG and the missing file
+// fail without reaching the reader; every worker thread has ended afterwards.
+void TstLocalDecode::twentyFilesInOrderWithoutLeftThreads()
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 20; ++i) {
+        const QString file = dir.filePath(QStringLiteral("pick%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+        if (i == 5) {
+            QVERIFY(magick({"-size", "64x48", "plasma:fractal", "JPEG:" + file}));
+        } else if (i != 12) {
+            QVERIFY(magick({"-size", QStringLiteral("%1x%2").arg(40 + i).arg(30 + i), "-seed", QString::number(i),
+                            "plasma:fractal", "-colors", "64", "-type", "Palette", "BMP3:" + file}));
+        }
+        files << file;
+    }
+    // The reader's answer for each file: the CRC of the grey bytes the reference reading gives.
+    const QJsonValue crcs = rptest::python(QStringLiteral(R"(
+import sys, os, json, zlib, subprocess, numpy
+out = []
+for f in sys.argv[1].split(','):
+    if not os.path.exists(f) or open(f, 'rb').read(2) != b'BM':
+        out.append('')
+        continue
+    w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
+    rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+    r, g, b = [c.astype(numpy.uint32) for c in numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3).transpose(2, 0, 1)]
+    out.append('CRC%08X' % (zlib.crc32(((77 * r + 151 * g + 28 * b) >> 8).astype(numpy.uint8).tobytes()) & 0xFFFFFFFF))
+print(json.dumps(out))
+)"), files.join(QLatin1Char(',')));
+    QCOMPARE(crcs.toArray().size(), 20);
+
+    ViewRig rig;
+    QVERIFY(rig.start());
+    rig.device.clearFrames();
+    const int threadsBefore = threadCount();
+    QSignalSpy answers(rig.p(), &BCodeImageViewPrivate::decodeResult);
+    rig.p()->decodeStart(files);
+    QVERIFY2(DeviceFixture::waitFor([&] { return answers.size() >= 20; }, 30000),
+             qPrintable(QStringLiteral("%1 of 20 answers").arg(answers.size())));
+    QCOMPARE(answers.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const QList<QVariant> a = answers.at(i);
+        QCOMPARE(a.at(0).toString(), files.at(i));
+        const QString want = crcs.toArray().at(i).toString();
+        QCOMPARE(a.at(1).toBool(), !want.isEmpty());
+        QVERIFY2(QString::fromLatin1(a.at(2).toByteArray()) == want,
+                 qPrintable(QStringLiteral("file %1: %2, want %3").arg(i).arg(QString::fromLatin1(a.at(2).toByteArray()), want)));
+    }
+    int starts = 0;
+    for (const DeviceFrame &f : rig.device.frames())
+        starts += f.commands.value(0) == QLatin1String("DECODE.start") ? 1 : 0;
+    QCOMPARE(starts, 18);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 5000);
+}
+
+VX_BARCODE_TEST_MAIN(TstLocalDecode)
+#include "tst_localdecode.moc"
