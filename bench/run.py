@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of their goals.
 
-usage: run.py [--bindir DIR] [NAME ...] [--benchmark_... flags and other flags for the programs]
+usage: run.py [--bindir DIR] [--no-build] [NAME ...] [--benchmark_... flags and other flags for the programs]
+
+The benchmarks are not part of the default build: unless --no-build is given, the runner first
+builds the target `benchmarks` in the build folder above --bindir (build/ by default).
 
 Every executable in the bench folder of the build (and every bench/*/bench_*.py script) is
 started with --benchmark_out=<file> --benchmark_out_format=json plus the extra flags; it may
@@ -109,8 +112,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], allow_abbrev=False)
     parser.add_argument("--bindir", default=os.path.join(root, "build", "bench", "bin"))
     parser.add_argument("--timeout", type=int, default=3600, help="seconds per program")
+    parser.add_argument("--no-build", action="store_true", help="run what is built, build nothing")
     parser.add_argument("names", nargs="*", help="programs to run (default: all)")
     args, extra = parser.parse_known_args()
+    if not args.no_build:
+        build = os.path.dirname(os.path.dirname(os.path.abspath(args.bindir)))
+        if not os.path.isfile(os.path.join(build, "build.ninja")):
+            print("no build in %s: run bash scripts/test or scripts/build first" % build, file=sys.stderr)
+            return 2
+        print("building the benchmarks in " + build, file=sys.stderr, flush=True)
+        if subprocess.run(["cmake", "--build", build, "--target", "benchmarks"]).returncode != 0:
+            print("building the benchmarks failed", file=sys.stderr)
+            return 2
     if not any(f.startswith("--benchmark_min_time") for f in extra):
         extra.append("--benchmark_min_time=0.2")
     chosen = programs(args.bindir)

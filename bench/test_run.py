@@ -53,7 +53,7 @@ class RunnerVerdicts(unittest.TestCase):
         cls.dir.cleanup()
 
     def run_runner(self, *names):
-        p = subprocess.run([sys.executable, RUN, "--bindir", self.dir.name, "--extra=1"] + list(names),
+        p = subprocess.run([sys.executable, RUN, "--bindir", self.dir.name, "--no-build", "--extra=1"] + list(names),
                            capture_output=True, text=True, timeout=60)
         rows = {}
         for line in p.stdout.splitlines():

@@ -272,10 +272,21 @@ endfunction()
 
 # vx_add_benchmark(NAME bench_x SOURCES ... [LIBS ...])
 # Built by default, never run by ctest; bench/run.py runs them all (goal counters: bench/CMakeLists.txt).
+# Benchmarks stay out of the default build (CI builds only the ones the runner's own test
+# starts, listed in VX_BENCH_IN_ALL); the target `benchmarks` builds them all, and
+# bench/run.py builds it before it runs them.
 function(vx_add_benchmark)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
-    add_executable(${B_NAME} ${B_SOURCES})
+    if(B_NAME IN_LIST VX_BENCH_IN_ALL)
+        add_executable(${B_NAME} ${B_SOURCES})
+    else()
+        add_executable(${B_NAME} EXCLUDE_FROM_ALL ${B_SOURCES})
+    endif()
+    if(NOT TARGET benchmarks)
+        add_custom_target(benchmarks)
+    endif()
+    add_dependencies(benchmarks ${B_NAME})
     set_target_properties(${B_NAME} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
