@@ -39,14 +39,6 @@ inline bool userSets(VXPropertyWidget *page, const QString &id, const QVariant &
     return true;
 }
 
-inline QStringList sentCommands(DeviceFixture &device)
-{
-    QStringList sent;
-    for (const DeviceFrame &f : device.frames())
-        sent += f.commands;
-    return sent;
-}
-
 inline QStringList toastTexts()
 {
     QStringList texts;

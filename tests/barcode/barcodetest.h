@@ -6,7 +6,7 @@
 #include "../mainwindow/mainwindowtest.h"
 
 #define VX_BARCODE_TEST_MAIN(TestObject)                                                           \
-    static int vxTestRun(int argc, char *argv[])                                                   \
+    static int vxTestRun##TestObject(int argc, char *argv[])                                       \
     {                                                                                              \
         coretest::prepareEnvironment();                                                            \
         QApplication app(argc, argv);                                                              \
@@ -16,4 +16,4 @@
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
-    VX_TEST_REGISTER_(vxTestRun)
+    VX_TEST_REGISTER_(vxTestRun##TestObject)

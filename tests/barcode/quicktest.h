@@ -4,6 +4,7 @@
 // showing its quick page, short run timings, and helpers to wait on runs and read results.
 
 #include "barcodepagetest.h"
+#include "vxtr.h"
 #include "barcodetest.h"
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
@@ -26,7 +27,7 @@
 
 namespace qstest {
 
-inline QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 inline QuickRunTimings shortTimings()
 {
@@ -70,7 +71,7 @@ struct QuickFixture
     ~QuickFixture() { frame.reset(); }
 
     ToolButtonIconAndArrow *tool(const char *name) const { return quick->toolButton(QLatin1String(name)); }
-    QStringList sent() { return bctest::sentCommands(device); }
+    QStringList sent() { return sentCommands(device); }
     int sentCount(const QString &command) { return sent().count(command); }
     bool waitTestIdle(int ms = 8000)
     {

@@ -22,12 +22,12 @@
 
 namespace {
 int g_warnings = 0;
-QtMessageHandler g_previous = nullptr;
+QtMessageHandler g_previousFrameHandler = nullptr;
 void countWarnings(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
     if (type == QtWarningMsg)
         ++g_warnings;
-    g_previous(type, ctx, msg);
+    g_previousFrameHandler(type, ctx, msg);
 }
 
 // A JSON list of n libraries (ids 0..n-1), the first enabled when asked.
@@ -292,9 +292,9 @@ void TstBCodeEditFrame::debugLevels()
     QFETCH(QStringList, levels);
     QFETCH(int, warnings);
     g_warnings = 0;
-    g_previous = qInstallMessageHandler(countWarnings);
+    g_previousFrameHandler = qInstallMessageHandler(countWarnings);
     const QStringList got = BCodeEditFrame::debugLevelOptions(answer);
-    qInstallMessageHandler(g_previous);
+    qInstallMessageHandler(g_previousFrameHandler);
     QCOMPARE(got, levels);
     QCOMPARE(g_warnings, warnings);
     // The cap itself: a range of exactly 65,536 levels is expanded.

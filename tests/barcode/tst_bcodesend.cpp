@@ -18,7 +18,7 @@ using namespace bctest;
 namespace {
 
 QStringList g_log;
-QtMessageHandler g_previous = nullptr;
+QtMessageHandler g_previousSendHandler = nullptr;
 
 void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
@@ -234,10 +234,10 @@ void TstBCodeSend::passwordMaskedInLogAndHistory()
     auto p = page("Page Other");
     QVERIFY(p);
     g_log.clear();
-    g_previous = qInstallMessageHandler(keepLog);
+    g_previousSendHandler = qInstallMessageHandler(keepLog);
     const bool set = userSets(p.get(), "NETPWD", "Open-Sesame9");
     const bool recorded = DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); });
-    qInstallMessageHandler(g_previous);
+    qInstallMessageHandler(g_previousSendHandler);
     QVERIFY(set && recorded);
     QVERIFY2(!g_log.join("\n").contains("Open-Sesame9"), qPrintable(g_log.join("\n")));
     const ChangedCmdInfo entry = m_device->command()->changedCmds().first();

@@ -3,6 +3,7 @@
 // imported again, the import's name filter and questions, the default commands' answers and
 // save to device, with the fake's values in use and stored.
 #include "barcodepagetest.h"
+#include "vxtr.h"
 #include "bcodetoolswidget.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -22,7 +23,7 @@ using namespace bctest;
 
 namespace {
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 QStringList buttonNames(BCodeToolsWidget &bar)
 {

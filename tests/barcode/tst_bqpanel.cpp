@@ -2,6 +2,7 @@
 // switch, and the PDF report read back with pdfinfo and pdftotext, including a report that
 // cannot be written (no file left, failure reported) and one that runs over several pages.
 #include "barcodetest.h"
+#include "vxtr.h"
 #include "configlibtest.h"
 
 #include "comboboxex.h"
@@ -23,7 +24,7 @@
 using namespace cltest;
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 STRUCT_BQ linear(int all)
 {

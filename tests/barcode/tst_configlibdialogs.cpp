@@ -2,6 +2,7 @@
 // GBK names, the enable popup's switches and closing, the code-list popup's pages and
 // heights, the LED and pre-image popups, and the table delegates' editors.
 #include "barcodetest.h"
+#include "vxtr.h"
 #include "configlibtest.h"
 #include "modalanswers.h"
 
@@ -29,7 +30,7 @@
 using namespace cltest;
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 // Stands in for the quick page: the popup raises its signal by name.
 class Owner : public QObject
@@ -114,7 +115,7 @@ void TstConfigLibDialogs::renameRules()
     QStringList toasts;
     for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
         toasts << t->text();
-    QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{tr_(toast.toLatin1())});
+    QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{tr_(toast)});
     if (!accepted)
         QCOMPARE(QApplication::focusWidget() == dlg.editor() || !dlg.isActiveWindow(), true);
     // A second OK with the same text is no further change.

@@ -3,6 +3,7 @@
 // image groups with their shared commands and task counts, focus modes, the copy bar, and
 // the screenshots of the page.
 #include "barcodetest.h"
+#include "vxtr.h"
 #include "configlibtest.h"
 #include "modalanswers.h"
 
@@ -28,7 +29,7 @@
 using namespace cltest;
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 const QString kCmds = QStringLiteral("IMGEXP400;EXPFET300;EXPFGN2;ILLENA1;FOCPOS50;C39ENA1;128ENA0;QRCENA0;");
 

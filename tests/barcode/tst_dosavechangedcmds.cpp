@@ -2,6 +2,7 @@
 // row answers the dialogs it meets and checks the result, the dialogs, the toasts and what
 // the reader keeps. Then the list dialog itself: wrapping names, plain text, undo.
 #include "barcodetest.h"
+#include "vxtr.h"
 #include "barcodepagetest.h"
 #include "devicefixture.h"
 #include "modalanswers.h"
@@ -21,7 +22,7 @@
 #include <cmath>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 // A change the reader acknowledged, as a page makes it: sent at once, recorded on the ACK.
 bool changeOnDevice(DeviceFixture &device, const ChangedCmdInfo &info)
@@ -32,13 +33,6 @@ bool changeOnDevice(DeviceFixture &device, const ChangedCmdInfo &info)
            && DeviceFixture::waitFor([&] { return device.command()->changedCmds().size() > before; });
 }
 
-QStringList sentCommands(DeviceFixture &device)
-{
-    QStringList sent;
-    for (const DeviceFrame &f : device.frames())
-        sent += f.commands;
-    return sent;
-}
 } // namespace
 
 class TstDoSaveChangedCmds : public QObject
@@ -126,7 +120,7 @@ void TstDoSaveChangedCmds::sequence()
     QStringList toasts;
     for (const MainFrame::ToastCall &c : MainFrame::toastCalls())
         toasts.append(c.text);
-    QCOMPARE(toasts, toastKey.isEmpty() ? QStringList{} : QStringList{tr_(toastKey.toLatin1())});
+    QCOMPARE(toasts, toastKey.isEmpty() ? QStringList{} : QStringList{tr_(toastKey)});
     if (!toastKey.isEmpty())
         QCOMPARE(MainFrame::toastCalls().first().durationMs, 3000);
     if (historyLeft >= 0)

@@ -100,7 +100,7 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     QCOMPARE(runs.size(), 1);
     QVERIFY2(runs.first().endsWith("B5C"), qPrintable(runs.first()));
     QVERIFY2(runs.first().contains("3B"), qPrintable(runs.first())); // library 2 is the reader's third set
-    const QStringList sent = bctest::sentCommands(device);
+    const QStringList sent = sentCommands(device);
     QVERIFY(sent.contains("TESSEN"));
     QCOMPARE(quick->testPane()->lines().size(), 5);
     QCOMPARE(quick->perfPane()->table()->item(0, 0)->text(), QString("5"));

@@ -211,9 +211,9 @@ void TstSymbologyLists::selectAllSkipsTheUnsupported()
     reader.clearFrames();
     list.selectAllBox()->click();
     // One batch with every supported symbology, the unsupported one left out.
-    QTRY_VERIFY(!bctest::sentCommands(reader).isEmpty());
+    QTRY_VERIFY(!sentCommands(reader).isEmpty());
     QTest::qWait(100);
-    const QStringList sent = bctest::sentCommands(reader);
+    const QStringList sent = sentCommands(reader);
     for (const char *id : {"C39ENA", "128ENA", "EANENA", "UPAENA", "I25ENA", "CBRENA"})
         QVERIFY2(sent.contains(id), id);
     QVERIFY(!sent.contains("C11ENA"));

@@ -30,7 +30,7 @@ namespace {
 QString b64(const QByteArray &json) { return QString::fromLatin1(json.toBase64()); }
 
 // Python's reading of a Base64 document: pairs in order (duplicates kept), numbers as text.
-QString pythonView(const QString &text)
+QString ocrPythonView(const QString &text)
 {
     QProcess p;
     p.start(QStringLiteral("python3"),
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(d.addUnitRow(c.findUnit("ID_SOP_TEXT")));
         qobject_cast<QLineEdit *>(d.table()->cellWidget(2, 0))->setText("Second");
         QVERIFY(d.onOk());
-        const QString view = pythonView(d.value());
+        const QString view = ocrPythonView(d.value());
         QCOMPARE(view, QString("[('sopConfig', [('globalConfig', [('ID_SOP_TEXT', [('beam', 'i4')]), "
                                "('verify', [('grade', 'B')]), ('ID_SOP_TEXT', [('beam', 'i4')])]), "
                                "('sopGroup', [[('sopID', 'i0'), ('sopName', 'Text recognition'), "
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(v.values.value("general_score"), QString("12.7"));
         const QString written = v.encodeOcrValue("general", {{"general_score", "12.7"}, {"general_w", "abc"}, {"general_s", "y"}},
                                                  {{"general_score", "float"}, {"general_w", "int"}});
-        QCOMPARE(pythonView(written),
+        QCOMPARE(ocrPythonView(written),
                  QString("[('ocrtype', 'general'), ('user_config', [('score', '12.7'), ('w', 'i0'), ('s', 'y')])]"));
         QVERIFY(isOcrValueEqual(b64(R"({"ocrtype":"general","user_config":{"a":"1","b":2}})"),
                                 b64(R"({ "user_config" : { "b" : 2, "a" : "1" }, "ocrtype" : "general" })")));
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(pw->pageSet()->findPropertyInfo("ocrtype")->limit, QString("2|1"));
         QVERIFY(!pw->pageSet()->findPropertyInfo("machine_readable_document_lines")); // not offered
         QVERIFY(!c->isValueChanged(c->value()));
-        QCOMPARE(pythonView(c->value().toString()), QString("[('ocrtype', 'general'), ('user_config', [('lang', 'en'), "
+        QCOMPARE(ocrPythonView(c->value().toString()), QString("[('ocrtype', 'general'), ('user_config', [('lang', 'en'), "
                                                  "('score', '12.7'), ('roi', [('w', 'i640'), ('h', 'i480')])])]"));
         auto visible = [pw](const char *id) {
             QVariantMap values;
@@ -339,7 +339,7 @@ private slots:
         emit pw->valueChanged("ocrtype");
         QVERIFY(visible("date_from") && !visible("general_lang"));
         QVERIFY(f.events() >= 1);
-        const QString dateValue = pythonView(c->value().toString());
+        const QString dateValue = ocrPythonView(c->value().toString());
         QVERIFY2(dateValue.startsWith("[('ocrtype', 'date'), ('user_config', [('format', "), qPrintable(dateValue));
         QVERIFY(!dateValue.contains("lang"));
         QVERIFY(c->isValueChanged(c->value()));
@@ -385,7 +385,7 @@ private slots:
         c->settingButton()->click();
         VXAIOCR::setDialogHook({});
         QCOMPARE(f.events(), 1);
-        QVERIFY(pythonView(c->value().toString()).contains("('sopName', 'Date recognition')"));
+        QVERIFY(ocrPythonView(c->value().toString()).contains("('sopName', 'Date recognition')"));
 
         // A catalogue that cannot be read: no control.
         QVERIFY(device.connector()->command());

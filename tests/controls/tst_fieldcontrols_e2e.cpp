@@ -82,7 +82,7 @@ void buildPattern(const QString &count)
     });
 }
 
-QString sentCommands(DeviceFixture &device)
+QString sentLine(DeviceFixture &device)
 {
     QStringList all;
     for (const DeviceFrame &f : device.frames())
@@ -147,8 +147,8 @@ private slots:
         QVERIFY(restore);
         device.clearFrames();
         restore->button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("DFMADD"), kDeviceWaitMs);
-        const QString sent = sentCommands(device);
+        QTRY_VERIFY_WITH_TIMEOUT(sentLine(device).contains("DFMADD"), kDeviceWaitMs);
+        const QString sent = sentLine(device);
         QVERIFY2(sent.indexOf("DFMQFA") >= 0 && sent.indexOf("DFMQFA") < sent.indexOf("DFMCAL,DFMADD"), qPrintable(sent));
         QTRY_VERIFY_WITH_TIMEOUT(device.currentState({"DFMQCU"}).value("DFMQCU").toString().contains("069990000000X1"), kDeviceWaitMs);
 

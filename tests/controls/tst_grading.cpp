@@ -21,7 +21,7 @@ namespace {
 QString hexOf(const QByteArray &json) { return QString::fromLatin1(json.toHex().toUpper()); }
 
 // Python's reading of a hex value: members in order, numbers as their text.
-QString pythonView(const QString &hex)
+QString gradingPythonView(const QString &hex)
 {
     QProcess p;
     p.start(QStringLiteral("python3"),
@@ -107,7 +107,7 @@ private slots:
         if (!type.isEmpty())
             types.insert("S_n", type);
         const QString hex = buildCQDTPSValue(v.nodes, {{"S_n", text}, {"S_z", "keep"}}, types);
-        const QString seen = pythonView(hex);
+        const QString seen = gradingPythonView(hex);
         QCOMPARE(seen, QString("[('S', [('z', 'keep'), ('n', %1), ('o', [])])]").arg(written));
         if (type.isEmpty()) {
             QVERIFY(VXJsonText::printCompact(VXJsonText::parse(QByteArray::fromHex(hex.toLatin1())).get())
@@ -232,7 +232,7 @@ private slots:
         pw->controlMap().value("ISO15415_MinGrade")->setValue("3.25");
         emit pw->valueChanged("ISO15415_MinGrade");
         QCOMPARE(f.events(), 1);
-        const QString view = pythonView(c->value().toString());
+        const QString view = gradingPythonView(c->value().toString());
         QVERIFY2(view.contains("('MinGrade', '3.25'), ('MaxGrade', '4.0')"), qPrintable(view));
         QVERIFY2(view.contains("('Timeout', '3.50')"), qPrintable(view));
         QVERIFY(view.startsWith("[('General'"));

@@ -41,14 +41,6 @@ CommandPropertyWidget *openReaderControls(BCodeEditFrame *frame)
     return studiopath::openTopic(frame, QStringLiteral("Page Reader Controls.xml"));
 }
 
-QStringList sentCommands(DeviceFixture &device)
-{
-    QStringList cmds;
-    for (const DeviceFrame &frame : device.frames())
-        cmds << frame.commands;
-    return cmds;
-}
-
 QString pythonView(const QString &base64)
 {
     QProcess p;

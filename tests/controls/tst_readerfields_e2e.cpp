@@ -22,13 +22,6 @@ QString fakeValue(DeviceFixture &device, const char *cmd)
     return QJsonDocument::fromJson("[" + json.toUtf8() + "]").array().first().toString();
 }
 
-QStringList sentCommands(DeviceFixture &device)
-{
-    QStringList sent;
-    for (const DeviceFrame &f : device.frames())
-        sent += f.commands;
-    return sent;
-}
 } // namespace
 
 class TstReaderFieldsE2E : public QObject

@@ -5,6 +5,7 @@
 // to act as a user on the editors' widgets.
 
 #include "../mainwindow/mainwindowtest.h"
+#include "vxtr.h"
 #include "mainframe.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
@@ -17,7 +18,7 @@
 
 namespace dftest {
 
-inline QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 inline void registerControls()
 {

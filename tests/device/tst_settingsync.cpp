@@ -13,7 +13,7 @@ namespace {
 const char kIppOld[] = "0ZI8ZS1ZF0AB0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA";
 const char kIppNew[] = "0ZI8ZS0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA0ZF0AA";
 
-QStringList sentCommands(DeviceFixture &device)
+QStringList sentFrames(DeviceFixture &device)
 {
     QStringList sent;
     for (const DeviceFrame &f : device.frames())

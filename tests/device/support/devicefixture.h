@@ -122,3 +122,12 @@ private:
     SocatPtyPair m_pty;
     bool m_registered = false;
 };
+
+// Every command the fake reader received so far, in order.
+inline QStringList sentCommands(DeviceFixture &device)
+{
+    QStringList sent;
+    for (const DeviceFrame &f : device.frames())
+        sent += f.commands;
+    return sent;
+}
