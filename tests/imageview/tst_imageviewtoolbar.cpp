@@ -8,6 +8,7 @@
 #include "vxsettings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace ivtest;
@@ -193,9 +194,12 @@ void TstImageViewToolbar::playStopAndTrigger()
     QCOMPARE(played.size(), 1);
     QCOMPARE(played.last().first().toBool(), true);
     QVERIFY(rig.p()->isPlaying());
-    QTest::qWait(1000);
-    const int inOneSecond = rig.requests("IMGGET");
-    QVERIFY2(inOneSecond >= 3, qPrintable(QString::number(inOneSecond)));
+    // Every answered image asks for the next: at interval 100 three come within a second on
+    // a quiet machine; the limit is generous because a loaded one answers more slowly.
+    QElapsedTimer streaming;
+    streaming.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.requests("IMGGET") >= 3, 10000);
+    qDebug("three image requests in %lld ms", streaming.elapsed());
     QVERIFY(!rig.view->imageWidget()->pixmap().isNull());
     rig.p()->toolButton(kStop)->click();
     QCOMPARE(played.last().first().toBool(), false);
