@@ -1,7 +1,7 @@
 // The image view as a user reaches it: home page -> the fake reader -> Quick settings, through
 // the main window, with the reader's picture over TCP. Placeholder and code area, get image,
-// an edited code area, play and stop, the trigger, leaving during a slow image; the offline
-// reader shows no view.
+// the wall filing the images and saving one, an edited code area, play and stop, the trigger,
+// leaving during a slow image; the offline reader shows no view.
 #include "imageviewtest.h"
 #include "../barcode/modalanswers.h"
 
@@ -14,7 +14,10 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
+#include <QImageReader>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 using namespace ivtest;
 
@@ -23,6 +26,7 @@ class TstImageViewStudio : public QObject
     Q_OBJECT
 private slots:
     void quickPageDrivesTheReader();
+    void wallFilesAndSavesImages();
     void leavingDuringASlowImage();
     void offlineReaderHasNoView();
 
@@ -116,6 +120,57 @@ void TstImageViewStudio::quickPageDrivesTheReader()
 
     VXSettings::instance()->setValue("interval", 500, "IMGGET");
     ModalAnswers answers({ModalAnswers::click("btnSave"), ModalAnswers::first(), ModalAnswers::first()});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstImageViewStudio::wallFilesAndSavesImages()
+{
+    VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = openQuick(main, device);
+    QVERIFY(frame);
+    BCodeImageView *view = frame->quickPage()->imageView();
+    BCodeImageViewPrivate *p = view->privateView();
+    BCodeImageWall *wall = view->imageWall();
+    QVERIFY(wall && !wall->isHidden());
+    QCOMPARE(wall->count(), 0);
+
+    // Three images from the reader: the wall holds 03, 02, 01 from the top, 03 checked.
+    device.clearFrames();
+    for (int i = 0; i < 3; ++i) {
+        p->toolButton("#IDS_GetImage")->click();
+        QTRY_VERIFY(p->isFetchIdle());
+    }
+    QCOMPARE(count(device, "IMGGET"), 3);
+    QCOMPARE(wall->count(), 3);
+    QList<int> slotNumbers;
+    for (int i = 0; i < 3; ++i)
+        slotNumbers << wall->items().at(i)->slot();
+    QCOMPARE(slotNumbers, (QList<int>{3, 2, 1}));
+    QCOMPARE(wall->checkedItem(), wall->items().first());
+
+    // The toolbar's save writes the checked picture where the user says.
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath("reader.png");
+    BCodeImageWall::setSaveDialogHook([chosen](const QString &, const QString &, QString *) { return chosen; });
+    QSignalSpy done(wall, &BCodeImageWall::saveDone);
+    p->toolButton("#IDS_SaveImage")->click();
+    BCodeImageWall::setSaveDialogHook({});
+    QTRY_COMPARE(done.count(), 1);
+    QVERIFY(done.first().at(0).toBool());
+    QImageReader reader(chosen);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage saved = reader.read();
+    QCOMPARE(saved.size(), QSize(1280, 960));
+    QCOMPARE(qGray(saved.pixel(3, 2)), 7);
+    QCOMPARE(saved, view->imageWidget()->pixmap().toImage().convertToFormat(saved.format()));
+
+    ModalAnswers answers({ModalAnswers::first(), ModalAnswers::first()});
     frame->toolBarButton("Id_Btn_MainPage")->click();
     QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }
