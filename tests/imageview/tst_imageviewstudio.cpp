@@ -43,6 +43,10 @@ private:
 
 BCodeEditFrame *TstImageViewStudio::openQuick(MainFrame &main, DeviceFixture &device)
 {
+    main.resize(1500, 900);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return nullptr;
     if (!device.connect(DeviceFixture::Tcp) || !device.fake().control("image " + demoPicture().toUtf8()))
         return nullptr;
     const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
@@ -64,9 +68,6 @@ void TstImageViewStudio::quickPageDrivesTheReader()
     VXSettings::instance()->setValue("interval", 100, "IMGGET");
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openQuick(main, device);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
@@ -129,9 +130,6 @@ void TstImageViewStudio::wallFilesAndSavesImages()
     VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openQuick(main, device);
     QVERIFY(frame);
     BCodeImageView *view = frame->quickPage()->imageView();
@@ -179,9 +177,6 @@ void TstImageViewStudio::leavingDuringASlowImage()
 {
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openQuick(main, device);
     QVERIFY(frame);
     QVERIFY(device.script("IMGGET", {"delay:500"}));
