@@ -122,6 +122,20 @@ QString filterSuffix(const QString &filter)
     return filter.mid(star + 2, end - star - 2).toLower();
 }
 
+// The picture scaled smoothly to fit 200 x 200. A large one is first cut down to twice that
+// by sampling, which looks the same at this size and costs a fraction of smoothing it all.
+QPixmap thumbnailOf(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return QPixmap();
+    const int side = BCodeImageWall::kThumbnailSide;
+    const QSize target = pixmap.size().scaled(side, side, Qt::KeepAspectRatio);
+    QPixmap source = pixmap;
+    if (pixmap.width() > 4 * target.width() && pixmap.height() > 4 * target.height())
+        source = pixmap.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QString suffixOf(const QString &path)
 {
     const int dot = path.lastIndexOf(QLatin1Char('.'));
@@ -345,8 +359,7 @@ void BCodeImageWall::appendImage(const QPixmap &pixmap, const QString &f, const 
     }
     entry->width = pixmap.width();
     entry->height = pixmap.height();
-    if (!pixmap.isNull())
-        entry->thumbnail = pixmap.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    entry->thumbnail = thumbnailOf(pixmap);
     m_lsWallDatas.prepend(entry);
     for (int i = 0; i < m_items.size(); ++i) {
         BCodeWallItem *item = m_items.at(i);
