@@ -6,6 +6,7 @@
 
 #include "bcodeimageview.h"
 #include "bcodeimageview_p.h"
+#include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "vxdatastreamtags.h"
 #include "vxdatastreamtypes.h"
@@ -60,6 +61,7 @@ void BM_ViewFrame(benchmark::State &state)
     std::unique_ptr<VXDeviceCommand> cmd = model(f);
     BCodeImageView view;
     view.resize(1280, 800);
+    view.showImageWall(true, false); // each shown frame is filed there with its thumbnail
     view.show();
     view.setDeviceCommand(cmd.get());
     BCodeImageViewPrivate *p = view.privateView();
@@ -72,9 +74,7 @@ void BM_ViewFrame(benchmark::State &state)
         const QImage image = QImage::fromData(file);
         p->OnImageReceived(true, file, ext, image);
         view.imageWidget()->render(&canvas);
-        // The wall's thumbnail of the frame.
-        const QImage thumb = image.scaled(200, 200, Qt::KeepAspectRatio, Qt::FastTransformation);
-        benchmark::DoNotOptimize(thumb.constBits());
+        benchmark::DoNotOptimize(view.imageWall()->entries().first()->thumbnail.cacheKey());
         benchmark::DoNotOptimize(canvas.constBits());
     }
     state.SetLabel(QStringLiteral("%1x%2 %3").arg(f.width).arg(f.height).arg(f.yuv ? "YUV420" : "grey").toStdString());

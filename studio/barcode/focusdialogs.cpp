@@ -2,7 +2,6 @@
 
 #include "bcodeimageview.h"
 #include "bcodeimagewidget.h"
-#include "imageviewstandins.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxtr.h"

@@ -1,6 +1,5 @@
 #include "perfanalysiswidget.h"
 
-#include "imageviewstandins.h"
 #include "resultoutputbasewidget.h"
 #include "tabwidgetex.h"
 #include "toolbuttonex.h"

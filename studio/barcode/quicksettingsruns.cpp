@@ -10,7 +10,6 @@
 #include "focusdialogs.h"
 #include "bcodeimageview.h"
 #include "bcodeimagewidget.h"
-#include "imageviewstandins.h"
 #include "resultoutputbasewidget.h"
 #include "resultoutputtestwidget.h"
 #include "mainframe.h"

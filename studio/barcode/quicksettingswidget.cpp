@@ -10,7 +10,6 @@
 #include "devicecodec.h"
 #include "bcodeimageview.h"
 #include "bcodeimagewidget.h"
-#include "imageviewstandins.h"
 #include "resultoutputbasewidget.h"
 #include "resultoutputnetwidget.h"
 #include "resultoutputtestwidget.h"

@@ -4,7 +4,7 @@
 #include "bcodeimagewidget.h"
 #include "fullscreenwidget.h"
 #include "getimagesettingdlg.h"
-#include "imageviewstandins.h"
+#include "bcodeimagewall.h"
 #include "mainframe.h"
 #include "playtoolbutton.h"
 #include "sliderex.h"
@@ -689,7 +689,7 @@ void BCodeImageViewPrivate::onFetchDone(bool decodeImage, const QMap<QString, QB
                     deviceCommand->setROIData(mode, value);
             }
             appendImageEx(pixmap, image, ext);
-            saveDecodeImage();
+            saveDecodeImage(ext);
         } else {
             appendImageEx(pixmap, image, ext);
             if (!image.isEmpty()) {

@@ -3,7 +3,7 @@
 #include "bcodeimageview_p.h"
 
 #include "bcodeimagewidget.h"
-#include "imageviewstandins.h"
+#include "bcodeimagewall.h"
 #include "localimagedecode.h"
 #include "mainframe.h"
 #include "vxdevicecommand.h"
@@ -100,6 +100,7 @@ void BCodeImageViewPrivate::decodeImage()
         if (buffer.open(QIODevice::WriteOnly))
             shown.save(&buffer, "BMP");
         wall->appendImage(pixmap, QStringLiteral("2"), bmp, QByteArray(), QByteArray());
+        wall->setNewestFileText(file);
     }
     MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_LoadImage_ing")), QString());
     auto *thread = new QThread;

@@ -59,6 +59,9 @@ public:
     void getImage();
     void fetchDecodeImage();
     int imageFormat() const;
+    // The path and JPEG quality of the next saved image from the local settings; the path
+    // stays empty when the folder cannot be made.
+    void saveImageFile(QString &path, int &quality, const QString &code);
     void updateDeviceImageSize();
 
     // Code areas between device pixels and the shown picture. Empty (or an invalid rectangle)
@@ -108,7 +111,8 @@ public slots:
     void decodeImage();
     void decodeStart(const QStringList &imageFileList);
     void autoSaveImage();
-    void saveDecodeImage();
+    // Names the image of the last decode after its first result and saves it.
+    void saveDecodeImage(const QByteArray &ext);
 
     void OnCmdChanged(const QStringList &cmds, bool bEmitValueChanged);
     void OnCmdValueChanged(const QVariantMap &changed_cmds, bool bBlockSignals);
@@ -132,6 +136,7 @@ private:
     void takeLatest(QByteArray &image, QByteArray &ext, QPixmap &pixmap);
     QVariant roiForDevice(int mode, const QVariant &shown, QString *grown = nullptr);
     bool deviceRates(double &rateW, double &rateH, int &devW, int &devH);
+    void saveShownImage(const QString &path, int quality);
 
 public:
     // Members the decoding, saving and wall units share.

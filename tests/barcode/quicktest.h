@@ -9,7 +9,6 @@
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
 #include "bcodeimagewidget.h"
-#include "imageviewstandins.h"
 #include "resultoutputnetwidget.h"
 #include "resultoutputtestwidget.h"
 #include "resultoutputwidget.h"

@@ -8,6 +8,7 @@
 
 #include "bcodeimageview.h"
 #include "bcodeimageview_p.h"
+#include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"

@@ -1,11 +1,12 @@
 // Screenshots of the image view with the reader's picture, its code area, the decode results
-// of the last image and the toolbar, and of the image settings dialog, into
-// <build>/screenshots.
+// of the last image, the wall of three pictures and the toolbar, and of the image settings
+// dialog, into <build>/screenshots.
 #include "imageviewtest.h"
 
 #include "comboboxex.h"
 #include "getimagesettingdlg.h"
 
+#include <QBuffer>
 #include <QDir>
 
 using namespace ivtest;
@@ -35,12 +36,23 @@ void TstImageViewScreens::imageView()
 {
     ViewRig rig;
     QVERIFY(rig.start({"image " + demoPicture().toUtf8()}, QSize(1100, 760)));
-    rig.p()->toolButton("#IDS_GetImage")->click();
-    QTRY_VERIFY(rig.p()->isFetchIdle());
-    // The decode results of that picture, as the reader's result text carries them.
+    for (int i = 0; i < 2; ++i) {
+        rig.p()->toolButton("#IDS_GetImage")->click();
+        QTRY_VERIFY(rig.p()->isFetchIdle());
+    }
+    // The image of the last decode with its results, as the reader's result text carries
+    // them: shown and filed as the third picture of the wall.
     const QPixmap picture = rig.view->imageWidget()->pixmap();
     QCOMPARE(picture.size(), QSize(1280, 960));
-    rig.p()->showImageEx(picture, QByteArray("IMGTGT5T0R0F#") + kResults);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
+    rig.p()->appendImageEx(picture, bytes, QByteArray("IMGTGT5T0R0F#") + kResults);
+    BCodeImageWall *wall = rig.view->imageWall();
+    QCOMPARE(wall->count(), 3);
+    QCOMPARE(wall->items().first()->slot(), 3);
+    QVERIFY(wall->items().first()->isChecked());
+    QCOMPARE(wall->entries().first()->overlay->resultCount(), 2);
     const QList<VXMarkInfo> marks = rig.view->imageWidget()->marks();
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.first().type, QString("dataStream"));

@@ -1,7 +1,7 @@
 // The image view as a user reaches it: home page -> the fake reader -> Quick settings, through
 // the main window, with the reader's picture over TCP. Placeholder and code area, get image,
-// an edited code area, play and stop, the trigger, leaving during a slow image; the offline
-// reader shows no view.
+// the wall filing the images and saving one, an edited code area, play and stop, the trigger,
+// leaving during a slow image; the offline reader shows no view.
 #include "imageviewtest.h"
 #include "../barcode/modalanswers.h"
 
@@ -14,7 +14,10 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
+#include <QImageReader>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 using namespace ivtest;
 
@@ -23,6 +26,7 @@ class TstImageViewStudio : public QObject
     Q_OBJECT
 private slots:
     void quickPageDrivesTheReader();
+    void wallFilesAndSavesImages();
     void leavingDuringASlowImage();
     void offlineReaderHasNoView();
 
@@ -39,6 +43,10 @@ private:
 
 BCodeEditFrame *TstImageViewStudio::openQuick(MainFrame &main, DeviceFixture &device)
 {
+    main.resize(1500, 900);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return nullptr;
     if (!device.connect(DeviceFixture::Tcp) || !device.fake().control("image " + demoPicture().toUtf8()))
         return nullptr;
     const VXDeviceInfoMap info = device.connector()->deviceInfoMap();
@@ -60,9 +68,6 @@ void TstImageViewStudio::quickPageDrivesTheReader()
     VXSettings::instance()->setValue("interval", 100, "IMGGET");
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openQuick(main, device);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
@@ -120,13 +125,58 @@ void TstImageViewStudio::quickPageDrivesTheReader()
     QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }
 
+void TstImageViewStudio::wallFilesAndSavesImages()
+{
+    VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
+    DeviceFixture device;
+    MainFrame main;
+    BCodeEditFrame *frame = openQuick(main, device);
+    QVERIFY(frame);
+    BCodeImageView *view = frame->quickPage()->imageView();
+    BCodeImageViewPrivate *p = view->privateView();
+    BCodeImageWall *wall = view->imageWall();
+    QVERIFY(wall && !wall->isHidden());
+    QCOMPARE(wall->count(), 0);
+
+    // Three images from the reader: the wall holds 03, 02, 01 from the top, 03 checked.
+    device.clearFrames();
+    for (int i = 0; i < 3; ++i) {
+        p->toolButton("#IDS_GetImage")->click();
+        QTRY_VERIFY(p->isFetchIdle());
+    }
+    QCOMPARE(count(device, "IMGGET"), 3);
+    QCOMPARE(wall->count(), 3);
+    QList<int> slotNumbers;
+    for (int i = 0; i < 3; ++i)
+        slotNumbers << wall->items().at(i)->slot();
+    QCOMPARE(slotNumbers, (QList<int>{3, 2, 1}));
+    QCOMPARE(wall->checkedItem(), wall->items().first());
+
+    // The toolbar's save writes the checked picture where the user says.
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath("reader.png");
+    BCodeImageWall::setSaveDialogHook([chosen](const QString &, const QString &, QString *) { return chosen; });
+    QSignalSpy done(wall, &BCodeImageWall::saveDone);
+    p->toolButton("#IDS_SaveImage")->click();
+    BCodeImageWall::setSaveDialogHook({});
+    QTRY_COMPARE(done.count(), 1);
+    QVERIFY(done.first().at(0).toBool());
+    QImageReader reader(chosen);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage saved = reader.read();
+    QCOMPARE(saved.size(), QSize(1280, 960));
+    QCOMPARE(qGray(saved.pixel(3, 2)), 7);
+    QCOMPARE(saved, view->imageWidget()->pixmap().toImage().convertToFormat(saved.format()));
+
+    ModalAnswers answers({ModalAnswers::first(), ModalAnswers::first()});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QTRY_COMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
 void TstImageViewStudio::leavingDuringASlowImage()
 {
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
     BCodeEditFrame *frame = openQuick(main, device);
     QVERIFY(frame);
     QVERIFY(device.script("IMGGET", {"delay:500"}));

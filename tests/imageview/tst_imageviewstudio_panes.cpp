@@ -107,6 +107,8 @@ void TstImageViewStudioPanes::pushedResultsFillThePaneAndTheReport()
         "print(json.dumps(out))\n"), big + "," + small);
     QCOMPARE(crcs.toArray().size(), 2);
     const int before = model->rowCount();
+    BCodeImageWall *wall = frame->quickPage()->imageView()->imageWall();
+    const int filed = wall->count();
     frame->quickPage()->imageView()->privateView()->decodeStart({big, small});
     QVERIFY(DeviceFixture::waitFor([&] { return model->rowCount() >= before + 2; }, 20000));
     QCOMPARE(model->rowCount(), before + 2);
@@ -114,6 +116,10 @@ void TstImageViewStudioPanes::pushedResultsFillThePaneAndTheReport()
     QCOMPARE(model->data(model->index(before, 1)).toString(), crcs.toArray().at(0).toString());
     QCOMPARE(model->data(model->index(before + 1, 0)).toString(), small);
     QCOMPARE(model->data(model->index(before + 1, 1)).toString(), crcs.toArray().at(1).toString());
+    // Each file is filed on the wall with its path, which comes back when its picture is picked.
+    QCOMPARE(wall->count(), filed + 2);
+    QCOMPARE(wall->entries().at(0)->fileText, small.toUtf8());
+    QCOMPARE(wall->entries().at(1)->fileText, big.toUtf8());
 
     ModalAnswers answers({ModalAnswers::click("btnSave"), ModalAnswers::first(), ModalAnswers::first()});
     frame->toolBarButton("Id_Btn_MainPage")->click();

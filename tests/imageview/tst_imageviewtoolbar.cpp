@@ -123,7 +123,9 @@ void TstImageViewToolbar::floatingPartsPlacement()
     rig.view->resize(1000, 700);
     rig.p()->refreshToolBar(true);
     QVERIFY(tip->isHidden());
-    // Without a shown wall the page gets 0 for it.
+    // The page places its pop-ups past the wall; a hidden wall takes no room.
+    QCOMPARE(rig.view->wallWidth(), 206);
+    rig.view->imageWall()->hide();
     QCOMPARE(rig.view->wallWidth(), 0);
 }
 

@@ -16,6 +16,7 @@ class BCodeResultOverlay
 public:
     BCodeResultOverlay() = default;
     void reset();
+    void hideAllFields() { reset(); }
     // The text after the first "#" of the extension data, read in the result kind that the
     // header's "T" field gives. False when the data has no result text.
     bool parseExtData(const QVariant &extData);
