@@ -239,7 +239,14 @@ void BCodeGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
     if (resized)
         prepareGeometryChange();
     m_pixmap = pixmap;
+    // Each mouse move reads a pixel straight from this copy, the colour QImage::pixel would
+    // give. Opaque pixmaps are RGB32 already; only a see-through one is converted, once.
     m_pixels = pixmap.toImage();
+    if (m_pixels.format() != QImage::Format_RGB32 && m_pixels.format() != QImage::Format_ARGB32)
+        m_pixels = m_pixels.convertToFormat(QImage::Format_ARGB32);
+    m_pixelsSize = m_pixels.size();
+    m_pixelBits = m_pixels.constBits();
+    m_pixelStride = m_pixels.bytesPerLine();
     if (resized) {
         fitToView(viewSize);
         applyScale(m_fitScale);
@@ -287,21 +294,6 @@ void BCodeGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     painter->drawPixmap(0, 0, m_pixmap);
     m_markKit->paint(painter);
     m_roiKit->paint(painter);
-}
-
-QPoint BCodeGraphicsItem::clampToPixmap(const QPointF &pos) const
-{
-    const QPoint p = pos.toPoint();
-    return QPoint(qMax(0, qMin(p.x(), m_pixmap.width() - 1)), qMax(0, qMin(p.y(), m_pixmap.height() - 1)));
-}
-
-QColor BCodeGraphicsItem::colorAt(const QPoint &pt) const
-{
-    if (m_pixels.isNull() || !m_pixels.valid(pt))
-        return QColor(Qt::black);
-    QColor c(m_pixels.pixel(pt));
-    c.setAlpha(255);
-    return c;
 }
 
 void BCodeGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)

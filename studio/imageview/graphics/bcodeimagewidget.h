@@ -80,9 +80,21 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // The colour shown at a picture point, clamped into the picture: opaque, black without one.
-    QPoint clampToPixmap(const QPointF &pos) const;
-    QColor colorAt(const QPoint &pt) const;
+    // The nearest picture pixel to an item position, clamped into the picture.
+    QPoint clampToPixmap(const QPointF &pos) const
+    {
+        const QPoint p = pos.toPoint();
+        return QPoint(qMax(0, qMin(p.x(), m_pixelsSize.width() - 1)), qMax(0, qMin(p.y(), m_pixelsSize.height() - 1)));
+    }
+    // The colour of a picture pixel, opaque; black outside the picture or without one. Read on
+    // every mouse move, so straight from the kept copy.
+    QColor colorAt(const QPoint &pt) const
+    {
+        if (uint(pt.x()) >= uint(m_pixelsSize.width()) || uint(pt.y()) >= uint(m_pixelsSize.height()))
+            return QColor(QColor::Rgb, 0xffff, 0, 0, 0);
+        const QRgb c = reinterpret_cast<const QRgb *>(m_pixelBits + pt.y() * m_pixelStride)[pt.x()];
+        return QColor(QColor::Rgb, 0xffff, ushort(qRed(c) * 0x101), ushort(qGreen(c) * 0x101), ushort(qBlue(c) * 0x101));
+    }
 
 signals:
     void scaleChanged(double scaleValue);
@@ -119,6 +131,9 @@ private:
     QPointer<VXDeviceCommand> m_deviceCommand;
     // The pixel read-out reads this copy: the same colour as the pixmap, no copy per move.
     QImage m_pixels;
+    QSize m_pixelsSize;
+    const uchar *m_pixelBits = nullptr;
+    qsizetype m_pixelStride = 0;
 };
 
 using BCodeImageItem = BCodeGraphicsItem;
