@@ -3,11 +3,16 @@
 // the dialog and of the area context menu over a small scene go to <build>/screenshots.
 #include "../barcode/barcodetest.h"
 
+#include "roikittest.h"
+
 #include "addroisettingdlg.h"
 #include "toastlabel.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QProcess>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -34,6 +39,15 @@ void fill(const QWidget &dlg, const QList<int> &v)
 }
 
 int toasts(const QWidget &dlg) { return dlg.findChildren<ToastLabel *>().size(); }
+
+// The demo reader's picture (a gzipped PGM), read back with gzip itself.
+QPixmap demoPicture()
+{
+    QProcess gz;
+    gz.start("gzip", {"-dc", QStringLiteral(VX_SOURCE_DIR "/data/samples/images/demo-reader.pgm.gz")});
+    gz.waitForFinished(10000);
+    return QPixmap::fromImage(QImage::fromData(gz.readAllStandardOutput(), "PGM"));
+}
 } // namespace
 
 class TstBCodeDialogs : public QObject
@@ -47,6 +61,7 @@ private slots:
     void reportsEveryAcceptedGridAndStaysOpen();
     void opensModallyAndCloses();
     void multiAreaScreenshot();
+    void areaMenuScreenshot();
 };
 
 void TstBCodeDialogs::showsTheSettings()
@@ -177,6 +192,42 @@ void TstBCodeDialogs::multiAreaScreenshot()
     const QImage shot = dlg.grab().toImage();
     QCOMPARE(shot.size(), QSize(280, 500));
     QVERIFY(shot.save(shotPath("bcode-multiarea-dialog.png")));
+}
+
+void TstBCodeDialogs::areaMenuScreenshot()
+{
+    const QPixmap picture = demoPicture();
+    QCOMPARE(picture.size(), QSize(1280, 960));
+    roikittest::KitRig rig(picture.size(), picture);
+    QVERIFY(rig.tool("3", 9));
+    rig.kit->addGridAreas({{"col", 2}, {"row", 2}, {"col_spacing", 40}, {"row_spacing", 40},
+                           {"left_spacing", 60}, {"right_spacing", 60}, {"top_spacing", 60}, {"bottom_spacing", 60}},
+                          picture.size());
+    QCOMPARE(rig.kit->areas().size(), 4);
+    QGraphicsView view(&rig.scene);
+    view.setBackgroundBrush(Qt::black);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    view.resize(700, 540);
+    view.fitInView(rig.item, Qt::KeepAspectRatio);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.fitInView(rig.item, Qt::KeepAspectRatio);
+    // A right click inside the second area.
+    const QPointF at(900, 300);
+    rig.hover(at);
+    std::unique_ptr<QMenu> menu(rig.kit->createContextMenu(at));
+    const QPoint local = view.mapFromScene(rig.item->mapToScene(at));
+    menu->popup(view.viewport()->mapToGlobal(local));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QTest::qWait(50);
+    QImage shot = view.grab().toImage();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(view.mapFromGlobal(menu->pos()), menu->grab());
+    }
+    QVERIFY(shot.save(shotPath("bcode-area-menu.png")));
+    QCOMPARE(menu->actions().first()->text(), QString("Delete this area"));
+    menu->close();
 }
 
 VX_BARCODE_TEST_MAIN(TstBCodeDialogs)
