@@ -5,6 +5,8 @@
 #include "roikittest.h"
 
 #include "addroisettingdlg.h"
+#include "devicefixture.h"
+#include "vxdevicecommand.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
 
@@ -72,6 +74,8 @@ private slots:
     void grids_data();
     void grids();
     void gridThroughTheDialog();
+    void dialogShowsTheReaderSize_data();
+    void dialogShowsTheReaderSize();
     void paintsAreasAndHandles();
 };
 
@@ -582,6 +586,42 @@ void TstBCodeROIKit::gridThroughTheDialog()
     QCOMPARE(rig.areas().size(), 3);
     QCOMPARE(rig.kit->areas().first()->toString(), QString("10,10|329,589"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstBCodeROIKit::dialogShowsTheReaderSize_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("reader's size") << QByteArray("2592W1944H") << QString("2592 x 1944");
+    // Without a usable size the image's own is shown.
+    QTest::newRow("height missing") << QByteArray("2592W") << QString("640 x 480");
+    QTest::newRow("not numbers") << QByteArray("xWyH") << QString("640 x 480");
+}
+
+void TstBCodeROIKit::dialogShowsTheReaderSize()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, shown);
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QVERIFY(device.fake().control("set IMGGWH ^ " + answer));
+    QVERIFY(device.resync());
+    QCOMPARE(device.command()->getOriginalValueString("IMGGWH"), QString::fromLatin1(answer));
+    KitRig rig(QSize(640, 480));
+    QVERIFY(rig.tool("3", 4));
+    rig.kit->setDeviceCommand(device.command());
+    QString label;
+    QTimer::singleShot(0, [&] {
+        if (auto *dlg = qobject_cast<AddROISettingDlg *>(QApplication::activeModalWidget())) {
+            label = dlg->findChild<QLabel *>("labelResolution")->text();
+            // The limits are the shown image's, not the reader's.
+            QCOMPARE(dlg->findChild<QSpinBox *>("spinXSpacing")->maximum(), 639);
+            dlg->cancelButton()->click();
+        }
+    });
+    trigger(rig.kit, "ID_ADD_ROI");
+    QCOMPARE(label, shown);
+    QVERIFY(rig.kit->areas().isEmpty());
 }
 
 void TstBCodeROIKit::paintsAreasAndHandles()
