@@ -15,6 +15,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QtMath>
 
@@ -90,7 +91,11 @@ void BCodeROIKit::OnMenuActionTriggered()
             emit roiChanged(m_toolId, QVariant(QString()));
         }
     } else if (id == QLatin1String("ID_ADD_ROI")) {
+        // The dialog runs its own loop: the image, and the kit with it, may go meanwhile.
+        const QPointer<BCodeROIKit> self(this);
         runMultiAreaDialog();
+        if (!self)
+            return;
     } else if (id == QLatin1String("ID_SET_ROI_ORDER")) {
         m_orderMode = !m_orderMode;
         if (m_orderMode) {
@@ -123,13 +128,15 @@ QSize BCodeROIKit::readerImageSize(const QSize &fallback) const
 void BCodeROIKit::runMultiAreaDialog()
 {
     const QSize image = imageSize();
-    AddROISettingDlg dlg;
-    dlg.setSettings({{QStringLiteral("devResolution"), readerImageSize(image)},
-                     {QStringLiteral("resolution"), image},
-                     {QStringLiteral("maxcount"), m_maxCount}});
-    connect(&dlg, &AddROISettingDlg::settingChanged, this,
+    // Without a parent the dialog sits on the main window, which may delete it first.
+    const QPointer<AddROISettingDlg> dlg = new AddROISettingDlg;
+    dlg->setSettings({{QStringLiteral("devResolution"), readerImageSize(image)},
+                      {QStringLiteral("resolution"), image},
+                      {QStringLiteral("maxcount"), m_maxCount}});
+    connect(dlg.data(), &AddROISettingDlg::settingChanged, this,
             [this, image](const QVariantMap &settings) { addGridAreas(settings, image); });
-    dlg.exec();
+    dlg->exec();
+    delete dlg.data();
 }
 
 void BCodeROIKit::addGridAreas(const QVariantMap &settings, const QSize &imageSize)
