@@ -366,6 +366,7 @@ void BCodeImageViewPrivate::refreshToolBar(bool)
     m_playButton = nullptr;
     m_stopButton = nullptr;
     disconnect(m_imageWidget, &BCodeImageWidget::roiChanged, this, &BCodeImageViewPrivate::OnROIChanged);
+    m_roiTool.clear();
     applyCodeAreas(true);
     const int mode = codeAreaMode();
     if (mode == 1 || mode == 3 || mode == 5 || mode == 6) {
@@ -388,6 +389,7 @@ void BCodeImageViewPrivate::refreshToolBar(bool)
         tool.insert(QStringLiteral("roiShape"), QStringLiteral("rect"));
         tool.insert(QStringLiteral("enable"), 1);
         tool.insert(QStringLiteral("maxCount"), maxCount);
+        m_roiTool = tool;
         m_imageWidget->setRoiTool(tool);
     }
 

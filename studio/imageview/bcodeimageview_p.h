@@ -143,6 +143,8 @@ public:
 
 private:
     BCodeImageWidget *m_imageWidget = nullptr;
+    // The area tool of the current mode; clearing the areas closes it, reloading opens it again.
+    QVariantMap m_roiTool;
     QWidget *m_toolFrame = nullptr;
     QWidget *m_toolBar = nullptr;
     bool toolBarExpanded = true;

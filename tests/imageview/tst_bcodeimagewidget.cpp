@@ -3,6 +3,7 @@
 #include "../barcode/barcodetest.h"
 
 #include "bcodeimagewidget.h"
+#include "bcoderoikit.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -71,6 +72,8 @@ private slots:
     void pixelReadOut_data();
     void pixelReadOut();
     void hoverThroughTheView();
+    void ctrlPansOverAnArea();
+    void deleteKeysRemoveAreas();
 };
 
 void TstBCodeImageWidget::fitsWithMarginAndCentres()
@@ -308,6 +311,78 @@ void TstBCodeImageWidget::hoverThroughTheView()
     rig.w.setImage(clear);
     sendMouse(rig.viewport(), QEvent::MouseMove, at + QPointF(1, 0), Qt::NoButton, Qt::NoButton);
     QCOMPARE(hover.last().at(1).value<QColor>().alpha(), 255);
+}
+
+namespace {
+// The multi-area tool with two areas on a 400 x 300 picture.
+void twoAreas(BCodeImageWidget &w)
+{
+    w.setImage(picture(400, 300), VXMarkMap());
+    QVERIFY(w.setRoiTool(QVariantMap{{"toolId", 3}, {"roiType", "ROI"}, {"roiShape", "rect"}, {"enable", 1}, {"maxCount", 8}}));
+    QVERIFY(w.setROIs(QString("2S0I20L20T120R120B1I200L100T300R200B")));
+    QCOMPARE(w.roiRects().size(), 2);
+}
+} // namespace
+
+void TstBCodeImageWidget::ctrlPansOverAnArea()
+{
+    Rig rig;
+    twoAreas(rig.w);
+    BCodeGraphicsItem *item = rig.w.item();
+    QSignalSpy changed(&rig.w, &BCodeImageWidget::roiChanged);
+    const QList<QRect> areas = rig.w.roiRects();
+    const QPointF inside = onScreen(rig.w, QPointF(70, 70));
+
+    // With Ctrl the left button pans, the area stays.
+    const QPointF before = item->pos();
+    sendMouse(rig.viewport(), QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QVERIFY(item->isDragging());
+    sendMouse(rig.viewport(), QEvent::MouseMove, inside + QPointF(40, 0), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    sendMouse(rig.viewport(), QEvent::MouseButtonRelease, inside + QPointF(40, 0), Qt::LeftButton, Qt::NoButton,
+              Qt::ControlModifier);
+    QVERIFY(!item->isDragging());
+    QVERIFY(qAbs(item->pos().x() - before.x() - 40) < 1);
+    QCOMPARE(rig.w.roiRects(), areas);
+    QCOMPARE(changed.size(), 0);
+
+    // Without it the area editor takes the press: the area moves, the picture does not.
+    const QPointF panned = item->pos();
+    const QPointF start = onScreen(rig.w, QPointF(70, 70));
+    const QPointF step = onScreen(rig.w, QPointF(100, 70)) - start;
+    sendMouse(rig.viewport(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!item->isDragging());
+    sendMouse(rig.viewport(), QEvent::MouseMove, start + step, Qt::NoButton, Qt::LeftButton);
+    sendMouse(rig.viewport(), QEvent::MouseButtonRelease, start + step, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(item->pos(), panned);
+    QCOMPARE(changed.size(), 1);
+    const QRect moved = rig.w.roiRects().value(0);
+    QVERIFY2(qAbs(moved.left() - 50) <= 1 && moved.top() == 20 && moved.width() == areas.first().width(),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(moved.left()).arg(moved.top()).arg(moved.width()).arg(moved.height())));
+}
+
+void TstBCodeImageWidget::deleteKeysRemoveAreas()
+{
+    Rig rig;
+    twoAreas(rig.w);
+    rig.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.w));
+    rig.w.view()->setFocus();
+    QSignalSpy changed(&rig.w, &BCodeImageWidget::roiChanged);
+
+    // Delete takes the area under the mouse.
+    QCursor::setPos(rig.viewport()->mapToGlobal(onScreen(rig.w, QPointF(250, 150)).toPoint()));
+    QTest::keyClick(rig.w.view(), Qt::Key_Delete);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(rig.w.roiRects(), (QList<QRect>{QRect(QPoint(20, 20), QPoint(120, 120))}));
+    // Over free picture nothing goes.
+    QCursor::setPos(rig.viewport()->mapToGlobal(onScreen(rig.w, QPointF(350, 250)).toPoint()));
+    QTest::keyClick(rig.w.view(), Qt::Key_Delete);
+    QCOMPARE(changed.size(), 1);
+
+    // Shift+Delete takes them all; the whole-picture area comes back.
+    QTest::keyClick(rig.w.view(), Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(rig.w.roiRects(), (QList<QRect>{QRect(QPoint(0, 0), QPoint(399, 299))}));
 }
 
 VX_BARCODE_TEST_MAIN(TstBCodeImageWidget)

@@ -1,5 +1,8 @@
 #include "bcodeimagewidget.h"
 
+#include "bcoderoikit.h"
+#include "bcoderoishapes.h"
+
 #include "vxi18nutil.h"
 
 #include <QApplication>
@@ -21,9 +24,8 @@
 #include <cmath>
 
 // ---- interim layers ----------------------------------------------------------------------
-// STAND-IN until the area editor and the mark kit are in: areas drawn as rectangles without
-// mouse editing (tests drive roiChanged through editRoiForTest), "string" marks as text and
-// "dataStream" marks through the result overlay.
+// STAND-IN until the mark kit is in: "string" marks as text and "dataStream" marks through
+// the result overlay.
 
 class InterimMarks
 {
@@ -83,96 +85,6 @@ private:
     BCodeResultOverlay m_overlay;
 };
 
-class InterimAreas
-{
-public:
-    explicit InterimAreas(BCodeGraphicsItem *item) : m_item(item) {}
-    bool setRoiTool(const QVariant &tool)
-    {
-        m_tool = tool.toMap();
-        return true;
-    }
-    QVariantMap roiTool() const { return m_tool; }
-    void setEditable(bool editable) { m_editable = editable; }
-    bool isEditable() const { return m_editable; }
-    bool setROIs(const QVariant &rois)
-    {
-        m_rects.clear();
-        m_roiText = rois.toString();
-        static const QRegularExpression entry(QStringLiteral("(\\d+)I(\\d+)L(\\d+)T(\\d+)R(\\d+)B"),
-                                              QRegularExpression::CaseInsensitiveOption);
-        const int s = m_roiText.indexOf(QLatin1Char('S'));
-        if (s >= 0) {
-            auto it = entry.globalMatch(m_roiText, s + 1);
-            while (it.hasNext()) {
-                const QRegularExpressionMatch m = it.next();
-                // Right and bottom are inclusive.
-                m_rects.append(QRect(QPoint(m.captured(2).toInt(), m.captured(3).toInt()),
-                                     QPoint(m.captured(4).toInt(), m.captured(5).toInt())));
-            }
-        }
-        m_item->update();
-        return true;
-    }
-    QVariant roiInfos() const
-    {
-        if (m_tool.value(QStringLiteral("toolId")).toInt() == 3)
-            return m_roiText;
-        return m_rects.isEmpty() ? QVariant() : QVariant(m_rects.first());
-    }
-    void clearROIs()
-    {
-        m_rects.clear();
-        m_roiText.clear();
-        m_item->update();
-    }
-    QList<QRect> rects() const { return m_rects; }
-    void edit(const QVariant &infos)
-    {
-        if (infos.type() == QVariant::Rect) {
-            const QRect r = infos.toRect();
-            m_rects = {r};
-            m_roiText = QStringLiteral("1S0I%1L%2T%3R%4B").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
-            m_item->update();
-        } else {
-            setROIs(infos);
-        }
-        emit m_item->roiChanged(m_tool.value(QStringLiteral("toolId")).toString(), infos);
-    }
-    void paint(QPainter *p)
-    {
-        if (!m_editable)
-            return;
-        QPen area(QColor(255, 170, 0));
-        area.setCosmetic(true);
-        area.setWidth(2);
-        p->setPen(area);
-        p->setBrush(Qt::NoBrush);
-        for (const QRect &r : qAsConst(m_rects))
-            p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height()));
-    }
-    bool contextMenuEvent(QGraphicsSceneContextMenuEvent *e)
-    {
-        QMenu menu;
-        QAction *load = menu.addAction(VXI18nUtil::translate(QStringLiteral("#IDS_LoadDecodeImage")));
-        if (menu.exec(e->screenPos()) == load) {
-            const QStringList files = QFileDialog::getOpenFileNames(
-                nullptr, VXI18nUtil::translate(QStringLiteral("#IDS_LoadDecodeImage")), QString(),
-                QStringLiteral("Images (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)"));
-            if (!files.isEmpty())
-                emit m_item->decodeImage(files);
-        }
-        return true;
-    }
-
-private:
-    BCodeGraphicsItem *m_item;
-    QVariantMap m_tool;
-    bool m_editable = true;
-    QString m_roiText;
-    QList<QRect> m_rects;
-};
-
 // ---- view ----------------------------------------------------------------------------------
 
 BCodeGraphicsView::BCodeGraphicsView(QWidget *parent) : QGraphicsView(parent)
@@ -201,13 +113,14 @@ BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), 
 {
     setAcceptHoverEvents(true);
     m_markKit = new InterimMarks(this);
-    m_roiKit = new InterimAreas(this);
+    m_roiKit = new BCodeROIKit(this, this);
+    connect(m_roiKit, &BCodeROIKit::roiChanged, this, &BCodeGraphicsItem::roiChanged);
+    connect(m_roiKit, &BCodeROIKit::decodeImage, this, &BCodeGraphicsItem::decodeImage);
 }
 
 BCodeGraphicsItem::~BCodeGraphicsItem()
 {
     qDebug() << "BCodeGraphicsItem::~BCodeGraphicsItem()...";
-    delete m_roiKit;
     delete m_markKit;
 }
 
@@ -300,11 +213,17 @@ void BCodeGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     const QPoint pt = clampToPixmap(event->pos());
     emit hoverMoveEvent(pt, colorAt(pt));
+    // Repaints the item itself while its tool is open.
+    m_roiKit->hoverMoveEvent(event);
 }
 
 void BCodeGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     emit mouseClickEvent(event->pos().toPoint());
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mousePressEvent(event)) {
+        update();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     m_dragging = true;
@@ -315,6 +234,10 @@ void BCodeGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void BCodeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseMoveEvent(event)) {
+        update();
+        return;
+    }
     if (!m_dragging)
         return;
     // pressPos stays: the grabbed picture point follows the cursor.
@@ -324,10 +247,16 @@ void BCodeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void BCodeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        m_markKit->onLeftRelease(event->pos());
+        update();
+    }
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseReleaseEvent(event)) {
+        update();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
-    m_markKit->onLeftRelease(event->pos());
-    update();
     m_dragging = false;
     setCursor(Qt::ArrowCursor);
 }
@@ -335,6 +264,8 @@ void BCodeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void BCodeGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     emit mouseDClickEvent(event->pos().toPoint());
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseDoubleClickEvent(event))
+        update();
 }
 
 void BCodeGraphicsItem::wheelEvent(QGraphicsSceneWheelEvent *event)
@@ -354,9 +285,9 @@ void BCodeGraphicsItem::wheelEvent(QGraphicsSceneWheelEvent *event)
 
 void BCodeGraphicsItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event) { m_roiKit->contextMenuEvent(event); }
 
-void BCodeGraphicsItem::delCurRoi(QPointF &pos) { Q_UNUSED(pos) update(); }
+void BCodeGraphicsItem::delCurRoi(QPointF &pos) { m_roiKit->removeROIAt(mapFromScene(pos)); }
 
-void BCodeGraphicsItem::delAllRoi() { update(); }
+void BCodeGraphicsItem::delAllRoi() { m_roiKit->removeAllROIs(); }
 
 void BCodeGraphicsItem::clearMarks() { m_markKit->clearMarks(); }
 void BCodeGraphicsItem::addMark(const VXMarkInfo &mark) { m_markKit->addMark(boundingRect(), mark); }
@@ -366,12 +297,44 @@ bool BCodeGraphicsItem::setROIs(const QVariant &rois) { return m_roiKit->setROIs
 QVariant BCodeGraphicsItem::roiInfos() const { return m_roiKit->roiInfos(); }
 void BCodeGraphicsItem::clearROIs() { m_roiKit->clearROIs(); }
 bool BCodeGraphicsItem::setRoiTool(const QVariant &tool) { return m_roiKit->setRoiTool(tool); }
-QVariantMap BCodeGraphicsItem::roiTool() const { return m_roiKit->roiTool(); }
-void BCodeGraphicsItem::setROIEditable(bool editable) { m_roiKit->setEditable(editable); update(); }
+void BCodeGraphicsItem::setROIEditable(bool editable) { m_roiKit->setEditable(editable); }
 bool BCodeGraphicsItem::isROIEditable() const { return m_roiKit->isEditable(); }
-QList<QRect> BCodeGraphicsItem::roiRects() const { return m_roiKit->rects(); }
-void BCodeGraphicsItem::editRoiForTest(const QVariant &infos) { m_roiKit->edit(infos); }
-void BCodeGraphicsItem::setDeviceCommand(QPointer<VXDeviceCommand> command) { m_deviceCommand = command; }
+
+QVariantMap BCodeGraphicsItem::roiTool() const
+{
+    return {{QStringLiteral("toolId"), m_roiKit->toolId()},
+            {QStringLiteral("roiShape"), m_roiKit->roiShape()},
+            {QStringLiteral("maxCount"), m_roiKit->maxCount()},
+            {QStringLiteral("enable"), m_roiKit->isEnabled() ? 1 : 0}};
+}
+
+QList<QRect> BCodeGraphicsItem::roiRects() const
+{
+    // Both far edges as the code-area text carries them (x2, y2 of "x1,y1|x2,y2").
+    QList<QRect> rects;
+    for (const BCodeROIBase *shape : m_roiKit->areas()) {
+        const QRectF b = shape->attribute(QStringLiteral("bounding")).toRectF();
+        rects.append(QRect(b.topLeft().toPoint(), b.bottomRight().toPoint()));
+    }
+    return rects;
+}
+
+void BCodeGraphicsItem::editRoiForTest(const QVariant &infos)
+{
+    if (infos.type() == QVariant::Rect) {
+        const QRect r = infos.toRect();
+        m_roiKit->setROIs(QStringLiteral("1S0I%1L%2T%3R%4B").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()));
+    } else {
+        m_roiKit->setROIs(infos);
+    }
+    emit roiChanged(m_roiKit->toolId(), QVariant(QString()));
+}
+
+void BCodeGraphicsItem::setDeviceCommand(QPointer<VXDeviceCommand> command)
+{
+    m_deviceCommand = command;
+    m_roiKit->setDeviceCommand(command);
+}
 
 // ---- widget --------------------------------------------------------------------------------
 

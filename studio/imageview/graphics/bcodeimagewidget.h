@@ -23,7 +23,7 @@
 
 class QGraphicsScene;
 class VXDeviceCommand;
-class InterimAreas;
+class BCodeROIKit;
 class InterimMarks;
 
 using VXMarkMap = QMap<QString, QList<VXMarkInfo>>;
@@ -75,6 +75,7 @@ public:
     bool isROIEditable() const;
     QList<QRect> roiRects() const;
     void editRoiForTest(const QVariant &infos);
+    BCodeROIKit *roiKit() const { return m_roiKit; }
     void setDeviceCommand(QPointer<VXDeviceCommand> command);
 
     QRectF boundingRect() const override;
@@ -127,7 +128,7 @@ private:
     bool m_dragging = false;
     QPointF m_pressPos;
     InterimMarks *m_markKit = nullptr;
-    InterimAreas *m_roiKit = nullptr;
+    BCodeROIKit *m_roiKit = nullptr;
     QPointer<VXDeviceCommand> m_deviceCommand;
     // The pixel read-out reads this copy: the same colour as the pixmap, no copy per move.
     QImage m_pixels;
