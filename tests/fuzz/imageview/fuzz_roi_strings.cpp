@@ -8,7 +8,7 @@
 #include "vxroistrings.h"
 
 #include <QGraphicsRectItem>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -107,10 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_roi_strings";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Shapes paint lines only, on a QImage: no platform and no fonts, whose library keeps its
+    // allocations to the end of the process.
+    static QCoreApplication *app = [] {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-        return new QGuiApplication(argc, argv);
+        return new QCoreApplication(argc, argv);
     }();
     if (size < 2)
         return 0;
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A drawn rectangle from the bytes.
         BCodeROIRect drawn;
         drawn.applyScale();
-        drawn.onMousePress(&item, QPointF(script[0] % 64, scriptSize > 1 ? script[1] % 64 : 0), -1);
+        drawn.onMousePress(&item, QPointF(scriptSize > 0 ? script[0] % 64 : 0, scriptSize > 1 ? script[1] % 64 : 0), -1);
         dragAndPaint(drawn, &item, script, scriptSize, image);
         if (drawn.isValid())
             check(drawn.bounding().width() >= 0 && drawn.bounding().height() >= 0);
