@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
@@ -32,10 +33,8 @@ public:
         p->setBrush(Qt::NoBrush);
         for (const QRect &r : m_owner->m_rects)
             p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height()));
-        // Result positions are device pixels: the published rates map them onto the picture.
-        const double rw = qApp->property("penWidthRate").toDouble(), rh = qApp->property("penHeighRate").toDouble();
-        const double w = rw > 0 ? pm.width() / rw : pm.width(), h = rh > 0 ? pm.height() / rh : pm.height();
-        m_owner->m_overlay.paint(p, boundingRect(), w, h);
+        // Result positions are already in the picture's pixels.
+        m_owner->m_dataStream.paint(p);
         QFont f = p->font();
         f.setPixelSize(qMax(12, pm.height() / 40));
         p->setFont(f);
@@ -46,6 +45,21 @@ public:
                 p->drawText(QPointF(6, y), QString::fromUtf8(m.data));
                 y += f.pixelSize() + 4;
             }
+        }
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            QGraphicsItem::mousePressEvent(e);
+    }
+    // A left click into a code shows that code's lines alone.
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            m_owner->m_dataStream.setSelectionPoint(e->pos());
+            update();
         }
     }
 
@@ -83,7 +97,7 @@ void BCodeImageWidget::setImage(const QPixmap &pixmap, const VXMarkMap &marks)
     m_item->geometryWillChange();
     m_pixmap = pixmap;
     m_marks.clear();
-    m_overlay.reset();
+    m_dataStream.overlay().reset();
     if (!pixmap.isNull()) {
         for (const QList<VXMarkInfo> &list : marks)
             for (const VXMarkInfo &m : list)
@@ -109,7 +123,7 @@ void BCodeImageWidget::clearImage()
 void BCodeImageWidget::clearMarks()
 {
     m_marks.clear();
-    m_overlay.reset();
+    m_dataStream.overlay().reset();
     m_item->update();
 }
 
@@ -119,7 +133,7 @@ void BCodeImageWidget::addMark(const VXMarkInfo &mark)
         return;
     m_marks.append(mark);
     if (mark.type == QLatin1String("dataStream"))
-        m_overlay.parseExtData(mark.data);
+        m_dataStream.parse(m_item->boundingRect(), mark.data);
     m_item->update();
 }
 

@@ -2,12 +2,13 @@
 
 // STAND-IN for the barcode image widget: a graphics view that fits the picture with a 10-pixel
 // margin, draws code areas as rectangles and the marks of the picture ("string" marks as text,
-// "dataStream" marks through the result overlay). ROIs keep the value they are given; there is
+// "dataStream" marks through the data-stream mark; a left click selects a code). ROIs keep the value they are given; there is
 // no mouse editing yet, so tests drive roiChanged through editRoiForTest. The image widget
 // with its ROI kit and result marks replaces this file under the same names.
 
 #include "bcoderesultoverlay.h"
 #include "vxmarkbase.h"
+#include "vxmarkdatastream.h"
 
 #include <QGraphicsView>
 #include <QList>
@@ -38,7 +39,8 @@ public:
     void clearMarks();
     void addMark(const VXMarkInfo &mark);
     QList<VXMarkInfo> marks() const { return m_marks; }
-    const BCodeResultOverlay &overlay() const { return m_overlay; }
+    const BCodeResultOverlay &overlay() const { return m_dataStream.overlay(); }
+    const VXMarkDataStream &dataStreamMark() const { return m_dataStream; }
 
     // 0 or 3 fit, 1 zoom in by 1.1, 2 zoom out by 0.9, 4 one image pixel per screen pixel.
     void zoom(int mode);
@@ -82,7 +84,7 @@ private:
     BCodeImageItem *m_item = nullptr;
     QPixmap m_pixmap;
     QList<VXMarkInfo> m_marks;
-    BCodeResultOverlay m_overlay;
+    VXMarkDataStream m_dataStream;
     QVariantMap m_tool;
     bool m_editable = true;
     QString m_roiText;
