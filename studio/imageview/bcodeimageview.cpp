@@ -517,7 +517,7 @@ bool BCodeImageViewPrivate::event(QEvent *e)
 namespace {
 VXMarkMap imageMarks(const QByteArray &ext, const QByteArray &imageFile)
 {
-    QList<VXMarkInfo> list;
+    QVector<VXMarkInfo> list;
     if (!ext.isEmpty())
         list.append({QStringLiteral("IMGTGT"), QStringLiteral("dataStream"), ext, true});
     if (!imageFile.isEmpty())

@@ -3,6 +3,7 @@
 #include "imageviewtest.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace ivtest;
 
@@ -13,10 +14,6 @@ QString shotPath(const char *name)
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + QLatin1String(name);
 }
-
-// The reader's kind-5 decode text for the demo picture: its QR code and its Code 128.
-const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H,415W324H,415W575H,164W575H"
-                             "0C0X0D0A0Q0M0S0P4L3132G670W362H,1137W362H,1137W650H,670W650H";
 
 // Four areas, 2 x 2 over the 1280 x 960 picture, as the reader keeps them.
 const char *const kFourAreas = "4S0I40L40T620R460B1I660L40T1240R460B2I40L500T620R920B3I660L500T1240R920B";
@@ -39,7 +36,11 @@ void TstBCodeImageShots::resultsAndAreas()
     BCodeImageWidget *w = rig.view->imageWidget();
     const QPixmap picture = w->pixmap();
     QCOMPARE(picture.size(), QSize(1280, 960));
-    rig.p()->showImageEx(picture, QByteArray("IMGTGT5T0R0F#") + kResults);
+    // The reader's kind-5 decode result for the demo picture: its QR code and its Code 128.
+    QFile results(sourcePath("data/samples/barcode-results/imgtgt-5.txt"));
+    QVERIFY(results.open(QIODevice::ReadOnly));
+    rig.p()->showImageEx(picture, QByteArray("IMGTGT5T0R0F#") + results.readAll().trimmed());
+    QCOMPARE(w->overlay().resultCount(), 2);
     // The reader pads its list to the limit with empty areas; four are real.
     int real = 0;
     for (const QRect &r : w->roiRects())

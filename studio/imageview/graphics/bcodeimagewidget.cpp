@@ -1,9 +1,10 @@
 #include "bcodeimagewidget.h"
 
+#include "bcodemarkkit.h"
 #include "bcoderoikit.h"
 #include "bcoderoishapes.h"
 
-#include "vxi18nutil.h"
+#include "vxmarkdatastream.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,68 +23,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-// ---- interim layers ----------------------------------------------------------------------
-// STAND-IN until the mark kit is in: "string" marks as text and "dataStream" marks through
-// the result overlay.
-
-class InterimMarks
-{
-public:
-    explicit InterimMarks(QGraphicsItem *item) : m_item(item) {}
-    void clearMarks()
-    {
-        m_marks.clear();
-        m_overlay.reset();
-        m_item->update();
-    }
-    void addMark(const QRectF &, const VXMarkInfo &mark)
-    {
-        if (!mark.valid)
-            return;
-        m_marks.append(mark);
-        if (mark.type == QLatin1String("dataStream"))
-            m_overlay.parseExtData(mark.data);
-        m_item->update();
-    }
-    bool setMarks(const QRectF &rect, const VXMarkMap &marks)
-    {
-        m_marks.clear();
-        m_overlay.reset();
-        for (const QList<VXMarkInfo> &list : marks)
-            for (const VXMarkInfo &m : list)
-                addMark(rect, m);
-        m_item->update();
-        return true;
-    }
-    void onLeftRelease(const QPointF &) {}
-    void paint(QPainter *p)
-    {
-        const QRectF r = m_item->boundingRect();
-        // Result positions are device pixels: the published rates map them onto the picture.
-        const double rw = qApp->property("penWidthRate").toDouble(), rh = qApp->property("penHeighRate").toDouble();
-        const double w = rw > 0 ? r.width() / rw : r.width(), h = rh > 0 ? r.height() / rh : r.height();
-        m_overlay.paint(p, r, w, h);
-        QFont f = p->font();
-        f.setPixelSize(qMax(12, int(r.height()) / 40));
-        p->setFont(f);
-        p->setPen(Qt::yellow);
-        int y = f.pixelSize() + 4;
-        for (const VXMarkInfo &m : qAsConst(m_marks)) {
-            if (m.type == QLatin1String("string")) {
-                p->drawText(QPointF(6, y), QString::fromUtf8(m.data));
-                y += f.pixelSize() + 4;
-            }
-        }
-    }
-    QList<VXMarkInfo> marks() const { return m_marks; }
-    const BCodeResultOverlay &overlay() const { return m_overlay; }
-
-private:
-    QGraphicsItem *m_item;
-    QList<VXMarkInfo> m_marks;
-    BCodeResultOverlay m_overlay;
-};
 
 // ---- view ----------------------------------------------------------------------------------
 
@@ -112,16 +51,17 @@ BCodeGraphicsView::BCodeGraphicsView(QWidget *parent) : QGraphicsView(parent)
 BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), QGraphicsItem(parent)
 {
     setAcceptHoverEvents(true);
-    m_markKit = new InterimMarks(this);
+    m_markKit = new BCodeMarkKit(this, this);
     m_roiKit = new BCodeROIKit(this, this);
     connect(m_roiKit, &BCodeROIKit::roiChanged, this, &BCodeGraphicsItem::roiChanged);
     connect(m_roiKit, &BCodeROIKit::decodeImage, this, &BCodeGraphicsItem::decodeImage);
+    connect(m_roiKit, &BCodeROIKit::contextMenuClicked, m_markKit, &BCodeMarkKit::OnContextMenuClicked);
 }
 
 BCodeGraphicsItem::~BCodeGraphicsItem()
 {
+    // The kits are children and go with the item's object part.
     qDebug() << "BCodeGraphicsItem::~BCodeGraphicsItem()...";
-    delete m_markKit;
 }
 
 QRectF BCodeGraphicsItem::boundingRect() const { return QRectF(QPointF(0, 0), m_pixmap.size()); }
@@ -291,8 +231,15 @@ void BCodeGraphicsItem::delAllRoi() { m_roiKit->removeAllROIs(); }
 
 void BCodeGraphicsItem::clearMarks() { m_markKit->clearMarks(); }
 void BCodeGraphicsItem::addMark(const VXMarkInfo &mark) { m_markKit->addMark(boundingRect(), mark); }
-QList<VXMarkInfo> BCodeGraphicsItem::marks() const { return m_markKit->marks(); }
-const BCodeResultOverlay &BCodeGraphicsItem::overlay() const { return m_markKit->overlay(); }
+
+const BCodeResultOverlay &BCodeGraphicsItem::overlay() const
+{
+    for (VXMarkBase *mark : m_markKit->marks())
+        if (auto *results = qobject_cast<VXMarkDataStream *>(mark))
+            return results->overlay();
+    static const BCodeResultOverlay none;
+    return none;
+}
 bool BCodeGraphicsItem::setROIs(const QVariant &rois) { return m_roiKit->setROIs(rois); }
 QVariant BCodeGraphicsItem::roiInfos() const { return m_roiKit->roiInfos(); }
 void BCodeGraphicsItem::clearROIs() { m_roiKit->clearROIs(); }
@@ -380,7 +327,6 @@ QPixmap BCodeImageWidget::pixmap() const { return m_item->pixmap(); }
 void BCodeImageWidget::clearImage() { m_item->setPixmap(QPixmap(), QSize(0, 0)); }
 void BCodeImageWidget::clearMarks() { m_item->clearMarks(); }
 void BCodeImageWidget::addMark(const VXMarkInfo &mark) { m_item->addMark(mark); }
-QList<VXMarkInfo> BCodeImageWidget::marks() const { return m_item->marks(); }
 const BCodeResultOverlay &BCodeImageWidget::overlay() const { return m_item->overlay(); }
 void BCodeImageWidget::zoom(int mode) { m_item->zoom(mode, true); }
 double BCodeImageWidget::scale() const { return m_item->currentScale(); }

@@ -24,9 +24,10 @@
 class QGraphicsScene;
 class VXDeviceCommand;
 class BCodeROIKit;
-class InterimMarks;
+class BCodeMarkKit;
 
-using VXMarkMap = QMap<QString, QList<VXMarkInfo>>;
+// Result id to the mark descriptions of that result, as the mark kit takes them.
+using VXMarkMap = VXMarkInfoMap;
 
 // The view: antialiased, full repaints, and the Delete / Shift+Delete keys for the areas.
 class BCodeGraphicsView : public QGraphicsView
@@ -63,7 +64,8 @@ public:
 
     void clearMarks();
     void addMark(const VXMarkInfo &mark);
-    QList<VXMarkInfo> marks() const;
+    BCodeMarkKit *markKit() const { return m_markKit; }
+    // The results of the first result mark; empty without one.
     const BCodeResultOverlay &overlay() const;
 
     bool setROIs(const QVariant &rois);
@@ -127,7 +129,7 @@ private:
     double m_fitScale = 0.0;
     bool m_dragging = false;
     QPointF m_pressPos;
-    InterimMarks *m_markKit = nullptr;
+    BCodeMarkKit *m_markKit = nullptr;
     BCodeROIKit *m_roiKit = nullptr;
     QPointer<VXDeviceCommand> m_deviceCommand;
     // The pixel read-out reads this copy: the same colour as the pixmap, no copy per move.
@@ -153,7 +155,7 @@ public:
     void clearImage();
     void clearMarks();
     void addMark(const VXMarkInfo &mark);
-    QList<VXMarkInfo> marks() const;
+    // The results of the first result mark; empty without one.
     const BCodeResultOverlay &overlay() const;
 
     void zoom(int mode);
