@@ -8,6 +8,8 @@
 #include "benchgoals.h"
 
 #include "bcodeimagewidget.h"
+#include "vxmarkcreator.h"
+#include "vxmarkdatastream.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -29,16 +31,16 @@ QPixmap picture(const QSize &size)
     return QPixmap::fromImage(img);
 }
 
-// Kind 5: "nN" then n records, each with its four corners; 20 codes on a 5 x 4 grid.
+// Kind 5: "nN" then n records, each ending in its four corners; 20 codes on a 5 x 4 grid,
+// with their contents as hex and every line drawn.
 QByteArray results(const QSize &size)
 {
     QByteArray text = "IMGTGT5T0R0F#20N";
     const int cw = size.width() / 5, ch = size.height() / 4;
     for (int i = 0; i < 20; ++i) {
         const int x = (i % 5) * cw + cw / 4, y = (i / 5) * ch + ch / 4, w = cw / 2, h = ch / 2;
-        text += QStringLiteral("%1C0X0D0A85Q0M0S0P4L%2G%3W%4H,%5W%4H,%5W%6H,%3W%6H")
-                    .arg(i % 3 + 1)
-                    .arg(1000 + i)
+        text += QStringLiteral("3C4X3D4A85Q1250M20S96P12L%1G%2W%3H|%4W%3H|%2W%5H|%4W%5H")
+                    .arg(QString::fromLatin1(QByteArray("CODE-") .append(QByteArray::number(1000 + i)).append("-X").toHex().toUpper()))
                     .arg(x)
                     .arg(y)
                     .arg(x + w)
@@ -76,6 +78,8 @@ struct Scene
         widget.setRoiTool(QVariantMap{{"toolId", 3}, {"roiType", "ROI"}, {"roiShape", "rect"}, {"enable", 1},
                                       {"maxCount", 50}});
         widget.setROIs(areas(size));
+        if (widget.overlay().resultCount() != 20 || widget.roiRects().size() != 50)
+            qFatal("the frame lacks its results or areas");
         // The mouse over area 12.
         QGraphicsSceneHoverEvent hover(QEvent::GraphicsSceneHoverMove);
         hover.setPos(QPointF(size.width() / 10 * 2.5, size.height() / 5 * 1.5));
@@ -162,6 +166,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
+    VXMarkCreator::registerDefaultMarks();
+    registerBarcodeMarks();
     vxbench::Goal frame{"BM_BCodeFrame/0", "BM_DrawPixmap/0", vxbench::Time, 1.5};
     frame.boundMs = 16;
     // The large picture is shown, not judged.
