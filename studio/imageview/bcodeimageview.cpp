@@ -188,6 +188,27 @@ BCodeImageViewPrivate::BCodeImageViewPrivate(QWidget *parent)
     m_imageWidget = new BCodeImageWidget(this);
     lay->addWidget(m_imageWidget);
     connect(m_imageWidget, &BCodeImageWidget::decodeImage, this, &BCodeImageViewPrivate::decodeStart);
+    m_pixelReadout = new QLabel(this);
+    m_pixelReadout->setObjectName(QStringLiteral("labelPixelReadout"));
+    m_pixelReadout->setTextFormat(Qt::PlainText);
+    m_pixelReadout->setStyleSheet(QStringLiteral(
+        "QLabel{background:rgba(0,0,0,160); color:#ffffff; padding:2px 6px; font-size:12px;}"));
+    m_pixelReadout->hide();
+    connect(m_imageWidget, &BCodeImageWidget::hoverMoveEvent, this, [this](QPoint pt, QColor c) {
+        m_pixelReadout->setText(QStringLiteral("X %1  Y %2   R %3  G %4  B %5")
+                                    .arg(pt.x()).arg(pt.y()).arg(c.red()).arg(c.green()).arg(c.blue()));
+        m_pixelReadout->adjustSize();
+        placePixelReadout();
+    });
+}
+
+void BCodeImageViewPrivate::placePixelReadout()
+{
+    if (!m_pixelReadout || m_pixelReadout->text().isEmpty())
+        return;
+    m_pixelReadout->move(10, rect().bottom() - 10 - m_pixelReadout->height());
+    m_pixelReadout->show();
+    m_pixelReadout->raise();
 }
 
 BCodeImageViewPrivate::~BCodeImageViewPrivate()
@@ -507,6 +528,7 @@ bool BCodeImageViewPrivate::event(QEvent *e)
     if (e->type() == QEvent::Resize) {
         placeToolBar();
         placeCodeAreaTip();
+        placePixelReadout();
         placeExposurePanel();
     }
     return QWidget::event(e);

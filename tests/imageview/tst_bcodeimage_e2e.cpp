@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -183,6 +184,17 @@ void TstBCodeImageE2e::decodeAndAiImages()
         const QColor c = shownAt(widget(), edge);
         QVERIFY2(c.green() > 150 && c.red() < 120 && c.blue() < 120, qPrintable(c.name()));
     }
+
+    // The pixel read-out follows the mouse: the picture point and its colour.
+    QWidget *viewport = widget()->view()->viewport();
+    const QPoint over = widget()->view()->mapFromScene(widget()->item()->mapToScene(QPointF(300.4, 200.4)));
+    const QPoint pt = widget()->item()->mapFromScene(widget()->view()->mapToScene(over)).toPoint();
+    QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    const int grey = qGray(widget()->pixmap().toImage().pixel(pt));
+    QVERIFY(p->pixelReadout()->isVisible());
+    QCOMPARE(p->pixelReadout()->text(),
+             QStringLiteral("X %1  Y %2   R %3  G %3  B %3").arg(pt.x()).arg(pt.y()).arg(grey));
 
     // An AI image: AI on in the image settings, then Get image.
     VXSettings::instance()->setValue("ai", "1", "IMGGET");

@@ -3,26 +3,19 @@
 #include "bcodemarkkit.h"
 #include "bcoderoikit.h"
 #include "bcoderoishapes.h"
-
 #include "vxmarkdatastream.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QDebug>
-#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
-#include <QMenu>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 // ---- view ----------------------------------------------------------------------------------
 
@@ -46,6 +39,8 @@ BCodeGraphicsView::BCodeGraphicsView(QWidget *parent) : QGraphicsView(parent)
     connect(delAll, &QShortcut::activated, this, &BCodeGraphicsView::delAllRoi);
 }
 
+BCodeGraphicsView::~BCodeGraphicsView() { qDebug() << "BCodeGraphicsView::~BCodeGraphicsView()..."; }
+
 // ---- item ----------------------------------------------------------------------------------
 
 BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), QGraphicsItem(parent)
@@ -60,7 +55,9 @@ BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), 
 
 BCodeGraphicsItem::~BCodeGraphicsItem()
 {
-    // The kits are children and go with the item's object part.
+    // While the item is whole: the kits may still touch it as they go.
+    delete m_roiKit;
+    delete m_markKit;
     qDebug() << "BCodeGraphicsItem::~BCodeGraphicsItem()...";
 }
 
@@ -319,7 +316,11 @@ BCodeImageWidget::BCodeImageWidget(QWidget *parent) : QWidget(parent)
     setMinimumSize(160, 120);
 }
 
-BCodeImageWidget::~BCodeImageWidget() { emit closed(); }
+BCodeImageWidget::~BCodeImageWidget()
+{
+    emit closed();
+    qDebug() << "BCodeImageWidget::~BCodeImageWidget()...";
+}
 
 void BCodeImageWidget::setImage(const QPixmap &pixmap, const VXMarkMap &marks) { m_item->setImage(pixmap, size(), marks); }
 void BCodeImageWidget::setImage(const QImage &image) { setImage(QPixmap::fromImage(image), VXMarkMap()); }

@@ -35,6 +35,7 @@ class BCodeGraphicsView : public QGraphicsView
     Q_OBJECT
 public:
     explicit BCodeGraphicsView(QWidget *parent = nullptr);
+    ~BCodeGraphicsView() override;
 
 signals:
     // pos in scene coordinates: the cursor when Delete was pressed.
@@ -75,7 +76,10 @@ public:
     QVariantMap roiTool() const;
     void setROIEditable(bool editable);
     bool isROIEditable() const;
+    // Each area's rectangle with its far edges inclusive, as the code-area text carries them.
     QList<QRect> roiRects() const;
+    // Test hook in place of a mouse edit: infos (a rectangle or a code-area text) become the
+    // areas and roiChanged is sent.
     void editRoiForTest(const QVariant &infos);
     BCodeROIKit *roiKit() const { return m_roiKit; }
     void setDeviceCommand(QPointer<VXDeviceCommand> command);
@@ -161,7 +165,8 @@ public:
     void zoom(int mode);
     double scale() const;
 
-    // The tool map: "toolId", "roiType", "roiShape", "enable", "maxCount".
+    // The tool map: "toolId", "roiType", "roiShape", "enable", "maxCount"; roiTool gives back
+    // what the area editor holds.
     bool setRoiTool(const QVariant &tool);
     QVariantMap roiTool() const;
     void setROIEditable(bool editable);
@@ -170,12 +175,12 @@ public:
     bool setROIs(const QVariant &rois);
     // The areas in the form of the current tool.
     QVariant roiInfos() const;
+    // Deletes the areas and closes the tool.
     void clearROIs();
     QList<QRect> roiRects() const;
 
     void setDeviceCommand(QPointer<VXDeviceCommand> command);
 
-    // Test hook in place of a mouse edit: takes infos as the edited area and emits roiChanged.
     void editRoiForTest(const QVariant &infos);
 
     BCodeGraphicsItem *item() const { return m_item; }
