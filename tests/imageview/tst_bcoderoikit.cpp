@@ -61,6 +61,8 @@ private slots:
     void multiAreaToolDrawsAndReplacesTheDefault();
     void multiAreaToolEditsAndDeletes();
     void limitRefusesWithoutASignal();
+    void reloadLetsGoOfOldShapes();
+    void pointTool();
     void smallImageDefaultIsAnOrdinaryArea();
     void singleAreaToolsEditOnly();
     void gateClosed();
@@ -221,6 +223,47 @@ void TstBCodeROIKit::limitRefusesWithoutASignal()
     // Editing an existing area is still a change.
     QVERIFY(rig.drag({50, 50}, {60, 60}));
     QCOMPARE(changed.count(), 1);
+}
+
+void TstBCodeROIKit::reloadLetsGoOfOldShapes()
+{
+    KitRig rig;
+    QVERIFY(rig.tool("3", 4));
+    const QString two = "2S0I10L10T100R100B1I200L10T300R100B";
+    QVERIFY(rig.kit->setROIs(two));
+    // The reader's areas arrive while a menu, a hover and a new area point at the old ones.
+    std::unique_ptr<QMenu> menu(rig.kit->createContextMenu({50, 50}));
+    rig.hover({250, 50});
+    QVERIFY(rig.press({600, 300}));
+    rig.move({700, 400});
+    QVERIFY(rig.kit->setROIs(two));
+    QVERIFY(!rig.kit->activeShape());
+    QVERIFY(!rig.kit->hoveredShape());
+    QSignalSpy changed(rig.kit, &BCodeROIKit::roiChanged);
+    // The delete entry of the old menu finds nothing to delete, whatever the new shapes' addresses.
+    menu->findChild<QAction *>("ID_REMOVE_ROI")->trigger();
+    QCOMPARE(rig.areas(), (QStringList{"0:10,10|100,100", "1:200,10|300,100"}));
+    // The release of the dropped drawing adds nothing.
+    QVERIFY(!rig.release({700, 400}));
+    QCOMPARE(rig.areas().size(), 2);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TstBCodeROIKit::pointTool()
+{
+    KitRig rig;
+    QVERIFY(rig.kit->setRoiTool(QVariantMap{{"toolId", "3"}, {"roiShape", "point"}, {"enable", 1}, {"maxCount", 2}}));
+    QSignalSpy changed(rig.kit, &BCodeROIKit::roiChanged);
+    QVERIFY(rig.press({120, 80}));
+    QVERIFY(rig.release({120, 80}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rig.kit->areas().size(), 1);
+    QCOMPARE(rig.kit->areas().first()->typeName(), QString("point"));
+    QCOMPARE(rig.kit->areas().first()->toString(), QString("120,80"));
+    // A point moves by its circle; it has no corners, so the code-area text leaves it out.
+    QVERIFY(rig.drag({122, 82}, {300, 200}));
+    QCOMPARE(rig.kit->areas().first()->toString(), QString("300,200"));
+    QCOMPARE(rig.kit->roiInfos().toString(), QString("2S1I0L0T0R0B"));
 }
 
 void TstBCodeROIKit::smallImageDefaultIsAnOrdinaryArea()
