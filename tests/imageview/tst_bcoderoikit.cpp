@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -72,6 +73,7 @@ private slots:
     void menuContents_data();
     void menuContents();
     void menuEntries();
+    void menuRunsAtTheClick();
     void decodeEntries();
     void grids_data();
     void grids();
@@ -481,6 +483,33 @@ void TstBCodeROIKit::menuEntries()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toString(), QString("ID_SET_BARCODE_INFOFIELD"));
     QCOMPARE(changed.count(), 4);
+}
+
+void TstBCodeROIKit::menuRunsAtTheClick()
+{
+    KitRig rig;
+    QVERIFY(rig.tool("3", 4));
+    QVERIFY(rig.kit->setROIs("1S0I10L10T100R100B"));
+    QStringList shown;
+    QPoint where;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        where = menu->pos();
+        for (QAction *a : menu->actions())
+            shown.append(a->text());
+        menu->findChild<QAction *>("ID_SET_ROI_ORDER")->trigger();
+        menu->close();
+    });
+    QGraphicsSceneContextMenuEvent e(QEvent::GraphicsSceneContextMenu);
+    e.setPos({50, 50});
+    e.setScreenPos({300, 200});
+    QVERIFY(rig.kit->contextMenuEvent(&e));
+    QCOMPARE(shown, (QStringList{"Delete this area", "Delete all areas", "Add multiple areas",
+                                 "Set area order", "Result fields shown..."}));
+    QCOMPARE(where, QPoint(300, 200));
+    QVERIFY(rig.kit->isOrderMode());
 }
 
 void TstBCodeROIKit::decodeEntries()
