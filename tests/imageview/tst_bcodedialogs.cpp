@@ -124,6 +124,9 @@ void TstBCodeDialogs::okChecksTheGrid_data()
     QTest::newRow("cells of no pixel") << QSize(3, 3) << 16 << QList<int>{4, 1, 0, 0, 0, 0, 0, 0} << false;
     QTest::newRow("margins fill the width") << QSize(20, 20) << 9 << QList<int>{1, 1, 0, 0, 0, 0, 10, 10} << false;
     QTest::newRow("margins leave a pixel") << QSize(21, 21) << 9 << QList<int>{1, 1, 0, 0, 10, 10, 10, 10} << true;
+    // The kit's "no limit": only the image bounds the grid.
+    QTest::newRow("no limit") << QSize(100, 100) << 0 << QList<int>{12, 12, 0, 0, 0, 0, 0, 0} << true;
+    QTest::newRow("no limit, too many") << QSize(100, 100) << 0 << QList<int>{99, 1, 1, 0, 0, 0, 0, 0} << false;
 }
 
 void TstBCodeDialogs::okChecksTheGrid()

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private slots:
     void multiAreaToolDrawsAndReplacesTheDefault();
     void multiAreaToolEditsAndDeletes();
     void limitRefusesWithoutASignal();
+    void reloadLetsGoOfOldShapes();
+    void pointTool();
     void smallImageDefaultIsAnOrdinaryArea();
     void singleAreaToolsEditOnly();
     void gateClosed();
@@ -70,6 +73,7 @@ private slots:
     void menuContents_data();
     void menuContents();
     void menuEntries();
+    void menuRunsAtTheClick();
     void decodeEntries();
     void grids_data();
     void grids();
@@ -221,6 +225,47 @@ void TstBCodeROIKit::limitRefusesWithoutASignal()
     // Editing an existing area is still a change.
     QVERIFY(rig.drag({50, 50}, {60, 60}));
     QCOMPARE(changed.count(), 1);
+}
+
+void TstBCodeROIKit::reloadLetsGoOfOldShapes()
+{
+    KitRig rig;
+    QVERIFY(rig.tool("3", 4));
+    const QString two = "2S0I10L10T100R100B1I200L10T300R100B";
+    QVERIFY(rig.kit->setROIs(two));
+    // The reader's areas arrive while a menu, a hover and a new area point at the old ones.
+    std::unique_ptr<QMenu> menu(rig.kit->createContextMenu({50, 50}));
+    rig.hover({250, 50});
+    QVERIFY(rig.press({600, 300}));
+    rig.move({700, 400});
+    QVERIFY(rig.kit->setROIs(two));
+    QVERIFY(!rig.kit->activeShape());
+    QVERIFY(!rig.kit->hoveredShape());
+    QSignalSpy changed(rig.kit, &BCodeROIKit::roiChanged);
+    // The delete entry of the old menu finds nothing to delete, whatever the new shapes' addresses.
+    menu->findChild<QAction *>("ID_REMOVE_ROI")->trigger();
+    QCOMPARE(rig.areas(), (QStringList{"0:10,10|100,100", "1:200,10|300,100"}));
+    // The release of the dropped drawing adds nothing.
+    QVERIFY(!rig.release({700, 400}));
+    QCOMPARE(rig.areas().size(), 2);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TstBCodeROIKit::pointTool()
+{
+    KitRig rig;
+    QVERIFY(rig.kit->setRoiTool(QVariantMap{{"toolId", "3"}, {"roiShape", "point"}, {"enable", 1}, {"maxCount", 2}}));
+    QSignalSpy changed(rig.kit, &BCodeROIKit::roiChanged);
+    QVERIFY(rig.press({120, 80}));
+    QVERIFY(rig.release({120, 80}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rig.kit->areas().size(), 1);
+    QCOMPARE(rig.kit->areas().first()->typeName(), QString("point"));
+    QCOMPARE(rig.kit->areas().first()->toString(), QString("120,80"));
+    // A point moves by its circle; it has no corners, so the code-area text leaves it out.
+    QVERIFY(rig.drag({122, 82}, {300, 200}));
+    QCOMPARE(rig.kit->areas().first()->toString(), QString("300,200"));
+    QCOMPARE(rig.kit->roiInfos().toString(), QString("2S1I0L0T0R0B"));
 }
 
 void TstBCodeROIKit::smallImageDefaultIsAnOrdinaryArea()
@@ -438,6 +483,33 @@ void TstBCodeROIKit::menuEntries()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toString(), QString("ID_SET_BARCODE_INFOFIELD"));
     QCOMPARE(changed.count(), 4);
+}
+
+void TstBCodeROIKit::menuRunsAtTheClick()
+{
+    KitRig rig;
+    QVERIFY(rig.tool("3", 4));
+    QVERIFY(rig.kit->setROIs("1S0I10L10T100R100B"));
+    QStringList shown;
+    QPoint where;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        where = menu->pos();
+        for (QAction *a : menu->actions())
+            shown.append(a->text());
+        menu->findChild<QAction *>("ID_SET_ROI_ORDER")->trigger();
+        menu->close();
+    });
+    QGraphicsSceneContextMenuEvent e(QEvent::GraphicsSceneContextMenu);
+    e.setPos({50, 50});
+    e.setScreenPos({300, 200});
+    QVERIFY(rig.kit->contextMenuEvent(&e));
+    QCOMPARE(shown, (QStringList{"Delete this area", "Delete all areas", "Add multiple areas",
+                                 "Set area order", "Result fields shown..."}));
+    QCOMPARE(where, QPoint(300, 200));
+    QVERIFY(rig.kit->isOrderMode());
 }
 
 void TstBCodeROIKit::decodeEntries()

@@ -77,8 +77,11 @@ bool AddROISettingDlg::setSettings(const QVariantMap &settings)
                              : QSize();
     m_resolutionLabel->setText(QStringLiteral("%1 x %2").arg(device.width()).arg(device.height()));
     m_maxCountLabel->setText(QString::number(m_maxAreaCount));
-    m_xCountSpin->setMaximum(m_maxAreaCount);
-    m_yCountSpin->setMaximum(m_maxAreaCount);
+    // The kit's "no limit" (0 or less) keeps the spin boxes' own range.
+    if (m_maxAreaCount > 0) {
+        m_xCountSpin->setMaximum(m_maxAreaCount);
+        m_yCountSpin->setMaximum(m_maxAreaCount);
+    }
     for (QSpinBox *s : {m_xSpacingSpin, m_leftSpacingSpin, m_rightSpacingSpin})
         s->setMaximum(m_resolution.width() - 1);
     for (QSpinBox *s : {m_ySpacingSpin, m_topSpacingSpin, m_bottomSpacingSpin})
@@ -102,7 +105,7 @@ bool AddROISettingDlg::gridFits(const QVariantMap &grid, const QSize &resolution
 {
     auto v = [&grid](const char *key) { return qint64(grid.value(QLatin1String(key)).toInt()); };
     const qint64 col = v("col"), row = v("row");
-    if (col < 1 || row < 1 || col * row > maxAreaCount)
+    if (col < 1 || row < 1 || (maxAreaCount > 0 && col * row > maxAreaCount))
         return false;
     // The grid lays col - 1 gaps between the columns; each column keeps at least a pixel.
     const qint64 across = (col - 1) * v("col_spacing") + v("left_spacing") + v("right_spacing") + col;

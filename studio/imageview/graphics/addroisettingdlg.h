@@ -23,8 +23,9 @@ public:
     // (QSize, the reader's own image) is only shown. False and nothing changed without them.
     bool setSettings(const QVariantMap &settings);
 
-    // True when the grid fits: col x row within the limit and, across, the col - 1 gaps, both
-    // margins and at least one pixel per column within the width; down likewise.
+    // True when the grid fits: col x row within the limit (none when 0 or less) and, across,
+    // the col - 1 gaps, both margins and at least one pixel per column within the width; down
+    // likewise.
     static bool gridFits(const QVariantMap &grid, const QSize &resolution, int maxAreaCount);
 
     QSize resolution() const { return m_resolution; }
