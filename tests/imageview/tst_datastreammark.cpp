@@ -7,7 +7,10 @@
 #include "vxmarkcreator.h"
 #include "vxmarkdatastream.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
@@ -161,6 +164,7 @@ private slots:
     void scaledTriangleRunsToCorner();
     void scaledInfoText();
     void emptySizeDrawsNothing();
+    void demoResultsOnThePicture();
 };
 
 void TstDataStreamMark::initTestCase()
@@ -478,6 +482,51 @@ void TstDataStreamMark::emptySizeDrawsNothing()
     empty.paint(&p);
     p.end();
     QCOMPARE(img, blank);
+}
+
+// The sample results on the demo picture, as the demo image reader sends them: outlines on the
+// codes, written to <build>/screenshots for a look.
+void TstDataStreamMark::demoResultsOnThePicture()
+{
+    QProcess gunzip;
+    gunzip.start("gzip", {"-dc", VX_SOURCE_DIR "/data/samples/images/demo-reader.pgm.gz"});
+    QVERIFY(gunzip.waitForFinished(10000));
+    const QImage picture = QImage::fromData(gunzip.readAllStandardOutput(), "PGM").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(1280, 960));
+    const QString dir = VX_SOURCE_DIR "/data/samples/barcode-results/";
+    const auto read = [&](const char *name) {
+        QFile f(dir + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    };
+    const QByteArray shots = VX_BINARY_DIR "/screenshots";
+    QDir().mkpath(shots);
+    struct Case
+    {
+        const char *name;
+        QByteArray ext;
+        bool boxes;
+    };
+    const Case cases[] = {{"datastream-kind5.png", tgt("5T", read("imgtgt-5.txt")), false},
+                          {"datastream-decode-json.png", gli(read("imggli.json")), true},
+                          {"datastream-learn-json.png", jgt(read("imgjgt.json")), false}};
+    for (const Case &c : cases) {
+        VXMarkDataStream mark;
+        mark.parse(QRectF(0, 0, 1280, 960), c.ext);
+        QCOMPARE(mark.overlay().resultCount(), c.name == cases[2].name ? 3 : 2);
+        BarcodeInfoFields all;
+        all.fromHiddenString("");
+        mark.setInfoFields(all);
+        QImage img = picture;
+        QPainter p(&img);
+        mark.paint(&p);
+        p.end();
+        QVERIFY(img.save(shots + "/" + c.name));
+        // The QR code's and the Code 128's left edges, and their first lines under them.
+        QVERIFY(isGreen(img.pixel(164, 450)));
+        QVERIFY(isGreen(img.pixel(670, 500)));
+        QVERIFY(count(img, QRect(164, 580, 120, 40), isRed) > 0);
+        QCOMPARE(isBlue(img.pixel(150, 450)), c.boxes);
+    }
 }
 
 VX_BARCODE_TEST_MAIN(TstDataStreamMark)

@@ -4,7 +4,10 @@
 
 #include "barcodeinfofields.h"
 #include "bcoderesultoverlay.h"
+#include "devicefixture.h"
+#include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
+#include "vxsettings.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -36,6 +39,8 @@ private slots:
     void learnJson();
     void decodeJson();
     void parseKeepsFieldsAndSelection();
+    void readerReplies_data();
+    void readerReplies();
 };
 
 namespace {
@@ -445,6 +450,75 @@ void TstResultOverlay::parseKeepsFieldsAndSelection()
     o.hideAllFields();
     QCOMPARE(o.fields().toHiddenString(), QString("T,P,M,C,X,D,A,Q,G"));
     QVERIFY(!o.fields().reserved);
+}
+
+void TstResultOverlay::readerReplies_data()
+{
+    QTest::addColumn<QString>("form"); // an IMGTGT kind, or GLI
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("codes");
+    QTest::addColumn<int>("boxes");
+    const QByteArray dir = VX_SOURCE_DIR "/data/samples/barcode-results/";
+    for (const char *kind : {"2", "3", "4", "5"}) {
+        QFile f(dir + "imgtgt-" + kind + ".txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(kind)))
+            << kind << "result-text " + QByteArray(kind) + " " + f.readAll().trimmed()
+            << "IMGTGT" + QByteArray(kind) + "T0R0F#" << (QByteArray("45").contains(kind) ? 2 : 1) << 0;
+    }
+    // A reader that found nothing still sends its picture.
+    QTest::newRow("kind 5, no code") << "5" << QByteArray("result-text 5 0N") << QByteArray("IMGTGT5T0R0F#")
+                                     << 0 << 0;
+    QTest::newRow("decode JSON") << "GLI" << "result-json GLI " + dir + "imggli.json"
+                                 << QByteArray("IMGGLI0T0R0F#") << 2 << 2;
+}
+
+// Images fetched from the fake reader as the image view fetches them: the extension data
+// reaches the overlay in the form it reads, with the sample results on the picture's codes.
+void TstResultOverlay::readerReplies()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, control);
+    QFETCH(QByteArray, head);
+    const bool ai = form == "GLI";
+    VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
+    VXSettings::instance()->setValue("ai", ai ? "1" : "0", "IMGGET");
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QVERIFY(device.fake().control("image " VX_SOURCE_DIR "/data/samples/images/demo-reader.pgm.gz"));
+    QVERIFY(device.fake().control(control));
+    if (ai)
+        QVERIFY(device.setAnswer("^", "IMGLIE", "1"));
+    else
+        QVERIFY(device.setAnswer("^", "IMGTGT", form + "T"));
+    QCOMPARE(device.login(), 0);
+    VXDeviceCommand *model = device.command();
+    model->loadImageParams();
+    if (!ai)
+        QCOMPARE(model->imageParams().strTgtT, form);
+    QByteArray image, ext;
+    QVERIFY(model->getImage(image, ext, nullptr, !ai));
+    QImage picture;
+    QVERIFY(picture.loadFromData(image));
+    QCOMPARE(picture.size(), QSize(1280, 960));
+    QVERIFY2(ext.startsWith(head), ext.left(40).constData());
+
+    const BCodeResultOverlay o = parsed(ext);
+    QTEST(o.resultCount(), "codes");
+    QTEST(o.boxes().size(), "boxes");
+    if (o.resultCount() == 0)
+        return;
+    // The QR code's corners and content, with rates 1 on a reader of the shown size.
+    const VXBarcodeInfo qr = o.code(0);
+    QCOMPARE(pointsOf(qr), (Points{{164, 324}, {415, 324}, {415, 575}, {164, 575}}));
+    QCOMPARE(qr.type, QString("QR Code"));
+    if (form != "2")
+        QCOMPARE(qr.content, QString("QUORBIX DEMO READER"));
+    if (form == "5")
+        QCOMPARE(qr.quality, QString("A"));
+    if (o.resultCount() > 1)
+        QCOMPARE(o.code(1).content, QString("VX-1280-960"));
 }
 
 VX_BARCODE_TEST_MAIN(TstResultOverlay)
