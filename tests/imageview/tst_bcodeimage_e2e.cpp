@@ -104,8 +104,9 @@ class TstBCodeImageE2e : public QObject
 private slots:
     void initTestCase();
     void decodeAndAiImages();
-    void gridOfAreasReachesTheReader();
     void chosenFieldIsStoredAndDrawn();
+    // Last: the flash save's toast and the reads after it would close a menu opened meanwhile.
+    void gridOfAreasReachesTheReader();
     void cleanupTestCase();
 
 private:
@@ -192,7 +193,7 @@ void TstBCodeImageE2e::decodeAndAiImages()
     QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     const int grey = qGray(widget()->pixmap().toImage().pixel(pt));
-    QVERIFY(p->pixelReadout()->isVisible());
+    QVERIFY(!p->pixelReadout()->isHidden()); // (the page folds the view area away on a small screen)
     QCOMPARE(p->pixelReadout()->text(),
              QStringLiteral("X %1  Y %2   R %3  G %3  B %3").arg(pt.x()).arg(pt.y()).arg(grey));
 
@@ -270,8 +271,8 @@ void TstBCodeImageE2e::chosenFieldIsStoredAndDrawn()
     const int before = labelPixels(w, lines);
 
     // The chooser lists what the reader the edit frame edits offers (all nine fields here).
-    QTRY_VERIFY(BCodeEditFrame::instance() && BCodeEditFrame::instance()->connector()
-                && BCodeEditFrame::instance()->connector()->command());
+    QVERIFY(BCodeEditFrame::instance() && BCodeEditFrame::instance()->connector()
+            && BCodeEditFrame::instance()->connector()->command());
 
     // Right click -> "Result fields" -> tick contrast -> OK.
     QStringList rows;
@@ -288,6 +289,9 @@ void TstBCodeImageE2e::chosenFieldIsStoredAndDrawn()
         });
         triggerMenuEntry(menu, "ID_SET_BARCODE_INFOFIELD");
     });
+    QVERIFY2(!QApplication::activePopupWidget() && !QApplication::activeModalWidget(),
+             QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className()
+             : QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
     QWidget *viewport = w->view()->viewport();
     const QPoint at = w->view()->mapFromScene(w->item()->mapToScene(QPointF(640, 900)));
     QContextMenuEvent e(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));

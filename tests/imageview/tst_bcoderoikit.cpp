@@ -507,7 +507,7 @@ void TstBCodeROIKit::menuRunsAtTheClick()
     e.setScreenPos({300, 200});
     QVERIFY(rig.kit->contextMenuEvent(&e));
     QCOMPARE(shown, (QStringList{"Delete this area", "Delete all areas", "Add multiple areas",
-                                 "Set area order", "Result fields shown..."}));
+                                 "Set area order", "Result fields"}));
     QCOMPARE(where, QPoint(300, 200));
     QVERIFY(rig.kit->isOrderMode());
 }
