@@ -384,7 +384,7 @@ bool BCodeResultOverlay::drawLabelValue(QPainter *painter, int x, int y, const Q
     if (hidden || !painter)
         return true;
     const QPen kept = painter->pen();
-    QPen pen(QColor(Qt::red));
+    QPen pen{QColor(Qt::red)};
     pen.setWidthF(kept.widthF());
     painter->setPen(pen);
     const QString head = QStringLiteral("%1 : ").arg(label);

@@ -14,6 +14,13 @@
 #include <cstdlib>
 #include <limits>
 
+// Painting text loads fonts, which fontconfig keeps to the end. Weak, as another target of
+// this folder's replay program may say the same.
+extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
