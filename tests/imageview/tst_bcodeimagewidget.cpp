@@ -4,6 +4,7 @@
 
 #include "bcodeimagewidget.h"
 #include "bcoderoikit.h"
+#include "vxmarkdatastream.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -74,6 +75,7 @@ private slots:
     void hoverThroughTheView();
     void ctrlPansOverAnArea();
     void deleteKeysRemoveAreas();
+    void clickReachesTheResults();
 };
 
 void TstBCodeImageWidget::fitsWithMarginAndCentres()
@@ -383,6 +385,31 @@ void TstBCodeImageWidget::deleteKeysRemoveAreas()
     QTest::keyClick(rig.w.view(), Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(rig.w.roiRects(), (QList<QRect>{QRect(QPoint(0, 0), QPoint(399, 299))}));
+}
+
+void TstBCodeImageWidget::clickReachesTheResults()
+{
+    registerBarcodeMarks();
+    Rig rig;
+    qApp->setProperty("penWidthRate", 1.0);
+    qApp->setProperty("penHeighRate", 1.0);
+    VXMarkMap marks;
+    marks.insert("IMGTGT", {VXMarkInfo{"IMGTGT", "dataStream",
+                                       "IMGTGT5T0R0F#1N3C4X3D4A85Q1250M20S96P1L41G50W50H|150W50H|50W150H|150W150H", true}});
+    rig.w.setImage(picture(400, 300), marks);
+    QCOMPARE(rig.w.overlay().resultCount(), 1);
+    QVERIFY(!rig.w.overlay().selectionHit());
+    // A left click into the code selects it: the press and release reach the result mark.
+    const QPointF in = onScreen(rig.w, QPointF(100, 100));
+    sendMouse(rig.viewport(), QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(rig.viewport(), QEvent::MouseButtonRelease, in, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(rig.w.overlay().selectionHit());
+    QVERIFY(QLineF(rig.w.overlay().selectionPoint(), QPointF(100, 100)).length() < 1.5);
+    // A click beside it selects nothing.
+    const QPointF out = onScreen(rig.w, QPointF(300, 250));
+    sendMouse(rig.viewport(), QEvent::MouseButtonPress, out, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(rig.viewport(), QEvent::MouseButtonRelease, out, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!rig.w.overlay().selectionHit());
 }
 
 VX_BARCODE_TEST_MAIN(TstBCodeImageWidget)
