@@ -150,6 +150,9 @@ qint64 VXFindExtendHeaderEnd(
             const int count = answer.mid(int(p), int(nPos - p)).toInt(&ok);
             if (!ok)
                 return -1;
+            // A decode that found no code still carries its picture: "0N" is the whole header.
+            if (count == 0)
+                return nPos + 1;
             return imageSizesEnd(answer, count, nPos + 1);
         }
         return p;

@@ -12,6 +12,7 @@
 #include "vxreadercontrols.h"
 #include "vxdevicekit.h"
 #include "vxmarkcreator.h"
+#include "vxmarkdatastream.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
 
@@ -106,6 +107,7 @@ int main(int argc, char *argv[])
         [] {
             VXMarksMnt::instance();
             VXMarkCreator::registerDefaultMarks();
+            registerBarcodeMarks();
         },
         [] {
             VXMarksMnt::destroyInstance();

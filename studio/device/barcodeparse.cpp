@@ -21,6 +21,17 @@ QString gradeLetter(int grade)
     }
 }
 
+QString qualityGradeLetter(int score)
+{
+    if (score <= 0)
+        return QString();
+    if (score >= 85)
+        return QStringLiteral("A");
+    if (score >= 70)
+        return QStringLiteral("B");
+    return score >= 55 ? QStringLiteral("C") : QStringLiteral("D");
+}
+
 namespace {
 const QByteArray kSetSeparator("\x10\x21", 2);
 const QByteArray kGroupSeparator("\x10\x25", 2);

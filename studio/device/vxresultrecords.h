@@ -34,6 +34,9 @@ struct STRUCT_BQ
 
 // The letter of one ISO grade: 4 "A" ... 1 "D", 0 and above 4 "F", a negative grade "-".
 QString gradeLetter(int grade);
+// The letter of a print-quality score (0-100): 85 and up "A", 70 "B", 55 "C", 1 "D"; empty for
+// 0 and below (no score).
+QString qualityGradeLetter(int score);
 
 typedef struct _STRUCT_TAG_INFO
 {

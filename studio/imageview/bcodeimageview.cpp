@@ -188,6 +188,27 @@ BCodeImageViewPrivate::BCodeImageViewPrivate(QWidget *parent)
     m_imageWidget = new BCodeImageWidget(this);
     lay->addWidget(m_imageWidget);
     connect(m_imageWidget, &BCodeImageWidget::decodeImage, this, &BCodeImageViewPrivate::decodeStart);
+    m_pixelReadout = new QLabel(this);
+    m_pixelReadout->setObjectName(QStringLiteral("labelPixelReadout"));
+    m_pixelReadout->setTextFormat(Qt::PlainText);
+    m_pixelReadout->setStyleSheet(QStringLiteral(
+        "QLabel{background:rgba(0,0,0,160); color:#ffffff; padding:2px 6px; font-size:12px;}"));
+    m_pixelReadout->hide();
+    connect(m_imageWidget, &BCodeImageWidget::hoverMoveEvent, this, [this](QPoint pt, QColor c) {
+        m_pixelReadout->setText(QStringLiteral("X %1  Y %2   R %3  G %4  B %5")
+                                    .arg(pt.x()).arg(pt.y()).arg(c.red()).arg(c.green()).arg(c.blue()));
+        m_pixelReadout->adjustSize();
+        placePixelReadout();
+    });
+}
+
+void BCodeImageViewPrivate::placePixelReadout()
+{
+    if (!m_pixelReadout || m_pixelReadout->text().isEmpty())
+        return;
+    m_pixelReadout->move(10, rect().bottom() - 10 - m_pixelReadout->height());
+    m_pixelReadout->show();
+    m_pixelReadout->raise();
 }
 
 BCodeImageViewPrivate::~BCodeImageViewPrivate()
@@ -366,6 +387,7 @@ void BCodeImageViewPrivate::refreshToolBar(bool)
     m_playButton = nullptr;
     m_stopButton = nullptr;
     disconnect(m_imageWidget, &BCodeImageWidget::roiChanged, this, &BCodeImageViewPrivate::OnROIChanged);
+    m_roiTool.clear();
     applyCodeAreas(true);
     const int mode = codeAreaMode();
     if (mode == 1 || mode == 3 || mode == 5 || mode == 6) {
@@ -388,6 +410,7 @@ void BCodeImageViewPrivate::refreshToolBar(bool)
         tool.insert(QStringLiteral("roiShape"), QStringLiteral("rect"));
         tool.insert(QStringLiteral("enable"), 1);
         tool.insert(QStringLiteral("maxCount"), maxCount);
+        m_roiTool = tool;
         m_imageWidget->setRoiTool(tool);
     }
 
@@ -505,6 +528,7 @@ bool BCodeImageViewPrivate::event(QEvent *e)
     if (e->type() == QEvent::Resize) {
         placeToolBar();
         placeCodeAreaTip();
+        placePixelReadout();
         placeExposurePanel();
     }
     return QWidget::event(e);
@@ -515,7 +539,7 @@ bool BCodeImageViewPrivate::event(QEvent *e)
 namespace {
 VXMarkMap imageMarks(const QByteArray &ext, const QByteArray &imageFile)
 {
-    QList<VXMarkInfo> list;
+    QVector<VXMarkInfo> list;
     if (!ext.isEmpty())
         list.append({QStringLiteral("IMGTGT"), QStringLiteral("dataStream"), ext, true});
     if (!imageFile.isEmpty())

@@ -130,6 +130,8 @@ void BCodeImageViewPrivate::applyCodeAreas(bool clearFirst)
     if (clearFirst) {
         qDebug() << "roiData=" << device;
         m_imageWidget->clearROIs();
+        if (!m_roiTool.isEmpty())
+            m_imageWidget->setRoiTool(m_roiTool);
     }
     const QString shown = updateCodeAreas(device, false);
     if (!shown.isEmpty())
@@ -248,7 +250,15 @@ QVariant BCodeImageViewPrivate::roiForDevice(int mode, const QVariant &shown, QS
         const QString text = updateCodeAreas(shown.toString(), true);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
-    const QRect device = toDeviceRect(shown.toRect());
+    if (mode == 1) {
+        // The area editor reports mode 1 in percent of the image already, as the reader keeps it.
+        return shown.canConvert<QRect>() ? shown : QVariant();
+    }
+    // The editor's rectangle spans x1..x2 as left + width; the shown areas carry x2 as the
+    // inclusive right edge, as the code-area text does.
+    const QRect edited = shown.toRect();
+    const QRect device =
+        toDeviceRect(QRect(edited.topLeft(), QPoint(edited.left() + edited.width(), edited.top() + edited.height())));
     if (!device.isValid())
         return QVariant();
     if (mode == 6) {
@@ -267,18 +277,6 @@ QVariant BCodeImageViewPrivate::roiForDevice(int mode, const QVariant &shown, QS
                 span = QRect(int(a[0].left), int(a[0].top), int(a[0].right - a[0].left), int(a[0].bottom - a[0].top));
         }
         return span;
-    }
-    if (mode == 1) {
-        // The reader keeps mode-1 edges in percent of the image (as it reports them).
-        int devW = 0, devH = 0;
-        const VXSplit size(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
-        size.toInt(QStringLiteral("W"), devW);
-        size.toInt(QStringLiteral("H"), devH);
-        if (devW <= 0 || devH <= 0)
-            return QVariant();
-        const auto pct = [](int v, int size) { return qBound(0, int(std::lround(v * 100.0 / size)), 100); };
-        return QRect(QPoint(pct(device.left(), devW), pct(device.top(), devH)),
-                     QPoint(pct(device.right(), devW), pct(device.bottom(), devH)));
     }
     return device;
 }

@@ -54,6 +54,7 @@ public:
     void refreshToolBar(bool reapply = true);
     void placeToolBar();
     void placeCodeAreaTip();
+    void placePixelReadout();
     void placeExposurePanel();
     void showExposurePanel(bool show);
     void getImage();
@@ -77,6 +78,7 @@ public:
     QWidget *toolFrame() const { return m_toolFrame; }
     QWidget *toolBar() const { return m_toolBar; }
     QWidget *codeAreaTip() const { return m_codeAreaTip; }
+    QLabel *pixelReadout() const { return m_pixelReadout; }
     QWidget *exposurePanel() const { return m_exposurePanel; }
     SliderEx *exposureSlider() const { return m_exposureSlider; }
     ToolButtonEx *playButton() const { return m_playButton; }
@@ -148,10 +150,14 @@ public:
 
 private:
     BCodeImageWidget *m_imageWidget = nullptr;
+    // The area tool of the current mode; clearing the areas closes it, reloading opens it again.
+    QVariantMap m_roiTool;
     QWidget *m_toolFrame = nullptr;
     QWidget *m_toolBar = nullptr;
     bool toolBarExpanded = true;
     QWidget *m_codeAreaTip = nullptr;
+    // The picture point under the mouse and its colour, bottom left over the picture.
+    QLabel *m_pixelReadout = nullptr;
     bool codeAreaTipEnabled = true;
     ToolButtonEx *m_contractButton = nullptr;
     ToolButtonEx *m_expandButton = nullptr;

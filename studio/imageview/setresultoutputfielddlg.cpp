@@ -1,8 +1,7 @@
 #include "setresultoutputfielddlg.h"
 
-#include "vxi18nutil.h"
+#include "checklistdialog.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDebug>
 #include <QListWidget>
@@ -14,32 +13,11 @@ SetResultOutputFieldDlg::~SetResultOutputFieldDlg() { qDebug() << "SetResultOutp
 void SetResultOutputFieldDlg::initUi()
 {
     setObjectName(QStringLiteral("SetResultOutputFieldDlg"));
-    setFixedSize(300, 400);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_SetResultOutputField")));
-    setFooterButtons(true, true);
-    QWidget *main = contentWidget();
-    main->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
-    auto *v = new QVBoxLayout(main);
-    v->setSpacing(6);
-    v->setContentsMargins(6, 12, 6, 6);
-
-    selectAllBox = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_SelectAll")));
-    selectAllBox->setObjectName(QStringLiteral("checkBoxSelectAll"));
-    selectAllBox->setFixedHeight(30);
-    selectAllBox->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
-    if (auto *footer = qobject_cast<QBoxLayout *>(footerWidget() ? footerWidget()->layout() : nullptr))
-        footer->insertWidget(0, selectAllBox);
-    connect(selectAllBox, &QCheckBox::clicked, this, &SetResultOutputFieldDlg::onSelectAll);
-
-    listWidget = new QListWidget(main);
-    listWidget->setObjectName(QStringLiteral("listWidgetFields"));
-    listWidget->setSelectionMode(QAbstractItemView::NoSelection);
-    listWidget->setContentsMargins(5, 2, 5, 2);
-    listWidget->setSpacing(2);
-    listWidget->setResizeMode(QListView::Adjust);
-    listWidget->setMovement(QListView::Static);
-    listWidget->setFrameShape(QFrame::NoFrame);
-    v->addWidget(listWidget);
+    const ChecklistDialogParts parts = buildChecklistDialog(this, QStringLiteral("#IDS_SetResultOutputField"));
+    selectAllBox = parts.selectAll;
+    listWidget = parts.list;
+    if (selectAllBox)
+        connect(selectAllBox, &QCheckBox::clicked, this, &SetResultOutputFieldDlg::onSelectAll);
 }
 
 void SetResultOutputFieldDlg::setItems(const QStringList &titles, const QList<bool> &checked)
@@ -56,20 +34,11 @@ void SetResultOutputFieldDlg::addItem(QString strDes, bool bCheck)
 {
     if (!listWidget)
         return;
-    auto *item = new QListWidgetItem(listWidget);
-    item->setSizeHint(QSize(0, 28));
-    auto *box = new QCheckBox(strDes);
-    box->setChecked(bCheck);
-    listWidget->setItemWidget(item, box);
+    QCheckBox *box = addChecklistRow(listWidget, strDes, bCheck);
     connect(box, &QCheckBox::clicked, this, &SetResultOutputFieldDlg::anyChecked);
 }
 
-QCheckBox *SetResultOutputFieldDlg::columnBox(int row) const
-{
-    if (!listWidget || row < 0 || row >= listWidget->count())
-        return nullptr;
-    return qobject_cast<QCheckBox *>(listWidget->itemWidget(listWidget->item(row)));
-}
+QCheckBox *SetResultOutputFieldDlg::columnBox(int row) const { return checklistBox(listWidget, row); }
 
 int SetResultOutputFieldDlg::columnCount() const { return listWidget ? listWidget->count() : 0; }
 

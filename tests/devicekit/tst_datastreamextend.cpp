@@ -65,6 +65,12 @@ void tst_DataStreamExtend::extendData_data()
     QTest::newRow("IMGTGT 5T: count too far")
         << answer("IMGTGT5T", "000000002N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
         << QByteArray("5T") << false << QByteArray() << QByteArray();
+    QTest::newRow("IMGTGT 5T: no code found")
+        << answer("IMGTGT5T", "0N", image) << QByteArray("IMGTGT") << QByteArray("5T") << true
+        << QByteArray("0N") << image;
+    QTest::newRow("IMGTGT 4T: negative count")
+        << answer("IMGTGT4T", "-1N" + Sizes, image) << QByteArray("IMGTGT") << QByteArray("4T") << false
+        << QByteArray() << QByteArray();
     QTest::newRow("IMGTGT 4T: fewer sizes than counted")
         << answer("IMGTGT4T", "3N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
         << QByteArray("4T") << false << QByteArray() << QByteArray();

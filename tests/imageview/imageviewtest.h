@@ -11,6 +11,7 @@
 #include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "toolbuttonex.h"
+#include "vxmarkdatastream.h"
 #include "vxdevicecommand.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxsettings.h"
@@ -34,6 +35,8 @@ struct ViewRig
     // Fake-reader control lines (sets, scripts) that must hold before the device is read.
     bool start(const QList<QByteArray> &controls = {}, QSize size = QSize(1000, 700))
     {
+        // The studio's start registers the result mark; the test's start does it here.
+        registerBarcodeMarks();
         VXSettings::instance()->setValue(QStringLiteral("cmd"), QStringLiteral("0,0,0,0,0"), QStringLiteral("IMGGET"));
         if (!device.connect(DeviceFixture::Tcp))
             return false;

@@ -3,6 +3,7 @@
 // dialog, into <build>/screenshots.
 #include "imageviewtest.h"
 
+#include "bcodemarkkit.h"
 #include "comboboxex.h"
 #include "getimagesettingdlg.h"
 
@@ -20,8 +21,8 @@ QString shotPath(const char *name)
 }
 
 // The reader's decode text for the demo picture: the QR code and the Code 128 with corners.
-const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H,415W324H,415W575H,164W575H"
-                             "0C0X0D0A0Q0M0S0P4L3132G670W362H,1137W362H,1137W650H,670W650H";
+const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H|415W324H|164W575H|415W575H"
+                             "0C0X0D0A0Q0M0S0P4L3132G670W362H|1137W362H|670W650H|1137W650H";
 } // namespace
 
 class TstImageViewScreens : public QObject
@@ -53,11 +54,11 @@ void TstImageViewScreens::imageView()
     QCOMPARE(wall->items().first()->slot(), 3);
     QVERIFY(wall->items().first()->isChecked());
     QCOMPARE(wall->entries().first()->overlay->resultCount(), 2);
-    const QList<VXMarkInfo> marks = rig.view->imageWidget()->marks();
+    const QVector<VXMarkBase *> marks = rig.view->imageWidget()->item()->markKit()->marks();
     QCOMPARE(marks.size(), 1);
-    QCOMPARE(marks.first().type, QString("dataStream"));
+    QCOMPARE(marks.first()->metaObject()->className(), "VXMarkDataStream");
     QCOMPARE(rig.view->imageWidget()->overlay().resultCount(), 2);
-    QCOMPARE(rig.view->imageWidget()->overlay().codes().at(1).x2, 1137);
+    QCOMPARE(rig.view->imageWidget()->overlay().code(1).points[1], QPoint(1137, 362));
     QCOMPARE(rig.view->imageWidget()->roiRects().size(), 1);
     QTest::qWait(100);
     const QImage shot = rig.view->grab().toImage();

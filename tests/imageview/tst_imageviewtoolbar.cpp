@@ -4,6 +4,7 @@
 #include "imageviewtest.h"
 
 #include "fullscreenwidget.h"
+#include "bcodeimagewall.h"
 #include "sliderex.h"
 #include "vxsettings.h"
 
@@ -170,11 +171,13 @@ void TstImageViewToolbar::sameCommandAgainRebuildsWithoutReconnecting()
     QVERIFY(rig.view->setDeviceCommand(rig.cmd()));
     QVERIFY(rig.p()->toolButton(kGet) != oldGet.data()); // rebuilt
     // Still one connection: one delivered image is shown once.
-    QSignalSpy shown(rig.view->imageWidget(), &BCodeImageWidget::scaleChanged);
+    // (The widget reports a new size's scale twice, fitted and applied: the wall counts images.)
+    QVERIFY(rig.p()->imageWall());
+    const int filed = rig.p()->imageWall()->count();
     QImage image(64, 48, QImage::Format_Grayscale8);
     image.fill(90);
     emit rig.cmd()->signal_ImageData(true, QByteArray("bytes"), QByteArray(), image);
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(rig.p()->imageWall()->count(), filed + 1);
     QCOMPARE(rig.view->imageWidget()->pixmap().size(), QSize(64, 48));
     QVERIFY(!rig.view->setDeviceCommand(QPointer<VXDeviceCommand>()));
     QVERIFY(rig.p()->deviceCommandObject() == rig.cmd());

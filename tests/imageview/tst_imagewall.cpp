@@ -5,7 +5,10 @@
 #include "imageviewtest.h"
 
 #include "bcodeimagesave.h"
+#include "bcodemarkkit.h"
 #include "bcoderesultoverlay.h"
+#include "vxmarkcreator.h"
+#include "vxmarkdatastream.h"
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
 #include "sqlitedbmanager.h"
@@ -17,6 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -27,6 +31,35 @@
 using namespace ivtest;
 
 namespace {
+// The marks the image shows, as type name and the text a text mark draws.
+struct ShownMark
+{
+    QString type;
+    QByteArray data;
+};
+QList<ShownMark> shownMarks(BCodeImageWidget *widget)
+{
+    QList<ShownMark> out;
+    for (VXMarkBase *mark : widget->item()->markKit()->marks()) {
+        if (auto *text = qobject_cast<VXMarkString *>(mark))
+            out.append({QStringLiteral("string"), text->text().toUtf8()});
+        else
+            out.append({QString::fromLatin1(mark->metaObject()->className()), QByteArray()});
+    }
+    return out;
+}
+// The text of the one text mark shown (the saved path or the warning); empty without one.
+QByteArray shownText(BCodeImageWidget *widget)
+{
+    QByteArray text;
+    int n = 0;
+    for (const ShownMark &m : shownMarks(widget))
+        if (m.type == QLatin1String("string")) {
+            text = m.data;
+            ++n;
+        }
+    return n == 1 ? text : QByteArray();
+}
 // The decode results of the demo picture (kind 5): "QR" (hex 5152) and "12" (hex 3132).
 const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H|415W324H|415W575H|164W575H"
                              "0C0X0D0A0Q0M0S0P4L3132G670W362H|1137W362H|1137W650H|670W650H";
@@ -91,7 +124,18 @@ QImage colourPicture(int w = 40, int h = 30)
     return image;
 }
 
-int threadCount() { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+// Threads of this process by the name Qt gave them (the wall names its saving thread), so
+// other tests' pool threads coming and going do not count.
+int namedThreads(const QByteArray &name)
+{
+    int n = 0;
+    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            ++n;
+    }
+    return n;
+}
 
 QString dbPath() { return VXConfig::instance()->databaseDir() + "/imageFileList.db"; }
 int indexRows(const QString &path)
@@ -184,6 +228,12 @@ void TstImageWall::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(SqliteDbManager::instance()->initDatabase());
+    // The marks the studio registers at start, and the view's rates of a reader image shown
+    // at its own size (result corners are scaled by them).
+    VXMarkCreator::registerDefaultMarks();
+    registerBarcodeMarks();
+    qApp->setProperty("penWidthRate", 1.0);
+    qApp->setProperty("penHeighRate", 1.0);
 }
 
 void TstImageWall::slotsAndEviction_data()
@@ -575,7 +625,6 @@ void TstImageWall::destroyWithPendingSaves()
     LocalSettings settings;
     settings.set("miniFreeReservedSpace", "0");
     freeGigabytes(50);
-    const int threads = threadCount();
     const QString folder = m_dir.filePath("pending");
     QDir().mkpath(folder);
     QElapsedTimer timer;
@@ -584,7 +633,7 @@ void TstImageWall::destroyWithPendingSaves()
         QImage big(2592, 1944, QImage::Format_RGB32);
         big.fill(QColor(10, 200, 30));
         wall.appendImage(QPixmap::fromImage(big), "2", encoded(big, "PNG"), QByteArray(), QByteArray());
-        QTRY_COMPARE(threadCount(), threads + 1);
+        QTRY_COMPARE(namedThreads("BCodeImageWall"), 1);
         for (int i = 0; i < 8; ++i)
             wall.autoSaveCheckedImage(QString("%1/p%2.png").arg(folder).arg(i), -1, 1);
         timer.start();
@@ -592,7 +641,7 @@ void TstImageWall::destroyWithPendingSaves()
     // The saves asked for are written, then the thread ends; nothing waits on the index.
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 8);
-    QTRY_COMPARE(threadCount(), threads);
+    QTRY_COMPARE(namedThreads("BCodeImageWall"), 0);
     QCoreApplication::processEvents(); // the posted index rows land without a wall
     QTRY_COMPARE(indexRows(folder + "/p7.png"), 1);
 }
@@ -782,8 +831,7 @@ void TstImageWall::viewAutoSavesAndShowsThePath()
     QCOMPARE(qGray(saved.pixel(3, 2)), 7);
     QCOMPARE(greyAt(path, 3, 2), 7);
     QCOMPARE(wall->entries().first()->fileText, path.toUtf8());
-    QCOMPARE(rig.view->imageWidget()->marks().last().type, QString("string"));
-    QCOMPARE(rig.view->imageWidget()->marks().last().data, path.toUtf8());
+    QCOMPARE(shownText(rig.view->imageWidget()), path.toUtf8());
     QTRY_COMPARE(indexRows(path), 1);
 
     // Out of space: the warning on the image and the entry, no file, no row.
@@ -795,7 +843,7 @@ void TstImageWall::viewAutoSavesAndShowsThePath()
     const QString warning = VXI18nUtil::translate("#IDS_DiskFullForImage_Warming");
     QVERIFY(!warning.startsWith("#"));
     QCOMPARE(wall->entries().first()->fileText, warning.toUtf8());
-    QCOMPARE(rig.view->imageWidget()->marks().last().data, warning.toUtf8());
+    QCOMPARE(shownText(rig.view->imageWidget()), warning.toUtf8());
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
 }
 
@@ -832,12 +880,12 @@ void TstImageWall::decodeImageNamedAfterItsCode()
     QSignalSpy done(view.imageWall(), &BCodeImageWall::saveDone);
     const QImage picture = colourPicture(64, 48);
     view.privateView()->appendImageEx(QPixmap::fromImage(picture), encoded(picture, "PNG"), ext);
-    const int marks = view.imageWidget()->marks().size();
+    const int marks = shownMarks(view.imageWidget()).size();
     view.privateView()->saveDecodeImage(ext);
     if (ending.isEmpty()) {
         QTest::qWait(100);
         QCOMPARE(done.count(), 0);
-        QCOMPARE(view.imageWidget()->marks().size(), marks);
+        QCOMPARE(shownMarks(view.imageWidget()).size(), marks);
         QVERIFY(view.imageWall()->entries().first()->fileText.isEmpty());
         return;
     }
@@ -899,8 +947,8 @@ void TstImageWall::clickShowsThatImage()
     QTest::mouseClick(wall->items().at(1), Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(qRed(view.imageWidget()->pixmap().toImage().pixel(5, 5)), 200);
-    QCOMPARE(view.imageWidget()->marks().size(), 1);
-    QCOMPARE(view.imageWidget()->marks().first().data, QByteArray("/images/first.png"));
+    QCOMPARE(shownMarks(view.imageWidget()).size(), 1);
+    QCOMPARE(shownMarks(view.imageWidget()).first().data, QByteArray("/images/first.png"));
     QCOMPARE(wall->checkedItem(), wall->items().at(1));
     // An empty picture gives nothing.
     QTest::mouseClick(wall->items().at(2), Qt::LeftButton);

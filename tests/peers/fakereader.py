@@ -702,6 +702,11 @@ def _model_server_init(self, args):
     _model_init(self.reader, _model_attributes(args.table))
     if getattr(args, "image", None):
         self.reader.device.load_picture(args.image)
+    # -- decode results --
+    if getattr(args, "demo_results", False):
+        self.reader.device.load_demo_results(os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "samples", "barcode-results"))
+    # -- end decode results --
     self.reader.schedule = lambda delay, frames: _schedule_pushes(self, delay, frames)
     self.reader.cancel_pushes = lambda: _cancel_pushes(self)
 
@@ -889,9 +894,24 @@ def _model_control(self, line):
     elif word == "image":
         # "image PATH": image answers are cut from this PGM[.gz] from now on.
         reader.device.load_picture(arg)
+    elif word == "result-text" and arg[:2] in ("2 ", "3 ", "4 ", "5 "):
+        # "result-text KIND TEXT": the result text of IMGTGT answers of that kind; "-" drops it.
+        text = arg[2:].strip()
+        reader.device.set_result_text(arg[0], None if text == "-" else text)
     elif word == "result-text":
         # "result-text TEXT": the decode-result text IMGTGT answers carry; "-" drops it.
         reader.device.result_text = None if arg == "-" else arg
+    elif word == "result-json":
+        # "result-json JGT|GLI PATH": the document of IMGJGT / IMGGLI answers; "-" drops it.
+        which, _, path = arg.partition(" ")
+        if which not in ("JGT", "GLI") or not path.strip():
+            out("ERR result-json JGT|GLI PATH")
+            return
+        try:
+            reader.device.set_result_json(which, None if path.strip() == "-" else path.strip())
+        except OSError as e:
+            out("ERR result-json " + str(e))
+            return
     elif word == "runs-state":
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
@@ -956,7 +976,8 @@ def main():
                    help="text of the LOGQRY answer")
     p.add_argument("--image", help="PGM[.gz]: image answers are cut from this grey picture")
     p.add_argument("--demo-results", action="store_true",
-                   help="the demo image reader: a decode result for each trigger")
+                   help="the demo image reader: decode images carry the results of "
+                        "data/samples/barcode-results/")
     args = p.parse_args()
     if not args.tcp and not args.pty:
         p.error("give --tcp or --pty")

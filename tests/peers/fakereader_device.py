@@ -18,9 +18,16 @@ With a picture (--image, a binary PGM, gzip allowed) the frames are cut from it 
 with black to the IMGGWH size, then taken every second or fourth pixel for 1R/2R; YUV420
 frames carry it as their Y plane with neutral chroma. "result-text TEXT" makes TEXT the
 extension text of IMGTGT answers (the reader's decode result).
+
+Decode results by reply form: "result-text KIND TEXT" (KIND 2-5) is the result text of IMGTGT
+answers of that kind: 2 and 3 one text ending in the four corners, 4 and 5 "nN" and n
+records. "result-json JGT|GLI PATH" is the JSON document of IMGJGT answers (8 hex digits of
+length, then the document) and of IMGGLI answers (8 zero bytes, 8 hex digits, the document);
+without one they carry "{}". --demo-results loads all six from data/samples/barcode-results/.
 """
 
 import gzip
+import os
 import re
 import zlib
 
@@ -28,7 +35,12 @@ ACK, NAK = "\x06", "\x15"
 EMPTY_FORMATS = "".join("Data Format %d:;\r\n" % n for n in range(4))
 FORMAT_LABEL_LENGTH = len("Data Format 0:;") - 1
 LUA_HEADER = re.compile(r"(\d+)A(\d+)S(\d+)O(\d+)L([0-9A-Fa-f]{8})C")
-IMAGE_COMMANDS = ("IMGGET", "IMGTGT", "IMGBGT")
+IMAGE_COMMANDS = ("IMGGET", "IMGTGT", "IMGBGT", "IMGJGT", "IMGGLI")
+# -- decode results --
+RESULT_KINDS = ("2", "3", "4", "5")
+RESULT_FILES = {"2": "imgtgt-2.txt", "3": "imgtgt-3.txt", "4": "imgtgt-4.txt", "5": "imgtgt-5.txt",
+                "JGT": "imgjgt.json", "GLI": "imggli.json"}
+# -- end decode results --
 
 
 class DeviceState:
@@ -40,6 +52,10 @@ class DeviceState:
         self.picture = None    # (width, height, grey bytes) of --image
         self.frames = {}       # (width, height, shift, yuv) -> frame bytes cut from it
         self.result_text = None
+        # -- decode results --
+        self.result_texts = {}  # IMGTGT kind -> result text
+        self.result_json = {}   # "JGT" / "GLI" -> document bytes
+        # -- end decode results --
 
     # -- data formats -------------------------------------------------------------------
     def add_data_format(self, value):
@@ -163,6 +179,13 @@ class DeviceState:
             header = "1N" + sizes
         if name == "IMGTGT" and self.result_text is not None:
             header = self.result_text
+        # -- decode results --
+        if name == "IMGTGT" and t in self.result_texts:
+            header = self.result_texts[t]
+        elif name in ("IMGJGT", "IMGGLI"):
+            header = self.json_header(name)
+            shift = 0 if "R" not in params else shift
+        # -- end decode results --
         w, h = width >> shift, height >> shift
         fmt = self.table.get("IMGFMT")
         yuv = fmt is not None and fmt.value in ("YUV420", "1")
@@ -172,6 +195,36 @@ class DeviceState:
         rows = h // 2 * 3 if yuv else h
         data = bytes((x + 3 * y) & 0xFF for y in range(rows) for x in range(w))
         return params + header + "%08X" % len(data) + data.decode("latin-1") + ACK
+
+    # -- decode results -----------------------------------------------------------------
+    def json_header(self, name):
+        doc = self.result_json.get(name[3:], b"{}")
+        lead = "\x00" * 8 if name == "IMGGLI" else ""
+        return lead + "%08X" % len(doc) + doc.decode("latin-1")
+
+    def set_result_text(self, kind, text):
+        """kind 2-5; text None drops it."""
+        if text is None:
+            self.result_texts.pop(kind, None)
+        else:
+            self.result_texts[kind] = text
+
+    def set_result_json(self, which, path):
+        """which "JGT" or "GLI"; path None drops it. The bytes are sent as they are."""
+        if path is None:
+            self.result_json.pop(which, None)
+            return
+        with open(path, "rb") as f:
+            self.result_json[which] = f.read().strip()
+
+    def load_demo_results(self, folder):
+        for key, name in RESULT_FILES.items():
+            path = os.path.join(folder, name)
+            if key in RESULT_KINDS:
+                with open(path, encoding="ascii") as f:
+                    self.set_result_text(key, f.read().strip())
+            else:
+                self.set_result_json(key, path)
 
     # -- one command --------------------------------------------------------------------
     def answer(self, name, value, plain):

@@ -2,6 +2,7 @@
 """Checks the fake reader against the frame grammar's worked examples."""
 
 import json
+import re
 import os
 import socket
 import tempfile
@@ -567,6 +568,109 @@ class PictureTest(unittest.TestCase):
             self.assertEqual(self.answer(s, b"@IMGTGT2T0R0F", b"IMGTGT2T0R0F1N0M0S", 24), full)
             s.sendall(short(b"@SCNTRG1"))
             self.assertEqual(read_until(s), b"\x02\x010000@SCNTRG1\x06;\x03")
+
+
+class DecodeResultTest(unittest.TestCase):
+    """Decode results in every reply form: IMGTGT result texts by kind, the IMGJGT and IMGGLI
+    JSON headers, and the demo results."""
+
+    ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+    def start(self, extra=()):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        table = os.path.join(self.tmp.name, "t.json")
+        with open(table, "w") as f:
+            json.dump({"commands": {
+                "IMGTGT": {"value": "2T0R0F", "list": "1-5T"}, "IMGJGT": {"value": "1T0R0F", "list": "1T"},
+                "IMGGLI": {"value": "0T", "list": "0-1T"}, "IMGGWH": {"value": "4W2H", "list": "4W2H"},
+                "IMGFMT": {"value": "MONO"}}}, f)
+        self.fake = Fake(table, list(extra))
+        self.addCleanup(self.stop)
+
+    def stop(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+
+    def control(self, line):
+        self.fake.proc.stdin.write(line + "\n")
+        self.fake.proc.stdin.flush()
+        while True:
+            reply = self.fake.proc.stdout.readline()
+            if reply.startswith(("OK", "ERR")):
+                return reply.strip()
+
+    def header(self, request):
+        """The bytes between the echo and the image length of an 8-pixel image answer."""
+        with self.fake.connect() as s:
+            s.sendall(short(request))
+            data = read_until(s)
+        head = b"\x02\x010000" + request
+        self.assertTrue(data.startswith(head), data[:40])
+        body = data[len(head):]
+        self.assertEqual(body[-19:-11], b"00000008")
+        self.assertEqual(body[-3:], b"\x06;\x03")
+        return body[:-19]
+
+    def test_result_text_by_kind(self):
+        self.start()
+        texts = {"2": "1250M20S1W2H|3W2H|1W4H|3W4H", "3": "1M1S64P2L41G1W2H|3W2H|1W4H|3W4H",
+                 "4": "2N1M1S0P2L41G1W1H|2W1H|1W2H|2W2H2M1S0P2L42G1W1H|2W1H|1W2H|2W2H",
+                 "5": "1N0C0X0D0A85Q1M1S0P2L41G1W1H|2W1H|1W2H|2W2H"}
+        for kind, text in texts.items():
+            self.assertEqual(self.control("result-text %s %s" % (kind, text)), "OK result-text")
+        for kind, text in texts.items():
+            self.assertEqual(self.header(b"@IMGTGT%sT0R0F" % kind.encode()), text.encode())
+        # A dropped kind falls back to the plain answer; the other kinds stay.
+        self.control("result-text 3 -")
+        self.assertEqual(self.header(b"@IMGTGT3T0R0F"), b"4W2H|2W1H|1W0H|0W0H")
+        self.assertEqual(self.header(b"@IMGTGT2T0R0F"), texts["2"].encode())
+        # The one-argument form still sets every kind's text that has none of its own.
+        self.control("result-text 9N")
+        self.assertEqual(self.header(b"@IMGTGT3T0R0F"), b"9N")
+        self.assertEqual(self.header(b"@IMGTGT4T0R0F"), texts["4"].encode())
+
+    def test_json_headers(self):
+        self.start()
+        # Without a document both carry an empty object.
+        self.assertEqual(self.header(b"@IMGJGT1T0R0F"), b"00000002{}")
+        self.assertEqual(self.header(b"@IMGGLI0T0R0F"), b"\x00" * 8 + b"00000002{}")
+        doc = os.path.join(self.tmp.name, "d.json")
+        with open(doc, "wb") as f:
+            f.write(b'{"gyroscope":{"x":1}}\n')
+        self.assertEqual(self.control("result-json JGT " + doc), "OK result-json")
+        self.assertEqual(self.control("result-json GLI " + doc), "OK result-json")
+        self.assertEqual(self.header(b"@IMGJGT1T0R0F"), b'00000015{"gyroscope":{"x":1}}')
+        self.assertEqual(self.header(b"@IMGGLI0T0R0F"), b"\x00" * 8 + b'00000015{"gyroscope":{"x":1}}')
+        self.control("result-json GLI -")
+        self.assertEqual(self.header(b"@IMGGLI0T0R0F"), b"\x00" * 8 + b"00000002{}")
+        self.assertTrue(self.control("result-json XYZ " + doc).startswith("ERR"))
+        self.assertTrue(self.control("result-json JGT /nonexistent/x.json").startswith("ERR"))
+        # Settings reads stay settings reads.
+        with self.fake.connect() as s:
+            s.sendall(short(b"@IMGGLI*"))
+            self.assertEqual(read_until(s), b"\x02\x010000@IMGGLI0T\x06;\x03")
+
+    def test_demo_results(self):
+        self.start(["--demo-results"])
+        folder = os.path.join(self.ROOT, "data", "samples", "barcode-results")
+        for kind in "2345":
+            with open(os.path.join(folder, "imgtgt-%s.txt" % kind)) as f:
+                self.assertEqual(self.header(b"@IMGTGT%sT0R0F" % kind.encode()), f.read().strip().encode())
+        kind5 = self.header(b"@IMGTGT5T0R0F").decode()
+        self.assertTrue(kind5.startswith("2N"))
+        self.assertEqual(len(re.findall(r"-?\d+W-?\d+H\|-?\d+W-?\d+H\|-?\d+W-?\d+H\|-?\d+W-?\d+H", kind5)), 2)
+        self.assertIn("85Q", kind5)
+        learn = self.header(b"@IMGJGT1T0R0F")
+        self.assertEqual(int(learn[:8], 16), len(learn) - 8)
+        self.assertIn("gyroscope", json.loads(learn[8:]))
+        decode = self.header(b"@IMGGLI0T0R0F")
+        self.assertEqual(decode[:8], b"\x00" * 8)
+        self.assertEqual(int(decode[8:16], 16), len(decode) - 16)
+        doc = json.loads(decode[16:])
+        self.assertEqual(len(doc["decode_info"]["decode_list"]), 2)
+        self.assertEqual(len(doc["box_info"]["box_list"]), 2)
 
 
 if __name__ == "__main__":

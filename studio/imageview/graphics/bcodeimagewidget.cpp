@@ -1,230 +1,357 @@
 #include "bcodeimagewidget.h"
 
-#include "vxi18nutil.h"
+#include "bcodemarkkit.h"
+#include "bcoderoikit.h"
+#include "bcoderoishapes.h"
+#include "vxmarkdatastream.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QFileDialog>
-#include <QGraphicsItem>
+#include <QCursor>
+#include <QDebug>
 #include <QGraphicsScene>
-#include <QMenu>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-// Draws the picture, then its code areas and marks in the picture's own pixels.
-class BCodeImageItem : public QGraphicsItem
-{
-public:
-    explicit BCodeImageItem(BCodeImageWidget *owner) : m_owner(owner) {}
-    void geometryWillChange() { prepareGeometryChange(); }
-    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), m_owner->m_pixmap.size()); }
-    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        const QPixmap &pm = m_owner->m_pixmap;
-        if (pm.isNull())
-            return;
-        p->drawPixmap(0, 0, pm);
-        QPen area(QColor(255, 170, 0));
-        area.setCosmetic(true);
-        area.setWidth(2);
-        p->setPen(area);
-        p->setBrush(Qt::NoBrush);
-        for (const QRect &r : m_owner->m_rects)
-            p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height()));
-        // Result positions are device pixels: the published rates map them onto the picture.
-        const double rw = qApp->property("penWidthRate").toDouble(), rh = qApp->property("penHeighRate").toDouble();
-        const double w = rw > 0 ? pm.width() / rw : pm.width(), h = rh > 0 ? pm.height() / rh : pm.height();
-        m_owner->m_overlay.paint(p, boundingRect(), w, h);
-        QFont f = p->font();
-        f.setPixelSize(qMax(12, pm.height() / 40));
-        p->setFont(f);
-        p->setPen(Qt::yellow);
-        int y = f.pixelSize() + 4;
-        for (const VXMarkInfo &m : m_owner->m_marks) {
-            if (m.valid && m.type == QLatin1String("string")) {
-                p->drawText(QPointF(6, y), QString::fromUtf8(m.data));
-                y += f.pixelSize() + 4;
-            }
-        }
-    }
+// ---- view ----------------------------------------------------------------------------------
 
-private:
-    BCodeImageWidget *m_owner;
-};
+BCodeGraphicsView::BCodeGraphicsView(QWidget *parent) : QGraphicsView(parent)
+{
+    setMouseTracking(true);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // The picture is moved by the item, never by scrolling.
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    del->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(del, &QShortcut::activated, this, [this] {
+        QPointF pos = mapToScene(mapFromGlobal(QCursor::pos()));
+        emit delCurRoi(pos);
+    });
+    auto *delAll = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete), this);
+    delAll->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(delAll, &QShortcut::activated, this, &BCodeGraphicsView::delAllRoi);
+}
+
+BCodeGraphicsView::~BCodeGraphicsView() { qDebug() << "BCodeGraphicsView::~BCodeGraphicsView()..."; }
+
+// ---- item ----------------------------------------------------------------------------------
+
+BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), QGraphicsItem(parent)
+{
+    setAcceptHoverEvents(true);
+    m_markKit = new BCodeMarkKit(this, this);
+    m_roiKit = new BCodeROIKit(this, this);
+    connect(m_roiKit, &BCodeROIKit::roiChanged, this, &BCodeGraphicsItem::roiChanged);
+    connect(m_roiKit, &BCodeROIKit::decodeImage, this, &BCodeGraphicsItem::decodeImage);
+    connect(m_roiKit, &BCodeROIKit::contextMenuClicked, m_markKit, &BCodeMarkKit::OnContextMenuClicked);
+}
+
+BCodeGraphicsItem::~BCodeGraphicsItem()
+{
+    // While the item is whole: the kits may still touch it as they go.
+    delete m_roiKit;
+    delete m_markKit;
+    qDebug() << "BCodeGraphicsItem::~BCodeGraphicsItem()...";
+}
+
+QRectF BCodeGraphicsItem::boundingRect() const { return QRectF(QPointF(0, 0), m_pixmap.size()); }
+
+void BCodeGraphicsItem::applyScale(double s)
+{
+    m_scale = s;
+    setScale(s);
+    emit scaleChanged(s);
+}
+
+void BCodeGraphicsItem::centre()
+{
+    setPos(-m_pixmap.width() * m_scale / 2, -m_pixmap.height() * m_scale / 2);
+}
+
+void BCodeGraphicsItem::fitToView(const QSize &viewSize)
+{
+    const double w = m_pixmap.width() + 10.0, h = m_pixmap.height() + 10.0;
+    const double s = qMin(viewSize.width() / w, viewSize.height() / h);
+    m_fitScale = s;
+    applyScale(s);
+}
+
+void BCodeGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
+{
+    const bool resized = pixmap.size() != m_pixmap.size();
+    if (resized)
+        prepareGeometryChange();
+    m_pixmap = pixmap;
+    // Each mouse move reads a pixel straight from this copy, the colour QImage::pixel would
+    // give. Opaque pixmaps are RGB32 already; only a see-through one is converted, once.
+    m_pixels = pixmap.toImage();
+    if (m_pixels.format() != QImage::Format_RGB32 && m_pixels.format() != QImage::Format_ARGB32)
+        m_pixels = m_pixels.convertToFormat(QImage::Format_ARGB32);
+    m_pixelsSize = m_pixels.size();
+    m_pixelBits = m_pixels.constBits();
+    m_pixelStride = m_pixels.bytesPerLine();
+    if (resized) {
+        fitToView(viewSize);
+        applyScale(m_fitScale);
+        centre();
+    }
+    update();
+}
+
+void BCodeGraphicsItem::setImage(const QPixmap &pixmap, const QSize &viewSize, const VXMarkMap &marks)
+{
+    setPixmap(pixmap, viewSize);
+    if (pixmap.width() >= 1 && pixmap.height() >= 1)
+        m_markKit->setMarks(boundingRect(), marks);
+}
+
+void BCodeGraphicsItem::zoom(int mode, bool recentre)
+{
+    const double s = m_scale;
+    double next = s;
+    switch (mode) {
+    case 0:
+    case 3: next = m_fitScale; break;
+    case 1: next = s * 1.1; break;
+    case 2: next = s * 0.9; break;
+    case 4: next = 1.0; break;
+    default: break;
+    }
+    applyScale(next);
+    if (!recentre)
+        return;
+    const QPointF step(m_pixmap.width() * s * 0.05, m_pixmap.height() * s * 0.05);
+    if (mode == 1)
+        moveBy(-step.x(), -step.y());
+    else if (mode == 2)
+        moveBy(step.x(), step.y());
+    else if (mode == 0 || mode == 3 || mode == 4)
+        centre();
+}
+
+void BCodeGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_pixmap.isNull())
+        return;
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter->drawPixmap(0, 0, m_pixmap);
+    m_markKit->paint(painter);
+    m_roiKit->paint(painter);
+}
+
+void BCodeGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    const QPoint pt = clampToPixmap(event->pos());
+    emit hoverMoveEvent(pt, colorAt(pt));
+    // Repaints the item itself while its tool is open.
+    m_roiKit->hoverMoveEvent(event);
+}
+
+void BCodeGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    emit mouseClickEvent(event->pos().toPoint());
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mousePressEvent(event)) {
+        update();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    m_pressPos = event->pos();
+    setCursor(Qt::ClosedHandCursor);
+    update();
+}
+
+void BCodeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseMoveEvent(event)) {
+        update();
+        return;
+    }
+    if (!m_dragging)
+        return;
+    // pressPos stays: the grabbed picture point follows the cursor.
+    const QPointF d = event->pos() - m_pressPos;
+    moveBy(d.x() * m_scale, d.y() * m_scale);
+}
+
+void BCodeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_markKit->onLeftRelease(event->pos());
+        update();
+    }
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseReleaseEvent(event)) {
+        update();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    setCursor(Qt::ArrowCursor);
+}
+
+void BCodeGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    emit mouseDClickEvent(event->pos().toPoint());
+    if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseDoubleClickEvent(event))
+        update();
+}
+
+void BCodeGraphicsItem::wheelEvent(QGraphicsSceneWheelEvent *event)
+{
+    const bool forward = event->delta() > 0;
+    if (forward && m_scale >= 50.0)
+        return;
+    const double s = m_scale;
+    zoom(forward ? 1 : 2, false);
+    // The picture point under the cursor stays under it.
+    const QPointF p = event->pos() * s * 0.1;
+    if (forward)
+        moveBy(-p.x(), -p.y());
+    else
+        moveBy(p.x(), p.y());
+}
+
+void BCodeGraphicsItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event) { m_roiKit->contextMenuEvent(event); }
+
+void BCodeGraphicsItem::delCurRoi(QPointF &pos) { m_roiKit->removeROIAt(mapFromScene(pos)); }
+
+void BCodeGraphicsItem::delAllRoi() { m_roiKit->removeAllROIs(); }
+
+void BCodeGraphicsItem::clearMarks() { m_markKit->clearMarks(); }
+void BCodeGraphicsItem::addMark(const VXMarkInfo &mark) { m_markKit->addMark(boundingRect(), mark); }
+
+const BCodeResultOverlay &BCodeGraphicsItem::overlay() const
+{
+    for (VXMarkBase *mark : m_markKit->marks())
+        if (auto *results = qobject_cast<VXMarkDataStream *>(mark))
+            return results->overlay();
+    static const BCodeResultOverlay none;
+    return none;
+}
+bool BCodeGraphicsItem::setROIs(const QVariant &rois) { return m_roiKit->setROIs(rois); }
+QVariant BCodeGraphicsItem::roiInfos() const { return m_roiKit->roiInfos(); }
+void BCodeGraphicsItem::clearROIs() { m_roiKit->clearROIs(); }
+bool BCodeGraphicsItem::setRoiTool(const QVariant &tool) { return m_roiKit->setRoiTool(tool); }
+void BCodeGraphicsItem::setROIEditable(bool editable) { m_roiKit->setEditable(editable); }
+bool BCodeGraphicsItem::isROIEditable() const { return m_roiKit->isEditable(); }
+
+QVariantMap BCodeGraphicsItem::roiTool() const
+{
+    return {{QStringLiteral("toolId"), m_roiKit->toolId()},
+            {QStringLiteral("roiShape"), m_roiKit->roiShape()},
+            {QStringLiteral("maxCount"), m_roiKit->maxCount()},
+            {QStringLiteral("enable"), m_roiKit->isEnabled() ? 1 : 0}};
+}
+
+QList<QRect> BCodeGraphicsItem::roiRects() const
+{
+    // Both far edges as the code-area text carries them (x2, y2 of "x1,y1|x2,y2").
+    QList<QRect> rects;
+    for (const BCodeROIBase *shape : m_roiKit->areas()) {
+        const QRectF b = shape->attribute(QStringLiteral("bounding")).toRectF();
+        rects.append(QRect(b.topLeft().toPoint(), b.bottomRight().toPoint()));
+    }
+    return rects;
+}
+
+void BCodeGraphicsItem::editRoiForTest(const QVariant &infos)
+{
+    if (infos.type() == QVariant::Rect) {
+        const QRect r = infos.toRect();
+        m_roiKit->setROIs(QStringLiteral("1S0I%1L%2T%3R%4B").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()));
+    } else {
+        m_roiKit->setROIs(infos);
+    }
+    emit roiChanged(m_roiKit->toolId(), QVariant(QString()));
+}
+
+void BCodeGraphicsItem::setDeviceCommand(QPointer<VXDeviceCommand> command)
+{
+    m_deviceCommand = command;
+    m_roiKit->setDeviceCommand(command);
+}
+
+// ---- widget --------------------------------------------------------------------------------
 
 BCodeImageWidget::BCodeImageWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BCodeImageWidget"));
+    setMouseTracking(true);
+    const int w = width(), h = height();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     m_scene = new QGraphicsScene(this);
     m_scene->setObjectName(QStringLiteral("vx_bcode_imagescene"));
-    m_scene->setBackgroundBrush(Qt::black);
-    m_view = new QGraphicsView(m_scene, this);
+    // Centred on the origin, so a picture placed at -size * scale / 2 is centred in the view.
+    m_scene->setSceneRect(-(w / 2), -(h / 2), w, h);
+    m_scene->setBackgroundBrush(QBrush(Qt::black));
+    m_view = new BCodeGraphicsView(this);
     m_view->setObjectName(QStringLiteral("vx_bcode_graphicsview"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setBackgroundBrush(Qt::black);
-    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_item = new BCodeImageItem(this);
+    m_view->resize(w, h);
+    m_view->setScene(m_scene);
+    m_view->setFocus();
+    m_item = new BCodeGraphicsItem();
+    m_item->fitToView(QSize(w, h));
+    connect(m_item, &BCodeGraphicsItem::scaleChanged, this, &BCodeImageWidget::scaleChanged);
+    connect(m_item, &BCodeGraphicsItem::mouseClickEvent, this, &BCodeImageWidget::mouseClickEvent);
+    connect(m_item, &BCodeGraphicsItem::mouseDClickEvent, this, &BCodeImageWidget::mouseDClickEvent);
+    connect(m_item, qOverload<QPoint, QColor>(&BCodeGraphicsItem::hoverMoveEvent), this,
+            &BCodeImageWidget::hoverMoveEvent);
+    connect(m_item, &BCodeGraphicsItem::roiChanged, this, &BCodeImageWidget::roiChanged);
+    connect(m_item, &BCodeGraphicsItem::decodeImage, this, &BCodeImageWidget::decodeImage);
     m_scene->addItem(m_item);
+    connect(m_view, &BCodeGraphicsView::delCurRoi, m_item, &BCodeGraphicsItem::delCurRoi);
+    connect(m_view, &BCodeGraphicsView::delAllRoi, m_item, &BCodeGraphicsItem::delAllRoi);
     lay->addWidget(m_view);
     setMinimumSize(160, 120);
 }
 
-BCodeImageWidget::~BCodeImageWidget() { emit closed(); }
-
-void BCodeImageWidget::setImage(const QPixmap &pixmap, const VXMarkMap &marks)
+BCodeImageWidget::~BCodeImageWidget()
 {
-    const bool sameSize = !m_pixmap.isNull() && pixmap.size() == m_pixmap.size();
-    m_item->geometryWillChange();
-    m_pixmap = pixmap;
-    m_marks.clear();
-    m_overlay.reset();
-    if (!pixmap.isNull()) {
-        for (const QList<VXMarkInfo> &list : marks)
-            for (const VXMarkInfo &m : list)
-                addMark(m);
-    }
-    m_scene->setSceneRect(m_item->boundingRect());
-    // A picture of the same size keeps the user's zoom.
-    if (!sameSize)
-        m_zoomMode = 0;
-    applyScale();
+    emit closed();
+    qDebug() << "BCodeImageWidget::~BCodeImageWidget()...";
 }
 
+void BCodeImageWidget::setImage(const QPixmap &pixmap, const VXMarkMap &marks) { m_item->setImage(pixmap, size(), marks); }
 void BCodeImageWidget::setImage(const QImage &image) { setImage(QPixmap::fromImage(image), VXMarkMap()); }
+QPixmap BCodeImageWidget::pixmap() const { return m_item->pixmap(); }
+void BCodeImageWidget::clearImage() { m_item->setPixmap(QPixmap(), QSize(0, 0)); }
+void BCodeImageWidget::clearMarks() { m_item->clearMarks(); }
+void BCodeImageWidget::addMark(const VXMarkInfo &mark) { m_item->addMark(mark); }
+const BCodeResultOverlay &BCodeImageWidget::overlay() const { return m_item->overlay(); }
+void BCodeImageWidget::zoom(int mode) { m_item->zoom(mode, true); }
+double BCodeImageWidget::scale() const { return m_item->currentScale(); }
+bool BCodeImageWidget::setRoiTool(const QVariant &tool) { return m_item->setRoiTool(tool); }
+QVariantMap BCodeImageWidget::roiTool() const { return m_item->roiTool(); }
+void BCodeImageWidget::setROIEditable(bool editable) { m_item->setROIEditable(editable); }
+bool BCodeImageWidget::isROIEditable() const { return m_item->isROIEditable(); }
+bool BCodeImageWidget::setROIs(const QVariant &rois) { return m_item->setROIs(rois); }
+QVariant BCodeImageWidget::roiInfos() const { return m_item->roiInfos(); }
+void BCodeImageWidget::clearROIs() { m_item->clearROIs(); }
+QList<QRect> BCodeImageWidget::roiRects() const { return m_item->roiRects(); }
+void BCodeImageWidget::editRoiForTest(const QVariant &infos) { m_item->editRoiForTest(infos); }
 
-void BCodeImageWidget::clearImage()
+void BCodeImageWidget::setDeviceCommand(QPointer<VXDeviceCommand> command)
 {
-    m_item->geometryWillChange();
-    m_pixmap = QPixmap();
-    m_scene->setSceneRect(QRectF());
-    applyScale();
-}
-
-void BCodeImageWidget::clearMarks()
-{
-    m_marks.clear();
-    m_overlay.reset();
-    m_item->update();
-}
-
-void BCodeImageWidget::addMark(const VXMarkInfo &mark)
-{
-    if (!mark.valid)
-        return;
-    m_marks.append(mark);
-    if (mark.type == QLatin1String("dataStream"))
-        m_overlay.parseExtData(mark.data);
-    m_item->update();
-}
-
-void BCodeImageWidget::zoom(int mode)
-{
-    m_zoomMode = mode;
-    applyScale();
-}
-
-void BCodeImageWidget::applyScale()
-{
-    double s = 0.0;
-    if (!m_pixmap.isNull()) {
-        const double fit = qMax(0.0, qMin((m_view->viewport()->width() - 20.0) / m_pixmap.width(),
-                                          (m_view->viewport()->height() - 20.0) / m_pixmap.height()));
-        switch (m_zoomMode) {
-        case 1: s = (m_scale > 0 ? m_scale : fit) * 1.1; break;
-        case 2: s = (m_scale > 0 ? m_scale : fit) * 0.9; break;
-        case 4: s = 1.0; break;
-        default: s = fit; break;
-        }
-    }
-    m_scale = s;
-    m_view->setTransform(QTransform::fromScale(s, s));
-    m_view->centerOn(m_item);
-    m_item->update();
-    emit scaleChanged(s);
+    m_deviceCommand = command;
+    m_item->setDeviceCommand(command);
 }
 
 void BCodeImageWidget::resizeEvent(QResizeEvent *e)
 {
+    // Every resize fits and centres the picture again, dropping the user's zoom and pan.
+    m_item->fitToView(e->size());
+    m_item->zoom(3, true);
     QWidget::resizeEvent(e);
-    if (m_zoomMode != 4)
-        m_zoomMode = 0;
-    applyScale();
-}
-
-bool BCodeImageWidget::setRoiTool(const QVariant &tool)
-{
-    m_tool = tool.toMap();
-    return true;
-}
-
-void BCodeImageWidget::setROIEditable(bool editable) { m_editable = editable; }
-
-bool BCodeImageWidget::setROIs(const QVariant &rois)
-{
-    m_rects.clear();
-    m_roiText = rois.toString();
-    static const QRegularExpression entry(
-        QStringLiteral("(\\d+)I(\\d+)L(\\d+)T(\\d+)R(\\d+)B"), QRegularExpression::CaseInsensitiveOption);
-    const int s = m_roiText.indexOf(QLatin1Char('S'));
-    if (s >= 0) {
-        auto it = entry.globalMatch(m_roiText, s + 1);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            // Right and bottom are inclusive.
-            m_rects.append(QRect(QPoint(m.captured(2).toInt(), m.captured(3).toInt()),
-                                 QPoint(m.captured(4).toInt(), m.captured(5).toInt())));
-        }
-    }
-    m_item->update();
-    return true;
-}
-
-QVariant BCodeImageWidget::roiInfos() const
-{
-    if (toolMode() == 3)
-        return m_roiText;
-    return m_rects.isEmpty() ? QVariant() : QVariant(m_rects.first());
-}
-
-void BCodeImageWidget::clearROIs()
-{
-    m_rects.clear();
-    m_roiText.clear();
-    m_item->update();
-}
-
-void BCodeImageWidget::editRoiForTest(const QVariant &infos)
-{
-    if (infos.type() == QVariant::Rect) {
-        m_rects = {infos.toRect()};
-        const QRect r = infos.toRect();
-        m_roiText = QStringLiteral("1S0I%1L%2T%3R%4B").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
-        m_item->update();
-    } else {
-        setROIs(infos);
-    }
-    emit roiChanged(m_tool.value(QStringLiteral("toolId")).toString(), infos);
-}
-
-void BCodeImageWidget::contextMenuEvent(QContextMenuEvent *e)
-{
-    QMenu menu(this);
-    menu.addAction(VXI18nUtil::translate(QStringLiteral("#IDS_LoadDecodeImage")), this,
-                   &BCodeImageWidget::chooseDecodeFiles);
-    menu.exec(e->globalPos());
-}
-
-void BCodeImageWidget::chooseDecodeFiles()
-{
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, VXI18nUtil::translate(QStringLiteral("#IDS_LoadDecodeImage")), QString(),
-        QStringLiteral("Images (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)"));
-    if (!files.isEmpty())
-        emit decodeImage(files);
+    m_view->centerOn(0, 0);
 }

@@ -1,0 +1,109 @@
+#include "bcodemarkkit.h"
+
+#include "setbarcodeinfofielddlg.h"
+#include "vxmarkcreator.h"
+#include "vxmarkdatastream.h"
+#include "vxsettings.h"
+
+#include <QDebug>
+#include <QGraphicsItem>
+
+namespace {
+const char kGroup[] = "MARKKIT";
+const char kKey[] = "nodraw";
+} // namespace
+
+BCodeMarkKit::BCodeMarkKit(QGraphicsItem *item, QObject *parent) : QObject(parent), m_item(item)
+{
+    const QVariant stored = VXSettings::instance()->value(QLatin1String(kKey), QLatin1String(kGroup), QVariant());
+    if (stored.isValid())
+        m_fields.fromHiddenString(stored.toString());
+}
+
+BCodeMarkKit::~BCodeMarkKit()
+{
+    qDebug() << "BCodeMarkKit::~BCodeMarkKit()...";
+    qDeleteAll(m_marks);
+}
+
+void BCodeMarkKit::repaint()
+{
+    if (m_item)
+        m_item->update();
+}
+
+void BCodeMarkKit::clearMarks()
+{
+    qDeleteAll(m_marks);
+    m_marks.clear();
+    repaint();
+}
+
+void BCodeMarkKit::paint(QPainter *painter)
+{
+    for (VXMarkBase *mark : qAsConst(m_marks))
+        mark->paint(painter);
+}
+
+bool BCodeMarkKit::makeMark(const QRectF &rect, const VXMarkInfo &info, bool passFields)
+{
+    VXMarksMnt::instance();
+    VXMarkBase *mark = VXMarkCreator::createMark(info.type, info.id, -1, nullptr);
+    if (!mark)
+        return false;
+    mark->parse(rect, QVariant(info.data));
+    if (auto *text = qobject_cast<VXMarkString *>(mark))
+        text->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    else if (auto *result = qobject_cast<VXMarkDataStream *>(mark); result && passFields)
+        result->setInfoFields(m_fields);
+    m_marks.append(mark);
+    return true;
+}
+
+void BCodeMarkKit::addMark(const QRectF &rect, const VXMarkInfo &info)
+{
+    if (!info.valid)
+        return;
+    makeMark(rect, info, false);
+    repaint();
+}
+
+bool BCodeMarkKit::setMarks(const QRectF &rect, const VXMarkInfoMap &infos)
+{
+    clearMarks();
+    for (auto it = infos.cbegin(); it != infos.cend(); ++it)
+        for (const VXMarkInfo &info : it.value())
+            if (info.valid)
+                makeMark(rect, info, true);
+    repaint();
+    return true;
+}
+
+void BCodeMarkKit::onLeftRelease(const QPointF &pos)
+{
+    for (VXMarkBase *mark : qAsConst(m_marks)) {
+        if (auto *result = qobject_cast<VXMarkDataStream *>(mark)) {
+            result->setSelectionPoint(pos);
+            return;
+        }
+    }
+}
+
+void BCodeMarkKit::setInfoFields(const BarcodeInfoFields &fields)
+{
+    m_fields = fields;
+    VXSettings::instance()->setValue(QLatin1String(kKey), m_fields.toHiddenString(), QLatin1String(kGroup));
+    for (VXMarkBase *mark : qAsConst(m_marks))
+        if (auto *result = qobject_cast<VXMarkDataStream *>(mark))
+            result->setInfoFields(m_fields);
+}
+
+void BCodeMarkKit::OnContextMenuClicked(QString actioinId)
+{
+    Q_UNUSED(actioinId)
+    SetBarcodeInfoFieldDlg dlg;
+    dlg.loadCurrentDeviceFields(m_fields);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    setInfoFields(dlg.selectedFields());
+}
