@@ -671,8 +671,13 @@ void QuickSettingsWidget::batBarcodeReceived(QList<STRUCT_BARCODE_INFO> list, bo
 {
     if (!m_connector)
         return;
-    if (m_connector->resultMode() == 0 && m_output)
+    if (m_connector->resultMode() == 0 && m_output) {
         m_output->addResults(list);
+        // A good read asks for its image: fetched (and saved, with auto save on) once the
+        // result handling has returned.
+        if (!list.isEmpty() && m_output->lastResultOk)
+            emit OnSignalAutoGetAndSaveImage();
+    }
     if (bHasBQ && !list.isEmpty())
         onSlotShowBQ(list.last().struBQ, VXUIHelper::bytesToDecodedText(list.last().baData, true),
                      list.last().strBarcodeTypeDes);

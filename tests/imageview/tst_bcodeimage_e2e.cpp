@@ -23,8 +23,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -177,10 +179,18 @@ void TstBCodeImageE2e::decodeAndAiImages()
     DeviceFixture &device = *m_device;
     BCodeImageViewPrivate *p = m_view->privateView();
 
-    // A decode image, as the page fetches one after a decode with auto-save on.
+    // A good read pushed by the reader with auto-save on: the page fetches that read's image.
     VXSettings::publishLocalSetting("autoSaveImage", "1");
+    QTemporaryDir dir;
+    const QString stream = dir.filePath("read.bin");
+    QProcess gen;
+    gen.start("python3", {sourcePath("tests/device/tools/resultgen.py"), "--out", stream, "--json", dir.filePath("read.json"),
+                          "--count", "1", "--seed", "3"});
+    QVERIFY(gen.waitForFinished(20000));
+    QCOMPARE(gen.exitCode(), 0);
     device.clearFrames();
-    emit m_frame->quickPage()->OnSignalAutoGetAndSaveImage();
+    QVERIFY(device.fake().control("push-results " + stream.toUtf8() + " 3 48"));
+    QTRY_VERIFY_WITH_TIMEOUT(countIn(device.frames(), "IMGTGT") >= 1, 15000);
     QTRY_VERIFY(p->isFetchIdle());
     QTRY_COMPARE(widget()->overlay().resultCount(), 2);
     VXSettings::publishLocalSetting("autoSaveImage", "0");
