@@ -16,7 +16,6 @@
 #include <cjson/cJSON.h>
 
 #include <climits>
-#include <memory>
 
 namespace {
 
