@@ -16,7 +16,6 @@
 #include <cjson/cJSON.h>
 
 #include <climits>
-#include <memory>
 
 namespace {
 
@@ -67,6 +66,21 @@ const Grammar &grammar()
     static const Grammar g;
     return g;
 }
+
+// Capture numbers of a pattern's groups, looked up once; -1 for a group it lacks.
+struct Groups
+{
+    enum { C, X, D, A, Q, M, S, P, G, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Count };
+    int index[Count];
+    explicit Groups(const QRegularExpression &re)
+    {
+        static const char *const names[Count] = {"C", "X", "D", "A", "Q", "M", "S", "P", "G",
+                                                 "x1", "y1", "x2", "y2", "x3", "y3", "x4", "y4"};
+        const QStringList all = re.namedCaptureGroups();
+        for (int i = 0; i < Count; ++i)
+            index[i] = all.indexOf(QLatin1String(names[i]));
+    }
+};
 
 double appRate(const char *name)
 {
@@ -243,35 +257,38 @@ void BCodeResultOverlay::readResultText(int kind, const QString &text)
 {
     const Grammar &g = grammar();
     const double rw = appRate("penWidthRate"), rh = appRate("penHeighRate");
+    const QRegularExpression &re = kind == 2 ? g.whole2 : kind == 3 ? g.whole3 : kind == 4 ? g.record4 : g.record5;
+    static const Groups groups[4] = {Groups(g.whole2), Groups(g.whole3), Groups(g.record4), Groups(g.record5)};
+    const int *at = groups[kind - 2].index;
     const auto take = [&](const QRegularExpressionMatch &m) {
+        const auto cap = [&](int group) { return m.capturedRef(at[group]); };
         VXBarcodeInfo code;
-        code.time = timeText(m.captured(QStringLiteral("M")).toInt());
+        code.time = timeText(cap(Groups::M).toInt());
         bool ok = false;
-        const int s = m.captured(QStringLiteral("S")).toInt(&ok);
+        const int s = cap(Groups::S).toInt(&ok);
         code.type = symbology(ok ? s : -1);
         if (kind >= 3) {
-            code.ppm = ppmText(m.captured(QStringLiteral("P")).toFloat());
-            code.content = VXUIHelper::hexToText(m.captured(QStringLiteral("G")));
+            code.ppm = ppmText(cap(Groups::P).toFloat());
+            code.content = VXUIHelper::hexToText(cap(Groups::G).toString());
         }
         if (kind == 5) {
-            code.contrast = m.captured(QStringLiteral("C"));
-            code.signal = m.captured(QStringLiteral("X"));
-            code.definition = m.captured(QStringLiteral("D"));
-            code.defaced = m.captured(QStringLiteral("A"));
-            code.quality = m.captured(QStringLiteral("Q"));
+            code.contrast = cap(Groups::C).toString();
+            code.signal = cap(Groups::X).toString();
+            code.definition = cap(Groups::D).toString();
+            code.defaced = cap(Groups::A).toString();
+            code.quality = cap(Groups::Q).toString();
             const int q = code.quality.toInt();
             if (q > 0)
                 code.quality = qualityGradeLetter(q);
         }
-        static const char *const names[4][2] = {{"x1", "y1"}, {"x2", "y2"}, {"x3", "y3"}, {"x4", "y4"}};
         for (int i = 0; i < 4; ++i)
-            code.points[i] = QPoint(scaled(m.captured(QLatin1String(names[i][0])).toDouble(), rw),
-                                    scaled(m.captured(QLatin1String(names[i][1])).toDouble(), rh));
+            code.points[i] = QPoint(scaled(cap(Groups::X1 + 2 * i).toDouble(), rw),
+                                    scaled(cap(Groups::Y1 + 2 * i).toDouble(), rh));
         setBounds(code.points, code.bounds);
         m_codes.append(QVariant::fromValue(code));
     };
     if (kind == 2 || kind == 3) {
-        const QRegularExpressionMatch m = (kind == 2 ? g.whole2 : g.whole3).match(text);
+        const QRegularExpressionMatch m = re.match(text);
         if (m.hasMatch())
             take(m);
         return;
@@ -280,7 +297,7 @@ void BCodeResultOverlay::readResultText(int kind, const QString &text)
     // The count only gates reading: records are what the text holds, however many it claims.
     if (!n.hasMatch() || n.captured(QStringLiteral("N")).toInt() < 1)
         return;
-    QRegularExpressionMatchIterator it = (kind == 4 ? g.record4 : g.record5).globalMatch(text, n.capturedLength());
+    QRegularExpressionMatchIterator it = re.globalMatch(text, n.capturedLength());
     while (it.hasNext())
         take(it.next());
 }

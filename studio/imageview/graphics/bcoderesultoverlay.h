@@ -121,7 +121,7 @@ private:
     // Whether a code's lines are drawn visibly under the selection and the 20-code rule.
     bool linesVisible(const VXBarcodeInfo &code) const;
     void paintTexts(QPainter *painter, const QRectF *target, int imageWidth, int imageHeight) const;
-    // Returns the base line after the block.
+    // The lines of one code from the base line (x, y) down, h apart.
     void paintCodeLines(QPainter *painter, const VXBarcodeInfo &code, qint64 x, qint64 y, int h) const;
     void paintGyroscope(QPainter *painter, const VXBarcodeInfo &entry) const;
 
