@@ -74,7 +74,19 @@ int maxDifference(const QByteArray &a, const QByteArray &b)
     return worst;
 }
 
-int threadCount() { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+// Threads of this process that Qt started without a name of their own, as the decoding
+// workers are; pool threads and named ones of other parts come and go apart from them.
+int unnamedQtThreads()
+{
+    int n = 0;
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + task + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QThread")
+            ++n;
+    }
+    return n;
+}
 } // namespace
 
 class TstLocalDecode : public QObject
@@ -156,20 +168,30 @@ void TstLocalDecode::conversionMatchesReference()
     QCOMPARE(maxDifference(raw, grey), 0);
 }
 
-// Twenty files picked at once: eighteen palette bitmaps of different sizes, a JPEG and a file
-// that is gone. Each answer names its file in the order given; the JPEG and the missing file
-// fail without reaching the reader; every worker thread has ended afterwards.
+// Twenty files picked at once: ten palette bitmaps of different sizes between ten that the
+// decoder cannot take (a JPEG named .bmp, a PNG, a cut bitmap, a file that is gone), so the
+// answers' order is checked across both kinds. Each answer names its file in the order given;
+// the others fail without reaching the reader; every worker thread has ended afterwards.
 void TstLocalDecode::twentyFilesInOrderWithoutLeftThreads()
 {
     QTemporaryDir dir;
     QStringList files;
     for (int i = 0; i < 20; ++i) {
         const QString file = dir.filePath(QStringLiteral("pick%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
-        if (i == 5) {
-            QVERIFY(magick({"-size", "64x48", "plasma:fractal", "JPEG:" + file}));
-        } else if (i != 12) {
-            QVERIFY(magick({"-size", QStringLiteral("%1x%2").arg(40 + i).arg(30 + i), "-seed", QString::number(i),
-                            "plasma:fractal", "-colors", "64", "-type", "Palette", "BMP3:" + file}));
+        const QString size = QStringLiteral("%1x%2").arg(40 + i).arg(30 + i);
+        switch (i % 8) {
+        case 1: QVERIFY(magick({"-size", size, "plasma:fractal", "JPEG:" + file})); break;
+        case 3: QVERIFY(magick({"-size", size, "plasma:fractal", "PNG:" + file})); break;
+        case 5: {
+            QVERIFY(magick({"-size", size, "plasma:fractal", "-type", "TrueColor", "BMP3:" + file}));
+            QFile cut(file);
+            QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(40));
+            break;
+        }
+        case 7: break; // gone before it is read
+        default:
+            QVERIFY(magick({"-size", size, "-seed", QString::number(i), "plasma:fractal", "-colors", "64", "-type",
+                            "Palette", "BMP3:" + file}));
         }
         files << file;
     }
@@ -181,9 +203,14 @@ for f in sys.argv[1].split(','):
     if not os.path.exists(f) or open(f, 'rb').read(2) != b'BM':
         out.append('')
         continue
-    w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
-    rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
-    r, g, b = [c.astype(numpy.uint32) for c in numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3).transpose(2, 0, 1)]
+    try:
+        w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
+        rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+        pixels = numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3)
+    except (subprocess.CalledProcessError, ValueError):
+        out.append('')
+        continue
+    r, g, b = [c.astype(numpy.uint32) for c in pixels.transpose(2, 0, 1)]
     out.append('CRC%08X' % (zlib.crc32(((77 * r + 151 * g + 28 * b) >> 8).astype(numpy.uint8).tobytes()) & 0xFFFFFFFF))
 print(json.dumps(out))
 )"), files.join(QLatin1Char(',')));
@@ -192,7 +219,7 @@ print(json.dumps(out))
     ViewRig rig;
     QVERIFY(rig.start());
     rig.device.clearFrames();
-    const int threadsBefore = threadCount();
+    const int threadsBefore = unnamedQtThreads();
     QSignalSpy answers(rig.p(), &BCodeImageViewPrivate::decodeResult);
     rig.p()->decodeStart(files);
     QVERIFY2(DeviceFixture::waitFor([&] { return answers.size() >= 20; }, 30000),
@@ -209,8 +236,8 @@ print(json.dumps(out))
     int starts = 0;
     for (const DeviceFrame &f : rig.device.frames())
         starts += f.commands.value(0) == QLatin1String("DECODE.start") ? 1 : 0;
-    QCOMPARE(starts, 18);
-    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 5000);
+    QCOMPARE(starts, 10);
+    QTRY_VERIFY_WITH_TIMEOUT(unnamedQtThreads() <= threadsBefore, 5000);
 }
 
 VX_BARCODE_TEST_MAIN(TstLocalDecode)
