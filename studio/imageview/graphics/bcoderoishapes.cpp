@@ -163,6 +163,10 @@ void BCodeROIRect::rebuild()
 void BCodeROIRect::paint(QPainter *painter, bool highlighted)
 {
     painter->save();
+    // An upright rectangle's edges lie on the pixel grid: antialiasing them costs most of a
+    // frame with many areas and changes nothing a user can see.
+    if (qFuzzyIsNull(std::fmod(m_angle, 90.0)))
+        painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setTransform(rotation(), true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
