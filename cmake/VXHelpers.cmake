@@ -249,6 +249,7 @@ function(vx_add_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 60)
     endif()
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${VX_TEST_TIMEOUT_SCALE}")
     if(NOT T_LABEL)
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
         string(REGEX REPLACE "/.*" "" T_LABEL "${rel}")
@@ -297,6 +298,15 @@ endfunction()
 # reports) inside the code they drive, not only in their own source file. Shared libraries
 # are otherwise linked with every symbol resolved; in a sanitizer build the runtime lives in
 # the executable and the libraries' calls into it resolve at load time.
+# Each test's time limit is multiplied by this: code under the sanitizers runs about three
+# times slower, and a test that only overruns because of that is not a failure.
+if(VX_FUZZ)
+    set(vx_timeout_scale 3)
+else()
+    set(vx_timeout_scale 1)
+endif()
+set(VX_TEST_TIMEOUT_SCALE ${vx_timeout_scale} CACHE STRING "Factor on every test's time limit")
+
 if(VX_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)

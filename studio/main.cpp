@@ -171,6 +171,9 @@ int main(int argc, char *argv[])
         delete monitor;
         qInfo() << "shut-down: disk-space monitor stopped";
     }
+    // The window's shut-down hands the device threads it stopped to deleteLater(), and no
+    // event loop runs again to delete them: they go now, before the application object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qInfo() << "shut-down: main window destroyed";
     const bool restart = MainFrame::restartRequested();
     const QString program = QCoreApplication::applicationFilePath();

@@ -130,8 +130,9 @@ void takeLayoutItems(QLayout *layout, QList<QWidget *> &widgets)
 }
 
 // Empties a kept group's layout for its rows to be laid out again. Controls that stay shown keep
-// their parent; the others' widgets lose it, as when the group's rows are detached. Their labels
-// only hide: moving a polished widget repolishes it, and a label holds nothing of the control.
+// their parent; the others only hide, labels and widgets alike: moving a polished widget
+// repolishes it and walks the window's whole focus chain, which made a trigger's rebuild slow.
+// They go with the rows' parent only when the group's rows are detached.
 void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
 {
     QList<QWidget *> widgets;
@@ -141,9 +142,13 @@ void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
         stay << c->label() << c->widget();
     for (int i = widgets.size() - 1; i >= 0; --i) {
         QWidget *w = widgets.at(i);
+        // Out of every layout now: a widget still marked laid out makes each addWidget search
+        // the whole group layout for it, which made a page's rebuild quadratic in its rows.
+        w->setAttribute(Qt::WA_LaidOut, false);
         if (stay.contains(w))
             continue;
-        if (w->property("vxPage").toString() == QLatin1String("label")) {
+        const QString part = w->property("vxPage").toString();
+        if (part == QLatin1String("label") || part == QLatin1String("control")) {
             if (!w->isHidden()) {
                 w->hide();
                 w->setProperty(kOutOfRows, true);
@@ -151,6 +156,16 @@ void takeGroupRows(QWidget *groupContent, const QList<VXControlBase *> &shown)
         } else {
             w->setParent(nullptr);
         }
+    }
+}
+
+// A group's rows are going: the control widgets hidden out of them leave with no parent, as
+// the ones in its layout do, and show again when laid out.
+void releaseOutOfRows(QWidget *groupContent)
+{
+    for (QWidget *w : groupContent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->property(kOutOfRows).toBool() && w->property("vxPage").toString() == QLatin1String("control"))
+            w->setParent(nullptr);
     }
 }
 
@@ -343,8 +358,10 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             delete column->takeAt(i);
             continue;
         }
-        if (w->property("isGroupContentWidget").toBool())
+        if (w->property("isGroupContentWidget").toBool()) {
             detachGroupControls(w);
+            releaseOutOfRows(w);
+        }
         delete column->takeAt(i);
         w->hide();
         w->deleteLater();
@@ -475,6 +492,10 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
                 applySheet(styledLabel, labelExtra, styledLabelSheet);
             } else if (label && label->parentWidget() == groupContent) {
                 label->setParent(nullptr); // made inside the group, but not one of its rows
+            }
+            if (w->property(kOutOfRows).toBool()) {
+                w->setProperty(kOutOfRows, QVariant());
+                w->show();
             }
             setPagePart(w, "vxPage", "control");
             applySheet(w, widgetExtra, kWidgetStyle + widgetExtra);

@@ -160,6 +160,13 @@ QVariant VXSpinSlider::value() const
     return s ? QVariant(QString::number(s->value())) : QVariant();
 }
 
+// Until a page lays it out, the slider has no parent to delete it.
+VXStateSlider::~VXStateSlider()
+{
+    if (m_widget && !m_widget->parent())
+        delete m_widget;
+}
+
 QWidget *VXStateSlider::widget() const { return m_widget; }
 
 bool VXStateSlider::init(QWidget *parent)

@@ -60,6 +60,7 @@ class VXStateSlider : public VXControlBase
     Q_OBJECT
 public:
     using VXControlBase::VXControlBase;
+    ~VXStateSlider() override;
     QWidget *widget() const override;
     bool init(QWidget *parent) override;
     void setValue(const QVariant &value) override;

@@ -56,7 +56,9 @@ private slots:
         QTest::keyClicks(duration->spinBox(), "450");
         QTest::keyClick(duration->spinBox(), Qt::Key_Return);
         QTRY_COMPARE(fakeValue(device, "IOCSET"), QString("0N0A100B1C|1N1A450B0C"));
-        QCOMPARE(fields->value().toString(), QString("0N0A100B1C|1N1A450B0C"));
+        // Each keystroke went out as a set, and each answer puts the reader's value back: the
+        // field shows 450 once the last answer is in, which on a slow run is after the fake has it.
+        QTRY_COMPARE(fields->value().toString(), QString("0N0A100B1C|1N1A450B0C"));
 
         // Lists: a "," in a typed text is refused; the item shows the reader's value again.
         page->tabWidget()->setCurrentIndex(1);

@@ -359,14 +359,16 @@ private slots:
     {
         ControlFixture f(R"(<Item Id="SCRDAT" ControlType="JS"/>)");
         auto *js = f.as<VXJavaScript>();
+        // The protected override is reached through a member pointer taken in a subclass:
+        // casting the editor to a subclass it is not would be undefined behaviour.
         struct Peek : VXQsciScintilla
         {
-            using VXQsciScintilla::fromMimeData;
+            static auto fromMime() { return &Peek::fromMimeData; }
         };
         QMimeData data;
         data.setText(QString::fromUtf8("a\xc2\xa0" "b"));
         bool rectangular = true;
-        QCOMPARE(static_cast<Peek *>(js->editor())->fromMimeData(&data, rectangular), QByteArray("a b"));
+        QCOMPARE((js->editor()->*Peek::fromMime())(&data, rectangular), QByteArray("a b"));
         QVERIFY(!rectangular);
     }
 

@@ -22,6 +22,9 @@ class TestCrashHandler : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VX_DATA_PATH", dataRoot);
         env.insert("PATH", coretest::root().path() + "/decoy:" + env.value("PATH"));
+        // In a sanitizer build a report ends the child with an abort on stderr, as the sanitizer
+        // runs do.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":abort_on_error=1:log_path=stderr");
         child.setProcessEnvironment(env);
         child.start(m_app + "/crashchild", {how});
         child.waitForFinished(20000);
@@ -78,6 +81,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dump + ".args"), 5000);
         QTRY_COMPARE(coretest::readFile(dump + ".args"), (dump + "\nen\n").toUtf8());
         QVERIFY(!QFileInfo::exists(coretest::root().path() + "/decoy-ran"));
+    }
+
+    // A sanitizer's abort still leaves the dump, but starts no reporter window that would
+    // outlive the run nobody is watching.
+    void sanitizerReportStartsNoReporter()
+    {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_TEST_SANITIZED
+#endif
+#endif
+#ifndef VX_TEST_SANITIZED
+        QSKIP("only a sanitizer build reports the child's read after free");
+#endif
+        const QString root = coretest::root().path() + "/crashdata-sanitizer";
+        const Crash crash = run("sanitizer", root);
+        QCOMPARE(crash.exitStatus, int(QProcess::CrashExit));
+        QVERIFY2(crash.stderrText.contains("heap-use-after-free"), qPrintable(crash.stderrText));
+        const auto match = QRegularExpression("crash dump:(\\S+)").match(crash.stderrText);
+        QVERIFY2(match.hasMatch(), qPrintable(crash.stderrText));
+        const QString dump = match.captured(1);
+        QVERIFY(coretest::readFile(dump).startsWith("signal: " + QByteArray::number(SIGABRT) + "\n"));
+        QVERIFY(crash.stderrText.contains("crash reporter not started"));
+        // The reporter stand-in writes its arguments at once when it is started.
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(dump + ".args"));
     }
 
     void dumpFolderBlocked()

@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 struct Row
@@ -57,20 +59,26 @@ void check(CompareBaseWidget *page, const QString &cmd)
             qobject_cast<QCheckBox *>(t->cellWidget(r, 0))->setChecked(true);
 }
 
-// Answers the next message box with its first button and keeps its text.
-QString *answerNextMessage()
+// Answers the next message box with its first button and keeps its text. It stops when it
+// goes: one left running would answer a later test's box and write into freed memory.
+struct MessageAnswer {
+    QString text;
+    QTimer timer;
+};
+
+std::unique_ptr<MessageAnswer> answerNextMessage()
 {
-    auto *text = new QString;
-    QTimer *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, text] {
+    auto answer = std::make_unique<MessageAnswer>();
+    MessageAnswer *a = answer.get();
+    QObject::connect(&a->timer, &QTimer::timeout, [a] {
         if (auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget())) {
-            *text = box->messageLabel()->text();
+            a->text = box->messageLabel()->text();
             box->accept();
-            timer->deleteLater();
+            a->timer.stop();
         }
     });
-    timer->start(20);
-    return text;
+    a->timer.start(20);
+    return answer;
 }
 
 } // namespace
@@ -270,16 +278,15 @@ void TstCompareDialog::fileRowsAndEnquiry()
         xml += QByteArray("<Command CommandName=\"") + c + "\" Value=\"1\"/>";
     xml += "</Group><Command CommandName=\"QRYPDN\" Value=\"Other\"/><Command CommandName=\"BEPVOL\" Value=\"2\"/>"
            "<Command CommandName=\"BEPVOL\" Value=\"0\"/><Command CommandName=\"\" Value=\"9\"/></Qourbix>";
-    QString *message = answerNextMessage();
+    const auto message = answerNextMessage();
     m_device->clearFrames();
     browse(page, writeFile("six.xml", xml));
     QCOMPARE(page->pathEdit()->text(), m_tmp.path() + "/six.xml");
-    QTRY_VERIFY(!message->isEmpty());
-    QVERIFY2(message->contains("6"), qPrintable(*message));
-    QVERIFY2(message->contains("ZZZAA1,ZZZAA2,ZZZAA3<br>,ZZZAA4,ZZZAA5,ZZZAA6")
-                 || message->contains("ZZZAA1,ZZZAA2,ZZZAA3\n,ZZZAA4,ZZZAA5,ZZZAA6"),
-             qPrintable(*message));
-    delete message;
+    QTRY_VERIFY(!message->text.isEmpty());
+    QVERIFY2(message->text.contains("6"), qPrintable(message->text));
+    QVERIFY2(message->text.contains("ZZZAA1,ZZZAA2,ZZZAA3<br>,ZZZAA4,ZZZAA5,ZZZAA6")
+                 || message->text.contains("ZZZAA1,ZZZAA2,ZZZAA3\n,ZZZAA4,ZZZAA5,ZZZAA6"),
+             qPrintable(message->text));
     QCOMPARE(CompareXmlWidget::joinUnknownNames({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}),
              QString("A,B,C\n,D,E,F,G,H\n,I,J"));
     // Only the file-only commands were asked for.
@@ -315,11 +322,10 @@ void TstCompareDialog::takeOverSplit()
                                 "<Command CommandName=\"INTERF\" Value=\"1\"/>"
                                 "<Command CommandName=\"IPPOPM\" Value=\"1\"/>"
                                 "<Command CommandName=\"ILLENA\" Value=\"0\"/></Quorbix>");
-    QString *message = answerNextMessage();
+    const auto message = answerNextMessage();
     browse(page, writeFile("take.xml", xml.toUtf8()));
     // IPPOPM is a page setting: its row shows the model's value.
     QTRY_COMPARE(rowOf(page, "IPPOPM").current.isEmpty(), false);
-    delete message;
     page->refreshTable();
     for (const QString &c : {"BEPVOL", "INTERF", "IPPOPM"})
         check(page, c);

@@ -75,8 +75,9 @@ private slots:
     {
         Recorder parent;
         QScopedPointer<_tagVXPropertyItem> item(makeItem());
+        QWidget page; // owns the label and the editor, as a page does
         auto *c = new FakeControl(&parent);
-        QVERIFY(c->create(item.data()));
+        QVERIFY(c->create(item.data(), &page));
         QCOMPARE(c->label()->objectName(), QString("ITEM01"));
         c->notifyValueChanged(true);
         QCOMPARE(parent.events, QStringList({"value:ITEM01"}));
@@ -108,8 +109,9 @@ private slots:
     {
         Recorder parent;
         QScopedPointer<_tagVXPropertyItem> item(makeItem());
+        QWidget page;
         auto *c = new FakeControl(&parent);
-        c->create(item.data());
+        c->create(item.data(), &page);
         c->setValue(item->value);
         c->changeValue("stored");
         QVERIFY(parent.events.isEmpty());

@@ -322,7 +322,9 @@ private slots:
             combo->setCurrentIndex(0);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(order(), QString("mode,a,c"));
-            QVERIFY(!w.findControl("b")->widget()->parent());
+            // A control its trigger hides waits hidden in its group; a hidden group's leave.
+            QVERIFY(!w.findControl("b")->widget()->isVisibleTo(&w));
+            QVERIFY(!w.findControl("b")->label()->isVisibleTo(&w));
             QVERIFY(!w.findControl("d")->widget()->parent());
             group = content->findChild<QWidget *>("G", Qt::FindDirectChildrenOnly);
             QVERIFY(!group->property("groupContextValue").value<GroupContextValue>().line);

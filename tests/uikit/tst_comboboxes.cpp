@@ -10,6 +10,7 @@
 #include <QItemDelegate>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 class TstComboBoxes : public QObject
@@ -159,6 +160,11 @@ void TstComboBoxes::search()
     QVERIFY(c.listWidget()->item(0)->isHidden());
     c.setSearchHidden(false);
     QVERIFY(!c.listWidget()->item(0)->isHidden());
+    // Qt fades the clear button with a parentless animation that frees itself only when it
+    // ends, never when its button dies first: the box outlives the fade.
+    auto *clear = c.searchField()->findChild<QToolButton *>();
+    QVERIFY(clear);
+    QTRY_COMPARE(clear->property("opacity").toReal(), text.isEmpty() ? 0.0 : 1.0);
 }
 
 void TstComboBoxes::elidedDisplay()

@@ -14,6 +14,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VX_SANITIZED)
+#define VX_SANITIZED 1
+#endif
+#ifdef VX_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 // Everything the handler needs is prepared here, so the handler itself only formats into
 // fixed buffers and makes async-signal-safe calls.
 namespace {
@@ -26,6 +38,8 @@ char g_crashPrefix[256];
 char g_crashReporter[kPathMax];
 long g_utcOffset = 0; // seconds east of UTC at start-up
 bool g_crashInstalled = false;
+// Set by the sanitizer runtime as it ends the process after a report (its abort comes next).
+volatile sig_atomic_t g_sanitizerDied = 0;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 bool copyText(char *dst, size_t size, const QByteArray &src)
@@ -195,7 +209,11 @@ void crashHandler(int sig, siginfo_t *info, void *)
         written = (::close(fd) == 0) && written;
     }
 
-    if (written && g_crashReporter[0]) {
+    // A sanitizer's abort ends a developer's or a test's run: its report on stderr is the
+    // record, and a reporter window nobody answers would outlive the run.
+    if (g_sanitizerDied) {
+        writeText(STDERR_FILENO, "crash reporter not started: the sanitizer report above is the record\n");
+    } else if (written && g_crashReporter[0]) {
         const pid_t child = ::fork();
         if (child == 0) {
             // Detach from the dying process before the reporter takes over.
@@ -249,4 +267,7 @@ void vxInstallCrashHandler(const QString &dumpRoot, const QString &versionSuffix
     for (int sig : kSignals)
         ::sigaction(sig, &sa, nullptr);
     std::set_terminate([] { std::abort(); });
+#ifdef VX_SANITIZED
+    __sanitizer_set_death_callback([] { g_sanitizerDied = 1; });
+#endif
 }
