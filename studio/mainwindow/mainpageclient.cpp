@@ -133,7 +133,7 @@ MainPageClient::MainPageClient(QWidget *parent)
     tools->setObjectName(QStringLiteral("widgetDeviceTools"));
     tools->setFixedHeight(64);
     w6lay->addWidget(tools);
-    m_deviceInfo = new DeviceInfoWidget;
+    m_deviceInfo = new DeviceInfoWidget(w6);
     w6lay->addWidget(m_deviceInfo, 1);
     m_infoStack->addWidget(m_pageTips);
     m_infoStack->addWidget(m_pageNetGroupEdit);
@@ -165,9 +165,11 @@ void MainPageClient::initDeviceArea()
     m_labSelectDevice->setText(tr_("#IDS_SelectDeviceTips"));
     initToolbar();
 
-    auto *leftLay = new QVBoxLayout(findChild<QWidget *>(QStringLiteral("widgetLeft")));
+    auto *left = findChild<QWidget *>(QStringLiteral("widgetLeft"));
+    auto *leftLay = new QVBoxLayout(left);
     leftLay->setContentsMargins(0, 0, 0, 0);
-    m_deviceList = new DeviceListWidget(this);
+    // Made where it is shown, so it is styled once rather than again when it moves there.
+    m_deviceList = new DeviceListWidget(left);
     connect(m_deviceList, &DeviceListWidget::deviceListChanged, this, &MainPageClient::OnDeviceListChanged);
     connect(m_deviceList, &DeviceListWidget::deviceClicked, this, &MainPageClient::OnDeviceClicked);
     connect(m_deviceList, &DeviceListWidget::deviceDClicked, this, &MainPageClient::OnDeviceDClicked);
@@ -207,7 +209,7 @@ void MainPageClient::initToolbar()
     findChild<QWidget *>(QStringLiteral("widgetToolbar"))
         ->setStyleSheet(QStringLiteral(".QWidget{border-radius:0px; border-bottom-width:1px; "
                                        "border-bottom-style:solid; border-color:#d9d9d9;}"));
-    auto *page = new QWidget;
+    auto *page = new QWidget(m_toolbarStack);
     auto *lay = new QHBoxLayout(page);
     lay->setContentsMargins(24, 0, 24, 0);
     lay->setSpacing(16);
