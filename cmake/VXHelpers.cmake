@@ -493,7 +493,9 @@ function(_vx_studio_circle)
         BUILD_RPATH "$ORIGIN"
         INSTALL_RPATH "$ORIGIN"
         AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    target_link_options(studio_modules PRIVATE ${VX_NO_UNDEFINED})
+    # Its own functions bind inside it: thousands fewer symbol look-ups each time a program
+    # that loads it starts.
+    target_link_options(studio_modules PRIVATE ${VX_NO_UNDEFINED} -Wl,-Bsymbolic-functions)
     # The archives bring their own dependencies; their objects are all in already.
     target_link_libraries(studio_modules PRIVATE ${members} INTERFACE ${public})
     foreach(m ${members})

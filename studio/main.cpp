@@ -121,8 +121,15 @@ int main(int argc, char *argv[])
     qInfo() << "Quorbix" << VXConfig::programVersion() << "started, data folder"
             << VXConfig::instance()->dataPath() << "language" << VXSettings::instance()->language();
 
-    auto *monitor = new DiskSpaceMonitorThread;
-    monitor->start(QThread::InheritPriority);
+    // The disk-space monitor opens the image index and starts sweeping old files; the first
+    // window needs neither, so both begin once it shows.
+    DiskSpaceMonitorThread *monitor = nullptr;
+    const auto startMonitor = [&monitor] {
+        if (monitor)
+            return;
+        monitor = new DiskSpaceMonitorThread;
+        monitor->start(QThread::InheritPriority);
+    };
 
     int rc = 0;
     {
@@ -141,7 +148,10 @@ int main(int argc, char *argv[])
                 qWarning() << "shut-down: the current page refused to close; a second signal ends the studio at once";
         });
         if (exitAfterStart) {
-            QTimer::singleShot(0, app, &QCoreApplication::quit);
+            QTimer::singleShot(0, app, [startMonitor] {
+                startMonitor();
+                QCoreApplication::quit();
+            });
         } else {
             window.show();
             // The base's maximised flag starts clear, so its toggle maximises.
@@ -151,6 +161,7 @@ int main(int argc, char *argv[])
             qInfo().noquote() << shown;
             fprintf(stdout, "%s\n", shown.constData());
             fflush(stdout);
+            QTimer::singleShot(0, app, startMonitor);
             const int closeMs = autoCloseMs();
             if (closeMs >= 0)
                 QTimer::singleShot(closeMs, &window, &QWidget::close);
@@ -161,14 +172,16 @@ int main(int argc, char *argv[])
 
         USBDeviceManager::release();
         qInfo() << "shut-down: USB notifications released";
-        monitor->stop();
-        monitor->quit();
-        // Its stop is seen within a tenth of a second; it is never terminated.
-        if (!monitor->wait(3000)) {
-            qWarning() << "shut-down: disk-space monitor still running after 3000 ms, waiting";
-            monitor->wait();
+        if (monitor) {
+            monitor->stop();
+            monitor->quit();
+            // Its stop is seen within a tenth of a second; it is never terminated.
+            if (!monitor->wait(3000)) {
+                qWarning() << "shut-down: disk-space monitor still running after 3000 ms, waiting";
+                monitor->wait();
+            }
+            delete monitor;
         }
-        delete monitor;
         qInfo() << "shut-down: disk-space monitor stopped";
     }
     // The window's shut-down hands the device threads it stopped to deleteLater(), and no

@@ -6,8 +6,8 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
 
 namespace {
 VXI18nUtil *g_i18n = nullptr;
@@ -91,23 +91,35 @@ bool VXI18nUtil::loadTable(const QString &path, QHash<QString, QString> *texts)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDomDocument doc;
-    QString error;
-    if (!doc.setContent(&file, &error)) {
-        qWarning() << "VXI18nUtil: malformed language table" << path << error;
-        return false;
-    }
-    if (doc.documentElement().tagName() != QLatin1String("language")) {
-        qWarning() << "VXI18nUtil: language table without root \"language\"" << path;
-        return false;
-    }
-    const QDomNodeList entries = doc.documentElement().elementsByTagName(QStringLiteral("property"));
-    for (int i = 0; i < entries.size(); ++i) {
-        const QDomElement entry = entries.at(i).toElement();
-        const QString id = entry.attribute(QStringLiteral("id"));
+    // Read as a stream: the studio's table is read before its first window shows, and a
+    // document tree of it costs several times as much. Nothing is taken from a damaged table.
+    QXmlStreamReader xml(&file);
+    QHash<QString, QString> read;
+    bool rootSeen = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!rootSeen) {
+            rootSeen = true;
+            if (xml.name() != QLatin1String("language")) {
+                qWarning() << "VXI18nUtil: language table without root \"language\"" << path;
+                return false;
+            }
+            continue;
+        }
+        if (xml.name() != QLatin1String("property"))
+            continue;
+        const QString id = xml.attributes().value(QLatin1String("id")).toString();
+        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         if (!id.isEmpty())
-            texts->insert(id, entry.text());
+            read.insert(id, text);
     }
+    if (xml.hasError() || !rootSeen) {
+        qWarning() << "VXI18nUtil: malformed language table" << path << xml.errorString();
+        return false;
+    }
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+        texts->insert(it.key(), it.value());
     return true;
 }
 

@@ -133,6 +133,31 @@ struct Cache {
     }
 };
 
+// Scalars are stored as their text, so comparing texts says whether a write changes the file.
+bool isPlainScalar(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True when the file already holds this plain value as the text it would write for it.
+bool holdsAlready(const QSettings &settings, const QString &path, const QVariant &value)
+{
+    if (!isPlainScalar(value) || !settings.contains(path))
+        return false;
+    const QVariant stored = settings.value(path);
+    return isPlainScalar(stored) && stored.toString() == value.toString();
+}
+
 Cache &cache()
 {
     static Cache instance;
@@ -158,7 +183,12 @@ void VXSettingBase::setValue(const QString &iniPath, const QString &key, const Q
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
     QSettings &settings = c.open(iniPath);
-    settings.setValue(group.isEmpty() ? key : group + QLatin1Char('/') + key, value);
+    const QString path = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+    // Every write rewrites and syncs the whole file; the studio sets its language and
+    // defaults at each start, mostly to what the file already holds.
+    if (holdsAlready(settings, path, value))
+        return;
+    settings.setValue(path, value);
     c.written(iniPath);
 }
 

@@ -96,7 +96,9 @@ void MainFrame::setupWindow()
     if (titleLabel())
         titleLabel()->setText(QStringLiteral("Quorbix"));
     setStyleSheet(windowStyleSheet());
-    m_home = new MainPageClient;
+    // Built inside the stack it lives in: a page reparented after it is built restyles every
+    // widget it holds.
+    m_home = new MainPageClient(m_pages);
     m_home->init(QString(), QVariant());
     m_pages->addWidget(m_home);
     m_pages->setCurrentWidget(m_home);

@@ -133,7 +133,7 @@ MainPageClient::MainPageClient(QWidget *parent)
     tools->setObjectName(QStringLiteral("widgetDeviceTools"));
     tools->setFixedHeight(64);
     w6lay->addWidget(tools);
-    m_deviceInfo = new DeviceInfoWidget;
+    m_deviceInfo = new DeviceInfoWidget(w6);
     w6lay->addWidget(m_deviceInfo, 1);
     m_infoStack->addWidget(m_pageTips);
     m_infoStack->addWidget(m_pageNetGroupEdit);
@@ -165,9 +165,11 @@ void MainPageClient::initDeviceArea()
     m_labSelectDevice->setText(tr_("#IDS_SelectDeviceTips"));
     initToolbar();
 
-    auto *leftLay = new QVBoxLayout(findChild<QWidget *>(QStringLiteral("widgetLeft")));
+    auto *left = findChild<QWidget *>(QStringLiteral("widgetLeft"));
+    auto *leftLay = new QVBoxLayout(left);
     leftLay->setContentsMargins(0, 0, 0, 0);
-    m_deviceList = new DeviceListWidget(this);
+    // Made where it is shown, so it is styled once rather than again when it moves there.
+    m_deviceList = new DeviceListWidget(left);
     connect(m_deviceList, &DeviceListWidget::deviceListChanged, this, &MainPageClient::OnDeviceListChanged);
     connect(m_deviceList, &DeviceListWidget::deviceClicked, this, &MainPageClient::OnDeviceClicked);
     connect(m_deviceList, &DeviceListWidget::deviceDClicked, this, &MainPageClient::OnDeviceDClicked);
@@ -207,7 +209,7 @@ void MainPageClient::initToolbar()
     findChild<QWidget *>(QStringLiteral("widgetToolbar"))
         ->setStyleSheet(QStringLiteral(".QWidget{border-radius:0px; border-bottom-width:1px; "
                                        "border-bottom-style:solid; border-color:#d9d9d9;}"));
-    auto *page = new QWidget;
+    auto *page = new QWidget(m_toolbarStack);
     auto *lay = new QHBoxLayout(page);
     lay->setContentsMargins(24, 0, 24, 0);
     lay->setSpacing(16);
@@ -276,31 +278,34 @@ void MainPageClient::initActionRow(QWidget *host)
     auto *label = new QLabel(tr_("#IDS_DeviceInfos"));
     label->setStyleSheet(QStringLiteral("color:#000000; font-size:16px; font-weight:bold;"));
     lay->addWidget(label);
-    auto *scroll = new OverlayScrollArea;
+    // The row goes in place before its buttons: styled buttons moved in later would be
+    // styled again with every move.
+    auto *scroll = new OverlayScrollArea(host);
     auto *content = new QWidget;
+    scroll->setWidget(content);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     row->setAlignment(Qt::Alignment(6));
-    m_btnVision = createActionButton(QStringLiteral("Id_Btn_VisionSettings"), tr_("#IDS_VisionSettings"));
-    m_btnQuick = createActionButton(QStringLiteral("Id_Btn_QuickSettings"), tr_("#IDS_QuickSettings"));
-    m_btnAdvanced = createActionButton(QStringLiteral("Id_Btn_AdvancedSettings"), tr_("#IDS_AdvancedSettings"));
-    m_btnNetwork = createActionButton(QStringLiteral("Id_Btn_NetworkSettings"), tr_("#IDS_NetworkSettings"));
-    m_btnNetGroup = createActionButton(QStringLiteral("Id_Btn_NetworkGroupEdit"), tr_("#IDS_NetworkGroupEdit"));
-    m_btnFirmware = createActionButton(QStringLiteral("Id_Btn_FirmwareUpgrade"), tr_("#IDS_FirmwareUpgrade"));
+    m_btnVision = createActionButton(QStringLiteral("Id_Btn_VisionSettings"), tr_("#IDS_VisionSettings"), content);
+    m_btnQuick = createActionButton(QStringLiteral("Id_Btn_QuickSettings"), tr_("#IDS_QuickSettings"), content);
+    m_btnAdvanced = createActionButton(QStringLiteral("Id_Btn_AdvancedSettings"), tr_("#IDS_AdvancedSettings"), content);
+    m_btnNetwork = createActionButton(QStringLiteral("Id_Btn_NetworkSettings"), tr_("#IDS_NetworkSettings"), content);
+    m_btnNetGroup = createActionButton(QStringLiteral("Id_Btn_NetworkGroupEdit"), tr_("#IDS_NetworkGroupEdit"), content);
+    m_btnFirmware = createActionButton(QStringLiteral("Id_Btn_FirmwareUpgrade"), tr_("#IDS_FirmwareUpgrade"), content);
     for (QPushButton *b : {m_btnVision, m_btnQuick, m_btnAdvanced, m_btnNetwork, m_btnNetGroup, m_btnFirmware}) {
         row->addWidget(b);
         b->setVisible(b == m_btnFirmware);
     }
-    scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     lay->addWidget(scroll, 1);
 }
 
-QPushButton *MainPageClient::createActionButton(const QString &objectName, const QString &text)
+QPushButton *MainPageClient::createActionButton(const QString &objectName, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(this);
+    // Made in the row that shows it: a styled button moved there would be styled again.
+    auto *b = new QPushButton(parent);
     b->setMinimumWidth(88);
     b->setFixedHeight(32);
     b->setCursor(Qt::PointingHandCursor);

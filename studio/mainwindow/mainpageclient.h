@@ -81,7 +81,7 @@ private:
     void initDeviceArea();
     void initToolbar();
     void initActionRow(QWidget *host);
-    QPushButton *createActionButton(const QString &objectName, const QString &text);
+    QPushButton *createActionButton(const QString &objectName, const QString &text, QWidget *parent);
     void setCurrentDevice(const QString &device_id, const VXDeviceInfoMap &device_info);
     void openFirmwareUpgrade();
     void openBatchUpgrade();

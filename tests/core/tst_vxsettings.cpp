@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 class TestVXSettings : public QObject
 {
     Q_OBJECT
@@ -124,6 +126,35 @@ private slots:
         QCOMPARE(s->value("dir", "ftp").toString(), download + "/ftp");
         QCOMPARE(s->value("ftpSaveMaxCount", "ftp").toInt(), 0);
         QCOMPARE(s->value("imagePath").toString(), download);
+    }
+
+    void unchangedValueLeavesTheFile()
+    {
+        // Each start sets the language and defaults again; only a change may rewrite the file.
+        VXSettings *s = VXSettings::instance();
+        const auto stamp = [this] {
+            struct stat st {};
+            ::stat(QFile::encodeName(ini()).constData(), &st);
+            return QPair<qint64, qint64>(qint64(st.st_ino), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+        };
+        s->setValue("text", "same", "probe");
+        s->setValue("count", 7, "probe");
+        s->setValue("flag", true, "probe");
+        const auto before = stamp();
+        s->setValue("text", "same", "probe");
+        s->setValue("count", 7, "probe");
+        s->setValue("count", "7", "probe");
+        s->setValue("flag", true, "probe");
+        QCOMPARE(stamp(), before);
+        s->setValue("count", 8, "probe");
+        QVERIFY(stamp() != before);
+        QCOMPARE(s->value("count", "probe").toInt(), 8);
+        // Compared with what the file holds now, not with what this process wrote last.
+        QSettings other(ini(), QSettings::IniFormat);
+        other.setValue("probe/text", "outside");
+        other.sync();
+        s->setValue("text", "same", "probe");
+        QCOMPARE(QSettings(ini(), QSettings::IniFormat).value("probe/text").toString(), QStringLiteral("same"));
     }
 
     void plainPasswordIsSealedAtNextWrite()

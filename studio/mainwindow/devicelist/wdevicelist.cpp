@@ -55,15 +55,16 @@ WDeviceGroupTitle::WDeviceGroupTitle(const QString &title, QWidget *parent)
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(24, 1, 3, 1);
     lay->setSpacing(6);
-    m_arrow = new QLabel;
-    m_title = new QLabel;
+    // Children are made in place: a styled label moved into a parent is styled again.
+    m_arrow = new QLabel(this);
+    m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("labGroupTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(false);
     m_title->setStyleSheet(QStringLiteral(
         "QLabel{font-size:14px;font-weight:bold;}QToolTip{border:1px solid #dbdbdb; padding:1px; "
         "color:#000000; background:#F0F0F0; font-size:14px;}"));
-    m_count = new QLabel;
+    m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("labGroupCount"));
     m_count->setStyleSheet(QStringLiteral("font-size:14px;font-weight:bold;"));
     lay->addWidget(m_arrow);
