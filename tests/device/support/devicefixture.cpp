@@ -146,6 +146,9 @@ void FakeReaderProcess::clearFrames()
 
 bool SocatPtyPair::start()
 {
+    // A link left by an earlier pair points at whichever pty now has its number, often
+    // another test's: it must not pass for this pair's.
+    removeLinks();
     m_process.start(QStringLiteral("socat"),
                     {QStringLiteral("-d"), QStringLiteral("-d"),
                      QStringLiteral("pty,raw,echo=0,link=") + dut(),
@@ -161,6 +164,14 @@ void SocatPtyPair::stop()
         m_process.kill();
         m_process.waitForFinished(2000);
     }
+    // Killed, socat leaves its links behind; an unplugged device's node goes with it.
+    removeLinks();
+}
+
+void SocatPtyPair::removeLinks()
+{
+    QFile::remove(dut());
+    QFile::remove(peer());
 }
 
 DeviceFixture::DeviceFixture()

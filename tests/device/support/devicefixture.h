@@ -66,6 +66,7 @@ public:
     QString peer() const { return m_dir.path() + QStringLiteral("/peer"); }
 
 private:
+    void removeLinks();
     QTemporaryDir m_dir;
     QProcess m_process;
 };
