@@ -56,7 +56,7 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_QuickSettings);
+    BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
     QuickSettingsWidget *quick = frame->quickPage();
