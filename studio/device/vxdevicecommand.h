@@ -6,6 +6,7 @@
 #include "vxpageitem.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QMap>
@@ -322,6 +323,9 @@ private:
     QString m_atlslpValue, m_atlslpExport;
     bool m_rfid = false;
     bool m_immediate = true;
+    // The last value sent at once per command: an earlier set's answer that arrives after
+    // it must not show its older value again.
+    QHash<QString, QVariant> m_lastImmediate;
     int m_incqfe = -1;
     QMap<QString, QString> m_lenValues;
     std::atomic<bool> m_stopping{false};

@@ -60,6 +60,7 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
         if (info.cmd == QLatin1String("DFMADD"))
             queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
         if (info.reboot == 0) {
+            m_lastImmediate.insert(info.cmd, info.value);
             callbacks.add(this, &VXDeviceCommand::onSetCmdValueResult, QVariant::fromValue(info), true);
             queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
             return true;
@@ -79,6 +80,10 @@ int VXDeviceCommand::onSetCmdValueResult(bool ok, const QByteArray &, QPointer<Q
     if (!model || !ok)
         return 0;
     const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
+    // Typing "450" sends 4, 45 and 450; the answer to 4 must not put 4 back on the pages
+    // while the later sets are on their way: the last one's answer announces its value.
+    if (model->m_lastImmediate.value(info.cmd) != info.value)
+        return 1;
     emit model->cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
     return 1;
 }

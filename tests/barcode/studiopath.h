@@ -50,6 +50,19 @@ inline VXDeviceInfoMap releaseFake(DeviceFixture &device)
     return info;
 }
 
+// The released fake opened from the home page in the given mode. The device list's first
+// scan, a moment after the window is built, drops the network devices that have no open
+// connection, as the released fake has not: the fake is listed again once that scan has
+// started, as a reader that answers it is, and only then clicked.
+inline BCodeEditFrame *openReleased(MainFrame &main, DeviceFixture &device, const VXDeviceInfoMap &info,
+                                    DeviceEditMode mode, int timeoutMs = 20000)
+{
+    if (!DeviceFixture::waitFor([&] { return main.homePage()->deviceList()->isScanStarted(); }, timeoutMs)
+        || !device.announce())
+        return nullptr;
+    return openDevice(main, device.deviceId(), info, mode, timeoutMs);
+}
+
 // The fake reader over TCP, opened from the home page in the given mode.
 inline BCodeEditFrame *openFake(MainFrame &main, DeviceFixture &device, DeviceEditMode mode, int timeoutMs = 20000)
 {
@@ -58,7 +71,7 @@ inline BCodeEditFrame *openFake(MainFrame &main, DeviceFixture &device, DeviceEd
     const VXDeviceInfoMap info = releaseFake(device);
     if (info.isEmpty())
         return nullptr;
-    return openDevice(main, device.deviceId(), info, mode, timeoutMs);
+    return openReleased(main, device, info, mode, timeoutMs);
 }
 
 // The row of the home page's device list with this id, as the list describes it.

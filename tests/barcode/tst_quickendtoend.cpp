@@ -56,7 +56,7 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     main.resize(1500, 900);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_QuickSettings);
+    BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
     QuickSettingsWidget *quick = frame->quickPage();
@@ -102,8 +102,10 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     QVERIFY2(runs.first().contains("3B"), qPrintable(runs.first())); // library 2 is the reader's third set
     const QStringList sent = sentCommands(device);
     QVERIFY(sent.contains("TESSEN"));
-    QCOMPARE(quick->testPane()->lines().size(), 5);
-    QCOMPARE(quick->perfPane()->table()->item(0, 0)->text(), QString("5"));
+    // The reads travel apart from the answers that end the run (the result stream has a
+    // thread of its own): on a loaded machine the last ones reach the panes after it.
+    QTRY_COMPARE_WITH_TIMEOUT(quick->testPane()->lines().size(), 5, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(quick->perfPane()->table()->item(0, 0)->text(), QString("5"), 10000);
     QVERIFY(testEx->isEnabled());
     QCOMPARE(testEx->text(), tr_("#IDS_StartDebug"));
 

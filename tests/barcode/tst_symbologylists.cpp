@@ -173,15 +173,27 @@ void TstSymbologyLists::refusedSwitchRevertsOnlyItsTile()
 {
     CodeSettingWidget list;
     QVERIFY(list.init(cmd(), "1D", true, nullptr));
+    // The scripted refusal goes to the next request naming EANENA: an earlier one still on
+    // its way (a restore from the last case) would take it.
+    QVERIFY(DeviceFixture::waitFor([this] { return m_device->command()->commandThread()->queuedRequestCount() == 0; }));
     QVERIFY(m_device->script("EANENA", {"nak"}));
     const QString before = checkedIds(list);
     // The tile goes back when the reader's answer reaches the model, with no timer of its
     // own: wait for that answer (queued to this thread after the model's own handler), not
-    // for a guessed time, as the fake's round trip takes seconds on a loaded machine.
+    // for a guessed time, as the fake's round trip takes seconds on a loaded machine. Only
+    // the switch's own answer counts; another request's may come first.
     QList<bool> answers;
     QMetaObject::Connection answered = connect(
         m_device->command()->commandThread(), &VXDeviceCommandThread::signal_ResultProcessing, this,
-        [&answers](bool ok, QByteArray, _struResultUserDatas) { answers << ok; }, Qt::QueuedConnection);
+        [&answers](bool ok, QByteArray, _struResultUserDatas data) {
+            for (const _struResultUserData &entry : qAsConst(data.list))
+                if (entry.userData.canConvert<ChangedCmdInfo>()
+                    && entry.userData.value<ChangedCmdInfo>().cmd == QLatin1String("EANENA")) {
+                    answers << ok;
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
     m_device->clearFrames();
     click(list.item("EANENA"));
     QVERIFY(!list.item("EANENA")->checkBox()->isChecked());

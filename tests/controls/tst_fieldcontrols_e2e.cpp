@@ -113,7 +113,7 @@ private slots:
         main.resize(1500, 900);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_AdvancedSettings, 60000);
+        BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_AdvancedSettings, 60000);
         CommandPropertyWidget *page = openReaderFields(frame);
         QVERIFY(page);
         QVERIFY(showTab(page, "FieldsIllumination"));

@@ -78,7 +78,7 @@ void TstReaderControlsE2E::fakeReaderOverTcp()
     QVERIFY(device.connect(DeviceFixture::Tcp));
     const VXDeviceInfoMap info = studiopath::releaseFake(device);
     QVERIFY(!info.isEmpty());
-    BCodeEditFrame *frame = studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_AdvancedSettings);
+    BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     CommandPropertyWidget *page = openReaderControls(frame);
     QVERIFY(page);

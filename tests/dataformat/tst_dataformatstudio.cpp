@@ -103,7 +103,7 @@ BCodeEditFrame *TstDataFormatStudio::openFromHome(MainFrame &main, DeviceFixture
     const VXDeviceInfoMap info = studiopath::releaseFake(device);
     if (info.isEmpty())
         return nullptr;
-    return studiopath::openDevice(main, device.deviceId(), info, DeviceEditMode_AdvancedSettings);
+    return studiopath::openReleased(main, device, info, DeviceEditMode_AdvancedSettings);
 }
 
 void TstDataFormatStudio::save(BCodeEditFrame *frame)

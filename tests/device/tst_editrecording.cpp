@@ -18,6 +18,7 @@ private slots:
     void initTestCase() { DeviceFixture::prepareEnvironment(); }
     void immediateEditRecordedOnAck();
     void refusedEditNotRecorded();
+    void supersededAnswerNotAnnounced();
     void rfidEditRecordedWithoutTraffic();
     void historyRules();
     void dataFormatEditClearsFirst();
@@ -50,6 +51,32 @@ void TestEditRecording::immediateEditRecordedOnAck()
     // Back to the stored value cancels the ILLENA edit.
     QCOMPARE(model->changedCmds().size(), 1);
     QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
+}
+
+void TestEditRecording::supersededAnswerNotAnnounced()
+{
+    // Values changed faster than the device answers (keys typed into a spin box): each one
+    // goes out, but only the last reaches the pages; an earlier answer would put its older
+    // value back on them while the user's newer one is on its way.
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
+    for (const char *typed : {"0", "1", "2"}) {
+        _struResultUserDatas callbacks;
+        QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", typed, typed, 0}, callbacks));
+    }
+    QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
+    QVERIFY(DeviceFixture::waitFor([&] { return values.count() > 0; }));
+    QTest::qWait(100);
+    QCOMPARE(sentCommands(device).count("BEPVOL"), 3);
+    QCOMPARE(values.count(), 1);
+    QCOMPARE(values.first().at(0).toMap(), (QVariantMap{{"BEPVOL", "2"}}));
+    // A value sent again after its answer is announced again.
+    _struResultUserDatas again;
+    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "0", "0", 0}, again));
+    QVERIFY(DeviceFixture::waitFor([&] { return values.count() == 2; }));
+    QCOMPARE(values.last().at(0).toMap(), (QVariantMap{{"BEPVOL", "0"}}));
 }
 
 void TestEditRecording::refusedEditNotRecorded()

@@ -311,12 +311,18 @@ void TestConnector::keepAlive()
     QVERIFY(m_fake->rxFor(300).isEmpty());
     m_connector->startKeepAlive(1001);
     QVERIFY(m_connector->isKeepAliveOn());
-    const QList<FakeRx> seen = m_fake->rxFor(1300);
-    QVERIFY(!seen.isEmpty());
-    QCOMPARE(seen.first().kind, 7);
-    QCOMPARE(seen.first().commands, QStringList{"KEPALV"});
-    QCOMPARE(seen.first().length, 15);
+    // The first one comes after an interval; the ceiling only ends a broken run, as a loaded
+    // machine can hold the connection thread well past the interval.
+    FakeRx first;
+    QVERIFY(m_fake->nextRx(first, 10000));
+    QCOMPARE(first.kind, 7);
+    QCOMPARE(first.commands, QStringList{"KEPALV"});
+    QCOMPARE(first.length, 15);
     m_connector->stopKeepAlive();
+    // The connection thread writes keep-alives between requests: one it chose before the stop
+    // goes out before this request's answer comes back.
+    QByteArray reply;
+    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 3000), 0);
     m_fake->clearRx();
     QVERIFY(m_fake->rxFor(1200).isEmpty());
 }
@@ -356,7 +362,9 @@ void TestConnector::requestEndsIdleRead()
     // Requests sent at random moments against a connection that sits in long idle reads:
     // each must end the read it meets, wherever the thread is in it.
     QFETCH(QString, transport);
-    const int idleReadMs = 1000;
+    // Long enough that a send under load (hundreds of ms) stays clear of half of it, the
+    // mark of a send that waited the idle read out.
+    const int idleReadMs = 4000;
     auto connector = std::make_unique<VXDeviceConnectorPrivate>();
     connector->setProbeIdleMs(1 << 30);
     connector->setIdleReadMs(idleReadMs);

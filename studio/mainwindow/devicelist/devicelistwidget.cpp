@@ -56,6 +56,7 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
     connect(m_kit, &VXDeviceKit::deviceOffLine, this, &DeviceListWidget::OnDeviceOffLine);
     connect(m_kit, &VXDeviceKit::serialPortDeviceEnumEnd, this, &DeviceListWidget::OnSerialPortDeviceEnumEnd);
     QTimer::singleShot(300, this, [this] {
+        m_scanStarted = true;
         m_kit->startDeviceScan(kScanAll, VXSettings::localSettingInt(QStringLiteral("netDevFreshTimes")) * 1000);
     });
     m_kit->setCheckDeviceAliveTime(VXSettings::localSettingInt(QStringLiteral("deviceAliveTimes")));

@@ -35,6 +35,9 @@ public:
     QLineEdit *searchEdit() const { return m_search; }
     bool isEditingNetGroup() const { return m_editing; }
     QString selectedDeviceId() const { return m_selectedId; }
+    // The first scan starts a moment after the list is built; it drops the network devices
+    // that have no open connection.
+    bool isScanStarted() const { return m_scanStarted; }
 
 signals:
     void deviceListChanged();
@@ -88,6 +91,7 @@ private:
     QPushButton *m_btnAdd = nullptr;
     QLineEdit *m_search = nullptr;
     bool m_announced = false;
+    bool m_scanStarted = false;
     QString m_selectedId;
     VXDeviceInfoMap m_selectedInfo;
 };

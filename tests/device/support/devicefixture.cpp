@@ -146,6 +146,9 @@ void FakeReaderProcess::clearFrames()
 
 bool SocatPtyPair::start()
 {
+    // A link left by an earlier pair points at whichever pty now has its number, often
+    // another test's: it must not pass for this pair's.
+    removeLinks();
     m_process.start(QStringLiteral("socat"),
                     {QStringLiteral("-d"), QStringLiteral("-d"),
                      QStringLiteral("pty,raw,echo=0,link=") + dut(),
@@ -161,6 +164,14 @@ void SocatPtyPair::stop()
         m_process.kill();
         m_process.waitForFinished(2000);
     }
+    // Killed, socat leaves its links behind; an unplugged device's node goes with it.
+    removeLinks();
+}
+
+void SocatPtyPair::removeLinks()
+{
+    QFile::remove(dut());
+    QFile::remove(peer());
 }
 
 DeviceFixture::DeviceFixture()
@@ -206,7 +217,6 @@ bool DeviceFixture::waitFor(const std::function<bool()> &condition, int timeoutM
 bool DeviceFixture::connect(Backend backend, const QString &table, const VXDeviceInfoMap &extraInfo)
 {
     m_backend = backend;
-    VXDeviceKit *kit = VXDeviceKit::Instance();
     VXDeviceInfoMap info;
     // Every fixture is a device of its own, so two can run side by side.
     static int serial = 0;
@@ -218,16 +228,8 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
         if (!m_fake.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}, table))
             return false;
         m_deviceId = sn;
-        // The kit's network table, as discovery fills it.
-        VXDeviceKitPrivate *d = kit->findChild<VXDeviceKitPrivate *>();
-        if (!d)
+        if (!announce())
             return false;
-        auto *record = new DSDeviceSetting;
-        record->info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
-        record->info.insert(QStringLiteral("Tcp Port Number"), QString::number(m_fake.tcpPort));
-        record->info.insert(QStringLiteral("DLL"), QStringLiteral("4"));
-        delete d->m_netDevices.take(m_deviceId);
-        d->m_netDevices.insert(m_deviceId, record);
         info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
         break;
     }
@@ -255,6 +257,20 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
     if (!ok)
         return false;
     return waitFor([this] { return m_connector && m_connector->isConnected(); });
+}
+
+bool DeviceFixture::announce()
+{
+    VXDeviceKitPrivate *d = VXDeviceKit::Instance()->findChild<VXDeviceKitPrivate *>();
+    if (!d || m_backend != Tcp || !m_fake.tcpPort)
+        return false;
+    auto *record = new DSDeviceSetting;
+    record->info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
+    record->info.insert(QStringLiteral("Tcp Port Number"), QString::number(m_fake.tcpPort));
+    record->info.insert(QStringLiteral("DLL"), QStringLiteral("4"));
+    delete d->m_netDevices.take(m_deviceId);
+    d->m_netDevices.insert(m_deviceId, record);
+    return true;
 }
 
 int DeviceFixture::login(const QString &user, const QString &password)

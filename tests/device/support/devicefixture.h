@@ -66,6 +66,7 @@ public:
     QString peer() const { return m_dir.path() + QStringLiteral("/peer"); }
 
 private:
+    void removeLinks();
     QTemporaryDir m_dir;
     QProcess m_process;
 };
@@ -85,6 +86,9 @@ public:
     // Connects, logs in and registers the connector as logged in.
     bool start(Backend backend, const QString &table = FakeReaderProcess::sampleTable(),
                const VXDeviceInfoMap &extraInfo = {});
+    // Lists the TCP fake in the kit's network table, as discovery does when a reader answers
+    // its scan; a scan's start drops the entry again while no connection is open.
+    bool announce();
     int login(const QString &user = QStringLiteral("admin"),
               const QString &password = QStringLiteral("580947"));
     void stop();
