@@ -3,6 +3,7 @@
 // The image view on a logged-in fake reader over loopback TCP: the view as the quick-settings
 // page builds it (wall and tool frame, then the device, then the placeholder).
 
+#include "shotpath.h"
 #include "../barcode/barcodetest.h"
 #include "devicefixture.h"
 

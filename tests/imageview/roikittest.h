@@ -4,6 +4,7 @@
 // bounding rectangle the image, and scripted mouse events go to the kit as the item hands
 // them on.
 
+#include "shotpath.h"
 #include "bcoderoikit.h"
 #include "bcoderoishapes.h"
 

@@ -18,14 +18,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
-namespace {
-QString shotPath(const char *name)
-{
-    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + QLatin1String(name);
-}
+using ivtest::shotPath;
 
+namespace {
 QSpinBox *spin(const QWidget &dlg, const char *name) { return dlg.findChild<QSpinBox *>(QLatin1String(name)); }
 QString label(const QWidget &dlg, const char *name) { return dlg.findChild<QLabel *>(QLatin1String(name))->text(); }
 

@@ -8,13 +8,6 @@
 using namespace ivtest;
 
 namespace {
-QString shotPath(const char *name)
-{
-    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + QLatin1String(name);
-}
-
 // Four areas, 2 x 2 over the 1280 x 960 picture, as the reader keeps them.
 const char *const kFourAreas = "4S0I40L40T620R460B1I660L40T1240R460B2I40L500T620R920B3I660L500T1240R920B";
 } // namespace

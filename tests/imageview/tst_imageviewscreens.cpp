@@ -13,13 +13,6 @@
 using namespace ivtest;
 
 namespace {
-QString shotPath(const char *name)
-{
-    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + QLatin1String(name);
-}
-
 // The reader's decode text for the demo picture: the QR code and the Code 128 with corners.
 const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H|415W324H|164W575H|415W575H"
                              "0C0X0D0A0Q0M0S0P4L3132G670W362H|1137W362H|670W650H|1137W650H";
