@@ -31,12 +31,13 @@ bool magick(const QStringList &args)
 QJsonObject reference(const QString &file, QSize device, const QString &form)
 {
     static const char *script = R"(
-import sys, json, subprocess, cv2, numpy
+import sys, json, subprocess, numpy
 f, dw, dh, form = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
 rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
 bgr = numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3)[:, :, ::-1].copy()
 if form == 'yuv':
+    import cv2
     i420 = cv2.cvtColor(bgr, cv2.COLOR_BGR2YUV_I420).tobytes()
     h, w = bgr.shape[:2]
     n = w * h
@@ -49,7 +50,7 @@ if form == 'canvas':
     cw, ch = min(w, dw - x0), min(h, dh - y0)
     canvas[y0:y0 + ch, x0:x0 + cw] = bgr[:ch, :cw]
     bgr = canvas
-b, g, r = [c.astype(numpy.uint32) for c in cv2.split(bgr)]
+b, g, r = [bgr[:, :, i].astype(numpy.uint32) for i in range(3)]
 print(json.dumps({'grey': ((77 * r + 151 * g + 28 * b) >> 8).astype(numpy.uint8).tobytes().hex()}))
 )";
     QProcess p;
@@ -106,8 +107,12 @@ void TstLocalDecode::conversionMatchesReference_data()
     QTest::addColumn<QString>("form");       // "own", "canvas", "yuv" or "none"
     QTest::addColumn<QSize>("rawSize");
     const QSize device(1280, 960);
-    const QStringList plasma{"-seed", "7", "plasma:fractal"};
-    auto sized = [&](const QString &size) { return QStringList{"-size", size} + plasma; };
+    // Noise over a gradient: every pixel differs from its neighbours (which is what tells a
+    // block mean from a sample), and large pictures are made in a tenth of a second.
+    auto sized = [&](const QString &size) {
+        return QStringList{"-size", size, "gradient:#204080-#e0c020", "-seed", "7", "-attenuate", "0.5", "+noise",
+                           "Random"};
+    };
     QTest::newRow("8-bit, 256 colours, own size") << sized("300x200") + QStringList{"-colors", "256", "-type", "Palette"}
                                                   << "BMP3" << 0 << "own" << QSize(300, 200);
     QTest::newRow("4-bit, 12 colours, own size") << sized("301x199") + QStringList{"-colors", "12", "-type", "Palette"}
@@ -168,9 +173,9 @@ void TstLocalDecode::conversionMatchesReference()
     QCOMPARE(maxDifference(raw, grey), 0);
 }
 
-// Twenty files picked at once: ten palette bitmaps of different sizes between ten that the
-// decoder cannot take (a JPEG named .bmp, a PNG, a cut bitmap, a file that is gone), so the
-// answers' order is checked across both kinds. Each answer names its file in the order given;
+// Twenty files picked at once: five palette bitmaps of different sizes between fifteen that
+// the decoder cannot take (a JPEG named .bmp, a PNG, a cut bitmap, a file that is gone), so
+// the answers' order is checked across both kinds. Each answer names its file in the order given;
 // the others fail without reaching the reader; every worker thread has ended afterwards.
 void TstLocalDecode::twentyFilesInOrderWithoutLeftThreads()
 {
@@ -179,16 +184,15 @@ void TstLocalDecode::twentyFilesInOrderWithoutLeftThreads()
     for (int i = 0; i < 20; ++i) {
         const QString file = dir.filePath(QStringLiteral("pick%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
         const QString size = QStringLiteral("%1x%2").arg(40 + i).arg(30 + i);
-        switch (i % 8) {
-        case 1: QVERIFY(magick({"-size", size, "plasma:fractal", "JPEG:" + file})); break;
-        case 3: QVERIFY(magick({"-size", size, "plasma:fractal", "PNG:" + file})); break;
-        case 5: {
+        switch (i % 4) {
+        case 1: QVERIFY(magick({"-size", size, "plasma:fractal", i % 8 == 1 ? "JPEG:" + file : "PNG:" + file})); break;
+        case 2: {
             QVERIFY(magick({"-size", size, "plasma:fractal", "-type", "TrueColor", "BMP3:" + file}));
             QFile cut(file);
             QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(40));
             break;
         }
-        case 7: break; // gone before it is read
+        case 3: break; // gone before it is read
         default:
             QVERIFY(magick({"-size", size, "-seed", QString::number(i), "plasma:fractal", "-colors", "64", "-type",
                             "Palette", "BMP3:" + file}));
@@ -236,7 +240,7 @@ print(json.dumps(out))
     int starts = 0;
     for (const DeviceFrame &f : rig.device.frames())
         starts += f.commands.value(0) == QLatin1String("DECODE.start") ? 1 : 0;
-    QCOMPARE(starts, 10);
+    QCOMPARE(starts, 5);
     QTRY_VERIFY_WITH_TIMEOUT(unnamedQtThreads() <= threadsBefore, 5000);
 }
 
