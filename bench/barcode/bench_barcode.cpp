@@ -7,6 +7,7 @@
 #include "advancedsettingswidget.h"
 #include "bcodepropertywidget.h"
 #include "benchgoals.h"
+#include "benchsample.h"
 #include "devicefixture.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
@@ -37,12 +38,8 @@ constexpr int kIndex = 2000;
 
 QString cmdName(int a, int b) { return QString("G%1%2").arg(a, 2, 10, QChar('0')).arg(b, 3, 10, QChar('0')); }
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-}
+using benchsample::copyTree;
+using benchsample::writeFile;
 
 // A copy of the catalogue with 15 generated topics (and their commands in the offline table).
 struct Catalogue
@@ -75,17 +72,6 @@ struct Catalogue
         sample.close();
         text.replace("</DeviceConfiguration>", table + "</DeviceConfiguration>");
         writeFile(base + "/offline/VXSample.xml", text);
-    }
-    static void copyTree(const QString &from, const QString &to)
-    {
-        QDir().mkpath(to);
-        const QDir d(from);
-        for (const QFileInfo &e : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (e.isDir())
-                copyTree(e.filePath(), to + "/" + e.fileName());
-            else
-                QFile::copy(e.filePath(), to + "/" + e.fileName());
-        }
     }
 };
 
@@ -203,17 +189,9 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     Catalogue catalogue;
-    DeviceFixture::prepareEnvironment();
-    VXControlsMnt::instance()->registerDefaultControls();
-    registerDataFormatControls();
     DeviceFixture device;
-    const QString table = catalogue.dir.path() + "/models/barcodesetting/offline/VXSample.xml";
-    if (!device.connect(DeviceFixture::Offline, table) || device.login() != 0) {
-        std::fprintf(stderr, "bench_barcode: the offline sample did not open\n");
+    if (!benchsample::openOfflineSample(device, catalogue.dir.path(), "bench_barcode"))
         return 1;
-    }
-    // The fixture points the application folder at the sources: the copy from here on.
-    VXConfig::setAppDirOverride(catalogue.dir.path());
     g_device = &device;
     g_pushFile = catalogue.dir.path() + "/push.xml";
     writeFile(g_pushFile, pushPages());

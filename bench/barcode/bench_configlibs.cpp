@@ -5,6 +5,7 @@
 #include "benchgoals.h"
 #include "configlib.h"
 #include "configlibsettingswidget.h"
+#include "benchsample.h"
 #include "devicefixture.h"
 #include "togglebutton.h"
 #include "vxconfig.h"
@@ -32,23 +33,8 @@ constexpr int kExposureRows = 33; // with the seven fixed and group rows: 40
 
 QString cmdName(int i) { return QString("BXP%1").arg(i, 3, 10, QChar('0')); }
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &e : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (e.isDir())
-            copyTree(e.filePath(), to + "/" + e.fileName());
-        else
-            QFile::copy(e.filePath(), to + "/" + e.fileName());
-    }
-}
+using benchsample::copyTree;
+using benchsample::writeFile;
 
 template<typename T>
 QByteArray le(T v, int bytes)
@@ -223,16 +209,9 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     Catalogue catalogue;
-    DeviceFixture::prepareEnvironment();
-    VXControlsMnt::instance()->registerDefaultControls();
-    registerDataFormatControls();
     DeviceFixture device;
-    const QString table = catalogue.dir.path() + "/models/barcodesetting/offline/VXSample.xml";
-    if (!device.connect(DeviceFixture::Offline, table) || device.login() != 0) {
-        std::fprintf(stderr, "bench_configlibs: the offline sample did not open\n");
+    if (!benchsample::openOfflineSample(device, catalogue.dir.path(), "bench_configlibs"))
         return 1;
-    }
-    VXConfig::setAppDirOverride(catalogue.dir.path());
     if (device.command()->configLibCount() != kLibraries) {
         std::fprintf(stderr, "bench_configlibs: %d libraries instead of %d\n", device.command()->configLibCount(),
                      kLibraries);
