@@ -125,15 +125,17 @@ void ChangedCmdsListDlg::fillList()
     int nameWidth = 150;
     for (int r = 0; r < history.size(); ++r) {
         const ChangedCmdInfo &e = history.at(r);
+        // Imports and library edits record no name: the one the pages give the command.
+        const QString named = e.name.isEmpty() ? m_command->pageItems().value(e.cmd).displayName : e.name;
         // Device and page texts: never rich text.
         auto *name = new QLabel(m_table);
         name->setTextFormat(Qt::PlainText);
         name->setFont(font);
-        if (e.name.isEmpty()) {
+        if (named.isEmpty()) {
             name->setText(e.cmd);
             name->setToolTip(e.cmd.toHtmlEscaped());
         } else {
-            const QString shown = VXI18nUtil::translate(e.name);
+            const QString shown = VXI18nUtil::translate(named);
             name->setText(shown);
             name->setToolTip(QStringLiteral("%1(%2)").arg(shown, e.cmd).toHtmlEscaped());
             const int w = fm.horizontalAdvance(shown) + 15;

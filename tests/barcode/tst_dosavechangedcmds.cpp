@@ -185,15 +185,21 @@ void TstDoSaveChangedCmds::listDialog()
     model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
     model->addChangedCmd({"ILLENA", longName, "0", "Off", 0});
     model->addChangedCmd({"NETPWD", "<b>Password</b>", "secret", ChangedCmdsListDlg::maskedText(), 0});
+    // An imported script: no page shows it.
+    model->addChangedCmd({"LUAADD", "", "1A0S0O4Lmain", "1A0S0O4Lmain", 0});
 
     ChangedCmdsListDlg save(QPointer<VXDeviceCommand>(model), false, nullptr);
     QTableWidget *t = save.table();
     QCOMPARE(t->columnCount(), 2);
-    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(t->rowCount(), 4);
     auto label = [t](int r, int c) { return qobject_cast<QLabel *>(t->cellWidget(r, c)); };
-    // No display name: the command; a display name: with the command in its tool tip.
-    QCOMPARE(label(0, 0)->text(), QString("BEPVOL"));
+    // No name recorded: the pages' name for the command, else the command itself; a name:
+    // with the command in its tool tip.
+    QCOMPARE(label(0, 0)->text(), tr_("#IDS_Cmd_BEPVOL"));
+    QVERIFY(!label(0, 0)->text().contains("IDS_"));
+    QCOMPARE(label(0, 0)->toolTip(), QString(tr_("#IDS_Cmd_BEPVOL") + "(BEPVOL)"));
     QCOMPARE(label(0, 1)->text(), QString("High"));
+    QCOMPARE(label(3, 0)->text(), QString("LUAADD"));
     QCOMPARE(label(1, 0)->toolTip(), QString(longName + "(ILLENA)"));
     // Wider than 260 px: a wrapped 260 px label in a row taller by steps of 24.
     const int advance = QFontMetrics(t->font()).horizontalAdvance(longName) + 15;
