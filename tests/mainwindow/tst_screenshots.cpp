@@ -1,7 +1,8 @@
 // Pictures of the studio for review (build/screenshots/): the main window as it starts, the
 // home page with a virtual device selected, the network-group view of the device list, the
-// device panel with the barcode frame, and (on a screen large enough for the picture) the
-// information panel of the fake reader.
+// device panel with the barcode frame and the offline reader's settings, and (on a screen
+// large enough for the picture) the information panel of the fake reader. The page controls
+// are registered as main registers them: without them every page would be drawn empty.
 #include "mainwindowtest.h"
 #include "bcodeeditframe.h"
 #include "devicefixture.h"
@@ -10,6 +11,11 @@
 #include "devicelistwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
+#include "bcodepropertywidget.h"
+#include "quicksettingswidget.h"
+#include "vxcontrolbase.h"
+#include "vxcontrolcreator.h"
+#include "vxdataformatcontrols.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
@@ -19,11 +25,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 class TstScreenshots : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        VXControlsMnt::instance()->registerDefaultControls();
+        registerDataFormatControls();
+    }
     void mainWindowAndHomePage();
     void deviceListGroups();
     void devicePanel();
@@ -91,7 +103,15 @@ void TstScreenshots::devicePanel()
     home->actionButton(QStringLiteral("Id_Btn_QuickSettings"))->click();
     QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
     auto *panel = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
-    QVERIFY(panel && qobject_cast<BCodeEditFrame *>(panel->currentFrame()));
+    auto *bcode = qobject_cast<BCodeEditFrame *>(panel ? panel->currentFrame() : nullptr);
+    QVERIFY(bcode);
+    // The offline reader's own exposure settings, each a control on the first tab.
+    QuickSettingsWidget *quick = bcode->quickPage();
+    QCOMPARE(quick->propertyTabs()->currentWidget(), quick->currentSettingsContainer());
+    for (const char *cmd : {"IMGEXP", "IMGGAN", "ILLENA"}) {
+        VXControlBase *control = quick->currentSettingsPage()->findControl(cmd);
+        QVERIFY2(control && control->widget() && control->widget()->isVisible(), cmd);
+    }
     QTest::qWait(200);
     QVERIFY(!hasUntranslated(panel));
     QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicepanel.png")));
