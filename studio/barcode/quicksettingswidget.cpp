@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -322,6 +323,17 @@ void QuickSettingsWidget::initUi()
     m_current = new ConfigLibPropertyWidget;
     m_currentBox = container(m_propertyTabs, "widgetCurrentSettings", m_current);
     m_currentBox->hide();
+    // The tab stays while the set has items; when none of them shows, say so rather than
+    // leave a blank pane (the page drops its last tab, or gains its first, on rebuilds).
+    m_currentEmpty = new QLabel(tr_("#IDS_NoCurrentSettings"), m_currentBox);
+    m_currentEmpty->setObjectName(QStringLiteral("labNoCurrentSettings"));
+    m_currentEmpty->setTextFormat(Qt::PlainText);
+    m_currentEmpty->setAlignment(Qt::AlignCenter);
+    m_currentEmpty->setWordWrap(true);
+    m_currentEmpty->setStyleSheet(QStringLiteral("QLabel{color:#808080; font-size:14px;}"));
+    m_currentEmpty->hide();
+    m_currentBox->layout()->addWidget(m_currentEmpty);
+    connect(m_current->tabWidget(), &QTabWidget::currentChanged, this, &QuickSettingsWidget::updateCurrentPlaceholder);
     m_global = new CommandPropertyWidget;
     m_globalBox = container(m_propertyTabs, "widgetGlobalSettings", m_global);
     if (m_gradingSupported) {
@@ -556,8 +568,16 @@ void QuickSettingsWidget::setConfigLibAreaVisible(bool show)
     m_libArea->setVisible(show);
 }
 
+void QuickSettingsWidget::updateCurrentPlaceholder()
+{
+    const bool empty = m_current->tabWidget()->count() == 0;
+    m_current->setVisible(!empty);
+    m_currentEmpty->setVisible(empty);
+}
+
 void QuickSettingsWidget::updatePropertyTabs()
 {
+    updateCurrentPlaceholder();
     const int currentAt = m_propertyTabs->indexOf(m_currentBox);
     if (!m_current->hasNonSymbologyItems()) {
         if (currentAt >= 0)

@@ -79,6 +79,8 @@ public:
     QWidget *globalContainer() const { return m_globalBox; }
     QWidget *bqContainer() const { return m_bqBox; }
     ConfigLibPropertyWidget *currentSettingsPage() const { return m_current; }
+    // Shown in place of the current-settings page when it has nothing to show.
+    QLabel *currentSettingsPlaceholder() const { return m_currentEmpty; }
     CommandPropertyWidget *globalPage() const { return m_global; }
     BCodeToolsWidget *toolsBar() const { return m_tools; }
     ComboBoxEx *configLibChooser() const { return m_chooser; }
@@ -163,6 +165,7 @@ private:
     void buildToolBar();
     ToolButtonIconAndArrow *addTool(const char *name, const char *textKey, bool arrow);
     void updatePropertyTabs();
+    void updateCurrentPlaceholder();
     void onArrow(const QString &name);
     void onMonitorStateReply(bool ok, const QByteArray &reply);
     static int monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
@@ -201,6 +204,7 @@ private:
     QWidget *m_property = nullptr;
     TabWidgetEx *m_propertyTabs = nullptr;
     QWidget *m_currentBox = nullptr;
+    QLabel *m_currentEmpty = nullptr;
     QWidget *m_globalBox = nullptr;
     QWidget *m_bqBox = nullptr;
     ConfigLibPropertyWidget *m_current = nullptr;

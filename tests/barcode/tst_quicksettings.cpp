@@ -86,6 +86,20 @@ private slots:
         QVERIFY(toolNames(q).size() == 1);
         QVERIFY(q->imageView()->isHidden());
         QVERIFY(q->propertyTabs()->count() >= 1);
+        // The sample's exposure settings on the first tab, no placeholder over them.
+        QCOMPARE(q->propertyTabs()->widget(0), q->currentSettingsContainer());
+        for (const char *cmd : {"IMGEXP", "IMGGAN", "ILLENA"})
+            QVERIFY2(q->currentSettingsPage()->findControl(cmd), cmd);
+        QLabel *empty = q->currentSettingsPlaceholder();
+        QVERIFY(empty->isHidden() && !q->currentSettingsPage()->isHidden());
+        // A page left with no tab to show: the placeholder, translated, in its place.
+        q->currentSettingsPage()->removeAll();
+        QVERIFY(!empty->isHidden() && q->currentSettingsPage()->isHidden());
+        QCOMPARE(empty->text(), tr_("#IDS_NoCurrentSettings"));
+        QVERIFY(!empty->text().startsWith('#') && !empty->text().startsWith("IDS_"));
+        // Bound again, the page comes back.
+        q->enter(QVariant());
+        QVERIFY(empty->isHidden() && !q->currentSettingsPage()->isHidden());
     }
 
     void smallScreenSwitch()
