@@ -462,9 +462,6 @@ QVariant VXRadioButton::text() const
 
 // ---- spin boxes, range boxes ----------------------------------------------------------
 
-namespace {
-
-// The item's Limit as "min-max" or "min|max", anything after "_" ignored.
 bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maximum)
 {
     if (!item || item->limit.isEmpty())
@@ -479,6 +476,8 @@ bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maxim
     *maximum = parts.at(1);
     return true;
 }
+
+namespace {
 
 template<class Box>
 void styleSpin(Box *box, int minWidth)

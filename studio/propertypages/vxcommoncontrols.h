@@ -319,3 +319,5 @@ Button *checkedButton(const QWidget *container)
 // Odd/even correction of a spin box value; true when it changed the value.
 bool applyParity(SpinBoxEx *box, const QString &parity);
 bool isParityText(const QString &text);
+// The item's Limit as "min-max" or "min|max", anything after "_" ignored.
+bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maximum);

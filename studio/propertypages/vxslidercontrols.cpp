@@ -142,6 +142,12 @@ bool VXSpinSlider::init(QWidget *parent)
         else if (n == QLatin1String("multiple"))
             s->setSliderMultiplier(v.toInt());
     });
+    // The device's range, as the spin boxes take it: a gain of 0-63 is no 0-99 slider.
+    QString lo, hi;
+    if (limitRange(m_item, &lo, &hi)) {
+        s->setMinimum(lo.toInt());
+        s->setMaximum(hi.toInt());
+    }
     setValue(m_item ? m_item->value : QVariant());
     connect(s, &SpinSlider::valueChanged, this, [this] { notifyValueChanged(true); });
     return VXControlBase::init(parent);

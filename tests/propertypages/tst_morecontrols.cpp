@@ -4,6 +4,7 @@
 #include "regexpwidget.h"
 #include "sliderex.h"
 #include "spinboxex.h"
+#include "spinslider.h"
 #include "stateslider.h"
 #include "vxbuttoncontrols.h"
 #include "controltest.h"
@@ -170,6 +171,14 @@ private slots:
 
         Fixture spin(R"(<Item Id="S" ControlType="SpinSlider" Minimum="0" Maximum="50" Default="20"/>)");
         QCOMPARE(v(spin.control), QString("20"));
+        // The device's range (a gain of 0-63) bounds the slider as it bounds spin boxes.
+        Fixture gain(R"(<Item Id="G" ControlType="SpinSlider" Limit="0-63" Default="16"/>)");
+        auto *slider = qobject_cast<SpinSlider *>(gain.control->widget());
+        QVERIFY(slider);
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 63);
+        gain.control->setValue("80");
+        QCOMPARE(v(gain.control), QString("63"));
     }
 
     void buttons()
