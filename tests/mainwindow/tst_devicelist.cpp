@@ -306,6 +306,11 @@ void TstDeviceList::rowTexts()
     auto *offline = qobject_cast<WDeviceListItem *>(
         list.findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->findItem("o", false));
     QVERIFY(!offline->isButtonShown(WDeviceListItem::Blink) && !offline->isButtonShown(WDeviceListItem::Alias));
+    // Rows of two lines put the name above the middle; a row without a second line (the
+    // demo devices) centres its name beside the picture instead of leaving a gap below.
+    const auto middle = [](const QWidget *w) { return w->geometry().center().y(); };
+    QVERIFY(middle(row->nameLabel()) < middle(row->pictureLabel()) - 5);
+    QVERIFY(qAbs(middle(offline->nameLabel()) - middle(offline->pictureLabel())) <= 1);
 }
 
 void TstDeviceList::boxItem()

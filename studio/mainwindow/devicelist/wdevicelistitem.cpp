@@ -162,7 +162,11 @@ void WDeviceListItem::placeChildren()
     }
     const int w = qMax(0, right - x);
     const int lineH = (h - 6 - kSpacing) / 2;
-    m_name->setGeometry(x, top + 3, w, lineH);
+    // No second line (the offline demo devices): the name level with the picture.
+    if (m_info->fullText().isEmpty())
+        m_name->setGeometry(x, top + 3, w, h - 6);
+    else
+        m_name->setGeometry(x, top + 3, w, lineH);
     m_info->setGeometry(x, top + 3 + lineH + kSpacing, w, lineH);
 }
 
@@ -214,6 +218,7 @@ void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
     showPicture(m_picture, picture, master ? QStringLiteral("://res/icon/mainDevice.png") : QString());
     setButtonVisible(InUse, isOne(m_infos, "Is Connected To Configtool"));
     setButtonVisible(Lost, isOne(m_infos, "Device Lost"));
+    placeChildren();
     update();
 }
 
@@ -225,6 +230,7 @@ void WDeviceListItem::updateInfoText()
     if (m_infos.contains(QStringLiteral("Ip Address")))
         text = QStringLiteral("%1(%2)").arg(text, m_infos.value(QStringLiteral("Ip Address")));
     m_info->setFullText(text);
+    placeChildren();
 }
 
 void WDeviceListItem::updateAlias(const QString &alias)
