@@ -1,6 +1,7 @@
 #include "vxlineserieswidget.h"
 
 #include <QPaintEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -48,16 +49,21 @@ void VXLineSeriesWidget::paintEvent(QPaintEvent *e)
 void VXLineSeriesWidget::paintChart(QPainter &painter, const QRect &area)
 {
     QRect r = area;
-    r.setTop(r.top() + 4);
+    // Row labels sit centred on their lines: the top line's needs half a text height above it.
+    r.setTop(r.top() + std::max(4, m_textHeight / 2 + 1));
     r.setBottom(r.bottom() - m_textHeight);
     painter.setPen(m_gridPen);
     r.setLeft(r.left() + m_labelWidth);
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     drawGrid(painter, r);
     const int k = (std::max<int>(m_values.size(), 5) + 4) / 5;
+    const QFontMetrics fm(painter.font());
     for (int j = 1; j <= 5; ++j) {
-        const int x = r.left() + r.width() * j / 5;
-        painter.drawText(QPoint(x, r.bottom() + m_textHeight), QString::number(j * k));
+        // Centred under its tick; the last one kept inside the right edge.
+        const QString text = QString::number(j * k);
+        const int w = fm.horizontalAdvance(text);
+        const int x = std::min(r.left() + r.width() * j / 5 - w / 2, area.right() + 1 - w);
+        painter.drawText(QPoint(x, r.bottom() + m_textHeight - fm.descent()), text);
     }
     r.setLeft(r.left() + m_labelWidth);
     drawSeries(painter, r);
@@ -67,10 +73,12 @@ void VXLineSeriesWidget::drawGridRows(QPainter &painter, const QRect &plot, int 
                                       const std::function<QString(int)> &label)
 {
     painter.setPen(m_gridPen);
+    const QFontMetrics fm(painter.font());
+    const int baseline = (fm.ascent() - fm.descent()) / 2;
     for (int d = 4; d <= divisions; d += 4) {
         const int y = plot.bottom() - d * step;
         painter.drawLine(QPoint(plot.left() + 2, y), QPoint(plot.right(), y));
-        painter.drawText(QPoint(plot.left() + 2 - m_labelWidth, y), label(d));
+        painter.drawText(QPoint(plot.left() + 2 - m_labelWidth, y + baseline), label(d));
     }
 }
 

@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(even.scaleMaximum(), 2000);
     }
 
+    void labelsStayInTheirArea()
+    {
+        // The charts drawn into a band of a larger picture: any ink outside the band is a
+        // label cut off on screen (the 100 of the rate chart, the last count under the plot).
+        VXPercentLineSeries rate;
+        VXTimeLineSeries time;
+        for (VXLineSeriesWidget *chart : std::initializer_list<VXLineSeriesWidget *>{&rate, &time}) {
+            chart->addValue(15.5);
+            chart->addValue(16.0);
+            QImage image(300, 200, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            const QRect band(20, 40, 260, 120);
+            {
+                QPainter p(&image);
+                chart->paintChart(p, band);
+            }
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (!band.contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                        QFAIL(qPrintable(QString("%1: ink at %2,%3").arg(chart->metaObject()->className()).arg(x).arg(y)));
+        }
+    }
+
     void fullSeriesStartsOver()
     {
         VXPercentLineSeries chart;
