@@ -168,7 +168,10 @@ void ResultOutputTableViewDelegate::paint(QPainter *painter, const QStyleOptionV
         painter->setPen(QColor(0, 0, 0));
     }
     const auto it = columnAlignments.constFind(index.column());
-    const int flags = (it != columnAlignments.constEnd() ? it.value() : int(Qt::AlignCenter)) | Qt::TextWrapAnywhere;
+    int flags = (it != columnAlignments.constEnd() ? it.value() : int(Qt::AlignCenter)) | Qt::TextWrapAnywhere;
+    // A column aligned only sideways stays level with its row's centred cells.
+    if (!(flags & Qt::AlignVertical_Mask))
+        flags |= Qt::AlignVCenter;
     painter->setClipRect(option.rect);
     painter->drawText(option.rect, flags, text);
     painter->restore();

@@ -193,6 +193,29 @@ private slots:
         const int line = QFontMetrics(QApplication::font()).height();
         QVERIFY(colours(wrapped, QRect(0, line + 1, 120, line - 2)).size() > 1);
         QVERIFY(!colours(wrapped, wrapped.rect()).contains(0xFF0000));
+        // A short left-aligned text sits in the middle of a tall row, as the centred cells do.
+        m.insertRowsData(1, {{QVariant("a"), QVariant("CODE0010")}});
+        auto inkRows = [](const QImage &img) {
+            int top = img.height(), bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+            return qMakePair(top, bottom);
+        };
+        QImage left(QSize(160, 60), QImage::Format_RGB32);
+        {
+            QPainter p(&left);
+            QStyleOptionViewItem opt;
+            opt.rect = left.rect();
+            opt.state = QStyle::State_Enabled;
+            d.paint(&p, opt, m.index(1, 1));
+        }
+        const auto ink = inkRows(left);
+        QVERIFY(ink.second >= ink.first);
+        QVERIFY2(qAbs((ink.first + ink.second) / 2 - 30) <= 4, qPrintable(QString("ink %1-%2").arg(ink.first).arg(ink.second)));
     }
 
     // ---- network pane ----------------------------------------------------------------------
