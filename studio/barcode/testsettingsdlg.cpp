@@ -141,7 +141,8 @@ TestExSettingsForm::TestExSettingsForm(const QString &group, bool showMatching, 
     spinNumberOfTimes->setRange(0, 1000000);
     form->setWidget(1, QFormLayout::LabelRole, label);
     form->setWidget(1, QFormLayout::FieldRole, spinNumberOfTimes);
-    checkMatching = new QCheckBox(tr_("#IDS_MatchingLevel") + QLatin1Char(':'), this);
+    // A check box names its own choice: no colon, as no field follows it.
+    checkMatching = new QCheckBox(tr_("#IDS_MatchingLevel"), this);
     checkMatching->setObjectName(QStringLiteral("checkBox"));
     form->setWidget(2, QFormLayout::FieldRole, checkMatching);
     checkMatching->setVisible(showMatching);

@@ -70,6 +70,7 @@ private slots:
         QCOMPARE(ex.form()->spinNumberOfTimes->value(), 3000);
         QCOMPARE(trigger.form()->spinNumberOfTimes->value(), 3000);
         QVERIFY(ex.form()->checkMatching->isVisibleTo(&ex));
+        QCOMPARE(ex.form()->checkMatching->text(), VXText::tr_("#IDS_MatchingLevel"));
         QVERIFY(!trigger.form()->checkMatching->isVisibleTo(&trigger));
         ex.form()->spinNumberOfTimes->setValue(5);
         ex.form()->checkMatching->setChecked(true);
