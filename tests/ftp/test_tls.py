@@ -26,8 +26,9 @@ def fingerprint_of_file(path):
 
 
 def served_fingerprint(port):
+    # A ceiling, not a wait: the first AUTH TLS waits for the key, seconds on a loaded machine.
     r = subprocess.run(["openssl", "s_client", "-starttls", "ftp", "-connect", "127.0.0.1:%d" % port],
-                       input="", capture_output=True, text=True, timeout=20)
+                       input="", capture_output=True, text=True, timeout=60)
     pem = r.stdout[r.stdout.index("-----BEGIN CERTIFICATE-----"):r.stdout.index("-----END CERTIFICATE-----") + 25]
     fp = subprocess.run(["openssl", "x509", "-noout", "-fingerprint", "-sha256", "-subject"],
                         input=pem, capture_output=True, text=True, check=True).stdout
