@@ -20,16 +20,26 @@
 using namespace ivtest;
 
 namespace {
+// ImageMagick's worker threads spin against each other on a loaded machine (seconds for a
+// picture made in a tenth of one otherwise): every ImageMagick run here, the reference
+// reader's included, works on one thread.
+void oneMagickThread()
+{
+    qputenv("MAGICK_THREAD_LIMIT", "1");
+}
+
 bool magick(const QStringList &args)
 {
+    oneMagickThread();
     QProcess p;
     p.start(QStringLiteral("convert"), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Every picture of a list made at once, one ImageMagick process each.
 bool magickAll(const QList<QStringList> &commands)
 {
+    oneMagickThread();
     std::vector<std::unique_ptr<QProcess>> running;
     for (const QStringList &args : commands) {
         running.push_back(std::make_unique<QProcess>());
@@ -37,7 +47,7 @@ bool magickAll(const QList<QStringList> &commands)
     }
     bool ok = true;
     for (auto &p : running)
-        ok = p->waitForFinished(30000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
+        ok = p->waitForFinished(60000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
     return ok;
 }
 
@@ -79,6 +89,7 @@ for line in sys.stdin:
 )";
     static QProcess *reader = nullptr;
     if (!reader) {
+        oneMagickThread();
         reader = new QProcess;
         reader->start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script)});
         reader->waitForStarted(10000);
