@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The runner's verdicts on stub programs: what counts as met, missed or failed, and the
 exit status that CI sees."""
+import concurrent.futures
 import json
 import os
+import shlex
 import stat
 import subprocess
 import sys
@@ -32,28 +34,49 @@ STUBS = {
                         {"name": "BM_Shown", "run_type": "iteration", "ratio": 0.3}]),
 }
 
+FAILED = (("bench_crash", "exit status 3"), ("bench_nofile", "no result file"),
+          ("bench_nogoal", "no row with goal counters"), ("bench_error", "BM_X: no fake reader"))
+# The program lists the tests hand to the runner, one runner each.
+RUNS = [(name,) for name, _ in FAILED] + [
+    ("bench_lower", "bench_higher", "bench_bound"), ("bench_lower", "bench_crash"), ("bench_missing",)]
+
 
 class RunnerVerdicts(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.TemporaryDirectory()
+        # Shell stubs: an interpreter start per stub would cost more than the runner's work.
         for name, (status, rows) in STUBS.items():
             path = os.path.join(cls.dir.name, name)
             with open(path, "w") as fh:
-                fh.write("#!%s\nimport json, sys\n" % sys.executable)
-                fh.write("assert '--benchmark_out_format=json' in sys.argv and '--extra=1' in sys.argv\n")
+                fh.write("#!/bin/sh\nout= fmt= extra=\n")
+                fh.write("for a in \"$@\"; do case \"$a\" in\n"
+                         "  --benchmark_out=*) out=${a#--benchmark_out=} ;;\n"
+                         "  --benchmark_out_format=json) fmt=1 ;;\n"
+                         "  --extra=1) extra=1 ;;\n"
+                         "esac; done\n")
+                fh.write("[ -n \"$fmt\" ] && [ -n \"$extra\" ] || { echo 'flags missing' >&2; exit 99; }\n")
                 if rows is not None:
-                    fh.write("out = [a.split('=', 1)[1] for a in sys.argv if a.startswith('--benchmark_out=')][0]\n")
-                    fh.write("open(out, 'w').write(%r)\n" % json.dumps({'benchmarks': rows}))
-                fh.write("print('anything on stdout')\nsys.exit(%d)\n" % status)
+                    fh.write("printf '%%s' %s > \"$out\"\n" % shlex.quote(json.dumps({'benchmarks': rows})))
+                fh.write("echo 'anything on stdout'\nexit %d\n" % status)
             os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+        # Every runner start the tests look at, side by side: each is its own process with
+        # its own exit status, and the interpreter's start is most of a run's time.
+        with concurrent.futures.ThreadPoolExecutor(len(RUNS)) as pool:
+            results = pool.map(lambda names: cls.start_runner(cls.dir.name, names), RUNS)
+        cls.runs = dict(zip(RUNS, results))
 
     @classmethod
     def tearDownClass(cls):
         cls.dir.cleanup()
 
-    def run_runner(self, *names):
-        p = subprocess.run([sys.executable, RUN, "--bindir", self.dir.name, "--no-build", "--extra=1"] + list(names),
+    @classmethod
+    def outcome(cls, *names):
+        return cls.runs[names]
+
+    @staticmethod
+    def start_runner(bindir, names):
+        p = subprocess.run([sys.executable, RUN, "--bindir", bindir, "--no-build", "--extra=1"] + list(names),
                            capture_output=True, text=True, timeout=60)
         rows = {}
         for line in p.stdout.splitlines():
@@ -63,15 +86,14 @@ class RunnerVerdicts(unittest.TestCase):
         return p.returncode, rows
 
     def test_failed_programs(self):
-        for name, why in (("bench_crash", "exit status 3"), ("bench_nofile", "no result file"),
-                          ("bench_nogoal", "no row with goal counters"), ("bench_error", "BM_X: no fake reader")):
+        for name, why in FAILED:
             with self.subTest(name):
-                code, rows = self.run_runner(name)
+                code, rows = self.outcome(name)
                 self.assertEqual(code, 1)
                 self.assertIn("FAILED: " + why, rows[(name, "(program)")])
 
     def test_verdicts(self):
-        code, rows = self.run_runner("bench_lower", "bench_higher", "bench_bound")
+        code, rows = self.outcome("bench_lower", "bench_higher", "bench_bound")
         self.assertEqual(code, 0, "a missed goal is reported, not fatal")
         expected = {("bench_lower", "BM_Met"): "met", ("bench_lower", "BM_Missed"): "MISSED",
                     ("bench_higher", "BM_Met"): "met", ("bench_higher", "BM_Missed"): "MISSED",
@@ -83,12 +105,12 @@ class RunnerVerdicts(unittest.TestCase):
         self.assertNotIn(("bench_lower", "BM_Base"), rows, "baselines are not listed")
 
     def test_one_failure_fails_the_run(self):
-        code, rows = self.run_runner("bench_lower", "bench_crash")
+        code, rows = self.outcome("bench_lower", "bench_crash")
         self.assertEqual(code, 1)
         self.assertIn(("bench_lower", "BM_Met"), rows)
 
     def test_unknown_name(self):
-        code, _ = self.run_runner("bench_missing")
+        code, _ = self.outcome("bench_missing")
         self.assertEqual(code, 2)
 
 

@@ -26,6 +26,18 @@ QString studioPath()
     return VXUpdatePaths::targetDir() + QLatin1Char('/') + kStudio;
 }
 
+// How long the studio gets to quit by itself before it is asked to: a second, unless
+// VX_UPDATE_QUIT_WAIT_MS says otherwise (tests whose stand-in never quits by itself).
+int selfQuitWaitMs()
+{
+    static const int ms = [] {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue("VX_UPDATE_QUIT_WAIT_MS", &ok);
+        return ok && v >= 0 ? v : 1000;
+    }();
+    return ms;
+}
+
 } // namespace
 
 VXApp::VXApp(const QString &dataPath, QObject *parent)
@@ -164,7 +176,7 @@ bool VXApp::endStudio()
     // The studio quits by itself right after handing over; give it a moment first.
     QElapsedTimer waited;
     waited.start();
-    while (!running.isEmpty() && waited.elapsed() < 1000) {
+    while (!running.isEmpty() && waited.elapsed() < selfQuitWaitMs()) {
         QThread::msleep(100);
         running = VXProcessControl::findStudioProcesses(exe);
     }

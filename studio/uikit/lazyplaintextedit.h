@@ -24,6 +24,9 @@ public:
     int currentChunkId() const { return m_current.id; }
     int archivedChunkCount() const { return m_archive.size(); }
     QList<int> chunkIdsInDocument() const;
+    // Lines per chunk (1000); set before the first line. Tests fill many chunks with fewer.
+    void setLinesPerChunk(int lines) { m_linesPerChunk = qMax(1, lines); }
+    int linesPerChunk() const { return m_linesPerChunk; }
 
 protected:
     void wheelEvent(QWheelEvent *e) override;

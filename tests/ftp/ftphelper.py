@@ -71,6 +71,13 @@ class FtpHost:
             con.close()
 
 
+def keep_identity(data_dir):
+    """Offers the TLS identity a host generated in data_dir to the later tests of the run."""
+    shared = os.path.join(shared_data_dir(), "ftphost", "ssl")
+    if not os.path.isdir(shared) and os.path.isdir(os.path.join(data_dir, "ftphost", "ssl")):
+        shutil.copytree(os.path.join(data_dir, "ftphost", "ssl"), shared)
+
+
 class HostTestCase(unittest.TestCase):
     """A fresh root folder and host per test; extra host arguments from host_args."""
 
@@ -97,9 +104,7 @@ class HostTestCase(unittest.TestCase):
 
     def tearDown(self):
         self.host.stop()
-        if not os.path.isdir(os.path.join(shared_data_dir(), "ftphost", "ssl")) and \
-                os.path.isdir(os.path.join(self.data, "ftphost", "ssl")):
-            shutil.copytree(os.path.join(self.data, "ftphost", "ssl"), os.path.join(shared_data_dir(), "ftphost", "ssl"))
+        keep_identity(self.data)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def connect(self, tls=False, login=True, source=None):

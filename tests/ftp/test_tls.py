@@ -1,4 +1,5 @@
 """Explicit TLS: the per-installation identity, AUTH TLS and protected data channels."""
+import concurrent.futures
 import io
 import os
 import socket
@@ -8,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from ftphelper import FtpHost, HostTestCase, PASSWORD, USER, send
+from ftphelper import FtpHost, HostTestCase, PASSWORD, USER, keep_identity, send
 
 
 def no_verify():
@@ -25,8 +26,9 @@ def fingerprint_of_file(path):
 
 
 def served_fingerprint(port):
+    # A ceiling, not a wait: the first AUTH TLS waits for the key, seconds on a loaded machine.
     r = subprocess.run(["openssl", "s_client", "-starttls", "ftp", "-connect", "127.0.0.1:%d" % port],
-                       input="", capture_output=True, text=True, timeout=20)
+                       input="", capture_output=True, text=True, timeout=60)
     pem = r.stdout[r.stdout.index("-----BEGIN CERTIFICATE-----"):r.stdout.index("-----END CERTIFICATE-----") + 25]
     fp = subprocess.run(["openssl", "x509", "-noout", "-fingerprint", "-sha256", "-subject"],
                         input=pem, capture_output=True, text=True, check=True).stdout
@@ -35,6 +37,21 @@ def served_fingerprint(port):
 
 
 class IdentityTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # One key pair of the user's own for the tests that hand the host PEM files.
+        cls.own = tempfile.mkdtemp(prefix="ftptls-own-")
+        cls.own_key = os.path.join(cls.own, "own-key.pem")
+        cls.own_cert = os.path.join(cls.own, "own-cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", cls.own_key,
+                        "-out", cls.own_cert, "-days", "1", "-subj", "/CN=own.example"],
+                       capture_output=True, check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        import shutil
+        shutil.rmtree(cls.own, ignore_errors=True)
+
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="ftptls-")
         self.root = os.path.join(self.tmp, "root")
@@ -45,14 +62,18 @@ class IdentityTest(unittest.TestCase):
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def test_generated_pair_is_private_kept_and_per_installation(self):
-        prints = []
-        for name in ("one", "two"):
+        # Two installations generate their pairs side by side: each generation is seconds.
+        def first_start(name):
             data = os.path.join(self.tmp, name)
             host = FtpHost(self.root, data)
             try:
-                fp, subject = served_fingerprint(host.port)
+                return data, served_fingerprint(host.port)
             finally:
                 host.stop()
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            started = list(pool.map(first_start, ("one", "two")))
+        prints = []
+        for data, (fp, subject) in started:
             ssl_dir = os.path.join(data, "ftphost", "ssl")
             key = os.path.join(ssl_dir, "ftp-key.pem")
             cert = os.path.join(ssl_dir, "ftp-cert.pem")
@@ -76,15 +97,14 @@ class IdentityTest(unittest.TestCase):
                 host.stop()
             prints.append(fp)
         self.assertNotEqual(prints[0], prints[1])
+        # The session tests below serve this pair instead of generating one more.
+        keep_identity(started[0][0])
 
     def test_unusable_key_refuses_auth_tls(self):
         bad_key = os.path.join(self.tmp, "bad-key.pem")
         with open(bad_key, "w") as fh:
             fh.write("-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n")
-        cert = os.path.join(self.tmp, "cert.pem")
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                        os.path.join(self.tmp, "k.pem"), "-out", cert, "-days", "1", "-subj", "/CN=x"],
-                       capture_output=True, check=True)
+        cert = self.own_cert
         host = FtpHost(self.root, os.path.join(self.tmp, "data"), ["--tls-key", bad_key, "--tls-cert", cert])
         try:
             s = socket.create_connection(("127.0.0.1", host.port), timeout=10)
@@ -99,11 +119,7 @@ class IdentityTest(unittest.TestCase):
             host.stop()
 
     def test_users_own_pem_files(self):
-        key = os.path.join(self.tmp, "own-key.pem")
-        cert = os.path.join(self.tmp, "own-cert.pem")
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                        "-out", cert, "-days", "1", "-subj", "/CN=own.example"],
-                       capture_output=True, check=True)
+        key, cert = self.own_key, self.own_cert
         data = os.path.join(self.tmp, "data")
         host = FtpHost(self.root, data, ["--tls-key", key, "--tls-cert", cert])
         try:

@@ -14,53 +14,104 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 using namespace ivtest;
 
 namespace {
+// ImageMagick's worker threads spin against each other on a loaded machine (seconds for a
+// picture made in a tenth of one otherwise): every ImageMagick run here, the reference
+// reader's included, works on one thread.
+void oneMagickThread()
+{
+    qputenv("MAGICK_THREAD_LIMIT", "1");
+}
+
 bool magick(const QStringList &args)
 {
+    oneMagickThread();
     QProcess p;
     p.start(QStringLiteral("convert"), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every picture of a list made at once, one ImageMagick process each.
+bool magickAll(const QList<QStringList> &commands)
+{
+    oneMagickThread();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QStringList &args : commands) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(QStringLiteral("convert"), args);
+    }
+    bool ok = true;
+    for (auto &p : running)
+        ok = p->waitForFinished(60000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
+    return ok;
 }
 
 // The reference reading: the file's pixels as ImageMagick reads them (OpenCV misreads
 // run-length palette bitmaps of odd widths), grey by the core's formula, placed on the device
 // canvas for 24/32-bit files of another size; or OpenCV's I420 of those pixels for the YUV form.
-// Prints {"grey": hex} or {"y": hex, "u": hex, "v": hex}.
+// One interpreter serves every row: a line "file<TAB>width<TAB>height<TAB>form" in, one line
+// {"grey": hex} or {"y": hex, "u": hex, "v": hex} out ({"error": text} when it fails).
 QJsonObject reference(const QString &file, QSize device, const QString &form)
 {
     static const char *script = R"(
 import sys, json, subprocess, numpy
-f, dw, dh, form = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
-w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
-rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
-bgr = numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3)[:, :, ::-1].copy()
-if form == 'yuv':
-    import cv2
-    i420 = cv2.cvtColor(bgr, cv2.COLOR_BGR2YUV_I420).tobytes()
-    h, w = bgr.shape[:2]
-    n = w * h
-    print(json.dumps({'y': i420[:n].hex(), 'u': i420[n:n + n // 4].hex(), 'v': i420[n + n // 4:].hex()}))
-    sys.exit(0)
-if form == 'canvas':
-    canvas = numpy.zeros((dh, dw, 3), numpy.uint8)
-    h, w = bgr.shape[:2]
-    x0, y0 = max(0, (dw - w) // 2), max(0, (dh - h) // 2)
-    cw, ch = min(w, dw - x0), min(h, dh - y0)
-    canvas[y0:y0 + ch, x0:x0 + cw] = bgr[:ch, :cw]
-    bgr = canvas
-b, g, r = [bgr[:, :, i].astype(numpy.uint32) for i in range(3)]
-print(json.dumps({'grey': ((77 * r + 151 * g + 28 * b) >> 8).astype(numpy.uint8).tobytes().hex()}))
+def read(f, dw, dh, form):
+    w, h = map(int, subprocess.run(['identify', '-format', '%w %h', f], capture_output=True, check=True).stdout.split())
+    rgb = subprocess.run(['convert', f, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+    bgr = numpy.frombuffer(rgb, numpy.uint8).reshape(h, w, 3)[:, :, ::-1].copy()
+    if form == 'yuv':
+        import cv2
+        i420 = cv2.cvtColor(bgr, cv2.COLOR_BGR2YUV_I420).tobytes()
+        h, w = bgr.shape[:2]
+        n = w * h
+        return {'y': i420[:n].hex(), 'u': i420[n:n + n // 4].hex(), 'v': i420[n + n // 4:].hex()}
+    if form == 'canvas':
+        canvas = numpy.zeros((dh, dw, 3), numpy.uint8)
+        h, w = bgr.shape[:2]
+        x0, y0 = max(0, (dw - w) // 2), max(0, (dh - h) // 2)
+        cw, ch = min(w, dw - x0), min(h, dh - y0)
+        canvas[y0:y0 + ch, x0:x0 + cw] = bgr[:ch, :cw]
+        bgr = canvas
+    b, g, r = [bgr[:, :, i].astype(numpy.uint32) for i in range(3)]
+    return {'grey': ((77 * r + 151 * g + 28 * b) >> 8).astype(numpy.uint8).tobytes().hex()}
+for line in sys.stdin:
+    f, dw, dh, form = line.rstrip('\n').split('\t')
+    try:
+        out = read(f, int(dw), int(dh), form)
+    except Exception as e:
+        out = {'error': repr(e)}
+    print(json.dumps(out), flush=True)
 )";
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), file,
-                                        QString::number(device.width()), QString::number(device.height()), form});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << "reference:" << p.readAllStandardError();
+    static QProcess *reader = nullptr;
+    if (!reader) {
+        oneMagickThread();
+        reader = new QProcess;
+        reader->start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+        reader->waitForStarted(10000);
+        qAddPostRoutine([] {
+            reader->closeWriteChannel();
+            if (!reader->waitForFinished(5000))
+                reader->kill();
+            delete reader;
+            reader = nullptr;
+        });
+    }
+    reader->write(QStringLiteral("%1\t%2\t%3\t%4\n").arg(file).arg(device.width()).arg(device.height()).arg(form).toUtf8());
+    QElapsedTimer t;
+    t.start();
+    while (!reader->canReadLine() && reader->state() == QProcess::Running && t.elapsed() < 60000)
+        reader->waitForReadyRead(100);
+    const QJsonObject o = QJsonDocument::fromJson(reader->readLine()).object();
+    if (o.isEmpty() || o.contains(QLatin1String("error"))) {
+        qWarning() << "reference:" << o.value(QLatin1String("error")).toString() << reader->readAllStandardError();
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return o;
 }
 
 QByteArray hex(const QJsonObject &o, const char *key) { return QByteArray::fromHex(o.value(QLatin1String(key)).toString().toLatin1()); }
@@ -181,23 +232,24 @@ void TstLocalDecode::twentyFilesInOrderWithoutLeftThreads()
 {
     QTemporaryDir dir;
     QStringList files;
+    QList<QStringList> make;
     for (int i = 0; i < 20; ++i) {
         const QString file = dir.filePath(QStringLiteral("pick%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
         const QString size = QStringLiteral("%1x%2").arg(40 + i).arg(30 + i);
         switch (i % 4) {
-        case 1: QVERIFY(magick({"-size", size, "plasma:fractal", i % 8 == 1 ? "JPEG:" + file : "PNG:" + file})); break;
-        case 2: {
-            QVERIFY(magick({"-size", size, "plasma:fractal", "-type", "TrueColor", "BMP3:" + file}));
-            QFile cut(file);
-            QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(40));
-            break;
-        }
+        case 1: make << QStringList{"-size", size, "plasma:fractal", i % 8 == 1 ? "JPEG:" + file : "PNG:" + file}; break;
+        case 2: make << QStringList{"-size", size, "plasma:fractal", "-type", "TrueColor", "BMP3:" + file}; break;
         case 3: break; // gone before it is read
         default:
-            QVERIFY(magick({"-size", size, "-seed", QString::number(i), "plasma:fractal", "-colors", "64", "-type",
-                            "Palette", "BMP3:" + file}));
+            make << QStringList{"-size", size, "-seed", QString::number(i), "plasma:fractal", "-colors", "64", "-type",
+                                "Palette", "BMP3:" + file};
         }
         files << file;
+    }
+    QVERIFY(magickAll(make));
+    for (int i = 2; i < 20; i += 4) {
+        QFile cut(files[i]); // a bitmap cut short
+        QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(40));
     }
     // The reader's answer for each file: the CRC of the grey bytes the reference reading gives.
     const QJsonValue crcs = rptest::python(QStringLiteral(R"(

@@ -7,6 +7,7 @@ shotcompare.py [--limit N] [--update] REFERENCE_DIR SHOT_DIR -- COMMAND...
 --update copies the new pictures over the references instead (after a deliberate change of look).
 """
 import argparse
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -48,14 +49,21 @@ def main():
     if not names:
         print("no reference pictures in %s" % args.reference)
         return 1
-    failures = 0
-    for name in names:
+    def compare(name):
         shot = os.path.join(args.shots, name)
         if not os.path.exists(shot):
+            return False, None
+        return True, differing_pixels(os.path.join(args.reference, name), shot)
+
+    # One ImageMagick process per picture, several at once.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        results = list(pool.map(compare, names))
+    failures = 0
+    for name, (written, ae) in zip(names, results):
+        if not written:
             print("%s: not written" % name)
             failures += 1
             continue
-        ae = differing_pixels(os.path.join(args.reference, name), shot)
         if ae is None or ae > args.limit:
             print("%s: %s pixels differ (limit %d)" % (name, "size or format" if ae is None else ae, args.limit))
             failures += 1

@@ -123,4 +123,29 @@ inline QJsonObject makePackage(const QByteArray &description, const QString &pat
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+// Many packages in one run of mkpackage.py (an interpreter start costs more than the
+// packages): descriptions[i] is written to paths[i]; the expected records in order.
+inline QList<QJsonObject> makePackages(const QList<QByteArray> &descriptions, const QStringList &paths)
+{
+    QTemporaryDir dir;
+    QFile list(dir.filePath("list.json"));
+    if (!list.open(QIODevice::WriteOnly))
+        qFatal("mkpackage: cannot write the list");
+    list.write("[" + descriptions.join(',') + "]");
+    list.close();
+    QProcess p;
+    p.start("python3", { VX_SOURCE_DIR "/tests/peers/mkpackage.py", "--batch", list.fileName(), dir.path() });
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("mkpackage failed: %s", p.readAllStandardError().constData());
+    const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+    QList<QJsonObject> out;
+    for (int i = 0; i < descriptions.size(); ++i) {
+        QFile::remove(paths.value(i));
+        if (lines.size() != descriptions.size() || !QFile::rename(dir.filePath(QString("%1.pkg").arg(i)), paths.value(i)))
+            qFatal("mkpackage: package %d missing", i);
+        out << QJsonDocument::fromJson(lines[i]).object();
+    }
+    return out;
+}
+
 } // namespace vxtest

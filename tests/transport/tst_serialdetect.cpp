@@ -19,7 +19,8 @@ struct Fake
         probes();
         return gate.state() == QProcess::Running;
     }
-    bool start(const QStringList &answers)
+    // Starts the gate without waiting for it, so two can start side by side.
+    bool launch(const QStringList &answers)
     {
         if (!pair.start())
             return false;
@@ -27,8 +28,15 @@ struct Fake
         gate.start("python3", QStringList { qEnvironmentVariable("VX_PEERS_DIR") + "/linegate.py",
                                             "--pty", pair.peer(), "--dut", pair.dut() }
                        + answers);
-        return gate.waitForStarted(5000) && gate.waitForReadyRead(10000)
-            && gate.readLine().startsWith("READY");
+        return gate.waitForStarted(5000);
+    }
+    bool ready()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!gate.canReadLine() && t.elapsed() < 10000 && gate.state() == QProcess::Running)
+            gate.waitForReadyRead(100);
+        return gate.readLine().startsWith("READY");
     }
     // "RX <kind> <baud> <bits> <stop> <parity> <answered>" lines seen so far
     QStringList probes()
@@ -70,6 +78,7 @@ class TestSerialDetect : public QObject
     Q_OBJECT
     QTemporaryDir m_tmp;
     Fake m_fake;
+    Fake m_second; // the silent port of portsInParallel
 
     void settings(const QString &lines)
     {
@@ -83,7 +92,10 @@ private slots:
     {
         qputenv("VX_DATASTREAM_INI", m_tmp.filePath("vxds.ini").toUtf8());
         qputenv("VX_TTY_SHADOW_DIR", m_tmp.path().toUtf8());
-        QVERIFY(m_fake.start({}));
+        QVERIFY(m_fake.launch({}));
+        QVERIFY(m_second.launch({}));
+        QVERIFY(m_fake.ready());
+        QVERIFY(m_second.ready());
     }
 
     void detect_data()
@@ -197,9 +209,9 @@ private slots:
     void portsInParallel()
     {
         settings("");
-        Fake &a = m_fake, b;
+        Fake &a = m_fake, &b = m_second;
         QVERIFY(a.set({ "--ping", "57600:8:0:0", "--frame", "57600:8:0:0" }));
-        QVERIFY(b.start({}));
+        QVERIFY(b.set({}));
         qputenv("VX_SERIAL_PORTS", ("3=" + a.pair.dut() + ";4=" + b.pair.dut()).toUtf8());
         SerialSettings r[2] = { record(3, 0), record(4, 0) };
         QElapsedTimer t;

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The packages of the table, made once for every row.
+const QByteArray kBin = R"({"kind":"bin","images":[{"code":"kern","size":1500},{"code":"flah","size":300,"number":2}]})";
+const QByteArray kPakOne = R"({"kind":"pak","images":[{"code":"kern","size":100}]})";
+const QByteArray kPakThree = R"({"kind":"pak","images":[{"code":"boot","size":100},{"code":"kern","size":200},{"code":"flah","size":50}]})";
+const QByteArray kNfp = R"({"kind":"nfp","numbers":{"devicetype":0},"images":[{"code":"kern","size":900}]})";
+
 class TestUpdateDriver : public QObject
 {
     Q_OBJECT
@@ -18,10 +24,21 @@ class TestUpdateDriver : public QObject
     QTemporaryDir m_dir;
     int m_serial = 0;
 
+    struct Made
+    {
+        QString path;
+        QJsonObject expect;
+    };
+    QMap<QByteArray, Made> m_made;
+
+    // A row's own copy of a package made in initTestCase, under the row's suffix.
     QString package(const QByteArray &description, const char *suffix, QJsonObject *expect)
     {
         const QString path = m_dir.filePath(QString("pkg%1.%2").arg(++m_serial).arg(suffix));
-        *expect = vxtest::makePackage(description, path);
+        const auto made = m_made.constFind(description);
+        if (made == m_made.constEnd() || !QFile::copy(made->path, path))
+            return QString();
+        *expect = made->expect;
         return path;
     }
 
@@ -35,6 +52,13 @@ private slots:
     {
         vxtest::useOwnRegistry("ud");
         vxtest::useFastSettings(m_dir);
+        const QList<QByteArray> all { kBin, kPakOne, kPakThree, kNfp };
+        QStringList paths;
+        for (int i = 0; i < all.size(); ++i)
+            paths << m_dir.filePath(QString("made%1.pkg").arg(i));
+        const QList<QJsonObject> expects = vxtest::makePackages(all, paths);
+        for (int i = 0; i < all.size(); ++i)
+            m_made.insert(all[i], Made { paths[i], expects[i] });
     }
 
     void init() { vxds::fw::resetScripts(); }
@@ -92,19 +116,19 @@ private slots:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<int>("error");
         QTest::addColumn<QList<int>>("sent"); // images of the package the reader must get
-        const QByteArray bin = R"({"kind":"bin","images":[{"code":"kern","size":1500},{"code":"flah","size":300,"number":2}]})";
+        const QByteArray bin = kBin;
         const QByteArray match = R"({"queries":{"PRNQRY":"HW-BIN"}})";
         QTest::newRow("bin over a pty") << false << bin << QByteArray("bin") << match << 1
                                         << QByteArray() << 0 << QList<int> { 0, 1 };
         QTest::newRow("bin over TCP") << true << bin << QByteArray("bin") << match << 1
                                       << QByteArray() << 0 << QList<int> { 0, 1 };
         QTest::newRow("pak cannot be pre-checked")
-            << false << QByteArray(R"({"kind":"pak","images":[{"code":"kern","size":100}]})")
+            << false << kPakOne
             << QByteArray("pak") << QByteArray(R"({"queries":{"PRNQRY":"HW-BIN","INTERF*":"1"}})") << 1
             << QByteArray() << 18 << QList<int> {};
         QTest::newRow("pak without pre-check sends kern and flah, never boot")
             << false
-            << QByteArray(R"({"kind":"pak","images":[{"code":"boot","size":100},{"code":"kern","size":200},{"code":"flah","size":50}]})")
+            << kPakThree
             << QByteArray("pak") << QByteArray(R"({"mode":"boot"})") << 0 << QByteArray() << 0
             << QList<int> { 1, 2 };
         QTest::newRow("reader names its CPU")
@@ -137,6 +161,7 @@ private slots:
         QFETCH(QList<int>, sent);
         QJsonObject expect;
         const QString path = package(description, suffix, &expect);
+        QVERIFY(!path.isEmpty());
         vxtest::BootSim sim;
         QVERIFY(sim.start(tcp, scenario));
         vxds_handle h = vxds_create();
@@ -161,7 +186,8 @@ private slots:
     void fromMemory()
     {
         QJsonObject expect;
-        const QString path = package(R"({"kind":"nfp","numbers":{"devicetype":0},"images":[{"code":"kern","size":900}]})", "nfp", &expect);
+        const QString path = package(kNfp, "nfp", &expect);
+        QVERIFY(!path.isEmpty());
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();

@@ -18,7 +18,7 @@ void fill(LazyPlainTextEdit &e, int from, int count)
 {
     for (int i = from; i < from + count; ++i) {
         e.appendText(line(i), -1);
-        if (i % 1000 == 0)
+        if (i % e.linesPerChunk() == 0)
             QCoreApplication::processEvents();
     }
 }
@@ -70,11 +70,15 @@ void TstLazyPlainTextEdit::chunkBoundary()
 
 void TstLazyPlainTextEdit::trimmingKeepsNewestChunks()
 {
+    // Sixty chunks, of 50 lines: the archive's limit and the trimming count chunks, not
+    // lines, and sixty thousand lines laid out cost seconds.
+    const int n = 50;
     LazyPlainTextEdit e;
+    e.setLinesPerChunk(n);
     e.resize(400, 300);
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
-    fill(e, 1, 60000);
+    fill(e, 1, 60 * n);
     QScrollBar *sb = e.verticalScrollBar();
     QVERIFY(sb->value() > sb->minimum());
     const QList<int> ids = e.chunkIdsInDocument();
@@ -82,13 +86,13 @@ void TstLazyPlainTextEdit::trimmingKeepsNewestChunks()
     QVERIFY2(ids.size() <= 4, qPrintable(QString::number(ids.size())));
     QCOMPARE(ids.last(), 59);
     QCOMPARE(ids.first(), 56);
-    QVERIFY(documentLines(e) <= 4000);
+    QVERIFY(documentLines(e) <= 4 * n);
     // The archive is full (51 chunks) yet still trimmed; copying everything sees it all.
     QCOMPARE(e.archivedChunkCount(), 51);
     const QStringList all = e.allText().split("\r\n", Qt::SkipEmptyParts);
-    QCOMPARE(all.size(), 52000);
-    QCOMPARE(all.first(), line(8001));
-    QCOMPARE(all.last(), line(60000));
+    QCOMPARE(all.size(), 52 * n);
+    QCOMPARE(all.first(), line(8 * n + 1));
+    QCOMPARE(all.last(), line(60 * n));
 }
 
 void TstLazyPlainTextEdit::markerLookalikeSurvives()

@@ -63,6 +63,8 @@ class TestUpdateRun : public QObject
         // The single-instance keys live in the temporary folder: one of this test's own keeps
         // updater runs of other builds on the machine from refusing these.
         env.insert("TMPDIR", path("ipc"));
+        // The stand-in never quits by itself: the updater's wait for that is cut short.
+        env.insert("VX_UPDATE_QUIT_WAIT_MS", "100");
         return env;
     }
 
@@ -422,14 +424,18 @@ private slots:
         // The stand-in ignores SIGTERM, so the updater sits in its grace period: crash it there.
         makeInstall(Pkg::Good);
         const QString package = makePackage(Pkg::Good);
-        QVERIFY(startTermIgnoringStudio("1"));
+        QProcess *studio = startTermIgnoringStudio("mark");
+        QVERIFY(studio);
+        const qint64 studioPid = studio->processId();
+        // Its SIGTERM handler is in place once it has marked its start.
+        QTRY_VERIFY(markerLines().contains(QStringLiteral("started-%1 1").arg(studioPid)));
 
         QProcess update;
         update.setProcessEnvironment(environment());
         update.start(path("inst/update/Update"), {package, md5sum(package)});
         QVERIFY(update.waitForStarted(3000));
-        // Past the second the updater gives the studio to quit by itself.
-        QThread::msleep(1300);
+        // Past the time the updater gives the studio to quit by itself: it has sent SIGTERM.
+        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)), 10000);
         ::kill(pid_t(update.processId()), SIGSEGV);
         QVERIFY(update.waitForFinished(10000));
         QCOMPARE(update.exitStatus(), QProcess::CrashExit);
