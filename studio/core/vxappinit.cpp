@@ -33,13 +33,17 @@ bool VXAppInit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched->inherits("QDialog")
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
         return true;
+    // Every event of every object passes here: the property look-up is for mouse events only.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return QObject::eventFilter(watched, event);
     if (!watched->property("canMove").toBool())
         return QObject::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
         return QObject::eventFilter(watched, event);
 
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)

@@ -364,7 +364,18 @@ void VXSettings::initFtpDefaults()
     if (isEmpty(QStringLiteral("user")))
         setValue(QStringLiteral("user"), ftpDefaultUser(), kFtp);
     // A password sealed for another user stays as it is; the user decides what replaces it.
-    if (isEmpty(QStringLiteral("password"))
+    // A sealed one that holds text is not empty, whoever's it is: it is not opened here, so
+    // neither the key nor the cipher is fetched before the first window.
+    bool sessionPassword = false;
+    {
+        QReadLocker lock(&m_sessionLock);
+        sessionPassword = m_session.contains(kFtp + QStringLiteral("/password"));
+    }
+    const bool sealedText = !sessionPassword
+        && SecretProtector::sealedSize(
+               VXSettingBase::value(m_iniPath, QStringLiteral("password"), kFtp, QString()).toString())
+            > 0;
+    if (!sealedText && isEmpty(QStringLiteral("password"))
         && !isUnreadableProtected(QStringLiteral("password"), kFtp))
         setValue(QStringLiteral("password"), ftpDefaultPassword(), kFtp);
     const QString dir = value(QStringLiteral("dir"), kFtp, QString()).toString();

@@ -57,6 +57,11 @@ MainFrame::MainFrame(QWidget *parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MainFrame"));
+    // The title bar's frameless flag, set before any child exists: set once they do, it
+    // restyles every one of them.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Likewise the window's own style sheet.
+    setStyleSheet(windowStyleSheet());
     s_instance = this;
     qRegisterMetaType<FunCancelClicked>("FunCancelClicked");
     qRegisterMetaType<MainFramePanel>("MainFramePanel");
@@ -79,7 +84,9 @@ MainFrame::MainFrame(QWidget *parent)
     initAppLibrary();
     VXDeviceConfigs::initInstance();
     setupWindow();
-    startFtpServer();
+    // The server's TLS identity and its thread wait for the first window.
+    m_ftpPending = true;
+    QTimer::singleShot(0, this, &MainFrame::startPendingFtpServer);
 }
 
 void MainFrame::setupWindow()
@@ -95,17 +102,37 @@ void MainFrame::setupWindow()
     setWindowTitle(QStringLiteral("Quorbix"));
     if (titleLabel())
         titleLabel()->setText(QStringLiteral("Quorbix"));
-    setStyleSheet(windowStyleSheet());
-    // Built inside the stack it lives in: a page reparented after it is built restyles every
-    // widget it holds.
-    m_home = new MainPageClient(m_pages);
-    m_home->init(QString(), QVariant());
-    m_pages->addWidget(m_home);
-    m_pages->setCurrentWidget(m_home);
+    // The home page is most of the window's widgets: the first window shows without it and
+    // the first pass of the event loop builds it.
+    QTimer::singleShot(0, this, &MainFrame::buildHomePage);
     QTimer::singleShot(2000, this, [this] {
         qDebug() << "MainFrame::setWindowIcon...";
         setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico")));
     });
+}
+
+void MainFrame::buildHomePage()
+{
+    if (m_home || !m_pages)
+        return;
+    // Built inside the stack it lives in: a page reparented after it is built restyles every
+    // widget it holds.
+    m_home = new MainPageClient(m_pages);
+    m_home->init(QString(), QVariant());
+    // Panel 0 whatever was pushed before it; the current page only when there is none.
+    m_pages->insertWidget(0, m_home);
+}
+
+MainPageClient *MainFrame::homePage()
+{
+    buildHomePage();
+    return m_home;
+}
+
+QStackedWidget *MainFrame::pages()
+{
+    buildHomePage();
+    return m_pages;
 }
 
 MainFrame::~MainFrame()
@@ -164,6 +191,7 @@ void MainFrame::showPanel(MainFramePanel panelId, QString device_id, DeviceEditM
     USBDeviceManager::instance()->setEnable(panelId == MainFramePanel_Home);
     VXDeviceKit::Instance()->pauseBroadcastDeviceEnum(panelId != MainFramePanel_Home);
     qDebug() << "MainFrame::showPanel..." << panelId << device_id << mode << " " << param;
+    buildHomePage();
     if (IMainFramePanel *current = currentPanel()) {
         if (current->panelId() == panelId)
             return;

@@ -50,12 +50,14 @@ public:
     static void requestRestart();
     static bool restartRequested();
 
-    // The embedded FTP server, in a thread of its own, from the settings group "ftp".
+    // The embedded FTP server, in a thread of its own, from the settings group "ftp". The
+    // window starts it once it has shown (queued from the constructor); ftpServer() asked
+    // sooner starts it now.
     void startFtpServer();
     void stopFtpServer();
     // The FTP settings dialog; the server restarts only when its account, port or folder changed.
     void settingFtp();
-    FtpServer *ftpServer() const { return m_ftpServer; }
+    FtpServer *ftpServer();
     static void showWaitting(const QString &message, const QString &cancelText,
                              const FunCancelClicked &onCancel = FunCancelClicked(),
                              QObject *context = nullptr);
@@ -67,11 +69,14 @@ public:
     bool isBusy() const;
     bool canClose() const;
     MainFrameTitle *title() const { return m_title; }
-    MainPageClient *homePage() const { return m_home; }
+    // The home page is built once the first window has shown (queued from the constructor);
+    // asked for sooner, it is built now.
+    MainPageClient *homePage();
 
     WaittingWidget *waittingWidget() const { return m_waitting->widget(); }
     QWidget *clientWidget() const { return m_client; }
-    QStackedWidget *pages() const { return m_pages; }
+    // The page stack, with the home page in it as panel 0.
+    QStackedWidget *pages();
     // The two title-bar controls a wait locks: the "More" menu and the close button.
     QAbstractButton *menuButton() const;
     QAbstractButton *toolsButton() const;
@@ -103,6 +108,8 @@ protected:
 
 private:
     void setupWindow();
+    void buildHomePage();
+    void startPendingFtpServer();
     IMainFramePanel *currentPanel() const;
     void showOverlay(const QString &message, const QString &cancelText,
                      const FunCancelClicked &onCancel, QObject *context, bool toolsEnabled);
@@ -117,4 +124,5 @@ private:
     MainPageClient *m_home = nullptr;
     QThread *m_ftpThread = nullptr;
     FtpServer *m_ftpServer = nullptr;
+    bool m_ftpPending = false;
 };

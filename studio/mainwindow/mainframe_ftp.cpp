@@ -36,8 +36,21 @@ FtpSettings readFtpSettings()
 
 } // namespace
 
+void MainFrame::startPendingFtpServer()
+{
+    if (m_ftpPending)
+        startFtpServer();
+}
+
+FtpServer *MainFrame::ftpServer()
+{
+    startPendingFtpServer();
+    return m_ftpServer;
+}
+
 void MainFrame::startFtpServer()
 {
+    m_ftpPending = false;
     const FtpSettings f = readFtpSettings();
     if (!QDir(f.dir).exists() && !QDir().mkpath(f.dir)) {
         toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error"))
@@ -91,6 +104,7 @@ void MainFrame::settingFtp()
 {
     // A restart cuts running transfers: only a changed account, port or folder needs one,
     // or a server that is not running (a failed start is retried).
+    startPendingFtpServer();
     if (FtpSettingDialog::editSettings(nullptr) || !m_ftpServer)
         startFtpServer();
 }

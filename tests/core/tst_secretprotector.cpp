@@ -28,6 +28,17 @@ private slots:
         QString empty;
         QVERIFY(SecretProtector::unprotect(SecretProtector::protect("", "a/b"), "a/b", &empty));
         QCOMPARE(empty, QString());
+
+        // The held text's size comes from the length alone, with no key at hand.
+        const QString sealedEmpty = SecretProtector::protect("", "a/b");
+        QFile::remove(SecretProtector::keyFilePath());
+        SecretProtector::resetKey();
+        QCOMPARE(SecretProtector::sealedSize(sealed), 10);
+        QCOMPARE(SecretProtector::sealedSize(sealedEmpty), 0);
+        QCOMPARE(SecretProtector::sealedSize(sealed.left(20)), -1);
+        QCOMPARE(SecretProtector::sealedSize("enc:v1:!!!!"), -1);
+        QCOMPARE(SecretProtector::sealedSize("pässwörd"), -1);
+        QVERIFY(!QFile::exists(SecretProtector::keyFilePath()));
     }
 
     void keyFileIsPrivate()

@@ -182,6 +182,12 @@ private slots:
         QVERIFY(s->isUnreadableProtected("password", "ftp"));
         s->initFtpDefaults();
         QCOMPARE(VXSettingBase::value(ini(), "password", "ftp").toString(), sealed);
+        // A start without the key: the sealed text is left, and no key is made for it.
+        QFile::remove(keyFile);
+        SecretProtector::resetKey();
+        s->initFtpDefaults();
+        QCOMPARE(VXSettingBase::value(ini(), "password", "ftp").toString(), sealed);
+        QVERIFY(!QFile::exists(keyFile));
         // Back with the own key, the value reads again.
         QFile::remove(keyFile);
         coretest::writeFile(keyFile, ownKey);
@@ -189,6 +195,15 @@ private slots:
         SecretProtector::resetKey();
         QCOMPARE(s->value("password", "ftp").toString(), QStringLiteral("mine"));
         QVERIFY(!s->isUnreadableProtected("password", "ftp"));
+    }
+
+    void sealedEmptyPasswordGetsTheDefault()
+    {
+        VXSettings *s = VXSettings::instance();
+        s->setValue("password", "", "ftp");
+        QVERIFY(SecretProtector::isProtected(VXSettingBase::value(ini(), "password", "ftp").toString()));
+        s->initFtpDefaults();
+        QCOMPARE(s->value("password", "ftp").toString(), VXSettings::ftpDefaultPassword());
     }
 
     void userDefinedTexts()

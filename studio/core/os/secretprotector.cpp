@@ -181,6 +181,15 @@ QString SecretProtector::protect(const QString &clearText, const QString &contex
     return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
 }
 
+int SecretProtector::sealedSize(const QString &stored)
+{
+    if (!isProtected(stored))
+        return -1;
+    // GCM's ciphertext is as long as the clear text.
+    const int blob = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1()).size();
+    return blob < kNonceSize + kTagSize ? -1 : blob - kNonceSize - kTagSize;
+}
+
 bool SecretProtector::unprotect(const QString &stored, const QString &context, QString *clearText)
 {
     if (!isProtected(stored))

@@ -15,6 +15,9 @@ public:
     static QString protect(const QString &clearText, const QString &context);
     // False when the text is protected but cannot be opened with this user's key.
     static bool unprotect(const QString &stored, const QString &context, QString *clearText);
+    // The size in UTF-8 bytes of the text a protected value holds, read from its length
+    // alone (no key, no cipher); -1 when the text is not a well-formed protected value.
+    static int sealedSize(const QString &stored);
 
     // Where the fallback key lives (under the user's configuration folder).
     static QString keyFilePath();
