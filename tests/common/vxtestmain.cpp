@@ -1,4 +1,5 @@
-// The main() of a test executable that holds several test classes (see vxtestregistry.h).
+// The main() of a test executable that holds several test classes (see vxtestregistry.h and
+// vxtestrun.h).
 //
 //     tst_module <test name> [QtTest arguments...]
 //
@@ -6,7 +7,7 @@
 // application name and QtTest's own output are those of a test built alone. An executable
 // holding a single class runs it without the name.
 
-#include "vxtestregistry.h"
+#include "vxtestrun.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,16 +5,9 @@
 // the one named by the first argument. The application object each class gets is the one
 // QtTest's own main macros would give it, built from the same macros of its file.
 
+#include "vxtestrun.h"
+
 #include <QtTest/QtTest>
-
-namespace vxtest {
-
-using RunFunction = int (*)(int argc, char **argv);
-
-// Returns true so a file-scope constant can hold the call.
-bool registerTest(const char *sourceFile, RunFunction run);
-
-} // namespace vxtest
 
 // The names carry the class, so files of a unity build (several test files in one
 // translation unit) do not collide.

@@ -95,9 +95,10 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+// As VX_CORE_TEST_MAIN, but the session bus of the wrapper is the one thing of the outside this
+// test keeps.
+static int vxTestRunTestSecretKeyring(int argc, char *argv[])
 {
-    // The session bus of the wrapper is the one thing of the outside this test keeps.
     const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     coretest::prepareEnvironment();
     if (!bus.isEmpty())
@@ -109,4 +110,5 @@ int main(int argc, char *argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
 }
+VX_TEST_REGISTER_(vxTestRunTestSecretKeyring)
 #include "tst_secretkeyring.moc"

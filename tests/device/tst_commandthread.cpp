@@ -20,7 +20,7 @@ struct Call
 };
 QList<Call> g_calls;
 
-int record(const QString &who, bool ok, const QByteArray &reply, QPointer<QObject> receiver)
+int recordCall(const QString &who, bool ok, const QByteArray &reply, QPointer<QObject> receiver)
 {
     if (!receiver)
         return -1;
@@ -29,11 +29,11 @@ int record(const QString &who, bool ok, const QByteArray &reply, QPointer<QObjec
 }
 int first(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant &)
 {
-    return record("first", ok, reply, r);
+    return recordCall("first", ok, reply, r);
 }
 int second(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant &)
 {
-    return record("second", ok, reply, r);
+    return recordCall("second", ok, reply, r);
 }
 bool process(VXDeviceCommand *model, const QVariant &param)
 {

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,12 +28,28 @@ inline bool broadcastStaysOnLoopback()
             QFAIL("VX_BROADCAST_ADDRESS must be set to a 127.0.0.0/8 address");                    \
     } while (0)
 
+// The MAC address fakeDevice(n) gives its device.
+inline QString fakeDeviceMac(int n)
+{
+    return QStringLiteral("00:11:22:33:44:%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The first device id a signal carried that starts with prefix (empty when none did).
+inline QString firstId(const QSignalSpy &spy, const QString &prefix)
+{
+    for (const QList<QVariant> &args : spy) {
+        if (args.value(0).toString().startsWith(prefix))
+            return args.value(0).toString();
+    }
+    return QString();
+}
+
 inline QJsonObject fakeDevice(int n, const QJsonObject &extra = {})
 {
     QJsonObject d {
         { "Product Name", QStringLiteral("FX%1").arg(n) },
         { "Serial Number", QStringLiteral("SN%1").arg(n) },
-        { "MAC Address", QStringLiteral("00:11:22:33:44:%1").arg(n, 2, 10, QLatin1Char('0')) },
+        { "MAC Address", fakeDeviceMac(n) },
         { "Ip Address", QStringLiteral("127.0.0.%1").arg(n) },
         { "Tcp Port Number", "36520" },
     };

@@ -3,6 +3,7 @@
 // Starts tests/peers/fakereader.py as the device and talks to its control channel.
 
 #include "peerprocess.h"
+#include "sampledata.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -21,7 +22,7 @@ class FakeReader : public PeerProcess
 public:
     static QString sampleTable()
     {
-        return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
+        return kSamples + QStringLiteral("offline/VXSample.xml");
     }
 
     // Extra arguments after the table; false when the fake did not report READY.

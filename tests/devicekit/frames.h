@@ -1,6 +1,6 @@
 #pragma once
 
-// Device-side frames, written out byte by byte, independent of the kit's own builders.
+// Frames of both sides, written out byte by byte, independent of the kit's own builders.
 
 #include <QByteArray>
 
@@ -48,5 +48,28 @@ inline QByteArray acked(const QByteArray &value)
 {
     return value + ACK;
 }
+
+// The studio's short command: 0x7e 0x01 "0000" text ";" 0x03; text carries its prefix ("#...").
+inline QByteArray shortFrame(const QByteArray &text)
+{
+    return QByteArray("\x7e\x01"
+                      "0000",
+               6)
+        + text + QByteArray(";\x03", 2);
+}
+
+// The studio's length-prefixed command: 0x7e 0x07, length of what follows, text ";" 0x03.
+inline QByteArray lengthCommand(const QByteArray &text)
+{
+    return QByteArray("\x7e\x07", 2) + le32(quint32(text.size() + 2)) + text
+        + QByteArray(";\x03", 2);
+}
+
+// Exchanges the fake reader and the scripted adaptors answer alike.
+inline const QByteArray kExposureQuery = shortFrame("#IMGEXP*");
+inline const QByteArray kExposureReply = shortReply("@IMGEXP400\x06");
+inline const QByteArray kInterfaceProbe = shortFrame("#INTERF*");
+inline const QByteArray kInterfaceProbeReply = shortReply("@INTERF3\x06");
+inline const QByteArray kRunDataPush = push("@RUNDATz");
 
 } // namespace frames

@@ -3,6 +3,7 @@
 // A kit with one network device served by the fake reader.
 
 #include "fakereaderfixture.h"
+#include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 #include "vxdevicekitprivate.h"
 
@@ -12,24 +13,8 @@
 
 #include <cstring>
 
-inline QByteArray shortFrame(const QByteArray &text)
-{
-    return QByteArray("\x7e\x01" "0000", 6) + text + ";\x03";
-}
-
-inline QByteArray lengthFrame(const QByteArray &text)
-{
-    QByteArray frame("\x7e\x07", 2);
-    const quint32 l = quint32(text.size() + 2);
-    for (int i = 0; i < 4; ++i)
-        frame += char((l >> (8 * i)) & 0xff);
-    return frame + text + ";\x03";
-}
-
-inline QByteArray shortReply(const QByteArray &text)
-{
-    return QByteArray("\x02\x01" "0000@", 7) + text + ";\x03";
-}
+using frames::lengthCommand;
+using frames::shortFrame;
 
 // The transport library's TCP client to a loopback port.
 inline DeviceEntry tcpStreamEntry(quint16 port)

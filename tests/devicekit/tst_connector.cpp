@@ -11,8 +11,8 @@
 #include <memory>
 
 namespace {
-const QByteArray kQuery = shortFrame("#IMGEXP*");
-const QByteArray kQueryReply = shortReply("IMGEXP400\x06");
+using frames::kExposureQuery;
+using frames::kExposureReply;
 
 // Reads that, like the transport library's, a wake reaches only once they wait, and that
 // take a few milliseconds to get there: a wake sent in that gap is lost. Every write is
@@ -25,7 +25,7 @@ public:
     bool write(const QByteArray &) override
     {
         QMutexLocker lock(&m_lock);
-        m_pending += kQueryReply;
+        m_pending += kExposureReply;
         m_changed.wakeAll();
         return true;
     }
@@ -128,8 +128,8 @@ void TestConnector::syncResults_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<int>("expected");
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("short frame") << kQuery << 0 << kQueryReply;
-    QTest::newRow("length frame") << lengthFrame("#IMGEXP*") << 0
+    QTest::newRow("short frame") << kExposureQuery << 0 << kExposureReply;
+    QTest::newRow("length frame") << lengthCommand("#IMGEXP*") << 0
                                   << QByteArray("\x02\x07\x0d\x00\x00\x00@IMGEXP400\x06;\x03", 19);
     QTest::newRow("raw bytes are written") << QByteArray("hello") << 0 << QByteArray();
     QTest::newRow("no prefix") << shortFrame("IMGEXP*") << -22 << QByteArray();
@@ -151,10 +151,10 @@ void TestConnector::notRunning()
 {
     VXDeviceConnectorPrivate idle;
     QByteArray out;
-    QCOMPARE(idle.sendBinaryMessage(kQuery, out, 100), -3);
+    QCOMPARE(idle.sendBinaryMessage(kExposureQuery, out, 100), -3);
     int code = 0;
     QString id = idle.sendBinaryMessage(
-        kQuery, [&](const QString &, int err, const QByteArray &, QObject *) { code = err; },
+        kExposureQuery, [&](const QString &, int err, const QByteArray &, QObject *) { code = err; },
         this, 100);
     QVERIFY(id.isEmpty());
     QCOMPARE(code, -3);
@@ -163,14 +163,14 @@ void TestConnector::notRunning()
     QCOMPARE(m_connector->setTimeOut_7E01(150), VXDeviceConnectorPrivate::kDefaultTimeOut7E01);
     QElapsedTimer t;
     t.start();
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out, 100), -1);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, out, 100), -1);
     QVERIFY(t.elapsed() >= 140);
     QVERIFY(m_fake->control("unmute IMGEXP"));
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out, 100), 0);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, out, 100), 0);
     // A dropped peer without reconnect: writes fail.
     QVERIFY(m_fake->control("drop"));
     QTRY_VERIFY(!m_connector->adaptor()->isOpen());
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out, 100), -20);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, out, 100), -20);
 }
 
 void TestConnector::twoThreadsInQueueOrder()
@@ -185,7 +185,7 @@ void TestConnector::twoThreadsInQueueOrder()
     FakeRx rx;
     QVERIFY(m_fake->nextRx(rx));
     QThread *second = QThread::create([&] {
-        rb = m_connector->sendBinaryMessage(shortFrame("#INTERF*"), b, 2000);
+        rb = m_connector->sendBinaryMessage(frames::kInterfaceProbe, b, 2000);
     });
     second->start();
     QVERIFY(first->wait(5000));
@@ -194,8 +194,8 @@ void TestConnector::twoThreadsInQueueOrder()
     delete second;
     QCOMPARE(ra, 0);
     QCOMPARE(rb, 0);
-    QCOMPARE(a, kQueryReply);
-    QCOMPARE(b, shortReply("INTERF3\x06"));
+    QCOMPARE(a, kExposureReply);
+    QCOMPARE(b, frames::kInterfaceProbeReply);
 }
 
 void TestConnector::closeReleasesQueuedCallers()
@@ -205,16 +205,16 @@ void TestConnector::closeReleasesQueuedCallers()
     m_connector->setTimeOut_7E01(400);
     int first = 1, second = 1;
     QByteArray out1, out2;
-    QThread *t1 = QThread::create([&] { first = m_connector->sendBinaryMessage(kQuery, out1, 100); });
+    QThread *t1 = QThread::create([&] { first = m_connector->sendBinaryMessage(kExposureQuery, out1, 100); });
     t1->start();
     FakeRx rx;
     QVERIFY(m_fake->nextRx(rx));
-    QThread *t2 = QThread::create([&] { second = m_connector->sendBinaryMessage(kQuery, out2, 100); });
+    QThread *t2 = QThread::create([&] { second = m_connector->sendBinaryMessage(kExposureQuery, out2, 100); });
     t2->start();
     QTRY_COMPARE(m_connector->queueLength(), 1);
     int asyncCode = 0;
     m_connector->sendBinaryMessage(
-        kQuery, [&](const QString &, int err, const QByteArray &, QObject *) { asyncCode = err; },
+        kExposureQuery, [&](const QString &, int err, const QByteArray &, QObject *) { asyncCode = err; },
         this, 200);
     QVERIFY(m_connector->closeDevice());
     QVERIFY(t2->wait(2000));
@@ -225,7 +225,7 @@ void TestConnector::closeReleasesQueuedCallers()
     delete t2;
     // The dropped asynchronous request reports its time-out.
     QTRY_COMPARE(asyncCode, -2);
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, out1, 100), -3);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, out1, 100), -3);
 }
 
 void TestConnector::asyncReplyTimeoutCancel()
@@ -239,25 +239,25 @@ void TestConnector::asyncReplyTimeoutCancel()
         reply = data;
         QCOMPARE(ctx, this);
     };
-    const QString id = m_connector->sendBinaryMessage(kQuery, callback, this, 2000);
+    const QString id = m_connector->sendBinaryMessage(kExposureQuery, callback, this, 2000);
     QCOMPARE(id.size(), 32);
     QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(id).hasMatch());
     QTRY_COMPARE(calls.size(), 1);
     QCOMPARE(calls.at(0), qMakePair(id, 0));
-    QCOMPARE(reply, kQueryReply);
+    QCOMPARE(reply, kExposureReply);
     QCOMPARE(callbackThread, QThread::currentThread());
 
     // A reply later than the time-out: -2, and the late reply is dropped.
     QVERIFY(m_fake->control("delay 200"));
-    const QString slow = m_connector->sendBinaryMessage(kQuery, callback, this, 50);
+    const QString slow = m_connector->sendBinaryMessage(kExposureQuery, callback, this, 50);
     QTRY_COMPARE(calls.size(), 2);
     QCOMPARE(calls.at(1), qMakePair(slow, -2));
     QTest::qWait(300);
     QCOMPARE(calls.size(), 2);
 
     // Cancelled while queued behind the slow one: -5 once, never again.
-    m_connector->sendBinaryMessage(kQuery, callback, this, 2000);
-    const QString cancelled = m_connector->sendBinaryMessage(kQuery, callback, this, 100);
+    m_connector->sendBinaryMessage(kExposureQuery, callback, this, 2000);
+    const QString cancelled = m_connector->sendBinaryMessage(kExposureQuery, callback, this, 100);
     QVERIFY(m_connector->cancelRequest(cancelled));
     QVERIFY(!m_connector->cancelRequest(cancelled));
     QTRY_COMPARE(calls.size(), 4);
@@ -273,7 +273,7 @@ void TestConnector::asyncReplyTimeoutCancel()
     context.moveToThread(&other);
     QThread *seen = nullptr;
     m_connector->sendBinaryMessage(
-        kQuery, [&](const QString &, int, const QByteArray &, QObject *) {
+        kExposureQuery, [&](const QString &, int, const QByteArray &, QObject *) {
             seen = QThread::currentThread();
         },
         &context, 2000);
@@ -322,7 +322,7 @@ void TestConnector::keepAlive()
     // The connection thread writes keep-alives between requests: one it chose before the stop
     // goes out before this request's answer comes back.
     QByteArray reply;
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 3000), 0);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, reply, 3000), 0);
     m_fake->clearRx();
     QVERIFY(m_fake->rxFor(1200).isEmpty());
 }
@@ -339,7 +339,7 @@ void TestConnector::probeOnlyOnIdleNetwork()
     m_connector->setRfidDevice(true);
     // A probe the thread chose before the flag ends before this request is sent.
     QByteArray reply;
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 3000), 0);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, reply, 3000), 0);
     m_fake->clearRx();
     QVERIFY(m_fake->rxFor(300).isEmpty());
     VXDeviceConnectorPrivate log;
@@ -381,11 +381,11 @@ void TestConnector::requestEndsIdleRead()
     for (int i = 0; i < 200; ++i) {
         QThread::usleep(random.bounded(6000));
         t.start();
-        QCOMPARE(connector->sendBinaryMessage(kQuery, out, 2000), 0);
+        QCOMPARE(connector->sendBinaryMessage(kExposureQuery, out, 2000), 0);
         const qint64 took = t.elapsed();
         QVERIFY2(took < idleReadMs / 2,
                  qPrintable(QString("send %1 took %2 ms (seed %3)").arg(i).arg(took).arg(seed)));
-        QCOMPARE(out, kQueryReply);
+        QCOMPARE(out, kExposureReply);
     }
 }
 

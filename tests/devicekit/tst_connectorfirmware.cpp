@@ -5,11 +5,12 @@
 #include "vxtestregistry.h"
 
 #include "../transport/firmwaretest.h"
+#include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 
 namespace {
 
-const QByteArray kQuery("\x7e\x01" "0000#PRNQRY;\x03", 15);
+const QByteArray kPrnQuery = frames::shortFrame("#PRNQRY");
 
 class TestConnectorFirmware : public QObject
 {
@@ -45,7 +46,7 @@ private slots:
         int error = 0;
         QVERIFY(!connector.updateFirmwareFile(path, 0, &error));
         QByteArray reply;
-        QCOMPARE(connector.sendBinaryMessage(kQuery, reply, 3000), answer);
+        QCOMPARE(connector.sendBinaryMessage(kPrnQuery, reply, 3000), answer);
         QVERIFY(reply.contains("X1"));
     }
 

@@ -122,7 +122,7 @@ void TestConnectorLimits::effectiveTimeout()
     const QByteArray value(valueLength, 'v');
     QVERIFY(m_fake->control("delay 250"));
     QByteArray reply;
-    QCOMPARE(connector.sendBinaryMessage(lengthFrame("#PRESTR" + value), reply, timeout), result);
+    QCOMPARE(connector.sendBinaryMessage(lengthCommand("#PRESTR" + value), reply, timeout), result);
     if (result == 0)
         QVERIFY(reply.endsWith(value + "\x06;\x03"));
     else

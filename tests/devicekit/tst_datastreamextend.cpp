@@ -30,7 +30,7 @@ static QByteArray hex8(qint64 v)
 }
 
 // Echo, header, data length, data, status byte, as the device answers inside a frame.
-static QByteArray answer(const QByteArray &echo, const QByteArray &header, const QByteArray &data)
+static QByteArray replyBody(const QByteArray &echo, const QByteArray &header, const QByteArray &data)
 {
     return "@" + echo + header + hex8(data.size()) + data + ACK;
 }
@@ -49,42 +49,42 @@ void tst_DataStreamExtend::extendData_data()
     const QByteArray image("\x00\x01;\x03\xFF\x06", 6);
 
     QTest::newRow("IMGGET without header")
-        << answer("IMGGET0T1Q", "", image) << QByteArray("IMGGET") << QByteArray("0T1Q") << true
+        << replyBody("IMGGET0T1Q", "", image) << QByteArray("IMGGET") << QByteArray("0T1Q") << true
         << QByteArray() << image;
     QTest::newRow("IMGGET 2T: four sizes")
-        << answer("IMGGET2T", Sizes, image) << QByteArray("IMGGET") << QByteArray("2T") << true
+        << replyBody("IMGGET2T", Sizes, image) << QByteArray("IMGGET") << QByteArray("2T") << true
         << Sizes << image;
     QTest::newRow("IMGGET 2T without sizes")
-        << answer("IMGGET2T", "", image) << QByteArray("IMGGET") << QByteArray("2T") << false
+        << replyBody("IMGGET2T", "", image) << QByteArray("IMGGET") << QByteArray("2T") << false
         << QByteArray() << QByteArray();
-    QTest::newRow("IMGTGT 3T") << answer("IMGTGT3T", Sizes, image) << QByteArray("IMGTGT")
+    QTest::newRow("IMGTGT 3T") << replyBody("IMGTGT3T", Sizes, image) << QByteArray("IMGTGT")
                                << QByteArray("3T") << true << Sizes << image;
     QTest::newRow("IMGTGT 4T: counted sizes")
-        << answer("IMGTGT4T", "2N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
+        << replyBody("IMGTGT4T", "2N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
         << QByteArray("4T") << true << "2N" + Sizes + Sizes << image;
     QTest::newRow("IMGTGT 5T: count too far")
-        << answer("IMGTGT5T", "000000002N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
+        << replyBody("IMGTGT5T", "000000002N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
         << QByteArray("5T") << false << QByteArray() << QByteArray();
     QTest::newRow("IMGTGT 5T: no code found")
-        << answer("IMGTGT5T", "0N", image) << QByteArray("IMGTGT") << QByteArray("5T") << true
+        << replyBody("IMGTGT5T", "0N", image) << QByteArray("IMGTGT") << QByteArray("5T") << true
         << QByteArray("0N") << image;
     QTest::newRow("IMGTGT 4T: negative count")
-        << answer("IMGTGT4T", "-1N" + Sizes, image) << QByteArray("IMGTGT") << QByteArray("4T") << false
+        << replyBody("IMGTGT4T", "-1N" + Sizes, image) << QByteArray("IMGTGT") << QByteArray("4T") << false
         << QByteArray() << QByteArray();
     QTest::newRow("IMGTGT 4T: fewer sizes than counted")
-        << answer("IMGTGT4T", "3N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
+        << replyBody("IMGTGT4T", "3N" + Sizes + Sizes, image) << QByteArray("IMGTGT")
         << QByteArray("4T") << false << QByteArray() << QByteArray();
-    QTest::newRow("IMGTGT plain") << answer("IMGTGT1T", "", image) << QByteArray("IMGTGT")
+    QTest::newRow("IMGTGT plain") << replyBody("IMGTGT1T", "", image) << QByteArray("IMGTGT")
                                   << QByteArray("1T") << true << QByteArray() << image;
-    QTest::newRow("IMGBGT") << answer("IMGBGT1T", "1280W960H", image) << QByteArray("IMGBGT")
+    QTest::newRow("IMGBGT") << replyBody("IMGBGT1T", "1280W960H", image) << QByteArray("IMGBGT")
                             << QByteArray("1T") << true << QByteArray("1280W960H") << image;
     QTest::newRow("IMGBGT W too far")
-        << answer("IMGBGT1T", "123456789W960H", image) << QByteArray("IMGBGT") << QByteArray("1T")
+        << replyBody("IMGBGT1T", "123456789W960H", image) << QByteArray("IMGBGT") << QByteArray("1T")
         << false << QByteArray() << QByteArray();
     QTest::newRow("IMGBGT W at 8")
-        << answer("IMGBGT1T", "12345678W960H", image) << QByteArray("IMGBGT") << QByteArray("1T")
+        << replyBody("IMGBGT1T", "12345678W960H", image) << QByteArray("IMGBGT") << QByteArray("1T")
         << true << QByteArray("12345678W960H") << image;
-    QTest::newRow("IMGJGT") << answer("IMGJGT1T", hex8(5) + "{\"a\"}", image)
+    QTest::newRow("IMGJGT") << replyBody("IMGJGT1T", hex8(5) + "{\"a\"}", image)
                             << QByteArray("IMGJGT") << QByteArray("1T") << true
                             << hex8(5) + "{\"a\"}" << image;
     QTest::newRow("IMGJGT refused") << QByteArray("@IMGJGT1T\x15") << QByteArray("IMGJGT")
@@ -92,18 +92,18 @@ void tst_DataStreamExtend::extendData_data()
     QTest::newRow("IMGJGT block beyond the reply")
         << QByteArray("@IMGJGT1T") + hex8(100) + "abc" << QByteArray("IMGJGT") << QByteArray("1T")
         << false << QByteArray() << QByteArray();
-    QTest::newRow("IMGGLI") << answer("IMGGLI1T", "12345678" + hex8(3) + "xyz", image)
+    QTest::newRow("IMGGLI") << replyBody("IMGGLI1T", "12345678" + hex8(3) + "xyz", image)
                             << QByteArray("IMGGLI") << QByteArray("1T") << true
                             << "12345678" + hex8(3) + "xyz" << image;
     QTest::newRow("IMGGLI refused") << QByteArray("@IMGGLI1T\x15") << QByteArray("IMGGLI")
                                     << QByteArray("1T") << false << QByteArray() << QByteArray();
     // The parameter bytes also occur before the echo; the header still starts at the echo.
     QTest::newRow("parameters before the echo")
-        << "@XYZ1T;" + answer("IMGBGT1T", "64W48H", image).mid(1) << QByteArray("IMGBGT")
+        << "@XYZ1T;" + replyBody("IMGBGT1T", "64W48H", image).mid(1) << QByteArray("IMGBGT")
         << QByteArray("1T") << true << QByteArray("64W48H") << image;
-    QTest::newRow("no echo") << answer("IMGGET0T", "", image) << QByteArray("IMGGET")
+    QTest::newRow("no echo") << replyBody("IMGGET0T", "", image) << QByteArray("IMGGET")
                              << QByteArray("1T") << false << QByteArray() << QByteArray();
-    QTest::newRow("empty data") << answer("IMGGET0T", "", "") << QByteArray("IMGGET")
+    QTest::newRow("empty data") << replyBody("IMGGET0T", "", "") << QByteArray("IMGGET")
                                 << QByteArray("0T") << true << QByteArray() << QByteArray();
 }
 
@@ -167,7 +167,7 @@ void tst_DataStreamExtend::truncatedReplies()
     // Every prefix of a complete reply, as it arrives piece by piece: never a success, and
     // the expected length, once known, is the full frame's.
     const QByteArray full
-        = shortReply(answer("IMGTGT4T", "2N" + Sizes + Sizes, QByteArray(300, '\x3B')));
+        = shortReply(replyBody("IMGTGT4T", "2N" + Sizes + Sizes, QByteArray(300, '\x3B')));
     for (int n = 0; n < full.size(); ++n) {
         const QByteArray part = full.left(n);
         QByteArray header, data;
@@ -184,7 +184,7 @@ void tst_DataStreamExtend::replyLengthCompletesFrame()
     // The connector cuts an image reply by its expected length: data holding ";" 0x03 must
     // not end the frame early.
     const QByteArray image = QByteArray(100, '\x3B') + QByteArray(";\x03;\x03", 4);
-    const QByteArray frame = shortReply(answer("IMGGET1T", "", image));
+    const QByteArray frame = shortReply(replyBody("IMGGET1T", "", image));
     const QByteArray buffer = frame + push("@RUNDAT1");
     const qint64 expected = VXExtendReplyLength(buffer, "IMGGET", "1T");
     QCOMPARE(expected, qint64(frame.size()));

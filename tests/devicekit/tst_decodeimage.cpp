@@ -8,14 +8,13 @@
 #include <zlib.h>
 
 #include "fakereaderfixture.h"
+#include "frames.h"
 #include "scriptedadaptor.h"
 #include "vxdeviceconnectorprivate.h"
 
 namespace {
 
-const QByteArray kQuery = QByteArray("\x7e\x01"
-                                     "0000#SCNMOD*;\x03",
-    16);
+const QByteArray kScanModeQuery = frames::shortFrame("#SCNMOD*");
 
 QByteArray randomImage(int size)
 {
@@ -87,7 +86,7 @@ private slots:
             QStringList({ "DECODE.start", "DECODE.header", "DECODE.decode", "DECODE.ack",
                 "DECODE.count" }));
         QByteArray reply;
-        QCOMPARE(connector.sendBinaryMessage(kQuery, reply, 3000), 0);
+        QCOMPARE(connector.sendBinaryMessage(kScanModeQuery, reply, 3000), 0);
         QVERIFY(reply.contains("SCNMOD"));
     }
 
@@ -161,7 +160,7 @@ private slots:
         QCOMPARE(steps.value(steps.size() - 1), lastStep);
         // the connection is the reader's again
         QByteArray reply;
-        QCOMPARE(connector.sendBinaryMessage(kQuery, reply, 3000), 0);
+        QCOMPARE(connector.sendBinaryMessage(kScanModeQuery, reply, 3000), 0);
         QVERIFY(reply.contains("SCNMOD"));
     }
 };

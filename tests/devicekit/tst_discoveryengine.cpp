@@ -12,10 +12,10 @@
 #include <memory>
 
 namespace {
-const QString kMac2 = QStringLiteral("00:11:22:33:44:02");
-const QString kMac3 = QStringLiteral("00:11:22:33:44:03");
-const QString kMac4 = QStringLiteral("00:11:22:33:44:04");
-const QString kBaseMac = QStringLiteral("00:11:22:33:44:05");
+const QString kMac2 = fakeDeviceMac(2);
+const QString kMac3 = fakeDeviceMac(3);
+const QString kMac4 = fakeDeviceMac(4);
+const QString kBaseMac = fakeDeviceMac(5);
 
 int countFor(const QSignalSpy &spy, const QString &id)
 {

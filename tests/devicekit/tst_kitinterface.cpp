@@ -12,7 +12,6 @@
 #include <QtTest>
 
 namespace {
-const QString kSamples = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/");
 
 // Every exported method, named by the exact signature callers compile against.
 using K = VXDeviceKit;
@@ -170,7 +169,7 @@ void TestKitInterface::relaysAndForwarding()
     QByteArray reply;
     QCOMPARE(
         kit->sendBinaryMessage("offline", shortFrame("#IMGGMA2.5"), reply, 2000, CommandPort), 0);
-    QCOMPARE(reply, shortReply("IMGGMA2.5\x06"));
+    QCOMPARE(reply, frames::shortReply("@IMGGMA2.5\x06"));
 
     QEventLoop loop;
     int code = 1;

@@ -16,22 +16,12 @@
 #include <QtTest>
 
 namespace {
-const QString kSamples = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/");
-const QString kMac = QStringLiteral("00:11:22:33:44:02");
+const QString kMac = fakeDeviceMac(2);
 
 QJsonObject settingsTable()
 {
     return { { "IMGGMA", QJsonObject { { "value", "2.5" }, { "min", "0" }, { "max", "10" } } },
         { "IMGEXP", QJsonObject { { "value", "400" }, { "min", "1" }, { "max", "9000" } } } };
-}
-
-QString firstId(const QSignalSpy &spy, const QString &prefix)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.value(0).toString().startsWith(prefix))
-            return args.value(0).toString();
-    }
-    return QString();
 }
 } // namespace
 

@@ -15,8 +15,8 @@
 #include <atomic>
 
 namespace {
-const QString kSamples = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/");
-const QByteArray kQuery = shortFrame("#IMGEXP*");
+using frames::kExposureQuery;
+using frames::kExposureReply;
 } // namespace
 
 class TestKitTables : public QObject
@@ -150,8 +150,8 @@ void TestKitTables::connectTcpAndLogPorts()
     QVERIFY(log && log->isLogConnection());
     QCOMPARE(log->frameSize(), 4096);
     QByteArray reply;
-    QCOMPARE(m_kit->sendBinaryMessage("dev", kQuery, reply, 2000, CommandPort), 0);
-    QCOMPARE(reply, shortReply("IMGEXP400\x06"));
+    QCOMPARE(m_kit->sendBinaryMessage("dev", kExposureQuery, reply, 2000, CommandPort), 0);
+    QCOMPARE(reply, kExposureReply);
 
     // A command connection alone: the log calls find nothing, and the other way round.
     QVERIFY(m_kit->disconnectFromDevice("dev", LogPort));
@@ -159,7 +159,7 @@ void TestKitTables::connectTcpAndLogPorts()
     for (const QList<QVariant> &c : changed)
         QCOMPARE(c, (QList<QVariant>{"dev", true}));
     QVERIFY(!m_kit->logQuery("dev"));
-    QVERIFY(m_kit->sendBinaryMessage("dev", kQuery, [](auto...) {}, this, 100, LogPort).isEmpty());
+    QVERIFY(m_kit->sendBinaryMessage("dev", kExposureQuery, [](auto...) {}, this, 100, LogPort).isEmpty());
 }
 
 void TestKitTables::connectStreamBuildsEntry()
@@ -175,8 +175,8 @@ void TestKitTables::connectStreamBuildsEntry()
     QCOMPARE(m_kit->findConnector("dev", CommandPort)->adaptor()->kind(),
              int(IDataStreamReadWrite::KindSerial));
     QByteArray reply;
-    QCOMPARE(m_kit->sendBinaryMessage("dev", kQuery, reply, 2000, CommandPort), 0);
-    QCOMPARE(reply, shortReply("IMGEXP400\x06"));
+    QCOMPARE(m_kit->sendBinaryMessage("dev", kExposureQuery, reply, 2000, CommandPort), 0);
+    QCOMPARE(reply, kExposureReply);
     // A later ConnectTcp of the same record opens through that entry too.
     QVERIFY(m_kit->connectToDevice("dev", ConnectTcp, false, CommandPort));
     QCOMPARE(m_kit->findConnector("dev", CommandPort)->adaptor()->kind(),
@@ -215,7 +215,7 @@ void TestKitTables::replacementAndDisconnect()
     QSignalSpy barcodes(m_kit, &VXDeviceKitPrivate::barcodeReceived);
     // One round trip first, so the fake has taken the new client in.
     QByteArray reply;
-    QCOMPARE(m_kit->sendBinaryMessage("dev", kQuery, reply, 2000, CommandPort), 0);
+    QCOMPARE(m_kit->sendBinaryMessage("dev", kExposureQuery, reply, 2000, CommandPort), 0);
     QVERIFY(m_fake->control("push-raw 41424344"));
     QTRY_COMPARE(barcodes.count(), 1);
     QCOMPARE(barcodes.at(0), (QList<QVariant>{"dev", QByteArray("ABCD")}));
@@ -241,7 +241,7 @@ void TestKitTables::offlineSamples()
     QCOMPARE(m_kit->sendBinaryMessage("offline", shortFrame("#IMGGMA2.5"), reply, 2000,
                                       CommandPort),
              0);
-    QCOMPARE(reply, shortReply("IMGGMA2.5\x06"));
+    QCOMPARE(reply, frames::shortReply("@IMGGMA2.5\x06"));
     QVERIFY(!m_kit->connectToOffLineDevice("bad", kSamples + "offLineCfg.xml",
                                            kSamples + "offLineCfg.xml"));
     QVERIFY(!m_kit->findConnector("bad", CommandPort));
@@ -251,10 +251,10 @@ void TestKitTables::offlineSamples()
 void TestKitTables::forwardingWithoutConnection()
 {
     QByteArray reply("keep");
-    QCOMPARE(m_kit->sendBinaryMessage("none", kQuery, reply, 100, CommandPort), -3);
+    QCOMPARE(m_kit->sendBinaryMessage("none", kExposureQuery, reply, 100, CommandPort), -3);
     QCOMPARE(reply, QByteArray("keep"));
     bool called = false;
-    QVERIFY(m_kit->sendBinaryMessage("none", kQuery, [&](auto...) { called = true; }, this, 100,
+    QVERIFY(m_kit->sendBinaryMessage("none", kExposureQuery, [&](auto...) { called = true; }, this, 100,
                                      CommandPort)
                 .isEmpty());
     QVERIFY(!called);
@@ -300,7 +300,7 @@ void TestKitTables::sendWhileConnectingAndDisconnecting()
         senders << QThread::create([&] {
             while (!stop.load()) {
                 QByteArray reply;
-                const int r = m_kit->sendBinaryMessage("dev", kQuery, reply, 500, CommandPort);
+                const int r = m_kit->sendBinaryMessage("dev", kExposureQuery, reply, 500, CommandPort);
                 if (r != 0 && r != -1 && r != -3 && r != -999)
                     ++unexpected;
                 ++sent;

@@ -16,14 +16,6 @@ namespace {
 const QByteArray kBin
     = R"({"kind":"bin","images":[{"code":"kern","size":3000},{"code":"appl","size":700}]})";
 
-QString firstId(const QSignalSpy &spy, const QString &prefix)
-{
-    for (const QList<QVariant> &args : spy)
-        if (args.value(0).toString().startsWith(prefix))
-            return args.value(0).toString();
-    return QString();
-}
-
 } // namespace
 
 class TestKitUpdate : public QObject

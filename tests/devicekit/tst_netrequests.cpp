@@ -13,11 +13,11 @@
 #include <QtTest>
 
 namespace {
-const QString kMac2 = QStringLiteral("00:11:22:33:44:02");
+const QString kDeviceMac = fakeDeviceMac(2);
 
 VXDeviceInfoMap device2()
 {
-    return { { "Serial Number", "SN2" }, { "MAC Address", kMac2 }, { "Ip Address", "127.0.0.2" } };
+    return { { "Serial Number", "SN2" }, { "MAC Address", kDeviceMac }, { "Ip Address", "127.0.0.2" } };
 }
 } // namespace
 
@@ -113,7 +113,7 @@ void TestNetRequests::requestBytes()
     QCOMPARE(m_kit->changeDeviceAlias(alias), 0);
     r = waitRequest("1060");
     QCOMPARE(QByteArray::fromHex(r.value("hex").toString().toLatin1()).mid(12),
-        gbk->fromUnicode("Serial Number=SN2;MAC Address=" + kMac2
+        gbk->fromUnicode("Serial Number=SN2;MAC Address=" + kDeviceMac
             + ";P Alias=" + QString::fromUtf8("线体一") + ";Answer Port=" + port));
 
     VXDeviceInfoMap net = device2();
@@ -123,13 +123,13 @@ void TestNetRequests::requestBytes()
     QCOMPARE(m_kit->changeDeviceNetwork(net), 0);
     r = waitRequest("1010");
     QCOMPARE(QByteArray::fromHex(r.value("hex").toString().toLatin1()).mid(12),
-        ("Serial Number=SN2;MAC Address=" + kMac2
+        ("Serial Number=SN2;MAC Address=" + kDeviceMac
             + ";Device Use DHCP=0;Device IP Address=127.0.0.2;Device SubNetmask=255.0.0.0;"
               "Device Gateway Address=127.0.0.1;Answer Port="
             + port)
             .toLatin1());
 
-    const QString group = "Serial Number=SN2;MAC Address=" + kMac2
+    const QString group = "Serial Number=SN2;MAC Address=" + kDeviceMac
         + ";Gr Name=" + QString::fromUtf8("组") + ";Gr En=1;";
     QCOMPARE(m_kit->setDeviceNetworkGroup(group), 0);
     r = waitRequest("1040");
@@ -149,13 +149,13 @@ void TestNetRequests::resultsReachTheKit()
     info.insert("L Alias", "A");
     QCOMPARE(m_kit->changeDeviceAlias(info), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!alias.isEmpty(), 5000);
-    QCOMPARE(alias.at(0), (QList<QVariant> { "SN2", kMac2, 3 }));
+    QCOMPARE(alias.at(0), (QList<QVariant> { "SN2", kDeviceMac, 3 }));
     QCOMPARE(m_kit->changeDeviceNetwork(device2()), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!network.isEmpty(), 5000);
-    QCOMPARE(network.at(0), (QList<QVariant> { "SN2", kMac2, 0 }));
+    QCOMPARE(network.at(0), (QList<QVariant> { "SN2", kDeviceMac, 0 }));
     QCOMPARE(m_kit->setDeviceNetworkGroup("Gr En=1;"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!group.isEmpty(), 5000);
-    QCOMPARE(group.at(0), (QList<QVariant> { "SN2", kMac2, 0 }));
+    QCOMPARE(group.at(0), (QList<QVariant> { "SN2", kDeviceMac, 0 }));
 }
 
 void TestNetRequests::injectionRefused_data()
@@ -229,7 +229,7 @@ void TestNetRequests::addDeviceByAddress()
     // A known address is refused without traffic.
     VXDeviceKitPrivate kit;
     QVERIFY(kit.startDeviceScan(ScanNetwork, 60000));
-    QTRY_VERIFY_WITH_TIMEOUT(kit.m_netDevices.contains(kMac2), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(kit.m_netDevices.contains(kDeviceMac), 5000);
     QCOMPARE(kit.addDevice("127.0.0.2", "36520"), -2);
 
     // Nobody listens.

@@ -1,4 +1,5 @@
 #include "fakereaderfixture.h"
+#include "frames.h"
 #include "vxnetworkadaptor.h"
 
 #include "vxtestregistry.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QByteArray kProbe("\x7e\x01" "0000#INTERF*;\x03", 16);
-const QByteArray kProbeReply("\x02\x01" "0000@INTERF3\x06;\x03", 17);
+using frames::kInterfaceProbe;
+using frames::kInterfaceProbeReply;
 
 int sockOpt(qintptr fd, int level, int name)
 {
@@ -77,16 +78,16 @@ void TestNetworkAdaptor::connectsAndAnswers()
     QCOMPARE(adaptor.frameSize(), 512);
     QSignalSpy changed(&adaptor, &IDataStreamReadWrite::connectChanged);
     QVERIFY(!adaptor.isOpen());
-    QVERIFY(!adaptor.write(kProbe));
+    QVERIFY(!adaptor.write(kInterfaceProbe));
     QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, true));
     QVERIFY(adaptor.isOpen());
     // Already connected: a second connect is refused and changes nothing.
     QVERIFY(!adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QByteArray out("<");
     QCOMPARE(adaptor.read_until(out, 2000, kNextTimeoutDefault, ";\x03", 2, nullptr),
-             kProbeReply.size());
-    QCOMPARE(out, "<" + kProbeReply);
+             kInterfaceProbeReply.size());
+    QCOMPARE(out, "<" + kInterfaceProbeReply);
     FakeRx rx;
     QVERIFY(m_fake->nextRx(rx));
     QCOMPARE(rx.commands, QStringList{"INTERF"});
@@ -104,14 +105,14 @@ void TestNetworkAdaptor::readUntilStopsAtPattern()
     // bytes that followed it in the same write.
     QVERIFY(m_fake->control("split 4"));
     QVERIFY(m_fake->control("push-after-reply 414243"));
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QElapsedTimer t;
     t.start();
     QByteArray out;
     int n = 0;
     while (!out.endsWith("ABC") && t.elapsed() < 3000)
         n += adaptor.read_until(out, 3000, kNextTimeoutDefault, ";\x03", 2, nullptr);
-    QCOMPARE(out, kProbeReply + "ABC");
+    QCOMPARE(out, kInterfaceProbeReply + "ABC");
     QCOMPARE(n, out.size());
     QVERIFY(t.elapsed() < 2500);
     QVERIFY(m_fake->control("split 0"));
@@ -121,11 +122,11 @@ void TestNetworkAdaptor::readExLastsItsTimeUnlessWoken()
 {
     VXNetworkAdaptor adaptor;
     QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QElapsedTimer t;
     t.start();
     QByteArray out;
-    QCOMPARE(adaptor.read_ex(out, 0, 150, kNextTimeoutDefault, nullptr), kProbeReply.size());
+    QCOMPARE(adaptor.read_ex(out, 0, 150, kNextTimeoutDefault, nullptr), kInterfaceProbeReply.size());
     QVERIFY2(t.elapsed() >= 140, QByteArray::number(t.elapsed()));
 
     // A wake ends a waiting read at once; a read begun later waits again.
@@ -169,11 +170,11 @@ void TestNetworkAdaptor::readData()
     QCOMPARE(adaptor.read_data(buffer, 0, 1000), 0u);
     QVERIFY(t.elapsed() < 500);
     QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QCOMPARE(adaptor.read_data(buffer, 7, 2000), 7u);
-    QCOMPARE(QByteArray(buffer, 7), kProbeReply.left(7));
-    QCOMPARE(adaptor.read_data(buffer, 64, 100), unsigned(kProbeReply.size() - 7));
-    QCOMPARE(QByteArray(buffer, kProbeReply.size() - 7), kProbeReply.mid(7));
+    QCOMPARE(QByteArray(buffer, 7), kInterfaceProbeReply.left(7));
+    QCOMPARE(adaptor.read_data(buffer, 64, 100), unsigned(kInterfaceProbeReply.size() - 7));
+    QCOMPARE(QByteArray(buffer, kInterfaceProbeReply.size() - 7), kInterfaceProbeReply.mid(7));
 }
 
 void TestNetworkAdaptor::refusedAndInvalidPeers_data()
@@ -201,7 +202,7 @@ void TestNetworkAdaptor::refusedAndInvalidPeers()
     QVERIFY(!adaptor.connect_to_tcp(host, quint16(port), true));
     QVERIFY(t.elapsed() < 1500);
     QVERIFY(!adaptor.isOpen());
-    QVERIFY(!adaptor.write(kProbe));
+    QVERIFY(!adaptor.write(kInterfaceProbe));
 }
 
 void TestNetworkAdaptor::reconnectsWithKeepAlive()
@@ -215,7 +216,7 @@ void TestNetworkAdaptor::reconnectsWithKeepAlive()
     QCOMPARE(sockOpt(first, IPPROTO_TCP, TCP_KEEPIDLE), 5);
     // A round trip first, so the fake has taken the client in before it drops it.
     QByteArray out;
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QVERIFY(adaptor.read_until(out, 3000, kNextTimeoutDefault, ";\x03", 2, nullptr) > 0);
     out.clear();
     QVERIFY(m_fake->control("drop"));
@@ -230,9 +231,9 @@ void TestNetworkAdaptor::reconnectsWithKeepAlive()
     QTRY_COMPARE(changed.count(), 3);
     QCOMPARE(changed.at(1).at(0).toBool(), false);
     QCOMPARE(changed.at(2).at(0).toBool(), true);
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QVERIFY(adaptor.read_until(out, 2000, kNextTimeoutDefault, ";\x03", 2, nullptr) > 0);
-    QCOMPARE(out, kProbeReply);
+    QCOMPARE(out, kInterfaceProbeReply);
 }
 
 void TestNetworkAdaptor::closeEndsReconnecting()

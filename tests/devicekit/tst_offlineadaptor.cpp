@@ -1,3 +1,5 @@
+#include "frames.h"
+#include "sampledata.h"
 #include "vxofflineadaptor.h"
 
 #include "vxtestregistry.h"
@@ -8,22 +10,21 @@
 namespace {
 
 const QString kDir = QStringLiteral(VX_TEST_DATA_DIR "/offline/");
-const QString kSamples = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/");
 
-QByteArray request(const QByteArray &body)
+QByteArray commandFrame(const QByteArray &body)
 {
-    return QByteArray("\x7e\x01" "0000#", 7) + body + ";\x03";
+    return frames::shortFrame("#" + body);
 }
 
-QByteArray answer(const QByteArray &text)
+QByteArray answerFrame(const QByteArray &text)
 {
-    return QByteArray("\x02\x01" "0000@", 7) + text + ";\x03";
+    return frames::shortReply("@" + text);
 }
 
 // Writes one request and returns what the adaptor answers.
 QByteArray ask(VXOffLineAdaptor &adaptor, const QByteArray &body)
 {
-    if (!adaptor.write(request(body)))
+    if (!adaptor.write(commandFrame(body)))
         return "<refused>";
     QByteArray out;
     adaptor.read_ex(out, 0, 30, kNextTimeoutDefault, nullptr);
@@ -75,8 +76,8 @@ void TestOffLineAdaptor::loadsSamples()
     QVERIFY(all.contains(",TMO3000\x06"));
     QVERIFY(!all.contains("IMGROI") && !all.contains("QRYSYS") && !all.contains("DFMADD"));
     QVERIFY(!all.contains("BUFQRY") && !all.contains('\x15') && !all.contains('\x05'));
-    QCOMPARE(ask(adaptor, "IMGGMA2.5"), answer("IMGGMA2.5\x06"));
-    QCOMPARE(ask(adaptor, "INTERF*"), answer("INTERF3\x06"));
+    QCOMPARE(ask(adaptor, "IMGGMA2.5"), answerFrame("IMGGMA2.5\x06"));
+    QCOMPARE(ask(adaptor, "INTERF*"), answerFrame("INTERF3\x06"));
 }
 
 void TestOffLineAdaptor::refusesBadConfiguration_data()
@@ -95,9 +96,9 @@ void TestOffLineAdaptor::refusesBadConfiguration()
     QVERIFY(!adaptor.loadConfig(file, kDir + "offline.xml"));
     QCOMPARE(adaptor.commandCount(), 0);
     // An empty store: ENQ for every command, ";" for the "*" query, nothing for "^".
-    QCOMPARE(ask(adaptor, "AAA111*"), answer("AAA111\x05"));
-    QCOMPARE(ask(adaptor, "*"), answer(";"));
-    QVERIFY(adaptor.write(request("^")));
+    QCOMPARE(ask(adaptor, "AAA111*"), answerFrame("AAA111\x05"));
+    QCOMPARE(ask(adaptor, "*"), answerFrame(";"));
+    QVERIFY(adaptor.write(commandFrame("^")));
     QByteArray out;
     QCOMPARE(adaptor.read_ex(out, 0, 30, 0, nullptr), 0);
 }
@@ -146,20 +147,20 @@ void TestOffLineAdaptor::answers()
     expected.replace('\x01', "1");
     VXOffLineAdaptor adaptor;
     QVERIFY(adaptor.loadConfig(kDir + "store.xml", kDir + "offline.xml"));
-    QCOMPARE(ask(adaptor, body), answer(expected));
+    QCOMPARE(ask(adaptor, body), answerFrame(expected));
 }
 
 void TestOffLineAdaptor::wholeStoreQueries()
 {
     VXOffLineAdaptor adaptor;
     QVERIFY(adaptor.loadConfig(kDir + "store.xml", kDir + "offline.xml"));
-    QCOMPARE(ask(adaptor, "*"), answer("AAA1111\x06,2222\x06;BBB333x\x06;"));
-    QCOMPARE(ask(adaptor, "&"), answer("AAA1111\x06,2222\x06;BBB333x\x06;"));
-    QCOMPARE(ask(adaptor, "^"), answer("AAA111\x06,222\x06;BBB333\x06;"));
+    QCOMPARE(ask(adaptor, "*"), answerFrame("AAA1111\x06,2222\x06;BBB333x\x06;"));
+    QCOMPARE(ask(adaptor, "&"), answerFrame("AAA1111\x06,2222\x06;BBB333x\x06;"));
+    QCOMPARE(ask(adaptor, "^"), answerFrame("AAA111\x06,222\x06;BBB333\x06;"));
     ask(adaptor, "AAA222new");
     // "*" follows set values; "&" was prepared at load time from the defaults.
-    QCOMPARE(ask(adaptor, "*"), answer("AAA1111\x06,222new\x06;BBB333x\x06;"));
-    QCOMPARE(ask(adaptor, "&"), answer("AAA1111\x06,2222\x06;BBB333x\x06;"));
+    QCOMPARE(ask(adaptor, "*"), answerFrame("AAA1111\x06,222new\x06;BBB333x\x06;"));
+    QCOMPARE(ask(adaptor, "&"), answerFrame("AAA1111\x06,2222\x06;BBB333x\x06;"));
 }
 
 void TestOffLineAdaptor::validation_data()
@@ -200,17 +201,17 @@ void TestOffLineAdaptor::refusedValueKeepsStore()
 {
     VXOffLineAdaptor adaptor;
     QVERIFY(adaptor.loadConfig(kDir + "typed.xml", kDir + "offline.xml"));
-    QCOMPARE(ask(adaptor, "SPNBOX11"), answer("SPNBOX11\x15"));
-    QCOMPARE(ask(adaptor, "SPNBOX*"), answer("SPNBOX5\x06"));
+    QCOMPARE(ask(adaptor, "SPNBOX11"), answerFrame("SPNBOX11\x15"));
+    QCOMPARE(ask(adaptor, "SPNBOX*"), answerFrame("SPNBOX5\x06"));
     // A query-only command accepts a value but keeps its own.
-    QCOMPARE(ask(adaptor, "QRYONLother"), answer("QRYONLfixed\x06"));
+    QCOMPARE(ask(adaptor, "QRYONLother"), answerFrame("QRYONLfixed\x06"));
 }
 
 void TestOffLineAdaptor::wideRangeStaysARange()
 {
     VXOffLineAdaptor adaptor;
     QVERIFY(adaptor.loadConfig(kDir + "typed.xml", kDir + "offline.xml"));
-    QCOMPARE(ask(adaptor, "CMBWID3999999999"), answer("CMBWID3999999999\x06"));
+    QCOMPARE(ask(adaptor, "CMBWID3999999999"), answerFrame("CMBWID3999999999\x06"));
     QCOMPARE(ask(adaptor, "CMBWID4000000001").right(3), QByteArray("\x15;\x03"));
     // "-5" is the range 0 to 5; "Red:9" maps 9 to Red; leading zeros are no key.
     QCOMPARE(ask(adaptor, "CMBWID9").right(3), QByteArray("\x06;\x03"));
@@ -236,35 +237,35 @@ void TestOffLineAdaptor::dataFormatsAndLua()
     ask(adaptor, "DFMCAL");
     ask(adaptor, "DFMADD0ab");
     QCOMPARE(ask(adaptor, "DFMQCU*"),
-             answer("DFMQCUData Format 0:0ab;\r\nData Format 1:;\r\nData Format 2:;\r\n"
+             answerFrame("DFMQCUData Format 0:0ab;\r\nData Format 1:;\r\nData Format 2:;\r\n"
                     "Data Format 3:;\r\n\x06"));
     ask(adaptor, "DFMADD1x|1y|9z");
     QVERIFY(ask(adaptor, "DFMQCU*").contains("Data Format 1:1x|1y;\r\n"));
     ask(adaptor, "DFMCAL");
     QVERIFY(ask(adaptor, "DFMQCU*").contains("Data Format 0:;\r\nData Format 1:;"));
 
-    QCOMPARE(ask(adaptor, "LUAQRY*"), answer("LUAQRYprint(1)\x06"));
-    QCOMPARE(ask(adaptor, "LUACLR"), answer("LUACLR\x06"));
-    QCOMPARE(ask(adaptor, "LUAQRY*"), answer("LUAQRY\x06"));
+    QCOMPARE(ask(adaptor, "LUAQRY*"), answerFrame("LUAQRYprint(1)\x06"));
+    QCOMPARE(ask(adaptor, "LUACLR"), answerFrame("LUACLR\x06"));
+    QCOMPARE(ask(adaptor, "LUAQRY*"), answerFrame("LUAQRY\x06"));
     ask(adaptor, "LUAQRYx=1");
     ask(adaptor, "LUAADD");
-    QCOMPARE(ask(adaptor, "LUAQRY*"), answer("LUAQRY\x06"));
+    QCOMPARE(ask(adaptor, "LUAQRY*"), answerFrame("LUAQRY\x06"));
 }
 
 void TestOffLineAdaptor::fixedValuesAndClose()
 {
     VXOffLineAdaptor adaptor;
     QVERIFY(adaptor.loadConfig(kDir + "store.xml", kDir + "offline.xml"));
-    QCOMPARE(ask(adaptor, "BUFQRY*"), answer("BUFQRY1048576\x06"));
-    QCOMPARE(ask(adaptor, "DLPQSZ*"), answer("DLPQSZ500\x06"));
+    QCOMPARE(ask(adaptor, "BUFQRY*"), answerFrame("BUFQRY1048576\x06"));
+    QCOMPARE(ask(adaptor, "DLPQSZ*"), answerFrame("DLPQSZ500\x06"));
     QVERIFY(adaptor.loadConfig(kDir + "typed.xml", kDir + "offline.xml"));
     // A configured BUFQRY keeps its default but answers the fixed size.
     QCOMPARE(adaptor.findCommand("BUFQRY")->defaultValue, QStringLiteral("7"));
-    QCOMPARE(ask(adaptor, "BUFQRY*"), answer("BUFQRY1048576\x06"));
+    QCOMPARE(ask(adaptor, "BUFQRY*"), answerFrame("BUFQRY1048576\x06"));
     QVERIFY(!ask(adaptor, "*").contains("BUFQRY"));
     QVERIFY(adaptor.close());
-    QCOMPARE(ask(adaptor, "BUFQRY*"), answer("BUFQRY\x05"));
-    QCOMPARE(ask(adaptor, "LUACLR"), answer("LUACLR\x05"));
+    QCOMPARE(ask(adaptor, "BUFQRY*"), answerFrame("BUFQRY\x05"));
+    QCOMPARE(ask(adaptor, "LUACLR"), answerFrame("LUACLR\x05"));
     QVERIFY(adaptor.isOpen());
     QVERIFY(!adaptor.updateFirmware("x.bin", nullptr, 0, nullptr));
 }
@@ -295,17 +296,17 @@ void TestOffLineAdaptor::readsAppendAndSplit()
     VXOffLineAdaptor adaptor;
     QVERIFY(adaptor.loadConfig(kDir + "store.xml", kDir + "offline.xml"));
     // Garbage before the head is skipped.
-    QVERIFY(adaptor.write("xx" + request("AAA111*")));
-    QVERIFY(adaptor.write(request("BBB333*")));
+    QVERIFY(adaptor.write("xx" + commandFrame("AAA111*")));
+    QVERIFY(adaptor.write(commandFrame("BBB333*")));
     char three[3];
     QCOMPARE(adaptor.read_data(three, 3, 0), 3u);
     QCOMPARE(QByteArray(three, 3), QByteArray("\x02\x01" "0", 3));
     QCOMPARE(adaptor.read_data(three, 0, 0), 0u);
     QByteArray out("prefix");
-    const QByteArray rest = answer("AAA1111\x06").mid(3) + answer("BBB333x\x06");
+    const QByteArray rest = answerFrame("AAA1111\x06").mid(3) + answerFrame("BBB333x\x06");
     QCOMPARE(adaptor.read_until(out, 30, 0, ";\x03", 2, nullptr), rest.size());
     QCOMPARE(out, "prefix" + rest);
-    QVERIFY(adaptor.write(request("AAA111*")));
+    QVERIFY(adaptor.write(commandFrame("AAA111*")));
     QCOMPARE(adaptor.clean(0), 0);
     QCOMPARE(adaptor.read_ex(out, 0, 30, 0, nullptr), 0);
 }

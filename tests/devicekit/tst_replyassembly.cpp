@@ -9,17 +9,9 @@
 
 namespace {
 
-QByteArray request(const QByteArray &text)
-{
-    return QByteArray("\x7e\x01"
-                      "0000",
-               6)
-        + text + QByteArray(";\x03", 2);
-}
-
-const QByteArray kQuery = request("#IMGEXP*");
-const QByteArray kReply = frames::shortReply("@IMGEXP400\x06");
-const QByteArray kPush = frames::push("@RUNDATz");
+using frames::kExposureQuery;
+using frames::kExposureReply;
+using frames::kRunDataPush;
 
 QList<ScriptPiece> pieces(const QList<QByteArray> &parts, int dueMs = 0)
 {
@@ -70,34 +62,34 @@ void TestReplyAssembly::awkwardReads_data()
     QTest::addColumn<QByteArray>("barcode");
     QTest::addColumn<int>("pushes");
 
-    const int n = kReply.size();
-    QTest::newRow("whole") << QList<QByteArray>{kReply} << QByteArray() << 0;
+    const int n = kExposureReply.size();
+    QTest::newRow("whole") << QList<QByteArray>{kExposureReply} << QByteArray() << 0;
     QTest::newRow("lead-in split after 0x02")
-        << QList<QByteArray>{kReply.left(1), kReply.mid(1)} << QByteArray() << 0;
+        << QList<QByteArray>{kExposureReply.left(1), kExposureReply.mid(1)} << QByteArray() << 0;
     QTest::newRow("lead-in split in 0000")
-        << QList<QByteArray>{kReply.left(4), kReply.mid(4)} << QByteArray() << 0;
+        << QList<QByteArray>{kExposureReply.left(4), kExposureReply.mid(4)} << QByteArray() << 0;
     QTest::newRow("byte by byte") << [&] {
         QList<QByteArray> out;
-        for (char c : kReply)
+        for (char c : kExposureReply)
             out.append(QByteArray(1, c));
         return out;
     }() << QByteArray() << 0;
     QTest::newRow("end split between ; and 0x03")
-        << QList<QByteArray>{kReply.left(n - 1), kReply.right(1)} << QByteArray() << 0;
+        << QList<QByteArray>{kExposureReply.left(n - 1), kExposureReply.right(1)} << QByteArray() << 0;
     QTest::newRow("end split before ;")
-        << QList<QByteArray>{kReply.left(n - 2), kReply.right(2)} << QByteArray() << 0;
+        << QList<QByteArray>{kExposureReply.left(n - 2), kExposureReply.right(2)} << QByteArray() << 0;
     QTest::newRow("reply and push in one read")
-        << QList<QByteArray>{kReply + kPush} << QByteArray() << 1;
+        << QList<QByteArray>{kExposureReply + kRunDataPush} << QByteArray() << 1;
     QTest::newRow("reply, then push split across reads")
-        << QList<QByteArray>{kReply + kPush.left(5), kPush.mid(5)} << QByteArray() << 1;
+        << QList<QByteArray>{kExposureReply + kRunDataPush.left(5), kRunDataPush.mid(5)} << QByteArray() << 1;
     QTest::newRow("garbage before the frame")
-        << QList<QByteArray>{"CODE" + kReply} << QByteArray("CODE") << 0;
+        << QList<QByteArray>{"CODE" + kExposureReply} << QByteArray("CODE") << 0;
     QTest::newRow("long garbage, then split lead-in")
-        << QList<QByteArray>{"0123456789AB\x02", kReply.mid(1)} << QByteArray("0123456789AB") << 0;
+        << QList<QByteArray>{"0123456789AB\x02", kExposureReply.mid(1)} << QByteArray("0123456789AB") << 0;
     QTest::newRow("garbage ending in a false lead-in")
-        << QList<QByteArray>{"XY\x02\x01", "00", kReply} << QByteArray("XY\x02\x01" "00") << 0;
+        << QList<QByteArray>{"XY\x02\x01", "00", kExposureReply} << QByteArray("XY\x02\x01" "00") << 0;
     QTest::newRow("push before the reply")
-        << QList<QByteArray>{kPush.left(3), kPush.mid(3) + kReply.left(2), kReply.mid(2)}
+        << QList<QByteArray>{kRunDataPush.left(3), kRunDataPush.mid(3) + kExposureReply.left(2), kExposureReply.mid(2)}
         << QByteArray() << 1;
 }
 
@@ -111,13 +103,13 @@ void TestReplyAssembly::awkwardReads()
 
     m_adaptor->setReply(pieces(reads));
     QByteArray reply;
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 2000), 0);
-    QCOMPARE(reply, kReply);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, reply, 2000), 0);
+    QCOMPARE(reply, kExposureReply);
 
     // Every byte outside the reply comes out once, as a decode result or a push.
     QTRY_COMPARE(messages.count(), pushes);
     if (pushes)
-        QCOMPARE(messages.at(0).at(0).toByteArray(), kPush);
+        QCOMPARE(messages.at(0).at(0).toByteArray(), kRunDataPush);
     auto decoded = [&] {
         QByteArray all;
         for (const QList<QVariant> &signal : barcodes)
@@ -132,9 +124,9 @@ void TestReplyAssembly::awkwardReads()
     }
 
     // The connection is ready for the next request.
-    m_adaptor->setReply(pieces({kReply}));
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 2000), 0);
-    QCOMPARE(reply, kReply);
+    m_adaptor->setReply(pieces({kExposureReply}));
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, reply, 2000), 0);
+    QCOMPARE(reply, kExposureReply);
 }
 
 void TestReplyAssembly::imageIdleLimit_data()
@@ -160,7 +152,7 @@ void TestReplyAssembly::imageIdleLimit()
     const QByteArray answer = frames::shortReply("@" + text + "\x06");
     m_adaptor->setReply({ScriptPiece{400, answer}});
     QByteArray reply;
-    QCOMPARE(m_connector->sendBinaryMessage(request("#" + text), reply, 2000), result);
+    QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame("#" + text), reply, 2000), result);
     if (result == 0) {
         QCOMPARE(reply, answer);
     } else {

@@ -6,9 +6,9 @@
 #include <QtTest>
 
 namespace {
-const QByteArray kQuery = shortFrame("#IMGEXP*");
-const QByteArray kQueryReply = shortReply("IMGEXP400\x06");
-const QByteArray kPush("\x02\x08\x0a\x00\x00\x00@RUNDATz;\x03", 16);
+using frames::kExposureQuery;
+using frames::kExposureReply;
+using frames::kRunDataPush;
 } // namespace
 
 class TestSendPaths : public QObject
@@ -48,7 +48,7 @@ void TestSendPaths::init()
     m_connector = new VXDeviceConnectorPrivate;
     QVERIFY(m_connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false));
     QByteArray warmup;
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, warmup, 2000), 0);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, warmup, 2000), 0);
     m_fake->clearRx();
 }
 
@@ -62,8 +62,8 @@ void TestSendPaths::pushAroundReply_data()
 {
     QTest::addColumn<QByteArray>("control");
     QTest::addColumn<QByteArray>("barcode");
-    QTest::newRow("push before") << QByteArray("push-before-reply " + kPush.toHex()) << QByteArray();
-    QTest::newRow("push after") << QByteArray("push-after-reply " + kPush.toHex()) << QByteArray();
+    QTest::newRow("push before") << QByteArray("push-before-reply " + kRunDataPush.toHex()) << QByteArray();
+    QTest::newRow("push after") << QByteArray("push-after-reply " + kRunDataPush.toHex()) << QByteArray();
     QTest::newRow("result before") << QByteArray("push-before-reply 434f4445") << QByteArray("CODE");
     QTest::newRow("result after") << QByteArray("push-after-reply 434f4445") << QByteArray("CODE");
 }
@@ -76,11 +76,11 @@ void TestSendPaths::pushAroundReply()
     QSignalSpy barcodes(m_connector, &VXDeviceConnectorPrivate::barcodeReceived);
     QVERIFY(m_fake->control(control));
     QByteArray reply;
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 2000), 0);
-    QCOMPARE(reply, kQueryReply);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, reply, 2000), 0);
+    QCOMPARE(reply, kExposureReply);
     if (barcode.isEmpty()) {
         QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toByteArray(), kPush);
+        QCOMPARE(messages.at(0).at(0).toByteArray(), kRunDataPush);
     } else {
         QTRY_COMPARE(barcodes.count(), 1);
         QCOMPARE(barcodes.at(0).at(0).toByteArray(), barcode);
@@ -94,9 +94,9 @@ void TestSendPaths::splitReplyHeader()
     QVERIFY(m_fake->control("push-before-reply 41"));
     QSignalSpy barcodes(m_connector, &VXDeviceConnectorPrivate::barcodeReceived);
     QByteArray reply;
-    QCOMPARE(m_connector->sendBinaryMessage(kQuery, reply, 2000), 0);
-    QCOMPARE(reply, kQueryReply);
-    QCOMPARE(m_connector->sendBinaryMessage(lengthFrame("#INTERF*"), reply, 3000), 0);
+    QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, reply, 2000), 0);
+    QCOMPARE(reply, kExposureReply);
+    QCOMPARE(m_connector->sendBinaryMessage(lengthCommand("#INTERF*"), reply, 3000), 0);
     QCOMPARE(reply, QByteArray("\x02\x07\x0b\x00\x00\x00@INTERF3\x06;\x03", 17));
     QTRY_COMPARE(barcodes.count(), 1);
     QCOMPARE(barcodes.at(0).at(0).toByteArray(), QByteArray("A"));
@@ -106,7 +106,7 @@ void TestSendPaths::lengthFrameInChunks()
 {
     // One command with a large value: written in 10240-byte chunks, read as one frame.
     const QByteArray value(25000, 'v');
-    const QByteArray frame = lengthFrame("#PRESTR" + value);
+    const QByteArray frame = lengthCommand("#PRESTR" + value);
     QByteArray reply;
     QElapsedTimer t;
     t.start();
@@ -118,7 +118,7 @@ void TestSendPaths::lengthFrameInChunks()
     QCOMPARE(rx.kind, 7);
     QCOMPARE(rx.length, frame.size());
     // A frame of exactly one chunk goes without a pause.
-    const QByteArray one = lengthFrame("#PRESTR" + QByteArray(10240 - 15, 'w'));
+    const QByteArray one = lengthCommand("#PRESTR" + QByteArray(10240 - 15, 'w'));
     QCOMPARE(one.size(), 10240);
     t.restart();
     QCOMPARE(m_connector->sendBinaryMessage(one, reply, 5000), 0);

@@ -1,4 +1,5 @@
 #include "fakereaderfixture.h"
+#include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 #include "vxserialportadaptor.h"
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-const QByteArray kProbe("\x7e\x01" "0000#INTERF*;\x03", 16);
-const QByteArray kProbeReply("\x02\x01" "0000@INTERF3\x06;\x03", 17);
+using frames::kInterfaceProbe;
+using frames::kInterfaceProbeReply;
 
 DeviceEntry pathEntry(const QString &path)
 {
@@ -106,7 +107,7 @@ void TestSerialAdaptor::closedAdaptor()
     QCOMPARE(out, QByteArray("keep"));
     QCOMPARE(adaptor.clean(10), 0);
     QVERIFY(!adaptor.isOpen());
-    QVERIFY(!adaptor.write(kProbe));
+    QVERIFY(!adaptor.write(kInterfaceProbe));
     int error = 0;
     QVERIFY(!adaptor.updateFirmware("x.bin", nullptr, 0, &error));
     QCOMPARE(error, 200);
@@ -124,19 +125,19 @@ void TestSerialAdaptor::pathEntryRoundTrip()
     int error = -1;
     QVERIFY(adaptor.openUsb(pathEntry(dut()), 3, &error));
     QVERIFY(adaptor.isOpen());
-    QVERIFY(adaptor.write(kProbe));
+    QVERIFY(adaptor.write(kInterfaceProbe));
     QByteArray out("<");
     QElapsedTimer t;
     t.start();
-    while (out.size() < kProbeReply.size() + 1 && t.elapsed() < 3000)
+    while (out.size() < kInterfaceProbeReply.size() + 1 && t.elapsed() < 3000)
         adaptor.read_until(out, 500, kNextTimeoutDefault, ";\x03", 2, nullptr);
-    QCOMPARE(out, "<" + kProbeReply);
-    QVERIFY(adaptor.write(kProbe));
+    QCOMPARE(out, "<" + kInterfaceProbeReply);
+    QVERIFY(adaptor.write(kInterfaceProbe));
     out.clear();
     t.restart();
-    while (out.size() < kProbeReply.size() && t.elapsed() < 3000)
+    while (out.size() < kInterfaceProbeReply.size() && t.elapsed() < 3000)
         adaptor.read_ex(out, 0, 500, kNextTimeoutDefault, nullptr);
-    QCOMPARE(out, kProbeReply);
+    QCOMPARE(out, kInterfaceProbeReply);
     QVERIFY(adaptor.close());
     QVERIFY(!adaptor.isOpen());
 }
@@ -152,8 +153,8 @@ void TestSerialAdaptor::comNumberRoundTrip()
     settings.data_bits = 8;
     QVERIFY(connector.openDevice(settings, nullptr));
     QByteArray reply;
-    QCOMPARE(connector.sendBinaryMessage(kProbe, reply, 2000), 0);
-    QCOMPARE(reply, kProbeReply);
+    QCOMPARE(connector.sendBinaryMessage(kInterfaceProbe, reply, 2000), 0);
+    QCOMPARE(reply, kInterfaceProbeReply);
     settings.port = 10;
     int error = 0;
     QVERIFY(!connector.openDevice(settings, &error));
@@ -181,7 +182,7 @@ void TestSerialAdaptor::connectorReconnectsWhenPortReturns()
     int error = 0;
     QVERIFY2(connector.openDevice(pathEntry(dut()), 3, &error), QByteArray::number(error));
     QByteArray reply;
-    QCOMPARE(connector.sendBinaryMessage(kProbe, reply, 2000), 0);
+    QCOMPARE(connector.sendBinaryMessage(kInterfaceProbe, reply, 2000), 0);
     stopPair();
     QTRY_VERIFY_WITH_TIMEOUT(!connector.adaptor()->isOpen(), 3000);
     QVERIFY(startPair());
@@ -190,10 +191,10 @@ void TestSerialAdaptor::connectorReconnectsWhenPortReturns()
     QElapsedTimer t;
     t.start();
     int r = -1;
-    while (t.elapsed() < 5000 && (r = connector.sendBinaryMessage(kProbe, reply, 2000)) != 0)
+    while (t.elapsed() < 5000 && (r = connector.sendBinaryMessage(kInterfaceProbe, reply, 2000)) != 0)
         QTest::qWait(100);
     QCOMPARE(r, 0);
-    QCOMPARE(reply, kProbeReply);
+    QCOMPARE(reply, kInterfaceProbeReply);
 }
 
 VX_TEST_GUILESS_MAIN(TestSerialAdaptor)

@@ -1,3 +1,4 @@
+#include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 
 #include "vxtestregistry.h"
@@ -7,14 +8,10 @@
 
 namespace {
 
-QByteArray push(const QByteArray &data)
+// A pushed result as the reader sends it unasked.
+QByteArray runDataPush(const QByteArray &data)
 {
-    const QByteArray payload = "@RUNDAT" + data + ";\x03";
-    QByteArray frame("\x02\x08", 2);
-    const quint32 l = quint32(payload.size());
-    for (int i = 0; i < 4; ++i)
-        frame += char((l >> (8 * i)) & 0xff);
-    return frame + payload;
+    return frames::push("@RUNDAT" + data);
 }
 
 } // namespace
@@ -83,7 +80,7 @@ void TestUpstream::duplicateFlushesAtOnce()
 
 void TestUpstream::splitPushIsHeld()
 {
-    const QByteArray frame = push("payload");
+    const QByteArray frame = runDataPush("payload");
     c->dispatchUpStreamData(frame.left(14), true);
     QTest::qSleep(70);
     c->dispatchUpStreamData(QByteArray(), true);
@@ -102,7 +99,7 @@ void TestUpstream::bytesBeforePush()
             [&](const QByteArray &d) { order << "B:" + d; });
     connect(c, &VXDeviceConnectorPrivate::messageReceived, this,
             [&](const QByteArray &d) { order << "M:" + d.mid(7, 6); });
-    c->dispatchUpStreamData("CODE128" + push("x") + "tail", true);
+    c->dispatchUpStreamData("CODE128" + runDataPush("x") + "tail", true);
     QCOMPARE(order, (QList<QByteArray>{"B:CODE128", "M:RUNDAT"}));
     // The bytes after the frame wait for their own age.
     QTest::qSleep(70);
@@ -133,23 +130,23 @@ void TestUpstream::sixtyFiveFrames()
 {
     QByteArray many;
     for (int i = 0; i < 65; ++i)
-        many += push(QByteArray::number(i));
+        many += runDataPush(QByteArray::number(i));
     c->dispatchUpStreamData(many, true);
     QCOMPARE(messages->count(), 64);
     c->dispatchUpStreamData(QByteArray(), true);
     QCOMPARE(messages->count(), 65);
-    QCOMPARE(messages->at(64).at(0).toByteArray(), push("64"));
+    QCOMPARE(messages->at(64).at(0).toByteArray(), runDataPush("64"));
     QCOMPARE(barcodes->count(), 0);
 }
 
 void TestUpstream::invalidPushFrameDropped()
 {
     // Announced length ends on other bytes than ";" 0x03: dropped, what follows stays.
-    QByteArray bad = push("zz");
+    QByteArray bad = runDataPush("zz");
     bad[bad.size() - 1] = 'X';
-    c->dispatchUpStreamData(bad + push("ok"), true);
+    c->dispatchUpStreamData(bad + runDataPush("ok"), true);
     QCOMPARE(messages->count(), 1);
-    QCOMPARE(messages->at(0).at(0).toByteArray(), push("ok"));
+    QCOMPARE(messages->at(0).at(0).toByteArray(), runDataPush("ok"));
 }
 
 void TestUpstream::tenMebibyteGuard()

@@ -19,11 +19,21 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 
 #include <memory>
 
 namespace ivtest {
+
+// A picture of one grey level, for a view that only needs something to show.
+inline QPixmap greyPixmap(int w, int h, int level)
+{
+    QImage image(w, h, QImage::Format_Grayscale8);
+    image.fill(level);
+    return QPixmap::fromImage(image);
+}
 
 inline QString sourcePath(const char *rel) { return QStringLiteral(VX_SOURCE_DIR "/") + QLatin1String(rel); }
 inline QString demoPicture() { return sourcePath("data/samples/images/demo-reader.pgm.gz"); }

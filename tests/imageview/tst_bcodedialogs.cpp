@@ -36,7 +36,7 @@ void fill(const QWidget &dlg, const QList<int> &v)
 int toasts(const QWidget &dlg) { return dlg.findChildren<ToastLabel *>().size(); }
 
 // The demo reader's picture (a gzipped PGM), read back with gzip itself.
-QPixmap demoPicture()
+QPixmap demoPixmap()
 {
     QProcess gz;
     gz.start("gzip", {"-dc", QStringLiteral(VX_SOURCE_DIR "/data/samples/images/demo-reader.pgm.gz")});
@@ -194,7 +194,7 @@ void TstBCodeDialogs::multiAreaScreenshot()
 
 void TstBCodeDialogs::areaMenuScreenshot()
 {
-    const QPixmap picture = demoPicture();
+    const QPixmap picture = demoPixmap();
     QCOMPARE(picture.size(), QSize(1280, 960));
     roikittest::KitRig rig(picture.size(), picture);
     QVERIFY(rig.tool("3", 9));

@@ -42,11 +42,11 @@ void sendWheel(QWidget *viewport, const QPointF &pos, int delta)
     QApplication::sendEvent(viewport, &e);
 }
 
-struct Rig
+struct WidgetRig
 {
     BCodeImageWidget w;
     bool exposed = false;
-    explicit Rig(QSize size = QSize(420, 330))
+    explicit WidgetRig(QSize size = QSize(420, 330))
     {
         w.resize(size);
         w.show();
@@ -80,7 +80,7 @@ private slots:
 
 void TstBCodeImageWidget::fitsWithMarginAndCentres()
 {
-    Rig rig(QSize(410, 400));
+    WidgetRig rig(QSize(410, 400));
     QSignalSpy scales(&rig.w, &BCodeImageWidget::scaleChanged);
     rig.w.setImage(picture(400, 300), VXMarkMap());
     // (400 + 10) fits 410 exactly; the height has room to spare.
@@ -101,7 +101,7 @@ void TstBCodeImageWidget::fitsWithMarginAndCentres()
 
 void TstBCodeImageWidget::newImageKeepsOrRefits()
 {
-    Rig rig;
+    WidgetRig rig;
     rig.w.setImage(picture(400, 300), VXMarkMap());
     const double fit = rig.w.scale();
     rig.w.zoom(1);
@@ -151,7 +151,7 @@ void TstBCodeImageWidget::zoomModes()
     QFETCH(int, mode);
     QFETCH(double, factor);
     QFETCH(QPointF, move);
-    Rig rig;
+    WidgetRig rig;
     rig.w.setImage(picture(400, 300), VXMarkMap());
     const double fit = rig.w.scale();
     // Start away from the fit and off centre, so every mode has something to undo.
@@ -193,7 +193,7 @@ void TstBCodeImageWidget::wheelZoomsAboutTheCursor()
     QFETCH(int, fitTo);
     QFETCH(int, delta);
     QFETCH(double, factor);
-    Rig rig;
+    WidgetRig rig;
     BCodeGraphicsItem *item = rig.w.item();
     if (fitTo == 0) {
         rig.w.setImage(picture(400, 300), VXMarkMap());
@@ -217,7 +217,7 @@ void TstBCodeImageWidget::wheelZoomsAboutTheCursor()
 
 void TstBCodeImageWidget::leftDragPans()
 {
-    Rig rig;
+    WidgetRig rig;
     rig.w.setImage(picture(400, 300), VXMarkMap());
     BCodeGraphicsItem *item = rig.w.item();
     QSignalSpy clicks(&rig.w, &BCodeImageWidget::mouseClickEvent);
@@ -249,7 +249,7 @@ void TstBCodeImageWidget::leftDragPans()
 
 void TstBCodeImageWidget::resizeDropsZoomAndPan()
 {
-    Rig rig;
+    WidgetRig rig;
     rig.w.setImage(picture(400, 300), VXMarkMap());
     rig.w.zoom(4);
     rig.w.item()->moveBy(40, 40);
@@ -279,7 +279,7 @@ void TstBCodeImageWidget::pixelReadOut()
 {
     QFETCH(QPointF, pos);
     QFETCH(QPoint, pt);
-    Rig rig;
+    WidgetRig rig;
     rig.w.setImage(picture(64, 48), VXMarkMap());
     QSignalSpy hover(&rig.w, &BCodeImageWidget::hoverMoveEvent);
     QGraphicsSceneHoverEvent e(QEvent::GraphicsSceneHoverMove);
@@ -294,7 +294,7 @@ void TstBCodeImageWidget::pixelReadOut()
 
 void TstBCodeImageWidget::hoverThroughTheView()
 {
-    Rig rig;
+    WidgetRig rig;
     // A grey picture gives its grey level in all three channels; a see-through one is opaque.
     QImage grey(40, 30, QImage::Format_Grayscale8);
     grey.fill(0);
@@ -328,7 +328,7 @@ void twoAreas(BCodeImageWidget &w)
 
 void TstBCodeImageWidget::ctrlPansOverAnArea()
 {
-    Rig rig;
+    WidgetRig rig;
     twoAreas(rig.w);
     BCodeGraphicsItem *item = rig.w.item();
     QSignalSpy changed(&rig.w, &BCodeImageWidget::roiChanged);
@@ -364,7 +364,7 @@ void TstBCodeImageWidget::ctrlPansOverAnArea()
 
 void TstBCodeImageWidget::deleteKeysRemoveAreas()
 {
-    Rig rig;
+    WidgetRig rig;
     twoAreas(rig.w);
     rig.w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.w));
@@ -390,7 +390,7 @@ void TstBCodeImageWidget::deleteKeysRemoveAreas()
 void TstBCodeImageWidget::clickReachesTheResults()
 {
     registerBarcodeMarks();
-    Rig rig;
+    WidgetRig rig;
     qApp->setProperty("penWidthRate", 1.0);
     qApp->setProperty("penHeighRate", 1.0);
     VXMarkMap marks;

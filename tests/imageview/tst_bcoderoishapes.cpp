@@ -66,7 +66,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override { shape->onMouseRelease(this, e->pos()); }
 };
 
-void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons held)
+void sendLeftMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons held)
 {
     QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -668,18 +668,18 @@ void TstBCodeROIShapes::scriptedMouseOnAZoomedView()
     image->shape = &r;
     QWidget *vp = view.viewport();
     const auto screen = [&](double x, double y) { return view.mapFromScene(QPointF(x, y)); };
-    sendMouse(vp, QEvent::MouseButtonPress, screen(50, 40), Qt::LeftButton);
-    sendMouse(vp, QEvent::MouseMove, screen(100, 80), Qt::LeftButton);
-    sendMouse(vp, QEvent::MouseMove, screen(150, 120), Qt::LeftButton);
-    sendMouse(vp, QEvent::MouseButtonRelease, screen(150, 120), Qt::NoButton);
+    sendLeftMouse(vp, QEvent::MouseButtonPress, screen(50, 40), Qt::LeftButton);
+    sendLeftMouse(vp, QEvent::MouseMove, screen(100, 80), Qt::LeftButton);
+    sendLeftMouse(vp, QEvent::MouseMove, screen(150, 120), Qt::LeftButton);
+    sendLeftMouse(vp, QEvent::MouseButtonRelease, screen(150, 120), Qt::NoButton);
     QVERIFY(r.isValid());
     QCOMPARE(r.bounding(), QRectF(50, 40, 100, 80));
 
     // Drag it by its inside towards the right border: x stops there, y goes on.
-    sendMouse(vp, QEvent::MouseButtonPress, screen(100, 80), Qt::LeftButton);
-    sendMouse(vp, QEvent::MouseMove, screen(340, 80), Qt::LeftButton);  // right edge 390
-    sendMouse(vp, QEvent::MouseMove, screen(360, 100), Qt::LeftButton); // would be 410: x vetoed
-    sendMouse(vp, QEvent::MouseButtonRelease, screen(360, 100), Qt::NoButton);
+    sendLeftMouse(vp, QEvent::MouseButtonPress, screen(100, 80), Qt::LeftButton);
+    sendLeftMouse(vp, QEvent::MouseMove, screen(340, 80), Qt::LeftButton);  // right edge 390
+    sendLeftMouse(vp, QEvent::MouseMove, screen(360, 100), Qt::LeftButton); // would be 410: x vetoed
+    sendLeftMouse(vp, QEvent::MouseButtonRelease, screen(360, 100), Qt::NoButton);
     QCOMPARE(r.bounding(), QRectF(290, 60, 100, 80));
     QCOMPARE(r.hitIndex(), -100);
 

@@ -10,12 +10,6 @@
 using namespace ivtest;
 
 namespace {
-QPixmap grey(int w, int h)
-{
-    QImage image(w, h, QImage::Format_Grayscale8);
-    image.fill(60);
-    return QPixmap::fromImage(image);
-}
 
 // How many entries Python's re finds, case-insensitively, in the text after the first "S".
 int pythonEntries(const QString &text)
@@ -80,7 +74,7 @@ void TstCodeAreas::conversion()
     QFETCH(QString, expected);
     ViewRig rig;
     QVERIFY(rig.start());
-    rig.p()->showImageEx(grey(shown.width(), shown.height()), QByteArray());
+    rig.p()->showImageEx(greyPixmap(shown.width(), shown.height(), 60), QByteArray());
     const QString out = rig.p()->updateCodeAreas(input, toDevice);
     QCOMPARE(out, expected);
     // The entries read are the ones Python's re finds (at most the count).
@@ -129,7 +123,7 @@ void TstCodeAreas::editedAreaGoesBackWithoutDrift()
     // Mode 1 (edges in percent: 10..90) on a half-size picture.
     ViewRig rig;
     QVERIFY(rig.start());
-    rig.p()->showImageEx(grey(640, 480), QByteArray());
+    rig.p()->showImageEx(greyPixmap(640, 480, 60), QByteArray());
     rig.p()->applyCodeAreas(true);
     BCodeImageWidget *w = rig.view->imageWidget();
     const QRect shown = w->roiRects().value(0);
@@ -153,7 +147,7 @@ void TstCodeAreas::aimPointGrowsTheAreaAndTheReaderGetsIt()
     ViewRig rig;
     QVERIFY(rig.start({"set CADENA * 6", "set CADATP * 100", "set CADABT * 100", "set CADALF * 100",
                        "set CADARG * 100"}));
-    rig.p()->showImageEx(grey(1280, 960), QByteArray());
+    rig.p()->showImageEx(greyPixmap(1280, 960, 60), QByteArray());
     rig.p()->applyCodeAreas(true);
     BCodeImageWidget *w = rig.view->imageWidget();
     QCOMPARE(w->roiRects().value(0), QRect(QPoint(540, 380), QPoint(740, 580)));
@@ -186,7 +180,7 @@ void TstCodeAreas::changedValuesReapplyTheAreas()
 {
     ViewRig rig;
     QVERIFY(rig.start());
-    rig.p()->showImageEx(grey(1280, 960), QByteArray());
+    rig.p()->showImageEx(greyPixmap(1280, 960, 60), QByteArray());
     BCodeImageWidget *w = rig.view->imageWidget();
     rig.cmd()->updateCmdValue("CADTOP", "50");
     rig.p()->OnCmdValueChanged({{"CADDTP", 1}}, false); // another mode's command: nothing

@@ -3,6 +3,7 @@
 // by pixel in QImages, and line by line through a paint device that records what is drawn.
 #include "../barcode/barcodetest.h"
 
+#include "overlayreplies.h"
 #include "vxdeviceconfigs.h"
 #include "vxmarkcreator.h"
 #include "vxmarkdatastream.h"
@@ -17,12 +18,9 @@
 
 namespace {
 
-QByteArray tgt(const char *kind, const QByteArray &text) { return "IMGTGT" + QByteArray(kind) + "0R0F#" + text; }
-QByteArray jgt(const QByteArray &json) { return "IMGJGT1T#" + QByteArray::number(json.size(), 16).rightJustified(8, '0') + json; }
-QByteArray gli(const QByteArray &json)
-{
-    return "IMGGLI1T#00000000" + QByteArray::number(json.size(), 16).rightJustified(8, '0') + json;
-}
+using ivtest::gli;
+using ivtest::jgt;
+using ivtest::tgt;
 
 // One kind-4 record of a code whose corners are the square (x, y)-(x + s, y + s).
 QByteArray square(int x, int y, int s, const QByteArray &hex = "41")
@@ -45,9 +43,9 @@ QByteArray grid(int n)
     return tgt("4T", t);
 }
 
-bool isGreen(QRgb c) { return qGreen(c) > 150 && qRed(c) < 100 && qBlue(c) < 100; }
-bool isRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; }
-bool isBlue(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; }
+bool isGreenRgb(QRgb c) { return qGreen(c) > 150 && qRed(c) < 100 && qBlue(c) < 100; }
+bool isRedRgb(QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; }
+bool isBlueRgb(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; }
 
 // Pixels of a kind inside a rectangle of the image.
 int count(const QImage &img, const QRect &r, bool (*kind)(QRgb))
@@ -207,11 +205,11 @@ void TstDataStreamMark::outlinesOnCorners()
     const QImage img = paintMark(mark);
     // The outline lies on (100, 100)-(200, 200) with a pen of 380 / 180 = 2.
     for (const QPoint p : {QPoint(100, 150), QPoint(200, 150), QPoint(150, 100), QPoint(150, 200)})
-        QVERIFY2(isGreen(img.pixel(p)), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
-    QCOMPARE(count(img, QRect(104, 104, 93, 93), isGreen), 0);  // not filled
-    QCOMPARE(count(img, QRect(0, 0, 95, 300), isGreen), 0);     // nothing left of it
-    QCOMPARE(count(img, QRect(205, 0, 195, 300), isGreen), 0);  // nor right of it
-    QCOMPARE(count(img, img.rect(), isRed), 0);                 // all lines off
+        QVERIFY2(isGreenRgb(img.pixel(p)), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    QCOMPARE(count(img, QRect(104, 104, 93, 93), isGreenRgb), 0);  // not filled
+    QCOMPARE(count(img, QRect(0, 0, 95, 300), isGreenRgb), 0);     // nothing left of it
+    QCOMPARE(count(img, QRect(205, 0, 195, 300), isGreenRgb), 0);  // nor right of it
+    QCOMPARE(count(img, img.rect(), isRedRgb), 0);                 // all lines off
 }
 
 void TstDataStreamMark::textBlockLines_data()
@@ -276,11 +274,11 @@ void TstDataStreamMark::linesHiddenPastTwentyCodes()
         const QImage img = paintMark(mark);
         // Every outline is drawn either way.
         for (int i = 0; i < n; ++i)
-            QVERIFY(isGreen(img.pixel(20 + (i % 6) * 60, 30 + (i / 6) * 80)));
+            QVERIFY(isGreenRgb(img.pixel(20 + (i % 6) * 60, 30 + (i / 6) * 80)));
         if (n == 20)
-            QVERIFY(count(img, QRect(20, 40, 30, 40), isRed) > 0); // under the first code
+            QVERIFY(count(img, QRect(20, 40, 30, 40), isRedRgb) > 0); // under the first code
         else
-            QCOMPARE(count(img, img.rect(), isRed) + count(img, img.rect(), isBlue), 0);
+            QCOMPARE(count(img, img.rect(), isRedRgb) + count(img, img.rect(), isBlueRgb), 0);
     }
 }
 
@@ -293,24 +291,24 @@ void TstDataStreamMark::clickSelectsOneCode()
     mark.setSelectionPoint(QPointF(90, 110));
     QVERIFY(mark.overlay().selectionHit());
     QImage img = paintMark(mark);
-    QVERIFY(count(img, under7, isRed) > 0);
-    QCOMPARE(count(img, img.rect(), isRed), count(img, under7, isRed));
+    QVERIFY(count(img, under7, isRedRgb) > 0);
+    QCOMPARE(count(img, img.rect(), isRedRgb), count(img, under7, isRedRgb));
 
     // Outside every code: with 21 codes every line is hidden again.
     mark.setSelectionPoint(QPointF(5, 5));
     QVERIFY(!mark.overlay().selectionHit());
-    QCOMPARE(count(paintMark(mark), QRect(0, 0, 400, 300), isRed), 0);
+    QCOMPARE(count(paintMark(mark), QRect(0, 0, 400, 300), isRedRgb), 0);
 
     // With 20 codes or fewer the lines come back for all after a click outside.
     VXMarkDataStream two;
     two.parse(QRectF(0, 0, 400, 300), grid(2));
     two.setSelectionPoint(QPointF(30, 30));
     img = paintMark(two);
-    QVERIFY(count(img, under0, isRed) > 0);
-    QCOMPARE(count(img, QRect(80, 40, 50, 40), isRed), 0);
+    QVERIFY(count(img, under0, isRedRgb) > 0);
+    QCOMPARE(count(img, QRect(80, 40, 50, 40), isRedRgb), 0);
     two.setSelectionPoint(QPointF(300, 250));
     img = paintMark(two);
-    QVERIFY(count(img, under0, isRed) > 0 && count(img, QRect(80, 40, 50, 40), isRed) > 0);
+    QVERIFY(count(img, under0, isRedRgb) > 0 && count(img, QRect(80, 40, 50, 40), isRedRgb) > 0);
 
     // New results keep the selection; without codes a click changes nothing.
     two.setSelectionPoint(QPointF(30, 30));
@@ -335,9 +333,9 @@ void TstDataStreamMark::gyroscopeLine()
     none.fromHiddenString("T,P,M,C,X,D,A,Q,G");
     mark.setInfoFields(none);
     const QImage img = paintMark(mark);
-    QVERIFY(count(img, QRect(0, 0, 80, 12), isRed) > 0);
-    QVERIFY(count(img, QRect(80, 0, 200, 12), isBlue) > 0);
-    QCOMPARE(count(img, QRect(0, 20, 400, 280), isRed), 0);
+    QVERIFY(count(img, QRect(0, 0, 80, 12), isRedRgb) > 0);
+    QVERIFY(count(img, QRect(80, 0, 200, 12), isBlueRgb) > 0);
+    QCOMPARE(count(img, QRect(0, 20, 400, 280), isRedRgb), 0);
 }
 
 void TstDataStreamMark::aiBoxes()
@@ -347,10 +345,10 @@ void TstDataStreamMark::aiBoxes()
         {"points":[{"x":50,"y":50},{"x":150,"y":50},{"x":150,"y":150},{"x":50,"y":150}]},
         {"points":[]}]}})"));
     const QImage img = paintMark(mark);
-    QVERIFY(isBlue(img.pixel(50, 100)));
-    QVERIFY(isBlue(img.pixel(100, 150)));
-    QCOMPARE(count(img, QRect(55, 55, 90, 90), isBlue), 0);
-    QCOMPARE(count(img, img.rect(), isGreen), 0);
+    QVERIFY(isBlueRgb(img.pixel(50, 100)));
+    QVERIFY(isBlueRgb(img.pixel(100, 150)));
+    QCOMPARE(count(img, QRect(55, 55, 90, 90), isBlueRgb), 0);
+    QCOMPARE(count(img, img.rect(), isGreenRgb), 0);
     // A box without corners draws nothing; the caller's pen is given back.
     Recorder rec;
     QPainter p(&rec);
@@ -401,15 +399,15 @@ void TstDataStreamMark::scaledThumbnail()
     p.setPen(QPen(Qt::green, 2));
     o.paint(&p, QRectF(10, 10, 128, 96), 1280, 960);
     p.end();
-    QVERIFY(isGreen(img.pixel(20, 35)));
-    QVERIFY(isGreen(img.pixel(80, 35)));
-    QVERIFY(isGreen(img.pixel(50, 20)));
-    QVERIFY(isGreen(img.pixel(50, 60)));
-    QCOMPARE(count(img, QRect(23, 23, 54, 34), isGreen), 0);
-    QVERIFY(isBlue(img.pixel(90, 80)));
-    QVERIFY(isBlue(img.pixel(130, 80)));
-    QCOMPARE(count(img, QRect(93, 73, 34, 24), isBlue), 0);
-    QCOMPARE(count(img, img.rect(), isRed), 0); // outlines only
+    QVERIFY(isGreenRgb(img.pixel(20, 35)));
+    QVERIFY(isGreenRgb(img.pixel(80, 35)));
+    QVERIFY(isGreenRgb(img.pixel(50, 20)));
+    QVERIFY(isGreenRgb(img.pixel(50, 60)));
+    QCOMPARE(count(img, QRect(23, 23, 54, 34), isGreenRgb), 0);
+    QVERIFY(isBlueRgb(img.pixel(90, 80)));
+    QVERIFY(isBlueRgb(img.pixel(130, 80)));
+    QCOMPARE(count(img, QRect(93, 73, 34, 24), isBlueRgb), 0);
+    QCOMPARE(count(img, img.rect(), isRedRgb), 0); // outlines only
 }
 
 void TstDataStreamMark::scaledTriangleRunsToCorner()
@@ -430,11 +428,11 @@ void TstDataStreamMark::scaledTriangleRunsToCorner()
     p.setPen(QPen(Qt::green, 1));
     o.paint(&p, QRectF(0, 0, 100, 100), 1000, 1000);
     p.end();
-    QVERIFY(isGreen(img.pixel(60, 40))); // first to second: (40, 40) to (80, 40)
-    QVERIFY(isGreen(img.pixel(80, 60))); // second to third: to (80, 80)
-    QVERIFY(isGreen(img.pixel(60, 60))); // third to fourth: (80, 80) to (0, 0)
-    QVERIFY(isGreen(img.pixel(1, 1)));
-    QCOMPARE(count(img, QRect(50, 0, 50, 35), isGreen), 0);
+    QVERIFY(isGreenRgb(img.pixel(60, 40))); // first to second: (40, 40) to (80, 40)
+    QVERIFY(isGreenRgb(img.pixel(80, 60))); // second to third: to (80, 80)
+    QVERIFY(isGreenRgb(img.pixel(60, 60))); // third to fourth: (80, 80) to (0, 0)
+    QVERIFY(isGreenRgb(img.pixel(1, 1)));
+    QCOMPARE(count(img, QRect(50, 0, 50, 35), isGreenRgb), 0);
 }
 
 void TstDataStreamMark::scaledInfoText()
@@ -522,10 +520,10 @@ void TstDataStreamMark::demoResultsOnThePicture()
         p.end();
         QVERIFY(img.save(shots + "/" + c.name));
         // The QR code's and the Code 128's left edges, and their first lines under them.
-        QVERIFY(isGreen(img.pixel(164, 450)));
-        QVERIFY(isGreen(img.pixel(670, 500)));
-        QVERIFY(count(img, QRect(164, 580, 120, 40), isRed) > 0);
-        QCOMPARE(isBlue(img.pixel(150, 450)), c.boxes);
+        QVERIFY(isGreenRgb(img.pixel(164, 450)));
+        QVERIFY(isGreenRgb(img.pixel(670, 500)));
+        QVERIFY(count(img, QRect(164, 580, 120, 40), isRedRgb) > 0);
+        QCOMPARE(isBlueRgb(img.pixel(150, 450)), c.boxes);
     }
 }
 

@@ -9,12 +9,6 @@
 using namespace ivtest;
 
 namespace {
-QPixmap grey(int w, int h)
-{
-    QImage image(w, h, QImage::Format_Grayscale8);
-    image.fill(100);
-    return QPixmap::fromImage(image);
-}
 double rateW() { return qApp->property("penWidthRate").toDouble(); }
 double rateH() { return qApp->property("penHeighRate").toDouble(); }
 } // namespace
@@ -57,7 +51,7 @@ void TstImageData::scaleRates()
     QFETCH(double, rh);
     ViewRig rig;
     QVERIFY(rig.start({"set IMGGWH ^ " + deviceSize}));
-    rig.p()->showImageEx(grey(shown.width(), shown.height()), QByteArray());
+    rig.p()->showImageEx(greyPixmap(shown.width(), shown.height(), 100), QByteArray());
     QCOMPARE(rateW(), rw);
     QCOMPARE(rateH(), rh);
 }
@@ -106,7 +100,7 @@ void TstImageData::roiSwitchByExtensionHeader()
     ViewRig rig;
     QVERIFY(rig.start());
     rig.view->imageWidget()->setROIEditable(before);
-    rig.p()->appendImageEx(grey(64, 48), QByteArray("img"), ext);
+    rig.p()->appendImageEx(greyPixmap(64, 48, 100), QByteArray("img"), ext);
     QCOMPARE(rig.view->imageWidget()->isROIEditable(), after);
     QCOMPARE(rig.view->imageWidget()->pixmap().size(), QSize(64, 48));
 }

@@ -14,7 +14,7 @@ using namespace ivtest;
 
 namespace {
 // The reader's decode text for the demo picture: the QR code and the Code 128 with corners.
-const char *const kResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H|415W324H|164W575H|415W575H"
+const char *const kScreenResults = "2N0C0X0D0A0Q0M0S0P4L5152G164W324H|415W324H|164W575H|415W575H"
                              "0C0X0D0A0Q0M0S0P4L3132G670W362H|1137W362H|670W650H|1137W650H";
 } // namespace
 
@@ -41,7 +41,7 @@ void TstImageViewScreens::imageView()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
-    rig.p()->appendImageEx(picture, bytes, QByteArray("IMGTGT5T0R0F#") + kResults);
+    rig.p()->appendImageEx(picture, bytes, QByteArray("IMGTGT5T0R0F#") + kScreenResults);
     BCodeImageWall *wall = rig.view->imageWall();
     QCOMPARE(wall->count(), 3);
     QCOMPARE(wall->items().first()->slot(), 3);

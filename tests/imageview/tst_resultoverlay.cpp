@@ -4,6 +4,7 @@
 
 #include "barcodeinfofields.h"
 #include "bcoderesultoverlay.h"
+#include "overlayreplies.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
@@ -109,13 +110,9 @@ void TstResultOverlay::hiddenStringRead()
 }
 
 namespace {
-QByteArray tgt(const char *kind, const QByteArray &text) { return "IMGTGT" + QByteArray(kind) + "0R0F#" + text; }
-// The reader's 8 (learn) and 16 (decode) leading bytes: a length, and zeros before it.
-QByteArray jgt(const QByteArray &json) { return "IMGJGT1T#" + QByteArray::number(json.size(), 16).rightJustified(8, '0') + json; }
-QByteArray gli(const QByteArray &json)
-{
-    return "IMGGLI1T#00000000" + QByteArray::number(json.size(), 16).rightJustified(8, '0') + json;
-}
+using ivtest::gli;
+using ivtest::jgt;
+using ivtest::tgt;
 
 BCodeResultOverlay parsed(const QByteArray &ext)
 {

@@ -1,6 +1,7 @@
 // Blinking a reader from the home page with reader commands, against the fake reader over
 // TCP on loopback: the illumination is put back whenever it was changed, and a refusal shows.
 #include "mainwindowtest.h"
+#include "windowchecks.h"
 #include "devicefixture.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 
 namespace {
+using mwtest::toasted;
+
 QString writeTable(QTemporaryDir &dir)
 {
     const QString path = dir.path() + QStringLiteral("/table.json");
@@ -28,14 +31,6 @@ QStringList sentCommands(FakeReaderProcess &fake)
             if (c.contains("ILLSCN") || c.contains("SCNTRG"))
                 out << c;
     return out;
-}
-
-bool toasted(const char *key)
-{
-    for (const MainFrame::ToastCall &c : MainFrame::toastCalls())
-        if (c.text == VXI18nUtil::translate(QLatin1String(key)))
-            return true;
-    return false;
 }
 } // namespace
 

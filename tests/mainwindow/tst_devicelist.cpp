@@ -1,6 +1,7 @@
 // The grouped device list: groups, heights and counts, filing in the three modes, order,
 // network-group placeholders, search, selection, and the base-station box.
 #include "mainwindowtest.h"
+#include "windowchecks.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 #include "labelex.h"
@@ -12,17 +13,11 @@
 #include <QSignalSpy>
 
 namespace {
+using mwtest::itemIds;
+
 VXDeviceInfoMap net(const QString &sn, const QString &ip, const QString &product = QStringLiteral("VXS-800"))
 {
     return {{"Serial Number", sn}, {"Ip Address", ip}, {"Product Name", product}};
-}
-
-QStringList ids(const WDeviceGroupItem *g)
-{
-    QStringList out;
-    for (WBaseDeviceListItem *i : g->items())
-        out << i->objectName();
-    return out;
 }
 
 QStringList groupOrder(WDeviceList &list)
@@ -162,10 +157,10 @@ void TstDeviceList::ipOrder()
     list.updateDevice("ID_DEVGROUP_NETWORK", "c", net("C", "no address"), false);
     list.updateDevice("ID_DEVGROUP_NETWORK", "d", net("D", "10.0.0.2"), false);
     list.updateDevice("ID_DEVGROUP_NETWORK", "e", net("E", ""), false);
-    QCOMPARE(ids(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
+    QCOMPARE(itemIds(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
     // An update keeps the position even when the address changed.
     list.updateDevice("ID_DEVGROUP_NETWORK", "a", net("A", "10.0.0.1"), false);
-    QCOMPARE(ids(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
+    QCOMPARE(itemIds(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
 }
 
 void TstDeviceList::masterPlaceholders()
@@ -179,7 +174,7 @@ void TstDeviceList::masterPlaceholders()
     WDeviceGroupItem *g = list.findGroup("Line1-S1");
     QVERIFY(g);
     // Parts without three fields describe no slave; placeholders count down from 256.
-    QCOMPARE(ids(g), (QStringList{"AA-02", "AA-01", "m"}));
+    QCOMPARE(itemIds(g), (QStringList{"AA-02", "AA-01", "m"}));
     QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Gr ID"), QString("256"));
     QCOMPARE(g->findItem("AA-02", true)->deviceInfos().value("Gr ID"), QString("255"));
     QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Online"), QString("0"));
@@ -200,7 +195,7 @@ void TstDeviceList::refilingMovesAndDropsEmptyGroups()
     list.updateDevice("Line1-123", "d", net("D", "10.0.0.8"), false);
     list.updateDevice("Line2-456", "d", net("D", "10.0.0.8"), false);
     QVERIFY(!list.findGroup("Line1-123"));
-    QCOMPARE(ids(list.findGroup("Line2-456")), QStringList{"d"});
+    QCOMPARE(itemIds(list.findGroup("Line2-456")), QStringList{"d"});
     list.updateDevice("Line2-456", "u", net("U", "10.0.0.7"), false);
     QVERIFY(list.findGroup("ID_DEVICEGROUP_UNGROUP"));
     list.clear();

@@ -2,6 +2,7 @@
 // switching, the action buttons a device shows, screen helpers, the login account and the
 // opening's failure paths, network-group editing, the title bar's menu.
 #include "mainwindowtest.h"
+#include "windowchecks.h"
 #include "deviceeditclient.h"
 #include "devicelistwidget.h"
 #include "groupeditwidget.h"
@@ -29,6 +30,9 @@
 #include <QToolButton>
 
 namespace {
+using mwtest::itemIds;
+using mwtest::toasted;
+
 // Answers the next modal dialog with the given result once it is up.
 void answerNextDialog(int result)
 {
@@ -37,15 +41,6 @@ void answerNextDialog(int result)
         if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
             dlg->done(result);
     });
-}
-
-bool toasted(const QString &key)
-{
-    const QString text = VXI18nUtil::translate(key);
-    for (const MainFrame::ToastCall &c : MainFrame::toastCalls())
-        if (c.text == text)
-            return true;
-    return false;
 }
 
 // A page that records what the main window asks of it.
@@ -84,14 +79,6 @@ class OnlyCanLeave : public IPluginWidget
 public:
     bool canLeave() override { return false; }
 };
-
-QStringList ids(const WDeviceGroupItem *g)
-{
-    QStringList out;
-    for (WBaseDeviceListItem *i : g->items())
-        out << i->objectName();
-    return out;
-}
 
 class UrlRecorder : public QObject
 {
@@ -181,10 +168,10 @@ void TstHomePage::deviceListPanel()
                                      {"Supp Gr", "1"}, {"Gr En", "1"}, {"Log Port", "9"}});
     emit kit->deviceUpdated("n1", {{"Serial Number", "N1"}, {"Ip Address", "10.0.0.9"}, {"Product Name", "VXS-FR100"}});
     emit kit->deviceUpdated("x1", {{"Serial Number", "X1"}, {"Ip Address", "10.0.0.8"}, {"Product Name", "NOT-LISTED"}});
-    QCOMPARE(ids(list->findGroup("ID_DEVGROUP_LOCAL")), QStringList{"usb1"});
+    QCOMPARE(itemIds(list->findGroup("ID_DEVGROUP_LOCAL")), QStringList{"usb1"});
     // Discovery runs on loopback too, so fakes of other tests may be listed beside.
-    QVERIFY(ids(list->findGroup("ID_DEVGROUP_NETWORK")).contains("n1"));
-    QVERIFY(!ids(list->findGroup("ID_DEVGROUP_NETWORK")).contains("x1"));
+    QVERIFY(itemIds(list->findGroup("ID_DEVGROUP_NETWORK")).contains("n1"));
+    QVERIFY(!itemIds(list->findGroup("ID_DEVGROUP_NETWORK")).contains("x1"));
 
     // The end of an enumeration selects the first device outside the virtual groups, once.
     emit kit->serialPortDeviceEnumEnd();

@@ -32,7 +32,7 @@ private:
     std::string m_descriptions, m_functions;
 };
 
-static const char *const kDescriptions = R"({"case": {"grp": {
+static const char *const kItemDescriptions = R"({"case": {"grp": {
     "plain": {"description": "",
         "int-a": "DiNa=A #CtTy=zqSpinBox #Min=0 #Max=5 #Step=1 #Defa=1 #Visi=1 #MoTy=m #Limi=l #UsrD=u",
         "int-b": "DiNa=B #Defa=2 #Visi=1",
@@ -60,7 +60,7 @@ static const char *const kDescriptions = R"({"case": {"grp": {
     "nodesc": {"description": "", "obj": {"int-q": "DiNa=Q"}}
 }}, "two": {"levels": "DiNa=x"}})";
 
-static const char *const kFunctions = R"({
+static const char *const kItemFunctions = R"({
     "plain": {"condition_dep_type": "NULL"},
     "deepfn": {"id_map": "target"},
     "tipsfn": {"id_map": "tips"},
@@ -79,8 +79,8 @@ static const char *const kFunctions = R"({
 void TestZqPropertyItems::init()
 {
     QVERIFY(m_dir.isValid());
-    m_descriptions = write("zqParams_description.json", kDescriptions);
-    m_functions = write("function_params.json", kFunctions);
+    m_descriptions = write("zqParams_description.json", kItemDescriptions);
+    m_functions = write("function_params.json", kItemFunctions);
 }
 
 struct Row

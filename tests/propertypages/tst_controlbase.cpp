@@ -9,7 +9,7 @@
 namespace {
 
 // Records every control event it receives.
-class Recorder : public QObject
+class BaseRecorder : public QObject
 {
 public:
     QStringList events;
@@ -29,7 +29,7 @@ public:
     }
 };
 
-class FakeControl : public VXControlBase
+class LineEditControl : public VXControlBase
 {
 public:
     using VXControlBase::VXControlBase;
@@ -63,7 +63,7 @@ _tagVXPropertyItem *makeItem(const QMap<QString, QString> &attrs = {})
     return item;
 }
 
-VXControlBase *createFake(QObject *parent) { return new FakeControl(parent); }
+VXControlBase *createFake(QObject *parent) { return new LineEditControl(parent); }
 
 } // namespace
 
@@ -73,10 +73,10 @@ class TestControlBase : public QObject
 private slots:
     void sentPostedAndBlocked()
     {
-        Recorder parent;
+        BaseRecorder parent;
         QScopedPointer<_tagVXPropertyItem> item(makeItem());
         QWidget page; // owns the label and the editor, as a page does
-        auto *c = new FakeControl(&parent);
+        auto *c = new LineEditControl(&parent);
         QVERIFY(c->create(item.data(), &page));
         QCOMPARE(c->label()->objectName(), QString("ITEM01"));
         c->notifyValueChanged(true);
@@ -107,10 +107,10 @@ private slots:
 
     void changeCommitRestore()
     {
-        Recorder parent;
+        BaseRecorder parent;
         QScopedPointer<_tagVXPropertyItem> item(makeItem());
         QWidget page;
-        auto *c = new FakeControl(&parent);
+        auto *c = new LineEditControl(&parent);
         c->create(item.data(), &page);
         c->setValue(item->value);
         c->changeValue("stored");
@@ -159,7 +159,7 @@ private slots:
             attrs.insert(attribute, value);
         QScopedPointer<_tagVXPropertyItem> item(makeItem(attrs));
         QWidget page;
-        FakeControl c;
+        LineEditControl c;
         QVERIFY(c.create(item.data(), &page));
         QCOMPARE(c.label()->isHidden(), hidden);
         QCOMPARE(c.label()->wordWrap(), wrap);
@@ -176,7 +176,7 @@ private slots:
     {
         QScopedPointer<_tagVXPropertyItem> item(
             makeItem({{"minwidth", "77"}, {"MaxHeight", "40"}, {"Enable", "0"}, {"Password", ""}}));
-        FakeControl c;
+        LineEditControl c;
         QVERIFY(c.create(item.data()));
         QCOMPARE(c.widget()->minimumWidth(), 77);
         QCOMPARE(c.widget()->maximumHeight(), 40);
@@ -186,7 +186,7 @@ private slots:
         delete c.widget();
         delete c.label();
 
-        FakeControl broken;
+        LineEditControl broken;
         broken.m_noWidget = true;
         QVERIFY(!broken.create(item.data()));
         QVERIFY(!broken.create(nullptr));
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(VXControlsMnt::instance()->returnType("fake"), QString());
         QObject parent;
         VXControlBase *c = VXControlsMnt::instance()->createControl("Fake", &parent);
-        QVERIFY(dynamic_cast<FakeControl *>(c));
+        QVERIFY(dynamic_cast<LineEditControl *>(c));
         QCOMPARE(c->parent(), &parent);
         QVERIFY(!VXControlsMnt::instance()->createControl("Nope", &parent));
         QVERIFY(!VXControlsMnt::instance()->createControl(QString(), &parent));

@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QtTest>
 
-using namespace VXHexText;
+namespace HT = VXHexText;
 
 namespace {
 
@@ -46,7 +46,7 @@ class TestHexEdit : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(deviceCodec()); }
+    void initTestCase() { QVERIFY(HT::deviceCodec()); }
 
     void rules_data()
     {
@@ -88,49 +88,49 @@ private slots:
         QFETCH(QString, expected);
         QString got;
         if (rule == "normalize")
-            got = normalize(type, input);
+            got = HT::normalize(type, input);
         else if (rule == "paste")
-            got = pasteText(input, type);
+            got = HT::pasteText(input, type);
         else if (rule == "regroup")
-            got = regroup(type, input);
+            got = HT::regroup(type, input);
         else if (rule == "preview")
-            got = preview(type, input, true);
+            got = HT::preview(type, input, true);
         else if (rule == "display")
-            got = displayForm(type, input);
+            got = HT::displayForm(type, input);
         else
-            got = complete(input, QString(), false, type);
+            got = HT::complete(input, QString(), false, type);
         QCOMPARE(got, expected);
     }
 
     void insertion()
     {
         // Selection of a whole middle group with its blanks, then "a".
-        Edit e = typeKey("1", "41 42 43", 6, 2, 4, "a", 'A');
+        HT::Edit e = HT::typeKey("1", "41 42 43", 6, 2, 4, "a", 'A');
         QCOMPARE(e.text, QString("41 61 43"));
         QCOMPARE(e.cursor, 5);
-        e = typeKey("1", "", 0, 0, 0, "a", 'A');
-        QCOMPARE(normalize("1", e.text), QString("61"));
-        e = typeKey("1", "61", 2, 2, 0, "B", 'B');
+        e = HT::typeKey("1", "", 0, 0, 0, "a", 'A');
+        QCOMPARE(HT::normalize("1", e.text), QString("61"));
+        e = HT::typeKey("1", "61", 2, 2, 0, "B", 'B');
         QCOMPARE(e.text, QString("61 42"));
         QCOMPARE(e.cursor, -1);
         // Inside the last pair the byte goes after it; at its start, before it.
-        e = typeKey("1", "41 42", 4, 4, 0, "c", 'C');
+        e = HT::typeKey("1", "41 42", 4, 4, 0, "c", 'C');
         QCOMPARE(e.text, QString("41 42 63"));
         QCOMPARE(e.cursor, -1);
-        e = typeKey("1", "41 42", 3, 3, 0, "c", 'C');
+        e = HT::typeKey("1", "41 42", 3, 3, 0, "c", 'C');
         QCOMPARE(e.text, QString("41 63 42"));
         QCOMPARE(e.cursor, 5);
-        e = typeKey("0", "A4", 2, 2, 0, "G", 'G');
+        e = HT::typeKey("0", "A4", 2, 2, 0, "G", 'G');
         QCOMPARE(e.text, QString("A447"));
-        e = typeKey("0", "ABCD", 3, 1, 2, "1", '1');
+        e = HT::typeKey("0", "ABCD", 3, 1, 2, "1", '1');
         QCOMPARE(e.text, QString("A1D"));
         QCOMPARE(e.cursor, 2);
-        QCOMPARE(typeKey("2", "41", 2, 2, 0, "a", 'A').text, QString("41"));
-        QCOMPARE(maxLength("1", 2), 5);
-        QCOMPARE(maxLength("0", 2), 4);
-        QCOMPARE(maxLength("1", 0), -1);
-        QCOMPARE(maxLength("1", 5000000), 3 * 1048576 - 1);
-        QCOMPARE(completeReference("12", "00000000", true), QString("12000000"));
+        QCOMPARE(HT::typeKey("2", "41", 2, 2, 0, "a", 'A').text, QString("41"));
+        QCOMPARE(HT::maxLength("1", 2), 5);
+        QCOMPARE(HT::maxLength("0", 2), 4);
+        QCOMPARE(HT::maxLength("1", 0), -1);
+        QCOMPARE(HT::maxLength("1", 5000000), 3 * 1048576 - 1);
+        QCOMPARE(HT::completeReference("12", "00000000", true), QString("12000000"));
     }
 
     void typingType1()

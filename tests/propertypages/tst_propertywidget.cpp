@@ -26,7 +26,7 @@ public:
 };
 
 // A control with a fixed-height widget that records the limits it is given.
-class FakeControl : public VXControlBase
+class BoxControl : public VXControlBase
 {
 public:
     using VXControlBase::VXControlBase;
@@ -57,7 +57,7 @@ _tagVXPropertyInfo *pages(const QByteArray &xml)
     return readPropertyDocument(doc);
 }
 
-FakeControl *fake(VXPropertyWidget &w, const QString &id) { return dynamic_cast<FakeControl *>(w.findControl(id)); }
+BoxControl *fake(VXPropertyWidget &w, const QString &id) { return dynamic_cast<BoxControl *>(w.findControl(id)); }
 
 } // namespace
 
@@ -68,7 +68,7 @@ private slots:
     void initTestCase()
     {
         for (const char *key : {"Fake", "ROI", "SOI", "TOI"})
-            VXControlCreator::instance()->registerControl(key, &vxCreateControl<FakeControl>, &deleteControl, "");
+            VXControlCreator::instance()->registerControl(key, &vxCreateControl<BoxControl>, &deleteControl, "");
         VXControlsMnt::instance()->registerDefaultControls();
     }
 

@@ -22,6 +22,12 @@
 
 namespace vxtest {
 
+// The registry tool built next to the tests, which plays another process of the library.
+inline QString regtoolPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/regtool");
+}
+
 // Every test process gets registry tables of its own.
 inline QByteArray useOwnRegistry(const char *tag)
 {

@@ -10,7 +10,7 @@
 #include "firmwaretest.h"
 #include "identify.h"
 
-using namespace vxds::fw;
+namespace fw = vxds::fw;
 
 namespace {
 
@@ -67,7 +67,7 @@ private slots:
         QFETCH(int, second);
         QFETCH(int, texts);
         QFETCH(int, values);
-        const AreaTable t = parseAreaTable(text.toStdString());
+        const fw::AreaTable t = fw::parseAreaTable(text.toStdString());
         QCOMPARE(int(t.size()), records);
         if (!records)
             return;
@@ -79,7 +79,7 @@ private slots:
 
     void areaItems()
     {
-        const AreaTable t = parseAreaTable("MAIN,V1.00.00,ABCD,syskern|appflah-3|oddxxxx,0|area1|0,0|1f|0\r\n");
+        const fw::AreaTable t = fw::parseAreaTable("MAIN,V1.00.00,ABCD,syskern|appflah-3|oddxxxx,0|area1|0,0|1f|0\r\n");
         QCOMPARE(QString(t[0].name), QString("MAIN"));
         QCOMPARE(t[0].first[0].kind, uint32_t(VXDS_BLOCK_KERN));
         QCOMPARE(QString::fromStdString(t[0].first[0].name), QString("sys"));
@@ -96,9 +96,9 @@ private slots:
 
     void versions()
     {
-        QVERIFY(compareVersion("V1.10", "V1.9") < 0); // byte order, as the readers compare
-        QCOMPARE(compareVersion("V1.00.00X", "V1.00.00Y"), 0); // 8 characters only
-        QVERIFY(compareVersion("V1.00.01", "V1.00.00") > 0);
+        QVERIFY(fw::compareVersion("V1.10", "V1.9") < 0); // byte order, as the readers compare
+        QCOMPARE(fw::compareVersion("V1.00.00X", "V1.00.00Y"), 0); // 8 characters only
+        QVERIFY(fw::compareVersion("V1.00.01", "V1.00.00") > 0);
     }
 
     void entries_data()
@@ -142,24 +142,24 @@ private slots:
         const KernelEntry e = entry(prefix.constData(), uint32_t(kind), uint32_t(number), "MAIN",
                                     area.constData(), uint32_t(value), v1.constData());
         int subclass = -1;
-        QCOMPARE(checkUpdateEFP2Block(e, parseAreaTable(base.toStdString()),
-                                      parseAreaTable(system.toStdString()), subclass),
+        QCOMPARE(fw::checkUpdateEFP2Block(e, fw::parseAreaTable(base.toStdString()),
+                                      fw::parseAreaTable(system.toStdString()), subclass),
                  fits);
         QCOMPARE(subclass, 1);
     }
 
     void subclasses()
     {
-        const AreaTable t = parseAreaTable("MAIN,V2,ABCD,syskern\r\n");
+        const fw::AreaTable t = fw::parseAreaTable("MAIN,V2,ABCD,syskern\r\n");
         int subclass = -1;
         KernelEntry e = entry("s", 2, 0, "MAIN", "", 0, "", "", "B001");
-        checkUpdateEFP2Block(e, t, t, subclass);
+        fw::checkUpdateEFP2Block(e, t, t, subclass);
         QCOMPARE(subclass, 0);
         e.base_system = 1;
-        g_has_base_system = false;
-        checkUpdateEFP2Block(e, t, t, subclass);
+        fw::g_has_base_system = false;
+        fw::checkUpdateEFP2Block(e, t, t, subclass);
         QCOMPARE(subclass, 2);
-        QVERIFY(g_has_base_system.load());
+        QVERIFY(fw::g_has_base_system.load());
     }
 
     // The query exchange, the probe and the connect check against the simulator.
@@ -174,14 +174,14 @@ private slots:
         QVERIFY(sim.open(h));
         auto *ds = static_cast<vxds::DataStream *>(h);
         char answer[64];
-        QCOMPARE(queryDevice(ds, answer, sizeof answer, "PRNQRY"), 6);
+        QCOMPARE(fw::queryDevice(ds, answer, sizeof answer, "PRNQRY"), 6);
         QCOMPARE(QByteArray(answer, 6), QByteArray("X1-PRO"));
-        QCOMPARE(queryDevice(ds, answer, 3, "PRNQRY"), 0); // does not fit the buffer
-        QCOMPARE(queryDevice(ds, answer, sizeof answer, "CPNQRY"), 0);
-        QVERIFY(probeApplication(ds, 500, 1));
-        QVERIFY(checkConnect(ds));
-        QVERIFY(checkProductEFP(ds, "X1-PRO", ""));
-        QVERIFY(!checkProductEFP(ds, "X1-PRO ", "")); // a trailing blank differs
+        QCOMPARE(fw::queryDevice(ds, answer, 3, "PRNQRY"), 0); // does not fit the buffer
+        QCOMPARE(fw::queryDevice(ds, answer, sizeof answer, "CPNQRY"), 0);
+        QVERIFY(fw::probeApplication(ds, 500, 1));
+        QVERIFY(fw::checkConnect(ds));
+        QVERIFY(fw::checkProductEFP(ds, "X1-PRO", ""));
+        QVERIFY(!fw::checkProductEFP(ds, "X1-PRO ", "")); // a trailing blank differs
         vxds_destory(h);
     }
 };

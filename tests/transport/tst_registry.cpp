@@ -53,8 +53,6 @@ int openRecords()
     return n;
 }
 
-QString regtool() { return QCoreApplication::applicationDirPath() + "/regtool"; }
-
 } // namespace
 
 class TestRegistry : public QObject
@@ -259,17 +257,17 @@ void TestRegistry::processesSeeEachOther()
 {
     CShareMemoryCtrl ctrl;
     QVERIFY(ctrl.writeShareMemory(u"/dev/mine"));
-    QCOMPARE(QProcess::execute(regtool(), { "register", "/dev/theirs" }), 0);
+    QCOMPARE(QProcess::execute(regtoolPath(), { "register", "/dev/theirs" }), 0);
     QCOMPARE(ctrl.cmpShareMemory(u"/dev/theirs"), 1);
-    QCOMPARE(QProcess::execute(regtool(), { "has", "/dev/mine" }), 0);
-    QCOMPARE(QProcess::execute(regtool(), { "has", "/dev/nobody" }), 1);
+    QCOMPARE(QProcess::execute(regtoolPath(), { "has", "/dev/mine" }), 0);
+    QCOMPARE(QProcess::execute(regtoolPath(), { "has", "/dev/nobody" }), 1);
 }
 
 void TestRegistry::killedLockHolderReleasesTheLock()
 {
     CShareMemoryCtrl ctrl;
     QProcess holder;
-    holder.start(regtool(), { "hold" });
+    holder.start(regtoolPath(), { "hold" });
     QVERIFY(holder.waitForReadyRead(5000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
     std::atomic<bool> done { false };
@@ -301,7 +299,7 @@ void TestRegistry::tablesStartFreshAfterTheLastUser()
     auto run = [&](const QStringList &args) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(regtool(), args);
+        p.start(regtoolPath(), args);
         p.waitForFinished(5000);
         return p.exitCode();
     };
@@ -309,7 +307,7 @@ void TestRegistry::tablesStartFreshAfterTheLastUser()
     QCOMPARE(run({ "has", "/dev/crashed" }), 1);      // the next first user starts fresh
     QProcess stay;
     stay.setProcessEnvironment(env);
-    stay.start(regtool(), { "stay", "/dev/alive" });
+    stay.start(regtoolPath(), { "stay", "/dev/alive" });
     QVERIFY(stay.waitForReadyRead(5000));
     QCOMPARE(run({ "has", "/dev/alive" }), 0); // while a user lives its keys stay
     ::kill(pid_t(stay.processId()), SIGKILL);

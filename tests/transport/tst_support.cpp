@@ -21,9 +21,9 @@ using namespace vxtest;
 
 namespace {
 
-int regtool(const QStringList &args)
+int runRegtool(const QStringList &args)
 {
-    return QProcess::execute(QCoreApplication::applicationDirPath() + "/regtool", args);
+    return QProcess::execute(regtoolPath(), args);
 }
 
 std::atomic<int> g_ran { 0 };
@@ -135,12 +135,12 @@ void TestSupport::namedEventAcrossProcesses()
     QVERIFY(!view.is_set());
     std::atomic<bool> woken { false };
     std::thread waiter([&] { woken = mine.wait(); });
-    QCOMPARE(regtool({ "signal", name }), 0);
+    QCOMPARE(runRegtool({ "signal", name }), 0);
     waiter.join();
     QVERIFY(woken.load());
     QVERIFY(view.is_set());
     QVERIFY(view.is_set()); // manual reset: it stays set
-    QCOMPARE(regtool({ "reset", name }), 0);
+    QCOMPARE(runRegtool({ "reset", name }), 0);
     QVERIFY(!view.is_set());
 }
 
@@ -210,18 +210,18 @@ void TestSupport::namedEventSegmentLivesWithItsUsers()
             QVERIFY(second.set());
         }
         QVERIFY(QFile::exists(file)); // the first is still on it
-        QCOMPARE(regtool({ "reset", name }), 0); // another process reaches the same event
+        QCOMPARE(runRegtool({ "reset", name }), 0); // another process reaches the same event
         QVERIFY(!first.is_set());
-        QCOMPARE(regtool({ "signal", name }), 0);
+        QCOMPARE(runRegtool({ "signal", name }), 0);
         QVERIFY(first.is_set());
         QVERIFY(QFile::exists(file));
     }
     QVERIFY(!QFile::exists(file));
-    QCOMPARE(regtool({ "reset", name }), 0); // a lone short-lived user cleans up after itself
+    QCOMPARE(runRegtool({ "reset", name }), 0); // a lone short-lived user cleans up after itself
     QVERIFY(!QFile::exists(file));
 
     QProcess holder;
-    holder.start(QCoreApplication::applicationDirPath() + "/regtool", { "wait", name });
+    holder.start(regtoolPath(), { "wait", name });
     QVERIFY(holder.waitForReadyRead(5000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
     {

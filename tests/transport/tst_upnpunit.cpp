@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "../peers/fakedeviceudp.h"
+#include "transporttest.h"
 #include "upnp.h"
 #include "vxdsupnp.h"
 
@@ -25,7 +26,7 @@ bool g_forkedChild = false;
 // would be about that state, not the library's.
 extern "C" int __lsan_is_turned_off() { return g_forkedChild ? 1 : 0; }
 
-using namespace vxds::upnp;
+namespace up = vxds::upnp;
 
 namespace {
 
@@ -148,10 +149,7 @@ struct Unregister
     ~Unregister() { vxds_UnRegisterUPnPNotify(); }
 };
 
-std::u16string u16(const QString &s)
-{
-    return std::u16string(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
-}
+using vxtest::u16;
 
 } // namespace
 
@@ -231,7 +229,7 @@ private slots:
         QFETCH(bool, accepted);
         uint8_t command = 0;
         std::u16string body;
-        QCOMPARE(accept(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
+        QCOMPARE(up::accept(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
                      command, body),
             accepted);
         if (accepted)
@@ -240,8 +238,8 @@ private slots:
 
     void splitting()
     {
-        const Pairs p = split_pairs(u";k;a=b=c;=x;dup=1;dup=2;;e=;");
-        const Pairs expected { { u"k", u"" }, { u"a", u"b" }, { u"x", u"" }, { u"dup", u"1" },
+        const up::Pairs p = up::split_pairs(u";k;a=b=c;=x;dup=1;dup=2;;e=;");
+        const up::Pairs expected { { u"k", u"" }, { u"a", u"b" }, { u"x", u"" }, { u"dup", u"1" },
             { u"e", u"" } };
         QVERIFY(p == expected);
     }
@@ -250,10 +248,10 @@ private slots:
     void listUpdates()
     {
         List l;
-        const Expected none;
+        const up::Expected none;
         auto feed = [&](uint8_t cmd, const QByteArray &body, const char *from) {
             const QByteArray d = datagram(cmd, body);
-            return handle_answer(reinterpret_cast<const uint8_t *>(d.constData()), size_t(d.size()),
+            return up::handle_answer(reinterpret_cast<const uint8_t *>(d.constData()), size_t(d.size()),
                 ip(from), l.list, none)
                 .kind;
         };
@@ -263,7 +261,7 @@ private slots:
                          + ";Serial Number=S1;MAC Address=M1;"
                            "Ip Address=127.0.0.2;Tcp Port Number=6000;Use DHCP=257;",
                      "127.0.0.2"),
-            Outcome::Listed);
+            up::Outcome::Listed);
         QCOMPARE(l.list.count, size_t(1));
         strucUPnPDevice d = l.items().first();
         QCOMPARE(q(d.product_name), QString(63, 'N'));
@@ -274,22 +272,22 @@ private slots:
 
         // same MAC and serial number at a new address: one entry, updated
         QCOMPARE(feed(0x31, "Serial Number=S1;MAC Address=M1;Ip Address=127.0.0.12;", "127.0.0.12"),
-            Outcome::Listed);
+            up::Outcome::Listed);
         QCOMPARE(l.list.count, size_t(1));
         QCOMPARE(q(l.items().first().ip_address), QString("127.0.0.12"));
         // same MAC, other serial number: a second entry
         QCOMPARE(feed(0x31, "Serial Number=S2;MAC Address=M1;Ip Address=127.0.0.12;", "127.0.0.12"),
-            Outcome::Listed);
+            up::Outcome::Listed);
         QCOMPARE(l.list.count, size_t(2));
         // present but empty address: nothing
         QCOMPARE(feed(0x31, "Serial Number=S3;MAC Address=M3;Ip Address=;", "127.0.0.3"),
-            Outcome::Dropped);
+            up::Outcome::Dropped);
         // an answer claiming an address it was not sent from changes nothing
         QCOMPARE(
             feed(0x31, "Serial Number=S1;MAC Address=M1;Ip Address=127.0.0.12;Tcp Port Number=1;",
                 "127.0.0.9"),
-            Outcome::Spoofed);
-        QCOMPARE(feed(0x31, "Serial Number=S9;MAC Address=M9;", "127.0.0.9"), Outcome::Spoofed);
+            up::Outcome::Spoofed);
+        QCOMPARE(feed(0x31, "Serial Number=S9;MAC Address=M9;", "127.0.0.9"), up::Outcome::Spoofed);
         QCOMPARE(l.items().first().tcp_port, 0); // the update above carried no port, the spoof 1
         QCOMPARE(l.list.count, size_t(2));
         // the first of two values stays
@@ -297,7 +295,7 @@ private slots:
                      "Serial Number=S4;MAC Address=M4;Ip Address=127.0.0.4;"
                      "Product Name=first;Product Name=second;",
                      "127.0.0.4"),
-            Outcome::Listed);
+            up::Outcome::Listed);
         QCOMPARE(q(bySerial(l.items(), "S4").product_name), QString("first"));
 
         // base station with its handheld reader's own port
@@ -306,7 +304,7 @@ private slots:
                      "Base Tcp Port Number=1000;Gun Tcp Port Number=2000;"
                      "Gun Product Name=Gun;Gun Serial Number=G1;Base Serial Number=B1;",
                      "127.0.0.5"),
-            Outcome::Listed);
+            up::Outcome::Listed);
         d = bySerial(l.items(), "G1");
         QCOMPARE(q(d.product_name), QString("Gun"));
         QCOMPARE(q(d.mac_address), QString("BM"));
@@ -317,14 +315,14 @@ private slots:
                      "Base Tcp Port Number=1000;Gun Tcp Port Number=2000;"
                      "Base Product Name=Base;Base Serial Number=B2;",
                      "127.0.0.6"),
-            Outcome::Listed);
+            up::Outcome::Listed);
         d = bySerial(l.items(), "B2");
         QCOMPARE(q(d.product_name), QString("Base"));
         QCOMPARE(d.tcp_port, 1000);
         QCOMPARE(q(d.ip_address), QString("127.0.0.6"));
 
         List copy;
-        copy_list(copy.list, l.list);
+        up::copy_list(copy.list, l.list);
         QCOMPARE(copy.list.count, l.list.count);
         QCOMPARE(q(copy.items().last().serial_number), QString("B2"));
     }
@@ -338,22 +336,22 @@ private slots:
         QTest::addColumn<int>("result");
         const QByteArray who("Serial Number=S1;MAC Address=M1;");
         QTest::newRow("network 0")
-            << 0x11 << who + "Setting Result=0;" << true << int(Outcome::Result) << 0;
+            << 0x11 << who + "Setting Result=0;" << true << int(up::Outcome::Result) << 0;
         QTest::newRow("network, Ret only")
-            << 0x11 << who + "Ret=5;" << true << int(Outcome::Result) << 1;
+            << 0x11 << who + "Ret=5;" << true << int(up::Outcome::Result) << 1;
         QTest::newRow("alias 3") << 0x61 << who + "Setting Result=3;" << true
-                                 << int(Outcome::Result) << 3;
-        QTest::newRow("group 4") << 0x41 << who + "Ret=4;" << true << int(Outcome::Result) << 4;
-        QTest::newRow("group, no Ret") << 0x41 << who + "x=1;" << true << int(Outcome::Result) << 1;
+                                 << int(up::Outcome::Result) << 3;
+        QTest::newRow("group 4") << 0x41 << who + "Ret=4;" << true << int(up::Outcome::Result) << 4;
+        QTest::newRow("group, no Ret") << 0x41 << who + "x=1;" << true << int(up::Outcome::Result) << 1;
         QTest::newRow("other MAC")
             << 0x11 << QByteArray("Serial Number=S1;MAC Address=M2;Setting Result=0;") << true
-            << int(Outcome::Stray) << 1;
+            << int(up::Outcome::Stray) << 1;
         QTest::newRow("no MAC") << 0x11 << QByteArray("Serial Number=S1;Setting Result=0;") << true
-                                << int(Outcome::Stray) << 1;
+                                << int(up::Outcome::Stray) << 1;
         QTest::newRow("nothing asked")
-            << 0x11 << who + "Setting Result=0;" << false << int(Outcome::Stray) << 1;
+            << 0x11 << who + "Setting Result=0;" << false << int(up::Outcome::Stray) << 1;
         QTest::newRow("merge answer")
-            << 0x3A << who + "Setting Result=0;" << true << int(Outcome::Dropped) << 1;
+            << 0x3A << who + "Setting Result=0;" << true << int(up::Outcome::Dropped) << 1;
     }
 
     void results()
@@ -364,11 +362,11 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, result);
         List l;
-        Expected e;
+        up::Expected e;
         if (outstanding)
             e = { true, u"S1", u"M1" };
         const QByteArray d = datagram(uint8_t(command), body);
-        const Outcome o = handle_answer(reinterpret_cast<const uint8_t *>(d.constData()),
+        const up::Outcome o = up::handle_answer(reinterpret_cast<const uint8_t *>(d.constData()),
             size_t(d.size()), ip("127.0.0.2"), l.list, e);
         QCOMPARE(int(o.kind), kind);
         QCOMPARE(o.result, result);
