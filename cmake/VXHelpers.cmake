@@ -6,7 +6,33 @@
 # compiles a line. That is as much as or more than parsing the few Qt headers a file
 # includes itself (vxdevicecommand.cpp: 10.1 s without, 12.9 s with; vxcommoncontrols.cpp:
 # 10.3 s and 10.2 s), and every header costs another 20-35 s to build.
-option(VX_PCH "Precompiled Qt headers for the modules and tests" OFF)
+# clang's headers are a fraction of that size and load lazily: with clang-14 a test batch
+# compiles in about half the time with one (tst_device: 7.8 s against 4.2 s), so clang builds
+# use them by default.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT VX_FUZZ)
+    set(vx_pch_default ON)
+else()
+    set(vx_pch_default OFF)
+endif()
+option(VX_PCH "Precompiled Qt headers for the modules and tests" ${vx_pch_default})
+
+# A header costs about as much as parsing Qt once: a target with fewer C++ sources than this
+# keeps the plain headers.
+set(VX_PCH_MIN_SOURCES 3)
+function(_vx_pch_worth target out)
+    get_target_property(sources ${target} SOURCES)
+    set(count 0)
+    foreach(source ${sources})
+        if(source MATCHES "\\.(cpp|cc|cxx)$")
+            math(EXPR count "${count} + 1")
+        endif()
+    endforeach()
+    if(count LESS VX_PCH_MIN_SOURCES)
+        set(${out} OFF PARENT_SCOPE)
+    else()
+        set(${out} ON PARENT_SCOPE)
+    endif()
+endfunction()
 
 # The Qt headers that nearly every translation unit pulls in (with VX_PCH).
 function(vx_qt_pch target)
@@ -18,6 +44,10 @@ function(vx_qt_pch target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES VX_PCH_SET ON)
+    _vx_pch_worth(${target} worth)
+    if(NOT worth)
+        return()
+    endif()
     set(headers <QtCore/QtCore>)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(libs MATCHES "Qt5::Widgets")
@@ -41,6 +71,11 @@ endfunction()
 # Tests and their Python peers run Debian's python3, which sees the python3-* packages
 # install-deps adds; a version manager's shim earlier on PATH may not, and is slow to start.
 set(VX_TEST_PATH "/usr/bin:$ENV{PATH}")
+# find_package(Python3) would take the first python3 on PATH, a version manager's shim among
+# them (seconds to start under load, without Debian's modules).
+if(EXISTS /usr/bin/python3 AND NOT DEFINED Python3_EXECUTABLE)
+    set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The python3 of the tests and their peers")
+endif()
 
 # Which of the Qt modules whose macros QtTest's headers test (QT_WIDGETS_LIB, QT_GUI_LIB,
 # QT_NETWORK_LIB) a target reaches through its link libraries, as a short key.
@@ -99,7 +134,27 @@ endfunction()
 # with a warning); clang refuses a mismatched header, so its builds skip this.
 # kind: TEST (vx_add_test's macros and QtTest) or PLAIN (Qt alone).
 function(_vx_test_pch target kind)
-    if(NOT VX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(NOT VX_PCH)
+        return()
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # clang cannot share one header between targets whose macros differ, but its headers
+        # are small and load lazily: a test group (many files) gets one of its own.
+        get_target_property(group ${target} VX_TEST_GROUP)
+        _vx_pch_worth(${target} worth)
+        if(group AND worth)
+            _vx_qt_flavour(${target} flavour)
+            set(headers <QtCore/QtCore>)
+            foreach(module Widgets Gui Network)
+                if(flavour MATCHES ${module})
+                    list(APPEND headers <Qt${module}/Qt${module}>)
+                endif()
+            endforeach()
+            target_precompile_headers(${target} PRIVATE ${headers} <QtTest/QtTest>)
+        endif()
+        return()
+    endif()
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         return()
     endif()
     # A reused header covers C++ only; a target with C files keeps the plain headers.
