@@ -7,8 +7,6 @@
 #include <set>
 #include <thread>
 
-#include <signal.h>
-
 #include "bootloader.h"
 #include "datastream.h"
 #include "firmwaretest.h"
@@ -70,6 +68,9 @@ private slots:
                 << QStringList { "!FileType:kern", "@Exit" };
             QTest::addRow("%s: error while writing", on)
                 << tcp << QByteArray(R"({"finish":"!"})") << true << 13 << QStringList { "@Exit" };
+            QTest::addRow("%s: probe answers trail in after the drain", on)
+                << tcp << QByteArray(R"({"late_probe_answers":3})") << false << 0
+                << QStringList { "!DataLens:1025", "!FileType:kern", ">Start" };
             if (tcp)
                 break;
             QTest::addRow("%s: erase asked, frames fall to 256", on)
@@ -111,23 +112,7 @@ private slots:
         UpdateStatus status {};
         const UpdateOptions options = fastOptions();
         auto *ds = static_cast<vxds::DataStream *>(h);
-        // the peer that quits takes socat with it as soon as it is gone
-        std::thread watcher;
-        if (scenario.contains("exit_after_finish"))
-            watcher = std::thread([log = sim.log(), socat = pid_t(sim.socat.process.processId())] {
-                QElapsedTimer t;
-                t.start();
-                while (t.elapsed() < 30000) {
-                    QFile f(log);
-                    if (f.open(QIODevice::ReadOnly) && f.readAll().contains("QUIT"))
-                        break;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-                ::kill(socat, SIGTERM);
-            });
         const int r = vxds::fw::upgrade_kernel(ds, &b, 1, &status, nullptr, useUpgrade, &options, 0);
-        if (watcher.joinable())
-            watcher.join();
         QCOMPARE(r, result);
         // the parameters arrive in this order, with nothing refused in between mattering
         const QStringList sent = sim.params();
@@ -185,7 +170,8 @@ private slots:
                                                &status, nullptr, true, &options, 0);
         done = true;
         poller.join();
-        QCOMPARE(r, 0);
+        QVERIFY2(r == 0,
+                 qPrintable(QString("result %1, the loader saw:\n%2").arg(r).arg(sim.lines().join('\n'))));
         QCOMPARE(sim.image(0), kern);
         QCOMPARE(sim.image(1), flash);
         const QStringList sent = sim.params();
