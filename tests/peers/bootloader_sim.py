@@ -28,6 +28,10 @@ Scenario keys (all optional):
                                 block's end is answered, so no reopen can find the reader
   next_ack: true                answer "@Next..." with 0x06 instead of a reply frame
   delay_ms: n                   wait before each answer
+  gate: DIR                     a block's first data frame is answered once DIR/seen-<block>-2
+                                exists and its end ("^") once DIR/seen-<block>-3 does (at
+                                most 10 s each), so a test sees every short phase whatever the
+                                machine's load
   late_probe_answers: n         n more "<" for the first boot-mode probe, sent ahead of the
                                 next parameter reply (answers to probes that a slow link
                                 delivers after the client stopped waiting for them)
@@ -72,6 +76,7 @@ class Sim:
         self.quit = False
         self.switched = False
         self.late_probes = None  # "<" still owed, None until the first boot-mode probe
+        self.held_tail = None    # (gate file, bytes) sent once the gate file exists
 
     def note(self, text):
         self.log.write(text + "\n")
@@ -220,6 +225,15 @@ class Sim:
         self.late_probes = 0
         return late + frame + extra
 
+    def wait_gate(self, phase, block=None):
+        gate = self.sc.get("gate")
+        if not gate:
+            return
+        path = os.path.join(gate, "seen-%d-%d" % (self.block if block is None else block, phase))
+        end = time.monotonic() + 10
+        while not os.path.exists(path) and time.monotonic() < end:
+            time.sleep(0.001)
+
     def begin_data(self):
         self.in_data = True
         self.image = bytearray()
@@ -235,6 +249,8 @@ class Sim:
             return b""
         if not ok:
             return b"\x15"
+        if self.frame_index == 0:
+            self.wait_gate(2)
         if self.sc.get("bang_at_frame") == self.frame_index:
             self.frame_index += 1
             return b"!"
@@ -252,6 +268,9 @@ class Sim:
         self.block += 1
         finish = self.sc.get("finish", "^")
         tail = {"^": b"^", "!": b"!", "silent": b"", "busy": b"*^"}[finish]
+        if self.sc.get("gate"):
+            self.held_tail = (self.block - 1, tail)
+            tail = b""
         if self.sc.get("exit_after_finish"):
             self.quit = True
             if self.vanish and os.path.lexists(self.vanish):
@@ -331,6 +350,11 @@ def main():
                     time.sleep(delay)
                 try:
                     writer(answer)
+                    if sim.held_tail:
+                        block, tail = sim.held_tail
+                        sim.held_tail = None
+                        sim.wait_gate(3, block)
+                        writer(tail)
                 except OSError:
                     pass
     sim.note("QUIT")

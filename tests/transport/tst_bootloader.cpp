@@ -150,7 +150,10 @@ private slots:
     {
         QFETCH(bool, tcp);
         vxtest::BootSim sim;
-        QVERIFY(sim.start(tcp, R"({"delay_ms":5})"));
+        // the loader holds the short phases until the poller has seen them
+        QTemporaryDir gate;
+        const QJsonObject scenario { { "delay_ms", 5 }, { "gate", gate.path() } };
+        QVERIFY(sim.start(tcp, QJsonDocument(scenario).toJson(QJsonDocument::Compact)));
         vxds_handle h = vxds_create();
         QVERIFY(sim.open(h));
         const QByteArray kern = vxtest::pattern(3000, 1), flash = vxtest::pattern(700, 2);
@@ -160,8 +163,11 @@ private slots:
         std::set<std::pair<int, int>> seen; // (block index, phase)
         std::thread poller([&] {
             while (!done) {
-                seen.insert({ __atomic_load_n(&status.block_index, __ATOMIC_RELAXED),
-                              __atomic_load_n(&status.phase, __ATOMIC_RELAXED) });
+                const std::pair<int, int> now { __atomic_load_n(&status.block_index, __ATOMIC_RELAXED),
+                                                __atomic_load_n(&status.phase, __ATOMIC_RELAXED) };
+                if (seen.insert(now).second)
+                    QFile(gate.filePath(QString("seen-%1-%2").arg(now.first).arg(now.second)))
+                        .open(QIODevice::WriteOnly);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
