@@ -47,17 +47,26 @@ bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, i
         return false;
     takeOver();
     m_decodeBusy.store(true);
-    auto exchange = [this](const QByteArray &bytes, unsigned firstMs, QByteArray &answer) {
+    // A step answered by ACK is over when the ACK comes; a refusal is whatever arrived
+    // within the time.
+    auto readAck = [this](unsigned firstMs, QByteArray &answer) {
+        m_adaptor->read_until(answer, firstMs, kNextTimeoutDefault, "\x06", 1, nullptr);
+    };
+    auto exchange = [this, readAck](const QByteArray &bytes, unsigned firstMs, QByteArray &answer,
+                                    bool acked) {
         answer.clear();
         if (!m_adaptor->write(bytes))
             return false;
-        m_adaptor->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
+        if (acked)
+            readAck(firstMs, answer);
+        else
+            m_adaptor->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
         return true;
     };
     bool ok = false;
     QByteArray answer;
     do {
-        if (!exchange(QByteArray("\x1B\x99\x00", 3), 300, answer) || failedAnswer(answer))
+        if (!exchange(QByteArray("\x1B\x99\x00", 3), 300, answer, true) || failedAnswer(answer))
             break;
         QByteArray header("\x1B\x99\x01", 3);
         char field[4];
@@ -67,7 +76,7 @@ bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, i
         header.append(field, 2);
         qToLittleEndian(quint16(height), field);
         header.append(field, 2);
-        if (!exchange(header, 100, answer) || !answer.startsWith('\x06'))
+        if (!exchange(header, 100, answer, true) || !answer.startsWith('\x06'))
             break;
         bool written = true;
         for (int at = 0; at < image.size() && written; at += 8192) {
@@ -77,15 +86,15 @@ bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, i
         if (!written)
             break;
         answer.clear();
-        m_adaptor->read_ex(answer, 0, 70, kNextTimeoutDefault, nullptr);
+        readAck(unsigned(m_imageAckMs.load()), answer);
         if (!answer.startsWith('\x06'))
             break;
-        if (!exchange(QByteArray("\x1B\x99\x02", 3), 500, answer) || failedAnswer(answer))
+        if (!exchange(QByteArray("\x1B\x99\x02", 3), 500, answer, true) || failedAnswer(answer))
             break;
-        if (!exchange(QByteArray("\x06", 1), 100, answer) || answer.isEmpty())
+        if (!exchange(QByteArray("\x06", 1), 100, answer, false) || answer.isEmpty())
             break;
         result = answer;
-        if (!exchange(QByteArray("\x1B\x99\x04", 3), 100, answer) || answer.isEmpty())
+        if (!exchange(QByteArray("\x1B\x99\x04", 3), 100, answer, false) || answer.isEmpty())
             break;
         // the count is four little-endian bytes: fewer is no count
         if (answer.size() < 4)

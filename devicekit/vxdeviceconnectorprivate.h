@@ -129,6 +129,8 @@ public:
     void setReconnectIntervalMs(int ms) { m_reconnectIntervalMs.store(ms); }
     void setImageIdleMs(int ms) { m_imageIdleMs.store(ms); }
     void setIdleReadMs(int ms) { m_idleReadMs.store(ms); }
+    // The longest wait for the reader's acknowledgement of a whole image.
+    void setImageAckMs(int ms) { m_imageAckMs.store(ms); }
 
     static bool isImageCommand(const QString &command);
     // How long the 7E07 path waits for a first reply byte: the time-out, within a floor and
@@ -220,6 +222,10 @@ private:
     std::atomic<int> m_reconnectIntervalMs{2000};
     std::atomic<int> m_imageIdleMs{5000};
     std::atomic<int> m_idleReadMs{kReadTimeoutMs};
+    // The reader acknowledges an image once its last byte has reached it. Writes return when
+    // the socket or line has taken the bytes, so a reader that fell behind still has chunks
+    // to take in then, and its acknowledgement can come long after the last write.
+    std::atomic<int> m_imageAckMs{3000};
 
     // pushMessage wakes the adaptor only while the thread sits in its idle read, and goes on
     // waking it until the thread has left that read.

@@ -117,21 +117,27 @@ private slots:
         QTest::addColumn<QByteArray>("result");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("lastStep");
+        QTest::addColumn<int>("imageAckMs"); // 0: the connector's own limit
         QTest::newRow("start answered with four zero bytes")
             << QByteArrayList { "decode-start 00000000" } << false << QByteArray() << 0
-            << "DECODE.start";
+            << "DECODE.start" << 0;
         QTest::newRow("header not acknowledged") << QByteArrayList { "decode-mute header" } << false
-                                                 << QByteArray() << 0 << "DECODE.header";
+                                                 << QByteArray() << 0 << "DECODE.header" << 0;
         QTest::newRow("image not acknowledged") << QByteArrayList { "decode-mute image" } << false
-                                                << QByteArray() << 0 << "DECODE.header";
+                                                << QByteArray() << 0 << "DECODE.header" << 200;
         QTest::newRow("decode unanswered") << QByteArrayList { "decode-mute decode" } << false
-                                           << QByteArray() << 0 << "DECODE.decode";
+                                           << QByteArray() << 0 << "DECODE.decode" << 0;
         QTest::newRow("count of two bytes")
             << QByteArrayList { "decode-result 414243", "decode-count-raw 0700" } << false
-            << QByteArray("ABC") << 0 << "DECODE.count";
+            << QByteArray("ABC") << 0 << "DECODE.count" << 0;
+        // a reader still taking in buffered chunks acknowledges the image long after the
+        // last write
+        QTest::newRow("image acknowledged late")
+            << QByteArrayList { "decode-late image 400", "decode-result 414243" } << true
+            << QByteArray("ABC") << 1 << "DECODE.count" << 0;
         QTest::newRow("several codes")
             << QByteArrayList { "decode-result 414243", "decode-count 7" } << true
-            << QByteArray("ABC") << 7 << "DECODE.count";
+            << QByteArray("ABC") << 7 << "DECODE.count" << 0;
     }
 
     void outcomes()
@@ -141,11 +147,14 @@ private slots:
         QFETCH(QByteArray, result);
         QFETCH(int, count);
         QFETCH(QString, lastStep);
+        QFETCH(int, imageAckMs);
         FakeReader fake;
         QVERIFY(fake.start({ "--tcp", "127.0.0.1:0" }));
         for (const QByteArray &c : controls)
             QVERIFY(fake.control(c));
         VXDeviceConnectorPrivate connector;
+        if (imageAckMs)
+            connector.setImageAckMs(imageAckMs);
         QVERIFY(connector.connectToDevice("127.0.0.1", fake.tcpPort, false));
         fake.clearRx();
         QByteArray got;

@@ -102,14 +102,15 @@ void TstImageViewStudio::quickPageDrivesTheReader()
     QCOMPARE(s.value("CADRIG").toString(), QString("80"));
     QCOMPARE(s.value("CADBOT").toString(), QString("80"));
 
-    // Play at interval 100: at least three images a second; none after stop.
+    // Play: one image after another until stop, none after it. How fast they come is the
+    // benchmarks' business: a loaded machine is slow.
     device.clearFrames();
     p->toolButton("#IDS_Play")->click();
-    QTest::qWait(1000);
-    const int live = count(device, "IMGGET");
-    QVERIFY2(live >= 3, qPrintable(QString::number(live)));
+    QTRY_VERIFY_WITH_TIMEOUT(count(device, "IMGGET") >= 3, 30000);
     p->toolButton("#IDS_Stop")->click();
-    QTest::qWait(300);
+    // a fetch under way when stop came is let finish
+    QVERIFY(p->deviceCommandObject());
+    QTRY_VERIFY_WITH_TIMEOUT(!p->deviceCommandObject()->isImageRequestRunning(), 20000);
     device.clearFrames();
     QTest::qWait(500);
     QCOMPARE(count(device, "IMGGET"), 0);

@@ -2,7 +2,7 @@
 """A reader's application firmware and boot loader, for firmware update tests.
 
     bootloader_sim.py (--pty PATH | --tcp 127.0.0.1:0) [--scenario JSON] [--log FILE]
-                      [--images DIR]
+                      [--images DIR] [--vanish PATH]
 
 Prints "READY <path or port>" once it listens. Application mode answers "?" with "!",
 device queries (0x7E 0x01 "0000#CODE;" 0x03) from the scenario's "queries", and the three
@@ -23,9 +23,18 @@ Scenario keys (all optional):
   bang_at_frame: n              answer data frame n with "!" (0-based)
   finish: "^" | "!" | "silent" | "busy"   after the last data frame of a block
   silent_after_frames: n        stop answering after n data frames
-  exit_after_finish: true       quit after the last block (the peer vanishes)
+  exit_after_finish: true       quit after the last block (the peer vanishes); the --vanish
+                                path (the client's end of the pty pair) is removed before the
+                                block's end is answered, so no reopen can find the reader
   next_ack: true                answer "@Next..." with 0x06 instead of a reply frame
   delay_ms: n                   wait before each answer
+  gate: DIR                     a block's first data frame is answered once DIR/seen-<block>-2
+                                exists and its end ("^") once DIR/seen-<block>-3 does (at
+                                most 10 s each), so a test sees every short phase whatever the
+                                machine's load
+  late_probe_answers: n         n more "<" for the first boot-mode probe, sent ahead of the
+                                next parameter reply (answers to probes that a slow link
+                                delivers after the client stopped waiting for them)
 """
 
 import argparse
@@ -48,8 +57,9 @@ SWITCH = {
 
 
 class Sim:
-    def __init__(self, scenario, log, images):
+    def __init__(self, scenario, log, images, vanish=None):
         self.sc = scenario
+        self.vanish = vanish
         self.mode = scenario.get("mode", "app")
         self.log = log
         self.images = images
@@ -65,6 +75,8 @@ class Sim:
         self.silent = False
         self.quit = False
         self.switched = False
+        self.late_probes = None  # "<" still owed, None until the first boot-mode probe
+        self.held_tail = None    # (gate file, bytes) sent once the gate file exists
 
     def note(self, text):
         self.log.write(text + "\n")
@@ -147,6 +159,8 @@ class Sim:
             self.note("RX probe boot")
             if self.sc.get("never_back") and self.switched:
                 return 1, b""
+            if self.late_probes is None:
+                self.late_probes = self.sc.get("late_probe_answers", 0)
             return 1, b"<"
         if b[0:1] == b"*":
             self.note("RX baud-star")
@@ -207,7 +221,18 @@ class Sim:
         frame = self.reply_frame(result)
         if self.matches("bad_reply_crc", text):
             frame = frame[:-1] + bytes([frame[-1] ^ 0xFF])
-        return frame + extra
+        late = b"<" * (self.late_probes or 0)
+        self.late_probes = 0
+        return late + frame + extra
+
+    def wait_gate(self, phase, block=None):
+        gate = self.sc.get("gate")
+        if not gate:
+            return
+        path = os.path.join(gate, "seen-%d-%d" % (self.block if block is None else block, phase))
+        end = time.monotonic() + 10
+        while not os.path.exists(path) and time.monotonic() < end:
+            time.sleep(0.001)
 
     def begin_data(self):
         self.in_data = True
@@ -224,6 +249,8 @@ class Sim:
             return b""
         if not ok:
             return b"\x15"
+        if self.frame_index == 0:
+            self.wait_gate(2)
         if self.sc.get("bang_at_frame") == self.frame_index:
             self.frame_index += 1
             return b"!"
@@ -241,8 +268,14 @@ class Sim:
         self.block += 1
         finish = self.sc.get("finish", "^")
         tail = {"^": b"^", "!": b"!", "silent": b"", "busy": b"*^"}[finish]
+        if self.sc.get("gate"):
+            self.held_tail = (self.block - 1, tail)
+            tail = b""
         if self.sc.get("exit_after_finish"):
             self.quit = True
+            if self.vanish and os.path.lexists(self.vanish):
+                os.unlink(self.vanish)
+                self.note("VANISHED")
         return b"**" + tail
 
 
@@ -262,11 +295,12 @@ def main():
     ap.add_argument("--scenario", default="{}")
     ap.add_argument("--log")
     ap.add_argument("--images")
+    ap.add_argument("--vanish")
     args = ap.parse_args()
     scenario = json.loads(args.scenario) if args.scenario.lstrip().startswith("{") \
         else json.load(open(args.scenario))
     log = open(args.log, "a") if args.log else sys.stderr
-    sim = Sim(scenario, log, args.images)
+    sim = Sim(scenario, log, args.images, args.vanish)
     delay = scenario.get("delay_ms", 0) / 1000.0
     sel = selectors.DefaultSelector()
     if args.pty:
@@ -316,6 +350,11 @@ def main():
                     time.sleep(delay)
                 try:
                     writer(answer)
+                    if sim.held_tail:
+                        block, tail = sim.held_tail
+                        sim.held_tail = None
+                        sim.wait_gate(3, block)
+                        writer(tail)
                 except OSError:
                     pass
     sim.note("QUIT")

@@ -387,7 +387,7 @@ class Server(StdinControl):
                 if consumed == 0:
                     break
                 client.buf = client.buf[consumed:]
-                self.send(client, answer)
+                self.send(client, answer, time.monotonic() + self.decoder.lateness())
                 continue
             consumed, kind, body = parse_request(client.buf)
             if consumed == 0:

@@ -19,7 +19,8 @@ piece of image that arrives and "RX 0 DECODE.<step> 0 <monotonic ns>" for each c
 
 Control lines: decode-start HEX (start answer; 00000000 refuses), decode-result HEX,
 decode-count N, decode-count-raw HEX (count bytes as they are), decode-mute STEP
-(no answer to start|header|image|decode|ack|count).
+(no answer to start|header|image|decode|ack|count), decode-late STEP MS (that answer sent
+MS later, as from a reader that fell behind).
 """
 
 import zlib
@@ -54,6 +55,8 @@ class ImageDecoder:
         self.count = None
         self.count_raw = None
         self.muted = set()
+        self.late = {}        # step -> ms its answer is held back
+        self.last_step = None
         self.reset()
 
     def reset(self):
@@ -73,6 +76,9 @@ class ImageDecoder:
             self.count_raw = bytes.fromhex(arg)
         elif word == "decode-mute":
             self.muted.add(arg)
+        elif word == "decode-late":
+            step, _, ms = arg.partition(" ")
+            self.late[step] = int(ms)
         else:
             return False
         return True
@@ -84,6 +90,7 @@ class ImageDecoder:
 
     def feed(self, buf, now_ns):
         """(consumed, answer) for the head of buf; consumed 0 waits for more bytes."""
+        self.last_step = None
         if self.expect > 0:
             piece = buf[:self.expect]
             self.image += piece
@@ -121,4 +128,9 @@ class ImageDecoder:
         return 3, self.answer(step, count)
 
     def answer(self, step, data):
+        self.last_step = step
         return b"" if step in self.muted else data
+
+    def lateness(self):
+        """Seconds the answer of the step just fed is held back."""
+        return self.late.get(self.last_step, 0) / 1000.0

@@ -47,7 +47,7 @@ struct BootSim
         } else {
             if (!socat.start())
                 return false;
-            args << "--pty" << socat.peer();
+            args << "--pty" << socat.peer() << "--vanish" << socat.dut();
             qputenv("VX_SERIAL_PORTS", ("7=" + socat.dut()).toLocal8Bit());
         }
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -7,8 +7,6 @@
 #include <set>
 #include <thread>
 
-#include <signal.h>
-
 #include "bootloader.h"
 #include "datastream.h"
 #include "firmwaretest.h"
@@ -70,6 +68,9 @@ private slots:
                 << QStringList { "!FileType:kern", "@Exit" };
             QTest::addRow("%s: error while writing", on)
                 << tcp << QByteArray(R"({"finish":"!"})") << true << 13 << QStringList { "@Exit" };
+            QTest::addRow("%s: probe answers trail in after the drain", on)
+                << tcp << QByteArray(R"({"late_probe_answers":3})") << false << 0
+                << QStringList { "!DataLens:1025", "!FileType:kern", ">Start" };
             if (tcp)
                 break;
             QTest::addRow("%s: erase asked, frames fall to 256", on)
@@ -111,23 +112,7 @@ private slots:
         UpdateStatus status {};
         const UpdateOptions options = fastOptions();
         auto *ds = static_cast<vxds::DataStream *>(h);
-        // the peer that quits takes socat with it as soon as it is gone
-        std::thread watcher;
-        if (scenario.contains("exit_after_finish"))
-            watcher = std::thread([log = sim.log(), socat = pid_t(sim.socat.process.processId())] {
-                QElapsedTimer t;
-                t.start();
-                while (t.elapsed() < 30000) {
-                    QFile f(log);
-                    if (f.open(QIODevice::ReadOnly) && f.readAll().contains("QUIT"))
-                        break;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-                ::kill(socat, SIGTERM);
-            });
         const int r = vxds::fw::upgrade_kernel(ds, &b, 1, &status, nullptr, useUpgrade, &options, 0);
-        if (watcher.joinable())
-            watcher.join();
         QCOMPARE(r, result);
         // the parameters arrive in this order, with nothing refused in between mattering
         const QStringList sent = sim.params();
@@ -165,7 +150,10 @@ private slots:
     {
         QFETCH(bool, tcp);
         vxtest::BootSim sim;
-        QVERIFY(sim.start(tcp, R"({"delay_ms":5})"));
+        // the loader holds the short phases until the poller has seen them
+        QTemporaryDir gate;
+        const QJsonObject scenario { { "delay_ms", 5 }, { "gate", gate.path() } };
+        QVERIFY(sim.start(tcp, QJsonDocument(scenario).toJson(QJsonDocument::Compact)));
         vxds_handle h = vxds_create();
         QVERIFY(sim.open(h));
         const QByteArray kern = vxtest::pattern(3000, 1), flash = vxtest::pattern(700, 2);
@@ -175,8 +163,11 @@ private slots:
         std::set<std::pair<int, int>> seen; // (block index, phase)
         std::thread poller([&] {
             while (!done) {
-                seen.insert({ __atomic_load_n(&status.block_index, __ATOMIC_RELAXED),
-                              __atomic_load_n(&status.phase, __ATOMIC_RELAXED) });
+                const std::pair<int, int> now { __atomic_load_n(&status.block_index, __ATOMIC_RELAXED),
+                                                __atomic_load_n(&status.phase, __ATOMIC_RELAXED) };
+                if (seen.insert(now).second)
+                    QFile(gate.filePath(QString("seen-%1-%2").arg(now.first).arg(now.second)))
+                        .open(QIODevice::WriteOnly);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
@@ -185,7 +176,8 @@ private slots:
                                                &status, nullptr, true, &options, 0);
         done = true;
         poller.join();
-        QCOMPARE(r, 0);
+        QVERIFY2(r == 0,
+                 qPrintable(QString("result %1, the loader saw:\n%2").arg(r).arg(sim.lines().join('\n'))));
         QCOMPARE(sim.image(0), kern);
         QCOMPARE(sim.image(1), flash);
         const QStringList sent = sim.params();

@@ -681,7 +681,17 @@ ParamResult sendParam(DataStream *ds, int timeout, const char *format, ...)
     if (!write_bytes(ds, frame.data(), frame.size()))
         return result;
     uint8_t reply[4 + 249 + 4];
-    const int head = ds->read(reply, 4, timeout, ds->next_timeout(), nullptr, 0, nullptr);
+    // The boot-loader wait probes faster than a slow link answers: "<" to earlier probes can
+    // trail in after the drain, ahead of this reply; "<" never starts a reply frame.
+    int head = 0;
+    for (int skipped = 0; skipped < 256 && read_byte(ds, timeout, reply[0]); ++skipped) {
+        if (reply[0] != '<') {
+            head = 1 + ds->read(reply + 1, 3, ds->next_timeout(), ds->next_timeout(), nullptr, 0,
+                                nullptr);
+            break;
+        }
+        ++g_dropped;
+    }
     bool valid = head == 4 && reply[0] == 0x02 && reply[1] == 0x05;
     size_t l = valid ? (size_t(reply[2]) << 8 | reply[3]) : 0;
     valid = valid && l >= 1 && l <= 249;
