@@ -422,14 +422,18 @@ private slots:
         // The stand-in ignores SIGTERM, so the updater sits in its grace period: crash it there.
         makeInstall(Pkg::Good);
         const QString package = makePackage(Pkg::Good);
-        QVERIFY(startTermIgnoringStudio("1"));
+        QProcess *studio = startTermIgnoringStudio("mark");
+        QVERIFY(studio);
+        const qint64 studioPid = studio->processId();
+        QTRY_VERIFY(markerLines().contains(QStringLiteral("started-%1 1").arg(studioPid)));
 
         QProcess update;
         update.setProcessEnvironment(environment());
         update.start(path("inst/update/Update"), {package, md5sum(package)});
         QVERIFY(update.waitForStarted(3000));
-        // Past the second the updater gives the studio to quit by itself.
-        QThread::msleep(1300);
+        // The updater has sent its SIGTERM, so its crash handler is in place: a fixed wait
+        // could end before a slow (sanitizer, loaded machine) start-up got that far.
+        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)), 10000);
         ::kill(pid_t(update.processId()), SIGSEGV);
         QVERIFY(update.waitForFinished(10000));
         QCOMPARE(update.exitStatus(), QProcess::CrashExit);
