@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 int main(int argc, char *argv[])
 {
@@ -19,6 +22,23 @@ int main(int argc, char *argv[])
         int *volatile freed = new int[4];
         delete[] freed;
         return freed[1];
+    }
+    if (std::strcmp(how, "threads") == 0) {
+        // Four threads fault at one moment: one writes the dump, the others wait for its end.
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i) {
+            threads.emplace_back([&ready] {
+                ready.fetch_add(1);
+                while (ready.load() < 4) {
+                }
+                volatile int *nowhere = nullptr;
+                *nowhere = 1;
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        return 0;
     }
     volatile int *nowhere = nullptr;
     *nowhere = 1;

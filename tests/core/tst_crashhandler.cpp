@@ -56,6 +56,7 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::newRow("segv") << "segv" << SIGSEGV;
         QTest::newRow("abort") << "abort" << SIGABRT;
+        QTest::newRow("four threads at once") << "threads" << SIGSEGV;
     }
     void dumpAndReporter()
     {
@@ -67,6 +68,9 @@ private slots:
         const QRegularExpression line("crash dump:(\\S+)");
         const auto match = line.match(crash.stderrText);
         QVERIFY2(match.hasMatch(), qPrintable(crash.stderrText));
+        // One dump, whichever thread or how many took the signal.
+        QVERIFY2(crash.stderrText.count("crash dump:") == 1, qPrintable(crash.stderrText));
+        QCOMPARE(QDir(crash.dataPath + "/dump").entryList({"*.dmp"}, QDir::Files).size(), 1);
         const QString dump = match.captured(1);
         QVERIFY(dump.startsWith(crash.dataPath + "/dump/crash_"));
         QVERIFY(QRegularExpression("crash_\\d{8}_\\d\\d\\.\\d\\d\\.\\d\\d_v2\\.03\\.006\\.4\\.dmp$")
@@ -78,6 +82,10 @@ private slots:
         QVERIFY(text.startsWith("signal: " + QByteArray::number(signal) + "\n"));
         QVERIFY(text.contains("backtrace:"));
         QVERIFY(text.contains("maps:"));
+#if defined(__x86_64__)
+        // Written to its end, the last line of the maps.
+        QVERIFY2(text.trimmed().endsWith("[vsyscall]"), text.right(300).constData());
+#endif
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dump + ".args"), 5000);
         QTRY_COMPARE(coretest::readFile(dump + ".args"), (dump + "\nen\n").toUtf8());
         QVERIFY(!QFileInfo::exists(coretest::root().path() + "/decoy-ran"));

@@ -74,27 +74,49 @@ private slots:
     }
 
     // The converter's tables must give exactly what the formulas give, for every triple.
+    // One frame per standard and u: its blocks run through every v across, and the four
+    // pixels of a block take four luma values, so the 64 block rows cover every y.
     void fastPathIsExact()
     {
+        constexpr int width = 512, height = 128;
+        QByteArray frame(int(yuv420FrameSize(width, height)), '\0');
+        auto *luma = reinterpret_cast<uchar *>(frame.data());
+        uchar *chroma = luma + width * height;
+        const auto lumaOf = [](int blockRow, int k) { return 4 * blockRow + k; };
+        for (int by = 0; by < height / 2; ++by) {
+            for (int x = 0; x < width; ++x) {
+                for (int k = 0; k < 2; ++k)
+                    luma[(2 * by + k) * width + x] = uchar(lumaOf(by, 2 * k + x % 2));
+            }
+        }
+        QByteArray out(width * height * 3, '\0');
         for (bool bt709 : {false, true}) {
-            QByteArray frame(2 * 2 + 2, '\0'); // 2 x 2 pixels: one chroma pair
-            uchar out[12];
             int mismatches = 0;
-            for (int y = 0; y < 256 && !mismatches; ++y) {
-                for (int u = 0; u < 256; ++u) {
+            QString first;
+            for (int u = 0; u < 256 && !mismatches; ++u) {
+                for (int by = 0; by < height / 2; ++by) {
                     for (int v = 0; v < 256; ++v) {
-                        frame[0] = char(y);
-                        frame[4] = char(u);
-                        frame[5] = char(v);
-                        yuv420ToRgb24Ex(2, 2, reinterpret_cast<const uchar *>(frame.constData()),
-                                        frame.size(), out, sizeof(out), bt709, false, false, false);
-                        uchar ref[3];
-                        yuvPixelReference(y, u, v, bt709, ref);
-                        mismatches += memcmp(out, ref, 3) != 0;
+                        chroma[by * width + 2 * v] = uchar(u);
+                        chroma[by * width + 2 * v + 1] = uchar(v);
+                    }
+                }
+                QVERIFY(yuv420ToRgb24Ex(width, height, luma, frame.size(),
+                                        reinterpret_cast<uchar *>(out.data()), out.size(), bt709,
+                                        false, false, false));
+                for (int by = 0; by < height / 2; ++by) {
+                    for (int v = 0; v < 256; ++v) {
+                        for (int k = 0; k < 4; ++k) {
+                            const int y = lumaOf(by, k);
+                            uchar ref[3];
+                            yuvPixelReference(y, u, v, bt709, ref);
+                            const int at = ((2 * by + k / 2) * width + 2 * v + k % 2) * 3;
+                            if (memcmp(out.constData() + at, ref, 3) != 0 && !mismatches++)
+                                first = QStringLiteral("y %1 u %2 v %3").arg(y).arg(u).arg(v);
+                        }
                     }
                 }
             }
-            QCOMPARE(mismatches, 0);
+            QVERIFY2(mismatches == 0, qPrintable(first));
         }
     }
 

@@ -100,6 +100,10 @@ class TestUpdateRun : public QObject
         return p;
     }
 
+    // Until the updater has sent the stand-in its SIGTERM: a sanitizer build on a loaded
+    // machine took over ten seconds to get there. The wait ends with the marker.
+    static constexpr int kUntilTermMs = 60000;
+
     // The installed studio stand-in with FAKESTUDIO_IGNORE_TERM set to `mode`, or null.
     QProcess *startTermIgnoringStudio(const char *mode)
     {
@@ -434,8 +438,10 @@ private slots:
         update.setProcessEnvironment(environment());
         update.start(path("inst/update/Update"), {package, md5sum(package)});
         QVERIFY(update.waitForStarted(3000));
-        // Past the time the updater gives the studio to quit by itself: it has sent SIGTERM.
-        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)), 10000);
+        // The updater has sent its SIGTERM, so its crash handler is in place: a fixed wait
+        // could end before a slow (sanitizer, loaded machine) start-up got that far.
+        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)),
+                                 kUntilTermMs);
         ::kill(pid_t(update.processId()), SIGSEGV);
         QVERIFY(update.waitForFinished(10000));
         QCOMPARE(update.exitStatus(), QProcess::CrashExit);
@@ -494,7 +500,8 @@ private slots:
         update.start(path("inst/update/Update"), {package, md5sum(package)});
         QVERIFY(update.waitForStarted(3000));
         // The updater has sent its SIGTERM and waits out the studio's grace period.
-        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(markerLines().contains(QStringLiteral("term-ignored-%1").arg(studioPid)),
+                                 kUntilTermMs);
         QElapsedTimer t;
         t.start();
         ::kill(pid_t(update.processId()), sig);

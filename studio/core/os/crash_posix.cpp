@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -40,6 +42,11 @@ long g_utcOffset = 0; // seconds east of UTC at start-up
 bool g_crashInstalled = false;
 // Set by the sanitizer runtime as it ends the process after a report (its abort comes next).
 volatile sig_atomic_t g_sanitizerDied = 0;
+// The thread writing the dump (0 until the first fatal signal). A second one, in another
+// thread or inside the handler itself (a sanitizer aborting there), writes no second dump
+// and does not end the process while the first is half written.
+std::atomic<long> g_dumpingThread{0};
+static_assert(std::atomic<long>::is_always_lock_free, "the handler may only touch lock-free atomics");
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 bool copyText(char *dst, size_t size, const QByteArray &src)
@@ -166,8 +173,32 @@ void copyFile(int out, const char *path)
     ::close(in);
 }
 
+// Restores the default action and raises again: blocked while the handler runs, the signal
+// ends the process as the handler returns.
+void endWith(int sig)
+{
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);
+}
+
 void crashHandler(int sig, siginfo_t *info, void *)
 {
+    const long self = ::syscall(SYS_gettid);
+    long none = 0;
+    if (!g_dumpingThread.compare_exchange_strong(none, self)) {
+        if (none == self) {
+            // Inside our own dump: it cannot be finished, end at once.
+            endWith(sig);
+            return;
+        }
+        // Another thread is writing the dump; its re-raise ends this thread with the rest.
+        for (;;)
+            ::pause();
+    }
+
     Buffer path;
     struct stat st {};
     if (::mkdir(g_crashFolder, 0700) == 0
@@ -224,8 +255,7 @@ void crashHandler(int sig, siginfo_t *info, void *)
             ::_exit(127);
         }
     }
-    // SA_RESETHAND restored the default action: raising again ends the process as usual.
-    ::raise(sig);
+    endWith(sig);
 }
 
 } // namespace
@@ -262,7 +292,9 @@ void vxInstallCrashHandler(const QString &dumpRoot, const QString &versionSuffix
 
     struct sigaction sa {};
     sa.sa_sigaction = crashHandler;
-    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    // No SA_RESETHAND: a second thread's fault would take the default action and end the
+    // process in the middle of the first one's dump.
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
     for (int sig : kSignals)
         ::sigaction(sig, &sa, nullptr);
