@@ -305,11 +305,13 @@ void TestNetworkAdaptor::writeToStalledPeerTimesOut()
     adaptor.setWriteTimeout(100);
     QVERIFY(adaptor.connect_to_tcp("127.0.0.1", server.serverPort(), false));
     QVERIFY(server.waitForNewConnection(2000));
-    // Nobody reads: once the socket buffers are full the write gives up.
+    // Nobody reads: once the socket buffers are full the write gives up. Without the time-out
+    // it would wait for ever; the bound only tells that apart, however loaded the machine.
+    const QByteArray data(64 << 20, 'x');
     QElapsedTimer t;
     t.start();
-    QVERIFY(!adaptor.write(QByteArray(64 << 20, 'x')));
-    QVERIFY(t.elapsed() < 3000);
+    QVERIFY(!adaptor.write(data));
+    QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(adaptor.isOpen());
 }
 
