@@ -256,6 +256,10 @@ function(vx_add_test_group)
     _vx_test_executable(${G_NAME} "${G_NO_PCH}" ${CMAKE_SOURCE_DIR}/tests/common/vxtestmain.cpp
         ${CMAKE_SOURCE_DIR}/tests/common/vxtestregistry.h)
     set_target_properties(${G_NAME} PROPERTIES VX_TEST_GROUP ON)
+    # The main needs none of Qt and compiles alone in a moment; in a batch it would only share
+    # the first file's headers.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/common/vxtestmain.cpp
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     if(G_UNITY AND VX_UNITY)
         set_target_properties(${G_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()

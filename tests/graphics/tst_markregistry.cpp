@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include "vxtestregistry.h"
+
 #include <QtTest>
 
 namespace {

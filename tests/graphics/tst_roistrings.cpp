@@ -1,5 +1,7 @@
 #include "vxroistrings.h"
 
+#include "vxtestregistry.h"
+
 #include <QtTest>
 #include <cmath>
 
