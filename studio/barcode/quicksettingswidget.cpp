@@ -82,6 +82,10 @@ QuickSettingsWidget::~QuickSettingsWidget()
     m_run->pageGone = true;
     m_run->learningIdle = true;
     m_run->testIdle = true;
+    // ~QWidget deletes the children after this body: what they signal on the way out (a tab
+    // widget dropping its tabs) must not reach the page's slots any more.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     qDebug() << "QuickSettingsWidget::~QuickSettingsWidget...";
 }
 
