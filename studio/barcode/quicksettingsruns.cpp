@@ -1,6 +1,8 @@
 // The quick-settings page's runs: play and monitor, the three read tests, focus and
 // self-learning. Jobs run on the device's command thread; the values they take from the page
-// (settings, chooser, capabilities) are read on the GUI thread before they are queued.
+// (settings, chooser, capabilities) are read on the GUI thread before they are queued. A job
+// never touches the page, which the GUI thread may destroy at any time: it shares only the
+// run state, and reaches the page through QuickRunState::toPage.
 
 #include "quicksettingswidget.h"
 
@@ -28,6 +30,7 @@
 #include "vxtr.h"
 #include "vxuihelper.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QThread>
@@ -74,6 +77,22 @@ void waitWhileProcessing(VXDeviceCommand *cmd, int ms, QElapsedTimer &timer, boo
 
 QString stopText(const char *key) { return QStringLiteral("  ") + tr_(key); }
 } // namespace
+
+void QuickRunState::toPage(std::function<void(QuickSettingsWidget *)> fn) const
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // Copying the guard only takes a reference; it is read where the page lives.
+    auto run = [guard = page, fn = std::move(fn)] {
+        if (guard)
+            fn(guard.data());
+    };
+    if (QThread::currentThread() == app->thread())
+        run();
+    else
+        QMetaObject::invokeMethod(app, std::move(run), Qt::QueuedConnection);
+}
 
 // ---- dispatch ------------------------------------------------------------------------------
 
@@ -270,10 +289,10 @@ bool QuickSettingsWidget::beginTest(const char *tool, const char *stopKey, int p
                                     bool propertyEnabled)
 {
     ToolButtonIconAndArrow *button = toolButton(QLatin1String(tool));
-    if (!m_testIdle) {
+    if (!m_run->testIdle) {
         if (button)
             button->setEnabled(false);
-        m_testIdle = true;
+        m_run->testIdle = true;
         return false;
     }
     QPointer<VXDeviceCommand> cmd = command();
@@ -282,7 +301,7 @@ bool QuickSettingsWidget::beginTest(const char *tool, const char *stopKey, int p
     OnSlotBarcodeImageViewPlay(false);
     m_resultTabs->setCurrentWidget(m_test);
     m_test->clear();
-    m_testIdle = false;
+    m_run->testIdle = false;
     if (button) {
         button->setPlainMode(false);
         button->setText(tr_(stopKey));
@@ -308,9 +327,9 @@ void QuickSettingsWidget::finishTest(const char *tool, const char *startKey, boo
         button->setPlainMode(true);
         button->setEnabled(true);
     }
-    m_testIdle = true;
+    m_run->testIdle = true;
     if (exTest)
-        m_testExIdle = true;
+        m_run->testExIdle = true;
     if (m_connector)
         m_connector->setResultMode(0);
 }
@@ -333,13 +352,14 @@ void QuickSettingsWidget::toggleTest()
         offset += 500;
     const int interval = cmd->imageParams().nInterval;
     const bool statistics = m_perf != nullptr;
+    const bool autoTrigger = m_autoTriggerTest != 0;
     QPointer<QuickSettingsWidget> self(this);
     QPointer<ResultOutputTestWidget> pane(m_test);
+    const std::shared_ptr<QuickRunState> run = m_run;
     cmd->processAsync(
-        [self, pane, libParam, offset, interval, statistics](VXDeviceCommandPtr c) -> VXJobResult {
-            if (!c || !self || !send(c, "@TESLIB", libParam.toLatin1()))
+        [run, pane, libParam, offset, interval, statistics, autoTrigger](VXDeviceCommandPtr c) -> VXJobResult {
+            if (!c || run->pageGone || !send(c, "@TESLIB", libParam.toLatin1()))
                 return {{QStringLiteral("result"), "0"}};
-            const bool autoTrigger = self->m_autoTriggerTest != 0;
             if (autoTrigger)
                 send(c, "@TESSEN", "2");
             // The pane is a widget: its counters are reset on the GUI thread.
@@ -349,20 +369,20 @@ void QuickSettingsWidget::toggleTest()
             });
             QElapsedTimer imageTimer, cycle;
             imageTimer.start();
-            while (self && !self->m_testIdle && !c->isDeviceRemoved()) {
+            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved()) {
                 if (!autoTrigger)
                     send(c, "@TESSEN", "1");
                 cycle.start();
-                self->m_testResultSeen = false;
-                waitWhileProcessing(c, offset, imageTimer, statistics, &self->m_testResultSeen, &self->m_testIdle);
-                if (self->m_testIdle)
+                run->testResultSeen = false;
+                waitWhileProcessing(c, offset, imageTimer, statistics, &run->testResultSeen, &run->testIdle);
+                if (run->testIdle)
                     break;
-                if (!self->m_testResultSeen) {
-                    emit self->OnSignalAddNG();
+                if (!run->testResultSeen) {
+                    run->toPage([](QuickSettingsWidget *page) { emit page->OnSignalAddNG(); });
                     if (!autoTrigger)
                         send(c, "@TESSEN", "0");
                 } else if (!autoTrigger && offset - cycle.elapsed() > 0) {
-                    waitWhileProcessing(c, int(offset - cycle.elapsed()), imageTimer, statistics, &self->m_testIdle,
+                    waitWhileProcessing(c, int(offset - cycle.elapsed()), imageTimer, statistics, &run->testIdle,
                                         nullptr);
                 }
                 cycle.restart();
@@ -394,9 +414,10 @@ void QuickSettingsWidget::toggleTestEx()
     const QByteArray matching = settingInt("TestEx", "MatchingLevel", "0") == 1 ? "1" : "0";
     const QuickRunTimings t = runTimings();
     QPointer<QuickSettingsWidget> self(this);
+    const std::shared_ptr<QuickRunState> run = m_run;
     cmd->processAsync(
-        [self, param, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
-            if (!c || !self)
+        [run, param, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
+            if (!c || run->pageGone)
                 return {{QStringLiteral("result"), "0"}};
             if (ccfbml)
                 send(c, "@CCFBML", matching);
@@ -404,12 +425,12 @@ void QuickSettingsWidget::toggleTestEx()
                 send(c, "@TESSEN", "0");
                 return {{QStringLiteral("result"), "0"}};
             }
-            self->m_testExIdle = false;
+            run->testExIdle = false;
             send(c, "@TESSEN", "1");
             QElapsedTimer query, imageTimer;
             query.start();
             imageTimer.start();
-            while (self && !self->m_testIdle && !c->isDeviceRemoved()) {
+            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved()) {
                 if (query.elapsed() > t.stateQueryMs) {
                     QByteArray state;
                     if (send(c, "@TESQST", "*", &state) && state.toInt() != 1)
@@ -420,8 +441,8 @@ void QuickSettingsWidget::toggleTestEx()
                     QThread::msleep(10);
             }
             send(c, "@TESSEN", "0");
-            if (self && !c->isDeviceRemoved() && !self->m_testIdle)
-                VXUIHelper::nonBlockingWait(t.tailMs, &self->m_testIdle);
+            if (!run->pageGone && !c->isDeviceRemoved() && !run->testIdle)
+                VXUIHelper::nonBlockingWait(t.tailMs, &run->testIdle);
             return {{QStringLiteral("result"), "1"}};
         },
         [self](VXDeviceCommandPtr, VXJobResult) {
@@ -434,7 +455,7 @@ void QuickSettingsWidget::toggleTriggerTest()
 {
     if (!beginTest("Id_Tool_Trigger", "#IDS_StopTrigger", 4, 2, false))
         return;
-    m_triggerCount = 0;
+    m_run->triggerCount = 0;
     QPointer<VXDeviceCommand> cmd = command();
     const int n = settingInt("TestTrigger", "NumberOfTimes", "3000");
     const bool ccfbml = cmd->isCmdSupported(QStringLiteral("CCFBML"));
@@ -442,9 +463,10 @@ void QuickSettingsWidget::toggleTriggerTest()
     const QuickRunTimings t = runTimings();
     QPointer<QuickSettingsWidget> self(this);
     QPointer<VXDeviceConnector> connector = m_connector;
+    const std::shared_ptr<QuickRunState> run = m_run;
     cmd->processAsync(
-        [self, connector, n, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
-            if (!c || !self)
+        [run, connector, n, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
+            if (!c || run->pageGone)
                 return {{QStringLiteral("result"), "0"}};
             if (ccfbml)
                 send(c, "@CCFBML", matching);
@@ -453,7 +475,7 @@ void QuickSettingsWidget::toggleTriggerTest()
             qint64 timeout = 2000;
             QElapsedTimer trigger, imageTimer;
             imageTimer.start();
-            while (self && !self->m_testIdle && !c->isDeviceRemoved() && (n < 1 || self->m_triggerCount < n)) {
+            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved() && (n < 1 || run->triggerCount < n)) {
                 if (!armed) {
                     c->onModelThread([connector] {
                         if (connector)
@@ -465,12 +487,12 @@ void QuickSettingsWidget::toggleTriggerTest()
                     armed = true;
                     trigger.start();
                 }
-                if (trigger.elapsed() > timeout && self->m_triggerCount == lastCount) {
+                if (trigger.elapsed() > timeout && run->triggerCount == lastCount) {
                     armed = false;
-                    self->m_triggerCount.fetch_add(1);
-                    emit self->OnSignalTestTriggerTimeOut();
+                    run->triggerCount.fetch_add(1);
+                    run->toPage([](QuickSettingsWidget *page) { emit page->OnSignalTestTriggerTimeOut(); });
                 }
-                const int count = self->m_triggerCount;
+                const int count = run->triggerCount;
                 if (count != lastCount)
                     armed = false;
                 lastCount = count;
@@ -478,8 +500,8 @@ void QuickSettingsWidget::toggleTriggerTest()
                     QThread::msleep(10);
             }
             send(c, "@SCNITG", "0");
-            if (self && !c->isDeviceRemoved() && !self->m_testIdle)
-                VXUIHelper::nonBlockingWait(t.tailMs, &self->m_testIdle);
+            if (!run->pageGone && !c->isDeviceRemoved() && !run->testIdle)
+                VXUIHelper::nonBlockingWait(t.tailMs, &run->testIdle);
             return {{QStringLiteral("result"), "1"}};
         },
         [self](VXDeviceCommandPtr, VXJobResult) {
@@ -509,9 +531,9 @@ void QuickSettingsWidget::batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lis
                                                         : last.lstBarcodes.last().strBarcodeTypeDes;
         onSlotShowBQ(last.struBQ, text, type);
     }
-    m_testResultSeen = (m_connector && m_connector->resultMode() == 1) ? m_test->lastResultOk : true;
+    m_run->testResultSeen = (m_connector && m_connector->resultMode() == 1) ? m_test->lastResultOk : true;
     if (m_test->triggerCycleEnded) {
-        m_triggerCount.fetch_add(1);
+        m_run->triggerCount.fetch_add(1);
     } else if (m_test->lastResultOk) {
         if (QPointer<VXDeviceCommand> cmd = command())
             cmd->startImageFetching();
@@ -699,10 +721,10 @@ bool QuickSettingsWidget::showSelfLearningSettings()
 void QuickSettingsWidget::toggleSelfLearning()
 {
     ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_SelfLearning"));
-    if (!m_learningIdle) {
+    if (!m_run->learningIdle) {
         if (button)
             button->setEnabled(false);
-        m_learningIdle = true;
+        m_run->learningIdle = true;
         return;
     }
     QPointer<VXDeviceCommand> cmd = command();
@@ -726,27 +748,31 @@ void QuickSettingsWidget::toggleSelfLearning()
         button->setText(tr_("#IDS_StopLearning"));
     }
     applyConfigLibToLearningParams();
-    m_learningIdle = false;
+    m_run->learningIdle = false;
     const QByteArray params = m_learningParams.toLatin1();
     const bool progress = cmd->isCmdSupported(QStringLiteral("ATLQPR"));
     const int interval = cmd->imageParams().nInterval;
     const QuickRunTimings t = runTimings();
     QPointer<QuickSettingsWidget> self(this);
+    const std::shared_ptr<QuickRunState> run = m_run;
     cmd->processAsync(
-        [self, params, progress, interval, t](VXDeviceCommandPtr c) -> VXJobResult {
+        [run, params, progress, interval, t](VXDeviceCommandPtr c) -> VXJobResult {
             VXJobResult map{{QStringLiteral("result"), "1"},
                             {QStringLiteral("BarcodeCntUser"), "0"},
                             {QStringLiteral("BarcodeCnt"), "0"}};
-            if (!c || !self)
+            if (!c || run->pageGone)
                 return map;
+            const auto showProgress = [run](int value) {
+                run->toPage([value](QuickSettingsWidget *page) { emit page->OnSignalSelfLearningProgress(value); });
+            };
             c->saveChangedCmd(QStringLiteral("MPCADD"), nullptr, true);
             if (progress)
-                emit self->OnSignalSelfLearningProgress(0);
+                showProgress(0);
             if (!send(c, "@ATLSTP", params))
                 return map;
             c->fetchImage(false, false, true);
-            VXUIHelper::nonBlockingWait(t.learningStartWaitMs, &self->m_learningIdle);
-            if (self->m_learningIdle) {
+            VXUIHelper::nonBlockingWait(t.learningStartWaitMs, &run->learningIdle);
+            if (run->learningIdle) {
                 send(c, "@ATLSOP", QByteArray());
                 map[QStringLiteral("result")] = "-1";
                 return map;
@@ -757,7 +783,7 @@ void QuickSettingsWidget::toggleSelfLearning()
             for (;;) {
                 QByteArray answer;
                 if (progress && send(c, "@ATLQPR", QByteArray(), &answer) && answer.toInt() > 0)
-                    emit self->OnSignalSelfLearningProgress(answer.toInt());
+                    showProgress(answer.toInt());
                 status = -1;
                 if (send(c, "@ATLQLS", QByteArray(), &answer)) {
                     status = answer.toInt();
@@ -773,10 +799,10 @@ void QuickSettingsWidget::toggleSelfLearning()
                     imageTimer.restart();
                 }
                 QThread::msleep(50);
-                if (!self || c->isDeviceRemoved() || self->m_learningIdle || c->isStopping())
+                if (run->pageGone || c->isDeviceRemoved() || run->learningIdle || c->isStopping())
                     break;
             }
-            if (!self || self->m_learningIdle)
+            if (run->pageGone || run->learningIdle)
                 status = -1;
             send(c, "@ATLSOP", QByteArray());
             if (status != -1 && status != 2) {
@@ -793,8 +819,8 @@ void QuickSettingsWidget::toggleSelfLearning()
                 if (c)
                     c->clearChangedCmds();
             });
-            if (progress && self)
-                emit self->OnSignalSelfLearningProgress(100);
+            if (progress && !run->pageGone)
+                showProgress(100);
             map[QStringLiteral("result")] = QByteArray::number(status);
             return map;
         },
@@ -857,6 +883,6 @@ void QuickSettingsWidget::onSelfLearningFinished(VXDeviceCommandPtr cmd, const V
     if (libs)
         emit OnSignalConfigLibEnable();
     setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), true, true);
-    m_learningIdle = true;
+    m_run->learningIdle = true;
     ToastLabel::toast(this, message, 3000, 12);
 }

@@ -71,12 +71,21 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
     : IPluginWidget(parent)
 {
     setObjectName(QStringLiteral("QuickSettingsWidget"));
+    m_run->page = this;
     initUi();
 }
 
 QuickSettingsWidget::~QuickSettingsWidget()
 {
-    // Jobs still queued hold no pointer to the page: their callbacks check a guarded one.
+    // A job still running holds the run state, not the page, and ends at its next check;
+    // its callback and whatever it sent to the page check a guarded pointer.
+    m_run->pageGone = true;
+    m_run->learningIdle = true;
+    m_run->testIdle = true;
+    // ~QWidget deletes the children after this body: what they signal on the way out (a tab
+    // widget dropping its tabs) must not reach the page's slots any more.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     qDebug() << "QuickSettingsWidget::~QuickSettingsWidget...";
 }
 
@@ -794,7 +803,7 @@ bool QuickSettingsWidget::eventFilter(QObject *watched, QEvent *event)
 
 bool QuickSettingsWidget::isBusy()
 {
-    if (m_playing || m_monitoring || !m_testIdle || !m_testExIdle || !m_learningIdle || !m_focusJobIdle)
+    if (m_playing || m_monitoring || !m_run->testIdle || !m_run->testExIdle || !m_run->learningIdle || !m_focusJobIdle)
         return true;
     if (!m_connector)
         return false;
@@ -804,8 +813,8 @@ bool QuickSettingsWidget::isBusy()
 
 bool QuickSettingsWidget::stopBusy()
 {
-    m_learningIdle = true;
-    m_testIdle = true;
+    m_run->learningIdle = true;
+    m_run->testIdle = true;
     if (m_playing || m_monitoring)
         stopPlayMonitor(nullptr);
     if (QPointer<VXDeviceCommand> cmd = command())
@@ -817,8 +826,8 @@ bool QuickSettingsWidget::close(const QVariant &)
 {
     ++m_closes;
     disconnect(USBDeviceManager::instance(), nullptr, this, nullptr);
-    m_learningIdle = true;
-    m_testIdle = true;
+    m_run->learningIdle = true;
+    m_run->testIdle = true;
     if (m_playing || m_monitoring)
         stopPlayMonitor(nullptr);
     disconnect(this, nullptr, this, nullptr);

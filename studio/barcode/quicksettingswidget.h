@@ -4,7 +4,7 @@
 // chooser and a column of tool buttons on the left; the live image with the tools bar, the
 // result panes and the property tabs on the right. The tools start runs on the device's
 // command thread (tests, focus, self-learning); the flags and counters a run shares with the
-// page are atomic.
+// page live in a QuickRunState both hold, so a job never touches the page itself.
 
 #include "comboboxex.h"
 #include "ipluginwidget.h"
@@ -18,6 +18,8 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class BCodeImageView;
 class BCodeToolsWidget;
@@ -40,6 +42,26 @@ class TabWidgetEx;
 class ToolButtonIconAndArrow;
 class VXBQWidget;
 class VXDeviceCommand;
+class QuickSettingsWidget;
+
+// What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
+// so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
+// only on the GUI thread (toPage), never by the job.
+struct STUDIO_BARCODE_EXPORT QuickRunState
+{
+    // Set by the page's destructor: a running job ends at its next check.
+    std::atomic<bool> pageGone{false};
+    std::atomic<bool> learningIdle{true};
+    std::atomic<bool> testIdle{true};
+    std::atomic<bool> testExIdle{true};
+    std::atomic<bool> testResultSeen{false};
+    std::atomic<int> triggerCount{0};
+    QPointer<QuickSettingsWidget> page;
+
+    // Runs fn with the page on the GUI thread: at once when called there, queued otherwise;
+    // dropped when the page is gone by then.
+    void toPage(std::function<void(QuickSettingsWidget *)> fn) const;
+};
 
 // Time limits of the runs; tests shorten them.
 struct QuickRunTimings
@@ -98,11 +120,11 @@ public:
     int currentConfigLibId() const;
     bool isPlaying() const { return m_playing; }
     bool isMonitoring() const { return m_monitoring; }
-    bool isTestIdle() const { return m_testIdle; }
+    bool isTestIdle() const { return m_run->testIdle; }
     bool isFocusIdle() const { return m_focusIdle; }
-    bool isLearningIdle() const { return m_learningIdle; }
+    bool isLearningIdle() const { return m_run->learningIdle; }
     bool isMonitorPolling() const { return m_checkMonitorState; }
-    int triggerCount() const { return m_triggerCount; }
+    int triggerCount() const { return m_run->triggerCount; }
     QString learningParams() const { return m_learningParams; }
     void setLearningParams(const QString &params) { m_learningParams = params; }
     QString learningRanges() const { return m_learningRanges; }
@@ -227,12 +249,8 @@ private:
     QString m_learningParams, m_learningInitialParams, m_learningRanges;
     bool m_learningSettable = false;
     bool m_learningParamsUnchecked = true;
-    std::atomic<bool> m_learningIdle{true};
-    std::atomic<int> m_triggerCount{0};
-    std::atomic<bool> m_testIdle{true};
-    std::atomic<bool> m_testResultSeen{false};
-    std::atomic<int> m_autoTriggerTest{0};
-    std::atomic<bool> m_testExIdle{true};
+    const std::shared_ptr<QuickRunState> m_run = std::make_shared<QuickRunState>();
+    int m_autoTriggerTest = 0;
     bool m_focusIdle = true;
     bool m_pointFocus = false;
     int m_focusX = 0, m_focusY = 0;

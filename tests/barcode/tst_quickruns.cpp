@@ -1,12 +1,28 @@
 // The quick page's read runs on the fake reader over loopback TCP: the start commands and
 // their texts, results reaching the test pane and the performance chart, stop by a second
-// click, the trigger count, monitor on and off, and the stop asked by stopBusy.
+// click, the trigger count, monitor on and off, the stop asked by stopBusy, and the page
+// destroyed while a run's job waits on the reader.
 
 #include "quicktest.h"
 
 #include <QtTest>
 
 using namespace qstest;
+
+namespace {
+// The commands of the read tests and of self-learning, in the order the reader saw them.
+QStringList runCommands(const QStringList &sent)
+{
+    static const QStringList names{"TESLIB", "TESSEN", "TESSRN", "TESQST", "SCNITG",
+                                   "ATLSTP", "ATLQPR", "ATLQLS", "ATLSOP", "ATLQLP"};
+    QStringList out;
+    for (const QString &c : sent) {
+        if (names.contains(c))
+            out << c;
+    }
+    return out;
+}
+} // namespace
 
 class TstQuickRuns : public QObject
 {
@@ -135,6 +151,56 @@ private slots:
         QVERIFY(f.quick->stopBusy());
         QVERIFY(f.quick->isTestIdle());
         QVERIFY(f.sent().contains("SCNITG"));
+    }
+
+    // The page goes while its run's job waits on a late answer: the job, which shares only the
+    // run state with the page, ends at once with the run's stop command, and its callback and
+    // the updates it queued for the page are dropped.
+    void pageDestroyedMidRun_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("slow");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("test") << "test" << "TESLIB" << QStringList{"TESLIB", "TESSEN"};
+        QTest::newRow("extended test") << "testEx" << "TESSRN" << QStringList{"TESSRN", "TESSEN", "TESSEN"};
+        QTest::newRow("trigger test") << "trigger" << "SCNITG" << QStringList{"SCNITG", "SCNITG"};
+        QTest::newRow("self-learning") << "learning" << "ATLSTP" << QStringList{"ATLSTP", "ATLSOP"};
+    }
+    void pageDestroyedMidRun()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, slow);
+        QFETCH(QStringList, commands);
+        QuickFixture f;
+        QVERIFY(f.start());
+        // Left alone, every run would go on far longer than the test waits.
+        setting("test", "configLibIndex", 255);
+        setting("test", "timeOffset", 100);
+        setting("test", "autoTrigger", 0);
+        setting("TestEx", "NumberOfTimes", 1000);
+        setting("TestTrigger", "NumberOfTimes", 0);
+        f.device.fake().control("runs learn-ms 60000");
+        QVERIFY(f.device.script(slow, {"delay:500"}));
+        f.device.clearFrames();
+        const QMap<QString, void (QuickSettingsWidget::*)()> start{
+            {"test", &QuickSettingsWidget::toggleTest},
+            {"testEx", &QuickSettingsWidget::toggleTestEx},
+            {"trigger", &QuickSettingsWidget::toggleTriggerTest},
+            {"learning", &QuickSettingsWidget::toggleSelfLearning}};
+        (f.quick->*start.value(run))();
+        QVERIFY(f.quick->isBusy());
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains(slow); }));
+        QPointer<QuickSettingsWidget> page(f.quick);
+        f.frame.reset();
+        f.quick = nullptr;
+        QVERIFY(page.isNull());
+        // Jobs run one after another and their callbacks come back in order: once this one's
+        // callback is in, the run's job has ended and its callback has run.
+        auto drained = std::make_shared<bool>(false);
+        f.device.command()->processAsync([](VXDeviceCommandPtr) { return VXJobResult(); },
+                                         [drained](VXDeviceCommandPtr, VXJobResult) { *drained = true; });
+        QVERIFY(DeviceFixture::waitFor([&] { return *drained; }));
+        QCOMPARE(runCommands(f.sent()), commands);
     }
 
     void monitor()
