@@ -97,6 +97,13 @@ private slots:
         QVERIFY(!empty->isHidden() && q->currentSettingsPage()->isHidden());
         QCOMPARE(empty->text(), tr_("#IDS_NoCurrentSettings"));
         QVERIFY(!empty->text().startsWith('#') && !empty->text().startsWith("IDS_"));
+        // As the user sees it: build/screenshots/quicksettings-empty.png.
+        frame.resize(1200, 700);
+        frame.show();
+        QCoreApplication::processEvents();
+        const QString shots = QStringLiteral(VX_BINARY_DIR "/screenshots");
+        QDir().mkpath(shots);
+        QVERIFY(frame.grab().save(shots + "/quicksettings-empty.png"));
         // Bound again, the page comes back.
         q->enter(QVariant());
         QVERIFY(empty->isHidden() && !q->currentSettingsPage()->isHidden());
