@@ -31,6 +31,7 @@
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -189,6 +190,12 @@ void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
     QPushButton *consoleButton = quick->toolsBar()->button("Id_Btn_SendCmd");
     QVERIFY(consoleButton);
 
+    // A small screen shows the settings first; the arrow brings the image and the panes.
+    auto *viewArea = quick->findChild<QWidget *>("widgetView");
+    if (viewArea && viewArea->isHidden())
+        quick->findChild<QPushButton *>("btnExpand")->click();
+    QVERIFY(pane->isVisible());
+
     device.clearFrames();
     QString consoleText;
     ModalAnswers answers({[&](QWidget *d) {
@@ -209,6 +216,8 @@ void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
     QVERIFY2(rows.at(0).contains("CODE-TEXT") && rows.at(1).contains("LATER-TEXT"), qPrintable(rows.join('|')));
     // The rows are the user's as shown: the table holds them too.
     QCOMPARE(pane->tableModel()->rowCount(), 2);
+    QDir().mkpath(VX_BINARY_DIR "/screenshots");
+    QVERIFY(quick->grab().save(VX_BINARY_DIR "/screenshots/quick-trigger-results.png"));
 }
 
 VX_BARCODE_TEST_MAIN(TstQuickEndToEnd)
