@@ -20,6 +20,16 @@ quint32 RingBuffer::pending() const
     return (w + Capacity - r) % Capacity;
 }
 
+QByteArray RingBuffer::peek() const
+{
+    const quint32 r = m_read.load(std::memory_order_acquire);
+    const quint32 n = (m_write.load(std::memory_order_relaxed) + Capacity - r) % Capacity;
+    const quint32 first = qMin(n, Capacity - r);
+    QByteArray out(reinterpret_cast<const char *>(m_data.get() + r), int(first));
+    out.append(reinterpret_cast<const char *>(m_data.get()), int(n - first));
+    return out;
+}
+
 bool RingBuffer::push(const char *data, int size)
 {
     if (size <= 0 || !data)
@@ -321,6 +331,34 @@ void VXBarcodeConsumerThread::runTags()
             m_emitTimer.start();
         }
     }
+}
+
+bool VXBarcodeConsumerThread::takesChunk(const QByteArray &chunk) const
+{
+    if (tagMode || resultMode != 0 || chunk.contains(m_barcodeMarker))
+        return true;
+    const QByteArray held = m_ring.peek();
+    if (held.isEmpty())
+        return false;
+    // Walk the frames that start in the held bytes (a marker may straddle the chunk's start):
+    // the chunk continues the first one that does not end there.
+    const QByteArray joined = held + chunk;
+    const int m = m_barcodeMarker.size();
+    for (int at = joined.indexOf(m_barcodeMarker); at >= 0 && at < held.size();
+         at = joined.indexOf(m_barcodeMarker, at + 1)) {
+        if (joined.size() < at + m + 6)
+            return true;
+        quint64 length = 0;
+        for (int k = 0; k < 4; ++k)
+            length = (length << 8) | uchar(joined[at + m + 2 + k]);
+        if (length > FrameCapacity)
+            continue; // the frame search drops it
+        const qint64 end = at + qint64(length) + 12;
+        if (end > held.size())
+            return true;
+        at = int(end) - 1;
+    }
+    return false;
 }
 
 void VXBarcodeConsumerThread::runBarcodes()

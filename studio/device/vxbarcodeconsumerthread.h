@@ -24,6 +24,8 @@ public:
     RingBuffer();
     bool push(const char *data, int size);
     quint32 pending() const;
+    // A copy of the pending bytes; for the producer, whose pushes are all that writes them.
+    QByteArray peek() const;
     // Size of the frame copied into out; 0 when none is whole yet. dropped counts the
     // bytes skipped as garbage or as impossible frames.
     quint32 takeFrame(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind,
@@ -88,6 +90,11 @@ public:
     // The device texts that mark a failed read, as the connector last handed them over.
     QList<QByteArray> readFilterList() const { return m_parser.filterList(); }
     BarcodeParse &parser() { return m_parser; }
+    // Whether a chunk belongs to the framed result stream: it holds a frame marker, or it
+    // continues a frame whose start waits in the ring. Anything else is result text the
+    // reader sent without a frame, which the frame search would drop as garbage. For the
+    // thread that pushes.
+    bool takesChunk(const QByteArray &chunk) const;
     static bool parseTag(const uchar *frame, int size, STRUCT_TAG_INFO &tag);
 
     // What was dropped, for diagnostics: refused chunks, bytes skipped, tags discarded.

@@ -516,7 +516,10 @@ void VXDeviceConnector::OnBarcodeReceived(const QString &device_id, const QByteA
 {
     if (device_id != m_deviceId)
         return;
-    if (!m_rfid && !m_noDeviceType && m_resultMode == 0) {
+    // A network reader's result stream is framed, but the text it sends without a frame (the
+    // decoded text behind a trigger's reply, or pushed on its own) is a result as well.
+    const bool plainText = m_noDeviceType && m_consumer && !m_consumer->takesChunk(data);
+    if (!m_rfid && (!m_noDeviceType || plainText) && m_resultMode == 0) {
         STRUCT_BARCODE_INFO info;
         info.baData = data;
         if (m_consumer)

@@ -21,10 +21,17 @@
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "quicksettingswidget.h"
+#include "bcodeimageview.h"
+#include "bcodetoolswidget.h"
+#include "lazyplaintextedit.h"
+#include "resultoutputnetwidget.h"
+#include "resultoutputtableviewmodel.h"
+#include "sendcmddlg.h"
 #include "testsettingsdlg.h"
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -39,6 +46,7 @@ class TstQuickEndToEnd : public QObject
 private slots:
     void initTestCase() { bctest::registerControls(); }
     void libraryTestRenameAndSave();
+    void triggeredResultsReachPaneAndConsole();
 };
 
 void TstQuickEndToEnd::libraryTestRenameAndSave()
@@ -154,6 +162,62 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     QCOMPARE(stored.value("id").toInt(), 2);
     QVERIFY2(stored.value("commands").toString().contains("EXPFET1250"), qPrintable(stored.value("commands").toString()));
     QCOMPARE(model->configLibName(1), QString("Packing east"));
+}
+
+// A network reader that decodes on the software trigger: the text rides behind the trigger's
+// reply in the same write, a second one comes on its own later. The image view's trigger
+// button sends the trigger while the command console is open; both texts reach the result
+// pane and the console.
+void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
+{
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QVERIFY(device.fake().control("trigger-result " + QByteArray("CODE-TEXT\r\n").toHex() + " 1.5 "
+                                  + QByteArray("LATER-TEXT\r\n").toHex()));
+    const VXDeviceInfoMap info = studiopath::releaseFake(device);
+    QVERIFY(!info.isEmpty());
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
+    QVERIFY(frame);
+    QuickSettingsWidget *quick = frame->quickPage();
+    auto *pane = qobject_cast<ResultOutputNetWidget *>(quick->outputPane());
+    QVERIFY(pane); // a network reader's table pane
+    auto *trigger = quick->imageView()->findChild<QAbstractButton *>("btn_trg");
+    QVERIFY(trigger && trigger->isEnabled());
+    QPushButton *consoleButton = quick->toolsBar()->button("Id_Btn_SendCmd");
+    QVERIFY(consoleButton);
+
+    // A small screen shows the settings first; the arrow brings the image and the panes.
+    auto *viewArea = quick->findChild<QWidget *>("widgetView");
+    if (viewArea && viewArea->isHidden())
+        quick->findChild<QPushButton *>("btnExpand")->click();
+    QVERIFY(pane->isVisible());
+
+    device.clearFrames();
+    QString consoleText;
+    ModalAnswers answers({[&](QWidget *d) {
+        auto *console = qobject_cast<SendCmdDlg *>(d);
+        if (console) {
+            trigger->click();
+            DeviceFixture::waitFor([&] { return console->logView()->allText().contains("LATER-TEXT"); }, 10000);
+            consoleText = console->logView()->allText();
+        }
+        d->close();
+    }});
+    consoleButton->click();
+    QCOMPARE(answers.seen, QStringList{"SendCmdDlg"});
+    QVERIFY2(sentCommands(device).contains("SCNTRG"), qPrintable(sentCommands(device).join(',')));
+    QVERIFY2(consoleText.contains("CODE-TEXT") && consoleText.contains("LATER-TEXT"), qPrintable(consoleText));
+    const QStringList rows = pane->lines();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows.at(0).contains("CODE-TEXT") && rows.at(1).contains("LATER-TEXT"), qPrintable(rows.join('|')));
+    // The rows are the user's as shown: the table holds them too.
+    QCOMPARE(pane->tableModel()->rowCount(), 2);
+    QDir().mkpath(VX_BINARY_DIR "/screenshots");
+    QVERIFY(quick->grab().save(VX_BINARY_DIR "/screenshots/quick-trigger-results.png"));
 }
 
 VX_BARCODE_TEST_MAIN(TstQuickEndToEnd)

@@ -1,4 +1,5 @@
 // The result stream: frames cut out of a byte ring, tag reports, batches and drops.
+#include <algorithm>
 #include <atomic>
 #include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
@@ -48,6 +49,8 @@ private slots:
     void tagBurstIsCounted();
     void tagsThroughTheConnector();
     void rawBarcodesBatched();
+    void plainTextBesideFrames_data();
+    void plainTextBesideFrames();
 };
 
 void TestResultStream::garbageShrinks_data()
@@ -230,6 +233,50 @@ void TestResultStream::rawBarcodesBatched()
     QVERIFY(all.at(0).bValid);
     QCOMPARE(all.at(0).strOwnerSN, QString("SN1"));
     QVERIFY(!all.at(1).bValid); // carries a failed-read text
+}
+
+void TestResultStream::plainTextBesideFrames_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QByteArray>>("records");
+    const QByteArray frame = resultFrame(0x1020, "FRAMED");
+    QTest::newRow("text alone") << QList<QByteArray>{"CODE-TEXT\r\n"} << QList<QByteArray>{"CODE-TEXT\r\n"};
+    QTest::newRow("frame in two chunks") << QList<QByteArray>{frame.left(9), frame.mid(9)}
+                                         << QList<QByteArray>{"FRAMED"};
+    QTest::newRow("header cut") << QList<QByteArray>{frame.left(14), frame.mid(14)} << QList<QByteArray>{"FRAMED"};
+    // The frame may still wait for the consumer when the text comes: it is whole, so the
+    // text continues nothing.
+    QTest::newRow("text after a frame") << QList<QByteArray>{frame, "LATER\r\n"}
+                                        << QList<QByteArray>{"FRAMED", "LATER\r\n"};
+    QTest::newRow("text, frame, text") << QList<QByteArray>{"ONE\r\n", frame.left(15), frame.mid(15), "TWO\r\n"}
+                                       << QList<QByteArray>{"FRAMED", "ONE\r\n", "TWO\r\n"};
+}
+
+// A network reader's stream is framed; what it sends without a frame is a result too, and a
+// frame's later part is never taken for one.
+void TestResultStream::plainTextBesideFrames()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QByteArray>, records);
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QCOMPARE(device.login(), 0);
+    VXDeviceConnector *c = device.connector();
+    // A network link names no device type; its results go through a consumer.
+    QVERIFY(c->connectCommandChannel("Usb 1") == false);
+    QVERIFY(c->noDeviceType() && c->consumerThread());
+    QList<QByteArray> got;
+    QObject receiver;
+    connect(c, &VXDeviceConnector::batBarcodeReceived, &receiver, [&got](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
+        for (const STRUCT_BARCODE_INFO &b : batch)
+            got << b.baData;
+    });
+    for (const QByteArray &chunk : qAsConst(chunks))
+        emit VXDeviceKit::Instance()->barcodeReceived(device.deviceId(), chunk);
+    QVERIFY(DeviceFixture::waitFor([&] { return got.size() >= records.size(); }));
+    QTest::qWait(50); // nothing more follows
+    std::sort(got.begin(), got.end());
+    QCOMPARE(got, records);
 }
 
 VX_TEST_MAIN(TestResultStream)

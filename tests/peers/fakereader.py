@@ -704,11 +704,25 @@ def _model_server_init(self, args):
         self.reader.device.load_picture(args.image)
     # -- decode results --
     if getattr(args, "demo_results", False):
-        self.reader.device.load_demo_results(os.path.join(
-            os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "samples", "barcode-results"))
+        _demo_results(self)
     # -- end decode results --
     self.reader.schedule = lambda delay, frames: _schedule_pushes(self, delay, frames)
     self.reader.cancel_pushes = lambda: _cancel_pushes(self)
+
+
+# The demo image reader (--demo-results, or the control "demo-results"): decode images carry
+# the sample results; it offers AI images (its IMGLIE answers 1 among the value descriptions,
+# which is how a reader announces IMGGLI); a software trigger decodes the picture's first code,
+# whose text follows the trigger's reply.
+def _demo_results(server):
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "samples",
+                          "barcode-results")
+    server.reader.device.load_demo_results(folder)
+    if "IMGLIE" in server.reader.table:
+        server.reader.table["IMGLIE"].list = "1"
+    with open(os.path.join(folder, "imggli.json"), encoding="utf-8") as f:
+        first = json.load(f)["decode_info"]["decode_list"][0]["data"]
+    server.trigger_result = (bytes.fromhex(first) + b"\r\n", b"", 0.0)
 
 
 # Result pushes of the runs: raw result-stream records to every command client, due later.
@@ -731,6 +745,20 @@ def _send_due_pushes(self, now):
             _plain_send(self, c, frame)
 
 
+# "trigger-result HEX [SECONDS HEX]": a reader that decodes on a software trigger. The
+# decoded text follows the trigger's reply frame in the same write; the second text comes
+# SECONDS later as a push of its own, without a frame. "trigger-result -" stops it.
+def _trigger_results(self, kind, text):
+    form = getattr(self, "trigger_result", None)
+    command = text[1:] if text[:1] in ("@", "#") else text
+    if not form or kind != 1 or command[:6] != "SCNTRG" or command[6:] in ("", "0", "*", "^", "&"):
+        return
+    now, later, seconds = form
+    self.after_reply += now
+    if later:
+        self.reader.schedule(seconds, [later])
+
+
 def _model_handle_request(self, client, kind, body, length):
     text = body.decode("utf-8", "replace")
     reader = self.reader
@@ -743,6 +771,7 @@ def _model_handle_request(self, client, kind, body, length):
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client
+    _trigger_results(self, kind, text)
     _plain_handle_request(self, client, kind, body, length)
     self.delay_ms = saved_delay
     self._model_client = None
@@ -912,6 +941,15 @@ def _model_control(self, line):
         except OSError as e:
             out("ERR result-json " + str(e))
             return
+    elif word == "demo-results":
+        _demo_results(self)
+    elif word == "trigger-result":
+        parts = arg.split()
+        if parts in ([], ["-"]):
+            self.trigger_result = None
+        else:
+            later = bytes.fromhex(parts[2]) if len(parts) > 2 else b""
+            self.trigger_result = (bytes.fromhex(parts[0]), later, float(parts[1]) if later else 0.0)
     elif word == "runs-state":
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):

@@ -569,6 +569,25 @@ class PictureTest(unittest.TestCase):
             s.sendall(short(b"@SCNTRG1"))
             self.assertEqual(read_until(s), b"\x02\x010000@SCNTRG1\x06;\x03")
 
+    def test_trigger_results(self):
+        reply = b"\x02\x010000@SCNTRG1\x06;\x03"
+        self.control("trigger-result " + b"CODE-TEXT\r\n".hex() + " 0.4 " + b"LATER\r\n".hex())
+        with self.fake.connect() as s:
+            s.sendall(short(b"@SCNTRG1"))
+            sent = time.monotonic()
+            # One write: the reply frame, then the decoded text without a frame.
+            self.assertEqual(s.recv(65536), reply + b"CODE-TEXT\r\n")
+            self.assertEqual(read_until(s, b"\r\n"), b"LATER\r\n")
+            self.assertGreaterEqual(time.monotonic() - sent, 0.4)
+            # Stopping the trigger decodes nothing; so does a trigger once the form is off.
+            s.sendall(short(b"@SCNTRG0"))
+            self.assertEqual(read_until(s), b"\x02\x010000@SCNTRG0\x06;\x03")
+            self.control("trigger-result -")
+            s.sendall(short(b"@SCNTRG1"))
+            self.assertEqual(read_until(s), reply)
+            s.settimeout(0.6)
+            self.assertRaises(socket.timeout, s.recv, 1)
+
 
 class DecodeResultTest(unittest.TestCase):
     """Decode results in every reply form: IMGTGT result texts by kind, the IMGJGT and IMGGLI
@@ -584,7 +603,8 @@ class DecodeResultTest(unittest.TestCase):
             json.dump({"commands": {
                 "IMGTGT": {"value": "2T0R0F", "list": "1-5T"}, "IMGJGT": {"value": "1T0R0F", "list": "1T"},
                 "IMGGLI": {"value": "0T", "list": "0-1T"}, "IMGGWH": {"value": "4W2H", "list": "4W2H"},
-                "IMGFMT": {"value": "MONO"}}}, f)
+                "IMGFMT": {"value": "MONO"}, "IMGLIE": {"value": "0", "list": "0:Off|1:On"},
+                "SCNTRG": {"value": "0", "min": "0", "max": "1"}}}, f)
         self.fake = Fake(table, list(extra))
         self.addCleanup(self.stop)
 
@@ -671,6 +691,13 @@ class DecodeResultTest(unittest.TestCase):
         doc = json.loads(decode[16:])
         self.assertEqual(len(doc["decode_info"]["decode_list"]), 2)
         self.assertEqual(len(doc["box_info"]["box_list"]), 2)
+        # It announces AI images among its value descriptions.
+        with self.fake.connect() as s:
+            s.sendall(short(b"@IMGLIE^"))
+            self.assertEqual(read_until(s), b"\x02\x010000@IMGLIE1\x06;\x03")
+            # A trigger decodes the picture's QR code: its text follows the reply.
+            s.sendall(short(b"@SCNTRG1"))
+            self.assertEqual(read_until(s, b"\r\n"), b"\x02\x010000@SCNTRG1\x06;\x03QUORBIX DEMO READER\r\n")
 
 
 if __name__ == "__main__":
