@@ -12,6 +12,7 @@
 #include "vxtestregistry.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDomDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -208,6 +209,13 @@ void TstBCodeTools::buttonsPerDevice()
         QCOMPARE(defaults->isEnabled(), defaultsEnabled);
         QCOMPARE(defaults->toolTip(), defaultsEnabled ? QString() : tr_("#IDS_Defaults_NoneSupported"));
     }
+    // The bar as each kind of device shows it.
+    bar.resize(1200, 48);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QDir().mkpath(VX_BINARY_DIR "/screenshots");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    QVERIFY(bar.grab().save(VX_BINARY_DIR "/screenshots/barcode-tools-" + tag + ".png"));
     if (bar.button("Id_Btn_DeviceLog"))
         QVERIFY(bar.button("Id_Btn_DeviceLog")->isHidden()); // no log connection up
     // A second binding rebuilds: the same buttons once.
