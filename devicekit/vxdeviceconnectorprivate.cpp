@@ -155,7 +155,9 @@ bool VXDeviceConnectorPrivate::connectToDevice(const QString &host, quint16 port
 }
 
 bool VXDeviceConnectorPrivate::openOffLineDevice(const QString &configFile,
-                                                 const QString &offLineFile)
+                                                 const QString &offLineFile,
+                                                 const QHash<QString, QString> &kept,
+                                                 std::function<void(const QHash<QString, QString> &)> keeper)
 {
     if (!beginOpen(IDataStreamReadWrite::KindOffLine))
         return false;
@@ -166,6 +168,8 @@ bool VXDeviceConnectorPrivate::openOffLineDevice(const QString &configFile,
     }
     if (!adaptor->loadConfig(configFile, offLineFile))
         return false;
+    adaptor->applyValues(kept);
+    adaptor->setKeeper(std::move(keeper));
     startThread();
     return true;
 }

@@ -80,7 +80,11 @@ public:
     bool openDevice(const SerialSettings &settings, int *error);
     bool openDevice(const DeviceEntry &entry, int option, int *error);
     bool connectToDevice(const QString &host, quint16 port, bool reconnect);
-    bool openOffLineDevice(const QString &configFile, const QString &offLineFile);
+    // kept: values a former opening of the same device left; keeper: is handed the store's
+    // values after each set.
+    bool openOffLineDevice(const QString &configFile, const QString &offLineFile,
+                           const QHash<QString, QString> &kept = {},
+                           std::function<void(const QHash<QString, QString> &)> keeper = {});
     // Runs over an adaptor made elsewhere, taking it over; only while none is open yet.
     bool openAdaptor(IDataStreamReadWrite *adaptor);
     bool closeDevice();

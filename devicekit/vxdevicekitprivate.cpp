@@ -315,7 +315,17 @@ bool VXDeviceKitPrivate::connectToOffLineDevice(const QString &deviceId,
     DSDeviceHandle handle;
     handle.deviceId = deviceId;
     DSConnectorPtr connector = newConnector();
-    if (!connector->openOffLineDevice(configFile, offLineFile))
+    QHash<QString, QString> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_offLineKept->lock);
+        kept = m_offLineKept->values.value(deviceId);
+    }
+    const std::shared_ptr<OffLineKept> store = m_offLineKept;
+    auto keeper = [store, deviceId](const QHash<QString, QString> &values) {
+        std::lock_guard<std::mutex> lock(store->lock);
+        store->values.insert(deviceId, values);
+    };
+    if (!connector->openOffLineDevice(configFile, offLineFile, kept, keeper))
         return false;
     handle.connector = connector;
     fileCommandConnection(handle);

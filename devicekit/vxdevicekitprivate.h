@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QPointer>
 
+#include <QHash>
+#include <memory>
 #include <mutex>
 
 
@@ -135,6 +137,15 @@ private:
     QPointer<VXSerialPortDeviceEnum> m_serialEnum;
     QPointer<VXBroadcastDeviceEnum> m_broadcastEnum;
     std::mutex m_connectionsLock;
+    // What each offline device's store holds, by device id: opened again in this run, the
+    // device answers those values. Shared with the stores' keepers, which run on the
+    // connectors' threads and may outlive the kit.
+    struct OffLineKept
+    {
+        std::mutex lock;
+        QHash<QString, QHash<QString, QString>> values;
+    };
+    std::shared_ptr<OffLineKept> m_offLineKept = std::make_shared<OffLineKept>();
     DSDeviceHandleList m_dataConnections;
     DSDeviceHandleList m_logConnections;
 };

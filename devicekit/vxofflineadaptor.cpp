@@ -386,8 +386,12 @@ bool VXOffLineAdaptor::write(const QByteArray &data)
         pendingAnswer += settingsListAnswer;
     else if (body == "&")
         pendingAnswer += defaultAnswer;
-    else
+    else {
         answerCommands(splitCommands(body));
+        // The keeper has the store as it stands after every set.
+        if (m_keeper)
+            m_keeper(currentValues());
+    }
     return true;
 }
 
@@ -521,6 +525,24 @@ bool VXOffLineAdaptor::close()
 {
     clearCommands();
     return true;
+}
+
+QHash<QString, QString> VXOffLineAdaptor::currentValues() const
+{
+    QHash<QString, QString> values;
+    for (auto it = commands.cbegin(); it != commands.cend(); ++it)
+        if (!it.value()->queryOnly)
+            values.insert(it.key(), it.value()->currentValue);
+    return values;
+}
+
+void VXOffLineAdaptor::applyValues(const QHash<QString, QString> &values)
+{
+    // Only commands the loaded files still have, and only where a set would store.
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (OffLineCommand *record = findCommand(it.key()))
+            if (!record->queryOnly)
+                record->currentValue = it.value();
 }
 
 bool VXOffLineAdaptor::isOpen()

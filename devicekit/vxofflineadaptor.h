@@ -2,8 +2,11 @@
 
 #include "idatastreamreadwrite.h"
 
+#include <QHash>
 #include <QMap>
 #include <QVector>
+
+#include <functional>
 
 // One command of the offline store. Numeric ranges of a settings list stay ranges: a list
 // such as "0-4000000000" is tested against its bounds, never expanded.
@@ -50,6 +53,14 @@ public:
 
     bool loadConfig(const QString &configFile, const QString &offLineFile);
 
+    // Current values of the store by command name. A keeper is handed them after every
+    // request that may set values (on the connector's thread); kept values put back into a
+    // freshly loaded store are what a device opened again answers.
+    using Keeper = std::function<void(const QHash<QString, QString> &)>;
+    void setKeeper(Keeper keeper) { m_keeper = std::move(keeper); }
+    QHash<QString, QString> currentValues() const;
+    void applyValues(const QHash<QString, QString> &values);
+
     bool write(const QByteArray &data) override;
     unsigned read_data(char *destination, int length, unsigned timeoutMs) override;
     int read_ex(QByteArray &output, int maxLength, unsigned firstTimeoutMs,
@@ -94,4 +105,5 @@ private:
     QString emptyDataFormats;
     int dataFormatLabelLength = 14;
     QMap<QString, QString> controlTypes;
+    Keeper m_keeper;
 };

@@ -4,6 +4,7 @@
 #include "configlibsettingswidget.h"
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
+#include "popuphoverguard.h"
 #include "mainframe.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
@@ -167,6 +168,7 @@ void BCodeEditFrame::rebuildToolBar()
         }
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        PopupHoverGuard::watch(button, menu);
     };
 
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;

@@ -3,6 +3,7 @@
 #include "bcodeeditframe.h"
 #include "changedcmdslistdlg.h"
 #include "mainframe.h"
+#include "popuphoverguard.h"
 #include "sendcmddlg.h"
 #include "toolstandins.h"
 #include "vxdatastreamframe.h"
@@ -31,7 +32,9 @@ using VXText::tr_;
 
 namespace {
 const QString kFilter = QStringLiteral("Quorbix Files (*.xml)");
-const QString kOkCancel = QStringLiteral("#IDS_OK|Cancel");
+// Button strings are text keys: the message box shows what it is given.
+QString okCancel() { return VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")); }
+QString okOnly() { return VXI18nUtil::translate(QStringLiteral("#IDS_MessageBox_OK")); }
 
 bool isCommandChar(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 } // namespace
@@ -98,6 +101,11 @@ bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
         m_buttonLayout->addWidget(defaults);
         m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_SaveToDevice"), QStringLiteral("#IDS_SaveToDevice")));
         buildDefaultMenu(defaults);
+        // A reader without any default command: nothing to offer, and the button says why.
+        if (m_defaultMenu->isEmpty()) {
+            defaults->setEnabled(false);
+            defaults->setToolTip(tr_("#IDS_Defaults_NoneSupported"));
+        }
     }
     m_buttonLayout->addStretch(1);
     QPushButton *history = createToolButton(QStringLiteral("Id_Btn_ConfigHistory"), QStringLiteral("#ID_CONFIG_HISTORY"));
@@ -116,6 +124,7 @@ void BCodeToolsWidget::buildDefaultMenu(QPushButton *button)
 {
     m_defaultMenu = new QMenu(button);
     m_defaultMenu->setObjectName(QStringLiteral("defaultMenu"));
+    PopupHoverGuard::watch(button, m_defaultMenu);
     const bool rfid = m_command->isRfidDevice();
     auto add = [this](const char *key, void (BCodeToolsWidget::*slot)()) {
         QAction *action = m_defaultMenu->addAction(tr_(key));
@@ -270,7 +279,7 @@ void BCodeToolsWidget::importSettings(QPushButton *button)
     m_notInDeviceCmds.clear();
     const int check = m_command->checkImportFile(path, m_notInDeviceCmds);
     if (check == 4) {
-        if (WMessageBox::showMessage(tr_("#IDS_ImportConfig"), tr_("#IDS_ImportConfig_Unmatch_Tips"), kOkCancel, 350) != 1)
+        if (WMessageBox::showMessage(tr_("#IDS_ImportConfig"), tr_("#IDS_ImportConfig_Unmatch_Tips"), okCancel(), 350) != 1)
             return;
     } else if (check != 0) {
         return;
@@ -367,7 +376,7 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
                                           .arg(tr_("#ID_CFG_MAIN_ERROR_OPENCONFIG1"))
                                           .arg(unknownCount)
                                           .arg(second, unknown),
-                                      QStringLiteral("#IDS_MessageBox_OK"), 350);
+                                      okOnly(), 350);
     if (ok == 1)
         MainFrame::toast(tr_("#IDS_ImportConfig_Success"), 3000, 12);
     else
@@ -376,7 +385,7 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
                                           .arg(tr_("#IDS_ImportConfig_Failed"))
                                           .arg(failCount)
                                           .arg(second, failed),
-                                      QStringLiteral("#IDS_MessageBox_OK"), 350);
+                                      okOnly(), 350);
     if (bar)
         storeFolder(path);
 }
@@ -388,7 +397,7 @@ void BCodeToolsWidget::saveToDevice()
     QString message;
     const bool interfaceChanged = m_command->checkInterfaceChange(&message);
     if (interfaceChanged
-        && WMessageBox::showPlainMessage(tr_("#IDS_Tips"), message, kOkCancel, 350) != 1)
+        && WMessageBox::showPlainMessage(tr_("#IDS_Tips"), message, okCancel(), 350) != 1)
         return;
     if (!m_command || (m_command->changedCmds().isEmpty() && m_command->pendingImportCmds().isEmpty()))
         return;
@@ -439,7 +448,7 @@ void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
         backHome();
         return;
     }
-    WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_SaveChangedCmds_Failed_2"), QStringLiteral("#IDS_MessageBox_OK"),
+    WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_SaveChangedCmds_Failed_2"), okOnly(),
                              350);
 }
 
@@ -477,7 +486,7 @@ void BCodeToolsWidget::runDefaultCmd(const QString &questionKey, const QString &
 {
     if (!m_command)
         return;
-    if (WMessageBox::showMessage(tr_("#IDS_Tips"), VXI18nUtil::translate(questionKey), kOkCancel, 350) != 1)
+    if (WMessageBox::showMessage(tr_("#IDS_Tips"), VXI18nUtil::translate(questionKey), okCancel(), 350) != 1)
         return;
     if (!m_command)
         return;
@@ -512,6 +521,11 @@ void BCodeToolsWidget::OnMenuActionTriggeredINCFOT()
 
 void BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom()
 {
+    if (!m_command)
+        return;
+    // The custom defaults already on the reader are overwritten: asked first.
+    if (WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM_INFO1"), okCancel(), 350) != 1)
+        return;
     if (!m_command)
         return;
     m_command->requestAsync(&BCodeToolsWidget::sendDefaultCmdJob, QStringLiteral("@CUSSAV"),

@@ -1,4 +1,5 @@
 #include "configlibsettingswidget.h"
+#include "wmessagebox.h"
 
 #include "bcodetoolswidget.h"
 #include "comboboxex.h"
@@ -159,8 +160,11 @@ bool ConfigLibSettingsWidget::init(QPointer<VXDeviceConnector> connector, const 
             fillCopyCombo(m_copyTo, names, m_copyFrom->currentData().toInt());
     });
     fillCopyCombo(m_copyFrom, names, -1);
-    connect(m_btnCopy, &QPushButton::clicked, this,
-            [this] { copyLibrary(m_copyFrom->currentData(), m_copyTo->currentData()); });
+    connect(m_btnCopy, &QPushButton::clicked, this, [this] {
+        const QVariant source = m_copyFrom->currentData(), target = m_copyTo->currentData();
+        if (confirmCopy(m_copyFrom->currentText(), m_copyTo->currentText()))
+            copyLibrary(source, target);
+    });
 
     m_table->clear();
     const QMap<int, ConfigLib *> libs = m_command->configLibs();
@@ -615,6 +619,15 @@ void ConfigLibSettingsWidget::fillCopyCombo(ComboBoxEx *combo, const QMap<int, Q
         if (remembered.isValid() && remembered.toInt() == it.key())
             combo->setCurrentIndex(combo->count() - 1);
     }
+}
+
+bool ConfigLibSettingsWidget::confirmCopy(const QString &source, const QString &target)
+{
+    // The target's settings are overwritten: asked first, naming both. The names are the
+    // reader's: shown literally.
+    const QString text = tr_("#IDS_ConfigLib_Copy_Tips").arg(source, target);
+    const QPointer<ConfigLibSettingsWidget> self(this);
+    return WMessageBox::showPlainMessage(tr_("#IDS_Tips"), text, tr_("#IDS_OK|Cancel"), 350) == 1 && self;
 }
 
 void ConfigLibSettingsWidget::copyLibrary(const QVariant &source, const QVariant &target)

@@ -97,6 +97,7 @@ private:
     void syncFocusPosition(const QString &value, ConfigLib *lib);
     void fillCopyCombo(ComboBoxEx *combo, const QMap<int, QString> &names, int excludedId);
     void copyLibrary(const QVariant &source, const QVariant &target);
+    bool confirmCopy(const QString &source, const QString &target);
     void onToggleChanged(int libId, int row, bool on);
     void onNameButtonClicked(int libId, int row, QPushButton *button);
     void onCodesButtonClicked(int libId, int row, QPushButton *button);

@@ -32,7 +32,9 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         return false;
     qInfo() << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
     QPointer<VXDeviceCommand> command = connector->command();
-    if (!command || command->changedCmds().isEmpty() || command->isOffline()) {
+    // Leaving an offline device would drop its edits: asked as for a reader (saving keeps
+    // them in the offline model). Before an action command an offline device asks nothing.
+    if (!command || command->changedCmds().isEmpty() || (command->isOffline() && !showList)) {
         if (command)
             command->restoreAtlslp();
         return true;

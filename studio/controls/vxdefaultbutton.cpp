@@ -8,7 +8,9 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxreaderdevice.h"
+#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "wmessagebox.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -80,6 +82,17 @@ QVector<ChangedCmdInfo> VXDefaultButton::collectDefaults() const
 
 void VXDefaultButton::onClicked()
 {
+    // The factory data formats replace every data format on the reader (DFMCAL clears them
+    // first): asked before anything is changed.
+    if (m_label && m_label->objectName() == QLatin1String("DFMDEF")) {
+        const QPointer<VXDefaultButton> self(this);
+        if (WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
+                                     VXI18nUtil::translate(QStringLiteral("#IDS_RestoreDataFormat_Tips")),
+                                     VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
+                != 1
+            || !self)
+            return;
+    }
     const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
     if (!command)
         return;

@@ -6,6 +6,7 @@
 #include "groupeditwidget.h"
 #include "mainframe.h"
 #include "overlayscrollarea.h"
+#include "popuphoverguard.h"
 #include "devicepaneldialogs.h"
 #include "sendcmddlg.h"
 #include "toolbuttonex.h"
@@ -256,6 +257,7 @@ void MainPageClient::initToolbar()
             }
             tb->setPopupMode(QToolButton::InstantPopup);
             tb->setMenu(menu);
+            PopupHoverGuard::watch(tb, menu);
         };
         if (qstrcmp(e.name, "Id_Btn_Settings") == 0)
             makeMenu({{"#IDS_Local_Settings", "menu_local_setting"}, {"#IDS_FTP_Settings", "menu_ftp"}},

@@ -12,6 +12,7 @@
 #include "vxpropertywidget.h"
 #include "wmessagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -47,7 +48,8 @@ inline QStringList toastTexts()
     return texts;
 }
 
-// Answers every message box that comes up with OK (or Cancel) and keeps its text.
+// Answers every message box that comes up with OK (or Cancel) and keeps its text and the
+// texts of its two buttons.
 struct BoxAnswers
 {
     explicit BoxAnswers(bool ok = true) : ok(ok)
@@ -57,6 +59,7 @@ struct BoxAnswers
             if (!box)
                 return;
             texts.append(box->messageLabel()->text());
+            buttons.append(box->okButton()->text() + '|' + box->cancelButton()->text());
             if (this->ok)
                 box->accept();
             else
@@ -66,6 +69,7 @@ struct BoxAnswers
     }
     bool ok;
     QStringList texts;
+    QStringList buttons; // "OK text|Cancel text" of each box
     QTimer timer;
 };
 

@@ -1,7 +1,8 @@
 // A reader edited as a user does it, through the main window: the home page opens the fake
 // reader over TCP on the advanced page, a topic's combo changes the value in use at once,
 // and the way home saves it on the reader; a restart-bound item is only sent by the save;
-// the offline VXS-FR100 reads a change back from the offline adaptor and leaves silently.
+// the offline VXS-FR100 reads a change back from the offline adaptor, and leaving or closing
+// with a pending change asks: not saved goes back, saved stays in the offline model.
 #include "barcodetest.h"
 #include "barcodepagetest.h"
 #include "devicefixture.h"
@@ -19,16 +20,24 @@
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
+#include "vxtr.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "wdevicelist.h"
+#include "wmessagebox.h"
 #include "wdevicelistitem.h"
 #include "devicelistwidget.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableWidget>
+
+using VXText::tr_;
 
 namespace {
 // Picks an entry of a settings combo as a user does.
@@ -48,6 +57,42 @@ bool pick(VXControlBase *control, const QString &text)
     combo->setCurrentIndex(combo->findText(text));
     emit combo->activated(combo->currentIndex());
     return true;
+}
+
+// Closes the next popup menu once it is up; gives up after a few seconds.
+void closeNextPopup()
+{
+    auto *poll = new QTimer;
+    auto *started = new QElapsedTimer;
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup || started->elapsed() > 5000) {
+            if (popup)
+                popup->close();
+            poll->stop();
+            poll->deleteLater();
+            delete started;
+        }
+    });
+    poll->start(10);
+}
+
+// A menu button as a user leaves it: hovered when its menu opens, the cursor elsewhere once
+// the menu closed. The menu holds the mouse meanwhile, so no leave reaches the button: the
+// cursor is put elsewhere first and the hover set as Qt sets it on entering. Answers whether
+// the button still looks hovered after its menu closed.
+bool staysHighlighted(QAbstractButton *button, const QPoint &away)
+{
+    QCursor::setPos(away);
+    QTest::qWait(20);
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    closeNextPopup();
+    button->click();
+    QTest::qWait(50);
+    return button->underMouse();
 }
 
 QStringList listRows(QWidget *dialog)
@@ -70,6 +115,7 @@ private slots:
     void changeThenSaveOnTheWayHome();
     void rebootItemWaitsForSave();
     void offlineReader();
+    void defaultsAskAndMenusLetGo();
 };
 
 void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
@@ -171,10 +217,51 @@ void TstBarcodeEndToEnd::offlineReader()
     QVERIFY(frame->connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("ILLENA*"), answer, &code, 3000));
     QCOMPARE(answer.value("ILLENA"), QByteArray("0"));
 
-    ModalAnswers none({});
-    frame->toolBarButton("Id_Btn_MainPage")->click();
+    auto adaptorValue = [&](BCodeEditFrame *f) {
+        QMap<QString, QByteArray> a;
+        int c = 0;
+        f->connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("ILLENA*"), a, &c, 3000);
+        return a.value("ILLENA");
+    };
+
+    // Home with a pending change asks as for a reader; Cancel stays with the change.
+    QStringList rows;
+    {
+        ModalAnswers ask({[&](QWidget *d) {
+            rows = listRows(d);
+            ModalAnswers::click("btnCancel")(d);
+        }});
+        frame->toolBarButton("Id_Btn_MainPage")->click();
+        QCOMPARE(ask.seen, QStringList{"ChangedCmdsListDlg"});
+    }
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.first().contains("ILLENA"), qPrintable(rows.first()));
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_DeviceEdit);
+    QCOMPARE(model->changedCmds().size(), 1);
+
+    // Do not save: the offline model goes back to what it held.
+    {
+        ModalAnswers ask({ModalAnswers::click("btnNotSave")});
+        frame->toolBarButton("Id_Btn_MainPage")->click();
+        QCOMPARE(ask.seen, QStringList{"ChangedCmdsListDlg"});
+    }
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
-    QVERIFY(none.seen.isEmpty());
+    frame = studiopath::openDevice(main, id, info, DeviceEditMode_QuickSettings);
+    QVERIFY(frame);
+    model = frame->connector()->command();
+    QVERIFY(model->changedCmds().isEmpty());
+    QCOMPARE(model->getEditedValueString("ILLENA"), QString("1"));
+    QCOMPARE(adaptorValue(frame), QByteArray("1"));
+
+    // Save: the change stays in the offline model, also when the device is opened again.
+    QVERIFY(bctest::userSets(frame->quickPage()->globalPage(), "ILLENA", 0));
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+    {
+        ModalAnswers ask({ModalAnswers::click("btnSave")});
+        frame->toolBarButton("Id_Btn_MainPage")->click();
+        QCOMPARE(ask.seen, QStringList{"ChangedCmdsListDlg"});
+    }
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
 
     // Advanced settings of the same reader: topics and the offline tools bar.
     frame = studiopath::openDevice(main, id, info, DeviceEditMode_AdvancedSettings);
@@ -185,6 +272,86 @@ void TstBarcodeEndToEnd::offlineReader()
     for (const char *b : {"Id_Btn_ImportCfg", "Id_Btn_ExportCfg", "Id_Btn_SearchCmd"})
         QVERIFY2(tools->button(b), b);
     QVERIFY(!tools->button("Id_Btn_SendCmd"));
+    model = frame->connector()->command();
+    QVERIFY(model->changedCmds().isEmpty());
+    QCOMPARE(model->getEditedValueString("ILLENA"), QString("0"));
+    QCOMPARE(adaptorValue(frame), QByteArray("0"));
+
+    // Closing the window with a pending change asks too; Cancel keeps the window open.
+    QVERIFY(bctest::userSets(studiopath::openTopic(frame, "Page Device Settings.xml"), "TRGMOD", 1));
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+    {
+        ModalAnswers ask({ModalAnswers::click("btnCancel")});
+        QVERIFY(!main.close());
+        QCOMPARE(ask.seen, QStringList{"ChangedCmdsListDlg"});
+    }
+    QVERIFY(main.isVisible());
+    QCOMPARE(model->changedCmds().size(), 1);
+    ModalAnswers notSave({ModalAnswers::click("btnNotSave")});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstBarcodeEndToEnd::defaultsAskAndMenusLetGo()
+{
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
+    QVERIFY(frame);
+    BCodeToolsWidget *tools = frame->advancedPage()->toolsBar();
+    QPushButton *defaults = tools->button("Id_Btn_Default");
+    QVERIFY(defaults && defaults->isEnabled());
+    const QPoint away = main.mapToGlobal(QPoint(main.width() / 2, main.height() - 20));
+
+    // The defaults that replace what the reader holds ask first, with translated buttons;
+    // Cancel sends nothing.
+    device.clearFrames();
+    const QList<QPair<QString, QString>> entries{{"#ID_FRDTEXT_DEFAULT_FACTORY", "#ID_FRDTEXT_DEFAULT_FACTORY_INFO1"},
+                                                 {"#ID_FRDTEXT_INCFMC", "#ID_FRDTEXT_INC_ERROR_RETURN"},
+                                                 {"#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM", "#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM_INFO1"}};
+    for (const auto &entry : entries) {
+        auto *action = tools->defaultMenu()->findChild<QAction *>(entry.first);
+        QVERIFY2(action, qPrintable(entry.first));
+        bctest::BoxAnswers boxes(false);
+        action->trigger();
+        QCOMPARE(boxes.texts, QStringList{WMessageBox::messageMarkup(tr_(entry.second), false)});
+        QCOMPARE(boxes.buttons, QStringList{tr_("#IDS_OK|Cancel")});
+        QVERIFY2(!boxes.buttons.first().contains("#"), qPrintable(boxes.buttons.first()));
+    }
+    QTest::qWait(100);
+    QStringList sent;
+    for (const DeviceFrame &f : device.frames())
+        sent += f.commands;
+    for (const char *command : {"FACDEF", "INCFMC", "CUSSAV"})
+        QVERIFY2(!sent.contains(command), qPrintable(sent.join(',')));
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_DeviceEdit);
+
+    // Saving the custom defaults once agreed reaches the reader.
+    {
+        bctest::BoxAnswers boxes(true);
+        tools->defaultMenu()->findChild<QAction *>("#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM")->trigger();
+        QTRY_VERIFY(!MainFrame::toastCalls().isEmpty());
+    }
+    QTRY_VERIFY([&] {
+        QStringList all;
+        for (const DeviceFrame &f : device.frames())
+            all += f.commands;
+        return all.contains("CUSSAV");
+    }());
+
+    // The menu buttons let go of their hover look once their menu closed elsewhere.
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(defaults), frame->toolBarButton("Id_Btn_Tools"),
+                               frame->toolBarButton("Id_Btn_Settings")}) {
+        QVERIFY(b);
+        const qint64 normalIcon = b->icon().cacheKey();
+        QVERIFY2(!staysHighlighted(b, away), qPrintable(b->objectName()));
+        if (qobject_cast<ToolButtonEx *>(b))
+            QCOMPARE(b->icon().cacheKey(), normalIcon);
+    }
+    ModalAnswers none({});
     frame->toolBarButton("Id_Btn_MainPage")->click();
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }

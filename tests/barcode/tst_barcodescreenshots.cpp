@@ -1,7 +1,7 @@
 // Screenshots of the barcode frame and its dialogs with realistic content, each checked for
-// keys left untranslated: the quick and advanced pages on the fake reader, the defaults menu,
-// the changed-commands list (one name wrapped), the change history, the save question and the
-// command search.
+// keys left untranslated: the quick and advanced pages on the fake reader, the defaults menu
+// and its question, the changed-commands list (one name wrapped), the change history, the save
+// question and the command search.
 #include "barcodetest.h"
 #include "barcodepagetest.h"
 #include "devicefixture.h"
@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTableWidget>
 
 class TstBarcodeScreenshots : public QObject
@@ -33,6 +34,7 @@ private slots:
     void quickPage();
     void advancedPage();
     void defaultsMenu();
+    void defaultsQuestion();
     void changedCommands();
     void changeHistory();
     void saveQuestion();
@@ -141,6 +143,31 @@ void TstBarcodeScreenshots::defaultsMenu()
     p.end();
     menu->hide();
     QVERIFY(shot.save(dir() + QStringLiteral("/barcode-defaults.png")));
+}
+
+void TstBarcodeScreenshots::defaultsQuestion()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant(1)));
+    BCodeToolsWidget *tools = frame.advancedPage()->toolsBar();
+    QAction *factory = tools->defaultMenu()->findChild<QAction *>("#ID_FRDTEXT_DEFAULT_FACTORY");
+    QVERIFY(factory);
+    // The question as the menu entry shows it, its buttons translated; then Cancel.
+    bool saved = false, seen = false;
+    QTimer::singleShot(100, [&] {
+        auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget());
+        seen = box;
+        if (!box)
+            return;
+        saved = save(box, "barcode-defaults-question.png");
+        box->reject();
+    });
+    factory->trigger();
+    QVERIFY(seen);
+    QVERIFY(saved);
 }
 
 void TstBarcodeScreenshots::changedCommands()

@@ -12,6 +12,8 @@
 #include "vxtestregistry.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDomDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
@@ -44,6 +46,27 @@ QStringList menuTexts(QMenu *menu)
 
 bool waitToast() { return DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }); }
 
+// The sample table less every default command, written to path.
+bool writeTableWithoutDefaults(const QString &path)
+{
+    QFile in(FakeReaderProcess::sampleTable());
+    QDomDocument doc;
+    if (!in.open(QIODevice::ReadOnly) || !doc.setContent(&in))
+        return false;
+    const QStringList drop{"FACDEF", "CUSDEF", "CUSSAV", "INCFMC", "INCFCM", "INCFOT"};
+    const QDomNodeList commands = doc.documentElement().elementsByTagName("Command");
+    QList<QDomElement> gone;
+    for (int i = 0; i < commands.size(); ++i) {
+        const QDomElement e = commands.at(i).toElement();
+        if (drop.contains(e.firstChildElement("CommandName").text().trimmed()))
+            gone.append(e);
+    }
+    for (QDomElement &e : gone)
+        doc.documentElement().removeChild(e);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(doc.toByteArray()) > 0;
+}
+
 } // namespace
 
 class TstBCodeTools : public QObject
@@ -67,6 +90,8 @@ private slots:
     void fileDialogOfTwoOrNoneDoesNothing();
     void defaultCommands_data();
     void defaultCommands();
+    void declinedDefaultSendsNothing_data();
+    void declinedDefaultSendsNothing();
     void saveToDevice();
     void failedSaveWithInterfaceSwitch();
 
@@ -130,25 +155,35 @@ void TstBCodeTools::buttonsPerDevice_data()
     QTest::addColumn<bool>("rfid");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<bool>("defaultsEnabled");
     const QString sample = FakeReaderProcess::sampleTable();
     const QStringList defaults{tr_("#ID_FRDTEXT_DEFAULT_FACTORY"), tr_("#ID_FRDTEXT_DEFAULT_LOAD_CUSTOM"),
                                tr_("#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM")};
     QTest::newRow("offline") << int(DeviceFixture::Offline) << sample << false
                              << QStringList{"Id_Btn_ImportCfg", "Id_Btn_ExportCfg", "Id_Btn_SearchCmd", "Id_Btn_ConfigHistory"}
-                             << QStringList();
+                             << QStringList() << false;
     QTest::newRow("online reader") << int(DeviceFixture::Tcp) << sample << false
                                    << QStringList{"Id_Btn_ImportCfg", "Id_Btn_ExportCfg", "Id_Btn_SendCmd", "Id_Btn_SearchCmd",
                                                   "Id_Btn_Default", "Id_Btn_SaveToDevice", "Id_Btn_ConfigHistory",
                                                   "Id_Btn_DeviceLog"}
                                    << (QStringList{tr_("#ID_FRDTEXT_INCFMC"), tr_("#ID_FRDTEXT_INCFCM"),
                                                    tr_("#ID_FRDTEXT_INCFOT"), "-"}
-                                       + defaults);
+                                       + defaults)
+                                   << true;
     // The RFID table has none of the default commands: the entries come with the kind.
     QTest::newRow("RFID reader") << int(DeviceFixture::Tcp) << QString(VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml")
                                  << true
                                  << QStringList{"Id_Btn_ImportCfg", "Id_Btn_ExportCfg", "Id_Btn_SendCmd", "Id_Btn_SearchCmd",
                                                 "Id_Btn_Default", "Id_Btn_SaveToDevice", "Id_Btn_ConfigHistory"}
-                                 << defaults;
+                                 << defaults << true;
+    // A reader with none of them: the button is there, disabled, and says why.
+    const QString bare = m_dir.filePath("nodefaults.xml");
+    QVERIFY(writeTableWithoutDefaults(bare));
+    QTest::newRow("reader without default commands")
+        << int(DeviceFixture::Tcp) << bare << false
+        << QStringList{"Id_Btn_ImportCfg", "Id_Btn_ExportCfg", "Id_Btn_SendCmd", "Id_Btn_SearchCmd", "Id_Btn_Default",
+                       "Id_Btn_SaveToDevice", "Id_Btn_ConfigHistory", "Id_Btn_DeviceLog"}
+        << QStringList() << false;
 }
 
 void TstBCodeTools::buttonsPerDevice()
@@ -158,6 +193,7 @@ void TstBCodeTools::buttonsPerDevice()
     QFETCH(bool, rfid);
     QFETCH(QStringList, buttons);
     QFETCH(QStringList, menu);
+    QFETCH(bool, defaultsEnabled);
     DeviceFixture device;
     // Not registered: stopping it leaves the suite's reader connected.
     QVERIFY(device.connect(DeviceFixture::Backend(backend), table,
@@ -169,6 +205,17 @@ void TstBCodeTools::buttonsPerDevice()
     QVERIFY(bar.init(QPointer<VXDeviceCommand>(device.command())));
     QCOMPARE(buttonNames(bar), buttons);
     QCOMPARE(menuTexts(bar.defaultMenu()), menu);
+    if (QPushButton *defaults = bar.button("Id_Btn_Default")) {
+        QCOMPARE(defaults->isEnabled(), defaultsEnabled);
+        QCOMPARE(defaults->toolTip(), defaultsEnabled ? QString() : tr_("#IDS_Defaults_NoneSupported"));
+    }
+    // The bar as each kind of device shows it.
+    bar.resize(1200, 48);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QDir().mkpath(VX_BINARY_DIR "/screenshots");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    QVERIFY(bar.grab().save(VX_BINARY_DIR "/screenshots/barcode-tools-" + tag + ".png"));
     if (bar.button("Id_Btn_DeviceLog"))
         QVERIFY(bar.button("Id_Btn_DeviceLog")->isHidden()); // no log connection up
     // A second binding rebuilds: the same buttons once.
@@ -338,16 +385,17 @@ void TstBCodeTools::defaultCommands_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<QString>("scndlyStored");
+    QTest::addColumn<QString>("question");
     const QString done = tr_("#ID_FRDTEXT_DEFAULT_ERROR_RETURN");
     const QString failed = tr_("#IDS_DefaultCmd_Failed");
-    QTest::newRow("factory") << "OnMenuActionTriggeredDefaultFactory" << "" << done << "500";
-    QTest::newRow("factory refused") << "OnMenuActionTriggeredDefaultFactory" << "FACDEF nak" << failed << "900";
-    QTest::newRow("load custom, none saved") << "OnMenuActionTriggeredDefaultLoadCustom" << "" << failed << "900";
-    QTest::newRow("INC refused") << "OnMenuActionTriggeredINCFMC" << "INCFMC nak" << failed << "900";
-    QTest::newRow("INC") << "OnMenuActionTriggeredINCFOT" << "" << done << "900";
-    QTest::newRow("save custom") << "OnMenuActionTriggeredDefaultSaveCustom" << "" << tr_("#ID_CUSTOM_SAVE_OK") << "900";
+    QTest::newRow("factory") << "OnMenuActionTriggeredDefaultFactory" << "" << done << "500" << "#ID_FRDTEXT_DEFAULT_FACTORY_INFO1";
+    QTest::newRow("factory refused") << "OnMenuActionTriggeredDefaultFactory" << "FACDEF nak" << failed << "900" << "#ID_FRDTEXT_DEFAULT_FACTORY_INFO1";
+    QTest::newRow("load custom, none saved") << "OnMenuActionTriggeredDefaultLoadCustom" << "" << failed << "900" << "#ID_FRDTEXT_DEFAULT_LOAD_CUSTOM_INFO1";
+    QTest::newRow("INC refused") << "OnMenuActionTriggeredINCFMC" << "INCFMC nak" << failed << "900" << "#ID_FRDTEXT_INC_ERROR_RETURN";
+    QTest::newRow("INC") << "OnMenuActionTriggeredINCFOT" << "" << done << "900" << "#ID_FRDTEXT_INC_ERROR_RETURN";
+    QTest::newRow("save custom") << "OnMenuActionTriggeredDefaultSaveCustom" << "" << tr_("#ID_CUSTOM_SAVE_OK") << "900" << "#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM_INFO1";
     QTest::newRow("save custom refused") << "OnMenuActionTriggeredDefaultSaveCustom" << "CUSSAV nak"
-                                         << tr_("#ID_CUSTOM_SAVE_ERROR") << "900";
+                                         << tr_("#ID_CUSTOM_SAVE_ERROR") << "900" << "#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM_INFO1";
 }
 
 void TstBCodeTools::defaultCommands()
@@ -356,6 +404,7 @@ void TstBCodeTools::defaultCommands()
     QFETCH(QString, script);
     QFETCH(QString, toast);
     QFETCH(QString, scndlyStored);
+    QFETCH(QString, question);
     QVERIFY(m_device->setAnswer("*", "SCNDLY", "900"));
     if (!script.isEmpty())
         QVERIFY(m_device->script(script.section(' ', 0, 0), {script.section(' ', 1)}));
@@ -367,8 +416,35 @@ void TstBCodeTools::defaultCommands()
     QCOMPARE(MainFrame::toastCalls().first().text, toast);
     QCOMPARE(MainFrame::toastCalls().first().durationMs, 2000);
     QCOMPARE(m_device->storedState().value("SCNDLY").toString(), scndlyStored);
-    QCOMPARE(boxes.texts.size(), slot.endsWith("SaveCustom") ? 0 : 1);
+    // Each one asks first, with its question and translated buttons.
+    QCOMPARE(boxes.texts, QStringList{WMessageBox::messageMarkup(tr_(question), false)});
+    QCOMPARE(boxes.buttons, QStringList{tr_("#IDS_OK|Cancel")});
     QVERIFY(m_device->setAnswer("*", "SCNDLY", "500"));
+}
+
+void TstBCodeTools::declinedDefaultSendsNothing_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("factory") << "OnMenuActionTriggeredDefaultFactory" << "FACDEF";
+    QTest::newRow("load custom") << "OnMenuActionTriggeredDefaultLoadCustom" << "CUSDEF";
+    QTest::newRow("save custom") << "OnMenuActionTriggeredDefaultSaveCustom" << "CUSSAV";
+    QTest::newRow("image settings") << "OnMenuActionTriggeredINCFMC" << "INCFMC";
+}
+
+void TstBCodeTools::declinedDefaultSendsNothing()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, command);
+    BCodeToolsWidget bar;
+    QVERIFY(bar.init(cmd()));
+    BoxAnswers boxes(false);
+    QVERIFY(QMetaObject::invokeMethod(&bar, slot.toLatin1().constData()));
+    QCOMPARE(boxes.texts.size(), 1);
+    QTest::qWait(100);
+    const QString sent = sentCommands(*m_device).join(",");
+    QVERIFY2(!sent.contains(command), qPrintable(sent));
+    QVERIFY(MainFrame::toastCalls().isEmpty());
 }
 
 void TstBCodeTools::saveToDevice()

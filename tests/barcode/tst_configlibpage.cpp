@@ -16,6 +16,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "wmessagebox.h"
 
 #include "vxtestregistry.h"
 
@@ -337,8 +338,26 @@ void TstConfigLibPage::copyBar()
     QCOMPARE(datas(to), (QList<int>{0, 1, 2}));
     from->setCurrentIndex(from->findData(1));
     QCOMPARE(datas(to), (QList<int>{255, 0, 2}));
-    // Library 1 into library 2: values, not the name or group.
+    // Library 1 into library 2: asked first, naming both; Cancel leaves library 2 alone.
     to->setCurrentIndex(to->findData(2));
+    const QString before = libValue(model, 2, "EXPFET");
+    QStringList asked;
+    auto askedText = [&](QWidget *d) {
+        if (auto *box = qobject_cast<WMessageBox *>(d))
+            asked << box->messageLabel()->text();
+    };
+    {
+        ModalAnswers answers({[&](QWidget *d) { askedText(d); ModalAnswers::second()(d); }});
+        page.copyButton()->click();
+        QCOMPARE(answers.seen, QStringList{"WMessageBox"});
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first(), WMessageBox::messageMarkup(
+                                tr_("#IDS_ConfigLib_Copy_Tips").arg(model->configLibName(1), "Night shift"), true));
+    QCOMPARE(libValue(model, 2, "EXPFET"), before);
+    QCOMPARE(enable.count(), 0);
+    // OK: values, not the name or group.
+    ModalAnswers ok({ModalAnswers::first(), ModalAnswers::first()});
     page.copyButton()->click();
     QCOMPARE(libValue(model, 2, "EXPFET"), QString("800"));
     QCOMPARE(libValue(model, 2, "C39ENA"), QString("1"));

@@ -61,8 +61,15 @@ void TstDoSaveChangedCmds::sequence_data()
     QTest::addColumn<QString>("stored");     // BEPVOL kept by the reader ("" when not 2)
     QTest::addColumn<int>("historyLeft");
     const QString list = "ChangedCmdsListDlg", tip = "SaveChangedCmdsTipDlg", box = "WMessageBox";
-    QTest::newRow("offline: no dialog") << true << true << false << QStringList{} << true << QStringList{}
-                                        << QString() << QString() << 1;
+    // Leaving an offline device asks as for a reader; before an action it asks nothing.
+    QTest::newRow("offline, leaving: cancel") << true << true << false << QStringList{"btnCancel"} << false
+                                              << QStringList{list} << QString() << QString() << 1;
+    QTest::newRow("offline, leaving: not save") << true << true << false << QStringList{"btnNotSave"} << true
+                                                << QStringList{list} << QString() << QString() << 0;
+    QTest::newRow("offline, leaving: save") << true << true << false << QStringList{"btnSave"} << true
+                                            << QStringList{list} << "#IDS_SaveChangedCmds_Success" << QString() << 0;
+    QTest::newRow("offline, before an action: no dialog") << false << true << false << QStringList{} << true
+                                                          << QStringList{} << QString() << QString() << 1;
     QTest::newRow("cancel") << true << false << false << QStringList{"btnCancel"} << false << QStringList{list}
                             << QString() << QString() << 1;
     QTest::newRow("save") << true << false << false << QStringList{"btnSave"} << true << QStringList{list}

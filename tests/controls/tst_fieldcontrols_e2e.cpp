@@ -1,7 +1,7 @@
 // The reader fields topic as a user reaches it: the home page opens the fake reader over
 // TCP on Advanced settings, "Reader fields" shows the Illumination and Data formats tabs,
 // and what the user does there reaches the device: an LED zone click, the factory data
-// formats, a pattern from the builder (sent whole, "," included), a colour range. The
+// formats once the user agreed, a pattern from the builder (sent whole, "," included), a colour range. The
 // Illumination tab also on the offline FR100, HR20 and EM10.
 #include "../barcode/barcodetest.h"
 #include "../barcode/modalanswers.h"
@@ -25,7 +25,9 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxledcontrol.h"
+#include "vxi18nutil.h"
 #include "wdevicelist.h"
+#include "wmessagebox.h"
 #include "wdevicelistitem.h"
 #include "devicelistwidget.h"
 
@@ -142,11 +144,34 @@ private slots:
         QCOMPARE(colours->value().toString(), QString("1|80,100,100,150,100,150"));
 
         QVERIFY(showTab(page, "FieldsDataFormats"));
-        // The factory formats: asked for, then cleared and written.
+        // The factory formats replace every data format: the user is asked first, and
+        // Cancel leaves the reader's formats alone.
         auto *restore = qobject_cast<VXDefaultButton *>(page->findControl("DFMDEF"));
         QVERIFY(restore);
+        const QString formatsBefore = device.currentState({"DFMQCU"}).value("DFMQCU").toString();
         device.clearFrames();
-        restore->button()->click();
+        QString asked;
+        auto question = [&](QWidget *d) {
+            if (auto *box = qobject_cast<WMessageBox *>(d))
+                asked = box->messageLabel()->text() + " [" + box->okButton()->text() + "|" + box->cancelButton()->text() + "]";
+        };
+        {
+            ModalAnswers ask({[&](QWidget *d) { question(d); ModalAnswers::second()(d); }});
+            restore->button()->click();
+            QCOMPARE(ask.seen, QStringList{"WMessageBox"});
+        }
+        QCOMPARE(asked, WMessageBox::messageMarkup(VXI18nUtil::translate("#IDS_RestoreDataFormat_Tips"), false) + " ["
+                            + VXI18nUtil::translate("#IDS_OK|Cancel") + "]");
+        QTest::qWait(100);
+        QVERIFY2(!sentLine(device).contains("DFMQFA") && !sentLine(device).contains("DFMCAL"), qPrintable(sentLine(device)));
+        QCOMPARE(device.currentState({"DFMQCU"}).value("DFMQCU").toString(), formatsBefore);
+        // OK: the factory list is asked for, then the formats are cleared and written.
+        device.clearFrames();
+        {
+            ModalAnswers ask({ModalAnswers::first()});
+            restore->button()->click();
+            QCOMPARE(ask.seen, QStringList{"WMessageBox"});
+        }
         QTRY_VERIFY_WITH_TIMEOUT(sentLine(device).contains("DFMADD"), kDeviceWaitMs);
         const QString sent = sentLine(device);
         QVERIFY2(sent.indexOf("DFMQFA") >= 0 && sent.indexOf("DFMQFA") < sent.indexOf("DFMCAL,DFMADD"), qPrintable(sent));

@@ -239,6 +239,7 @@ private slots:
         const QString before = formats->rawValue();
         MainFrame::clearToastCalls();
         device.clearFrames();
+        answerNextDialog(true); // the question before the formats are replaced
         button->button()->click();
         QStringList commands;
         for (const DeviceFrame &frame : device.frames())
@@ -276,6 +277,7 @@ private slots:
             push->setParent(nullptr);
             delete page;
         });
+        answerNextDialog(true);
         push->click();
         QVERIFY(!button);
         delete push;

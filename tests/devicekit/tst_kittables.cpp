@@ -245,7 +245,18 @@ void TestKitTables::offlineSamples()
     QVERIFY(!m_kit->connectToOffLineDevice("bad", kSamples + "offLineCfg.xml",
                                            kSamples + "offLineCfg.xml"));
     QVERIFY(!m_kit->findConnector("bad", CommandPort));
+    QVERIFY(m_kit->disconnectFromDeviceEx("offline", CommandPort));
+
+    // Opened again in the same run, the device answers what was set in it; another device
+    // of the same files starts from them.
+    QVERIFY(m_kit->connectToOffLineDevice("offline", kSamples + "offline/VXSample.xml", kSamples + "offLineCfg.xml"));
+    QVERIFY(m_kit->connectToOffLineDevice("other", kSamples + "offline/VXSample.xml", kSamples + "offLineCfg.xml"));
+    QCOMPARE(m_kit->sendBinaryMessage("offline", shortFrame("#IMGGMA*"), reply, 2000, CommandPort), 0);
+    QCOMPARE(reply, frames::shortReply("@IMGGMA2.5\x06"));
+    QCOMPARE(m_kit->sendBinaryMessage("other", shortFrame("#IMGGMA*"), reply, 2000, CommandPort), 0);
+    QVERIFY2(!reply.contains("IMGGMA2.5"), reply.constData());
     QVERIFY(m_kit->disconnectFromDevice("offline", CommandPort));
+    QVERIFY(m_kit->disconnectFromDevice("other", CommandPort));
 }
 
 void TestKitTables::forwardingWithoutConnection()
