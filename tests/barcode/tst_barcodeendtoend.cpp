@@ -1,7 +1,9 @@
 // A reader edited as a user does it, through the main window: the home page opens the fake
 // reader over TCP on the advanced page, a topic's combo changes the value in use at once,
 // and the way home saves it on the reader; a restart-bound item is only sent by the save;
-// the offline VXS-FR100 reads a change back from the offline adaptor and leaves silently.
+// the offline VXS-FR100 reads a change back from the offline adaptor and leaves silently;
+// a link that drops and comes back reads the settings again and keeps only the pending
+// changes the reader still holds.
 #include "barcodetest.h"
 #include "barcodepagetest.h"
 #include "devicefixture.h"
@@ -70,6 +72,8 @@ private slots:
     void changeThenSaveOnTheWayHome();
     void rebootItemWaitsForSave();
     void offlineReader();
+    void reconnectReadsSettingsAgain_data();
+    void reconnectReadsSettingsAgain();
 };
 
 void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
@@ -186,6 +190,69 @@ void TstBarcodeEndToEnd::offlineReader()
         QVERIFY2(tools->button(b), b);
     QVERIFY(!tools->button("Id_Btn_SendCmd"));
     frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstBarcodeEndToEnd::reconnectReadsSettingsAgain_data()
+{
+    QTest::addColumn<QByteArray>("event");
+    QTest::addColumn<bool>("readerKeeps");
+    // A restart puts the stored values back in use; a dropped link leaves the reader as it was.
+    QTest::newRow("reader restarts") << QByteArray("reboot") << false;
+    QTest::newRow("link drops") << QByteArray("drop") << true;
+}
+
+void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
+{
+    QFETCH(QByteArray, event);
+    QFETCH(bool, readerKeeps);
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
+    QVERIFY(frame);
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Device Settings.xml");
+    QVERIFY(page);
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    QVERIFY(pick(page->findControl("TRGMOD"), "Pulse"));
+    QTRY_COMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+
+    MainFrame::clearToastCalls();
+    device.clearFrames();
+    QVERIFY(device.fake().control(event));
+    QVERIFY(DeviceFixture::waitFor([&] { return !frame->connector()->isConnected(); }, 5000));
+    // The kit tries again every 5 s.
+    const auto told = [] { return bctest::toastTexts().filter("Reconnected to"); };
+    QTRY_VERIFY_WITH_TIMEOUT(!told().isEmpty(), 20000);
+    QVERIFY(frame->connector()->isConnected());
+    const QString text = told().first();
+    QVERIFY2(text.contains(device.deviceId()) && text.contains("settings read again"), qPrintable(text));
+    QVERIFY2(sentCommands(device).contains("*"), qPrintable(sentCommands(device).join(',')));
+
+    VXControlBase *trigger = page->findControl("TRGMOD");
+    QVERIFY(trigger);
+    if (readerKeeps) {
+        QCOMPARE(model->changedCmds().size(), 1);
+        QCOMPARE(trigger->value().toString(), QString("1"));
+        // Restoring still has the stored value to send back.
+        QCOMPARE(model->getValueString("TRGMOD"), QString("0"));
+        QVERIFY2(!text.contains("TRGMOD"), qPrintable(text));
+    } else {
+        QVERIFY(model->changedCmds().isEmpty());
+        QCOMPARE(trigger->value().toString(), QString("0"));
+        QVERIFY2(text.contains("TRGMOD"), qPrintable(text));
+    }
+
+    // On the way home only a change the reader still holds is offered and saved.
+    ModalAnswers answers(readerKeeps ? QList<ModalAnswers::Answer>{ModalAnswers::click("btnSave")}
+                                     : QList<ModalAnswers::Answer>{});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen, readerKeeps ? QStringList{"ChangedCmdsListDlg"} : QStringList{});
+    QTRY_COMPARE(device.storedState().value("TRGMOD").toString(), QString(readerKeeps ? "1" : "0"));
+    QCOMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString(readerKeeps ? "1" : "0"));
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }
 

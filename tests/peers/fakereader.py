@@ -912,6 +912,10 @@ def _model_control(self, line):
         except OSError as e:
             out("ERR result-json " + str(e))
             return
+    elif word == "reboot":
+        # "reboot": the device restarts by itself (power cut, watchdog), as after a set of a
+        # reboot command: away for --reboot-ms, back with its stored values in use.
+        self.reboot_pending = True
     elif word == "runs-state":
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
