@@ -125,8 +125,13 @@ void BCodeEditFrame::OnSettingsReread(bool ok, const QStringList &dropped)
         return;
     const QString device = QStringLiteral("%1 (%2)").arg(m_connector->productName(), m_deviceId);
     QString text = tr_(ok ? "#IDS_Reconnected_Reread" : "#IDS_Reconnected_ReadFailed").replace(QStringLiteral("%1"), device);
-    if (!dropped.isEmpty())
-        text += QLatin1Char(' ') + tr_("#IDS_Reconnected_Dropped").replace(QStringLiteral("%1"), dropped.join(QStringLiteral(", ")));
+    if (!dropped.isEmpty()) {
+        // The toast is one line: a few names and how many more.
+        QStringList named = dropped.mid(0, 3);
+        if (dropped.size() > named.size())
+            named.append(QStringLiteral("+%1").arg(dropped.size() - named.size()));
+        text += QStringLiteral(". ") + tr_("#IDS_Reconnected_Dropped").replace(QStringLiteral("%1"), named.join(QStringLiteral(", ")));
+    }
     qDebug() << "BCodeEditFrame::OnSettingsReread..." << ok << dropped;
     MainFrame::toast(text, 6000, 12);
 }

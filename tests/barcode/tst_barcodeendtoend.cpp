@@ -19,6 +19,7 @@
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "quicksettingswidget.h"
+#include "toastlabel.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
 #include "vxcontrolbase.h"
@@ -28,6 +29,7 @@
 #include "devicelistwidget.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -244,6 +246,16 @@ void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
         QVERIFY(model->changedCmds().isEmpty());
         QCOMPARE(trigger->value().toString(), QString("0"));
         QVERIFY2(text.contains("TRGMOD"), qPrintable(text));
+        // The toast as the user sees it, whole on one line.
+        ToastLabel *toast = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<ToastLabel *>(w); t && t->text() == text)
+                toast = t;
+        QVERIFY(toast);
+        QVERIFY(toast->width() >= toast->fontMetrics().horizontalAdvance(text));
+        const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(toast->grab().save(dir + QStringLiteral("/barcode-reconnected.png")));
     }
 
     // On the way home only a change the reader still holds is offered and saved.
