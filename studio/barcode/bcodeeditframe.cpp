@@ -109,6 +109,8 @@ bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
         return false;
     m_connector = connector;
     m_deviceId = connector->deviceId();
+    connect(connector.data(), &VXDeviceConnector::settingsReread, this, &BCodeEditFrame::OnSettingsReread,
+            Qt::UniqueConnection);
     VXDeviceLogConnectManager::instance()->connectDevice(m_deviceId);
     rebuildToolBar();
     const int index = param.isValid() ? param.toInt() : 0;
@@ -116,6 +118,23 @@ bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
         VXLayoutConditionStore::instance()->load(command->rangeTags());
     showPage(index);
     return true;
+}
+
+void BCodeEditFrame::OnSettingsReread(bool ok, const QStringList &dropped)
+{
+    if (!m_connector)
+        return;
+    const QString device = QStringLiteral("%1 (%2)").arg(m_connector->productName(), m_deviceId);
+    QString text = tr_(ok ? "#IDS_Reconnected_Reread" : "#IDS_Reconnected_ReadFailed").replace(QStringLiteral("%1"), device);
+    if (!dropped.isEmpty()) {
+        // The toast is one line: a few names and how many more.
+        QStringList named = dropped.mid(0, 3);
+        if (dropped.size() > named.size())
+            named.append(QStringLiteral("+%1").arg(dropped.size() - named.size()));
+        text += QStringLiteral(". ") + tr_("#IDS_Reconnected_Dropped").replace(QStringLiteral("%1"), named.join(QStringLiteral(", ")));
+    }
+    qDebug() << "BCodeEditFrame::OnSettingsReread..." << ok << dropped;
+    MainFrame::toast(text, 6000, 12);
 }
 
 QString BCodeEditFrame::configLibEnableText() const

@@ -82,6 +82,9 @@ public slots:
     void OnSlotConfigLibEnable();
     void OnSlotConfigLibNameChange(int nConfigLibID, QString strLibName);
     void OnSlotConfigLibStreamMode(bool bVisible);
+    // The link came back by itself and the settings were read again: the user is told, with
+    // the pending changes the reader no longer held.
+    void OnSettingsReread(bool ok, const QStringList &dropped);
 
 private:
     void buildForm();

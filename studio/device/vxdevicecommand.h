@@ -192,7 +192,12 @@ public:
     int syncExtendData();
     int syncResizeCmds();
     bool rebuildConfigLibs();
-    bool syncSettingsEx(bool emitChanged, bool valueChanged);
+    // changed, when given, receives the commands whose value the device reported anew.
+    bool syncSettingsEx(bool emitChanged, bool valueChanged, QStringList *changed = nullptr);
+    // After the link came back by itself: reads the settings again and keeps of the pending
+    // edits sent at once only those the device still holds; dropped receives a text naming
+    // each one let go. Runs on the command thread (device exchanges block the caller).
+    bool rereadAfterReconnect(QStringList *dropped);
     static bool syncSettingsExJob(VXDeviceCommand *model, const QVariant &param = QVariant());
     static constexpr int SyncImageEmptyAnswer = -30;
     int syncImageSettings();

@@ -11,6 +11,7 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
 #include "vxsplit.h"
 
 #include <QDebug>
@@ -279,7 +280,7 @@ bool VXDeviceCommand::rebuildConfigLibs()
     return true;
 }
 
-bool VXDeviceCommand::syncSettingsEx(bool emitChanged, bool valueChanged)
+bool VXDeviceCommand::syncSettingsEx(bool emitChanged, bool valueChanged, QStringList *changed)
 {
     QPointer<VXDeviceCommand> self(this);
     if (!m_connector)
@@ -320,7 +321,62 @@ bool VXDeviceCommand::syncSettingsEx(bool emitChanged, bool valueChanged)
     }
     if (emitChanged && !changedCmds.isEmpty())
         onModelThread([&] { emit cmdChanged(changedCmds, valueChanged); });
+    if (changed)
+        *changed = changedCmds;
     return true;
+}
+
+bool VXDeviceCommand::rereadAfterReconnect(QStringList *dropped)
+{
+    QPointer<VXDeviceCommand> self(this);
+    // The pending edits that reached the device as temporary sets, each with the value it is
+    // marked against. Save-only edits never reached it, and library, script and data-format
+    // edits are not single values to compare: they stay as they are.
+    QVector<QPair<ChangedCmdInfo, QByteArray>> sent;
+    if (!onModelThread([&] {
+            if (!m_immediate)
+                return;
+            for (const ChangedCmdInfo &e : qAsConst(m_history)) {
+                if (e.reboot != 0 || e.cmd == QLatin1String("MPCADD") || e.cmd == QLatin1String("LUAQRY")
+                    || e.cmd == QLatin1String("DFMADD"))
+                    continue;
+                if (const QByteArray *raw = m_current.data(e.cmd))
+                    sent.append({e, *raw});
+            }
+        }))
+        return false;
+    QStringList changed;
+    if (!syncSettingsEx(false, false, &changed) || !self)
+        return false;
+    QStringList texts;
+    const bool done = onModelThread([&] {
+        QStringList shown;
+        for (const QString &cmd : qAsConst(changed))
+            if (!shown.contains(cmd))
+                shown.append(cmd);
+        for (const auto &p : qAsConst(sent)) {
+            const ChangedCmdInfo &e = p.first;
+            if (getValue(e.cmd) == e.value.toByteArray()) {
+                // Still in use on the device: the reference stays the value a restore sends back.
+                m_current.setData(e.cmd, p.second);
+                shown.removeAll(e.cmd);
+                continue;
+            }
+            // A restarted device has forgotten it: the page shows what the device holds.
+            removeChangedCmd(e.cmd);
+            m_lastImmediate.remove(e.cmd);
+            if (!shown.contains(e.cmd))
+                shown.append(e.cmd);
+            const QString named = e.name.isEmpty() ? m_pageItems.value(e.cmd).displayName : e.name;
+            texts.append(named.isEmpty() ? e.cmd
+                                         : QStringLiteral("%1 (%2)").arg(VXI18nUtil::translate(named), e.cmd));
+        }
+        if (!shown.isEmpty())
+            emit cmdChanged(shown, false);
+    });
+    if (dropped)
+        *dropped = texts;
+    return done;
 }
 
 bool VXDeviceCommand::syncSettingsExJob(VXDeviceCommand *model, const QVariant &)

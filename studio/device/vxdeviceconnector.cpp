@@ -26,6 +26,8 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 const QString kDeviceType = QStringLiteral("Device Type");
 } // namespace
@@ -250,13 +252,19 @@ void VXDeviceConnector::disconnectDevice(bool stopThreads)
 {
     if (stopThreads)
         stopWorkers();
+    m_closing = true;
     VXDeviceKit::Instance()->disconnectFromDeviceEx(m_deviceId, CommandPort);
+    m_closing = false;
+    m_linkLost = false;
 }
 
 void VXDeviceConnector::stopAndDisconnect()
 {
     stopWorkers();
+    m_closing = true;
     VXDeviceKit::Instance()->disconnectFromDevice(m_deviceId, CommandPort);
+    m_closing = false;
+    m_linkLost = false;
 }
 
 // ---- login --------------------------------------------------------------------------
@@ -264,7 +272,10 @@ void VXDeviceConnector::stopAndDisconnect()
 int VXDeviceConnector::failLogin(int code)
 {
     stopWorkers();
+    m_closing = true;
     VXDeviceKit::Instance()->disconnectFromDeviceEx(m_deviceId, CommandPort);
+    m_closing = false;
+    m_linkLost = false;
     // A failed login is never "still logged in" from an earlier success.
     m_state = DeviceStateLoggedOut;
     return code;
@@ -503,7 +514,36 @@ void VXDeviceConnector::OnDeviceConnectChanged(const QString &device_id, bool co
     if (device_id != m_deviceId || connected == m_connected)
         return;
     m_connected = connected;
+    if (!connected && !m_closing && m_state == DeviceStateLoggedIn)
+        m_linkLost = true;
     emit deviceConnectChanged(connected);
+    if (connected && m_linkLost) {
+        m_linkLost = false;
+        rereadSettings();
+    }
+}
+
+// A restarted reader holds its stored values again: the model must not go on showing (and
+// offering to save) temporary values the reader has forgotten.
+void VXDeviceConnector::rereadSettings()
+{
+    if (m_state != DeviceStateLoggedIn || !m_command || m_command->isStopping() || !m_command->commandThread()
+        || isOffLine() || isVisionDevice())
+        return;
+    qDebug() << "VXDeviceConnector::rereadSettings..." << m_deviceId;
+    auto dropped = std::make_shared<QStringList>();
+    QPointer<VXDeviceConnector> self(this);
+    m_command->processAsync(
+        [dropped](VXDeviceCommandPtr model) {
+            VXJobResult result;
+            if (model && model->rereadAfterReconnect(dropped.get()))
+                result.insert(QStringLiteral("ok"), QByteArrayLiteral("1"));
+            return result;
+        },
+        [self, dropped](VXDeviceCommandPtr, VXJobResult result) {
+            if (self)
+                emit self->settingsReread(result.contains(QStringLiteral("ok")), *dropped);
+        });
 }
 
 void VXDeviceConnector::OnMessageReceived(const QString &device_id, const QByteArray &data)

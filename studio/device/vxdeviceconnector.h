@@ -100,6 +100,9 @@ public:
 signals:
     void deviceConnectChanged(bool connected);
     void deviceStateChanged(DeviceState state);
+    // The link of a logged-in device ended and came back by itself, and its settings were read
+    // again (ok false: the reading failed); dropped names the pending edits let go.
+    void settingsReread(bool ok, QStringList dropped);
     void messageReceived(QByteArray data);
     void tagsReceived(QList<STRUCT_TAG_INFO> lstTagsInfo);
     void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
@@ -116,11 +119,15 @@ private:
     void applyRfidFlag();
     void applyOwnerIdentity();
     int failLogin(int code);
+    void rereadSettings();
 
     QString m_deviceId;
     VXDeviceInfoMap m_info;
     QVariantMap m_deviceProperties;
     bool m_connected = false;
+    // The link ended while logged in and not at the studio's request.
+    bool m_linkLost = false;
+    bool m_closing = false;
     DeviceState m_state = DeviceStateFresh;
     QPointer<VXDeviceCommand> m_command;
     QPointer<VXDeviceResource> m_resource;

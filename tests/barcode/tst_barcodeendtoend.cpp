@@ -2,7 +2,9 @@
 // reader over TCP on the advanced page, a topic's combo changes the value in use at once,
 // and the way home saves it on the reader; a restart-bound item is only sent by the save;
 // the offline VXS-FR100 reads a change back from the offline adaptor, and leaving or closing
-// with a pending change asks: not saved goes back, saved stays in the offline model.
+// with a pending change asks: not saved goes back, saved stays in the offline model; a link
+// that drops and comes back reads the settings again and keeps only the pending changes the
+// reader still holds.
 #include "barcodetest.h"
 #include "barcodepagetest.h"
 #include "devicefixture.h"
@@ -18,6 +20,7 @@
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "quicksettingswidget.h"
+#include "toastlabel.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
 #include "vxtr.h"
@@ -33,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -116,6 +120,8 @@ private slots:
     void rebootItemWaitsForSave();
     void offlineReader();
     void defaultsAskAndMenusLetGo();
+    void reconnectReadsSettingsAgain_data();
+    void reconnectReadsSettingsAgain();
 };
 
 void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
@@ -353,6 +359,79 @@ void TstBarcodeEndToEnd::defaultsAskAndMenusLetGo()
     }
     ModalAnswers none({});
     frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+void TstBarcodeEndToEnd::reconnectReadsSettingsAgain_data()
+{
+    QTest::addColumn<QByteArray>("event");
+    QTest::addColumn<bool>("readerKeeps");
+    // A restart puts the stored values back in use; a dropped link leaves the reader as it was.
+    QTest::newRow("reader restarts") << QByteArray("reboot") << false;
+    QTest::newRow("link drops") << QByteArray("drop") << true;
+}
+
+void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
+{
+    QFETCH(QByteArray, event);
+    QFETCH(bool, readerKeeps);
+    DeviceFixture device;
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
+    QVERIFY(frame);
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Device Settings.xml");
+    QVERIFY(page);
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    QVERIFY(pick(page->findControl("TRGMOD"), "Pulse"));
+    QTRY_COMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+
+    MainFrame::clearToastCalls();
+    device.clearFrames();
+    QVERIFY(device.fake().control(event));
+    QVERIFY(DeviceFixture::waitFor([&] { return !frame->connector()->isConnected(); }, 5000));
+    // The kit tries again every 5 s.
+    const auto told = [] { return bctest::toastTexts().filter("Reconnected to"); };
+    QTRY_VERIFY_WITH_TIMEOUT(!told().isEmpty(), 20000);
+    QVERIFY(frame->connector()->isConnected());
+    const QString text = told().first();
+    QVERIFY2(text.contains(device.deviceId()) && text.contains("settings read again"), qPrintable(text));
+    QVERIFY2(sentCommands(device).contains("*"), qPrintable(sentCommands(device).join(',')));
+
+    VXControlBase *trigger = page->findControl("TRGMOD");
+    QVERIFY(trigger);
+    if (readerKeeps) {
+        QCOMPARE(model->changedCmds().size(), 1);
+        QCOMPARE(trigger->value().toString(), QString("1"));
+        // Restoring still has the stored value to send back.
+        QCOMPARE(model->getValueString("TRGMOD"), QString("0"));
+        QVERIFY2(!text.contains("TRGMOD"), qPrintable(text));
+    } else {
+        QVERIFY(model->changedCmds().isEmpty());
+        QCOMPARE(trigger->value().toString(), QString("0"));
+        QVERIFY2(text.contains("TRGMOD"), qPrintable(text));
+        // The toast as the user sees it, whole on one line.
+        ToastLabel *toast = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<ToastLabel *>(w); t && t->text() == text)
+                toast = t;
+        QVERIFY(toast);
+        QVERIFY(toast->width() >= toast->fontMetrics().horizontalAdvance(text));
+        const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(toast->grab().save(dir + QStringLiteral("/barcode-reconnected.png")));
+    }
+
+    // On the way home only a change the reader still holds is offered and saved.
+    ModalAnswers answers(readerKeeps ? QList<ModalAnswers::Answer>{ModalAnswers::click("btnSave")}
+                                     : QList<ModalAnswers::Answer>{});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen, readerKeeps ? QStringList{"ChangedCmdsListDlg"} : QStringList{});
+    QTRY_COMPARE(device.storedState().value("TRGMOD").toString(), QString(readerKeeps ? "1" : "0"));
+    QCOMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString(readerKeeps ? "1" : "0"));
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }
 

@@ -1,6 +1,7 @@
 // Whole paths through the kit and the fake reader over loopback TCP: an image from the
 // command model read back by independent tools, a result stream cut into random chunks,
-// and a device that restarts after a permanent set.
+// a device that restarts after a permanent set, and one that restarts by itself while
+// changes are pending.
 #include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
 #include "vxdatastreamframe.h"
@@ -78,6 +79,8 @@ private slots:
     void imageReadByOthers();
     void resultFramesInRandomChunks();
     void rebootDropsTemporaryValues();
+    void restartKeepsPendingItCannotLose_data();
+    void restartKeepsPendingItCannotLose();
 };
 
 void TestDeviceEndToEnd::imageReadByOthers()
@@ -190,6 +193,54 @@ void TestDeviceEndToEnd::rebootDropsTemporaryValues()
     const QJsonObject stored = device.storedState();
     QCOMPARE(stored.value("TRGMOD").toString(), QString("1"));
     QCOMPARE(stored.value("BEPVOL").toString(), QString("1"));
+}
+
+void TestDeviceEndToEnd::restartKeepsPendingItCannotLose_data()
+{
+    QTest::addColumn<bool>("rfid");
+    // A barcode reader applies edits at once, an RFID reader only records them for the save.
+    QTest::newRow("barcode reader") << false;
+    QTest::newRow("RFID reader") << true;
+}
+
+void TestDeviceEndToEnd::restartKeepsPendingItCannotLose()
+{
+    QFETCH(bool, rfid);
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(),
+                         rfid ? VXDeviceInfoMap{{"rfid", "1"}} : VXDeviceInfoMap{}));
+    VXDeviceCommand *model = device.command();
+    QCOMPARE(model->getValueString("ILLENA"), QString("1"));
+    _struResultUserDatas callbacks;
+    QVERIFY(model->setCmdValue({"ILLENA", "Light", "0", "Off", 0}, callbacks));
+    // A setting that needs a restart is only recorded, never sent before the save.
+    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "2", "2", 1}, callbacks));
+    QVERIFY(DeviceFixture::waitFor([&] { return model->changedCmds().size() == 2; }));
+    QCOMPARE(device.currentState({"ILLENA"}).value("ILLENA").toString(), QString(rfid ? "1" : "0"));
+
+    QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
+    QSignalSpy changed(model, &VXDeviceCommand::cmdChanged);
+    QVERIFY(device.fake().control("reboot"));
+    QVERIFY(reread.wait(20000));
+    QCOMPARE(reread.first().at(0).toBool(), true);
+    QStringList pending;
+    for (const ChangedCmdInfo &e : model->changedCmds())
+        pending << e.cmd;
+    pending.sort();
+    const QStringList dropped = reread.first().at(1).toStringList();
+    if (rfid) {
+        QCOMPARE(pending, (QStringList{"BEPVOL", "ILLENA"}));
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(',')));
+    } else {
+        // The restarted reader forgot the temporary set: the entry goes, the pages are told.
+        QCOMPARE(pending, QStringList{"BEPVOL"});
+        QCOMPARE(dropped.size(), 1);
+        QVERIFY2(dropped.first().contains("(ILLENA)"), qPrintable(dropped.first()));
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(changed.last().first().toStringList().contains("ILLENA"));
+    }
+    QCOMPARE(model->getValueString("ILLENA"), QString("1"));
+    QCOMPARE(model->getEditedValueString("BEPVOL"), QString("2"));
 }
 
 VX_TEST_MAIN(TestDeviceEndToEnd)

@@ -950,6 +950,10 @@ def _model_control(self, line):
         else:
             later = bytes.fromhex(parts[2]) if len(parts) > 2 else b""
             self.trigger_result = (bytes.fromhex(parts[0]), later, float(parts[1]) if later else 0.0)
+    elif word == "reboot":
+        # "reboot": the device restarts by itself (power cut, watchdog), as after a set of a
+        # reboot command: away for --reboot-ms, back with its stored values in use.
+        self.reboot_pending = True
     elif word == "runs-state":
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):

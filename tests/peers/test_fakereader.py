@@ -216,6 +216,30 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertEqual(self.ask(s, b"#COMBAU*;BEPVOL*"),
                              b"\x02\x010000@COMBAU6\x06;BEPVOL1\x06;\x03")
 
+    def test_reboot_on_control(self):
+        # A restart nobody asked for: the link drops, the values in use fall back to the
+        # stored ones; a link dropped without a restart keeps them.
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"#BEPVOL2"), b"\x02\x010000@BEPVOL2\x06;\x03")
+            self.control("drop")
+            s.settimeout(2)
+            self.assertEqual(s.recv(10), b"")
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"#BEPVOL*"), b"\x02\x010000@BEPVOL2\x06;\x03")
+            self.control("reboot")
+            s.settimeout(2)
+            self.assertEqual(s.recv(10), b"")
+        deadline = time.monotonic() + 3
+        while True:
+            try:
+                s = self.fake.connect()
+                break
+            except ConnectionRefusedError:
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.05)
+        with s:
+            self.assertEqual(self.ask(s, b"#BEPVOL*"), b"\x02\x010000@BEPVOL1\x06;\x03")
+
     def control(self, line):
         self.fake.proc.stdin.write(line + "\n")
         self.fake.proc.stdin.flush()
