@@ -455,12 +455,14 @@ void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QS
             if (map.contains(QStringLiteral("text")))
                 info.displayValue = map.value(QStringLiteral("text"));
             const QString action = m_pendingActionCmd;
-            const QString fail = failText(info);
+            const QString fail = failText(info, true);
+            const QString silent = failText(info, false);
             MainFrame::showWaitting(QString(), QString());
             m_command->processAsync(
                 [action](VXDeviceCommandPtr cmd) { return BCodePropertyWidget::runActionJob(cmd, action); },
-                [fail](VXDeviceCommandPtr cmd, VXJobResult result) {
-                    BCodePropertyWidget::onActionJobDone(cmd, result, fail);
+                [fail, silent](VXDeviceCommandPtr cmd, VXJobResult result) {
+                    BCodePropertyWidget::onActionJobDone(
+                        cmd, result, result.value(QStringLiteral("answered")) == "0" ? silent : fail);
                 });
             return;
         }
@@ -481,9 +483,12 @@ VXJobResult BCodePropertyWidget::runActionJob(VXDeviceCommandPtr command, const 
         return result;
     // The answer is looked up by "@" and the command; the id after it travels as payload.
     QByteArray reply;
-    if (command->sendCommand(DataProtocolShort, action.left(7), reply, action.mid(7).toUtf8(), nullptr, 60000)
+    int error = 0;
+    if (command->sendCommand(DataProtocolShort, action.left(7), reply, action.mid(7).toUtf8(), &error, 60000)
         == DataResultAck)
         result[QStringLiteral("result")] = "1";
+    else if (error != 0)
+        result[QStringLiteral("answered")] = "0";
     return result;
 }
 
@@ -571,28 +576,29 @@ int BCodePropertyWidget::actionCmdResultCallback(bool ok, const QByteArray &repl
     return forwardResult(&BCodePropertyWidget::onActionCmdResult, ok, reply, receiver, userData);
 }
 
-QString BCodePropertyWidget::failText(const ChangedCmdInfo &info) const
+QString BCodePropertyWidget::failText(const ChangedCmdInfo &info, bool answered) const
 {
+    // A reader that stays silent has refused nothing: the user is told which it was.
     return QStringLiteral("%1 %2 %3")
         .arg(VXI18nUtil::translate(info.name), textOf(info.displayValue),
-             VXI18nUtil::translate(QStringLiteral("#IDS_SendFail_Retry")));
+             VXI18nUtil::translate(answered ? QStringLiteral("#IDS_SendFail_Retry")
+                                            : QStringLiteral("#IDS_SendFail_NoAnswer")));
 }
 
-void BCodePropertyWidget::showFailToast(const ChangedCmdInfo &info) const
+void BCodePropertyWidget::showFailToast(const ChangedCmdInfo &info, bool answered) const
 {
-    MainFrame::toast(failText(info), 3000, 12);
+    MainFrame::toast(failText(info, answered), 3000, 12);
 }
 
 int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
 {
-    Q_UNUSED(reply)
     const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
     if (ok) {
         emit valueChanged(info.cmd, info.value);
         return 1;
     }
     restoreCmd(info);
-    showFailToast(info);
+    showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer).isValid());
     return 0;
 }
 
@@ -611,7 +617,7 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
         return 1;
     }
     restoreCmd(info);
-    showFailToast(info);
+    showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer).isValid());
     return 0;
 }
 

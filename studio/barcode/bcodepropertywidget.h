@@ -89,8 +89,9 @@ protected:
     void prunePages(_tagVXPropertyInfo *info);
     void refreshPages(const QStringList &ids);
     void clearDataFormat(const ChangedCmdInfo &info);
-    void showFailToast(const ChangedCmdInfo &info) const;
-    QString failText(const ChangedCmdInfo &info) const;
+    // answered false: the reader sent no answer (a time-out), which is told apart from a refusal.
+    void showFailToast(const ChangedCmdInfo &info, bool answered = true) const;
+    QString failText(const ChangedCmdInfo &info, bool answered = true) const;
     ChangedCmdInfo recordOf(VXControlBase *control) const;
     QString sendFlagOf(VXControlBase *control) const;
     void applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries, const char *logText);

@@ -230,6 +230,8 @@ public:
     ImageRequestParams imageParams() const { return m_imageParams; }
     bool getImage(QByteArray &imgData, QByteArray &extData, QPixmap *pixmap, bool trigger);
     bool prepareImageData(const QByteArray &imgData, const QByteArray &extData, QByteArray &out);
+    // The image size an answer's header carries, taken when the known one does not fit the data.
+    static void sizeFromReply(const QByteArray &header, qint64 dataSize, bool yuv, int &width, int &height);
     void requestTriggerImage();
     bool fetchJgtImage();
     bool fetchImage(bool trigger, bool bgt, bool jgt);

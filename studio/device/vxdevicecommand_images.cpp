@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -177,6 +178,34 @@ bool VXDeviceCommand::getImage(QByteArray &imgData, QByteArray &extData, QPixmap
     return ok;
 }
 
+namespace {
+// Bytes of one raw frame of that size: grey, or YUV420 with its half-size chroma planes.
+qint64 frameBytes(qint64 width, qint64 height, bool yuv)
+{
+    return yuv ? width * ((height / 2) * 3) : width * height;
+}
+} // namespace
+
+void VXDeviceCommand::sizeFromReply(const QByteArray &header, qint64 dataSize, bool yuv, int &width, int &height)
+{
+    // Without a known size (no IMGGWH) or with one the data does not fit, the sizes an answer
+    // carries in its header ("640W480H|320W240H|...") are tried: the one the data fills exactly.
+    if (width > 0 && height > 0 && frameBytes(width, height, yuv) == dataSize)
+        return;
+    static const QRegularExpression size(QStringLiteral("(\\d{1,5})W(\\d{1,5})H"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    auto it = size.globalMatch(QString::fromLatin1(header));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+        if (w > 0 && h > 0 && frameBytes(w, h, yuv) == dataSize) {
+            width = w;
+            height = h;
+            return;
+        }
+    }
+}
+
 bool VXDeviceCommand::prepareImageData(const QByteArray &imgData, const QByteArray &extData, QByteArray &out)
 {
     QByteArray command, params, ext;
@@ -220,6 +249,7 @@ bool VXDeviceCommand::prepareImageData(const QByteArray &imgData, const QByteArr
         number = 1;
     else
         number = format.trimmed().toInt();
+    sizeFromReply(ext, imgData.size(), number == 1, width, height);
     if (number == 1) {
         const int rows = (height / 2) * 3;
         // A short frame would be read past its end.

@@ -337,6 +337,9 @@ bool VXDeviceCommandThread::fetchImage(bool trigger, bool bgt, bool jgt)
     }
     if (image.isNull()) {
         qDebug() << "getImagePrivate image null";
+        // An answer that gives no picture is told, so that the view can say why.
+        if (ok)
+            emit signal_ImageData(false, imgData, extData, image);
         return ok;
     }
     emit signal_ImageData(true, imgData, extData, image);

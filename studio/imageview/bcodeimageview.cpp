@@ -603,8 +603,14 @@ void BCodeImageViewPrivate::appendImageEx(const QPixmap &image, const QByteArray
 void BCodeImageViewPrivate::OnImageReceived(bool bResult, const QByteArray &img_data, const QByteArray &ext_data,
                                             const QImage &image)
 {
-    if (!deviceCommand || !bResult)
+    if (!deviceCommand)
         return;
+    if (!bResult) {
+        // An answer came, but no picture could be made of it.
+        tellImageNotShown();
+        return;
+    }
+    imageNotShownTold = false;
     appendImageEx(QPixmap::fromImage(image), img_data, ext_data);
     if (!img_data.isEmpty())
         applyCodeAreas(false);
@@ -642,6 +648,21 @@ void BCodeImageViewPrivate::updateDeviceImageSize()
     qDebug() << "rateW=" << rateW << "rateH=" << rateH;
     qApp->setProperty("penWidthRate", rateW);
     qApp->setProperty("penHeighRate", rateH);
+}
+
+void BCodeImageViewPrivate::tellImageNotShown()
+{
+    int width = 0, height = 0;
+    if (deviceCommand) {
+        const VXSplit size(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+        size.toInt(QStringLiteral("W"), width);
+        size.toInt(QStringLiteral("H"), height);
+    }
+    if ((width > 0 && height > 0) || imageNotShownTold)
+        return;
+    imageNotShownTold = true;
+    qDebug() << "image answer without a size: nothing to show";
+    MainFrame::toast(tr_("#IDS_NoImageSize"), 3000, 12);
 }
 
 // ---- requests -----------------------------------------------------------------------------------
@@ -719,6 +740,9 @@ void BCodeImageViewPrivate::onFetchDone(bool decodeImage, const QMap<QString, QB
             if (!image.isEmpty()) {
                 applyCodeAreas(false);
                 autoSaveImage();
+            } else {
+                imageNotShownTold = false;
+                tellImageNotShown();
             }
         }
     }
@@ -747,6 +771,7 @@ void BCodeImageViewPrivate::OnSlotBarcodeImageWidgetMonitor(bool bMonitor, bool 
 void BCodeImageViewPrivate::playAction()
 {
     playing = true;
+    imageNotShownTold = false;
     refreshToolBar(true);
     if (deviceCommand) {
         deviceCommand->startImageFetching();

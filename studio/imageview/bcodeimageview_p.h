@@ -172,4 +172,7 @@ private:
     SliderEx *m_exposureSlider = nullptr;
     std::shared_ptr<BCodeImageFetchState> m_fetch;
     bool fetchIdle = true;
+    // The reader answered with an image whose size nobody gives; said once per Play or click.
+    void tellImageNotShown();
+    bool imageNotShownTold = false;
 };

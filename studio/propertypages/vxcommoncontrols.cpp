@@ -54,8 +54,11 @@ QVariantList itemOptions(const _tagVXPropertyItem *item)
 QStringList itemAllowedValues(const _tagVXPropertyItem *item)
 {
     QStringList allowed;
-    if (item && !item->limit.isEmpty())
-        parseRangeList(item->limit, &allowed);
+    if (!item || item->limit.isEmpty() || parseRangeList(item->limit, &allowed))
+        return allowed;
+    // A reader that labels its options ("0:7|1:8") allows exactly the values it labels.
+    for (const QVariant &v : readerLabelledOptions(item->limit))
+        allowed.append(toFeatureInfo(v).value);
     return allowed;
 }
 
@@ -78,6 +81,41 @@ bool offered(const QString &value, const QStringList &allowed, const QStringList
     return allowed.isEmpty() || allowed.contains(value);
 }
 
+} // namespace
+
+QVariantList itemOfferedOptions(const _tagVXPropertyItem *item, const QStringList &hidden)
+{
+    const QStringList allowed = itemAllowedValues(item);
+    QVariantList out;
+    for (const QVariant &v : itemOptions(item)) {
+        if (offered(toFeatureInfo(v).value, allowed, hidden))
+            out.append(v);
+    }
+    if (!out.isEmpty() || allowed.isEmpty())
+        return out;
+    // The page names none of the values this reader takes: offer the reader's own, with its
+    // labels where it gives them, rather than an empty choice.
+    QVariantList reader = readerLabelledOptions(item->limit);
+    if (reader.isEmpty()) {
+        for (const QString &value : allowed)
+            reader.append(QVariant::fromValue(VXFeatureInfo{QString(), value, QVariant(value)}));
+    }
+    for (const QVariant &v : reader) {
+        if (offered(toFeatureInfo(v).value, QStringList(), hidden))
+            out.append(v);
+    }
+    return out;
+}
+
+namespace {
+
+// A text key's format filled with one value; a table without the key still shows the value.
+QString filledText(const QString &key, const QString &value)
+{
+    const QString format = VXI18nUtil::translate(key);
+    return format.contains(QLatin1String("%1")) ? format.arg(value) : format + QLatin1Char(' ') + value;
+}
+
 int intAttribute(const VXControlBase *c, const QString &name, int fallback)
 {
     const QVariant v = c->attributeNoCase(name);
@@ -91,10 +129,8 @@ QButtonGroup *buildButtonGrid(QWidget *container, bool exclusive, int rowCount, 
     group->setExclusive(exclusive);
     auto *grid = qobject_cast<QGridLayout *>(container->layout());
     int n = 0;
-    for (const QVariant &v : itemOptions(item)) {
+    for (const QVariant &v : itemOfferedOptions(item, hidden)) {
         const VXFeatureInfo f = toFeatureInfo(v);
-        if (!offered(f.value, itemAllowedValues(item), hidden))
-            continue;
         QAbstractButton *b = radio ? static_cast<QAbstractButton *>(new QRadioButton(f.text.toString()))
                                    : static_cast<QAbstractButton *>(new QCheckBox(f.text.toString()));
         b->setObjectName(f.value);
@@ -222,10 +258,10 @@ bool VXComboBox::init(QWidget *parent)
     setWidgetWidthLimits(m_combo, 100, 0);
     setWidgetHeightLimits(m_combo, 0, 28);
     m_mustSelect = attributeNoCase(QStringLiteral("MustSelect")).toString() == QLatin1String("1");
-    loadItems(itemOptions(m_item), itemAllowedValues(m_item), itemHiddenValues(m_item));
+    loadItems(itemOfferedOptions(m_item, itemHiddenValues(m_item)), QStringList(), QStringList());
     setValue(m_item ? m_item->value : QVariant());
     connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
-        m_combo->setToolTip(m_combo->itemText(index));
+        showToolTip(index);
         notifyValueChanged(true);
     });
     return VXControlBase::init(parent);
@@ -240,15 +276,47 @@ void VXComboBox::loadItems(const QVariantList &options, const QStringList &allow
     const QVariant current = m_combo->currentData();
     const QSignalBlocker block(m_combo);
     m_combo->clear();
+    m_unknownIndex = -1;
     for (const QVariant &v : options) {
         const VXFeatureInfo f = toFeatureInfo(v);
         if (offered(f.value, allowed, hidden))
             m_combo->addItem(f.text.toString(), f.value);
     }
-    const int index = current.isValid() ? m_combo->findData(current) : -1;
+    int index = current.isValid() ? m_combo->findData(current) : -1;
+    if (index < 0 && current.isValid() && !current.toString().isEmpty())
+        index = showUnknown(current.toString());
     if (index >= 0)
         m_combo->setCurrentIndex(index);
-    m_combo->setToolTip(m_combo->currentText());
+    showToolTip(m_combo->currentIndex());
+}
+
+int VXComboBox::showUnknown(const QString &value)
+{
+    // The reader's value stays what the combo shows and gives back: a choice the user did not
+    // make must neither appear nor reach the reader.
+    if (m_unknownIndex < 0) {
+        m_unknownIndex = m_combo->count();
+        m_combo->addItem(QString(), value);
+    }
+    m_combo->setItemText(m_unknownIndex, filledText(QStringLiteral("#IDS_UnknownOption"), value));
+    m_combo->setItemData(m_unknownIndex, value);
+    return m_unknownIndex;
+}
+
+void VXComboBox::dropUnknown()
+{
+    if (m_unknownIndex < 0)
+        return;
+    m_combo->removeItem(m_unknownIndex);
+    m_unknownIndex = -1;
+}
+
+void VXComboBox::showToolTip(int index)
+{
+    if (index >= 0 && index == m_unknownIndex)
+        m_combo->setToolTip(filledText(QStringLiteral("#IDS_UnknownOption_Tip"), m_combo->itemData(index).toString()));
+    else
+        m_combo->setToolTip(m_combo->itemText(index));
 }
 
 bool VXComboBox::setOptions(const QVariant &options)
@@ -267,16 +335,22 @@ void VXComboBox::setValue(const QVariant &value)
     const QSignalBlocker block(m_combo);
     int index = -1;
     for (int i = 0; i < m_combo->count(); ++i) {
-        if (m_combo->itemData(i).toString() == value.toString()) {
+        if (i != m_unknownIndex && m_combo->itemData(i).toString() == value.toString()) {
             index = i;
             break;
         }
     }
-    if (index < 0 && m_mustSelect)
+    if (index >= 0) {
+        dropUnknown();
+        index = m_combo->findData(value.toString());
+    } else if (!value.toString().isEmpty()) {
+        index = showUnknown(value.toString());
+    } else if (m_mustSelect) {
         index = 0;
+    }
     if (index >= 0 && index < m_combo->count()) {
         m_combo->setCurrentIndex(index);
-        m_combo->setToolTip(m_combo->itemText(index));
+        showToolTip(index);
     }
 }
 

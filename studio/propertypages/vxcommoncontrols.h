@@ -25,6 +25,9 @@ class QSlider;
 QVariantList itemOptions(const _tagVXPropertyItem *item);
 VXFeatureInfo toFeatureInfo(const QVariant &v);
 QStringList itemAllowedValues(const _tagVXPropertyItem *item);
+// The options a choice control offers: the page's that the reader allows; when it allows none
+// of them, the reader's own (its labels where its range answer gives them).
+QVariantList itemOfferedOptions(const _tagVXPropertyItem *item, const QStringList &hidden);
 // StringListHide values, never hiding the item's stored value.
 QStringList itemHiddenValues(const _tagVXPropertyItem *item);
 
@@ -121,8 +124,13 @@ public:
 
 private:
     void loadItems(const QVariantList &options, const QStringList &allowed, const QStringList &hidden);
+    // An entry for a reader value that is none of the options, shown as the raw value.
+    int showUnknown(const QString &value);
+    void dropUnknown();
+    void showToolTip(int index);
     QPointer<ComboBoxEx> m_combo;
     bool m_mustSelect = false;
+    int m_unknownIndex = -1;
 };
 
 class VXLineEdit : public VXControlBase

@@ -187,6 +187,9 @@ bool parseValuePairs(const QString &text, VXValuePairs *out);
 bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
 bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
 bool parseRangeList(const QString &text, QStringList *out);
+// The options a reader's range answer names with labels, in its order: "0:7|1:8", or the
+// part after "_" as in "0-1_0:7|1:8"; "Off:0" reads as "0:Off". Empty when it labels none.
+QVariantList readerLabelledOptions(const QString &text);
 // The names the reader controls use for the option-list and "Limit" grammars above.
 inline bool parseOptionList(const QString &text, VXValuePairs *out) { return parseValuePairs(text, out); }
 inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValuePairs *options)

@@ -702,6 +702,28 @@ bool parseRangeList(const QString &text, QStringList *out)
     return expandRangesToText(ranges, out);
 }
 
+QVariantList readerLabelledOptions(const QString &text)
+{
+    QVariantList out;
+    const int underscore = text.indexOf(QLatin1Char('_'));
+    const QString labelled = underscore >= 0 ? text.mid(underscore + 1) : text;
+    if (!labelled.contains(QLatin1Char(':')) || !parseStringList(labelled, &out))
+        return QVariantList();
+    for (QVariant &v : out) {
+        VXFeatureInfo f = v.value<VXFeatureInfo>();
+        bool valueIsNumber = false, textIsNumber = false;
+        f.value.toLongLong(&valueIsNumber);
+        const QString label = f.text.toString();
+        label.toLongLong(&textIsNumber);
+        if (!valueIsNumber && textIsNumber) {
+            f.text = f.value;
+            f.value = label;
+            v = QVariant::fromValue(f);
+        }
+    }
+    return out;
+}
+
 // ---- trigger evaluation ---------------------------------------------------------------
 
 bool evaluateTriggers(const QList<_tagVXPropertyTriggerCondition> &triggers,

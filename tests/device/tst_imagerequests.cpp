@@ -10,6 +10,7 @@
 #include "vxsettings.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,8 @@ private slots:
     void oddWidthReadByOthers();
     void sizeMismatch();
     void shortYuvFrame();
+    void sizeFromTheAnswer_data();
+    void sizeFromTheAnswer();
     void encodedImagesPassThrough();
     void codeAreaRanges();
 };
@@ -130,6 +133,45 @@ void TestImageRequests::shortYuvFrame()
     QVERIFY(out.isEmpty());
     QVERIFY(model.prepareImageData(QByteArray(64 * 72, char(128)), "IMGGET0T0R0F#", out));
     QVERIFY(out.startsWith("BM"));
+}
+
+// A reader without IMGGWH: the sizes its answer carries give the picture, or nothing does.
+void TestImageRequests::sizeFromTheAnswer_data()
+{
+    QTest::addColumn<QString>("size"); // IMGGWH, "" when the reader lacks it
+    QTest::addColumn<QByteArray>("ext");
+    QTest::addColumn<int>("width"); // of the bitmap, 0 for none
+    const QByteArray four = "IMGGET2T0R0F#640W480H|320W240H|160W120H|80W60H";
+    QTest::newRow("no size anywhere") << "" << QByteArray("IMGGET0T0R0F#") << 0;
+    QTest::newRow("the answer's size that the data fills") << "" << four << 320;
+    QTest::newRow("a stale size gives way") << "1280W960H" << four << 320;
+    QTest::newRow("no listed size fits") << "" << QByteArray("IMGGET2T0R0F#64W48H|32W24H|16W12H|8W6H") << 0;
+}
+
+void TestImageRequests::sizeFromTheAnswer()
+{
+    QFETCH(QString, size);
+    QFETCH(QByteArray, ext);
+    QFETCH(int, width);
+    VXDeviceCommand model(nullptr);
+    QList<QPair<QString, QByteArray>> range{{"IMGGET", "0|2T0R0F"}};
+    if (!size.isEmpty())
+        range.append({"IMGGWH", size.toLatin1()});
+    model.setTagLists({}, answerTags(range), {});
+    model.loadImageParams();
+    const QByteArray pixels = ramp(320, 240);
+    QByteArray bmp;
+    QVERIFY(model.prepareImageData(pixels, ext, bmp));
+    QImage image;
+    if (width > 0)
+        QVERIFY(image.loadFromData(bmp));
+    else
+        QVERIFY(bmp.isEmpty());
+    QCOMPARE(image.width(), width);
+    if (width > 0) {
+        QCOMPARE(image.height(), 240);
+        QCOMPARE(qGray(image.pixel(10, 239)), (10 + 3 * 239) & 0xff);
+    }
 }
 
 void TestImageRequests::encodedImagesPassThrough()

@@ -94,6 +94,8 @@ private slots:
     void filterAndColour_data();
     void filterAndColour();
     void optionTextsColourButNotFilter();
+    void readerLabelsOnBothSides_data();
+    void readerLabelsOnBothSides();
     void configLibsCompareCanonical();
     void fileRowsAndEnquiry();
     void takeOverSplit();
@@ -230,6 +232,38 @@ void TstCompareDialog::optionTextsColourButNotFilter()
     QCOMPARE(listed.first().reference, QString("Loud"));
     QCOMPARE(listed.first().colour, QColor(240, 240, 240));
     QVERIFY(m_device->setAnswer("*", "BEPVOL", "1"));
+    QVERIFY(m_device->resync());
+}
+
+// A page that leaves the labels to the reader: both columns show the reader's labels, in
+// whichever form its range answer gives them.
+void TstCompareDialog::readerLabelsOnBothSides_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::newRow("labels") << "0:Off|1:On";
+    QTest::newRow("labels after a range") << "0-1_0:Off|1:On";
+    QTest::newRow("label first") << "Off:0|On:1";
+}
+
+void TstCompareDialog::readerLabelsOnBothSides()
+{
+    QFETCH(QString, range);
+    QVERIFY(m_device->setAnswer("^", "ILLENA", range));
+    QVERIFY(m_device->setAnswer("&", "ILLENA", "0"));
+    QVERIFY(m_device->setAnswer("*", "ILLENA", "1"));
+    QVERIFY(m_device->resync());
+    CompareWidget dlg{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareDefaultWidget *page = dlg.defaultPage();
+    VXPageItem item;
+    item.cmd = "ILLENA";
+    item.displayName = "Illumination";
+    page->setCommands({{"ILLENA", item}}, {});
+    page->showUnmatchedBox()->click();
+    const Row r = rowOf(page, "ILLENA");
+    QCOMPARE(r.reference, QString("Off"));
+    QCOMPARE(r.current, QString("On"));
+    QVERIFY(m_device->setAnswer("^", "ILLENA", "0:Off|1:On"));
+    QVERIFY(m_device->setAnswer("&", "ILLENA", "1"));
     QVERIFY(m_device->resync());
 }
 

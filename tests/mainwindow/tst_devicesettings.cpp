@@ -2,6 +2,7 @@
 // package: navigation from the layout, pages made once, every change sent as a pending edit,
 // refused changes put back, Save/Cancel/close and a connector that went away.
 #include "mainwindowtest.h"
+#include "vxi18nutil.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
 #include "vxcontrolcreator.h"
@@ -96,6 +97,8 @@ private slots:
     void closeAsks();
     void cancelTakesBack();
     void connectorGone();
+    // After the shared device's tests: a second link to the same reader takes its place.
+    void unansweredChangeIsNoRefusal();
 
 private:
     DeviceSettingsDlg *open();
@@ -243,6 +246,28 @@ void TstDeviceSettings::refusedChangeRevertedWithToast()
     QCOMPARE(page->findControl("CAMGAN")->value().toInt(), 8);
     QVERIFY(m_device->command()->changedCmds().isEmpty());
     delete dlg;
+}
+
+// A reader that drops the link instead of answering has refused nothing; its own fixture,
+// since the link goes.
+void TstDeviceSettings::unansweredChangeIsNoRefusal()
+{
+    DeviceFixture silent;
+    QVERIFY(silent.start(DeviceFixture::Tcp, kCamera, {{"ZQI SUPPORT", "1"}}));
+    QVERIFY(silent.script("CAMGAN", {"close"}));
+    auto *dlg = new DeviceSettingsDlg;
+    dlg->init(QPointer<VXDeviceConnector>(silent.connector()));
+    dlg->show();
+    DevSettingsPropertyWidget *page = currentPage(dlg);
+    userSets(page, "CAMGAN", 20);
+    // The kit gives up on the dropped link after about five seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(page->findChild<ToastLabel *>(), 15000);
+    QCOMPARE(page->findChild<ToastLabel *>()->text(),
+             QString("Gain 20 %1").arg(VXI18nUtil::translate("#IDS_SendFail_NoAnswer")));
+    QCOMPARE(page->findControl("CAMGAN")->value().toInt(), 8);
+    delete dlg;
+    silent.stop();
+    QTRY_VERIFY(!silent.connector());
 }
 
 void TstDeviceSettings::devicePushIsNotAnEdit()

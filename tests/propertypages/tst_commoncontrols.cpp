@@ -59,11 +59,16 @@ private slots:
         auto *combo = static_cast<VXComboBox *>(f.control)->comboBox();
         QCOMPARE(combo->count(), 4); // the stored value stays offered
         QCOMPARE(v(f.control), QString("1"));
+        // A value that is none of the options shows as itself, marked, never as another option.
         f.control->setValue("9");
-        QCOMPARE(v(f.control), QString("1"));
+        QCOMPARE(v(f.control), QString("9"));
+        QVERIFY2(combo->currentText().contains("9") && combo->currentText() != "9", qPrintable(combo->currentText()));
+        QVERIFY2(combo->toolTip().contains("9"), qPrintable(combo->toolTip()));
+        QCOMPARE(combo->count(), 5);
         f.control->setValue("4");
         QCOMPARE(f.events(), 0);
         QCOMPARE(v(f.control), QString("4"));
+        QCOMPARE(combo->count(), 4); // the marked entry goes with its value
         // A reload reports nothing and keeps the same option, even where texts repeat.
         QVariantList options;
         parseStringList("3:Same|4:Same|5:New", &options);
@@ -75,9 +80,72 @@ private slots:
         QCOMPARE(f.events(), 1);
         QCOMPARE(combo->toolTip(), QString("New"));
 
+        // MustSelect picks the first option only where the reader gave no value at all.
         Fixture must(R"(<Item Id="M" ControlType="ComboBox" StringList="a|b" MustSelect="1" Default="z"/>)");
+        QCOMPARE(v(must.control), QString("z"));
+        must.control->setValue(QString(""));
         QCOMPARE(v(must.control), QString("a"));
         QCOMPARE(must.events(), 0);
+    }
+
+    // What a choice offers against the reader's range answer ("Limit" once bound); "N*" stands
+    // for an entry that shows the raw value N marked as none of the options.
+    void readerOptions_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("shown");
+        const QString bits = "7:7 bits|8:8 bits";
+        QTest::newRow("labels after a range") << "ComboBox" << bits << "0-1_0:7|1:8" << "1"
+                                              << QStringList{"7", "8"} << "8";
+        QTest::newRow("labels alone") << "ComboBox" << bits << "0:7|1:8" << "1" << QStringList{"7", "8"} << "8";
+        QTest::newRow("label before value") << "ComboBox" << bits << "Seven:0|Eight:1" << "0"
+                                            << QStringList{"Seven", "Eight"} << "Seven";
+        QTest::newRow("page options kept") << "ComboBox" << "0:Off|1:On" << "0:Off|1:On|2:Auto" << "1"
+                                           << QStringList{"Off", "On"} << "On";
+        QTest::newRow("range narrows") << "ComboBox" << "0:A|1:B|2:C" << "0-1" << "0" << QStringList{"A", "B"} << "A";
+        QTest::newRow("range without labels") << "ComboBox" << bits << "0-1" << "1" << QStringList{"0", "1"} << "1";
+        QTest::newRow("no range, unknown value") << "ComboBox" << "0:9600|1:19200" << "" << "8"
+                                                 << QStringList{"9600", "19200", "8*"} << "8*";
+        QTest::newRow("radio labels") << "Radio" << bits << "0-1_0:7|1:8" << "1" << QStringList{"7", "8"} << "8";
+        QTest::newRow("radio range") << "Radio" << "0:A|1:B|2:C" << "1-2" << "2" << QStringList{"B", "C"} << "C";
+    }
+
+    void readerOptions()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, options);
+        QFETCH(QString, limit);
+        QFETCH(QString, value);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, shown);
+        Fixture f(QString(R"(<Item Id="X" ControlType="%1" StringList="%2" Limit="%3" Default="%4"/>)")
+                      .arg(type, options, limit, value));
+        QVERIFY(f.control);
+        QStringList offered;
+        if (type == "ComboBox") {
+            auto *combo = static_cast<VXComboBox *>(f.control)->comboBox();
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
+        } else {
+            for (QRadioButton *b : f.page.findChildren<QRadioButton *>())
+                offered << b->text();
+        }
+        // "8*": an entry that shows the raw 8 with a marker ("8 (unknown)" in English).
+        const auto matches = [](const QString &actual, const QString &expected) {
+            if (!expected.endsWith('*'))
+                return actual == expected;
+            return actual.contains(expected.chopped(1)) && actual != expected.chopped(1);
+        };
+        QCOMPARE(offered.size(), texts.size());
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(matches(offered.at(i), texts.at(i)), qPrintable(offered.join(',')));
+        QVERIFY2(matches(f.control->text().toString(), shown), qPrintable(f.control->text().toString()));
+        QCOMPARE(v(f.control), value);
+        QCOMPARE(f.events(), 0);
     }
 
     void lineEdit()

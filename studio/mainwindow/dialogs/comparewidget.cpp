@@ -239,16 +239,32 @@ void CompareBaseWidget::refreshTable()
                 cached = translatedOptions.insert(it->stringList, tr_(it->stringList));
             options = *cached;
         }
-        bool currentDone = current.isEmpty(), referenceDone = reference.isEmpty();
-        if (!options.isEmpty()) {
+        // Both sides are shown by the same labels: the page's, else those of the reader's range
+        // answer (which may follow a range, as in "0-1_0:Off|1:On").
+        QVariantList readerOptions;
+        bool readerRead = false;
+        const auto label = [&](QString &value) {
             QString text;
-            if (!currentDone && findStringListText(options, current, &text)) {
-                current = text;
-                currentDone = true;
+            if (value.isEmpty())
+                return;
+            if (!options.isEmpty() && findStringListText(options, value, &text) && text != value) {
+                value = text;
+                return;
             }
-            if (!referenceDone && findStringListText(options, reference, &text))
-                reference = text;
-        }
+            if (!readerRead) {
+                readerOptions = readerLabelledOptions(m_cmd->getOriginalValueString(name));
+                readerRead = true;
+            }
+            for (const QVariant &v : readerOptions) {
+                const VXFeatureInfo f = v.value<VXFeatureInfo>();
+                if (f.value == value) {
+                    value = f.text.toString();
+                    return;
+                }
+            }
+        };
+        label(current);
+        label(reference);
         setRow(listed++, name, display, reference, current);
     }
     m_table->setRowCount(listed);

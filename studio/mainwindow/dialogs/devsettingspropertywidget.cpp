@@ -2,6 +2,7 @@
 
 #include "toastlabel.h"
 #include "vxcontrolbase.h"
+#include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -94,7 +95,7 @@ bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const
     return true;
 }
 
-int DevSettingsPropertyWidget::sendCmdResultCallback(bool ok, const QByteArray &, QPointer<QObject> receiver,
+int DevSettingsPropertyWidget::sendCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                                      const QVariant &userData)
 {
     if (!receiver)
@@ -102,11 +103,11 @@ int DevSettingsPropertyWidget::sendCmdResultCallback(bool ok, const QByteArray &
     auto *page = qobject_cast<DevSettingsPropertyWidget *>(receiver.data());
     if (!page)
         return 0;
-    page->onSendCmdResult(ok, userData.value<ChangedCmdInfo>());
+    page->onSendCmdResult(ok, userData.value<ChangedCmdInfo>(), VXDataStreamParser(reply, DataTypeAnswer).isValid());
     return 1;
 }
 
-void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &info)
+void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &info, bool answered)
 {
     if (ok) {
         emit valueChanged(info.cmd, info.value);
@@ -118,7 +119,8 @@ void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &i
     ToastLabel::toast(this,
                       QStringLiteral("%1 %2 %3")
                           .arg(VXI18nUtil::translate(info.name), shown,
-                               VXI18nUtil::translate(QStringLiteral("#IDS_SendFail_Retry"))),
+                               VXI18nUtil::translate(answered ? QStringLiteral("#IDS_SendFail_Retry")
+                                                              : QStringLiteral("#IDS_SendFail_NoAnswer"))),
                       3000, 12);
 }
 

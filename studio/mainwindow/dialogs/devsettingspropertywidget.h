@@ -47,7 +47,8 @@ protected:
     virtual void onCustomChanged(VXControlBase *control, const QString &type, const QVariant &params);
 
 private:
-    void onSendCmdResult(bool ok, const ChangedCmdInfo &info);
+    // answered false: no answer came (a time-out), told apart from a refusal.
+    void onSendCmdResult(bool ok, const ChangedCmdInfo &info, bool answered = true);
     ChangedCmdInfo recordOf(VXControlBase *control) const;
 
     QPointer<VXDeviceCommand> m_cmd;

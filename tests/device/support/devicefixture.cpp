@@ -109,7 +109,10 @@ void FakeReaderProcess::keep(const QString &line)
 
 bool FakeReaderProcess::control(const QByteArray &line)
 {
-    return !query(line, QStringLiteral("OK")).isNull();
+    // This line's own "OK <word>": a query before it leaves its "OK" unread, and taking that
+    // one would return before the fake has read this line.
+    const QString word = QString::fromUtf8(line).section(QLatin1Char(' '), 0, 0);
+    return !query(line, QStringLiteral("OK ") + word).isNull();
 }
 
 QString FakeReaderProcess::query(const QByteArray &line, const QString &word)
@@ -121,6 +124,8 @@ QString FakeReaderProcess::query(const QByteArray &line, const QString &word)
         const QString reply = readLine(5000 - int(t.elapsed()));
         if (reply.isNull() || reply.startsWith(QLatin1String("ERR")))
             return QString();
+        if (reply == word)
+            return QStringLiteral("");
         if (reply.startsWith(word))
             return reply.mid(word.size()).trimmed();
         keep(reply);
