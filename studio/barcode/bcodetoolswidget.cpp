@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDate>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -203,8 +204,35 @@ void BCodeToolsWidget::openHistory()
 QString BCodeToolsWidget::startFolder()
 {
     // The application folder is not writable here: the documents are the default.
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return VXSettings::instance()->value(QStringLiteral("folder"), QStringLiteral("EXPORT"), fallback).toString();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = VXSettings::instance()->value(QStringLiteral("folder"), QStringLiteral("EXPORT"), documents).toString();
+    // A folder that is not there would be taken by the save dialog for the file's name.
+    if (!QFileInfo(folder).isDir()) {
+        folder = documents;
+        QDir().mkpath(folder);
+    }
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString BCodeToolsWidget::proposedExportName(const QString &model, const QString &serial, const QDate &date)
+{
+    // Device texts become part of a path: only plain name characters are kept.
+    auto plain = [](const QString &text) {
+        QString out;
+        for (const QChar c : text.trimmed())
+            out += (c.isLetterOrNumber() && c.unicode() < 0x80) || c == QLatin1Char('-') || c == QLatin1Char('.')
+                       ? c
+                       : QLatin1Char('-');
+        while (out.startsWith(QLatin1Char('.')))
+            out.remove(0, 1);
+        return out;
+    };
+    QStringList parts;
+    for (const QString &part : {plain(model), plain(serial)})
+        if (!part.isEmpty())
+            parts.append(part);
+    parts.append(date.toString(QStringLiteral("yyyyMMdd")));
+    return parts.join(QLatin1Char('_')) + QStringLiteral(".xml");
 }
 
 void BCodeToolsWidget::storeFolder(const QString &filePath)
@@ -218,8 +246,12 @@ void BCodeToolsWidget::storeFolder(const QString &filePath)
 
 void BCodeToolsWidget::exportSettings(QPushButton *button)
 {
+    QPointer<VXDeviceConnector> connector = m_command ? m_command->connector() : nullptr;
+    const QString name = proposedExportName(connector ? connector->productName() : QString(),
+                                            connector ? connector->deviceInfo(QStringLiteral("Serial Number")) : QString(),
+                                            QDate::currentDate());
     const QStringList files = VXUIHelper::showFileDialog(QStringLiteral("savefile"), button->text(), kFilter, nullptr,
-                                                         startFolder());
+                                                         startFolder() + QLatin1Char('/') + name);
     if (files.size() != 1 || files.first().isEmpty())
         return;
     QString path = files.first();

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 
+class QDate;
 class QPushButton;
 class VXDeviceCommand;
 
@@ -37,6 +38,8 @@ public:
     static QString joinCmdList(const QStringList &names);
     // The folder import and export start in ("EXPORT"/"folder", default the documents).
     static QString startFolder();
+    // "<model>_<serial>_<yyyyMMdd>.xml", the name an export proposes.
+    static QString proposedExportName(const QString &model, const QString &serial, const QDate &date);
 
     // Jobs on the command thread and their GUI-thread ends.
     static VXJobResult importJob(VXDeviceCommandPtr command, const QString &path, const QStringList &notInDevice,

@@ -3,6 +3,7 @@
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
 #include "bcodetoolswidget.h"
+#include "codesettingwidget.h"
 #include "comboboxex.h"
 #include "configlib.h"
 #include "configlibdialogs.h"
@@ -29,6 +30,7 @@
 #include "vxsplit.h"
 #include "vxuihelper.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,6 +38,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -671,8 +674,40 @@ void QuickSettingsWidget::refreshPages(const QVariant &value)
     else if (item.pageName == QLatin1String("Page Global Settings"))
         box = m_globalBox;
     const int at = box ? m_propertyTabs->indexOf(box) : -1;
-    if (at >= 0)
-        m_propertyTabs->setCurrentIndex(at);
+    if (at < 0)
+        return;
+    m_propertyTabs->setCurrentIndex(at);
+    BCodePropertyWidget *page = box == m_currentBox ? static_cast<BCodePropertyWidget *>(m_current)
+                                                    : static_cast<BCodePropertyWidget *>(m_global);
+    // Selected once the rebuilt page has shown and laid out its rows.
+    QPointer<BCodePropertyWidget> guard(page);
+    QTimer::singleShot(0, this, [guard, item] {
+        if (guard)
+            selectPageItem(guard, item);
+    });
+}
+
+void QuickSettingsWidget::selectPageItem(BCodePropertyWidget *page, const VXPageItem &item)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (page->findControl(item.cmd)) {
+        page->showItem(item.pageId, item.cmd);
+        return;
+    }
+    // A symbology: the tile of its enable command (the page id), and for one of its details
+    // the tile's detail popup.
+    CodeItem *tile = page->findChild<CodeItem *>(item.pageId);
+    if (!tile)
+        return;
+    for (QWidget *p = tile->parentWidget(); p && p != page; p = p->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(p)) {
+            area->ensureWidgetVisible(tile);
+            break;
+        }
+    }
+    tile->checkBox()->setFocus(Qt::OtherFocusReason);
+    if (item.cmd != item.pageId)
+        tile->openPopup()->propertyWidget()->showItem(item.pageId, item.cmd);
 }
 
 void QuickSettingsWidget::setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled)

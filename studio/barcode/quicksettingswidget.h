@@ -22,6 +22,8 @@
 #include <memory>
 
 class BCodeImageView;
+class BCodePropertyWidget;
+struct VXPageItem;
 class BCodeToolsWidget;
 class CommandPropertyWidget;
 class ConfigLibPropertyWidget;
@@ -88,7 +90,7 @@ public:
     bool stopBusy() override;
     bool close(const QVariant &param) override;
     // "Page Exposure Settings" makes the current-settings tab current, "Page Global Settings"
-    // the global tab; anything else is ignored.
+    // the global tab, and the item's row is then selected; anything else is ignored.
     void refreshPages(const QVariant &value) override;
     void setConfigLibName(int id, const QString &name);
 
@@ -183,6 +185,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Focuses the item's row (or symbology tile) on the page and brings it into view.
+    static void selectPageItem(BCodePropertyWidget *page, const VXPageItem &item);
     void initUi();
     void buildToolBar();
     ToolButtonIconAndArrow *addTool(const char *name, const char *textKey, bool arrow);

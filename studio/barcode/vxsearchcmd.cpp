@@ -3,8 +3,12 @@
 #include "bcodeeditframe.h"
 #include "rfideditframe.h"
 #include "vxdevicecommand.h"
+#include "vxcontrolcreator.h"
+#include "vxdeviceconfig.h"
+#include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -44,9 +48,59 @@ VXSearchCmd::~VXSearchCmd() { qDebug() << "VXSearchCmd::~VXSearchCmd"; }
 
 void VXSearchCmd::showForCommand(QPointer<VXDeviceCommand> command)
 {
-    m_command = command;
+    setCommand(command);
     popupAt(QCursor::pos());
     m_edit->setFocus();
+}
+
+const QSet<QString> &VXSearchCmd::hiddenCmds() const
+{
+    // Items and groups the page files mark as never shown (a symbology kept out of the
+    // tiles), read once per popup.
+    if (m_hiddenRead || !m_command)
+        return m_hidden;
+    m_hiddenRead = true;
+    if (m_command->isRfidDevice())
+        return m_hidden;
+    QSet<QString> files{QStringLiteral("1D.xml"), QStringLiteral("2D.xml"), QStringLiteral("OCR.xml"),
+                        QStringLiteral("Postal.xml")};
+    for (const VXPageItem &entry : qAsConst(m_command->pageItems()))
+        files.insert(entry.pageName + QStringLiteral(".xml"));
+    for (const QString &file : qAsConst(files)) {
+        _tagVXPropertyInfo *info = m_command->loadResourcePage(file, QString());
+        if (!info)
+            continue;
+        for (const _tagVXPropertyPage *page : qAsConst(info->pages))
+            for (const _tagVXPropertyGroup *group : qAsConst(page->groups))
+                for (const _tagVXPropertyItem *item : qAsConst(group->items))
+                    if (!group->visible || !item->visible)
+                        m_hidden.insert(item->id);
+        delete info;
+    }
+    return m_hidden;
+}
+
+bool VXSearchCmd::isShownNow(const VXPageItem &entry) const
+{
+    // The index holds every item of the device's pages; one whose kind of control the studio
+    // cannot make, or whose show rules the values in use do not meet (the serial settings on
+    // a TCP interface), has no row to jump to.
+    if (!m_command || !VXControlCreator::instance()->contains(entry.controlType))
+        return false;
+    // A label shows a value; there is nothing to set at it.
+    if (entry.controlType == QLatin1String("Label") || hiddenCmds().contains(entry.cmd))
+        return false;
+    const QString &cmd = entry.cmd;
+    const QMap<QString, _tagVXPropertyTriggers> &rules =
+        VXDeviceConfigs::instance()->family(m_command->isRfidDevice()).triggerSets();
+    const auto rule = rules.constFind(cmd);
+    if (rule == rules.constEnd() || rule->isEmpty())
+        return true;
+    QMap<QString, QVariant> values;
+    const QVariantMap edited = m_command->getEditedValues(rule->links);
+    for (auto it = edited.constBegin(); it != edited.constEnd(); ++it)
+        values.insert(it.key(), it.value());
+    return evaluateTriggers(rule->conditions, values);
 }
 
 void VXSearchCmd::onSearchTextChanged(const QString &text)
@@ -59,6 +113,8 @@ void VXSearchCmd::onSearchTextChanged(const QString &text)
     for (const VXPageItem &entry : qAsConst(m_command->pageItems())) {
         if (!entry.displayName.contains(needle, Qt::CaseInsensitive)
             && !entry.cmd.contains(needle, Qt::CaseInsensitive))
+            continue;
+        if (!isShownNow(entry))
             continue;
         // An item without a display name shows its command alone.
         const QString text =

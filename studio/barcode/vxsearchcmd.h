@@ -9,6 +9,7 @@
 #include "vxdevicecommand.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QLineEdit;
 class QListWidget;
@@ -25,7 +26,12 @@ public:
     // Keeps the model and pops up at the mouse cursor.
     void showForCommand(QPointer<VXDeviceCommand> command);
     // Keeps the model without showing (the screenshot and list tests place it themselves).
-    void setCommand(QPointer<VXDeviceCommand> command) { m_command = command; }
+    void setCommand(QPointer<VXDeviceCommand> command)
+    {
+        m_command = command;
+        m_hiddenRead = false;
+        m_hidden.clear();
+    }
 
     QLineEdit *searchLine() const { return m_edit; }
     QListWidget *resultList() const { return m_list; }
@@ -35,7 +41,13 @@ public slots:
     void onItemDoubleClicked(QListWidgetItem *item);
 
 private:
+    // Whether the page would show the item's row with the values in use.
+    bool isShownNow(const VXPageItem &entry) const;
+    const QSet<QString> &hiddenCmds() const;
+
     QLineEdit *m_edit = nullptr;
     QListWidget *m_list = nullptr;
     QPointer<VXDeviceCommand> m_command;
+    mutable QSet<QString> m_hidden;
+    mutable bool m_hiddenRead = false;
 };

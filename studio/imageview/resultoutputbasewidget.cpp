@@ -9,7 +9,9 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 ResultOutputBaseWidget::ResultOutputBaseWidget(QWidget *parent) : QWidget(parent) {}
 
@@ -72,8 +74,16 @@ void ResultOutputBaseWidget::exportWithDialog(const QString &filter, const QStri
                                               const std::function<bool(const QString &)> &write)
 {
     const QString group = QStringLiteral("output_export");
-    const QString folder =
-        VXSettings::instance()->value(QStringLiteral("dir"), group, QCoreApplication::applicationDirPath()).toString();
+    // The program's folder is no place for the user's files: the documents are the default,
+    // and a folder that went away falls back to them.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = VXSettings::instance()->value(QStringLiteral("dir"), group, documents).toString();
+    if (!QFileInfo(folder).isDir()) {
+        folder = documents;
+        QDir().mkpath(folder);
+    }
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     const QStringList chosen = VXUIHelper::showFileDialog(
         QStringLiteral("savefile"), VXI18nUtil::translate(QStringLiteral("#IDS_ExportExcel")), filter, nullptr, folder);
     if (chosen.size() != 1)

@@ -336,7 +336,7 @@ void ResultOutputNetWidget::copyRows()
 
 void ResultOutputNetWidget::exportResults()
 {
-    exportWithDialog(QStringLiteral("excel (*.xlsx);;txt (*.txt)"), QStringLiteral("xlsx"),
+    exportWithDialog(QStringLiteral("excel (*.xlsx);;csv (*.csv);;txt (*.txt)"), QStringLiteral("xlsx"),
                      [this](const QString &path) { return exportToFile(path); });
 }
 

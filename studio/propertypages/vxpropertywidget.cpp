@@ -320,8 +320,11 @@ void VXPropertyWidget::showItem(const QString &pageId, const QString &itemId)
     if (index >= 0)
         d->tabWidget->setCurrentIndex(index);
     VXControlBase *c = findControl(itemId);
-    if (c && c->widget())
+    if (c && c->widget()) {
+        // A row below the fold is brought into view as well.
+        area->ensureWidgetVisible(c->widget());
         c->widget()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int VXPropertyWidget::pageContentHeight(const QString &pageId) const

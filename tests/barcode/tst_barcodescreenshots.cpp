@@ -13,6 +13,7 @@
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
+#include "vxreadercontrols.h"
 #include "vxsearchcmd.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,8 @@ bool TstBarcodeScreenshots::save(QWidget *w, const char *name)
 
 void TstBarcodeScreenshots::initTestCase()
 {
+    // The studio's whole set: the search offers only settings whose control the pages make.
+    registerReaderControls();
     bctest::registerControls();
     QVERIFY(m_device.start(DeviceFixture::Tcp));
     QCOMPARE(m_device.connector()->productName(), QString("VXS-FR100"));

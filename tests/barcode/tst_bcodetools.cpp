@@ -7,11 +7,13 @@
 #include "bcodetoolswidget.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxsettings.h"
 #include "vxuihelper.h"
 
 #include "vxtestregistry.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QDomDocument>
 #include <QJsonObject>
@@ -85,6 +87,9 @@ private slots:
     void importNameFilter_data();
     void importNameFilter();
     void exportReadBackAndImported();
+    void exportNames_data();
+    void exportNames();
+    void exportProposesNameInLastFolder();
     void importAsksNothingOfTheDeviceForBadNames();
     void foreignFileAsksAndCancelLeavesDevice();
     void fileDialogOfTwoOrNoneDoesNothing();
@@ -323,6 +328,68 @@ void TstBCodeTools::exportReadBackAndImported()
     QVERIFY(waitToast());
     QCOMPARE(MainFrame::toastCalls().first().text, tr_("#IDS_ImportConfig_Success"));
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join("|")));
+}
+
+void TstBCodeTools::exportNames_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("model and serial") << "VX-2000" << "SN0042" << "VX-2000_SN0042_20261218.xml";
+    QTest::newRow("no serial") << "VX-2000" << "" << "VX-2000_20261218.xml";
+    // Device texts never lead the file elsewhere.
+    QTest::newRow("path characters") << "../VX 2000" << "a/b\\c:d" << "-VX-2000_a-b-c-d_20261218.xml";
+    QTest::newRow("leading dots") << "..hidden" << "S1" << "hidden_S1_20261218.xml";
+}
+
+void TstBCodeTools::exportNames()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, serial);
+    QFETCH(QString, name);
+    QCOMPARE(BCodeToolsWidget::proposedExportName(model, serial, QDate(2026, 12, 18)), name);
+}
+
+void TstBCodeTools::exportProposesNameInLastFolder()
+{
+    // A user without a documents folder yet: the dialog would take its path for a file name.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    VXSettings::instance()->remove(QStringLiteral("EXPORT"), QStringLiteral("folder"));
+    BCodeToolsWidget bar;
+    QVERIFY(bar.init(cmd()));
+    QStringList starts;
+    QString answer;
+    VXUIHelper::setDialogHook([&](const QString &, const QString &start) {
+        starts << start;
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    const QString name = QString("%1_%2_%3.xml")
+                             .arg(m_device->connector()->productName(),
+                                  m_device->connector()->deviceInfo("Serial Number"),
+                                  QDate::currentDate().toString("yyyyMMdd"));
+    QVERIFY(!m_device->connector()->deviceInfo("Serial Number").isEmpty());
+    bar.button("Id_Btn_ExportCfg")->click();
+    const QString documents = home.path() + "/Documents";
+    QCOMPARE(starts.value(0), documents + "/" + name);
+    QVERIFY(QFileInfo(documents).isDir());
+
+    // The folder of the last export is proposed next, with the same name.
+    answer = m_dir.filePath("kept.xml");
+    bar.button("Id_Btn_ExportCfg")->click();
+    QVERIFY(waitToast());
+    QVERIFY(QFile::exists(answer));
+    answer.clear();
+    bar.button("Id_Btn_ExportCfg")->click();
+    QCOMPARE(starts.value(2), QFileInfo(m_dir.path()).canonicalFilePath() + "/" + name);
+    // A kept folder that went away falls back to the documents.
+    QTemporaryDir gone;
+    VXSettings::instance()->setValue(QStringLiteral("folder"), gone.path() + "/x", QStringLiteral("EXPORT"));
+    bar.button("Id_Btn_ExportCfg")->click();
+    QCOMPARE(starts.value(3), documents + "/" + name);
+    VXUIHelper::setDialogHook(VXUIHelper::DialogHook());
+    qputenv("HOME", oldHome);
 }
 
 void TstBCodeTools::importAsksNothingOfTheDeviceForBadNames()

@@ -2,16 +2,23 @@
 // which order, that only a double click jumps (to the page of the live barcode or RFID
 // frame), and that a popup whose device went away does nothing.
 #include "barcodetest.h"
+#include "barcodepagetest.h"
 #include "devicefixture.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
+#include "codesettingwidget.h"
 #include "quicksettingswidget.h"
 #include "rfideditframe.h"
 #include "vxdevicecommand.h"
 #include "vxsearchcmd.h"
+#include "vxcontrolbase.h"
+#include "vxreadercontrols.h"
+#include "vxpropertywidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -33,6 +40,7 @@ VXPageItem entry(const char *cmd, const char *name, const char *page, int kind)
     item.pageName = QLatin1String(page);
     item.pageId = QStringLiteral("0");
     item.pageKind = kind;
+    item.controlType = QStringLiteral("ComboBox");
     return item;
 }
 
@@ -65,6 +73,7 @@ private slots:
     void realIndex();
     void onlyDoubleClickJumps();
     void jumpToQuickPage();
+    void everyHitShowsItsRow();
     void rfidFrame();
     void deviceGone();
 
@@ -74,6 +83,8 @@ private:
 
 void TstCmdSearch::initTestCase()
 {
+    registerReaderControls();
+    bctest::registerControls();
     QVERIFY(m_device.start(DeviceFixture::Tcp));
 }
 
@@ -137,11 +148,9 @@ void TstCmdSearch::onlyDoubleClickJumps()
     QVERIFY(frame.init(m_device.deviceId(), QVariant()));
     QCOMPARE(frame.currentPage(), 0);
     // An item of the "Interface" topic.
-    VXPageItem target;
-    for (const VXPageItem &i : m_device.command()->pageItems())
-        if (i.pageName == "Page Interface" && i.pageKind == 1 && target.cmd.isEmpty())
-            target = i;
-    QVERIFY(!target.cmd.isEmpty());
+    const VXPageItem target = m_device.command()->pageItems().value("AUTOUR");
+    QCOMPARE(target.pageName, QString("Page Interface"));
+    QCOMPARE(target.pageKind, 1);
 
     QPointer<VXSearchCmd> popup = new VXSearchCmd(&frame);
     popup->showForCommand(m_device.command());
@@ -193,6 +202,68 @@ void TstCmdSearch::jumpToQuickPage()
     QWidget *before = quick->propertyTabs()->currentWidget();
     quick->refreshPages(QVariant::fromValue(entry("BEPVOL", "Beep", "Page Other", 0)));
     QCOMPARE(quick->propertyTabs()->currentWidget(), before);
+}
+
+void TstCmdSearch::everyHitShowsItsRow()
+{
+    // Each hit the popup offers for the device's own index, double-clicked: the frame shows a
+    // page on which the setting's control is visible, holds something to operate, lies in
+    // view and has the focus. What cannot be shown so is not offered.
+    BCodeEditFrame frame;
+    frame.resize(1400, 760);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant()));
+    QStringList offered, failures;
+    const QList<VXPageItem> entries = m_device.command()->pageItems().values();
+    for (const VXPageItem &entry : entries) {
+        QPointer<VXSearchCmd> popup = new VXSearchCmd(&frame);
+        popup->setCommand(m_device.command());
+        popup->searchLine()->setText(entry.cmd);
+        QListWidgetItem *row = rowOf(*popup, entry.cmd);
+        if (!row) {
+            delete popup;
+            continue;
+        }
+        offered << entry.cmd;
+        popup->onItemDoubleClicked(row);
+        QTRY_VERIFY(!popup || !popup->isVisible());
+        delete popup;
+        // The setting's own control, or for a symbology's enable command its tile's box.
+        auto problem = [&]() -> QString {
+            QWidget *w = nullptr;
+            for (VXPropertyWidget *page : frame.findChildren<VXPropertyWidget *>())
+                if (VXControlBase *c = page->findControl(entry.cmd))
+                    if (c->widget() && c->widget()->isVisible())
+                        w = c->widget();
+            for (CodeItem *tile : frame.findChildren<CodeItem *>(entry.cmd))
+                if (!w && tile->isVisible())
+                    w = tile->checkBox();
+            if (!w)
+                return "no visible control";
+            if (w->sizeHint().isEmpty())
+                return "empty control";
+            QScrollArea *area = nullptr;
+            for (QWidget *p = w; p && !area; p = p->parentWidget())
+                area = qobject_cast<QScrollArea *>(p);
+            if (!area || !area->viewport()->rect().intersects(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size())))
+                return "out of view";
+            QWidget *focus = w->window()->focusWidget();
+            if (!focus || (focus != w && !w->isAncestorOf(focus)))
+                return "not focused";
+            return QString();
+        };
+        DeviceFixture::waitFor([&] { return problem().isEmpty(); }, 1000);
+        if (!problem().isEmpty())
+            failures << QString("%1 (%2): %3").arg(entry.cmd, entry.pageName, problem());
+        qDeleteAll(frame.findChildren<CodePopupWidget *>());
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
+    for (const char *cmd : {"BEPVOL", "128ENA", "C39MIN", "EXPFET", "AUTOUR"})
+        QVERIFY2(offered.contains(cmd), cmd);
+    // The serial settings show only on the RS232 interface: not offered on this TCP reader.
+    QVERIFY2(!offered.contains("232BAD"), qPrintable(offered.join(",")));
+    QVERIFY(offered.size() > 10);
 }
 
 void TstCmdSearch::rfidFrame()

@@ -17,6 +17,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -509,6 +510,39 @@ private slots:
         }
         QCOMPARE(back[3][1], QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"));
         VXSettings::instance()->setValue(QStringLiteral("head"), QString(11, '1'), QStringLiteral("NetOutputHead"));
+    }
+
+    void exportDialogStartsInDocuments()
+    {
+        // The real save dialog, as the user meets it on a first export: in the documents
+        // folder (made when missing), not in the program's, with csv beside xlsx and txt.
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        VXSettings::instance()->remove(QStringLiteral("output_export"), QStringLiteral("dir"));
+        Rig<ResultOutputNetWidget> rig;
+        rig.pane.addResults(records(1));
+        QString folder;
+        QStringList filters;
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            seen = true;
+            folder = dlg->directory().absolutePath();
+            filters = dlg->nameFilters();
+            dlg->reject();
+        });
+        poll.start(20);
+        rig.pane.exportResults();
+        poll.stop();
+        qputenv("HOME", oldHome);
+        QVERIFY(seen);
+        QCOMPARE(folder, home.path() + "/Documents");
+        QCOMPARE(filters, (QStringList{"excel (*.xlsx)", "csv (*.csv)", "txt (*.txt)"}));
+        QVERIFY(MainFrame::toastCalls().isEmpty());
     }
 
     void exportFailures()

@@ -103,7 +103,7 @@ void TstPanelShots::consolePort()
     qputenv("VX_SERIAL_PORTS", "42=" + pty.dut().toUtf8());
     auto *dlg = new SendCmdDlg;
     dlg->resize(1200, 720);
-    const int i = dlg->portBox()->findText("COM42");
+    const int i = dlg->portBox()->findText(pty.dut());
     QVERIFY(i >= 0);
     dlg->portBox()->setCurrentIndex(i);
     dlg->openButton()->click();

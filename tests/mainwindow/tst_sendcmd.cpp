@@ -52,6 +52,7 @@ private slots:
     void hexPaddingOnFocusOut();
     void emptyCommandSendsNothing();
     void historyOrderAndFile();
+    void typingAfterSendStartsAfresh();
     void historyFileLimits();
     void credentialsStayOut();
     void recordCapAndDisplayFlags();
@@ -244,6 +245,45 @@ void TstSendCmd::historyOrderAndFile()
     dlg = open();
     QCOMPARE(dlg->history(), kept);
     QCOMPARE(dlg->commandBox()->itemText(0), QString("#BEPVOL5"));
+    delete dlg;
+}
+
+void TstSendCmd::typingAfterSendStartsAfresh()
+{
+    // Typed and sent with Return as a user does: the second command reaches the reader alone,
+    // and Up / Down walk the history, newest first, down to an empty field.
+    SendCmdDlg *dlg = open();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    dlg->activateWindow();
+    dlg->commandEdit()->setFocus();
+    QTest::keyClicks(dlg->commandEdit(), "QRYSYS");
+    QTest::keyClick(dlg->commandEdit(), Qt::Key_Return);
+    QCOMPARE(dlg->commandEdit()->text(), QString());
+    QTRY_COMPARE(dlg->records().size(), 2);
+    QTest::keyClicks(dlg->commandEdit(), "BEPVOL*");
+    QTest::keyClick(dlg->commandEdit(), Qt::Key_Return);
+    QCOMPARE(dlg->records().at(2).wire, frame("@BEPVOL*"));
+    QTRY_COMPARE(dlg->records().size(), 4);
+    QStringList seen;
+    for (const DeviceFrame &f : m_device->frames())
+        if (f.kind == 1)
+            seen += f.commands;
+    QCOMPARE(seen, (QStringList{"QRYSYS", "BEPVOL"}));
+    QCOMPARE(lines(dlg).value(2), QString("BEPVOL*;"));
+
+    const QList<QPair<Qt::Key, QString>> walk{{Qt::Key_Up, "BEPVOL*"}, {Qt::Key_Up, "QRYSYS"},
+                                               {Qt::Key_Up, "QRYSYS"},  {Qt::Key_Down, "BEPVOL*"},
+                                               {Qt::Key_Down, ""},      {Qt::Key_Down, ""},
+                                               {Qt::Key_Up, "BEPVOL*"}};
+    for (const auto &step : walk) {
+        QTest::keyClick(dlg->commandEdit(), step.first);
+        QCOMPARE(dlg->commandEdit()->text(), step.second);
+    }
+    // A recalled command is sent as it stands and the field is empty again.
+    QTest::keyClick(dlg->commandEdit(), Qt::Key_Return);
+    QCOMPARE(dlg->records().at(4).wire, frame("@BEPVOL*"));
+    QCOMPARE(dlg->commandEdit()->text(), QString());
+    QCOMPARE(dlg->history(), (QStringList{"BEPVOL*", "QRYSYS"}));
     delete dlg;
 }
 

@@ -96,7 +96,7 @@ SendCmdDlg *TstSendCmdPort::openPort()
 {
     auto *dlg = new SendCmdDlg;
     dlg->show();
-    const int i = dlg->portBox()->findText(QString("COM%1").arg(kCom));
+    const int i = dlg->portBox()->findText(m_pty.dut());
     if (i < 0)
         return dlg;
     dlg->portBox()->setCurrentIndex(i);
@@ -162,8 +162,12 @@ void TstSendCmdPort::kitListsThePty()
 {
     QVERIFY(startPeer());
     SendCmdDlg dlg;
-    QVERIFY2(items(dlg.portBox()).contains(QString("COM%1").arg(kCom)), qPrintable(items(dlg.portBox()).join(',')));
-    QCOMPARE(items(dlg.portBox()).count(QString("COM%1").arg(kCom)), 1);
+    // The list names the device node, once; no made-up "COM" name stands for it.
+    const QStringList listed = items(dlg.portBox());
+    QCOMPARE(listed.count(m_pty.dut()), 1);
+    QVERIFY2(!listed.contains(QString("COM%1").arg(kCom)), qPrintable(listed.join(',')));
+    QCOMPARE(VXComboBoxCOM::portNumber(m_pty.dut()), kCom);
+    QCOMPARE(dlg.portBox()->itemData(listed.indexOf(m_pty.dut())).toString(), m_pty.dut());
 }
 
 void TstSendCmdPort::openSendClose()

@@ -356,8 +356,25 @@ bool SendCmdDlg::eventFilter(QObject *watched, QEvent *event)
             if (qobject_cast<QComboBox *>(watched))
                 return true;
         }
+        if (watched == m_cmdEdit && (key == Qt::Key_Up || key == Qt::Key_Down)
+            && !(static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)) {
+            recallHistory(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
     }
     return WDialogEx::eventFilter(watched, event);
+}
+
+void SendCmdDlg::recallHistory(int step)
+{
+    // The drop-down lists the history newest first: Up goes to older entries, Down back
+    // to newer ones and past the newest to an empty field.
+    const int at = qBound(-1, m_cmdBox->currentIndex() + step, m_cmdBox->count() - 1);
+    m_cmdBox->setCurrentIndex(at);
+    if (at < 0)
+        m_cmdEdit->clear();
+    else
+        m_cmdEdit->end(false);
 }
 
 void SendCmdDlg::changeInputType(bool hexSend)
@@ -466,6 +483,10 @@ void SendCmdDlg::OnBtnSendClicked()
     } else {
         qDebug() << "text=" << QString::fromLatin1(kLoginCmd) << "length" << text.size();
     }
+    // A sent command leaves the field: the next one is typed afresh, not appended to it;
+    // Up and Down bring the history back.
+    m_cmdBox->setCurrentIndex(-1);
+    m_cmdEdit->clear();
 
     if (m_cliMode) {
         sendCliLine(text);

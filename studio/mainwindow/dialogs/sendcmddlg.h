@@ -75,8 +75,10 @@ public:
     using PortSource = QStringList (*)();
     static void setSerialPortSource(PortSource source);
     static void setChannelSource(PortSource source);
-    // Serial names ordered by their number after "COM" (0 when none); a repeated number
-    // keeps only its first port.
+    // The transport's number of a listed serial port: the one the kit gave for its node,
+    // else the number after "COM" (0 when none).
+    static int portNumber(const QString &name);
+    // Serial names ordered by that number; a repeated number keeps only its first port.
     static QStringList orderSerialPorts(const QStringList &names);
 
 signals:
@@ -152,6 +154,8 @@ private:
     void loadHistoryCmds();
     void saveHistoryCmds();
     void sendCliLine(const QString &text);
+    // Up (+1) and Down (-1) in the command field walk the history.
+    void recallHistory(int step);
     void setCliMode(bool on);
     void restoreLearnTimeout();
     void clearLog();

@@ -33,14 +33,36 @@
 using VXText::tr_;
 
 namespace {
-// Every serial port the transport knows, in its COM numbering.
+// The device node the transport's number for a serial line stands for; empty when the
+// line is gone (an unplugged adapter, a closed pty).
+QString serialNode(int com)
+{
+    DeviceEntry entry{};
+    if (vxds_get_port_info_from_reg(&entry, com, nullptr) <= 0)
+        return QString();
+    int n = 0;
+    while (n < 253 && entry.path[n])
+        ++n;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.path), n);
+}
+
+// The transport numbers the serial lines; the list names the node ("/dev/ttyUSB0") and
+// remembers the number behind each name for opening.
+QMap<QString, int> g_kitNumbers;
+
 QStringList kitSerialPorts()
 {
     std::vector<SerialSettings> ports(256);
     const int n = vxds_enum_serial_ports(ports.data(), int(ports.size()));
     QStringList names;
-    for (int i = 0; i < qMin(n, int(ports.size())); ++i)
-        names.append(QStringLiteral("COM%1").arg(ports[size_t(i)].port));
+    for (int i = 0; i < qMin(n, int(ports.size())); ++i) {
+        const int number = ports[size_t(i)].port;
+        QString name = serialNode(number);
+        if (name.isEmpty())
+            name = QStringLiteral("COM%1").arg(number);
+        g_kitNumbers.insert(name, number);
+        names.append(name);
+    }
     return names;
 }
 
@@ -62,17 +84,10 @@ void runUpgrade(QPointer<VXDeviceConnector> connector)
 
 SendCmdDlg::UpgradeRunner g_upgradeRunner = &runUpgrade;
 
-// Whether the node behind a COM number is still there: the kit does not report a serial
-// line that went away (an unplugged adapter, a closed pty).
 bool serialNodeExists(int com)
 {
-    DeviceEntry entry{};
-    if (vxds_get_port_info_from_reg(&entry, com, nullptr) <= 0)
-        return false;
-    int n = 0;
-    while (n < 253 && entry.path[n])
-        ++n;
-    return QFileInfo::exists(QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.path), n));
+    const QString node = serialNode(com);
+    return !node.isEmpty() && QFileInfo::exists(node);
 }
 } // namespace
 
@@ -91,14 +106,21 @@ void VXComboBoxCOM::setChannelSource(PortSource source)
     g_channelSource = source ? source : &kitChannels;
 }
 
+int VXComboBoxCOM::portNumber(const QString &name)
+{
+    const auto known = g_kitNumbers.constFind(name);
+    if (known != g_kitNumbers.constEnd())
+        return known.value();
+    bool ok = false;
+    const int key = QString(name).remove(QStringLiteral("COM")).toInt(&ok);
+    return ok ? key : 0;
+}
+
 QStringList VXComboBoxCOM::orderSerialPorts(const QStringList &names)
 {
     QMap<int, QString> byKey;
     for (const QString &name : names) {
-        bool ok = false;
-        int key = QString(name).remove(QStringLiteral("COM")).toInt(&ok);
-        if (!ok)
-            key = 0;
+        const int key = portNumber(name);
         if (!byKey.contains(key))
             byKey.insert(key, name);
     }
@@ -110,8 +132,11 @@ void VXComboBoxCOM::refreshPorts()
     const QString remembered = currentText();
     const bool blocked = blockSignals(true);
     clear();
-    for (const QString &name : orderSerialPorts(g_serialSource()))
+    for (const QString &name : orderSerialPorts(g_serialSource())) {
         addItem(name, name);
+        // A long node path does not fit the box.
+        setItemData(count() - 1, name, Qt::ToolTipRole);
+    }
     for (const QString &channel : g_channelSource())
         addItem(channel, QString());
     if (!remembered.isEmpty()) {
@@ -210,7 +235,10 @@ QWidget *SendCmdDlg::buildPortPanel()
 
     connect(m_portCombo, &VXComboBoxCOM::signalEnable, this, &SendCmdDlg::slotEnable);
     connect(m_portCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int) { slotEnable(m_portCombo->isSerialSelected()); });
+            [this](int) {
+                m_portCombo->setToolTip(m_portCombo->currentData(Qt::ToolTipRole).toString());
+                slotEnable(m_portCombo->isSerialSelected());
+            });
     connect(m_btnOpen, &QPushButton::clicked, this, &SendCmdDlg::onOpenClicked);
     connect(m_btnFirmware, &QPushButton::clicked, this, &SendCmdDlg::onFirmwareClicked);
 
@@ -261,7 +289,7 @@ void SendCmdDlg::openPort()
     const QString name = m_portCombo->currentText();
     bool ok = false;
     if (m_portCombo->isSerialSelected()) {
-        const int port = QString(name).remove(QStringLiteral("COM")).toInt();
+        const int port = VXComboBoxCOM::portNumber(name);
         connector->updateDeviceInfo(name, {{QStringLiteral("Device Type"), QStringLiteral("COM")}});
         ok = port > 0
             && connector->connectSerial(quint16(port), m_settingBoxes.at(0)->currentData().toUInt(),
@@ -284,7 +312,7 @@ void SendCmdDlg::openPort()
     connect(connector, &VXDeviceConnector::batBarcodeReceived, this, &SendCmdDlg::onBarcodesReceived);
     setPortControls(true);
     if (m_portCombo->isSerialSelected()) {
-        const int com = QString(name).remove(QStringLiteral("COM")).toInt();
+        const int com = VXComboBoxCOM::portNumber(name);
         auto *watch = new QTimer(connector);
         connect(watch, &QTimer::timeout, this, [this, com] {
             if (!serialNodeExists(com))
