@@ -4,7 +4,9 @@
     demo_peers.py [--peers FILE] -- PROGRAM [ARGS...]
         starts every peer, each awaited by its READY line, runs PROGRAM with
         VX_BROADCAST_ADDRESS=127.0.0.1, the entries' environment and their settings as
-        "--setting KEY=VALUE", and stops every peer by PID when PROGRAM ends.
+        "--setting KEY=VALUE", and stops every peer by PID when PROGRAM ends. A studio
+        that starts itself again (a new language) writes the new one's PID to the file
+        VX_RESTART_PID_FILE names; the peers then stay until that one ends too.
     demo_peers.py [--peers FILE] --hold
         starts the peers, prints "PEER <name> <pid> <READY text>" per peer, "ENV K=V" per
         variable for the studio and "READY <count>", then stops them at "quit" or the end of
@@ -17,6 +19,10 @@ in discovery: the announcements form the scenario of one fakedevice_udp.py, its
 "Tcp Port Number" taken from the peer's READY line. It listens on the studio's discovery
 port: VX_DISCOVERY_PORT when set, 36510 otherwise; --discovery-port 0 takes a free one and
 hands it to the studio in VX_DISCOVERY_PORT, so two demos or test runs never meet.
+
+Every peer's output is read all along (a peer blocks on a full pipe otherwise) into
+<name>.log in the demo's temporary folder, which the studio is told in VX_DEMO_PEER_LOGS and
+names in its log.
 """
 
 import argparse
@@ -30,6 +36,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -79,15 +86,46 @@ def await_ready(proc, name, timeout=READY_TIMEOUT):
     raise DemoError("%s is not ready after %.0f s" % (name, timeout))
 
 
+def drain(stream, path, first):
+    # Runs as long as the peer: its output goes on into the log, never back up the pipe.
+    with open(path, "ab") as log:
+        if first:
+            log.write(first.encode("utf-8") + b"\n")
+            log.flush()
+        while True:
+            try:
+                chunk = os.read(stream.fileno(), 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            log.write(chunk)
+            log.flush()
+
+
+def wait_for_pid(pid):
+    """Waits for a process that is not our child (a studio started again detached)."""
+    try:
+        fd = os.pidfd_open(pid)
+    except (ProcessLookupError, OSError):
+        return
+    try:
+        select.select([fd], [], [])
+    finally:
+        os.close(fd)
+
+
 class Demo:
     def __init__(self, peers_file, discovery_port=None):
         self.discovery_port = discovery_port
         with open(peers_file, encoding="utf-8") as f:
             self.config = json.load(f)
         self.procs = []  # (name, Popen)
+        self.drains = []
+        self.restarted = None  # the PID of a studio started again, while it runs
         self.tmp = tempfile.mkdtemp(prefix="vxdemo-")
         self.extra_ports = []
-        self.env = {"VX_BROADCAST_ADDRESS": "127.0.0.1"}
+        self.env = {"VX_BROADCAST_ADDRESS": "127.0.0.1", "VX_DEMO_PEER_LOGS": self.tmp}
         self.settings = dict(self.config.get("settings", {}))
         self.env.update(self.config.get("env", {}))
 
@@ -97,7 +135,12 @@ class Demo:
         proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, env=full_env, start_new_session=True)
         self.procs.append((name, proc))
-        return await_ready(proc, name) if need_ready else ""
+        ready = await_ready(proc, name) if need_ready else ""
+        reader = threading.Thread(target=drain, args=(proc.stdout, os.path.join(self.tmp, name + ".log"), ready),
+                                  name="drain-" + name, daemon=True)
+        reader.start()
+        self.drains.append(reader)
+        return ready
 
     def make_pty(self, name):
         if not shutil.which("socat"):
@@ -191,7 +234,45 @@ class Demo:
                     proc.kill()
                     proc.wait()
         self.procs = []
+        for reader in self.drains:
+            reader.join(timeout=1.0)
+        self.drains = []
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def run(self, command):
+        """Runs the studio, and each studio it starts again, to the last one's end."""
+        env = dict(os.environ)
+        env.update(self.env)
+        pid_file = os.path.join(self.tmp, "restart.pid")
+        env["VX_RESTART_PID_FILE"] = pid_file
+        extra = []
+        for key, value in self.settings.items():
+            extra += ["--setting", "%s=%s" % (key, value)]
+        rc = subprocess.call(command + extra, env=env)
+        while True:
+            # Taken by a rename: a studio that restarts again writes a new file meanwhile.
+            taken = pid_file + ".taken"
+            try:
+                os.rename(pid_file, taken)
+            except FileNotFoundError:
+                return rc
+            with open(taken, encoding="ascii", errors="replace") as f:
+                text = f.read().strip()
+            os.unlink(taken)
+            if not text.isdigit() or int(text) <= 1:
+                return rc
+            self.restarted = int(text)
+            wait_for_pid(self.restarted)
+            self.restarted = None
+            rc = 0
+
+    def end_restarted(self):
+        # Interrupted while a restarted studio runs: it closes as at a log-out.
+        if self.restarted:
+            try:
+                os.kill(self.restarted, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
 
 
 def main(argv):
@@ -224,14 +305,13 @@ def main(argv):
                 if line.strip() == "quit":
                     break
             return 0
-        env = dict(os.environ)
-        env.update(demo.env)
-        extra = []
-        for key, value in demo.settings.items():
-            extra += ["--setting", "%s=%s" % (key, value)]
-        return subprocess.call(command + extra, env=env)
+        return demo.run(command)
     except KeyboardInterrupt:
+        demo.end_restarted()
         return 130
+    except SystemExit:
+        demo.end_restarted()
+        raise
     finally:
         demo.stop()
 

@@ -2,6 +2,7 @@
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
+#include "studiorestart.h"
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
@@ -24,7 +25,6 @@
 #include <QHostAddress>
 #include <QIcon>
 #include <QPointer>
-#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
@@ -120,6 +120,9 @@ int main(int argc, char *argv[])
         VXSettings::instance()->setSessionValue(setting.first, setting.second);
     qInfo() << "Quorbix" << VXConfig::programVersion() << "started, data folder"
             << VXConfig::instance()->dataPath() << "language" << VXSettings::instance()->language();
+    const QString peerLogs = qEnvironmentVariable("VX_DEMO_PEER_LOGS");
+    if (!peerLogs.isEmpty())
+        qInfo() << "demo peers write their output to" << peerLogs;
 
     // The disk-space monitor opens the image index and starts sweeping old files; the first
     // window needs neither, so both begin once it shows.
@@ -193,7 +196,7 @@ int main(int argc, char *argv[])
     delete app;
     if (restart) {
         // Only now are the FTP port and the devices free for the new studio.
-        QProcess::startDetached(program, {});
+        startStudioAgain(program);
     }
     qInfo() << "Quorbix stopped";
     return rc;

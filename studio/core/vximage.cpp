@@ -457,16 +457,19 @@ QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
         qDebug() << "Error: Unsupported bitmap compression: " << compression;
         return QByteArray();
     }
-    const qint64 absHeight = h < 0 ? -qint64(h) : qint64(h);
-    const qint64 stride = (qint64(w) * 3 + 3) / 4 * 4;
-    const qint64 padded = absHeight * stride;
+    // Both sizes come from the file: as unsigned 64-bit numbers their products stay exact
+    // (at most 2^31 x 3 x 2^31) however large the header says they are.
+    const quint64 absHeight = h < 0 ? quint64(-qint64(h)) : quint64(h);
+    const quint64 width64 = w < 0 ? 0 : quint64(w);
+    const quint64 stride = (width64 * 3 + 3) / 4 * 4;
+    const quint64 padded = absHeight * stride;
     qDebug() << " Widht: " << w << " Height: " << h;
     qDebug() << (h > 0 ? " DIB: Bottom-UP;" : " DIB: Top-Down;");
-    qDebug() << " Image Size: " << imageSize << " Raw RGB Data: " << absHeight * w * 3
+    qDebug() << " Image Size: " << imageSize << " Raw RGB Data: " << absHeight * width64 * 3
              << " Adjusted RGB Data: " << padded << " Bitmap file size: " << padded + 54;
     // The header is checked against the file before anything is allocated.
-    if (w <= 0 || absHeight == 0 || padded > fileSize - qint64(offset)
-        || padded > std::numeric_limits<int>::max()) {
+    if (w <= 0 || absHeight == 0 || qint64(offset) > fileSize || padded > quint64(fileSize - qint64(offset))
+        || padded > quint64(std::numeric_limits<int>::max())) {
         qDebug() << "Error: Unable to read RGB data";
         return QByteArray();
     }
@@ -474,8 +477,8 @@ QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
         qDebug() << "Error: Unable to read RGB data";
         return QByteArray();
     }
-    QByteArray pixels = file.read(padded);
-    if (pixels.size() != padded) {
+    QByteArray pixels = file.read(qint64(padded));
+    if (quint64(pixels.size()) != padded) {
         qDebug() << "Error: Unable to read RGB data";
         return QByteArray();
     }

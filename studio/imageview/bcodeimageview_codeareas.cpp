@@ -92,13 +92,9 @@ Area toView(const Area &a, double rw, double rh, int devW, int devH)
     return v;
 }
 
-// An edited area back to device pixels. Edges are rounded, the right and bottom ones as the
-// exclusive edge (right + 1), so a shown pixel column maps onto the device columns it covers
-// and a round trip does not drift; everything is kept inside the device.
-Area toDevice(const Area &a, double rw, double rh, int devW, int devH)
+// Every edge kept inside the device image (a size of 0 is unknown: only negatives go).
+Area insideDevice(Area d, int devW, int devH)
 {
-    Area d{clampInt(std::round(a.left / rw)), clampInt(std::round(a.top / rh)),
-           clampInt(std::round((a.right + 1) / rw)) - 1LL, clampInt(std::round((a.bottom + 1) / rh)) - 1LL};
     const auto fit = [](qint64 &v, int size) {
         if (size > 0)
             v = qBound<qint64>(0, v, size - 1);
@@ -110,6 +106,17 @@ Area toDevice(const Area &a, double rw, double rh, int devW, int devH)
     fit(d.top, devH);
     fit(d.bottom, devH);
     return d;
+}
+
+// An edited area back to device pixels. Edges are rounded, the right and bottom ones as the
+// exclusive edge (right + 1), so a shown pixel column maps onto the device columns it covers
+// and a round trip does not drift; everything is kept inside the device.
+Area toDevice(const Area &a, double rw, double rh, int devW, int devH)
+{
+    return insideDevice({clampInt(std::round(a.left / rw)), clampInt(std::round(a.top / rh)),
+                         clampInt(std::round((a.right + 1) / rw)) - 1LL,
+                         clampInt(std::round((a.bottom + 1) / rh)) - 1LL},
+                        devW, devH);
 }
 } // namespace
 
@@ -167,13 +174,14 @@ QString convertCodeAreas(const QString &areas, bool toDeviceSide, double rw, dou
         for (const Area &a : qAsConst(entries))
             out.append(toView(a, rw, rh, devW, devH));
     } else {
-        // An entry the user left as shown goes back as the device's own entry.
+        // An entry the user left as shown goes back as the device's own entry, yet inside
+        // the device image: the device may hold an area from a larger image size.
         int deviceCount = 0;
         QVector<Area> device;
         parseAreas(deviceAreas, deviceCount, device);
         for (int k = 0; k < entries.size(); ++k) {
             if (k < device.size() && toView(device[k], rw, rh, devW, devH) == entries[k])
-                out.append(device[k]);
+                out.append(insideDevice(device[k], devW, devH));
             else
                 out.append(toDevice(entries[k], rw, rh, devW, devH));
         }
@@ -220,7 +228,7 @@ QRect BCodeImageViewPrivate::toDeviceRect(const QRect &shown)
     parseAreas(deviceCommand->getROIData(codeAreaMode()), count, device);
     Area d;
     if (!device.isEmpty() && toView(device.first(), rw, rh, devW, devH) == edited)
-        d = device.first();
+        d = insideDevice(device.first(), devW, devH);
     else
         d = toDevice(edited, rw, rh, devW, devH);
     return QRect(QPoint(int(d.left), int(d.top)), QPoint(int(d.right), int(d.bottom)));

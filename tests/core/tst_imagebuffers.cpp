@@ -321,6 +321,8 @@ private slots:
         QTest::newRow("small info header") << "info";
         QTest::newRow("32 bits") << "bits";
         QTest::newRow("truncated header") << "truncate";
+        // |height| x padded row is past 2^63: the size once wrapped negative and reached the read.
+        QTest::newRow("sizes past 64 bits") << "product";
     }
     void bmpRefusals()
     {
@@ -340,11 +342,25 @@ private slots:
             qToLittleEndian<quint32>(12, p + 14);
         else if (change == "bits")
             qToLittleEndian<quint16>(32, p + 28);
-        else
+        else if (change == "product") {
+            qToLittleEndian<qint32>(0x7d0b0003, p + 18);
+            qToLittleEndian<qint32>(1613758563, p + 22);
+        } else
             file.truncate(30);
         int w = -1, h = -1;
-        QVERIFY(readBmpBytes(file, w, h).isEmpty());
+        // A refusal is the reader's own message; nothing reaches Qt's I/O with a bad size.
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type != QtDebugMsg && type != QtInfoMsg)
+                    warnings << text;
+            });
+        const bool refused = readBmpBytes(file, w, h).isEmpty();
+        qInstallMessageHandler(previous);
+        QVERIFY(refused);
         QCOMPARE(w, -1);
+        QCOMPARE(warnings, QStringList());
     }
 
     void damageCheck_data()

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The demo launcher on data/demo/peers.json: every peer starts on loopback and says READY,
-the studio's environment is handed over, and none is left running after the stop."""
+the studio's environment is handed over, the peers answer however much they have said, a
+studio that starts itself again keeps them, and none is left running after the stop."""
 
 import json
 import os
 import re
+import select
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -49,6 +53,34 @@ def hold(peers_file):
     return proc, peers, env
 
 
+def scan(port, answers, expected, timeout=3.0):
+    """One discovery scan to the announcer; the serial numbers of the answers that came."""
+    body = ("Answer Port=%d;" % answers.getsockname()[1]).encode()
+    answers.sendto(b"VXSCAN\x10\x30" + struct.pack(">I", len(body)) + body, ("127.0.0.1", port))
+    seen = set()
+    deadline = time.monotonic() + timeout
+    while len(seen) < expected and time.monotonic() < deadline:
+        ready, _, _ = select.select([answers], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        data = answers.recv(65536)
+        found = re.search(rb"Serial Number=([^;]*);", data)
+        if found:
+            seen.add(found.group(1).decode())
+    return seen
+
+
+def query(sock):
+    sock.sendall(b"\x7e\x010000@QRYSYS;\x03")
+    reply = b""
+    while not reply.endswith(b"\x03"):
+        chunk = sock.recv(4096)
+        if not chunk:
+            break
+        reply += chunk
+    return reply
+
+
 class DemoPeers(unittest.TestCase):
     def test_every_peer_ready_on_loopback_and_gone_after_stop(self):
         with open(PEERS, encoding="utf-8") as f:
@@ -86,6 +118,86 @@ class DemoPeers(unittest.TestCase):
             time.sleep(0.05)
         self.assertFalse([n for n, (pid, _) in peers.items() if alive(pid)])
         self.assertFalse(any(os.path.exists(p) for p in ports))
+
+    def test_peers_answer_after_more_output_than_a_pipe_holds(self):
+        # Every scan and every request is a line of the peer's output: far more than the
+        # 64 KiB a pipe holds. A peer whose output nobody reads stops at a full pipe.
+        with open(PEERS, encoding="utf-8") as f:
+            config = json.load(f)
+        announced = {e["announce"]["Serial Number"] for e in config["peers"] if "announce" in e}
+        proc, peers, env = hold(PEERS)
+        try:
+            port = int(env["VX_DISCOVERY_PORT"])
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as answers:
+                answers.bind(("127.0.0.1", 0))
+                for _ in range(60):
+                    self.assertEqual(scan(port, answers, len(announced)), announced)
+            host, tcp = re.search(r"tcp (\S+):(\d+)", peers["spare-reader-2"][1]).groups()
+            with socket.create_connection((host, int(tcp)), timeout=3) as s:
+                for _ in range(4000):
+                    self.assertTrue(query(s).startswith(b"\x02\x01"))
+            # Still listed and answering, and what they said is in their logs.
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as answers:
+                answers.bind(("127.0.0.1", 0))
+                self.assertEqual(scan(port, answers, len(announced)), announced)
+            with socket.create_connection((host, int(tcp)), timeout=3) as s:
+                self.assertTrue(query(s).startswith(b"\x02\x01"))
+            logs = env["VX_DEMO_PEER_LOGS"]
+            for name, size in (("announcer", 64 * 1024), ("spare-reader-2", 64 * 1024)):
+                path = os.path.join(logs, name + ".log")
+                deadline = time.monotonic() + 5
+                while time.monotonic() < deadline and os.path.getsize(path) <= size:
+                    time.sleep(0.05)
+                self.assertGreater(os.path.getsize(path), size, name)
+            with open(os.path.join(logs, "spare-reader-2.log"), encoding="utf-8", errors="replace") as f:
+                self.assertTrue(f.readline().startswith("READY"))
+        finally:
+            proc.stdin.write("quit\n")
+            proc.stdin.flush()
+            self.assertEqual(proc.wait(timeout=10), 0)
+            proc.stdin.close()
+            proc.stderr.close()
+        self.assertFalse(os.path.exists(logs))
+
+    def test_studio_started_again_keeps_the_peers_to_its_end(self):
+        # A stand-in studio with the restart of a new language: it starts a detached copy of
+        # itself, writes the copy's PID where the launcher said, and ends; the copy checks
+        # the peer still answers, waits for the word to end, and ends.
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "peers.json")
+            with open(path, "w") as f:
+                json.dump({"peers": [{"name": "r", "program": "fakereader.py", "args": ["--tcp", "127.0.0.48:0"]}]}, f)
+            studio = os.path.join(tmp, "studio.py")
+            seen = os.path.join(tmp, "seen")
+            go = os.path.join(tmp, "go")
+            with open(studio, "w") as f:
+                f.write(STAND_IN)
+            launcher = subprocess.Popen([sys.executable, LAUNCHER, "--peers", path, "--", sys.executable, studio,
+                                         seen, go], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                deadline = time.monotonic() + 20
+                while time.monotonic() < deadline and not os.path.exists(seen):
+                    time.sleep(0.05)
+                with open(seen) as f:
+                    first, again, answered = f.read().split()
+                self.assertNotEqual(first, again)
+                self.assertEqual(answered, "answered")
+                # The first studio is gone; the launcher and its peer wait for the second.
+                self.assertFalse(alive(int(first)))
+                self.assertIsNone(launcher.poll())
+                peer = subprocess.run(["pgrep", "-f", "127.0.0.48"], capture_output=True, text=True).stdout.split()
+                self.assertTrue(peer)
+                open(go, "w").close()
+                self.assertEqual(launcher.wait(timeout=10), 0, launcher.stderr.read())
+            finally:
+                if launcher.poll() is None:
+                    launcher.kill()
+                    launcher.wait()
+                launcher.stderr.close()
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline and any(alive(int(p)) for p in peer):
+                time.sleep(0.05)
+            self.assertFalse([p for p in peer if alive(int(p))])
 
     def test_outside_loopback_is_refused_and_nothing_left(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -128,6 +240,42 @@ class DemoPeers(unittest.TestCase):
             self.assertEqual(rc, 0)
             with open(out) as f:
                 self.assertEqual(f.read(), "127.0.0.1 --setting deviceAliveTimes=9")
+
+
+# The studio's restart as the launcher sees it: a detached new process, its PID in the file
+# of VX_RESTART_PID_FILE, then the old one ends.
+STAND_IN = r"""
+import os, re, socket, sys, time
+seen, go = sys.argv[1], sys.argv[2]
+if not os.environ.get("STAND_IN_AGAIN"):
+    os.environ["STAND_IN_AGAIN"] = str(os.getpid())
+    if os.fork() == 0:
+        os.setsid()
+        pid = os.fork()
+        if pid:
+            tmp = os.environ["VX_RESTART_PID_FILE"] + ".new"
+            with open(tmp, "w") as f:
+                f.write(str(pid))
+            os.rename(tmp, os.environ["VX_RESTART_PID_FILE"])
+            os._exit(0)
+        os.execv(sys.executable, [sys.executable] + sys.argv)
+    os.wait()
+    sys.exit(0)
+deadline = time.monotonic() + 10
+while os.path.exists(os.environ["VX_RESTART_PID_FILE"]) and time.monotonic() < deadline:
+    time.sleep(0.02)
+log = os.path.join(os.environ["VX_DEMO_PEER_LOGS"], "r.log")
+port = re.search(r"tcp 127.0.0.48:(\d+)", open(log).readline()).group(1)
+with socket.create_connection(("127.0.0.48", int(port)), timeout=3) as s:
+    s.sendall(b"\x7e\x010000@QRYSYS;\x03")
+    answered = "answered" if s.recv(4096).startswith(b"\x02\x01") else "silent"
+with open(seen + ".new", "w") as f:
+    f.write("%s %d %s" % (os.environ["STAND_IN_AGAIN"], os.getpid(), answered))
+os.rename(seen + ".new", seen)
+deadline = time.monotonic() + 30
+while not os.path.exists(go) and time.monotonic() < deadline:
+    time.sleep(0.02)
+"""
 
 
 if __name__ == "__main__":

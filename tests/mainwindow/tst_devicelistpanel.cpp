@@ -1,6 +1,7 @@
 // The home page's device list panel: how reported devices are filed into the three lists,
 // refresh, the two views, network-group editing, search, a device going silent, the log
-// port registry, and one round of real discovery against the fake network readers.
+// port registry, one round of real discovery against the fake network readers, and the demo's
+// peers still listed after more output than a pipe holds.
 #include "mainwindowtest.h"
 #include "devicealiasdlg.h"
 #include "devicelistwidget.h"
@@ -14,10 +15,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTcpSocket>
 #include <QTimer>
+#include <QUdpSocket>
+#include <QtEndian>
 
 namespace {
 // Every (group id, device id) of a list, as "group/device".
@@ -52,6 +57,7 @@ private slots:
     void search();
     void selectedDeviceGoesSilent();
     void realDiscovery();
+    void demoPeersListedAfterMuchOutput();
 };
 
 void TstDeviceListPanel::filing_data()
@@ -353,6 +359,86 @@ void TstDeviceListPanel::realDiscovery()
     fake.write("quit\n");
     if (!fake.waitForFinished(2000))
         fake.kill();
+}
+
+void TstDeviceListPanel::demoPeersListedAfterMuchOutput()
+{
+    // The demo's launcher with its peers, on a discovery port of their own.
+    QProcess demo;
+    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    demo.start("python3", {VX_SOURCE_DIR "/scripts/demo_peers.py", "--hold", "--discovery-port", "0"});
+    QMap<QByteArray, QByteArray> env;
+    QByteArray reader;
+    int peers = -1;
+    while (peers < 0 && demo.waitForReadyRead(20000))
+        while (peers < 0 && demo.canReadLine()) {
+            const QByteArray line = demo.readLine().trimmed();
+            if (line.startsWith("ENV "))
+                env.insert(line.mid(4).split('=').value(0), line.mid(line.indexOf('=') + 1));
+            else if (line.startsWith("PEER spare-reader-2 "))
+                reader = line;
+            else if (line.startsWith("READY "))
+                peers = line.mid(6).toInt();
+        }
+    // Stopped by its own word whatever the outcome: a killed launcher leaves its folder behind.
+    const auto stop = qScopeGuard([&] {
+        for (auto it = env.cbegin(); it != env.cend(); ++it)
+            qunsetenv(it.key().constData());
+        demo.write("quit\n");
+        demo.waitForFinished(10000);
+    });
+    QVERIFY2(peers > 0 && !reader.isEmpty(), reader.constData());
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        qputenv(it.key().constData(), it.value());
+    const quint16 udpPort = env.value("VX_DISCOVERY_PORT").toUShort();
+    const QByteArray tcp = reader.mid(reader.indexOf(" tcp ") + 5).split(' ').value(0);
+    const QString host = QString::fromLatin1(tcp.left(tcp.lastIndexOf(':')));
+    const quint16 tcpPort = tcp.mid(tcp.lastIndexOf(':') + 1).toUShort();
+    const int networkReaders = 6;
+    const auto networkCount = [](WDeviceList *list) {
+        for (WDeviceGroupItem *g : list->groups())
+            if (g->objectName() == "ID_DEVGROUP_NETWORK")
+                return g->title()->countLabel()->text();
+        return QString();
+    };
+    {
+        DeviceListWidget panel;
+        QTRY_COMPARE_WITH_TIMEOUT(discovered(panel.allDevicesList()).size(), networkReaders, 10000);
+        QCOMPARE(networkCount(panel.allDevicesList()), QString("(%1)").arg(networkReaders));
+
+        // Every scan and request is a line of a peer's output, far more than a pipe's 64 KiB.
+        QUdpSocket scans;
+        QVERIFY(scans.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const QByteArray body = "Answer Port=" + QByteArray::number(scans.localPort()) + ";";
+        QByteArray scan = QByteArray("VXSCAN\x10\x30", 8) + QByteArray(4, '\0') + body;
+        qToBigEndian<quint32>(quint32(body.size()), scan.data() + 8);
+        // A peer stuck on its output goes silent here; what the user sees is checked below.
+        for (int i = 0; i < 60; ++i) {
+            scans.writeDatagram(scan, QHostAddress::LocalHost, udpPort);
+            if (!scans.waitForReadyRead(3000))
+                break;
+            while (scans.hasPendingDatagrams())
+                scans.receiveDatagram();
+        }
+        QTcpSocket sock;
+        sock.connectToHost(host, tcpPort);
+        QVERIFY(sock.waitForConnected(3000));
+        int answered = 0;
+        for (int i = 0; i < 4000 && answered == i; ++i) {
+            sock.write(QByteArray("\x7e\x01" "0000@QRYSYS;\x03"));
+            QByteArray reply;
+            while (!reply.endsWith('\x03') && sock.waitForReadyRead(3000))
+                reply += sock.readAll();
+            answered += reply.startsWith("\x02\x01") ? 1 : 0;
+        }
+        sock.close();
+
+        // Refresh as the user does: every reader is found again.
+        panel.findChild<QPushButton *>("btnRefresh")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(discovered(panel.allDevicesList()).size(), networkReaders, 10000);
+        QCOMPARE(networkCount(panel.allDevicesList()), QString("(%1)").arg(networkReaders));
+        QCOMPARE(answered, 4000);
+    }
 }
 
 MW_TEST_MAIN(TstDeviceListPanel)

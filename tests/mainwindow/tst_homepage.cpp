@@ -10,6 +10,7 @@
 #include "mainframetitle.h"
 #include "mainpageclient.h"
 #include "os/secretprotector.h"
+#include "studiorestart.h"
 #include "usbdevicemanager.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
@@ -109,6 +110,7 @@ private slots:
     void groupEditing();
     void titleBarMenu();
     void languageSwitch();
+    void restartTellsTheLauncherTheNewStudio();
     void closeAsksThePage();
 
 private:
@@ -483,6 +485,31 @@ void TstHomePage::languageSwitch()
     QVERIFY(MainFrame::restartRequested());
     QCOMPARE(VXSettings::instance()->language(), QString("zh_cn"));
     VXSettings::instance()->applyLanguage("en");
+}
+
+void TstHomePage::restartTellsTheLauncherTheNewStudio()
+{
+    // The demo's launcher waits for the studio a language change starts: it must learn the
+    // process that runs on, not one that only forked it.
+    QTemporaryDir dir;
+    const QString program = dir.filePath("studio.sh"), ran = dir.filePath("ran"), told = dir.filePath("pid");
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > \"$0.tmp\" && mv \"$0.tmp\" " + QFile::encodeName(ran) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("VX_RESTART_PID_FILE", QFile::encodeName(told));
+    startStudioAgain(program);
+    qunsetenv("VX_RESTART_PID_FILE");
+    QVERIFY(QFile::exists(told));
+    QTRY_VERIFY(QFile::exists(ran));
+    QCOMPARE(coretest::readFile(told).trimmed(), coretest::readFile(ran).trimmed());
+    // Without a launcher nothing is written.
+    QFile::remove(ran);
+    QFile::remove(told);
+    startStudioAgain(program);
+    QTRY_VERIFY(QFile::exists(ran));
+    QVERIFY(!QFile::exists(told));
 }
 
 void TstHomePage::closeAsksThePage()
