@@ -128,7 +128,11 @@ private slots:
         QVERIFY(f.tool("Id_Tool_AutoFocus"));
         emit f.tool("Id_Tool_AutoFocus")->clickedButton(false);
         QVERIFY(!f.quick->isFocusIdle());
+        // The pointer was on the button when the waiting overlay covered it.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(f.tool("Id_Tool_AutoFocus"), &enter);
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
+        QVERIFY(!f.tool("Id_Tool_AutoFocus")->isHovered());
         QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_FocusPositionIs").arg(57)});
         QCOMPARE(tr_("#IDS_FocusPositionIs").arg(107), QString("Focus position: 107"));
         QVERIFY(f.sent().contains("FOCAUT"));

@@ -169,11 +169,13 @@ private slots:
         QVERIFY(button);
         if (run == "test")
             button->setObjectName(tool);
+        (f.quick->*start.value(run))();
+        QVERIFY(button->isChecked());
+        // The pointer on the button while it runs; it leaves while the button is disabled by the
+        // stop, and a disabled button hears no leave.
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(button, &enter);
         QVERIFY(button->isHovered());
-        (f.quick->*start.value(run))();
-        QVERIFY(button->isChecked());
         if (run == "test") {
             QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 4; }));
             f.quick->toggleTest();
