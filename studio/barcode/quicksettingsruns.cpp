@@ -318,8 +318,7 @@ bool QuickSettingsWidget::beginTest(const char *tool, const char *stopKey, int p
 
 void QuickSettingsWidget::finishTest(const char *tool, const char *startKey, bool exTest)
 {
-    // The reads asked for their images: the image polling they started ends with the run, which
-    // began with play stopped.
+    // The run began with play stopped and ends so.
     if (QPointer<VXDeviceCommand> cmd = command()) {
         cmd->stopImageFetching();
         cmd->clearRequests();
@@ -551,9 +550,10 @@ void QuickSettingsWidget::batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lis
     if (m_test->triggerCycleEnded) {
         m_run->triggerCount.fetch_add(1);
     } else if (m_test->lastResultOk && !m_run->testIdle) {
-        // A read's image, while the run lasts: results that come in after its end ask for none.
+        // The image of that read, once, while the run lasts: results that come in after its
+        // end ask for none, and no polling outlives the run.
         if (QPointer<VXDeviceCommand> cmd = command())
-            cmd->startImageFetching();
+            cmd->requestReadImage();
     }
     passCounters();
 }

@@ -201,6 +201,29 @@ private slots:
         QVERIFY(summary.second >= 3);
     }
 
+    // A good read asks for its own image, once: between two reads 1.5 s apart, with images
+    // polled every 100 ms while playing, the reader sees that one request and no polling.
+    void readsAskForTheirImages()
+    {
+        setting("IMGGET", "interval", 100);
+        QuickFixture f;
+        const bool started = f.start();
+        setting("IMGGET", "interval", 500);
+        QVERIFY(started);
+        QCOMPARE(f.device.command()->imageParams().nInterval, 100);
+        f.device.fake().control("runs read-ms 1500");
+        setting("TestEx", "NumberOfTimes", 2);
+        f.quick->toggleTestEx();
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() == 1; }));
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains("IMGGET"); }));
+        f.device.clearFrames();
+        QTest::qWait(900);
+        // Only a read that came meanwhile (on a loaded machine the second may) asks for one.
+        QVERIFY2(f.sent().count("IMGGET") <= f.quick->testPane()->lines().size() - 1, qPrintable(f.sent().join(' ')));
+        f.quick->toggleTestEx();
+        QVERIFY(f.waitTestIdle());
+    }
+
     void runSummaryText()
     {
         QCOMPARE(QuickSettingsWidget::runSummary(8, 7), tr_("#IDS_TestRunSummary").arg(8).arg(7).arg("87.50"));
