@@ -318,20 +318,35 @@ bool QuickSettingsWidget::beginTest(const char *tool, const char *stopKey, int p
 
 void QuickSettingsWidget::finishTest(const char *tool, const char *startKey, bool exTest)
 {
-    if (QPointer<VXDeviceCommand> cmd = command())
+    // The run began with play stopped and ends so.
+    if (QPointer<VXDeviceCommand> cmd = command()) {
+        cmd->stopImageFetching();
         cmd->clearRequests();
+    }
     clearDeviceStatistics();
     setToolsEnabled(QLatin1String(tool), true, true);
     if (ToolButtonIconAndArrow *button = toolButton(QLatin1String(tool))) {
         button->setText(tr_(startKey));
         button->setPlainMode(true);
         button->setEnabled(true);
+        button->refreshHover();
     }
     m_run->testIdle = true;
     if (exTest)
         m_run->testExIdle = true;
     if (m_connector)
         m_connector->setResultMode(0);
+    if (m_test) {
+        int reads = 0, good = 0, time = 0;
+        m_test->counters(reads, good, time);
+        ToastLabel::toast(this, runSummary(reads, good), 3000, 12);
+    }
+}
+
+QString QuickSettingsWidget::runSummary(int reads, int good)
+{
+    const QString rate = reads > 0 ? QString::number(good * 100.0 / reads, 'f', 2) : QStringLiteral("0.00");
+    return tr_("#IDS_TestRunSummary").arg(reads).arg(good).arg(rate);
 }
 
 void QuickSettingsWidget::toggleTest()
@@ -534,9 +549,11 @@ void QuickSettingsWidget::batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lis
     m_run->testResultSeen = (m_connector && m_connector->resultMode() == 1) ? m_test->lastResultOk : true;
     if (m_test->triggerCycleEnded) {
         m_run->triggerCount.fetch_add(1);
-    } else if (m_test->lastResultOk) {
+    } else if (m_test->lastResultOk && !m_run->testIdle) {
+        // The image of that read, once, while the run lasts: results that come in after its
+        // end ask for none, and no polling outlives the run.
         if (QPointer<VXDeviceCommand> cmd = command())
-            cmd->startImageFetching();
+            cmd->requestReadImage();
     }
     passCounters();
 }
@@ -649,6 +666,9 @@ void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobRes
     m_focusJobIdle = true;
     m_focusIdle = true;
     MainFrame::closeWaitting();
+    // The waiting overlay covered the button: it missed the pointer leaving it.
+    if (ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_AutoFocus")))
+        button->refreshHover();
     if (!cmd)
         return;
     if (result.value(QStringLiteral("result")).toInt() == 0) {
@@ -675,7 +695,7 @@ void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobRes
                 it.value()->setValue(QStringLiteral("FOCPOS"), text, true);
         }
     }
-    MainFrame::toast(tr_("#IDS_AutoFocusParams") + text, 3000, 12);
+    MainFrame::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
 }
 
 // ---- self-learning ---------------------------------------------------------------------------

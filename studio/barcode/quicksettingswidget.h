@@ -134,6 +134,8 @@ public:
     static QString withConfigLib(const QString &params, int chooserId);
     // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
     static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
+    // What a test run's end tells the user: its reads, good reads and read rate.
+    static QString runSummary(int reads, int good);
 
     // Runs (the tool buttons reach them).
     bool startMonitor(QToolButton *button, const QString &stopText);

@@ -369,6 +369,21 @@ void BarcodeParse::convertBarcodesToTestResults()
         r.dTime = b.strTime.toDouble();
         r.struBQ = b.struBQ;
         r.bValid = !b.bOtherDevice && passesFilter(filters, b.baData);
+        // The code as the reader described it (symbology, PPM, length, time, AI), so the test
+        // rows show what a barcode set carries rather than the bare data.
+        STRU_TEST_MUL_BARCODE_INFO code;
+        code.strData = r.strData;
+        bool lengthOk = false;
+        code.nLen = b.strLength.toInt(&lengthOk);
+        if (!lengthOk)
+            code.nLen = b.baData.size();
+        code.strPPM = b.strPPM;
+        code.strBarcodeTypeDes = b.strBarcodeTypeDes;
+        code.strTypeId = b.strTypeId;
+        code.strTime = b.strTime;
+        code.strQuality = b.strQuality;
+        code.strAI = b.strAI;
+        r.lstBarcodes.append(code);
         pendingTests.append(r);
     }
     pendingBarcodes.clear();

@@ -650,6 +650,14 @@ bool VXDeviceCommand::startImageFetching()
     return true;
 }
 
+bool VXDeviceCommand::requestReadImage()
+{
+    if (!isSupportGetImage() || !m_thread)
+        return false;
+    m_thread->requestReadImage();
+    return true;
+}
+
 bool VXDeviceCommand::stopImageFetching()
 {
     if (m_thread)

@@ -125,6 +125,8 @@ public:
     bool processOnce(QElapsedTimer &imageTimer, bool statistics);
     bool startImageFetching();
     bool stopImageFetching();
+    // The image of the last read, once: unlike startImageFetching it starts no polling.
+    bool requestReadImage();
     // Drops the queued requests, answering each with failure as the stop path does.
     void clearRequests();
     // An image request is on its way to or from the device.

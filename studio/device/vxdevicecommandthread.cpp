@@ -213,7 +213,7 @@ bool VXDeviceCommandThread::processOnce(QElapsedTimer &imageTimer, bool statisti
     if (m_triggerOnce) {
         fetchImage(true, false, false);
         imageTimer.start();
-    } else if (m_periodic && imageTimer.elapsed() > m_imageInterval) {
+    } else if (m_readImage.exchange(false) || (m_periodic && imageTimer.elapsed() > m_imageInterval)) {
         fetchImage(false, m_bgt, false);
         imageTimer.start();
     }

@@ -64,6 +64,7 @@ public:
     void requestStatistics(bool reset);
     void startImageFetching(bool unused = false);
     bool stopImageFetching();
+    void requestReadImage() { m_readImage = true; }
 
     void requestStop() { m_stop = true; }
     bool isStopRequested() const { return m_stop; }
@@ -99,6 +100,8 @@ private:
     std::atomic<bool> m_bgt{false};
     std::atomic<bool> m_gli{false};
     std::atomic<bool> m_periodic{false};
+    // One image asked for (the image of the last read), fetched at the next pass.
+    std::atomic<bool> m_readImage{false};
     std::atomic<bool> m_triggerSupported{false};
     std::atomic<int> m_imageInterval{100};
     std::mutex m_framesMutex; // the cached image frames are rebuilt from the GUI thread

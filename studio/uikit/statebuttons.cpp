@@ -163,6 +163,13 @@ void ToolButtonIconAndArrow::setPlainMode(bool plain)
     update();
 }
 
+void ToolButtonIconAndArrow::refreshHover()
+{
+    m_hovered = isVisible() && isEnabled() && cursorInside(this);
+    setAttribute(Qt::WA_UnderMouse, m_hovered);
+    update();
+}
+
 void ToolButtonIconAndArrow::onClicked()
 {
     if (!m_arrowHitArea.isEmpty() && m_plainMode

@@ -17,6 +17,10 @@ public:
     void setArrowImages(const QString &normal, const QString &active);
     void setPlainMode(bool plain);
     bool isPlainMode() const { return m_plainMode; }
+    // The hover look follows the pointer again: a button disabled or covered while the
+    // pointer left it got no leave event.
+    void refreshHover();
+    bool isHovered() const { return m_hovered; }
 
     int iconHeight() const { return m_iconHeight; }
     QRect arrowRect() const { return m_arrowRect; }

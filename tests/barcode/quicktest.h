@@ -96,4 +96,18 @@ struct QuickFixture
     }
 };
 
+// The reads and good reads the page's end-of-run toast tells, {-1, -1} without one. Results
+// that travel behind the run's end may still reach the pane after it, so a test compares the
+// toast with what it knows of the run rather than with the pane's counters afterwards.
+inline QPair<int, int> runSummaryToast(QWidget *page)
+{
+    for (ToastLabel *t : page->findChildren<ToastLabel *>()) {
+        for (int reads = 0; reads < 200; ++reads)
+            for (int good = 0; good <= reads; ++good)
+                if (t->text() == QuickSettingsWidget::runSummary(reads, good))
+                    return {reads, good};
+    }
+    return {-1, -1};
+}
+
 } // namespace qstest

@@ -4,6 +4,7 @@
 
 #include "quicktest.h"
 
+#include "bcodepropertywidget.h"
 #include "configlib.h"
 #include "focusdialogs.h"
 #include "usbdevicemanager.h"
@@ -127,11 +128,22 @@ private slots:
         QVERIFY(f.tool("Id_Tool_AutoFocus"));
         emit f.tool("Id_Tool_AutoFocus")->clickedButton(false);
         QVERIFY(!f.quick->isFocusIdle());
+        // The pointer was on the button when the waiting overlay covered it.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(f.tool("Id_Tool_AutoFocus"), &enter);
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
-        QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_AutoFocusParams") + "107"});
+        QVERIFY(!f.tool("Id_Tool_AutoFocus")->isHovered());
+        QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_FocusPositionIs").arg(57)});
+        QCOMPARE(tr_("#IDS_FocusPositionIs").arg(107), QString("Focus position: 107"));
         QVERIFY(f.sent().contains("FOCAUT"));
+        // The page's Focus position field shows the new position.
+        VXControlBase *field = f.quick->currentSettingsPage()->findControl("FOCPOS");
+        if (!field)
+            field = f.quick->globalPage()->findControl("FOCPOS");
+        QVERIFY(field);
+        QTRY_COMPARE(field->value().toString(), QString("57"));
         // The settings in force take the new position as a temporary setting.
-        QCOMPARE(f.device.currentState({"FOCPOS"}).value("FOCPOS").toString(), QString("107"));
+        QCOMPARE(f.device.currentState({"FOCPOS"}).value("FOCPOS").toString(), QString("57"));
     }
 
     void pointFocusSendsPoint()

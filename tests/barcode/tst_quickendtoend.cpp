@@ -9,6 +9,7 @@
 #include "modalanswers.h"
 #include "quicktest.h"
 #include "studiopath.h"
+#include "tablefixture.h"
 
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
@@ -45,9 +46,85 @@ class TstQuickEndToEnd : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { bctest::registerControls(); }
+    void plainTestOnReaderWithoutExtendedTest();
     void libraryTestRenameAndSave();
     void triggeredResultsReachPaneAndConsole();
 };
+
+// A reader without the extended test, opened from the home page: its tool column offers the
+// plain Test under that name; a click on the button starts it, the next one stops it, and the
+// button says which. The rows show what the reader's barcode sets carry, the end tells the
+// read rate, and no image is polled after it.
+void TstQuickEndToEnd::plainTestOnReaderWithoutExtendedTest()
+{
+    QuickSettingsWidget::setRunTimings(shortTimings());
+    setting("test", "configLibIndex", 255);
+    setting("test", "timeOffset", 100);
+    setting("test", "autoTrigger", 0);
+    TableFixture tables;
+    const QString table = tables.write({}, {"TESSRN"});
+    QVERIFY(!table.isEmpty());
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp, table));
+    device.fake().control("runs read-ms 20");
+    const VXDeviceInfoMap info = studiopath::releaseFake(device);
+    QVERIFY(!info.isEmpty());
+
+    MainFrame main;
+    main.resize(1500, 900);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
+    QVERIFY(frame);
+    QuickSettingsWidget *quick = frame->quickPage();
+    QVERIFY(!quick->toolButton("Id_Tool_TestEx"));
+    ToolButtonIconAndArrow *test = quick->toolButton("Id_Tool_Test");
+    QVERIFY(test);
+    QCOMPARE(test->text(), QString("Test"));
+
+    // A click on the button, away from its arrow, starts the run.
+    device.clearFrames();
+    const QPoint face(test->width() / 3, test->height() / 2);
+    QTest::mouseClick(test, Qt::LeftButton, Qt::NoModifier, face);
+    QVERIFY(!quick->isTestIdle());
+    QCOMPARE(test->text(), tr_("#IDS_StopTest"));
+    QCOMPARE(test->text(), QString("Stop test"));
+    QVERIFY(test->isChecked());
+    QVERIFY(DeviceFixture::waitFor([&] { return quick->testPane()->lines().size() >= 3; }, 10000));
+    QVERIFY(!quick->isTestIdle()); // it goes on until it is stopped
+    QVERIFY(sentCommands(device).contains("TESLIB"));
+    const QStringList row = quick->testPane()->lines().first().split('\t');
+    QCOMPARE(row.mid(0, 4), (QStringList{"QR Code", "QUORBIX DEMO READER", "19", "6.00"}));
+
+    // The next click stops it.
+    QTest::mouseClick(test, Qt::LeftButton, Qt::NoModifier, face);
+    QVERIFY(DeviceFixture::waitFor([&] { return quick->isTestIdle() && !quick->isBusy(); }, 10000));
+    QTRY_COMPARE(test->text(), QString("Test"));
+    QVERIFY(!test->isChecked());
+    QVERIFY(test->isPlainMode());
+    QVERIFY(test->isEnabled());
+    const QStringList sent = sentCommands(device);
+    QCOMPARE(sent.count("TESLIB"), 1);
+    // The end tells the reads, good reads and read rate.
+    const QPair<int, int> summary = runSummaryToast(quick);
+    QVERIFY(summary.first >= 3 && summary.second >= 3);
+    bool shown = false;
+    for (ToastLabel *t : quick->findChildren<ToastLabel *>())
+        shown = shown || t->text().startsWith(QString("Reads: %1, good reads: %2, read rate: ").arg(summary.first).arg(summary.second));
+    QVERIFY(shown);
+    // No image polling goes on after the run.
+    QTest::qWait(300);
+    device.clearFrames();
+    QTest::qWait(3 * frame->connector()->command()->imageParams().nInterval + 200);
+    for (const QString &c : sentCommands(device))
+        QVERIFY2(!c.startsWith("IMG"), qPrintable(c));
+    // A third click starts a new run, which the fourth stops.
+    QTest::mouseClick(test, Qt::LeftButton, Qt::NoModifier, face);
+    QVERIFY(!quick->isTestIdle());
+    QTest::mouseClick(test, Qt::LeftButton, Qt::NoModifier, face);
+    QVERIFY(DeviceFixture::waitFor([&] { return quick->isTestIdle() && !quick->isBusy(); }, 10000));
+    QCOMPARE(sentCommands(device).count("TESLIB"), 1);
+}
 
 void TstQuickEndToEnd::libraryTestRenameAndSave()
 {

@@ -5,6 +5,9 @@
 
 #include "quicktest.h"
 
+#include "testsettingsdlg.h"
+
+#include <QCheckBox>
 #include <QtTest>
 
 using namespace qstest;
@@ -64,6 +67,9 @@ private slots:
         QVERIFY(reads >= 2);
         QCOMPARE(f.quick->testPane()->lines().size(), good);
         QVERIFY(f.quick->testPane()->lines().size() <= reads);
+        // A plain read comes as a barcode set: its row names the symbology, length and PPM.
+        const QStringList row = f.quick->testPane()->lines().first().split('\t');
+        QCOMPARE(row.mid(0, 4), (QStringList{"QR Code", "QUORBIX DEMO READER", "19", "6.00"}));
     }
 
     void extendedTestRun()
@@ -87,6 +93,12 @@ private slots:
         QCOMPARE(sent.mid(sent.indexOf("TESSRN")).count("TESSEN"), 2);
         QVERIFY(DeviceFixture::waitFor([&] { return f.sent().mid(f.sent().lastIndexOf("TESSEN")).contains("DBGCNC"); }));
         QCOMPARE(f.quick->testPane()->lines().size(), 5);
+        // Each row as the reader's answer carries it: the picture's codes in turn, with their
+        // symbology, length, PPM (in 1/16) and matching level.
+        const QStringList first = f.quick->testPane()->lines().first().split('\t');
+        QCOMPARE(first.mid(0, 5), (QStringList{"QR Code", "QUORBIX DEMO READER", "19", "6.00", "92.50"}));
+        const QStringList second = f.quick->testPane()->lines().at(1).split('\t');
+        QCOMPARE(second.mid(0, 5), (QStringList{"Code 128", "VX-1280-960", "11", "2.50", "88.00"}));
         QCOMPARE(f.perfCell(0), QString("5"));
         QCOMPARE(f.perfCell(1), QString("5"));
         QCOMPARE(button->text(), tr_("#IDS_StartDebug"));
@@ -101,11 +113,23 @@ private slots:
         QVERIFY(f.start());
         QVERIFY(f.tool("Id_Tool_Trigger"));
         QVERIFY(!f.tool("Id_Tool_Test")); // the extended test is offered instead
-        setting("TestTrigger", "NumberOfTimes", 5);
+        setting("TestTrigger", "NumberOfTimes", 3000);
         f.device.fake().control("runs trigger-ms 100");
         f.device.fake().control("noread 2");
         f.device.clearFrames();
-        f.quick->toggleTriggerTest();
+        // The arrow's form: the number of reads and, as the reader has CCFBML, the matching level.
+        bool matchingShown = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dlg = qobject_cast<TestExSettingsDlg *>(w)) {
+                    if (auto *box = dlg->findChild<QCheckBox *>("checkBox"))
+                        matchingShown = box->isVisibleTo(dlg);
+                    dlg->form()->spinNumberOfTimes->setValue(5);
+                    dlg->okButton()->click();
+                }
+        });
+        emit f.tool("Id_Tool_Trigger")->triggeredArrow();
+        QVERIFY(matchingShown);
         QVERIFY(f.waitTestIdle());
         QCOMPARE(f.quick->triggerCount(), 5);
         QVERIFY2(f.sentCount("SCNITG") == 6, qPrintable(f.sent().join(' '))); // five triggers and the stop
@@ -113,6 +137,98 @@ private slots:
         // Five triggers, two without a code.
         QCOMPARE(f.perfCell(0), QString("5"));
         QCOMPARE(f.perfCell(1), QString("3"));
+    }
+
+    // A run's reads ask for their images; once the run has ended no image is polled any more,
+    // the run's button is back to its start look and its end tells the reads and the rate.
+    void runEndsAsItBegan_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("test") << "test" << "Id_Tool_Test";
+        QTest::newRow("extended test") << "testEx" << "Id_Tool_TestEx";
+        QTest::newRow("trigger test") << "trigger" << "Id_Tool_Trigger";
+    }
+    void runEndsAsItBegan()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, tool);
+        QuickFixture f;
+        QVERIFY(f.start());
+        setting("test", "configLibIndex", 255);
+        setting("test", "timeOffset", 100);
+        setting("test", "autoTrigger", 0);
+        setting("TestEx", "NumberOfTimes", 4);
+        setting("TestTrigger", "NumberOfTimes", 4);
+        const QMap<QString, void (QuickSettingsWidget::*)()> start{
+            {"test", &QuickSettingsWidget::toggleTest},
+            {"testEx", &QuickSettingsWidget::toggleTestEx},
+            {"trigger", &QuickSettingsWidget::toggleTriggerTest}};
+        // The sample reader offers the extended test, whose button the plain test borrows here.
+        ToolButtonIconAndArrow *button = f.tool(run == "trigger" ? "Id_Tool_Trigger" : "Id_Tool_TestEx");
+        QVERIFY(button);
+        if (run == "test")
+            button->setObjectName(tool);
+        (f.quick->*start.value(run))();
+        QVERIFY(button->isChecked());
+        // The pointer on the button while it runs; it leaves while the button is disabled by the
+        // stop, and a disabled button hears no leave.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(button, &enter);
+        QVERIFY(button->isHovered());
+        if (run == "test") {
+            QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 4; }));
+            f.quick->toggleTest();
+        }
+        QVERIFY(f.waitTestIdle());
+        const int interval = f.device.command()->imageParams().nInterval;
+        QVERIFY(interval > 0);
+        // Late results of the run may still come in; then nothing asks for images any more.
+        QTest::qWait(200);
+        f.device.clearFrames();
+        QTest::qWait(3 * interval + 200);
+        QStringList images;
+        for (const QString &c : f.sent())
+            if (c.startsWith("IMG"))
+                images << c;
+        QVERIFY2(images.isEmpty(), qPrintable(images.join(' ')));
+        QVERIFY(!f.quick->isBusy());
+        QVERIFY(button->isPlainMode());
+        QVERIFY(!button->isChecked());
+        QVERIFY(!button->isHovered()); // the pointer is not over it
+        const QPair<int, int> summary = runSummaryToast(f.quick);
+        QVERIFY2(summary.first >= 4, qPrintable(f.toasts().join('|')));
+        QVERIFY(summary.second >= 3);
+    }
+
+    // A good read asks for its own image, once: between two reads 1.5 s apart, with images
+    // polled every 100 ms while playing, the reader sees that one request and no polling.
+    void readsAskForTheirImages()
+    {
+        setting("IMGGET", "interval", 100);
+        QuickFixture f;
+        const bool started = f.start();
+        setting("IMGGET", "interval", 500);
+        QVERIFY(started);
+        QCOMPARE(f.device.command()->imageParams().nInterval, 100);
+        f.device.fake().control("runs read-ms 1500");
+        setting("TestEx", "NumberOfTimes", 2);
+        f.quick->toggleTestEx();
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() == 1; }));
+        QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains("IMGGET"); }));
+        f.device.clearFrames();
+        QTest::qWait(900);
+        // Only a read that came meanwhile (on a loaded machine the second may) asks for one.
+        QVERIFY2(f.sent().count("IMGGET") <= f.quick->testPane()->lines().size() - 1, qPrintable(f.sent().join(' ')));
+        f.quick->toggleTestEx();
+        QVERIFY(f.waitTestIdle());
+    }
+
+    void runSummaryText()
+    {
+        QCOMPARE(QuickSettingsWidget::runSummary(8, 7), tr_("#IDS_TestRunSummary").arg(8).arg(7).arg("87.50"));
+        QCOMPARE(QuickSettingsWidget::runSummary(0, 0), tr_("#IDS_TestRunSummary").arg(0).arg(0).arg("0.00"));
+        QVERIFY(!tr_("#IDS_TestRunSummary").startsWith('#'));
     }
 
     void secondClickStops()

@@ -37,6 +37,7 @@ private slots:
     void barcodeSet_data();
     void barcodeSet();
     void groupRecords();
+    void barcodesAsTestResults();
     void libraryNames();
     void jsonResults();
     void testTextFrame();
@@ -89,6 +90,30 @@ void TestBarcodeParse::barcodeSet()
     const QMap<QString, QString> fields{{"ppm", b.strPPM}, {"score", b.strScore}, {"quality", b.strQuality},
                                         {"name", b.strBarcodeTypeDes}};
     QCOMPARE(fields.value(field), value);
+}
+
+// A plain read during a test keeps what its barcode set said of the code: symbology, PPM,
+// length, time; a raw decode says only its data.
+void TestBarcodeParse::barcodesAsTestResults()
+{
+    BarcodeParse p;
+    QVERIFY(parse(p, resultFrame(0x1021, setPayload({"Barcode Symbology ID=20;Barcode PPM=96;Barcode Time=12;"
+                                                     "Barcode Length=4;Barcode Data=1234!"}))));
+    QVERIFY(parse(p, resultFrame(0x1020, "RAW")));
+    p.convertBarcodesToTestResults();
+    QCOMPARE(p.pendingBarcodes.size(), 0);
+    QCOMPARE(p.pendingTests.size(), 2);
+    const STRU_TEST_RESULT_INFO &set = p.pendingTests.first();
+    QVERIFY(set.bResult);
+    QCOMPARE(set.lstBarcodes.size(), 1);
+    const STRU_TEST_MUL_BARCODE_INFO &code = set.lstBarcodes.first();
+    QCOMPARE((QStringList{code.strData, code.strBarcodeTypeDes, code.strPPM, code.strTime, QString::number(code.nLen)}),
+             (QStringList{"1234", "QR Code", "6.00", "12", "4"}));
+    const STRU_TEST_RESULT_INFO &raw = p.pendingTests.last();
+    QCOMPARE(raw.lstBarcodes.size(), 1);
+    QCOMPARE(raw.lstBarcodes.first().strData, QString("RAW"));
+    QCOMPARE(raw.lstBarcodes.first().nLen, 3);
+    QVERIFY(raw.lstBarcodes.first().strPPM.isEmpty());
 }
 
 void TestBarcodeParse::groupRecords()

@@ -4,12 +4,13 @@ self-learning, with the results pushed in the result-stream form the studio read
 Monitor: "SCNMTR1"/"SCNMTR0" switch it; "SCNMTG*" answers 1 or 0; control "monitor-off"
 leaves it as a reader does on its own.
 Tests: "TESLIB" stores its library text; "TESSEN1" pushes one test result after read-ms,
-"TESSEN2" one every read-ms until "TESSEN0". "TESSRN...<n>C" sets up a counted run that the
+"TESSEN2" one every read-ms until "TESSEN0" (as a barcode set: symbology, PPM, time, length). "TESSRN...<n>C" sets up a counted run that the
 next "TESSEN1" starts: n results, one every read-ms; "TESQST*" answers 1 until they are out. "SCNITG1" answers trigger-ms and pushes
 `codes` records and an end record per trigger; "SCNITG0" stops. "noread N": the next N reads
-push nothing. "grades SET v,..." adds grade tags (SET: ISO15415, ISO15416 or ISO29158).
+push nothing. "grades SET v,..." adds grade tags (SET: ISO15415, ISO15416 or ISO29158). A read decodes the
+demo picture's codes in turn (PICTURE_CODES), with symbology, PPM and matching level.
 Focus: "FOCAUT1" or "FOCPOT<x>X<y>Y" focus for focus-ms: "FOCQAT*" answers 1, then 0;
-"FOCPOS*" the new position. "focus-stuck" keeps focusing for ever.
+"FOCPOS*" the new position (7 on, inside the FOCPOS range). "focus-stuck" keeps focusing for ever.
 Self-learning: "ATLSTP<params>" NAKs a value outside its range text, else starts; "ATLQPR"
 goes 0 to 100 over learn-ms; "ATLQLS" answers 0 while learning, then learn-result (2);
 "ATLSOP" stops; "ATLQLP" answers "<found>A<user>B" of "learn-counts U F".
@@ -32,6 +33,13 @@ GRADE_FIELDS = {
     "ISO29158": ["cALL", "cDEC", "cCC", "cCM", "cRM", "cFPD", "cFID", "cVID", "cAN", "cGN", "cUEC",
                  "cPGH", "cPGV", "cMR"],
 }
+# What the reader decodes in the demo picture (data/samples/images/demo-reader.pgm.gz, listed
+# in data/samples/barcode-results/imggli.json): symbology id, data, PPM (in 1/16), decode time,
+# matching level. A read decodes them in turn.
+PICTURE_CODES = [
+    (20, b"QUORBIX DEMO READER", 96, 12, 92.5),
+    (1, b"VX-1280-960", 40, 8, 88.0),
+]
 PARAM = re.compile(r"(\d*)([A-Za-z]+)")
 RANGE = re.compile(r"(\d+)-(\d+)([A-Za-z]+)")
 
@@ -41,6 +49,18 @@ def result_frame(payload, kind=0xFF01):
     text of a test result (0xFF01) or the data of a plain decode (0x1020)."""
     data = payload.encode("utf-8") if isinstance(payload, str) else payload
     return b"VXSCAN" + kind.to_bytes(2, "big") + len(data).to_bytes(4, "big") + data
+
+
+def barcode_set(codes):
+    """One barcode-set record stream (0x1021): the joined data, then per code a record text of
+    "key=value;" pairs ending in "Barcode Data=" with its bytes and a closing byte."""
+    joined = b"".join(data for _, data, _, _, _ in codes)
+    payload = b"Total Barcode Length=%d;Total Barcode Data=" % len(joined) + joined + b";"
+    for type_id, data, ppm, ms, _ in codes:
+        text = (b"Barcode Symbology ID=%d;Barcode PPM=%d;Barcode Time=%d;Barcode Length=%d;CfgLibId=0;"
+                % (type_id, ppm, ms, len(data)) + b"Barcode Data=" + data + b";")
+        payload += b"\x10\x21\x00" + len(text).to_bytes(2, "big") + text
+    return result_frame(payload, 0x1021)
 
 
 def within_range(params, ranges):
@@ -71,7 +91,6 @@ class RunState:
         self.grades = {}
         self.focus_until = None
         self.focus_stuck = False
-        self.focus_position = 100
         self.learn_start = None
         self.learn_stopped = False
         self.learn_counts = (0, 0)
@@ -84,12 +103,16 @@ class RunState:
     # -- pushes ---------------------------------------------------------------------------
     def result(self, good=True, end=False):
         self.serial += 1
-        code = ("CODE%04d" % self.serial).encode().hex().upper()
         record = {"result": 1 if good else 0, "endFlag": 1 if end else 0,
                   "CodeQualitySt": {k: dict(zip(GRADE_FIELDS[k], v)) for k, v in self.grades.items()}}
         if good and not end:
-            record["list"] = [{"len": 8, "c_q": 80, "d_t": 12.5, "c_id": 3, "code": code, "l_id": 1}]
+            type_id, data, ppm, ms, level = self.picture_code()
+            record["list"] = [{"len": len(data), "c_q": 80, "d_t": ms, "c_id": type_id, "code": data.hex().upper(),
+                               "l_id": 1, "ppm": ppm, "i_s": level}]
         return result_frame(json.dumps(record))
+
+    def picture_code(self):
+        return PICTURE_CODES[(self.serial - 1) % len(PICTURE_CODES)]
 
     def read_pushes(self, plain=False):
         """What one read pushes: one good result (a plain decode for "TESSEN", a test result
@@ -102,7 +125,7 @@ class RunState:
         self.counters(1, 0, 12)
         if plain:
             self.serial += 1
-            return [result_frame(b"CODE%04d" % self.serial, 0x1020)]
+            return [barcode_set([self.picture_code()])]
         return [self.result()]
 
     def trigger_pushes(self):
@@ -172,8 +195,7 @@ class RunState:
             busy = self.focus_until is not None and (self.focus_stuck or now < self.focus_until)
             if self.focus_until is not None and not busy:
                 self.focus_until = None
-                self.focus_position += 7
-                self.table["FOCPOS"].value = str(self.focus_position)
+                self.table["FOCPOS"].value = str(self.next_focus_position())
             return ("1" if busy else "0") + ACK
         if name == "FOCPOS" and value == "*":
             return self.table["FOCPOS"].value + ACK
@@ -198,6 +220,18 @@ class RunState:
             user, found = self.learn_counts
             return "%dA%dB" % (found, user) + ACK
         return None
+
+    def next_focus_position(self):
+        """The lens lands 7 steps on from where it was, inside the reader's own FOCPOS range
+        (its "low-high" list), wrapping to the low end."""
+        setting = self.table["FOCPOS"]
+        m = re.fullmatch(r"(\d+)-(\d+)", setting.list or "")
+        low, high = (int(m.group(1)), int(m.group(2))) if m else (0, 1000)
+        try:
+            position = int(setting.value) + 7
+        except ValueError:
+            position = low
+        return position if low <= position <= high else low + (position - low) % (high - low + 1)
 
     def progress(self, now):
         if self.learn_start is None:

@@ -466,13 +466,22 @@ class FakeReaderRunsTest(unittest.TestCase):
         self.assertEqual(self.ask("@TESLIB1A4B"), "1A4B\x06")
         self.ask("@TESSEN1")
         first = self.collect(1)
-        self.assertEqual(first, [b"CODE0001"])  # a plain decode
+        # A plain read: a barcode set whose record names symbology, PPM, time and length of
+        # the picture's first code.
+        self.assertEqual(len(first), 1)
+        self.assertTrue(first[0].startswith(b"Total Barcode Length=19;Total Barcode Data=QUORBIX DEMO READER;"))
+        record = first[0][first[0].index(b"\x10\x21") + 5:]
+        self.assertEqual(record, b"Barcode Symbology ID=20;Barcode PPM=96;Barcode Time=12;Barcode Length=19;"
+                                 b"CfgLibId=0;Barcode Data=QUORBIX DEMO READER;")
+        self.assertEqual(int.from_bytes(first[0][first[0].index(b"\x10\x21") + 3:][:2], "big"), len(record))
         self.ask("@TESSRN1A0B1C")
         self.ask("@TESSEN1")
         batch = self.collect(1)
         self.assertEqual(batch[0]["result"], 1)
         self.assertEqual(batch[0]["CodeQualitySt"]["ISO15415"], {"cALL": 4, "cDEC": 3, "cSC": 2})
-        self.assertEqual(bytes.fromhex(batch[0]["list"][0]["code"]), b"CODE0002")
+        code = batch[0]["list"][0]
+        self.assertEqual(bytes.fromhex(code["code"]), b"VX-1280-960")
+        self.assertEqual((code["c_id"], code["len"], code["ppm"], code["i_s"]), (1, 11, 40, 88.0))
         # A no-read pushes nothing but counts.
         self.control("noread 1")
         self.ask("@TESSEN1")
