@@ -626,6 +626,12 @@ void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
         return;
     const QByteArray device = m_command->getValue(info.cmd);
     item->value = QString::fromUtf8(device);
+    if (control->isTyping()) {
+        // The refusal is of a value the user has typed over since: the newer text stays.
+        control->holdAnswer();
+        control->updateLabel(control->value());
+        return;
+    }
     const QByteArray effective = m_command->getEditedValue(info.cmd, m_configLib);
     {
         VXNotifyBlocker block(control);
