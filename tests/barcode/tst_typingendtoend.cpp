@@ -14,8 +14,11 @@
 #include "vxcontrolbase.h"
 #include "vxeditcommit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -119,6 +122,16 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     const QString toast = toastsOver(&main).filter("99999").first();
     QVERIFY2(toast.contains("0") && toast.contains("65535"), qPrintable(toast));
     QVERIFY2(!toast.contains("#IDS_"), qPrintable(toast));
+    // The refusal as the user sees it over the page, once the toast has faded in.
+    QTest::qWait(500);
+    QVERIFY(QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")));
+    QPixmap shot = main.grab();
+    for (ToastLabel *t : main.findChildren<ToastLabel *>()) {
+        // The toast is a window of its own, placed over the main window.
+        QPainter painter(&shot);
+        painter.drawPixmap(t->pos() - main.mapToGlobal(QPoint(0, 0)), t->grab());
+    }
+    QVERIFY(shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/typing-outofrange.png")));
     QTest::qWait(VXEditCommit::idleMs() + 200);
     QCOMPARE(count(sentCommands(device), "SCNTMO"), 0);
     QCOMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("4000"));
