@@ -700,10 +700,14 @@ void connectRange(VXControlBase *control, QWidget *container, const std::functio
     std::tie(from, to) = rangeEnds<Box>(container);
     for (Box *box : {from, to}) {
         QObject::connect(box, &Box::editingFinished, control, [control, box, onFinished] {
+            if (control->editCommit()->isRefused())
+                return; // a number outside the range was typed; the box kept its value
             if (onFinished)
                 onFinished(box);
             control->notifyValueChanged(true);
         });
+        // After the report above, so that a finished edit is reported once.
+        control->editCommit()->watch(box);
     }
     QObject::connect(from, QOverload<Num>::of(&Box::valueChanged), control, [to](Num v) {
         to->setMinimum(v);

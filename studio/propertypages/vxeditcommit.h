@@ -41,6 +41,8 @@ public:
     // A device answer to an earlier value came while the user typed: it is not shown, and
     // the finished edit is sent even when it equals the value the control last sent.
     void holdAnswer() { m_resend = true; }
+    // The last edit was a number outside the range, refused.
+    bool isRefused() const { return m_refused; }
     // The control has sent its value.
     void clearResend()
     {

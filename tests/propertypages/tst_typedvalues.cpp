@@ -27,6 +27,8 @@ QWidget *typingTarget(Fixture &f, const QString &type)
     QWidget *target = nullptr;
     if (type == "Ipv4")
         target = f.find<IpEditWidget>()->field(3);
+    else if (type == "RangeBox")
+        target = f.find<QSpinBox>("To");
     else if (type == "SpinSlider")
         target = f.find<SpinSlider>()->spinBox();
     else
@@ -85,12 +87,14 @@ private slots:
         const QString slider = R"(<Item Id="SS" DisplayName="SS" ControlType="SpinSlider" Minimum="0" Maximum="1000" Default="10"/>)";
         const QString line = R"(<Item Id="E" DisplayName="E" ControlType="LineEdit" Default="abc"/>)";
         const QString ip = R"(<Item Id="IP" DisplayName="IP" ControlType="Ipv4" Default="10.0.0.1"/>)";
+        const QString range = R"(<Item Id="R" DisplayName="R" ControlType="RangeBox" Default="5|10"/>)";
         for (const QString finish : {"pause", "return", "focus"}) {
             QTest::addRow("spin box, %s", qPrintable(finish)) << spin << "4000" << finish << "4000";
             QTest::addRow("double spin box, %s", qPrintable(finish)) << dspin << "12.5" << finish << "12.5";
             QTest::addRow("spin slider, %s", qPrintable(finish)) << slider << "375" << finish << "375";
             QTest::addRow("line edit, %s", qPrintable(finish)) << line << "xyz" << finish << "xyz";
             QTest::addRow("address octet, %s", qPrintable(finish)) << ip << "77" << finish << "10.0.0.77";
+            QTest::addRow("range end, %s", qPrintable(finish)) << range << "50" << finish << "5|50";
         }
     }
 
@@ -102,23 +106,24 @@ private slots:
         QFETCH(QString, expected);
         PageFixture f(xml);
         QVERIFY(QTest::qWaitForWindowActive(&f.page));
-        QCOMPARE(f.events(), 0);
         QWidget *target = typingTarget(f, f.item->controlType);
+        // A range reports whenever one of its boxes loses the focus, typed or not.
+        const int base = f.events();
         for (const QChar c : typed) {
             QTest::keyClicks(target, QString(c));
-            QCOMPARE(f.events(), 0);
+            QCOMPARE(f.events(), base);
         }
         if (finish == "return")
             QTest::keyClick(target, Qt::Key_Return);
         else if (finish == "focus")
             f.other->setFocus(Qt::MouseFocusReason);
         if (finish == "pause")
-            QTRY_COMPARE(f.events(), 1);
+            QTRY_COMPARE(f.events(), base + 1);
         else
-            QTRY_COMPARE_WITH_TIMEOUT(f.events(), 1, VXEditCommit::idleMs() / 2);
+            QTRY_COMPARE_WITH_TIMEOUT(f.events(), base + 1, VXEditCommit::idleMs() / 2);
         QCOMPARE(v(f.control), expected);
         QTest::qWait(VXEditCommit::idleMs() + 100);
-        QCOMPARE(f.events(), 1);
+        QCOMPARE(f.events(), base + 1);
         QVERIFY(!f.control->isTyping());
     }
 
@@ -154,6 +159,8 @@ private slots:
         QTest::newRow("spin slider above")
             << R"(<Item Id="SS" DisplayName="Scan" ControlType="SpinSlider" Minimum="0" Maximum="1000" Default="3000"/>)"
             << "5000" << "0 to 1000";
+        QTest::newRow("range end above")
+            << R"(<Item Id="R" DisplayName="Scan" ControlType="RangeBox" Default="5|10"/>)" << "99999" << "5 to 9999";
         QTest::newRow("double above")
             << R"(<Item Id="D" DisplayName="Scan" ControlType="DoubleSpinBox" Decimals="1" Maximum="50" Default="3000"/>)"
             << "70.5" << "0 to 50";
@@ -169,6 +176,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&f.page));
             const QString before = v(f.control);
             QWidget *target = typingTarget(f, f.item->controlType);
+            const int base = f.events();
             QTest::keyClicks(target, typed);
             QCOMPARE(qobject_cast<QAbstractSpinBox *>(target)->text(), typed); // as typed, not clamped
             if (!pause)
@@ -177,7 +185,7 @@ private slots:
             const QString toast = toasts(&f.page).first();
             QVERIFY2(toast.contains(typed) && toast.contains(range) && toast.contains("Scan"), qPrintable(toast));
             QTest::qWait(VXEditCommit::idleMs() + 100);
-            QCOMPARE(f.events(), 0);
+            QCOMPARE(f.events(), base);
             QCOMPARE(v(f.control), before);
             QCOMPARE(toasts(&f.page).size(), 1);
         }
