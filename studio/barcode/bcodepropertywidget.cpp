@@ -285,7 +285,8 @@ void BCodePropertyWidget::applyValues(const QVariantMap &changed, bool blockSign
         }
         updated.append(cmd);
         VXControlBase *control = findControl(cmd);
-        if (!control)
+        // The answer to a value the user is typing over: the newer text stays.
+        if (!control || control->isTyping())
             continue;
         if (blockSignals) {
             VXNotifyBlocker block(control);

@@ -162,9 +162,23 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     QTRY_COMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("1234"));
     QTest::qWait(VXEditCommit::idleMs() + 200);
     QCOMPARE(count(sentCommands(device), "SCNDLY"), 1);
+    // The reader takes 7 slowly; its answer comes while 700 is being typed and leaves it.
+    QVERIFY(device.script("SCNDLY", {"delay:300"}));
+    device.clearFrames();
+    delay->selectAll();
+    QTest::keyClicks(delay, "7");
+    QTRY_COMPARE(count(sentCommands(device), "SCNDLY"), 1);
+    QTest::keyClicks(delay, "0");
+    QTest::qWait(450); // the answer to 7 comes meanwhile, before the pause ends
+    QCOMPARE(delay->text(), QString("70"));
+    QTest::keyClicks(delay, "0");
+    QTest::keyClick(delay, Qt::Key_Return);
+    QTRY_COMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("700"));
+    QCOMPARE(delay->text(), QString("700"));
+    QCOMPARE(count(sentCommands(device), "SCNDLY"), 2);
     // An arrow step goes at once.
     QTest::keyClick(delay, Qt::Key_Up);
-    QTRY_COMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("1235"));
+    QTRY_COMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("701"));
 }
 
 VX_BARCODE_TEST_MAIN(TstTypingEndToEnd)
