@@ -99,6 +99,11 @@ void VXEditCommit::edited()
     }
     m_typing = true;
     m_idle.start();
+    // A click elsewhere (a tool button that takes no focus, Save) finishes the edit first.
+    if (!m_watchingClicks) {
+        m_watchingClicks = true;
+        qApp->installEventFilter(this);
+    }
 }
 
 void VXEditCommit::finishSpin(bool idle)
@@ -134,6 +139,10 @@ void VXEditCommit::finished()
 {
     m_typing = false;
     m_idle.stop();
+    if (m_watchingClicks) {
+        m_watchingClicks = false;
+        qApp->removeEventFilter(this);
+    }
     // A number typed into an empty box that equals the box's unseen value is still a change.
     if (m_typedBox && !m_notified && !m_refused && m_typedBox->text() != m_startText)
         m_resend = true;
@@ -159,6 +168,17 @@ void VXEditCommit::refuseRange(QAbstractSpinBox *box, const QString &text)
 
 bool VXEditCommit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && m_typing) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        QWidget *editor = m_typedBox ? static_cast<QWidget *>(m_typedBox.data()) : m_editor.data();
+        if (target && editor && target != editor && !editor->isAncestorOf(target)) {
+            if (m_typedBox)
+                finishSpin(false);
+            else
+                finishLines(false);
+        }
+        return false;
+    }
     auto *box = qobject_cast<QAbstractSpinBox *>(watched);
     if (event->type() == QEvent::KeyPress && box) {
         if (!m_typing)

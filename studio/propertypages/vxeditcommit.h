@@ -69,6 +69,7 @@ private:
     bool m_typing = false;
     bool m_resend = false;
     bool m_notified = false;
+    bool m_watchingClicks = false;
     bool m_refused = false;
     QString m_startText;
 };

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,12 +53,19 @@ QStringList toasts(QWidget *window)
 struct PageFixture : Fixture
 {
     QLineEdit *other = nullptr;
+    // A tool button takes no focus: clicking it leaves the focus in the field.
+    QToolButton *save = nullptr;
+    QString valueAtClick;
     explicit PageFixture(const QString &xml) : Fixture(xml)
     {
         auto *layout = new QVBoxLayout(&page);
         layout->addWidget(control->widget());
         other = new QLineEdit(&page);
         layout->addWidget(other);
+        save = new QToolButton(&page);
+        save->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(save);
+        QObject::connect(save, &QToolButton::clicked, save, [this] { valueAtClick = v(control); });
         page.activateWindow();
     }
 };
@@ -88,7 +96,7 @@ private slots:
         const QString line = R"(<Item Id="E" DisplayName="E" ControlType="LineEdit" Default="abc"/>)";
         const QString ip = R"(<Item Id="IP" DisplayName="IP" ControlType="Ipv4" Default="10.0.0.1"/>)";
         const QString range = R"(<Item Id="R" DisplayName="R" ControlType="RangeBox" Default="5|10"/>)";
-        for (const QString finish : {"pause", "return", "focus"}) {
+        for (const QString finish : {"pause", "return", "focus", "click"}) {
             QTest::addRow("spin box, %s", qPrintable(finish)) << spin << "4000" << finish << "4000";
             QTest::addRow("double spin box, %s", qPrintable(finish)) << dspin << "12.5" << finish << "12.5";
             QTest::addRow("spin slider, %s", qPrintable(finish)) << slider << "375" << finish << "375";
@@ -117,6 +125,10 @@ private slots:
             QTest::keyClick(target, Qt::Key_Return);
         else if (finish == "focus")
             f.other->setFocus(Qt::MouseFocusReason);
+        else if (finish == "click")
+            QTest::mouseClick(f.save, Qt::LeftButton);
+        if (finish == "click")
+            QCOMPARE(f.valueAtClick, expected); // finished before the click acts
         if (finish == "pause")
             QTRY_COMPARE(f.events(), base + 1);
         else
