@@ -138,13 +138,15 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
 
     // The reader refuses 5 slowly; its refusal comes while 5000 is being typed: the field
     // keeps the typing, and 5000 then goes out and is kept.
-    QVERIFY(device.script("SCNTMO", {"delay:300"}));
+    QVERIFY(device.script("SCNTMO", {"delay:200"}));
     device.clearFrames();
+    MainFrame::clearToastCalls();
     timeout->selectAll();
     QTest::keyClicks(timeout, "5");
     QTRY_COMPARE(count(sentCommands(device), "SCNTMO"), 1);
     QTest::keyClicks(timeout, "0");
-    QTest::qWait(450); // the refusal of 5 comes meanwhile, before the pause ends
+    // The refusal of 5 is told, well before the pause after "0" ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!bctest::toastTexts().filter("not accepted").isEmpty(), VXEditCommit::idleMs() - 100);
     QCOMPARE(timeout->text(), QString("50"));
     QTest::keyClicks(timeout, "00");
     QTest::keyClick(timeout, Qt::Key_Return);
@@ -163,13 +165,13 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     QTest::qWait(VXEditCommit::idleMs() + 200);
     QCOMPARE(count(sentCommands(device), "SCNDLY"), 1);
     // The reader takes 7 slowly; its answer comes while 700 is being typed and leaves it.
-    QVERIFY(device.script("SCNDLY", {"delay:300"}));
+    QVERIFY(device.script("SCNDLY", {"delay:150"}));
     device.clearFrames();
     delay->selectAll();
     QTest::keyClicks(delay, "7");
     QTRY_COMPARE(count(sentCommands(device), "SCNDLY"), 1);
     QTest::keyClicks(delay, "0");
-    QTest::qWait(450); // the answer to 7 comes meanwhile, before the pause ends
+    QTest::qWait(350); // the answer to 7 comes meanwhile, before the pause ends
     QCOMPARE(delay->text(), QString("70"));
     QTest::keyClicks(delay, "0");
     QTest::keyClick(delay, Qt::Key_Return);
