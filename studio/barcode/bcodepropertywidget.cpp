@@ -285,7 +285,8 @@ void BCodePropertyWidget::applyValues(const QVariantMap &changed, bool blockSign
         }
         updated.append(cmd);
         VXControlBase *control = findControl(cmd);
-        if (!control)
+        // The answer to a value the user is typing over: the newer text stays.
+        if (!control || control->isTyping())
             continue;
         if (blockSignals) {
             VXNotifyBlocker block(control);
@@ -632,6 +633,12 @@ void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
         return;
     const QByteArray device = m_command->getValue(info.cmd);
     item->value = QString::fromUtf8(device);
+    if (control->isTyping()) {
+        // The refusal is of a value the user has typed over since: the newer text stays.
+        control->holdAnswer();
+        control->updateLabel(control->value());
+        return;
+    }
     const QByteArray effective = m_command->getEditedValue(info.cmd, m_configLib);
     {
         VXNotifyBlocker block(control);

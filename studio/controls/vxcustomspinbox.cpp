@@ -1,4 +1,5 @@
 #include "vxcustomspinbox.h"
+#include "vxeditcommit.h"
 
 #include "comboboxex.h"
 #include "spinboxex.h"
@@ -89,6 +90,8 @@ bool VXCustomSpinBox::init(QWidget *parent)
         VXNotifyBlocker quiet(this);
         setValue(m_item->value);
     }
+    // A typed number goes out when its edit is finished; preset picks and steps at once.
+    editCommit()->watch(m_spin);
     connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &VXCustomSpinBox::onSpinValueChanged);
     return VXControlBase::init(parent);
 }
@@ -106,8 +109,11 @@ void VXCustomSpinBox::onPresetChanged()
 
 void VXCustomSpinBox::onSpinValueChanged()
 {
+    // An edit finished by the focus leaving must not pull the focus back.
+    const bool focused = m_spin->hasFocus();
     notifyValueChanged(true);
-    m_spin->setFocus();
+    if (focused && m_spin)
+        m_spin->setFocus();
 }
 
 QVariant VXCustomSpinBox::value() const

@@ -80,8 +80,8 @@ int VXDeviceCommand::onSetCmdValueResult(bool ok, const QByteArray &, QPointer<Q
     if (!model || !ok)
         return 0;
     const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
-    // Typing "450" sends 4, 45 and 450; the answer to 4 must not put 4 back on the pages
-    // while the later sets are on their way: the last one's answer announces its value.
+    // Quick steps send several values; the answer to an earlier one must not put it back on
+    // the pages while the later sets are on their way: the last one's answer announces its value.
     if (model->m_lastImmediate.value(info.cmd) != info.value)
         return 1;
     emit model->cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);

@@ -1,4 +1,5 @@
 #include "vxcommoncontrols.h"
+#include "vxeditcommit.h"
 
 #include "comboboxex.h"
 #include "ipeditwidget.h"
@@ -382,13 +383,19 @@ void VXLineEdit::setUpEdit(QWidget *parent)
             m_edit->setLengthCheck(v, true);
     });
     setValue(m_item ? m_item->value : QVariant());
+    // Text set by the page goes out at once; typed text when its edit is finished.
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_edit->checkLength(text))
+        if (isTyping() || !m_edit->checkLength(text))
             return;
         updateLabel(value());
         notifyValueChanged(false);
     });
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { notifyValueChanged(false); });
+    editCommit()->watch({m_edit.data()}, m_edit, [this](bool idle) {
+        if (idle && !m_edit->checkLength(m_edit->text()))
+            return false;
+        notifyValueChanged(false);
+        return true;
+    });
 }
 
 bool VXLineEdit::init(QWidget *parent)
@@ -585,7 +592,6 @@ QWidget *VXSpinBox::widget() const { return m_spin; }
 bool VXSpinBox::init(QWidget *parent)
 {
     m_spin = new SpinBoxEx(parent);
-    m_spin->m_clampToMaximum = true;
     m_spin->clear();
     styleSpin(m_spin.data(), 100);
     setWidgetHeightLimits(m_spin, 0, 28);
@@ -609,10 +615,18 @@ bool VXSpinBox::init(QWidget *parent)
     }
     if (!m_parity.isEmpty())
         connect(m_spin, &QSpinBox::editingFinished, this, [this] { applyParity(m_spin, m_parity); });
+    // After the parity correction, so that a typed number goes out once, corrected.
+    editCommit()->watch(m_spin);
     setValue(m_item ? m_item->value : QVariant());
     connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
+        if (isTyping() && !m_parity.isEmpty())
+            return; // the finished edit sends the corrected number
+        // A step or finished edit in the box keeps the focus there; one finished by the focus
+        // leaving must not pull it back.
+        const bool focused = m_spin->hasFocus();
         notifyValueChanged(true);
-        m_spin->setFocus(Qt::OtherFocusReason);
+        if (focused && m_spin)
+            m_spin->setFocus(Qt::OtherFocusReason);
     });
     return VXControlBase::init(parent);
 }
@@ -650,6 +664,7 @@ bool VXDoubleSpinBox::init(QWidget *parent)
 {
     m_spin = new DoubleSpinBoxEx(parent);
     m_spin->clear();
+    editCommit()->watch(m_spin);
     styleSpin(m_spin.data(), 100);
     setWidgetHeightLimits(m_spin, 0, 28);
     forEachAttribute(m_item, [this](const QString &n, const QString &v) {
@@ -669,8 +684,10 @@ bool VXDoubleSpinBox::init(QWidget *parent)
     }
     setValue(m_item ? m_item->value : QVariant());
     connect(m_spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] {
+        const bool focused = m_spin->hasFocus();
         notifyValueChanged(true);
-        m_spin->setFocus(Qt::OtherFocusReason);
+        if (focused && m_spin)
+            m_spin->setFocus(Qt::OtherFocusReason);
     });
     return VXControlBase::init(parent);
 }
@@ -757,10 +774,14 @@ void connectRange(VXControlBase *control, QWidget *container, const std::functio
     std::tie(from, to) = rangeEnds<Box>(container);
     for (Box *box : {from, to}) {
         QObject::connect(box, &Box::editingFinished, control, [control, box, onFinished] {
+            if (control->editCommit()->isRefused())
+                return; // a number outside the range was typed; the box kept its value
             if (onFinished)
                 onFinished(box);
             control->notifyValueChanged(true);
         });
+        // After the report above, so that a finished edit is reported once.
+        control->editCommit()->watch(box);
     }
     QObject::connect(from, QOverload<Num>::of(&Box::valueChanged), control, [to](Num v) {
         to->setMinimum(v);
@@ -1003,7 +1024,17 @@ bool VXIPV4::init(QWidget *parent)
     m_edit->setMinimumWidth(190);
     m_edit->setEditHeight(28);
     setValue(m_item ? m_item->value : QVariant());
-    connect(m_edit, &IpEditWidget::valueChanged, this, [this] { notifyValueChanged(true); });
+    // An address set by the page goes out at once; typed octets when the edit is finished
+    // (moving between the octets is none).
+    connect(m_edit, &IpEditWidget::valueChanged, this, [this] {
+        if (!isTyping())
+            notifyValueChanged(true);
+    });
+    editCommit()->watch({m_edit->field(0), m_edit->field(1), m_edit->field(2), m_edit->field(3)}, m_edit,
+                        [this](bool) {
+                            notifyValueChanged(true);
+                            return true;
+                        });
     return VXControlBase::init(parent);
 }
 

@@ -1,5 +1,6 @@
 #include "vxcontrolbase.h"
 
+#include "vxeditcommit.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 
@@ -56,6 +57,11 @@ void VXControlBase::commitValue()
 
 void VXControlBase::restoreValue(bool notify)
 {
+    if (isTyping()) {
+        holdAnswer();
+        updateLabel(value());
+        return;
+    }
     if (!isChanged()) {
         updateLabel(value());
         return;
@@ -167,6 +173,8 @@ void VXControlBase::notifyValueChanged(bool sync)
     updateLabel(value());
     if (m_blockNotify || !m_label)
         return;
+    if (m_editCommit)
+        m_editCommit->clearResend();
     deliver(new VXValueChangedEvent(m_label->objectName(), this), sync);
 }
 
@@ -209,6 +217,21 @@ void VXControlBase::setStoredValue(const QVariant &value)
 {
     if (m_item)
         m_item->value = value;
+}
+
+VXEditCommit *VXControlBase::editCommit()
+{
+    if (!m_editCommit)
+        m_editCommit = new VXEditCommit(this);
+    return m_editCommit;
+}
+
+bool VXControlBase::isTyping() const { return m_editCommit && m_editCommit->isTyping(); }
+
+void VXControlBase::holdAnswer()
+{
+    if (m_editCommit)
+        m_editCommit->holdAnswer();
 }
 
 QString VXControlBase::id() const { return m_item ? m_item->id : QString(); }

@@ -14,6 +14,7 @@ class VXPropertyWidget;
 struct _tagVXPropertyItem;
 
 class VXControlBase;
+class VXEditCommit;
 
 class VXControlEventBase
 {
@@ -98,6 +99,13 @@ public:
     void updateLabel(const QVariant &value);
     void setStoredValue(const QVariant &value);
 
+    // The control's typed-text commit, made on first use by controls whose editors take typing.
+    VXEditCommit *editCommit();
+    // The user is typing a value not yet finished: a device answer to an earlier value must
+    // not overwrite it; holdAnswer keeps the answer for the finish instead.
+    bool isTyping() const;
+    void holdAnswer();
+
     _tagVXPropertyItem *item() const { return m_item; }
     VXPropertyWidget *propertyWidget() const { return m_propertyWidget; }
     QString id() const;
@@ -118,6 +126,7 @@ protected:
     QPointer<QLabel> m_label;
     _tagVXPropertyItem *m_item = nullptr;
     VXPropertyWidget *m_propertyWidget = nullptr;
+    QPointer<VXEditCommit> m_editCommit;
 };
 
 bool isStringEqual(const QString &a, const QString &b, bool caseInsensitive = true);

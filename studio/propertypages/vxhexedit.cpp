@@ -1,4 +1,5 @@
 #include "vxhexedit.h"
+#include "vxeditcommit.h"
 
 #include "asciiinputwidget.h"
 #include "mainframe.h"
@@ -198,8 +199,14 @@ bool VXHexEdit::init(QWidget *parent)
         }
     });
     setValue(m_item ? m_item->value : QVariant());
-    connect(m_entry->edit, &QLineEdit::editingFinished, this, &VXHexEdit::onEditingFinished);
     connect(m_entry->edit, &QLineEdit::textChanged, this, &VXHexEdit::onTextChanged);
+    // Typed digits go out when the edit is finished; a pause on an odd digit count waits.
+    editCommit()->watch({m_entry->edit}, m_entry->edit, [this](bool idle) {
+        if (idle && digitsOnly(m_entry->edit->text()).size() % 2)
+            return false;
+        onEditingFinished();
+        return true;
+    });
     connect(m_entry->button, &QPushButton::clicked, this, &VXHexEdit::openEditor);
     connect(VXSettings::instance(), &VXSettings::updateCmdInputType, this, &VXHexEdit::setInputType);
     return VXControlBase::init(parent);
@@ -243,7 +250,7 @@ void VXHexEdit::onTextChanged(QString text)
         const QSignalBlocker block(m_entry->edit);
         m_entry->edit->setCursorPosition(qMin(dropCursor, m_entry->edit->text().size()));
     }
-    if (m_entry->shownText != before && digitsOnly(m_entry->shownText).size() % 2 == 0) {
+    if (!isTyping() && m_entry->shownText != before && digitsOnly(m_entry->shownText).size() % 2 == 0) {
         updateLabel(value());
         notifyValueChanged(false);
     }

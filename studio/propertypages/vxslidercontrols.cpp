@@ -1,4 +1,5 @@
 #include "vxslidercontrols.h"
+#include "vxeditcommit.h"
 
 #include "doubleslider.h"
 #include "sliderex.h"
@@ -149,6 +150,8 @@ bool VXSpinSlider::init(QWidget *parent)
         s->setMaximum(hi.toInt());
     }
     setValue(m_item ? m_item->value : QVariant());
+    // Slider and buttons step at once; a number typed into the box when its edit is finished.
+    editCommit()->watch(s->spinBox());
     connect(s, &SpinSlider::valueChanged, this, [this] { notifyValueChanged(true); });
     return VXControlBase::init(parent);
 }

@@ -5,7 +5,9 @@
 #include <QSpinBox>
 
 // A spin box that leaves the wheel to the page and, with the clamp flag set, turns a typed
-// number above the maximum into the maximum.
+// number above the maximum into the maximum. With the refuse flag set instead, a typed
+// number outside the range stays in the field as the user typed it; when the box interprets
+// it (Return, focus out, interpretText) it keeps its previous value and emits outOfRange.
 class STUDIO_UIKIT_EXPORT SpinBoxEx : public QSpinBox
 {
     Q_OBJECT
@@ -14,8 +16,15 @@ public:
 
     // Owners set it right after construction.
     bool m_clampToMaximum = false;
+    bool m_refuseOutOfRange = false;
 
     QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
+    // The typed text is a whole number outside the range.
+    bool isOutOfRange(const QString &text) const;
+
+signals:
+    void outOfRange(const QString &text);
 
 protected:
     void wheelEvent(QWheelEvent *e) override;
@@ -26,6 +35,16 @@ class STUDIO_UIKIT_EXPORT DoubleSpinBoxEx : public QDoubleSpinBox
     Q_OBJECT
 public:
     explicit DoubleSpinBoxEx(QWidget *parent = nullptr);
+
+    // As SpinBoxEx's.
+    bool m_refuseOutOfRange = false;
+
+    QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
+    bool isOutOfRange(const QString &text) const;
+
+signals:
+    void outOfRange(const QString &text);
 
 protected:
     void wheelEvent(QWheelEvent *e) override;

@@ -30,6 +30,8 @@ SpinBoxEx::SpinBoxEx(QWidget *parent)
 
 QValidator::State SpinBoxEx::validate(QString &text, int &pos) const
 {
+    if (m_refuseOutOfRange && isOutOfRange(text))
+        return QValidator::Intermediate;
     if (!m_clampToMaximum)
         return QSpinBox::validate(text, pos);
     bool ok = false;
@@ -39,6 +41,21 @@ QValidator::State SpinBoxEx::validate(QString &text, int &pos) const
         return QValidator::Intermediate;
     }
     return QSpinBox::validate(text, pos);
+}
+
+bool SpinBoxEx::isOutOfRange(const QString &text) const
+{
+    bool ok = false;
+    const qlonglong n = locale().toLongLong(text.trimmed(), &ok);
+    return ok && (n < minimum() || n > maximum());
+}
+
+void SpinBoxEx::fixup(QString &text) const
+{
+    // Qt interprets a text it cannot accept as the previous value; the owner tells the user why.
+    if (m_refuseOutOfRange && isOutOfRange(text))
+        emit const_cast<SpinBoxEx *>(this)->outOfRange(text);
+    QSpinBox::fixup(text);
 }
 
 void SpinBoxEx::wheelEvent(QWheelEvent *e)
@@ -51,6 +68,27 @@ DoubleSpinBoxEx::DoubleSpinBoxEx(QWidget *parent)
 {
 }
 
+bool DoubleSpinBoxEx::isOutOfRange(const QString &text) const
+{
+    bool ok = false;
+    const double n = locale().toDouble(text.trimmed(), &ok);
+    return ok && (n < minimum() || n > maximum());
+}
+
+QValidator::State DoubleSpinBoxEx::validate(QString &text, int &pos) const
+{
+    if (m_refuseOutOfRange && isOutOfRange(text))
+        return QValidator::Intermediate;
+    return QDoubleSpinBox::validate(text, pos);
+}
+
+void DoubleSpinBoxEx::fixup(QString &text) const
+{
+    if (m_refuseOutOfRange && isOutOfRange(text))
+        emit const_cast<DoubleSpinBoxEx *>(this)->outOfRange(text);
+    QDoubleSpinBox::fixup(text);
+}
+
 void DoubleSpinBoxEx::wheelEvent(QWheelEvent *e)
 {
     e->ignore();
@@ -58,7 +96,7 @@ void DoubleSpinBoxEx::wheelEvent(QWheelEvent *e)
 
 SpinSlider::SpinSlider(QWidget *parent)
     : QWidget(parent)
-    , m_spin(new QSpinBox(this))
+    , m_spin(new SpinBoxEx(this))
     , m_slider(new QSlider(Qt::Horizontal, this))
     , m_minButton(new QToolButton(this))
     , m_maxButton(new QToolButton(this))

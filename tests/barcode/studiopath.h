@@ -63,10 +63,11 @@ inline BCodeEditFrame *openReleased(MainFrame &main, DeviceFixture &device, cons
     return openDevice(main, device.deviceId(), info, mode, timeoutMs);
 }
 
-// The fake reader over TCP, opened from the home page in the given mode.
-inline BCodeEditFrame *openFake(MainFrame &main, DeviceFixture &device, DeviceEditMode mode, int timeoutMs = 20000)
+// The fake reader over TCP (serving table), opened from the home page in the given mode.
+inline BCodeEditFrame *openFake(MainFrame &main, DeviceFixture &device, DeviceEditMode mode, int timeoutMs = 20000,
+                                const QString &table = FakeReaderProcess::sampleTable())
 {
-    if (!device.connect(DeviceFixture::Tcp))
+    if (!device.connect(DeviceFixture::Tcp, table))
         return nullptr;
     const VXDeviceInfoMap info = releaseFake(device);
     if (info.isEmpty())

@@ -228,8 +228,11 @@ private slots:
         QCOMPARE(c->comboBox()->currentIndex(), 2);
         QCOMPARE(c->text().toString(), QString("10"));
         c->spinBox()->clear();
+        const int before = f.events();
         QTest::keyClicks(c->spinBox(), "500");
-        QCOMPARE(c->spinBox()->value(), 100);
+        QTest::keyClick(c->spinBox(), Qt::Key_Return);
+        QCOMPARE(c->spinBox()->value(), 10); // refused (the range is shown), not clamped to 100
+        QCOMPARE(f.events(), before);
     }
 
     void vibrationRanges_data()

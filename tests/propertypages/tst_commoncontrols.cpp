@@ -155,10 +155,13 @@ private slots:
         QCOMPARE(edit->maxLength(), 20);
         f.control->setValue("abc");
         QCOMPARE(f.events(), 0);
+        edit->setFocus();
         QTest::keyClicks(edit, "de");
-        QCOMPARE(f.events(), 2); // every keystroke
+        QCOMPARE(f.events(), 0); // typed text waits for the end of the edit
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(f.events(), 3);
+        QCOMPARE(f.events(), 1);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(f.events(), 1); // nothing new to send
         // Restoring a device value of "" clears the edit.
         f.item->value = QString("");
         f.control->restoreValue(false);
@@ -173,7 +176,8 @@ private slots:
         QTest::keyClick(medit, Qt::Key_Return);
         QCOMPARE(mask.events(), 1);
         QTest::keyClicks(medit, "34");
-        QCOMPARE(mask.events(), 2);
+        QCOMPARE(mask.events(), 1);
+        QTRY_COMPARE(mask.events(), 2); // the pause
     }
 
     void secretNeverLogged()
@@ -238,7 +242,8 @@ private slots:
         QTest::newRow("even") << R"(Limit="Even" Minimum="-10")" << "7" << "6";
         QTest::newRow("even negative") << R"(Limit="Even" Minimum="-10")" << "-3" << "-4";
         QTest::newRow("odd at minimum") << R"(Limit="Odd" Minimum="0")" << "0" << "0";
-        QTest::newRow("above maximum") << R"(Maximum="100")" << "150" << "100";
+        // Refused with the range shown, not clamped: the box keeps its value.
+        QTest::newRow("above maximum") << R"(Maximum="100")" << "150" << "0";
     }
 
     void spinBox()
@@ -253,7 +258,7 @@ private slots:
         QTest::keyClicks(spin, typed);
         QTest::keyClick(spin, Qt::Key_Return);
         QCOMPARE(v(f.control), expected);
-        QVERIFY(f.events() >= 1);
+        QCOMPARE(f.events(), QString(QTest::currentDataTag()) == "above maximum" ? 0 : 1);
     }
 
     void spinLimits()

@@ -1,6 +1,7 @@
 #include "controltest.h"
 #include "vxcontrolcreator.h"
 #include "vxhexedit.h"
+#include "vxeditcommit.h"
 #include "vxhextext.h"
 #include "vxpropertyinfo.h"
 #include <QMutex>
@@ -140,9 +141,11 @@ private slots:
         QCOMPARE(f.edit()->text(), QString("61 42"));
         QCOMPARE(f.control->previewEdit()->text(), QString("aB"));
         QCOMPARE(f.control->value().toString(), QString("6142"));
-        QCOMPARE(f.events(), 2);
+        QCOMPARE(f.events(), 0); // typed bytes wait for the end of the edit
         QTest::keyClick(f.edit(), Qt::Key_Backspace);
         QCOMPARE(f.edit()->text(), QString("61"));
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QCOMPARE(f.events(), 1);
     }
 
     void typingType0()
@@ -153,13 +156,17 @@ private slots:
         QTest::keyClicks(f.edit(), "G");
         QTest::keyClicks(f.edit(), "1");
         QCOMPARE(f.edit()->text(), QString("A471"));
-        QCOMPARE(f.events(), 1);
+        QCOMPARE(f.events(), 0);
+        // The pause sends the even digits; a pause on an odd count waits for the next digit.
+        QTRY_COMPARE(f.events(), 1);
         f.edit()->clear();
         const int before = f.events();
         QTest::keyClicks(f.edit(), "ABC");
+        QTest::qWait(VXEditCommit::idleMs() + 200);
+        QCOMPARE(f.events() - before, 0);
         QTest::keyClick(f.edit(), Qt::Key_Return);
         QCOMPARE(f.control->value().toString(), QString("ABC0"));
-        QCOMPARE(f.events() - before, 2); // AB, then the padded Return
+        QCOMPARE(f.events() - before, 1); // the padded Return only
     }
 
     void maxLengthAndFocus()

@@ -21,6 +21,8 @@ private slots:
     void sliderExIgnoresKeys();
     void clamp_data();
     void clamp();
+    void refuseOutOfRange_data();
+    void refuseOutOfRange();
     void spinSliderScale();
     void spinSliderButtons();
     void unitLabel();
@@ -103,6 +105,53 @@ void TstSpinSliders::clamp()
     spin.findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(&spin, typed);
     QCOMPARE(spin.value(), value);
+}
+
+void TstSpinSliders::refuseOutOfRange_data()
+{
+    QTest::addColumn<bool>("isDouble");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("int above") << false << "99999" << true;
+    QTest::newRow("int below") << false << "5" << true;
+    QTest::newRow("int inside") << false << "65535" << false;
+    QTest::newRow("double above") << true << "70000.5" << true;
+    QTest::newRow("double inside") << true << "12.5" << false;
+}
+
+// A number outside the range stays as typed; interpreted, the box keeps its value and says so.
+void TstSpinSliders::refuseOutOfRange()
+{
+    QFETCH(bool, isDouble);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    SpinBoxEx ispin;
+    DoubleSpinBoxEx dspin;
+    QAbstractSpinBox *box = isDouble ? static_cast<QAbstractSpinBox *>(&dspin) : &ispin;
+    ispin.m_clampToMaximum = true; // the refusal wins over the clamp
+    ispin.m_refuseOutOfRange = dspin.m_refuseOutOfRange = true;
+    ispin.setRange(10, 65535);
+    dspin.setRange(10, 65535);
+    ispin.setValue(40);
+    dspin.setValue(40);
+    QSignalSpy irefused(&ispin, &SpinBoxEx::outOfRange);
+    QSignalSpy drefused(&dspin, &DoubleSpinBoxEx::outOfRange);
+    box->setKeyboardTracking(false);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QSignalSpy &spy = isDouble ? drefused : irefused;
+    QCOMPARE(spy.count(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(spy.first().at(0).toString(), typed);
+        QCOMPARE(isDouble ? dspin.value() : ispin.value(), 40.0);
+        QCOMPARE(box->text(), QString(isDouble ? "40.00" : "40"));
+    } else {
+        QCOMPARE(box->text(), typed.contains('.') ? typed + "0" : typed);
+    }
 }
 
 void TstSpinSliders::spinSliderScale()

@@ -135,6 +135,11 @@ void DevSettingsPropertyWidget::restoreCmd(const QString &cmd)
         return;
     const QByteArray device = m_cmd->getValue(cmd);
     item->value = QString::fromUtf8(device);
+    if (control->isTyping()) {
+        // A refusal of a value the user has typed over since: the newer text stays.
+        control->holdAnswer();
+        return;
+    }
     const QByteArray effective = m_cmd->getEditedValue(cmd);
     control->setBlockNotify(true);
     control->restoreValue(false);
@@ -171,8 +176,8 @@ void DevSettingsPropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool
         return;
     for (auto it = changed_cmds.constBegin(); it != changed_cmds.constEnd(); ++it) {
         VXControlBase *control = findControl(it.key());
-        if (!control)
-            continue;
+        if (!control || control->isTyping())
+            continue; // the user is typing over the value answered
         if (bBlockSignals)
             control->setBlockNotify(true);
         control->setValue(it.value());
