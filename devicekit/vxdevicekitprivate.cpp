@@ -12,6 +12,7 @@
 #include <vxdsfirmware.h>
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cstring>
 
@@ -163,8 +164,14 @@ void VXDeviceKitPrivate::fileCommandConnection(const DSDeviceHandle &handle)
     IDataStreamReadWrite *adaptor = handle.connector->adaptor();
     const QString id = handle.deviceId;
     if (adaptor) {
-        connect(adaptor, &IDataStreamReadWrite::connectChanged, this,
-                [this, id](bool connected) { emit deviceConnectChanged(id, connected); });
+        // The adaptor reports from its own thread, so a closed connection's last word can
+        // arrive after the studio has opened the next one: only the current one speaks.
+        QPointer<IDataStreamReadWrite> source(adaptor);
+        connect(adaptor, &IDataStreamReadWrite::connectChanged, this, [this, id, source](bool connected) {
+            const DSConnectorPtr current = findConnector(id, CommandPort);
+            if (source && current && current->adaptor() == source.data())
+                emit deviceConnectChanged(id, connected);
+        });
     }
     emit deviceConnectChanged(id, adaptor && adaptor->isOpen());
 }

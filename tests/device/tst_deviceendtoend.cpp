@@ -7,6 +7,7 @@
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
 #include "vxsettings.h"
 
 #include "vxtestregistry.h"
@@ -81,6 +82,7 @@ private slots:
     void rebootDropsTemporaryValues();
     void restartKeepsPendingItCannotLose_data();
     void restartKeepsPendingItCannotLose();
+    void ownReconnectIsNoLinkLoss();
 };
 
 void TestDeviceEndToEnd::imageReadByOthers()
@@ -241,6 +243,27 @@ void TestDeviceEndToEnd::restartKeepsPendingItCannotLose()
     }
     QCOMPARE(model->getValueString("ILLENA"), QString("1"));
     QCOMPARE(model->getEditedValueString("BEPVOL"), QString("2"));
+}
+
+// The studio closing a link and opening the next one (a frame changing modes) is no link
+// loss: the closed link's last report arrives after the new one is filed and must not speak
+// for the device, which would read every setting again.
+void TestDeviceEndToEnd::ownReconnectIsNoLinkLoss()
+{
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceConnector *c = device.connector();
+    QSignalSpy reread(c, &VXDeviceConnector::settingsReread);
+    QSignalSpy kit(VXDeviceKit::Instance(), &VXDeviceKit::deviceConnectChanged);
+    for (int i = 0; i < 3; ++i) {
+        c->disconnectDevice(false);
+        QVERIFY(c->connectDevice(false, false));
+    }
+    QTest::qWait(1000); // the closed links' reports come through the event loop
+    QCOMPARE(reread.count(), 0);
+    QVERIFY(!kit.isEmpty());
+    QCOMPARE(kit.last().at(1).toBool(), true);
+    QCOMPARE(c->state(), DeviceStateLoggedIn);
 }
 
 VX_TEST_MAIN(TestDeviceEndToEnd)
