@@ -562,6 +562,13 @@ void VXDeviceConnector::OnBarcodeReceived(const QString &device_id, const QByteA
     if (!m_rfid && (!m_noDeviceType || plainText) && m_resultMode == 0) {
         STRUCT_BARCODE_INFO info;
         info.baData = data;
+        if (plainText) {
+            // Bare text names nothing but itself: the row says how long it is and which reader sent it.
+            info.strLength = QString::number(data.size());
+            info.strOwnerSN = m_info.value(QStringLiteral("Serial Number"));
+            info.strOwnerIP = m_info.value(QStringLiteral("Ip Address"));
+            info.strOwnerMAC = m_info.value(QStringLiteral("MAC Address"));
+        }
         if (m_consumer)
             info.bValid = BarcodeParse::passesFilter(m_consumer->readFilterList(), data);
         emit batBarcodeReceived({info}, false);

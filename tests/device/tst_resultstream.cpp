@@ -266,10 +266,15 @@ void TestResultStream::plainTextBesideFrames()
     QVERIFY(c->connectCommandChannel("Usb 1") == false);
     QVERIFY(c->noDeviceType() && c->consumerThread());
     QList<QByteArray> got;
+    QStringList plainRows;
     QObject receiver;
-    connect(c, &VXDeviceConnector::batBarcodeReceived, &receiver, [&got](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
-        for (const STRUCT_BARCODE_INFO &b : batch)
+    connect(c, &VXDeviceConnector::batBarcodeReceived, &receiver,
+            [&got, &plainRows](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
+        for (const STRUCT_BARCODE_INFO &b : batch) {
             got << b.baData;
+            if (b.baData != "FRAMED")
+                plainRows << b.strLength + ' ' + b.strOwnerIP + ' ' + b.strOwnerSN;
+        }
     });
     for (const QByteArray &chunk : qAsConst(chunks))
         emit VXDeviceKit::Instance()->barcodeReceived(device.deviceId(), chunk);
@@ -277,6 +282,13 @@ void TestResultStream::plainTextBesideFrames()
     QTest::qWait(50); // nothing more follows
     std::sort(got.begin(), got.end());
     QCOMPARE(got, records);
+    // A bare text row names its length and the reader it came from, as a framed one does.
+    const QString owner = c->deviceInfo("Ip Address") + ' ' + c->deviceInfo("Serial Number");
+    QVERIFY(!c->deviceInfo("Ip Address").isEmpty());
+    for (const QString &row : qAsConst(plainRows)) {
+        QVERIFY2(row.endsWith(' ' + owner), qPrintable(row));
+        QVERIFY2(row.section(' ', 0, 0).toInt() > 0, qPrintable(row));
+    }
 }
 
 VX_TEST_MAIN(TestResultStream)
