@@ -18,10 +18,19 @@
 
 #include <QDebug>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace studiopath {
 
 // The frame of the device edit panel once the main window shows it.
+// The main window at the size the frames' tests are laid out for, on screen.
+inline bool showMain(MainFrame &main)
+{
+    main.resize(1500, 900);
+    main.show();
+    return QTest::qWaitForWindowExposed(&main);
+}
+
 inline BCodeEditFrame *currentFrame(MainFrame &main, int timeoutMs = 20000)
 {
     if (!DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, timeoutMs))

@@ -128,9 +128,7 @@ void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
 {
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     QCOMPARE(BCodeEditFrame::instance(), frame);
@@ -167,9 +165,7 @@ void TstBarcodeEndToEnd::rebootItemWaitsForSave()
 {
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Interface.xml");
@@ -200,9 +196,7 @@ void TstBarcodeEndToEnd::rebootItemWaitsForSave()
 void TstBarcodeEndToEnd::offlineReader()
 {
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     const QString id = QStringLiteral("offLine_VXS-FR100");
     const VXDeviceInfoMap info = studiopath::listedDevice(main, id);
     QVERIFY(!info.isEmpty());
@@ -302,9 +296,7 @@ void TstBarcodeEndToEnd::defaultsAskAndMenusLetGo()
 {
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     BCodeToolsWidget *tools = frame->advancedPage()->toolsBar();
@@ -377,9 +369,7 @@ void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
     QFETCH(bool, readerKeeps);
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Device Settings.xml");

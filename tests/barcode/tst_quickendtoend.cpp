@@ -71,9 +71,7 @@ void TstQuickEndToEnd::plainTestOnReaderWithoutExtendedTest()
     QVERIFY(!info.isEmpty());
 
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QuickSettingsWidget *quick = frame->quickPage();
@@ -138,9 +136,7 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     QVERIFY(!info.isEmpty());
 
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 0);
@@ -254,9 +250,7 @@ void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
     const VXDeviceInfoMap info = studiopath::releaseFake(device);
     QVERIFY(!info.isEmpty());
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openReleased(main, device, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     QuickSettingsWidget *quick = frame->quickPage();

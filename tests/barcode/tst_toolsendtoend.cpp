@@ -67,9 +67,7 @@ void TstToolsEndToEnd::searchConsoleAndExport()
 {
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     QCOMPARE(frame->currentPage(), 1);

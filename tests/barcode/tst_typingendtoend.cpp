@@ -90,9 +90,7 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     QVERIFY(!table.isEmpty());
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     main.activateWindow();
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings, 20000, table);
     QVERIFY(frame);

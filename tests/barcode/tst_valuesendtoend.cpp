@@ -92,9 +92,7 @@ void TstValuesEndToEnd::settingsAsTheReaderHoldsThem()
                                           {"TRGMOD", "5", "5-6_5:Edge|6:Gate"}});
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = openWith(main, device, table, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
@@ -164,9 +162,7 @@ void TstValuesEndToEnd::imageWithoutReportedSize()
     VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
     DeviceFixture device;
     MainFrame main;
-    main.resize(1500, 900);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = openWith(main, device, m_tables.write({}, {"IMGGWH"}), DeviceEditMode_QuickSettings);
     QVERIFY(frame && frame->quickPage() && frame->quickPage()->imageView());
     BCodeImageViewPrivate *view = frame->quickPage()->imageView()->privateView();
