@@ -30,6 +30,7 @@
 #include "vxsplit.h"
 #include "vxuihelper.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
