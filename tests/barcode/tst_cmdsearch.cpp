@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>

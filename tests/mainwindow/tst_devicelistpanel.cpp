@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
