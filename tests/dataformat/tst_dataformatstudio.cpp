@@ -35,6 +35,8 @@
 #include <QToolBox>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QStringList sentWith(DeviceFixture &device, const QString &cmd)
@@ -109,8 +111,17 @@ BCodeEditFrame *TstDataFormatStudio::openFromHome(MainFrame &main, DeviceFixture
 void TstDataFormatStudio::save(BCodeEditFrame *frame)
 {
     SaveAnswers answers;
+    MainFrame::clearToastCalls();
     frame->advancedPage()->toolsBar()->button("Id_Btn_SaveToDevice")->click();
     QTRY_VERIFY_WITH_TIMEOUT(frame->connector()->command()->changedCmds().isEmpty(), 10000);
+    // The save's answer, and its toast, may come after the list is empty: a later step must
+    // not take that toast for its own.
+    const QString saved = dftest::tr_("#IDS_SaveChangedCmds_Success");
+    auto toasted = [&saved] {
+        const auto calls = MainFrame::toastCalls();
+        return std::any_of(calls.cbegin(), calls.cend(), [&saved](const auto &t) { return t.text == saved; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toasted(), 10000);
 }
 
 void TstDataFormatStudio::dataFormatsThroughTheFrame()
