@@ -71,6 +71,10 @@ public:
     bool isSerialSelected() const;
     void showPopup() override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+public:
     // Where the entries come from; tests and the studio's own port list plug in here.
     using PortSource = QStringList (*)();
     static void setSerialPortSource(PortSource source);

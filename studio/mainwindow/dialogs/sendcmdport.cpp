@@ -26,6 +26,8 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -158,6 +160,19 @@ void VXComboBoxCOM::showPopup()
     emit signalEnable(isSerialSelected());
     VXUIHelper::adjustComboPopupWidth(this);
     ComboBoxEx::showPopup();
+}
+
+void VXComboBoxCOM::paintEvent(QPaintEvent *)
+{
+    // A pty's or an adapter's node path is longer than the box; its end names the port, so
+    // the middle gives way.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void SendCmdDlg::setUpgradeRunner(UpgradeRunner runner)
