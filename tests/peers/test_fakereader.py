@@ -204,17 +204,19 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertEqual(s.recv(10), b"")  # the link drops after the answer
         with self.assertRaises(ConnectionRefusedError):
             socket.create_connection(("127.0.0.1", self.fake.ports["tcp"]), timeout=1).close()
-        deadline = time.monotonic() + 3
+        with self.connect_when_back() as s:
+            self.assertEqual(self.ask(s, b"#COMBAU*;BEPVOL*"),
+                             b"\x02\x010000@COMBAU6\x06;BEPVOL1\x06;\x03")
+
+    def connect_when_back(self, seconds=3):
+        """A connection once the restarted fake listens again."""
+        deadline = time.monotonic() + seconds
         while True:
             try:
-                s = self.fake.connect()
-                break
+                return self.fake.connect()
             except ConnectionRefusedError:
                 self.assertLess(time.monotonic(), deadline)
                 time.sleep(0.05)
-        with s:
-            self.assertEqual(self.ask(s, b"#COMBAU*;BEPVOL*"),
-                             b"\x02\x010000@COMBAU6\x06;BEPVOL1\x06;\x03")
 
     def test_reboot_on_control(self):
         # A restart nobody asked for: the link drops, the values in use fall back to the
@@ -229,15 +231,7 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.control("reboot")
             s.settimeout(2)
             self.assertEqual(s.recv(10), b"")
-        deadline = time.monotonic() + 3
-        while True:
-            try:
-                s = self.fake.connect()
-                break
-            except ConnectionRefusedError:
-                self.assertLess(time.monotonic(), deadline)
-                time.sleep(0.05)
-        with s:
+        with self.connect_when_back() as s:
             self.assertEqual(self.ask(s, b"#BEPVOL*"), b"\x02\x010000@BEPVOL1\x06;\x03")
 
     def control(self, line):
