@@ -1,0 +1,4 @@
+#include "high.h"
+#include "low.h"
+
+int high() { return low() + 1; }
