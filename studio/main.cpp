@@ -2,6 +2,7 @@
 #include "diskspacemonitorthread.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
+#include "studioregistration.h"
 #include "studiorestart.h"
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
@@ -15,6 +16,7 @@
 #include "vxmarkcreator.h"
 #include "vxmarkdatastream.h"
 #include "vxsettings.h"
+#include "visionservices.h"
 #include "vxsignalquit.h"
 
 #include <QApplication>
@@ -113,6 +115,10 @@ int main(int argc, char *argv[])
             VXMarksMnt::destroyInstance();
             VXMarkCreator::destroyInstance();
         });
+
+    // What the libraries above the device model and the page framework provide to them.
+    registerVisionServices();
+    registerStudioPanels();
 
     VXConfig::instance()->init();
     VXSettings::instance()->init();

@@ -1,11 +1,14 @@
 #include "bcodeeditframe.h"
 
+#include "vxcurrentdevice.h"
+#include "vxeditframes.h"
 #include "advancedsettingswidget.h"
 #include "configlibsettingswidget.h"
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
 #include "popuphoverguard.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
@@ -42,6 +45,12 @@ BCodeEditFrame::BCodeEditFrame(QWidget *parent)
     : IPluginWidget(parent)
 {
     s_live = this;
+    VXCurrentDevice::registerFrame(
+        QStringLiteral("BCodeEdit"), 0, [] { return static_cast<QObject *>(BCodeEditFrame::instance()); },
+        [] {
+            BCodeEditFrame *f = BCodeEditFrame::instance();
+            return f ? f->connector() : QPointer<VXDeviceConnector>();
+        });
     buildForm();
     m_strip = new QWidget;
     auto *strip = new QHBoxLayout(m_strip);
@@ -62,6 +71,11 @@ BCodeEditFrame::~BCodeEditFrame()
 }
 
 BCodeEditFrame *BCodeEditFrame::instance() { return s_live.data(); }
+
+void registerBarcodeEditFrame()
+{
+    VXEditFrames::registerFrame<BCodeEditFrame>({DeviceEditMode_QuickSettings, DeviceEditMode_AdvancedSettings});
+}
 
 void BCodeEditFrame::buildForm()
 {
@@ -134,7 +148,7 @@ void BCodeEditFrame::OnSettingsReread(bool ok, const QStringList &dropped)
         text += QStringLiteral(". ") + tr_("#IDS_Reconnected_Dropped").replace(QStringLiteral("%1"), named.join(QStringLiteral(", ")));
     }
     qDebug() << "BCodeEditFrame::OnSettingsReread..." << ok << dropped;
-    MainFrame::toast(text, 6000, 12);
+    VXNotifier::toast(text, 6000, 12);
 }
 
 QString BCodeEditFrame::configLibEnableText() const
@@ -382,8 +396,8 @@ void BCodeEditFrame::OnToolBarBtnClicked()
         if (VXDeviceLogConnectManager::instance()->isDeviceConnected(m_deviceId))
             VXDeviceLogConnectManager::instance()->disconnectDevice(m_deviceId);
         close(QVariant());
-        if (MainFrame *w = MainFrame::instance())
-            w->showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
+        if (VXHostWindow *w = VXHostWindow::current())
+            w->showHomePage();
     } else if (name == QLatin1String("Id_Btn_QuickSettings")) {
         showPage(0);
     } else if (name == QLatin1String("Id_Btn_AdvancedSettings")) {
@@ -395,14 +409,14 @@ void BCodeEditFrame::OnToolBarBtnClicked()
 
 void BCodeEditFrame::OnMenuActionTriggered_localSetting()
 {
-    if (MainFrame *w = MainFrame::instance())
-        w->localSetting();
+    if (VXHostWindow *w = VXHostWindow::current())
+        w->openLocalSettings();
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_Ftp()
 {
-    if (MainFrame *w = MainFrame::instance())
-        w->settingFtp();
+    if (VXHostWindow *w = VXHostWindow::current())
+        w->openFtpSettings();
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()

@@ -49,7 +49,7 @@ public:
     bool showPage(int index);
     void setToolBarEnabled(bool enabled);
     // Shows the page holding a command the search found.
-    void locatePageItem(const VXPageItem &item);
+    void locatePageItem(const VXPageItem &item) override;
 
     // The levels of the device log offered for a "DBGLVL" range answer: "|"-separated
     // entries, each a level or an "a-b" range; a text expanding to too many levels gives none.
@@ -103,3 +103,6 @@ private:
     QString m_deviceId;
     QPointer<VXDeviceLogDisplayDlg> m_logDlg;
 };
+
+// Registers the frame for its edit modes (vxeditframes.h).
+STUDIO_BARCODE_EXPORT void registerBarcodeEditFrame();

@@ -3,7 +3,7 @@
 #include "codesettingwidget.h"
 #include "configlib.h"
 #include "dosavechangedcmds.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxcontrolbase.h"
 #include "vxdataformat.h"
 #include "vxdatastreamparser.h"
@@ -458,7 +458,7 @@ void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QS
             const QString action = m_pendingActionCmd;
             const QString fail = failText(info, true);
             const QString silent = failText(info, false);
-            MainFrame::showWaitting(QString(), QString());
+            VXNotifier::showWaitting(QString(), QString());
             m_command->processAsync(
                 [action](VXDeviceCommandPtr cmd) { return BCodePropertyWidget::runActionJob(cmd, action); },
                 [fail, silent](VXDeviceCommandPtr cmd, VXJobResult result) {
@@ -497,10 +497,10 @@ void BCodePropertyWidget::onActionJobDone(VXDeviceCommandPtr command, const VXJo
                                           const QString &failText)
 {
     Q_UNUSED(command)
-    MainFrame::closeWaitting();
+    VXNotifier::closeWaitting();
     // A refused action is told; a done one needs no word.
     if (result.value(QStringLiteral("result")) != "1")
-        MainFrame::toast(failText, 3000, 12);
+        VXNotifier::toast(failText, 3000, 12);
 }
 
 bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag)
@@ -518,7 +518,7 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
         if (!m_command)
             return false;
         if (info.cmd == QLatin1String("DFMCAL"))
-            MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
+            VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
         _struResultUserDatas callbacks(this);
         callbacks.add(this, &BCodePropertyWidget::actionCmdResultCallback, QVariant::fromValue(info), false);
         m_command->sendCmd(info, callbacks, true, true, false);
@@ -588,7 +588,7 @@ QString BCodePropertyWidget::failText(const ChangedCmdInfo &info, bool answered)
 
 void BCodePropertyWidget::showFailToast(const ChangedCmdInfo &info, bool answered) const
 {
-    MainFrame::toast(failText(info, answered), 3000, 12);
+    VXNotifier::toast(failText(info, answered), 3000, 12);
 }
 
 int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
@@ -610,11 +610,11 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
     QStringList refused;
     ok = ok && VXDataStreamParser(reply, DataTypeAnswer).checkAllCmdAck(refused);
     if (info.cmd == QLatin1String("DFMCAL")) {
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         clearDataFormat(info);
     }
     if (ok) {
-        MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Success")), 3000, 12);
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Success")), 3000, 12);
         return 1;
     }
     restoreCmd(info);

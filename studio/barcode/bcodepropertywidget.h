@@ -5,6 +5,7 @@
 // a user change is sent at once (or kept as a pending edit) and a refused one is put back.
 
 #include "studio_barcode_global.h"
+#include "vxconfiglibpage.h"
 #include "vxdevicecommandtypes.h"
 #include "vxpropertywidget.h"
 
@@ -16,7 +17,7 @@ class ConfigLib;
 class VXControlBase;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT BCodePropertyWidget : public VXPropertyWidget
+class STUDIO_BARCODE_EXPORT BCodePropertyWidget : public VXPropertyWidget, public VXConfigLibPage
 {
     Q_OBJECT
 public:
@@ -37,7 +38,7 @@ public:
     bool hasNonSymbologyItems() const;
     bool hasControl(const QString &id) const;
 
-    ConfigLib *configLib() const { return m_configLib; }
+    ConfigLib *configLib() const override { return m_configLib; }
     int configLibId() const { return m_configLibId; }
     QPointer<VXDeviceCommand> command() const { return m_command; }
     QString pendingActionCmd() const { return m_pendingActionCmd; }

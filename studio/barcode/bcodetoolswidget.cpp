@@ -2,9 +2,10 @@
 
 #include "bcodeeditframe.h"
 #include "changedcmdslistdlg.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "popuphoverguard.h"
-#include "sendcmddlg.h"
+#include "devicepaneldialogs.h"
 #include "toolstandins.h"
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
@@ -168,9 +169,7 @@ void BCodeToolsWidget::OnToolBtnClicked()
     } else if (name == QLatin1String("Id_Btn_ExportCfg")) {
         exportSettings(button);
     } else if (name == QLatin1String("Id_Btn_SendCmd")) {
-        auto *dlg = new SendCmdDlg(m_command->connector());
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        dlg->exec();
+        openCommandConsole(m_command->connector(), nullptr);
     } else if (name == QLatin1String("Id_Btn_SaveToDevice")) {
         saveToDevice();
     } else if (name == QLatin1String("Id_Btn_Default")) {
@@ -257,10 +256,10 @@ void BCodeToolsWidget::exportSettings(QPushButton *button)
     QString path = files.first();
     if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         path += QStringLiteral(".xml");
-    MainFrame::showWaitting(tr_("#IDS_ExportConfig_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_ExportConfig_ing"), QString());
     const bool ok = m_command->exportSettings(path);
-    MainFrame::closeWaitting();
-    MainFrame::toast(tr_(ok ? "#IDS_ExportConfig_Success" : "#IDS_ExportConfig_Failed"), 3000, 12);
+    VXNotifier::closeWaitting();
+    VXNotifier::toast(tr_(ok ? "#IDS_ExportConfig_Success" : "#IDS_ExportConfig_Failed"), 3000, 12);
     storeFolder(path);
 }
 
@@ -318,7 +317,7 @@ void BCodeToolsWidget::importSettings(QPushButton *button)
     }
     if (!m_command)
         return;
-    MainFrame::showWaitting(tr_("#IDS_ImportConfig_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_ImportConfig_ing"), QString());
     m_importPath = path;
     QStringList rejected;
     const QStringList asked = filterImportNames(m_notInDeviceCmds, &rejected);
@@ -383,7 +382,7 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
                                     const VXJobResult &result, const QString &path)
 {
     if (!command) {
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         return;
     }
     const int ok = result.value(QStringLiteral("result")).toInt();
@@ -399,7 +398,7 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
         if (wasStream != isStream)
             emit bar->OnSignalConfigLibStreamMode(isStream);
     }
-    MainFrame::closeWaitting();
+    VXNotifier::closeWaitting();
     const QString second = tr_("#ID_CFG_MAIN_ERROR_OPENCONFIG2");
     // Command names come from the file and the device: shown as plain text.
     if (unknownCount > 0)
@@ -410,7 +409,7 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
                                           .arg(second, unknown),
                                       okOnly(), 350);
     if (ok == 1)
-        MainFrame::toast(tr_("#IDS_ImportConfig_Success"), 3000, 12);
+        VXNotifier::toast(tr_("#IDS_ImportConfig_Success"), 3000, 12);
     else
         WMessageBox::showPlainMessage(tr_("#IDS_Tips"),
                                       QStringLiteral("%1%2\n%3 %4")
@@ -433,7 +432,7 @@ void BCodeToolsWidget::saveToDevice()
         return;
     if (!m_command || (m_command->changedCmds().isEmpty() && m_command->pendingImportCmds().isEmpty()))
         return;
-    MainFrame::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
     m_command->requestAsync(&BCodeToolsWidget::saveToDeviceJob, interfaceChanged, &BCodeToolsWidget::saveToDeviceCallback,
                             this, interfaceChanged);
 }
@@ -451,7 +450,7 @@ int BCodeToolsWidget::saveToDeviceCallback(bool ok, const QByteArray &, QPointer
 {
     auto *bar = qobject_cast<BCodeToolsWidget *>(receiver.data());
     if (!bar) {
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         return receiver ? 0 : -1;
     }
     bar->onSaveToDeviceResult(ok, userData.toBool());
@@ -460,13 +459,13 @@ int BCodeToolsWidget::saveToDeviceCallback(bool ok, const QByteArray &, QPointer
 
 void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
 {
-    MainFrame::closeWaitting();
+    VXNotifier::closeWaitting();
     auto backHome = [] {
-        if (MainFrame *frame = MainFrame::instance())
-            frame->showPanel(MainFramePanel_Home);
+        if (VXHostWindow *frame = VXHostWindow::current())
+            frame->showHomePage();
     };
     if (ok) {
-        MainFrame::toast(tr_("#IDS_SaveChangedCmds_Success"), 3000, 12);
+        VXNotifier::toast(tr_("#IDS_SaveChangedCmds_Success"), 3000, 12);
         if (interfaceChanged)
             backHome();
         return;
@@ -476,7 +475,7 @@ void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
             || m_command->getChangedValue(QStringLiteral("KBWCDM")).isValid())) {
         // The reader switched its interface and could not answer: sent, to be checked after
         // reconnecting, not a success.
-        MainFrame::toast(tr_("#IDS_SaveChangedCmds_InterfaceSwitching"), 3000, 12);
+        VXNotifier::toast(tr_("#IDS_SaveChangedCmds_InterfaceSwitching"), 3000, 12);
         backHome();
         return;
     }
@@ -499,18 +498,18 @@ int BCodeToolsWidget::defaultCmdDone(bool ok, const QByteArray &, QPointer<QObje
 {
     if (!ok) {
         // A refused default leaves the reader as it was: say so and stay.
-        MainFrame::toast(tr_("#IDS_DefaultCmd_Failed"), 2000, 12);
+        VXNotifier::toast(tr_("#IDS_DefaultCmd_Failed"), 2000, 12);
         return receiver ? 0 : -1;
     }
-    MainFrame::toast(userData.toString(), 2000, 12);
-    if (MainFrame *frame = MainFrame::instance())
-        frame->showPanel(MainFramePanel_Home);
+    VXNotifier::toast(userData.toString(), 2000, 12);
+    if (VXHostWindow *frame = VXHostWindow::current())
+        frame->showHomePage();
     return receiver ? 1 : -1;
 }
 
 int BCodeToolsWidget::customSaveDone(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &)
 {
-    MainFrame::toast(tr_(ok ? "#ID_CUSTOM_SAVE_OK" : "#ID_CUSTOM_SAVE_ERROR"), 2000, 12);
+    VXNotifier::toast(tr_(ok ? "#ID_CUSTOM_SAVE_OK" : "#ID_CUSTOM_SAVE_ERROR"), 2000, 12);
     return receiver ? (ok ? 1 : 0) : -1;
 }
 

@@ -1,7 +1,7 @@
 #include "dosavechangedcmds.h"
 
 #include "changedcmdslistdlg.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -50,11 +50,11 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         QString errorText, report;
         bool ok = false;
         if (result == 1) {
-            MainFrame::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
+            VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
             ok = command->saveChangedCmds(&errorText, skipPageUpdate);
             report = tr_(ok ? "#IDS_SaveChangedCmds_Success" : "#IDS_SaveChangedCmds_Failed");
         } else {
-            MainFrame::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
+            VXNotifier::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
             ok = command && command->restoreChangedCmds(&errorText, skipPageUpdate);
             if (command)
                 command->restoreAtlslp();
@@ -64,12 +64,12 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         // The command layer's texts name device commands and values: shown literally.
         if (!errorText.isEmpty())
             WMessageBox::showPlainMessage(tr_("#IDS_Tips"), errorText, tr_("#IDS_MessageBox_OK"), 350);
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         qInfo() << "VXSaveChangedCmds::Step...2..." << ok << report;
         if (ok) {
             again = false;
             if (!report.isEmpty())
-                MainFrame::toast(report, 3000, 12, -1, -1);
+                VXNotifier::toast(report, 3000, 12, -1, -1);
         } else {
             const int answer = WMessageBox::showMessage(tr_("#IDS_Tips"), report,
                                                         tr_(showList ? "#IDS_Restry|Back" : "#IDS_OK|Cancel"), 350);

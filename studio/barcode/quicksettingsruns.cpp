@@ -14,7 +14,7 @@
 #include "bcodeimagewidget.h"
 #include "resultoutputbasewidget.h"
 #include "resultoutputtestwidget.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "perfanalysiswidget.h"
 #include "selflearningform.h"
 #include "tabwidgetex.h"
@@ -581,7 +581,7 @@ void QuickSettingsWidget::startAutoFocus()
     if (!command() || !m_focusIdle)
         return;
     m_focusIdle = false;
-    MainFrame::showWaitting(tr_("#IDS_AutoFocus_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_AutoFocus_ing"), QString());
     OnSlotBarcodeImageViewPlay(false);
     m_pointFocus = false;
     m_focusX = m_focusY = 0;
@@ -598,7 +598,7 @@ void QuickSettingsWidget::startPointFocus()
     const ImageRequestParams image = cmd->imageParams();
     SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_view->imageWidget()->pixmap(), m_view);
     if (dlg.exec() == 11) {
-        MainFrame::showWaitting(tr_("#IDS_PointFocus"), QString());
+        VXNotifier::showWaitting(tr_("#IDS_PointFocus"), QString());
         m_focusX = dlg.pointX();
         m_focusY = dlg.pointY();
         m_pointFocus = true;
@@ -665,14 +665,14 @@ void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobRes
 {
     m_focusJobIdle = true;
     m_focusIdle = true;
-    MainFrame::closeWaitting();
+    VXNotifier::closeWaitting();
     // The waiting overlay covered the button: it missed the pointer leaving it.
     if (ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_AutoFocus")))
         button->refreshHover();
     if (!cmd)
         return;
     if (result.value(QStringLiteral("result")).toInt() == 0) {
-        MainFrame::toast(tr_("#IDS_AutoFocus_Failed"), 3000, 12);
+        VXNotifier::toast(tr_("#IDS_AutoFocus_Failed"), 3000, 12);
         return;
     }
     const QString text = QString::number(result.value(QStringLiteral("FOCPOS")).toInt());
@@ -695,7 +695,7 @@ void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobRes
                 it.value()->setValue(QStringLiteral("FOCPOS"), text, true);
         }
     }
-    MainFrame::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
+    VXNotifier::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
 }
 
 // ---- self-learning ---------------------------------------------------------------------------

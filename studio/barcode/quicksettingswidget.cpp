@@ -16,7 +16,7 @@
 #include "resultoutputtestwidget.h"
 #include "resultoutputwidget.h"
 #include "listingoptions.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "perfanalysiswidget.h"
 #include "tabwidgetex.h"
 #include "toolbuttoniconandarrow.h"
@@ -383,7 +383,7 @@ void QuickSettingsWidget::initUi()
     m_monitorTimer = new QTimer(this);
     connect(m_monitorTimer, &QTimer::timeout, this, &QuickSettingsWidget::OnTimeoutCheckMonitorState);
 
-    if (!MainFrame::isScreenLargerThan(1024, 768)) {
+    if (!VXNotifier::isScreenLargerThan(1024, 768)) {
         m_viewArea->hide();
         m_property->setMaximumWidth(16777215);
         m_btnExpand->setCursor(Qt::PointingHandCursor);

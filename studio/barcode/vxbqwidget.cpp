@@ -1,7 +1,7 @@
 #include "vxbqwidget.h"
 
 #include "comboboxex.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
@@ -202,10 +202,10 @@ void VXBQWidget::exportReport()
     QString path = files.first();
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    MainFrame::showWaitting(tr_("#IDS_FileSaving"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_FileSaving"), QString());
     const bool ok = writeReport(path);
-    MainFrame::closeWaitting();
-    MainFrame::toast(tr_(ok ? "#IDS_ExportExcel_Success" : "#IDS_ExportExcel_Failed"), 3000);
+    VXNotifier::closeWaitting();
+    VXNotifier::toast(tr_(ok ? "#IDS_ExportExcel_Success" : "#IDS_ExportExcel_Failed"), 3000);
     VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(path).absolutePath(), group);
 }
 

@@ -1,7 +1,8 @@
 #include "vxsearchcmd.h"
 
 #include "bcodeeditframe.h"
-#include "rfideditframe.h"
+#include "ipluginwidget.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxcontrolcreator.h"
 #include "vxdeviceconfig.h"
@@ -133,7 +134,7 @@ void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
     QPointer<VXDeviceConnector> connector = m_command->connector();
     if (connector && connector->isRfidDevice()) {
-        if (RFIDEditFrame *f = RFIDEditFrame::instance())
+        if (auto *f = qobject_cast<IPluginWidget *>(VXCurrentDevice::liveFrame(QStringLiteral("RFIDEdit"))))
             f->locatePageItem(entry);
     } else if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
         f->locatePageItem(entry);

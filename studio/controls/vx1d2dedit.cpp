@@ -1,6 +1,6 @@
 #include "vx1d2dedit.h"
 
-#include "visioneditframe.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -320,9 +320,7 @@ bool VX1D2DEdit::init(QWidget *parent)
         }
     }
     // The vision frame's camera; on a reader page the open device panel's device.
-    QPointer<VXDeviceConnector> connector;
-    if (VisionEditFrame *frame = VisionEditFrame::instance())
-        connector = frame->connector();
+    QPointer<VXDeviceConnector> connector = VXCurrentDevice::frameConnector(QStringLiteral("VisionEdit"));
     if (!connector)
         connector = VXReaderDevice::connector();
     if (connector && connector->command())

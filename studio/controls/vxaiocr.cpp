@@ -1,7 +1,8 @@
 #include "vxaiocr.h"
 
 #include "devicecodec.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "toastlabel.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
@@ -38,7 +39,7 @@ VXSOPCFG::VXSOPCFG(const _tagAIOCRConfig *config, const QString &value, QWidget 
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("VXSOPCFG"));
     initLayout();
-    setFixedSize(MainFrame::fitToScreen(QSize(800, 650), 50, 50));
+    setFixedSize(VXNotifier::fitToScreen(QSize(800, 650), 50, 50));
     setTitle(tr_("#ID_FRDTEXT_SOPCFG"));
     setMinMaxButtonsVisible(false, false);
 
@@ -344,7 +345,7 @@ void VXAIOCR::openDialog()
         m_value = dialog->value();
         notifyValueChanged(true);
     }
-    if (MainFrame *frame = MainFrame::instance())
+    if (QWidget *frame = VXHostWindow::currentWidget())
         frame->activateWindow();
     delete dialog;
 }

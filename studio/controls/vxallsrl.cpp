@@ -1,7 +1,8 @@
 #include "vxallsrl.h"
 
 #include "comboboxex.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "spinboxex.h"
 #include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
@@ -71,7 +72,7 @@ void ALLSRL::parseLimits(const QString &limit) { m_limits = VXFieldTexts::multiC
 void ALLSRL::initDialog()
 {
     setupTitleBar();
-    setFixedSize(MainFrame::fitToScreen(QSize(800, 650), 50, 50));
+    setFixedSize(VXNotifier::fitToScreen(QSize(800, 650), 50, 50));
     setTitle(tr_("#ID_GRPNAME_ALLSRL"));
     m_btnAdd->setText(tr_("#IDS_Add"));
     m_btnOK->setText(tr_("#IDS_OK"));
@@ -320,7 +321,7 @@ void VXALLSRLControl::openDialog()
         m_value = dialog->valueText();
         notifyValueChanged(true);
     }
-    if (MainFrame *main = MainFrame::instance())
+    if (QWidget *main = VXHostWindow::currentWidget())
         main->activateWindow();
     delete dialog;
 }

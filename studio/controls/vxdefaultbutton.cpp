@@ -1,6 +1,6 @@
 #include "vxdefaultbutton.h"
 
-#include "bcodepropertywidget.h"
+#include "vxconfiglibpage.h"
 #include "configlib.h"
 #include "dataformatcmdconfig.h"
 #include "devicecodec.h"
@@ -97,7 +97,7 @@ void VXDefaultButton::onClicked()
     if (!command)
         return;
     VXPropertyWidget *page = propertyWidget();
-    auto *libraryPage = qobject_cast<BCodePropertyWidget *>(page);
+    auto *libraryPage = dynamic_cast<VXConfigLibPage *>(page);
     ConfigLib *lib = libraryPage ? libraryPage->configLib() : nullptr;
     QVector<ChangedCmdInfo> changes;
     for (const ChangedCmdInfo &entry : collectDefaults()) {

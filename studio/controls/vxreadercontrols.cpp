@@ -1,5 +1,7 @@
 #include "vxreadercontrols.h"
 
+#include "vxvibrat.h"
+
 #include "vx1d2dedit.h"
 #include "vxaiocr.h"
 #include "vxaiocrsopcao.h"
@@ -43,6 +45,7 @@ void registerReaderControls()
         {"LED", &vxCreateControl<VXLedControl>, ""},
         {"LUASCRIPT", &vxCreateControl<VXLuaControl>, ""},
         {"WLSCLP", &vxCreateControl<VXWLSCLPButton>, ""},
+        {"VXVIBRAT", &vxCreateControl<VXVIBRAT>, "int"},
         // Pages of their own: grading and AI OCR.
         {"CQDTPS", &vxCreateControl<VXCQDTPS>, ""},
         {"AIOCR", &vxCreateControl<VXAIOCR>, ""},

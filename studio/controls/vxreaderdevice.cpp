@@ -1,14 +1,14 @@
 #include "vxreaderdevice.h"
 
-#include "deviceeditclient.h"
-#include "mainframe.h"
+#include "vxcurrentdevice.h"
+#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 
 QPointer<VXDeviceConnector> VXReaderDevice::connector(QString *context)
 {
-    return DeviceEditClient::currentConnector(context);
+    return VXCurrentDevice::connector(context);
 }
 
 QPointer<VXDeviceCommand> VXReaderDevice::command(QString *context)
@@ -19,7 +19,7 @@ QPointer<VXDeviceCommand> VXReaderDevice::command(QString *context)
 
 void VXReaderDevice::toast(const QString &textKey)
 {
-    MainFrame::toast(VXI18nUtil::translate(textKey), 3000, 12, -1, -1);
+    VXNotifier::toast(VXI18nUtil::translate(textKey), 3000, 12, -1, -1);
 }
 
 QString VXReaderDevice::utf8Hex(const QString &text)

@@ -1,6 +1,7 @@
 #include "vxwlsclpbutton.h"
 
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "vxdefaultbutton.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
@@ -31,7 +32,7 @@ void VXWLSCLPButton::onClicked()
     const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
     if (!command || !m_item)
         return;
-    MainFrame::showWaitting(QString(), QString());
+    VXNotifier::showWaitting(QString(), QString());
     const QPointer<VXWLSCLPButton> self(this);
     command->processAsync(
         [id = m_item->id](QPointer<VXDeviceCommand> cmd) { return runCommand(cmd, id); },
@@ -39,7 +40,7 @@ void VXWLSCLPButton::onClicked()
             if (self)
                 self->onCommandDone(cmd, result);
             else
-                MainFrame::closeWaitting();
+                VXNotifier::closeWaitting();
         });
 }
 
@@ -59,7 +60,7 @@ QMap<QString, QByteArray> VXWLSCLPButton::runCommand(QPointer<VXDeviceCommand> c
 
 void VXWLSCLPButton::onCommandDone(QPointer<VXDeviceCommand>, const QMap<QString, QByteArray> &result)
 {
-    MainFrame::closeWaitting();
+    VXNotifier::closeWaitting();
     // Only a refusal the device itself sent keeps the studio here; a connection lost while
     // the device restarts counts as done.
     const bool refused = result.value(QStringLiteral("result")).toInt() == DataResultNak
@@ -68,6 +69,6 @@ void VXWLSCLPButton::onCommandDone(QPointer<VXDeviceCommand>, const QMap<QString
         VXReaderDevice::toast(QStringLiteral("#IDS_CmdSave_Fail"));
         return;
     }
-    if (MainFrame *frame = MainFrame::instance())
-        frame->showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
+    if (VXHostWindow *frame = VXHostWindow::current())
+        frame->showHomePage();
 }

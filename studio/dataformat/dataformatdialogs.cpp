@@ -2,7 +2,8 @@
 
 #include "comboboxex.h"
 #include "dataformatcmdedit.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
@@ -31,7 +32,7 @@ enum Column { ColSlot, ColType, ColLength, ColQueue, ColEdit, ColDelete };
 
 void activateMainWindow()
 {
-    if (MainFrame *m = MainFrame::instance())
+    if (QWidget *m = VXHostWindow::currentWidget())
         m->activateWindow();
 }
 
@@ -73,7 +74,7 @@ void DataFormatEditDlg::init()
 {
     initLayout();
     setupTitleBar();
-    setFixedSize(MainFrame::fitToScreen(QSize(1460, 950), 30, 30));
+    setFixedSize(VXNotifier::fitToScreen(QSize(1460, 950), 30, 30));
     setTitle(tr_("#IDS_EditDataFormat"));
 
     QWidget *main = contentWidget();
@@ -297,7 +298,7 @@ void DataFormatListDlg::init()
 {
     initLayout();
     setupTitleBar();
-    setFixedSize(MainFrame::fitToScreen(QSize(1050, 650), 50, 50));
+    setFixedSize(VXNotifier::fitToScreen(QSize(1050, 650), 50, 50));
     setTitle(tr_("#IDS_DataFormatEditor"));
 
     QWidget *main = contentWidget();

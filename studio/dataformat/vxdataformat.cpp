@@ -1,7 +1,7 @@
 #include "vxdataformat.h"
 
 #include "dataformatdialogs.h"
-#include "deviceeditclient.h"
+#include "vxcurrentdevice.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
 #include "vxdevicecommand.h"
@@ -40,7 +40,7 @@ bool VXDataFormat::init(QWidget *parent)
     connect(m_button, &QPushButton::clicked, this, &VXDataFormat::openListDialog);
 
     QString context;
-    const QPointer<VXDeviceConnector> connector = DeviceEditClient::currentConnector(&context);
+    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector(&context);
     m_context = context;
     if (connector) {
         m_command = connector->command();

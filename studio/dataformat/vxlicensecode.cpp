@@ -1,8 +1,8 @@
 #include "vxlicensecode.h"
 
-#include "deviceeditclient.h"
+#include "vxcurrentdevice.h"
 #include "licensecodeinfodlg.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -47,7 +47,7 @@ QVariant VXLicenseCode::value() const { return m_value; }
 bool VXLicenseCode::liveCommand(QString *context, QPointer<VXDeviceCommand> *command) const
 {
     QString ctx;
-    const QPointer<VXDeviceConnector> connector = DeviceEditClient::currentConnector(&ctx);
+    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector(&ctx);
     if (context)
         *context = ctx;
     if (command)
@@ -243,7 +243,7 @@ void VXLicenseCode::clearFields()
     }
     if (!command)
         return;
-    MainFrame::showWaitting(QString(), QString(), nullptr, nullptr);
+    VXNotifier::showWaitting(QString(), QString(), nullptr, nullptr);
     // The completion reaches the control only while it lives: the page may close meanwhile.
     const QPointer<VXLicenseCode> self(this);
     command->processAsync(&VXLicenseCode::clearDeviceJob, [self](VXDeviceCommandPtr cmd, VXJobResult result) {
@@ -278,7 +278,7 @@ void VXLicenseCode::onClearDeviceResult(QPointer<VXLicenseCode> control, VXDevic
     if (ok && command)
         command->updateTagValue(kCmd, result.value(QStringLiteral("response")) + char(0x06));
     if (!command || !control) {
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         return;
     }
     if (ok) {
@@ -287,9 +287,9 @@ void VXLicenseCode::onClearDeviceResult(QPointer<VXLicenseCode> control, VXDevic
         control->m_value = response;
         command->removeChangedCmd(kCmd);
         control->updateLabel(response);
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         return;
     }
-    MainFrame::closeWaitting();
-    MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Failed_2")), 3000, 12);
+    VXNotifier::closeWaitting();
+    VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Failed_2")), 3000, 12);
 }

@@ -12,7 +12,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxpropertywidget.h"
-#include "vxvisiontools.h"
+#include "vxtoolcatalogue.h"
 
 namespace {
 enum ControlKind { ButtonKind, ChoiceKind, CustomChoiceKind, FreeKind };
@@ -207,9 +207,9 @@ _tagVXPropertyInfo *VXDeviceCommand::loadRfidPages(const QString &fileName, VXPr
 
 _tagVXPropertyInfo *VXDeviceCommand::loadToolPages(const QString &fileName, VXPropertyValue *values)
 {
-    if (!m_connector || !m_connector->deviceResource() || !m_connector->deviceResource()->visionTools())
+    if (!m_connector || !m_connector->deviceResource() || !m_connector->deviceResource()->toolCatalogue())
         return nullptr;
-    _tagVXPropertyInfo *info = m_connector->deviceResource()->visionTools()->loadCommonXml(fileName);
+    _tagVXPropertyInfo *info = m_connector->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
     if (info)
         bindPropertyInfo(info, values, nullptr);
     return info;

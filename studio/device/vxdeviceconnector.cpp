@@ -12,13 +12,9 @@
 #include "vxjson.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
-#include "vxvisionresource.h"
-#include "vxvisionsolution.h"
-
-#if __has_include("usbdevicemanager.h")
-#include "usbdevicemanager.h"
-#define VX_HAVE_USB_MANAGER 1
-#endif
+#include "vxdeviceservice.h"
+#include "vxdeviceservices.h"
+#include "vxusbevents.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -48,12 +44,10 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
     });
     setObjectName(VXUIHelper::createUuid());
     VXDeviceKit *kit = VXDeviceKit::Instance();
-#ifdef VX_HAVE_USB_MANAGER
-    connect(USBDeviceManager::instance(), &USBDeviceManager::signal_DeviceArrival, this,
+    connect(VXUsbEvents::instance(), &VXUsbEvents::deviceArrival, this,
             [](bool bAdd, bool bRemove, const QString &strUsbPath) {
                 VXDeviceKit::Instance()->dbtDeviceArrival(bAdd, bRemove, strUsbPath);
             });
-#endif
     connect(kit, &VXDeviceKit::deviceConnectChanged, this, &VXDeviceConnector::OnDeviceConnectChanged);
     connect(kit, &VXDeviceKit::messageReceived, this, &VXDeviceConnector::OnMessageReceived);
     connect(kit, &VXDeviceKit::barcodeReceived, this, &VXDeviceConnector::OnBarcodeReceived);
@@ -321,14 +315,13 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
             settings->setValue(QStringLiteral("password"), sealed, m_deviceId);
         else
             settings->remove(m_deviceId, QStringLiteral("password"));
-        if (!m_visionSolution)
-            m_visionSolution = new VXVisionSolution(QPointer<VXDeviceConnector>(this), this);
-        if (!m_visionSolution->init())
-            return failLogin(-3);
-        if (!m_visionResource)
-            m_visionResource = new VXVisionResource(QPointer<VXDeviceConnector>(this), this);
-        if (!m_visionResource->init())
-            return failLogin(-3);
+        for (const auto &entry : VXDeviceServices::loginServices()) {
+            QPointer<VXDeviceService> &service = m_services[entry.first];
+            if (!service && entry.second)
+                service = entry.second(this);
+            if (service && !service->init())
+                return failLogin(-3);
+        }
         VXDeviceKit::Instance()->startKeepAlive(m_deviceId, 5000);
     }
     if (!m_resource)

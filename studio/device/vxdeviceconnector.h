@@ -3,8 +3,10 @@
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
 #include "vxdevicekittypes.h"
+#include "vxdeviceservice.h"
 #include "vxresultrecords.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -14,6 +16,7 @@
 
 class VXDeviceCommand;
 class VXDeviceResource;
+class VXDeviceService;
 class VXVisionSolution;
 class VXVisionResource;
 class VXBarcodeConsumerThread;
@@ -39,8 +42,19 @@ public:
     DeviceState state() const { return m_state; }
     QPointer<VXDeviceCommand> command() const { return m_command; }
     QPointer<VXDeviceResource> deviceResource() const { return m_resource; }
-    QPointer<VXVisionSolution> visionSolution() const { return m_visionSolution; }
-    QPointer<VXVisionResource> visionResource() const { return m_visionResource; }
+    // The services registered with VXDeviceServices, made at the first vision login; the
+    // vision module's types are complete only where its headers are included.
+    VXDeviceService *service(const QString &name) const { return m_services.value(name).data(); }
+    template <typename T = VXVisionSolution>
+    QPointer<T> visionSolution() const
+    {
+        return qobject_cast<T *>(service(QStringLiteral("VisionSolution")));
+    }
+    template <typename T = VXVisionResource>
+    QPointer<T> visionResource() const
+    {
+        return qobject_cast<T *>(service(QStringLiteral("VisionResource")));
+    }
     VXBarcodeConsumerThread *consumerThread() const { return m_consumer; }
 
     void updateDeviceInfo(const QString &deviceId, const VXDeviceInfoMap &info);
@@ -131,8 +145,7 @@ private:
     DeviceState m_state = DeviceStateFresh;
     QPointer<VXDeviceCommand> m_command;
     QPointer<VXDeviceResource> m_resource;
-    QPointer<VXVisionSolution> m_visionSolution;
-    QPointer<VXVisionResource> m_visionResource;
+    QMap<QString, QPointer<VXDeviceService>> m_services;
     bool m_noDeviceType = false;
     VXBarcodeConsumerThread *m_consumer = nullptr;
     int m_resultMode = 0;

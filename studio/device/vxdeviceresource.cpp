@@ -8,7 +8,8 @@
 #include "vxsettings.h"
 #include "vxzip.h"
 #include "vxpropertyinfo.h"
-#include "vxvisiontools.h"
+#include "vxdeviceservices.h"
+#include "vxtoolcatalogue.h"
 
 #include <cjson/cJSON.h>
 
@@ -20,7 +21,7 @@
 VXDeviceResource::VXDeviceResource(QPointer<VXDeviceConnector> connector, QObject *parent)
     : QObject(parent), m_connector(connector)
 {
-    m_tools = new VXVisionTools(QPointer<VXDeviceResource>(this), this);
+    m_tools = VXDeviceServices::makeToolCatalogue(this);
 }
 
 VXDeviceResource::~VXDeviceResource()

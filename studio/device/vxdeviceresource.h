@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vxtoolcatalogue.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,7 +26,14 @@ public:
     QString resourceId() const { return m_resId; }
     QString resourceFolder() const { return m_folder; }
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
-    QPointer<VXVisionTools> visionTools() const { return m_tools; }
+    // The tool catalogue the vision module registers (VXDeviceServices); its type is complete
+    // only where the vision module's header is included.
+    VXToolCatalogue *toolCatalogue() const { return m_tools.data(); }
+    template <typename T = VXVisionTools>
+    QPointer<T> visionTools() const
+    {
+        return qobject_cast<T *>(toolCatalogue());
+    }
 
     _tagVXPropertyInfo *readBarcodePage(const QString &fileName, const QString &pageId) const;
     _tagVXPropertyInfo *readRfidPage(const QString &fileName, const QString &pageId) const;
@@ -56,5 +65,5 @@ private:
     QString m_resId;
     QString m_folder;
     QPointer<VXDeviceConnector> m_connector;
-    QPointer<VXVisionTools> m_tools;
+    QPointer<VXToolCatalogue> m_tools;
 };

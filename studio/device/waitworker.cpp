@@ -1,6 +1,6 @@
 #include "waitworker.h"
 
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxthreadend.h"
 
 #include <QEventLoop>
@@ -18,7 +18,7 @@ int runWithWaiting(const QString &text, WaitFunction fn, QPointer<QObject> objec
 {
     if (object.isNull() || !fn)
         return -1;
-    MainFrame::showWaitting(text, QString());
+    VXNotifier::showWaitting(text, QString());
     auto *thread = new QThread;
     const VXThreadEnd end(thread);
     {
@@ -35,6 +35,6 @@ int runWithWaiting(const QString &text, WaitFunction fn, QPointer<QObject> objec
         end.seen();
     }
     thread->deleteLater();
-    MainFrame::closeWaitting();
+    VXNotifier::closeWaitting();
     return 0;
 }

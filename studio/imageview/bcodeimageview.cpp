@@ -5,7 +5,8 @@
 #include "fullscreenwidget.h"
 #include "getimagesettingdlg.h"
 #include "bcodeimagewall.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "playtoolbutton.h"
 #include "sliderex.h"
 #include "toolbuttonex.h"
@@ -662,7 +663,7 @@ void BCodeImageViewPrivate::tellImageNotShown()
         return;
     imageNotShownTold = true;
     qDebug() << "image answer without a size: nothing to show";
-    MainFrame::toast(tr_("#IDS_NoImageSize"), 3000, 12);
+    VXNotifier::toast(tr_("#IDS_NoImageSize"), 3000, 12);
 }
 
 // ---- requests -----------------------------------------------------------------------------------
@@ -671,7 +672,7 @@ void BCodeImageViewPrivate::getImage()
 {
     if (!fetchIdle || !deviceCommand)
         return;
-    MainFrame::showWaitting(tr_("#IDS_GetImage_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_GetImage_ing"), QString());
     fetchIdle = false;
     const std::shared_ptr<BCodeImageFetchState> state = m_fetch;
     QPointer<BCodeImageViewPrivate> self(this);
@@ -681,7 +682,7 @@ void BCodeImageViewPrivate::getImage()
             if (self)
                 self->onFetchDone(false, result);
             else
-                MainFrame::closeWaitting();
+                VXNotifier::closeWaitting();
         });
 }
 
@@ -747,7 +748,7 @@ void BCodeImageViewPrivate::onFetchDone(bool decodeImage, const QMap<QString, QB
         }
     }
     if (!decodeImage)
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
 }
 
 // ---- live controls ---------------------------------------------------------------------------------
@@ -851,7 +852,7 @@ void BCodeImageViewPrivate::sendLuminance()
 
 void BCodeImageViewPrivate::openImageSettings()
 {
-    GetImageSettingDlg dlg(deviceCommand, MainFrame::instance());
+    GetImageSettingDlg dlg(deviceCommand, VXHostWindow::currentWidget());
     dlg.init();
     dlg.exec();
 }

@@ -5,7 +5,7 @@
 #include "bcodeimagewidget.h"
 #include "bcodeimagewall.h"
 #include "localimagedecode.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
@@ -102,13 +102,13 @@ void BCodeImageViewPrivate::decodeImage()
         wall->appendImage(pixmap, QStringLiteral("2"), bmp, QByteArray(), QByteArray());
         wall->setNewestFileText(file);
     }
-    MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_LoadImage_ing")), QString());
+    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_LoadImage_ing")), QString());
     auto *thread = new QThread;
     auto *worker = new DecodeWorker(deviceId, raw, size);
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &DecodeWorker::doDecode);
     connect(worker, &DecodeWorker::decodeResult, this, [this, worker, file, next](bool ok, QByteArray data, int time) {
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
         emit decodeResult(file, ok, data, time);
         worker->deleteLater();
         next();

@@ -6,7 +6,7 @@
 #include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "diskspacemonitorthread.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
@@ -100,7 +100,7 @@ void BCodeImageViewPrivate::saveImageFile(QString &path, int &quality, const QSt
         folder += QLatin1Char('/');
     // No folder set must not mean the file-system root.
     if (folder == QLatin1String("/") || (!QDir(folder).exists() && !QDir().mkpath(folder))) {
-        MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error")) + QLatin1Char(':') + folder,
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error")) + QLatin1Char(':') + folder,
                          3000, 12);
         return;
     }

@@ -1,6 +1,6 @@
 #include "resultoutputbasewidget.h"
 
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
@@ -92,10 +92,10 @@ void ResultOutputBaseWidget::exportWithDialog(const QString &filter, const QStri
     // The save dialogs here add no suffix of their own.
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;
-    MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_FileSaving")), QString());
+    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_FileSaving")), QString());
     const bool ok = write(path);
-    MainFrame::closeWaitting();
-    MainFrame::toast(VXI18nUtil::translate(ok ? QStringLiteral("#IDS_ExportExcel_Success")
+    VXNotifier::closeWaitting();
+    VXNotifier::toast(VXI18nUtil::translate(ok ? QStringLiteral("#IDS_ExportExcel_Success")
                                               : QStringLiteral("#IDS_ExportExcel_Failed")),
                      3000, 12, -1, -1);
     VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(path).absolutePath(), group);

@@ -1,10 +1,9 @@
 #include "deviceeditclient.h"
 
-#include "bcodeeditframe.h"
+#include "studioregistration.h"
+#include "vxcurrentdevice.h"
 #include "vxdeviceconnector.h"
-#include "rfideditframe.h"
-#include "toolstandins.h"
-#include "visioneditframe.h"
+#include "vxeditframes.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -12,46 +11,14 @@
 #include <QVBoxLayout>
 
 namespace {
-bool frameFitsMode(IPluginWidget *frame, int mode)
-{
-    switch (mode) {
-    case DeviceEditMode_QuickSettings:
-    case DeviceEditMode_AdvancedSettings:
-        return qobject_cast<BCodeEditFrame *>(frame);
-    case DeviceEditMode_Vision:
-        return qobject_cast<VisionEditFrame *>(frame);
-    case DeviceEditMode_Rfid:
-        return qobject_cast<RFIDEditFrame *>(frame);
-    case DeviceEditMode_Statistics:
-        return qobject_cast<StatisticsEditFrame *>(frame);
-    default:
-        return true;
-    }
-}
-
-IPluginWidget *createFrame(int mode, QWidget *parent)
-{
-    switch (mode) {
-    case DeviceEditMode_QuickSettings:
-    case DeviceEditMode_AdvancedSettings:
-        return new BCodeEditFrame(parent);
-    case DeviceEditMode_Vision:
-        return new VisionEditFrame(parent);
-    case DeviceEditMode_Rfid:
-        return new RFIDEditFrame(parent);
-    case DeviceEditMode_Statistics:
-        return new StatisticsEditFrame(parent);
-    default:
-        return nullptr;
-    }
-}
-
 bool isEditMode(int mode) { return mode >= DeviceEditMode_QuickSettings && mode <= DeviceEditMode_Statistics; }
 } // namespace
 
 DeviceEditClient::DeviceEditClient(QWidget *parent)
     : IMainFramePanel(parent)
 {
+    // A host that did not register the frames (a test's panel) still gets them.
+    registerStudioPanels();
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("DeviceEditClient"));
     resize(1673, 672);
@@ -82,14 +49,14 @@ DeviceEditClient::~DeviceEditClient()
 
 void DeviceEditClient::changeEditMode(DeviceEditMode mode, QString device_id, QVariant)
 {
-    if (m_frame && isEditMode(mode) && !frameFitsMode(m_frame, mode)) {
+    if (m_frame && isEditMode(mode) && !VXEditFrames::fits(mode, m_frame)) {
         m_stack->removeWidget(m_frame);
         m_frame->hide();
         m_frame->deleteLater();
         m_frame = nullptr;
     }
     if (!m_frame) {
-        m_frame = createFrame(mode, this);
+        m_frame = VXEditFrames::create(mode, this);
         if (m_frame)
             m_stack->addWidget(m_frame);
     }
@@ -98,7 +65,7 @@ void DeviceEditClient::changeEditMode(DeviceEditMode mode, QString device_id, QV
     m_deviceId = device_id;
     if (isEditMode(mode))
         m_mode = mode;
-    else if (qobject_cast<BCodeEditFrame *>(m_frame))
+    else if (VXEditFrames::fits(DeviceEditMode_QuickSettings, m_frame))
         m_mode = DeviceEditMode_QuickSettings; // an invalid param opens the quick page
     m_frame->init(device_id, mode == DeviceEditMode_AdvancedSettings ? QVariant(1) : QVariant());
 }
@@ -118,7 +85,10 @@ bool DeviceEditClient::init(const QString &device_id, const QVariant &param)
     return true;
 }
 
-bool DeviceEditClient::isVisionFrame() const { return qobject_cast<VisionEditFrame *>(m_frame); }
+bool DeviceEditClient::isVisionFrame() const
+{
+    return m_frame && VXEditFrames::isRegistered(DeviceEditMode_Vision) && VXEditFrames::fits(DeviceEditMode_Vision, m_frame);
+}
 
 bool DeviceEditClient::canLeave() { return m_frame ? m_frame->canLeave() : true; }
 bool DeviceEditClient::canClose() { return m_frame ? m_frame->canClose() : true; }
@@ -128,15 +98,9 @@ bool DeviceEditClient::enter(const QVariant &param) { return m_frame ? m_frame->
 bool DeviceEditClient::leave(const QVariant &param) { return m_frame ? m_frame->leave(param) : true; }
 bool DeviceEditClient::close(const QVariant &param) { return m_frame ? m_frame->close(param) : true; }
 
-namespace {
-DeviceEditClient::ConnectorSource g_connectorSource;
-QString g_connectorContext;
-} // namespace
-
 void DeviceEditClient::setConnectorSource(const ConnectorSource &source, const QString &context)
 {
-    g_connectorSource = source;
-    g_connectorContext = context;
+    VXCurrentDevice::setOverride(source, context);
 }
 
 void DeviceEditClient::setConnectorSource(VXDeviceConnector *connector, const QString &context)
@@ -151,25 +115,5 @@ void DeviceEditClient::setConnectorSource(VXDeviceConnector *connector, const QS
 
 QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
 {
-    if (g_connectorSource) {
-        if (context)
-            *context = g_connectorContext;
-        return g_connectorSource();
-    }
-    if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
-        if (context)
-            *context = QStringLiteral("BCodeEdit");
-        return f->connector();
-    }
-    if (VisionEditFrame *f = VisionEditFrame::instance()) {
-        if (context)
-            *context = QStringLiteral("VisionEdit");
-        return f->connector();
-    }
-    if (RFIDEditFrame *f = RFIDEditFrame::instance()) {
-        if (context)
-            *context = QStringLiteral("RFIDEdit");
-        return f->connector();
-    }
-    return {};
+    return VXCurrentDevice::connector(context);
 }

@@ -3,6 +3,7 @@
 #include "deviceeditclient.h"
 #include "mainframetitle.h"
 #include "mainpageclient.h"
+#include "studioregistration.h"
 #include "toastlabel.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
@@ -28,8 +29,6 @@
 QPointer<MainFrame> MainFrame::s_instance;
 
 namespace {
-QMutex g_toastMutex;
-QList<MainFrame::ToastCall> g_toasts;
 bool g_restartRequested = false;
 
 QString windowStyleSheet()
@@ -63,6 +62,8 @@ MainFrame::MainFrame(QWidget *parent)
     // Likewise the window's own style sheet.
     setStyleSheet(windowStyleSheet());
     s_instance = this;
+    VXHostWindow::setCurrent(this);
+    registerStudioPanels();
     qRegisterMetaType<FunCancelClicked>("FunCancelClicked");
     qRegisterMetaType<MainFramePanel>("MainFramePanel");
     qRegisterMetaType<DeviceEditMode>("DeviceEditMode");
@@ -140,6 +141,7 @@ MainFrame::~MainFrame()
     qDebug() << "MainFrame::~MainFrame()...";
     if (s_instance == this)
         s_instance = nullptr;
+    VXHostWindow::release(this);
     stopFtpServer();
     qInfo() << "shut-down: FTP server stopped";
     VXLoginedDevicesManage::release();
@@ -266,47 +268,6 @@ void MainFrame::requestRestart() { g_restartRequested = true; }
 
 bool MainFrame::restartRequested() { return g_restartRequested; }
 
-QSize MainFrame::fitToScreen(const QSize &size, int marginW, int marginH)
-{
-    const QRect area = VXUIHelper::availableGeometry(true);
-    QSize result = size;
-    if (area.width() < size.width())
-        result.setWidth(area.width() - marginW);
-    if (area.height() < size.height())
-        result.setHeight(area.height() - marginH);
-    return result;
-}
-
-bool MainFrame::isScreenLargerThan(int w, int h)
-{
-    const QRect area = VXUIHelper::availableGeometry(true);
-    if (w > 0 && area.width() <= w)
-        return false;
-    return h < 1 || area.height() > h;
-}
-
-void MainFrame::toast(const QString &text, int durationMs, int pointSize, int minWidth,
-                      int minHeight)
-{
-    {
-        QMutexLocker lock(&g_toastMutex);
-        g_toasts.append({text, durationMs, pointSize, minWidth, minHeight, !s_instance.isNull()});
-    }
-    ToastLabel::toast(s_instance.data(), text, durationMs, pointSize, minWidth, minHeight);
-}
-
-QList<MainFrame::ToastCall> MainFrame::toastCalls()
-{
-    QMutexLocker lock(&g_toastMutex);
-    return g_toasts;
-}
-
-void MainFrame::clearToastCalls()
-{
-    QMutexLocker lock(&g_toastMutex);
-    g_toasts.clear();
-}
-
 void MainFrame::showOverlay(const QString &message, const QString &cancelText,
                             const FunCancelClicked &onCancel, QObject *context, bool toolsEnabled)
 {
@@ -334,24 +295,13 @@ void MainFrame::closeWaittingDlg()
     m_waitting->close();
 }
 
-void MainFrame::showWaitting(const QString &message, const QString &cancelText,
-                             const FunCancelClicked &onCancel, QObject *context)
+void MainFrame::showWaitOverlay(const QString &message, const QString &cancelText,
+                                const FunCancelClicked &onCancel, QObject *context, bool supportClose)
 {
-    if (s_instance)
-        s_instance->showWaittingDlg(message, cancelText, onCancel, context);
-}
-
-void MainFrame::showWaittingSupportClose(const QString &message, const QString &cancelText,
-                                         const FunCancelClicked &onCancel, QObject *context)
-{
-    if (s_instance)
-        s_instance->showWaittingDlgSupportClose(message, cancelText, onCancel, context);
-}
-
-void MainFrame::closeWaitting()
-{
-    if (s_instance)
-        s_instance->closeWaittingDlg();
+    if (supportClose)
+        showWaittingDlgSupportClose(message, cancelText, onCancel, context);
+    else
+        showWaittingDlg(message, cancelText, onCancel, context);
 }
 
 void MainFrame::showEvent(QShowEvent *e)

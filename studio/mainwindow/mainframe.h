@@ -5,6 +5,8 @@
 // dialogs reach it through its static services, which do nothing without a live window.
 
 #include "ipluginwidget.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "waittingwidget.h"
 #include "wmainwindow.h"
 
@@ -19,32 +21,30 @@ class QAbstractButton;
 class QStackedWidget;
 class QThread;
 
-class MainFrame : public WMainWindow
+class MainFrame : public WMainWindow, public VXHostWindow
 {
     Q_OBJECT
 public:
-    struct ToastCall {
-        QString text;
-        int durationMs;
-        int pointSize;
-        int minWidth;
-        int minHeight;
-        bool hadWindow;
-    };
+    using ToastCall = VXNotifier::ToastCall;
 
     explicit MainFrame(QWidget *parent = nullptr);
     ~MainFrame() override;
 
     static MainFrame *instance();
-    // A toast over the live main window; nothing is shown without one. Every call is
-    // also recorded for the start-up checks.
+    // The notifier's calls under their old names (vxnotifier.h): a toast over the live main
+    // window, nothing shown without one.
     static void toast(const QString &text, int durationMs = 3000, int pointSize = 12,
-                      int minWidth = -1, int minHeight = -1);
-    static QList<ToastCall> toastCalls();
-    static void clearToastCalls();
-    // A size shrunk to the available area of the screen under the cursor.
-    static QSize fitToScreen(const QSize &size, int marginW, int marginH);
-    static bool isScreenLargerThan(int w, int h);
+                      int minWidth = -1, int minHeight = -1)
+    {
+        VXNotifier::toast(text, durationMs, pointSize, minWidth, minHeight);
+    }
+    static QList<ToastCall> toastCalls() { return VXNotifier::toastCalls(); }
+    static void clearToastCalls() { VXNotifier::clearToastCalls(); }
+    static QSize fitToScreen(const QSize &size, int marginW, int marginH)
+    {
+        return VXNotifier::fitToScreen(size, marginW, marginH);
+    }
+    static bool isScreenLargerThan(int w, int h) { return VXNotifier::isScreenLargerThan(w, h); }
     static bool isScreenLargerThan(const QSize &size) { return isScreenLargerThan(size.width(), size.height()); }
     // A restart (a new language) asked for: main starts the new studio once this one is down.
     static void requestRestart();
@@ -60,11 +60,26 @@ public:
     FtpServer *ftpServer();
     static void showWaitting(const QString &message, const QString &cancelText,
                              const FunCancelClicked &onCancel = FunCancelClicked(),
-                             QObject *context = nullptr);
+                             QObject *context = nullptr)
+    {
+        VXNotifier::showWaitting(message, cancelText, onCancel, context);
+    }
     static void showWaittingSupportClose(const QString &message, const QString &cancelText,
                                          const FunCancelClicked &onCancel = FunCancelClicked(),
-                                         QObject *context = nullptr);
-    static void closeWaitting();
+                                         QObject *context = nullptr)
+    {
+        VXNotifier::showWaittingSupportClose(message, cancelText, onCancel, context);
+    }
+    static void closeWaitting() { VXNotifier::closeWaitting(); }
+
+    // The host window of the pages below (vxhostwindow.h).
+    QWidget *hostWidget() override { return this; }
+    void showWaitOverlay(const QString &message, const QString &cancelText, const FunCancelClicked &onCancel,
+                         QObject *context, bool supportClose) override;
+    void closeWaitOverlay() override { closeWaittingDlg(); }
+    void showHomePage() override { showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant()); }
+    void openLocalSettings() override { localSetting(); }
+    void openFtpSettings() override { settingFtp(); }
 
     bool isBusy() const;
     bool canClose() const;

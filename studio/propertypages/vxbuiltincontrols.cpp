@@ -4,7 +4,6 @@
 #include "vxhexedit.h"
 #include "vxpointcontrols.h"
 #include "vxslidercontrols.h"
-#include "vxvibrat.h"
 
 void VXControlsMnt::registerDefaultControls()
 {
@@ -43,7 +42,6 @@ void VXControlsMnt::registerDefaultControls()
         {"StateSlider", &vxCreateControl<VXStateSlider>, ""},
         {"DoubleSpinBox", &vxCreateControl<VXDoubleSpinBox>, "double"},
         {"Ipv4", &vxCreateControl<VXIPV4>, ""},
-        {"VXVIBRAT", &vxCreateControl<VXVIBRAT>, "int"},
         {"IMAGE", &vxCreateControl<VXImage>, ""},
         {"RegExpEdit", &vxCreateControl<VXRegularExpressionEdit>, ""},
     };

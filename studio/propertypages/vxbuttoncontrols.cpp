@@ -1,6 +1,6 @@
 #include "vxbuttoncontrols.h"
 
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxcommoncontrols.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -81,17 +81,17 @@ QVariant VXButton::text() const { return m_button ? QVariant(m_button->text()) :
 
 void VXButton::runSelfLearning(VXPageDeviceLink *link)
 {
-    MainFrame::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning")), QString());
+    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning")), QString());
     const int timeout = selfLearningTimeout();
     const int previous = link->setReplyTimeout(timeout);
     const int status = link->sendCommand(QStringLiteral("@") + id(), timeout);
     link->setReplyTimeout(previous);
     if (status == 6) {
         link->syncSettings();
-        MainFrame::closeWaitting();
+        VXNotifier::closeWaitting();
     } else {
-        MainFrame::closeWaitting();
-        MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning_Failed")), 3000, 12);
+        VXNotifier::closeWaitting();
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning_Failed")), 3000, 12);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "vxeditcommit.h"
 
 #include "asciiinputwidget.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxcommoncontrols.h"
 #include "vxhextext.h"
 #include "vxiconhelper.h"
@@ -330,7 +330,7 @@ HexEditDlg::HexEditDlg(QWidget *parent) : WDialogEx(parent)
     initLayout();
     setTitle(QStringLiteral("Hex Editor"));
     setFooterButtons(true, true);
-    const QSize size = MainFrame::fitToScreen(QSize(1050, 650), 50, 50);
+    const QSize size = VXNotifier::fitToScreen(QSize(1050, 650), 50, 50);
     setFixedSize(size);
     QWidget *main = contentWidget();
     main->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"

@@ -1,5 +1,7 @@
 #include "rfideditframe.h"
 
+#include "vxcurrentdevice.h"
+#include "vxeditframes.h"
 #include "toolbuttonex.h"
 
 #include <QDebug>
@@ -12,6 +14,12 @@ RFIDEditFrame::RFIDEditFrame(QWidget *parent)
     : EditFrameStandIn(QStringLiteral("RFIDEditFrame"), parent)
 {
     s_live = this;
+    VXCurrentDevice::registerFrame(
+        QStringLiteral("RFIDEdit"), 2, [] { return static_cast<QObject *>(RFIDEditFrame::instance()); },
+        [] {
+            RFIDEditFrame *f = RFIDEditFrame::instance();
+            return f ? f->connector() : QPointer<VXDeviceConnector>();
+        });
     addToolBarButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png",
                      false);
     addToolsMenu(addToolBarButton("Id_Btn_Tools", "#IDS_Tools", ":/res/images/tools.svg",
@@ -29,6 +37,11 @@ RFIDEditFrame::~RFIDEditFrame()
 }
 
 RFIDEditFrame *RFIDEditFrame::instance() { return s_live.data(); }
+
+void registerRfidEditFrame()
+{
+    VXEditFrames::registerFrame<RFIDEditFrame>({DeviceEditMode_Rfid});
+}
 
 bool RFIDEditFrame::init(const QString &device_id, const QVariant &)
 {

@@ -23,9 +23,12 @@ public:
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
     // The frame has no settings widget yet: the item is only recorded.
-    void locatePageItem(const VXPageItem &item);
+    void locatePageItem(const VXPageItem &item) override;
     QList<VXPageItem> locatedItems() const { return m_located; }
 
 private:
     QList<VXPageItem> m_located;
 };
+
+// Registers the frame for its edit modes (vxeditframes.h).
+STUDIO_RFID_EXPORT void registerRfidEditFrame();

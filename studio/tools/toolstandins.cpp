@@ -2,6 +2,7 @@
 
 #include "devicecardwidget.h"
 #include "usbdevicemanager.h"
+#include "vxeditframes.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 
@@ -163,6 +164,11 @@ VXUpdater::VXUpdater(QObject *parent)
 void VXUpdater::checkForUpdate()
 {
     QTimer::singleShot(0, this, [this] { emit checkForUpdateResult(0); });
+}
+
+void registerStatisticsEditFrame()
+{
+    VXEditFrames::registerFrame<StatisticsEditFrame>({DeviceEditMode_Statistics});
 }
 
 StatisticsEditFrame::StatisticsEditFrame(QWidget *parent)

@@ -194,3 +194,6 @@ private:
     QHash<QString, bool> m_connected;
     int m_clears = 0;
 };
+
+// Registers the statistics frame for its edit mode (vxeditframes.h).
+STUDIO_TOOLS_EXPORT void registerStatisticsEditFrame();

@@ -1,7 +1,9 @@
 #include "visioneditframe.h"
 
+#include "vxcurrentdevice.h"
+#include "vxeditframes.h"
 #include "devicepaneldialogs.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxi18nutil.h"
 
 #include <QDebug>
@@ -14,6 +16,12 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
     : EditFrameStandIn(QStringLiteral("VisionEditFrame"), parent)
 {
     s_live = this;
+    VXCurrentDevice::registerFrame(
+        QStringLiteral("VisionEdit"), 1, [] { return static_cast<QObject *>(VisionEditFrame::instance()); },
+        [] {
+            VisionEditFrame *f = VisionEditFrame::instance();
+            return f ? f->connector() : QPointer<VXDeviceConnector>();
+        });
     addToolBarButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png",
                      false);
     addToolBarButton("Id_Btn_DeviceSettings", "#IDS_DeviceSettings", ":/res/images/devicesettings.svg",
@@ -32,6 +40,11 @@ VisionEditFrame::~VisionEditFrame()
 
 VisionEditFrame *VisionEditFrame::instance() { return s_live.data(); }
 
+void registerVisionEditFrame()
+{
+    VXEditFrames::registerFrame<VisionEditFrame>({DeviceEditMode_Vision});
+}
+
 bool VisionEditFrame::init(const QString &device_id, const QVariant &)
 {
     if (!bindDevice(device_id))
@@ -45,7 +58,7 @@ void VisionEditFrame::onToolBarButton(const QString &name)
     if (name != QLatin1String("Id_Btn_DeviceSettings"))
         return;
     if (isSolutionRunning())
-        MainFrame::toast(VXI18nUtil::translate(QStringLiteral("#IDS_ExitSolutionRunning_Tips")), 3000);
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_ExitSolutionRunning_Tips")), 3000);
     else
         openDeviceSettings(m_connector, nullptr);
 }

@@ -24,3 +24,6 @@ public:
 protected:
     void onToolBarButton(const QString &name) override;
 };
+
+// Registers the frame for its edit modes (vxeditframes.h).
+STUDIO_VISION_EXPORT void registerVisionEditFrame();

@@ -3,17 +3,19 @@
 // Stand-in: the per-device vision resource service as the device model reaches it. The
 // vision model replaces this file.
 
-#include <QObject>
+#include "studio_vision_global.h"
+#include "vxdeviceservice.h"
+
 #include <QPointer>
 
 class VXDeviceConnector;
 
-class VXVisionResource : public QObject
+class STUDIO_VISION_EXPORT VXVisionResource : public VXDeviceService
 {
     Q_OBJECT
 public:
     VXVisionResource(QPointer<VXDeviceConnector> connector, QObject *parent = nullptr);
-    bool init();
+    bool init() override;
     QString folder() const { return m_folder; }
 
 private:
@@ -23,4 +25,4 @@ private:
 
 // The device's folder under the data folder, named after its serial number (its id when
 // the serial number is empty); empty when none can be formed.
-QString visionDeviceFolder(VXDeviceConnector *connector);
+STUDIO_VISION_EXPORT QString visionDeviceFolder(VXDeviceConnector *connector);

@@ -3,17 +3,19 @@
 // Stand-in: the per-device vision solution service as the device model reaches it. The
 // vision model replaces this file.
 
-#include <QObject>
+#include "studio_vision_global.h"
+#include "vxdeviceservice.h"
+
 #include <QPointer>
 
 class VXDeviceConnector;
 
-class VXVisionSolution : public QObject
+class STUDIO_VISION_EXPORT VXVisionSolution : public VXDeviceService
 {
     Q_OBJECT
 public:
     VXVisionSolution(QPointer<VXDeviceConnector> connector, QObject *parent = nullptr);
-    bool init();
+    bool init() override;
     QString folder() const { return m_folder; }
 
 private:

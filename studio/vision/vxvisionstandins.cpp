@@ -32,7 +32,7 @@ QString visionDeviceFolder(VXDeviceConnector *connector)
 }
 
 VXVisionSolution::VXVisionSolution(QPointer<VXDeviceConnector> connector, QObject *parent)
-    : QObject(parent), m_connector(connector)
+    : VXDeviceService(parent), m_connector(connector)
 {
 }
 
@@ -43,7 +43,7 @@ bool VXVisionSolution::init()
 }
 
 VXVisionResource::VXVisionResource(QPointer<VXDeviceConnector> connector, QObject *parent)
-    : QObject(parent), m_connector(connector)
+    : VXDeviceService(parent), m_connector(connector)
 {
 }
 
@@ -54,7 +54,7 @@ bool VXVisionResource::init()
 }
 
 VXVisionTools::VXVisionTools(QPointer<VXDeviceResource> resource, QObject *parent)
-    : QObject(parent), m_resource(resource)
+    : VXToolCatalogue(parent), m_resource(resource)
 {
 }
 

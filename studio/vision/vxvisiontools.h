@@ -4,6 +4,7 @@
 // replaces this file.
 
 #include "studio_vision_global.h"
+#include "vxtoolcatalogue.h"
 
 #include <QList>
 #include <QMap>
@@ -14,14 +15,14 @@ class VXDeviceResource;
 class VXPropertyValue;
 struct _tagVXPropertyInfo;
 
-class STUDIO_VISION_EXPORT VXVisionTools : public QObject
+class STUDIO_VISION_EXPORT VXVisionTools : public VXToolCatalogue
 {
     Q_OBJECT
 public:
     VXVisionTools(QPointer<VXDeviceResource> resource, QObject *parent = nullptr);
-    void init(const QString &folder);
+    void init(const QString &folder) override;
     QString folder() const { return m_folder; }
-    _tagVXPropertyInfo *loadCommonXml(const QString &name) const;
+    _tagVXPropertyInfo *loadCommonXml(const QString &name) const override;
     // The tools of one layout of the catalogue's "common/UILayout.xml": maps with "id" and,
     // where given, "text" (translated), "icon" and "property"; false when there is none.
     bool loadUILayout(const QString &layoutName, QList<QMap<QString, QString>> &tools) const;

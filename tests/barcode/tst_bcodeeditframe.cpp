@@ -1,6 +1,7 @@
 // The barcode edit frame on a logged-in fake reader over TCP: the page of the edit mode, the
 // toolbar as the device's capabilities decide it, pages kept or made fresh, the device log's
 // levels, leaving with pending changes, stream mode and the setting-code sheet.
+#include "studioregistration.h"
 #include "barcodetest.h"
 #include "modalanswers.h"
 #include "tablefixture.h"
@@ -57,6 +58,8 @@ class TstBCodeEditFrame : public QObject
 {
     Q_OBJECT
 private slots:
+    // The studio's dialogs, which the frame opens through the device panel.
+    void initTestCase() { registerStudioPanels(); }
     void openByMode_data();
     void openByMode();
     void notLoggedIn();

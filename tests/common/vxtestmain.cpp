@@ -54,6 +54,8 @@ int main(int argc, char *argv[])
     // test's own threads holding locks at that moment, that run can hang until the time limit
     // (and hold the test's peers and ports that long). A crash still ends the test at once.
     setenv("QTEST_DISABLE_STACK_DUMP", "1", 0);
+    // The studio keeps a record of its toasts, which the tests read, only when asked.
+    setenv("VX_RECORD_TOASTS", "1", 0);
     std::map<std::string, vxtest::RunFunction> &tests = registry();
     if (argc >= 2 && tests.count(argv[1])) {
         const std::string name = argv[1];

@@ -2,6 +2,7 @@
 // login codes and what a login leaves in the settings and the log.
 #include <QMutex>
 
+#include "visionservices.h"
 #include "vxtestregistry.h"
 
 #include "devicefixture.h"
@@ -53,6 +54,8 @@ private slots:
 void TestDeviceConnector::initTestCase()
 {
     DeviceFixture::prepareEnvironment();
+    // A camera's login makes the vision services.
+    registerVisionServices();
 }
 
 void TestDeviceConnector::kitReportsForThisDeviceOnly()

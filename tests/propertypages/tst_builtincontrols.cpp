@@ -4,7 +4,6 @@
 #include "vxhexedit.h"
 #include "vxpointcontrols.h"
 #include "vxslidercontrols.h"
-#include "vxvibrat.h"
 
 #include <QtTest>
 
@@ -67,11 +66,11 @@ private slots:
             {"StateSlider", "", &is<VXStateSlider>},
             {"DoubleSpinBox", "double", &is<VXDoubleSpinBox>},
             {"Ipv4", "", &is<VXIPV4>},
-            {"VXVIBRAT", "int", &is<VXVIBRAT>},
             {"IMAGE", "", &is<VXImage>},
             {"RegExpEdit", "", &is<VXRegularExpressionEdit>},
         };
-        QCOMPARE(VXControlCreator::instance()->count(), 29);
+        // VXVIBRAT, a reader control, is registered with the reader controls.
+        QCOMPARE(VXControlCreator::instance()->count(), 28);
         QObject parent;
         for (const Row &row : rows) {
             QCOMPARE(VXControlsMnt::instance()->returnType(row.key), QString(row.returnType));

@@ -1,6 +1,7 @@
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
+#include "vxreadercontrols.h"
 
 #include <QSet>
 #include <QtTest>
@@ -12,6 +13,7 @@ class TestControlGallery : public QObject
 private slots:
     void everyKeyHasAControl()
     {
+        registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();
         _tagVXPropertyInfo *info = readPropertyFile(VX_SOURCE_DIR "/data/samples/pages/control-gallery.xml");
         QVERIFY(info);

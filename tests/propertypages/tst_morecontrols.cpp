@@ -12,6 +12,7 @@
 #include "vxcontrolcreator.h"
 #include "vxpointcontrols.h"
 #include "vxslidercontrols.h"
+#include "vxreadercontrols.h"
 #include "vxvibrat.h"
 #include "vxi18nutil.h"
 #include "wmessagebox.h"
@@ -79,7 +80,11 @@ class TestMoreControls : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { VXControlsMnt::instance()->registerDefaultControls(); }
+    void initTestCase()
+    {
+        registerReaderControls();
+        VXControlsMnt::instance()->registerDefaultControls();
+    }
 
     void pairs()
     {

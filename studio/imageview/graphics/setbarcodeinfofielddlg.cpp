@@ -1,6 +1,6 @@
 #include "setbarcodeinfofielddlg.h"
 
-#include "bcodeeditframe.h"
+#include "vxcurrentdevice.h"
 #include "checklistdialog.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecommand.h"
@@ -89,10 +89,10 @@ bool SetBarcodeInfoFieldDlg::loadCurrentDeviceFields(const BarcodeInfoFields &cu
 {
     m_base = current;
     m_base.reserved = false;
-    BCodeEditFrame *frame = BCodeEditFrame::instance();
-    if (!frame)
+    // The live barcode frame's device.
+    if (!VXCurrentDevice::liveFrame(QStringLiteral("BCodeEdit")))
         return false;
-    QPointer<VXDeviceConnector> connector = frame->connector();
+    QPointer<VXDeviceConnector> connector = VXCurrentDevice::frameConnector(QStringLiteral("BCodeEdit"));
     if (!connector)
         return false;
     QPointer<VXDeviceCommand> command = connector->command();

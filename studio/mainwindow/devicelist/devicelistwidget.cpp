@@ -31,7 +31,6 @@ using VXText::tr_;
 namespace {
 const QString kLocal = QStringLiteral("ID_DEVGROUP_LOCAL");
 const QString kNetwork = QStringLiteral("ID_DEVGROUP_NETWORK");
-const QString kUngroup = QStringLiteral("ID_DEVICEGROUP_UNGROUP");
 constexpr auto kScanAll = EScanType(ScanLocal | ScanNetwork);
 
 QPushButton *glyphButton(const char *name, int glyph, const QString &toolTip)
@@ -171,7 +170,7 @@ void DeviceListWidget::initUi()
                         QStringLiteral("ID_DEVGROUP_VIRTUAL"), false);
     m_allList->addGroup(QStringLiteral("ID_DEVICEGROUP_VIRTUAL_ENGINE"), tr_("#ID_STRING_OEM_ENGINE"),
                         QStringLiteral("ID_DEVGROUP_VIRTUAL"), false);
-    m_editList->addGroup(kUngroup, tr_("#IDS_DeviceGroup_Unknow"), QString(), true);
+    m_editList->addGroup(WDeviceList::ungroupId(), tr_("#IDS_DeviceGroup_Unknow"), QString(), true);
     for (WDeviceList *list : {m_allList, m_groupList}) {
         connect(list, &WDeviceList::deviceClicked, this, &DeviceListWidget::OnDeviceClicked);
         connect(list, &WDeviceList::deviceDClicked, this, &DeviceListWidget::OnDeviceDClicked);
@@ -229,8 +228,8 @@ void DeviceListWidget::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device
                                               + device_info.value(QStringLiteral("Gr Mst SN")),
                                           device_id, device_info, false);
             } else if (enabled == 0) {
-                m_groupList->updateDevice(kUngroup, device_id, device_info, false);
-                m_editList->updateDevice(kUngroup, device_id, device_info, false);
+                m_groupList->updateDevice(WDeviceList::ungroupId(), device_id, device_info, false);
+                m_editList->updateDevice(WDeviceList::ungroupId(), device_id, device_info, false);
             }
         }
     }
@@ -381,7 +380,7 @@ void DeviceListWidget::editNetGroupListRefresh(QList<QMap<QString, QString>> lis
         const auto en = info.constFind(QStringLiteral("Gr En"));
         if (en == info.cend() || *en != QLatin1String("0"))
             continue;
-        m_editList->updateDevice(kUngroup, info.value(QStringLiteral("Serial Number")), info, false);
+        m_editList->updateDevice(WDeviceList::ungroupId(), info.value(QStringLiteral("Serial Number")), info, false);
     }
 }
 

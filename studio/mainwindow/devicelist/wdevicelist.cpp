@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUngroup = QStringLiteral("ID_DEVICEGROUP_UNGROUP");
+const QString kUngroup = WDeviceList::ungroupId();
 constexpr int kTitleHeight = 40;
 
 // Dotted decimal only, as the devices report their addresses.

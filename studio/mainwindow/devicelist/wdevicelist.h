@@ -104,6 +104,8 @@ class WDeviceList : public QWidget
 {
     Q_OBJECT
 public:
+    // The id of the group of devices in no group of the user's.
+    static QString ungroupId() { return QStringLiteral("ID_DEVICEGROUP_UNGROUP"); }
     explicit WDeviceList(QWidget *parent = nullptr);
     ~WDeviceList() override;
 

@@ -6,7 +6,7 @@
 // the frames open. The real frames replace their files and no longer use this class.
 
 #include "ipluginwidget.h"
-#include "studio_mainwindow_global.h"
+#include "studio_devicepanel_global.h"
 
 class DeviceCardWidget;
 class QAbstractButton;
@@ -18,7 +18,7 @@ class QStackedWidget;
 class ToolButtonEx;
 class VXDeviceConnector;
 
-class STUDIO_MAINWINDOW_EXPORT EditFrameStandIn : public IPluginWidget
+class STUDIO_DEVICEPANEL_EXPORT EditFrameStandIn : public IPluginWidget
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "usbdevicemanager.h"
 
 #include "os/udevmonitor.h"
+#include "vxusbevents.h"
 
 USBDeviceManager *USBDeviceManager::s_instance = nullptr;
 
@@ -20,6 +21,8 @@ void USBDeviceManager::release()
 USBDeviceManager::USBDeviceManager()
 {
     setObjectName(QStringLiteral("USBDeviceManager"));
+    // Every connector of the device model hears the arrivals there.
+    connect(this, &USBDeviceManager::signal_DeviceArrival, VXUsbEvents::instance(), &VXUsbEvents::deviceArrival);
 }
 
 USBDeviceManager::~USBDeviceManager()

@@ -3,6 +3,9 @@
 // The interface of every page the main window or an edit frame shows: which device it works
 // on, when it is shown and left, and whether it may be left or closed.
 
+#include "studio_devicepanel_global.h"
+#include "vxpageitem.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -22,12 +25,13 @@ enum DeviceEditMode : int {
     DeviceEditMode_Statistics = 5,
 };
 
-class IPluginWidget : public QWidget
+class STUDIO_DEVICEPANEL_EXPORT IPluginWidget : public QWidget
 {
     Q_OBJECT
 public:
     using QWidget::QWidget;
     using QWidget::close;
+    ~IPluginWidget() override;
 
     virtual bool init(QPointer<VXDeviceConnector> connector, const QVariant &param)
     {
@@ -61,13 +65,16 @@ public:
         return true;
     }
     virtual void refreshPages(const QVariant &value) { Q_UNUSED(value) }
+    // Shows the page and control of a search hit; a frame without such pages ignores it.
+    virtual void locatePageItem(const VXPageItem &item) { Q_UNUSED(item) }
 };
 
-class IMainFramePanel : public IPluginWidget
+class STUDIO_DEVICEPANEL_EXPORT IMainFramePanel : public IPluginWidget
 {
     Q_OBJECT
 public:
     using IPluginWidget::IPluginWidget;
+    ~IMainFramePanel() override;
     virtual MainFramePanel panelId() = 0;
 };
 

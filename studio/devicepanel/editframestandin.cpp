@@ -2,7 +2,7 @@
 
 #include "devicecardwidget.h"
 #include "devicepaneldialogs.h"
-#include "mainframe.h"
+#include "vxhostwindow.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -196,6 +196,6 @@ void EditFrameStandIn::goMainPage()
     if (!canLeave())
         return;
     close(QVariant());
-    if (MainFrame *w = MainFrame::instance())
-        w->showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
+    if (VXHostWindow *w = VXHostWindow::current())
+        w->showHomePage();
 }

@@ -1,6 +1,6 @@
 #include "vxpagedevicehooks.h"
 
-#include "deviceeditclient.h"
+#include "vxcurrentdevice.h"
 #include "vxbuttoncontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-VXDeviceConnector *currentConnector() { return DeviceEditClient::currentConnector().data(); }
+VXDeviceConnector *currentConnector() { return VXCurrentDevice::connector().data(); }
 
 class ConnectorPageLink : public VXPageDeviceLink
 {
@@ -56,8 +56,8 @@ private:
 
 void setPageConnectorSource(const VXPageConnectorSource &source)
 {
-    DeviceEditClient::setConnectorSource(source ? DeviceEditClient::ConnectorSource(source)
-                                                : DeviceEditClient::ConnectorSource());
+    VXCurrentDevice::setOverride(source ? VXCurrentDevice::ConnectorSource(source) : VXCurrentDevice::ConnectorSource(),
+                                 QStringLiteral("BCodeEdit"));
 }
 
 void installPropertyPageDeviceHooks()

@@ -4,6 +4,7 @@
 // signal_DeviceChange for the home page's device list (only while enabled; what was held
 // back is replayed once when enabled again). One instance in the GUI thread.
 
+#include "studio_devicepanel_global.h"
 #include "usbchangegate.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 
 class UdevMonitor;
 
-class USBDeviceManager : public QObject
+class STUDIO_DEVICEPANEL_EXPORT USBDeviceManager : public QObject
 {
     Q_OBJECT
 public:

@@ -3,7 +3,7 @@
 // The compact card the settings pages of an open device show: a small model picture, the
 // product name, the serial number and the port (COM port or IP address).
 
-#include "studio_mainwindow_global.h"
+#include "studio_devicepanel_global.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +12,7 @@ class LabelEx;
 class QLabel;
 class VXDeviceConnector;
 
-class STUDIO_MAINWINDOW_EXPORT DeviceCardWidget : public QWidget
+class STUDIO_DEVICEPANEL_EXPORT DeviceCardWidget : public QWidget
 {
     Q_OBJECT
 public:

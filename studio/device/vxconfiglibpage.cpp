@@ -1,0 +1,3 @@
+#include "vxconfiglibpage.h"
+
+VXConfigLibPage::~VXConfigLibPage() = default;

@@ -1,0 +1,7 @@
+#include "vxusbevents.h"
+
+VXUsbEvents *VXUsbEvents::instance()
+{
+    static VXUsbEvents *events = new VXUsbEvents;
+    return events;
+}

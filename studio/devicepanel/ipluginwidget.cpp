@@ -1,0 +1,5 @@
+#include "ipluginwidget.h"
+
+IPluginWidget::~IPluginWidget() = default;
+
+IMainFramePanel::~IMainFramePanel() = default;

@@ -1,0 +1,37 @@
+#pragma once
+
+// The window that hosts the studio's pages (the main window), as the libraries below it
+// reach it: they show toasts and waits over it and send the user home without knowing its
+// class. The host registers itself while it lives; without one every call does nothing.
+
+#include "studio_uikit_global.h"
+#include "waittingwidget.h"
+
+#include <QString>
+
+class QObject;
+class QWidget;
+
+class STUDIO_UIKIT_EXPORT VXHostWindow
+{
+public:
+    virtual ~VXHostWindow();
+
+    // The live host, or null.
+    static VXHostWindow *current();
+    // The live host's window, or null (the parent of dialogs that belong to it).
+    static QWidget *currentWidget();
+    static void setCurrent(VXHostWindow *host);
+    // Clears the host only if it is still the given one.
+    static void release(VXHostWindow *host);
+
+    virtual QWidget *hostWidget() = 0;
+    // supportClose keeps the window's close button usable during the wait.
+    virtual void showWaitOverlay(const QString &message, const QString &cancelText,
+                                 const FunCancelClicked &onCancel, QObject *context,
+                                 bool supportClose) = 0;
+    virtual void closeWaitOverlay() = 0;
+    virtual void showHomePage() = 0;
+    virtual void openLocalSettings() = 0;
+    virtual void openFtpSettings() = 0;
+};
