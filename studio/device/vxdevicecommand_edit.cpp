@@ -28,9 +28,12 @@ QStringList frameCommands(const QByteArray &frame)
     return cmds;
 }
 
-QByteArray frameHead(QChar prefix)
+// The command thread's frame, so a script piece keeps its last ";" here as well.
+QByteArray shortFrame(QChar prefix, const QByteArray &body)
 {
-    return QByteArray("\x7e\x01" "0000", 6) + char(prefix.toLatin1());
+    QByteArray frame;
+    _struCmdRequest::makeFrame(body, frame, prefix);
+    return frame;
 }
 } // namespace
 
@@ -647,7 +650,7 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
             QList<QPair<QString, QByteArray>> pieces;
             makeLuaScriptCmds(e, pieces, true, -1);
             for (const auto &piece : qAsConst(pieces))
-                frames.append(frameHead(prefix) + piece.first.toUtf8() + piece.second + ";\x03");
+                frames.append(shortFrame(prefix, piece.first.toUtf8() + piece.second));
         } else if (e.cmd == QLatin1String("MPCADD")) {
             for (const QByteArray &block : value.split('|'))
                 main.append("MPCADD" + block);
@@ -680,7 +683,7 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
     QByteArray body, lastTag;
     const auto close = [&] {
         if (!body.isEmpty())
-            frames.append(frameHead(prefix) + body + ";\x03");
+            frames.append(shortFrame(prefix, body));
         body.clear();
     };
     for (const QByteArray &text : qAsConst(main)) {

@@ -24,7 +24,10 @@ bool _struCmdRequest::makeFrame(const QByteArray &text, QByteArray &frame, QChar
 {
     if (text.isEmpty())
         return false;
-    frame = QByteArray("\x7e\x01" "0000", 6) + QString(prefix).toUtf8() + text + ";\x03";
+    // The kit takes one trailing ";" for the terminator's; a value's own last ";" (a script
+    // piece's) must still reach the device, so such a text gets one more.
+    const QByteArray body = QString(prefix).toUtf8() + text;
+    frame = VXMakeDataStreamCmd(text.endsWith(';') ? body + ';' : body, DataProtocolShort, false);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "titlebarhelper.h"
 #include "wdialogex.h"
 #include "wframecommon.h"
 #include "wmainwindow.h"
@@ -326,10 +327,7 @@ void WDialogEx::onBtnMenu_Min_Clicked()
 
 void WDialogEx::onBtnMenu_Max_Clicked()
 {
-    if (m_maximized)
-        showNormal();
-    else
-        showMaximized();
+    TitleBarHelper::toggleMaximized(this, m_maximized);
 }
 
 void WDialogEx::onBtnMenu_Close_Clicked()
@@ -346,11 +344,7 @@ void WDialogEx::updateMaximizeButton()
 bool WDialogEx::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowStateChange) {
-        const bool maximized = windowState() & Qt::WindowMaximized;
-        if (maximized != m_maximized) {
-            m_maximized = maximized;
-            updateMaximizeButton();
-        }
+        TitleBarHelper::followWindowState(this, m_maximized, m_btnMax);
     } else if (e->type() == QEvent::WindowIconChange) {
         qDebug() << "WDialogEx::event...QEvent::WindowIconChange...";
     }
@@ -451,10 +445,7 @@ void WMainWindow::onBtnMenu_Min_Clicked()
 
 void WMainWindow::onBtnMenu_Max_Clicked()
 {
-    if (m_maximized)
-        showNormal();
-    else
-        showMaximized();
+    TitleBarHelper::toggleMaximized(this, m_maximized);
 }
 
 void WMainWindow::onBtnMenu_Close_Clicked()
@@ -471,11 +462,7 @@ void WMainWindow::updateMaximizeButton()
 bool WMainWindow::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowStateChange) {
-        const bool maximized = windowState() & Qt::WindowMaximized;
-        if (maximized != m_maximized) {
-            m_maximized = maximized;
-            updateMaximizeButton();
-        }
+        TitleBarHelper::followWindowState(this, m_maximized, m_btnMax);
     } else if (e->type() == QEvent::WindowIconChange) {
         qDebug() << "WMainWindow::event...QEvent::WindowIconChange...";
     }

@@ -47,6 +47,8 @@ class TestCommandThread : public QObject
 private slots:
     void initTestCase() { DeviceFixture::prepareEnvironment(); }
     void init() { g_calls.clear(); }
+    void makeFrame_data();
+    void makeFrame();
     void framesStopAtFirstRefusal();
     void rawFramesReportAnswers();
     void duplicatesAndPrefixes();
@@ -56,6 +58,34 @@ private slots:
     void stopAnswersQueuedWork();
     void stopWhileBusy();
 };
+
+void TestCommandThread::makeFrame_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QChar>("prefix");
+    QTest::addColumn<QByteArray>("frame"); // empty: refused, nothing written
+    const QByteArray head("\x7e\x01" "0000", 6);
+    QTest::newRow("command and value") << QByteArray("BEPVOL2") << QChar('#') << head + "#BEPVOL2;\x03";
+    QTest::newRow("saved") << QByteArray("IMGGET") << QChar('@') << head + "@IMGGET;\x03";
+    QTest::newRow("inner ';' kept") << QByteArray("ILLENA1;BEPVOL0") << QChar('#')
+                                    << head + "#ILLENA1;BEPVOL0;\x03";
+    // A script piece is data: its own last ";" must reach the device.
+    QTest::newRow("value's last ';' kept") << QByteArray("LUAADDend;") << QChar('#')
+                                           << head + "#LUAADDend;;\x03";
+    const QByteArray big(70000, 'x');
+    QTest::newRow("long value") << "LUAADD" + big << QChar('#') << head + "#LUAADD" + big + ";\x03";
+    QTest::newRow("empty") << QByteArray() << QChar('#') << QByteArray();
+}
+
+void TestCommandThread::makeFrame()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QChar, prefix);
+    QFETCH(QByteArray, frame);
+    QByteArray out("untouched");
+    QCOMPARE(_struCmdRequest::makeFrame(text, out, prefix), !frame.isEmpty());
+    QCOMPARE(out, frame.isEmpty() ? QByteArray("untouched") : frame);
+}
 
 void TestCommandThread::framesStopAtFirstRefusal()
 {
