@@ -461,46 +461,13 @@ endfunction()
 # vx_add_studio_library(studio_x SOURCES ... [UNITY])
 # A studio module is one shared library in the application folder, found beside the program
 # through RPATH $ORIGIN. Symbols are hidden unless a declaration carries STUDIO_X_EXPORT from
-# studio_x_global.h; STUDIO_X_LIBRARY is defined while the library itself compiles. Every test
-# and program that links a module then shares one copy instead of linking its objects again.
-# The Qt precompiled header is added once the folder has named the module's libraries.
-#
-# vx_add_studio_library(studio_x CIRCLE SOURCES ... [UNITY])
-# Modules that link each other in a circle (the main window creates the edit frames, which
-# reach back into it) cannot each be a shared library. Each compiles once into an archive under
-# its own name, so the folder's target_* calls stay as they are, and all of them are linked
-# into one shared library, studio_modules, in the application folder. At the end of the
-# configure step every other target's link to a member is pointed at studio_modules, so a test
-# or program loads that one library instead of linking the archives' objects again. Members
-# keep default visibility: they reach into each other's classes with no export macro.
+# studio_x_global.h: that is the module's door. STUDIO_X_LIBRARY is defined while the library
+# itself compiles. Every test and program that links a module shares one copy instead of
+# linking its objects again. The Qt precompiled header is added once the folder has named the
+# module's libraries. The module's floor is in VX_STUDIO_FLOORS (studio/CMakeLists.txt).
 function(vx_add_studio_library name)
-    cmake_parse_arguments(L "UNITY;CIRCLE" "" "SOURCES" ${ARGN})
+    cmake_parse_arguments(L "UNITY" "" "SOURCES" ${ARGN})
     vx_studio_module(${name})
-    if(L_CIRCLE)
-        add_library(${name} STATIC ${L_SOURCES})
-        string(TOUPPER ${name} upper)
-        target_compile_definitions(${name} PRIVATE ${upper}_LIBRARY)
-        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-        set_target_properties(${name} PROPERTIES
-            POSITION_INDEPENDENT_CODE ON
-            CXX_VISIBILITY_PRESET default
-            VISIBILITY_INLINES_HIDDEN OFF)
-        if(L_UNITY)
-            vx_unity(${name})
-        endif()
-        get_property(queued GLOBAL PROPERTY VX_STUDIO_CIRCLE_QUEUED)
-        if(NOT queued)
-            set_property(GLOBAL PROPERTY VX_STUDIO_CIRCLE_QUEUED ON)
-            # The library is made where the studio's folder ends, so the imported targets the
-            # members name (Qt's modules) are known; the links move once every folder is in.
-            get_directory_property(parent PARENT_DIRECTORY)
-            cmake_language(DEFER DIRECTORY ${parent} CALL _vx_studio_circle)
-            cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _vx_circle_relink_all)
-        endif()
-        set_property(GLOBAL APPEND PROPERTY VX_STUDIO_CIRCLE ${name})
-        cmake_language(EVAL CODE "cmake_language(DEFER CALL vx_module_pch ${name})")
-        return()
-    endif()
     add_library(${name} SHARED ${L_SOURCES})
     string(TOUPPER ${name} upper)
     target_compile_definitions(${name} PRIVATE ${upper}_LIBRARY)
@@ -511,104 +478,13 @@ function(vx_add_studio_library name)
         VISIBILITY_INLINES_HIDDEN ON
         BUILD_RPATH "$ORIGIN"
         INSTALL_RPATH "$ORIGIN")
-    target_link_options(${name} PRIVATE ${VX_NO_UNDEFINED})
+    # Its own functions bind inside it: fewer symbol look-ups each time a program starts.
+    target_link_options(${name} PRIVATE ${VX_NO_UNDEFINED} -Wl,-Bsymbolic-functions)
     if(L_UNITY)
         vx_unity(${name})
     endif()
     install(TARGETS ${name} LIBRARY DESTINATION bin)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vx_module_pch ${name})")
-endfunction()
-
-# vx_studio_circle_join(lib)
-# A static library with state of its own (a registry) that a member links and tests call too
-# joins the circle, so studio_modules carries its one copy and every link to it moves there.
-function(vx_studio_circle_join name)
-    set_target_properties(${name} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        CXX_VISIBILITY_PRESET default
-        VISIBILITY_INLINES_HIDDEN OFF)
-    set_property(GLOBAL APPEND PROPERTY VX_STUDIO_CIRCLE ${name})
-endfunction()
-
-# Builds studio_modules from the circle's members and points every other link at it.
-function(_vx_studio_circle)
-    get_property(members GLOBAL PROPERTY VX_STUDIO_CIRCLE)
-    set(objects)
-    set(public)
-    foreach(m ${members})
-        list(APPEND objects $<TARGET_OBJECTS:${m}>)
-        get_target_property(ilibs ${m} INTERFACE_LINK_LIBRARIES)
-        foreach(d ${ilibs})
-            # Private links of an archive read $<LINK_ONLY:x>; the library links them itself.
-            if(NOT d MATCHES "^\\$<LINK_ONLY:" AND NOT d IN_LIST members)
-                list(APPEND public ${d})
-            endif()
-        endforeach()
-    endforeach()
-    list(REMOVE_DUPLICATES public)
-    add_library(studio_modules SHARED ${objects})
-    set_target_properties(studio_modules PROPERTIES
-        LIBRARY_OUTPUT_DIRECTORY ${VX_OUTPUT_DIR}
-        BUILD_RPATH "$ORIGIN"
-        INSTALL_RPATH "$ORIGIN"
-        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    # Its own functions bind inside it: thousands fewer symbol look-ups each time a program
-    # that loads it starts.
-    target_link_options(studio_modules PRIVATE ${VX_NO_UNDEFINED} -Wl,-Bsymbolic-functions)
-    # The archives bring their own dependencies; their objects are all in already.
-    target_link_libraries(studio_modules PRIVATE ${members} INTERFACE ${public})
-    foreach(m ${members})
-        target_include_directories(studio_modules INTERFACE
-            $<TARGET_PROPERTY:${m},INTERFACE_INCLUDE_DIRECTORIES>)
-        target_compile_definitions(studio_modules INTERFACE
-            $<TARGET_PROPERTY:${m},INTERFACE_COMPILE_DEFINITIONS>)
-    endforeach()
-    install(TARGETS studio_modules LIBRARY DESTINATION bin)
-endfunction()
-
-function(_vx_circle_relink_all)
-    get_property(members GLOBAL PROPERTY VX_STUDIO_CIRCLE)
-    _vx_circle_relink(${CMAKE_SOURCE_DIR} "${members}")
-endfunction()
-
-function(_vx_circle_relink dir members)
-    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
-    foreach(t ${targets})
-        if(t IN_LIST members OR t STREQUAL "studio_modules")
-            continue()
-        endif()
-        get_target_property(type ${t} TYPE)
-        set(props INTERFACE_LINK_LIBRARIES)
-        if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
-            list(APPEND props LINK_LIBRARIES)
-        endif()
-        foreach(prop ${props})
-            get_target_property(libs ${t} ${prop})
-            if(NOT libs)
-                continue()
-            endif()
-            set(changed OFF)
-            set(out)
-            foreach(d ${libs})
-                set(inner ${d})
-                if(d MATCHES "^\\$<LINK_ONLY:(.*)>$")
-                    set(inner ${CMAKE_MATCH_1})
-                endif()
-                if(inner IN_LIST members)
-                    string(REPLACE "${inner}" "studio_modules" d "${d}")
-                    set(changed ON)
-                endif()
-                list(APPEND out "${d}")
-            endforeach()
-            if(changed)
-                set_property(TARGET ${t} PROPERTY ${prop} "${out}")
-            endif()
-        endforeach()
-    endforeach()
-    get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
-    foreach(sub ${subdirs})
-        _vx_circle_relink(${sub} "${members}")
-    endforeach()
 endfunction()
 
 # A module of a few files would spend more on its own precompiled header than it saves, so

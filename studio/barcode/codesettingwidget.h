@@ -89,7 +89,7 @@ private:
     CommandPropertyWidget *m_property = nullptr;
 };
 
-struct tagCodeSettingInfo
+struct STUDIO_BARCODE_EXPORT tagCodeSettingInfo
 {
     bool enable = false;
     CodeItem *item = nullptr;

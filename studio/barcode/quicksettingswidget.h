@@ -66,7 +66,7 @@ struct STUDIO_BARCODE_EXPORT QuickRunState
 };
 
 // Time limits of the runs; tests shorten them.
-struct QuickRunTimings
+struct STUDIO_BARCODE_EXPORT QuickRunTimings
 {
     int focusLimitMs = 90000;
     int learningStartWaitMs = 1000;

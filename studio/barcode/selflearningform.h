@@ -27,7 +27,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
-struct SelfLearningParam
+struct STUDIO_BARCODE_EXPORT SelfLearningParam
 {
     bool present = false;
     int maximum = 0, minimum = 0, value = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_controls_global.h"
+
 // The illumination panels of the reader models. Three families: the base code
 // (Default, Tavrent520, Tavrent580), the bit mask (Tavrent730_0 and its subclasses), and
 // the two panels with zone groups (Tavrent730_1 with ten zones, Vorlix in two colours).
@@ -9,7 +11,7 @@
 #include <QList>
 
 // One zone of the panels with zone groups: up to two rectangles.
-struct LedZoneGroup
+struct STUDIO_CONTROLS_EXPORT LedZoneGroup
 {
     QRect groupImageRects[2];
     QRect groupWidgetRects[2];

@@ -13,7 +13,7 @@
 class VXDeviceCommand;
 struct ChangedCmdInfo;
 
-struct tagDefaultCmdInfo
+struct STUDIO_CONTROLS_EXPORT tagDefaultCmdInfo
 {
     QVariant value;
     QPointer<VXControlBase> control;
@@ -49,4 +49,4 @@ private:
 };
 
 // The right-aligned primary button both command buttons show instead of a title.
-QPushButton *makeCommandButton(VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);
+STUDIO_CONTROLS_EXPORT QPushButton *makeCommandButton(VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);

@@ -19,8 +19,8 @@
 // (marker, field text) in the order read.
 using CmdFieldList = QList<QPair<QString, QString>>;
 
-bool cmdHasField(const CmdFieldList &fields, const QString &marker);
-QString cmdFieldText(const CmdFieldList &fields, const QString &marker);
+STUDIO_CONTROLS_EXPORT bool cmdHasField(const CmdFieldList &fields, const QString &marker);
+STUDIO_CONTROLS_EXPORT QString cmdFieldText(const CmdFieldList &fields, const QString &marker);
 
 class STUDIO_CONTROLS_EXPORT CmdFieldFormat
 {
@@ -68,7 +68,7 @@ STUDIO_CONTROLS_EXPORT QString multiCodeValue(const QList<MultiCodeRow> &rows, i
 STUDIO_CONTROLS_EXPORT QString hexToCharText(const QString &hex);
 STUDIO_CONTROLS_EXPORT QString charTextToHex(const QString &text);
 
-struct QualityEntry
+struct STUDIO_CONTROLS_EXPORT QualityEntry
 {
     QString n, e, t;
 };

@@ -14,7 +14,7 @@
 struct cJSON;
 
 namespace VXJsonText {
-struct Deleter
+struct STUDIO_CONTROLS_EXPORT Deleter
 {
     void operator()(cJSON *node) const;
 };

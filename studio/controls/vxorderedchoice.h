@@ -13,7 +13,7 @@
 class QCheckBox;
 class QLabel;
 
-struct OrderEntry
+struct STUDIO_CONTROLS_EXPORT OrderEntry
 {
     QString letter;
     QString text;

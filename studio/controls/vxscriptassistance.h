@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-struct ScriptApiEntry
+struct STUDIO_CONTROLS_EXPORT ScriptApiEntry
 {
     QString name;
     QString simpleName;

@@ -20,7 +20,7 @@ class QTextEdit;
 
 namespace Ui {
 // The builder's form, built in code with the object names of its widgets.
-struct RegExpWidget
+struct STUDIO_DATAFORMAT_EXPORT RegExpWidget
 {
     QLabel *label_title_1 = nullptr;
     QLabel *label_title_2 = nullptr;

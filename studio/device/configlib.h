@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdatastreamparser.h"
 
 #include <QByteArray>
@@ -16,7 +18,7 @@ struct ChangedCmdInfo;
 
 // One configuration library of a reader: a named set of command values, one block of
 // the "MPCADD" value.
-class ConfigLib : public QObject
+class STUDIO_DEVICE_EXPORT ConfigLib : public QObject
 {
     Q_OBJECT
 public:

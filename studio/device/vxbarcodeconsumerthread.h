@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxresultrecords.h"
 #include "vxthreadend.h"
 
@@ -15,7 +17,7 @@
 class VXDeviceConnector;
 
 // A single-producer, single-consumer byte ring of fixed size.
-class RingBuffer
+class STUDIO_DEVICE_EXPORT RingBuffer
 {
 public:
     enum FrameKind { BarcodeFrame, TestFrame, TagFrame };
@@ -41,7 +43,7 @@ private:
 };
 
 // Parses the result stream of one reader into records.
-class BarcodeParse
+class STUDIO_DEVICE_EXPORT BarcodeParse
 {
 public:
     static bool passesFilter(const QList<QByteArray> &filters, const QByteArray &data);
@@ -74,7 +76,7 @@ private:
 };
 
 // Frames and parses the bytes a reader pushes, on a thread of its own.
-class VXBarcodeConsumerThread : public QThread
+class STUDIO_DEVICE_EXPORT VXBarcodeConsumerThread : public QThread
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
 #include "vxindexedtags.h"
@@ -33,7 +35,7 @@ class VXPropertyValue;
 //
 // Every change of the model happens on the model's own (GUI) thread: code running on the
 // command thread reaches members only through onModelThread().
-class VXDeviceCommand : public QObject
+class STUDIO_DEVICE_EXPORT VXDeviceCommand : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdevicecommandtypes.h"
 
 #include <QElapsedTimer>
@@ -11,7 +13,7 @@
 
 class VXDeviceConnector;
 
-struct _struCmdRequest
+struct STUDIO_DEVICE_EXPORT _struCmdRequest
 {
     QString name;
     QList<QByteArray> frames;
@@ -25,7 +27,7 @@ struct _struCmdRequest
     bool addCommand(const QString &command, const QByteArray &value, QChar prefix = QLatin1Char('#'));
 };
 
-struct _struProcessRequest
+struct STUDIO_DEVICE_EXPORT _struProcessRequest
 {
     PFUNProcessing fn = nullptr;
     VXDeviceCommand *owner = nullptr;
@@ -33,7 +35,7 @@ struct _struProcessRequest
     _struResultUserData result;
 };
 
-struct _struRequest
+struct STUDIO_DEVICE_EXPORT _struRequest
 {
     int type = 0; // 0 command request, 1 processing request
     _struCmdRequest cmd;
@@ -41,7 +43,7 @@ struct _struRequest
 };
 
 // Serialises a device's queued traffic off the GUI thread.
-class VXDeviceCommandThread : public QThread
+class STUDIO_DEVICE_EXPORT VXDeviceCommandThread : public QThread
 {
     Q_OBJECT
 public:

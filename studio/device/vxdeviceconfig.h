@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxpropertyinfo.h"
 
 #include <QMap>
@@ -9,14 +11,14 @@
 class QDomDocument;
 
 // Lengths one command reports for the texts of other commands.
-struct VXLenCmdInfo
+struct STUDIO_DEVICE_EXPORT VXLenCmdInfo
 {
     QStringList cmds;
     QString value;
 };
 
 // The command rules of one device family (Events.xml and Refs.xml of its folder).
-class VXDeviceConfig : public QObject
+class STUDIO_DEVICE_EXPORT VXDeviceConfig : public QObject
 {
     Q_OBJECT
 public:
@@ -58,6 +60,6 @@ public:
 };
 
 // Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
-bool vxReadXmlFile(const QString &path, QDomDocument &doc);
+STUDIO_DEVICE_EXPORT bool vxReadXmlFile(const QString &path, QDomDocument &doc);
 // Every element of that name at any depth below parent, in document order.
-QList<QDomElement> vxElementsBelow(const QDomElement &parent, const QString &name);
+STUDIO_DEVICE_EXPORT QList<QDomElement> vxElementsBelow(const QDomElement &parent, const QString &name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdeviceconfig.h"
 
 #include <QMap>
@@ -10,7 +12,7 @@
 struct _tagVXPropertyInfo;
 struct VXPageItem;
 
-struct VXModelInfo
+struct STUDIO_DEVICE_EXPORT VXModelInfo
 {
     QString id;
     QString name;
@@ -21,7 +23,7 @@ struct VXModelInfo
     bool hide = false;
 };
 
-struct VXSymbologyInfo
+struct STUDIO_DEVICE_EXPORT VXSymbologyInfo
 {
     QString type;
     QString name;
@@ -31,7 +33,7 @@ using VXModelMap = QMap<QString, QMap<QString, VXModelInfo>>;
 
 // The catalogue of known device models, their symbologies and the two command-rule
 // families. Loaded once from the application folder.
-class VXDeviceConfigs : public QObject
+class STUDIO_DEVICE_EXPORT VXDeviceConfigs : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
 #include "vxdevicekittypes.h"
@@ -28,7 +30,7 @@ using VXCommandCallback = std::function<void(const QString &msgId, EDataResult r
 constexpr int ExchangeTimeoutMs = 60000;
 
 // The studio's object for one selected device: connection, login, sends and pushes.
-class VXDeviceConnector : public QObject
+class STUDIO_DEVICE_EXPORT VXDeviceConnector : public QObject
 {
     Q_OBJECT
 public:

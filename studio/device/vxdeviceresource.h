@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxtoolcatalogue.h"
 
 #include <QObject>
@@ -15,7 +17,7 @@ struct cJSON;
 
 // A device's settings resources: the package a camera delivers, and the studio's own
 // page files for every device.
-class VXDeviceResource : public QObject
+class STUDIO_DEVICE_EXPORT VXDeviceResource : public QObject
 {
     Q_OBJECT
 public:

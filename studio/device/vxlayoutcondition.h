@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdatastreamtypes.h"
 
 #include <QList>
@@ -15,7 +17,7 @@ class VXPropertyWidget;
 using VXValueDescriptions = QMap<QString, QString>;
 
 // One condition over a command's value description, evaluated once when read.
-struct VXLayoutCondition
+struct STUDIO_DEVICE_EXPORT VXLayoutCondition
 {
     QString cmd;
     QString range;
@@ -25,7 +27,7 @@ struct VXLayoutCondition
 };
 
 // Conditions joined by "or" or by "and", with nested groups.
-struct VXConditionGroup
+struct STUDIO_DEVICE_EXPORT VXConditionGroup
 {
     QString op;
     int cached = -1;
@@ -34,14 +36,14 @@ struct VXConditionGroup
     bool evaluate();
 };
 
-struct VXLayoutExtend
+struct STUDIO_DEVICE_EXPORT VXLayoutExtend
 {
     QList<QPair<QString, QString>> conditions;
     QList<QPair<QString, QString>> actions;
 };
 
 // Which items and options a device's pages show, from "LayoutCondition.xml".
-class VXLayoutConditionStore : public QObject
+class STUDIO_DEVICE_EXPORT VXLayoutConditionStore : public QObject
 {
     Q_OBJECT
 public:
@@ -66,4 +68,4 @@ private:
     std::map<QString, VXLayoutExtend> m_extends;
 };
 
-VXLayoutConditionStore *layoutConditionStore();
+STUDIO_DEVICE_EXPORT VXLayoutConditionStore *layoutConditionStore();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdevicecommandtypes.h"
 
 #include <QMap>
@@ -10,7 +12,7 @@ class QTimer;
 class VXDeviceConnector;
 
 // The devices that are logged in, by device id, and their orderly take-down.
-class VXLoginedDevicesManage : public QObject
+class STUDIO_DEVICE_EXPORT VXLoginedDevicesManage : public QObject
 {
     Q_OBJECT
 public:

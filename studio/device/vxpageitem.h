@@ -1,10 +1,12 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include <QMetaType>
 #include <QString>
 
 // Where a device command is shown: one entry of the command-to-page map.
-struct VXPageItem
+struct STUDIO_DEVICE_EXPORT VXPageItem
 {
     QString cmd;
     QString displayName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -7,25 +9,25 @@
 
 #include <cstring>
 
-struct STRUCT_BQ15415
+struct STUDIO_DEVICE_EXPORT STRUCT_BQ15415
 {
     qint32 cALL = -1, cDEC = -1, cSC = -1, cMOD = -1, cRM = -1, cFPD = -1, cFID = -1, cVID = -1,
            cAN = -1, cGN = -1, cUEC = -1, cPGH = -1, cPGV = -1;
 };
 
-struct STRUCT_BQ15416
+struct STUDIO_DEVICE_EXPORT STRUCT_BQ15416
 {
     qint32 cALL = -1, cDEC = -1, cEDGE = -1, cSC = -1, cMINR = -1, cMINE = -1, cMOD = -1,
            cQZ = -1, cDCE = -1, cDEF = -1;
 };
 
-struct STRUCT_BQ29158
+struct STUDIO_DEVICE_EXPORT STRUCT_BQ29158
 {
     qint32 cALL = -1, cDEC = -1, cCC = -1, cCM = -1, cRM = -1, cFPD = -1, cFID = -1, cVID = -1,
            cAN = -1, cGN = -1, cUEC = -1, cPGH = -1, cPGV = -1, cMR = -1;
 };
 
-struct STRUCT_BQ
+struct STUDIO_DEVICE_EXPORT STRUCT_BQ
 {
     STRUCT_BQ29158 stru29158;
     STRUCT_BQ15416 stru15416;
@@ -33,10 +35,10 @@ struct STRUCT_BQ
 };
 
 // The letter of one ISO grade: 4 "A" ... 1 "D", 0 and above 4 "F", a negative grade "-".
-QString gradeLetter(int grade);
+STUDIO_DEVICE_EXPORT QString gradeLetter(int grade);
 // The letter of a print-quality score (0-100): 85 and up "A", 70 "B", 55 "C", 1 "D"; empty for
 // 0 and below (no score).
-QString qualityGradeLetter(int score);
+STUDIO_DEVICE_EXPORT QString qualityGradeLetter(int score);
 
 typedef struct _STRUCT_TAG_INFO
 {
@@ -70,7 +72,7 @@ typedef struct _STRUCT_TAG_INFO
     quint16 statusEE;
 } STRUCT_TAG_INFO;
 
-struct STRUCT_BARCODE_INFO
+struct STUDIO_DEVICE_EXPORT STRUCT_BARCODE_INFO
 {
     QByteArray baData;
     QString strLength;
@@ -91,7 +93,7 @@ struct STRUCT_BARCODE_INFO
     bool bValid = true;
 };
 
-struct STRU_TEST_MUL_BARCODE_INFO
+struct STUDIO_DEVICE_EXPORT STRU_TEST_MUL_BARCODE_INFO
 {
     QString strData;
     qint32 nLen = 0;
@@ -106,7 +108,7 @@ struct STRU_TEST_MUL_BARCODE_INFO
     QString strIS;
 };
 
-struct STRU_TEST_RESULT_INFO
+struct STUDIO_DEVICE_EXPORT STRU_TEST_RESULT_INFO
 {
     bool bTestFrame = false;
     bool bEndFlag = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include "vxdatastreamtypes.h"
 
 #include <QMap>
@@ -7,7 +9,7 @@
 #include <QStringList>
 
 // One code found in an image, as the code-position text describes it.
-struct CodePositionRecord
+struct STUDIO_DEVICE_EXPORT CodePositionRecord
 {
     qint32 nC = 0, nX = 0, nD = 0, nA = 0, nQ = 0, nM = 0, nS = 0, nP = 0;
     qint32 nL = 0; // data bytes (the L value halved)
@@ -16,7 +18,7 @@ struct CodePositionRecord
 };
 
 // The output block of parseCodePositions: a count and room for the records.
-struct CodePositionBlock
+struct STUDIO_DEVICE_EXPORT CodePositionBlock
 {
     static constexpr int MaxRecords = 64;
     qint32 count = 0;
@@ -24,7 +26,7 @@ struct CodePositionBlock
 };
 
 // Splits compact setting texts such as "1920W1080H" into letter tag -> value text.
-class VXSplit
+class STUDIO_DEVICE_EXPORT VXSplit
 {
 public:
     explicit VXSplit(const QString &text = QString(), bool hexValues = false);
@@ -55,4 +57,4 @@ private:
 };
 
 // Every integer of the description's ranges as decimal text, appended in order.
-bool rangesToNumberTexts(const _tagDataStreamSubTagValue &description, QStringList &texts);
+STUDIO_DEVICE_EXPORT bool rangesToNumberTexts(const _tagDataStreamSubTagValue &description, QStringList &texts);

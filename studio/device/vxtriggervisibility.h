@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 // Whether a group or item of a device's settings page shows: its triggers may name commands
 // without a control on the page, so they are evaluated on the model's effective values,
 // overlaid by the values the page's controls show now.
@@ -8,7 +10,7 @@
 #include "vxpropertywidget.h"
 
 template<class Record>
-bool isVisibleOnDevicePage(const Record *record, const VXDeviceCommand *model, VXPropertyWidget *page)
+STUDIO_DEVICE_EXPORT bool isVisibleOnDevicePage(const Record *record, const VXDeviceCommand *model, VXPropertyWidget *page)
 {
     if (!record)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_device_global.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,7 @@
 using WaitFunction = bool (*)(QPointer<QObject> object, const QVariant &param);
 
 // Runs one function on a thread of its own.
-class WaitWorker : public QObject
+class STUDIO_DEVICE_EXPORT WaitWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -31,5 +33,5 @@ private:
 
 // Runs fn on a fresh thread while the GUI thread waits behind the waiting overlay.
 // -1 when the object is gone or fn is null; 0 once fn has returned.
-int runWithWaiting(const QString &text, WaitFunction fn, QPointer<QObject> object,
+STUDIO_DEVICE_EXPORT int runWithWaiting(const QString &text, WaitFunction fn, QPointer<QObject> object,
                    const QVariant &param);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "studio_devicepanel_global.h"
+
 // The hold-back and replay of USB change notices, apart from where the notices come from:
 // every relevant notice is an arrival for the device kit; the change for the device list
 // passes only while enabled, and what was held back is replayed once as one arrival.
 
 #include <QString>
 
-class UsbChangeGate
+class STUDIO_DEVICEPANEL_EXPORT UsbChangeGate
 {
 public:
     static constexpr int kRescanDelayMs = 2000;

@@ -63,7 +63,7 @@ public:
 };
 
 template<class T>
-VXMarkBase *vxCreateMark(QObject *parent)
+STUDIO_GRAPHICS_EXPORT VXMarkBase *vxCreateMark(QObject *parent)
 {
     return new T(parent);
 }

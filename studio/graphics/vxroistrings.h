@@ -31,14 +31,14 @@ STUDIO_GRAPHICS_EXPORT bool roiStringToPoint(const QString &text, QPointF &point
 STUDIO_GRAPHICS_EXPORT QTransform roiRotationTransform(const QPointF &centre, double degrees);
 
 // A circle or a point sub-shape: centre and radius.
-struct VXRoiCircle
+struct STUDIO_GRAPHICS_EXPORT VXRoiCircle
 {
     QPointF centre;
     double radius = 25;
 };
 
 // A line with a band of half-thickness width around it.
-struct VXRoiLine
+struct STUDIO_GRAPHICS_EXPORT VXRoiLine
 {
     QLineF line;
     double width = 25;
@@ -46,14 +46,14 @@ struct VXRoiLine
 
 // An unrotated rectangle and its clockwise screen angle about its centre; rotatable when it
 // has a rotation handle, which is when its angle is part of the text.
-struct VXRoiRect
+struct STUDIO_GRAPHICS_EXPORT VXRoiRect
 {
     QRectF rect;
     double angle = 0;
     bool rotatable = false;
 };
 
-struct VXRoiRing
+struct STUDIO_GRAPHICS_EXPORT VXRoiRing
 {
     QPointF centre;
     double outer = 0;
@@ -94,7 +94,7 @@ STUDIO_GRAPHICS_EXPORT QString roiRingToString(const VXRoiRing &ring);
 STUDIO_GRAPHICS_EXPORT bool roiRingFromString(const QString &text, VXRoiRing &ring);
 
 // The geometry of one ROI of any type, for code that handles ROIs by type name.
-struct VXRoiGeometry
+struct STUDIO_GRAPHICS_EXPORT VXRoiGeometry
 {
     QString typeName;
     int count = 1;          // sub-shapes of circle, point, line and rect types

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_global.h"
+
 // The barcode reader's image view on the quick-settings page: the picture with its code areas
 // and result marks, a floating toolbar (save, auto save, actual size, full screen, image
 // settings, play or stop, get image, trigger), the exposure slider and the thumbnail wall.
@@ -15,7 +17,7 @@ class QToolButton;
 class QVBoxLayout;
 class VXDeviceCommand;
 
-class BCodeImageView : public QWidget
+class STUDIO_IMAGEVIEW_EXPORT BCodeImageView : public QWidget
 {
     Q_OBJECT
 public:

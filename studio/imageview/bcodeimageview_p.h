@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_global.h"
+
 // The inside of BCodeImageView: the image widget, the floating parts over it, the requests
 // to the reader and the reader's code areas.
 
@@ -25,15 +27,15 @@ class VXDeviceCommand;
 // the shown picture at the given rates (shown pixels per device pixel). Towards the device an
 // entry equal to the conversion of deviceAreas' entry at its place goes back as that entry.
 // Empty for unusable input or rates.
-QString convertCodeAreas(const QString &areas, bool toDevice, double rateW, double rateH, int deviceWidth,
+STUDIO_IMAGEVIEW_EXPORT QString convertCodeAreas(const QString &areas, bool toDevice, double rateW, double rateH, int deviceWidth,
                          int deviceHeight, const QString &deviceAreas = QString());
 // The header of an image's extension data: its six-letter command and its "F" field; false
 // without a "#".
-bool imageExtensionHeader(const QByteArray &ext, QByteArray &command, QString &f);
+STUDIO_IMAGEVIEW_EXPORT bool imageExtensionHeader(const QByteArray &ext, QByteArray &command, QString &f);
 
 // What a fetch job hands from the command thread to the view. Jobs hold it by shared pointer,
 // so a job that ends after the view is gone writes into memory that still exists.
-struct BCodeImageFetchState
+struct STUDIO_IMAGEVIEW_EXPORT BCodeImageFetchState
 {
     QMutex mutex;
     QByteArray imageData;
@@ -41,7 +43,7 @@ struct BCodeImageFetchState
     QImage image;
 };
 
-class BCodeImageViewPrivate : public QWidget
+class STUDIO_IMAGEVIEW_EXPORT BCodeImageViewPrivate : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_global.h"
+
 // The thumbnail wall at the left of the image view: the last twenty reader images, newest at
 // the top, each with its slot number and decode results; a click shows an image again, and
 // the checked one can be saved. Files are written by a worker on the wall's own thread.
@@ -22,7 +24,7 @@ class QThread;
 class QVBoxLayout;
 
 // One wall entry.
-struct BCodeWallData
+struct STUDIO_IMAGEVIEW_EXPORT BCodeWallData
 {
     BCodeWallData();
     ~BCodeWallData();
@@ -44,7 +46,7 @@ struct BCodeWallData
 };
 
 // What one save writes; shared with the worker, so an entry may go while its save waits.
-struct BCodeImageSaveData
+struct STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveData
 {
     QString format;
     QByteArray image;
@@ -53,7 +55,7 @@ struct BCodeImageSaveData
     int height = 0;
 };
 
-struct BCodeImageSaveParams
+struct STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveParams
 {
     QString path;
     QString suffix;      // the text after the last "." of the path (the whole path without one)
@@ -65,7 +67,7 @@ struct BCodeImageSaveParams
 Q_DECLARE_METATYPE(BCodeImageSaveParams)
 Q_DECLARE_METATYPE(QSharedPointer<BCodeImageSaveData>)
 
-class BCodeImageSaveWorker : public QObject
+class STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -80,7 +82,7 @@ signals:
     void saveFinished(bool success, QString savePath, bool needInsertDb);
 };
 
-class BCodeWallItem : public QPushButton
+class STUDIO_IMAGEVIEW_EXPORT BCodeWallItem : public QPushButton
 {
     Q_OBJECT
 public:
@@ -97,7 +99,7 @@ private:
     BCodeWallData *m_data = nullptr;
 };
 
-class BCodeImageWall : public QWidget
+class STUDIO_IMAGEVIEW_EXPORT BCodeImageWall : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_global.h"
+
 // The parameters with which the studio asks the reader for images: size, interval, type,
 // ratio, format, quality, preprocessing and the position switch. Only what the reader
 // announced is offered; OK stores the choice in "IMGGET" and reloads every logged-in device.
@@ -13,7 +15,7 @@ class QLineEdit;
 class SpinBoxEx;
 class VXDeviceCommand;
 
-class GetImageSettingDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_EXPORT GetImageSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

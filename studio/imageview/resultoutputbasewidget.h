@@ -1,4 +1,6 @@
 #pragma once
+
+#include "studio_imageview_global.h"
 // Base of every result pane of the quick-settings page: the four operations the page calls,
 // the flags it sets before the pane is built, and the shared look of the small tool buttons.
 
@@ -13,7 +15,7 @@
 class QToolButton;
 class ToolButtonEx;
 
-class ResultOutputBaseWidget : public QWidget
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputBaseWidget : public QWidget
 {
     Q_OBJECT
 public:

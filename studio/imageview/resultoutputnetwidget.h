@@ -1,4 +1,6 @@
 #pragma once
+
+#include "studio_imageview_global.h"
 // The table result pane: one row per decoded barcode in eleven columns, a tool bar with Clear,
 // Copy, Report and Custom, scrolling to the newest row, bounded row counts, and a per-pane
 // choice of visible columns kept in the settings. The test panes derive from it.
@@ -14,7 +16,7 @@ class QTimer;
 class ResultOutputTableViewModel;
 class ResultOutputTableViewDelegate;
 
-class ResultOutputNetWidget : public ResultOutputBaseWidget
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputNetWidget : public ResultOutputBaseWidget
 {
     Q_OBJECT
 public:

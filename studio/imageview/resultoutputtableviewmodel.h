@@ -1,4 +1,6 @@
 #pragma once
+
+#include "studio_imageview_global.h"
 // The table model of result rows (decode results, test reads, RFID tags, statistics) and the
 // delegate that paints its cells: plain text on white, the selection white on dark blue.
 
@@ -10,7 +12,7 @@
 #include <QVariant>
 #include <QVector>
 
-class ResultOutputTableViewModel : public QAbstractTableModel
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputTableViewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -45,7 +47,7 @@ private:
     QVector<bool> toolTipColumns;
 };
 
-class ResultOutputTableViewDelegate : public QStyledItemDelegate
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputTableViewDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "studio_imageview_global.h"
 // The test result panes: one row per read (test pane) or per decoded code (extended test
 // pane), and the read counters the page hands to its performance chart.
 
@@ -8,7 +10,7 @@
 
 class VXDeviceCommand;
 
-class ResultOutputTestWidget : public ResultOutputNetWidget
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputTestWidget : public ResultOutputNetWidget
 {
     Q_OBJECT
 public:
@@ -45,7 +47,7 @@ private:
     void closeTriggerCycle();
 };
 
-class ResultOutputTestExWidget : public ResultOutputTestWidget
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputTestExWidget : public ResultOutputTestWidget
 {
     Q_OBJECT
 public:

@@ -1,11 +1,13 @@
 #pragma once
+
+#include "studio_imageview_global.h"
 // The plain-text result pane: every decoded barcode adds its data as one more paragraph.
 
 #include "resultoutputbasewidget.h"
 
 class LazyPlainTextEdit;
 
-class ResultOutputWidget : public ResultOutputBaseWidget
+class STUDIO_IMAGEVIEW_EXPORT ResultOutputWidget : public ResultOutputBaseWidget
 {
     Q_OBJECT
 public:

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "studio_imageview_global.h"
 // The column chooser of the table result panes: one check box per column and select-all;
 // never ends with every column unchecked.
 
@@ -10,7 +12,7 @@
 class QCheckBox;
 class QListWidget;
 
-class SetResultOutputFieldDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_EXPORT SetResultOutputFieldDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // The studio's single top-level window: the title bar above a page stack holding the home
 // page (panel 0) and, while a device is open, the device edit panel (panel 1). Pages and
 // dialogs reach it through its static services, which do nothing without a live window.
@@ -21,7 +23,7 @@ class QAbstractButton;
 class QStackedWidget;
 class QThread;
 
-class MainFrame : public WMainWindow, public VXHostWindow
+class STUDIO_MAINWINDOW_EXPORT MainFrame : public WMainWindow, public VXHostWindow
 {
     Q_OBJECT
 public:

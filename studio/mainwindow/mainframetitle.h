@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // The main window's title bar: icon, product name and version, the "More" menu (language,
 // update check, download centre, data folder, manual, about), the update button and the
 // window buttons.
@@ -13,7 +15,7 @@ class QTimer;
 class QToolButton;
 class QPushButton;
 
-class MainFrameTitle : public QWidget
+class STUDIO_MAINWINDOW_EXPORT MainFrameTitle : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // The home page: the studio-wide toolbar, the grouped device list, and the selected device's
 // information with its action buttons, or the network-group editor.
 
@@ -19,7 +21,7 @@ class QPushButton;
 class QStackedWidget;
 class groupEditWidget;
 
-class MainPageClient : public IMainFramePanel
+class STUDIO_MAINWINDOW_EXPORT MainPageClient : public IMainFramePanel
 {
     Q_OBJECT
 public:

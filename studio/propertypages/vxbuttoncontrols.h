@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Push buttons on settings pages: a single button (with the reader's self-learning run) and
 // a grid of buttons from the item's options.
 
@@ -11,7 +13,7 @@
 
 // What the buttons need of the open device. The device edit frame installs the link of its
 // connector; without one a click does nothing.
-class VXPageDeviceLink
+class STUDIO_PROPERTYPAGES_EXPORT VXPageDeviceLink
 {
 public:
     virtual ~VXPageDeviceLink() = default;
@@ -28,7 +30,7 @@ public:
     static VXPageDeviceLink *current();
 };
 
-class VXButton : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -47,7 +49,7 @@ private:
     QPointer<QPushButton> m_button;
 };
 
-class VXButtonGroup : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXButtonGroup : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -65,4 +67,4 @@ private:
 };
 
 // The message shown instead of a click while interface changes wait for a reboot.
-void showInterfaceChangeMessage();
+STUDIO_PROPERTYPAGES_EXPORT void showInterfaceChangeMessage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // The framework's built-in page controls: labels, pictures, panels, choices, text entry,
 // numbers, switches and addresses.
 
@@ -22,19 +24,19 @@
 class QSlider;
 
 // Options of an item: its "StringList" child element, then its StringList attribute.
-QVariantList itemOptions(const _tagVXPropertyItem *item);
-VXFeatureInfo toFeatureInfo(const QVariant &v);
-QStringList itemAllowedValues(const _tagVXPropertyItem *item);
+STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOptions(const _tagVXPropertyItem *item);
+STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo toFeatureInfo(const QVariant &v);
+STUDIO_PROPERTYPAGES_EXPORT QStringList itemAllowedValues(const _tagVXPropertyItem *item);
 // The options a choice control offers: the page's that the reader allows; when it allows none
 // of them, the reader's own (its labels where its range answer gives them).
-QVariantList itemOfferedOptions(const _tagVXPropertyItem *item, const QStringList &hidden);
+STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOfferedOptions(const _tagVXPropertyItem *item, const QStringList &hidden);
 // StringListHide values, never hiding the item's stored value.
-QStringList itemHiddenValues(const _tagVXPropertyItem *item);
+STUDIO_PROPERTYPAGES_EXPORT QStringList itemHiddenValues(const _tagVXPropertyItem *item);
 
 // The item's attributes in the map's key order, each name lower-cased: page files spell
 // them without regard to case.
 template<class F>
-void forEachAttribute(const _tagVXPropertyItem *item, F f)
+STUDIO_PROPERTYPAGES_EXPORT void forEachAttribute(const _tagVXPropertyItem *item, F f)
 {
     if (!item)
         return;
@@ -43,7 +45,7 @@ void forEachAttribute(const _tagVXPropertyItem *item, F f)
 }
 
 // A slider that stands for value = Multiple * position + Remainder.
-struct VXSliderScale
+struct STUDIO_PROPERTYPAGES_EXPORT VXSliderScale
 {
     int multiple = 1;
     int remainder = 0;
@@ -53,7 +55,7 @@ struct VXSliderScale
     int positionOf(int value) const { return (value - remainder) / multiple; }
 };
 
-class VXLabel : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXLabel : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -68,7 +70,7 @@ private:
     QPointer<QLabel> m_widget;
 };
 
-class VXImage : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXImage : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -81,7 +83,7 @@ private:
     QPointer<QLabel> m_widget;
 };
 
-class VXPanel : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXPanel : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -94,7 +96,7 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-class VXCheckBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXCheckBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -109,7 +111,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXComboBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXComboBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -133,7 +135,7 @@ private:
     int m_unknownIndex = -1;
 };
 
-class VXLineEdit : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXLineEdit : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -149,7 +151,7 @@ protected:
     QPointer<LineEditEx> m_edit;
 };
 
-class VXRegularExpressionEdit : public VXLineEdit
+class STUDIO_PROPERTYPAGES_EXPORT VXRegularExpressionEdit : public VXLineEdit
 {
     Q_OBJECT
 public:
@@ -164,7 +166,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXTextEdit : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXTextEdit : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -179,7 +181,7 @@ private:
     int m_limit = -1;
 };
 
-class VXRadioButton : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXRadioButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -194,7 +196,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXSpinBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXSpinBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -212,7 +214,7 @@ private:
     QString m_parity;
 };
 
-class VXDoubleSpinBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXDoubleSpinBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -227,7 +229,7 @@ private:
     QPointer<DoubleSpinBoxEx> m_spin;
 };
 
-class VXRangeBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXRangeBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -243,7 +245,7 @@ private:
     QString m_parity;
 };
 
-class VXDoubleRangeBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXDoubleRangeBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -257,7 +259,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXToggleButtonPrivate : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXToggleButtonPrivate : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -273,7 +275,7 @@ private:
     QString m_textOff, m_textOn;
 };
 
-class VXToggleSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXToggleSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -288,7 +290,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXIPV4 : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXIPV4 : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -304,7 +306,7 @@ private:
 
 // One-of-many button controls keep each option's value as the button's object name.
 template<class Button>
-void checkButtonNamed(const QWidget *container, const QString &name)
+STUDIO_PROPERTYPAGES_EXPORT void checkButtonNamed(const QWidget *container, const QString &name)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->objectName() == name) {
@@ -315,7 +317,7 @@ void checkButtonNamed(const QWidget *container, const QString &name)
 }
 
 template<class Button>
-Button *checkedButton(const QWidget *container)
+STUDIO_PROPERTYPAGES_EXPORT Button *checkedButton(const QWidget *container)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->isChecked())
@@ -325,7 +327,7 @@ Button *checkedButton(const QWidget *container)
 }
 
 // Odd/even correction of a spin box value; true when it changed the value.
-bool applyParity(SpinBoxEx *box, const QString &parity);
-bool isParityText(const QString &text);
+STUDIO_PROPERTYPAGES_EXPORT bool applyParity(SpinBoxEx *box, const QString &parity);
+STUDIO_PROPERTYPAGES_EXPORT bool isParityText(const QString &text);
 // The item's Limit as "min-max" or "min|max", anything after "_" ignored.
-bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maximum);
+STUDIO_PROPERTYPAGES_EXPORT bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maximum);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Base of every control on a settings page: a title label, the editor widgets of one page
 // item, changed-value marking, and the events that report changes to the property widget.
 
@@ -16,7 +18,7 @@ struct _tagVXPropertyItem;
 class VXControlBase;
 class VXEditCommit;
 
-class VXControlEventBase
+class STUDIO_PROPERTYPAGES_EXPORT VXControlEventBase
 {
 public:
     VXControlEventBase(const QString &name, VXControlBase *control, const QVariant &value = QVariant())
@@ -35,10 +37,10 @@ private:
 };
 
 namespace VXControlEvents {
-QEvent::Type customChanged();
-QEvent::Type extend();
-QEvent::Type roiChanged();
-QEvent::Type valueChanged();
+STUDIO_PROPERTYPAGES_EXPORT QEvent::Type customChanged();
+STUDIO_PROPERTYPAGES_EXPORT QEvent::Type extend();
+STUDIO_PROPERTYPAGES_EXPORT QEvent::Type roiChanged();
+STUDIO_PROPERTYPAGES_EXPORT QEvent::Type valueChanged();
 } // namespace VXControlEvents
 
 template<QEvent::Type (*TypeOf)()>
@@ -56,7 +58,7 @@ using VXExtendEvent = VXControlEvent<&VXControlEvents::extend>;
 using VXROIChangedEvent = VXControlEvent<&VXControlEvents::roiChanged>;
 using VXValueChangedEvent = VXControlEvent<&VXControlEvents::valueChanged>;
 
-class VXControlBase : public QObject
+class STUDIO_PROPERTYPAGES_EXPORT VXControlBase : public QObject
 {
     Q_OBJECT
 public:
@@ -129,12 +131,12 @@ protected:
     QPointer<VXEditCommit> m_editCommit;
 };
 
-bool isStringEqual(const QString &a, const QString &b, bool caseInsensitive = true);
-void setWidgetWidthLimits(QWidget *widget, int minimum, int maximum);
-void setWidgetHeightLimits(QWidget *widget, int minimum, int maximum);
+STUDIO_PROPERTYPAGES_EXPORT bool isStringEqual(const QString &a, const QString &b, bool caseInsensitive = true);
+STUDIO_PROPERTYPAGES_EXPORT void setWidgetWidthLimits(QWidget *widget, int minimum, int maximum);
+STUDIO_PROPERTYPAGES_EXPORT void setWidgetHeightLimits(QWidget *widget, int minimum, int maximum);
 
 // Sets the flag for the lifetime of the guard.
-class VXNotifyBlocker
+class STUDIO_PROPERTYPAGES_EXPORT VXNotifyBlocker
 {
 public:
     explicit VXNotifyBlocker(VXControlBase *c) : m_c(c) { m_c->setBlockNotify(true); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // The registry of control types: type key to creator, deleter and return type. Controls of
 // other libraries register from static initialisers; the built-in table follows at start-up.
 
@@ -14,7 +16,7 @@ class VXControlBase;
 using VXControlCreatorFunc = VXControlBase *(*)(QObject *parent);
 using VXControlDeleterFunc = void (*)(QObject *control);
 
-class VXControlCreator
+class STUDIO_PROPERTYPAGES_EXPORT VXControlCreator
 {
 public:
     struct Entry
@@ -41,7 +43,7 @@ private:
     QMap<QString, Entry *> m_entries;
 };
 
-class VXControlsMnt
+class STUDIO_PROPERTYPAGES_EXPORT VXControlsMnt
 {
 public:
     static VXControlsMnt *instance();
@@ -56,7 +58,7 @@ public:
 // Registers a control class from a static initialiser:
 //   VX_REGISTER_CONTROL(MyControl, "KEY", "int")
 template<class T>
-VXControlBase *vxCreateControl(QObject *parent)
+STUDIO_PROPERTYPAGES_EXPORT VXControlBase *vxCreateControl(QObject *parent)
 {
     return new T(parent);
 }

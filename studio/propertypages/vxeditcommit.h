@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Typed text reaches a control's value only when the edit is finished: Return, the focus
 // leaving the editor, or a pause of idleMs() without a keystroke. Steps (arrows, slider,
 // buttons) go at once. A reader would otherwise get every prefix of a typed number, and
@@ -17,7 +19,7 @@ class QLineEdit;
 class QWidget;
 class VXControlBase;
 
-class VXEditCommit : public QObject
+class STUDIO_PROPERTYPAGES_EXPORT VXEditCommit : public QObject
 {
     Q_OBJECT
 public:

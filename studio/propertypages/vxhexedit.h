@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Byte strings typed as hex: the entry line, the page control, a plain widget form and the
 // larger editor dialog with a character picker.
 
@@ -11,7 +13,7 @@
 
 class QPushButton;
 
-class HexLineEdit : public LineEditEx
+class STUDIO_PROPERTYPAGES_EXPORT HexLineEdit : public LineEditEx
 {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ private:
     bool m_referenceOn = false;
 };
 
-class HexEditDlg : public WDialogEx
+class STUDIO_PROPERTYPAGES_EXPORT HexEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -55,7 +57,7 @@ private:
 };
 
 // The line, keyboard button and preview that the control and the widget share.
-class VXHexEntry : public QObject
+class STUDIO_PROPERTYPAGES_EXPORT VXHexEntry : public QObject
 {
     Q_OBJECT
 public:
@@ -73,7 +75,7 @@ public:
     void switchInputType(const QString &type);
 };
 
-class VXHexEdit : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXHexEdit : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -98,7 +100,7 @@ private:
     QPointer<VXHexEntry> m_entry;
 };
 
-class VXHexEditWidget : public QWidget
+class STUDIO_PROPERTYPAGES_EXPORT VXHexEditWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Pairs of numbers: points, sizes and lines, on one two-spin-box editor.
 
 #include "vxcontrolbase.h"
@@ -9,7 +11,7 @@
 
 class QAbstractSpinBox;
 
-class VXPointPrivate : public QWidget
+class STUDIO_PROPERTYPAGES_EXPORT VXPointPrivate : public QWidget
 {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ private:
     QAbstractSpinBox *m_y = nullptr;
 };
 
-class VXPairControl : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXPairControl : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -56,35 +58,35 @@ private:
     QPointer<VXPointPrivate> m_editor;
 };
 
-class VXPoint : public VXPairControl
+class STUDIO_PROPERTYPAGES_EXPORT VXPoint : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXPoint(QObject *parent = nullptr) : VXPairControl(parent, false, false) {}
 };
 
-class VXDoublePoint : public VXPairControl
+class STUDIO_PROPERTYPAGES_EXPORT VXDoublePoint : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXDoublePoint(QObject *parent = nullptr) : VXPairControl(parent, true, false) {}
 };
 
-class VXSize : public VXPairControl
+class STUDIO_PROPERTYPAGES_EXPORT VXSize : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXSize(QObject *parent = nullptr) : VXPairControl(parent, false, true) {}
 };
 
-class VXDoubleSize : public VXPairControl
+class STUDIO_PROPERTYPAGES_EXPORT VXDoubleSize : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXDoubleSize(QObject *parent = nullptr) : VXPairControl(parent, true, true) {}
 };
 
-class VXLine : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXLine : public VXControlBase
 {
     Q_OBJECT
 public:

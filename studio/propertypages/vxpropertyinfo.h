@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Page sets: the in-memory form of a device model's page XML, its reader and the small
 // text grammars page files use (option lists, triggers, range lists).
 
@@ -16,7 +18,7 @@ class QDomDocument;
 class QDomElement;
 class QDomNode;
 
-struct VXFeatureInfo
+struct STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo
 {
     QString name;
     QString value;
@@ -25,20 +27,20 @@ struct VXFeatureInfo
 Q_DECLARE_METATYPE(VXFeatureInfo)
 Q_DECLARE_TYPEINFO(VXFeatureInfo, Q_MOVABLE_TYPE);
 
-struct _tagVXPropertyTrigger
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyTrigger
 {
     QString link;
     QString value;
     int flag = 0;
 };
 
-struct _tagVXPropertyTriggerCondition
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyTriggerCondition
 {
     quint8 mode = 0;
     QVector<_tagVXPropertyTrigger> conditions;
 };
 
-struct _tagVXPropertyTriggers
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyTriggers
 {
     QList<_tagVXPropertyTriggerCondition> conditions;
     QMap<QString, bool> linkSet;
@@ -48,7 +50,7 @@ struct _tagVXPropertyTriggers
     bool isEmpty() const { return conditions.isEmpty(); }
 };
 
-struct _tagVXPropertyItem
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyItem
 {
     QString id;
     QString displayName;
@@ -79,7 +81,7 @@ struct _tagVXPropertyItem
     bool isSecret() const;
 };
 
-struct _tagVXPropertyGroup
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyGroup
 {
     QString id;
     QString displayName;
@@ -106,7 +108,7 @@ struct _tagVXPropertyGroup
     bool isVisibleByTriggers(const QMap<QString, QVariant> &values) const;
 };
 
-struct _tagVXPropertyPage
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyPage
 {
     QString id;
     QString displayName;
@@ -126,7 +128,7 @@ struct _tagVXPropertyPage
     bool hasTriggerOn(const QString &id) const;
 };
 
-struct _tagVXPropertyInfo
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo
 {
     QString method;
     QVector<_tagVXPropertyPage *> pages;
@@ -154,42 +156,42 @@ struct _tagVXPropertyInfo
 
 // Reader. Errors come back as "file:line:column: message" when asked for; results stay
 // null or empty as without the out-parameter.
-_tagVXPropertyInfo *readPropertyFile(const QString &path, const QStringList &pageFilter = QStringList(),
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyFile(const QString &path, const QStringList &pageFilter = QStringList(),
                                      QString *error = nullptr);
-_tagVXPropertyInfo *readPropertyDocument(const QDomDocument &doc,
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyDocument(const QDomDocument &doc,
                                          const QStringList &pageFilter = QStringList());
-QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(const QString &path,
+STUDIO_PROPERTYPAGES_EXPORT QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(const QString &path,
                                                                QString *error = nullptr);
-_tagVXPropertyPage *readPropertyPage(const QDomNode &node);
-_tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
-_tagVXPropertyItem *readPropertyItem(const QDomNode &node);
-bool loadDomDocument(const QString &path, QDomDocument *doc, QString *error = nullptr);
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyPage *readPropertyPage(const QDomNode &node);
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyItem *readPropertyItem(const QDomNode &node);
+STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocument(const QString &path, QDomDocument *doc, QString *error = nullptr);
 // The same guarded parse on text already in memory; name is used in the error text.
-bool loadDomDocumentFromData(const QByteArray &data, const QString &name, QDomDocument *doc,
+STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocumentFromData(const QByteArray &data, const QString &name, QDomDocument *doc,
                              QString *error = nullptr);
 
 // Option texts of "StringList" child elements go through the translation table unless
 // this is switched off (tools that show page files as written).
-void setPropertyReaderTranslates(bool on);
-bool propertyReaderTranslates();
+STUDIO_PROPERTYPAGES_EXPORT void setPropertyReaderTranslates(bool on);
+STUDIO_PROPERTYPAGES_EXPORT bool propertyReaderTranslates();
 
 // Grammars.
-bool parseStringList(const QString &text, QVariantList *out);
+STUDIO_PROPERTYPAGES_EXPORT bool parseStringList(const QString &text, QVariantList *out);
 // One lookup in an option list without building it: true and the display text when an
 // entry parseStringList would give has the value.
-bool findStringListText(const QString &text, const QString &value, QString *display);
-bool parseTriggers(const QString &text, QVector<_tagVXPropertyTrigger> *out,
+STUDIO_PROPERTYPAGES_EXPORT bool findStringListText(const QString &text, const QString &value, QString *display);
+STUDIO_PROPERTYPAGES_EXPORT bool parseTriggers(const QString &text, QVector<_tagVXPropertyTrigger> *out,
                    const QString &separator = QStringLiteral(";"));
 
 using VXValuePairs = QList<QPair<QVariant, QVariant>>;
-bool parseRangeSpec(const QString &text, VXValuePairs *ranges, VXValuePairs *pairs);
-bool parseValuePairs(const QString &text, VXValuePairs *out);
-bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
-bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
-bool parseRangeList(const QString &text, QStringList *out);
+STUDIO_PROPERTYPAGES_EXPORT bool parseRangeSpec(const QString &text, VXValuePairs *ranges, VXValuePairs *pairs);
+STUDIO_PROPERTYPAGES_EXPORT bool parseValuePairs(const QString &text, VXValuePairs *out);
+STUDIO_PROPERTYPAGES_EXPORT bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
+STUDIO_PROPERTYPAGES_EXPORT bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
+STUDIO_PROPERTYPAGES_EXPORT bool parseRangeList(const QString &text, QStringList *out);
 // The options a reader's range answer names with labels, in its order: "0:7|1:8", or the
 // part after "_" as in "0-1_0:7|1:8"; "Off:0" reads as "0:Off". Empty when it labels none.
-QVariantList readerLabelledOptions(const QString &text);
+STUDIO_PROPERTYPAGES_EXPORT QVariantList readerLabelledOptions(const QString &text);
 // The names the reader controls use for the option-list and "Limit" grammars above.
 inline bool parseOptionList(const QString &text, VXValuePairs *out) { return parseValuePairs(text, out); }
 inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValuePairs *options)
@@ -198,11 +200,11 @@ inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValueP
 }
 // Whether the values parseRangeList expands the text to admit the value; an empty
 // expansion admits every value.
-bool rangeListAllows(const QString &text, const QString &value);
+STUDIO_PROPERTYPAGES_EXPORT bool rangeListAllows(const QString &text, const QString &value);
 
-bool evaluateTriggers(const QList<_tagVXPropertyTriggerCondition> &triggers,
+STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggers(const QList<_tagVXPropertyTriggerCondition> &triggers,
                       const QMap<QString, QVariant> &values);
-bool evaluateTriggerConditions(const QVector<_tagVXPropertyTrigger> &conditions,
+STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggerConditions(const QVector<_tagVXPropertyTrigger> &conditions,
                                const QMap<QString, QVariant> &values, int mode);
 
 // Caps on what one page text may make us allocate.

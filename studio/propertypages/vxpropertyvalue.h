@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Value sets: page id -> group id -> parameter id -> records, newest record first.
 
 #include <QMap>
@@ -7,7 +9,7 @@
 #include <QString>
 #include <QVariant>
 
-struct _tagVXPropertyParam
+struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyParam
 {
     QVariant value;
     QString type;
@@ -19,7 +21,7 @@ Q_DECLARE_METATYPE(_tagVXPropertyParam)
 using VXPropertyParams = QMultiMap<QString, _tagVXPropertyParam>;
 using VXPropertyGroups = QMap<QString, VXPropertyParams>;
 
-class VXPropertyValue : public QMap<QString, VXPropertyGroups>
+class STUDIO_PROPERTYPAGES_EXPORT VXPropertyValue : public QMap<QString, VXPropertyGroups>
 {
 public:
     using QMap<QString, VXPropertyGroups>::QMap;

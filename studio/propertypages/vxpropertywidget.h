@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // The settings-page container: a page set becomes tabbed, grouped pages of controls whose
 // values can be set and read and whose changes are reported as signals.
 
@@ -20,14 +22,14 @@ class QToolButton;
 class VXControlBase;
 class VisionImageWidget;
 
-struct GroupContextValue
+struct STUDIO_PROPERTYPAGES_EXPORT GroupContextValue
 {
     QPointer<QWidget> titleRow;
     QPointer<QWidget> line;
 };
 Q_DECLARE_METATYPE(GroupContextValue)
 
-class VXPropertyWidget : public QWidget
+class STUDIO_PROPERTYPAGES_EXPORT VXPropertyWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_propertypages_global.h"
+
 // Slider controls: a plain slider, a two-handle range, a slider with spin box, named states.
 
 #include "vxcommoncontrols.h"
@@ -10,7 +12,7 @@
 class SpinSlider;
 class StateSlider;
 
-class VXSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -25,7 +27,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXDoubleSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXDoubleSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -41,7 +43,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class VXSpinSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXSpinSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -55,7 +57,7 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-class VXStateSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXStateSlider : public VXControlBase
 {
     Q_OBJECT
 public:

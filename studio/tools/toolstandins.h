@@ -24,28 +24,28 @@ public:
     ToolNotThereDialog(const QString &titleKey, QWidget *parent);
 };
 
-class CheckUpdateDlg : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT CheckUpdateDlg : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
     explicit CheckUpdateDlg(QWidget *parent = nullptr);
 };
 
-class VXLoaclSettingDlg : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT VXLoaclSettingDlg : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
     explicit VXLoaclSettingDlg(QWidget *parent = nullptr);
 };
 
-class VXDeviceLogUpdateDlg : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT VXDeviceLogUpdateDlg : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
     explicit VXDeviceLogUpdateDlg(QWidget *parent = nullptr);
 };
 
-class FirmwareUpgradeWidget : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT FirmwareUpgradeWidget : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
@@ -55,7 +55,7 @@ public:
 
 // Holds back USB change signals and the kit's offline checks while it is open, as the real
 // batch upgrade does.
-class BatchFirmwareUpgradeWidget : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT BatchFirmwareUpgradeWidget : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
@@ -68,7 +68,7 @@ signals:
 };
 
 // Offers the network devices the kit knows, none ticked, so the statistics mode can be opened.
-class StatisticsSettingWidget : public WDialogEx
+class STUDIO_TOOLS_EXPORT StatisticsSettingWidget : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -82,7 +82,7 @@ private:
     QList<VXDeviceInfoMap> m_devices;
 };
 
-class SetCodeDialog : public ToolNotThereDialog
+class STUDIO_TOOLS_EXPORT SetCodeDialog : public ToolNotThereDialog
 {
     Q_OBJECT
 public:
@@ -144,7 +144,7 @@ private:
     QListWidget *m_preview = nullptr;
 };
 
-class VXUpdater : public QObject
+class STUDIO_TOOLS_EXPORT VXUpdater : public QObject
 {
     Q_OBJECT
 public:

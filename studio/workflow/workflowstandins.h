@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_workflow_global.h"
+
 // Stand-ins for the image pre-processing editor of the workflow editor, until that editor is
 // built: the method table shows a setting as its own text and the list editor is one line edit.
 // The workflow editor replaces both and deletes this file.
@@ -11,7 +13,7 @@
 class QLineEdit;
 class VXDeviceCommand;
 
-class PreImageMethodTable
+class STUDIO_WORKFLOW_EXPORT PreImageMethodTable
 {
 public:
     PreImageMethodTable() = default;
@@ -25,7 +27,7 @@ private:
     QString m_limit;
 };
 
-class VXPreImageDlg : public QWidget
+class STUDIO_WORKFLOW_EXPORT VXPreImageDlg : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,4 @@
 // Letter-tagged setting texts, code-position texts and the waiting operation.
-#include "mainframe.h"
 #include "vxsplit.h"
 #include "waitworker.h"
 

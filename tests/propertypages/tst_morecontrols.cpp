@@ -1,5 +1,5 @@
 #include "doubleslider.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "regexpdialog.h"
 #include "regexpwidget.h"
 #include "sliderex.h"
@@ -247,7 +247,7 @@ private slots:
         FakeLink link;
         link.status = status;
         VXPageDeviceLink::setCurrent(&link);
-        MainFrame::clearToastCalls();
+        VXNotifier::clearToastCalls();
         Fixture f(R"(<Item Id="ATLSTA" ControlType="Button" Default="ATLSTA:Learn"/>)");
         static_cast<VXButton *>(f.control)->button()->click();
         QCOMPARE(link.calls.value(0), QString("timeout 180000"));
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(link.calls.value(2), QString("timeout 5000"));
         QCOMPARE(link.timeout, 5000);
         QCOMPARE(link.calls.contains("sync"), !failed);
-        QCOMPARE(MainFrame::toastCalls().size(), failed ? 1 : 0);
+        QCOMPARE(VXNotifier::toastCalls().size(), failed ? 1 : 0);
         QVERIFY(f.parent.customs.isEmpty());
         VXPageDeviceLink::setCurrent(nullptr);
     }

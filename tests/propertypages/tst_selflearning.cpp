@@ -3,7 +3,7 @@
 #include "controltest.h"
 #include "vxpagedevicehooks.h"
 #include "devicefixture.h"
-#include "mainframe.h"
+#include "vxnotifier.h"
 #include "vxbuttoncontrols.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -54,7 +54,7 @@ private slots:
         QPointer<VXDeviceConnector> open(connector);
         setPageConnectorSource([open] { return open; });
         connector->setTimeOut7E01(4321);
-        MainFrame::clearToastCalls();
+        VXNotifier::clearToastCalls();
         device.clearFrames();
 
         Fixture f(R"(<Item Id="ATLSTA" ControlType="Button" Default="ATLSTA:Learn"/>)");
@@ -65,9 +65,9 @@ private slots:
         device.fake().control("delay 0");
 
         QCOMPARE(connector->setTimeOut7E01(5000), 4321); // the previous reply time-out is back
-        QCOMPARE(MainFrame::toastCalls().size(), failed ? 1 : 0);
+        QCOMPARE(VXNotifier::toastCalls().size(), failed ? 1 : 0);
         if (failed) {
-            QCOMPARE(MainFrame::toastCalls().first().text, VXI18nUtil::translate("#IDS_SelfLearning_Failed"));
+            QCOMPARE(VXNotifier::toastCalls().first().text, VXI18nUtil::translate("#IDS_SelfLearning_Failed"));
             if (mode != "nak")
                 QVERIFY2(took >= 700 && took < 3000, qPrintable(QString::number(took)));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_devicepanel_global.h"
+
 // USB and HID plug events of the running system, from a libudev monitor read in the GUI
 // thread's event loop.
 
@@ -10,7 +12,7 @@ class QSocketNotifier;
 struct udev;
 struct udev_monitor;
 
-class UdevMonitor : public QObject
+class STUDIO_DEVICEPANEL_EXPORT UdevMonitor : public QObject
 {
     Q_OBJECT
 public:

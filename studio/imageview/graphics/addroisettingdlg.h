@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 #include "wdialogex.h"
 
 #include <QSize>
@@ -12,7 +14,7 @@ class QSpinBox;
 // and the margins to the image border, all in image pixels. It lays no areas itself: every
 // accepted OK reports the values through settingChanged and the dialog stays open, so the
 // user can try several grids and leaves with Close.
-class AddROISettingDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT AddROISettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // Which result fields the decode-result drawings show for each code. Stored across runs as the
 // "nodraw" text (settings group "MARKKIT"): the letters of the fields that are off.
 
 #include <QString>
 
-struct BarcodeInfoFields
+struct STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BarcodeInfoFields
 {
     bool contrast = false;   // "C"
     bool signal = false;     // "X"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // The drawing surface of a reader's live image: a plain widget holding a scene, a view and one
 // image item. The item shows the picture in its own pixels ((0, 0) is the top-left pixel),
 // fits it with a 10-pixel margin, zooms, pans, reads out the pixel under the mouse, draws the
@@ -30,7 +32,7 @@ class BCodeMarkKit;
 using VXMarkMap = VXMarkInfoMap;
 
 // The view: antialiased, full repaints, and the Delete / Shift+Delete keys for the areas.
-class BCodeGraphicsView : public QGraphicsView
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeGraphicsView : public QGraphicsView
 {
     Q_OBJECT
 public:
@@ -43,7 +45,7 @@ signals:
     void delAllRoi();
 };
 
-class BCodeGraphicsItem : public QObject, public QGraphicsItem
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeGraphicsItem : public QObject, public QGraphicsItem
 {
     Q_OBJECT
     Q_INTERFACES(QGraphicsItem)
@@ -145,7 +147,7 @@ private:
 
 using BCodeImageItem = BCodeGraphicsItem;
 
-class BCodeImageWidget : public QWidget
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeImageWidget : public QWidget
 {
     Q_OBJECT
 public:

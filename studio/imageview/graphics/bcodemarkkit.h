@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // The result marks over the barcode image item: the decode results of a reader image
 // ("dataStream" marks) and plain text marks ("string"), made through the mark registry and
 // painted under the code areas. Keeps the user's choice of the result fields those marks draw,
@@ -16,7 +18,7 @@ class QPainter;
 class QPointF;
 class QRectF;
 
-class BCodeMarkKit : public QObject
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeMarkKit : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // The decode results of one reader image: the codes found (symbology, content, decode time, PPM,
 // print-quality grades, corners), the boxes of the reader's AI code detector and a gyroscope
 // reading, read from the image reply's extension data and drawn over the image, either in the
@@ -29,7 +31,7 @@
 class QPainter;
 
 // One decoded code, or the gyroscope entry.
-struct VXBarcodeInfo
+struct STUDIO_IMAGEVIEW_GRAPHICS_EXPORT VXBarcodeInfo
 {
     QString time;    // "1.25ms" from result texts, plain microseconds from decode JSON
     QString content; // the decoded data
@@ -50,7 +52,7 @@ struct VXBarcodeInfo
 Q_DECLARE_METATYPE(VXBarcodeInfo)
 
 // One box of the reader's AI code detector.
-struct VXAIBoxInfo
+struct STUDIO_IMAGEVIEW_GRAPHICS_EXPORT VXAIBoxInfo
 {
     QString label;
     QPoint points[4];
@@ -61,7 +63,7 @@ struct VXAIBoxInfo
 };
 Q_DECLARE_METATYPE(VXAIBoxInfo)
 
-class BCodeResultOverlay
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeResultOverlay
 {
 public:
     BCodeResultOverlay();

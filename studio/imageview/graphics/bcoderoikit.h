@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // The area-editing layer of the barcode image item: the reader's code areas as shapes over the
 // image, drawn, moved, resized, deleted and reordered with the mouse, a whole-image default
 // area for the multi-area tool, the area context menu with its grid and decode-image entries,
@@ -27,7 +29,7 @@ class QMenu;
 class QPainter;
 class VXDeviceCommand;
 
-class BCodeROIKit : public QObject
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIKit : public QObject
 {
     Q_OBJECT
 public:

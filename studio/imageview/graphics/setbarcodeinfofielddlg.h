@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // The chooser of the text lines drawn under each decoded code: one check box per result field
 // the reader reports in its "IMGCIQ" answer (all nine when it has none) and select-all.
 // Calling order: construct, one of the loaders, exec(); on accept read selectedFields().
@@ -17,9 +19,9 @@ class VXDeviceCommand;
 
 // The display text of a field letter of BarcodeInfoFields ("T", "P", ... "G"): the translated
 // text key, "PPM" as written, empty for any other letter.
-QString barcodeFieldLabel(const QString &letter);
+STUDIO_IMAGEVIEW_GRAPHICS_EXPORT QString barcodeFieldLabel(const QString &letter);
 
-class SetBarcodeInfoFieldDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT SetBarcodeInfoFieldDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_imageview_graphics_global.h"
+
 // The result mark of a reader image's decode results ("dataStream" in the mark registry): the
 // outlines of the codes with their text lines under them, the gyroscope reading and the AI
 // boxes, drawn in image pixels. After a click into a code only that code's lines show.
@@ -7,7 +9,7 @@
 #include "bcoderesultoverlay.h"
 #include "vxmarkbase.h"
 
-class VXMarkDataStream : public VXMarkBase
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT VXMarkDataStream : public VXMarkBase
 {
     Q_OBJECT
 public:
@@ -40,4 +42,4 @@ private:
 
 // Registers the barcode image view's marks ("dataStream") with the mark registry; called by
 // the start-up's mark hook after the default marks, and by tests that make marks by name.
-void registerBarcodeMarks();
+STUDIO_IMAGEVIEW_GRAPHICS_EXPORT void registerBarcodeMarks();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // The grouped device list of the home page: collapsible groups with a title row and a count,
 // one item per device, the selection and the search filter.
 
@@ -17,7 +19,7 @@ class QVBoxLayout;
 class WBaseDeviceListItem;
 class WDeviceListItem;
 
-class WDeviceGroupTitle : public QWidget
+class STUDIO_MAINWINDOW_EXPORT WDeviceGroupTitle : public QWidget
 {
     Q_OBJECT
 public:
@@ -40,7 +42,7 @@ private:
     bool m_expanded = false;
 };
 
-class WDeviceGroupItem : public QLabel
+class STUDIO_MAINWINDOW_EXPORT WDeviceGroupItem : public QLabel
 {
     Q_OBJECT
 public:
@@ -100,7 +102,7 @@ private:
     int m_level = 0;
 };
 
-class WDeviceList : public QWidget
+class STUDIO_MAINWINDOW_EXPORT WDeviceList : public QWidget
 {
     Q_OBJECT
 public:

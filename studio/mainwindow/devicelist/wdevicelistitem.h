@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // The items of the grouped device list: one row per device, or a box holding a base station
 // and its paired hand-held reader. The item's object name is its device id.
 
@@ -15,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class WBaseDeviceListItem : public QWidget
+class STUDIO_MAINWINDOW_EXPORT WBaseDeviceListItem : public QWidget
 {
     Q_OBJECT
 public:
@@ -47,7 +49,7 @@ protected:
     QString m_filterText;
 };
 
-class WDeviceListItem : public WBaseDeviceListItem
+class STUDIO_MAINWINDOW_EXPORT WDeviceListItem : public WBaseDeviceListItem
 {
     Q_OBJECT
 public:
@@ -112,7 +114,7 @@ private:
     QString m_style;
 };
 
-class WBoxDeviceListItem : public WBaseDeviceListItem
+class STUDIO_MAINWINDOW_EXPORT WBoxDeviceListItem : public WBaseDeviceListItem
 {
     Q_OBJECT
 public:

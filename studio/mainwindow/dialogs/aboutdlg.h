@@ -1,12 +1,14 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // Version, documents, web sites, support contacts and the legal notice.
 
 #include "wdialogex.h"
 
 class QLabel;
 
-class AboutDlg : public WDialogEx
+class STUDIO_MAINWINDOW_EXPORT AboutDlg : public WDialogEx
 {
     Q_OBJECT
 public:

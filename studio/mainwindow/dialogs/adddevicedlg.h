@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // Adds a network device that discovery does not find, by address and TCP port.
 
 #include "wdialogex.h"
@@ -7,7 +9,7 @@
 class IpEditWidget;
 class QLineEdit;
 
-class AddDeviceDlg : public WDialogEx
+class STUDIO_MAINWINDOW_EXPORT AddDeviceDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // Changes a device's IPv4 settings: over the network by the kit's settings broadcast, or over
 // its serial or USB connection with the NETDEN command.
 
@@ -13,7 +15,7 @@ class IpEditWidget;
 class QListWidget;
 class ToggleButton;
 
-class ChangeNetworkSettingDlg : public WDialogEx
+class STUDIO_MAINWINDOW_EXPORT ChangeNetworkSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // Edits the alias a device is listed under: on the device itself ("P Alias", written through
 // the kit's alias broadcast) or kept by the studio only ("L Alias").
 
@@ -10,7 +12,7 @@
 
 class QLineEdit;
 
-class DeviceAliasEditDlg : public WDialogEx
+class STUDIO_MAINWINDOW_EXPORT DeviceAliasEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "studio_mainwindow_global.h"
+
 // Whether an IPv4 address answers one echo request, through the system ping program.
 
 #include <QString>
@@ -10,6 +12,6 @@ enum Result { InUse, Free, Skipped };
 
 // One request, one second of reply wait, at most 1500 ms in all. Skipped when there is no
 // ping program or it cannot ask (ICMP not permitted, say).
-Result probe(const QString &address);
+STUDIO_MAINWINDOW_EXPORT Result probe(const QString &address);
 
 } // namespace PingProbe

@@ -1,0 +1,7 @@
+#pragma once
+#include <QtCore/qglobal.h>
+#if defined(STUDIO_IMAGEVIEW_GRAPHICS_LIBRARY)
+#define STUDIO_IMAGEVIEW_GRAPHICS_EXPORT Q_DECL_EXPORT
+#else
+#define STUDIO_IMAGEVIEW_GRAPHICS_EXPORT Q_DECL_IMPORT
+#endif
