@@ -1,5 +1,6 @@
 #include "vxsearchcmd.h"
 
+#include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "rfideditframe.h"
 #include "vxdevicecommand.h"
@@ -44,7 +45,7 @@ VXSearchCmd::VXSearchCmd(QWidget *parent)
     m_edit->setFocus();
 }
 
-VXSearchCmd::~VXSearchCmd() { qDebug() << "VXSearchCmd::~VXSearchCmd"; }
+VXSearchCmd::~VXSearchCmd() { qCDebug(lcBarcode) << "VXSearchCmd::~VXSearchCmd"; }
 
 void VXSearchCmd::showForCommand(QPointer<VXDeviceCommand> command)
 {

@@ -1,6 +1,7 @@
 #include "devicecardwidget.h"
 
 #include "labelex.h"
+#include "mainwindowlogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxuihelper.h"
@@ -18,7 +19,7 @@ DeviceCardWidget::DeviceCardWidget(QWidget *parent)
     initUi();
 }
 
-DeviceCardWidget::~DeviceCardWidget() { qDebug() << "DeviceCardWidget::~DeviceCardWidget()..."; }
+DeviceCardWidget::~DeviceCardWidget() { qCDebug(lcMainWindow) << "DeviceCardWidget::~DeviceCardWidget()..."; }
 
 void DeviceCardWidget::initUi()
 {

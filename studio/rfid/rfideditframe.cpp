@@ -1,5 +1,6 @@
 #include "rfideditframe.h"
 
+#include "rfidlogging.h"
 #include "toolbuttonex.h"
 
 #include <QDebug>
@@ -23,7 +24,7 @@ RFIDEditFrame::RFIDEditFrame(QWidget *parent)
 
 RFIDEditFrame::~RFIDEditFrame()
 {
-    qDebug() << "RFIDEditFrame::~RFIDEditFrame";
+    qCDebug(lcRfid) << "RFIDEditFrame::~RFIDEditFrame";
     if (s_live == this)
         s_live = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "wmainwindow.h"
 #include "wpopupwidget.h"
 
+#include "uikitlogging.h"
 #include "vxi18nutil.h"
 #include "vxiconhelper.h"
 #include "vxstyle.h"
@@ -352,7 +353,7 @@ bool WDialogEx::event(QEvent *e)
             updateMaximizeButton();
         }
     } else if (e->type() == QEvent::WindowIconChange) {
-        qDebug() << "WDialogEx::event...QEvent::WindowIconChange...";
+        qCDebug(lcUiKit) << "WDialogEx::event...QEvent::WindowIconChange...";
     }
     return QDialog::event(e);
 }
@@ -477,7 +478,7 @@ bool WMainWindow::event(QEvent *e)
             updateMaximizeButton();
         }
     } else if (e->type() == QEvent::WindowIconChange) {
-        qDebug() << "WMainWindow::event...QEvent::WindowIconChange...";
+        qCDebug(lcUiKit) << "WMainWindow::event...QEvent::WindowIconChange...";
     }
     return QMainWindow::event(e);
 }
@@ -514,7 +515,7 @@ WPopupWidget::WPopupWidget(QWidget *parent)
 
 WPopupWidget::~WPopupWidget()
 {
-    qDebug() << "WPopupWidget::~WPopupWidget()...";
+    qCDebug(lcUiKit) << "WPopupWidget::~WPopupWidget()...";
 }
 
 void WPopupWidget::buildTitle()

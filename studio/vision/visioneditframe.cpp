@@ -2,6 +2,7 @@
 
 #include "devicepaneldialogs.h"
 #include "mainframe.h"
+#include "visionlogging.h"
 #include "vxi18nutil.h"
 
 #include <QDebug>
@@ -25,7 +26,7 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
 
 VisionEditFrame::~VisionEditFrame()
 {
-    qDebug() << "VisionEditFrame::~VisionEditFrame";
+    qCDebug(lcVision) << "VisionEditFrame::~VisionEditFrame";
     if (s_live == this)
         s_live = nullptr;
 }
