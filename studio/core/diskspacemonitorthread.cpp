@@ -217,7 +217,7 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
                                                       int kind)
 {
     if (!QDir(folder).exists()) {
-        qCWarning(lcCore) << "文件删除：目标目录不存在，跳过本次删除：" << folder;
+        qCWarning(lcCore) << "File deletion: target folder does not exist, this deletion skipped:" << folder;
         return 0;
     }
     const QString base = cleanAbsolute(folder) + QLatin1Char('/');
@@ -231,25 +231,25 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
             continue;
         const QFileInfo info(name);
         if (!info.isFile()) {
-            qCWarning(lcCore) << "文件删除：非普通文件，跳过删除：" << name;
+            qCWarning(lcCore) << "File deletion: not a regular file, not deleted:" << name;
             continue;
         }
         const QString fileFolder = QDir::cleanPath(info.absolutePath()) + QLatin1Char('/');
         if (!fileFolder.startsWith(base)) {
-            qCWarning(lcCore).noquote() << "文件删除：不在目标目录下，跳过删除：" << name
-                                        << "（目标目录：" + base + "）";
+            qCWarning(lcCore).noquote() << "File deletion: not inside the target folder, not deleted:" << name
+                                        << "(target folder: " + base + ")";
             continue;
         }
         QFile file(name);
         if (!file.exists()) {
-            qCWarning(lcCore) << "文件删除：文件不存在，跳过删除：" << name;
+            qCWarning(lcCore) << "File deletion: file does not exist, skipped:" << name;
             continue;
         }
         if (file.remove()) {
             ++count;
             continue;
         }
-        qCWarning(lcCore).noquote() << "文件删除：删除失败，错误信息：" + file.errorString() + "，文件路径：" + name;
+        qCWarning(lcCore).noquote() << "File deletion: delete failed, error: " + file.errorString() + ", file path: " + name;
         // The record went first; without it the file would never be freed again. The
         // current time keeps the next freeing step from picking it at once.
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -261,7 +261,7 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
         if (restored)
             qCWarning(lcCore) << "DiskSpaceMonitorThread... record restored for undeletable file" << name;
     }
-    qCInfo(lcCore).noquote() << "文件删除：目标目录" + folder + "处理完成，成功删除" + QString::number(count) + "个文件";
+    qCInfo(lcCore).noquote() << "File deletion: target folder " + folder + " done, " + QString::number(count) + " files deleted";
     return count;
 }
 
@@ -302,13 +302,13 @@ bool DiskSpaceMonitorThread::sameVolume(const QString &a, const QString &b) cons
     const QString pa = a.isEmpty() ? QString() : QFileInfo(a).absoluteFilePath();
     const QString pb = b.isEmpty() ? QString() : QFileInfo(b).absoluteFilePath();
     if (pa.isEmpty() || pb.isEmpty()) {
-        qCWarning(lcCore).noquote() << "无效的目录路径：" + a + " / " + b;
+        qCWarning(lcCore).noquote() << "Invalid folder path: " + a + " / " + b;
         return false;
     }
     const QStorageInfo sa(pa);
     const QStorageInfo sb(pb);
     if (!sa.isValid() || !sb.isValid()) {
-        qCWarning(lcCore).noquote() << "无法获取存储设备信息：" + a + " / " + b;
+        qCWarning(lcCore).noquote() << "Cannot read the storage device information: " + a + " / " + b;
         return false;
     }
     return sa.rootPath() == sb.rootPath();

@@ -511,7 +511,7 @@ int readImageBitDepth(const QString &path)
 {
     QImageReader reader(path);
     if (!reader.canRead()) {
-        qCDebug(lcCore) << "无法读取图像文件";
+        qCDebug(lcCore) << "Cannot read the image file";
         return -1;
     }
     for (const char *key : {"BitDepth", "Depth"}) {
@@ -552,7 +552,7 @@ bool VXUIHelper::checkImageDamaged(const QString &filePath)
     file.close();
     QImageReader reader(filePath);
     if (reader.read().isNull()) {
-        qCDebug(lcCore) << "VXUIHelper::checkImageDamaged...QImageReader fail，Error:" << reader.error()
+        qCDebug(lcCore) << "VXUIHelper::checkImageDamaged...QImageReader fail, Error:" << reader.error()
                         << reader.errorString();
         return true;
     }
