@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "luasandbox.h"
+#include "private/vxlogging_p.h"
 #include "vxzip.h"
 
 extern "C" {
@@ -60,7 +61,7 @@ IfpPackage::IfpPackage()
     m_lock = new QLockFile(m_folder + ".lock");
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0))
-        qWarning() << "IfpPackage::IfpPackage..." << "cannot lock" << m_folder;
+        qCWarning(lcDeviceKit) << "IfpPackage::IfpPackage..." << "cannot lock" << m_folder;
 }
 
 IfpPackage::~IfpPackage()
@@ -161,8 +162,8 @@ bool IfpPackage::extract(const QString &path)
         }
     }
     if (!ok) {
-        qWarning() << "IfpPackage::extract..." << "package refused:"
-                   << (error.isEmpty() ? QString("missing or bad files") : error);
+        qCWarning(lcDeviceKit) << "IfpPackage::extract..." << "package refused:"
+                               << (error.isEmpty() ? QString("missing or bad files") : error);
         removeUnpacked();
         return false;
     }
@@ -183,7 +184,7 @@ int IfpPackage::checkUpgrade(const QString &qrysys, const QString &basqsy, const
     const QByteArray source = script.readAll();
     std::string error;
     if (!sandbox.run(source.constData(), size_t(source.size()), "=upgrade.lua", &error)) {
-        qWarning() << "IfpPackage::checkUpgrade..." << "upgrade.lua:" << error.c_str();
+        qCWarning(lcDeviceKit) << "IfpPackage::checkUpgrade..." << "upgrade.lua:" << error.c_str();
         return 606;
     }
     if (lua_getglobal(L, "CheckUpGrade") != LUA_TFUNCTION)
@@ -194,7 +195,7 @@ int IfpPackage::checkUpgrade(const QString &qrysys, const QString &basqsy, const
     }
     lua_pushlstring(L, m_configuration.constData(), size_t(m_configuration.size()));
     if (!sandbox.call(4, 1, &error)) {
-        qWarning() << "IfpPackage::checkUpgrade..." << "CheckUpGrade:" << error.c_str();
+        qCWarning(lcDeviceKit) << "IfpPackage::checkUpgrade..." << "CheckUpGrade:" << error.c_str();
         return 607;
     }
     int result = 608;

@@ -1,6 +1,7 @@
 #include "vxdatastreammaker.h"
 
 #include "private/vxcommandtext_p.h"
+#include "private/vxlogging_p.h"
 #include "vxdatastreamframe.h"
 
 #include <QDebug>
@@ -28,8 +29,8 @@ bool VXDataStreamMaker::add(const QString &tag, const QByteArray &value, const Q
                                     : VXIsShortFrameSafe(value);
     if (protocol == DataProtocolShort
         && (!valueSafe || !VXIsShortFrameSafe(tag) || !VXIsShortFrameSafe(subTag))) {
-        qWarning() << "VXDataStreamMaker::add... refused" << tag + subTag
-                   << "value with a command separator";
+        qCWarning(lcDeviceKit) << "VXDataStreamMaker::add... refused" << tag + subTag
+                               << "value with a command separator";
         return false;
     }
     if (composed) {

@@ -233,8 +233,8 @@ bool VXDataStreamParser::setSubTagData(const QString &command, const QByteArray 
     if (joined.size() != 6)
         return false;
     if (protocol == DataProtocolShort && !VXIsShortFrameSafe(value)) {
-        qWarning() << "VXDataStreamParser::setSubTagData... refused" << joined
-                   << "value with a command separator";
+        qCWarning(lcDeviceKit) << "VXDataStreamParser::setSubTagData... refused" << joined
+                               << "value with a command separator";
         return false;
     }
     const QString tag = joined.left(3);

@@ -1,6 +1,7 @@
 #include "vxdatastreamvalue.h"
 
 #include "private/vxkeyvalue_p.h"
+#include "private/vxlogging_p.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -63,8 +64,8 @@ bool VXParseRangesToInt(const VXValuePairList &ranges, QList<qint64> &numbers)
         if (count > room) {
             for (quint64 i = 0; i < room; ++i)
                 numbers.append(from + qint64(i));
-            qWarning() << "VXParseRangesToInt... listed only the first" << VXRangeExpansionLimit
-                       << "of" << VXRangesCount(ranges) << "numbers";
+            qCWarning(lcDeviceKit) << "VXParseRangesToInt... listed only the first" << VXRangeExpansionLimit
+                                   << "of" << VXRangesCount(ranges) << "numbers";
             return false;
         }
         for (quint64 i = 0; i < count; ++i)

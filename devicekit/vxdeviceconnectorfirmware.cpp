@@ -4,6 +4,7 @@
 
 #include "idatastreamreadwrite.h"
 #include "ifppackage.h"
+#include "private/vxlogging_p.h"
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 #include "vxnettransfer.h"
@@ -189,7 +190,7 @@ bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode,
     if (IfpPackage::isIfp(path)) {
         IfpPackage &package = IfpPackage::instance();
         if (package.packagePath() != path) {
-            qWarning() << "VXDeviceConnectorPrivate::updateFirmwareFile..." << "package not checked";
+            qCWarning(lcDeviceKit) << "VXDeviceConnectorPrivate::updateFirmwareFile..." << "package not checked";
             untouched = true;
         } else {
             bool switched = false;

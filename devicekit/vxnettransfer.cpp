@@ -1,6 +1,7 @@
 #include "vxnettransfer.h"
 
 #include "idatastreamreadwrite.h"
+#include "private/vxlogging_p.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -143,24 +144,24 @@ bool NetworkTransferBase::run()
 {
     QFile f(m_path);
     if (!m_adaptor || !f.open(QIODevice::ReadOnly)) {
-        qWarning() << "NetworkTransfer::run..." << "cannot open" << m_path;
+        qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "cannot open" << m_path;
         return false;
     }
     m_file = f.readAll();
     if (m_file.size() < 400) {
-        qWarning() << "NetworkTransfer::run..." << "package too short" << m_file.size();
+        qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "package too short" << m_file.size();
         return false;
     }
     if (m_file.size() >= 10485761 && m_frameSize <= 512)
         m_frameSize = 1024;
     if (!buildBlocks() || m_blocks.isEmpty()) {
-        qWarning() << "NetworkTransfer::run..." << "package refused" << m_path;
+        qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "package refused" << m_path;
         return false;
     }
     m_adaptor->write(openingCommand());
     char c = 0;
     if (!readByte(c, 3000) || c != 0x06) {
-        qWarning() << "NetworkTransfer::run..." << openingName() << "not accepted";
+        qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << openingName() << "not accepted";
         return false;
     }
     m_switched = true;
@@ -200,7 +201,7 @@ bool NetworkTransferBase::paramStep(int k)
                                  "!Frames:" + QByteArray::number(frames), fileType(b) };
     for (const QByteArray &t : texts) {
         if (exchange(t) != '0') {
-            qWarning() << "NetworkTransfer::paramStep..." << t.left(t.indexOf(':')) << "refused";
+            qCWarning(lcDeviceKit) << "NetworkTransfer::paramStep..." << t.left(t.indexOf(':')) << "refused";
             return false;
         }
     }
@@ -283,7 +284,7 @@ bool BlockNetworkTransfer::buildBlocks()
     if (!vxds_get_kernel_data_info(m_file.constData(), size_t(m_file.size()), VXDS_MEM_BIN, &info,
                                    &err)
         || info.kind != VXDS_PKG_BIN) {
-        qWarning() << "BlockNetworkTransfer::buildBlocks..." << "not a valid .bin package" << err;
+        qCWarning(lcDeviceKit) << "BlockNetworkTransfer::buildBlocks..." << "not a valid .bin package" << err;
         return false;
     }
     const qint64 size = m_file.size();
@@ -344,7 +345,7 @@ bool NfpNetworkTransfer::buildBlocks()
     if (!vxds_get_kernel_data_info(m_file.constData(), size_t(m_file.size()), VXDS_MEM_NFP, &info,
                                    &err)
         || info.kind != VXDS_PKG_NFP) {
-        qWarning() << "NfpNetworkTransfer::buildBlocks..." << "not a valid .nfp package" << err;
+        qCWarning(lcDeviceKit) << "NfpNetworkTransfer::buildBlocks..." << "not a valid .nfp package" << err;
         return false;
     }
     static const char *const codes[] = { "", "boot", "kern", "flah", "appl" };

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include "private/vxlogging_p.h"
 #include "vxdsfirmware.h"
 
 namespace {
@@ -147,7 +148,7 @@ bool VXSerialPortAdaptor::updateFirmware(const QString &path, UpdateStatus *stat
             == 1;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!ok && option == 1 && (suffix == "pak" || suffix == "pk2"))
-        qDebug() << "VXSerialPortAdaptor::updateFirmware..." << ".pak/.pk2 cannot be pre-checked";
+        qCDebug(lcDeviceKit) << "VXSerialPortAdaptor::updateFirmware..." << ".pak/.pk2 cannot be pre-checked";
     if (error)
         *error = ok ? 0 : 200 + (m_stream ? code : 0);
     return ok;

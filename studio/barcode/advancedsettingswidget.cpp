@@ -1,5 +1,6 @@
 #include "advancedsettingswidget.h"
 
+#include "barcodelogging.h"
 #include "bcodepropertywidget.h"
 #include "bcodetoolswidget.h"
 #include "devicecardwidget.h"
@@ -40,7 +41,7 @@ AdvancedSettingsWidget::AdvancedSettingsWidget(QWidget *parent)
 
 AdvancedSettingsWidget::~AdvancedSettingsWidget()
 {
-    qDebug() << "AdvancedSettingsWidget::~AdvancedSettingsWidget...";
+    qCDebug(lcBarcode) << "AdvancedSettingsWidget::~AdvancedSettingsWidget...";
     delete m_form;
 }
 

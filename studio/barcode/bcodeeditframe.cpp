@@ -3,6 +3,7 @@
 #include "vxcurrentdevice.h"
 #include "vxeditframes.h"
 #include "advancedsettingswidget.h"
+#include "barcodelogging.h"
 #include "configlibsettingswidget.h"
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
@@ -62,7 +63,7 @@ BCodeEditFrame::BCodeEditFrame(QWidget *parent)
 
 BCodeEditFrame::~BCodeEditFrame()
 {
-    qDebug() << "BCodeEditFrame::~BCodeEditFrame";
+    qCDebug(lcBarcode) << "BCodeEditFrame::~BCodeEditFrame";
     if (s_live == this)
         s_live = nullptr;
     if (m_logDlg)
@@ -147,7 +148,7 @@ void BCodeEditFrame::OnSettingsReread(bool ok, const QStringList &dropped)
             named.append(QStringLiteral("+%1").arg(dropped.size() - named.size()));
         text += QStringLiteral(". ") + tr_("#IDS_Reconnected_Dropped").replace(QStringLiteral("%1"), named.join(QStringLiteral(", ")));
     }
-    qDebug() << "BCodeEditFrame::OnSettingsReread..." << ok << dropped;
+    qCDebug(lcBarcode) << "BCodeEditFrame::OnSettingsReread..." << ok << dropped;
     VXNotifier::toast(text, 6000, 12);
 }
 

@@ -1,5 +1,6 @@
 #include "bcodepropertywidget.h"
 
+#include "barcodelogging.h"
 #include "codesettingwidget.h"
 #include "configlib.h"
 #include "dosavechangedcmds.h"
@@ -42,7 +43,7 @@ BCodePropertyWidget::BCodePropertyWidget(QWidget *parent)
 
 BCodePropertyWidget::~BCodePropertyWidget()
 {
-    qDebug() << "BCodePropertyWidget::~BCodePropertyWidget";
+    qCDebug(lcBarcode) << "BCodePropertyWidget::~BCodePropertyWidget";
 }
 
 bool BCodePropertyWidget::isSymbologyPanelId(const QString &id) { return kSymbologyPanels.contains(id); }
@@ -240,7 +241,7 @@ void BCodePropertyWidget::OnCmdChanged(QStringList cmds, bool bEmitValueChanged)
     _tagVXPropertyInfo *info = pageSet();
     if (!info || !m_command)
         return;
-    qDebug() << "BCodePropertyWidget::OnCmdChanged" << " cmds=" << cmds;
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnCmdChanged" << " cmds=" << cmds;
     for (const QString &cmd : qAsConst(cmds)) {
         if (cmd == QLatin1String("MPCADD")) {
             configLibsChanged();
@@ -259,8 +260,8 @@ void BCodePropertyWidget::OnCmdChanged(QStringList cmds, bool bEmitValueChanged)
         const QByteArray raw = m_command->getValue(cmd);
         item->value = QString::fromUtf8(raw);
         control->restoreValue(bEmitValueChanged);
-        qDebug() << "BCodePropertyWidget::OnCmdChanged..." << objectName() << cmd
-                 << (control->isSecret() ? QByteArray("******") : raw);
+        qCDebug(lcBarcode) << "BCodePropertyWidget::OnCmdChanged..." << objectName() << cmd
+                           << (control->isSecret() ? QByteArray("******") : raw);
     }
     if (!bEmitValueChanged)
         refreshPages(cmds);
@@ -269,7 +270,7 @@ void BCodePropertyWidget::OnCmdChanged(QStringList cmds, bool bEmitValueChanged)
 void BCodePropertyWidget::applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries,
                                       const char *logText)
 {
-    qDebug() << logText << objectName() << changed.keys();
+    qCDebug(lcBarcode) << logText << objectName() << changed.keys();
     if (!pageSet())
         return;
     QStringList updated;
@@ -418,7 +419,7 @@ void BCodePropertyWidget::OnPropertyValueChanged(QString changedId)
     VXControlBase *control = findControl(changedId);
     if (!control)
         return;
-    qDebug() << "BCodePropertyWidget::OnPropertyValueChanged";
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyValueChanged";
     handlePropertyValueChanged(control);
 }
 
@@ -430,20 +431,20 @@ void BCodePropertyWidget::OnPropertyCustomChanged(QString changedId, QString typ
 
 void BCodePropertyWidget::handlePropertyValueChanged(VXControlBase *control)
 {
-    qDebug() << "BCodePropertyWidget::OnPropertyValueChanged..." << objectName() << control->id();
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyValueChanged..." << objectName() << control->id();
     ChangedCmdInfo info = recordOf(control);
     info.value = control->value();
     // A secret is sent as it is but shown and listed masked.
     info.displayValue = control->isSecret() ? QVariant(control->maskedText()) : control->text();
     const QString flag = sendFlagOf(control);
-    qDebug() << "BCodePropertyWidget::handlePropertyValueChanged";
+    qCDebug(lcBarcode) << "BCodePropertyWidget::handlePropertyValueChanged";
     sendChangedCmd(info, flag);
 }
 
 void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QString type, QVariant params)
 {
-    qDebug() << "BCodePropertyWidget::OnPropertyCustomChanged..." << objectName() << control->id() << type
-             << (control->isSecret() ? QVariant(QStringLiteral("******")) : params);
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyCustomChanged..." << objectName() << control->id() << type
+                       << (control->isSecret() ? QVariant(QStringLiteral("******")) : params);
     ChangedCmdInfo info = recordOf(control);
     if (type == QLatin1String("ButtonClicked")) {
         const QVariantMap map = params.toMap();
@@ -473,7 +474,7 @@ void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QS
             info.displayValue = map.value(QStringLiteral("text"));
     }
     const QString flag = sendFlagOf(control);
-    qDebug() << "BCodePropertyWidget::handlePropertyCustomChanged";
+    qCDebug(lcBarcode) << "BCodePropertyWidget::handlePropertyCustomChanged";
     sendChangedCmd(info, flag);
 }
 
@@ -507,9 +508,9 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
 {
     VXControlBase *control = findControl(info.cmd);
     const bool secret = control && control->isSecret();
-    qDebug() << "BCodePropertyWidget::sendChangedCmd..." << info.cmd << info.name
-             << (secret ? QStringLiteral("******") : textOf(info.value))
-             << (secret ? QStringLiteral("******") : textOf(info.displayValue)) << info.reboot << sendFlag;
+    qCDebug(lcBarcode) << "BCodePropertyWidget::sendChangedCmd..." << info.cmd << info.name
+                       << (secret ? QStringLiteral("******") : textOf(info.value))
+                       << (secret ? QStringLiteral("******") : textOf(info.displayValue)) << info.reboot << sendFlag;
     if (!m_command)
         return true;
     if (sendFlag == QLatin1String("@")) {
@@ -646,8 +647,8 @@ void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
         control->setValue(QString::fromUtf8(effective));
     }
     const bool secret = control->isSecret();
-    qDebug() << "BCodePropertyWidget::restoreCmd..." << objectName() << info.cmd
-             << (secret ? QByteArray("******") : device) << (secret ? QByteArray("******") : effective);
+    qCDebug(lcBarcode) << "BCodePropertyWidget::restoreCmd..." << objectName() << info.cmd
+                       << (secret ? QByteArray("******") : device) << (secret ? QByteArray("******") : effective);
 }
 
 void BCodePropertyWidget::clearDataFormat(const ChangedCmdInfo &info)

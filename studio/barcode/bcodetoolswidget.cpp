@@ -1,5 +1,6 @@
 #include "bcodetoolswidget.h"
 
+#include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "changedcmdslistdlg.h"
 #include "vxhostwindow.h"
@@ -57,7 +58,7 @@ BCodeToolsWidget::BCodeToolsWidget(QWidget *parent)
 
 BCodeToolsWidget::~BCodeToolsWidget()
 {
-    qDebug() << "BCodeToolsWidget::~BCodeToolsWidget";
+    qCDebug(lcBarcode) << "BCodeToolsWidget::~BCodeToolsWidget";
 }
 
 QPushButton *BCodeToolsWidget::createToolButton(const QString &objectName, const QString &textKey)

@@ -1,5 +1,6 @@
 #include "changedcmdslistdlg.h"
 
+#include "barcodelogging.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
@@ -112,7 +113,7 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     fillList();
 }
 
-ChangedCmdsListDlg::~ChangedCmdsListDlg() { qDebug() << "ChangedCmdsListDlg::~ChangedCmdsListDlg()..."; }
+ChangedCmdsListDlg::~ChangedCmdsListDlg() { qCDebug(lcBarcode) << "ChangedCmdsListDlg::~ChangedCmdsListDlg()..."; }
 
 void ChangedCmdsListDlg::fillList()
 {
@@ -194,7 +195,7 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
     m_table->setCellWidget(row, 2, b);
 }
 
-SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg() { qDebug() << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()..."; }
+SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg() { qCDebug(lcBarcode) << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()..."; }
 
 void SaveChangedCmdsTipDlg::initUi()
 {

@@ -1,5 +1,6 @@
 #include "codesettingwidget.h"
 
+#include "barcodelogging.h"
 #include "bcodepropertywidget.h"
 #include "configlib.h"
 #include "vxi18nutil.h"
@@ -29,7 +30,7 @@ constexpr int kTilesPerRow = 3;
 constexpr int kRowHeight = 68;
 } // namespace
 
-BCodeSettingWidget::~BCodeSettingWidget() { qDebug() << "BCodeSettingWidget::~BCodeSettingWidget..."; }
+BCodeSettingWidget::~BCodeSettingWidget() { qCDebug(lcBarcode) << "BCodeSettingWidget::~BCodeSettingWidget..."; }
 
 // ---- tile --------------------------------------------------------------------------------
 
@@ -65,8 +66,8 @@ CodeItem::CodeItem(QPointer<VXDeviceCommand> command, const QString &pageName, b
 void CodeItem::setCode(const QString &codeId, const QString &codeName, const QString &enableName,
                        const QString &strOff, const QString &strOn)
 {
-    qDebug().noquote() << "CodeItem::setCode" << ",codeId=" << codeId << ",codeName=" << codeName
-                       << ",enableName=" << enableName << ",strOff=" << strOff << ",strOn=" << strOn;
+    qCDebug(lcBarcode).noquote() << "CodeItem::setCode" << ",codeId=" << codeId << ",codeName=" << codeName
+                                 << ",enableName=" << enableName << ",strOff=" << strOff << ",strOn=" << strOn;
     setObjectName(codeId);
     m_off = strOff;
     m_on = strOn;
@@ -122,7 +123,7 @@ QPair<QString, QString> CodeItem::offOnValues(const QString &range)
 
 void CodeItem::OnItemEnableClicked(bool checked)
 {
-    qDebug() << "CodeItem::OnItemEnableClicked..." << checked;
+    qCDebug(lcBarcode) << "CodeItem::OnItemEnableClicked..." << checked;
     emit enableChanged(checked);
 }
 
@@ -350,7 +351,7 @@ int CodeSettingWidget::onSendResult(bool ok, const QByteArray &, QPointer<QObjec
 
 void CodeSettingWidget::OnCmdChanged(QStringList cmds, bool)
 {
-    qDebug() << "CodeSettingWidget::OnCmdChanged..." << objectName() << cmds;
+    qCDebug(lcBarcode) << "CodeSettingWidget::OnCmdChanged..." << objectName() << cmds;
     if (!m_command)
         return;
     for (const QString &cmd : cmds) {
@@ -366,7 +367,7 @@ void CodeSettingWidget::OnCmdChanged(QStringList cmds, bool)
 
 void CodeSettingWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool)
 {
-    qDebug() << "CodeSettingWidget::OnCmdValueChanged..." << changed_cmds;
+    qCDebug(lcBarcode) << "CodeSettingWidget::OnCmdValueChanged..." << changed_cmds;
     for (auto it = changed_cmds.constBegin(); it != changed_cmds.constEnd(); ++it)
         if (CodeItem *t = item(it.key()))
             t->showValue(it.value().toString());

@@ -1,5 +1,6 @@
 #include "configlibdialogs.h"
 
+#include "barcodelogging.h"
 #include "configlib.h"
 #include "devicecodec.h"
 #include "ledbasepanel.h"
@@ -49,7 +50,7 @@ ConfigLibEnableDlg::ConfigLibEnableDlg(QPointer<VXDeviceCommand> command, QWidge
     move(QCursor::pos());
 }
 
-ConfigLibEnableDlg::~ConfigLibEnableDlg() { qDebug() << "ConfigLibEnableDlg::~ConfigLibEnableDlg"; }
+ConfigLibEnableDlg::~ConfigLibEnableDlg() { qCDebug(lcBarcode) << "ConfigLibEnableDlg::~ConfigLibEnableDlg"; }
 
 int ConfigLibEnableDlg::addLibraryRow(QGridLayout *grid, int row, ConfigLib *lib)
 {
@@ -197,7 +198,7 @@ TablePopupDlg::TablePopupDlg(QWidget *parent) : WDialogEx(parent)
     setFooterButtons(true, true);
 }
 
-TablePopupDlg::~TablePopupDlg() { qDebug() << "TablePopupDlg::~TablePopupDlg()..."; }
+TablePopupDlg::~TablePopupDlg() { qCDebug(lcBarcode) << "TablePopupDlg::~TablePopupDlg()..."; }
 
 bool TablePopupDlg::init(QPointer<VXDeviceCommand> command, ConfigLib *lib, const QString &title,
                          const QString &key)

@@ -1,6 +1,7 @@
 #include "configlibsettingswidget.h"
 #include "wmessagebox.h"
 
+#include "barcodelogging.h"
 #include "bcodetoolswidget.h"
 #include "comboboxex.h"
 #include "configlib.h"
@@ -137,7 +138,7 @@ ConfigLibSettingsWidget::ConfigLibSettingsWidget(QWidget *parent) : IPluginWidge
 
 ConfigLibSettingsWidget::~ConfigLibSettingsWidget()
 {
-    qDebug() << "ConfigLibSettingsWidget::~ConfigLibSettingsWidget...";
+    qCDebug(lcBarcode) << "ConfigLibSettingsWidget::~ConfigLibSettingsWidget...";
     // The delegates belong to the rows; the table must not keep using them.
     for (int r = 0; r < m_table->rowCount(); ++r)
         m_table->setItemDelegateForRow(r, nullptr);

@@ -1,5 +1,6 @@
 #include "dosavechangedcmds.h"
 
+#include "barcodelogging.h"
 #include "changedcmdslistdlg.h"
 #include "vxnotifier.h"
 #include "vxdevicecommand.h"
@@ -30,7 +31,7 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
 {
     if (!connector)
         return false;
-    qInfo() << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
+    qCInfo(lcBarcode) << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
     QPointer<VXDeviceCommand> command = connector->command();
     // Leaving an offline device would drop its edits: asked as for a reader (saving keeps
     // them in the offline model). Before an action command an offline device asks nothing.
@@ -44,7 +45,7 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         const int result = askUser(command, showList);
         if (result == 0)
             return false;
-        qInfo() << "DoSaveChangedCmds::Step...1..." << result;
+        qCInfo(lcBarcode) << "DoSaveChangedCmds::Step...1..." << result;
         if (!command) // the device went away while the question was open
             return true;
         QString errorText, report;
@@ -65,7 +66,7 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         if (!errorText.isEmpty())
             WMessageBox::showPlainMessage(tr_("#IDS_Tips"), errorText, tr_("#IDS_MessageBox_OK"), 350);
         VXNotifier::closeWaitting();
-        qInfo() << "VXSaveChangedCmds::Step...2..." << ok << report;
+        qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...2..." << ok << report;
         if (ok) {
             again = false;
             if (!report.isEmpty())
@@ -77,14 +78,14 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
             // Without the list the caller is about to send an action command: giving up
             // after a failure must stop it, as a cancel does.
             if (!again && !showList) {
-                qInfo() << "VXSaveChangedCmds::Step...3..." << again;
+                qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...3..." << again;
                 return false;
             }
         }
-        qInfo() << "VXSaveChangedCmds::Step...3..." << again;
+        qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...3..." << again;
         if (!command)
             break;
     }
-    qInfo() << "VXSaveChangedCmds::Step...end...";
+    qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...end...";
     return true;
 }

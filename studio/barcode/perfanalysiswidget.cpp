@@ -1,5 +1,6 @@
 #include "perfanalysiswidget.h"
 
+#include "barcodelogging.h"
 #include "resultoutputbasewidget.h"
 #include "tabwidgetex.h"
 #include "toolbuttonex.h"
@@ -98,7 +99,7 @@ PerfAnalysisWidget::PerfAnalysisWidget(QWidget *parent) : QWidget(parent)
     refreshTable();
 }
 
-PerfAnalysisWidget::~PerfAnalysisWidget() { qDebug() << "PerfAnalysisWidget::~PerfAnalysisWidget"; }
+PerfAnalysisWidget::~PerfAnalysisWidget() { qCDebug(lcBarcode) << "PerfAnalysisWidget::~PerfAnalysisWidget"; }
 
 QWidget *PerfAnalysisWidget::toolButtonsWidget()
 {

@@ -1,5 +1,6 @@
 #include "quicksettingswidget.h"
 
+#include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
 #include "bcodetoolswidget.h"
@@ -90,7 +91,7 @@ QuickSettingsWidget::~QuickSettingsWidget()
     // widget dropping its tabs) must not reach the page's slots any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
-    qDebug() << "QuickSettingsWidget::~QuickSettingsWidget...";
+    qCDebug(lcBarcode) << "QuickSettingsWidget::~QuickSettingsWidget...";
 }
 
 QTabWidget *QuickSettingsWidget::propertyTabs() const { return m_propertyTabs; }

@@ -1,5 +1,6 @@
 #include "selflearningform.h"
 
+#include "barcodelogging.h"
 #include "comboboxex.h"
 #include "toastlabel.h"
 #include "togglebutton.h"
@@ -177,7 +178,7 @@ SelfLearningForm::SelfLearningForm(QPointer<VXDeviceCommand> command, const QStr
 SelfLearningForm::~SelfLearningForm()
 {
     qDeleteAll(m_params);
-    qDebug() << "SelfLearningForm::~SelfLearningForm";
+    qCDebug(lcBarcode) << "SelfLearningForm::~SelfLearningForm";
 }
 
 SelfLearningParam *SelfLearningForm::addParam(const QString &code, const char *labelKey, QWidget *editor)

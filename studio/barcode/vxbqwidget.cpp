@@ -1,5 +1,6 @@
 #include "vxbqwidget.h"
 
+#include "barcodelogging.h"
 #include "comboboxex.h"
 #include "vxnotifier.h"
 #include "toolbuttonex.h"
@@ -102,7 +103,7 @@ VXBQWidget::VXBQWidget(QWidget *parent) : QWidget(parent)
          -1);
 }
 
-VXBQWidget::~VXBQWidget() { qDebug() << "VXBQWidget::~VXBQWidget"; }
+VXBQWidget::~VXBQWidget() { qCDebug(lcBarcode) << "VXBQWidget::~VXBQWidget"; }
 
 QColor VXBQWidget::gradeColor(int grade)
 {

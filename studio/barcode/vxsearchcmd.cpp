@@ -1,5 +1,6 @@
 #include "vxsearchcmd.h"
 
+#include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "ipluginwidget.h"
 #include "vxcurrentdevice.h"
@@ -45,7 +46,7 @@ VXSearchCmd::VXSearchCmd(QWidget *parent)
     m_edit->setFocus();
 }
 
-VXSearchCmd::~VXSearchCmd() { qDebug() << "VXSearchCmd::~VXSearchCmd"; }
+VXSearchCmd::~VXSearchCmd() { qCDebug(lcBarcode) << "VXSearchCmd::~VXSearchCmd"; }
 
 void VXSearchCmd::showForCommand(QPointer<VXDeviceCommand> command)
 {

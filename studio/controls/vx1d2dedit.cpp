@@ -1,5 +1,6 @@
 #include "vx1d2dedit.h"
 
+#include "controlslogging.h"
 #include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -73,7 +74,7 @@ VXCodeItem::VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFil
 
 void VXCodeItem::OnItemEnableClicked(bool checked)
 {
-    qDebug() << "VXCodeItem::OnItemEnableClicked..." << checked;
+    qCDebug(lcControls) << "VXCodeItem::OnItemEnableClicked..." << checked;
     emit enableChanged(checked);
     _tagVXPropertyParam record;
     QString group, page;
@@ -291,7 +292,7 @@ QString VXCodeSettingWidget::saveAsJson() const
     for (VXCodeItem *cell : items()) {
         QJsonObject one;
         if (!VXPropertyWidget::exportJson(cell->values(), one)) {
-            qDebug() << "VXCodeSettingWidget::saveAsJson fail!" << cell->objectName();
+            qCDebug(lcControls) << "VXCodeSettingWidget::saveAsJson fail!" << cell->objectName();
             continue;
         }
         for (auto it = one.constBegin(); it != one.constEnd(); ++it)

@@ -1,5 +1,6 @@
 #include "vxaiocrsopcao.h"
 
+#include "controlslogging.h"
 #include "vxdevicecommand.h"
 #include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
@@ -28,7 +29,7 @@ OCRWidget::OCRWidget(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-OCRWidget::~OCRWidget() { qDebug() << "OCRWidget::~OCRWidget()..."; }
+OCRWidget::~OCRWidget() { qCDebug(lcControls) << "OCRWidget::~OCRWidget()..."; }
 
 void OCRWidget::init(const QString &id)
 {
@@ -213,7 +214,7 @@ bool VXAIOCR_SOPCAO::init(QWidget *parent)
     m_ocr->init(m_item ? m_item->id : QString());
     const bool result = VXControlBase::init(parent);
     connect(m_ocr, &OCRWidget::valueChanged, this, [this] {
-        qDebug() << "VXAIOCR_SOPCAO::ValueChanged" << value();
+        qCDebug(lcControls) << "VXAIOCR_SOPCAO::ValueChanged" << value();
         notifyValueChanged(true);
     });
     return result;

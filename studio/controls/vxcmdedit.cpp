@@ -1,5 +1,6 @@
 #include "vxcmdedit.h"
 
+#include "controlslogging.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -61,7 +62,7 @@ void CmdPropertyWidget::applyFields(const CmdFieldList &fields, bool store)
 
 void CmdPropertyWidget::showEvent(QShowEvent *event)
 {
-    qDebug() << "CmdPropertyWidget::showEvent...";
+    qCDebug(lcControls) << "CmdPropertyWidget::showEvent...";
     VXPropertyWidget::showEvent(event);
     fitHeight();
 }
@@ -74,7 +75,7 @@ void CmdPropertyWidget::fitHeight() { setFixedHeight(pageContentHeight()); }
 
 CmdEditWidget::CmdEditWidget(QWidget *parent) : QWidget(parent) {}
 
-CmdEditWidget::~CmdEditWidget() { qDebug() << "CmdEditWidget::~CmdEditWidget()..."; }
+CmdEditWidget::~CmdEditWidget() { qCDebug(lcControls) << "CmdEditWidget::~CmdEditWidget()..."; }
 
 bool CmdEditWidget::setupMarkers(const QString &rangeText, const QString &split, const QString &format)
 {
@@ -258,7 +259,7 @@ bool VXCmdEdit::init(QWidget *parent)
     const bool ok = VXControlBase::init(parent);
     setValue(m_item ? m_item->value : QVariant());
     connect(m_editor, &CmdEditWidget::valueChanged, this, [this] {
-        qDebug() << "VXCmdEdit::ValueChanged" << value();
+        qCDebug(lcControls) << "VXCmdEdit::ValueChanged" << value();
         notifyValueChanged(true);
     });
     return ok;

@@ -1,5 +1,6 @@
 #include "vxcolorrange.h"
 
+#include "controlslogging.h"
 #include "doubleslider.h"
 #include "pushbuttonex.h"
 #include "vxi18nutil.h"
@@ -146,7 +147,7 @@ ColorRangeEditDlg::ColorRangeEditDlg(QWidget *parent) : WDialogEx(parent)
 
 ColorRangeEditDlg::~ColorRangeEditDlg()
 {
-    qDebug() << "ColorRangeEditDlg::~ColorRangeEditDlg()...";
+    qCDebug(lcControls) << "ColorRangeEditDlg::~ColorRangeEditDlg()...";
 }
 
 QString ColorRangeEditDlg::currentText() const

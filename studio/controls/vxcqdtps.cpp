@@ -1,5 +1,6 @@
 #include "vxcqdtps.h"
 
+#include "controlslogging.h"
 #include "vxcqdtpspages.h"
 #include "vxdevicecommand.h"
 #include "vxpropertyinfo.h"
@@ -124,7 +125,7 @@ bool VXCQDTPS::init(QWidget *parent)
     m_grading->init(id());
     const bool result = VXControlBase::init(parent);
     connect(m_grading, &CQDTPSWidget::valueChanged, this, [this] {
-        qDebug() << "VXCQDTPS::ValueChanged" << value();
+        qCDebug(lcControls) << "VXCQDTPS::ValueChanged" << value();
         notifyValueChanged(true);
     });
     return result;

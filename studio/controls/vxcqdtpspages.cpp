@@ -1,5 +1,6 @@
 #include "vxcqdtpspages.h"
 
+#include "controlslogging.h"
 #include "vxconfig.h"
 #include "vxcontrolbase.h"
 #include "vxi18nutil.h"
@@ -304,7 +305,7 @@ VXCQDTPSSettingWidget::VXCQDTPSSettingWidget(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_tiles);
 }
 
-VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget() { qDebug() << "VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget"; }
+VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget() { qCDebug(lcControls) << "VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget"; }
 
 int VXCQDTPSSettingWidget::tileCount() const { return m_tiles->count(); }
 

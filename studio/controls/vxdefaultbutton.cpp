@@ -2,6 +2,7 @@
 
 #include "vxconfiglibpage.h"
 #include "configlib.h"
+#include "controlslogging.h"
 #include "dataformatcmdconfig.h"
 #include "devicecodec.h"
 #include "vxdevicecommand.h"
@@ -167,7 +168,7 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
         VXReaderDevice::toast(QStringLiteral("#IDS_RestoreDataFormat_Failed"));
         return;
     }
-    qDebug() << "dataDFMADD=" << form;
+    qCDebug(lcControls) << "dataDFMADD=" << form;
     // "@DFMCAL,ADD<form>": the list rides behind the command so the answer is looked up
     // under DFMCAL; the bytes on the wire are the same.
     const QByteArray add = form.isEmpty() ? QByteArray() : QByteArray(",ADD") + form.toUtf8();

@@ -1,5 +1,6 @@
 #include "deviceimagesaver.h"
 
+#include "corelogging.h"
 #include "vxconfig.h"
 #include "vxsettings.h"
 
@@ -46,7 +47,7 @@ DeviceImageSaver::DeviceImageSaver(QObject *parent)
 DeviceImageSaver::~DeviceImageSaver()
 {
     m_pool.waitForDone();
-    qDebug() << "DeviceImageSaver destroyed, all tasks finished.";
+    qCDebug(lcCore) << "DeviceImageSaver destroyed, all tasks finished.";
 }
 
 void DeviceImageSaver::waitForDone()
@@ -72,15 +73,15 @@ void DeviceImageSaver::readSettingsFromConfig()
     const QString safeId = VXConfig::safeFolderName(m_devId);
     if (!savePath.isEmpty() && !m_devId.isEmpty()) {
         if (safeId.isEmpty()) {
-            qWarning() << "DeviceImageSaver: device id gives no folder name:" << m_devId;
+            qCWarning(lcCore) << "DeviceImageSaver: device id gives no folder name:" << m_devId;
         } else {
             folder = QStringLiteral("%1/%2").arg(savePath, safeId);
             const QString base = QDir::cleanPath(QFileInfo(savePath).absoluteFilePath()) + QLatin1Char('/');
             if (!QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).startsWith(base)) {
-                qWarning() << "DeviceImageSaver: folder outside savepath refused:" << folder;
+                qCWarning(lcCore) << "DeviceImageSaver: folder outside savepath refused:" << folder;
                 folder.clear();
             } else if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
-                qWarning() << "DeviceImageSaver: mkpath failed for" << folder;
+                qCWarning(lcCore) << "DeviceImageSaver: mkpath failed for" << folder;
             }
         }
     }
@@ -96,7 +97,7 @@ void DeviceImageSaver::readSettingsFromConfig()
         if (ok && v != 0 && v <= qulonglong(std::numeric_limits<qint64>::max()))
             m_diskLimitMb = qint64(v);
         else
-            qWarning() << "DeviceImageSaver: invalid disk_limit_mb, fallback to" << m_diskLimitMb;
+            qCWarning(lcCore) << "DeviceImageSaver: invalid disk_limit_mb, fallback to" << m_diskLimitMb;
     }
     const QVariant interval = settings->value(QStringLiteral("check_interval_sec"), kGroup);
     if (interval.isValid()) {
@@ -105,20 +106,20 @@ void DeviceImageSaver::readSettingsFromConfig()
         if (ok && v >= 1 && v <= 65535)
             m_checkIntervalSec = quint16(v);
         else
-            qWarning() << "DeviceImageSaver: invalid check_interval_sec, fallback to" << m_checkIntervalSec;
+            qCWarning(lcCore) << "DeviceImageSaver: invalid check_interval_sec, fallback to" << m_checkIntervalSec;
     }
 }
 
 void DeviceImageSaver::init(const QString &devId)
 {
     if (devId.isEmpty()) {
-        qWarning() << "DeviceImageSaver::init: empty devId";
+        qCWarning(lcCore) << "DeviceImageSaver::init: empty devId";
         return;
     }
     m_devId = devId;
     readSettingsFromConfig();
     if (saveFolder().isEmpty()) {
-        qWarning() << "DeviceImageSaver::init: saveFolder is empty after readSettingsFromConfig";
+        qCWarning(lcCore) << "DeviceImageSaver::init: saveFolder is empty after readSettingsFromConfig";
         return;
     }
     m_initialized = true;
@@ -138,10 +139,10 @@ bool DeviceImageSaver::ensureFolder()
     if (QDir(folder).exists())
         return true;
     if (QDir().mkpath(folder)) {
-        qWarning() << "DeviceImageSaver: save folder recreated:" << folder;
+        qCWarning(lcCore) << "DeviceImageSaver: save folder recreated:" << folder;
         return true;
     }
-    qWarning() << "DeviceImageSaver: failed to recreate save folder:" << folder;
+    qCWarning(lcCore) << "DeviceImageSaver: failed to recreate save folder:" << folder;
     return false;
 }
 
@@ -149,15 +150,15 @@ void DeviceImageSaver::put(const QByteArray &image, const QString &ext, const QS
                            const QString &prefix, const QString &suffix)
 {
     if (!m_initialized) {
-        qWarning() << "DeviceImageSaver::put: not initialized";
+        qCWarning(lcCore) << "DeviceImageSaver::put: not initialized";
         return;
     }
     if (image.isEmpty() || ext.isEmpty()) {
-        qWarning() << "DeviceImageSaver::put: invalid parameters";
+        qCWarning(lcCore) << "DeviceImageSaver::put: invalid parameters";
         return;
     }
     if (!ensureFolder()) {
-        qWarning() << "DeviceImageSaver::put: save folder unavailable, skip this image";
+        qCWarning(lcCore) << "DeviceImageSaver::put: save folder unavailable, skip this image";
         return;
     }
     m_pool.start(new SaveImageTask(saveFolder(), image, ext, fileName, prefix, suffix), 0);
@@ -172,7 +173,7 @@ void DeviceImageSaver::checkDiskSpace()
         return;
     const qint64 availableMb = storage.bytesAvailable() / 1048576;
     if (availableMb <= m_diskLimitMb) {
-        qWarning() << "Disk space low:" << availableMb << "MB available, threshold:" << m_diskLimitMb << "MB";
+        qCWarning(lcCore) << "Disk space low:" << availableMb << "MB available, threshold:" << m_diskLimitMb << "MB";
         emit diskFulled(availableMb);
     }
 }
@@ -211,7 +212,7 @@ QString SaveImageTask::writeImage(const QString &folder, const QByteArray &image
     if (!fileName.isEmpty()) {
         file.setFileName(QStringLiteral("%1/%2.%3").arg(folder, fileName, extension));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qWarning() << "SaveImageTask: cannot open file" << file.fileName();
+            qCWarning(lcCore) << "SaveImageTask: cannot open file" << file.fileName();
             return QString();
         }
     } else {
@@ -227,7 +228,7 @@ QString SaveImageTask::writeImage(const QString &folder, const QByteArray &image
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 break;
             if (!QFileInfo::exists(path) || n > 100000) {
-                qWarning() << "SaveImageTask: cannot open file" << path;
+                qCWarning(lcCore) << "SaveImageTask: cannot open file" << path;
                 return QString();
             }
             path = QStringLiteral("%1/%2_%3.%4").arg(folder, name).arg(n).arg(extension);

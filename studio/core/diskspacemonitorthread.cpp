@@ -1,5 +1,6 @@
 #include "diskspacemonitorthread.h"
 
+#include "corelogging.h"
 #include "sqlitedbmanager.h"
 #include "vxconfig.h"
 #include "vxsettings.h"
@@ -110,7 +111,7 @@ void DiskSpaceMonitorThread::run()
 {
     for (;;) {
         if (!isRunningFlag()) {
-            qDebug() << "DiskSpaceMonitorThread running break";
+            qCDebug(lcCore) << "DiskSpaceMonitorThread running break";
             return;
         }
         deleteLogFiles();
@@ -170,7 +171,7 @@ void DiskSpaceMonitorThread::deleteLogFiles()
         if (info.lastModified() < cutOff) {
             QFile file(info.absoluteFilePath());
             if (!file.remove())
-                qWarning() << "deleteLogFiles: failed to delete" << info.absoluteFilePath() << file.errorString();
+                qCWarning(lcCore) << "deleteLogFiles: failed to delete" << info.absoluteFilePath() << file.errorString();
         }
     }
 }
@@ -216,39 +217,39 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
                                                       int kind)
 {
     if (!QDir(folder).exists()) {
-        qWarning() << "文件删除：目标目录不存在，跳过本次删除：" << folder;
+        qCWarning(lcCore) << "File deletion: target folder does not exist, this deletion skipped:" << folder;
         return 0;
     }
     const QString base = cleanAbsolute(folder) + QLatin1Char('/');
     int count = 0;
     for (const QString &name : names) {
         if (!isRunningFlag()) {
-            qDebug() << "deleteFilesByFileNameList running break";
+            qCDebug(lcCore) << "deleteFilesByFileNameList running break";
             break;
         }
         if (name.isEmpty())
             continue;
         const QFileInfo info(name);
         if (!info.isFile()) {
-            qWarning() << "文件删除：非普通文件，跳过删除：" << name;
+            qCWarning(lcCore) << "File deletion: not a regular file, not deleted:" << name;
             continue;
         }
         const QString fileFolder = QDir::cleanPath(info.absolutePath()) + QLatin1Char('/');
         if (!fileFolder.startsWith(base)) {
-            qWarning().noquote() << "文件删除：不在目标目录下，跳过删除：" << name
-                                 << "（目标目录：" + base + "）";
+            qCWarning(lcCore).noquote() << "File deletion: not inside the target folder, not deleted:" << name
+                                        << "(target folder: " + base + ")";
             continue;
         }
         QFile file(name);
         if (!file.exists()) {
-            qWarning() << "文件删除：文件不存在，跳过删除：" << name;
+            qCWarning(lcCore) << "File deletion: file does not exist, skipped:" << name;
             continue;
         }
         if (file.remove()) {
             ++count;
             continue;
         }
-        qWarning().noquote() << "文件删除：删除失败，错误信息：" + file.errorString() + "，文件路径：" + name;
+        qCWarning(lcCore).noquote() << "File deletion: delete failed, error: " + file.errorString() + ", file path: " + name;
         // The record went first; without it the file would never be freed again. The
         // current time keeps the next freeing step from picking it at once.
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -258,9 +259,9 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
         else if (kind == 2)
             restored = SqliteDbManager::instance()->insertIntoFtpFilesTable(name, now);
         if (restored)
-            qWarning() << "DiskSpaceMonitorThread... record restored for undeletable file" << name;
+            qCWarning(lcCore) << "DiskSpaceMonitorThread... record restored for undeletable file" << name;
     }
-    qInfo().noquote() << "文件删除：目标目录" + folder + "处理完成，成功删除" + QString::number(count) + "个文件";
+    qCInfo(lcCore).noquote() << "File deletion: target folder " + folder + " done, " + QString::number(count) + " files deleted";
     return count;
 }
 
@@ -301,13 +302,13 @@ bool DiskSpaceMonitorThread::sameVolume(const QString &a, const QString &b) cons
     const QString pa = a.isEmpty() ? QString() : QFileInfo(a).absoluteFilePath();
     const QString pb = b.isEmpty() ? QString() : QFileInfo(b).absoluteFilePath();
     if (pa.isEmpty() || pb.isEmpty()) {
-        qWarning().noquote() << "无效的目录路径：" + a + " / " + b;
+        qCWarning(lcCore).noquote() << "Invalid folder path: " + a + " / " + b;
         return false;
     }
     const QStorageInfo sa(pa);
     const QStorageInfo sb(pb);
     if (!sa.isValid() || !sb.isValid()) {
-        qWarning().noquote() << "无法获取存储设备信息：" + a + " / " + b;
+        qCWarning(lcCore).noquote() << "Cannot read the storage device information: " + a + " / " + b;
         return false;
     }
     return sa.rootPath() == sb.rootPath();

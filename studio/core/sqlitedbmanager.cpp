@@ -1,5 +1,6 @@
 #include "sqlitedbmanager.h"
 
+#include "corelogging.h"
 #include "vxconfig.h"
 
 #include <QDebug>
@@ -64,7 +65,7 @@ bool SqliteDbWorker::initDatabase()
         m_db.setDatabaseName(m_dbFilePath);
     }
     if (!m_db.isOpen() && !m_db.open()) {
-        qCritical() << "数据库打开失败：" << m_db.lastError().text();
+        qCCritical(lcCore) << "Database open failed:" << m_db.lastError().text();
         return false;
     }
     {
@@ -73,8 +74,8 @@ bool SqliteDbWorker::initDatabase()
         QSqlQuery check(m_db);
         if (!check.exec(QStringLiteral("PRAGMA quick_check;")) || !check.next()
             || check.value(0).toString() != QLatin1String("ok")) {
-            qCritical() << "数据库打开失败：" << m_dbFilePath << "integrity check failed"
-                        << check.lastError().text() << (check.isValid() ? check.value(0).toString() : QString());
+            qCCritical(lcCore) << "Database open failed:" << m_dbFilePath << "integrity check failed"
+                               << check.lastError().text() << (check.isValid() ? check.value(0).toString() : QString());
             check.finish();
             closeDatabase();
             return false;
@@ -83,22 +84,22 @@ bool SqliteDbWorker::initDatabase()
         // Committed rows survive a crash of the studio; NORMAL skips the fsync per row.
         QSqlQuery pragma(m_db);
         if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL;")))
-            qWarning() << "SqliteDbWorker::initDatabase... WAL not available" << pragma.lastError().text();
+            qCWarning(lcCore) << "SqliteDbWorker::initDatabase... WAL not available" << pragma.lastError().text();
         pragma.finish();
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL;"));
         pragma.finish();
     }
     if (!createAllTables()) {
-        qCritical() << "createAllTables 失败：" << m_db.lastError().text();
+        qCCritical(lcCore) << "createAllTables failed:" << m_db.lastError().text();
         closeDatabase();
         return false;
     }
     if (!m_db.isOpen()) {
-        qWarning() << "数据库未打开，无法执行VACUUM命令缩减容量";
+        qCWarning(lcCore) << "Database not open, cannot run VACUUM to shrink it";
     } else {
         QSqlQuery vacuum(m_db);
         if (!vacuum.exec(QStringLiteral("VACUUM;")))
-            qCritical() << "执行VACUUM命令失败：" << vacuum.lastError().text();
+            qCCritical(lcCore) << "VACUUM failed:" << vacuum.lastError().text();
     }
     m_insertImage.reset();
     m_insertFtp.reset();
@@ -119,25 +120,25 @@ void SqliteDbWorker::closeDatabase()
 bool SqliteDbWorker::createAllTables()
 {
     if (!isOpen()) {
-        qWarning() << "数据库未打开，无法创建表";
+        qCWarning(lcCore) << "Database not open, cannot create the tables";
         return false;
     }
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ImageFilesTable (imageName TEXT NOT "
                                    "NULL,createDateTime TEXT NOT NULL);"))) {
-        qCritical() << "创建ImageFilesTable失败：" << query.lastError().text();
+        qCCritical(lcCore) << "Creating ImageFilesTable failed:" << query.lastError().text();
         return false;
     }
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS FtpFilesTable (imageName TEXT NOT "
                                    "NULL,createDateTime TEXT NOT NULL);"))) {
-        qCritical() << "创建FtpFilesTable失败：" << query.lastError().text();
+        qCCritical(lcCore) << "Creating FtpFilesTable failed:" << query.lastError().text();
         return false;
     }
     // Without an index every DELETE of a batch scans the whole table: 3000 names against
     // 100k rows would hold the monitor for minutes.
     for (const QString &table : {kImageTable, kFtpTable}) {
         if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_imageName ON %1 (imageName);").arg(table)))
-            qWarning() << "SqliteDbWorker::createAllTables... index not created" << query.lastError().text();
+            qCWarning(lcCore) << "SqliteDbWorker::createAllTables... index not created" << query.lastError().text();
     }
     return true;
 }
@@ -145,14 +146,14 @@ bool SqliteDbWorker::createAllTables()
 bool SqliteDbWorker::hasTable(const QString &tableName)
 {
     if (!isOpen()) {
-        qWarning() << "数据库未打开，无法判断表是否存在";
+        qCWarning(lcCore) << "Database not open, cannot tell whether the table exists";
         return false;
     }
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?;"));
     query.addBindValue(tableName);
     if (!query.exec()) {
-        qCritical() << "查询表是否存在失败：" << query.lastError().text();
+        qCCritical(lcCore) << "Asking whether the table exists failed:" << query.lastError().text();
         return false;
     }
     return query.next();
@@ -161,12 +162,12 @@ bool SqliteDbWorker::hasTable(const QString &tableName)
 bool SqliteDbWorker::hasColumn(const QString &tableName, const QString &columnName)
 {
     if (!isOpen() || !isKnownTable(tableName) || !hasTable(tableName)) {
-        qWarning() << "数据库未打开或表不存在，无法判断字段是否存在";
+        qCWarning(lcCore) << "Database not open or table missing, cannot tell whether the column exists";
         return false;
     }
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("PRAGMA table_info(%1);").arg(tableName))) {
-        qCritical() << "查询表结构失败：" << query.lastError().text();
+        qCCritical(lcCore) << "Reading the table structure failed:" << query.lastError().text();
         return false;
     }
     while (query.next())
@@ -185,22 +186,22 @@ bool SqliteDbWorker::addColumnToTable(const QString &tableName, const QString &c
     // four storage classes may.
     if (!isKnownTable(tableName) || !identifier.match(columnName).hasMatch()
         || !types.contains(columnType)) {
-        qWarning() << "SqliteDbWorker::addColumnToTable... refused name or type" << tableName
-                   << columnName << columnType;
+        qCWarning(lcCore) << "SqliteDbWorker::addColumnToTable... refused name or type" << tableName
+                          << columnName << columnType;
         return false;
     }
     if (!isOpen() || !hasTable(tableName)) {
-        qWarning() << "数据库未打开或表不存在，无法添加字段";
+        qCWarning(lcCore) << "Database not open or table missing, cannot add the column";
         return false;
     }
     if (hasColumn(tableName, columnName)) {
-        qInfo().noquote() << QStringLiteral("字段[%1]在表[%2]中已存在，无需重复添加").arg(columnName, tableName);
+        qCInfo(lcCore).noquote() << QStringLiteral("Column [%1] already exists in table [%2], not added again").arg(columnName, tableName);
         return true;
     }
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;").arg(tableName, columnName, columnType))) {
-        qCritical().noquote() << QStringLiteral("给表[%1]添加字段[%2]失败：").arg(tableName, columnName)
-                              << query.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Adding column [%2] to table [%1] failed:").arg(tableName, columnName)
+                                     << query.lastError().text();
         return false;
     }
     return true;
@@ -251,49 +252,49 @@ bool SqliteDbWorker::insertRecord(const QString &tableName, const QString &image
 {
     Q_ASSERT(isKnownTable(tableName));
     if (!isOpen()) {
-        qWarning() << "数据库未打开，无法插入数据";
+        qCWarning(lcCore) << "Database not open, cannot insert data";
         return false;
     }
     if (!isKnownTable(tableName)) {
-        qCritical().noquote() << QStringLiteral("表[%1]不存在，无法插入数据").arg(tableName);
+        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot insert data").arg(tableName);
         return false;
     }
     if (imageName.isEmpty() || createDateTime.isEmpty()) {
-        qWarning() << "插入数据失败：imageName和createDateTime不能为空（表字段设置了NOT NULL约束）";
+        qCWarning(lcCore) << "Insert failed: imageName and createDateTime must not be empty (the columns are NOT NULL)";
         return false;
     }
     if (!isValidTime(createDateTime)) {
         // Such a row could never be aged out and would hold a place in every batch.
-        qWarning() << "SqliteDbWorker::insertRecord... refused time" << createDateTime
-                   << "for" << imageName;
+        qCWarning(lcCore) << "SqliteDbWorker::insertRecord... refused time" << createDateTime
+                          << "for" << imageName;
         return false;
     }
     std::unique_ptr<QSqlQuery> &query = tableName == kImageTable ? m_insertImage : m_insertFtp;
     if (!query) {
         if (!hasTable(tableName)) {
-            qCritical().noquote() << QStringLiteral("表[%1]不存在，无法插入数据").arg(tableName);
+            qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot insert data").arg(tableName);
             return false;
         }
-        qDebug() << "prepare insert table";
+        qCDebug(lcCore) << "prepare insert table";
         query = std::make_unique<QSqlQuery>(m_db);
         if (!query->prepare(QStringLiteral("INSERT INTO %1 (imageName, createDateTime) VALUES (?, ?);")
                                 .arg(tableName))) {
-            qCritical().noquote() << QStringLiteral("预处理插入SQL失败（表[%1]）：").arg(tableName)
-                                  << query->lastError().text();
+            qCCritical(lcCore).noquote() << QStringLiteral("Preparing the insert SQL failed (table [%1]):").arg(tableName)
+                                         << query->lastError().text();
             query.reset();
             return false;
         }
     }
     query->bindValue(0, imageName);
     query->bindValue(1, createDateTime);
-    qDebug() << "prepare insert table exec";
+    qCDebug(lcCore) << "prepare insert table exec";
     if (!query->exec()) {
-        qCritical().noquote() << QStringLiteral("插入数据到表[%1]失败：").arg(tableName)
-                              << query->lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Inserting data into table [%1] failed:").arg(tableName)
+                                     << query->lastError().text();
         query.reset(); // the table may have gone; prepare afresh next time
         return false;
     }
-    qDebug() << "prepare insert table exec finish";
+    qCDebug(lcCore) << "prepare insert table exec finish";
     return true;
 }
 
@@ -302,8 +303,8 @@ qint64 SqliteDbWorker::countRecords(const QString &tableName, bool *ok)
     QSqlQuery count(m_db);
     *ok = count.exec(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(tableName));
     if (!*ok) {
-        qCritical().noquote() << QStringLiteral("查询表[%1]总记录数失败：").arg(tableName)
-                              << count.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Counting the records of table [%1] failed:").arg(tableName)
+                                     << count.lastError().text();
         return 0;
     }
     return count.next() ? count.value(0).toLongLong() : 0;
@@ -313,29 +314,29 @@ QList<QString> SqliteDbWorker::deleteExpiredRecords(const QString &tableName, in
 {
     Q_ASSERT(isKnownTable(tableName));
     if (!isOpen()) {
-        qWarning() << "数据库未打开，无法删除过期记录";
+        qCWarning(lcCore) << "Database not open, cannot delete expired records";
         return {};
     }
     if (!isKnownTable(tableName) || !hasTable(tableName)) {
-        qCritical().noquote() << QStringLiteral("表[%1]不存在，无法删除过期记录").arg(tableName);
+        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot delete expired records").arg(tableName);
         return {};
     }
     if (days < 0) {
-        qWarning() << "天数不能为负数，删除操作终止";
+        qCWarning(lcCore) << "The number of days must not be negative, deletion stopped";
         return {};
     }
     const QString cutOff = QDateTime::currentDateTime().addDays(-days).toString(kTimeFormat);
     QSqlQuery select(m_db);
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 WHERE createDateTime < ?;")
                             .arg(tableName))) {
-        qCritical().noquote() << QStringLiteral("预处理查询过期记录SQL失败（表[%1]）：").arg(tableName)
-                              << select.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the expired-record query failed (table [%1]):").arg(tableName)
+                                     << select.lastError().text();
         return {};
     }
     select.addBindValue(cutOff);
     if (!select.exec()) {
-        qCritical().noquote() << QStringLiteral("查询过期记录失败（表[%1]）：").arg(tableName)
-                              << select.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Querying expired records failed (table [%1]):").arg(tableName)
+                                     << select.lastError().text();
         return {};
     }
     return removeSelected(tableName, select, Selection::Expired, 0);
@@ -345,19 +346,19 @@ QList<QString> SqliteDbWorker::keepLatestRecords(const QString &tableName, int m
 {
     Q_ASSERT(isKnownTable(tableName));
     if (!isOpen()) {
-        qWarning() << "数据库未打开，无法执行保留最新记录操作";
+        qCWarning(lcCore) << "Database not open, cannot keep only the newest records";
         return {};
     }
     if (!isKnownTable(tableName) || !hasTable(tableName)) {
-        qCritical().noquote() << QStringLiteral("表[%1]不存在，无法执行保留最新记录操作").arg(tableName);
+        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot keep only the newest records").arg(tableName);
         return {};
     }
     if (maxCount < 0) {
-        qWarning() << "最大保留记录数不能为负数，操作终止";
+        qCWarning(lcCore) << "The maximum number of records kept must not be negative, operation stopped";
         return {};
     }
     if (maxCount == 0)
-        qInfo().noquote() << QStringLiteral("maxCount=0，将删除表[%1]中所有记录").arg(tableName);
+        qCInfo(lcCore).noquote() << QStringLiteral("maxCount=0, all records of table [%1] will be deleted").arg(tableName);
     bool ok = false;
     const qint64 count = countRecords(tableName, &ok);
     if (!ok || count <= maxCount)
@@ -366,14 +367,14 @@ QList<QString> SqliteDbWorker::keepLatestRecords(const QString &tableName, int m
     QSqlQuery select(m_db);
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 ORDER BY createDateTime ASC LIMIT ?;")
                             .arg(tableName))) {
-        qCritical().noquote() << QStringLiteral("预处理查询需删除记录SQL失败（表[%1]）：").arg(tableName)
-                              << select.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the query for records to delete failed (table [%1]):").arg(tableName)
+                                     << select.lastError().text();
         return {};
     }
     select.addBindValue(excess);
     if (!select.exec()) {
-        qCritical().noquote() << QStringLiteral("查询表[%1]需删除的最老记录失败：").arg(tableName)
-                              << select.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Querying the oldest records to delete from table [%1] failed:").arg(tableName)
+                                     << select.lastError().text();
         return {};
     }
     return removeSelected(tableName, select, Selection::KeepLatest, 0);
@@ -383,18 +384,18 @@ QList<QString> SqliteDbWorker::deleteOldestNPercentRecords(const QString &tableN
 {
     Q_ASSERT(isKnownTable(tableName));
     if (!isOpen()) {
-        qWarning() << "数据库未打开，无法执行删除最老10%记录操作";
+        qCWarning(lcCore) << "Database not open, cannot delete the oldest 10% of records";
         return {};
     }
     if (!isKnownTable(tableName) || !hasTable(tableName)) {
-        qCritical().noquote() << QStringLiteral("表[%1]不存在，无法执行删除最老10%记录操作").arg(tableName);
+        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot delete the oldest 10% of records").arg(tableName);
         return {};
     }
     bool ok = false;
     const qint64 count = countRecords(tableName, &ok);
     if (!ok)
         return {};
-    qInfo().noquote() << QStringLiteral("表[%1]当前总记录数：%2").arg(tableName).arg(count);
+    qCInfo(lcCore).noquote() << QStringLiteral("Table [%1] record count: %2").arg(tableName).arg(count);
     qint64 n = count * SqliteDbManager::oldestSharePercent / 100;
     n = qMax<qint64>(n, 1);
     n = qMin<qint64>(n, count);
@@ -404,14 +405,14 @@ QList<QString> SqliteDbWorker::deleteOldestNPercentRecords(const QString &tableN
     QSqlQuery select(m_db);
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 ORDER BY createDateTime ASC LIMIT ?;")
                             .arg(tableName))) {
-        qCritical().noquote() << QStringLiteral("预处理查询需删除记录SQL失败（表[%1]）：").arg(tableName)
-                              << select.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the query for records to delete failed (table [%1]):").arg(tableName)
+                                     << select.lastError().text();
         return {};
     }
     select.addBindValue(n);
     if (!select.exec()) {
-        qCritical().noquote() << QStringLiteral("查询表[%1]需删除的最老记录失败：").arg(tableName)
-                              << select.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Querying the oldest records to delete from table [%1] failed:").arg(tableName)
+                                     << select.lastError().text();
         return {};
     }
     return removeSelected(tableName, select, Selection::OldestShare, int(n));
@@ -426,10 +427,10 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
         const QString name = select.value(0).toString();
         const QString time = select.value(1).toString();
         if (!isValidTime(time)) {
-            qWarning().noquote() << (kind == Selection::Expired
-                                         ? QStringLiteral("记录[%1]的日期格式无效[%2]，跳过")
-                                         : QStringLiteral("记录[%1]的日期格式无效[%2]，跳过删除"))
-                                        .arg(name, time);
+            qCWarning(lcCore).noquote() << (kind == Selection::Expired
+                                                ? QStringLiteral("Record [%1] has an invalid date [%2], skipped")
+                                                : QStringLiteral("Record [%1] has an invalid date [%2], not deleted"))
+                                               .arg(name, time);
             unparsable.append({name, time});
             continue;
         }
@@ -441,26 +442,26 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
     if (names.isEmpty() && unparsable.isEmpty())
         return {};
     if (kind == Selection::OldestShare)
-        qInfo().noquote() << QStringLiteral("表[%1]待删除文件数量：%2").arg(tableName).arg(limit);
+        qCInfo(lcCore).noquote() << QStringLiteral("Table [%1] files to delete: %2").arg(tableName).arg(limit);
 
     if (!m_db.transaction()) {
-        qCritical().noquote() << QStringLiteral("开启事务失败（表[%1]）：").arg(tableName)
-                              << m_db.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Starting the transaction failed (table [%1]):").arg(tableName)
+                                     << m_db.lastError().text();
         return {};
     }
     QSqlQuery del(m_db);
     if (!del.prepare(QStringLiteral("DELETE FROM %1 WHERE imageName = ?;").arg(tableName))) {
-        qCritical().noquote() << QStringLiteral("预处理删除SQL失败（表[%1]）：").arg(tableName)
-                              << del.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the delete SQL failed (table [%1]):").arg(tableName)
+                                     << del.lastError().text();
         m_db.rollback();
         return {};
     }
     for (const QString &name : qAsConst(names)) {
         del.bindValue(0, name);
         if (!del.exec()) {
-            qCritical().noquote() << QStringLiteral("删除记录[%1]失败（表[%2]）：").arg(name, tableName)
-                                  << del.lastError().text();
-            qCritical().noquote() << QStringLiteral("部分记录删除失败，事务回滚（表[%1]）").arg(tableName);
+            qCCritical(lcCore).noquote() << QStringLiteral("Deleting record [%1] failed (table [%2]):").arg(name, tableName)
+                                         << del.lastError().text();
+            qCCritical(lcCore).noquote() << QStringLiteral("Some records were not deleted, transaction rolled back (table [%1])").arg(tableName);
             del.finish();
             m_db.rollback();
             return {};
@@ -476,21 +477,21 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
             delBad.bindValue(0, row.first);
             delBad.bindValue(1, row.second);
             if (!delBad.exec()) {
-                qCritical().noquote() << QStringLiteral("删除记录[%1]失败（表[%2]）：").arg(row.first, tableName)
-                                      << delBad.lastError().text();
-                qCritical().noquote() << QStringLiteral("部分记录删除失败，事务回滚（表[%1]）").arg(tableName);
+                qCCritical(lcCore).noquote() << QStringLiteral("Deleting record [%1] failed (table [%2]):").arg(row.first, tableName)
+                                             << delBad.lastError().text();
+                qCCritical(lcCore).noquote() << QStringLiteral("Some records were not deleted, transaction rolled back (table [%1])").arg(tableName);
                 delBad.finish();
                 del.finish();
                 m_db.rollback();
                 return {};
             }
-            qWarning() << "SqliteDbWorker... removed record with invalid time" << row.first << row.second;
+            qCWarning(lcCore) << "SqliteDbWorker... removed record with invalid time" << row.first << row.second;
         }
     }
     del.finish();
     if (!m_db.commit()) {
-        qCritical().noquote() << QStringLiteral("提交事务失败（表[%1]）：").arg(tableName)
-                              << m_db.lastError().text();
+        qCCritical(lcCore).noquote() << QStringLiteral("Committing the transaction failed (table [%1]):").arg(tableName)
+                                     << m_db.lastError().text();
         m_db.rollback();
         return {};
     }

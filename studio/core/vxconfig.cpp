@@ -1,5 +1,6 @@
 #include "vxconfig.h"
 
+#include "corelogging.h"
 #include "os/crash.h"
 #include "vxappglobals.h"
 #include "vxsavelog.h"
@@ -70,7 +71,7 @@ void VXConfig::init()
 {
     const QString appName = QCoreApplication::applicationName();
     m_dataPath = chooseDataFolder();
-    qDebug() << "VXConfig::init..." << appName << m_dataPath;
+    qCDebug(lcCore) << "VXConfig::init..." << appName << m_dataPath;
 
     g_dumpRoot = m_dataPath;
     g_versionSuffix = programVersion().toLower();
@@ -191,7 +192,7 @@ QList<QPair<QString, QString>> VXConfig::languageList()
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning() << "VXConfig::languageList...malformed" << path;
+        qCWarning(lcCore) << "VXConfig::languageList...malformed" << path;
         return list;
     }
     for (const QJsonValue &item : doc.object().value(QStringLiteral("languages")).toArray()) {

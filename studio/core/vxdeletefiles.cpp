@@ -1,5 +1,7 @@
 #include "vxuihelper.h"
 
+#include "corelogging.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -19,7 +21,7 @@ void VXUIHelper::deleteFiles(const QString &path, int days)
             deleteFiles(entry.absoluteFilePath(), days);
         } else if (entry.lastModified() < cutOff) {
             if (QFile::remove(entry.absoluteFilePath()))
-                qDebug() << "[deleteFiles]" << entry.absoluteFilePath();
+                qCDebug(lcCore) << "[deleteFiles]" << entry.absoluteFilePath();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "vxdevicealias.h"
 
+#include "corelogging.h"
 #include "vxappglobals.h"
 #include "vxconfig.h"
 
@@ -37,7 +38,7 @@ void VXDeviceAlias::reload()
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning() << "VXDeviceAlias: ignoring malformed alias file" << m_filePath;
+        qCWarning(lcCore) << "VXDeviceAlias: ignoring malformed alias file" << m_filePath;
         return;
     }
     const QJsonObject obj = doc.object();
@@ -53,7 +54,7 @@ QString VXDeviceAlias::alias(const QString &serialNumber) const
 bool VXDeviceAlias::isAliasTaken(const QString &serialNumber, const QString &alias) const
 {
     for (auto it = m_aliases.constBegin(); it != m_aliases.constEnd(); ++it) {
-        qDebug() << "VXDeviceAlias::isAliasTaken..." << it.key() << it.value();
+        qCDebug(lcCore) << "VXDeviceAlias::isAliasTaken..." << it.key() << it.value();
         if (it.key() != serialNumber && it.value() == alias)
             return true;
     }
@@ -79,7 +80,7 @@ bool VXDeviceAlias::save() const
         return false;
     file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented));
     if (!file.commit()) {
-        qWarning() << "VXDeviceAlias: cannot write" << m_filePath;
+        qCWarning(lcCore) << "VXDeviceAlias: cannot write" << m_filePath;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "vxhttprequest.h"
 
+#include "corelogging.h"
 #include "vxappglobals.h"
 
 #include <QCryptographicHash>
@@ -129,7 +130,7 @@ void VXHttpRequest::post(const QUrl &url, const QByteArray &body, const ResultCa
     QNetworkReply *reply = d->manager.post(request, body);
     d->reply = reply;
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "VXHttpRequest, reply error!" << errorName(reply->error());
+        qCDebug(lcCore) << "VXHttpRequest, reply error!" << errorName(reply->error());
         d->requesting = false;
         reply->deleteLater();
         if (d->result)
@@ -238,7 +239,7 @@ void VXHttpRequest::download(const QUrl &url, const QString &folder, const Finis
         QNetworkReply *done = d->reply;
         done->deleteLater();
         if (done->error() != QNetworkReply::NoError) {
-            qDebug() << "handleFileReply:" << errorName(done->error());
+            qCDebug(lcCore) << "handleFileReply:" << errorName(done->error());
             d->dropFile();
             return d->finish(NetworkError);
         }

@@ -1,5 +1,6 @@
 #include "vxi18nutil.h"
 
+#include "corelogging.h"
 #include "vxappglobals.h"
 #include "vxconfig.h"
 #include "vxsettings.h"
@@ -102,7 +103,7 @@ bool VXI18nUtil::loadTable(const QString &path, QHash<QString, QString> *texts)
         if (!rootSeen) {
             rootSeen = true;
             if (xml.name() != QLatin1String("language")) {
-                qWarning() << "VXI18nUtil: language table without root \"language\"" << path;
+                qCWarning(lcCore) << "VXI18nUtil: language table without root \"language\"" << path;
                 return false;
             }
             continue;
@@ -115,7 +116,7 @@ bool VXI18nUtil::loadTable(const QString &path, QHash<QString, QString> *texts)
             read.insert(id, text);
     }
     if (xml.hasError() || !rootSeen) {
-        qWarning() << "VXI18nUtil: malformed language table" << path << xml.errorString();
+        qCWarning(lcCore) << "VXI18nUtil: malformed language table" << path << xml.errorString();
         return false;
     }
     for (auto it = read.constBegin(); it != read.constEnd(); ++it)

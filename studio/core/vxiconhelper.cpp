@@ -1,5 +1,7 @@
 #include "vxiconhelper.h"
 
+#include "corelogging.h"
+
 #include <QAbstractButton>
 #include <QDebug>
 #include <QFontDatabase>
@@ -11,7 +13,7 @@ VXIconHelper::VXIconHelper(const QString &fontFile, const QString &fontFamily, Q
     if (!database.families().contains(fontFamily)) {
         const int id = QFontDatabase::addApplicationFont(fontFile);
         if (QFontDatabase::applicationFontFamilies(id).isEmpty())
-            qDebug() << QStringLiteral("load %1 error").arg(fontFamily);
+            qCDebug(lcCore) << QStringLiteral("load %1 error").arg(fontFamily);
     }
     if (QFontDatabase().families().contains(fontFamily)) {
         m_font = QFont(fontFamily);

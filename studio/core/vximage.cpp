@@ -1,5 +1,6 @@
 #include "vximage.h"
 
+#include "corelogging.h"
 #include "vxuihelper.h"
 
 #include <QBuffer>
@@ -426,17 +427,17 @@ QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
 {
     uchar head[14];
     if (file.read(reinterpret_cast<char *>(head), 14) != 14) {
-        qDebug() << "Error: Unable to read file header";
+        qCDebug(lcCore) << "Error: Unable to read file header";
         return QByteArray();
     }
     if (head[0] != 'B' || head[1] != 'M') {
-        qDebug() << "Error: Invalid bitmap file type: " << QByteArray(reinterpret_cast<char *>(head), 2);
+        qCDebug(lcCore) << "Error: Invalid bitmap file type: " << QByteArray(reinterpret_cast<char *>(head), 2);
         return QByteArray();
     }
     const quint32 offset = qFromLittleEndian<quint32>(head + 10);
     uchar info[40];
     if (file.read(reinterpret_cast<char *>(info), 40) != 40) {
-        qDebug() << "Error: Unable to read info header";
+        qCDebug(lcCore) << "Error: Unable to read info header";
         return QByteArray();
     }
     const quint32 infoSize = qFromLittleEndian<quint32>(info);
@@ -446,15 +447,15 @@ QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
     const quint32 compression = qFromLittleEndian<quint32>(info + 16);
     const quint32 imageSize = qFromLittleEndian<quint32>(info + 20);
     if (infoSize < 40 || qint64(offset) < 14 + qint64(infoSize)) {
-        qDebug() << "Error: Unable to read info header";
+        qCDebug(lcCore) << "Error: Unable to read info header";
         return QByteArray();
     }
     if (bits != 24) {
-        qDebug() << "Error: Unsupported bitmap pixel format: " << bits;
+        qCDebug(lcCore) << "Error: Unsupported bitmap pixel format: " << bits;
         return QByteArray();
     }
     if (compression != 0) {
-        qDebug() << "Error: Unsupported bitmap compression: " << compression;
+        qCDebug(lcCore) << "Error: Unsupported bitmap compression: " << compression;
         return QByteArray();
     }
     // Both sizes come from the file: as unsigned 64-bit numbers their products stay exact
@@ -463,23 +464,23 @@ QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
     const quint64 width64 = w < 0 ? 0 : quint64(w);
     const quint64 stride = (width64 * 3 + 3) / 4 * 4;
     const quint64 padded = absHeight * stride;
-    qDebug() << " Widht: " << w << " Height: " << h;
-    qDebug() << (h > 0 ? " DIB: Bottom-UP;" : " DIB: Top-Down;");
-    qDebug() << " Image Size: " << imageSize << " Raw RGB Data: " << absHeight * width64 * 3
-             << " Adjusted RGB Data: " << padded << " Bitmap file size: " << padded + 54;
+    qCDebug(lcCore) << " Widht: " << w << " Height: " << h;
+    qCDebug(lcCore) << (h > 0 ? " DIB: Bottom-UP;" : " DIB: Top-Down;");
+    qCDebug(lcCore) << " Image Size: " << imageSize << " Raw RGB Data: " << absHeight * width64 * 3
+                    << " Adjusted RGB Data: " << padded << " Bitmap file size: " << padded + 54;
     // The header is checked against the file before anything is allocated.
     if (w <= 0 || absHeight == 0 || qint64(offset) > fileSize || padded > quint64(fileSize - qint64(offset))
         || padded > quint64(std::numeric_limits<int>::max())) {
-        qDebug() << "Error: Unable to read RGB data";
+        qCDebug(lcCore) << "Error: Unable to read RGB data";
         return QByteArray();
     }
     if (!file.seek(offset)) {
-        qDebug() << "Error: Unable to read RGB data";
+        qCDebug(lcCore) << "Error: Unable to read RGB data";
         return QByteArray();
     }
     QByteArray pixels = file.read(qint64(padded));
     if (quint64(pixels.size()) != padded) {
-        qDebug() << "Error: Unable to read RGB data";
+        qCDebug(lcCore) << "Error: Unable to read RGB data";
         return QByteArray();
     }
     width = w;
@@ -500,7 +501,7 @@ QByteArray readBmpFile(const QString &path, int &width, int &height)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "Error: Unable to open file " << path;
+        qCDebug(lcCore) << "Error: Unable to open file " << path;
         return QByteArray();
     }
     return readBmp(file, file.size(), width, height);
@@ -510,7 +511,7 @@ int readImageBitDepth(const QString &path)
 {
     QImageReader reader(path);
     if (!reader.canRead()) {
-        qDebug() << "无法读取图像文件";
+        qCDebug(lcCore) << "Cannot read the image file";
         return -1;
     }
     for (const char *key : {"BitDepth", "Depth"}) {
@@ -536,8 +537,8 @@ bool VXUIHelper::checkImageDamaged(const QString &filePath)
     if (head.startsWith("BM") && head.size() >= 14) {
         const quint32 stored = qFromLittleEndian<quint32>(head.constData() + 2);
         if (qint64(stored) != size) {
-            qDebug() << "VXUIHelper::checkImageDamaged...BMP fail, Expected size: " << stored
-                     << ", Actual size: " << size;
+            qCDebug(lcCore) << "VXUIHelper::checkImageDamaged...BMP fail, Expected size: " << stored
+                            << ", Actual size: " << size;
             return true;
         }
     } else if (head.startsWith("\x89PNG")) {
@@ -551,8 +552,8 @@ bool VXUIHelper::checkImageDamaged(const QString &filePath)
     file.close();
     QImageReader reader(filePath);
     if (reader.read().isNull()) {
-        qDebug() << "VXUIHelper::checkImageDamaged...QImageReader fail，Error:" << reader.error()
-                 << reader.errorString();
+        qCDebug(lcCore) << "VXUIHelper::checkImageDamaged...QImageReader fail, Error:" << reader.error()
+                        << reader.errorString();
         return true;
     }
     return false;

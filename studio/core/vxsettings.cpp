@@ -1,5 +1,6 @@
 #include "vxsettings.h"
 
+#include "corelogging.h"
 #include "os/nativesettings.h"
 #include "os/secretprotector.h"
 #include "vxappglobals.h"
@@ -42,11 +43,11 @@ bool loadXml(const QString &path, const QString &rootName, QDomDocument *doc)
         return false;
     QString error;
     if (!doc->setContent(&file, &error)) {
-        qWarning() << "VXSettings: malformed XML file" << path << error;
+        qCWarning(lcCore) << "VXSettings: malformed XML file" << path << error;
         return false;
     }
     if (doc->documentElement().tagName() != rootName) {
-        qWarning() << "VXSettings: unexpected root element in" << path;
+        qCWarning(lcCore) << "VXSettings: unexpected root element in" << path;
         return false;
     }
     return true;
@@ -97,7 +98,7 @@ QVariant VXSettings::value(const QString &key, const QString &group,
     QString clear;
     if (!SecretProtector::unprotect(text, id, &clear)) {
         if (!m_unreadable.contains(id))
-            qWarning() << "VXSettings: cannot unprotect the stored value of" << group << key;
+            qCWarning(lcCore) << "VXSettings: cannot unprotect the stored value of" << group << key;
         m_unreadable.insert(id);
         return QString();
     }
@@ -119,7 +120,7 @@ void VXSettings::setValue(const QString &key, const QVariant &value, const QStri
         const QString sealed = SecretProtector::protect(value.toString(), id);
         if (sealed.isEmpty()) {
             // Never fall back to clear text on disk.
-            qWarning() << "VXSettings: no key to protect" << group << key << "- not stored";
+            qCWarning(lcCore) << "VXSettings: no key to protect" << group << key << "- not stored";
             return;
         }
         VXSettingBase::setValue(m_iniPath, key, sealed, group);
@@ -284,7 +285,7 @@ void VXSettings::chooseStartLanguage()
         code = VXSettingBase::value(configIni, QStringLiteral("language"), kDefault,
                                     QStringLiteral("en")).toString();
     if (!code.isEmpty()) {
-        qDebug() << "VXSettings::init...language..." << code;
+        qCDebug(lcCore) << "VXSettings::init...language..." << code;
         applyLanguage(code);
         return;
     }

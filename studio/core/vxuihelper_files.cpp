@@ -1,6 +1,7 @@
 // File dialogs that remember their folder, safe saving, and small shared functions.
 #include "vxuihelper.h"
 
+#include "corelogging.h"
 #include "vxsettings.h"
 
 #include <QCoreApplication>
@@ -62,11 +63,11 @@ QString saveWithDialog(const QString &caption, const QByteArray &bytes, bool tex
     }
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | (text ? QIODevice::Text : QIODevice::NotOpen))) {
-        qWarning() << "VXUIHelper: cannot write" << target << file.errorString();
+        qCWarning(lcCore) << "VXUIHelper: cannot write" << target << file.errorString();
         return QString();
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "VXUIHelper: cannot write" << target << file.errorString();
+        qCWarning(lcCore) << "VXUIHelper: cannot write" << target << file.errorString();
         return QString();
     }
     return target;
@@ -191,7 +192,7 @@ QString VXUIHelper::getRandString(int length)
         const quint64 r = QRandomGenerator::system()->generate();
         out += QLatin1Char(alphabet[(r * 62) >> 32]);
     }
-    qDebug() << "getRandString ret=" << out;
+    qCDebug(lcCore) << "getRandString ret=" << out;
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "comboboxex.h"
 #include "dataformatcmdedit.h"
+#include "dataformatcontrolslogging.h"
 #include "vxhostwindow.h"
 #include "vxnotifier.h"
 #include "vxdeviceconfigs.h"
@@ -62,7 +63,7 @@ DataFormatEditDlg::DataFormatEditDlg(DataFormatCmdConfig *palette, DataFormatInf
 
 DataFormatEditDlg::~DataFormatEditDlg()
 {
-    qDebug() << "DataFormatEditDlg::~DataFormatEditDlg()...";
+    qCDebug(lcDataFormatControls) << "DataFormatEditDlg::~DataFormatEditDlg()...";
 }
 
 QPushButton *DataFormatEditDlg::button(const QString &objectName) const
@@ -290,7 +291,7 @@ DataFormatListDlg::DataFormatListDlg(QWidget *parent) : WDialogEx(parent), m_pal
 
 DataFormatListDlg::~DataFormatListDlg()
 {
-    qDebug() << "DataFormatListDlg::~DataFormatListDlg()...";
+    qCDebug(lcDataFormatControls) << "DataFormatListDlg::~DataFormatListDlg()...";
     delete m_entries;
 }
 

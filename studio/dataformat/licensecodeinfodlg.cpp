@@ -1,5 +1,6 @@
 #include "licensecodeinfodlg.h"
 
+#include "dataformatcontrolslogging.h"
 #include "toastlabel.h"
 #include "vxi18nutil.h"
 #include "vxlicensecode.h"
@@ -46,7 +47,7 @@ LicenseCodeInfoDlg::LicenseCodeInfoDlg(VXLicenseCode *control, LicenseCodeSelect
 
 LicenseCodeInfoDlg::~LicenseCodeInfoDlg()
 {
-    qDebug() << "LicenseCodeInfoDlg::~LicenseCodeInfoDlg()...";
+    qCDebug(lcDataFormatControls) << "LicenseCodeInfoDlg::~LicenseCodeInfoDlg()...";
 }
 
 QListWidget *LicenseCodeInfoDlg::list(const QString &objectName) const { return findChild<QListWidget *>(objectName); }

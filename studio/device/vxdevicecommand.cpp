@@ -1,6 +1,7 @@
 #include "vxdevicecommand.h"
 
 #include "configlib.h"
+#include "devicelogging.h"
 #include "vxdatastreamframe.h"
 #include "vxblockingcall.h"
 #include "vxdatastreamtags.h"
@@ -23,7 +24,7 @@ VXDeviceCommand::VXDeviceCommand(QPointer<VXDeviceConnector> connector, QObject 
 
 VXDeviceCommand::~VXDeviceCommand()
 {
-    qDebug() << "VXDeviceCommand::~VXDeviceCommand...";
+    qCDebug(lcDevice) << "VXDeviceCommand::~VXDeviceCommand...";
     stopThread();
 }
 

@@ -1,6 +1,7 @@
 // Edits, their history, saving, restoring and the changed-command stream.
 #include "configlib.h"
 #include "devicecodec.h"
+#include "devicelogging.h"
 #include "vxdatastreammaker.h"
 #include <QSet>
 #include "vxdatastreamparser.h"
@@ -43,7 +44,7 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
                                   ConfigLib *lib)
 {
     if (info.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(info.composed, valueBytes(info.value))) {
-        qDebug() << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
+        qCDebug(lcDevice) << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
         return false;
     }
     if (!info.composed.isEmpty())
@@ -254,7 +255,7 @@ void VXDeviceCommand::applyEditResult(const QByteArray &reply, const QByteArray 
     VXDataStreamParser parser(reply, DataTypeAnswer);
     QStringList failed;
     if (!parser.checkAllCmdAck(failed))
-        qDebug() << "***SAVE CMDS Fail 2!" << failed << reply.right(10).toHex();
+        qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << reply.right(10).toHex();
     if (userData.size() != 3 || userData[2] != 0 || userData[0] == 0)
         return;
     if (userData[1]) {
@@ -719,7 +720,7 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
             return false;
         if (!sent) {
             result = false;
-            qDebug() << "***sendChangedCmds Fail 1!" << reply.size() << "bytes";
+            qCDebug(lcDevice) << "***sendChangedCmds Fail 1!" << reply.size() << "bytes";
             // Nothing of an unsent frame counts as applied.
             for (const QString &c : frameCommands(frame))
                 if (!failed.contains(c))
@@ -737,7 +738,7 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
                 for (const QString &c : frameCommands(frame))
                     if (!failed.contains(c))
                         failed.append(c);
-            qDebug() << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
+            qCDebug(lcDevice) << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
         }
         if (!quiet && permanent && !syncAfter) {
             TagList changed, missing;

@@ -2,6 +2,7 @@
 #include "vxdevicecommand.h"
 
 #include "devicecodec.h"
+#include "devicelogging.h"
 #include "vxdatastreamextend.h"
 #include "vxdatastreamtags.h"
 #include "vxdatastreamframe.h"
@@ -125,7 +126,7 @@ bool VXDeviceCommand::getImage(QByteArray &imgData, QByteArray &extData, QPixmap
     if (!m_connector)
         return false;
     if (!m_imageReady.exchange(false)) {
-        qDebug() << "VXDeviceCommand::getImage...Lost.....";
+        qCDebug(lcDevice) << "VXDeviceCommand::getImage...Lost.....";
         return false;
     }
     const ImageRequestParams p = m_imageParams;

@@ -2,6 +2,7 @@
 #include "configlib.h"
 #include "dataformatcmdconfig.h"
 #include "devicecodec.h"
+#include "devicelogging.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
@@ -197,14 +198,14 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
             const QByteArray effective = getEditedValue(name);
             if (!effective.isNull() && effective == value.toUtf8())
                 continue;
-            qDebug() << "ImportCmd:" << name << value.size() << "characters";
+            qCDebug(lcDevice) << "ImportCmd:" << name << value.size() << "characters";
             if (name == QLatin1String("DFMQCU") && formats.isEmpty()) {
                 QString form;
                 if (DataFormatCmdConfig::convert(value, form)) {
                     formats = form;
                     formatFlag = true;
                 } else {
-                    qDebug() << "ImportCmd Fail!:" << name;
+                    qCDebug(lcDevice) << "ImportCmd Fail!:" << name;
                 }
             } else if (name == QLatin1String("DFMADD")) {
                 QString form;

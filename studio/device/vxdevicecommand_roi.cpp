@@ -2,6 +2,7 @@
 // into command values.
 #include "vxdevicecommand.h"
 
+#include "devicelogging.h"
 #include "vxi18nutil.h"
 #include "vxsplit.h"
 
@@ -114,7 +115,7 @@ QString VXDeviceCommand::getROIData(int mode) const
         return QString();
     const QPair<int, int> count = limits.value(QLatin1Char('S'));
     if (count.second > MaxRoiCount) {
-        qDebug() << "VXDeviceCommand::getROIData...ROI count limit" << count.second << "refused";
+        qCDebug(lcDevice) << "VXDeviceCommand::getROIData...ROI count limit" << count.second << "refused";
         return QString();
     }
     const int n = readInt(v.left(sAt));
@@ -174,7 +175,7 @@ void VXDeviceCommand::addRoiChange(const QString &cmd, const QString &name, int 
 {
     if (readInt(getEditedValue(cmd)) == value)
         return;
-    qDebug() << "VXDeviceCommand::setROIData..." << cmd << "..." << value;
+    qCDebug(lcDevice) << "VXDeviceCommand::setROIData..." << cmd << "..." << value;
     ChangedCmdInfo info;
     info.cmd = cmd;
     info.name = name;
@@ -184,7 +185,7 @@ void VXDeviceCommand::addRoiChange(const QString &cmd, const QString &name, int 
 
 bool VXDeviceCommand::setROIData(int mode, const QVariant &data)
 {
-    qDebug() << "VXDeviceCommand::setROIData..." << mode << data;
+    qCDebug(lcDevice) << "VXDeviceCommand::setROIData..." << mode << data;
     if (mode == 3) {
         const QString text = data.toString();
         if (text.isEmpty())
@@ -216,7 +217,7 @@ bool VXDeviceCommand::setROIData(int mode, const QVariant &data)
         edges = {{"CADDTP", "#ID_FRDTEXT_CADDTP", rc.top()}, {"CADDBT", "#ID_FRDTEXT_CADDBT", rc.bottom()},
                  {"CADDLF", "#ID_FRDTEXT_CADDLF", rc.left()}, {"CADDRG", "#ID_FRDTEXT_CADDRG", rc.right()}};
     } else {
-        qDebug() << "rcData=" << rc;
+        qCDebug(lcDevice) << "rcData=" << rc;
         const int leftOf = clampToInt(qMax<qint64>(0, qint64(m_refX) - rc.left()));
         const int rightOf = clampToInt(qMax<qint64>(0, qint64(rc.width()) - leftOf));
         const int above = clampToInt(qMax<qint64>(0, qint64(m_refY) - rc.top()));

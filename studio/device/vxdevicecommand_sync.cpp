@@ -3,6 +3,7 @@
 #include "configlib.h"
 #include "dataformatcmdconfig.h"
 #include "devicecodec.h"
+#include "devicelogging.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
@@ -132,7 +133,7 @@ int VXDeviceCommand::storeSingleAnswers(const QStringList &cmds, VXIndexedTags &
             == DataResultAck)
             onModelThread([&] { storeInto(list, cmd, value); });
         else
-            qDebug() << failText << cmd;
+            qCDebug(lcDevice) << failText << cmd;
         if (code == Abandoned)
             return Abandoned;
     }
@@ -151,7 +152,7 @@ int VXDeviceCommand::queryEach(const QStringList &cmds, char marker, const char 
         if (last == Abandoned)
             return Abandoned;
         if (!ok) {
-            qDebug() << failText << cmd;
+            qCDebug(lcDevice) << failText << cmd;
             continue;
         }
         onModelThread([&] { store(map); });
@@ -168,7 +169,7 @@ void VXDeviceCommand::storeAll(VXIndexedTags &list, const QMap<QString, QByteArr
 int VXDeviceCommand::getSyncCmds()
 {
     const QStringList cmds = VXDeviceConfigs::instance()->syncCmds(m_rfid);
-    qDebug() << "getSyncCmds" << cmds;
+    qCDebug(lcDevice) << "getSyncCmds" << cmds;
     return queryEach(cmds, '^', "getSyncCmds fail 3:",
                      [this](const QMap<QString, QByteArray> &map) { storeRangeAnswers(map); });
 }
@@ -192,14 +193,14 @@ int VXDeviceCommand::syncGetLenCmds()
     VXDataStreamMaker maker(DataProtocolShort);
     for (const QString &id : ids) {
         if (!maker.addCmd(id, QByteArray()))
-            qDebug() << "Add SyncGetLenCmds fail!" << id;
+            qCDebug(lcDevice) << "Add SyncGetLenCmds fail!" << id;
     }
     QByteArray reply;
     int code = 0;
     if (!m_connector->sendBinary(maker.toByteArray(false), reply, &code, ExchangeTimeoutMs)) {
         if (code == Abandoned)
             return Abandoned;
-        qDebug() << "Send SyncGetLenCmds fail!" << reply.size() << "bytes";
+        qCDebug(lcDevice) << "Send SyncGetLenCmds fail!" << reply.size() << "bytes";
         return code;
     }
     const VXDataStreamParser parser(reply, DataTypeAnswer);

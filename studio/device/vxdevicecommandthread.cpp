@@ -1,5 +1,6 @@
 #include "vxdevicecommandthread.h"
 
+#include "devicelogging.h"
 #include "vxdatastreamextend.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamparser.h"
@@ -266,15 +267,15 @@ bool VXDeviceCommandThread::sendRequest(const _struCmdRequest &request)
 bool VXDeviceCommandThread::sendCmds(const QByteArray &frame, QByteArray &answer,
                                      QStringList &failed, bool rom, bool syncNow)
 {
-    qDebug().noquote() << "***SEND CMDS:" << frameSummary(frame) << "ROM" << rom << "SYNCNOW" << syncNow;
+    qCDebug(lcDevice).noquote() << "***SEND CMDS:" << frameSummary(frame) << "ROM" << rom << "SYNCNOW" << syncNow;
     VXDeviceConnector *connector = m_connector;
     if (!connector || !connector->sendBinary(frame, answer, nullptr, ExchangeTimeoutMs)) {
-        qDebug() << "***SEND CMDS Fail 1!" << answer.size() << "bytes";
+        qCDebug(lcDevice) << "***SEND CMDS Fail 1!" << answer.size() << "bytes";
         return false;
     }
     VXDataStreamParser parser(answer, DataTypeAnswer);
     if (!parser.checkAllCmdAck(failed)) {
-        qDebug() << "***SAVE CMDS Fail 2!" << failed << answer.right(10).toHex();
+        qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << answer.right(10).toHex();
         return false;
     }
     return true;
@@ -339,7 +340,7 @@ bool VXDeviceCommandThread::fetchImage(bool trigger, bool bgt, bool jgt)
         image = QImage::fromData(imgData);
     }
     if (image.isNull()) {
-        qDebug() << "getImagePrivate image null";
+        qCDebug(lcDevice) << "getImagePrivate image null";
         // An answer that gives no picture is told, so that the view can say why.
         if (ok)
             emit signal_ImageData(false, imgData, extData, image);

@@ -1,5 +1,6 @@
 #include "vxdeviceconnector.h"
 
+#include "devicelogging.h"
 #include "os/secretprotector.h"
 #include "vxbarcodeconsumerthread.h"
 #include "vxconfig.h"
@@ -55,7 +56,7 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
 
 VXDeviceConnector::~VXDeviceConnector()
 {
-    qDebug() << "VXDeviceConnector::~VXDeviceConnector..." << m_deviceId << this;
+    qCDebug(lcDevice) << "VXDeviceConnector::~VXDeviceConnector..." << m_deviceId << this;
     stopWorkers();
 }
 
@@ -300,7 +301,7 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
             return -2;
         if (result != DataResultAck)
             return failLogin(-2);
-        qDebug() << "VXDeviceConnector::login...USRLGI..." << value.size() << "bytes";
+        qCDebug(lcDevice) << "VXDeviceConnector::login...USRLGI..." << value.size() << "bytes";
         m_deviceProperties.clear();
         const QJsonObject props = jsonObjectFromBytes(value);
         for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
@@ -342,7 +343,7 @@ bool VXDeviceConnector::logout()
             VXDeviceKit::Instance()->stopKeepAlive(m_deviceId);
             sendCommandAsync(DataProtocolLength, QStringLiteral("USRLGO"),
                              [](const QString &msgId, EDataResult r, int code, const QByteArray &, QObject *) {
-                                 qDebug() << "VXDeviceConnector::logout()..." << msgId << r << code;
+                                 qCDebug(lcDevice) << "VXDeviceConnector::logout()..." << msgId << r << code;
                              },
                              this, QByteArray(), ExchangeTimeoutMs);
             QThread::msleep(300);
@@ -523,7 +524,7 @@ void VXDeviceConnector::rereadSettings()
     if (m_state != DeviceStateLoggedIn || !m_command || m_command->isStopping() || !m_command->commandThread()
         || isOffLine() || isVisionDevice())
         return;
-    qDebug() << "VXDeviceConnector::rereadSettings..." << m_deviceId;
+    qCDebug(lcDevice) << "VXDeviceConnector::rereadSettings..." << m_deviceId;
     auto dropped = std::make_shared<QStringList>();
     QPointer<VXDeviceConnector> self(this);
     m_command->processAsync(

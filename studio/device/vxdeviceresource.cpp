@@ -1,5 +1,6 @@
 #include "vxdeviceresource.h"
 
+#include "devicelogging.h"
 #include "vxconfig.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
@@ -26,7 +27,7 @@ VXDeviceResource::VXDeviceResource(QPointer<VXDeviceConnector> connector, QObjec
 
 VXDeviceResource::~VXDeviceResource()
 {
-    qDebug() << "VXDeviceResource::~VXDeviceResource...";
+    qCDebug(lcDevice) << "VXDeviceResource::~VXDeviceResource...";
 }
 
 bool VXDeviceResource::init()
@@ -39,12 +40,12 @@ bool VXDeviceResource::init()
     if (props.contains(QStringLiteral("resId"))) {
         m_resId = props.value(QStringLiteral("resId")).toString();
     } else {
-        qDebug() << "VXDeviceResource::init(), resId isEmpty!";
+        qCDebug(lcDevice) << "VXDeviceResource::init(), resId isEmpty!";
         m_resId = m_connector->productName();
     }
     m_resId = VXConfig::safeFolderName(m_resId);
     m_folder = VXConfig::instance()->findModelsSubDir(m_resId);
-    qDebug() << "VXDeviceResource::init(), " << m_resId << m_folder;
+    qCDebug(lcDevice) << "VXDeviceResource::init(), " << m_resId << m_folder;
     if (m_folder.isEmpty() && !fetchPackage())
         return false;
     return reload();
@@ -56,11 +57,11 @@ bool VXDeviceResource::fetchPackage()
     if (m_resId.isEmpty() || models.isEmpty())
         return false;
     m_folder = VXConfig::instance()->modelsDir(m_resId);
-    qDebug() << "VXDeviceResource::init(), createZqResDir!" << m_folder;
+    qCDebug(lcDevice) << "VXDeviceResource::init(), createZqResDir!" << m_folder;
     // The device names the folder: it must stay inside the data folder's "models".
     const QString root = QDir(models).canonicalPath();
     if (m_folder.isEmpty() || QFileInfo(m_folder).canonicalPath() != root) {
-        qDebug() << "VXDeviceResource::init(), resPath isEmpty!";
+        qCDebug(lcDevice) << "VXDeviceResource::init(), resPath isEmpty!";
         m_folder.clear();
         return false;
     }
@@ -75,17 +76,17 @@ bool VXDeviceResource::fetchPackage()
         return false;
     };
     if (result != DataResultAck || value.isEmpty()) {
-        qDebug() << "VXDeviceResource::init(), send RESDAT fail!" << value.size();
+        qCDebug(lcDevice) << "VXDeviceResource::init(), send RESDAT fail!" << value.size();
         return giveUp();
     }
     const QString zipPath = QStringLiteral("%1/%2.zip").arg(models, m_resId);
     if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath)) {
-        qDebug() << "VXDeviceResource::init(), remove file fail!" << zipPath;
+        qCDebug(lcDevice) << "VXDeviceResource::init(), remove file fail!" << zipPath;
         return giveUp();
     }
     QFile zip(zipPath);
     if (!zip.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "VXDeviceResource::init(), open file fail!" << zipPath;
+        qCDebug(lcDevice) << "VXDeviceResource::init(), open file fail!" << zipPath;
         return giveUp();
     }
     zip.write(value);
@@ -95,7 +96,7 @@ bool VXDeviceResource::fetchPackage()
     if (!folder.isEmpty()) {
         makeOwnerWritable(m_folder);
         if (!folder.removeRecursively() && !removeDirRecursive(m_folder, true)) {
-            qDebug() << "VXDeviceResource::init(), remove extractPath failed!" << m_folder;
+            qCDebug(lcDevice) << "VXDeviceResource::init(), remove extractPath failed!" << m_folder;
             return giveUp();
         }
         QDir().mkpath(m_folder);
@@ -108,9 +109,9 @@ bool VXDeviceResource::fetchPackage()
     QString error;
     const QStringList files = VXZip::extractDir(
         zipPath, m_folder, [](const QString &name, qint64 *) { return name; }, &error, limits);
-    qDebug() << "VXDeviceResource::init(), extract files..." << files.size();
+    qCDebug(lcDevice) << "VXDeviceResource::init(), extract files..." << files.size();
     if (files.isEmpty()) {
-        qDebug() << "VXDeviceResource::init(), extract-files failed!" << error;
+        qCDebug(lcDevice) << "VXDeviceResource::init(), extract-files failed!" << error;
         QFile::remove(zipPath);
         return giveUp();
     }
@@ -123,7 +124,7 @@ bool VXDeviceResource::reload()
     const QDir dir(m_folder);
     if (m_folder.isEmpty() || !dir.exists() || dir.isEmpty())
         return false;
-    qDebug() << "VXDeviceResource::reload..." << m_resId << m_folder;
+    qCDebug(lcDevice) << "VXDeviceResource::reload..." << m_resId << m_folder;
     if (!m_connector)
         return false;
     VXI18nUtil::instance()->loadDeviceTexts(m_resId, m_folder);
@@ -243,7 +244,7 @@ bool VXDeviceResource::removeFileForce(const QString &file, bool continueOnFailu
         if (f.remove())
             return true;
     }
-    qDebug().noquote() << QStringLiteral("Cannot remove file %1, %2").arg(QDir::toNativeSeparators(file), f.errorString());
+    qCDebug(lcDevice).noquote() << QStringLiteral("Cannot remove file %1, %2").arg(QDir::toNativeSeparators(file), f.errorString());
     return continueOnFailure;
 }
 
@@ -277,7 +278,7 @@ bool VXDeviceResource::removeDirRecursive(const QString &folder, bool continueOn
     for (const QString &dir : qAsConst(folders)) {
         makeOwnerWritable(dir);
         if (QFileInfo::exists(dir) && !QDir().rmdir(dir)) {
-            qDebug().noquote() << QStringLiteral("Cannot remove directory \"%1\"").arg(QDir::toNativeSeparators(dir));
+            qCDebug(lcDevice).noquote() << QStringLiteral("Cannot remove directory \"%1\"").arg(QDir::toNativeSeparators(dir));
             if (!continueOnFailure)
                 return false;
         }

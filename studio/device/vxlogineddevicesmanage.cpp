@@ -1,5 +1,6 @@
 #include "vxlogineddevicesmanage.h"
 
+#include "devicelogging.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 
@@ -41,9 +42,9 @@ void VXLoginedDevicesManage::setDisconnectTimeoutForTest(int ms)
 
 VXLoginedDevicesManage::~VXLoginedDevicesManage()
 {
-    qDebug() << "VXLoginedDevicesManage::~VXLoginedDevicesManage...";
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::~VXLoginedDevicesManage...";
     disconnectAllDevicesEx();
-    qDebug() << "VXLoginedDevicesManage::~VXLoginedDevicesManage... done";
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::~VXLoginedDevicesManage... done";
 }
 
 bool VXLoginedDevicesManage::add(const QString &deviceId, QPointer<VXDeviceConnector> connector)
@@ -97,7 +98,7 @@ bool VXLoginedDevicesManage::containsConnector(QPointer<VXDeviceConnector> conne
 
 bool VXLoginedDevicesManage::disconnectAllDevices()
 {
-    qDebug() << "VXLoginedDevicesManage::disconnectAllDevices()...1...";
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevices()...1...";
     const bool outer = !m_stoppingAll;
     m_stoppingAll = true;
     const auto devices = m_logined;
@@ -114,7 +115,7 @@ bool VXLoginedDevicesManage::disconnectAllDevices()
                 [this, id, connector](DeviceState state) {
                     if (state != DeviceStateLoggedOut)
                         return;
-                    qDebug() << "VXLoginedDevicesManage::disconnectAllDevices..." << id;
+                    qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevices..." << id;
                     if (connector) {
                         cleanupPendingDevice(id, connector);
                     } else {
@@ -134,7 +135,7 @@ bool VXLoginedDevicesManage::disconnectAllDevices()
                 c->deleteLater();
         m_releasedWhileStopping.clear();
     }
-    qDebug() << "VXLoginedDevicesManage::disconnectAllDevices()...2...";
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevices()...2...";
     return true;
 }
 
@@ -165,8 +166,8 @@ void VXLoginedDevicesManage::onDisconnectTimeout(const QString &deviceId, QTimer
                                                  QPointer<VXDeviceConnector> connector)
 {
     if (m_pending.contains(deviceId)) {
-        qDebug() << "VXLoginedDevicesManage::startDisconnectTimer...Disconnect timeout for device"
-                 << deviceId << ", force cleanup.";
+        qCDebug(lcDevice) << "VXLoginedDevicesManage::startDisconnectTimer...Disconnect timeout for device"
+                          << deviceId << ", force cleanup.";
         if (connector)
             connector->disconnect();
         m_pending.remove(deviceId);
@@ -183,7 +184,7 @@ void VXLoginedDevicesManage::onDisconnectTimeout(const QString &deviceId, QTimer
 void VXLoginedDevicesManage::cleanupPendingDevice(const QString &deviceId,
                                                   QPointer<VXDeviceConnector> connector)
 {
-    qDebug() << "VXLoginedDevicesManage::cleanupPendingDevice..." << deviceId << connector.data();
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::cleanupPendingDevice..." << deviceId << connector.data();
     stopDisconnectTimer(deviceId);
     m_pending.remove(deviceId);
     if (connector) {
@@ -199,7 +200,7 @@ void VXLoginedDevicesManage::cleanupPendingDevice(const QString &deviceId,
 
 bool VXLoginedDevicesManage::disconnectAllDevicesEx()
 {
-    qDebug() << "VXLoginedDevicesManage::disconnectAllDevicesEx()...1...";
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevicesEx()...1...";
     for (QTimer *timer : qAsConst(m_timers)) {
         timer->stop();
         timer->deleteLater();
@@ -220,7 +221,7 @@ bool VXLoginedDevicesManage::disconnectAllDevicesEx()
         }
     }
     m_logined.clear();
-    qDebug() << "VXLoginedDevicesManage::disconnectAllDevicesEx()...2...";
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevicesEx()...2...";
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "devicecardwidget.h"
 
 #include "labelex.h"
+#include "devicepanellogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxuihelper.h"
@@ -18,7 +19,7 @@ DeviceCardWidget::DeviceCardWidget(QWidget *parent)
     initUi();
 }
 
-DeviceCardWidget::~DeviceCardWidget() { qDebug() << "DeviceCardWidget::~DeviceCardWidget()..."; }
+DeviceCardWidget::~DeviceCardWidget() { qCDebug(lcDevicePanel) << "DeviceCardWidget::~DeviceCardWidget()..."; }
 
 void DeviceCardWidget::initUi()
 {

@@ -1,5 +1,6 @@
 #include "bcodeimageview.h"
 #include "bcodeimageview_p.h"
+#include "imageviewlogging.h"
 
 #include "bcodeimagewidget.h"
 #include "fullscreenwidget.h"
@@ -100,7 +101,7 @@ BCodeImageView::BCodeImageView(QWidget *parent) : QWidget(parent)
 
 BCodeImageView::~BCodeImageView()
 {
-    qDebug() << "BCodeImageView::~BCodeImageView";
+    qCDebug(lcImageView) << "BCodeImageView::~BCodeImageView";
     if (m_fullScreen) {
         // The private view lives in the host while full screen: take it back before both go.
         m_private->setParent(this);
@@ -214,7 +215,7 @@ void BCodeImageViewPrivate::placePixelReadout()
 
 BCodeImageViewPrivate::~BCodeImageViewPrivate()
 {
-    qDebug() << "BCodeImageViewPrivate::~BCodeImageViewPrivate";
+    qCDebug(lcImageView) << "BCodeImageViewPrivate::~BCodeImageViewPrivate";
     if (wall)
         disconnect(wall, nullptr, this, nullptr);
 }
@@ -638,15 +639,15 @@ void BCodeImageViewPrivate::updateDeviceImageSize()
         size.toInt(QStringLiteral("W"), devW);
         size.toInt(QStringLiteral("H"), devH);
     }
-    qDebug() << "devWidth=" << devW << "devHeight=" << devH << "m_currImageWidth=" << m_currImageWidth
-             << "m_currImageHeight=" << m_currImageHeight;
+    qCDebug(lcImageView) << "devWidth=" << devW << "devHeight=" << devH << "m_currImageWidth=" << m_currImageWidth
+                         << "m_currImageHeight=" << m_currImageHeight;
     // A device that gives no size keeps rate 1.0: dividing by it would publish infinity.
     double rateW = 1.0, rateH = 1.0;
     if (devW > 0 && m_currImageWidth != devW)
         rateW = double(m_currImageWidth) / devW;
     if (devH > 0 && m_currImageHeight != devH)
         rateH = double(m_currImageHeight) / devH;
-    qDebug() << "rateW=" << rateW << "rateH=" << rateH;
+    qCDebug(lcImageView) << "rateW=" << rateW << "rateH=" << rateH;
     qApp->setProperty("penWidthRate", rateW);
     qApp->setProperty("penHeighRate", rateH);
 }
@@ -662,7 +663,7 @@ void BCodeImageViewPrivate::tellImageNotShown()
     if ((width > 0 && height > 0) || imageNotShownTold)
         return;
     imageNotShownTold = true;
-    qDebug() << "image answer without a size: nothing to show";
+    qCDebug(lcImageView) << "image answer without a size: nothing to show";
     VXNotifier::toast(tr_("#IDS_NoImageSize"), 3000, 12);
 }
 
@@ -725,7 +726,7 @@ void BCodeImageViewPrivate::onFetchDone(bool decodeImage, const QMap<QString, QB
         QPixmap pixmap;
         takeLatest(image, ext, pixmap);
         if (decodeImage) {
-            qDebug() << "byteDataExt=" << ext;
+            qCDebug(lcImageView) << "byteDataExt=" << ext;
             // The area on the picture goes back to the reader; an unchanged one sends nothing.
             const int mode = codeAreaMode();
             const QVariant shown = m_imageWidget->roiInfos();

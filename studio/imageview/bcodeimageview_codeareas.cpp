@@ -3,6 +3,7 @@
 #include "bcodeimageview_p.h"
 
 #include "bcodeimagewidget.h"
+#include "imageviewlogging.h"
 #include "sliderex.h"
 #include "vxdevicecommand.h"
 #include "vxsplit.h"
@@ -135,7 +136,7 @@ void BCodeImageViewPrivate::applyCodeAreas(bool clearFirst)
         return;
     const QString device = deviceCommand->getROIData(codeAreaMode());
     if (clearFirst) {
-        qDebug() << "roiData=" << device;
+        qCDebug(lcImageView) << "roiData=" << device;
         m_imageWidget->clearROIs();
         if (!m_roiTool.isEmpty())
             m_imageWidget->setRoiTool(m_roiTool);
@@ -205,14 +206,14 @@ QString BCodeImageViewPrivate::updateCodeAreas(const QString &areas, bool toDevi
 {
     if (areas.isEmpty() || !deviceCommand)
         return QString();
-    qDebug() << "roiData=" << areas;
+    qCDebug(lcImageView) << "roiData=" << areas;
     double rw = 1.0, rh = 1.0;
     int devW = 0, devH = 0;
     if (!deviceRates(rw, rh, devW, devH))
         return QString();
     const QString result = convertCodeAreas(areas, toDeviceSide, rw, rh, devW, devH,
                                             toDeviceSide ? deviceCommand->getROIData(codeAreaMode()) : QString());
-    qDebug() << "roiString=" << result;
+    qCDebug(lcImageView) << "roiString=" << result;
     return result;
 }
 
@@ -239,7 +240,7 @@ bool BCodeImageViewPrivate::checkAimPoint(const QRect &deviceRect, QString &area
     if (!deviceCommand)
         return false;
     const QPoint aim = deviceCommand->referencePoint();
-    qDebug() << "inRect=" << deviceRect << "point=" << aim;
+    qCDebug(lcImageView) << "inRect=" << deviceRect << "point=" << aim;
     const qint64 px = aim.x(), py = aim.y();
     if (deviceRect.left() <= px && px <= qint64(deviceRect.left()) + deviceRect.width() && deviceRect.top() <= py
         && py <= qint64(deviceRect.top()) + deviceRect.height())
@@ -294,7 +295,7 @@ void BCodeImageViewPrivate::OnROIChanged(const QString &toolId, const QVariant &
     if (!deviceCommand)
         return;
     const QVariant shown = m_imageWidget->roiInfos();
-    qDebug() << "BCodeImageViewPrivate::OnROIChanged..." << toolId << infos << shown;
+    qCDebug(lcImageView) << "BCodeImageViewPrivate::OnROIChanged..." << toolId << infos << shown;
     bool ok = false;
     const int mode = toolId.toInt(&ok, 10);
     if (!ok)

@@ -6,6 +6,7 @@
 #include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "diskspacemonitorthread.h"
+#include "imageviewlogging.h"
 #include "vxnotifier.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
@@ -109,7 +110,7 @@ void BCodeImageViewPrivate::saveImageFile(QString &path, int &quality, const QSt
     quality = -1;
     if (type == QLatin1String("0"))
         quality = imagesave::jpegQuality(VXSettings::localSettingInt(QStringLiteral("imageQuality")));
-    qDebug() << "fileName=" << path << "quality=" << quality;
+    qCDebug(lcImageView) << "fileName=" << path << "quality=" << quality;
 }
 
 void BCodeImageViewPrivate::saveShownImage(const QString &path, int quality)

@@ -2,6 +2,7 @@
 
 #include "bcodeimagesave.h"
 #include "bcoderesultoverlay.h"
+#include "imageviewlogging.h"
 #include "sqlitedbmanager.h"
 #include "toastlabel.h"
 #include "vxi18nutil.h"
@@ -51,11 +52,11 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "BCodeImageSaveWorker: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot write" << path << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "BCodeImageSaveWorker: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot write" << path << file.errorString();
         file.cancelWriting();
         return false;
     }
@@ -240,7 +241,7 @@ bool BCodeImageSaveWorker::writeImageFile(const BCodeImageSaveParams &params)
     if (suffix == QLatin1String("JPG") || suffix == QLatin1String("JPEG"))
         writer.setQuality(params.quality >= 0 ? params.quality : 100);
     if (!writer.write(image)) {
-        qWarning() << "BCodeImageSaveWorker: cannot encode" << suffix << writer.errorString();
+        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot encode" << suffix << writer.errorString();
         return false;
     }
     buffer.close();
@@ -386,7 +387,7 @@ void BCodeImageWall::clear()
 
 void BCodeImageWall::setNewestFileText(const QString &text)
 {
-    qDebug() << "m_lsWallDatas.size=" << m_lsWallDatas.size();
+    qCDebug(lcImageView) << "m_lsWallDatas.size=" << m_lsWallDatas.size();
     if (!m_lsWallDatas.isEmpty())
         m_lsWallDatas.first()->fileText = text.toUtf8();
 }

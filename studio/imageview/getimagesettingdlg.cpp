@@ -1,6 +1,7 @@
 #include "getimagesettingdlg.h"
 
 #include "comboboxex.h"
+#include "imageviewlogging.h"
 #include "spinboxex.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
@@ -25,7 +26,7 @@ GetImageSettingDlg::GetImageSettingDlg(QPointer<VXDeviceCommand> command, QWidge
     setObjectName(QStringLiteral("GetImageSettingDlg"));
 }
 
-GetImageSettingDlg::~GetImageSettingDlg() { qDebug() << "GetImageSettingDlg::~GetImageSettingDlg()..."; }
+GetImageSettingDlg::~GetImageSettingDlg() { qCDebug(lcImageView) << "GetImageSettingDlg::~GetImageSettingDlg()..."; }
 
 void GetImageSettingDlg::init()
 {

@@ -1,5 +1,6 @@
 #include "resultoutputbasewidget.h"
 
+#include "imageviewlogging.h"
 #include "vxnotifier.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
@@ -17,7 +18,7 @@ ResultOutputBaseWidget::ResultOutputBaseWidget(QWidget *parent) : QWidget(parent
 
 ResultOutputBaseWidget::~ResultOutputBaseWidget()
 {
-    qDebug() << "ResultOutputBaseWidget::~ResultOutputBaseWidget()...";
+    qCDebug(lcImageView) << "ResultOutputBaseWidget::~ResultOutputBaseWidget()...";
     // The tool bar lives in the page's tool area; without one it is still ours.
     if (toolBarGuard && !toolBarGuard->parent())
         delete toolBarGuard.data();

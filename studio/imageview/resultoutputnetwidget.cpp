@@ -1,5 +1,6 @@
 #include "resultoutputnetwidget.h"
 
+#include "imageviewlogging.h"
 #include "resultoutputtableviewmodel.h"
 #include "setresultoutputfielddlg.h"
 #include "vxi18nutil.h"
@@ -42,11 +43,11 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "ResultOutputNetWidget: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputNetWidget: cannot write" << path << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "ResultOutputNetWidget: writing" << path << "failed" << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputNetWidget: writing" << path << "failed" << file.errorString();
         return false;
     }
     return true;
@@ -71,7 +72,7 @@ ResultOutputNetWidget::~ResultOutputNetWidget()
         scrollTimer->stop();
         scrollTimer->deleteLater();
     }
-    qDebug() << "ResultOutputNetWidget::~ResultOutputNetWidget()...";
+    qCDebug(lcImageView) << "ResultOutputNetWidget::~ResultOutputNetWidget()...";
 }
 
 void ResultOutputNetWidget::init()

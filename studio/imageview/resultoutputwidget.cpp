@@ -1,5 +1,6 @@
 #include "resultoutputwidget.h"
 
+#include "imageviewlogging.h"
 #include "lazyplaintextedit.h"
 #include "toolbuttonex.h"
 #include "vxuihelper.h"
@@ -18,7 +19,7 @@ ResultOutputWidget::ResultOutputWidget(QWidget *parent) : ResultOutputBaseWidget
     initView();
 }
 
-ResultOutputWidget::~ResultOutputWidget() { qDebug() << "ResultOutputWidget::~ResultOutputWidget()..."; }
+ResultOutputWidget::~ResultOutputWidget() { qCDebug(lcImageView) << "ResultOutputWidget::~ResultOutputWidget()..."; }
 
 void ResultOutputWidget::initView()
 {
@@ -89,12 +90,12 @@ bool ResultOutputWidget::exportToFile(const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "ResultOutputWidget: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputWidget: cannot write" << path << file.errorString();
         return false;
     }
     const QByteArray bytes = textEdit->allText().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "ResultOutputWidget: writing" << path << "failed" << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputWidget: writing" << path << "failed" << file.errorString();
         return false;
     }
     return true;

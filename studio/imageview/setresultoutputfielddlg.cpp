@@ -1,6 +1,7 @@
 #include "setresultoutputfielddlg.h"
 
 #include "checklistdialog.h"
+#include "imageviewlogging.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -8,7 +9,7 @@
 
 SetResultOutputFieldDlg::SetResultOutputFieldDlg(QWidget *parent) : WDialogEx(parent) {}
 
-SetResultOutputFieldDlg::~SetResultOutputFieldDlg() { qDebug() << "SetResultOutputFieldDlg::~SetResultOutputFieldDlg()..."; }
+SetResultOutputFieldDlg::~SetResultOutputFieldDlg() { qCDebug(lcImageView) << "SetResultOutputFieldDlg::~SetResultOutputFieldDlg()..."; }
 
 void SetResultOutputFieldDlg::initUi()
 {

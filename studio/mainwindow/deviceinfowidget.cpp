@@ -1,6 +1,7 @@
 #include "deviceinfowidget.h"
 
 #include "mainframe.h"
+#include "mainwindowlogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -34,7 +35,7 @@ DeviceInfoWidget::DeviceInfoWidget(QWidget *parent)
     initUi();
 }
 
-DeviceInfoWidget::~DeviceInfoWidget() { qDebug() << "DeviceInfoWidget::~DeviceInfoWidget"; }
+DeviceInfoWidget::~DeviceInfoWidget() { qCDebug(lcMainWindow) << "DeviceInfoWidget::~DeviceInfoWidget"; }
 
 void DeviceInfoWidget::initUi()
 {

@@ -3,6 +3,7 @@
 #include "deviceeditclient.h"
 #include "mainframetitle.h"
 #include "mainpageclient.h"
+#include "mainwindowlogging.h"
 #include "studioregistration.h"
 #include "toastlabel.h"
 #include "toolstandins.h"
@@ -92,7 +93,7 @@ MainFrame::MainFrame(QWidget *parent)
 
 void MainFrame::setupWindow()
 {
-    qDebug() << "Main thread ID [Thread]:" << QThread::currentThreadId();
+    qCDebug(lcMainWindow) << "Main thread ID [Thread]:" << QThread::currentThreadId();
     qApp->setProperty("LOG_CONN_NO_FRESH", false);
     m_title = new MainFrameTitle(this);
     setupTitleBar(m_title);
@@ -107,7 +108,7 @@ void MainFrame::setupWindow()
     // the first pass of the event loop builds it.
     QTimer::singleShot(0, this, &MainFrame::buildHomePage);
     QTimer::singleShot(2000, this, [this] {
-        qDebug() << "MainFrame::setWindowIcon...";
+        qCDebug(lcMainWindow) << "MainFrame::setWindowIcon...";
         setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico")));
     });
 }
@@ -138,21 +139,21 @@ QStackedWidget *MainFrame::pages()
 
 MainFrame::~MainFrame()
 {
-    qDebug() << "MainFrame::~MainFrame()...";
+    qCDebug(lcMainWindow) << "MainFrame::~MainFrame()...";
     if (s_instance == this)
         s_instance = nullptr;
     VXHostWindow::release(this);
     stopFtpServer();
-    qInfo() << "shut-down: FTP server stopped";
+    qCInfo(lcMainWindow) << "shut-down: FTP server stopped";
     VXLoginedDevicesManage::release();
-    qInfo() << "shut-down: logged-in devices disconnected";
+    qCInfo(lcMainWindow) << "shut-down: logged-in devices disconnected";
     m_waitting->close();
     // The pages go before the libraries they were built from.
     delete m_pages;
     m_pages = nullptr;
     releaseAppLibrary();
     VXDeviceConfigs::release();
-    qInfo() << "shut-down: main window released its libraries";
+    qCInfo(lcMainWindow) << "shut-down: main window released its libraries";
 }
 
 QAbstractButton *MainFrame::menuButton() const { return m_title ? m_title->moreButton() : nullptr; }
@@ -192,7 +193,7 @@ void MainFrame::showPanel(MainFramePanel panelId, QString device_id, DeviceEditM
 {
     USBDeviceManager::instance()->setEnable(panelId == MainFramePanel_Home);
     VXDeviceKit::Instance()->pauseBroadcastDeviceEnum(panelId != MainFramePanel_Home);
-    qDebug() << "MainFrame::showPanel..." << panelId << device_id << mode << " " << param;
+    qCDebug(lcMainWindow) << "MainFrame::showPanel..." << panelId << device_id << mode << " " << param;
     buildHomePage();
     if (IMainFramePanel *current = currentPanel()) {
         if (current->panelId() == panelId)

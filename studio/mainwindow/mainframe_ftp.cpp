@@ -2,6 +2,7 @@
 
 #include "ftpserver.h"
 #include "ftpsettingdialog.h"
+#include "mainwindowlogging.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 
@@ -60,7 +61,7 @@ void MainFrame::startFtpServer()
     }
     if (f.user.isEmpty() || f.password.isEmpty()) {
         // An empty password would let anyone in who knows the user name (or none at all).
-        qWarning() << "MainFrame::startFtpServer... no FTP user or password, server not started";
+        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... no FTP user or password, server not started";
         toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Password_Unreadable")),
               3000, 12, -1, -1);
         return;
@@ -68,7 +69,7 @@ void MainFrame::startFtpServer()
     stopFtpServer();
     auto *server = new FtpServer(nullptr, f.dir, f.port, f.user, f.password, false, false);
     if (!server->isListening()) {
-        qWarning() << "MainFrame::startFtpServer... cannot listen on port" << f.port << server->errorString();
+        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port << server->errorString();
         toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
                   + QStringLiteral(" ") + QString::number(f.port),
               3000, 12, -1, -1);
@@ -92,7 +93,7 @@ void MainFrame::stopFtpServer()
     m_ftpThread->quit();
     // Never terminate: a thread killed inside a transfer leaves its sockets and files behind.
     if (!m_ftpThread->wait(3000)) {
-        qWarning() << "MainFrame::stopFtpServer... still stopping after 3000 ms, waiting";
+        qCWarning(lcMainWindow) << "MainFrame::stopFtpServer... still stopping after 3000 ms, waiting";
         m_ftpThread->wait();
     }
     delete m_ftpThread;

@@ -5,6 +5,7 @@
 #include "devicelistwidget.h"
 #include "groupeditwidget.h"
 #include "mainframe.h"
+#include "mainwindowlogging.h"
 #include "overlayscrollarea.h"
 #include "popuphoverguard.h"
 #include "devicepaneldialogs.h"
@@ -146,7 +147,7 @@ MainPageClient::MainPageClient(QWidget *parent)
     connect(m_openTimer, &QTimer::timeout, this, [this] {
         if (m_pendingMode == 0)
             return;
-        qWarning() << "MainPageClient... the device did not answer the opening in time";
+        qCWarning(lcMainWindow) << "MainPageClient... the device did not answer the opening in time";
         abandonOpening();
     });
     initDeviceArea();
@@ -534,7 +535,7 @@ void MainPageClient::deviceBlink(QString device_id, QMap<QString, QString> devic
     const auto pause = [] { QThread::msleep(25); };
     QByteArray previous;
     const bool queried = send("@ILLSCN", QByteArrayLiteral("*"), &previous);
-    qDebug() << "MainPageClient::deviceBlink...result=" << queried;
+    qCDebug(lcMainWindow) << "MainPageClient::deviceBlink...result=" << queried;
     if (queried) {
         // Once the illumination was changed it is put back, whatever the steps between did.
         send("ILLSCN", QByteArrayLiteral("0"));
@@ -603,7 +604,7 @@ QString MainPageClient::loginPassword()
         return stored;
     QString clear;
     if (!SecretProtector::unprotect(stored, kPasswordContext, &clear)) {
-        qWarning() << "MainPageClient... the stored login password cannot be read; the default is used";
+        qCWarning(lcMainWindow) << "MainPageClient... the stored login password cannot be read; the default is used";
         return QStringLiteral("580947");
     }
     return clear;
@@ -688,7 +689,7 @@ void MainPageClient::OnDeviceConnectChanged(bool connected)
     // A login reports its own outcome; the disconnection a refused login causes is part of it.
     if (!m_connector || m_loggingIn)
         return;
-    qDebug() << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
+    qCDebug(lcMainWindow) << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
     QString message;
     if (connected) {
         if (!VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {
@@ -749,7 +750,7 @@ bool MainPageClient::isBusy() { return m_loggingIn; }
 
 bool MainPageClient::enter(const QVariant &)
 {
-    qDebug() << "MainPageClient::enter...1...";
+    qCDebug(lcMainWindow) << "MainPageClient::enter...1...";
     if (m_connector && VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {
         disconnect(m_connector, nullptr, this, nullptr);
         const QString id = m_connector->deviceId();
@@ -758,6 +759,6 @@ bool MainPageClient::enter(const QVariant &)
         setCurrentDevice(id, info);
     }
     VXLoginedDevicesManage::instance()->disconnectAllDevices();
-    qDebug() << "MainPageClient::enter...2...";
+    qCDebug(lcMainWindow) << "MainPageClient::enter...2...";
     return true;
 }

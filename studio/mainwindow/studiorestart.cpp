@@ -1,5 +1,7 @@
 #include "studiorestart.h"
 
+#include "mainwindowlogging.h"
+
 #include <QDebug>
 #include <QProcess>
 #include <QSaveFile>
@@ -14,5 +16,5 @@ void startStudioAgain(const QString &program)
     // Written whole or not at all: the launcher reads it as soon as this studio has ended.
     QSaveFile file(pidFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(pid)) < 0 || !file.commit())
-        qWarning() << "restart: could not tell the launcher the new studio's id in" << pidFile;
+        qCWarning(lcMainWindow) << "restart: could not tell the launcher the new studio's id in" << pidFile;
 }

@@ -2,6 +2,7 @@
 #include "vxeditcommit.h"
 
 #include "asciiinputwidget.h"
+#include "propertypageslogging.h"
 #include "vxnotifier.h"
 #include "vxcommoncontrols.h"
 #include "vxhextext.h"
@@ -89,9 +90,9 @@ void HexLineEdit::keyPressEvent(QKeyEvent *e)
     // Streaming the whole line into a dropped message costs more than the key itself.
     if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
         if (m_inputType == QLatin1String("1"))
-            qDebug() << "new_text=" << edit.text;
+            qCDebug(lcPropertyPages) << "new_text=" << edit.text;
         else
-            qDebug() << "cursorPos=" << edit.cursor << "key len=" << edit.text.size() - text().size() + selLength;
+            qCDebug(lcPropertyPages) << "cursorPos=" << edit.cursor << "key len=" << edit.text.size() - text().size() + selLength;
     }
     setText(edit.text);
     if (edit.cursor >= 0) {
@@ -360,7 +361,7 @@ HexEditDlg::HexEditDlg(QWidget *parent) : WDialogEx(parent)
     });
 }
 
-HexEditDlg::~HexEditDlg() { qDebug() << "HexEditDlg::~HexEditDlg()..."; }
+HexEditDlg::~HexEditDlg() { qCDebug(lcPropertyPages) << "HexEditDlg::~HexEditDlg()..."; }
 
 void HexEditDlg::setHexText(const QString &text, int maxBytes)
 {
@@ -400,7 +401,7 @@ void HexEditDlg::insertCharCode(int code)
     if (m_inputType == QLatin1String("1")) {
         const Edit e = insertPair(m_edit->text(), m_edit->cursorPosition(), selStart, selLength,
                                   token + QLatin1Char(' '));
-        qDebug() << "value=" << m_edit->text() << "new_text=" << e.text;
+        qCDebug(lcPropertyPages) << "value=" << m_edit->text() << "new_text=" << e.text;
         m_edit->setText(e.text);
         if (e.cursor >= 0)
             setTextQuietly(m_edit, m_edit->text(), e.cursor);

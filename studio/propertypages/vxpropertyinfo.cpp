@@ -1,5 +1,7 @@
 #include "vxpropertyinfo.h"
 
+#include "propertypageslogging.h"
+
 #include <QDebug>
 
 void _tagVXPropertyTriggers::addCondition(const _tagVXPropertyTriggerCondition &condition)
@@ -168,7 +170,7 @@ bool _tagVXPropertyPage::hasTriggerOn(const QString &id) const
 
 _tagVXPropertyInfo::~_tagVXPropertyInfo()
 {
-    qDebug() << "_tagVXPropertyInfo::~_tagVXPropertyInfo()...";
+    qCDebug(lcPropertyPages) << "_tagVXPropertyInfo::~_tagVXPropertyInfo()...";
     qDeleteAll(pages);
 }
 

@@ -1,6 +1,7 @@
 #include "vxpropertywidget.h"
 #include "vxpropertywidget_p.h"
 
+#include "propertypageslogging.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxiconhelper.h"
@@ -56,7 +57,7 @@ VXPropertyWidget::VXPropertyWidget(QWidget *parent) : QWidget(parent), d(new Pri
 
 VXPropertyWidget::~VXPropertyWidget()
 {
-    qDebug() << "VXPropertyWidget::~VXPropertyWidget...";
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::~VXPropertyWidget...";
     clearShown();
     if (d->imageView) {
         d->imageView->resetROIEdit();
@@ -116,18 +117,18 @@ void VXPropertyWidget::clearShown()
 
 void VXPropertyWidget::removeAll()
 {
-    qDebug() << "VXPropertyWidget::removeAll..." << static_cast<void *>(d->info);
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::removeAll..." << static_cast<void *>(d->info);
     clearShown();
     d->tabWidget->clear();
 }
 
 void VXPropertyWidget::setProperty(_tagVXPropertyInfo *info, const VXPropertyValue &values)
 {
-    qDebug() << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
     removeAll();
     if (!info)
         return;
-    qDebug() << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
     d->info = info;
     for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
         QScrollArea *area = createPageScrollArea(page);
@@ -624,7 +625,7 @@ void VXPropertyWidget::valueChangedEvent(VXControlEventBase *event)
         return;
     const QString id = c->id();
     const QVariant v = c->value();
-    qDebug() << "VXPropertyWidget::valueChangedEvent" << c << c->controlType() << id;
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::valueChangedEvent" << c << c->controlType() << id;
     emit valueChanged(event->name());
     _tagVXPropertyPage *page = findPage(currentPageId());
     if (!page)
@@ -639,7 +640,7 @@ void VXPropertyWidget::roiChangedEvent(VXControlEventBase *event)
     VXControlBase *sender = event->control();
     if (!sender || !d->info)
         return;
-    qDebug() << "VXPropertyWidget::valueChangedEvent" << sender << sender->controlType() << sender->id();
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::valueChangedEvent" << sender << sender->controlType() << sender->id();
     for (_tagVXPropertyPage *page : qAsConst(d->info->pages)) {
         for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
             if (!isGroupVisible(group))
@@ -663,7 +664,7 @@ void VXPropertyWidget::customChangedEvent(VXControlEventBase *event)
     VXControlBase *c = event->control();
     if (!c)
         return;
-    qDebug() << "VXPropertyWidget::customChangedEvent" << c << c->controlType() << c->id();
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::customChangedEvent" << c << c->controlType() << c->id();
     const QVariantMap map = event->value().toMap();
     const QString type = map.value(QStringLiteral("Type")).toString();
     const QVariant params = map.contains(QStringLiteral("Params")) ? map.value(QStringLiteral("Params")) : QVariant();
@@ -692,7 +693,7 @@ void VXPropertyWidget::setImageView(VisionImageWidget *view)
 
 void VXPropertyWidget::OnROIChanged(QString groupId, QString changedId)
 {
-    qDebug() << "VXPropertyWidget::OnROIChanged" << groupId << changedId;
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::OnROIChanged" << groupId << changedId;
 }
 
 void VXPropertyWidget::OnImageViewClosed()
@@ -701,11 +702,11 @@ void VXPropertyWidget::OnImageViewClosed()
         setImageView(nullptr);
 }
 
-void VXPropertyWidget::OnImageViewMouseClick(QPointF pt) { qDebug() << "VXPropertyWidget::OnImageViewMouseClick..." << pt; }
+void VXPropertyWidget::OnImageViewMouseClick(QPointF pt) { qCDebug(lcPropertyPages) << "VXPropertyWidget::OnImageViewMouseClick..." << pt; }
 
 void VXPropertyWidget::OnImageViewMouseDClick(QPointF pt)
 {
-    qDebug() << "VXPropertyWidget::OnImageViewMouseDClick..." << pt;
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::OnImageViewMouseDClick..." << pt;
 }
 
 void VXPropertyWidget::onPageCreated(const QString &pageId) { emit pageCreated(pageId); }

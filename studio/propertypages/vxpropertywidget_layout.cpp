@@ -1,5 +1,6 @@
 // Page building: one control per item, the group rows in their three layouts.
 
+#include "propertypageslogging.h"
 #include "vxpropertywidget.h"
 #include "vxpropertywidget_p.h"
 
@@ -591,7 +592,7 @@ void VXPropertyWidget::OnGroupExpandClicked(_tagVXPropertyGroup *group, QToolBut
 {
     group->expand = !group->expand;
     setExpandGlyph(button, group->expand);
-    qDebug() << "VXPropertyWidget::OnGroupExpandClicked" << group->id << group->expand;
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::OnGroupExpandClicked" << group->id << group->expand;
     auto *area = qobject_cast<QScrollArea *>(tabWidget()->currentWidget());
     if (area && area->widget()) {
         if (QWidget *w = findNamedChild(area->widget(), group->id))

@@ -1,5 +1,6 @@
 #include "rfideditframe.h"
 
+#include "rfidlogging.h"
 #include "vxcurrentdevice.h"
 #include "vxeditframes.h"
 #include "toolbuttonex.h"
@@ -31,7 +32,7 @@ RFIDEditFrame::RFIDEditFrame(QWidget *parent)
 
 RFIDEditFrame::~RFIDEditFrame()
 {
-    qDebug() << "RFIDEditFrame::~RFIDEditFrame";
+    qCDebug(lcRfid) << "RFIDEditFrame::~RFIDEditFrame";
     if (s_live == this)
         s_live = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "toolstandins.h"
 
 #include "devicecardwidget.h"
+#include "toolslogging.h"
 #include "usbdevicemanager.h"
 #include "vxeditframes.h"
 #include "vxdevicekit.h"
@@ -185,7 +186,7 @@ StatisticsEditFrame::StatisticsEditFrame(QWidget *parent)
     static_cast<QVBoxLayout *>(pageStack()->widget(index)->layout())->insertWidget(2, m_list, 1);
 }
 
-StatisticsEditFrame::~StatisticsEditFrame() { qDebug() << "StatisticsEditFrame::~StatisticsEditFrame"; }
+StatisticsEditFrame::~StatisticsEditFrame() { qCDebug(lcTools) << "StatisticsEditFrame::~StatisticsEditFrame"; }
 
 bool StatisticsEditFrame::enter(const QVariant &param)
 {

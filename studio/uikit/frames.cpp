@@ -4,6 +4,7 @@
 #include "wmainwindow.h"
 #include "wpopupwidget.h"
 
+#include "uikitlogging.h"
 #include "vxi18nutil.h"
 #include "vxiconhelper.h"
 #include "vxstyle.h"
@@ -346,7 +347,7 @@ bool WDialogEx::event(QEvent *e)
     if (e->type() == QEvent::WindowStateChange) {
         TitleBarHelper::followWindowState(this, m_maximized, m_btnMax);
     } else if (e->type() == QEvent::WindowIconChange) {
-        qDebug() << "WDialogEx::event...QEvent::WindowIconChange...";
+        qCDebug(lcUiKit) << "WDialogEx::event...QEvent::WindowIconChange...";
     }
     return QDialog::event(e);
 }
@@ -464,7 +465,7 @@ bool WMainWindow::event(QEvent *e)
     if (e->type() == QEvent::WindowStateChange) {
         TitleBarHelper::followWindowState(this, m_maximized, m_btnMax);
     } else if (e->type() == QEvent::WindowIconChange) {
-        qDebug() << "WMainWindow::event...QEvent::WindowIconChange...";
+        qCDebug(lcUiKit) << "WMainWindow::event...QEvent::WindowIconChange...";
     }
     return QMainWindow::event(e);
 }
@@ -501,7 +502,7 @@ WPopupWidget::WPopupWidget(QWidget *parent)
 
 WPopupWidget::~WPopupWidget()
 {
-    qDebug() << "WPopupWidget::~WPopupWidget()...";
+    qCDebug(lcUiKit) << "WPopupWidget::~WPopupWidget()...";
 }
 
 void WPopupWidget::buildTitle()

@@ -1,5 +1,7 @@
 #include "imagecliplabel.h"
 
+#include "uikitlogging.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -119,7 +121,7 @@ void ImageClipLabel::mousePressEvent(QMouseEvent *e)
         const QPoint pt(int((pos.x() - m_imageRect.left()) / m_scale),
                         int((pos.y() - m_imageRect.top()) / m_scale));
         emit mouseClick(pt);
-        qDebug() << "ImageClipLabel::mousePressEvent()..." << pt << m_scale << pos;
+        qCDebug(lcUiKit) << "ImageClipLabel::mousePressEvent()..." << pt << m_scale << pos;
         m_pickMode = false;
         update();
         return;

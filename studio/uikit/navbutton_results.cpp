@@ -1,5 +1,6 @@
 #include "navbutton.h"
 #include "resultstatewidgetex.h"
+#include "uikitlogging.h"
 
 #include "vxi18nutil.h"
 #include "vxstyle.h"
@@ -333,7 +334,7 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
 
 ResultStaticsWidget::~ResultStaticsWidget()
 {
-    qDebug() << "ResultStaticsWidget::~ResultStaticsWidget";
+    qCDebug(lcUiKit) << "ResultStaticsWidget::~ResultStaticsWidget";
 }
 
 QString ResultStaticsWidget::rateText(qint64 ok, qint64 total)
@@ -356,7 +357,7 @@ void ResultStaticsWidget::updateState(int state, int ok, int ng)
     m_rate->setText(tmpl.arg(rateText(ok, total))
                         .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Format_OKRate"))));
     update();
-    qInfo() << "ResultStaticsWidget::updateState...totalCount=" << total << ok << ng;
+    qCInfo(lcUiKit) << "ResultStaticsWidget::updateState...totalCount=" << total << ok << ng;
 }
 
 void ResultStaticsWidget::setTitleText(const QString &text)

@@ -1,6 +1,7 @@
 #include "colorpickerbutton.h"
 #include "fullscreenwidget.h"
 #include "labelex.h"
+#include "uikitlogging.h"
 
 #include "vxi18nutil.h"
 
@@ -125,7 +126,7 @@ FullScreenWidget::FullScreenWidget(QWidget *shown, QWidget *parent)
 
 FullScreenWidget::~FullScreenWidget()
 {
-    qDebug() << "FullScreenWidget::~FullScreenWidget...";
+    qCDebug(lcUiKit) << "FullScreenWidget::~FullScreenWidget...";
     hide();
 }
 

@@ -1,4 +1,5 @@
 #include "toastlabel.h"
+#include "uikitlogging.h"
 #include "waittingwidget.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ void ToastLabel::popup(QWidget *parent)
     const QPoint g = parent->mapToGlobal(QPoint(0, 0));
     const QPoint at(g.x() + (parent->width() - width()) / 2,
                     g.y() + (parent->height() - height()) / 2);
-    qDebug() << "ToastLabel::popup..." << at;
+    qCDebug(lcUiKit) << "ToastLabel::popup..." << at;
     move(at);
     raise();
     show();
@@ -170,7 +171,7 @@ WaittingWidget::WaittingWidget(const QString &id, QWidget *parent)
 
 WaittingWidget::~WaittingWidget()
 {
-    qDebug() << "WaittingWidget::~WaittingWidget()...";
+    qCDebug(lcUiKit) << "WaittingWidget::~WaittingWidget()...";
     delete m_movie;
 }
 
@@ -294,8 +295,8 @@ void WaittingOverlay::show(QWidget *host, QWidget *cover, QWidget *overlayParent
             if (!m_onCancel)
                 return;
             if (m_hadContext && !m_context) {
-                qWarning() << "WaittingOverlay: context of" << id
-                           << "is gone, cancel callback not called";
+                qCWarning(lcUiKit) << "WaittingOverlay: context of" << id
+                                   << "is gone, cancel callback not called";
                 return;
             }
             m_onCancel(id, m_context);

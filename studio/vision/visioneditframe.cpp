@@ -3,6 +3,7 @@
 #include "vxcurrentdevice.h"
 #include "vxeditframes.h"
 #include "devicepaneldialogs.h"
+#include "visionlogging.h"
 #include "vxnotifier.h"
 #include "vxi18nutil.h"
 
@@ -33,7 +34,7 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
 
 VisionEditFrame::~VisionEditFrame()
 {
-    qDebug() << "VisionEditFrame::~VisionEditFrame";
+    qCDebug(lcVision) << "VisionEditFrame::~VisionEditFrame";
     if (s_live == this)
         s_live = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "datachannel.h"
 
+#include "ftplogging.h"
 #include "tlsidentity.h"
 
 #include <QDebug>
@@ -51,7 +52,7 @@ void DataChannel::start(const FtpTlsIdentity *identity)
     }
     SSL_CTX *ctx = identity->serverContext();
     if (!ctx || !(m_ssl = SSL_new(ctx))) {
-        qWarning() << "DataChannel: no TLS context for the data connection";
+        qCWarning(lcFtp) << "DataChannel: no TLS context for the data connection";
         QTimer::singleShot(0, this, &DataChannel::fail);
         return;
     }
@@ -90,7 +91,7 @@ void DataChannel::pump()
         if (r != 1) {
             const int err = SSL_get_error(m_ssl, r);
             if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) {
-                qWarning() << "DataChannel: TLS handshake failed" << ERR_error_string(ERR_get_error(), nullptr);
+                qCWarning(lcFtp) << "DataChannel: TLS handshake failed" << ERR_error_string(ERR_get_error(), nullptr);
                 ERR_clear_error();
                 fail();
             }

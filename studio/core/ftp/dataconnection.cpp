@@ -1,6 +1,7 @@
 #include "dataconnection.h"
 
 #include "ftpcommand.h"
+#include "ftplogging.h"
 #include "sslserver.h"
 
 #include <QDebug>
@@ -92,8 +93,8 @@ void DataConnection::newConnection()
         if (!socket)
             continue;
         if (!sameHost(socket->peerAddress(), m_peer) || m_socket) {
-            qWarning() << "DataConnection: refused data connection from"
-                       << socket->peerAddress().toString();
+            qCWarning(lcFtp) << "DataConnection: refused data connection from"
+                             << socket->peerAddress().toString();
             socket->abort();
             socket->deleteLater();
             continue;

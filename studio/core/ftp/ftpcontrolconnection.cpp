@@ -2,6 +2,7 @@
 
 #include "dataconnection.h"
 #include "ftplistcommand.h"
+#include "ftplogging.h"
 #include "ftpretrcommand.h"
 #include "ftpserver.h"
 #include "ftpstorage.h"
@@ -169,7 +170,7 @@ bool FtpControlConnection::hasControlCharacter(const QString &text)
 QString FtpControlConnection::toLocalPath(const QString &fileName, QString *ftpPath) const
 {
     const QString local = toLocalPath(m_rootPath, m_currentDirectory, fileName, ftpPath);
-    qDebug() << "FtpControlConnection::toLocalPath... to local path" << fileName << "->" << local;
+    qCDebug(lcFtp) << "FtpControlConnection::toLocalPath... to local path" << fileName << "->" << local;
     return local;
 }
 
@@ -184,7 +185,7 @@ bool FtpControlConnection::mapUsable(const QString &fileName, QString *localPath
 
 void FtpControlConnection::reply(const QString &replyCode)
 {
-    qDebug() << "FtpControlConnection::reply... reply" << replyCode;
+    qCDebug(lcFtp) << "FtpControlConnection::reply... reply" << replyCode;
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write((replyCode + QStringLiteral("\r\n")).toUtf8());
 }
@@ -194,8 +195,8 @@ void FtpControlConnection::processCommand(const QString &entireCommand)
     QString command;
     QString commandParameters;
     parseCommand(entireCommand, &command, &commandParameters);
-    qDebug() << "FtpControlConnection::processCommand... command"
-             << (command == QLatin1String("PASS") ? QStringLiteral("PASS ***") : entireCommand);
+    qCDebug(lcFtp) << "FtpControlConnection::processCommand... command"
+                   << (command == QLatin1String("PASS") ? QStringLiteral("PASS ***") : entireCommand);
 
     if (!m_isLoggedIn
         && isOneOf(command, {"PWD", "CWD", "TYPE", "PORT", "PASV", "LIST", "RETR", "REST", "NLST",
@@ -484,7 +485,7 @@ void FtpControlConnection::startStore(const QString &path)
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmss"));
     connect(command, &FtpStorCommand::stored, this, [stamp](const QString &fileName) {
         FtpStorage::indexUpload(fileName, stamp);
-        qDebug() << "FtpControlConnection::startStore... sql over";
+        qCDebug(lcFtp) << "FtpControlConnection::startStore... sql over";
     });
     startOrScheduleCommand(command);
 }

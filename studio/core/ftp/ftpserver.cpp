@@ -1,6 +1,7 @@
 #include "ftpserver.h"
 
 #include "ftpcontrolconnection.h"
+#include "ftplogging.h"
 #include "ftpstorage.h"
 #include "sslserver.h"
 
@@ -20,7 +21,7 @@ FtpServer::FtpServer(QObject *parent, const QString &rootPath, int port, const Q
     , m_onlyFirstPeer(onlyFirstPeer)
 {
     if (!m_server->listen(listenAddress, quint16(port)))
-        qWarning() << "FtpServer: cannot listen on port" << port << m_server->errorString();
+        qCWarning(lcFtp) << "FtpServer: cannot listen on port" << port << m_server->errorString();
     connect(m_server, &QTcpServer::newConnection, this, &FtpServer::startNewControlConnection);
     const FtpStorage::TlsSettings s = FtpStorage::tlsSettings();
     m_identityFuture = QtConcurrent::run([s] {
@@ -28,7 +29,7 @@ FtpServer::FtpServer(QObject *parent, const QString &rootPath, int port, const Q
         FtpTlsIdentity id = FtpTlsIdentity::loadOrGenerate(s.keyFile, s.certFile, s.generatedDir,
                                                            s.passphrase, &error);
         if (!id.isUsable())
-            qWarning() << "FtpServer: no usable TLS identity, AUTH TLS is refused:" << error;
+            qCWarning(lcFtp) << "FtpServer: no usable TLS identity, AUTH TLS is refused:" << error;
         return id;
     });
 }
@@ -70,7 +71,7 @@ void FtpServer::startNewControlConnection()
         if (!socket)
             continue;
         const QString peerIp = socket->peerAddress().toString();
-        qDebug() << "FtpServer::startNewControlConnection... connection from" << peerIp;
+        qCDebug(lcFtp) << "FtpServer::startNewControlConnection... connection from" << peerIp;
         if (!m_encounteredIps.contains(peerIp)) {
             if (m_onlyFirstPeer && !m_encounteredIps.isEmpty()) {
                 socket->abort();

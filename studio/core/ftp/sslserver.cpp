@@ -1,5 +1,6 @@
 #include "sslserver.h"
 
+#include "ftplogging.h"
 #include "tlsidentity.h"
 
 #include <QDebug>
@@ -13,7 +14,7 @@ SslServer::SslServer(QObject *parent)
 
 void SslServer::configureSocket(QSslSocket *socket, const FtpTlsIdentity &identity)
 {
-    qDebug() << "SslServer::configureSocket..." << QSslSocket::sslLibraryBuildVersionString();
+    qCDebug(lcFtp) << "SslServer::configureSocket..." << QSslSocket::sslLibraryBuildVersionString();
     QSslConfiguration conf = socket->sslConfiguration();
     conf.setPrivateKey(identity.key);
     conf.setLocalCertificate(identity.certificate);

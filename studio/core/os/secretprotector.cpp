@@ -1,5 +1,7 @@
 #include "secretprotector.h"
 
+#include "corelogging.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -79,13 +81,13 @@ QByteArray readKeyFile(const QString &path)
     QByteArray key;
     if (::fstat(fd, &st) == 0) {
         if (!S_ISREG(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-            qWarning() << "SecretProtector: refusing key file others can reach:" << path;
+            qCWarning(lcCore) << "SecretProtector: refusing key file others can reach:" << path;
         } else if (st.st_size == kKeySize) {
             key.resize(kKeySize);
             if (::read(fd, key.data(), kKeySize) != kKeySize)
                 key.clear();
         } else {
-            qWarning() << "SecretProtector: key file has the wrong size:" << path;
+            qCWarning(lcCore) << "SecretProtector: key file has the wrong size:" << path;
         }
     }
     ::close(fd);

@@ -1,5 +1,7 @@
 #include "udevmonitor.h"
 
+#include "devicepanellogging.h"
+
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -17,7 +19,7 @@ bool UdevMonitor::start()
     stop();
     m_udev = udev_new();
     if (!m_udev) {
-        qWarning() << "UdevMonitor::start... udev not available, no USB change notices";
+        qCWarning(lcDevicePanel) << "UdevMonitor::start... udev not available, no USB change notices";
         return false;
     }
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
@@ -25,7 +27,7 @@ bool UdevMonitor::start()
         || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "usb", "usb_device") < 0
         || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0
         || udev_monitor_enable_receiving(m_monitor) < 0) {
-        qWarning() << "UdevMonitor::start... cannot watch udev events, no USB change notices";
+        qCWarning(lcDevicePanel) << "UdevMonitor::start... cannot watch udev events, no USB change notices";
         stop();
         return false;
     }

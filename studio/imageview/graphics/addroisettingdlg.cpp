@@ -1,5 +1,6 @@
 #include "addroisettingdlg.h"
 
+#include "imageviewgraphicslogging.h"
 #include "toastlabel.h"
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
@@ -64,7 +65,7 @@ AddROISettingDlg::AddROISettingDlg(QWidget *parent) : WDialogEx(parent)
     footerWidget()->setStyleSheet(QStringLiteral("QPushButton:disabled{background:#C0C0C0;}"));
 }
 
-AddROISettingDlg::~AddROISettingDlg() { qDebug() << "AddROISettingDlg::~AddROISettingDlg()..."; }
+AddROISettingDlg::~AddROISettingDlg() { qCDebug(lcImageViewGraphics) << "AddROISettingDlg::~AddROISettingDlg()..."; }
 
 bool AddROISettingDlg::setSettings(const QVariantMap &settings)
 {

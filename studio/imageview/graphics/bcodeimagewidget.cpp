@@ -3,6 +3,7 @@
 #include "bcodemarkkit.h"
 #include "bcoderoikit.h"
 #include "bcoderoishapes.h"
+#include "imageviewgraphicslogging.h"
 #include "vxmarkdatastream.h"
 
 #include <QCursor>
@@ -39,7 +40,7 @@ BCodeGraphicsView::BCodeGraphicsView(QWidget *parent) : QGraphicsView(parent)
     connect(delAll, &QShortcut::activated, this, &BCodeGraphicsView::delAllRoi);
 }
 
-BCodeGraphicsView::~BCodeGraphicsView() { qDebug() << "BCodeGraphicsView::~BCodeGraphicsView()..."; }
+BCodeGraphicsView::~BCodeGraphicsView() { qCDebug(lcImageViewGraphics) << "BCodeGraphicsView::~BCodeGraphicsView()..."; }
 
 // ---- item ----------------------------------------------------------------------------------
 
@@ -58,7 +59,7 @@ BCodeGraphicsItem::~BCodeGraphicsItem()
     // While the item is whole: the kits may still touch it as they go.
     delete m_roiKit;
     delete m_markKit;
-    qDebug() << "BCodeGraphicsItem::~BCodeGraphicsItem()...";
+    qCDebug(lcImageViewGraphics) << "BCodeGraphicsItem::~BCodeGraphicsItem()...";
 }
 
 QRectF BCodeGraphicsItem::boundingRect() const { return QRectF(QPointF(0, 0), m_pixmap.size()); }
@@ -319,7 +320,7 @@ BCodeImageWidget::BCodeImageWidget(QWidget *parent) : QWidget(parent)
 BCodeImageWidget::~BCodeImageWidget()
 {
     emit closed();
-    qDebug() << "BCodeImageWidget::~BCodeImageWidget()...";
+    qCDebug(lcImageViewGraphics) << "BCodeImageWidget::~BCodeImageWidget()...";
 }
 
 void BCodeImageWidget::setImage(const QPixmap &pixmap, const VXMarkMap &marks) { m_item->setImage(pixmap, size(), marks); }

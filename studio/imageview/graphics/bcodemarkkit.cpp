@@ -1,5 +1,6 @@
 #include "bcodemarkkit.h"
 
+#include "imageviewgraphicslogging.h"
 #include "setbarcodeinfofielddlg.h"
 #include "vxmarkcreator.h"
 #include "vxmarkdatastream.h"
@@ -22,7 +23,7 @@ BCodeMarkKit::BCodeMarkKit(QGraphicsItem *item, QObject *parent) : QObject(paren
 
 BCodeMarkKit::~BCodeMarkKit()
 {
-    qDebug() << "BCodeMarkKit::~BCodeMarkKit()...";
+    qCDebug(lcImageViewGraphics) << "BCodeMarkKit::~BCodeMarkKit()...";
     qDeleteAll(m_marks);
 }
 

@@ -1,5 +1,6 @@
 #include "bcoderesultoverlay.h"
 
+#include "imageviewgraphicslogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceresource.h"
 #include "vxresultrecords.h"
@@ -211,7 +212,7 @@ void drawEdges(QPainter *painter, const QPoint (&points)[4], const ScaledMap &ma
 
 BCodeResultOverlay::BCodeResultOverlay() = default;
 
-BCodeResultOverlay::~BCodeResultOverlay() { qDebug() << "BCodeResultOverlay::~BCodeResultOverlay()..."; }
+BCodeResultOverlay::~BCodeResultOverlay() { qCDebug(lcImageViewGraphics) << "BCodeResultOverlay::~BCodeResultOverlay()..."; }
 
 void BCodeResultOverlay::reset()
 {

@@ -2,6 +2,7 @@
 
 #include "bcodeareastrings.h"
 #include "bcoderoishapes.h"
+#include "imageviewgraphicslogging.h"
 #include "vxsettings.h"
 
 #include <QCursor>
@@ -42,7 +43,7 @@ BCodeROIKit::~BCodeROIKit()
 {
     // The shapes are children and go with the kit.
     m_areas.clear();
-    qDebug() << "BCodeROIKit::~BCodeROIKit()...";
+    qCDebug(lcImageViewGraphics) << "BCodeROIKit::~BCodeROIKit()...";
 }
 
 QString BCodeROIKit::toCodeAreaString(const QStringList &entries, int count)
@@ -270,7 +271,7 @@ bool BCodeROIKit::isDefaultArea(BCodeROIBase *shape) const
         return false;
     const QSize s = imageSize();
     const QRectF b = boundingOf(shape);
-    qDebug() << "BCodeROIKit::isDefaultArea image" << s << "area" << b;
+    qCDebug(lcImageViewGraphics) << "BCodeROIKit::isDefaultArea image" << s << "area" << b;
     return s.width() > 0 && s.height() > 0 && b.width() / s.width() >= 0.99 && b.height() / s.height() >= 0.99;
 }
 
@@ -477,7 +478,7 @@ QVariant BCodeROIKit::roiInfos() const
         percent.setTop(roundHalfUp(100 * b.top() / r.height()));
         percent.setRight(roundHalfUp(100 * b.right() / r.width()));
         percent.setBottom(roundHalfUp(100 * b.bottom() / r.height()));
-        qDebug() << "BCodeROIKit::roiInfos image" << r << "area" << b << "percent" << percent;
+        qCDebug(lcImageViewGraphics) << "BCodeROIKit::roiInfos image" << r << "area" << b << "percent" << percent;
         return percent;
     }
     if (m_toolId == QLatin1String("3")) {
@@ -486,7 +487,7 @@ QVariant BCodeROIKit::roiInfos() const
             if (!shape->isValid())
                 continue;
             const QString entry = shape->toEntryString();
-            qDebug() << "data=" << entry;
+            qCDebug(lcImageViewGraphics) << "data=" << entry;
             entries.append(entry);
         }
         // Without a limit the header counts the areas: a header of 0 would not read back.

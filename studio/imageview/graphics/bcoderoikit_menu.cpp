@@ -3,6 +3,7 @@
 #include "addroisettingdlg.h"
 #include "bcoderoikit.h"
 #include "bcoderoishapes.h"
+#include "imageviewgraphicslogging.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
@@ -75,7 +76,7 @@ void BCodeROIKit::OnMenuActionTriggered()
     if (!action)
         return;
     const QString id = action->objectName();
-    qDebug() << "BCodeROIKit::OnMenuActionTriggered..." << id << action->text();
+    qCDebug(lcImageViewGraphics) << "BCodeROIKit::OnMenuActionTriggered..." << id << action->text();
     if (id == QLatin1String("ID_REMOVE_ROI")) {
         if (!m_removeTarget)
             return;

@@ -1,5 +1,6 @@
 #include "bcoderoishapes.h"
 
+#include "imageviewgraphicslogging.h"
 #include "vxroistrings.h"
 #include "vxuihelper.h"
 
@@ -50,7 +51,7 @@ BCodeROIBase::BCodeROIBase(QObject *parent)
 {
 }
 
-BCodeROIBase::~BCodeROIBase() { qDebug() << "BCodeROIBase::~BCodeROIBase()..."; }
+BCodeROIBase::~BCodeROIBase() { qCDebug(lcImageViewGraphics) << "BCodeROIBase::~BCodeROIBase()..."; }
 
 void BCodeROIBase::setAttribute(const QString &name, const QVariant &value)
 {
@@ -147,7 +148,7 @@ void drawLabelAt(QPainter *painter, double x, double y, double fontSize, const Q
 
 BCodeROIRect::BCodeROIRect(QObject *parent) : BCodeROIBase(parent) { rebuild(); }
 
-BCodeROIRect::~BCodeROIRect() { qDebug() << "BCodeROIRect::~BCodeROIRect()..."; }
+BCodeROIRect::~BCodeROIRect() { qCDebug(lcImageViewGraphics) << "BCodeROIRect::~BCodeROIRect()..."; }
 
 QTransform BCodeROIRect::rotation() const { return roiRotationTransform(m_bounding.center(), m_angle); }
 
@@ -413,7 +414,7 @@ void BCodeROIRect::setRoiState(int state)
 
 BCodeROIPoint::BCodeROIPoint(QObject *parent) : BCodeROIBase(parent) {}
 
-BCodeROIPoint::~BCodeROIPoint() { qDebug() << "BCodeROIPoint::~BCodeROIPoint()..."; }
+BCodeROIPoint::~BCodeROIPoint() { qCDebug(lcImageViewGraphics) << "BCodeROIPoint::~BCodeROIPoint()..."; }
 
 void BCodeROIPoint::rebuild()
 {

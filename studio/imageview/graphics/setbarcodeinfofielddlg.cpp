@@ -2,6 +2,7 @@
 
 #include "vxcurrentdevice.h"
 #include "checklistdialog.h"
+#include "imageviewgraphicslogging.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
@@ -49,7 +50,7 @@ SetBarcodeInfoFieldDlg::SetBarcodeInfoFieldDlg(QWidget *parent) : WDialogEx(pare
 
 SetBarcodeInfoFieldDlg::~SetBarcodeInfoFieldDlg()
 {
-    qDebug() << "SetBarcodeInfoFieldDlg::~SetBarcodeInfoFieldDlg()...";
+    qCDebug(lcImageViewGraphics) << "SetBarcodeInfoFieldDlg::~SetBarcodeInfoFieldDlg()...";
 }
 
 void SetBarcodeInfoFieldDlg::initUi()

@@ -1,5 +1,6 @@
 #include "vxmarkdatastream.h"
 
+#include "imageviewgraphicslogging.h"
 #include "vxmarkcreator.h"
 
 #include <QDebug>
@@ -17,7 +18,7 @@ int sideSize(double side, double divisor)
 
 VXMarkDataStream::VXMarkDataStream(QObject *parent) : VXMarkBase(parent) {}
 
-VXMarkDataStream::~VXMarkDataStream() { qDebug() << "VXMarkDataStream::~VXMarkDataStream()..."; }
+VXMarkDataStream::~VXMarkDataStream() { qCDebug(lcImageViewGraphics) << "VXMarkDataStream::~VXMarkDataStream()..."; }
 
 VXMarkBase *VXMarkDataStream::create(QObject *parent) { return new VXMarkDataStream(parent); }
 

@@ -2,6 +2,7 @@
 
 #include "adddevicedlg.h"
 #include "devicealiasdlg.h"
+#include "mainwindowlogging.h"
 #include "vxdeviceconfigs.h"
 #include "toastlabel.h"
 #include "toolstandins.h"
@@ -63,7 +64,7 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
 
 DeviceListWidget::~DeviceListWidget()
 {
-    qDebug() << "DeviceListWidget::~DeviceListWidget";
+    qCDebug(lcMainWindow) << "DeviceListWidget::~DeviceListWidget";
     m_kit->stopDeviceScan(kScanAll);
 }
 

@@ -1,5 +1,6 @@
 #include "wdevicelist.h"
 
+#include "mainwindowlogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxdevicealias.h"
 #include "vxi18nutil.h"
@@ -315,7 +316,7 @@ void WDeviceGroupItem::updateAlias(const QString &serialNumber, const QString &a
     for (WBaseDeviceListItem *item : qAsConst(m_items)) {
         const VXDeviceInfoMap &m = item->deviceInfos();
         if (m.contains(QStringLiteral("Serial Number")) && m.value(QStringLiteral("Serial Number")) == serialNumber) {
-            qDebug() << "WDeviceGroupItem::updateAlias" << serialNumber;
+            qCDebug(lcMainWindow) << "WDeviceGroupItem::updateAlias" << serialNumber;
             item->updateAlias(alias);
         }
     }
@@ -552,7 +553,7 @@ bool WDeviceList::deviceInfos(const QString &deviceId, VXDeviceInfoMap &infos, c
         WDeviceGroupItem *g = findGroup(groupId);
         if (!g)
             return false;
-        qDebug() << "device_id=" << deviceId;
+        qCDebug(lcMainWindow) << "device_id=" << deviceId;
         if (WBaseDeviceListItem *item = g->findItem(deviceId, true)) {
             infos = item->deviceInfos();
             return true;
@@ -678,7 +679,7 @@ void WDeviceList::OnDeviceClicked(QString group_id, QString device_id)
         for (WBaseDeviceListItem *item : g->items())
             item->setSelected(item->hasDeviceId(device_id), device_id);
     }
-    qDebug() << "DeviceList::OnDeviceClicked..." << group_id << device_id;
+    qCDebug(lcMainWindow) << "DeviceList::OnDeviceClicked..." << group_id << device_id;
     m_selectedGroup = group_id;
     m_selectedDevice = device_id;
     emit deviceClicked(group_id, device_id);
@@ -688,6 +689,6 @@ void WDeviceList::OnDeviceDClicked(QString group_id, QString device_id)
 {
     if (!findGroup(group_id))
         return;
-    qDebug() << "WDeviceList::OnDeviceDClicked..." << group_id << device_id;
+    qCDebug(lcMainWindow) << "WDeviceList::OnDeviceDClicked..." << group_id << device_id;
     emit deviceDClicked(group_id, device_id);
 }

@@ -1,6 +1,7 @@
 #include "comparewidget.h"
 
 #include "bcodeeditframe.h"
+#include "mainwindowlogging.h"
 
 #include "dataformatcmdconfig.h"
 #include "mainframe.h"
@@ -444,7 +445,7 @@ bool CompareXmlWidget::parseSettings(const QByteArray &bytes, const CompareCmdMa
             continue;
         if (!isCommandName(name)) {
             // The name goes into requests to the device: only a plain command name may.
-            qDebug() << "CompareXmlWidget::readSettingsFile skips the entry" << name.left(32).toUtf8().toHex();
+            qCDebug(lcMainWindow) << "CompareXmlWidget::readSettingsFile skips the entry" << name.left(32).toUtf8().toHex();
             continue;
         }
         QString value = e.attribute(QStringLiteral("Value"));

@@ -3,6 +3,7 @@
 #include "devsettingspropertywidget.h"
 #include "listingoptions.h"
 #include "mainframe.h"
+#include "mainwindowlogging.h"
 #include "navbutton.h"
 #include "vxdeviceconfig.h"
 #include "vxdevicecommand.h"
@@ -55,7 +56,7 @@ DeviceSettingsDlg::DeviceSettingsDlg(QWidget *parent)
 
 DeviceSettingsDlg::~DeviceSettingsDlg()
 {
-    qDebug() << "DeviceSettingsDlg::~DeviceSettingsDlg()...";
+    qCDebug(lcMainWindow) << "DeviceSettingsDlg::~DeviceSettingsDlg()...";
 }
 
 void DeviceSettingsDlg::initUi()
@@ -245,13 +246,13 @@ void DeviceSettingsDlg::showPage(const QString &name, const QString &file)
 
 bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)
 {
-    qDebug() << "doSaveChangedCmds::Step...start..." << bSave;
+    qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...start..." << bSave;
     if (!m_connector)
         return false;
     QPointer<VXDeviceCommand> cmd = m_connector->command();
     if (!cmd || cmd->changedCmds().isEmpty())
         return true;
-    qDebug() << "doSaveChangedCmds::Step...1...";
+    qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...1...";
     for (;;) {
         QString error;
         bool ok = false;
@@ -271,21 +272,21 @@ bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)
             if (!ok)
                 error = tr_("#IDS_RestoreChangedCmds_Failed");
         }
-        qDebug() << "doSaveChangedCmds::Step...2...";
+        qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...2...";
         MainFrame::closeWaitting();
-        qDebug() << "doSaveChangedCmds::Step...3..." << ok << error;
+        qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...3..." << ok << error;
         if (ok)
             break;
         if (WMessageBox::showMessage(tr_("#IDS_Tips"), error, tr_("#IDS_DeviceSettings_Restry|Exit"), 350) != 1) {
             // Left unsaved: the dialog ends rejected with the edits still recorded.
-            qDebug() << "doSaveChangedCmds::Step...end... (exit)";
+            qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...end... (exit)";
             reject();
             return false;
         }
         if (!m_connector || !cmd)
             return false;
     }
-    qDebug() << "doSaveChangedCmds::Step...end...";
+    qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...end...";
     return true;
 }
 
@@ -303,7 +304,7 @@ void DeviceSettingsDlg::on_btnSave_clicked()
 
 bool DeviceSettingsDlg::onClose()
 {
-    qDebug() << "DeviceSettingsDlg::onClose...start...";
+    qCDebug(lcMainWindow) << "DeviceSettingsDlg::onClose...start...";
     if (!m_connector)
         return true;
     QPointer<VXDeviceCommand> cmd = m_connector->command();

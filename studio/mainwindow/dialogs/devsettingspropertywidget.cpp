@@ -1,5 +1,6 @@
 #include "devsettingspropertywidget.h"
 
+#include "mainwindowlogging.h"
 #include "toastlabel.h"
 #include "vxcontrolbase.h"
 #include "vxdatastreamparser.h"
@@ -18,7 +19,7 @@ DevSettingsPropertyWidget::DevSettingsPropertyWidget(QWidget *parent)
 
 DevSettingsPropertyWidget::~DevSettingsPropertyWidget()
 {
-    qDebug() << "DevSettingsPropertyWidget::~DevSettingsPropertyWidget";
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::~DevSettingsPropertyWidget";
 }
 
 bool DevSettingsPropertyWidget::setDeviceCommand(QPointer<VXDeviceCommand> cmd)
@@ -63,7 +64,7 @@ void DevSettingsPropertyWidget::onValueChanged(VXControlBase *control)
     info.value = control->value();
     info.displayValue = control->text();
     const QString sendFlag = control->attribute(QStringLiteral("SendFlag")).toString();
-    qDebug() << "DevSettingsPropertyWidget::OnPropertyValueChanged..." << objectName() << info.cmd;
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnPropertyValueChanged..." << objectName() << info.cmd;
     sendChangedCmd(info, sendFlag);
 }
 
@@ -78,15 +79,15 @@ void DevSettingsPropertyWidget::onCustomChanged(VXControlBase *control, const QS
             info.displayValue = map.value(QStringLiteral("text"));
     }
     const QString sendFlag = control->attribute(QStringLiteral("SendFlag")).toString();
-    qDebug() << "DevSettingsPropertyWidget::OnPropertyCustomChanged..." << objectName() << info.cmd << type;
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnPropertyCustomChanged..." << objectName() << info.cmd << type;
     sendChangedCmd(info, sendFlag);
 }
 
 bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag)
 {
     VXControlBase *c = findControl(info.cmd);
-    qDebug() << "DevSettingsPropertyWidget::sendChangedCmd..." << info.cmd << info.name
-             << (c ? c->maskedText(info.value) : info.value.toString()) << info.reboot << sendFlag;
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::sendChangedCmd..." << info.cmd << info.name
+                          << (c ? c->maskedText(info.value) : info.value.toString()) << info.reboot << sendFlag;
     if (info.cmd == QLatin1String("@") || !m_cmd)
         return true;
     _struResultUserDatas callbacks(this);
@@ -145,8 +146,8 @@ void DevSettingsPropertyWidget::restoreCmd(const QString &cmd)
     control->restoreValue(false);
     control->setValue(QString::fromUtf8(effective));
     control->setBlockNotify(false);
-    qDebug() << "DevSettingsPropertyWidget::restoreCmd..." << objectName() << cmd
-             << (control->isSecret() ? QByteArray("***") : device) << (control->isSecret() ? QByteArray("***") : effective);
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::restoreCmd..." << objectName() << cmd
+                          << (control->isSecret() ? QByteArray("***") : device) << (control->isSecret() ? QByteArray("***") : effective);
 }
 
 void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
@@ -164,13 +165,13 @@ void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
         item->value = QString::fromUtf8(m_cmd->getValue(cmd));
         // The device's own value: shown without reporting it back as an edit.
         control->restoreValue(false);
-        qDebug() << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName() << cmd;
+        qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName() << cmd;
     }
 }
 
 void DevSettingsPropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool bBlockSignals)
 {
-    qDebug() << "DevSettingsPropertyWidget::OnCmdValueChanged..." << changed_cmds.keys();
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdValueChanged..." << changed_cmds.keys();
     _tagVXPropertyInfo *info = pageSet();
     if (!info)
         return;

@@ -2,6 +2,7 @@
 
 #include "lazyplaintextedit.h"
 #include "mainframe.h"
+#include "mainwindowlogging.h"
 #include "vxconfig.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamparser.h"
@@ -90,7 +91,7 @@ void CmdHexLineEdit::keyPressEvent(QKeyEvent *e)
         }
         const QString typed = e->text();
         if (m_mode == QLatin1String("0"))
-            qDebug() << "cursorPos=" << pos << "key len=" << typed.size();
+            qCDebug(lcMainWindow) << "cursorPos=" << pos << "key len=" << typed.size();
         all.insert(pos, typed);
         if (const QValidator *v = validator()) {
             int p = pos + typed.size();
@@ -197,7 +198,7 @@ SendCmdDlg::SendCmdDlg(QPointer<VXDeviceConnector> connector, QWidget *parent)
 
 SendCmdDlg::~SendCmdDlg()
 {
-    qDebug() << "SendCmdDlg::~SendCmdDlg()...";
+    qCDebug(lcMainWindow) << "SendCmdDlg::~SendCmdDlg()...";
     saveHistoryCmds();
     restoreLearnTimeout();
     if (m_ownPort)
@@ -479,9 +480,9 @@ void SendCmdDlg::OnBtnSendClicked()
         m_history.prepend(text);
         m_cmdBox->insertItem(0, text);
         m_cmdBox->setCurrentIndex(0);
-        qDebug() << "text=" << text << "lsHistoryCmds=" << m_history;
+        qCDebug(lcMainWindow) << "text=" << text << "lsHistoryCmds=" << m_history;
     } else {
-        qDebug() << "text=" << QString::fromLatin1(kLoginCmd) << "length" << text.size();
+        qCDebug(lcMainWindow) << "text=" << QString::fromLatin1(kLoginCmd) << "length" << text.size();
     }
     // A sent command leaves the field: the next one is typed afresh, not appended to it;
     // Up and Down bring the history back.
@@ -617,7 +618,7 @@ void SendCmdDlg::loadHistoryCmds()
 {
     QFile file(m_historyPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "SendCmdDlg::loadHistoryCmds fail!" << file.errorString();
+        qCDebug(lcMainWindow) << "SendCmdDlg::loadHistoryCmds fail!" << file.errorString();
         return;
     }
     // The file is ours and small; anything far beyond eleven long lines is not read.
@@ -638,7 +639,7 @@ void SendCmdDlg::saveHistoryCmds()
 {
     QSaveFile file(m_historyPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "SendCmdDlg::saveHistoryCmds fail!" << file.errorString();
+        qCDebug(lcMainWindow) << "SendCmdDlg::saveHistoryCmds fail!" << file.errorString();
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -649,7 +650,7 @@ void SendCmdDlg::saveHistoryCmds()
             out << h << '\n';
     out.flush();
     if (!file.commit())
-        qDebug() << "SendCmdDlg::saveHistoryCmds fail!" << file.errorString();
+        qCDebug(lcMainWindow) << "SendCmdDlg::saveHistoryCmds fail!" << file.errorString();
 }
 
 void SendCmdDlg::saveLog()

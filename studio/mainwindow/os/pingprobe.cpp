@@ -1,5 +1,7 @@
 #include "pingprobe.h"
 
+#include "mainwindowlogging.h"
+
 #include <QDebug>
 #include <QHostAddress>
 #include <QProcess>
@@ -12,12 +14,12 @@ Result probe(const QString &address)
     // Only a dotted address reaches the program, as one argument and never through a shell.
     QHostAddress parsed;
     if (!parsed.setAddress(address) || parsed.protocol() != QAbstractSocket::IPv4Protocol) {
-        qWarning() << "PingProbe... not an IPv4 address, probe skipped";
+        qCWarning(lcMainWindow) << "PingProbe... not an IPv4 address, probe skipped";
         return Skipped;
     }
     const QString ping = QStandardPaths::findExecutable(QStringLiteral("ping"));
     if (ping.isEmpty()) {
-        qWarning() << "PingProbe... no ping program, probe skipped";
+        qCWarning(lcMainWindow) << "PingProbe... no ping program, probe skipped";
         return Skipped;
     }
     QProcess p;
@@ -27,17 +29,17 @@ Result probe(const QString &address)
     if (!p.waitForStarted(1500) || !p.waitForFinished(1500)) {
         p.kill();
         p.waitForFinished(500);
-        qWarning() << "PingProbe... ping did not finish, probe skipped";
+        qCWarning(lcMainWindow) << "PingProbe... ping did not finish, probe skipped";
         return Skipped;
     }
-    qDebug().noquote() << "PingProbe..." << QString::fromUtf8(p.readAll()).trimmed();
+    qCDebug(lcMainWindow).noquote() << "PingProbe..." << QString::fromUtf8(p.readAll()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit)
         return Skipped;
     if (p.exitCode() == 0)
         return InUse;
     if (p.exitCode() == 1)
         return Free;
-    qWarning() << "PingProbe... ping could not ask (exit" << p.exitCode() << "), probe skipped";
+    qCWarning(lcMainWindow) << "PingProbe... ping could not ask (exit" << p.exitCode() << "), probe skipped";
     return Skipped;
 }
 

@@ -1,0 +1,3 @@
+#include "barcodelogging.h"
+
+Q_LOGGING_CATEGORY(lcBarcode, "vx.barcode")

@@ -1,0 +1,3 @@
+#include "ftpuilogging.h"
+
+Q_LOGGING_CATEGORY(lcFtpUi, "vx.ftpui")

@@ -1,0 +1,3 @@
+#include "dataformatcontrolslogging.h"
+
+Q_LOGGING_CATEGORY(lcDataFormatControls, "vx.dataformat")

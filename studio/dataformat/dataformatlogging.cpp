@@ -1,0 +1,3 @@
+#include "dataformatlogging.h"
+
+Q_LOGGING_CATEGORY(lcDataFormat, "vx.dataformat")

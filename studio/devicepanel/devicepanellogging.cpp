@@ -1,0 +1,3 @@
+#include "devicepanellogging.h"
+
+Q_LOGGING_CATEGORY(lcDevicePanel, "vx.devicepanel")

@@ -1,0 +1,3 @@
+#include "graphicslogging.h"
+
+Q_LOGGING_CATEGORY(lcGraphics, "vx.graphics")

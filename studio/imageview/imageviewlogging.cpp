@@ -1,0 +1,3 @@
+#include "imageviewlogging.h"
+
+Q_LOGGING_CATEGORY(lcImageView, "vx.imageview")

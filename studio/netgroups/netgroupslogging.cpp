@@ -1,0 +1,3 @@
+#include "netgroupslogging.h"
+
+Q_LOGGING_CATEGORY(lcNetGroups, "vx.netgroups")

@@ -1,0 +1,3 @@
+#include "propertypageslogging.h"
+
+Q_LOGGING_CATEGORY(lcPropertyPages, "vx.propertypages")

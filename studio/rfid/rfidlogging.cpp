@@ -1,0 +1,3 @@
+#include "rfidlogging.h"
+
+Q_LOGGING_CATEGORY(lcRfid, "vx.rfid")

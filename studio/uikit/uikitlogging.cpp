@@ -1,0 +1,3 @@
+#include "uikitlogging.h"
+
+Q_LOGGING_CATEGORY(lcUiKit, "vx.uikit")

@@ -1,0 +1,3 @@
+#include "visionlogging.h"
+
+Q_LOGGING_CATEGORY(lcVision, "vx.vision")

@@ -1,0 +1,3 @@
+#include "workflowlogging.h"
+
+Q_LOGGING_CATEGORY(lcWorkflow, "vx.workflow")
