@@ -140,8 +140,8 @@ def check_exports(manifest, bindir):
                              text=True, check=True).stdout
         names = [line.split(' ', 2)[-1] for line in out.splitlines() if line.strip()]
         for sym in symbols:
-            hits = [n for n in names if n == sym or n.startswith(sym + '::')
-                    or re.search(r'\b' + re.escape(sym) + r'::', n)]
+            hits = [n for n in names if n == sym or n.startswith((sym + '::', sym + '('))
+                    or re.search(r'\b' + re.escape(sym) + r'(::|\()', n)]
             if hits:
                 problems.append(f'{lib}: exports {sym}, which is private to {module} '
                                 f'(e.g. {hits[0]})')
