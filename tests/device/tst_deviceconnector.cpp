@@ -10,6 +10,8 @@
 #include "vxconfig.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceservice.h"
+#include "vxdeviceservices.h"
 #include "vxdevicekit.h"
 #include "vxsettings.h"
 #include "vxvisionsolution.h"
@@ -48,6 +50,7 @@ private slots:
     void failedLoginAfterSuccess();
     void visionLogin();
     void visionLoginRefused();
+    void visionServiceFailsLogin();
     void sendHelpers();
 };
 
@@ -226,6 +229,45 @@ void TestDeviceConnector::visionLoginRefused()
     QCOMPARE(device.connector()->login("admin", "580947", false), -2);
     QVERIFY(DeviceFixture::waitFor([&] { return !device.connector()->isConnected(); }));
     QVERIFY(!device.connector()->visionSolution());
+}
+
+namespace {
+// A service of a module above the device model whose start-up can be made to fail.
+class ProbeService : public VXDeviceService
+{
+public:
+    static bool s_fail;
+    static int s_made;
+    using VXDeviceService::VXDeviceService;
+    bool init() override { return !s_fail; }
+};
+bool ProbeService::s_fail = false;
+int ProbeService::s_made = 0;
+} // namespace
+
+// Every registered service is made for each connector at a camera's login; one that cannot
+// start fails the login.
+void TestDeviceConnector::visionServiceFailsLogin()
+{
+    VXDeviceServices::registerLoginService("TestProbe", [](VXDeviceConnector *c) -> VXDeviceService * {
+        ++ProbeService::s_made;
+        return new ProbeService(c);
+    });
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"ZQI SUPPORT", "1"}}));
+    ProbeService::s_fail = true;
+    ProbeService::s_made = 0;
+    QCOMPARE(device.connector()->login("admin", "580947", false), -3);
+    QVERIFY(device.connector()->state() != DeviceStateLoggedIn);
+    QVERIFY(device.connector()->service("TestProbe"));
+    QCOMPARE(ProbeService::s_made, 1);
+    ProbeService::s_fail = false;
+    DeviceFixture again;
+    QVERIFY(again.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"ZQI SUPPORT", "1"}}));
+    QCOMPARE(again.connector()->login("admin", "580947", false), 0);
+    QVERIFY(again.connector()->visionSolution());
+    QVERIFY(again.connector()->service("TestProbe"));
+    QCOMPARE(ProbeService::s_made, 2);
 }
 
 void TestDeviceConnector::sendHelpers()
