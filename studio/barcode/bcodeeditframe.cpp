@@ -1,23 +1,23 @@
 #include "bcodeeditframe.h"
 
-#include "vxcurrentdevice.h"
-#include "vxeditframes.h"
 #include "advancedsettingswidget.h"
 #include "barcodelogging.h"
 #include "configlibsettingswidget.h"
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
 #include "popuphoverguard.h"
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxeditframes.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxlayoutcondition.h"
 #include "vxlogineddevicesmanage.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -47,7 +47,8 @@ BCodeEditFrame::BCodeEditFrame(QWidget *parent)
 {
     s_live = this;
     VXCurrentDevice::registerFrame(
-        QStringLiteral("BCodeEdit"), 0, [] { return static_cast<QObject *>(BCodeEditFrame::instance()); },
+        QStringLiteral("BCodeEdit"), 0,
+        [] { return static_cast<QObject *>(BCodeEditFrame::instance()); },
         [] {
             BCodeEditFrame *f = BCodeEditFrame::instance();
             return f ? f->connector() : QPointer<VXDeviceConnector>();
@@ -75,7 +76,8 @@ BCodeEditFrame *BCodeEditFrame::instance() { return s_live.data(); }
 
 void registerBarcodeEditFrame()
 {
-    VXEditFrames::registerFrame<BCodeEditFrame>({DeviceEditMode_QuickSettings, DeviceEditMode_AdvancedSettings});
+    VXEditFrames::registerFrame<BCodeEditFrame>(
+        { DeviceEditMode_QuickSettings, DeviceEditMode_AdvancedSettings });
 }
 
 void BCodeEditFrame::buildForm()

@@ -4,12 +4,12 @@
 #include "codesettingwidget.h"
 #include "configlib.h"
 #include "dosavechangedcmds.h"
-#include "vxnotifier.h"
 #include "vxcontrolbase.h"
 #include "vxdataformat.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxtriggervisibility.h"
 
@@ -241,7 +241,8 @@ void BCodePropertyWidget::OnCmdChanged(QStringList cmds, bool bEmitValueChanged)
     _tagVXPropertyInfo *info = pageSet();
     if (!info || !m_command)
         return;
-    qCDebug(lcBarcode) << "BCodePropertyWidget::OnCmdChanged" << " cmds=" << cmds;
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnCmdChanged"
+                       << " cmds=" << cmds;
     for (const QString &cmd : qAsConst(cmds)) {
         if (cmd == QLatin1String("MPCADD")) {
             configLibsChanged();
@@ -431,7 +432,8 @@ void BCodePropertyWidget::OnPropertyCustomChanged(QString changedId, QString typ
 
 void BCodePropertyWidget::handlePropertyValueChanged(VXControlBase *control)
 {
-    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyValueChanged..." << objectName() << control->id();
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyValueChanged..." << objectName()
+                       << control->id();
     ChangedCmdInfo info = recordOf(control);
     info.value = control->value();
     // A secret is sent as it is but shown and listed masked.
@@ -443,7 +445,8 @@ void BCodePropertyWidget::handlePropertyValueChanged(VXControlBase *control)
 
 void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QString type, QVariant params)
 {
-    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyCustomChanged..." << objectName() << control->id() << type
+    qCDebug(lcBarcode) << "BCodePropertyWidget::OnPropertyCustomChanged..." << objectName()
+                       << control->id() << type
                        << (control->isSecret() ? QVariant(QStringLiteral("******")) : params);
     ChangedCmdInfo info = recordOf(control);
     if (type == QLatin1String("ButtonClicked")) {
@@ -510,7 +513,8 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
     const bool secret = control && control->isSecret();
     qCDebug(lcBarcode) << "BCodePropertyWidget::sendChangedCmd..." << info.cmd << info.name
                        << (secret ? QStringLiteral("******") : textOf(info.value))
-                       << (secret ? QStringLiteral("******") : textOf(info.displayValue)) << info.reboot << sendFlag;
+                       << (secret ? QStringLiteral("******") : textOf(info.displayValue))
+                       << info.reboot << sendFlag;
     if (!m_command)
         return true;
     if (sendFlag == QLatin1String("@")) {
@@ -519,7 +523,8 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
         if (!m_command)
             return false;
         if (info.cmd == QLatin1String("DFMCAL"))
-            VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
+            VXNotifier::showWaitting(
+                VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
         _struResultUserDatas callbacks(this);
         callbacks.add(this, &BCodePropertyWidget::actionCmdResultCallback, QVariant::fromValue(info), false);
         m_command->sendCmd(info, callbacks, true, true, false);
@@ -615,7 +620,8 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
         clearDataFormat(info);
     }
     if (ok) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Success")), 3000, 12);
+        VXNotifier::toast(
+            VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Success")), 3000, 12);
         return 1;
     }
     restoreCmd(info);
@@ -648,7 +654,8 @@ void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
     }
     const bool secret = control->isSecret();
     qCDebug(lcBarcode) << "BCodePropertyWidget::restoreCmd..." << objectName() << info.cmd
-                       << (secret ? QByteArray("******") : device) << (secret ? QByteArray("******") : effective);
+                       << (secret ? QByteArray("******") : device)
+                       << (secret ? QByteArray("******") : effective);
 }
 
 void BCodePropertyWidget::clearDataFormat(const ChangedCmdInfo &info)

@@ -17,7 +17,9 @@ class ConfigLib;
 class VXControlBase;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT BCodePropertyWidget : public VXPropertyWidget, public VXConfigLibPage
+class STUDIO_BARCODE_EXPORT BCodePropertyWidget
+    : public VXPropertyWidget
+    , public VXConfigLibPage
 {
     Q_OBJECT
 public:

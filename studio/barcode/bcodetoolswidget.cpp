@@ -3,22 +3,22 @@
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "changedcmdslistdlg.h"
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
-#include "popuphoverguard.h"
 #include "devicepaneldialogs.h"
+#include "popuphoverguard.h"
 #include "toolstandins.h"
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxsearchcmd.h"
-#include "vxtr.h"
-#include <QMutex>
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
+#include <QMutex>
 
 #include <QAction>
 #include <QCursor>

@@ -113,7 +113,10 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     fillList();
 }
 
-ChangedCmdsListDlg::~ChangedCmdsListDlg() { qCDebug(lcBarcode) << "ChangedCmdsListDlg::~ChangedCmdsListDlg()..."; }
+ChangedCmdsListDlg::~ChangedCmdsListDlg()
+{
+    qCDebug(lcBarcode) << "ChangedCmdsListDlg::~ChangedCmdsListDlg()...";
+}
 
 void ChangedCmdsListDlg::fillList()
 {
@@ -195,7 +198,10 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
     m_table->setCellWidget(row, 2, b);
 }
 
-SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg() { qCDebug(lcBarcode) << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()..."; }
+SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()
+{
+    qCDebug(lcBarcode) << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()...";
+}
 
 void SaveChangedCmdsTipDlg::initUi()
 {

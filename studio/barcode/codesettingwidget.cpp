@@ -30,7 +30,10 @@ constexpr int kTilesPerRow = 3;
 constexpr int kRowHeight = 68;
 } // namespace
 
-BCodeSettingWidget::~BCodeSettingWidget() { qCDebug(lcBarcode) << "BCodeSettingWidget::~BCodeSettingWidget..."; }
+BCodeSettingWidget::~BCodeSettingWidget()
+{
+    qCDebug(lcBarcode) << "BCodeSettingWidget::~BCodeSettingWidget...";
+}
 
 // ---- tile --------------------------------------------------------------------------------
 
@@ -66,8 +69,10 @@ CodeItem::CodeItem(QPointer<VXDeviceCommand> command, const QString &pageName, b
 void CodeItem::setCode(const QString &codeId, const QString &codeName, const QString &enableName,
                        const QString &strOff, const QString &strOn)
 {
-    qCDebug(lcBarcode).noquote() << "CodeItem::setCode" << ",codeId=" << codeId << ",codeName=" << codeName
-                                 << ",enableName=" << enableName << ",strOff=" << strOff << ",strOn=" << strOn;
+    qCDebug(lcBarcode).noquote() << "CodeItem::setCode"
+                                 << ",codeId=" << codeId << ",codeName=" << codeName
+                                 << ",enableName=" << enableName << ",strOff=" << strOff
+                                 << ",strOn=" << strOn;
     setObjectName(codeId);
     m_off = strOff;
     m_on = strOn;

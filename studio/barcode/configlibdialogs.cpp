@@ -50,7 +50,10 @@ ConfigLibEnableDlg::ConfigLibEnableDlg(QPointer<VXDeviceCommand> command, QWidge
     move(QCursor::pos());
 }
 
-ConfigLibEnableDlg::~ConfigLibEnableDlg() { qCDebug(lcBarcode) << "ConfigLibEnableDlg::~ConfigLibEnableDlg"; }
+ConfigLibEnableDlg::~ConfigLibEnableDlg()
+{
+    qCDebug(lcBarcode) << "ConfigLibEnableDlg::~ConfigLibEnableDlg";
+}
 
 int ConfigLibEnableDlg::addLibraryRow(QGridLayout *grid, int row, ConfigLib *lib)
 {
@@ -198,7 +201,10 @@ TablePopupDlg::TablePopupDlg(QWidget *parent) : WDialogEx(parent)
     setFooterButtons(true, true);
 }
 
-TablePopupDlg::~TablePopupDlg() { qCDebug(lcBarcode) << "TablePopupDlg::~TablePopupDlg()..."; }
+TablePopupDlg::~TablePopupDlg()
+{
+    qCDebug(lcBarcode) << "TablePopupDlg::~TablePopupDlg()...";
+}
 
 bool TablePopupDlg::init(QPointer<VXDeviceCommand> command, ConfigLib *lib, const QString &title,
                          const QString &key)

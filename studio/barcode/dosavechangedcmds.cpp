@@ -2,10 +2,10 @@
 
 #include "barcodelogging.h"
 #include "changedcmdslistdlg.h"
-#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
 

@@ -99,7 +99,10 @@ PerfAnalysisWidget::PerfAnalysisWidget(QWidget *parent) : QWidget(parent)
     refreshTable();
 }
 
-PerfAnalysisWidget::~PerfAnalysisWidget() { qCDebug(lcBarcode) << "PerfAnalysisWidget::~PerfAnalysisWidget"; }
+PerfAnalysisWidget::~PerfAnalysisWidget()
+{
+    qCDebug(lcBarcode) << "PerfAnalysisWidget::~PerfAnalysisWidget";
+}
 
 QWidget *PerfAnalysisWidget::toolButtonsWidget()
 {

@@ -2,9 +2,9 @@
 
 #include "barcodelogging.h"
 #include "comboboxex.h"
-#include "vxnotifier.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -103,7 +103,10 @@ VXBQWidget::VXBQWidget(QWidget *parent) : QWidget(parent)
          -1);
 }
 
-VXBQWidget::~VXBQWidget() { qCDebug(lcBarcode) << "VXBQWidget::~VXBQWidget"; }
+VXBQWidget::~VXBQWidget()
+{
+    qCDebug(lcBarcode) << "VXBQWidget::~VXBQWidget";
+}
 
 QColor VXBQWidget::gradeColor(int grade)
 {

@@ -3,9 +3,9 @@
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "ipluginwidget.h"
+#include "vxcontrolcreator.h"
 #include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
-#include "vxcontrolcreator.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
@@ -46,7 +46,10 @@ VXSearchCmd::VXSearchCmd(QWidget *parent)
     m_edit->setFocus();
 }
 
-VXSearchCmd::~VXSearchCmd() { qCDebug(lcBarcode) << "VXSearchCmd::~VXSearchCmd"; }
+VXSearchCmd::~VXSearchCmd()
+{
+    qCDebug(lcBarcode) << "VXSearchCmd::~VXSearchCmd";
+}
 
 void VXSearchCmd::showForCommand(QPointer<VXDeviceCommand> command)
 {
@@ -135,7 +138,8 @@ void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
     QPointer<VXDeviceConnector> connector = m_command->connector();
     if (connector && connector->isRfidDevice()) {
-        if (auto *f = qobject_cast<IPluginWidget *>(VXCurrentDevice::liveFrame(QStringLiteral("RFIDEdit"))))
+        if (auto *f
+            = qobject_cast<IPluginWidget *>(VXCurrentDevice::liveFrame(QStringLiteral("RFIDEdit"))))
             f->locatePageItem(entry);
     } else if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
         f->locatePageItem(entry);

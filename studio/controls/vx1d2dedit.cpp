@@ -321,7 +321,8 @@ bool VX1D2DEdit::init(QWidget *parent)
         }
     }
     // The vision frame's camera; on a reader page the open device panel's device.
-    QPointer<VXDeviceConnector> connector = VXCurrentDevice::frameConnector(QStringLiteral("VisionEdit"));
+    QPointer<VXDeviceConnector> connector
+        = VXCurrentDevice::frameConnector(QStringLiteral("VisionEdit"));
     if (!connector)
         connector = VXReaderDevice::connector();
     if (connector && connector->command())

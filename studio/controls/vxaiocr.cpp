@@ -1,11 +1,11 @@
 #include "vxaiocr.h"
 
 #include "devicecodec.h"
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
 #include "toastlabel.h"
 #include "vxdevicecommand.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
 #include "vxstyle.h"

@@ -29,7 +29,10 @@ OCRWidget::OCRWidget(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-OCRWidget::~OCRWidget() { qCDebug(lcControls) << "OCRWidget::~OCRWidget()..."; }
+OCRWidget::~OCRWidget()
+{
+    qCDebug(lcControls) << "OCRWidget::~OCRWidget()...";
+}
 
 void OCRWidget::init(const QString &id)
 {

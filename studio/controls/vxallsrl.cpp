@@ -1,11 +1,11 @@
 #include "vxallsrl.h"
 
 #include "comboboxex.h"
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
 #include "spinboxex.h"
 #include "vxdeviceconfigs.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
 #include "vxtr.h"

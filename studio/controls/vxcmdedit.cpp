@@ -75,7 +75,10 @@ void CmdPropertyWidget::fitHeight() { setFixedHeight(pageContentHeight()); }
 
 CmdEditWidget::CmdEditWidget(QWidget *parent) : QWidget(parent) {}
 
-CmdEditWidget::~CmdEditWidget() { qCDebug(lcControls) << "CmdEditWidget::~CmdEditWidget()..."; }
+CmdEditWidget::~CmdEditWidget()
+{
+    qCDebug(lcControls) << "CmdEditWidget::~CmdEditWidget()...";
+}
 
 bool CmdEditWidget::setupMarkers(const QString &rangeText, const QString &split, const QString &format)
 {

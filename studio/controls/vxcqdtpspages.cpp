@@ -305,7 +305,10 @@ VXCQDTPSSettingWidget::VXCQDTPSSettingWidget(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_tiles);
 }
 
-VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget() { qCDebug(lcControls) << "VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget"; }
+VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget()
+{
+    qCDebug(lcControls) << "VXCQDTPSSettingWidget::~VXCQDTPSSettingWidget";
+}
 
 int VXCQDTPSSettingWidget::tileCount() const { return m_tiles->count(); }
 

@@ -33,4 +33,5 @@ private:
 };
 
 // The "Minimum", "Maximum" and "Step" attributes of an item, in the attributes' order.
-STUDIO_CONTROLS_EXPORT void applySpinAttributes(const QMap<QString, QVariant> &attributes, SpinBoxEx *spin);
+STUDIO_CONTROLS_EXPORT void applySpinAttributes(
+    const QMap<QString, QVariant> &attributes, SpinBoxEx *spin);

@@ -1,15 +1,15 @@
 #include "vxdefaultbutton.h"
 
-#include "vxconfiglibpage.h"
 #include "configlib.h"
 #include "controlslogging.h"
 #include "dataformatcmdconfig.h"
 #include "devicecodec.h"
+#include "vxconfiglibpage.h"
 #include "vxdevicecommand.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxreaderdevice.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
 #include "wmessagebox.h"
 

@@ -49,4 +49,5 @@ private:
 };
 
 // The right-aligned primary button both command buttons show instead of a title.
-STUDIO_CONTROLS_EXPORT QPushButton *makeCommandButton(VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);
+STUDIO_CONTROLS_EXPORT QPushButton *makeCommandButton(
+    VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);

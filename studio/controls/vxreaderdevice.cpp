@@ -1,10 +1,10 @@
 #include "vxreaderdevice.h"
 
 #include "vxcurrentdevice.h"
-#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 
 QPointer<VXDeviceConnector> VXReaderDevice::connector(QString *context)
 {

@@ -1,13 +1,12 @@
 #include "vxwlsclpbutton.h"
 
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
 #include "vxdefaultbutton.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
-#include "vxpropertyinfo.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxhostwindow.h"
+#include "vxi18nutil.h"
+#include "vxnotifier.h"
+#include "vxpropertyinfo.h"
 #include "vxreaderdevice.h"
 #include "wmessagebox.h"
 

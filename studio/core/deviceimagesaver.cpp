@@ -97,7 +97,8 @@ void DeviceImageSaver::readSettingsFromConfig()
         if (ok && v != 0 && v <= qulonglong(std::numeric_limits<qint64>::max()))
             m_diskLimitMb = qint64(v);
         else
-            qCWarning(lcCore) << "DeviceImageSaver: invalid disk_limit_mb, fallback to" << m_diskLimitMb;
+            qCWarning(lcCore) << "DeviceImageSaver: invalid disk_limit_mb, fallback to"
+                              << m_diskLimitMb;
     }
     const QVariant interval = settings->value(QStringLiteral("check_interval_sec"), kGroup);
     if (interval.isValid()) {
@@ -106,7 +107,8 @@ void DeviceImageSaver::readSettingsFromConfig()
         if (ok && v >= 1 && v <= 65535)
             m_checkIntervalSec = quint16(v);
         else
-            qCWarning(lcCore) << "DeviceImageSaver: invalid check_interval_sec, fallback to" << m_checkIntervalSec;
+            qCWarning(lcCore) << "DeviceImageSaver: invalid check_interval_sec, fallback to"
+                              << m_checkIntervalSec;
     }
 }
 
@@ -119,7 +121,8 @@ void DeviceImageSaver::init(const QString &devId)
     m_devId = devId;
     readSettingsFromConfig();
     if (saveFolder().isEmpty()) {
-        qCWarning(lcCore) << "DeviceImageSaver::init: saveFolder is empty after readSettingsFromConfig";
+        qCWarning(lcCore)
+            << "DeviceImageSaver::init: saveFolder is empty after readSettingsFromConfig";
         return;
     }
     m_initialized = true;
@@ -173,7 +176,8 @@ void DeviceImageSaver::checkDiskSpace()
         return;
     const qint64 availableMb = storage.bytesAvailable() / 1048576;
     if (availableMb <= m_diskLimitMb) {
-        qCWarning(lcCore) << "Disk space low:" << availableMb << "MB available, threshold:" << m_diskLimitMb << "MB";
+        qCWarning(lcCore) << "Disk space low:" << availableMb
+                          << "MB available, threshold:" << m_diskLimitMb << "MB";
         emit diskFulled(availableMb);
     }
 }

@@ -171,7 +171,8 @@ void DiskSpaceMonitorThread::deleteLogFiles()
         if (info.lastModified() < cutOff) {
             QFile file(info.absoluteFilePath());
             if (!file.remove())
-                qCWarning(lcCore) << "deleteLogFiles: failed to delete" << info.absoluteFilePath() << file.errorString();
+                qCWarning(lcCore) << "deleteLogFiles: failed to delete" << info.absoluteFilePath()
+                                  << file.errorString();
         }
     }
 }
@@ -217,7 +218,8 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
                                                       int kind)
 {
     if (!QDir(folder).exists()) {
-        qCWarning(lcCore) << "File deletion: target folder does not exist, this deletion skipped:" << folder;
+        qCWarning(lcCore) << "File deletion: target folder does not exist, this deletion skipped:"
+                          << folder;
         return 0;
     }
     const QString base = cleanAbsolute(folder) + QLatin1Char('/');
@@ -236,8 +238,9 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
         }
         const QString fileFolder = QDir::cleanPath(info.absolutePath()) + QLatin1Char('/');
         if (!fileFolder.startsWith(base)) {
-            qCWarning(lcCore).noquote() << "File deletion: not inside the target folder, not deleted:" << name
-                                        << "(target folder: " + base + ")";
+            qCWarning(lcCore).noquote()
+                << "File deletion: not inside the target folder, not deleted:" << name
+                << "(target folder: " + base + ")";
             continue;
         }
         QFile file(name);
@@ -249,7 +252,8 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
             ++count;
             continue;
         }
-        qCWarning(lcCore).noquote() << "File deletion: delete failed, error: " + file.errorString() + ", file path: " + name;
+        qCWarning(lcCore).noquote() << "File deletion: delete failed, error: " + file.errorString()
+                + ", file path: " + name;
         // The record went first; without it the file would never be freed again. The
         // current time keeps the next freeing step from picking it at once.
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -259,9 +263,11 @@ int DiskSpaceMonitorThread::deleteFilesByFileNameList(const QString &folder, con
         else if (kind == 2)
             restored = SqliteDbManager::instance()->insertIntoFtpFilesTable(name, now);
         if (restored)
-            qCWarning(lcCore) << "DiskSpaceMonitorThread... record restored for undeletable file" << name;
+            qCWarning(lcCore) << "DiskSpaceMonitorThread... record restored for undeletable file"
+                              << name;
     }
-    qCInfo(lcCore).noquote() << "File deletion: target folder " + folder + " done, " + QString::number(count) + " files deleted";
+    qCInfo(lcCore).noquote() << "File deletion: target folder " + folder + " done, "
+            + QString::number(count) + " files deleted";
     return count;
 }
 
@@ -308,7 +314,8 @@ bool DiskSpaceMonitorThread::sameVolume(const QString &a, const QString &b) cons
     const QStorageInfo sa(pa);
     const QStorageInfo sb(pb);
     if (!sa.isValid() || !sb.isValid()) {
-        qCWarning(lcCore).noquote() << "Cannot read the storage device information: " + a + " / " + b;
+        qCWarning(lcCore).noquote()
+            << "Cannot read the storage device information: " + a + " / " + b;
         return false;
     }
     return sa.rootPath() == sb.rootPath();

@@ -74,8 +74,9 @@ bool SqliteDbWorker::initDatabase()
         QSqlQuery check(m_db);
         if (!check.exec(QStringLiteral("PRAGMA quick_check;")) || !check.next()
             || check.value(0).toString() != QLatin1String("ok")) {
-            qCCritical(lcCore) << "Database open failed:" << m_dbFilePath << "integrity check failed"
-                               << check.lastError().text() << (check.isValid() ? check.value(0).toString() : QString());
+            qCCritical(lcCore) << "Database open failed:" << m_dbFilePath
+                               << "integrity check failed" << check.lastError().text()
+                               << (check.isValid() ? check.value(0).toString() : QString());
             check.finish();
             closeDatabase();
             return false;
@@ -84,7 +85,8 @@ bool SqliteDbWorker::initDatabase()
         // Committed rows survive a crash of the studio; NORMAL skips the fsync per row.
         QSqlQuery pragma(m_db);
         if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL;")))
-            qCWarning(lcCore) << "SqliteDbWorker::initDatabase... WAL not available" << pragma.lastError().text();
+            qCWarning(lcCore) << "SqliteDbWorker::initDatabase... WAL not available"
+                              << pragma.lastError().text();
         pragma.finish();
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL;"));
         pragma.finish();
@@ -138,7 +140,8 @@ bool SqliteDbWorker::createAllTables()
     // 100k rows would hold the monitor for minutes.
     for (const QString &table : {kImageTable, kFtpTable}) {
         if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_imageName ON %1 (imageName);").arg(table)))
-            qCWarning(lcCore) << "SqliteDbWorker::createAllTables... index not created" << query.lastError().text();
+            qCWarning(lcCore) << "SqliteDbWorker::createAllTables... index not created"
+                              << query.lastError().text();
     }
     return true;
 }
@@ -162,7 +165,8 @@ bool SqliteDbWorker::hasTable(const QString &tableName)
 bool SqliteDbWorker::hasColumn(const QString &tableName, const QString &columnName)
 {
     if (!isOpen() || !isKnownTable(tableName) || !hasTable(tableName)) {
-        qCWarning(lcCore) << "Database not open or table missing, cannot tell whether the column exists";
+        qCWarning(lcCore)
+            << "Database not open or table missing, cannot tell whether the column exists";
         return false;
     }
     QSqlQuery query(m_db);
@@ -195,13 +199,16 @@ bool SqliteDbWorker::addColumnToTable(const QString &tableName, const QString &c
         return false;
     }
     if (hasColumn(tableName, columnName)) {
-        qCInfo(lcCore).noquote() << QStringLiteral("Column [%1] already exists in table [%2], not added again").arg(columnName, tableName);
+        qCInfo(lcCore).noquote() << QStringLiteral(
+            "Column [%1] already exists in table [%2], not added again")
+                                        .arg(columnName, tableName);
         return true;
     }
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;").arg(tableName, columnName, columnType))) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Adding column [%2] to table [%1] failed:").arg(tableName, columnName)
-                                     << query.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Adding column [%2] to table [%1] failed:").arg(tableName, columnName)
+            << query.lastError().text();
         return false;
     }
     return true;
@@ -256,11 +263,13 @@ bool SqliteDbWorker::insertRecord(const QString &tableName, const QString &image
         return false;
     }
     if (!isKnownTable(tableName)) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot insert data").arg(tableName);
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Table [%1] does not exist, cannot insert data").arg(tableName);
         return false;
     }
     if (imageName.isEmpty() || createDateTime.isEmpty()) {
-        qCWarning(lcCore) << "Insert failed: imageName and createDateTime must not be empty (the columns are NOT NULL)";
+        qCWarning(lcCore) << "Insert failed: imageName and createDateTime must not be empty (the "
+                             "columns are NOT NULL)";
         return false;
     }
     if (!isValidTime(createDateTime)) {
@@ -272,15 +281,17 @@ bool SqliteDbWorker::insertRecord(const QString &tableName, const QString &image
     std::unique_ptr<QSqlQuery> &query = tableName == kImageTable ? m_insertImage : m_insertFtp;
     if (!query) {
         if (!hasTable(tableName)) {
-            qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot insert data").arg(tableName);
+            qCCritical(lcCore).noquote()
+                << QStringLiteral("Table [%1] does not exist, cannot insert data").arg(tableName);
             return false;
         }
         qCDebug(lcCore) << "prepare insert table";
         query = std::make_unique<QSqlQuery>(m_db);
         if (!query->prepare(QStringLiteral("INSERT INTO %1 (imageName, createDateTime) VALUES (?, ?);")
                                 .arg(tableName))) {
-            qCCritical(lcCore).noquote() << QStringLiteral("Preparing the insert SQL failed (table [%1]):").arg(tableName)
-                                         << query->lastError().text();
+            qCCritical(lcCore).noquote()
+                << QStringLiteral("Preparing the insert SQL failed (table [%1]):").arg(tableName)
+                << query->lastError().text();
             query.reset();
             return false;
         }
@@ -289,8 +300,9 @@ bool SqliteDbWorker::insertRecord(const QString &tableName, const QString &image
     query->bindValue(1, createDateTime);
     qCDebug(lcCore) << "prepare insert table exec";
     if (!query->exec()) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Inserting data into table [%1] failed:").arg(tableName)
-                                     << query->lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Inserting data into table [%1] failed:").arg(tableName)
+            << query->lastError().text();
         query.reset(); // the table may have gone; prepare afresh next time
         return false;
     }
@@ -303,8 +315,9 @@ qint64 SqliteDbWorker::countRecords(const QString &tableName, bool *ok)
     QSqlQuery count(m_db);
     *ok = count.exec(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(tableName));
     if (!*ok) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Counting the records of table [%1] failed:").arg(tableName)
-                                     << count.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Counting the records of table [%1] failed:").arg(tableName)
+            << count.lastError().text();
         return 0;
     }
     return count.next() ? count.value(0).toLongLong() : 0;
@@ -318,7 +331,9 @@ QList<QString> SqliteDbWorker::deleteExpiredRecords(const QString &tableName, in
         return {};
     }
     if (!isKnownTable(tableName) || !hasTable(tableName)) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot delete expired records").arg(tableName);
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Table [%1] does not exist, cannot delete expired records")
+                   .arg(tableName);
         return {};
     }
     if (days < 0) {
@@ -329,14 +344,17 @@ QList<QString> SqliteDbWorker::deleteExpiredRecords(const QString &tableName, in
     QSqlQuery select(m_db);
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 WHERE createDateTime < ?;")
                             .arg(tableName))) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the expired-record query failed (table [%1]):").arg(tableName)
-                                     << select.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Preparing the expired-record query failed (table [%1]):")
+                   .arg(tableName)
+            << select.lastError().text();
         return {};
     }
     select.addBindValue(cutOff);
     if (!select.exec()) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Querying expired records failed (table [%1]):").arg(tableName)
-                                     << select.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Querying expired records failed (table [%1]):").arg(tableName)
+            << select.lastError().text();
         return {};
     }
     return removeSelected(tableName, select, Selection::Expired, 0);
@@ -350,15 +368,20 @@ QList<QString> SqliteDbWorker::keepLatestRecords(const QString &tableName, int m
         return {};
     }
     if (!isKnownTable(tableName) || !hasTable(tableName)) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot keep only the newest records").arg(tableName);
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Table [%1] does not exist, cannot keep only the newest records")
+                   .arg(tableName);
         return {};
     }
     if (maxCount < 0) {
-        qCWarning(lcCore) << "The maximum number of records kept must not be negative, operation stopped";
+        qCWarning(lcCore)
+            << "The maximum number of records kept must not be negative, operation stopped";
         return {};
     }
     if (maxCount == 0)
-        qCInfo(lcCore).noquote() << QStringLiteral("maxCount=0, all records of table [%1] will be deleted").arg(tableName);
+        qCInfo(lcCore).noquote() << QStringLiteral(
+            "maxCount=0, all records of table [%1] will be deleted")
+                                        .arg(tableName);
     bool ok = false;
     const qint64 count = countRecords(tableName, &ok);
     if (!ok || count <= maxCount)
@@ -367,14 +390,18 @@ QList<QString> SqliteDbWorker::keepLatestRecords(const QString &tableName, int m
     QSqlQuery select(m_db);
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 ORDER BY createDateTime ASC LIMIT ?;")
                             .arg(tableName))) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the query for records to delete failed (table [%1]):").arg(tableName)
-                                     << select.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Preparing the query for records to delete failed (table [%1]):")
+                   .arg(tableName)
+            << select.lastError().text();
         return {};
     }
     select.addBindValue(excess);
     if (!select.exec()) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Querying the oldest records to delete from table [%1] failed:").arg(tableName)
-                                     << select.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Querying the oldest records to delete from table [%1] failed:")
+                   .arg(tableName)
+            << select.lastError().text();
         return {};
     }
     return removeSelected(tableName, select, Selection::KeepLatest, 0);
@@ -388,14 +415,17 @@ QList<QString> SqliteDbWorker::deleteOldestNPercentRecords(const QString &tableN
         return {};
     }
     if (!isKnownTable(tableName) || !hasTable(tableName)) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Table [%1] does not exist, cannot delete the oldest 10% of records").arg(tableName);
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Table [%1] does not exist, cannot delete the oldest 10% of records")
+                   .arg(tableName);
         return {};
     }
     bool ok = false;
     const qint64 count = countRecords(tableName, &ok);
     if (!ok)
         return {};
-    qCInfo(lcCore).noquote() << QStringLiteral("Table [%1] record count: %2").arg(tableName).arg(count);
+    qCInfo(lcCore).noquote()
+        << QStringLiteral("Table [%1] record count: %2").arg(tableName).arg(count);
     qint64 n = count * SqliteDbManager::oldestSharePercent / 100;
     n = qMax<qint64>(n, 1);
     n = qMin<qint64>(n, count);
@@ -405,14 +435,18 @@ QList<QString> SqliteDbWorker::deleteOldestNPercentRecords(const QString &tableN
     QSqlQuery select(m_db);
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 ORDER BY createDateTime ASC LIMIT ?;")
                             .arg(tableName))) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the query for records to delete failed (table [%1]):").arg(tableName)
-                                     << select.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Preparing the query for records to delete failed (table [%1]):")
+                   .arg(tableName)
+            << select.lastError().text();
         return {};
     }
     select.addBindValue(n);
     if (!select.exec()) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Querying the oldest records to delete from table [%1] failed:").arg(tableName)
-                                     << select.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Querying the oldest records to delete from table [%1] failed:")
+                   .arg(tableName)
+            << select.lastError().text();
         return {};
     }
     return removeSelected(tableName, select, Selection::OldestShare, int(n));
@@ -428,8 +462,8 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
         const QString time = select.value(1).toString();
         if (!isValidTime(time)) {
             qCWarning(lcCore).noquote() << (kind == Selection::Expired
-                                                ? QStringLiteral("Record [%1] has an invalid date [%2], skipped")
-                                                : QStringLiteral("Record [%1] has an invalid date [%2], not deleted"))
+                    ? QStringLiteral("Record [%1] has an invalid date [%2], skipped")
+                    : QStringLiteral("Record [%1] has an invalid date [%2], not deleted"))
                                                .arg(name, time);
             unparsable.append({name, time});
             continue;
@@ -442,26 +476,32 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
     if (names.isEmpty() && unparsable.isEmpty())
         return {};
     if (kind == Selection::OldestShare)
-        qCInfo(lcCore).noquote() << QStringLiteral("Table [%1] files to delete: %2").arg(tableName).arg(limit);
+        qCInfo(lcCore).noquote()
+            << QStringLiteral("Table [%1] files to delete: %2").arg(tableName).arg(limit);
 
     if (!m_db.transaction()) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Starting the transaction failed (table [%1]):").arg(tableName)
-                                     << m_db.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Starting the transaction failed (table [%1]):").arg(tableName)
+            << m_db.lastError().text();
         return {};
     }
     QSqlQuery del(m_db);
     if (!del.prepare(QStringLiteral("DELETE FROM %1 WHERE imageName = ?;").arg(tableName))) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Preparing the delete SQL failed (table [%1]):").arg(tableName)
-                                     << del.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Preparing the delete SQL failed (table [%1]):").arg(tableName)
+            << del.lastError().text();
         m_db.rollback();
         return {};
     }
     for (const QString &name : qAsConst(names)) {
         del.bindValue(0, name);
         if (!del.exec()) {
-            qCCritical(lcCore).noquote() << QStringLiteral("Deleting record [%1] failed (table [%2]):").arg(name, tableName)
-                                         << del.lastError().text();
-            qCCritical(lcCore).noquote() << QStringLiteral("Some records were not deleted, transaction rolled back (table [%1])").arg(tableName);
+            qCCritical(lcCore).noquote()
+                << QStringLiteral("Deleting record [%1] failed (table [%2]):").arg(name, tableName)
+                << del.lastError().text();
+            qCCritical(lcCore).noquote() << QStringLiteral(
+                "Some records were not deleted, transaction rolled back (table [%1])")
+                                                .arg(tableName);
             del.finish();
             m_db.rollback();
             return {};
@@ -477,21 +517,27 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
             delBad.bindValue(0, row.first);
             delBad.bindValue(1, row.second);
             if (!delBad.exec()) {
-                qCCritical(lcCore).noquote() << QStringLiteral("Deleting record [%1] failed (table [%2]):").arg(row.first, tableName)
-                                             << delBad.lastError().text();
-                qCCritical(lcCore).noquote() << QStringLiteral("Some records were not deleted, transaction rolled back (table [%1])").arg(tableName);
+                qCCritical(lcCore).noquote()
+                    << QStringLiteral("Deleting record [%1] failed (table [%2]):")
+                           .arg(row.first, tableName)
+                    << delBad.lastError().text();
+                qCCritical(lcCore).noquote() << QStringLiteral(
+                    "Some records were not deleted, transaction rolled back (table [%1])")
+                                                    .arg(tableName);
                 delBad.finish();
                 del.finish();
                 m_db.rollback();
                 return {};
             }
-            qCWarning(lcCore) << "SqliteDbWorker... removed record with invalid time" << row.first << row.second;
+            qCWarning(lcCore) << "SqliteDbWorker... removed record with invalid time" << row.first
+                              << row.second;
         }
     }
     del.finish();
     if (!m_db.commit()) {
-        qCCritical(lcCore).noquote() << QStringLiteral("Committing the transaction failed (table [%1]):").arg(tableName)
-                                     << m_db.lastError().text();
+        qCCritical(lcCore).noquote()
+            << QStringLiteral("Committing the transaction failed (table [%1]):").arg(tableName)
+            << m_db.lastError().text();
         m_db.rollback();
         return {};
     }

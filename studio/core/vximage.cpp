@@ -431,7 +431,8 @@ QByteArray readBmp(QIODevice &file, qint64 fileSize, int &width, int &height)
         return QByteArray();
     }
     if (head[0] != 'B' || head[1] != 'M') {
-        qCDebug(lcCore) << "Error: Invalid bitmap file type: " << QByteArray(reinterpret_cast<char *>(head), 2);
+        qCDebug(lcCore) << "Error: Invalid bitmap file type: "
+                        << QByteArray(reinterpret_cast<char *>(head), 2);
         return QByteArray();
     }
     const quint32 offset = qFromLittleEndian<quint32>(head + 10);
@@ -552,8 +553,8 @@ bool VXUIHelper::checkImageDamaged(const QString &filePath)
     file.close();
     QImageReader reader(filePath);
     if (reader.read().isNull()) {
-        qCDebug(lcCore) << "VXUIHelper::checkImageDamaged...QImageReader fail, Error:" << reader.error()
-                        << reader.errorString();
+        qCDebug(lcCore) << "VXUIHelper::checkImageDamaged...QImageReader fail, Error:"
+                        << reader.error() << reader.errorString();
         return true;
     }
     return false;

@@ -3,10 +3,10 @@
 #include "comboboxex.h"
 #include "dataformatcmdedit.h"
 #include "dataformatcontrolslogging.h"
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
 #include "vxdeviceconfigs.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxstyle.h"
 #include "vxuihelper.h"
 

@@ -1,8 +1,8 @@
 #include "vxdataformat.h"
 
 #include "dataformatdialogs.h"
-#include "vxcurrentdevice.h"
 #include "vxcontrolcreator.h"
+#include "vxcurrentdevice.h"
 #include "vxdataformatcontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"

@@ -1,11 +1,11 @@
 #include "vxlicensecode.h"
 
-#include "vxcurrentdevice.h"
 #include "licensecodeinfodlg.h"
-#include "vxnotifier.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 
 #include <QCheckBox>
@@ -291,5 +291,6 @@ void VXLicenseCode::onClearDeviceResult(QPointer<VXLicenseCode> control, VXDevic
         return;
     }
     VXNotifier::closeWaitting();
-    VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Failed_2")), 3000, 12);
+    VXNotifier::toast(
+        VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Failed_2")), 3000, 12);
 }

@@ -209,7 +209,8 @@ bool VXBarcodeConsumerThread::pushData(const char *data, int size)
     if (m_ring.push(data, size))
         return true;
     if (++m_refusedChunks == 1 || m_refusedChunks % 1000 == 0)
-        qCDebug(lcDevice) << "VXBarcodeConsumerThread::pushData... ring full, chunks refused:" << quint64(m_refusedChunks);
+        qCDebug(lcDevice) << "VXBarcodeConsumerThread::pushData... ring full, chunks refused:"
+                          << quint64(m_refusedChunks);
     return false;
 }
 
@@ -320,7 +321,8 @@ void VXBarcodeConsumerThread::runTags()
             } else {
                 if (m_pendingTags.size() > MaxPendingTags) {
                     m_discardedTags += quint64(m_pendingTags.size());
-                    qCDebug(lcDevice) << "VXBarcodeConsumerThread::run... tags discarded:" << m_pendingTags.size();
+                    qCDebug(lcDevice) << "VXBarcodeConsumerThread::run... tags discarded:"
+                                      << m_pendingTags.size();
                     m_pendingTags.clear();
                 }
                 m_pendingTags.append(tag);

@@ -1,7 +1,7 @@
 #include "vxpagedevicehooks.h"
 
-#include "vxcurrentdevice.h"
 #include "vxbuttoncontrols.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxlayoutcondition.h"
@@ -9,7 +9,10 @@
 
 namespace {
 
-VXDeviceConnector *currentConnector() { return VXCurrentDevice::connector().data(); }
+VXDeviceConnector *currentConnector()
+{
+    return VXCurrentDevice::connector().data();
+}
 
 class ConnectorPageLink : public VXPageDeviceLink
 {
@@ -36,7 +39,8 @@ public:
         if (!command)
             return DataResultNak;
         QByteArray value;
-        return command->sendCommand(DataProtocolShort, commandText, value, QByteArray(), nullptr, timeoutMs);
+        return command->sendCommand(
+            DataProtocolShort, commandText, value, QByteArray(), nullptr, timeoutMs);
     }
     bool syncSettings() override
     {
@@ -56,8 +60,9 @@ private:
 
 void setPageConnectorSource(const VXPageConnectorSource &source)
 {
-    VXCurrentDevice::setOverride(source ? VXCurrentDevice::ConnectorSource(source) : VXCurrentDevice::ConnectorSource(),
-                                 QStringLiteral("BCodeEdit"));
+    VXCurrentDevice::setOverride(
+        source ? VXCurrentDevice::ConnectorSource(source) : VXCurrentDevice::ConnectorSource(),
+        QStringLiteral("BCodeEdit"));
 }
 
 void installPropertyPageDeviceHooks()

@@ -7,7 +7,8 @@
 #include <algorithm>
 
 namespace {
-struct FrameKind {
+struct FrameKind
+{
     QString context;
     int rank = 0;
     VXCurrentDevice::FrameSource live;
@@ -32,14 +33,16 @@ const FrameKind *findKind(const QString &context)
 }
 } // namespace
 
-void VXCurrentDevice::registerFrame(const QString &context, int rank, const FrameSource &live,
-                                    const ConnectorSource &connector)
+void VXCurrentDevice::registerFrame(
+    const QString &context, int rank, const FrameSource &live, const ConnectorSource &connector)
 {
     QVector<FrameKind> &list = kinds();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const FrameKind &k) { return k.context == context; }),
-               list.end());
-    const auto at = std::find_if(list.begin(), list.end(), [rank](const FrameKind &k) { return k.rank > rank; });
-    list.insert(at, FrameKind{context, rank, live, connector});
+    list.erase(std::remove_if(list.begin(), list.end(),
+                   [&](const FrameKind &k) { return k.context == context; }),
+        list.end());
+    const auto at = std::find_if(
+        list.begin(), list.end(), [rank](const FrameKind &k) { return k.rank > rank; });
+    list.insert(at, FrameKind { context, rank, live, connector });
 }
 
 QObject *VXCurrentDevice::liveFrame(const QString &context)

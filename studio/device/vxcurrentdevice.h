@@ -23,7 +23,7 @@ public:
 
     // A frame kind, asked in rank order (lowest first); registering a context again replaces it.
     static void registerFrame(const QString &context, int rank, const FrameSource &live,
-                              const ConnectorSource &connector);
+        const ConnectorSource &connector);
     // The live frame of a kind, and its device; null without one.
     static QObject *liveFrame(const QString &context);
     static QPointer<VXDeviceConnector> frameConnector(const QString &context);

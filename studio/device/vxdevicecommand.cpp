@@ -2,8 +2,8 @@
 
 #include "configlib.h"
 #include "devicelogging.h"
-#include "vxdatastreamframe.h"
 #include "vxblockingcall.h"
+#include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"

@@ -3,7 +3,6 @@
 #include "devicecodec.h"
 #include "devicelogging.h"
 #include "vxdatastreammaker.h"
-#include <QSet>
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
@@ -11,6 +10,7 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include <QSet>
 
 #include <QDebug>
 

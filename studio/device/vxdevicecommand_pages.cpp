@@ -207,9 +207,11 @@ _tagVXPropertyInfo *VXDeviceCommand::loadRfidPages(const QString &fileName, VXPr
 
 _tagVXPropertyInfo *VXDeviceCommand::loadToolPages(const QString &fileName, VXPropertyValue *values)
 {
-    if (!m_connector || !m_connector->deviceResource() || !m_connector->deviceResource()->toolCatalogue())
+    if (!m_connector || !m_connector->deviceResource()
+        || !m_connector->deviceResource()->toolCatalogue())
         return nullptr;
-    _tagVXPropertyInfo *info = m_connector->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
+    _tagVXPropertyInfo *info
+        = m_connector->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
     if (info)
         bindPropertyInfo(info, values, nullptr);
     return info;

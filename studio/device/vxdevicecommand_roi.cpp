@@ -115,7 +115,8 @@ QString VXDeviceCommand::getROIData(int mode) const
         return QString();
     const QPair<int, int> count = limits.value(QLatin1Char('S'));
     if (count.second > MaxRoiCount) {
-        qCDebug(lcDevice) << "VXDeviceCommand::getROIData...ROI count limit" << count.second << "refused";
+        qCDebug(lcDevice) << "VXDeviceCommand::getROIData...ROI count limit" << count.second
+                          << "refused";
         return QString();
     }
     const int n = readInt(v.left(sAt));

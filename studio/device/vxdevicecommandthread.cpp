@@ -267,7 +267,8 @@ bool VXDeviceCommandThread::sendRequest(const _struCmdRequest &request)
 bool VXDeviceCommandThread::sendCmds(const QByteArray &frame, QByteArray &answer,
                                      QStringList &failed, bool rom, bool syncNow)
 {
-    qCDebug(lcDevice).noquote() << "***SEND CMDS:" << frameSummary(frame) << "ROM" << rom << "SYNCNOW" << syncNow;
+    qCDebug(lcDevice).noquote() << "***SEND CMDS:" << frameSummary(frame) << "ROM" << rom
+                                << "SYNCNOW" << syncNow;
     VXDeviceConnector *connector = m_connector;
     if (!connector || !connector->sendBinary(frame, answer, nullptr, ExchangeTimeoutMs)) {
         qCDebug(lcDevice) << "***SEND CMDS Fail 1!" << answer.size() << "bytes";

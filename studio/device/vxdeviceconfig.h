@@ -62,4 +62,5 @@ public:
 // Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
 STUDIO_DEVICE_EXPORT bool vxReadXmlFile(const QString &path, QDomDocument &doc);
 // Every element of that name at any depth below parent, in document order.
-STUDIO_DEVICE_EXPORT QList<QDomElement> vxElementsBelow(const QDomElement &parent, const QString &name);
+STUDIO_DEVICE_EXPORT QList<QDomElement> vxElementsBelow(
+    const QDomElement &parent, const QString &name);

@@ -10,11 +10,11 @@
 #include "vxdevicecommand.h"
 #include "vxdevicekit.h"
 #include "vxdeviceresource.h"
+#include "vxdeviceservice.h"
+#include "vxdeviceservices.h"
 #include "vxjson.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
-#include "vxdeviceservice.h"
-#include "vxdeviceservices.h"
 #include "vxusbevents.h"
 
 #include <QCoreApplication>
@@ -46,9 +46,9 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
     setObjectName(VXUIHelper::createUuid());
     VXDeviceKit *kit = VXDeviceKit::Instance();
     connect(VXUsbEvents::instance(), &VXUsbEvents::deviceArrival, this,
-            [](bool bAdd, bool bRemove, const QString &strUsbPath) {
-                VXDeviceKit::Instance()->dbtDeviceArrival(bAdd, bRemove, strUsbPath);
-            });
+        [](bool bAdd, bool bRemove, const QString &strUsbPath) {
+            VXDeviceKit::Instance()->dbtDeviceArrival(bAdd, bRemove, strUsbPath);
+        });
     connect(kit, &VXDeviceKit::deviceConnectChanged, this, &VXDeviceConnector::OnDeviceConnectChanged);
     connect(kit, &VXDeviceKit::messageReceived, this, &VXDeviceConnector::OnMessageReceived);
     connect(kit, &VXDeviceKit::barcodeReceived, this, &VXDeviceConnector::OnBarcodeReceived);
@@ -341,11 +341,12 @@ bool VXDeviceConnector::logout()
     if (m_connected && m_state == DeviceStateLoggedIn) {
         if (isVisionDevice()) {
             VXDeviceKit::Instance()->stopKeepAlive(m_deviceId);
-            sendCommandAsync(DataProtocolLength, QStringLiteral("USRLGO"),
-                             [](const QString &msgId, EDataResult r, int code, const QByteArray &, QObject *) {
-                                 qCDebug(lcDevice) << "VXDeviceConnector::logout()..." << msgId << r << code;
-                             },
-                             this, QByteArray(), ExchangeTimeoutMs);
+            sendCommandAsync(
+                DataProtocolLength, QStringLiteral("USRLGO"),
+                [](const QString &msgId, EDataResult r, int code, const QByteArray &, QObject *) {
+                    qCDebug(lcDevice) << "VXDeviceConnector::logout()..." << msgId << r << code;
+                },
+                this, QByteArray(), ExchangeTimeoutMs);
             QThread::msleep(300);
         }
         result = true;

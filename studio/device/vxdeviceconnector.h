@@ -47,13 +47,11 @@ public:
     // The services registered with VXDeviceServices, made at the first vision login; the
     // vision module's types are complete only where its headers are included.
     VXDeviceService *service(const QString &name) const { return m_services.value(name).data(); }
-    template <typename T = VXVisionSolution>
-    QPointer<T> visionSolution() const
+    template<typename T = VXVisionSolution> QPointer<T> visionSolution() const
     {
         return qobject_cast<T *>(service(QStringLiteral("VisionSolution")));
     }
-    template <typename T = VXVisionResource>
-    QPointer<T> visionResource() const
+    template<typename T = VXVisionResource> QPointer<T> visionResource() const
     {
         return qobject_cast<T *>(service(QStringLiteral("VisionResource")));
     }

@@ -5,12 +5,12 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
-#include "vxsettings.h"
-#include "vxzip.h"
-#include "vxpropertyinfo.h"
 #include "vxdeviceservices.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxsettings.h"
 #include "vxtoolcatalogue.h"
+#include "vxzip.h"
 
 #include <cjson/cJSON.h>
 
@@ -244,7 +244,8 @@ bool VXDeviceResource::removeFileForce(const QString &file, bool continueOnFailu
         if (f.remove())
             return true;
     }
-    qCDebug(lcDevice).noquote() << QStringLiteral("Cannot remove file %1, %2").arg(QDir::toNativeSeparators(file), f.errorString());
+    qCDebug(lcDevice).noquote() << QStringLiteral("Cannot remove file %1, %2")
+                                       .arg(QDir::toNativeSeparators(file), f.errorString());
     return continueOnFailure;
 }
 
@@ -278,7 +279,8 @@ bool VXDeviceResource::removeDirRecursive(const QString &folder, bool continueOn
     for (const QString &dir : qAsConst(folders)) {
         makeOwnerWritable(dir);
         if (QFileInfo::exists(dir) && !QDir().rmdir(dir)) {
-            qCDebug(lcDevice).noquote() << QStringLiteral("Cannot remove directory \"%1\"").arg(QDir::toNativeSeparators(dir));
+            qCDebug(lcDevice).noquote() << QStringLiteral("Cannot remove directory \"%1\"")
+                                               .arg(QDir::toNativeSeparators(dir));
             if (!continueOnFailure)
                 return false;
         }

@@ -31,8 +31,7 @@ public:
     // The tool catalogue the vision module registers (VXDeviceServices); its type is complete
     // only where the vision module's header is included.
     VXToolCatalogue *toolCatalogue() const { return m_tools.data(); }
-    template <typename T = VXVisionTools>
-    QPointer<T> visionTools() const
+    template<typename T = VXVisionTools> QPointer<T> visionTools() const
     {
         return qobject_cast<T *>(toolCatalogue());
     }

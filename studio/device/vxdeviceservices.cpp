@@ -25,7 +25,7 @@ void VXDeviceServices::registerLoginService(const QString &name, const LoginFact
             return;
         }
     }
-    list.append({name, make});
+    list.append({ name, make });
 }
 
 QList<QPair<QString, VXDeviceServices::LoginFactory>> VXDeviceServices::loginServices()
@@ -33,7 +33,10 @@ QList<QPair<QString, VXDeviceServices::LoginFactory>> VXDeviceServices::loginSer
     return loginFactories();
 }
 
-void VXDeviceServices::registerToolCatalogue(const CatalogueFactory &make) { catalogueFactory() = make; }
+void VXDeviceServices::registerToolCatalogue(const CatalogueFactory &make)
+{
+    catalogueFactory() = make;
+}
 
 VXToolCatalogue *VXDeviceServices::makeToolCatalogue(VXDeviceResource *resource)
 {

@@ -166,8 +166,9 @@ void VXLoginedDevicesManage::onDisconnectTimeout(const QString &deviceId, QTimer
                                                  QPointer<VXDeviceConnector> connector)
 {
     if (m_pending.contains(deviceId)) {
-        qCDebug(lcDevice) << "VXLoginedDevicesManage::startDisconnectTimer...Disconnect timeout for device"
-                          << deviceId << ", force cleanup.";
+        qCDebug(lcDevice)
+            << "VXLoginedDevicesManage::startDisconnectTimer...Disconnect timeout for device"
+            << deviceId << ", force cleanup.";
         if (connector)
             connector->disconnect();
         m_pending.remove(deviceId);
@@ -184,7 +185,8 @@ void VXLoginedDevicesManage::onDisconnectTimeout(const QString &deviceId, QTimer
 void VXLoginedDevicesManage::cleanupPendingDevice(const QString &deviceId,
                                                   QPointer<VXDeviceConnector> connector)
 {
-    qCDebug(lcDevice) << "VXLoginedDevicesManage::cleanupPendingDevice..." << deviceId << connector.data();
+    qCDebug(lcDevice) << "VXLoginedDevicesManage::cleanupPendingDevice..." << deviceId
+                      << connector.data();
     stopDisconnectTimer(deviceId);
     m_pending.remove(deviceId);
     if (connector) {

@@ -10,7 +10,8 @@
 #include "vxpropertywidget.h"
 
 template<class Record>
-STUDIO_DEVICE_EXPORT bool isVisibleOnDevicePage(const Record *record, const VXDeviceCommand *model, VXPropertyWidget *page)
+STUDIO_DEVICE_EXPORT bool isVisibleOnDevicePage(
+    const Record *record, const VXDeviceCommand *model, VXPropertyWidget *page)
 {
     if (!record)
         return false;

@@ -1,7 +1,7 @@
 #include "devicecardwidget.h"
 
-#include "labelex.h"
 #include "devicepanellogging.h"
+#include "labelex.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxuihelper.h"
@@ -19,7 +19,10 @@ DeviceCardWidget::DeviceCardWidget(QWidget *parent)
     initUi();
 }
 
-DeviceCardWidget::~DeviceCardWidget() { qCDebug(lcDevicePanel) << "DeviceCardWidget::~DeviceCardWidget()..."; }
+DeviceCardWidget::~DeviceCardWidget()
+{
+    qCDebug(lcDevicePanel) << "DeviceCardWidget::~DeviceCardWidget()...";
+}
 
 void DeviceCardWidget::initUi()
 {
@@ -27,9 +30,10 @@ void DeviceCardWidget::initUi()
     outer->setContentsMargins(0, 0, 0, 0);
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panelCard"));
-    panel->setStyleSheet(QStringLiteral(".QWidget{background-color:rgb(240, 240, 240); border-radius:0px;}"
-                                        "#labCardName{font-size:14px; font-weight:bold;}"
-                                        "#labCardSerial, #labCardPort{font-size:12px;}"));
+    panel->setStyleSheet(
+        QStringLiteral(".QWidget{background-color:rgb(240, 240, 240); border-radius:0px;}"
+                       "#labCardName{font-size:14px; font-weight:bold;}"
+                       "#labCardSerial, #labCardPort{font-size:12px;}"));
     outer->addWidget(panel);
     auto *h = new QHBoxLayout(panel);
     h->setContentsMargins(24, 0, 10, 0);
@@ -49,7 +53,7 @@ void DeviceCardWidget::initUi()
     m_serial->setObjectName(QStringLiteral("labCardSerial"));
     m_port = new QLabel(panel);
     m_port->setObjectName(QStringLiteral("labCardPort"));
-    for (QLabel *l : {static_cast<QLabel *>(m_name), static_cast<QLabel *>(m_serial), m_port})
+    for (QLabel *l : { static_cast<QLabel *>(m_name), static_cast<QLabel *>(m_serial), m_port })
         l->setTextFormat(Qt::PlainText);
     v->addWidget(m_name);
     v->addWidget(m_serial);
@@ -65,11 +69,13 @@ void DeviceCardWidget::setConnector(QPointer<VXDeviceConnector> connector)
     if (name.isEmpty())
         name = QStringLiteral("UNKNOW");
     if (m_picture->pixmap(Qt::ReturnByValue).isNull())
-        VXUIHelper::loadPixmapToLabel(m_picture, VXDeviceConfigs::instance()->devicePicture(
-                                                     name, connector->deviceInfo(QStringLiteral("PRNQRY"))));
+        VXUIHelper::loadPixmapToLabel(m_picture,
+            VXDeviceConfigs::instance()->devicePicture(
+                name, connector->deviceInfo(QStringLiteral("PRNQRY"))));
     m_name->setFullText(name);
     m_name->setToolTip(name.toHtmlEscaped());
-    m_serial->setFullText(QStringLiteral("SN:") + connector->deviceInfo(QStringLiteral("Serial Number")));
+    m_serial->setFullText(
+        QStringLiteral("SN:") + connector->deviceInfo(QStringLiteral("Serial Number")));
     const QString com = connector->deviceInfo(QStringLiteral("COM"));
     const QString ip = connector->deviceInfo(QStringLiteral("Ip Address"));
     if (!com.isEmpty())

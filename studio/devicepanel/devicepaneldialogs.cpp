@@ -11,7 +11,10 @@ DeviceDialogOpeners &openers()
 }
 } // namespace
 
-void setDeviceDialogOpeners(const DeviceDialogOpeners &o) { openers() = o; }
+void setDeviceDialogOpeners(const DeviceDialogOpeners &o)
+{
+    openers() = o;
+}
 
 void openCommandConsole(const QString &deviceId, QWidget *from)
 {

@@ -16,7 +16,8 @@ class QWidget;
 class VXDeviceCommand;
 class VXDeviceConnector;
 
-struct DeviceDialogOpeners {
+struct DeviceDialogOpeners
+{
     std::function<void(QPointer<VXDeviceCommand>, QWidget *)> compare;
     std::function<void(const QString &, QWidget *)> consoleById;
     std::function<void(QPointer<VXDeviceConnector>, QWidget *)> console;

@@ -2,10 +2,10 @@
 
 #include "devicecardwidget.h"
 #include "devicepaneldialogs.h"
-#include "vxhostwindow.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxtr.h"
@@ -79,7 +79,8 @@ EditFrameStandIn::EditFrameStandIn(const QString &formName, QWidget *parent)
 
 bool EditFrameStandIn::bindDevice(const QString &deviceId)
 {
-    QPointer<VXDeviceConnector> connector = VXLoginedDevicesManage::instance()->getConnector(deviceId);
+    QPointer<VXDeviceConnector> connector
+        = VXLoginedDevicesManage::instance()->getConnector(deviceId);
     if (!connector)
         return false;
     m_connector = connector;
@@ -88,11 +89,11 @@ bool EditFrameStandIn::bindDevice(const QString &deviceId)
     return true;
 }
 
-ToolButtonEx *EditFrameStandIn::addToolBarButton(const char *name, const char *textKey, const char *icon,
-                                                 const char *checkedIcon, bool checkable)
+ToolButtonEx *EditFrameStandIn::addToolBarButton(const char *name, const char *textKey,
+    const char *icon, const char *checkedIcon, bool checkable)
 {
-    ToolButtonEx *b = VXUIHelper::createIconToolButton(QLatin1String(name), tr_(textKey), QLatin1String(icon),
-                                                       QLatin1String(checkedIcon));
+    ToolButtonEx *b = VXUIHelper::createIconToolButton(
+        QLatin1String(name), tr_(textKey), QLatin1String(icon), QLatin1String(checkedIcon));
     b->setParent(m_strip);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(b, &QAbstractButton::clicked, this, &EditFrameStandIn::OnToolBarBtnClicked);
@@ -104,7 +105,10 @@ ToolButtonEx *EditFrameStandIn::addToolBarButton(const char *name, const char *t
     return b;
 }
 
-void EditFrameStandIn::addToolBarStretch() { m_stripLayout->addStretch(1); }
+void EditFrameStandIn::addToolBarStretch()
+{
+    m_stripLayout->addStretch(1);
+}
 
 QMenu *EditFrameStandIn::addToolsMenu(ToolButtonEx *button)
 {
@@ -150,7 +154,10 @@ QAbstractButton *EditFrameStandIn::toolBarButton(const QString &name) const
     return findChild<QAbstractButton *>(name);
 }
 
-int EditFrameStandIn::currentPage() const { return m_pages->currentIndex(); }
+int EditFrameStandIn::currentPage() const
+{
+    return m_pages->currentIndex();
+}
 
 bool EditFrameStandIn::showPage(int index)
 {

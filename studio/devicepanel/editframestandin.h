@@ -43,7 +43,7 @@ protected:
     // The logged-in device's connector, shown on the card; false when it is not logged in.
     bool bindDevice(const QString &deviceId);
     ToolButtonEx *addToolBarButton(const char *name, const char *textKey, const char *icon,
-                                   const char *checkedIcon, bool checkable);
+        const char *checkedIcon, bool checkable);
     void addToolBarStretch();
     // The tools menu of a tool bar button, with the compare entry.
     QMenu *addToolsMenu(ToolButtonEx *button);

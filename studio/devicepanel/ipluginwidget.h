@@ -29,8 +29,8 @@ class STUDIO_DEVICEPANEL_EXPORT IPluginWidget : public QWidget
 {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
     using QWidget::close;
+    using QWidget::QWidget;
     ~IPluginWidget() override;
 
     virtual bool init(QPointer<VXDeviceConnector> connector, const QVariant &param)

@@ -13,9 +13,10 @@ class STUDIO_DEVICEPANEL_EXPORT UsbChangeGate
 public:
     static constexpr int kRescanDelayMs = 2000;
 
-    struct Notice {
+    struct Notice
+    {
         bool arrival = false; // signal_DeviceArrival is due
-        bool change = false;  // signal_DeviceChange is due
+        bool change = false; // signal_DeviceChange is due
         bool add = false;
         bool remove = false;
         QString path; // lower-cased

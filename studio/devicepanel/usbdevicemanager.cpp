@@ -22,7 +22,8 @@ USBDeviceManager::USBDeviceManager()
 {
     setObjectName(QStringLiteral("USBDeviceManager"));
     // Every connector of the device model hears the arrivals there.
-    connect(this, &USBDeviceManager::signal_DeviceArrival, VXUsbEvents::instance(), &VXUsbEvents::deviceArrival);
+    connect(this, &USBDeviceManager::signal_DeviceArrival, VXUsbEvents::instance(),
+        &VXUsbEvents::deviceArrival);
 }
 
 USBDeviceManager::~USBDeviceManager()
@@ -45,9 +46,15 @@ void USBDeviceManager::unregisterNotification()
     m_monitor = nullptr;
 }
 
-bool USBDeviceManager::isRegistered() const { return m_monitor && m_monitor->isRunning(); }
+bool USBDeviceManager::isRegistered() const
+{
+    return m_monitor && m_monitor->isRunning();
+}
 
-void USBDeviceManager::setEnable(bool enable) { emitNotice(m_gate.setEnable(enable)); }
+void USBDeviceManager::setEnable(bool enable)
+{
+    emitNotice(m_gate.setEnable(enable));
+}
 
 void USBDeviceManager::deviceNotified(bool bAdd, bool bRemove, const QString &path)
 {

@@ -3,7 +3,8 @@
 #include <QHash>
 
 namespace {
-struct Entry {
+struct Entry
+{
     VXEditFrames::Factory make;
     VXEditFrames::Test isFrame;
 };
@@ -17,10 +18,13 @@ QHash<int, Entry> &entries()
 
 void VXEditFrames::registerFrame(DeviceEditMode mode, const Factory &make, const Test &isFrame)
 {
-    entries().insert(int(mode), Entry{make, isFrame});
+    entries().insert(int(mode), Entry { make, isFrame });
 }
 
-bool VXEditFrames::isRegistered(DeviceEditMode mode) { return entries().contains(int(mode)); }
+bool VXEditFrames::isRegistered(DeviceEditMode mode)
+{
+    return entries().contains(int(mode));
+}
 
 IPluginWidget *VXEditFrames::create(DeviceEditMode mode, QWidget *parent)
 {

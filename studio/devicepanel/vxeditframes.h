@@ -19,13 +19,14 @@ public:
 
     // Registering a mode again replaces its frame.
     static void registerFrame(DeviceEditMode mode, const Factory &make, const Test &isFrame);
-    template <typename Frame>
-    static void registerFrame(std::initializer_list<DeviceEditMode> modes)
+    template<typename Frame> static void registerFrame(std::initializer_list<DeviceEditMode> modes)
     {
         for (DeviceEditMode mode : modes)
             registerFrame(
                 mode, [](QWidget *parent) -> IPluginWidget * { return new Frame(parent); },
-                [](const IPluginWidget *frame) { return qobject_cast<const Frame *>(frame) != nullptr; });
+                [](const IPluginWidget *frame) {
+                    return qobject_cast<const Frame *>(frame) != nullptr;
+                });
     }
 
     static bool isRegistered(DeviceEditMode mode);

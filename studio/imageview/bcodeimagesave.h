@@ -20,8 +20,8 @@ STUDIO_IMAGEVIEW_EXPORT int nameNumber(quint32 random);
 // characters no file name holds and ".." become "#". Empty when nothing is left.
 STUDIO_IMAGEVIEW_EXPORT QString codeForFileName(const QString &code, int pathLength);
 // folder (ending in "/") + "yyyy-MM-dd_HH-mm-ss_NNNNNNNNN" [+ "_barcode_" + code] + extension.
-STUDIO_IMAGEVIEW_EXPORT QString imagePath(const QString &folder, const QString &fileType, const QString &code, const QDateTime &now,
-                  quint32 random);
+STUDIO_IMAGEVIEW_EXPORT QString imagePath(const QString &folder, const QString &fileType,
+    const QString &code, const QDateTime &now, quint32 random);
 // The free-space rule: whether an image may be written to path.
 STUDIO_IMAGEVIEW_EXPORT bool saveAllowed(const QString &path);
 

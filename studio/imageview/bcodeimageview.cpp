@@ -2,17 +2,17 @@
 #include "bcodeimageview_p.h"
 #include "imageviewlogging.h"
 
+#include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "fullscreenwidget.h"
 #include "getimagesettingdlg.h"
-#include "bcodeimagewall.h"
-#include "vxhostwindow.h"
-#include "vxnotifier.h"
 #include "playtoolbutton.h"
 #include "sliderex.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
 #include "vxuihelper.h"
@@ -639,7 +639,8 @@ void BCodeImageViewPrivate::updateDeviceImageSize()
         size.toInt(QStringLiteral("W"), devW);
         size.toInt(QStringLiteral("H"), devH);
     }
-    qCDebug(lcImageView) << "devWidth=" << devW << "devHeight=" << devH << "m_currImageWidth=" << m_currImageWidth
+    qCDebug(lcImageView) << "devWidth=" << devW << "devHeight=" << devH
+                         << "m_currImageWidth=" << m_currImageWidth
                          << "m_currImageHeight=" << m_currImageHeight;
     // A device that gives no size keeps rate 1.0: dividing by it would publish infinity.
     double rateW = 1.0, rateH = 1.0;

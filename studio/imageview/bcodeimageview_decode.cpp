@@ -2,14 +2,14 @@
 // reader's raw pixels, shown and filed on the wall, decoded by the reader on a worker thread.
 #include "bcodeimageview_p.h"
 
-#include "bcodeimagewidget.h"
 #include "bcodeimagewall.h"
+#include "bcodeimagewidget.h"
 #include "localimagedecode.h"
-#include "vxnotifier.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxsplit.h"
 
 #include <QBuffer>
@@ -102,17 +102,19 @@ void BCodeImageViewPrivate::decodeImage()
         wall->appendImage(pixmap, QStringLiteral("2"), bmp, QByteArray(), QByteArray());
         wall->setNewestFileText(file);
     }
-    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_LoadImage_ing")), QString());
+    VXNotifier::showWaitting(
+        VXI18nUtil::translate(QStringLiteral("#IDS_LoadImage_ing")), QString());
     auto *thread = new QThread;
     auto *worker = new DecodeWorker(deviceId, raw, size);
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &DecodeWorker::doDecode);
-    connect(worker, &DecodeWorker::decodeResult, this, [this, worker, file, next](bool ok, QByteArray data, int time) {
-        VXNotifier::closeWaitting();
-        emit decodeResult(file, ok, data, time);
-        worker->deleteLater();
-        next();
-    });
+    connect(worker, &DecodeWorker::decodeResult, this,
+        [this, worker, file, next](bool ok, QByteArray data, int time) {
+            VXNotifier::closeWaitting();
+            emit decodeResult(file, ok, data, time);
+            worker->deleteLater();
+            next();
+        });
     connect(worker, &QObject::destroyed, thread, &QThread::quit);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

@@ -7,8 +7,8 @@
 #include "bcodeimagewidget.h"
 #include "diskspacemonitorthread.h"
 #include "imageviewlogging.h"
-#include "vxnotifier.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
 
@@ -101,8 +101,9 @@ void BCodeImageViewPrivate::saveImageFile(QString &path, int &quality, const QSt
         folder += QLatin1Char('/');
     // No folder set must not mean the file-system root.
     if (folder == QLatin1String("/") || (!QDir(folder).exists() && !QDir().mkpath(folder))) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error")) + QLatin1Char(':') + folder,
-                         3000, 12);
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error"))
+                + QLatin1Char(':') + folder,
+            3000, 12);
         return;
     }
     path = imagesave::imagePath(folder, type, code, QDateTime::currentDateTime(),

@@ -52,11 +52,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot write" << path
+                               << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot write" << path
+                               << file.errorString();
         file.cancelWriting();
         return false;
     }
@@ -241,7 +243,8 @@ bool BCodeImageSaveWorker::writeImageFile(const BCodeImageSaveParams &params)
     if (suffix == QLatin1String("JPG") || suffix == QLatin1String("JPEG"))
         writer.setQuality(params.quality >= 0 ? params.quality : 100);
     if (!writer.write(image)) {
-        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot encode" << suffix << writer.errorString();
+        qCWarning(lcImageView) << "BCodeImageSaveWorker: cannot encode" << suffix
+                               << writer.errorString();
         return false;
     }
     buffer.close();

@@ -26,7 +26,10 @@ GetImageSettingDlg::GetImageSettingDlg(QPointer<VXDeviceCommand> command, QWidge
     setObjectName(QStringLiteral("GetImageSettingDlg"));
 }
 
-GetImageSettingDlg::~GetImageSettingDlg() { qCDebug(lcImageView) << "GetImageSettingDlg::~GetImageSettingDlg()..."; }
+GetImageSettingDlg::~GetImageSettingDlg()
+{
+    qCDebug(lcImageView) << "GetImageSettingDlg::~GetImageSettingDlg()...";
+}
 
 void GetImageSettingDlg::init()
 {

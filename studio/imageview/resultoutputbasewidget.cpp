@@ -1,9 +1,9 @@
 #include "resultoutputbasewidget.h"
 
 #include "imageviewlogging.h"
-#include "vxnotifier.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
 
@@ -97,7 +97,7 @@ void ResultOutputBaseWidget::exportWithDialog(const QString &filter, const QStri
     const bool ok = write(path);
     VXNotifier::closeWaitting();
     VXNotifier::toast(VXI18nUtil::translate(ok ? QStringLiteral("#IDS_ExportExcel_Success")
-                                              : QStringLiteral("#IDS_ExportExcel_Failed")),
-                     3000, 12, -1, -1);
+                                               : QStringLiteral("#IDS_ExportExcel_Failed")),
+        3000, 12, -1, -1);
     VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(path).absolutePath(), group);
 }

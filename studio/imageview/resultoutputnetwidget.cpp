@@ -3,9 +3,9 @@
 #include "imageviewlogging.h"
 #include "resultoutputtableviewmodel.h"
 #include "setresultoutputfielddlg.h"
+#include "toolbuttonex.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
-#include "toolbuttonex.h"
 #include "vxuihelper.h"
 #include "vxxls.h"
 
@@ -43,11 +43,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcImageView) << "ResultOutputNetWidget: cannot write" << path << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputNetWidget: cannot write" << path
+                               << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcImageView) << "ResultOutputNetWidget: writing" << path << "failed" << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputNetWidget: writing" << path << "failed"
+                               << file.errorString();
         return false;
     }
     return true;

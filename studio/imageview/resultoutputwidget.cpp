@@ -19,7 +19,10 @@ ResultOutputWidget::ResultOutputWidget(QWidget *parent) : ResultOutputBaseWidget
     initView();
 }
 
-ResultOutputWidget::~ResultOutputWidget() { qCDebug(lcImageView) << "ResultOutputWidget::~ResultOutputWidget()..."; }
+ResultOutputWidget::~ResultOutputWidget()
+{
+    qCDebug(lcImageView) << "ResultOutputWidget::~ResultOutputWidget()...";
+}
 
 void ResultOutputWidget::initView()
 {
@@ -95,7 +98,8 @@ bool ResultOutputWidget::exportToFile(const QString &path)
     }
     const QByteArray bytes = textEdit->allText().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcImageView) << "ResultOutputWidget: writing" << path << "failed" << file.errorString();
+        qCWarning(lcImageView) << "ResultOutputWidget: writing" << path << "failed"
+                               << file.errorString();
         return false;
     }
     return true;

@@ -9,7 +9,10 @@
 
 SetResultOutputFieldDlg::SetResultOutputFieldDlg(QWidget *parent) : WDialogEx(parent) {}
 
-SetResultOutputFieldDlg::~SetResultOutputFieldDlg() { qCDebug(lcImageView) << "SetResultOutputFieldDlg::~SetResultOutputFieldDlg()..."; }
+SetResultOutputFieldDlg::~SetResultOutputFieldDlg()
+{
+    qCDebug(lcImageView) << "SetResultOutputFieldDlg::~SetResultOutputFieldDlg()...";
+}
 
 void SetResultOutputFieldDlg::initUi()
 {

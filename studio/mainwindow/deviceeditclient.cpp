@@ -87,7 +87,8 @@ bool DeviceEditClient::init(const QString &device_id, const QVariant &param)
 
 bool DeviceEditClient::isVisionFrame() const
 {
-    return m_frame && VXEditFrames::isRegistered(DeviceEditMode_Vision) && VXEditFrames::fits(DeviceEditMode_Vision, m_frame);
+    return m_frame && VXEditFrames::isRegistered(DeviceEditMode_Vision)
+        && VXEditFrames::fits(DeviceEditMode_Vision, m_frame);
 }
 
 bool DeviceEditClient::canLeave() { return m_frame ? m_frame->canLeave() : true; }

@@ -35,7 +35,10 @@ DeviceInfoWidget::DeviceInfoWidget(QWidget *parent)
     initUi();
 }
 
-DeviceInfoWidget::~DeviceInfoWidget() { qCDebug(lcMainWindow) << "DeviceInfoWidget::~DeviceInfoWidget"; }
+DeviceInfoWidget::~DeviceInfoWidget()
+{
+    qCDebug(lcMainWindow) << "DeviceInfoWidget::~DeviceInfoWidget";
+}
 
 void DeviceInfoWidget::initUi()
 {

@@ -193,7 +193,8 @@ void MainFrame::showPanel(MainFramePanel panelId, QString device_id, DeviceEditM
 {
     USBDeviceManager::instance()->setEnable(panelId == MainFramePanel_Home);
     VXDeviceKit::Instance()->pauseBroadcastDeviceEnum(panelId != MainFramePanel_Home);
-    qCDebug(lcMainWindow) << "MainFrame::showPanel..." << panelId << device_id << mode << " " << param;
+    qCDebug(lcMainWindow) << "MainFrame::showPanel..." << panelId << device_id << mode << " "
+                          << param;
     buildHomePage();
     if (IMainFramePanel *current = currentPanel()) {
         if (current->panelId() == panelId)
@@ -297,7 +298,7 @@ void MainFrame::closeWaittingDlg()
 }
 
 void MainFrame::showWaitOverlay(const QString &message, const QString &cancelText,
-                                const FunCancelClicked &onCancel, QObject *context, bool supportClose)
+    const FunCancelClicked &onCancel, QObject *context, bool supportClose)
 {
     if (supportClose)
         showWaittingDlgSupportClose(message, cancelText, onCancel, context);

@@ -23,7 +23,9 @@ class QAbstractButton;
 class QStackedWidget;
 class QThread;
 
-class STUDIO_MAINWINDOW_EXPORT MainFrame : public WMainWindow, public VXHostWindow
+class STUDIO_MAINWINDOW_EXPORT MainFrame
+    : public WMainWindow
+    , public VXHostWindow
 {
     Q_OBJECT
 public:
@@ -36,7 +38,7 @@ public:
     // The notifier's calls under their old names (vxnotifier.h): a toast over the live main
     // window, nothing shown without one.
     static void toast(const QString &text, int durationMs = 3000, int pointSize = 12,
-                      int minWidth = -1, int minHeight = -1)
+        int minWidth = -1, int minHeight = -1)
     {
         VXNotifier::toast(text, durationMs, pointSize, minWidth, minHeight);
     }
@@ -61,14 +63,12 @@ public:
     void settingFtp();
     FtpServer *ftpServer();
     static void showWaitting(const QString &message, const QString &cancelText,
-                             const FunCancelClicked &onCancel = FunCancelClicked(),
-                             QObject *context = nullptr)
+        const FunCancelClicked &onCancel = FunCancelClicked(), QObject *context = nullptr)
     {
         VXNotifier::showWaitting(message, cancelText, onCancel, context);
     }
     static void showWaittingSupportClose(const QString &message, const QString &cancelText,
-                                         const FunCancelClicked &onCancel = FunCancelClicked(),
-                                         QObject *context = nullptr)
+        const FunCancelClicked &onCancel = FunCancelClicked(), QObject *context = nullptr)
     {
         VXNotifier::showWaittingSupportClose(message, cancelText, onCancel, context);
     }
@@ -76,10 +76,13 @@ public:
 
     // The host window of the pages below (vxhostwindow.h).
     QWidget *hostWidget() override { return this; }
-    void showWaitOverlay(const QString &message, const QString &cancelText, const FunCancelClicked &onCancel,
-                         QObject *context, bool supportClose) override;
+    void showWaitOverlay(const QString &message, const QString &cancelText,
+        const FunCancelClicked &onCancel, QObject *context, bool supportClose) override;
     void closeWaitOverlay() override { closeWaittingDlg(); }
-    void showHomePage() override { showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant()); }
+    void showHomePage() override
+    {
+        showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
+    }
     void openLocalSettings() override { localSetting(); }
     void openFtpSettings() override { settingFtp(); }
 

@@ -61,7 +61,8 @@ void MainFrame::startFtpServer()
     }
     if (f.user.isEmpty() || f.password.isEmpty()) {
         // An empty password would let anyone in who knows the user name (or none at all).
-        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... no FTP user or password, server not started";
+        qCWarning(lcMainWindow)
+            << "MainFrame::startFtpServer... no FTP user or password, server not started";
         toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Password_Unreadable")),
               3000, 12, -1, -1);
         return;
@@ -69,7 +70,8 @@ void MainFrame::startFtpServer()
     stopFtpServer();
     auto *server = new FtpServer(nullptr, f.dir, f.port, f.user, f.password, false, false);
     if (!server->isListening()) {
-        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port << server->errorString();
+        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port
+                                << server->errorString();
         toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
                   + QStringLiteral(" ") + QString::number(f.port),
               3000, 12, -1, -1);
@@ -93,7 +95,8 @@ void MainFrame::stopFtpServer()
     m_ftpThread->quit();
     // Never terminate: a thread killed inside a transfer leaves its sockets and files behind.
     if (!m_ftpThread->wait(3000)) {
-        qCWarning(lcMainWindow) << "MainFrame::stopFtpServer... still stopping after 3000 ms, waiting";
+        qCWarning(lcMainWindow)
+            << "MainFrame::stopFtpServer... still stopping after 3000 ms, waiting";
         m_ftpThread->wait();
     }
     delete m_ftpThread;

@@ -3,21 +3,21 @@
 #include "changenetworksettingdlg.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
+#include "devicepaneldialogs.h"
 #include "groupeditwidget.h"
 #include "mainframe.h"
 #include "mainwindowlogging.h"
+#include "os/secretprotector.h"
 #include "overlayscrollarea.h"
 #include "popuphoverguard.h"
-#include "devicepaneldialogs.h"
 #include "sendcmddlg.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
-#include "os/secretprotector.h"
 #include "vxdeviceconnector.h"
-#include "vxlogineddevicesmanage.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
+#include "vxlogineddevicesmanage.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
 #include "vxtr.h"
@@ -147,7 +147,8 @@ MainPageClient::MainPageClient(QWidget *parent)
     connect(m_openTimer, &QTimer::timeout, this, [this] {
         if (m_pendingMode == 0)
             return;
-        qCWarning(lcMainWindow) << "MainPageClient... the device did not answer the opening in time";
+        qCWarning(lcMainWindow)
+            << "MainPageClient... the device did not answer the opening in time";
         abandonOpening();
     });
     initDeviceArea();
@@ -604,7 +605,8 @@ QString MainPageClient::loginPassword()
         return stored;
     QString clear;
     if (!SecretProtector::unprotect(stored, kPasswordContext, &clear)) {
-        qCWarning(lcMainWindow) << "MainPageClient... the stored login password cannot be read; the default is used";
+        qCWarning(lcMainWindow)
+            << "MainPageClient... the stored login password cannot be read; the default is used";
         return QStringLiteral("580947");
     }
     return clear;
@@ -689,7 +691,8 @@ void MainPageClient::OnDeviceConnectChanged(bool connected)
     // A login reports its own outcome; the disconnection a refused login causes is part of it.
     if (!m_connector || m_loggingIn)
         return;
-    qCDebug(lcMainWindow) << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId() << connected;
+    qCDebug(lcMainWindow) << "MainPageClient::OnDeviceConnectChanged..." << m_connector->deviceId()
+                          << connected;
     QString message;
     if (connected) {
         if (!VXLoginedDevicesManage::instance()->containsConnector(m_connector)) {

@@ -20,7 +20,8 @@ void openConsoleById(const QString &deviceId, QWidget *from)
         dlg.exec();
         return;
     }
-    QPointer<VXDeviceConnector> connector = VXLoginedDevicesManage::instance()->getConnector(deviceId);
+    QPointer<VXDeviceConnector> connector
+        = VXLoginedDevicesManage::instance()->getConnector(deviceId);
     if (!connector)
         return;
     // Deletes itself when closed.
@@ -55,5 +56,6 @@ void registerStudioPanels()
     registerVisionEditFrame();
     registerRfidEditFrame();
     registerStatisticsEditFrame();
-    setDeviceDialogOpeners(DeviceDialogOpeners{openCompare, openConsoleById, openConsole, openSettings});
+    setDeviceDialogOpeners(
+        DeviceDialogOpeners { openCompare, openConsoleById, openConsole, openSettings });
 }

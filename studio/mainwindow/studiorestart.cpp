@@ -16,5 +16,6 @@ void startStudioAgain(const QString &program)
     // Written whole or not at all: the launcher reads it as soon as this studio has ended.
     QSaveFile file(pidFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(pid)) < 0 || !file.commit())
-        qCWarning(lcMainWindow) << "restart: could not tell the launcher the new studio's id in" << pidFile;
+        qCWarning(lcMainWindow) << "restart: could not tell the launcher the new studio's id in"
+                                << pidFile;
 }

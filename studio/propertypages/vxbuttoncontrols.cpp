@@ -1,8 +1,8 @@
 #include "vxbuttoncontrols.h"
 
-#include "vxnotifier.h"
 #include "vxcommoncontrols.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "wmessagebox.h"
 
@@ -91,7 +91,8 @@ void VXButton::runSelfLearning(VXPageDeviceLink *link)
         VXNotifier::closeWaitting();
     } else {
         VXNotifier::closeWaitting();
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning_Failed")), 3000, 12);
+        VXNotifier::toast(
+            VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning_Failed")), 3000, 12);
     }
 }
 

@@ -29,7 +29,8 @@ STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo toFeatureInfo(const QVariant &v);
 STUDIO_PROPERTYPAGES_EXPORT QStringList itemAllowedValues(const _tagVXPropertyItem *item);
 // The options a choice control offers: the page's that the reader allows; when it allows none
 // of them, the reader's own (its labels where its range answer gives them).
-STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOfferedOptions(const _tagVXPropertyItem *item, const QStringList &hidden);
+STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOfferedOptions(
+    const _tagVXPropertyItem *item, const QStringList &hidden);
 // StringListHide values, never hiding the item's stored value.
 STUDIO_PROPERTYPAGES_EXPORT QStringList itemHiddenValues(const _tagVXPropertyItem *item);
 
@@ -316,8 +317,7 @@ STUDIO_PROPERTYPAGES_EXPORT void checkButtonNamed(const QWidget *container, cons
     }
 }
 
-template<class Button>
-STUDIO_PROPERTYPAGES_EXPORT Button *checkedButton(const QWidget *container)
+template<class Button> STUDIO_PROPERTYPAGES_EXPORT Button *checkedButton(const QWidget *container)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->isChecked())
@@ -330,4 +330,5 @@ STUDIO_PROPERTYPAGES_EXPORT Button *checkedButton(const QWidget *container)
 STUDIO_PROPERTYPAGES_EXPORT bool applyParity(SpinBoxEx *box, const QString &parity);
 STUDIO_PROPERTYPAGES_EXPORT bool isParityText(const QString &text);
 // The item's Limit as "min-max" or "min|max", anything after "_" ignored.
-STUDIO_PROPERTYPAGES_EXPORT bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maximum);
+STUDIO_PROPERTYPAGES_EXPORT bool limitRange(
+    const _tagVXPropertyItem *item, QString *minimum, QString *maximum);

@@ -131,7 +131,8 @@ protected:
     QPointer<VXEditCommit> m_editCommit;
 };
 
-STUDIO_PROPERTYPAGES_EXPORT bool isStringEqual(const QString &a, const QString &b, bool caseInsensitive = true);
+STUDIO_PROPERTYPAGES_EXPORT bool isStringEqual(
+    const QString &a, const QString &b, bool caseInsensitive = true);
 STUDIO_PROPERTYPAGES_EXPORT void setWidgetWidthLimits(QWidget *widget, int minimum, int maximum);
 STUDIO_PROPERTYPAGES_EXPORT void setWidgetHeightLimits(QWidget *widget, int minimum, int maximum);
 

@@ -3,10 +3,10 @@
 
 #include "asciiinputwidget.h"
 #include "propertypageslogging.h"
-#include "vxnotifier.h"
 #include "vxcommoncontrols.h"
 #include "vxhextext.h"
 #include "vxiconhelper.h"
+#include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
@@ -92,7 +92,8 @@ void HexLineEdit::keyPressEvent(QKeyEvent *e)
         if (m_inputType == QLatin1String("1"))
             qCDebug(lcPropertyPages) << "new_text=" << edit.text;
         else
-            qCDebug(lcPropertyPages) << "cursorPos=" << edit.cursor << "key len=" << edit.text.size() - text().size() + selLength;
+            qCDebug(lcPropertyPages) << "cursorPos=" << edit.cursor
+                                     << "key len=" << edit.text.size() - text().size() + selLength;
     }
     setText(edit.text);
     if (edit.cursor >= 0) {
@@ -361,7 +362,10 @@ HexEditDlg::HexEditDlg(QWidget *parent) : WDialogEx(parent)
     });
 }
 
-HexEditDlg::~HexEditDlg() { qCDebug(lcPropertyPages) << "HexEditDlg::~HexEditDlg()..."; }
+HexEditDlg::~HexEditDlg()
+{
+    qCDebug(lcPropertyPages) << "HexEditDlg::~HexEditDlg()...";
+}
 
 void HexEditDlg::setHexText(const QString &text, int maxBytes)
 {

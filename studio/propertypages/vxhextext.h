@@ -18,7 +18,8 @@ STUDIO_PROPERTYPAGES_EXPORT QString hexOfText(const QString &text);
 
 // Normalises a line edit's text after a change. dropCursor receives where the cursor goes
 // when a broken pair was dropped (-1 when none was).
-STUDIO_PROPERTYPAGES_EXPORT QString normalize(const QString &inputType, const QString &text, int *dropCursor = nullptr);
+STUDIO_PROPERTYPAGES_EXPORT QString normalize(
+    const QString &inputType, const QString &text, int *dropCursor = nullptr);
 
 struct STUDIO_PROPERTYPAGES_EXPORT Edit
 {
@@ -27,17 +28,21 @@ struct STUDIO_PROPERTYPAGES_EXPORT Edit
 };
 
 // A printable key typed at the cursor, replacing the selection.
-STUDIO_PROPERTYPAGES_EXPORT Edit typeKey(const QString &inputType, const QString &text, int cursor, int selStart, int selLength,
-             const QString &keyText, int keyCode);
+STUDIO_PROPERTYPAGES_EXPORT Edit typeKey(const QString &inputType, const QString &text, int cursor,
+    int selStart, int selLength, const QString &keyText, int keyCode);
 // Shared byte insertion of input type "1" (a key or a picked character).
-STUDIO_PROPERTYPAGES_EXPORT Edit insertPair(const QString &text, int cursor, int selStart, int selLength, const QString &token);
+STUDIO_PROPERTYPAGES_EXPORT Edit insertPair(
+    const QString &text, int cursor, int selStart, int selLength, const QString &token);
 
 // What a paste should put into the edit; empty when the paste does nothing.
-STUDIO_PROPERTYPAGES_EXPORT QString pasteText(const QString &clipboard, const QString &cmdInputType);
+STUDIO_PROPERTYPAGES_EXPORT QString pasteText(
+    const QString &clipboard, const QString &cmdInputType);
 // The focus-out completion from the reference text, then "0" before the last digit of an
 // odd count in input type "0".
-STUDIO_PROPERTYPAGES_EXPORT QString complete(const QString &text, const QString &reference, bool referenceOn, const QString &cmdInputType);
-STUDIO_PROPERTYPAGES_EXPORT QString completeReference(const QString &text, const QString &reference, bool referenceOn);
+STUDIO_PROPERTYPAGES_EXPORT QString complete(
+    const QString &text, const QString &reference, bool referenceOn, const QString &cmdInputType);
+STUDIO_PROPERTYPAGES_EXPORT QString completeReference(
+    const QString &text, const QString &reference, bool referenceOn);
 STUDIO_PROPERTYPAGES_EXPORT QString padOddBeforeLast(const QString &text);
 // Digits without blanks, "0" appended when their count is odd.
 STUDIO_PROPERTYPAGES_EXPORT QString padOddAtEnd(const QString &digits);
@@ -45,7 +50,8 @@ STUDIO_PROPERTYPAGES_EXPORT QString digitsOnly(const QString &text);
 // The text shown after a switch of the input type.
 STUDIO_PROPERTYPAGES_EXPORT QString regroup(const QString &newType, const QString &text);
 // The bytes of the text as readable characters, for the preview.
-STUDIO_PROPERTYPAGES_EXPORT QString preview(const QString &inputType, const QString &text, bool padOdd);
+STUDIO_PROPERTYPAGES_EXPORT QString preview(
+    const QString &inputType, const QString &text, bool padOdd);
 // Maximum line-edit length for n bytes in the type; -1 when none applies.
 STUDIO_PROPERTYPAGES_EXPORT int maxLength(const QString &inputType, qint64 bytes);
 // The form the edit shows for a value.

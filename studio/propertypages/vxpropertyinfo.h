@@ -156,19 +156,20 @@ struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo
 
 // Reader. Errors come back as "file:line:column: message" when asked for; results stay
 // null or empty as without the out-parameter.
-STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyFile(const QString &path, const QStringList &pageFilter = QStringList(),
-                                     QString *error = nullptr);
-STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyDocument(const QDomDocument &doc,
-                                         const QStringList &pageFilter = QStringList());
-STUDIO_PROPERTYPAGES_EXPORT QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(const QString &path,
-                                                               QString *error = nullptr);
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyFile(
+    const QString &path, const QStringList &pageFilter = QStringList(), QString *error = nullptr);
+STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyDocument(
+    const QDomDocument &doc, const QStringList &pageFilter = QStringList());
+STUDIO_PROPERTYPAGES_EXPORT QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(
+    const QString &path, QString *error = nullptr);
 STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyPage *readPropertyPage(const QDomNode &node);
 STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
 STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyItem *readPropertyItem(const QDomNode &node);
-STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocument(const QString &path, QDomDocument *doc, QString *error = nullptr);
+STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocument(
+    const QString &path, QDomDocument *doc, QString *error = nullptr);
 // The same guarded parse on text already in memory; name is used in the error text.
-STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocumentFromData(const QByteArray &data, const QString &name, QDomDocument *doc,
-                             QString *error = nullptr);
+STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocumentFromData(
+    const QByteArray &data, const QString &name, QDomDocument *doc, QString *error = nullptr);
 
 // Option texts of "StringList" child elements go through the translation table unless
 // this is switched off (tools that show page files as written).
@@ -179,12 +180,14 @@ STUDIO_PROPERTYPAGES_EXPORT bool propertyReaderTranslates();
 STUDIO_PROPERTYPAGES_EXPORT bool parseStringList(const QString &text, QVariantList *out);
 // One lookup in an option list without building it: true and the display text when an
 // entry parseStringList would give has the value.
-STUDIO_PROPERTYPAGES_EXPORT bool findStringListText(const QString &text, const QString &value, QString *display);
-STUDIO_PROPERTYPAGES_EXPORT bool parseTriggers(const QString &text, QVector<_tagVXPropertyTrigger> *out,
-                   const QString &separator = QStringLiteral(";"));
+STUDIO_PROPERTYPAGES_EXPORT bool findStringListText(
+    const QString &text, const QString &value, QString *display);
+STUDIO_PROPERTYPAGES_EXPORT bool parseTriggers(const QString &text,
+    QVector<_tagVXPropertyTrigger> *out, const QString &separator = QStringLiteral(";"));
 
 using VXValuePairs = QList<QPair<QVariant, QVariant>>;
-STUDIO_PROPERTYPAGES_EXPORT bool parseRangeSpec(const QString &text, VXValuePairs *ranges, VXValuePairs *pairs);
+STUDIO_PROPERTYPAGES_EXPORT bool parseRangeSpec(
+    const QString &text, VXValuePairs *ranges, VXValuePairs *pairs);
 STUDIO_PROPERTYPAGES_EXPORT bool parseValuePairs(const QString &text, VXValuePairs *out);
 STUDIO_PROPERTYPAGES_EXPORT bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
 STUDIO_PROPERTYPAGES_EXPORT bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
@@ -202,10 +205,11 @@ inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValueP
 // expansion admits every value.
 STUDIO_PROPERTYPAGES_EXPORT bool rangeListAllows(const QString &text, const QString &value);
 
-STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggers(const QList<_tagVXPropertyTriggerCondition> &triggers,
-                      const QMap<QString, QVariant> &values);
-STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggerConditions(const QVector<_tagVXPropertyTrigger> &conditions,
-                               const QMap<QString, QVariant> &values, int mode);
+STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggers(
+    const QList<_tagVXPropertyTriggerCondition> &triggers, const QMap<QString, QVariant> &values);
+STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggerConditions(
+    const QVector<_tagVXPropertyTrigger> &conditions, const QMap<QString, QVariant> &values,
+    int mode);
 
 // Caps on what one page text may make us allocate.
 namespace VXPageLimits {

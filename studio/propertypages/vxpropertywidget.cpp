@@ -2,10 +2,10 @@
 #include "vxpropertywidget_p.h"
 
 #include "propertypageslogging.h"
+#include "visionimagewidget.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxiconhelper.h"
-#include "visionimagewidget.h"
 
 #include <QDebug>
 #include <QFormLayout>
@@ -625,7 +625,8 @@ void VXPropertyWidget::valueChangedEvent(VXControlEventBase *event)
         return;
     const QString id = c->id();
     const QVariant v = c->value();
-    qCDebug(lcPropertyPages) << "VXPropertyWidget::valueChangedEvent" << c << c->controlType() << id;
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::valueChangedEvent" << c << c->controlType()
+                             << id;
     emit valueChanged(event->name());
     _tagVXPropertyPage *page = findPage(currentPageId());
     if (!page)
@@ -640,7 +641,8 @@ void VXPropertyWidget::roiChangedEvent(VXControlEventBase *event)
     VXControlBase *sender = event->control();
     if (!sender || !d->info)
         return;
-    qCDebug(lcPropertyPages) << "VXPropertyWidget::valueChangedEvent" << sender << sender->controlType() << sender->id();
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::valueChangedEvent" << sender
+                             << sender->controlType() << sender->id();
     for (_tagVXPropertyPage *page : qAsConst(d->info->pages)) {
         for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
             if (!isGroupVisible(group))
@@ -664,7 +666,8 @@ void VXPropertyWidget::customChangedEvent(VXControlEventBase *event)
     VXControlBase *c = event->control();
     if (!c)
         return;
-    qCDebug(lcPropertyPages) << "VXPropertyWidget::customChangedEvent" << c << c->controlType() << c->id();
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::customChangedEvent" << c << c->controlType()
+                             << c->id();
     const QVariantMap map = event->value().toMap();
     const QString type = map.value(QStringLiteral("Type")).toString();
     const QVariant params = map.contains(QStringLiteral("Params")) ? map.value(QStringLiteral("Params")) : QVariant();
@@ -702,7 +705,10 @@ void VXPropertyWidget::OnImageViewClosed()
         setImageView(nullptr);
 }
 
-void VXPropertyWidget::OnImageViewMouseClick(QPointF pt) { qCDebug(lcPropertyPages) << "VXPropertyWidget::OnImageViewMouseClick..." << pt; }
+void VXPropertyWidget::OnImageViewMouseClick(QPointF pt)
+{
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::OnImageViewMouseClick..." << pt;
+}
 
 void VXPropertyWidget::OnImageViewMouseDClick(QPointF pt)
 {

@@ -592,7 +592,8 @@ void VXPropertyWidget::OnGroupExpandClicked(_tagVXPropertyGroup *group, QToolBut
 {
     group->expand = !group->expand;
     setExpandGlyph(button, group->expand);
-    qCDebug(lcPropertyPages) << "VXPropertyWidget::OnGroupExpandClicked" << group->id << group->expand;
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::OnGroupExpandClicked" << group->id
+                             << group->expand;
     auto *area = qobject_cast<QScrollArea *>(tabWidget()->currentWidget());
     if (area && area->widget()) {
         if (QWidget *w = findNamedChild(area->widget(), group->id))

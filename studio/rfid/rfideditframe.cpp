@@ -1,9 +1,9 @@
 #include "rfideditframe.h"
 
 #include "rfidlogging.h"
+#include "toolbuttonex.h"
 #include "vxcurrentdevice.h"
 #include "vxeditframes.h"
-#include "toolbuttonex.h"
 
 #include <QDebug>
 
@@ -16,7 +16,8 @@ RFIDEditFrame::RFIDEditFrame(QWidget *parent)
 {
     s_live = this;
     VXCurrentDevice::registerFrame(
-        QStringLiteral("RFIDEdit"), 2, [] { return static_cast<QObject *>(RFIDEditFrame::instance()); },
+        QStringLiteral("RFIDEdit"), 2,
+        [] { return static_cast<QObject *>(RFIDEditFrame::instance()); },
         [] {
             RFIDEditFrame *f = RFIDEditFrame::instance();
             return f ? f->connector() : QPointer<VXDeviceConnector>();
@@ -41,7 +42,7 @@ RFIDEditFrame *RFIDEditFrame::instance() { return s_live.data(); }
 
 void registerRfidEditFrame()
 {
-    VXEditFrames::registerFrame<RFIDEditFrame>({DeviceEditMode_Rfid});
+    VXEditFrames::registerFrame<RFIDEditFrame>({ DeviceEditMode_Rfid });
 }
 
 bool RFIDEditFrame::init(const QString &device_id, const QVariant &)

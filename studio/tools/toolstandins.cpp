@@ -3,8 +3,8 @@
 #include "devicecardwidget.h"
 #include "toolslogging.h"
 #include "usbdevicemanager.h"
-#include "vxeditframes.h"
 #include "vxdevicekit.h"
+#include "vxeditframes.h"
 #include "vxi18nutil.h"
 
 #include <QApplication>
@@ -169,7 +169,7 @@ void VXUpdater::checkForUpdate()
 
 void registerStatisticsEditFrame()
 {
-    VXEditFrames::registerFrame<StatisticsEditFrame>({DeviceEditMode_Statistics});
+    VXEditFrames::registerFrame<StatisticsEditFrame>({ DeviceEditMode_Statistics });
 }
 
 StatisticsEditFrame::StatisticsEditFrame(QWidget *parent)
@@ -186,7 +186,10 @@ StatisticsEditFrame::StatisticsEditFrame(QWidget *parent)
     static_cast<QVBoxLayout *>(pageStack()->widget(index)->layout())->insertWidget(2, m_list, 1);
 }
 
-StatisticsEditFrame::~StatisticsEditFrame() { qCDebug(lcTools) << "StatisticsEditFrame::~StatisticsEditFrame"; }
+StatisticsEditFrame::~StatisticsEditFrame()
+{
+    qCDebug(lcTools) << "StatisticsEditFrame::~StatisticsEditFrame";
+}
 
 bool StatisticsEditFrame::enter(const QVariant &param)
 {

@@ -3,7 +3,7 @@
 #include "toolbuttonex.h"
 
 ToolButtonEx *createPlayToolButton(const QString &normalIcon, const QString &hoverIcon,
-                                   const QString &checkedIcon, const QString &toolTip)
+    const QString &checkedIcon, const QString &toolTip)
 {
     const QString folder = QStringLiteral(":/res/play/");
     auto *button = new ToolButtonEx;

@@ -8,5 +8,5 @@ class ToolButtonEx;
 
 // A 40 x 40 icon-only tool button of the image toolbars: icons from ":/res/play/", the normal
 // one also when disabled, the translated tool tip, a pointing-hand cursor. No parent.
-STUDIO_UIKIT_EXPORT ToolButtonEx *createPlayToolButton(const QString &normalIcon, const QString &hoverIcon,
-                                   const QString &checkedIcon, const QString &toolTip);
+STUDIO_UIKIT_EXPORT ToolButtonEx *createPlayToolButton(const QString &normalIcon,
+    const QString &hoverIcon, const QString &checkedIcon, const QString &toolTip);

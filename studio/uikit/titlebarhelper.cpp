@@ -12,8 +12,8 @@ void TitleBarHelper::toggleMaximized(QWidget *window, bool maximized)
         window->showMaximized();
 }
 
-void TitleBarHelper::followWindowState(const QWidget *window, bool &maximized,
-                                       QAbstractButton *maxButton)
+void TitleBarHelper::followWindowState(
+    const QWidget *window, bool &maximized, QAbstractButton *maxButton)
 {
     const bool now = window->windowState() & Qt::WindowMaximized;
     if (now == maximized)

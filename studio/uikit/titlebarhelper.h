@@ -12,6 +12,6 @@ public:
     static void toggleMaximized(QWidget *window, bool maximized);
     // For a window state change: keeps maximized in step with the window and restyles
     // maxButton when it changed.
-    static void followWindowState(const QWidget *window, bool &maximized,
-                                  QAbstractButton *maxButton);
+    static void followWindowState(
+        const QWidget *window, bool &maximized, QAbstractButton *maxButton);
 };

@@ -295,8 +295,8 @@ void WaittingOverlay::show(QWidget *host, QWidget *cover, QWidget *overlayParent
             if (!m_onCancel)
                 return;
             if (m_hadContext && !m_context) {
-                qCWarning(lcUiKit) << "WaittingOverlay: context of" << id
-                                   << "is gone, cancel callback not called";
+                qCWarning(lcUiKit)
+                    << "WaittingOverlay: context of" << id << "is gone, cancel callback not called";
                 return;
             }
             m_onCancel(id, m_context);

@@ -28,8 +28,8 @@ public:
     virtual QWidget *hostWidget() = 0;
     // supportClose keeps the window's close button usable during the wait.
     virtual void showWaitOverlay(const QString &message, const QString &cancelText,
-                                 const FunCancelClicked &onCancel, QObject *context,
-                                 bool supportClose) = 0;
+        const FunCancelClicked &onCancel, QObject *context, bool supportClose)
+        = 0;
     virtual void closeWaitOverlay() = 0;
     virtual void showHomePage() = 0;
     virtual void openLocalSettings() = 0;

@@ -21,13 +21,14 @@ bool recording()
 }
 } // namespace
 
-void VXNotifier::toast(const QString &text, int durationMs, int pointSize, int minWidth, int minHeight)
+void VXNotifier::toast(
+    const QString &text, int durationMs, int pointSize, int minWidth, int minHeight)
 {
     VXHostWindow *host = VXHostWindow::current();
     QWidget *parent = host ? host->hostWidget() : nullptr;
     if (recording()) {
         QMutexLocker lock(&g_recordMutex);
-        g_record.append({text, durationMs, pointSize, minWidth, minHeight, parent != nullptr});
+        g_record.append({ text, durationMs, pointSize, minWidth, minHeight, parent != nullptr });
         if (g_record.size() > RecordLimit)
             g_record.removeFirst();
     }
@@ -47,14 +48,14 @@ void VXNotifier::clearToastCalls()
 }
 
 void VXNotifier::showWaitting(const QString &message, const QString &cancelText,
-                              const FunCancelClicked &onCancel, QObject *context)
+    const FunCancelClicked &onCancel, QObject *context)
 {
     if (VXHostWindow *host = VXHostWindow::current())
         host->showWaitOverlay(message, cancelText, onCancel, context, false);
 }
 
 void VXNotifier::showWaittingSupportClose(const QString &message, const QString &cancelText,
-                                          const FunCancelClicked &onCancel, QObject *context)
+    const FunCancelClicked &onCancel, QObject *context)
 {
     if (VXHostWindow *host = VXHostWindow::current())
         host->showWaitOverlay(message, cancelText, onCancel, context, true);

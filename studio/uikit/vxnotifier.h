@@ -15,7 +15,8 @@ class QObject;
 class STUDIO_UIKIT_EXPORT VXNotifier
 {
 public:
-    struct ToastCall {
+    struct ToastCall
+    {
         QString text;
         int durationMs;
         int pointSize;
@@ -25,19 +26,20 @@ public:
     };
 
     static void toast(const QString &text, int durationMs = 3000, int pointSize = 12,
-                      int minWidth = -1, int minHeight = -1);
+        int minWidth = -1, int minHeight = -1);
     static void showWaitting(const QString &message, const QString &cancelText,
-                             const FunCancelClicked &onCancel = FunCancelClicked(),
-                             QObject *context = nullptr);
+        const FunCancelClicked &onCancel = FunCancelClicked(), QObject *context = nullptr);
     static void showWaittingSupportClose(const QString &message, const QString &cancelText,
-                                         const FunCancelClicked &onCancel = FunCancelClicked(),
-                                         QObject *context = nullptr);
+        const FunCancelClicked &onCancel = FunCancelClicked(), QObject *context = nullptr);
     static void closeWaitting();
 
     // A size shrunk to the available area of the screen under the cursor.
     static QSize fitToScreen(const QSize &size, int marginW, int marginH);
     static bool isScreenLargerThan(int w, int h);
-    static bool isScreenLargerThan(const QSize &size) { return isScreenLargerThan(size.width(), size.height()); }
+    static bool isScreenLargerThan(const QSize &size)
+    {
+        return isScreenLargerThan(size.width(), size.height());
+    }
 
     // The toasts shown, kept only in test runs (VX_RECORD_TOASTS set), the latest
     // RecordLimit of them.

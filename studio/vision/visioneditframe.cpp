@@ -1,11 +1,11 @@
 #include "visioneditframe.h"
 
-#include "vxcurrentdevice.h"
-#include "vxeditframes.h"
 #include "devicepaneldialogs.h"
 #include "visionlogging.h"
-#include "vxnotifier.h"
+#include "vxcurrentdevice.h"
+#include "vxeditframes.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 
 #include <QDebug>
 
@@ -18,7 +18,8 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
 {
     s_live = this;
     VXCurrentDevice::registerFrame(
-        QStringLiteral("VisionEdit"), 1, [] { return static_cast<QObject *>(VisionEditFrame::instance()); },
+        QStringLiteral("VisionEdit"), 1,
+        [] { return static_cast<QObject *>(VisionEditFrame::instance()); },
         [] {
             VisionEditFrame *f = VisionEditFrame::instance();
             return f ? f->connector() : QPointer<VXDeviceConnector>();
@@ -43,7 +44,7 @@ VisionEditFrame *VisionEditFrame::instance() { return s_live.data(); }
 
 void registerVisionEditFrame()
 {
-    VXEditFrames::registerFrame<VisionEditFrame>({DeviceEditMode_Vision});
+    VXEditFrames::registerFrame<VisionEditFrame>({ DeviceEditMode_Vision });
 }
 
 bool VisionEditFrame::init(const QString &device_id, const QVariant &)
@@ -59,7 +60,8 @@ void VisionEditFrame::onToolBarButton(const QString &name)
     if (name != QLatin1String("Id_Btn_DeviceSettings"))
         return;
     if (isSolutionRunning())
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_ExitSolutionRunning_Tips")), 3000);
+        VXNotifier::toast(
+            VXI18nUtil::translate(QStringLiteral("#IDS_ExitSolutionRunning_Tips")), 3000);
     else
         openDeviceSettings(m_connector, nullptr);
 }

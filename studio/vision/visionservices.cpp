@@ -9,14 +9,14 @@
 
 void registerVisionServices()
 {
-    VXDeviceServices::registerLoginService(QStringLiteral("VisionSolution"),
-                                           [](VXDeviceConnector *c) -> VXDeviceService * {
-                                               return new VXVisionSolution(QPointer<VXDeviceConnector>(c), c);
-                                           });
-    VXDeviceServices::registerLoginService(QStringLiteral("VisionResource"),
-                                           [](VXDeviceConnector *c) -> VXDeviceService * {
-                                               return new VXVisionResource(QPointer<VXDeviceConnector>(c), c);
-                                           });
+    VXDeviceServices::registerLoginService(
+        QStringLiteral("VisionSolution"), [](VXDeviceConnector *c) -> VXDeviceService * {
+            return new VXVisionSolution(QPointer<VXDeviceConnector>(c), c);
+        });
+    VXDeviceServices::registerLoginService(
+        QStringLiteral("VisionResource"), [](VXDeviceConnector *c) -> VXDeviceService * {
+            return new VXVisionResource(QPointer<VXDeviceConnector>(c), c);
+        });
     VXDeviceServices::registerToolCatalogue([](VXDeviceResource *r) -> VXToolCatalogue * {
         return new VXVisionTools(QPointer<VXDeviceResource>(r), r);
     });

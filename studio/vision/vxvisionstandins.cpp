@@ -32,7 +32,8 @@ QString visionDeviceFolder(VXDeviceConnector *connector)
 }
 
 VXVisionSolution::VXVisionSolution(QPointer<VXDeviceConnector> connector, QObject *parent)
-    : VXDeviceService(parent), m_connector(connector)
+    : VXDeviceService(parent)
+    , m_connector(connector)
 {
 }
 
@@ -43,7 +44,8 @@ bool VXVisionSolution::init()
 }
 
 VXVisionResource::VXVisionResource(QPointer<VXDeviceConnector> connector, QObject *parent)
-    : VXDeviceService(parent), m_connector(connector)
+    : VXDeviceService(parent)
+    , m_connector(connector)
 {
 }
 
@@ -54,7 +56,8 @@ bool VXVisionResource::init()
 }
 
 VXVisionTools::VXVisionTools(QPointer<VXDeviceResource> resource, QObject *parent)
-    : VXToolCatalogue(parent), m_resource(resource)
+    : VXToolCatalogue(parent)
+    , m_resource(resource)
 {
 }
 

@@ -67,9 +67,9 @@ void TestCommandStream::packing_data()
     QTest::newRow("one library block per command") << QVector<ChangedCmdInfo>{{"MPCADD", "", "0100A|0200B", "", 0}}
                                                    << true << QList<QByteArray>{frame('@', "MPCADD0100A,ADD0200B")};
     // The script's own last ";" is part of the piece its length and check sum count.
-    QTest::newRow("script ending in ';'") << QVector<ChangedCmdInfo>{{"LUAQRY", "", "x=1;", "", 0}}
-                                          << true << QList<QByteArray>{frame('@', "LUAADD4A0S0O4Ld42acf3aCx=1;"),
-                                                                       frame('@', "LUAQRY")};
+    QTest::newRow("script ending in ';'")
+        << QVector<ChangedCmdInfo> { { "LUAQRY", "", "x=1;", "", 0 } } << true
+        << QList<QByteArray> { frame('@', "LUAADD4A0S0O4Ld42acf3aCx=1;"), frame('@', "LUAQRY") };
 }
 
 void TestCommandStream::packing()

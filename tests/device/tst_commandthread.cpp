@@ -64,14 +64,17 @@ void TestCommandThread::makeFrame_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QChar>("prefix");
     QTest::addColumn<QByteArray>("frame"); // empty: refused, nothing written
-    const QByteArray head("\x7e\x01" "0000", 6);
-    QTest::newRow("command and value") << QByteArray("BEPVOL2") << QChar('#') << head + "#BEPVOL2;\x03";
+    const QByteArray head("\x7e\x01"
+                          "0000",
+        6);
+    QTest::newRow("command and value")
+        << QByteArray("BEPVOL2") << QChar('#') << head + "#BEPVOL2;\x03";
     QTest::newRow("saved") << QByteArray("IMGGET") << QChar('@') << head + "@IMGGET;\x03";
-    QTest::newRow("inner ';' kept") << QByteArray("ILLENA1;BEPVOL0") << QChar('#')
-                                    << head + "#ILLENA1;BEPVOL0;\x03";
+    QTest::newRow("inner ';' kept")
+        << QByteArray("ILLENA1;BEPVOL0") << QChar('#') << head + "#ILLENA1;BEPVOL0;\x03";
     // A script piece is data: its own last ";" must reach the device.
-    QTest::newRow("value's last ';' kept") << QByteArray("LUAADDend;") << QChar('#')
-                                           << head + "#LUAADDend;;\x03";
+    QTest::newRow("value's last ';' kept")
+        << QByteArray("LUAADDend;") << QChar('#') << head + "#LUAADDend;;\x03";
     const QByteArray big(70000, 'x');
     QTest::newRow("long value") << "LUAADD" + big << QChar('#') << head + "#LUAADD" + big + ";\x03";
     QTest::newRow("empty") << QByteArray() << QChar('#') << QByteArray();

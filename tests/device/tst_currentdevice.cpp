@@ -10,7 +10,8 @@
 
 namespace {
 // One frame kind of the test: its live frame and that frame's device, both swappable.
-struct Kind {
+struct Kind
+{
     QPointer<QObject> live;
     QPointer<VXDeviceConnector> connector;
     void registerAs(const QString &context, int rank)
@@ -64,7 +65,7 @@ private slots:
         barcode.live = nullptr;
         QCOMPARE(VXCurrentDevice::connector(&context).data(), &camera);
         QCOMPARE(context, QString("TestVision"));
-        for (const char *name : {"TestRFID", "TestBCode", "TestVision"})
+        for (const char *name : { "TestRFID", "TestBCode", "TestVision" })
             VXCurrentDevice::registerFrame(name, 10, {}, {});
     }
 
@@ -74,9 +75,11 @@ private slots:
         VXDeviceConnector first, second;
         QObject frame;
         VXCurrentDevice::registerFrame(
-            "TestAgain", 1, [&frame] { return &frame; }, [&first] { return QPointer<VXDeviceConnector>(&first); });
+            "TestAgain", 1, [&frame] { return &frame; },
+            [&first] { return QPointer<VXDeviceConnector>(&first); });
         VXCurrentDevice::registerFrame(
-            "TestAgain", 1, [&frame] { return &frame; }, [&second] { return QPointer<VXDeviceConnector>(&second); });
+            "TestAgain", 1, [&frame] { return &frame; },
+            [&second] { return QPointer<VXDeviceConnector>(&second); });
         QCOMPARE(VXCurrentDevice::frameConnector("TestAgain").data(), &second);
         QCOMPARE(VXCurrentDevice::connector().data(), &second);
         VXCurrentDevice::registerFrame("TestAgain", 1, {}, {});

@@ -10,9 +10,9 @@
 #include "vxconfig.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
 #include "vxdeviceservice.h"
 #include "vxdeviceservices.h"
-#include "vxdevicekit.h"
 #include "vxsettings.h"
 #include "vxvisionsolution.h"
 
@@ -249,12 +249,14 @@ int ProbeService::s_made = 0;
 // start fails the login.
 void TestDeviceConnector::visionServiceFailsLogin()
 {
-    VXDeviceServices::registerLoginService("TestProbe", [](VXDeviceConnector *c) -> VXDeviceService * {
-        ++ProbeService::s_made;
-        return new ProbeService(c);
-    });
+    VXDeviceServices::registerLoginService(
+        "TestProbe", [](VXDeviceConnector *c) -> VXDeviceService * {
+            ++ProbeService::s_made;
+            return new ProbeService(c);
+        });
     DeviceFixture device;
-    QVERIFY(device.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"ZQI SUPPORT", "1"}}));
+    QVERIFY(device.connect(
+        DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), { { "ZQI SUPPORT", "1" } }));
     ProbeService::s_fail = true;
     ProbeService::s_made = 0;
     QCOMPARE(device.connector()->login("admin", "580947", false), -3);
@@ -263,7 +265,8 @@ void TestDeviceConnector::visionServiceFailsLogin()
     QCOMPARE(ProbeService::s_made, 1);
     ProbeService::s_fail = false;
     DeviceFixture again;
-    QVERIFY(again.connect(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"ZQI SUPPORT", "1"}}));
+    QVERIFY(again.connect(
+        DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), { { "ZQI SUPPORT", "1" } }));
     QCOMPARE(again.connector()->login("admin", "580947", false), 0);
     QVERIFY(again.connector()->visionSolution());
     QVERIFY(again.connector()->service("TestProbe"));

@@ -1,12 +1,12 @@
 // The reader's self-learning button against the scripted fake reader on loopback: the wait
 // for the answer follows the setting, the reply time-out comes back, the result is told.
 #include "controltest.h"
-#include "vxpagedevicehooks.h"
 #include "devicefixture.h"
-#include "vxnotifier.h"
 #include "vxbuttoncontrols.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
+#include "vxpagedevicehooks.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(connector->setTimeOut7E01(5000), 4321); // the previous reply time-out is back
         QCOMPARE(VXNotifier::toastCalls().size(), failed ? 1 : 0);
         if (failed) {
-            QCOMPARE(VXNotifier::toastCalls().first().text, VXI18nUtil::translate("#IDS_SelfLearning_Failed"));
+            QCOMPARE(VXNotifier::toastCalls().first().text,
+                VXI18nUtil::translate("#IDS_SelfLearning_Failed"));
             if (mode != "nak")
                 QVERIFY2(took >= 700 && took < 3000, qPrintable(QString::number(took)));
         }

@@ -10,7 +10,8 @@
 #include <QWidget>
 
 namespace {
-struct Wait {
+struct Wait
+{
     QString message;
     QString cancel;
     bool supportClose;
@@ -24,15 +25,15 @@ public:
     int closed = 0;
     int homes = 0;
     QWidget *hostWidget() override { return &window; }
-    void showWaitOverlay(const QString &message, const QString &cancelText, const FunCancelClicked &,
-                         QObject *, bool supportClose) override
+    void showWaitOverlay(const QString &message, const QString &cancelText,
+        const FunCancelClicked &, QObject *, bool supportClose) override
     {
-        waits.append({message, cancelText, supportClose});
+        waits.append({ message, cancelText, supportClose });
     }
     void closeWaitOverlay() override { ++closed; }
     void showHomePage() override { ++homes; }
-    void openLocalSettings() override {}
-    void openFtpSettings() override {}
+    void openLocalSettings() override { }
+    void openFtpSettings() override { }
 };
 
 QStringList toastTexts(QWidget *w)
@@ -62,7 +63,7 @@ private slots:
             host.window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&host.window));
             VXNotifier::toast("saved", 1000);
-            QCOMPARE(toastTexts(&host.window), QStringList{"saved"});
+            QCOMPARE(toastTexts(&host.window), QStringList { "saved" });
             VXNotifier::showWaitting("Reading", "Cancel");
             VXNotifier::showWaittingSupportClose("Upgrading", "Stop");
             VXNotifier::closeWaitting();
@@ -108,7 +109,8 @@ private slots:
             VXNotifier::toast(QStringLiteral("toast %1").arg(i));
         const auto calls = VXNotifier::toastCalls();
         QCOMPARE(calls.size(), VXNotifier::RecordLimit);
-        QCOMPARE(calls.first().text, QStringLiteral("toast %1").arg(total - VXNotifier::RecordLimit));
+        QCOMPARE(
+            calls.first().text, QStringLiteral("toast %1").arg(total - VXNotifier::RecordLimit));
         QCOMPARE(calls.last().text, QStringLiteral("toast %1").arg(total - 1));
         VXNotifier::clearToastCalls();
     }

@@ -91,7 +91,8 @@ void DataChannel::pump()
         if (r != 1) {
             const int err = SSL_get_error(m_ssl, r);
             if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) {
-                qCWarning(lcFtp) << "DataChannel: TLS handshake failed" << ERR_error_string(ERR_get_error(), nullptr);
+                qCWarning(lcFtp) << "DataChannel: TLS handshake failed"
+                                 << ERR_error_string(ERR_get_error(), nullptr);
                 ERR_clear_error();
                 fail();
             }

@@ -170,7 +170,8 @@ bool FtpControlConnection::hasControlCharacter(const QString &text)
 QString FtpControlConnection::toLocalPath(const QString &fileName, QString *ftpPath) const
 {
     const QString local = toLocalPath(m_rootPath, m_currentDirectory, fileName, ftpPath);
-    qCDebug(lcFtp) << "FtpControlConnection::toLocalPath... to local path" << fileName << "->" << local;
+    qCDebug(lcFtp) << "FtpControlConnection::toLocalPath... to local path" << fileName << "->"
+                   << local;
     return local;
 }
 
@@ -196,7 +197,8 @@ void FtpControlConnection::processCommand(const QString &entireCommand)
     QString commandParameters;
     parseCommand(entireCommand, &command, &commandParameters);
     qCDebug(lcFtp) << "FtpControlConnection::processCommand... command"
-                   << (command == QLatin1String("PASS") ? QStringLiteral("PASS ***") : entireCommand);
+                   << (command == QLatin1String("PASS") ? QStringLiteral("PASS ***")
+                                                        : entireCommand);
 
     if (!m_isLoggedIn
         && isOneOf(command, {"PWD", "CWD", "TYPE", "PORT", "PASV", "LIST", "RETR", "REST", "NLST",

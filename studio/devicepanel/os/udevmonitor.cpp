@@ -12,14 +12,18 @@ UdevMonitor::UdevMonitor(QObject *parent)
 {
 }
 
-UdevMonitor::~UdevMonitor() { stop(); }
+UdevMonitor::~UdevMonitor()
+{
+    stop();
+}
 
 bool UdevMonitor::start()
 {
     stop();
     m_udev = udev_new();
     if (!m_udev) {
-        qCWarning(lcDevicePanel) << "UdevMonitor::start... udev not available, no USB change notices";
+        qCWarning(lcDevicePanel)
+            << "UdevMonitor::start... udev not available, no USB change notices";
         return false;
     }
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
@@ -27,7 +31,8 @@ bool UdevMonitor::start()
         || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "usb", "usb_device") < 0
         || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0
         || udev_monitor_enable_receiving(m_monitor) < 0) {
-        qCWarning(lcDevicePanel) << "UdevMonitor::start... cannot watch udev events, no USB change notices";
+        qCWarning(lcDevicePanel)
+            << "UdevMonitor::start... cannot watch udev events, no USB change notices";
         stop();
         return false;
     }

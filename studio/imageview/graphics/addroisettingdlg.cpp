@@ -65,7 +65,10 @@ AddROISettingDlg::AddROISettingDlg(QWidget *parent) : WDialogEx(parent)
     footerWidget()->setStyleSheet(QStringLiteral("QPushButton:disabled{background:#C0C0C0;}"));
 }
 
-AddROISettingDlg::~AddROISettingDlg() { qCDebug(lcImageViewGraphics) << "AddROISettingDlg::~AddROISettingDlg()..."; }
+AddROISettingDlg::~AddROISettingDlg()
+{
+    qCDebug(lcImageViewGraphics) << "AddROISettingDlg::~AddROISettingDlg()...";
+}
 
 bool AddROISettingDlg::setSettings(const QVariantMap &settings)
 {

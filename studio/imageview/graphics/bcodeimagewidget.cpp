@@ -40,7 +40,10 @@ BCodeGraphicsView::BCodeGraphicsView(QWidget *parent) : QGraphicsView(parent)
     connect(delAll, &QShortcut::activated, this, &BCodeGraphicsView::delAllRoi);
 }
 
-BCodeGraphicsView::~BCodeGraphicsView() { qCDebug(lcImageViewGraphics) << "BCodeGraphicsView::~BCodeGraphicsView()..."; }
+BCodeGraphicsView::~BCodeGraphicsView()
+{
+    qCDebug(lcImageViewGraphics) << "BCodeGraphicsView::~BCodeGraphicsView()...";
+}
 
 // ---- item ----------------------------------------------------------------------------------
 

@@ -45,7 +45,9 @@ signals:
     void delAllRoi();
 };
 
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeGraphicsItem : public QObject, public QGraphicsItem
+class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeGraphicsItem
+    : public QObject
+    , public QGraphicsItem
 {
     Q_OBJECT
     Q_INTERFACES(QGraphicsItem)

@@ -212,7 +212,10 @@ void drawEdges(QPainter *painter, const QPoint (&points)[4], const ScaledMap &ma
 
 BCodeResultOverlay::BCodeResultOverlay() = default;
 
-BCodeResultOverlay::~BCodeResultOverlay() { qCDebug(lcImageViewGraphics) << "BCodeResultOverlay::~BCodeResultOverlay()..."; }
+BCodeResultOverlay::~BCodeResultOverlay()
+{
+    qCDebug(lcImageViewGraphics) << "BCodeResultOverlay::~BCodeResultOverlay()...";
+}
 
 void BCodeResultOverlay::reset()
 {

@@ -478,7 +478,8 @@ QVariant BCodeROIKit::roiInfos() const
         percent.setTop(roundHalfUp(100 * b.top() / r.height()));
         percent.setRight(roundHalfUp(100 * b.right() / r.width()));
         percent.setBottom(roundHalfUp(100 * b.bottom() / r.height()));
-        qCDebug(lcImageViewGraphics) << "BCodeROIKit::roiInfos image" << r << "area" << b << "percent" << percent;
+        qCDebug(lcImageViewGraphics)
+            << "BCodeROIKit::roiInfos image" << r << "area" << b << "percent" << percent;
         return percent;
     }
     if (m_toolId == QLatin1String("3")) {

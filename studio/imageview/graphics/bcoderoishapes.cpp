@@ -51,7 +51,10 @@ BCodeROIBase::BCodeROIBase(QObject *parent)
 {
 }
 
-BCodeROIBase::~BCodeROIBase() { qCDebug(lcImageViewGraphics) << "BCodeROIBase::~BCodeROIBase()..."; }
+BCodeROIBase::~BCodeROIBase()
+{
+    qCDebug(lcImageViewGraphics) << "BCodeROIBase::~BCodeROIBase()...";
+}
 
 void BCodeROIBase::setAttribute(const QString &name, const QVariant &value)
 {
@@ -148,7 +151,10 @@ void drawLabelAt(QPainter *painter, double x, double y, double fontSize, const Q
 
 BCodeROIRect::BCodeROIRect(QObject *parent) : BCodeROIBase(parent) { rebuild(); }
 
-BCodeROIRect::~BCodeROIRect() { qCDebug(lcImageViewGraphics) << "BCodeROIRect::~BCodeROIRect()..."; }
+BCodeROIRect::~BCodeROIRect()
+{
+    qCDebug(lcImageViewGraphics) << "BCodeROIRect::~BCodeROIRect()...";
+}
 
 QTransform BCodeROIRect::rotation() const { return roiRotationTransform(m_bounding.center(), m_angle); }
 
@@ -414,7 +420,10 @@ void BCodeROIRect::setRoiState(int state)
 
 BCodeROIPoint::BCodeROIPoint(QObject *parent) : BCodeROIBase(parent) {}
 
-BCodeROIPoint::~BCodeROIPoint() { qCDebug(lcImageViewGraphics) << "BCodeROIPoint::~BCodeROIPoint()..."; }
+BCodeROIPoint::~BCodeROIPoint()
+{
+    qCDebug(lcImageViewGraphics) << "BCodeROIPoint::~BCodeROIPoint()...";
+}
 
 void BCodeROIPoint::rebuild()
 {

@@ -193,4 +193,5 @@ STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIBase *createBCodeROIShape(int typeCode,
 // A complete shape read from an entry "id#type#geometry" (exactly three parts): the id replaces
 // the random one when not empty, the sizes follow the pen rates, the geometry is read with
 // fromString. Null for another part count, an unknown type or geometry that does not read.
-STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIBase *createBCodeROIShapeFromEntry(const QString &entry, QGraphicsItem *item, QObject *parent);
+STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIBase *createBCodeROIShapeFromEntry(
+    const QString &entry, QGraphicsItem *item, QObject *parent);

@@ -19,8 +19,10 @@ struct STUDIO_IMAGEVIEW_GRAPHICS_EXPORT ChecklistDialogParts
 };
 
 // Builds the body into a dialog whose frame is built (initLayout); title is a text key.
-STUDIO_IMAGEVIEW_GRAPHICS_EXPORT ChecklistDialogParts buildChecklistDialog(WDialogEx *dialog, const QString &titleKey);
+STUDIO_IMAGEVIEW_GRAPHICS_EXPORT ChecklistDialogParts buildChecklistDialog(
+    WDialogEx *dialog, const QString &titleKey);
 // Appends one row (28 high) holding a check box.
-STUDIO_IMAGEVIEW_GRAPHICS_EXPORT QCheckBox *addChecklistRow(QListWidget *list, const QString &text, bool checked);
+STUDIO_IMAGEVIEW_GRAPHICS_EXPORT QCheckBox *addChecklistRow(
+    QListWidget *list, const QString &text, bool checked);
 // The check box of a row, null when there is none.
 STUDIO_IMAGEVIEW_GRAPHICS_EXPORT QCheckBox *checklistBox(const QListWidget *list, int row);

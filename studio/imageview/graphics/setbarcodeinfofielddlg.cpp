@@ -1,10 +1,10 @@
 #include "setbarcodeinfofielddlg.h"
 
-#include "vxcurrentdevice.h"
 #include "checklistdialog.h"
 #include "imageviewgraphicslogging.h"
-#include "vxdeviceconnector.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 
 #include <QCheckBox>
@@ -93,7 +93,8 @@ bool SetBarcodeInfoFieldDlg::loadCurrentDeviceFields(const BarcodeInfoFields &cu
     // The live barcode frame's device.
     if (!VXCurrentDevice::liveFrame(QStringLiteral("BCodeEdit")))
         return false;
-    QPointer<VXDeviceConnector> connector = VXCurrentDevice::frameConnector(QStringLiteral("BCodeEdit"));
+    QPointer<VXDeviceConnector> connector
+        = VXCurrentDevice::frameConnector(QStringLiteral("BCodeEdit"));
     if (!connector)
         return false;
     QPointer<VXDeviceCommand> command = connector->command();

@@ -18,7 +18,10 @@ int sideSize(double side, double divisor)
 
 VXMarkDataStream::VXMarkDataStream(QObject *parent) : VXMarkBase(parent) {}
 
-VXMarkDataStream::~VXMarkDataStream() { qCDebug(lcImageViewGraphics) << "VXMarkDataStream::~VXMarkDataStream()..."; }
+VXMarkDataStream::~VXMarkDataStream()
+{
+    qCDebug(lcImageViewGraphics) << "VXMarkDataStream::~VXMarkDataStream()...";
+}
 
 VXMarkBase *VXMarkDataStream::create(QObject *parent) { return new VXMarkDataStream(parent); }
 

@@ -3,11 +3,11 @@
 #include "adddevicedlg.h"
 #include "devicealiasdlg.h"
 #include "mainwindowlogging.h"
-#include "vxdeviceconfigs.h"
 #include "toastlabel.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
 #include "vxdevicealias.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 #include "vxiconhelper.h"
@@ -381,7 +381,8 @@ void DeviceListWidget::editNetGroupListRefresh(QList<QMap<QString, QString>> lis
         const auto en = info.constFind(QStringLiteral("Gr En"));
         if (en == info.cend() || *en != QLatin1String("0"))
             continue;
-        m_editList->updateDevice(WDeviceList::ungroupId(), info.value(QStringLiteral("Serial Number")), info, false);
+        m_editList->updateDevice(
+            WDeviceList::ungroupId(), info.value(QStringLiteral("Serial Number")), info, false);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "wdevicelist.h"
 
 #include "mainwindowlogging.h"
-#include "vxdeviceconfigs.h"
 #include "vxdevicealias.h"
+#include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
 #include "wdevicelistitem.h"
 

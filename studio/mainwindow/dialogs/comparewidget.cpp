@@ -445,7 +445,8 @@ bool CompareXmlWidget::parseSettings(const QByteArray &bytes, const CompareCmdMa
             continue;
         if (!isCommandName(name)) {
             // The name goes into requests to the device: only a plain command name may.
-            qCDebug(lcMainWindow) << "CompareXmlWidget::readSettingsFile skips the entry" << name.left(32).toUtf8().toHex();
+            qCDebug(lcMainWindow) << "CompareXmlWidget::readSettingsFile skips the entry"
+                                  << name.left(32).toUtf8().toHex();
             continue;
         }
         QString value = e.attribute(QStringLiteral("Value"));

@@ -64,7 +64,8 @@ void DevSettingsPropertyWidget::onValueChanged(VXControlBase *control)
     info.value = control->value();
     info.displayValue = control->text();
     const QString sendFlag = control->attribute(QStringLiteral("SendFlag")).toString();
-    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnPropertyValueChanged..." << objectName() << info.cmd;
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnPropertyValueChanged..." << objectName()
+                          << info.cmd;
     sendChangedCmd(info, sendFlag);
 }
 
@@ -79,7 +80,8 @@ void DevSettingsPropertyWidget::onCustomChanged(VXControlBase *control, const QS
             info.displayValue = map.value(QStringLiteral("text"));
     }
     const QString sendFlag = control->attribute(QStringLiteral("SendFlag")).toString();
-    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnPropertyCustomChanged..." << objectName() << info.cmd << type;
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnPropertyCustomChanged..." << objectName()
+                          << info.cmd << type;
     sendChangedCmd(info, sendFlag);
 }
 
@@ -87,7 +89,8 @@ bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const
 {
     VXControlBase *c = findControl(info.cmd);
     qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::sendChangedCmd..." << info.cmd << info.name
-                          << (c ? c->maskedText(info.value) : info.value.toString()) << info.reboot << sendFlag;
+                          << (c ? c->maskedText(info.value) : info.value.toString()) << info.reboot
+                          << sendFlag;
     if (info.cmd == QLatin1String("@") || !m_cmd)
         return true;
     _struResultUserDatas callbacks(this);
@@ -147,7 +150,8 @@ void DevSettingsPropertyWidget::restoreCmd(const QString &cmd)
     control->setValue(QString::fromUtf8(effective));
     control->setBlockNotify(false);
     qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::restoreCmd..." << objectName() << cmd
-                          << (control->isSecret() ? QByteArray("***") : device) << (control->isSecret() ? QByteArray("***") : effective);
+                          << (control->isSecret() ? QByteArray("***") : device)
+                          << (control->isSecret() ? QByteArray("***") : effective);
 }
 
 void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
@@ -165,13 +169,15 @@ void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
         item->value = QString::fromUtf8(m_cmd->getValue(cmd));
         // The device's own value: shown without reporting it back as an edit.
         control->restoreValue(false);
-        qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName() << cmd;
+        qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName()
+                              << cmd;
     }
 }
 
 void DevSettingsPropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool bBlockSignals)
 {
-    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdValueChanged..." << changed_cmds.keys();
+    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdValueChanged..."
+                          << changed_cmds.keys();
     _tagVXPropertyInfo *info = pageSet();
     if (!info)
         return;

@@ -482,7 +482,8 @@ void SendCmdDlg::OnBtnSendClicked()
         m_cmdBox->setCurrentIndex(0);
         qCDebug(lcMainWindow) << "text=" << text << "lsHistoryCmds=" << m_history;
     } else {
-        qCDebug(lcMainWindow) << "text=" << QString::fromLatin1(kLoginCmd) << "length" << text.size();
+        qCDebug(lcMainWindow) << "text=" << QString::fromLatin1(kLoginCmd) << "length"
+                              << text.size();
     }
     // A sent command leaves the field: the next one is typed afresh, not appended to it;
     // Up and Down bring the history back.

@@ -39,7 +39,8 @@ Result probe(const QString &address)
         return InUse;
     if (p.exitCode() == 1)
         return Free;
-    qCWarning(lcMainWindow) << "PingProbe... ping could not ask (exit" << p.exitCode() << "), probe skipped";
+    qCWarning(lcMainWindow) << "PingProbe... ping could not ask (exit" << p.exitCode()
+                            << "), probe skipped";
     return Skipped;
 }
 

@@ -1,4 +1,7 @@
 #include "high.h"
 #include "low.h"
 
-int high() { return low() + 1; }
+int high()
+{
+    return low() + 1;
+}

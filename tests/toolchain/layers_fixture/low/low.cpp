@@ -2,4 +2,7 @@
 #include "low.h"
 #include "high.h"
 
-int low() { return high() - 1; }
+int low()
+{
+    return high() - 1;
+}
