@@ -478,8 +478,9 @@ function(vx_add_studio_library name)
         VISIBILITY_INLINES_HIDDEN ON
         BUILD_RPATH "$ORIGIN"
         INSTALL_RPATH "$ORIGIN")
-    # Its own functions bind inside it: fewer symbol look-ups each time a program starts.
-    target_link_options(${name} PRIVATE ${VX_NO_UNDEFINED} -Wl,-Bsymbolic-functions)
+    # Its own functions bind inside it, and it names only the libraries it calls: fewer
+    # libraries to load and fewer symbol look-ups each time a program starts.
+    target_link_options(${name} PRIVATE ${VX_NO_UNDEFINED} -Wl,-Bsymbolic-functions -Wl,--as-needed)
     if(L_UNITY)
         vx_unity(${name})
     endif()
