@@ -1,7 +1,6 @@
 // The reader fields topic on the offline sample reader against the same page file with every
 // item a line edit, in the same run: read, bind, build every tab (the output signals' field
 // pages included) and show it.
-#include "deviceeditclient.h"
 #include "devicefixture.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"

@@ -1,8 +1,7 @@
 // The reader controls against plain baselines in the same run, on the offline sample reader:
 // building the reader controls page against the same page with line edits, the symbology
-// list of a 40-symbology file against one read of it with plain cells, and a keystroke at the end of a
-// 20 KB script against one in a bare editor; the 64 KB Lua check on its own.
-#include "deviceeditclient.h"
+// list of a 40-symbology file against one read of it with plain cells, and a keystroke at the end
+// of a 20 KB script against one in a bare editor; the 64 KB Lua check on its own.
 #include "devicefixture.h"
 #include "luasyntax.h"
 #include "vx1d2dedit.h"

@@ -3,9 +3,9 @@
 // Opening a page file as a topic does: read, bind to the device's values, build and show,
 // every tab visited when asked; and a copy of a page file with every item a line edit, the baseline.
 
-#include "deviceeditclient.h"
 #include "devicefixture.h"
 #include "vxcontrolcreator.h"
+#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxpropertyinfo.h"
@@ -69,10 +69,13 @@ struct OfflineReader
         registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();
         started = device.start(DeviceFixture::Offline) && device.resync();
-        if (started)
-            DeviceEditClient::setConnectorSource(device.connector());
+        if (started) {
+            const QPointer<VXDeviceConnector> connector(device.connector());
+            VXCurrentDevice::setOverride(
+                [connector] { return connector; }, QStringLiteral("BCodeEdit"));
+        }
     }
-    ~OfflineReader() { DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr)); }
+    ~OfflineReader() { VXCurrentDevice::setOverride({}, QString()); }
 };
 
 } // namespace pagebench
