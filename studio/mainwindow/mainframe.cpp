@@ -5,7 +5,6 @@
 #include "mainpageclient.h"
 #include "mainwindowlogging.h"
 #include "studioregistration.h"
-#include "toastlabel.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
@@ -20,7 +19,6 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QMutex>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
