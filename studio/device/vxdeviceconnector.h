@@ -18,7 +18,6 @@
 
 class VXDeviceCommand;
 class VXDeviceResource;
-class VXDeviceService;
 class VXVisionSolution;
 class VXVisionResource;
 class VXBarcodeConsumerThread;
@@ -44,8 +43,8 @@ public:
     DeviceState state() const { return m_state; }
     QPointer<VXDeviceCommand> command() const { return m_command; }
     QPointer<VXDeviceResource> deviceResource() const { return m_resource; }
-    // The services registered with VXDeviceServices, made at the first vision login; the
-    // vision module's types are complete only where its headers are included.
+    // The services registered with VXDeviceServices, made at the connector's first camera
+    // login; the vision module's types are complete only where its headers are included.
     VXDeviceService *service(const QString &name) const { return m_services.value(name).data(); }
     template<typename T = VXVisionSolution> QPointer<T> visionSolution() const
     {

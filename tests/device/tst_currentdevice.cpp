@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include <memory>
 
 namespace {
 // One frame kind of the test: its live frame and that frame's device, both swappable.
