@@ -327,6 +327,18 @@ function(vx_add_test)
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABEL}"
         ENVIRONMENT "PATH=${VX_TEST_PATH};QT_QPA_PLATFORM=offscreen;VX_BROADCAST_ADDRESS=127.0.0.1;QT_LOGGING_RULES=*.debug=false;${T_ENV}")
+    # A test that looks at a screen (tests/common/vxscreenaudit.h) is also labelled "screens",
+    # so `ctest -L screens` runs the screen audit over every screen.
+    foreach(src ${T_SOURCES})
+        get_filename_component(src ${src} ABSOLUTE)
+        if(src MATCHES "\\.cpp$" AND EXISTS ${src})
+            file(STRINGS ${src} audits REGEX "shootScreen\\(|auditScreen\\(|saveShot\\(")
+            if(audits)
+                set_property(TEST ${T_NAME} APPEND PROPERTY LABELS screens)
+                break()
+            endif()
+        endif()
+    endforeach()
 endfunction()
 
 # vx_add_benchmark(NAME bench_x SOURCES ... [LIBS ...])

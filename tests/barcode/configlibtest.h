@@ -6,6 +6,7 @@
 
 #include "barcodepagetest.h"
 #include "tablefixture.h"
+#include "vxscreenaudit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -86,7 +87,7 @@ inline bool saveShot(QWidget *w, const char *name)
     QTest::qWait(150);
     if (hasUntranslated(w))
         return false;
-    return w->grab().save(screenshotDir() + QLatin1Char('/') + QLatin1String(name));
+    return vxtest::shootScreen(w, QLatin1String(name));
 }
 
 // The libraries as configlibs.py reads them back from the reader's MPCADD value.

@@ -5,11 +5,12 @@
 // with a pending change asks: not saved goes back, saved stays in the offline model; a link
 // that drops and comes back reads the settings again and keeps only the pending changes the
 // reader still holds.
-#include "barcodetest.h"
 #include "barcodepagetest.h"
+#include "barcodetest.h"
 #include "devicefixture.h"
 #include "modalanswers.h"
 #include "studiopath.h"
+#include "vxscreenaudit.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -412,7 +413,7 @@ void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
         QVERIFY(toast->width() >= toast->fontMetrics().horizontalAdvance(text));
         const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
         QDir().mkpath(dir);
-        QVERIFY(toast->grab().save(dir + QStringLiteral("/barcode-reconnected.png")));
+        QVERIFY(vxtest::shootScreen(toast, QStringLiteral("barcode-reconnected")));
     }
 
     // On the way home only a change the reader still holds is offered and saved.

@@ -2,9 +2,10 @@
 // keys left untranslated: the quick and advanced pages on the fake reader, the defaults menu
 // and its question, the changed-commands list (one name wrapped), the change history, the save
 // question and the command search.
-#include "barcodetest.h"
 #include "barcodepagetest.h"
+#include "barcodetest.h"
 #include "devicefixture.h"
+#include "vxscreenaudit.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -70,7 +71,7 @@ bool TstBarcodeScreenshots::save(QWidget *w, const char *name)
     QTest::qWait(150);
     if (hasUntranslated(w))
         return false;
-    return w->grab().save(dir() + QLatin1Char('/') + QLatin1String(name));
+    return vxtest::shootScreen(w, QLatin1String(name));
 }
 
 void TstBarcodeScreenshots::initTestCase()
@@ -140,6 +141,8 @@ void TstBarcodeScreenshots::defaultsMenu()
     QTest::qWait(150);
     for (QAction *a : menu->actions())
         QVERIFY2(!a->text().startsWith('#'), qPrintable(a->text()));
+    QVERIFY(vxtest::auditScreen(&frame));
+    QVERIFY(vxtest::auditScreen(menu));
     QPixmap shot = frame.grab();
     QPainter p(&shot);
     p.drawPixmap(at, menu->grab());

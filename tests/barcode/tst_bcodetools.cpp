@@ -3,11 +3,12 @@
 // imported again, the import's name filter and questions, the default commands' answers and
 // save to device, with the fake's values in use and stored.
 #include "barcodepagetest.h"
-#include "vxtr.h"
 #include "bcodetoolswidget.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxscreenaudit.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include "vxtestregistry.h"
@@ -220,7 +221,7 @@ void TstBCodeTools::buttonsPerDevice()
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QDir().mkpath(VX_BINARY_DIR "/screenshots");
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
-    QVERIFY(bar.grab().save(VX_BINARY_DIR "/screenshots/barcode-tools-" + tag + ".png"));
+    QVERIFY(vxtest::shootScreen(&bar, "barcode-tools-" + tag));
     if (bar.button("Id_Btn_DeviceLog"))
         QVERIFY(bar.button("Id_Btn_DeviceLog")->isHidden()); // no log connection up
     // A second binding rebuilds: the same buttons once.

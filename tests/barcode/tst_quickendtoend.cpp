@@ -2,14 +2,15 @@
 // reader in quick-settings mode; a library chosen in the chooser is edited in place, an
 // extended test set to five reads runs on it, the library page renames a library, and the way
 // home saves both the edit and the name on the reader.
-#include "barcodetest.h"
 #include "barcodepagetest.h"
+#include "barcodetest.h"
 #include "configlibtest.h"
 #include "devicefixture.h"
 #include "modalanswers.h"
 #include "quicktest.h"
 #include "studiopath.h"
 #include "tablefixture.h"
+#include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
@@ -288,7 +289,7 @@ void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
     // The rows are the user's as shown: the table holds them too.
     QCOMPARE(pane->tableModel()->rowCount(), 2);
     QDir().mkpath(VX_BINARY_DIR "/screenshots");
-    QVERIFY(quick->grab().save(VX_BINARY_DIR "/screenshots/quick-trigger-results.png"));
+    QVERIFY(vxtest::shootScreen(quick, "quick-trigger-results"));
 }
 
 VX_BARCODE_TEST_MAIN(TstQuickEndToEnd)

@@ -4,6 +4,7 @@
 // the two focus dialogs. Every visible text is translated.
 
 #include "quicktest.h"
+#include "vxscreenaudit.h"
 
 #include "focusdialogs.h"
 #include "selflearningform.h"
@@ -55,7 +56,7 @@ bool save(QWidget *w, const char *name)
     QTest::qWait(150);
     if (hasUntranslated(w))
         return false;
-    return w->grab().save(dir() + QLatin1Char('/') + QLatin1String(name));
+    return vxtest::shootScreen(w, QLatin1String(name));
 }
 
 // A generated camera picture: a label with a barcode-like pattern on a grey ground.

@@ -3,6 +3,7 @@
 // the statistics reply, local decodes, and the edit frame's close cancelled after stopBusy.
 
 #include "quicktest.h"
+#include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
 #include "modalanswers.h"
@@ -103,7 +104,7 @@ private slots:
         QCoreApplication::processEvents();
         const QString shots = QStringLiteral(VX_BINARY_DIR "/screenshots");
         QDir().mkpath(shots);
-        QVERIFY(frame.grab().save(shots + "/quicksettings-empty.png"));
+        QVERIFY(vxtest::shootScreen(&frame, "quicksettings-empty"));
         // Bound again, the page comes back.
         q->enter(QVariant());
         QVERIFY(empty->isHidden() && !q->currentSettingsPage()->isHidden());

@@ -4,6 +4,7 @@
 // detail popup.
 #include "barcodetest.h"
 #include "configlibtest.h"
+#include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
 #include "codesettingwidget.h"
@@ -302,6 +303,8 @@ void TstSymbologyLists::detailPopupAndScreenshot()
     QTest::qWait(150);
     QVERIFY(!hasUntranslated(&host) && !hasUntranslated(popup));
     // One picture: the tiles with the popup where it opened.
+    QVERIFY(vxtest::auditScreen(&host));
+    QVERIFY(vxtest::auditScreen(popup));
     QImage shot(host.size().width() + popup->width() + 10, qMax(host.height(), popup->height()), QImage::Format_RGB32);
     shot.fill(QColor("#d0d0d0"));
     {

@@ -2,10 +2,11 @@
 // gets the finished number once (after a pause, or on Return), never its first digits; a
 // number outside the field's range is refused with the range shown and nothing sent; the
 // refusal of an earlier number that arrives while the user types on leaves the typing alone.
-#include "barcodetest.h"
 #include "barcodepagetest.h"
+#include "barcodetest.h"
 #include "devicefixture.h"
 #include "studiopath.h"
+#include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
@@ -123,6 +124,7 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     // The refusal as the user sees it over the page, once the toast has faded in.
     QTest::qWait(500);
     QVERIFY(QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")));
+    QVERIFY(vxtest::auditScreen(&main));
     QPixmap shot = main.grab();
     for (ToastLabel *t : main.findChildren<ToastLabel *>()) {
         // The toast is a window of its own, placed over the main window.

@@ -3,12 +3,13 @@
 // labels other values than the page gets its own options (and the pick reaches it), a silent
 // reader is told apart from a refusing one, the compare dialog labels both columns, and an
 // image whose size the reader does not report is shown from its answer or explained.
-#include "barcodetest.h"
 #include "barcodepagetest.h"
+#include "barcodetest.h"
 #include "devicefixture.h"
 #include "modalanswers.h"
 #include "studiopath.h"
 #include "tablefixture.h"
+#include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
@@ -59,10 +60,8 @@ BCodeEditFrame *openWith(MainFrame &main, DeviceFixture &device, const QString &
 // The window as the user sees it, in <build>/screenshots.
 bool shoot(QWidget *w, const QString &name)
 {
-    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
     QTest::qWait(100);
-    return w->grab().save(dir + QLatin1Char('/') + name);
+    return vxtest::shootScreen(w, name);
 }
 
 } // namespace valuese2e

@@ -27,7 +27,8 @@ std::unique_ptr<QWidget> cleanWindow()
     title->setObjectName(QStringLiteral("title"));
     v->addWidget(title);
     auto *combo = new QComboBox;
-    combo->addItems({QStringLiteral("Continuous"), QStringLiteral("Level"), QStringLiteral("Manual")});
+    combo->addItems(
+        { QStringLiteral("Continuous"), QStringLiteral("Level"), QStringLiteral("Manual") });
     v->addWidget(combo);
     auto *check = new QCheckBox(QStringLiteral("Beep on good read"));
     v->addWidget(check);
@@ -83,19 +84,32 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("rule");
-        QTest::newRow("key left as label") << "key-label" << "untranslated";
-        QTest::newRow("key as combo item") << "key-combo" << "untranslated";
-        QTest::newRow("key as tool tip") << "key-tooltip" << "untranslated";
-        QTest::newRow("button without caption or icon") << "blank-button" << "untranslated";
-        QTest::newRow("label wider than its box") << "narrow-label" << "clipped";
-        QTest::newRow("button squashed") << "narrow-button" << "clipped";
-        QTest::newRow("check box cut") << "narrow-check" << "clipped";
-        QTest::newRow("combo text cut") << "narrow-combo" << "clipped";
-        QTest::newRow("child outside its parent") << "outside" << "clipped";
-        QTest::newRow("siblings overlap") << "overlap" << "overlap";
-        QTest::newRow("black on navy") << "dark-title" << "contrast";
-        QTest::newRow("grey on grey") << "grey-text" << "contrast";
-        QTest::newRow("icon button without tool tip") << "mute-tool" << "reachability";
+        QTest::newRow("key left as label") << "key-label"
+                                           << "untranslated";
+        QTest::newRow("key as combo item") << "key-combo"
+                                           << "untranslated";
+        QTest::newRow("key as tool tip") << "key-tooltip"
+                                         << "untranslated";
+        QTest::newRow("button without caption or icon") << "blank-button"
+                                                        << "untranslated";
+        QTest::newRow("label wider than its box") << "narrow-label"
+                                                  << "clipped";
+        QTest::newRow("button squashed") << "narrow-button"
+                                         << "clipped";
+        QTest::newRow("check box cut") << "narrow-check"
+                                       << "clipped";
+        QTest::newRow("combo text cut") << "narrow-combo"
+                                        << "clipped";
+        QTest::newRow("child outside its parent") << "outside"
+                                                  << "clipped";
+        QTest::newRow("siblings overlap") << "overlap"
+                                          << "overlap";
+        QTest::newRow("black on navy") << "dark-title"
+                                       << "contrast";
+        QTest::newRow("grey on grey") << "grey-text"
+                                      << "contrast";
+        QTest::newRow("icon button without tool tip") << "mute-tool"
+                                                      << "reachability";
     }
 
     void faultIsNamed()
@@ -152,7 +166,8 @@ private slots:
         w->resize(1600, 1000);
         QVERIFY(show(w.get()));
         QVERIFY(rulesFor(w.get(), QStringLiteral("wide")).isEmpty());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("clipped: .*#wide: .*at 1366x768")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("clipped: .*#wide: .*at 1366x768")));
         QVERIFY(!vxtest::auditScreen(w.get()));
         QCOMPARE(w->size(), QSize(1600, 1000));
     }
@@ -166,7 +181,7 @@ private:
             made = new QLabel(QStringLiteral("#IDS_TRIGGER_MODE"));
         } else if (kind == QLatin1String("key-combo")) {
             auto *c = new QComboBox;
-            c->addItems({QStringLiteral("On"), QStringLiteral("#IDS_OFF")});
+            c->addItems({ QStringLiteral("On"), QStringLiteral("#IDS_OFF") });
             made = c;
         } else if (kind == QLatin1String("key-tooltip")) {
             made = new QPushButton(QStringLiteral("Apply"));

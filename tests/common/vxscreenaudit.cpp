@@ -36,17 +36,30 @@ constexpr int kSlack = 1;
 // Siblings may touch or share a frame line.
 constexpr int kOverlap = 2;
 
+// "MainFrame/DeviceListWidget/headerNormal/QPushButton#btnAddDevice": the named widgets from
+// the audited window down, and the faulty widget's class with its name.
 QString objectPath(const QWidget *w, const QWidget *top)
 {
     QStringList parts;
     for (const QWidget *p = w; p; p = p->parentWidget()) {
-        QString part = QString::fromLatin1(p->metaObject()->className());
-        if (!p->objectName().isEmpty())
-            part += QLatin1Char('#') + p->objectName();
-        parts.prepend(part);
+        const QString cls = QString::fromLatin1(p->metaObject()->className());
+        if (p == w)
+            parts.prepend(
+                p->objectName().isEmpty() ? cls : cls + QLatin1Char('#') + p->objectName());
+        else if (p == top)
+            parts.prepend(p->objectName().isEmpty() || p->objectName() == cls
+                    ? cls
+                    : cls + QLatin1Char('#') + p->objectName());
+        else if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            parts.prepend(p->objectName());
+        else if (!cls.startsWith(QLatin1Char('Q')))
+            parts.prepend(cls);
         if (p == top)
             break;
     }
+    // Deep pages: the window, then the last few steps are what finds the widget.
+    if (parts.size() > 7)
+        parts = QStringList { parts.first(), QStringLiteral("...") } + parts.mid(parts.size() - 5);
     return parts.join(QLatin1Char('/'));
 }
 
@@ -99,9 +112,9 @@ QString plainOf(const QString &maybeRich, bool rich)
 // Qt's own private helpers (line-edit icons, tab close buttons...) are Qt's business.
 bool isQtPrivate(const QWidget *w)
 {
-    static const QStringList kPublic{QStringLiteral("QPushButton"), QStringLiteral("QToolButton"),
-                                     QStringLiteral("QCheckBox"), QStringLiteral("QRadioButton"),
-                                     QStringLiteral("QCommandLinkButton")};
+    static const QStringList kPublic { QStringLiteral("QPushButton"), QStringLiteral("QToolButton"),
+        QStringLiteral("QCheckBox"), QStringLiteral("QRadioButton"),
+        QStringLiteral("QCommandLinkButton") };
     const QString cls = QString::fromLatin1(w->metaObject()->className());
     return cls.startsWith(QLatin1Char('Q')) && !kPublic.contains(cls);
 }
@@ -187,8 +200,19 @@ double pointSize(const QWidget *w)
     return f.pixelSize() * 72.0 / std::max(1, w->logicalDpiY());
 }
 
-double requiredContrast(const QWidget *w)
+// Icon-font glyphs (the private use area) are pictures, not words: WCAG asks 3 of them.
+bool isGlyph(const QString &text)
 {
+    for (const QChar c : text)
+        if (!c.isSpace() && (c.unicode() < 0xe000 || c.unicode() > 0xf8ff))
+            return false;
+    return !text.trimmed().isEmpty();
+}
+
+double requiredContrast(const QWidget *w, const QString &text)
+{
+    if (isGlyph(text))
+        return 3.0;
     const double pt = pointSize(w);
     const bool bold = w->font().weight() >= QFont::DemiBold;
     return (pt >= 18.0 || (bold && pt >= 14.0)) ? 3.0 : 4.5;
@@ -197,7 +221,10 @@ double requiredContrast(const QWidget *w)
 class Auditor
 {
 public:
-    explicit Auditor(QWidget *top) : m_top(top) {}
+    explicit Auditor(QWidget *top)
+        : m_top(top)
+    {
+    }
 
     QList<vxtest::ScreenFault> run()
     {
@@ -224,7 +251,7 @@ private:
         for (const vxtest::ScreenFault &f : qAsConst(m_faults))
             if (f.rule == rule && f.path == path && f.detail == detail)
                 return;
-        m_faults.append({rule, path, detail});
+        m_faults.append({ rule, path, detail });
     }
 
     // A widget hidden inside a parent that is itself not shown counts as not on screen.
@@ -283,7 +310,7 @@ private:
             return;
         const QRect inTop(w->mapTo(m_top, local.topLeft()), local.size());
         const double ratio = renderedContrast(m_picture, inTop);
-        const double need = requiredContrast(w);
+        const double need = requiredContrast(w, text);
         if (ratio + 0.005 < need)
             add(QStringLiteral("contrast"), w,
                 QStringLiteral("%1 has contrast %2 (needs %3)")
@@ -305,8 +332,8 @@ private:
             return;
         const bool rich = isRich(label);
         const QString plain = plainOf(text, rich);
-        QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                   -label->margin());
+        QRect area = label->contentsRect().adjusted(
+            label->margin(), label->margin(), -label->margin(), -label->margin());
         QSize need;
         if (rich) {
             QTextDocument doc;
@@ -316,14 +343,14 @@ private:
             if (label->wordWrap())
                 doc.setTextWidth(area.width());
             need = QSize(int(std::ceil(label->wordWrap() ? 0.0 : doc.idealWidth())),
-                         int(std::ceil(doc.size().height())));
+                int(std::ceil(doc.size().height())));
         } else {
             const QString drawn = label->buddy() ? drawnText(text) : text;
             need = label->wordWrap()
-                       ? label->fontMetrics()
-                             .boundingRect(QRect(0, 0, area.width(), 100000), Qt::TextWordWrap, drawn)
-                             .size()
-                       : plainTextSize(label->fontMetrics(), drawn);
+                ? label->fontMetrics()
+                      .boundingRect(QRect(0, 0, area.width(), 100000), Qt::TextWordWrap, drawn)
+                      .size()
+                : plainTextSize(label->fontMetrics(), drawn);
             if (label->wordWrap())
                 need.setWidth(0);
         }
@@ -337,12 +364,12 @@ private:
                         .arg(area.width())
                         .arg(area.height()));
         }
-        const QRect textRect =
-            rich || label->wordWrap()
-                ? area
-                : QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
-                                      need.boundedTo(area.size()), area)
-                      .adjusted(-2, -2, 2, 2);
+        const QRect textRect = rich || label->wordWrap()
+            ? area
+            : QStyle::alignedRect(label->layoutDirection(),
+                QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                need.boundedTo(area.size()), area)
+                  .adjusted(-2, -2, 2, 2);
         checkContrast(label, textRect, plain);
     }
 
@@ -350,26 +377,31 @@ private:
     {
         const QString text = button->text();
         checkText(button, text, QStringLiteral("button"));
-        const bool pushOrTool = qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button);
+        const bool pushOrTool
+            = qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button);
         if (isQtPrivate(button))
             return;
         if (text.trimmed().isEmpty()) {
-            if (pushOrTool && button->icon().isNull())
-                add(QStringLiteral("untranslated"), button, QStringLiteral("button with neither caption nor icon"));
+            if (pushOrTool && button->icon().isNull() && !drawsArt(button))
+                add(QStringLiteral("untranslated"), button,
+                    QStringLiteral("button with neither caption nor icon"));
             if (button->isEnabled() && button->toolTip().trimmed().isEmpty())
-                add(QStringLiteral("reachability"), button, QStringLiteral("enabled button with neither text nor tool tip"));
+                add(QStringLiteral("reachability"), button,
+                    QStringLiteral("enabled button with neither text nor tool tip"));
             return;
         }
         const QString drawn = drawnText(text);
         const QFontMetrics fm = button->fontMetrics();
         QRect contents;
-        int need = fm.horizontalAdvance(drawn);
+        const QSize textSize = plainTextSize(fm, drawn);
+        int need = textSize.width();
         const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
         if (auto *tool = qobject_cast<QToolButton *>(button)) {
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
                 return;
             const QSize hint = tool->sizeHint();
-            if (hint.width() > tool->width() + kSlack || hint.height() > tool->height() + 2 * kSlack)
+            if (hint.width() > tool->width() + kSlack
+                || hint.height() > tool->height() + 2 * kSlack)
                 clippedButton(button, drawn, hint, tool->size());
             contents = tool->rect().adjusted(2, 2, -2, -2);
         } else {
@@ -388,15 +420,24 @@ private:
                     opt.features |= QStyleOptionButton::Flat;
                 if (push->menu()) {
                     opt.features |= QStyleOptionButton::HasMenu;
-                    need += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
+                    need += button->style()->pixelMetric(
+                        QStyle::PM_MenuButtonIndicator, &opt, button);
                 }
             }
             contents = button->style()->subElementRect(element, &opt, button);
             need += iconWidth;
-            if (need > contents.width() + kSlack || fm.height() > contents.height() + 2 * kSlack)
-                clippedButton(button, drawn, QSize(need, fm.height()), contents.size());
+            if (need > contents.width() + kSlack
+                || textSize.height() > contents.height() + 2 * kSlack)
+                clippedButton(button, drawn, QSize(need, textSize.height()), contents.size());
         }
         checkContrast(button, contents, drawn);
+    }
+
+    // A button whose style sheet paints its picture has no icon, but pixels other than its face.
+    bool drawsArt(const QWidget *w) const
+    {
+        const QRect r(w->mapTo(m_top, QPoint(0, 0)), w->size());
+        return renderedContrast(m_picture, r.adjusted(3, 3, -3, -3)) >= 1.5;
     }
 
     void clippedButton(const QAbstractButton *button, const QString &drawn, QSize need, QSize has)
@@ -425,12 +466,16 @@ private:
         opt.currentText = combo->currentText();
         opt.currentIcon = combo->itemIcon(combo->currentIndex());
         opt.iconSize = combo->iconSize();
-        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const QRect field = combo->style()->subControlRect(
+            QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
         const int need = combo->fontMetrics().horizontalAdvance(opt.currentText)
-                         + (opt.currentIcon.isNull() ? 0 : opt.iconSize.width() + 4);
+            + (opt.currentIcon.isNull() ? 0 : opt.iconSize.width() + 4);
         if (need > field.width() + kSlack && !elidedOnPurpose(combo, opt.currentText))
             add(QStringLiteral("clipped"), combo,
-                QStringLiteral("combo text %1 needs %2, has %3").arg(shown(opt.currentText)).arg(need).arg(field.width()));
+                QStringLiteral("combo text %1 needs %2, has %3")
+                    .arg(shown(opt.currentText))
+                    .arg(need)
+                    .arg(field.width()));
         checkContrast(combo, field, opt.currentText);
     }
 
@@ -448,7 +493,10 @@ private:
             const int need = tabs->fontMetrics().horizontalAdvance(drawn) + icon + 4;
             if (need > r.width() + kSlack && tabs->tabToolTip(i) != text)
                 add(QStringLiteral("clipped"), tabs,
-                    QStringLiteral("tab %1 needs %2, has %3").arg(shown(drawn)).arg(need).arg(r.width()));
+                    QStringLiteral("tab %1 needs %2, has %3")
+                        .arg(shown(drawn))
+                        .arg(need)
+                        .arg(r.width()));
             if (tabs->isTabEnabled(i) && i == tabs->currentIndex())
                 checkContrast(tabs, r.adjusted(4, 3, -4, -3), drawn);
         }
@@ -465,7 +513,8 @@ private:
             for (int c = 0; c < cols; ++c) {
                 const QModelIndex index = model->index(r, c, view->rootIndex());
                 checkText(view, index.data(Qt::DisplayRole).toString(), QStringLiteral("item"));
-                checkText(view, index.data(Qt::ToolTipRole).toString(), QStringLiteral("item tool tip"));
+                checkText(
+                    view, index.data(Qt::ToolTipRole).toString(), QStringLiteral("item tool tip"));
             }
         for (const QHeaderView *header : view->findChildren<QHeaderView *>()) {
             if (header->isHidden())
@@ -473,7 +522,8 @@ private:
             const int n = header->orientation() == Qt::Horizontal ? cols : rows;
             for (int s = 0; s < n; ++s)
                 if (!header->isSectionHidden(s))
-                    checkText(view, model->headerData(s, header->orientation()).toString(), QStringLiteral("heading"));
+                    checkText(view, model->headerData(s, header->orientation()).toString(),
+                        QStringLiteral("heading"));
         }
     }
 
@@ -499,8 +549,8 @@ private:
         const QRect inside = parent->rect();
         for (int i = 0; i < shownChildren.size(); ++i) {
             const QRect g = shownChildren.at(i)->geometry();
-            const int out = std::max({inside.left() - g.left(), inside.top() - g.top(), g.right() - inside.right(),
-                                      g.bottom() - inside.bottom()});
+            const int out = std::max({ inside.left() - g.left(), inside.top() - g.top(),
+                g.right() - inside.right(), g.bottom() - inside.bottom() });
             if (out > kOverlap && g.width() > 0 && g.height() > 0)
                 add(QStringLiteral("clipped"), shownChildren.at(i),
                     QStringLiteral("placed %1 px outside its parent (%2x%3 at %4,%5 in %6x%7)")
@@ -543,11 +593,13 @@ const QList<Exception> &exceptions()
             return out;
         QTextStream in(&file);
         while (!in.atEnd()) {
-            QString line = in.readLine();
-            line = line.left(line.indexOf(QLatin1Char('#')) < 0 ? line.size() : line.indexOf(QLatin1Char('#'))).trimmed();
+            // "<rule> <part of the object path>"; comment lines (the reasons) start with '#'.
+            const QString line = in.readLine().trimmed();
+            if (line.startsWith(QLatin1Char('#')))
+                continue;
             const int space = line.indexOf(QLatin1Char(' '));
             if (space > 0)
-                out.append({line.left(space), line.mid(space + 1).trimmed()});
+                out.append({ line.left(space), line.mid(space + 1).trimmed() });
         }
         return out;
     }();
@@ -574,8 +626,9 @@ void settle(QWidget *top)
 
 bool resizableFullWindow(const QWidget *top)
 {
-    return top->isWindow() && top->minimumWidth() < top->maximumWidth() && top->minimumHeight() < top->maximumHeight()
-           && top->width() >= 1000 && top->windowType() != Qt::Popup;
+    return top->isWindow() && top->minimumWidth() < top->maximumWidth()
+        && top->minimumHeight() < top->maximumHeight() && top->width() >= 1000
+        && top->windowType() != Qt::Popup;
 }
 
 } // namespace
@@ -590,10 +643,12 @@ bool vxtest::auditScreen(QWidget *top)
     QList<QSize> sizes;
     const QSize original = top->size();
     if (resizableFullWindow(top))
-        sizes = {QSize(1366, 768), QSize(1600, 1000)};
+        sizes = { QSize(1366, 768), QSize(1600, 1000) };
     else
-        sizes = {original};
+        sizes = { original };
+    // Each fault once, with the sizes it shows at.
     QStringList report;
+    QHash<QString, QStringList> atSizes;
     for (const QSize &size : qAsConst(sizes)) {
         if (size != top->size()) {
             top->resize(size);
@@ -603,18 +658,21 @@ bool vxtest::auditScreen(QWidget *top)
             if (excepted(f))
                 continue;
             const QString line = QStringLiteral("%1: %2: %3").arg(f.rule, f.path, f.detail);
-            const QString where = sizes.size() > 1 ? QStringLiteral(" (at %1x%2)").arg(size.width()).arg(size.height())
-                                                   : QString();
-            report.append(line + where);
+            if (!atSizes.contains(line))
+                report.append(line);
+            atSizes[line].append(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
         }
     }
     if (top->size() != original) {
         top->resize(original);
         settle(top);
     }
-    report.removeDuplicates();
-    for (const QString &line : qAsConst(report))
-        qWarning().noquote() << "screen audit:" << line;
+    for (const QString &line : qAsConst(report)) {
+        const QString where = sizes.size() > 1
+            ? QStringLiteral(" (at %1)").arg(atSizes.value(line).join(QStringLiteral(", ")))
+            : QString();
+        qWarning().noquote() << "screen audit:" << line + where;
+    }
     return report.isEmpty();
 }
 
@@ -628,7 +686,9 @@ QString vxtest::screenshotDir()
 bool vxtest::shootScreen(QWidget *top, const QString &name)
 {
     const bool clean = auditScreen(top);
-    const QString file = screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString png = QStringLiteral(".png");
+    const QString file
+        = screenshotDir() + QLatin1Char('/') + (name.endsWith(png) ? name : name + png);
     if (!top->grab().save(file)) {
         qWarning().noquote() << "screen audit: cannot write" << file;
         return false;

@@ -41,7 +41,8 @@ QList<ScreenFault> screenFaults(QWidget *top);
 // returns false when there is one.
 bool auditScreen(QWidget *top);
 
-// Audits top and writes its picture to build/screenshots/<name>.png.
+// Audits top and writes its picture to build/screenshots/<name>.png (name with or without
+// the ".png").
 bool shootScreen(QWidget *top, const QString &name);
 
 // The folder the screenshots go to (created on first use).

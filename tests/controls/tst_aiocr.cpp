@@ -3,6 +3,7 @@
 // json keeping duplicate names), the OCR type documents, and the type control on the
 // offline reader.
 #include "readertest.h"
+#include "vxscreenaudit.h"
 
 #include "devicecodec.h"
 #include "devicefixture.h"
@@ -378,7 +379,7 @@ private slots:
             QTimer::singleShot(0, d, [d] {
                 d->addUnitRow(d->offeredUnits().last());
                 QDir().mkpath(VX_BINARY_DIR "/screenshots");
-                d->grab().save(VX_BINARY_DIR "/screenshots/aiocr-services.png");
+                vxtest::shootScreen(d, "aiocr-services");
                 d->okButton()->click();
             });
         });

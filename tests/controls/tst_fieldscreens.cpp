@@ -1,6 +1,7 @@
 // Pictures of the reader fields topic for review (build/screenshots/), as the studio shows
 // it on the offline FR100: each tab and the multi-code table, which opens and closes.
 #include "fieldsframe.h"
+#include "vxscreenaudit.h"
 
 #include "vxallsrl.h"
 #include "vxcmdedit.h"
@@ -49,7 +50,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             page->tabWidget()->setCurrentIndex(i);
             QTest::qWait(80);
-            QVERIFY(main.grab().save(dir() + "/" + names[i]));
+            QVERIFY(vxtest::shootScreen(&main, names[i]));
         }
         // The orders further down the lists tab.
         page->tabWidget()->setCurrentIndex(1);
@@ -57,7 +58,7 @@ private slots:
         QVERIFY(lists);
         lists->verticalScrollBar()->setValue(lists->verticalScrollBar()->maximum());
         QTest::qWait(80);
-        QVERIFY(main.grab().save(dir() + "/fields-lists-orders.png"));
+        QVERIFY(vxtest::shootScreen(&main, "fields-lists-orders"));
         page->tabWidget()->setCurrentIndex(2);
 
         // The multi-code table from its button, with the reader's two rows.
@@ -70,7 +71,7 @@ private slots:
             if (!d)
                 return;
             rows = d->table()->rowCount();
-            shot = d->isVisible() && d->grab().save(dir() + "/multicode-dialog.png");
+            shot = d->isVisible() && vxtest::shootScreen(d, "multicode-dialog");
             d->cancelButton()->click();
         });
         multi->button()->click();

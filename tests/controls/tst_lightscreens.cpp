@@ -5,6 +5,7 @@
 #include "../barcode/modalanswers.h"
 #include "../barcode/studiopath.h"
 #include "readertest.h"
+#include "vxscreenaudit.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -44,7 +45,7 @@ void shootNext(const QString &name, bool *shot, std::function<void(D *)> then)
     QTimer::singleShot(150, [name, shot, then] {
         auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
         QVERIFY(d);
-        *shot = d->grab().save(dir() + "/" + name);
+        *shot = vxtest::shootScreen(d, name);
         then(d);
     });
 }
@@ -89,7 +90,7 @@ private slots:
                 continue;
             tabs->setCurrentIndex(i);
             QTest::qWait(100);
-            QVERIFY(main.grab().save(dir() + "/" + name));
+            QVERIFY(vxtest::shootScreen(&main, name));
             ++shots;
         }
         QCOMPARE(shots, 2);
@@ -128,7 +129,7 @@ private slots:
         }
         sheet.show();
         QTest::qWait(50);
-        QVERIFY(sheet.grab().save(dir() + "/led-panels.png"));
+        QVERIFY(vxtest::shootScreen(&sheet, "led-panels"));
     }
 
     void regExpBuilder()
@@ -142,7 +143,8 @@ private slots:
             w.resize(stacked ? QSize(800, 1100) : QSize(1440, 700));
             w.show();
             QTest::qWait(50);
-            QVERIFY(w.grab().save(dir() + (stacked ? "/regexp-builder-stacked.png" : "/regexp-builder-wide.png")));
+            QVERIFY(vxtest::shootScreen(
+                &w, stacked ? "regexp-builder-stacked" : "regexp-builder-wide"));
         }
         RegExpWidget w(true);
         bool shot = false;

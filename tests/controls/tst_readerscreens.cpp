@@ -1,6 +1,7 @@
 // Pictures of the reader controls for review (build/screenshots/), on the offline sample
 // reader: each tab of the reader controls page, the symbology popup, the restart question.
 #include "readertest.h"
+#include "vxscreenaudit.h"
 
 #include "devicefixture.h"
 #include "vx1d2dedit.h"
@@ -65,7 +66,7 @@ private slots:
             QVERIFY2(names.contains(pageIds.at(i)), qPrintable(pageIds.at(i)));
             page.tabWidget()->setCurrentIndex(i);
             QTest::qWait(50);
-            QVERIFY(page.grab().save(dir() + "/" + names.value(pageIds.at(i))));
+            QVERIFY(vxtest::shootScreen(&page, names.value(pageIds.at(i))));
         }
         // Every reader control of the page was built.
         for (const char *id : {"DATBEG", "DATEND", "WLSSID", "QRYSYS", "WLSCLP", "GRDTMO", "VIBSTR", "GRPDEF",
@@ -82,7 +83,7 @@ private slots:
         QPointer<QWidget> popup = cell->openPopup(page.mapToGlobal(QPoint(200, 200)));
         QTest::qWait(50);
         QVERIFY(popup->isVisible());
-        QVERIFY(popup->grab().save(dir() + "/symbology-popup.png"));
+        QVERIFY(vxtest::shootScreen(popup, "symbology-popup"));
         popup->close();
         QTRY_VERIFY(!popup);
     }
@@ -95,7 +96,7 @@ private slots:
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            shot = dialog->grab().save(dir() + "/wlsclp-confirm.png");
+            shot = vxtest::shootScreen(dialog, "wlsclp-confirm");
             dialog->reject();
         });
         f.as<VXWLSCLPButton>()->button()->click();

@@ -1,15 +1,16 @@
 // Pictures of the editors with realistic content: the list dialog with three entries in two
 // slots, the edit dialog with B5 chosen and the key table under its focused input, the
 // licence picker with three picks, and a page with both controls.
-#include "dataformattest.h"
 #include "dataformatcmdedit.h"
 #include "dataformatdialogs.h"
+#include "dataformattest.h"
 #include "deviceeditclient.h"
 #include "keyboardwidget.h"
 #include "licensecodeinfodlg.h"
 #include "vxlicensecode.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxscreenaudit.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -25,8 +26,7 @@ const QString kReaderText = QStringLiteral(
 void save(QWidget *w, const QString &name)
 {
     QApplication::processEvents();
-    const QString file = dftest::screenshotDir() + '/' + name;
-    QVERIFY2(w->grab().save(file), qPrintable(file));
+    QVERIFY(vxtest::shootScreen(w, name));
 }
 } // namespace
 

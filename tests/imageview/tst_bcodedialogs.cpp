@@ -2,6 +2,7 @@
 // accepts and refuses, what it reports, and that it stays open until Close. Screenshots of
 // the dialog and of the area context menu over a small scene go to <build>/screenshots.
 #include "../barcode/barcodetest.h"
+#include "vxscreenaudit.h"
 
 #include "roikittest.h"
 
@@ -187,6 +188,7 @@ void TstBCodeDialogs::multiAreaScreenshot()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::qWait(50);
+    QVERIFY(vxtest::auditScreen(&dlg));
     const QImage shot = dlg.grab().toImage();
     QCOMPARE(shot.size(), QSize(280, 500));
     QVERIFY(shot.save(shotPath("bcode-multiarea-dialog.png")));
@@ -218,6 +220,8 @@ void TstBCodeDialogs::areaMenuScreenshot()
     menu->popup(view.viewport()->mapToGlobal(local));
     QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
     QTest::qWait(50);
+    QVERIFY(vxtest::auditScreen(&view));
+    QVERIFY(vxtest::auditScreen(menu.get()));
     QImage shot = view.grab().toImage();
     {
         QPainter p(&shot);

@@ -1,6 +1,7 @@
 // Screenshot of the barcode image with its decode results and four numbered code areas, as the
 // quick-settings image view shows the fake reader's demo picture, into <build>/screenshots.
 #include "imageviewtest.h"
+#include "vxscreenaudit.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@ void TstBCodeImageShots::resultsAndAreas()
         real += r.width() > 1 ? 1 : 0;
     QCOMPARE(real, 4);
     QTest::qWait(100);
+    QVERIFY(vxtest::auditScreen(w));
     const QImage shot = w->grab().toImage();
     QVERIFY(shot.save(shotPath("bcode-image-results.png")));
     // The outline of the Code 128 is drawn where its top edge lies on screen.

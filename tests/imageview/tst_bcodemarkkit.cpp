@@ -4,6 +4,7 @@
 // kit against a live edit frame on the fake reader.
 #include "imageviewtest.h"
 #include "resultpanetest.h"
+#include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
 #include "bcodemarkkit.h"
@@ -243,6 +244,7 @@ void TstBCodeMarkKit::chooserOpensShowsCloses()
     QTest::qWait(50);
     const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
+    QVERIFY(vxtest::auditScreen(dlg));
     const QImage shot = dlg->grab().toImage();
     QVERIFY(shot.save(dir + "/bcode-infofield-dialog.png"));
     QCOMPARE(shot.size(), QSize(300, 400));

@@ -2,6 +2,7 @@
 // of the last image, the wall of three pictures and the toolbar, and of the image settings
 // dialog, into <build>/screenshots.
 #include "imageviewtest.h"
+#include "vxscreenaudit.h"
 
 #include "bcodemarkkit.h"
 #include "comboboxex.h"
@@ -54,6 +55,7 @@ void TstImageViewScreens::imageView()
     QCOMPARE(rig.view->imageWidget()->overlay().code(1).points[1], QPoint(1137, 362));
     QCOMPARE(rig.view->imageWidget()->roiRects().size(), 1);
     QTest::qWait(100);
+    QVERIFY(vxtest::auditScreen(rig.view.get()));
     const QImage shot = rig.view->grab().toImage();
     QVERIFY(shot.save(shotPath("imageview.png")));
     QCOMPARE(shot.size(), QSize(1100, 760));
@@ -70,7 +72,7 @@ void TstImageViewScreens::imageSettings()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::qWait(50);
-    QVERIFY(dlg.grab().save(shotPath("imagesettings.png")));
+    QVERIFY(vxtest::shootScreen(&dlg, "imagesettings"));
     dlg.reject();
     QVERIFY(!dlg.isVisible());
 }

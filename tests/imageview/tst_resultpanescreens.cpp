@@ -2,6 +2,7 @@
 // pane mid-test, the text pane and the column chooser.
 
 #include "resultpanetest.h"
+#include "vxscreenaudit.h"
 
 #include "lazyplaintextedit.h"
 #include "vxi18nutil.h"
@@ -86,7 +87,7 @@ private slots:
         auto *copy = pane->initToolBar()->findChild<QToolButton *>("btnCopy");
         QVERIFY(copy && copy->isVisible());
         QVERIFY2(!copy->icon().pixmap(24, 24).isNull(), "the copy icon is missing");
-        QVERIFY(f.root.grab().save(shotDir() + "/resultpane.png"));
+        QVERIFY(vxtest::shootScreen(&f.root, "resultpane"));
     }
 
     void testPane()
@@ -114,7 +115,7 @@ private slots:
         f.root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.root));
         QTest::qWait(60);
-        QVERIFY(f.root.grab().save(shotDir() + "/testpane.png"));
+        QVERIFY(vxtest::shootScreen(&f.root, "testpane"));
     }
 
     void textPane()
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.root));
         QTest::qWait(60);
         QVERIFY(pane->textView()->allText().count("\r\n") == 30);
-        QVERIFY(f.root.grab().save(shotDir() + "/textpane.png"));
+        QVERIFY(vxtest::shootScreen(&f.root, "textpane"));
     }
 
     void columnChooser()
@@ -138,7 +139,7 @@ private slots:
         bool shot = false;
         answerModal<SetResultOutputFieldDlg>([&shot](SetResultOutputFieldDlg *dlg) {
             QTest::qWait(50);
-            shot = dlg->grab().save(shotDir() + "/columnchooser.png");
+            shot = vxtest::shootScreen(dlg, "columnchooser");
             dlg->reject();
         });
         pane.chooseColumns();

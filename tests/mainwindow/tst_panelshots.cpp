@@ -2,14 +2,15 @@
 // compare dialog on the offline reader with the sample settings file, the console with a few
 // exchanges with the fake reader, the console on its own pty port, and the camera's device
 // settings.
-#include "mainwindowtest.h"
 #include "comparewidget.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
-#include "vxcontrolcreator.h"
+#include "mainwindowtest.h"
 #include "sendcmddlg.h"
+#include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxscreenaudit.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -46,7 +47,7 @@ bool TstPanelShots::save(QWidget *w, const QString &name)
 {
     w->show();
     QTest::qWait(150);
-    return w->grab().save(m_dir + "/" + name);
+    return vxtest::shootScreen(w, name);
 }
 
 void TstPanelShots::compare()

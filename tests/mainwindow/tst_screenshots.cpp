@@ -3,19 +3,20 @@
 // device panel with the barcode frame and the offline reader's settings, and (on a screen
 // large enough for the picture) the information panel of the fake reader. The page controls
 // are registered as main registers them: without them every page would be drawn empty.
-#include "mainwindowtest.h"
 #include "bcodeeditframe.h"
-#include "devicefixture.h"
+#include "bcodepropertywidget.h"
 #include "deviceeditclient.h"
-#include "vxdevicekit.h"
+#include "devicefixture.h"
 #include "devicelistwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
-#include "bcodepropertywidget.h"
+#include "mainwindowtest.h"
 #include "quicksettingswidget.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
+#include "vxdevicekit.h"
+#include "vxscreenaudit.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
@@ -85,7 +86,7 @@ void TstScreenshots::deviceListGroups()
     QCOMPARE(panel->groupDevicesList()->groups().size(), 2);
     QTest::qWait(200);
     QVERIFY(!hasUntranslated(panel));
-    QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicelist-groups.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("devicelist-groups")));
 }
 
 void TstScreenshots::devicePanel()
@@ -114,7 +115,7 @@ void TstScreenshots::devicePanel()
     }
     QTest::qWait(200);
     QVERIFY(!hasUntranslated(panel));
-    QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicepanel.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("devicepanel")));
     frame.showPanel(MainFramePanel_Home);
 }
 
@@ -133,7 +134,7 @@ void TstScreenshots::deviceInfo()
     frame.homePage()->OnDeviceClicked(device.deviceId(), info);
     QTest::qWait(300);
     QVERIFY(!hasUntranslated(frame.homePage()));
-    QVERIFY(frame.grab().save(dir() + QStringLiteral("/deviceinfo.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("deviceinfo")));
 }
 
 void TstScreenshots::mainWindowAndHomePage()
@@ -144,7 +145,7 @@ void TstScreenshots::mainWindowAndHomePage()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QTest::qWait(200);
-    QVERIFY(frame.grab().save(dir + QStringLiteral("/mainwindow.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("mainwindow")));
 
     WDeviceList *list = frame.homePage()->deviceList()->allDevicesList();
     WDeviceGroupItem *virt = list->findGroup(QStringLiteral("ID_DEVGROUP_VIRTUAL"));
@@ -156,7 +157,7 @@ void TstScreenshots::mainWindowAndHomePage()
     QTest::mousePress(fixed->items().first(), Qt::LeftButton, {}, QPoint(60, 20));
     QCOMPARE(frame.homePage()->infoStack()->currentWidget()->objectName(), QString("pageDeviceInfo"));
     QTest::qWait(200);
-    QVERIFY(frame.grab().save(dir + QStringLiteral("/homepage.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("homepage")));
 }
 
 MW_TEST_MAIN(TstScreenshots)
