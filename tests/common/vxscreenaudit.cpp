@@ -303,12 +303,18 @@ private:
 
     void checkContrast(const QWidget *w, const QRect &local, const QString &text)
     {
-        if (!w->isEnabled() || text.trimmed().isEmpty() || local.isEmpty())
+        const QRect area = local.intersected(w->rect());
+        if (!w->isEnabled() || text.trimmed().isEmpty() || area.isEmpty())
             return;
         // Only what the user can see: not scrolled away, not under a sibling.
-        if (!w->visibleRegion().contains(local.intersected(w->rect())))
+        if (!w->visibleRegion().contains(area))
             return;
-        const QRect inTop(w->mapTo(m_top, local.topLeft()), local.size());
+        const QRect inTop(w->mapTo(m_top, area.topLeft()), area.size());
+        QRect shownPart = inTop.intersected(m_top->rect());
+        for (const QWidget *p = w; p && p != m_top; p = p->parentWidget())
+            shownPart = shownPart.intersected(QRect(p->mapTo(m_top, QPoint(0, 0)), p->size()));
+        if (shownPart != inTop)
+            return;
         const double ratio = renderedContrast(m_picture, inTop);
         const double need = requiredContrast(w, text);
         if (ratio + 0.005 < need)
