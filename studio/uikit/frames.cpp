@@ -221,7 +221,7 @@ void WDialogEx::setupTitleBar()
         m_iconLabel->setProperty("title", "icon");
         m_iconLabel->setFixedSize(24, 24);
         m_iconLabel->setScaledContents(true);
-        const QPixmap logo(QStringLiteral(":/res/icon/logo.ico"));
+        const QPixmap logo(QStringLiteral(":/res/icon/logo.svg"));
         m_iconLabel->setPixmap(logo);
         m_iconLabel->setVisible(!logo.isNull());
     }
