@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     applyHighDpiScaling(readHighDpiScalingEnable());
 
     auto *app = new QApplication(argc, argv);
-    app->setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico")));
+    app->setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.svg")));
 
     VXSettings::setKitHooks([](int s) { VXDeviceKit::Instance()->setRefreshTime(s); },
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });

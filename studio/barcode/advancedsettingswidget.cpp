@@ -24,7 +24,9 @@ const QString kGreyPanel = QStringLiteral(".QWidget{background-color: rgb(240, 2
 const QString kTopicStyle = QStringLiteral(
     "ToolButtonEx{border:1px solid #d9d9d9; border-radius:4px; padding:5px; padding-left:24px; padding-right:24px; "
     "font-size:14px; background:#f9f9f9; color:#595959;}QToolButton::menu-button {border: 0px solid gray;width: 16px; }"
-    "ToolButtonEx:hover{background:#0C3484; color:#ffffff;}ToolButtonEx:checked{background:#0C3484; color:#ffffff;}");
+    "ToolButtonEx:hover{background:#e7ecf5; border:1px solid #8397bf; color:#0c3484;}"
+    // The selected topic stays the solid one, hovered or not: hover only tints.
+    "ToolButtonEx:checked,ToolButtonEx:checked:hover{background:#0C3484; border:1px solid #0C3484; color:#ffffff;}");
 
 } // namespace
 
@@ -182,9 +184,9 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         button->setToolTip(text.toHtmlEscaped());
         button->setProperty("propertyId", pageFile);
         const QString icon = topic.value(QStringLiteral("icon"));
-        button->setNormalIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(0));
-        button->setHoverIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
-        button->setCheckedIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
+        button->setNormalIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
+        button->setHoverIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
+        button->setCheckedIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(1));
         connect(button, &QAbstractButton::clicked, this, &AdvancedSettingsWidget::OnBtnToolClicked);
         m_nav->addButton(button, index++);
         m_buttons.append(button);

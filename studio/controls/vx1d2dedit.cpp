@@ -96,6 +96,8 @@ void VXCodeItem::setValues(const VXPropertyValue &values)
 QWidget *VXCodeItem::openPopup(const QPoint &globalPos)
 {
     auto *popup = new VXCodePopupWidget(this);
+    // The pop-up names the symbology it edits.
+    popup->setTitle(m_name ? m_name->text() : QString());
     if (m_command) {
         VXPropertyValue scratch;
         if (_tagVXPropertyInfo *info = m_command->loadBarcodePages(m_pageFile, &scratch, objectName()))

@@ -1,6 +1,7 @@
 #include "vxiconhelper.h"
 
 #include "corelogging.h"
+#include "vxresources.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -32,6 +33,8 @@ void VXIconHelper::setIcon(QAbstractButton *button, int codePoint, int pixelSize
     static VXIconHelper *own = nullptr;
     static VXIconHelper *awesome = nullptr;
     if (!own) {
+        // The fonts are in the resource bundles, which a program may not have opened yet.
+        vxInitResources();
         own = new VXIconHelper(QStringLiteral(":/libcore_res/font/iconfont.ttf"),
                                QStringLiteral("iconfont"));
         awesome = new VXIconHelper(QStringLiteral(":/libcore_res/font/fontawesome-webfont.ttf"),

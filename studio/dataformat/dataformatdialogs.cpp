@@ -5,6 +5,7 @@
 #include "dataformatcontrolslogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxhostwindow.h"
+#include "vxiconhelper.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
@@ -12,6 +13,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -44,6 +46,31 @@ QPushButton *namedButton(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
+
+// A Font Awesome glyph per kind of opcode, so the palette tells its kinds apart at a glance.
+int paletteGlyph(const QString &opcode)
+{
+    static const QHash<QString, int> glyphs = [] {
+        QHash<QString, int> g;
+        const auto put = [&g](std::initializer_list<const char *> codes, int glyph) {
+            for (const char *c : codes)
+                g.insert(QLatin1String(c), glyph);
+        };
+        put({"F1", "B9", "F2", "F3", "E9", "F4"}, 0xF1D8); // send: paper plane
+        put({"B3", "B4", "B5"}, 0xF0FE);                   // insert: plus square
+        put({"B8"}, 0xF12D);                               // drop: eraser
+        put({"EE"}, 0xF01E);                               // loop: repeat
+        put({"E4", "BA"}, 0xF0EC);                         // substitute: exchange
+        put({"FB"}, 0xF05E);                               // suppress: ban
+        put({"F8", "E6", "EC", "ED", "B0"}, 0xF0A9);       // search forward: arrow right
+        put({"F9", "E7", "B1"}, 0xF0A8);                   // search backward: arrow left
+        put({"F5", "F6", "F7", "EA"}, 0xF246);             // move the pointer: text cursor
+        put({"FE", "B2"}, 0xF24E);                         // compare: balance
+        put({"EF"}, 0xF017);                               // delay: clock
+        return g;
+    }();
+    return glyphs.value(opcode, 0xF013); // any other: cog
+}
 } // namespace
 
 void LineEditDataFormatData::focusOutEvent(QFocusEvent *event)
@@ -142,9 +169,7 @@ void DataFormatEditDlg::init()
     v->addWidget(bottom);
     h->addWidget(centre, 1);
 
-    // The palette: one page per class, one icon button per opcode.
-    const QPixmap icon = QPixmap(QStringLiteral(":/res/icon/login_manage.png"))
-                             .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The palette: one page per class, one glyph button per opcode.
     int counter = 0;
     for (const QString &cls : m_palette ? m_palette->classificationNames() : QStringList()) {
         auto *page = new QWidget(m_toolBox);
@@ -162,10 +187,9 @@ void DataFormatEditDlg::init()
             row->addStretch(1);
             auto *b = new QPushButton(cell);
             b->setCursor(Qt::PointingHandCursor);
-            b->setStyleSheet(QStringLiteral("QPushButton {background:none; border:none; background-color:transparent;}"
-                                            "QPushButton:hover{border:1px solid #c0c0c0;}"));
-            b->setIcon(icon);
-            b->setIconSize(QSize(40, 40));
+            b->setStyleSheet(QStringLiteral("QPushButton {background:none; border:none; background-color:transparent; color:#0c3484; font-size:26px;}"
+                                            "QPushButton:hover{border:1px solid #8397bf; border-radius:6px; color:#1a479f;}"));
+            VXIconHelper::setIcon(b, paletteGlyph(fn.first), 26);
             b->setFixedSize(40, 40);
             b->setObjectName(fn.first);
             connect(b, &QPushButton::clicked, this, &DataFormatEditDlg::onToolBoxBtnClicked);

@@ -99,7 +99,7 @@ void MainFrame::setupWindow()
     setMinimumSize(qMin(VXUIHelper::availableScreenWidth(), 1380), qMin(VXUIHelper::availableScreenHeight(), 680));
     const QRect area = VXUIHelper::availableGeometry(true);
     resize(qMin(area.width(), 1400), qMin(area.height(), 900));
-    setIconPixmap(QPixmap(QStringLiteral(":/res/icon/logo.ico")));
+    setIconPixmap(QPixmap(QStringLiteral(":/res/icon/logo.svg")));
     setWindowTitle(QStringLiteral("Quorbix"));
     if (titleLabel())
         titleLabel()->setText(QStringLiteral("Quorbix"));
@@ -108,7 +108,7 @@ void MainFrame::setupWindow()
     QTimer::singleShot(0, this, &MainFrame::buildHomePage);
     QTimer::singleShot(2000, this, [this] {
         qCDebug(lcMainWindow) << "MainFrame::setWindowIcon...";
-        setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.ico")));
+        setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.svg")));
     });
 }
 

@@ -50,7 +50,7 @@ MainFrameTitle::MainFrameTitle(QWidget *parent)
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("labIcon"));
     icon->setFixedSize(32, 32);
-    icon->setPixmap(QPixmap(QStringLiteral(":/res/icon/logo.ico")));
+    icon->setPixmap(QPixmap(QStringLiteral(":/res/icon/logo.svg")));
     icon->setScaledContents(true);
     auto *labTitle = new QLabel;
     labTitle->setObjectName(QStringLiteral("labTitle"));

@@ -28,6 +28,25 @@ using QWK::WidgetWindowAgent;
 
 namespace WFrame {
 
+namespace {
+// Set on the bar itself: a widget's own sheet wins over any sheet of the dialog around it,
+// so a dialog's "QWidget{color:...}" can neither darken the title nor hide the close glyph.
+const QString qssTitleBar = QStringLiteral(
+    "QWidget#widgetTitle{border:none; border-radius:0px; padding:0px; background-color:#0c3484;} "
+    "QLabel{color:#ffffff; background:transparent; border:none;} "
+    "QLabel#labTitle{font-size:14px; font-weight:bold;} "
+    "QPushButton{color:#ffffff; border:none; background-color:transparent;} "
+    "QPushButton:hover{background-color:#b94024;}");
+} // namespace
+
+// The footer's two buttons carry their look themselves, for the same reason as the bar.
+const QString qssFooterOk = QStringLiteral(
+    "QPushButton{background-color:#0c3484; color:#ffffff; font-size:14px; border:1px solid #dbdbdb; border-radius:6px;} "
+    "QPushButton:hover,QPushButton:focus{border:2px solid #dbdbdb; font-weight:bold;}");
+const QString qssFooterCancel = QStringLiteral(
+    "QPushButton{background-color:#f9f9f9; color:#000000; font-size:14px; border:1px solid #dbdbdb; border-radius:6px;} "
+    "QPushButton:hover,QPushButton:focus{border:2px solid #dbdbdb; font-weight:bold;}");
+
 void styleTitleButton(QAbstractButton *button, TitleButton role, bool maximized)
 {
     if (!button)
@@ -57,6 +76,14 @@ void markHitTestWidgets(WidgetWindowAgent *agent, QWidget *title)
         if (w->property("HitTest").isValid())
             agent->setHitTestVisible(w, true);
     }
+}
+
+void styleTitleBar(QWidget *title)
+{
+    if (!title || title->styleSheet().contains(QLatin1String("#widgetTitle")))
+        return;
+    title->setAttribute(Qt::WA_StyledBackground);
+    title->setStyleSheet(qssTitleBar + QLatin1Char(' ') + title->styleSheet());
 }
 
 } // namespace WFrame
@@ -187,13 +214,14 @@ void WDialogEx::setupTitleBar()
         return;
     m_titleWidget->installEventFilter(this);
     m_titleWidget->setProperty("form", "title");
+    WFrame::styleTitleBar(m_titleWidget);
 
     m_iconLabel = m_titleWidget->findChild<QLabel *>("labIcon");
     if (m_iconLabel) {
         m_iconLabel->setProperty("title", "icon");
         m_iconLabel->setFixedSize(24, 24);
         m_iconLabel->setScaledContents(true);
-        const QPixmap logo(QStringLiteral(":/res/icon/logo.ico"));
+        const QPixmap logo(QStringLiteral(":/res/icon/logo.svg"));
         m_iconLabel->setPixmap(logo);
         m_iconLabel->setVisible(!logo.isNull());
     }
@@ -244,6 +272,7 @@ void WDialogEx::setFooterButtons(bool ok, bool cancel, const QString &okText,
                                       ? VXI18nUtil::translate(QStringLiteral("#IDS_Cancel"))
                                       : cancelText);
         b->setObjectName("IDD_CANCEL");
+        b->setStyleSheet(WFrame::qssFooterCancel);
         b->setFixedSize(80, 32);
         connect(b, &QPushButton::clicked, this, &QDialog::reject);
         lay->addWidget(b);
@@ -253,6 +282,7 @@ void WDialogEx::setFooterButtons(bool ok, bool cancel, const QString &okText,
                                       ? VXI18nUtil::translate(QStringLiteral("#IDS_Confirm"))
                                       : okText);
         b->setObjectName("IDD_OK");
+        b->setStyleSheet(WFrame::qssFooterOk);
         b->setFixedSize(80, 32);
         b->setDefault(true);
         connect(b, &QPushButton::clicked, this, [this] {
@@ -549,7 +579,17 @@ void WPopupWidget::buildTitle()
         return;
     }
     m_titleWidget = title;
+    WFrame::styleTitleBar(title);
     box->insertWidget(0, title);
+}
+
+void WPopupWidget::setTitle(const QString &text)
+{
+    if (!m_titleWidget)
+        buildTitle();
+    if (m_titleLabel)
+        m_titleLabel->setText(text);
+    setWindowTitle(text);
 }
 
 void WPopupWidget::setTitleBarVisible(bool visible)

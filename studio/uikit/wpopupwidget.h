@@ -16,6 +16,8 @@ public:
     ~WPopupWidget() override;
 
     void setTitleBarVisible(bool visible);
+    void setTitle(const QString &text);
+    QLabel *titleLabel() const { return m_titleLabel; }
     void popupAt(const QPoint &globalPos);
     QWidget *contentWidget() const { return m_contentWidget; }
     QWidget *titleWidget() const { return m_titleWidget; }

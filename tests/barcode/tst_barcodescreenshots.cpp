@@ -6,6 +6,7 @@
 #include "barcodetest.h"
 #include "devicefixture.h"
 #include "vxscreenaudit.h"
+#include "../mainwindow/pixelcontrast.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -119,6 +120,21 @@ void TstBarcodeScreenshots::advancedPage()
     QVERIFY(topic);
     topic->click();
     QVERIFY(topic->isChecked());
+    // Hover on another topic must look unlike the selection: a tint, its glyph still seen.
+    ToolButtonEx *other = advanced->navigatorButtons().value(0);
+    QVERIFY(other && other != topic && !other->isChecked());
+    QTest::mouseMove(other, other->rect().center());
+    QTRY_VERIFY(other->underMouse());
+    QTest::qWait(100);
+    const QImage hovered = other->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage selected = topic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb hoverBack = pixelcontrast::commonest(hovered, hovered.rect());
+    const QRgb selectBack = pixelcontrast::commonest(selected, selected.rect());
+    QVERIFY2(pixelcontrast::contrast(hoverBack, selectBack) >= 3.0,
+             qPrintable(QColor(hoverBack).name() + QLatin1Char('/') + QColor(selectBack).name()));
+    const QRect glyph(0, 0, 24 + topic->iconSize().width() + 8, hovered.height());
+    QVERIFY(pixelcontrast::strongest(hovered, glyph, hoverBack) >= 3.0);
+    QVERIFY(pixelcontrast::strongest(selected, glyph, selectBack) >= 3.0);
     QVERIFY(save(&frame, "barcode-advanced.png"));
 }
 

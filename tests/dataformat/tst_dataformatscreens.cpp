@@ -1,6 +1,7 @@
 // Pictures of the editors with realistic content: the list dialog with three entries in two
 // slots, the edit dialog with B5 chosen and the key table under its focused input, the
 // licence picker with three picks, and a page with both controls.
+#include "../mainwindow/pixelcontrast.h"
 #include "dataformatcmdedit.h"
 #include "dataformatdialogs.h"
 #include "dataformattest.h"
@@ -44,7 +45,38 @@ private slots:
     void editDialog();
     void licencePicker();
     void page();
+    void paletteGlyphs();
 };
+
+// Each kind of opcode has its own picture in the palette, drawn dark on the white page.
+void TstDataFormatScreens::paletteGlyphs()
+{
+    DataFormatCmdConfig palette;
+    DataFormatEditDlg d(&palette, nullptr);
+    d.setFixedSize(1460, 950);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.toolBox()->count() >= 10);
+    QList<QImage> seen;
+    for (int page = 0; page < d.toolBox()->count(); ++page) {
+        d.toolBox()->setCurrentIndex(page);
+        QPushButton *first = d.toolBox()->widget(page)->findChild<QPushButton *>();
+        QVERIFY(first);
+        QTRY_VERIFY(first->isVisible());
+        // Grabbed in the dialog, on the page it is drawn on.
+        const QImage shot = d.grab(QRect(first->mapTo(&d, QPoint()), first->size()))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        const QRgb back = pixelcontrast::commonest(shot, shot.rect());
+        QVERIFY2(pixelcontrast::strongest(shot, shot.rect(), back) >= 4.5, qPrintable(first->objectName()));
+        for (const QImage &other : qAsConst(seen))
+            QVERIFY2(other != shot, qPrintable(first->objectName() + QStringLiteral(" looks like another kind")));
+        seen << shot;
+    }
+    d.toolBox()->setCurrentIndex(0);
+    save(&d, "dataformatpalette.png");
+    d.close();
+}
 
 void TstDataFormatScreens::listDialog()
 {

@@ -3,6 +3,9 @@
 // device panel with the barcode frame and the offline reader's settings, and (on a screen
 // large enough for the picture) the information panel of the fake reader. The page controls
 // are registered as main registers them: without them every page would be drawn empty.
+#include "pixelcontrast.h"
+#include "toolbuttonex.h"
+#include "vxdeviceconfigs.h"
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
 #include "deviceeditclient.h"
@@ -41,6 +44,8 @@ private slots:
     void deviceListGroups();
     void devicePanel();
     void deviceInfo();
+    void activeNavigationIcon();
+    void devicePictures();
 
 private:
     static QString dir()
@@ -161,4 +166,56 @@ void TstScreenshots::mainWindowAndHomePage()
 }
 
 MW_TEST_MAIN(TstScreenshots)
+// The checked entry of the navigation bar is navy: its icon must be drawn light on it.
+void TstScreenshots::activeNavigationIcon()
+{
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto *home = frame.homePage()->findChild<ToolButtonEx *>(QStringLiteral("Id_Btn_MainPage"));
+    QVERIFY(home && home->isVisible() && home->isChecked());
+    QTest::qWait(100);
+    const QImage shot = home->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shot.save(dir() + QStringLiteral("/navigation-home-active.png"));
+    const QRgb background = pixelcontrast::commonest(shot, shot.rect());
+    // The icon sits left of the text, within the first icon width after the padding, and
+    // clear of the rounded corners.
+    const QSize iconSize = home->iconSize();
+    const QRect icon(0, (shot.height() - iconSize.height()) / 2, iconSize.width() + 8, iconSize.height());
+    const double c = pixelcontrast::strongest(shot, icon, background);
+    QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("icon contrast %1 on %2").arg(c).arg(QColor(background).name())));
+    QVERIFY(frame.grab().save(dir() + QStringLiteral("/mainwindow-navigation.png")));
+}
+
+// The smart camera and the UHF reader have drawings of their own at the size of the others,
+// shown in the device list.
+void TstScreenshots::devicePictures()
+{
+    VXDeviceConfigs::initInstance();
+    VXDeviceConfigs *configs = VXDeviceConfigs::instance();
+    const QString unknown = configs->devicePicture(QStringLiteral("no such model"), QString());
+    const QSize size = QPixmap(configs->devicePicture(QStringLiteral("VXS-FR100"), QString())).size();
+    QCOMPARE(size, QSize(128, 128));
+    QVERIFY(configs->devicePicture(QStringLiteral("VXS-FR100"), QString()) != unknown);
+    for (const char *model : {"VXS-VC200", "VXS-RF10"}) {
+        const QString path = configs->devicePicture(QLatin1String(model), QString());
+        QVERIFY2(path != unknown, model);
+        QCOMPARE(QPixmap(path).size(), size);
+    }
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    emit kit->deviceUpdated("pic-1", {{"Product Name", "VXS-VC200"}, {"Serial Number", "DEMO-VC1"},
+                                      {"Ip Address", "127.0.0.51"}});
+    emit kit->deviceUpdated("pic-2", {{"Product Name", "VXS-RF10"}, {"Serial Number", "DEMO-RF1"},
+                                      {"Ip Address", "127.0.0.52"}});
+    QTest::qWait(200);
+    QVERIFY(!hasUntranslated(frame.homePage()->deviceList()));
+    QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicelist-pictures.png")));
+    VXDeviceConfigs::release();
+}
+
 #include "tst_screenshots.moc"

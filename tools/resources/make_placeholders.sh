@@ -23,8 +23,7 @@ svg run_reset_disable '<circle cx="12" cy="12" r="8" fill="none" stroke="#dbdbdb
 svg run_st_ok '<circle cx="12" cy="12" r="11" fill="#06b75b"/><path d="M6 12l4 4 8-8" fill="none" stroke="#ffffff" stroke-width="2"/>'
 svg run_st_ng '<circle cx="12" cy="12" r="11" fill="#d9363e"/><path d="M7 7l10 10M17 7L7 17" stroke="#ffffff" stroke-width="2"/>'
 
-convert -size 64x64 xc:'#0c3484' -fill white -draw "circle 32,32 32,12" \
-    -define icon:auto-resize=64,32,16 "$res/icon/logo.ico"
+# The application and dialog icon is drawn by hand: icon/logo.svg.
 # The waiting strip: a light bar sliding along 316 x 31, eight frames.
 frames=()
 for i in 0 1 2 3 4 5 6 7; do
