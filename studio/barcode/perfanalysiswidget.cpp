@@ -67,11 +67,12 @@ PerfAnalysisWidget::PerfAnalysisWidget(QWidget *parent) : QWidget(parent)
     m_table->horizontalHeader()->hide();
     m_table->horizontalHeader()->setMinimumWidth(80);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // The table is disabled only so it takes no clicks: its texts stay dark enough to read.
     m_table->setStyleSheet(QStringLiteral(
         "QTableWidget {background-color: #F0F0F0;gridline-color: #CCCCCC;border: 1px solid #CCCCCC;border-radius: 4px;}"
-        "QHeaderView::section {background-color: #E3E3E3;color: #8d8d8d;padding: 4px;border: 1px solid #CCCCCC;min-height: 25px;}"
-        "QTableWidget::item {color: #8d8d8d;}"
-        "QTableWidget::item:selected {background-color: #F0F0F0;color: #8d8d8d;}"));
+        "QHeaderView::section {background-color: #E3E3E3;color: #333333;padding: 4px;border: 1px solid #CCCCCC;min-height: 25px;}"
+        "QTableWidget::item {color: #333333;}"
+        "QTableWidget::item:selected {background-color: #F0F0F0;color: #333333;}"));
     m_table->setFixedWidth(250);
     m_table->setColumnCount(1);
     m_table->setRowCount(4);
@@ -89,6 +90,8 @@ PerfAnalysisWidget::PerfAnalysisWidget(QWidget *parent) : QWidget(parent)
     m_rate = new VXPercentLineSeries(this);
     m_rate->setObjectName(QStringLiteral("chartRate"));
     m_rate->setLinePen(QPen(Qt::blue, 2));
+    m_rate->setAxisTitles(tr_("#IDS_PerfChartSamples"), tr_("#IDS_PerfChartRatePercent"));
+    m_time->setAxisTitles(tr_("#IDS_PerfChartSamples"), tr_("#IDS_DecodeAverageTime_ms"));
     m_tabs->setMovable(true);
     m_tabs->setTabsClosable(false);
     m_tabs->addTab(m_rate, tr_("#IDS_DecodeSuccessRate"));

@@ -12,9 +12,31 @@ VXLineSeriesWidget::VXLineSeriesWidget(QWidget *parent) : QWidget(parent)
 {
     setMinimumSize(160, 40);
     m_gridPen = QPen(QColor(192, 192, 192));
+    // Dark enough for a contrast above 4.5 on the pane's light grey.
+    m_textPen = QPen(QColor(0x44, 0x44, 0x44));
     const QFontMetrics fm(font());
     m_labelWidth = fm.horizontalAdvance(QStringLiteral("999.9"));
     m_textHeight = fm.height();
+}
+
+void VXLineSeriesWidget::setAxisTitles(const QString &xTitle, const QString &yTitle)
+{
+    m_xTitle = xTitle;
+    m_yTitle = yTitle;
+    update();
+}
+
+qint64 VXLineSeriesWidget::niceStep(qint64 maximum, int maxTicks)
+{
+    if (maximum <= 0 || maxTicks <= 0)
+        return 1;
+    for (qint64 magnitude = 1;; magnitude *= 10) {
+        for (qint64 factor : {1, 2, 5}) {
+            const qint64 step = factor * magnitude;
+            if (step * maxTicks >= maximum)
+                return step;
+        }
+    }
 }
 
 void VXLineSeriesWidget::addValue(double value)
@@ -48,37 +70,56 @@ void VXLineSeriesWidget::paintEvent(QPaintEvent *e)
 
 void VXLineSeriesWidget::paintChart(QPainter &painter, const QRect &area)
 {
+    const QFontMetrics fm(painter.font());
+    const int yTitleBand = m_yTitle.isEmpty() ? 0 : m_textHeight + 2;
     QRect r = area;
     // Row labels sit centred on their lines: the top line's needs half a text height above it.
     r.setTop(r.top() + std::max(4, m_textHeight / 2 + 1));
-    r.setBottom(r.bottom() - m_textHeight);
+    r.setBottom(r.bottom() - m_textHeight * (m_xTitle.isEmpty() ? 1 : 2));
+    r.setLeft(r.left() + yTitleBand + m_labelWidth);
     painter.setPen(m_gridPen);
-    r.setLeft(r.left() + m_labelWidth);
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     drawGrid(painter, r);
     const int k = (std::max<int>(m_values.size(), 5) + 4) / 5;
-    const QFontMetrics fm(painter.font());
+    painter.setPen(m_textPen);
+    const int labelBaseline = r.bottom() + m_textHeight - fm.descent();
     for (int j = 1; j <= 5; ++j) {
         // Centred under its tick; the last one kept inside the right edge.
         const QString text = QString::number(j * k);
         const int w = fm.horizontalAdvance(text);
         const int x = std::min(r.left() + r.width() * j / 5 - w / 2, area.right() + 1 - w);
-        painter.drawText(QPoint(x, r.bottom() + m_textHeight - fm.descent()), text);
+        painter.drawText(QPoint(x, labelBaseline), text);
+    }
+    if (!m_xTitle.isEmpty()) {
+        const QRect band(r.left(), r.bottom() + m_textHeight + 1, area.right() + 1 - r.left(), m_textHeight);
+        painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter,
+                         fm.elidedText(m_xTitle, Qt::ElideRight, band.width()));
+    }
+    if (!m_yTitle.isEmpty()) {
+        // Upwards along the plot's left side, centred on its height.
+        painter.save();
+        painter.translate(area.left(), r.bottom());
+        painter.rotate(-90);
+        const QRect band(0, 0, r.height(), m_textHeight);
+        painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter,
+                         fm.elidedText(m_yTitle, Qt::ElideRight, band.width()));
+        painter.restore();
     }
     r.setLeft(r.left() + m_labelWidth);
     drawSeries(painter, r);
 }
 
-void VXLineSeriesWidget::drawGridRows(QPainter &painter, const QRect &plot, int divisions, int step,
+void VXLineSeriesWidget::drawGridRows(QPainter &painter, const QRect &plot, int ticks,
                                       const std::function<QString(int)> &label)
 {
-    painter.setPen(m_gridPen);
     const QFontMetrics fm(painter.font());
     const int baseline = (fm.ascent() - fm.descent()) / 2;
-    for (int d = 4; d <= divisions; d += 4) {
-        const int y = plot.bottom() - d * step;
+    for (int t = 1; t <= ticks; ++t) {
+        const int y = plot.bottom() - m_plotHeight * t / ticks;
+        painter.setPen(m_gridPen);
         painter.drawLine(QPoint(plot.left() + 2, y), QPoint(plot.right(), y));
-        painter.drawText(QPoint(plot.left() + 2 - m_labelWidth, y + baseline), label(d));
+        painter.setPen(m_textPen);
+        painter.drawText(QPoint(plot.left() + 2 - m_labelWidth, y + baseline), label(t));
     }
 }
 
@@ -127,27 +168,23 @@ void VXLineSeriesWidget::drawPolyline(QPainter &painter, const QRect &plot, qint
 
 void VXPercentLineSeries::drawGrid(QPainter &painter, const QRect &plot)
 {
-    const int divisions = 20;
-    const int step = plot.height() / divisions;
-    m_plotHeight = step * divisions;
-    drawGridRows(painter, plot, divisions, step, [](int d) { return QString::number(d * 5); });
+    m_plotHeight = std::max(1, plot.height());
+    drawGridRows(painter, plot, 5, [](int t) { return QString::number(t * 20); });
 }
 
 void VXPercentLineSeries::drawSeries(QPainter &painter, const QRect &plot) { drawPolyline(painter, plot, 10000); }
 
 void VXTimeLineSeries::drawGrid(QPainter &painter, const QRect &plot)
 {
-    if (m_maximum % 20 == 0) {
-        m_divisions = 20;
-    } else {
-        m_divisions = 21;
-        m_scaleMaximum = int(double(m_maximum) / 20 * 21);
-    }
-    const int step = plot.height() / m_divisions;
-    m_plotHeight = step * m_divisions;
-    const double unit = double(m_maximum) / 20;
-    drawGridRows(painter, plot, m_divisions, step,
-                 [unit](int d) { return QString::number(d * unit / 100, 'f', 1); });
+    m_tickStep = int(niceStep(std::max(m_maximum, 1), kMaxTicks));
+    m_ticks = std::max(1, (m_maximum + m_tickStep - 1) / m_tickStep);
+    m_scaleMaximum = m_ticks * m_tickStep;
+    m_plotHeight = std::max(1, plot.height());
+    // Steps below 1 ms need their decimals, whole steps none.
+    const int decimals = m_tickStep >= 100 ? 0 : (m_tickStep >= 10 ? 1 : 2);
+    const int step = m_tickStep;
+    drawGridRows(painter, plot, m_ticks,
+                 [step, decimals](int t) { return QString::number(double(t) * step / 100, 'f', decimals); });
 }
 
 void VXTimeLineSeries::drawSeries(QPainter &painter, const QRect &plot) { drawPolyline(painter, plot, m_scaleMaximum); }
@@ -161,6 +198,8 @@ void CustomHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
 {
     const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     painter->save();
+    // Set here: the table is disabled, whose palette would paint the titles in faint grey.
+    painter->setPen(QColor(0x33, 0x33, 0x33));
     painter->drawText(rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
     painter->setPen(QColor(204, 204, 204));
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());

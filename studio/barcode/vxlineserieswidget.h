@@ -22,6 +22,16 @@ public:
     void addValue(double value);
     void resetSeries();
     void setLinePen(const QPen &pen) { m_linePen = pen; }
+    // Axis titles, already translated; the y title is drawn upwards beside the row labels.
+    void setAxisTitles(const QString &xTitle, const QString &yTitle);
+    QString xTitle() const { return m_xTitle; }
+    QString yTitle() const { return m_yTitle; }
+    // The text colour of labels and titles (the grid's light grey is too faint for text).
+    QColor textColor() const { return m_textPen.color(); }
+
+    // Tick step for a scale from 0 to maximum with at most maxTicks rows: the smallest of
+    // 1, 2, 5 x 10^n (in the caller's integer unit) that reaches the maximum; at least 1.
+    static qint64 niceStep(qint64 maximum, int maxTicks);
 
     const QVector<int> &values() const { return m_values; }
     int maximum() const { return m_maximum; }
@@ -40,11 +50,14 @@ protected:
 
     // Shared by both series: the points of the values, one per x column.
     void drawPolyline(QPainter &painter, const QRect &plot, qint64 scale);
-    void drawGridRows(QPainter &painter, const QRect &plot, int divisions, int step,
-                      const std::function<QString(int)> &label);
+    // Rows 1..ticks evenly over the plot height, each with its label; row 0 is the x axis.
+    void drawGridRows(QPainter &painter, const QRect &plot, int ticks, const std::function<QString(int)> &label);
 
     QPen m_linePen;
     QPen m_gridPen;
+    QPen m_textPen;
+    QString m_xTitle;
+    QString m_yTitle;
     int m_labelWidth = 0;
     int m_textHeight = 0;
     int m_plotHeight = 10;
@@ -53,7 +66,7 @@ protected:
     int m_scaleMaximum = 1000;
 };
 
-// Success rate in percent: twenty divisions, a grid row every 20 %.
+// Success rate in percent: a grid row every 20 %.
 class STUDIO_BARCODE_EXPORT VXPercentLineSeries : public VXLineSeriesWidget
 {
     Q_OBJECT
@@ -65,20 +78,24 @@ protected:
     void drawSeries(QPainter &painter, const QRect &plot) override;
 };
 
-// Average decode time in ms: the scale grows with the largest value.
+// Average decode time in ms: the scale grows with the largest value, in steps of 1, 2 or 5
+// x 10^n ms so the row labels are round numbers.
 class STUDIO_BARCODE_EXPORT VXTimeLineSeries : public VXLineSeriesWidget
 {
     Q_OBJECT
 public:
     using VXLineSeriesWidget::VXLineSeriesWidget;
-    int divisions() const { return m_divisions; }
+    int tickCount() const { return m_ticks; }
+    int tickStep() const { return m_tickStep; } // in the stored unit (0.01 ms)
+    static constexpr int kMaxTicks = 5;
 
 protected:
     void drawGrid(QPainter &painter, const QRect &plot) override;
     void drawSeries(QPainter &painter, const QRect &plot) override;
 
 private:
-    int m_divisions = 20;
+    int m_ticks = 5;
+    int m_tickStep = 200;
 };
 
 // Row titles of the statistics table: word-wrapped text and a bottom line, no background.

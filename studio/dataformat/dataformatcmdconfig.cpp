@@ -258,6 +258,32 @@ QString DataFormatCmdConfig::cmdName(const QString &cmd) const
     return f ? f->name : QString();
 }
 
+QString DataFormatCmdConfig::cmdDisplayText(const QString &cmdInfo) const
+{
+    QString cmd;
+    QStringList values;
+    splitCmdInfo(cmdInfo, cmd, values);
+    const DataFormatCmdFunction *f = function(cmd);
+    if (!f || f->name.isEmpty())
+        return cmdInfo;
+    QStringList shown;
+    for (int i = 0; i < values.size(); ++i) {
+        const QString &v = values.at(i);
+        const QString type = i < f->params.size() ? f->params.at(i).type : QString();
+        if (type == QLatin1String("NUM")) {
+            shown << QString::number(decimal(v));
+        } else if (type == QLatin1String("CHAR") && v.size() % 2 == 0) {
+            QString text;
+            for (int c = 0; c < v.size(); c += 2)
+                text += codeDisplayText(v.mid(c, 2));
+            shown << QStringLiteral("\"%1\"").arg(text);
+        } else if (!v.isEmpty()) {
+            shown << v;
+        }
+    }
+    return shown.isEmpty() ? f->name : f->name + QLatin1Char(' ') + shown.join(QLatin1Char(' '));
+}
+
 QString DataFormatCmdConfig::cmdDescription(const QString &cmd) const
 {
     const DataFormatCmdFunction *f = function(cmd);

@@ -67,6 +67,10 @@ public:
     QString cmdName(const QString &cmd) const;
     QString cmdDescription(const QString &cmd) const;
     QList<DataFormatCmdParam> cmdParams(const QString &cmd) const;
+    // One command in words: its palette name and its inputs, characters as characters and
+    // numbers as numbers ("Move forward 3", "Send all and a character A"). An opcode the
+    // palette does not list stays as it was read.
+    QString cmdDisplayText(const QString &cmdInfo) const;
 
     // ---- list forms -----------------------------------------------------------------
     // Reads a text form or a bare device-form list; malformed pieces are dropped. Always true.

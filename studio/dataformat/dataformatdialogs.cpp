@@ -465,7 +465,10 @@ void DataFormatListDlg::addDataFormatRow(int index)
     auto *length = new QLineEdit(m_table);
     length->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), length));
     length->setMaxLength(4);
-    length->setText(QString::number(e.length));
+    // 9999 is what an empty cell stores: no length limit, said in words.
+    length->setPlaceholderText(tr_("#IDS_DataFormatAny"));
+    length->setToolTip(tr_("#IDS_DataFormatLengthTip"));
+    length->setText(e.length == kAnyLength ? QString() : QString::number(e.length));
 
     auto *queue = new LineEditDataFormatData(m_table);
     queue->setText(e.commands);
@@ -530,7 +533,7 @@ void DataFormatListDlg::onLengthChanged(const QString &text)
     const int row = rowOfSender();
     if (row < 0 || !m_entries || row >= m_entries->size())
         return;
-    (*m_entries)[row].length = text.isEmpty() ? 9999 : text.toInt();
+    (*m_entries)[row].length = text.isEmpty() ? kAnyLength : text.toInt();
     refreshRow(row);
 }
 
@@ -583,21 +586,41 @@ void DataFormatListDlg::onAddClicked()
     activateMainWindow();
 }
 
+QString DataFormatListDlg::describeEntry(const DataFormatInfo &entry) const
+{
+    QString type = entry.codeId == QLatin1String("999") ? QStringLiteral("All Symbologies") : entry.codeId;
+    const auto &symbologies = VXDeviceConfigs::instance()->symbologies();
+    for (auto it = symbologies.cbegin(); it != symbologies.cend(); ++it) {
+        if (QStringLiteral("%1").arg(it.key(), 3, 10, QLatin1Char('0')) == entry.codeId)
+            type = it.value().name;
+    }
+    const QString length = entry.length == kAnyLength ? tr_("#IDS_DataFormatAnyLength")
+                                                      : tr_("#IDS_DataFormatLengthIs").arg(entry.length);
+    QStringList cmds;
+    for (const QString &c : DataFormatCmdConfig::splitCmdQueue(entry.commands))
+        cmds << m_palette->cmdDisplayText(c);
+    return QStringLiteral("%1, %2: %3").arg(type, length, cmds.join(QStringLiteral(", ")));
+}
+
 void DataFormatListDlg::updatePreview()
 {
-    QString text;
+    // In words, one line per rule, as the edit dialog names the commands; the device form is
+    // what Save sends, not what the user reads.
+    QStringList lines;
     for (auto it = m_slotNames.cbegin(); it != m_slotNames.cend(); ++it) {
-        QStringList parts;
+        QStringList rules;
         if (m_entries) {
             for (const DataFormatInfo &e : qAsConst(*m_entries)) {
-                if (e.index != it.key())
-                    continue;
-                const QString s = e.toString();
-                if (!s.isEmpty())
-                    parts.append(s);
+                if (e.index == it.key() && !e.toString().isEmpty())
+                    rules << describeEntry(e);
             }
         }
-        text += QStringLiteral("%1:%2;\r\n").arg(it.value(), parts.join(QLatin1Char('|')));
+        if (rules.isEmpty())
+            lines << QStringLiteral("%1: %2").arg(it.value(), tr_("#IDS_DataFormatNoRule"));
+        else if (rules.size() == 1)
+            lines << QStringLiteral("%1: %2").arg(it.value(), rules.first());
+        else
+            lines << QStringLiteral("%1:").arg(it.value()) << QStringLiteral("    ") + rules.join(QStringLiteral("\n    "));
     }
-    m_preview->setPlainText(text);
+    m_preview->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -86,10 +86,14 @@ public:
     QPushButton *addButton() const { return m_btnAdd; }
     QPushButton *okButton() const { return m_btnOK; }
     QPushButton *cancelButtonOfList() const { return m_btnCancel; }
+    // The length an entry has when it applies to messages of any length.
+    static constexpr int kAnyLength = 9999;
 
 private:
     void init();
     void addDataFormatRow(int index);
+    // One entry in words: its symbology, its length and its commands.
+    QString describeEntry(const DataFormatInfo &entry) const;
     void updatePreview();
     int rowOfSender() const;
     void refreshRow(int row);

@@ -296,6 +296,7 @@ void BCodeImageViewPrivate::setImageWall(bool withToolBar, BCodeImageWall *newWa
         connect(close, &QAbstractButton::clicked, this, [this] {
             codeAreaTipEnabled = false;
             m_codeAreaTip->hide();
+            applyImageInsets();
         });
         placeCodeAreaTip();
     }
@@ -485,6 +486,18 @@ void BCodeImageViewPrivate::placeToolBar()
     const int x = w > 100 ? (width() - w) / 2 : rect().right() - 10 - w;
     m_toolFrame->move(x, 10);
     m_toolFrame->raise();
+    applyImageInsets();
+}
+
+void BCodeImageViewPrivate::applyImageInsets()
+{
+    // The bar and the code-area tip float over the picture: a fitted picture and its code
+    // areas stay clear of both.
+    const int gap = 4;
+    const QRect image = m_imageWidget->geometry();
+    const int top = m_toolFrame && !m_toolFrame->isHidden() ? m_toolFrame->geometry().bottom() + 1 + gap - image.top() : 0;
+    const int bottom = m_codeAreaTip && !m_codeAreaTip->isHidden() ? image.bottom() + 1 + gap - m_codeAreaTip->geometry().top() : 0;
+    m_imageWidget->setInsets(top, bottom);
 }
 
 void BCodeImageViewPrivate::placeCodeAreaTip()
@@ -499,6 +512,7 @@ void BCodeImageViewPrivate::placeCodeAreaTip()
     } else {
         m_codeAreaTip->hide();
     }
+    applyImageInsets();
 }
 
 void BCodeImageViewPrivate::placeExposurePanel()

@@ -56,6 +56,8 @@ public:
     void setImageWall(bool withToolBar, BCodeImageWall *newWall);
     void refreshToolBar(bool reapply = true);
     void placeToolBar();
+    // Fits the picture between the floating bar and the code-area tip.
+    void applyImageInsets();
     void placeCodeAreaTip();
     void placePixelReadout();
     void placeExposurePanel();

@@ -8,12 +8,16 @@
 #include "listingoptions.h"
 #include "toolbuttonex.h"
 #include "vxconfig.h"
+#include "vxi18nutil.h"
 #include "vxdeviceconnector.h"
 #include "vxpageitem.h"
 
 #include "vxtestregistry.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -34,6 +38,7 @@ private slots:
     void searchItemShowsItsTopic();
     void sameConnectorKeepsAnotherRebuilds();
     void missingLayoutGivesEmptyNavigator();
+    void chineseTopicsAndOptions();
 
 private:
     DeviceFixture *m_device = nullptr;
@@ -171,6 +176,70 @@ void TstAdvancedSettings::missingLayoutGivesEmptyNavigator()
     QVERIFY(ok);
     QVERIFY(page.navigatorButtons().isEmpty());
     QCOMPARE(page.pageStack()->count(), 0);
+}
+
+// English texts that the Chinese table translates: whole entries and, for option lists
+// ("0:Level|1:Pulse"), each option's text.
+static QSet<QString> englishWithChinese()
+{
+    QHash<QString, QString> en, zh;
+    const QString dir = VXConfig::resourcesDir() + QStringLiteral("/i18n/");
+    if (!VXI18nUtil::loadTable(dir + "en.xml", &en) || !VXI18nUtil::loadTable(dir + "zh_cn.xml", &zh))
+        return {};
+    const QRegularExpression cjk(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    QSet<QString> out;
+    for (auto it = en.cbegin(); it != en.cend(); ++it) {
+        const QString chinese = zh.value(it.key());
+        if (!chinese.contains(cjk))
+            continue;
+        out.insert(it.value());
+        const QStringList english = it.value().split('|'), local = chinese.split('|');
+        for (int i = 0; i < english.size() && i < local.size(); ++i) {
+            const int colon = english.at(i).indexOf(':');
+            if (colon > 0 && local.at(i).contains(cjk))
+                out.insert(english.at(i).mid(colon + 1));
+        }
+    }
+    return out;
+}
+
+void TstAdvancedSettings::chineseTopicsAndOptions()
+{
+    const QSet<QString> translatable = englishWithChinese();
+    QVERIFY(translatable.contains("Manual"));
+    QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("zh_cn")));
+    auto restore = qScopeGuard([] { VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")); });
+    const QRegularExpression asciiOnly(QStringLiteral("^[\\x{0}-\\x{7f}]*$"));
+    QStringList english;
+    auto check = [&](const QString &where, const QString &text) {
+        const QString t = text.trimmed();
+        if (t.contains(asciiOnly) && translatable.contains(t))
+            english << where + ": " + t;
+    };
+    AdvancedSettingsWidget page;
+    QVERIFY(page.init(connector()));
+    page.show();
+    int combos = 0;
+    for (ToolButtonEx *b : page.navigatorButtons()) {
+        check("topic " + b->objectName(), b->text());
+        b->click();
+        QWidget *shown = page.pageStack()->currentWidget();
+        QVERIFY(shown);
+        for (QComboBox *c : shown->findChildren<QComboBox *>()) {
+            ++combos;
+            for (int i = 0; i < c->count(); ++i)
+                check(b->objectName() + " " + c->objectName(), c->itemText(i));
+        }
+    }
+    QVERIFY(combos >= 3);
+    // The device settings topic as the user sees it in Chinese.
+    page.resize(1100, 700);
+    page.navigatorButtons().first()->click();
+    QTest::qWait(50);
+    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(page.grab().save(dir + "/advancedsettings-zh.png"));
+    QVERIFY2(english.isEmpty(), qPrintable(english.join("\n")));
 }
 
 VX_TEST_MAIN(TstAdvancedSettings)

@@ -8,7 +8,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QHeaderView>
 #include <QTableWidget>
+#include "vxi18nutil.h"
+
+#include <cmath>
 #include <QtTest>
 
 class TstPerfCharts : public QObject
@@ -78,27 +82,124 @@ private slots:
         QCOMPARE(w.timeChart()->values().last(), 800);
     }
 
+    // WCAG relative luminance contrast of two opaque colours.
+    static double contrast(QRgb a, QRgb b)
+    {
+        auto lum = [](QRgb c) {
+            auto ch = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(qRed(c)) + 0.7152 * ch(qGreen(c)) + 0.0722 * ch(qBlue(c));
+        };
+        const double la = lum(a), lb = lum(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+    // The darkest pixel of a region: the core of its text on a light background.
+    static QRgb darkest(const QImage &image, const QRect &region)
+    {
+        QRgb best = qRgb(255, 255, 255);
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            for (int x = region.left(); x <= region.right(); ++x)
+                if (qGray(image.pixel(x, y)) < qGray(best))
+                    best = image.pixel(x, y);
+        return best;
+    }
+
+    // The tick rule: the smallest of 1, 2, 5 x 10^n whose maxTicks rows reach the maximum.
+    void niceStep_data()
+    {
+        QTest::addColumn<qint64>("maximum");
+        QTest::addColumn<int>("maxTicks");
+        QTest::addColumn<qint64>("step");
+        QTest::newRow("nothing yet") << qint64(0) << 5 << qint64(1);
+        QTest::newRow("smallest unit") << qint64(1) << 5 << qint64(1);
+        QTest::newRow("just above one step of 1") << qint64(6) << 5 << qint64(2);
+        QTest::newRow("exactly 5 x 2") << qint64(10) << 5 << qint64(2);
+        QTest::newRow("needs 5") << qint64(11) << 5 << qint64(5);
+        QTest::newRow("needs 10") << qint64(26) << 5 << qint64(10);
+        QTest::newRow("default scale 10 ms") << qint64(1000) << 5 << qint64(200);
+        QTest::newRow("12.34 ms") << qint64(1234) << 5 << qint64(500);
+        QTest::newRow("15.7 ms") << qint64(1570) << 5 << qint64(500);
+        QTest::newRow("25.01 ms") << qint64(2501) << 5 << qint64(1000);
+        QTest::newRow("large") << qint64(123456789) << 5 << qint64(50000000);
+        QTest::newRow("ten ticks") << qint64(1234) << 10 << qint64(200);
+        QTest::newRow("no ticks asked") << qint64(1234) << 0 << qint64(1);
+    }
+    void niceStep()
+    {
+        QFETCH(qint64, maximum);
+        QFETCH(int, maxTicks);
+        QFETCH(qint64, step);
+        QCOMPARE(VXLineSeriesWidget::niceStep(maximum, maxTicks), step);
+    }
+
+    void timeScale_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("scaleMaximum");
+        QTest::newRow("below the default 10 ms") << 3.0 << 5 << 1000;
+        QTest::newRow("12.34 ms") << 12.34 << 3 << 1500;
+        QTest::newRow("15.7 ms") << 15.7 << 4 << 2000;
+        QTest::newRow("20 ms") << 20.0 << 4 << 2000;
+        QTest::newRow("0.5 s") << 512.0 << 3 << 60000;
+    }
     void timeScale()
     {
+        QFETCH(double, value);
+        QFETCH(int, ticks);
+        QFETCH(int, scaleMaximum);
         VXTimeLineSeries chart;
-        chart.resize(400, 300);
-        chart.addValue(12.34);
-        QCOMPARE(chart.maximum(), 1234);
+        chart.addValue(value);
         QImage image(400, 300, QImage::Format_ARGB32);
         image.fill(Qt::white);
         {
             QPainter p(&image);
             chart.paintChart(p, image.rect());
         }
-        QCOMPARE(chart.divisions(), 21);
-        QCOMPARE(chart.scaleMaximum(), 1295);
-        // A maximum that is a multiple of 20 keeps 20 divisions and its scale.
-        VXTimeLineSeries even;
-        even.addValue(20.0);
-        QPainter p(&image);
-        even.paintChart(p, image.rect());
-        QCOMPARE(even.divisions(), 20);
-        QCOMPARE(even.scaleMaximum(), 2000);
+        QCOMPARE(chart.tickCount(), ticks);
+        QCOMPARE(chart.scaleMaximum(), scaleMaximum);
+        // Every row label is a whole multiple of a 1, 2 or 5 step: no 15.7 / 12.6 / 9.4.
+        QCOMPARE(chart.tickCount() * chart.tickStep(), chart.scaleMaximum());
+        QVERIFY(chart.scaleMaximum() >= chart.maximum());
+    }
+
+    void titlesAndReadableText()
+    {
+        PerfAnalysisWidget w;
+        QCOMPARE(w.rateChart()->xTitle(), VXI18nUtil::translate("#IDS_PerfChartSamples"));
+        QCOMPARE(w.rateChart()->yTitle(), VXI18nUtil::translate("#IDS_PerfChartRatePercent"));
+        QCOMPARE(w.timeChart()->yTitle(), VXI18nUtil::translate("#IDS_DecodeAverageTime_ms"));
+        QVERIFY(!w.timeChart()->xTitle().isEmpty());
+        // Row labels of both charts on the pane's grey.
+        for (VXLineSeriesWidget *chart : std::initializer_list<VXLineSeriesWidget *>{w.rateChart(), w.timeChart()}) {
+            chart->addValue(12.0);
+            QImage image(300, 200, QImage::Format_RGB32);
+            image.fill(QColor(0xF0, 0xF0, 0xF0));
+            {
+                QPainter p(&image);
+                chart->paintChart(p, image.rect());
+            }
+            // The label column: right of the y title, left of the plot.
+            const int h = QFontMetrics(chart->font()).height();
+            const QRect labels(h + 2, 0, QFontMetrics(chart->font()).horizontalAdvance("999.9"), 150);
+            const double c = contrast(darkest(image, labels), qRgb(0xF0, 0xF0, 0xF0));
+            QVERIFY2(c >= 4.5, qPrintable(QString("%1 labels: contrast %2").arg(chart->metaObject()->className()).arg(c)));
+        }
+        // The table's values and titles on its own grey.
+        w.resize(900, 400);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.updateStatistics(10, 9, 50);
+        const QImage shot = w.table()->grab().toImage();
+        const QRect cell = w.table()->visualItemRect(w.table()->item(0, 0))
+                               .translated(w.table()->viewport()->pos());
+        const QRgb back = shot.pixel(cell.left() + 2, cell.top() + 2);
+        QVERIFY2(contrast(darkest(shot, cell.adjusted(2, 2, -2, -2)), back) >= 4.5, "table value");
+        auto *header = w.table()->verticalHeader();
+        const QRect title(header->pos(), QSize(header->width(), header->sectionSize(0)));
+        QVERIFY2(contrast(darkest(shot, title.adjusted(2, 2, -2, -2)), back) >= 4.5, "row title");
     }
 
     void labelsStayInTheirArea()

@@ -54,6 +54,8 @@ private slots:
     void rowsKeepTheirEntries();
     void rowEdits();
     void deleteAndPreview();
+    void previewInWords_data();
+    void previewInWords();
     void emptySlotListFallsBack();
     void editDialogItemsAndOk();
     void editDialogMovesAndDeletes();
@@ -111,7 +113,7 @@ void TstDataFormatDialogs::rowsKeepTheirEntries()
     QCOMPARE(cell<QLineEdit>(d, 1, 2)->text(), QString("12"));
     QCOMPARE(cell<QLineEdit>(d, 1, 3)->text(), QString("B8"));
     // The entry without a slot is in no preview line.
-    QCOMPARE(preview(d), QString("Data Format 0:069999999999B3;\nData Format 1:;\n"));
+    QCOMPARE(preview(d), QString("Data Format 0: All Symbologies, any length: Insert the symbology name\nData Format 1: no format"));
     QCOMPARE(DataFormatCmdConfig::joinDataFormats(*d.entries()), QString("069999999999B3|269991230012B8"));
 }
 
@@ -121,9 +123,14 @@ void TstDataFormatDialogs::rowEdits()
     QVERIFY(d.loadDataFormats(kSlots, "069999999999B3"));
     cell<QComboBox>(d, 0, 0)->setCurrentIndex(1);
     QCOMPARE(d.entries()->at(0).index, 1);
-    QCOMPARE(preview(d), QString("Data Format 0:;\nData Format 1:169999999999B3;\n"));
+    QCOMPARE(preview(d), QString("Data Format 0: no format\nData Format 1: All Symbologies, any length: Insert the symbology name"));
     auto *length = cell<QLineEdit>(d, 0, 2);
     QCOMPARE(length->maxLength(), 4);
+    // No limit (9999) reads as an empty cell that says "any"; emptying it keeps that.
+    QVERIFY(length->text().isEmpty());
+    QCOMPARE(length->placeholderText(), QString("any"));
+    QTest::keyClicks(length, "7");
+    QCOMPARE(d.entries()->at(0).length, 7);
     length->clear();
     QCOMPARE(d.entries()->at(0).length, 9999);
     QVERIFY(length->text().isEmpty());
@@ -140,22 +147,55 @@ void TstDataFormatDialogs::rowEdits()
     emit queue->lostFocus(queue->text());
     QCOMPARE(queue->text(), QString("F141B3"));
     QCOMPARE(d.entries()->at(0).commands, QString("F141B3"));
-    QCOMPARE(preview(d), QString("Data Format 0:;\nData Format 1:169999991234F141B3;\n"));
+    QCOMPARE(preview(d), QString("Data Format 0: no format\nData Format 1: All Symbologies, length 1234: Send all and a character \"A\", Insert the symbology name"));
 }
 
 void TstDataFormatDialogs::deleteAndPreview()
 {
     DataFormatListDlg d;
     QVERIFY(d.loadDataFormats(kSlots, "069999999999B3|169999999999B4|069999999999B8"));
-    QCOMPARE(preview(d), QString("Data Format 0:069999999999B3|069999999999B8;\nData Format 1:169999999999B4;\n"));
+    QCOMPARE(preview(d), QString("Data Format 0:\n    All Symbologies, any length: Insert the symbology name\n    All Symbologies, any length: Discard the message\n"
+                                  "Data Format 1: All Symbologies, any length: Insert the message length"));
     cell<QPushButton>(d, 1, 5)->click(); // the only entry of slot 1
     QCOMPARE(d.table()->rowCount(), 2);
     QCOMPARE(d.entries()->size(), 2);
-    QCOMPARE(preview(d), QString("Data Format 0:069999999999B3|069999999999B8;\nData Format 1:;\n"));
+    QCOMPARE(preview(d), QString("Data Format 0:\n    All Symbologies, any length: Insert the symbology name\n    All Symbologies, any length: Discard the message\n"
+                                  "Data Format 1: no format"));
     // Rows still find their own entries after the removal.
     cell<QLineEdit>(d, 1, 2)->setText("7");
     QCOMPARE(d.entries()->at(1).length, 7);
     QCOMPARE(d.entries()->at(0).length, 9999);
+}
+
+void TstDataFormatDialogs::previewInWords_data()
+{
+    QTest::addColumn<QString>("forms");
+    QTest::addColumn<QString>("line"); // the first slot's preview line
+    QTest::addColumn<QString>("lengthCell");
+    QTest::newRow("worked example") << "069999999999F503F141B3"
+        << "Data Format 0: All Symbologies, any length: Move forward 3, Send all and a character \"A\", Insert the symbology name"
+        << "";
+    QTest::newRow("a length") << "069999990012B8" << "Data Format 0: All Symbologies, length 12: Discard the message" << "12";
+    QTest::newRow("length zero is a length") << "069999990000B8" << "Data Format 0: All Symbologies, length 0: Discard the message" << "0";
+    QTest::newRow("control character by name") << "069999999999F10D" << "Data Format 0: All Symbologies, any length: Send all and a character \"[CR]\"" << "";
+    QTest::newRow("no entry") << "" << "Data Format 0: no format" << QString();
+}
+
+void TstDataFormatDialogs::previewInWords()
+{
+    QFETCH(QString, forms);
+    QFETCH(QString, line);
+    QFETCH(QString, lengthCell);
+    DataFormatListDlg d;
+    QVERIFY(d.loadDataFormats(kSlots, forms));
+    const QString text = preview(d);
+    QCOMPARE(text.split('\n').first(), line);
+    // Nothing of the device form shows: no header digits, no opcodes.
+    QVERIFY2(!text.contains("6999") && !text.contains("9999"), qPrintable(text));
+    if (!lengthCell.isNull())
+        QCOMPARE(cell<QLineEdit>(d, 0, 2)->text(), lengthCell);
+    // Saving still hands back the device form.
+    QCOMPARE(DataFormatCmdConfig::joinDataFormats(*d.entries()), forms);
 }
 
 void TstDataFormatDialogs::emptySlotListFallsBack()

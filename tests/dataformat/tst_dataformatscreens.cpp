@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBox>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -87,7 +88,12 @@ void TstDataFormatScreens::listDialog()
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(d.table()->rowCount(), 3);
-    QVERIFY(d.preview()->toPlainText().contains("069999999999F503F141B3|069999999999F141"));
+    // The preview reads as words: both rules of slot 0, the length of slot 1's, no device form.
+    const QString preview = d.preview()->toPlainText();
+    QVERIFY2(preview.contains("Move forward 3, Send all and a character \"A\"") && preview.contains("length 12")
+                 && !preview.contains("9999"),
+             qPrintable(preview));
+    QCOMPARE(qobject_cast<QLineEdit *>(d.table()->cellWidget(0, 2))->placeholderText(), QString("any"));
     save(&d, "dataformatlist.png");
     d.close();
 }

@@ -164,7 +164,9 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     control->settingButton()->click();
     QCOMPARE(rows, QStringList({"F503F141B3", "B8"}));
     QCOMPARE(slotNames, QStringList({"Data Format 0", "Data Format 1", "Data Format 2", "Data Format 3"}));
-    QCOMPARE(preview.value(0), QString("Data Format 0:069999999999F503F141B3|069999999999F141;"));
+    // The new rule joins slot 0's in the preview, in words.
+    QCOMPARE(preview.value(0), QString("Data Format 0:"));
+    QCOMPARE(preview.value(2).trimmed(), QString("All Symbologies, any length: Send all and a character \"A\""));
     const QString after = before + "|069999999999F141";
     QCOMPARE(control->value().toString(), after);
     QVERIFY2(control->label()->text().contains('*'), qPrintable(control->label()->text()));

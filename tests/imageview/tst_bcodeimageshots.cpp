@@ -18,6 +18,8 @@ class TstBCodeImageShots : public QObject
     Q_OBJECT
 private slots:
     void resultsAndAreas();
+    void toolBarKeepsPictureClear_data();
+    void toolBarKeepsPictureClear();
 };
 
 void TstBCodeImageShots::resultsAndAreas()
@@ -48,6 +50,70 @@ void TstBCodeImageShots::resultsAndAreas()
     const QPoint edge = w->view()->mapFromScene(w->item()->mapToScene(QPointF(900, 362))) + w->view()->pos();
     const QColor c = shot.pixelColor(edge);
     QVERIFY2(c.green() > 150 && c.red() < 120, qPrintable(c.name()));
+}
+
+void TstBCodeImageShots::toolBarKeepsPictureClear_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("shot");
+    // The image view's share of the barcode frame on the two screens, and a wide view where
+    // the picture's width decides the fit.
+    QTest::newRow("1366x768") << QSize(860, 560) << "bcode-image-toolbar-1366.png";
+    QTest::newRow("1600x1000") << QSize(1100, 780) << "bcode-image-toolbar-1600.png";
+    QTest::newRow("wide") << QSize(1300, 560) << QString();
+}
+
+void TstBCodeImageShots::toolBarKeepsPictureClear()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, shot);
+    ViewRig rig;
+    QVERIFY(rig.start({"image " + demoPicture().toUtf8(), "set CADENA * 3", QByteArray("set CADMRI * ") + kFourAreas}, size));
+    rig.p()->toolButton("#IDS_GetImage")->click();
+    QTRY_VERIFY(rig.p()->isFetchIdle());
+    BCodeImageWidget *w = rig.view->imageWidget();
+    QCOMPARE(w->pixmap().size(), QSize(1280, 960));
+    auto *bar = rig.p()->findChild<QWidget *>(QStringLiteral("toolFrame"));
+    QVERIFY(bar && bar->isVisible());
+    // Picture and areas as the screen shows them, in the coordinates of the bar's parent.
+    auto onScreen = [&](const QRectF &itemRect) {
+        const QRect inView = w->view()->mapFromScene(w->item()->mapToScene(itemRect)).boundingRect();
+        return QRect(w->view()->viewport()->mapTo(rig.p(), inView.topLeft()), inView.size());
+    };
+    const QRect picture = onScreen(w->item()->boundingRect());
+    // The code-area tip floats at the bottom right in area mode 3: the picture keeps clear of it too.
+    auto *tip = rig.p()->findChild<QWidget *>(QStringLiteral("codeAreaTip"));
+    QVERIFY(tip && tip->isVisible());
+    QVERIFY2(!picture.intersects(bar->geometry()),
+             qPrintable(QString("picture top %1, bar bottom %2").arg(picture.top()).arg(bar->geometry().bottom())));
+    QVERIFY(rig.p()->rect().contains(picture));
+    QVERIFY(!picture.intersects(tip->geometry()));
+    int areas = 0;
+    for (const QRect &r : w->roiRects()) {
+        if (r.width() <= 1)
+            continue;
+        ++areas;
+        QVERIFY(!onScreen(r).intersects(bar->geometry()));
+        QVERIFY(!onScreen(r).intersects(tip->geometry()));
+    }
+    QCOMPARE(areas, 4);
+    // The picture still uses the room it has: it touches the sides or the bottom margin.
+    QVERIFY(picture.width() >= rig.p()->width() - 20 || picture.bottom() >= tip->geometry().top() - 20);
+    // Back to fit after a zoom keeps the band clear too.
+    w->zoom(1);
+    w->zoom(3);
+    QVERIFY(!onScreen(w->item()->boundingRect()).intersects(bar->geometry()));
+    if (!shot.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(rig.view->grab().save(shotPath(qPrintable(shot))));
+    }
+    // Closing the tip gives its band back to the picture (one pixel of rounding aside).
+    const int before = onScreen(w->item()->boundingRect()).height();
+    for (QAbstractButton *b : tip->findChildren<QAbstractButton *>())
+        b->click();
+    QVERIFY(tip->isHidden());
+    QCOMPARE(w->bottomInset(), 0);
+    QVERIFY2(onScreen(w->item()->boundingRect()).height() >= before - 1, qPrintable(QString("%1 -> %2").arg(before).arg(onScreen(w->item()->boundingRect()).height())));
 }
 
 VX_BARCODE_TEST_MAIN(TstBCodeImageShots)

@@ -76,13 +76,13 @@ void BCodeGraphicsItem::applyScale(double s)
 
 void BCodeGraphicsItem::centre()
 {
-    setPos(-m_pixmap.width() * m_scale / 2, -m_pixmap.height() * m_scale / 2);
+    setPos(-m_pixmap.width() * m_scale / 2, (m_topInset - m_bottomInset - m_pixmap.height() * m_scale) / 2);
 }
 
 void BCodeGraphicsItem::fitToView(const QSize &viewSize)
 {
     const double w = m_pixmap.width() + 10.0, h = m_pixmap.height() + 10.0;
-    const double s = qMin(viewSize.width() / w, viewSize.height() / h);
+    const double s = qMin(viewSize.width() / w, qMax(0, viewSize.height() - m_topInset - m_bottomInset) / h);
     m_fitScale = s;
     applyScale(s);
 }
@@ -335,6 +335,18 @@ void BCodeImageWidget::addMark(const VXMarkInfo &mark) { m_item->addMark(mark); 
 const BCodeResultOverlay &BCodeImageWidget::overlay() const { return m_item->overlay(); }
 void BCodeImageWidget::zoom(int mode) { m_item->zoom(mode, true); }
 double BCodeImageWidget::scale() const { return m_item->currentScale(); }
+int BCodeImageWidget::topInset() const { return m_item->topInset(); }
+int BCodeImageWidget::bottomInset() const { return m_item->bottomInset(); }
+
+void BCodeImageWidget::setInsets(int top, int bottom)
+{
+    if (qMax(0, top) == m_item->topInset() && qMax(0, bottom) == m_item->bottomInset())
+        return;
+    m_item->setInsets(top, bottom);
+    m_item->fitToView(size());
+    m_item->zoom(3, true);
+    m_view->centerOn(0, 0);
+}
 bool BCodeImageWidget::setRoiTool(const QVariant &tool) { return m_item->setRoiTool(tool); }
 QVariantMap BCodeImageWidget::roiTool() const { return m_item->roiTool(); }
 void BCodeImageWidget::setROIEditable(bool editable) { m_item->setROIEditable(editable); }

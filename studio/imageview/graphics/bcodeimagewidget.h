@@ -58,8 +58,18 @@ public:
     void setImage(const QPixmap &pixmap, const QSize &viewSize, const VXMarkMap &marks);
     void setPixmap(const QPixmap &pixmap, const QSize &viewSize);
     QPixmap pixmap() const { return m_pixmap; }
-    // Scale that fits the picture plus a 10-pixel margin into viewSize; the position stays.
+    // Scale that fits the picture plus a 10-pixel margin into viewSize less the top band;
+    // the position stays.
     void fitToView(const QSize &viewSize);
+    // Bands at the top and the bottom of the view that a fitted picture keeps clear (a tool
+    // bar and a tip float there); centring then uses the view between them.
+    void setInsets(int top, int bottom)
+    {
+        m_topInset = qMax(0, top);
+        m_bottomInset = qMax(0, bottom);
+    }
+    int topInset() const { return m_topInset; }
+    int bottomInset() const { return m_bottomInset; }
     // 0 and 3 fit, 1 zooms in by 1.1, 2 out by 0.9, 4 is one picture pixel per scene unit;
     // recentre places the picture (0, 3, 4 centred; 1, 2 about its centre).
     void zoom(int mode, bool recentre);
@@ -135,6 +145,8 @@ private:
     QPixmap m_pixmap;
     double m_scale = 0.0;
     double m_fitScale = 0.0;
+    int m_topInset = 0;
+    int m_bottomInset = 0;
     bool m_dragging = false;
     QPointF m_pressPos;
     BCodeMarkKit *m_markKit = nullptr;
@@ -168,6 +180,11 @@ public:
 
     void zoom(int mode);
     double scale() const;
+    // Keeps bands at the top and the bottom of the view clear of a fitted picture; new bands
+    // fit it again.
+    void setInsets(int top, int bottom);
+    int topInset() const;
+    int bottomInset() const;
 
     // The tool map: "toolId", "roiType", "roiShape", "enable", "maxCount"; roiTool gives back
     // what the area editor holds.
