@@ -3,7 +3,9 @@
 // exchanges with the fake reader, the console on its own pty port, and the camera's device
 // settings.
 #include "mainwindowtest.h"
+#include "adddevicedlg.h"
 #include "comparewidget.h"
+#include "ipeditwidget.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
 #include "vxcontrolcreator.h"
@@ -17,6 +19,9 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QDir>
+#include <QLabel>
+#include <QSet>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -30,6 +35,7 @@ private slots:
     void console();
     void consolePort();
     void deviceSettings();
+    void addDevice();
 
 private:
     bool save(QWidget *w, const QString &name);
@@ -126,6 +132,31 @@ void TstPanelShots::deviceSettings()
     dlg.init(QPointer<VXDeviceConnector>(camera.connector()));
     QVERIFY(dlg.pages()->count() == 1);
     QVERIFY(save(&dlg, "devicesettings.png"));
+}
+
+void TstPanelShots::addDevice()
+{
+    AddDeviceDlg dlg;
+    QVERIFY(save(&dlg, "adddevice.png"));
+    const QImage shot = dlg.grab().toImage();
+    // Each label is whole, colon included.
+    for (QLabel *l : dlg.findChildren<QLabel *>()) {
+        if (!l->isVisible() || !dlg.contentWidget()->isAncestorOf(l) || l->text().isEmpty()
+            || dlg.addressEdit()->isAncestorOf(l))
+            continue;
+        QVERIFY2(l->text().endsWith(':'), qPrintable(l->text()));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(l->text()));
+    }
+    // Every octet field can be seen: its box stands out from the page around it.
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *f = dlg.addressEdit()->field(i);
+        QVERIFY(f->isVisible() && f->width() >= f->fontMetrics().horizontalAdvance("255"));
+        const QRect r(f->mapTo(&dlg, QPoint(0, 0)), f->size());
+        QSet<QRgb> colours;
+        for (int x = r.left(); x <= r.right(); ++x)
+            colours << shot.pixel(x, r.top()) << shot.pixel(x, r.center().y());
+        QVERIFY2(colours.size() > 1, qPrintable(QString::number(i)));
+    }
 }
 
 MW_TEST_MAIN(TstPanelShots)

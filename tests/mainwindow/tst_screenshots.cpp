@@ -8,6 +8,7 @@
 #include "devicefixture.h"
 #include "deviceeditclient.h"
 #include "vxdevicekit.h"
+#include "vxi18nutil.h"
 #include "devicelistwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
@@ -20,6 +21,7 @@
 #include "wdevicelistitem.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -157,6 +159,19 @@ void TstScreenshots::mainWindowAndHomePage()
     QCOMPARE(frame.homePage()->infoStack()->currentWidget()->objectName(), QString("pageDeviceInfo"));
     QTest::qWait(200);
     QVERIFY(frame.grab().save(dir + QStringLiteral("/homepage.png")));
+
+    // The README names the home page's groups as the list shows them.
+    QFile readme(QStringLiteral(VX_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    for (const char *key : {"#IDS_DeviceGroup_Local", "#IDS_DeviceGroup_Network", "#IDS_DeviceGroup_Offline",
+                            "#ID_STRING_HAND_HELD", "#ID_STRING_FIXED_MOUNT", "#ID_STRING_OEM_ENGINE"}) {
+        const QString shown = VXI18nUtil::translate(QLatin1String(key));
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+    }
+    QCOMPARE(virt->title()->titleLabel()->text(), VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Offline")));
+    QVERIFY(text.contains(QStringLiteral("under %1 / %2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Offline")),
+                                                            VXI18nUtil::translate(QStringLiteral("#ID_STRING_FIXED_MOUNT")))));
 }
 
 MW_TEST_MAIN(TstScreenshots)
