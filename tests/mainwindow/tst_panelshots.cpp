@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QDir>
 #include <QLabel>
@@ -132,6 +134,22 @@ void TstPanelShots::deviceSettings()
     dlg.init(QPointer<VXDeviceConnector>(camera.connector()));
     QVERIFY(dlg.pages()->count() == 1);
     QVERIFY(save(&dlg, "devicesettings.png"));
+    // Every choice is readable whole beside its arrow ("Continuous" of the trigger mode).
+    int combos = 0;
+    for (QComboBox *c : dlg.findChildren<QComboBox *>()) {
+        if (!c->isVisible())
+            continue;
+        ++combos;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.currentText = c->currentText();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i)
+            QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) <= field.width(),
+                     qPrintable(QStringLiteral("%1: %2 in %3 px").arg(c->objectName(), c->itemText(i)).arg(field.width())));
+    }
+    QVERIFY(combos > 0);
 }
 
 void TstPanelShots::addDevice()

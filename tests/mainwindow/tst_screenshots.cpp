@@ -7,6 +7,7 @@
 #include "bcodeeditframe.h"
 #include "devicefixture.h"
 #include "deviceeditclient.h"
+#include "deviceinfowidget.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 #include "devicelistwidget.h"
@@ -136,6 +137,28 @@ void TstScreenshots::deviceInfo()
     QTest::qWait(300);
     QVERIFY(!hasUntranslated(frame.homePage()));
     QVERIFY(frame.grab().save(dir() + QStringLiteral("/deviceinfo.png")));
+
+    // A network reader as discovery reports it: its versions are rows of their own.
+    const VXDeviceInfoMap reader{{"Product Name", "VXS-FR100"}, {"Serial Number", "DEMO-FR1"},
+                                 {"Firmware Version", "2.03.1"}, {"Hardware Version", "B1"},
+                                 {"Decoder Version", "5.2.0"}, {"kernel Version", "4.19.94"},
+                                 {"MAC Address", "02:51:00:00:00:41"}, {"Ip Address", "127.0.0.41"},
+                                 {"SubNetmask", "255.0.0.0"}, {"Gateway Address", "127.0.0.1"}, {"Use DHCP", "0"}};
+    emit VXDeviceKit::Instance()->deviceUpdated(QStringLiteral("02:51:00:00:00:41"), reader);
+    frame.homePage()->OnDeviceClicked(QStringLiteral("02:51:00:00:00:41"), reader);
+    QTest::qWait(300);
+    QStringList keys;
+    for (const DeviceInfoWidget::Row &r : frame.homePage()->deviceInfo()->rows())
+        if (r.used && r.key->isVisible())
+            keys << r.key->text();
+    QStringList expected;
+    for (const char *key : {"#IDS_ProductName", "#IDS_FirmwareVersion", "#IDS_DecodeVersion", "#IDS_HardwareVersion",
+                            "#IDS_SerialNumber", "#IDS_KernelVersion"})
+        expected << VXI18nUtil::translate(QLatin1String(key)) + ':';
+    expected << "IP:" << "MAC:";
+    QCOMPARE(keys, expected);
+    QVERIFY(!hasUntranslated(frame.homePage()));
+    QVERIFY(frame.grab().save(dir() + QStringLiteral("/deviceinfo-network.png")));
 }
 
 void TstScreenshots::mainWindowAndHomePage()
