@@ -146,7 +146,8 @@ void TstPanelShots::deviceSettings()
         opt.currentText = c->currentText();
         const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
         for (int i = 0; i < c->count(); ++i)
-            QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) <= field.width(),
+            // Some room between the text and the arrow: the style draws the text inset.
+            QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) + 8 <= field.width(),
                      qPrintable(QStringLiteral("%1: %2 in %3 px").arg(c->objectName(), c->itemText(i)).arg(field.width())));
     }
     QVERIFY(combos > 0);
