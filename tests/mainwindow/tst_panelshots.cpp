@@ -8,6 +8,8 @@
 #include "ipeditwidget.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
+#include "ftpsettingdialog.h"
+#include "ftpsettingwidget.h"
 #include "vxcontrolcreator.h"
 #include "sendcmddlg.h"
 #include "vxdevicecommand.h"
@@ -38,6 +40,7 @@ private slots:
     void consolePort();
     void deviceSettings();
     void addDevice();
+    void ftpSettings();
 
 private:
     bool save(QWidget *w, const QString &name);
@@ -176,6 +179,18 @@ void TstPanelShots::addDevice()
             colours << shot.pixel(x, r.top()) << shot.pixel(x, r.center().y());
         QVERIFY2(colours.size() > 1, qPrintable(QString::number(i)));
     }
+}
+
+void TstPanelShots::ftpSettings()
+{
+    FtpSettingDialog dlg;
+    QVERIFY(save(&dlg, "ftpsettings.png"));
+    FtpSettingWidget *w = dlg.settingWidget();
+    // The folder row keeps to the label and field columns of the other rows.
+    QCOMPARE(w->dirLineEdit()->x(), w->userLineEdit()->x());
+    QVERIFY(w->dirButton()->geometry().left() > w->dirLineEdit()->geometry().right());
+    QVERIFY(w->dirButton()->geometry().right() <= w->width());
+    dlg.reject();
 }
 
 MW_TEST_MAIN(TstPanelShots)
