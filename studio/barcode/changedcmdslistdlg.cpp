@@ -1,6 +1,7 @@
 #include "changedcmdslistdlg.h"
 
 #include "barcodelogging.h"
+#include "changedcmdtext.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -71,7 +73,8 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     setObjectName(QStringLiteral("ChangedCmdsListDlg"));
     initLayout();
     setTitle(tr_(historyMode ? "#ID_CONFIG_HISTORY" : "#IDS_SaveChangedCmds_Tips"));
-    setFixedSize(500, 400);
+    // Wide enough for the name and both values side by side (and the time in the history).
+    setFixedSize(historyMode ? 780 : 640, 420);
     setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
     auto *v = new QVBoxLayout(contentWidget());
     v->setContentsMargins(8, 8, 8, 8);
@@ -79,20 +82,26 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
 
     m_table = new QTableWidget(contentWidget());
     m_table->setObjectName(QStringLiteral("tableChangedCmds"));
-    m_table->setColumnCount(historyMode ? 3 : 2);
+    // Name, the value the reader holds, the new value; the history adds when and an undo.
+    QStringList headers{tr_("#IDS_ChangedCmds_Name"), tr_("#IDS_ChangedCmds_Old"), tr_("#IDS_ChangedCmds_New")};
+    if (historyMode)
+        headers << tr_("#IDS_ChangedCmds_Time") << QString();
+    m_table->setColumnCount(headers.size());
+    m_table->setHorizontalHeaderLabels(headers);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->horizontalHeader()->hide();
-    if (historyMode)
-        m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    else
-        m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setSectionResizeMode(oldColumn(), QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(newColumn(), QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(35);
     m_table->setStyleSheet(QStringLiteral(
         "QTableWidget::item{font-size:14px; text-align:left; padding-left:5px;}"
-        "QTableWidget::item:hover{background-color:#F5F5F5; color:#0c3484; border-image:none;}"));
+        "QTableWidget::item:hover{background-color:#F5F5F5; color:#0c3484; border-image:none;}"
+        "QHeaderView::section{background:#f0f0f0; color:#000000; border:0px solid #d8d8d8;"
+        " border-right-width:1px; border-bottom-width:1px; padding:4px;}"));
     v->addWidget(m_table);
 
     QHBoxLayout *bar = buttonBar(contentWidget(), v);
@@ -127,21 +136,29 @@ void ChangedCmdsListDlg::fillList()
     const QFont font = m_table->font();
     const QFontMetrics fm(font);
     int nameWidth = 150;
+    int timeWidth = 0;
+    // Device and page texts: never rich text.
+    const auto cell = [this, &font](int r, int c, const QString &text, const QString &tip) {
+        auto *l = new QLabel(m_table);
+        l->setTextFormat(Qt::PlainText);
+        l->setFont(font);
+        l->setText(text);
+        l->setToolTip(tip.toHtmlEscaped());
+        m_table->setCellWidget(r, c, l);
+        return l;
+    };
     for (int r = 0; r < history.size(); ++r) {
         const ChangedCmdInfo &e = history.at(r);
         // Imports and library edits record no name: the one the pages give the command.
-        const QString named = e.name.isEmpty() ? m_command->pageItems().value(e.cmd).displayName : e.name;
-        // Device and page texts: never rich text.
-        auto *name = new QLabel(m_table);
-        name->setTextFormat(Qt::PlainText);
-        name->setFont(font);
+        QString named = e.name.isEmpty() ? m_command->pageItems().value(e.cmd).displayName : e.name;
+        // The code areas are edited on the image, not on a page: their own name.
+        if (named.isEmpty() && e.cmd == QLatin1String("CADMRI"))
+            named = QStringLiteral("#IDS_CADMRI");
         if (named.isEmpty()) {
-            name->setText(e.cmd);
-            name->setToolTip(e.cmd.toHtmlEscaped());
+            cell(r, 0, e.cmd, e.cmd);
         } else {
             const QString shown = VXI18nUtil::translate(named);
-            name->setText(shown);
-            name->setToolTip(QStringLiteral("%1(%2)").arg(shown, e.cmd).toHtmlEscaped());
+            QLabel *name = cell(r, 0, shown, QStringLiteral("%1(%2)").arg(shown, e.cmd));
             const int w = fm.horizontalAdvance(shown) + 15;
             if (w > nameWidth) {
                 nameWidth = w;
@@ -153,27 +170,41 @@ void ChangedCmdsListDlg::fillList()
                 }
             }
         }
-        m_table->setCellWidget(r, 0, name);
 
-        // Password items are recorded with the mask as their display text.
-        const QString text = e.displayValue.isValid() ? e.displayValue.toString() : e.value.toString();
-        auto *value = new QLabel(m_table);
-        value->setTextFormat(Qt::PlainText);
-        value->setFont(font);
-        value->setText(text);
-        value->setToolTip(text.toHtmlEscaped());
-        m_table->setCellWidget(r, 1, value);
-        if (m_historyMode)
+        // Password items are recorded with the mask as their display text; the old value
+        // of such an item is masked as well.
+        const bool secret = e.displayValue.isValid() && e.displayValue.toString() == maskedText();
+        const QString now = ChangedCmdText::valueText(m_command.data(), e.cmd, e.value, e.displayValue);
+        const QString before = secret ? maskedText() : ChangedCmdText::savedText(m_command.data(), e.cmd);
+        const QString nowDetail = secret ? QString() : ChangedCmdText::detailText(e.cmd, e.value.toString());
+        const QString beforeDetail =
+            secret ? QString() : ChangedCmdText::detailText(e.cmd, m_command->getValueString(e.cmd));
+        QLabel *oldLabel = cell(r, oldColumn(), before, beforeDetail.isEmpty() ? before : beforeDetail);
+        oldLabel->setObjectName(QStringLiteral("labOld"));
+        QLabel *newLabel = cell(r, newColumn(), now, nowDetail.isEmpty() ? now : nowDetail);
+        newLabel->setObjectName(QStringLiteral("labNew"));
+        if (m_historyMode) {
+            const QString at = e.changedAt.isValid() ? QLocale().toString(e.changedAt.time(), QStringLiteral("HH:mm:ss"))
+                                                     : QString();
+            cell(r, timeColumn(), at,
+                 e.changedAt.isValid() ? QLocale().toString(e.changedAt, QLocale::ShortFormat) : QString())
+                ->setObjectName(QStringLiteral("labTime"));
+            timeWidth = qMax(timeWidth, fm.horizontalAdvance(at) + 20);
             addUndoButton(r, e.cmd);
+        }
     }
     m_table->setColumnWidth(0, nameWidth);
-    if (m_historyMode)
-        m_table->setColumnWidth(2, qMax(35, fm.horizontalAdvance(QStringLiteral("X")) + 20));
+    if (m_historyMode) {
+        m_table->horizontalHeader()->setSectionResizeMode(timeColumn(), QHeaderView::Fixed);
+        m_table->setColumnWidth(timeColumn(),
+                                qMax(timeWidth, fm.horizontalAdvance(m_table->horizontalHeaderItem(timeColumn())->text()) + 20));
+        m_table->setColumnWidth(undoColumn(), qMax(35, fm.horizontalAdvance(QStringLiteral("X")) + 20));
+    }
 }
 
 void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
 {
-    if (m_table->cellWidget(row, 2))
+    if (m_table->cellWidget(row, undoColumn()))
         return;
     auto *b = new QPushButton(QStringLiteral("X"), m_table);
     b->setFocusPolicy(Qt::NoFocus);
@@ -183,7 +214,7 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
     connect(b, &QPushButton::clicked, this, [this, b] {
         int row = -1;
         for (int r = 0; r < m_table->rowCount(); ++r)
-            if (m_table->cellWidget(r, 2) == b)
+            if (m_table->cellWidget(r, undoColumn()) == b)
                 row = r;
         if (row < 0)
             return;
@@ -195,7 +226,7 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
         if (m_table->rowCount() == 0)
             done(0);
     });
-    m_table->setCellWidget(row, 2, b);
+    m_table->setCellWidget(row, undoColumn(), b);
 }
 
 SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()

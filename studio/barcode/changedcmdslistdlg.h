@@ -24,6 +24,11 @@ public:
     bool isHistoryMode() const { return m_historyMode; }
     // Shown for values of password items, in place of the value.
     static QString maskedText() { return QStringLiteral("******"); }
+    // The table's columns: name, old value, new value; in history mode then time and undo.
+    static constexpr int oldColumn() { return 1; }
+    static constexpr int newColumn() { return 2; }
+    static constexpr int timeColumn() { return 3; }
+    static constexpr int undoColumn() { return 4; }
 
 private:
     void fillList();

@@ -58,6 +58,16 @@ QString displayText(const QString &name)
 {
     return name.startsWith(QLatin1Char('#')) ? VXI18nUtil::translate(name) : name;
 }
+
+// A value as the settings page names it: the option text of the row's list ("3" of the LEDs
+// reads "Top and bottom"), else the value itself.
+QString optionWords(const QString &values, const QString &value)
+{
+    QString text;
+    if (!values.isEmpty() && findStringListText(VXI18nUtil::translate(values), value, &text) && !text.isEmpty())
+        return VXI18nUtil::translate(text);
+    return value;
+}
 } // namespace
 
 ConfigLibSettingsWidget::ConfigLibSettingsWidget(QWidget *parent) : IPluginWidget(parent)
@@ -382,6 +392,17 @@ QString ConfigLibSettingsWidget::cellText(int r, ConfigLib *lib, const LibValues
     return QString();
 }
 
+QString ConfigLibSettingsWidget::buttonText(const ConfigLibRow &row, const QString &text) const
+{
+    if (row.controlType == QLatin1String("PREIMAGE")) {
+        const QString shown = m_preImageMethods.toDisplayText(text);
+        return shown != text ? shown : optionWords(row.values, text);
+    }
+    if (row.controlType == QLatin1String("LED"))
+        return optionWords(row.values, text);
+    return text;
+}
+
 bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
 {
     if (m_rows.empty() || !lib)
@@ -413,7 +434,7 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
             auto *button = new QPushButton;
             button->setMouseTracking(true);
             button->setObjectName(row.key);
-            const QString shown = row.controlType == QLatin1String("PREIMAGE") ? m_preImageMethods.toDisplayText(text) : text;
+            const QString shown = buttonText(row, text);
             button->setText(shown);
             button->setToolTip(shown.toHtmlEscaped());
             const QString type = row.controlType;
@@ -463,8 +484,7 @@ void ConfigLibSettingsWidget::refreshColumn(int column, ConfigLib *lib)
                     t->setChecked(text);
                 }
             } else if (auto *button = qobject_cast<QPushButton *>(w)) {
-                const QString shown =
-                    row.controlType == QLatin1String("PREIMAGE") ? m_preImageMethods.toDisplayText(text) : text;
+                const QString shown = buttonText(row, text);
                 if (button->text() != shown)
                     button->setText(shown);
             }
@@ -727,8 +747,9 @@ void ConfigLibSettingsWidget::onLedButtonClicked(int libId, int row, QPushButton
         return;
     const QString text = QString::number(dlg.value);
     setLibValue(m_command->configLib(libId), r.key, text);
-    button->setText(text);
-    button->setToolTip(text);
+    const QString shown = buttonText(r, text);
+    button->setText(shown);
+    button->setToolTip(shown.toHtmlEscaped());
 }
 
 void ConfigLibSettingsWidget::onPreImageButtonClicked(int libId, int row, QPushButton *button)
@@ -749,7 +770,7 @@ void ConfigLibSettingsWidget::onPreImageButtonClicked(int libId, int row, QPushB
     if (dlg.exec() != QDialog::Accepted || !m_command || dlg.value == current)
         return;
     setLibValue(m_command->configLib(libId), r.key, dlg.value);
-    const QString text = m_preImageMethods.toDisplayText(dlg.value);
+    const QString text = buttonText(r, dlg.value);
     button->setText(text);
     button->setToolTip(text.toHtmlEscaped());
 }

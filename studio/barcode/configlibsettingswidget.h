@@ -90,6 +90,8 @@ private:
     using LibValues = QMap<QString, QByteArray>;
     static LibValues valuesOf(ConfigLib *lib);
     QString cellText(int row, ConfigLib *lib, const LibValues &values) const;
+    // The text of a button cell: LED and pre-processing values in the words of their options.
+    QString buttonText(const ConfigLibRow &row, const QString &text) const;
     QString codesText(const LibValues &values, const QList<QPair<QString, QString>> &codes) const;
     void setLibValue(ConfigLib *lib, const QString &key, const QString &value);
     QList<ConfigLib *> librariesInGroup(int group, int excludedId) const;

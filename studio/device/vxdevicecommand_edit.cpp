@@ -159,6 +159,7 @@ void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)
         if (!any)
             return;
         ChangedCmdInfo entry{info.cmd, info.name, joined, joined, 0};
+        entry.changedAt = QDateTime::currentDateTime();
         m_history.append(entry);
         emit signal_ChangedCmdsHistoryChange(true);
         return;
@@ -168,6 +169,8 @@ void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)
     if (stored == info.value)
         return;
     m_history.append(info);
+    if (!m_history.last().changedAt.isValid())
+        m_history.last().changedAt = QDateTime::currentDateTime();
     emit signal_ChangedCmdsHistoryChange(true);
 }
 

@@ -3,6 +3,7 @@
 #include "studio_device_global.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -29,6 +30,8 @@ struct STUDIO_DEVICE_EXPORT ChangedCmdInfo
     // The grammar a composed value was made in (VXControlBase::composedValueCheck): with
     // it, "," may travel inside the value when the whole value passes that grammar.
     QString composed;
+    // When the edit was recorded in the change history (set there, local time).
+    QDateTime changedAt;
 };
 
 using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;

@@ -74,14 +74,17 @@ void DeviceCardWidget::setConnector(QPointer<VXDeviceConnector> connector)
                 name, connector->deviceInfo(QStringLiteral("PRNQRY"))));
     m_name->setFullText(name);
     m_name->setToolTip(name.toHtmlEscaped());
-    m_serial->setFullText(
-        QStringLiteral("SN:") + connector->deviceInfo(QStringLiteral("Serial Number")));
+    const QString serial = connector->deviceInfo(QStringLiteral("Serial Number"));
+    m_serial->setFullText(QStringLiteral("SN:") + serial);
+    // An offline model has no serial number and no port: no "SN:" with nothing after it.
+    m_serial->setHidden(serial.isEmpty());
     const QString com = connector->deviceInfo(QStringLiteral("COM"));
     const QString ip = connector->deviceInfo(QStringLiteral("Ip Address"));
     if (!com.isEmpty())
         m_port->setText(QStringLiteral("COM:") + com);
     else if (!ip.isEmpty())
         m_port->setText(QStringLiteral("IP:") + ip);
+    m_port->setHidden(m_port->text().isEmpty());
 }
 
 void DeviceCardWidget::paintEvent(QPaintEvent *e)

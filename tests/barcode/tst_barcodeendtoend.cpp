@@ -37,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
@@ -118,6 +119,8 @@ class TstBarcodeEndToEnd : public QObject
 private slots:
     void initTestCase() { bctest::registerControls(); }
     void changeThenSaveOnTheWayHome();
+    void pendingChangesShowOldAndNew_data();
+    void pendingChangesShowOldAndNew();
     void rebootItemWaitsForSave();
     void offlineReader();
     void defaultsAskAndMenusLetGo();
@@ -160,6 +163,65 @@ void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
     QVERIFY(!VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!BCodeEditFrame::instance());
+}
+
+// A radio setting changed on its page: the list on the way home names it with the value the
+// reader holds and the new one, in words, and saving stores exactly the value picked.
+void TstBarcodeEndToEnd::pendingChangesShowOldAndNew_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("reader over TCP") << false;
+    QTest::newRow("offline model") << true;
+}
+
+void TstBarcodeEndToEnd::pendingChangesShowOldAndNew()
+{
+    QFETCH(bool, offline);
+    DeviceFixture device;
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame = nullptr;
+    if (offline) {
+        const QString id = QStringLiteral("offLine_VXS-FR100");
+        frame = studiopath::openDevice(main, id, studiopath::listedDevice(main, id), DeviceEditMode_QuickSettings);
+    } else {
+        frame = studiopath::openFake(main, device, DeviceEditMode_QuickSettings);
+    }
+    QVERIFY(frame);
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    QCOMPARE(model->getValueString("BEPVOL"), QString("1"));
+    if (!offline)
+        QCOMPARE(device.storedState().value("BEPVOL").toString(), QString("1"));
+    CommandPropertyWidget *page = frame->quickPage()->globalPage();
+    QVERIFY(page);
+    VXControlBase *beeper = page->findControl("BEPVOL");
+    QVERIFY(beeper && beeper->widget());
+    QRadioButton *high = beeper->widget()->findChild<QRadioButton *>("2");
+    QVERIFY(high);
+    QCOMPARE(high->text(), QString("High"));
+    high->click();
+    if (!offline)
+        QTRY_COMPARE(device.currentState({"BEPVOL"}).value("BEPVOL").toString(), QString("2"));
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+
+    QStringList shown;
+    ModalAnswers answers({[&](QWidget *d) {
+        auto *list = qobject_cast<ChangedCmdsListDlg *>(d);
+        for (int r = 0; list && r < list->table()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= ChangedCmdsListDlg::newColumn(); ++c)
+                cells << qobject_cast<QLabel *>(list->table()->cellWidget(r, c))->text();
+            shown << cells.join('|');
+        }
+        ModalAnswers::click("btnSave")(d);
+    }});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
+    QCOMPARE(shown, QStringList{tr_("#IDS_Cmd_BEPVOL") + "|Low|High"});
+    // What the reader keeps is the value picked, untouched by how the list words it.
+    if (!offline)
+        QCOMPARE(device.storedState().value("BEPVOL").toString(), QString("2"));
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
 }
 
 void TstBarcodeEndToEnd::rebootItemWaitsForSave()

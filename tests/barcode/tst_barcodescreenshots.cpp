@@ -92,6 +92,8 @@ void TstBarcodeScreenshots::addChanges()
     model->addChangedCmd({"SCNDLY", "Time the reader waits after a trigger before it starts scanning again", "300",
                           "300 ms", 0});
     model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    // The code areas as the image view records them: the reader's text, no words of its own.
+    model->addChangedCmd({"CADMRI", "", "8S0I856L10T1268R474B1I10L20T600R400B2I0L0T0R0B", QVariant(), 0});
 }
 
 void TstBarcodeScreenshots::quickPage()
@@ -198,7 +200,11 @@ void TstBarcodeScreenshots::changedCommands()
     ChangedCmdsListDlg dlg(m_device.command(), false, nullptr);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QCOMPARE(dlg.table()->rowCount(), 3);
+    QCOMPARE(dlg.table()->rowCount(), 4);
+    auto *areas = qobject_cast<QLabel *>(dlg.table()->cellWidget(3, ChangedCmdsListDlg::newColumn()));
+    QVERIFY(areas);
+    QCOMPARE(areas->text(), QString("2 areas"));
+    QVERIFY(areas->toolTip().contains("Area 1: left 856, top 10, right 1268, bottom 474"));
     QVERIFY(dlg.table()->rowHeight(1) > 35);
     QVERIFY(save(&dlg, "changedcmds.png"));
     dlg.done(0);
@@ -210,7 +216,7 @@ void TstBarcodeScreenshots::changeHistory()
     ChangedCmdsListDlg dlg(m_device.command(), true, nullptr);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QVERIFY(qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, 2)));
+    QVERIFY(qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, ChangedCmdsListDlg::undoColumn())));
     QVERIFY(save(&dlg, "changehistory.png"));
     dlg.done(0);
     m_device.command()->clearChangedCmds();

@@ -147,7 +147,10 @@ void TstConfigLibPage::rowsAndColumnsOfTheSample()
     QCOMPARE(cell(page, "_1DCode", 0), QString("Code 39,Code 128,Interleaved 2 of 5"));
     QCOMPARE(cell(page, "_1DCode", 2), QString("Code 128,Interleaved 2 of 5"));
     QCOMPARE(cell(page, "_2DCode", 1), QString("QR Code,PDF417"));
-    QCOMPARE(cell(page, "ILLLED", 0), QString("3"));
+    // The LEDs and the pre-processing in the words of their options, as the settings page shows them.
+    QCOMPARE(cell(page, "ILLLED", 0), QString("Top and bottom"));
+    QCOMPARE(cell(page, "IPPPRE", 0), QString("None"));
+    QCOMPARE(libValue(m_device->command(), 0, "ILLLED"), QString("3"));
     auto *retry = qobject_cast<CESpinBoxDelegate *>(t->itemDelegateForRow(page.rowOf("_RetryCount")));
     QVERIFY(retry);
     QCOMPARE(retry->minimum(), 1);

@@ -9,6 +9,7 @@
 
 #include "bcodepropertywidget.h"
 #include "changedcmdslistdlg.h"
+#include "changedcmdtext.h"
 #include "dosavechangedcmds.h"
 #include "mainframe.h"
 #include "vxdevicecommand.h"
@@ -45,6 +46,8 @@ private slots:
     void emptyHistoryFlushesSleepTime();
     void noConnector();
     void listDialog();
+    void valueTexts_data();
+    void valueTexts();
     void undoLastRow();
     void tipDialog();
 };
@@ -197,7 +200,7 @@ void TstDoSaveChangedCmds::listDialog()
 
     ChangedCmdsListDlg save(QPointer<VXDeviceCommand>(model), false, nullptr);
     QTableWidget *t = save.table();
-    QCOMPARE(t->columnCount(), 2);
+    QCOMPARE(t->columnCount(), 3);
     QCOMPARE(t->rowCount(), 4);
     auto label = [t](int r, int c) { return qobject_cast<QLabel *>(t->cellWidget(r, c)); };
     // No name recorded: the pages' name for the command, else the command itself; a name:
@@ -205,7 +208,12 @@ void TstDoSaveChangedCmds::listDialog()
     QCOMPARE(label(0, 0)->text(), tr_("#IDS_Cmd_BEPVOL"));
     QVERIFY(!label(0, 0)->text().contains("IDS_"));
     QCOMPARE(label(0, 0)->toolTip(), QString(tr_("#IDS_Cmd_BEPVOL") + "(BEPVOL)"));
-    QCOMPARE(label(0, 1)->text(), QString("High"));
+    // The value the reader holds beside the new one, both in the pages' words.
+    QCOMPARE(label(0, ChangedCmdsListDlg::oldColumn())->text(), QString("Low"));
+    QCOMPARE(label(0, ChangedCmdsListDlg::newColumn())->text(), QString("High"));
+    QVERIFY(!t->horizontalHeader()->isHidden());
+    QCOMPARE(t->horizontalHeaderItem(ChangedCmdsListDlg::oldColumn())->text(), tr_("#IDS_ChangedCmds_Old"));
+    QVERIFY(!t->horizontalHeaderItem(ChangedCmdsListDlg::oldColumn())->text().startsWith('#'));
     QCOMPARE(label(3, 0)->text(), QString("LUAADD"));
     QCOMPARE(label(1, 0)->toolTip(), QString(longName + "(ILLENA)"));
     // Wider than 260 px: a wrapped 260 px label in a row taller by steps of 24.
@@ -219,7 +227,8 @@ void TstDoSaveChangedCmds::listDialog()
     // Device and page texts are plain; the password's value is not shown.
     QCOMPARE(label(2, 0)->textFormat(), Qt::PlainText);
     QCOMPARE(label(2, 0)->text(), QString("<b>Password</b>"));
-    QCOMPARE(label(2, 1)->text(), QString("******"));
+    QCOMPARE(label(2, ChangedCmdsListDlg::newColumn())->text(), QString("******"));
+    QCOMPARE(label(2, ChangedCmdsListDlg::oldColumn())->text(), QString("******"));
     QVERIFY(!t->findChildren<QLabel *>().isEmpty());
     for (QLabel *l : t->findChildren<QLabel *>())
         QVERIFY(!l->text().contains("secret"));
@@ -227,10 +236,58 @@ void TstDoSaveChangedCmds::listDialog()
     QVERIFY(!save.findChild<QPushButton *>("btnSettingCode"));
 
     ChangedCmdsListDlg history(QPointer<VXDeviceCommand>(model), true, nullptr);
-    QCOMPARE(history.table()->columnCount(), 3);
+    QCOMPARE(history.table()->columnCount(), 5);
     QVERIFY(history.findChild<QPushButton *>("btnSettingCode"));
-    QCOMPARE(qobject_cast<QPushButton *>(history.table()->cellWidget(1, 2))->objectName(), QString("ILLENA"));
-    QVERIFY(history.table()->columnWidth(2) >= 35);
+    const int undo = ChangedCmdsListDlg::undoColumn();
+    QCOMPARE(qobject_cast<QPushButton *>(history.table()->cellWidget(1, undo))->objectName(), QString("ILLENA"));
+    QVERIFY(history.table()->columnWidth(undo) >= 35);
+    // The history says what it was, what it is and when.
+    auto hlabel = [&history](int r, int c) { return qobject_cast<QLabel *>(history.table()->cellWidget(r, c)); };
+    QCOMPARE(hlabel(0, ChangedCmdsListDlg::oldColumn())->text(), QString("Low"));
+    QCOMPARE(hlabel(0, ChangedCmdsListDlg::newColumn())->text(), QString("High"));
+    QVERIFY(QTime::fromString(hlabel(0, ChangedCmdsListDlg::timeColumn())->text(), "HH:mm:ss").isValid());
+    QVERIFY(model->changedCmds().first().changedAt.secsTo(QDateTime::currentDateTime()) < 60);
+}
+
+void TstDoSaveChangedCmds::valueTexts_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QVariant>("display");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("detail");
+    // A control that names no value gives an empty text: the option's words still show.
+    QTest::newRow("empty display text") << "BEPVOL" << "2" << QVariant(QString()) << "High" << "";
+    QTest::newRow("no display text") << "BEPVOL" << "0" << QVariant() << "Off" << "";
+    QTest::newRow("display text kept") << "TRGMOD" << "1" << QVariant("Pulse") << "Pulse" << "";
+    QTest::newRow("no options: the value") << "SCNDLY" << "300" << QVariant() << "300" << "";
+    QTest::newRow("code areas") << "CADMRI" << "8S0I856L10T1268R474B1I10L20T30R40B2I0L0T0R0B" << QVariant()
+                                << "2 areas" << "Area 1: left 856, top 10, right 1268, bottom 474\n"
+                                                "Area 2: left 10, top 20, right 30, bottom 40";
+    QTest::newRow("one code area") << "CADMRI" << "1S0I5L6T1279R959B" << QVariant("1S0I5L6T1279R959B")
+                                   << "1 area" << "Area 1: left 5, top 6, right 1279, bottom 959";
+    QTest::newRow("not a code-area text") << "CADMRI" << "x" << QVariant() << "x" << "";
+}
+
+void TstDoSaveChangedCmds::valueTexts()
+{
+    QFETCH(QString, cmd);
+    QFETCH(QString, value);
+    QFETCH(QVariant, display);
+    QFETCH(QString, shown);
+    QFETCH(QString, detail);
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Tcp));
+    VXDeviceCommand *model = device.command();
+    QCOMPARE(ChangedCmdText::valueText(model, cmd, value, display), shown);
+    QCOMPARE(ChangedCmdText::detailText(cmd, value), detail);
+    model->addChangedCmd({cmd, "", value, display, 0});
+    ChangedCmdsListDlg dlg(QPointer<VXDeviceCommand>(model), false, nullptr);
+    auto *label = qobject_cast<QLabel *>(dlg.table()->cellWidget(0, ChangedCmdsListDlg::newColumn()));
+    QVERIFY(label);
+    QCOMPARE(label->text(), shown);
+    if (!detail.isEmpty())
+        QCOMPARE(label->toolTip(), ChangedCmdText::detailText(cmd, value).toHtmlEscaped());
 }
 
 void TstDoSaveChangedCmds::undoLastRow()
@@ -246,14 +303,14 @@ void TstDoSaveChangedCmds::undoLastRow()
     QTimer::singleShot(0, &dlg, [&] {
         // The last row first: its undo takes that edit back on the reader and keeps the other.
         device.clearFrames();
-        qobject_cast<QPushButton *>(dlg.table()->cellWidget(1, 2))->click();
+        qobject_cast<QPushButton *>(dlg.table()->cellWidget(1, ChangedCmdsListDlg::undoColumn()))->click();
         QCOMPARE(dlg.table()->rowCount(), 1);
         QCOMPARE(model->changedCmds().size(), 1);
         QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
         QVERIFY(sentCommands(device).contains("ILLENA"));
         QVERIFY(dlg.isVisible());
         // Undoing the remaining row closes the dialog with 0.
-        qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, 2))->click();
+        qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, ChangedCmdsListDlg::undoColumn()))->click();
     });
     result = dlg.exec();
     QCOMPARE(result, 0);

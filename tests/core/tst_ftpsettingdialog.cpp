@@ -107,6 +107,15 @@ private slots:
         QVERIFY(w->dirLineEdit()->isReadOnly());
         QCOMPARE(w->dirButton()->width(), 80);
         QCOMPARE(w->findChild<QLabel *>("label_2")->text(), tr18("#IDS_FTP_Username") + ":");
+        // The folder row keeps to the columns of the others: its label in the label column,
+        // the path where the other fields start, the button after the path.
+        auto *folder = w->findChild<QLabel *>("label_7");
+        QVERIFY(folder);
+        QCOMPARE(folder->text(), tr18("#IDS_FTP_Folder") + ":");
+        QCOMPARE(folder->x(), w->findChild<QLabel *>("label_2")->x());
+        QCOMPARE(w->dirLineEdit()->x(), w->userLineEdit()->x());
+        QVERIFY(w->dirButton()->x() > w->dirLineEdit()->geometry().right());
+        QVERIFY(!w->dirButton()->text().startsWith('#'));
         dlg->cancelButton()->click();
         QTRY_VERIFY(dlg.isNull());
     }

@@ -31,6 +31,7 @@ struct Row
 {
     QString cmd, reference, current;
     QColor colour;
+    QString title;
 };
 
 QList<Row> rows(CompareBaseWidget *page)
@@ -39,7 +40,7 @@ QList<Row> rows(CompareBaseWidget *page)
     QTableWidget *t = page->table();
     for (int r = 0; r < t->rowCount(); ++r)
         out.append({t->item(r, 1)->data(Qt::UserRole).toString(), t->item(r, 2)->text(), t->item(r, 3)->text(),
-                    t->item(r, 2)->background().color()});
+                    t->item(r, 2)->background().color(), t->item(r, 1)->text()});
     return out;
 }
 
@@ -201,7 +202,7 @@ void TstCompareDialog::filterAndColour()
         QCOMPARE(listed.first().reference, QString("Low"));
         QCOMPARE(listed.first().current, QString("High"));
         QCOMPARE(listed.first().colour, QColor(234, 177, 119));
-        QCOMPARE(page->table()->item(0, 1)->text(), QString("Beeper volume(BEPVOL)"));
+        QCOMPARE(page->table()->item(0, 1)->text(), QString("Beeper volume (BEPVOL)"));
     }
     if (expected == -3) {
         QCOMPARE(listed.size(), all - 1);
@@ -335,6 +336,9 @@ void TstCompareDialog::fileRowsAndEnquiry()
     QCOMPARE(page->table()->item(0, 1)->text().isEmpty(), false);
     const Row unknown = rowOf(page, "ZZZAA1");
     QCOMPARE(unknown.current, QString());
+    // A command without a name of its own is named once; a named one by name and command.
+    QCOMPARE(unknown.title, QString("ZZZAA1"));
+    QCOMPARE(rowOf(page, "BEPVOL").title, QString("Beeper volume (BEPVOL)"));
     // The later entry of a command wins; a page command shows the model's value.
     const Row bep = rowOf(page, "BEPVOL");
     QCOMPARE(bep.reference, QString("Off"));

@@ -82,6 +82,20 @@ def query(sock):
 
 
 class DemoPeers(unittest.TestCase):
+    def test_announced_readers_carry_what_the_information_panel_lists(self):
+        # A discovery answer carries the device's versions and its interface (the keys of the
+        # answer text); the home page's information rows show the versions.
+        with open(PEERS) as f:
+            peers = json.load(f)["peers"]
+        announced = [p for p in peers if "announce" in p]
+        self.assertTrue(announced)
+        for p in announced:
+            a = p["announce"]
+            for key in ("Product Name", "Serial Number", "Firmware Version", "Hardware Version",
+                        "Decoder Version", "kernel Version", "MAC Address", "Ip Address",
+                        "SubNetmask", "Gateway Address", "Use DHCP"):
+                self.assertTrue(a.get(key), "%s announces no %s" % (p["name"], key))
+
     def test_every_peer_ready_on_loopback_and_gone_after_stop(self):
         with open(PEERS, encoding="utf-8") as f:
             config = json.load(f)

@@ -175,6 +175,15 @@ void TstDeviceInfo::card()
     nameless.updateDeviceInfo("n", {{"Serial Number", "N"}});
     card.setConnector(&nameless);
     QCOMPARE(card.nameLabel()->fullText(), QString("UNKNOW"));
+    QVERIFY(!card.serialLabel()->isHidden());
+    // An offline model's card: no empty "SN:" line and no empty port line.
+    DeviceCardWidget offline;
+    VXDeviceConnector model;
+    model.updateDeviceInfo("offLine_VXS-HR20", {{"offLine", "1"}, {"Product Name", "VXS-HR20"}});
+    offline.setConnector(&model);
+    QCOMPARE(offline.nameLabel()->fullText(), QString("VXS-HR20"));
+    QVERIFY(offline.serialLabel()->isHidden());
+    QVERIFY(offline.portLabel()->isHidden());
 }
 
 void TstDeviceInfo::copyMenu()
@@ -214,8 +223,8 @@ void TstDeviceInfo::copyMenu()
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), mac->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(mac, &event);
-        QVERIFY(!chosen.isEmpty());
-        QVERIFY(!chosen.startsWith('#'));
+        // It copies: it is called so (the compare dialog's "take over" is a text of its own).
+        QCOMPARE(chosen, QString(qstrcmp(action, "actCopy") == 0 ? "Copy" : "Copy all"));
         const QString expected = qstrcmp(action, "actCopy") == 0 ? mac->text() : c.deviceInfoText();
         QCOMPARE(clipboard(), expected);
     }

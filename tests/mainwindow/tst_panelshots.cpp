@@ -2,10 +2,16 @@
 // compare dialog on the offline reader with the sample settings file, the console with a few
 // exchanges with the fake reader, the console on its own pty port, and the camera's device
 // settings.
+#include "mainwindowtest.h"
+#include "adddevicedlg.h"
 #include "comparewidget.h"
+#include "ipeditwidget.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
 #include "mainwindowtest.h"
+#include "ftpsettingdialog.h"
+#include "ftpsettingwidget.h"
+#include "vxcontrolcreator.h"
 #include "sendcmddlg.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
@@ -16,8 +22,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QDir>
+#include <QLabel>
+#include <QSet>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -31,6 +42,8 @@ private slots:
     void console();
     void consolePort();
     void deviceSettings();
+    void addDevice();
+    void ftpSettings();
 
 private:
     bool save(QWidget *w, const QString &name);
@@ -127,6 +140,60 @@ void TstPanelShots::deviceSettings()
     dlg.init(QPointer<VXDeviceConnector>(camera.connector()));
     QVERIFY(dlg.pages()->count() == 1);
     QVERIFY(save(&dlg, "devicesettings.png"));
+    // Every choice is readable whole beside its arrow ("Continuous" of the trigger mode).
+    int combos = 0;
+    for (QComboBox *c : dlg.findChildren<QComboBox *>()) {
+        if (!c->isVisible())
+            continue;
+        ++combos;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.currentText = c->currentText();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i)
+            // Some room between the text and the arrow: the style draws the text inset.
+            QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) + 8 <= field.width(),
+                     qPrintable(QStringLiteral("%1: %2 in %3 px").arg(c->objectName(), c->itemText(i)).arg(field.width())));
+    }
+    QVERIFY(combos > 0);
+}
+
+void TstPanelShots::addDevice()
+{
+    AddDeviceDlg dlg;
+    QVERIFY(save(&dlg, "adddevice.png"));
+    const QImage shot = dlg.grab().toImage();
+    // Each label is whole, colon included.
+    for (QLabel *l : dlg.findChildren<QLabel *>()) {
+        if (!l->isVisible() || !dlg.contentWidget()->isAncestorOf(l) || l->text().isEmpty()
+            || dlg.addressEdit()->isAncestorOf(l))
+            continue;
+        QVERIFY2(l->text().endsWith(':'), qPrintable(l->text()));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(l->text()));
+    }
+    // Every octet field can be seen: its box stands out from the page around it.
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *f = dlg.addressEdit()->field(i);
+        QVERIFY(f->isVisible() && f->width() >= f->fontMetrics().horizontalAdvance("255"));
+        const QRect r(f->mapTo(&dlg, QPoint(0, 0)), f->size());
+        QSet<QRgb> colours;
+        for (int x = r.left(); x <= r.right(); ++x)
+            colours << shot.pixel(x, r.top()) << shot.pixel(x, r.center().y());
+        QVERIFY2(colours.size() > 1, qPrintable(QString::number(i)));
+    }
+}
+
+void TstPanelShots::ftpSettings()
+{
+    FtpSettingDialog dlg;
+    QVERIFY(save(&dlg, "ftpsettings.png"));
+    FtpSettingWidget *w = dlg.settingWidget();
+    // The folder row keeps to the label and field columns of the other rows.
+    QCOMPARE(w->dirLineEdit()->x(), w->userLineEdit()->x());
+    QVERIFY(w->dirButton()->geometry().left() > w->dirLineEdit()->geometry().right());
+    QVERIFY(w->dirButton()->geometry().right() <= w->width());
+    dlg.reject();
 }
 
 MW_TEST_MAIN(TstPanelShots)

@@ -10,6 +10,9 @@
 #include "bcodepropertywidget.h"
 #include "deviceeditclient.h"
 #include "devicefixture.h"
+#include "deviceinfowidget.h"
+#include "vxdevicekit.h"
+#include "vxi18nutil.h"
 #include "devicelistwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
@@ -24,6 +27,7 @@
 #include "wdevicelistitem.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +144,28 @@ void TstScreenshots::deviceInfo()
     QTest::qWait(300);
     QVERIFY(!hasUntranslated(frame.homePage()));
     QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("deviceinfo")));
+
+    // A network reader as discovery reports it: its versions are rows of their own.
+    const VXDeviceInfoMap reader{{"Product Name", "VXS-FR100"}, {"Serial Number", "DEMO-FR1"},
+                                 {"Firmware Version", "2.03.1"}, {"Hardware Version", "B1"},
+                                 {"Decoder Version", "5.2.0"}, {"kernel Version", "4.19.94"},
+                                 {"MAC Address", "02:51:00:00:00:41"}, {"Ip Address", "127.0.0.41"},
+                                 {"SubNetmask", "255.0.0.0"}, {"Gateway Address", "127.0.0.1"}, {"Use DHCP", "0"}};
+    emit VXDeviceKit::Instance()->deviceUpdated(QStringLiteral("02:51:00:00:00:41"), reader);
+    frame.homePage()->OnDeviceClicked(QStringLiteral("02:51:00:00:00:41"), reader);
+    QTest::qWait(300);
+    QStringList keys;
+    for (const DeviceInfoWidget::Row &r : frame.homePage()->deviceInfo()->rows())
+        if (r.used && r.key->isVisible())
+            keys << r.key->text();
+    QStringList expected;
+    for (const char *key : {"#IDS_ProductName", "#IDS_FirmwareVersion", "#IDS_DecodeVersion", "#IDS_HardwareVersion",
+                            "#IDS_SerialNumber", "#IDS_KernelVersion"})
+        expected << VXI18nUtil::translate(QLatin1String(key)) + ':';
+    expected << "IP:" << "MAC:";
+    QCOMPARE(keys, expected);
+    QVERIFY(!hasUntranslated(frame.homePage()));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("deviceinfo-network")));
 }
 
 void TstScreenshots::mainWindowAndHomePage()
@@ -163,6 +189,19 @@ void TstScreenshots::mainWindowAndHomePage()
     QCOMPARE(frame.homePage()->infoStack()->currentWidget()->objectName(), QString("pageDeviceInfo"));
     QTest::qWait(200);
     QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("homepage")));
+
+    // The README names the home page's groups as the list shows them.
+    QFile readme(QStringLiteral(VX_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    for (const char *key : {"#IDS_DeviceGroup_Local", "#IDS_DeviceGroup_Network", "#IDS_DeviceGroup_Offline",
+                            "#ID_STRING_HAND_HELD", "#ID_STRING_FIXED_MOUNT", "#ID_STRING_OEM_ENGINE"}) {
+        const QString shown = VXI18nUtil::translate(QLatin1String(key));
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+    }
+    QCOMPARE(virt->title()->titleLabel()->text(), VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Offline")));
+    QVERIFY(text.contains(QStringLiteral("under %1 / %2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Offline")),
+                                                            VXI18nUtil::translate(QStringLiteral("#ID_STRING_FIXED_MOUNT")))));
 }
 
 MW_TEST_MAIN(TstScreenshots)
@@ -185,7 +224,7 @@ void TstScreenshots::activeNavigationIcon()
     const QRect icon(0, (shot.height() - iconSize.height()) / 2, iconSize.width() + 8, iconSize.height());
     const double c = pixelcontrast::strongest(shot, icon, background);
     QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("icon contrast %1 on %2").arg(c).arg(QColor(background).name())));
-    QVERIFY(frame.grab().save(dir() + QStringLiteral("/mainwindow-navigation.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("mainwindow-navigation")));
 }
 
 // The smart camera and the UHF reader have drawings of their own at the size of the others,
@@ -214,7 +253,7 @@ void TstScreenshots::devicePictures()
                                       {"Ip Address", "127.0.0.52"}});
     QTest::qWait(200);
     QVERIFY(!hasUntranslated(frame.homePage()->deviceList()));
-    QVERIFY(frame.grab().save(dir() + QStringLiteral("/devicelist-pictures.png")));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("devicelist-pictures")));
     VXDeviceConfigs::release();
 }
 

@@ -101,16 +101,18 @@ void FtpSettingWidget::setupUi()
     addEditRow("horizontalLayout_3", "label_3", m_label3, "pwdLineEdit", m_pwdLineEdit);
     m_pwdLineEdit->setEchoMode(QLineEdit::Password);
 
+    // The folder row reads like the others: its label in the label column, the path in the
+    // field column, the button that picks the folder after the path.
     QHBoxLayout *dirRow = rowLayout("horizontalLayout_4");
-    dirRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    m_dirLabel = rowLabel(this, "label_7");
+    dirRow->addWidget(m_dirLabel);
+    m_dirLineEdit = new QLineEdit(this);
+    m_dirLineEdit->setObjectName(QStringLiteral("dirLineEdit"));
+    dirRow->addWidget(m_dirLineEdit);
     m_dirBtn = new QPushButton(this);
     m_dirBtn->setObjectName(QStringLiteral("dirBtn"));
     m_dirBtn->setFixedWidth(80);
     dirRow->addWidget(m_dirBtn);
-    dirRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    m_dirLineEdit = new QLineEdit(this);
-    m_dirLineEdit->setObjectName(QStringLiteral("dirLineEdit"));
-    dirRow->addWidget(m_dirLineEdit);
     m_verticalLayout->addLayout(dirRow);
 
     addComboRow("horizontalLayout_5", "label_4", m_label4, "ftpStrategyComboBox", m_ftpStrategyComboBox);
@@ -123,7 +125,7 @@ void FtpSettingWidget::setupUi()
 void FtpSettingWidget::retranslateUi()
 {
     setWindowTitle(QStringLiteral("Form"));
-    for (QLabel *label : {m_label, m_label2, m_label3, m_label4, m_label5, m_label6})
+    for (QLabel *label : {m_label, m_label2, m_label3, m_label4, m_label5, m_label6, m_dirLabel})
         label->setText(QStringLiteral("TextLabel"));
     m_dirBtn->setText(QStringLiteral("PushButton"));
 }
@@ -134,12 +136,14 @@ void FtpSettingWidget::loadSettings()
     const QList<QPair<QLabel *, const char *>> labels = {
         {m_label, "#IDS_FTP_Port"},          {m_label2, "#IDS_FTP_Username"},
         {m_label3, "#IDS_FTP_Password"},     {m_label4, "#IDS_Image_Remove_Strategy"},
-        {m_label5, "#IDS_Image_SaveDate"},   {m_label6, "#IDS_Image_Save_Max_Count"}};
+        {m_label5, "#IDS_Image_SaveDate"},   {m_label6, "#IDS_Image_Save_Max_Count"},
+        {m_dirLabel, "#IDS_FTP_Folder"}};
     for (const auto &entry : labels) {
         entry.first->setText(QStringLiteral("%1:").arg(tr18(entry.second)));
         entry.first->setWordWrap(true);
     }
-    m_dirBtn->setText(tr18("#IDS_FTP_Folder"));
+    m_dirBtn->setText(tr18("#IDS_BrowseFile"));
+    m_dirBtn->setToolTip(tr18("#IDS_FTP_SelectFolder"));
     m_dirBtn->setStyleSheet(VXStyle::qssCheckableButton);
 
     for (ComboBoxEx *combo : {m_ftpStrategyComboBox, m_ftpSaveDateComboBox})

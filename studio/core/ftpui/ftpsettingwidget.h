@@ -46,6 +46,7 @@ private:
     QLabel *m_label4 = nullptr;
     QLabel *m_label5 = nullptr;
     QLabel *m_label6 = nullptr;
+    QLabel *m_dirLabel = nullptr;
     QLineEdit *m_portLineEdit = nullptr;
     QLineEdit *m_userLineEdit = nullptr;
     QLineEdit *m_pwdLineEdit = nullptr;

@@ -6,6 +6,7 @@
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -20,10 +21,22 @@ AddDeviceDlg::AddDeviceDlg(QWidget *parent)
     auto *lay = new QVBoxLayout(contentWidget());
     lay->setSpacing(20);
     lay->setContentsMargins(10, 30, 10, 10);
-    contentWidget()->setStyleSheet(QStringLiteral("QLineEdit{font-size:16px;}"));
+    // The octet fields have no frame of their own: without a border they vanish into the page.
+    contentWidget()->setStyleSheet(QStringLiteral(
+        "QLineEdit{font-size:16px; border:1px solid #b4b4b4; border-radius:2px; background:#ffffff; color:#000000;}"
+        "QLabel{font-size:14px; color:#000000;}"));
     m_address = new IpEditWidget;
     m_address->setEditHeight(30);
-    lay->addWidget(VXUIHelper::createLabeledRow(VXI18nUtil::translate(QStringLiteral("#IDS_IPAddress")), m_address, 80));
+    m_address->setMinimumWidth(200);
+    const QString addressText = VXI18nUtil::translate(QStringLiteral("#IDS_IPAddress"));
+    const QString portText = VXI18nUtil::translate(QStringLiteral("#IDS_Port"));
+    // The label column is as wide as its longer label, colon included, in the page's font.
+    QFont labelFont = font();
+    labelFont.setPixelSize(14);
+    const QFontMetrics fm(labelFont);
+    const int labelWidth = qMax(80, qMax(fm.horizontalAdvance(addressText + QLatin1Char(':')),
+                                         fm.horizontalAdvance(portText + QLatin1Char(':'))) + 8);
+    lay->addWidget(VXUIHelper::createLabeledRow(addressText, m_address, labelWidth));
     m_port = new QLineEdit(QStringLiteral("36520"));
     m_port->setObjectName(QStringLiteral("editPort"));
     m_port->setAlignment(Qt::AlignCenter);
@@ -32,7 +45,7 @@ AddDeviceDlg::AddDeviceDlg(QWidget *parent)
         QRegularExpression(QStringLiteral("^([0-9]|[1-9]\\d|[1-9]\\d{2}|[1-9]\\d{3}|[1-5]\\d{4}|6[0-4]\\d{3}|"
                                           "65[0-4]\\d{2}|655[0-2]\\d|6553[0-5])$")),
         m_port));
-    lay->addWidget(VXUIHelper::createLabeledRow(VXI18nUtil::translate(QStringLiteral("#IDS_Port")), m_port, 80));
+    lay->addWidget(VXUIHelper::createLabeledRow(portText, m_port, labelWidth));
     lay->addStretch();
     setFooterButtons(true, true);
     m_address->setFocusFirst();

@@ -105,7 +105,7 @@ void CompareBaseWidget::initTable(QBoxLayout *layout)
     m_chkMatched->setFixedHeight(40);
     m_chkUnmatched = new QCheckBox(tr_(QStringLiteral("#IDS_ShowUnmatched")));
     m_chkAll = new QCheckBox(tr_(QStringLiteral("#IDS_SelectAll")));
-    m_btnCopy = new QPushButton(tr_(QStringLiteral("#IDS_Copy")));
+    m_btnCopy = new QPushButton(tr_(QStringLiteral("#IDS_TakeOver")));
     m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
     m_btnCopy->setStyleSheet(VXStyle::qssPrimaryButton);
     m_btnCopy->setFixedSize(160, 32);
@@ -280,8 +280,10 @@ void CompareBaseWidget::setRow(int row, const QString &cmd, const QString &name,
     box->setCheckState(Qt::CheckState(m_selectAll));
     box->setContentsMargins(10, 0, 0, 0);
     m_table->setCellWidget(row, 0, box);
-    auto *title = centredItem(QStringLiteral("%1(%2)").arg(name, cmd));
+    // A command the pages give no name of its own is shown by its command alone, not twice.
+    auto *title = centredItem(name.isEmpty() || name == cmd ? cmd : QStringLiteral("%1 (%2)").arg(name, cmd));
     title->setData(Qt::UserRole, cmd);
+    title->setData(Qt::UserRole + 1, name.isEmpty() ? cmd : name);
     m_table->setItem(row, 1, title);
     const QColor colour = reference == current ? QColor(240, 240, 240) : QColor(234, 177, 119);
     auto *ref = centredItem(reference);
@@ -315,7 +317,7 @@ void CompareBaseWidget::copySelected()
             continue;
         ChangedCmdInfo entry;
         entry.cmd = name;
-        entry.name = title->text();
+        entry.name = title->data(Qt::UserRole + 1).toString();
         entry.value = reference;
         entry.displayValue = ref->text();
         if (name == QLatin1String("IPPOPM")) {

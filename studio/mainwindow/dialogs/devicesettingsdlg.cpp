@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 using VXText::tr_;
@@ -240,8 +243,28 @@ void DeviceSettingsDlg::showPage(const QString &name, const QString &file)
     VXPropertyValue values;
     if (_tagVXPropertyInfo *info = loadCommonPages(m_connector.data(), file, &values))
         page->setProperty(info, values);
+    fitChoices(page);
     m_pages->addWidget(page);
     m_pages->setCurrentWidget(page);
+}
+
+// The page controls are only as wide as their shortest limit: a choice such as "Continuous"
+// would run into the arrow. Each list is made wide enough for its longest entry.
+void DeviceSettingsDlg::fitChoices(QWidget *page)
+{
+    for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+        combo->ensurePolished();
+        const QFontMetrics fm(combo->font());
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = qMax(longest, fm.horizontalAdvance(combo->itemText(i)));
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.rect = QRect(0, 0, 200, qMax(combo->height(), 28));
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const int chrome = opt.rect.width() - field.width();
+        combo->setMinimumWidth(qMax(combo->minimumWidth(), longest + chrome + 16));
+    }
 }
 
 bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)

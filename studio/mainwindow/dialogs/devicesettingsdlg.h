@@ -29,6 +29,7 @@ public:
 
     void init(QPointer<VXDeviceConnector> connector);
     void showPage(const QString &name, const QString &file);
+    static void fitChoices(QWidget *page);
     bool doSaveChangedCmds(bool bSave);
     bool onClose() override;
 
