@@ -210,6 +210,8 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     QVERIFY(page);
     auto *control = qobject_cast<VXLicenseCode *>(page->findControl("DLPSET"));
     QVERIFY(control);
+    // The picker has its own label, not a neighbour's.
+    QVERIFY2(control->label()->text().startsWith("Driving-licence fields"), qPrintable(control->label()->text()));
     // The reader's limit (synced DLPQSZ) replaces the page's MaxLength.
     QCOMPARE(control->maxLength(), 1000);
     QCOMPARE(control->valueText(), QString("00045d005e00"));
