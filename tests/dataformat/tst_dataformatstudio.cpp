@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -141,6 +142,12 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     const QString before = "069999999999F503F141B3|169999990012B8";
     QCOMPARE(control->value().toString(), before);
     QVERIFY(!control->label()->text().contains('*'));
+    // The clear-all action beside it is a button with its caption; its label carries the colon.
+    VXControlBase *clearAll = page->findControl("DFMCAL");
+    QVERIFY(clearAll && clearAll->widget());
+    const QList<QPushButton *> clearButtons = clearAll->widget()->findChildren<QPushButton *>();
+    QCOMPARE(clearButtons.size(), 1);
+    QCOMPARE(clearButtons.first()->text(), QString("Clear"));
     // In the frame the control shows the reader's list (or the pending edit), whatever it is given.
     control->setValue("169999990001B4");
     QCOMPARE(control->value().toString(), before);
@@ -195,6 +202,7 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     frame->advancedPage()->toolsBar()->button("Id_Btn_SaveToDevice")->click();
     QTest::qWait(200);
     QVERIFY(sentWith(device, "DFMADD").isEmpty());
+
 }
 
 void TstDataFormatStudio::licenceThroughTheFrame()
