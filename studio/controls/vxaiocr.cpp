@@ -145,6 +145,7 @@ void VXSOPCFG::appendTableRow(_tagSOPRow *row)
     auto *type = new QLineEdit(row->typeText, m_table);
     type->setReadOnly(true);
     type->setCursorPosition(0);
+    type->setToolTip(row->typeText);  // the whole text where the column is narrower
     m_table->setCellWidget(r, TypeColumn, type);
     m_table->setCellWidget(r, RemoveColumn, cellButton(QStringLiteral("#IDS_Remove")));
     updateMoveButtons();
@@ -201,6 +202,7 @@ void VXSOPCFG::refreshRowTexts(int r)
     }
     if (auto *type = qobject_cast<QLineEdit *>(m_table->cellWidget(r, TypeColumn))) {
         type->setText(m_rows.at(r)->typeText);
+        type->setToolTip(m_rows.at(r)->typeText);
         type->setCursorPosition(0);
     }
 }

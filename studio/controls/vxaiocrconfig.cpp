@@ -357,12 +357,15 @@ QList<_tagSOPRow *> readSOPRows(const _tagAIOCRConfig &config, const QString &va
             row->unit = unit;
             row->typeText = unit->displayText;
         } else {
-            // Dropping it would delete the reader's setting on the next OK: keep it as it was.
-            row->typeText = unknownText;
+            // Dropping it would delete the reader's setting on the next OK: keep it as it was,
+            // and name its services so that the user knows which entry it is.
             row->keptEntry = VXJsonText::printCompact(e);
+            QStringList serviceNames;
             const cJSON *services = cJSON_GetObjectItem(e, "ServiceUnits");
             for (const cJSON *s = services ? services->child : nullptr; s; s = s->next) {
                 const cJSON *serviceName = cJSON_GetObjectItem(s, "name");
+                if (cJSON_IsString(serviceName))
+                    serviceNames << QString::fromUtf8(serviceName->valuestring);
                 if (!cJSON_IsString(serviceName) || !globals)
                     continue;
                 for (const cJSON *g = globals->child; g; g = g->next) {
@@ -373,6 +376,8 @@ QList<_tagSOPRow *> readSOPRows(const _tagAIOCRConfig &config, const QString &va
                     }
                 }
             }
+            const QString names = serviceNames.isEmpty() ? QStringLiteral("?") : serviceNames.join(QStringLiteral(" + "));
+            row->typeText = unknownText.contains(QLatin1String("%1")) ? unknownText.arg(names) : unknownText;
         }
         if (row->name.isEmpty())
             row->name = row->typeText;

@@ -29,7 +29,8 @@ bool VXButtonGetText::init(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     m_button = new QPushButton(m_item ? m_item->displayName : QString(), m_container);
-    m_button->setStyleSheet(qssPrimaryButton);
+    // The shared style has no padding: without it the caption touches the button's edges.
+    m_button->setStyleSheet(qssPrimaryButton + QStringLiteral(" QPushButton{padding:0px 12px;}"));
     m_button->setMinimumHeight(28);
     row->addWidget(m_button);
     column->addLayout(row);

@@ -329,7 +329,7 @@ bool VXCQDTPSSettingWidget::load(const QString &name, const QMap<QString, QStrin
         tile->setChangedTips(true);
         tile->setCompactMargins(true);
         tile->setStyleSheet(QStringLiteral("VXPropertyWidget{border-radius:0px;}"));
-        tile->setLabelWidth(130);
+        tile->setLabelWidth(180);  // "Lowest passing grade:" on one line
         VXPropertyValue tree;
         prepareGradingPages(entry.second, current, defaults, range, tree);
         tile->setProperty(entry.second, tree);
@@ -344,8 +344,30 @@ bool VXCQDTPSSettingWidget::load(const QString &name, const QMap<QString, QStrin
     const int rows = (m_tiles->count() + 1) / 2;
     m_tiles->setFixedHeight(248 * rows + 10);
     m_tiles->setVisible(m_tiles->count() > 0);
+    fitTiles();
     show();
     return true;
+}
+
+void VXCQDTPSSettingWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTiles();
+}
+
+// Two tiles a row, as the list's height counts them; on a wide page they share its width so
+// that the labels have room instead of wrapping beside an empty two thirds.
+void VXCQDTPSSettingWidget::fitTiles()
+{
+    const int spacing = m_tiles->spacing();
+    const int half = (m_tiles->viewport()->width() - 4 * spacing) / 2 - 1;
+    const int width = qMax(290, half);
+    for (int i = 0; i < m_tiles->count(); ++i) {
+        QListWidgetItem *item = m_tiles->item(i);
+        if (item->sizeHint().width() != width)
+            item->setSizeHint(QSize(width, 240));
+    }
+    m_tiles->doItemsLayout();
 }
 
 void VXCQDTPSSettingWidget::OnPropertyValueChanged(QString changedId)

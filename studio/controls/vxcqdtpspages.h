@@ -94,7 +94,12 @@ signals:
 public slots:
     void OnPropertyValueChanged(QString changedId);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitTiles();
+
     QListWidget *m_tiles = nullptr;
     QMap<QString, VXControlBase *> m_controls;
 };

@@ -37,7 +37,8 @@ QPushButton *makeCommandButton(VXControlBase *control, QWidget *parent, QPointer
     auto *button = new QPushButton(control->item() ? control->item()->displayName : QString(), container);
     button->setFixedHeight(30);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(qssPrimaryButton);
+    // The shared style has no padding: without it the caption touches the button's edges.
+    button->setStyleSheet(qssPrimaryButton + QStringLiteral(" QPushButton{padding:0px 12px;}"));
     button->setMinimumWidth(72);
     layout->addWidget(button);
     return button;

@@ -244,6 +244,9 @@ void RegExpWidget::buildCatalogue()
         const QString symbol = QString::fromLatin1(structureRows[i].caption);
         QPushButton *b = makeButton(ui->groupBox_structure, QStringLiteral("pushButton_structure_%1").arg(i + 1), symbol);
         b->setToolTip(withBreaks(QString::fromLatin1(structureRows[i].tipKey)));
+        // Style sheets without padding size a button to its caption: a one-character caption
+        // would leave a sliver nobody can hit.
+        b->setMinimumWidth(60);
         structure->addWidget(b, 0, i);
         m_buttonItems.insert(b, RegExpItem(builderTr(QString::fromLatin1(structureRows[i].nameKey)), symbol, symbol, false, false));
     }

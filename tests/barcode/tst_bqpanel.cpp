@@ -43,6 +43,7 @@ STRUCT_BQ linear(int all)
     return bq;
 }
 
+// A reader's 2D grades: the overall grade is the lowest parameter grade, as the standard has it.
 STRUCT_BQ matrix()
 {
     STRUCT_BQ bq;
@@ -52,14 +53,14 @@ STRUCT_BQ matrix()
     b.cSC = 4;
     b.cMOD = 3;
     b.cRM = 4;
-    b.cFPD = 2;
+    b.cFPD = 3;
     b.cFID = 4;
     b.cVID = 4;
     b.cAN = 4;
     b.cGN = 3;
     b.cUEC = 4;
     b.cPGH = 4;
-    b.cPGV = 1;
+    b.cPGV = 3;
     return bq;
 }
 
@@ -186,6 +187,11 @@ void TstBQPanel::matrixStandardFollowsTheSwitch()
     QVERIFY(!panel.isLinear());
     QCOMPARE(panel.gradeTable()->rowCount(), 12);
     QCOMPARE(panel.gradeLabel()->text(), QString("<b>B</b>"));
+    // What the panel shows agrees with itself: no parameter below the overall grade, one at it.
+    QString lowest = "A";
+    for (int row = 0; row < 12; ++row)
+        lowest = qMax(lowest, panel.gradeTable()->item(row, 1)->text());
+    QCOMPARE(lowest, QString("B"));
     // Only TR 29158 grades while 15415 is chosen: the table keeps what it shows.
     STRUCT_BQ dpm;
     dpm.stru29158.cALL = 4;

@@ -233,7 +233,8 @@ private slots:
         VXSOPCFG d(&c, stored);
         QCOMPARE(d.rows().size(), 2);
         QCOMPARE(d.rows().at(0)->name, QString("Text recognition")); // no sopName: the unit's text
-        QCOMPARE(d.rows().at(1)->typeText, QString("Unknown service, kept"));
+        // The kept entry names its service and says what happens to it.
+        QCOMPARE(d.rows().at(1)->typeText, QString("verify (not on this reader, kept)"));
         QVERIFY(qobject_cast<QLineEdit *>(d.table()->cellWidget(1, 0))->isReadOnly());
         QVERIFY(d.addUnitRow(c.findUnit("ID_SOP_TEXT")));
         qobject_cast<QLineEdit *>(d.table()->cellWidget(2, 0))->setText("Second");

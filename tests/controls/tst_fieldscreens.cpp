@@ -16,6 +16,38 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+namespace {
+// What a reader engineer sees as broken on a page: a button narrower than its caption, a
+// widget that sticks out of the widget it sits in. Only widgets shown on screen count.
+QStringList layoutFaults(QWidget *root)
+{
+    QStringList faults;
+    const auto name = [](const QWidget *w) {
+        return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    };
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || w->isWindow() || !w->parentWidget())
+            continue;
+        if (auto *b = qobject_cast<QPushButton *>(w)) {
+            const int text = b->fontMetrics().horizontalAdvance(b->text());
+            if (!b->text().isEmpty() && b->width() < text + 12)
+                faults << QStringLiteral("%1 %2 px for its text of %3 px").arg(name(b)).arg(b->width()).arg(text);
+        }
+        QWidget *parent = w->parentWidget();
+        // A scroll area's content moves inside its viewport; that is what scrolling is.
+        if (qobject_cast<QAbstractScrollArea *>(parent->parentWidget()) && parent->objectName().contains("viewport"))
+            continue;
+        if (parent->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            continue;
+        if (!parent->rect().adjusted(-2, -2, 2, 2).contains(w->geometry()))
+            faults << QStringLiteral("%1 at %2,%3 %4x%5 outside %6 of %7x%8")
+                          .arg(name(w)).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                          .arg(name(parent)).arg(parent->width()).arg(parent->height());
+    }
+    return faults;
+}
+} // namespace
+
 class TstFieldScreens : public QObject
 {
     Q_OBJECT
@@ -80,6 +112,46 @@ private slots:
         QVERIFY(!VXALLSRLControl::runningDialog());
         frame->toolBarButton("Id_Btn_MainPage")->click();
         QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+    }
+
+    // The reader controls topic at the two window sizes users have: every tab laid out without
+    // clipped buttons or children outside their parent, and the wide panels using the width.
+    void readerControlsAtWindowSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+    void readerControlsAtWindowSizes()
+    {
+        QFETCH(QSize, size);
+        MainFrame main;
+        main.resize(size);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        BCodeEditFrame *frame = fieldstest::openOffline(main, "VXS-FR100");
+        QVERIFY(frame);
+        CommandPropertyWidget *page = fieldstest::openTopic(frame, "Page Reader Controls.xml");
+        QVERIFY(page);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QStringList wide{"ReaderSymbologies", "ReaderGrading", "ReaderScripts"};
+        QStringList faults;
+        for (int i = 0; i < page->tabWidget()->count(); ++i) {
+            page->tabWidget()->setCurrentIndex(i);
+            auto *area = qobject_cast<QScrollArea *>(page->tabWidget()->currentWidget());
+            QVERIFY(area && area->widget());
+            const QString id = area->widget()->objectName();
+            QTest::qWait(80);
+            QVERIFY(main.grab().save(dir() + QStringLiteral("/reader-controls-%1-%2.png").arg(id.mid(6).toLower(), tag)));
+            for (const QString &f : layoutFaults(area->widget()))
+                faults << id + ": " + f;
+            // The wide panels take most of what the tab offers, not a narrow column of it.
+            if (wide.contains(id) && area->widget()->width() < area->viewport()->width() * 8 / 10)
+                faults << QStringLiteral("%1: %2 of %3 px wide").arg(id).arg(area->widget()->width())
+                              .arg(area->viewport()->width());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+        frame->toolBarButton("Id_Btn_MainPage")->click();
     }
 
 private:

@@ -146,6 +146,22 @@ private slots:
             QVERIFY(vxtest::shootScreen(
                 &w, stacked ? "regexp-builder-stacked" : "regexp-builder-wide"));
         }
+        // The builder in its dialog, as the program shows it: every block button shows its
+        // whole caption, the one-character "( | )" ones too.
+        {
+            RegExpDialog dlg;
+            dlg.builder()->setRegExp("([0-9]{2}|[A-Z]{1})");
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QVERIFY(dlg.grab().save(dir() + "/regexp-dialog.png"));
+            QStringList clipped;
+            for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
+                const int text = b->fontMetrics().horizontalAdvance(b->text());
+                if (b->isVisible() && b->width() < text + 12)
+                    clipped << QStringLiteral("\"%1\" %2 px for %3 px").arg(b->text()).arg(b->width()).arg(text);
+            }
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
+        }
         RegExpWidget w(true);
         bool shot = false;
         shootNext<RegExpCustomCountDialog>("regexp-count.png", &shot, [](RegExpCustomCountDialog *d) {

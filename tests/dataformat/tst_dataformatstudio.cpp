@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -141,6 +142,12 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     const QString before = "069999999999F503F141B3|169999990012B8";
     QCOMPARE(control->value().toString(), before);
     QVERIFY(!control->label()->text().contains('*'));
+    // The clear-all action beside it is a button with its caption; its label carries the colon.
+    VXControlBase *clearAll = page->findControl("DFMCAL");
+    QVERIFY(clearAll && clearAll->widget());
+    const QList<QPushButton *> clearButtons = clearAll->widget()->findChildren<QPushButton *>();
+    QCOMPARE(clearButtons.size(), 1);
+    QCOMPARE(clearButtons.first()->text(), QString("Clear"));
     // In the frame the control shows the reader's list (or the pending edit), whatever it is given.
     control->setValue("169999990001B4");
     QCOMPARE(control->value().toString(), before);
@@ -197,6 +204,7 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     frame->advancedPage()->toolsBar()->button("Id_Btn_SaveToDevice")->click();
     QTest::qWait(200);
     QVERIFY(sentWith(device, "DFMADD").isEmpty());
+
 }
 
 void TstDataFormatStudio::licenceThroughTheFrame()
@@ -212,6 +220,8 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     QVERIFY(page);
     auto *control = qobject_cast<VXLicenseCode *>(page->findControl("DLPSET"));
     QVERIFY(control);
+    // The picker has its own label, not a neighbour's.
+    QVERIFY2(control->label()->text().startsWith("Driving-licence fields"), qPrintable(control->label()->text()));
     // The reader's limit (synced DLPQSZ) replaces the page's MaxLength.
     QCOMPARE(control->maxLength(), 1000);
     QCOMPARE(control->valueText(), QString("00045d005e00"));
