@@ -8,9 +8,10 @@
 #include "listingoptions.h"
 #include "toolbuttonex.h"
 #include "vxconfig.h"
-#include "vxi18nutil.h"
 #include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
 #include "vxpageitem.h"
+#include "vxscreenaudit.h"
 
 #include "vxtestregistry.h"
 
@@ -236,9 +237,7 @@ void TstAdvancedSettings::chineseTopicsAndOptions()
     page.resize(1100, 700);
     page.navigatorButtons().first()->click();
     QTest::qWait(50);
-    const QString dir = QStringLiteral(VX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    QVERIFY(page.grab().save(dir + "/advancedsettings-zh.png"));
+    QVERIFY(vxtest::shootScreen(&page, "advancedsettings-zh"));
     QVERIFY2(english.isEmpty(), qPrintable(english.join("\n")));
 }
 

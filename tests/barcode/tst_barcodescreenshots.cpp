@@ -5,8 +5,8 @@
 #include "barcodepagetest.h"
 #include "barcodetest.h"
 #include "devicefixture.h"
+#include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"
-#include "../mainwindow/pixelcontrast.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"
@@ -130,13 +130,13 @@ void TstBarcodeScreenshots::advancedPage()
     QTest::qWait(100);
     const QImage hovered = other->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage selected = topic->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb hoverBack = pixelcontrast::commonest(hovered, hovered.rect());
-    const QRgb selectBack = pixelcontrast::commonest(selected, selected.rect());
-    QVERIFY2(pixelcontrast::contrast(hoverBack, selectBack) >= 3.0,
-             qPrintable(QColor(hoverBack).name() + QLatin1Char('/') + QColor(selectBack).name()));
+    const QRgb hoverBack = vxtest::commonest(hovered, hovered.rect());
+    const QRgb selectBack = vxtest::commonest(selected, selected.rect());
+    QVERIFY2(vxtest::contrast(hoverBack, selectBack) >= 3.0,
+        qPrintable(QColor(hoverBack).name() + QLatin1Char('/') + QColor(selectBack).name()));
     const QRect glyph(0, 0, 24 + topic->iconSize().width() + 8, hovered.height());
-    QVERIFY(pixelcontrast::strongest(hovered, glyph, hoverBack) >= 3.0);
-    QVERIFY(pixelcontrast::strongest(selected, glyph, selectBack) >= 3.0);
+    QVERIFY(vxtest::strongest(hovered, glyph, hoverBack) >= 3.0);
+    QVERIFY(vxtest::strongest(selected, glyph, selectBack) >= 3.0);
     QVERIFY(save(&frame, "barcode-advanced.png"));
 }
 

@@ -1,4 +1,5 @@
 #include "vxscreenaudit.h"
+#include "vxpixelcontrast.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -130,17 +131,12 @@ bool isFloating(const QWidget *w)
     return false;
 }
 
-double channel(int c)
-{
-    const double s = c / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
-
 double luminance(QRgb c)
 {
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    return vxtest::luminance(c);
 }
 
+// The ratio of two relative luminances.
 double contrastOf(double a, double b)
 {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);

@@ -142,7 +142,8 @@ private slots:
             QVERIFY(area && area->widget());
             const QString id = area->widget()->objectName();
             QTest::qWait(80);
-            QVERIFY(main.grab().save(dir() + QStringLiteral("/reader-controls-%1-%2.png").arg(id.mid(6).toLower(), tag)));
+            QVERIFY(vxtest::shootScreen(
+                &main, QStringLiteral("reader-controls-%1-%2").arg(id.mid(6).toLower(), tag)));
             for (const QString &f : layoutFaults(area->widget()))
                 faults << id + ": " + f;
             // The wide panels take most of what the tab offers, not a narrow column of it.

@@ -153,7 +153,7 @@ private slots:
             dlg.builder()->setRegExp("([0-9]{2}|[A-Z]{1})");
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            QVERIFY(dlg.grab().save(dir() + "/regexp-dialog.png"));
+            QVERIFY(vxtest::shootScreen(&dlg, "regexp-dialog"));
             QStringList clipped;
             for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
                 const int text = b->fontMetrics().horizontalAdvance(b->text());

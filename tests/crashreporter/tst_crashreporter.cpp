@@ -1,6 +1,7 @@
 // The crash-report window in process, and the program's argument rule out of process.
 
 #include "mainwindow.h"
+#include "vxscreenaudit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@ private slots:
 
         const QString out = QDir::currentPath() + "/crashreporter.png";
         QVERIFY(w.grab().save(out));
+        QVERIFY(vxtest::shootScreen(&w, "crashreporter"));
     }
 
     void endsTheLoop_data()

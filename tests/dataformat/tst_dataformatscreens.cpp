@@ -1,7 +1,6 @@
 // Pictures of the editors with realistic content: the list dialog with three entries in two
 // slots, the edit dialog with B5 chosen and the key table under its focused input, the
 // licence picker with three picks, and a page with both controls.
-#include "../mainwindow/pixelcontrast.h"
 #include "dataformatcmdedit.h"
 #include "dataformatdialogs.h"
 #include "dataformattest.h"
@@ -9,6 +8,7 @@
 #include "keyboardwidget.h"
 #include "licensecodeinfodlg.h"
 #include "vxlicensecode.h"
+#include "vxpixelcontrast.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxscreenaudit.h"
@@ -68,8 +68,9 @@ void TstDataFormatScreens::paletteGlyphs()
         const QImage shot = d.grab(QRect(first->mapTo(&d, QPoint()), first->size()))
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
-        const QRgb back = pixelcontrast::commonest(shot, shot.rect());
-        QVERIFY2(pixelcontrast::strongest(shot, shot.rect(), back) >= 4.5, qPrintable(first->objectName()));
+        const QRgb back = vxtest::commonest(shot, shot.rect());
+        QVERIFY2(
+            vxtest::strongest(shot, shot.rect(), back) >= 4.5, qPrintable(first->objectName()));
         for (const QImage &other : qAsConst(seen))
             QVERIFY2(other != shot, qPrintable(first->objectName() + QStringLiteral(" looks like another kind")));
         seen << shot;

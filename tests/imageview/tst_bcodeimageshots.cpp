@@ -105,7 +105,7 @@ void TstBCodeImageShots::toolBarKeepsPictureClear()
     QVERIFY(!onScreen(w->item()->boundingRect()).intersects(bar->geometry()));
     if (!shot.isEmpty()) {
         QTest::qWait(100);
-        QVERIFY(rig.view->grab().save(shotPath(qPrintable(shot))));
+        QVERIFY(vxtest::shootScreen(rig.view.get(), shot));
     }
     // Closing the tip gives its band back to the picture (one pixel of rounding aside).
     const int before = onScreen(w->item()->boundingRect()).height();

@@ -3,7 +3,8 @@
 // visible close button with a tool tip. Pictures: build/screenshots/dialogtitle_<row>.png.
 
 #include "mainwindowtest.h"
-#include "pixelcontrast.h"
+#include "vxpixelcontrast.h"
+#include "vxscreenaudit.h"
 
 #include "changedcmdslistdlg.h"
 #include "comparewidget.h"
@@ -25,7 +26,7 @@
 #include <functional>
 #include <memory>
 
-using namespace pixelcontrast;
+using namespace vxtest;
 
 namespace {
 
@@ -158,6 +159,7 @@ void TstDialogTitles::titleBar()
     QVERIFY(parts.bar->isVisible());
     QCOMPARE(parts.title->text(), title);
 
+    QVERIFY(vxtest::auditScreen(parts.window));
     QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots"));
     const QImage shot = parts.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/dialogtitle_%1.png")

@@ -3,25 +3,24 @@
 // device panel with the barcode frame and the offline reader's settings, and (on a screen
 // large enough for the picture) the information panel of the fake reader. The page controls
 // are registered as main registers them: without them every page would be drawn empty.
-#include "pixelcontrast.h"
-#include "toolbuttonex.h"
-#include "vxdeviceconfigs.h"
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
 #include "deviceeditclient.h"
 #include "devicefixture.h"
 #include "deviceinfowidget.h"
-#include "vxdevicekit.h"
-#include "vxi18nutil.h"
 #include "devicelistwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "mainwindowtest.h"
 #include "quicksettingswidget.h"
+#include "toolbuttonex.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
+#include "vxi18nutil.h"
+#include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
@@ -217,12 +216,12 @@ void TstScreenshots::activeNavigationIcon()
     QTest::qWait(100);
     const QImage shot = home->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shot.save(dir() + QStringLiteral("/navigation-home-active.png"));
-    const QRgb background = pixelcontrast::commonest(shot, shot.rect());
+    const QRgb background = vxtest::commonest(shot, shot.rect());
     // The icon sits left of the text, within the first icon width after the padding, and
     // clear of the rounded corners.
     const QSize iconSize = home->iconSize();
     const QRect icon(0, (shot.height() - iconSize.height()) / 2, iconSize.width() + 8, iconSize.height());
-    const double c = pixelcontrast::strongest(shot, icon, background);
+    const double c = vxtest::strongest(shot, icon, background);
     QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("icon contrast %1 on %2").arg(c).arg(QColor(background).name())));
     QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("mainwindow-navigation")));
 }

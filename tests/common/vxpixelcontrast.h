@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace pixelcontrast {
+namespace vxtest {
 
 inline double luminance(QRgb c)
 {
@@ -54,4 +54,4 @@ inline double strongest(const QImage &img, const QRect &r, QRgb background)
     return best;
 }
 
-} // namespace pixelcontrast
+} // namespace vxtest
