@@ -456,7 +456,7 @@ class FakeReaderRunsTest(unittest.TestCase):
     def test_reads_and_counters(self):
         self.start()
         self.control("runs read-ms 10")
-        self.control("grades ISO15415 4,3,2")
+        self.control("grades ISO15415 2,3,2")
         self.assertEqual(self.ask("@TESLIB1A4B"), "1A4B\x06")
         self.ask("@TESSEN1")
         first = self.collect(1)
@@ -472,7 +472,7 @@ class FakeReaderRunsTest(unittest.TestCase):
         self.ask("@TESSEN1")
         batch = self.collect(1)
         self.assertEqual(batch[0]["result"], 1)
-        self.assertEqual(batch[0]["CodeQualitySt"]["ISO15415"], {"cALL": 4, "cDEC": 3, "cSC": 2})
+        self.assertEqual(batch[0]["CodeQualitySt"]["ISO15415"], {"cALL": 2, "cDEC": 3, "cSC": 2})
         code = batch[0]["list"][0]
         self.assertEqual(bytes.fromhex(code["code"]), b"VX-1280-960")
         self.assertEqual((code["c_id"], code["len"], code["ppm"], code["i_s"]), (1, 11, 40, 88.0))
