@@ -1,7 +1,7 @@
 // Any bytes as a reader's data-format text and as a command queue: reading never fails,
 // converting is idempotent once read as a line, the queue splits into pieces of at least
 // two characters that make up the input, checking lists a prefix of it, and every command
-// of a queue that checks builds back from its split parameters.
+// of a queue that checks builds back from its split parameters and reads as words.
 #include "dataformatcmdconfig.h"
 
 #include <cstdint>
@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (valid) {
         if (DataFormatCmdConfig::splitCmdQueue(text) != cmds)
             __builtin_trap();
+        static const DataFormatCmdConfig palette;
         for (const QString &c : cmds) {
+            if (palette.cmdDisplayText(c).isEmpty())
+                __builtin_trap();
             QString op;
             QStringList values;
             DataFormatCmdConfig::splitCmdInfo(c, op, values);
