@@ -9,6 +9,7 @@
 #include <cjson/cJSON.h>
 
 #include <cstring>
+#include <limits>
 
 namespace VXAIOCRText {
 cJSON *decodeDocument(const QString &text)
@@ -188,6 +189,17 @@ _tagAIOCRConfig::~_tagAIOCRConfig()
 }
 
 namespace {
+// A JSON number as a count; a number no int holds (or no number at all) leaves the fallback.
+int countMember(const cJSON *number, int fallback)
+{
+    if (!VXJsonText::isNumber(number))
+        return fallback;
+    const double count = VXJsonText::numberText(number).toDouble();
+    if (count >= std::numeric_limits<int>::min() && count <= std::numeric_limits<int>::max())
+        return int(count);
+    return fallback;
+}
+
 _tagSOPUnit *readUnit(const cJSON *object, const cJSON *globals)
 {
     auto *unit = new _tagSOPUnit;
@@ -198,8 +210,7 @@ _tagSOPUnit *readUnit(const cJSON *object, const cJSON *globals)
     if (!unit->name.isEmpty())
         unit->displayText = VXI18nUtil::translate(QLatin1Char('#') + unit->name);
     const cJSON *repeats = cJSON_GetObjectItem(object, "max_repeats");
-    if (VXJsonText::isNumber(repeats))
-        unit->maxRepeats = int(VXJsonText::numberText(repeats).toDouble());
+    unit->maxRepeats = countMember(repeats, unit->maxRepeats);
     if (globals && !unit->name.isEmpty()) {
         const cJSON *global = cJSON_GetObjectItem(globals, unit->name.toUtf8().constData());
         unit->globalData = stringMember(global, "data");
@@ -240,8 +251,7 @@ bool _tagAIOCRConfig::readServiceCatalogue(const QString &text)
         return false;
     groups << sop;
     const cJSON *most = cJSON_GetObjectItem(doc.root, "sopGroup_max_items");
-    if (VXJsonText::isNumber(most))
-        maxItems = int(VXJsonText::numberText(most).toDouble());
+    maxItems = countMember(most, maxItems);
     return true;
 }
 

@@ -116,6 +116,12 @@ private slots:
         QTest::newRow("repeats 0 and -1")
             << b64("{\"cfg_body\":" + kBody + R"(,"sopGroup":[{"name":"a","max_repeats":0},{"name":"b","max_repeats":-1}]})")
             << true << 2 << "0,-1";
+        QTest::newRow("repeats beyond an int keep the default")
+            << b64("{\"cfg_body\":" + kBody + R"(,"sopGroup":[{"name":"a","max_repeats":2e17},{"name":"b","max_repeats":-3e10}]})")
+            << true << 2 << "1,1";
+        QTest::newRow("max items beyond an int keeps the default")
+            << b64("{\"cfg_body\":" + kBody + ",\"sopGroup\":[" + kDate + R"(],"sopGroup_max_items":1e300})")
+            << true << 2 << "1";
         QTest::newRow("sopGroup one object") << b64("{\"cfg_body\":" + kBody + ",\"sopGroup\":" + kDate + "}") << true
                                              << 2 << "1";
         QTest::newRow("no sopGroup") << b64("{\"cfg_body\":" + kBody + "}") << false << 2 << "";
