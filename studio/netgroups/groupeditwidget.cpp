@@ -3,6 +3,7 @@
 #include "vxi18nutil.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 NetGroupAttr::NetGroupAttr(const QMap<QString, QString> &device_info)
@@ -37,12 +38,21 @@ void groupEditWidget::setDeviceList(const QVector<NetGroupAttr> &list)
 
 void groupEditWidget::refreshGroupTree()
 {
-    m_summary->setText(VXI18nUtil::translate(QStringLiteral("#IDS_NotThereYet"))
-                       + QStringLiteral(" (%1)").arg(m_records.size()));
+    // Until the editor is built, the groups are at least named with their members: the
+    // ungrouped devices are the list beside it.
+    QMap<QString, QStringList> groups;
     QList<QMap<QString, QString>> ungrouped;
-    for (const NetGroupAttr &r : qAsConst(m_records))
-        if (!r.groupEnabled)
+    for (const NetGroupAttr &r : qAsConst(m_records)) {
+        if (r.groupEnabled)
+            groups[r.groupName] << r.serialNumber;
+        else
             ungrouped.append(r.info);
+    }
+    QStringList lines{VXI18nUtil::translate(QStringLiteral("#IDS_NotThereYet")), QString()};
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        lines << QStringLiteral("%1 (%2): %3")
+                     .arg(it.key(), QString::number(it.value().size()), it.value().join(QStringLiteral(", ")));
+    m_summary->setText(lines.join(QLatin1Char('\n')));
     emit refreshUngroupDevList(ungrouped);
 }
 

@@ -8,12 +8,16 @@
 #include "vxi18nutil.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ToolNotThereDialog::ToolNotThereDialog(const QString &titleKey, QWidget *parent)
     : WDialogEx(parent)
@@ -66,33 +70,80 @@ BatchFirmwareUpgradeWidget::~BatchFirmwareUpgradeWidget()
     USBDeviceManager::instance()->setEnable(true);
 }
 
+namespace {
+// Statistics count barcode reads: cameras, RFID readers and devices behind a base station
+// have none to count.
+bool countsReads(const VXDeviceInfoMap &info)
+{
+    return info.value(QStringLiteral("ZQI SUPPORT")) != QLatin1String("1")
+        && info.value(QStringLiteral("rfid")) != QLatin1String("1")
+        && info.value(QStringLiteral("Base Ip Address")).isEmpty();
+}
+
+// The "Ip Address" as a number, so 10.0.0.3 sorts before 10.0.0.20; 0 when it is not IPv4.
+quint32 ipv4Of(const VXDeviceInfoMap &info)
+{
+    const QStringList parts = info.value(QStringLiteral("Ip Address")).trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return 0;
+    quint32 address = 0;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const uint octet = p.toUInt(&ok);
+        if (!ok || octet > 255)
+            return 0;
+        address = (address << 8) | octet;
+    }
+    return address;
+}
+} // namespace
+
 StatisticsSettingWidget::StatisticsSettingWidget(QWidget *parent)
     : WDialogEx(parent)
 {
     setObjectName(QStringLiteral("StatisticsSettingWidget"));
     initLayout();
-    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_STATISTICS")));
+    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_STATISTICS_SELECT_DEVICES")));
     auto *lay = new QVBoxLayout(contentWidget());
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("listStatisticsDevices"));
     lay->addWidget(m_list);
+    m_selectAll = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_SelectAll")));
+    m_selectAll->setObjectName(QStringLiteral("checkSelectAll"));
+    lay->addWidget(m_selectAll, 0, Qt::AlignLeft);
     QMap<QString, VXDeviceInfoMap> devices;
     VXDeviceKit::Instance()->getAllNetDevices(devices);
     for (const VXDeviceInfoMap &info : qAsConst(devices)) {
-        const QString sn = info.value(QStringLiteral("Serial Number"));
         // The statistics frame tells devices apart by serial number.
-        if (sn.isEmpty())
+        if (info.value(QStringLiteral("Serial Number")).isEmpty() || !countsReads(info))
             continue;
+        m_devices << info;
+    }
+    std::stable_sort(m_devices.begin(), m_devices.end(),
+                     [](const VXDeviceInfoMap &a, const VXDeviceInfoMap &b) { return ipv4Of(a) < ipv4Of(b); });
+    for (const VXDeviceInfoMap &info : qAsConst(m_devices)) {
         // A list item shows its text as it is: device text cannot carry markup here.
         auto *item = new QListWidgetItem(QStringLiteral("%1  %2  %3").arg(
-            info.value(QStringLiteral("Product Name")), sn, info.value(QStringLiteral("Ip Address"))));
+            info.value(QStringLiteral("Product Name")), info.value(QStringLiteral("Serial Number")),
+            info.value(QStringLiteral("Ip Address"))));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         m_list->addItem(item);
-        m_devices << info;
     }
+    connect(m_selectAll, &QCheckBox::clicked, this, [this](bool on) {
+        for (int i = 0; i < m_list->count(); ++i)
+            m_list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    // The box follows the rows: checked exactly when every row is.
+    connect(m_list, &QListWidget::itemChanged, this, [this] {
+        bool all = m_list->count() > 0;
+        for (int i = 0; all && i < m_list->count(); ++i)
+            all = m_list->item(i)->checkState() == Qt::Checked;
+        const QSignalBlocker block(m_selectAll);
+        m_selectAll->setChecked(all);
+    });
     setFooterButtons(true, true);
-    resize(420, 300);
+    resize(480, 340);
 }
 
 QList<QPair<QString, VXDeviceInfoMap>> StatisticsSettingWidget::getCheckedDevices() const
@@ -102,6 +153,8 @@ QList<QPair<QString, VXDeviceInfoMap>> StatisticsSettingWidget::getCheckedDevice
         if (m_list->item(i)->checkState() == Qt::Checked)
             out << qMakePair(m_devices.at(i).value(QStringLiteral("Serial Number")), m_devices.at(i));
     }
+    // In serial-number order, whatever order the rows are shown in.
+    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     return out;
 }
 

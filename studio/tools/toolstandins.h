@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QCheckBox;
 class QListWidget;
 class VXDeviceConnector;
 
@@ -67,18 +68,21 @@ signals:
     void signal_deviceRefresh();
 };
 
-// Offers the network devices the kit knows, none ticked, so the statistics mode can be opened.
+// Offers the network barcode readers the kit knows, by address and none ticked, so the
+// statistics mode can be opened; cameras, RFID readers and base-station devices are left out.
 class STUDIO_TOOLS_EXPORT StatisticsSettingWidget : public WDialogEx
 {
     Q_OBJECT
 public:
     explicit StatisticsSettingWidget(QWidget *parent = nullptr);
-    // The ticked devices, each as (serial number, information), in list order.
+    // The ticked devices, each as (serial number, information), in serial-number order.
     QList<QPair<QString, VXDeviceInfoMap>> getCheckedDevices() const;
     QListWidget *deviceList() const { return m_list; }
+    QCheckBox *selectAllBox() const { return m_selectAll; }
 
 private:
     QListWidget *m_list = nullptr;
+    QCheckBox *m_selectAll = nullptr;
     QList<VXDeviceInfoMap> m_devices;
 };
 
