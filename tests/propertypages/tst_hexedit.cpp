@@ -72,7 +72,10 @@ private slots:
         QTest::newRow("preview type 1") << "preview" << "1" << "61 42" << "aB";
         QTest::newRow("preview zero byte, lower case") << "preview" << "1" << "00 6a" << " j";
         QTest::newRow("preview non-hex pair") << "preview" << "1" << "0x 41" << " A";
-        QTest::newRow("preview type 0 odd") << "preview" << "0" << "614" << "a\x04";
+        QTest::newRow("preview type 0 odd") << "preview" << "0" << "614" << "a EOT";
+        QTest::newRow("preview line end") << "preview" << "0" << "0D0A" << "CR LF";
+        QTest::newRow("preview text, tab, line end") << "preview" << "1" << "4F 4B 09 41 0D 0A" << "OK HT A CR LF";
+        QTest::newRow("preview blank and delete") << "preview" << "0" << "20417F" << " A DEL";
         QTest::newRow("preview other") << "preview" << "2" << "61" << "";
         QTest::newRow("display lower-case pairs") << "display" << "1" << "ab cd" << "AB CD";
         QTest::newRow("display packed digits") << "display" << "1" << "ABCDE" << "AB CD E";
@@ -191,6 +194,17 @@ private slots:
         QApplication::sendEvent(odd.edit(), &out);
         QCOMPARE(odd.edit()->text(), QString("AB0C"));
         QCOMPARE(finished.count(), 0);
+    }
+
+    // A suffix reads as its control characters beside the hex; what is sent stays the bytes.
+    void suffixNames()
+    {
+        for (const QString type : {"0", "1"}) {
+            HexFixture f(type);
+            f.control->setValue("0D0A");
+            QCOMPARE(f.control->previewEdit()->text(), QString("CR LF"));
+            QCOMPARE(f.control->value().toString(), QString("0D0A"));
+        }
     }
 
     void switchAndSwallow()

@@ -8,6 +8,7 @@
 #include "stateslider.h"
 #include "vxbuttoncontrols.h"
 #include "vxcommoncontrols.h"
+#include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
@@ -230,6 +231,32 @@ private slots:
         c.control->widget()->findChild<QPushButton *>("0")->click();
         QCOMPARE(v(c.control), QString("0"));
         VXPageDeviceLink::setCurrent(nullptr);
+    }
+
+    // The counters button shows the reader's letter-coded answer in words and keeps the
+    // answer as its value; anything else stays as the reader sent it.
+    void readCounters_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("counters") << "DBGCNT" << "1250N1200M36000T" << "Reads 1250, good 1200, average 30.00 ms";
+        QTest::newRow("fresh reader") << "DBGCNT" << "0N0M0T" << "Reads 0, good 0, average 0.00 ms";
+        QTest::newRow("order free") << "DBGCNT" << "7T3M4N" << "Reads 4, good 3, average 2.33 ms";
+        QTest::newRow("no good-read count") << "DBGCNT" << "0T0S0F" << "0T0S0F";
+        QTest::newRow("not a number") << "DBGCNT" << "1xN1M1T" << "1xN1M1T";
+        QTest::newRow("other button") << "B1" << "12N11M44T" << "12N11M44T";
+    }
+    void readCounters()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        Fixture b(QStringLiteral(R"(<Item Id="%1" ControlType="Button" Default="%2"/>)").arg(id, answer));
+        QCOMPARE(b.control->text().toString(), shown);
+        QCOMPARE(v(b.control), answer);
     }
 
     void selfLearning_data()
