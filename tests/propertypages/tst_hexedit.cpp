@@ -4,9 +4,13 @@
 #include "vxeditcommit.h"
 #include "vxhextext.h"
 #include "vxpropertyinfo.h"
+#include "vxconfig.h"
+#include "vxi18nutil.h"
+#include "vxscreenaudit.h"
 #include <QMutex>
 #include "vxsettings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDomDocument>
 #include <QGuiApplication>
@@ -268,6 +272,30 @@ private slots:
         w.setInputType("0");
         w.setText("123", true);
         QCOMPARE(w.hexText(), QString("1203"));
+    }
+
+    // The editor the keyboard button opens, on a suffix: it opens, passes the audit with the
+    // suffix's names in its preview, and a cancel leaves the value as it was.
+    void editorScreen()
+    {
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        HexFixture f("1", R"(DisplayName="Suffix")");
+        f.control->setValue("0D0A");
+        bool shot = false;
+        QString preview;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<HexEditDlg *>(QApplication::activeModalWidget()));
+            auto *dlg = qobject_cast<HexEditDlg *>(QApplication::activeModalWidget());
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            preview = dlg->previewEdit()->text();
+            shot = vxtest::shootScreen(dlg, "hexedit-dialog");
+            dlg->reject();
+        });
+        f.control->openEditor();
+        QVERIFY(shot);
+        QCOMPARE(preview, QString("CR LF"));
+        QCOMPARE(f.control->value().toString(), QString("0D0A"));
     }
 };
 

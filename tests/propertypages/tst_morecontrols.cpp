@@ -14,6 +14,7 @@
 #include "vxnotifier.h"
 #include "vxpointcontrols.h"
 #include "vxreadercontrols.h"
+#include "vxscreenaudit.h"
 #include "vxslidercontrols.h"
 #include "vxvibrat.h"
 #include "wmessagebox.h"
@@ -57,15 +58,21 @@ public:
     }
 };
 
-// Closes the next modal window and hands back its text.
-QString closeNextModal(bool accept = false)
+bool g_shot = false;
+
+// Closes the next modal window and hands back its text; with a name, takes its picture
+// (audited) first and sets g_shot when that passed.
+QString closeNextModal(bool accept = false, const QString &shot = QString())
 {
     static QString seen;
     seen.clear();
-    QTimer::singleShot(50, [accept] {
+    g_shot = false;
+    QTimer::singleShot(50, [accept, shot] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
             return;
+        if (!shot.isEmpty())
+            g_shot = vxtest::shootScreen(w, shot);
         for (QLabel *l : w->findChildren<QLabel *>())
             seen += l->text();
         auto *dialog = qobject_cast<QDialog *>(w);
@@ -85,6 +92,9 @@ private slots:
     {
         registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();
+        // The studio's own texts, as the pictures and the counters' words show them.
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
     }
 
     void pairs()
@@ -205,8 +215,9 @@ private slots:
         QCOMPARE(b.parent.customs[0].value("Params").toMap().value("text").toString(), QString("plain"));
 
         link.interfaceChange = true;
-        closeNextModal();
+        closeNextModal(false, "interface-change-message");
         button->click();
+        QVERIFY(g_shot);
         QCOMPARE(b.parent.customs.size(), 1);
         link.interfaceChange = false;
         link.ready = false;
@@ -252,8 +263,6 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, answer);
         QFETCH(QString, shown);
-        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
-        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
         Fixture b(QStringLiteral(R"(<Item Id="%1" ControlType="Button" Default="%2"/>)").arg(id, answer));
         QCOMPARE(b.control->text().toString(), shown);
         QCOMPARE(v(b.control), answer);
@@ -300,8 +309,9 @@ private slots:
         Fixture f(QStringLiteral("<Item Id='R' DisplayName='R' ControlType='RegExpEdit' Default='%1'/>").arg(kBroken));
         auto *edit = f.control->widget()->findChild<QLineEdit *>();
         auto *button = f.control->widget()->findChild<QPushButton *>();
-        closeNextModal();
+        closeNextModal(false, "regexp-invalid-message");
         button->click();
+        QVERIFY(g_shot);
         QCOMPARE(edit->cursorPosition(), 2);
         QCOMPARE(edit->text(), kBroken);
 
