@@ -219,6 +219,9 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
         cell->setObjectName(page->id);
         cell->nameLabel()->setText(page->displayName);
         cell->nameLabel()->setToolTip(page->displayName.toHtmlEscaped());
+        // The box has no caption of its own: its tip says what ticking it does.
+        cell->checkBox()->setToolTip(
+            VXI18nUtil::translate(QStringLiteral("#IDS_ReadCode_Tip")).arg(page->displayName).toHtmlEscaped());
         if (!command->isCmdSupported(page->id)) {
             cell->checkBox()->hide();
             cell->checkBox()->setProperty("Checkable", false);

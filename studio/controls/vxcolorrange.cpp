@@ -54,13 +54,14 @@ ColorRangeItem::ColorRangeItem(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(3);
+    // The three ranges share the row and never get narrower than their text: fixed widths
+    // ran into each other and the buttons when the page gave the row less than 370 px.
     for (QLabel **l : {&hLabel, &sLabel, &vLabel}) {
         *l = new QLabel(this);
-        (*l)->setFixedWidth(100);
         (*l)->setTextFormat(Qt::RichText);
-        layout->addWidget(*l);
+        (*l)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        layout->addWidget(*l, 1);
     }
-    layout->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 4);
     buttons->setSpacing(16);

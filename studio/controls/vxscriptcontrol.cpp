@@ -75,7 +75,8 @@ bool VXScriptControl::build(QWidget *parent, const QStringList &names, QsciLexer
 
     m_editor = new VXQsciScintilla(m_container);
     m_editor->setFixedHeight(m_texts.editorHeight);
-    m_editor->setMinimumWidth(560);
+    // Narrow enough to share a 1366 px window with the function panel; it grows with the page.
+    m_editor->setMinimumWidth(320);
     m_editor->setContentsMargins(5, 2, 5, 2);
     m_editor->setStyleSheet(QStringLiteral("font-size:16px;"));
     QFont font(VXUIHelper::defaultFontFamily());
@@ -136,12 +137,13 @@ int VXScriptControl::showStatus(bool valid, const QString &error)
         return 0;
     }
     if (valid) {
-        m_status->setStyleSheet(QStringLiteral("color: green;"));
+        // Darker than plain green and red, which are too faint on the page's grey.
+        m_status->setStyleSheet(QStringLiteral("color: #1a6b1a;"));
         m_status->setText(QStringLiteral("OK"));
         m_export->show();
         return 1;
     }
-    m_status->setStyleSheet(QStringLiteral("color: red;"));
+    m_status->setStyleSheet(QStringLiteral("color: #c00000;"));
     m_status->setText(error.isEmpty() ? QStringLiteral("ERROR") : QStringLiteral("ERROR:") + error);
     m_export->hide();
     return -1;

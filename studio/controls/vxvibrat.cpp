@@ -25,7 +25,10 @@ bool VXVIBRAT::init(QWidget *parent)
     m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_SET_VIBRAT")), m_container);
     m_button->setFixedWidth(100);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(204,204,204); color:#000000;} "
+    // With a border of its own the sheet draws the flat grey; without one the native
+    // gradient and frame stay and the caption reads faint against them.
+    m_button->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(204,204,204); color:#000000; "
+                                           "border:1px solid #b3b3b3; border-radius:4px; padding:4px 8px;} "
                                            "QPushButton:hover{background-color:rgba(204,204,204,200);}"));
     layout->addWidget(m_button);
     if (m_item) {

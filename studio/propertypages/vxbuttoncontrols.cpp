@@ -4,6 +4,7 @@
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
+#include "vxreadcounters.h"
 #include "wmessagebox.h"
 
 #include <QButtonGroup>
@@ -73,6 +74,11 @@ void VXButton::setValue(const QVariant &value)
     const QStringList parts = value.toString().split(QLatin1Char(':'));
     m_button->setObjectName(parts.first());
     m_button->setText(parts.size() >= 2 ? parts.at(1) : parts.first());
+    // The counters answer is letter-coded; the user reads it in words. The value stays the
+    // answer itself.
+    VXReadCounters counters;
+    if (id() == QLatin1String("DBGCNT") && parts.size() == 1 && counters.parse(parts.first()))
+        m_button->setText(counters.words());
 }
 
 QVariant VXButton::value() const { return m_button ? QVariant(m_button->objectName()) : QVariant(); }

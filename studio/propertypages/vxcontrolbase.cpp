@@ -208,7 +208,8 @@ void VXControlBase::updateLabel(const QVariant &value)
     if (!m_changedTips || !m_label || !m_item)
         return;
     if (isValueChanged(value))
-        m_label->setText(QStringLiteral("<font color=red>%1:*</font>").arg(m_item->displayName));
+        // A deep red: plain red on the page's grey is too faint to read (below 4.5:1).
+        m_label->setText(QStringLiteral("<font color=#c00000>%1:*</font>").arg(m_item->displayName.toHtmlEscaped()));
     else
         m_label->setText(QStringLiteral("%1:").arg(m_item->displayName));
 }

@@ -130,7 +130,8 @@ VXHexEntry::VXHexEntry(QWidget *container, QObject *owner) : QObject(owner)
     button = new QPushButton;
     button->setFixedWidth(30);
     button->setCursor(Qt::PointingHandCursor);
-    VXIconHelper::setIcon(button, 0xf11c, 30);
+    // Small enough for the glyph to sit inside the 30 px button of a 28 px row.
+    VXIconHelper::setIcon(button, 0xf11c, 18);
     button->setProperty("vxButton", QStringLiteral("grey"));
     preview = new LineEditEx;
     preview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -2,6 +2,7 @@
 
 #include "vxuihelper.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
@@ -251,7 +252,32 @@ QString preview(const QString &inputType, const QString &text, bool padOdd)
     } else {
         return QString();
     }
-    return VXUIHelper::bytesToDecodedText(bytesOfPairs(grouped), false);
+    return readable(bytesOfPairs(grouped));
+}
+
+QString readable(const QByteArray &bytes)
+{
+    // Control characters read as their names ("0D0A" as "CR LF"), set off by blanks from
+    // each other and from the text around them; the text runs decode as the device's.
+    const QMap<int, QString> &names = VXUIHelper::controlCharNames();
+    QStringList parts;
+    QByteArray run;
+    auto flush = [&] {
+        if (!run.isEmpty())
+            parts << VXUIHelper::bytesToDecodedText(run, false);
+        run.clear();
+    };
+    for (const char c : bytes) {
+        const int code = int(uchar(c));
+        if (code < 32 || code == 127) {
+            flush();
+            parts << names.value(code);
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return parts.join(QLatin1Char(' '));
 }
 
 int maxLength(const QString &inputType, qint64 bytes)

@@ -5,6 +5,7 @@
 // Text rules of hex byte entry, kept apart from the widgets so they can be checked alone.
 // Input type "1": byte pairs separated by one blank; "0": hex digits; others: nothing.
 
+#include <QByteArray>
 #include <QString>
 
 class QTextCodec;
@@ -52,6 +53,8 @@ STUDIO_PROPERTYPAGES_EXPORT QString regroup(const QString &newType, const QStrin
 // The bytes of the text as readable characters, for the preview.
 STUDIO_PROPERTYPAGES_EXPORT QString preview(
     const QString &inputType, const QString &text, bool padOdd);
+// Bytes as the preview shows them: text as text, control characters by their names.
+STUDIO_PROPERTYPAGES_EXPORT QString readable(const QByteArray &bytes);
 // Maximum line-edit length for n bytes in the type; -1 when none applies.
 STUDIO_PROPERTYPAGES_EXPORT int maxLength(const QString &inputType, qint64 bytes);
 // The form the edit shows for a value.

@@ -20,6 +20,9 @@ void AsciiItem::setCode(int code)
 {
     m_code = code;
     m_name = VXUIHelper::charDisplayName(code);
+    // The caption is painted, so the button carries its character and code as a tip too.
+    setToolTip(QStringLiteral("%1 (%2)").arg(m_name, QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper())
+                   .toHtmlEscaped());
     update();
 }
 

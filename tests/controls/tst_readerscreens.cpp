@@ -18,6 +18,9 @@
 #include "vxtestregistry.h"
 
 #include <QDir>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -88,6 +91,39 @@ private slots:
         QTRY_VERIFY(!popup);
     }
 
+    // The Other topic on the offline reader: its read counters read as words, not as the
+    // reader's letter-coded answer.
+    void otherPage()
+    {
+        VXPropertyWidget page;
+        VXPropertyValue values;
+        _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Other", &values);
+        QVERIFY(info);
+        page.setProperty(info, values);
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        VXControlBase *counters = page.findControl("DBGCNT");
+        QVERIFY(counters);
+        QCOMPARE(counters->text().toString(), QString("Reads 0, good 0, average 0.00 ms"));
+        QCOMPARE(counters->value().toString(), QString("0N0M0T"));
+        QVERIFY(vxtest::shootScreen(&page, "other-page"));
+    }
+
+    // Every symbology tile's enable box says what it does.
+    void symbologyBoxesSayWhatTheyDo()
+    {
+        VXPropertyWidget page;
+        VXPropertyValue values;
+        _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
+        QVERIFY(info);
+        page.setProperty(info, values);
+        auto *codes = qobject_cast<VX1D2DEdit *>(page.findControl("TOLCOD"));
+        QVERIFY(codes && !codes->settingWidget()->items().isEmpty());
+        for (VXCodeItem *cell : codes->settingWidget()->items())
+            QCOMPARE(cell->checkBox()->toolTip(), "Read " + cell->nameLabel()->text());
+    }
+
     void restartQuestion()
     {
         ControlFixture f(R"(<Item Id="WLSCLP" DisplayName="Apply and restart" ControlType="WLSCLP"/>)");
@@ -100,6 +136,23 @@ private slots:
             dialog->reject();
         });
         f.as<VXWLSCLPButton>()->button()->click();
+        QVERIFY(shot);
+    }
+
+    // The question before the factory data formats replace the reader's.
+    void restoreDataFormatsQuestion()
+    {
+        ControlFixture f(R"(<Item Id="DFMDEF" DisplayName="Factory data formats" ControlType="DEFCMD" Fixed="1"/>)");
+        QVERIFY(f.built);
+        bool shot = false;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shot = vxtest::shootScreen(dialog, "dfmdef-confirm");
+            dialog->reject();
+        });
+        f.control->widget()->findChild<QPushButton *>()->click();
         QVERIFY(shot);
     }
 

@@ -1,6 +1,9 @@
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertyinfo.h"
+#include "vxscreenaudit.h"
+
+#include <QHBoxLayout>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +98,7 @@ private slots:
         // Blocked: no value or custom event, but the label is refreshed and extend still goes.
         QCOMPARE(parent.events.last(), QString("extend:ITEM01:ControlID"));
         QCOMPARE(parent.events.size(), 3);
-        QVERIFY(c->label()->text().contains("color=red"));
+        QVERIFY(c->label()->text().contains(":*"));
         c->setBlockNotify(false);
         c->notifyCustomChanged("", 1, true);
         QCOMPARE(parent.events.size(), 3);
@@ -170,6 +173,28 @@ private slots:
         QCOMPARE(c.label()->text().contains("*"), marks);
         c.updateLabel("stored");
         QCOMPARE(c.label()->text(), QString("Name:"));
+    }
+
+    // The changed marker must stay readable on the page's grey: the audit measures the
+    // rendered label against what it is drawn on.
+    void changedMarkReadable()
+    {
+        QScopedPointer<_tagVXPropertyItem> item(makeItem());
+        item->displayName = "Scan timeout & retries";
+        QWidget page;
+        auto *layout = new QHBoxLayout(&page);
+        LineEditControl c;
+        QVERIFY(c.create(item.data(), &page));
+        layout->addWidget(c.label());
+        layout->addWidget(c.widget());
+        c.setChangedTips(true);
+        c.updateLabel("different");
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(c.label()->text().contains(":*"), true);
+        QVERIFY2(c.label()->text().contains("Scan timeout &amp; retries"), qPrintable(c.label()->text()));
+        for (const vxtest::ScreenFault &f : vxtest::screenFaults(&page))
+            QVERIFY2(!f.path.contains("ITEM01"), qPrintable(f.rule + ": " + f.path + ": " + f.detail));
     }
 
     void initAttributesAndSecrets()

@@ -4,9 +4,13 @@
 #include "vxeditcommit.h"
 #include "vxhextext.h"
 #include "vxpropertyinfo.h"
+#include "vxconfig.h"
+#include "vxi18nutil.h"
+#include "vxscreenaudit.h"
 #include <QMutex>
 #include "vxsettings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDomDocument>
 #include <QGuiApplication>
@@ -72,7 +76,10 @@ private slots:
         QTest::newRow("preview type 1") << "preview" << "1" << "61 42" << "aB";
         QTest::newRow("preview zero byte, lower case") << "preview" << "1" << "00 6a" << " j";
         QTest::newRow("preview non-hex pair") << "preview" << "1" << "0x 41" << " A";
-        QTest::newRow("preview type 0 odd") << "preview" << "0" << "614" << "a\x04";
+        QTest::newRow("preview type 0 odd") << "preview" << "0" << "614" << "a EOT";
+        QTest::newRow("preview line end") << "preview" << "0" << "0D0A" << "CR LF";
+        QTest::newRow("preview text, tab, line end") << "preview" << "1" << "4F 4B 09 41 0D 0A" << "OK HT A CR LF";
+        QTest::newRow("preview blank and delete") << "preview" << "0" << "20417F" << " A DEL";
         QTest::newRow("preview other") << "preview" << "2" << "61" << "";
         QTest::newRow("display lower-case pairs") << "display" << "1" << "ab cd" << "AB CD";
         QTest::newRow("display packed digits") << "display" << "1" << "ABCDE" << "AB CD E";
@@ -193,6 +200,17 @@ private slots:
         QCOMPARE(finished.count(), 0);
     }
 
+    // A suffix reads as its control characters beside the hex; what is sent stays the bytes.
+    void suffixNames()
+    {
+        for (const QString type : {"0", "1"}) {
+            HexFixture f(type);
+            f.control->setValue("0D0A");
+            QCOMPARE(f.control->previewEdit()->text(), QString("CR LF"));
+            QCOMPARE(f.control->value().toString(), QString("0D0A"));
+        }
+    }
+
     void switchAndSwallow()
     {
         HexFixture f("0");
@@ -254,6 +272,30 @@ private slots:
         w.setInputType("0");
         w.setText("123", true);
         QCOMPARE(w.hexText(), QString("1203"));
+    }
+
+    // The editor the keyboard button opens, on a suffix: it opens, passes the audit with the
+    // suffix's names in its preview, and a cancel leaves the value as it was.
+    void editorScreen()
+    {
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        HexFixture f("1", R"(DisplayName="Suffix")");
+        f.control->setValue("0D0A");
+        bool shot = false;
+        QString preview;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<HexEditDlg *>(QApplication::activeModalWidget()));
+            auto *dlg = qobject_cast<HexEditDlg *>(QApplication::activeModalWidget());
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            preview = dlg->previewEdit()->text();
+            shot = vxtest::shootScreen(dlg, "hexedit-dialog");
+            dlg->reject();
+        });
+        f.control->openEditor();
+        QVERIFY(shot);
+        QCOMPARE(preview, QString("CR LF"));
+        QCOMPARE(f.control->value().toString(), QString("0D0A"));
     }
 };
 

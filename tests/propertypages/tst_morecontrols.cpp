@@ -8,11 +8,13 @@
 #include "stateslider.h"
 #include "vxbuttoncontrols.h"
 #include "vxcommoncontrols.h"
+#include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpointcontrols.h"
 #include "vxreadercontrols.h"
+#include "vxscreenaudit.h"
 #include "vxslidercontrols.h"
 #include "vxvibrat.h"
 #include "wmessagebox.h"
@@ -56,15 +58,21 @@ public:
     }
 };
 
-// Closes the next modal window and hands back its text.
-QString closeNextModal(bool accept = false)
+bool g_shot = false;
+
+// Closes the next modal window and hands back its text; with a name, takes its picture
+// (audited) first and sets g_shot when that passed.
+QString closeNextModal(bool accept = false, const QString &shot = QString())
 {
     static QString seen;
     seen.clear();
-    QTimer::singleShot(50, [accept] {
+    g_shot = false;
+    QTimer::singleShot(50, [accept, shot] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
             return;
+        if (!shot.isEmpty())
+            g_shot = vxtest::shootScreen(w, shot);
         for (QLabel *l : w->findChildren<QLabel *>())
             seen += l->text();
         auto *dialog = qobject_cast<QDialog *>(w);
@@ -84,6 +92,9 @@ private slots:
     {
         registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();
+        // The studio's own texts, as the pictures and the counters' words show them.
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
     }
 
     void pairs()
@@ -204,8 +215,9 @@ private slots:
         QCOMPARE(b.parent.customs[0].value("Params").toMap().value("text").toString(), QString("plain"));
 
         link.interfaceChange = true;
-        closeNextModal();
+        closeNextModal(false, "interface-change-message");
         button->click();
+        QVERIFY(g_shot);
         QCOMPARE(b.parent.customs.size(), 1);
         link.interfaceChange = false;
         link.ready = false;
@@ -230,6 +242,30 @@ private slots:
         c.control->widget()->findChild<QPushButton *>("0")->click();
         QCOMPARE(v(c.control), QString("0"));
         VXPageDeviceLink::setCurrent(nullptr);
+    }
+
+    // The counters button shows the reader's letter-coded answer in words and keeps the
+    // answer as its value; anything else stays as the reader sent it.
+    void readCounters_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("counters") << "DBGCNT" << "1250N1200M36000T" << "Reads 1250, good 1200, average 30.00 ms";
+        QTest::newRow("fresh reader") << "DBGCNT" << "0N0M0T" << "Reads 0, good 0, average 0.00 ms";
+        QTest::newRow("order free") << "DBGCNT" << "7T3M4N" << "Reads 4, good 3, average 2.33 ms";
+        QTest::newRow("no good-read count") << "DBGCNT" << "0T0S0F" << "0T0S0F";
+        QTest::newRow("not a number") << "DBGCNT" << "1xN1M1T" << "1xN1M1T";
+        QTest::newRow("other button") << "B1" << "12N11M44T" << "12N11M44T";
+    }
+    void readCounters()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        Fixture b(QStringLiteral(R"(<Item Id="%1" ControlType="Button" Default="%2"/>)").arg(id, answer));
+        QCOMPARE(b.control->text().toString(), shown);
+        QCOMPARE(v(b.control), answer);
     }
 
     void selfLearning_data()
@@ -273,8 +309,9 @@ private slots:
         Fixture f(QStringLiteral("<Item Id='R' DisplayName='R' ControlType='RegExpEdit' Default='%1'/>").arg(kBroken));
         auto *edit = f.control->widget()->findChild<QLineEdit *>();
         auto *button = f.control->widget()->findChild<QPushButton *>();
-        closeNextModal();
+        closeNextModal(false, "regexp-invalid-message");
         button->click();
+        QVERIFY(g_shot);
         QCOMPARE(edit->cursorPosition(), 2);
         QCOMPARE(edit->text(), kBroken);
 
