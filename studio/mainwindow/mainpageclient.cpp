@@ -116,7 +116,8 @@ MainPageClient::MainPageClient(QWidget *parent)
     tipsLay->addWidget(m_widgetTips);
     m_labSelectDevice = new QLabel(m_widgetTips);
     m_labSelectDevice->setObjectName(QStringLiteral("labSelectDevice"));
-    m_labSelectDevice->setStyleSheet(QStringLiteral("font-size:16px; color:#8c8c8c;"));
+    // Dark enough to be read on the page's light grey.
+    m_labSelectDevice->setStyleSheet(QStringLiteral("font-size:16px; color:#666666;"));
     m_labSelectDevice->setAlignment(Qt::AlignCenter);
     m_pageNetGroupEdit = new QWidget;
     m_pageNetGroupEdit->setObjectName(QStringLiteral("pageNetGroupEdit"));
@@ -418,7 +419,9 @@ void MainPageClient::OnMenuActionTriggered_Cmd()
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
     detachFromConnector();
-    openCommandConsole(QString(), this);
+    // Over the main window: the page's own style sheet would restyle the console's controls
+    // and take the glyph off its close button.
+    openCommandConsole(QString(), window());
     attachToConnector();
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);
