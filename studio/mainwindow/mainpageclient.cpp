@@ -241,6 +241,11 @@ void MainPageClient::initToolbar()
         if (qstrcmp(e.name, "Id_Btn_MainPage") == 0) {
             b->setCheckable(true);
             b->setChecked(true);
+            // It marks the page shown: clicked again on this page it stays marked.
+            connect(b, &QAbstractButton::toggled, b, [b](bool on) {
+                if (!on)
+                    b->setChecked(true);
+            });
         }
         const auto makeMenu = [&](std::initializer_list<std::array<const char *, 2>> actions,
                                   std::initializer_list<void (MainPageClient::*)()> handlers) {

@@ -63,6 +63,7 @@ private slots:
     void mainDialogs();
     void navigation_data();
     void navigation();
+    void statisticsPage();
 
 private:
     bool save(QWidget *w, const QString &name);
@@ -315,6 +316,8 @@ void TstPanelShots::navigation()
     if (dialogClass.isEmpty()) {
         entry->click();
         QTest::qWait(100);
+        // The entry of the page shown stays marked, clicked again or not.
+        QVERIFY(entry->isChecked());
         QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("navigation-%1").arg(tag)));
         return;
     }
@@ -358,6 +361,27 @@ void TstPanelShots::navigation()
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     QVERIFY(vxtest::auditScreen(&frame));
+}
+
+// The page the statistics entry leads to once devices are ticked, as a full window, and the
+// way back home from it.
+void TstPanelShots::statisticsPage()
+{
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const VXDeviceInfoMap reader{{"Product Name", "VXS-FR100"}, {"Serial Number", "DEMO-FR1"},
+                                 {"Ip Address", "127.0.0.41"}};
+    const QList<QPair<QString, VXDeviceInfoMap>> devices{qMakePair(QStringLiteral("DEMO-FR1"), reader)};
+    frame.showPanel(MainFramePanel_DeviceEdit, QString(), DeviceEditMode_Statistics, QVariant::fromValue(devices));
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
+    QTest::qWait(100);
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("navigation-statistics-page")));
+    auto *home = frame.pages()->currentWidget()->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_MainPage"));
+    QVERIFY(home && home->isVisible());
+    home->click();
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_Home);
 }
 
 MW_TEST_MAIN(TstPanelShots)
