@@ -154,6 +154,8 @@ void MainFrameTitle::buildMenu()
     add("#IDS_About", "About");
     m_btnMore->setPopupMode(QToolButton::InstantPopup);
     m_btnMore->setMenu(menu);
+    // The button is a picture only.
+    m_btnMore->setToolTip(tr_("#IDS_MoreMenu_Tips"));
     updateLanguageChecks();
 }
 

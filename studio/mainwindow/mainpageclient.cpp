@@ -116,7 +116,8 @@ MainPageClient::MainPageClient(QWidget *parent)
     tipsLay->addWidget(m_widgetTips);
     m_labSelectDevice = new QLabel(m_widgetTips);
     m_labSelectDevice->setObjectName(QStringLiteral("labSelectDevice"));
-    m_labSelectDevice->setStyleSheet(QStringLiteral("font-size:16px; color:#8c8c8c;"));
+    // Dark enough to be read on the page's light grey.
+    m_labSelectDevice->setStyleSheet(QStringLiteral("font-size:16px; color:#666666;"));
     m_labSelectDevice->setAlignment(Qt::AlignCenter);
     m_pageNetGroupEdit = new QWidget;
     m_pageNetGroupEdit->setObjectName(QStringLiteral("pageNetGroupEdit"));
@@ -240,6 +241,11 @@ void MainPageClient::initToolbar()
         if (qstrcmp(e.name, "Id_Btn_MainPage") == 0) {
             b->setCheckable(true);
             b->setChecked(true);
+            // It marks the page shown: clicked again on this page it stays marked.
+            connect(b, &QAbstractButton::toggled, b, [b](bool on) {
+                if (!on)
+                    b->setChecked(true);
+            });
         }
         const auto makeMenu = [&](std::initializer_list<std::array<const char *, 2>> actions,
                                   std::initializer_list<void (MainPageClient::*)()> handlers) {
@@ -418,7 +424,9 @@ void MainPageClient::OnMenuActionTriggered_Cmd()
     USBDeviceManager::instance()->setEnable(false);
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
     detachFromConnector();
-    openCommandConsole(QString(), this);
+    // Over the main window: the page's own style sheet would restyle the console's controls
+    // and take the glyph off its close button.
+    openCommandConsole(QString(), window());
     attachToConnector();
     VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
     USBDeviceManager::instance()->setEnable(true);

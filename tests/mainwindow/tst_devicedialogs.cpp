@@ -94,6 +94,8 @@ void TstDeviceDialogs::localAliasRules()
     QVERIFY(dlg.onOk());
     DeviceAliasEditDlg none(QMap<QString, QString>{{"Serial Number", "S9"}});
     QCOMPARE(none.alias(), QString());
+    // The empty field names the device it is for: without an alias it is listed by this.
+    QCOMPARE(none.aliasEdit()->placeholderText(), QString("S9"));
 }
 
 void TstDeviceDialogs::deviceAliasOverUdp_data()

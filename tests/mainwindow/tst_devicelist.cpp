@@ -6,6 +6,7 @@
 #include "wdevicelistitem.h"
 #include "labelex.h"
 #include "vxdeviceconfigs.h"
+#include "vxpixelcontrast.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -53,6 +54,7 @@ private slots:
     void searchAndCounts();
     void selection();
     void rowTexts();
+    void rowButtonStates();
     void boxItem();
     void catalogueRejects();
 };
@@ -306,6 +308,52 @@ void TstDeviceList::rowTexts()
     const auto middle = [](const QWidget *w) { return w->geometry().center().y(); };
     QVERIFY(middle(row->nameLabel()) < middle(row->pictureLabel()) - 5);
     QVERIFY(qAbs(middle(offline->nameLabel()) - middle(offline->pictureLabel())) <= 1);
+}
+
+// The row's glyph buttons read as live in every row state; a disabled one (a blink still
+// running) is plainly paler.
+void TstDeviceList::rowButtonStates()
+{
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    list.updateDevice("ID_DEVGROUP_LOCAL", "l", {{"Device Type", "1"}, {"Serial Number", "L1"}}, false);
+    auto *row = qobject_cast<WDeviceListItem *>(list.findGroup("ID_DEVGROUP_LOCAL")->findItem("l", false));
+    QVERIFY(row);
+    list.resize(400, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto glyphContrast = [row](WDeviceListItem::Button which) {
+        QPushButton *b = row->button(which);
+        const QImage shot = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = b->geometry().adjusted(2, 2, -2, -2);
+        return vxtest::strongest(shot, r, vxtest::commonest(shot, r));
+    };
+    for (WDeviceListItem::Button which : {WDeviceListItem::Blink, WDeviceListItem::Alias}) {
+        QPushButton *b = row->button(which);
+        QVERIFY(b && b->isVisible());
+        QVERIFY(!b->toolTip().isEmpty() && !b->toolTip().startsWith('#'));
+        const QByteArray name = b->objectName().toLatin1();
+        const double normal = glyphContrast(which);
+        QVERIFY2(normal >= 3.0, name + " normal " + QByteArray::number(normal));
+        b->setEnabled(false);
+        const double disabled = glyphContrast(which);
+        QVERIFY2(disabled <= 2.0, name + " disabled " + QByteArray::number(disabled));
+        b->setEnabled(true);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(row, &enter);
+        const double hover = glyphContrast(which);
+        QVERIFY2(hover >= 3.0, name + " hover " + QByteArray::number(hover));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+        row->setSelected(true, "l");
+        const double selected = glyphContrast(which);
+        QVERIFY2(selected >= 3.0, name + " selected " + QByteArray::number(selected));
+        b->setEnabled(false);
+        const double selectedDisabled = glyphContrast(which);
+        QVERIFY2(selectedDisabled * 2 <= selected, name + " selected disabled " + QByteArray::number(selectedDisabled));
+        b->setEnabled(true);
+        row->setSelected(false, "l");
+    }
 }
 
 void TstDeviceList::boxItem()

@@ -1,9 +1,20 @@
 // Screenshots of the device panel's dialogs with realistic content (build/screenshots/): the
 // compare dialog on the offline reader with the sample settings file, the console with a few
 // exchanges with the fake reader, the console on its own pty port, and the camera's device
-// settings.
+// settings; every dialog of the main window and of its navigation bar, shown, audited and
+// closed.
 #include "mainwindowtest.h"
+#include "aboutdlg.h"
 #include "adddevicedlg.h"
+#include "changenetworksettingdlg.h"
+#include "devicealiasdlg.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "studioregistration.h"
+#include "toolbuttonex.h"
+#include "toolstandins.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
 #include "comparewidget.h"
 #include "ipeditwidget.h"
 #include "devicefixture.h"
@@ -16,6 +27,7 @@
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
@@ -32,6 +44,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolButton>
+
+#include <functional>
 
 class TstPanelShots : public QObject
 {
@@ -44,6 +59,11 @@ private slots:
     void deviceSettings();
     void addDevice();
     void ftpSettings();
+    void mainDialogs_data();
+    void mainDialogs();
+    void navigation_data();
+    void navigation();
+    void statisticsPage();
 
 private:
     bool save(QWidget *w, const QString &name);
@@ -53,6 +73,7 @@ private:
 void TstPanelShots::initTestCase()
 {
     VXControlsMnt::instance()->registerDefaultControls();
+    registerStudioPanels();
     QDir().mkpath(m_dir);
 }
 
@@ -194,6 +215,173 @@ void TstPanelShots::ftpSettings()
     QVERIFY(w->dirButton()->geometry().left() > w->dirLineEdit()->geometry().right());
     QVERIFY(w->dirButton()->geometry().right() <= w->width());
     dlg.reject();
+}
+
+using DialogFactory = std::function<WDialogEx *()>;
+Q_DECLARE_METATYPE(DialogFactory)
+
+void TstPanelShots::mainDialogs_data()
+{
+    QTest::addColumn<DialogFactory>("make");
+    const QMap<QString, QString> network{{"Serial Number", "DEMO-FR1"}, {"MAC Address", "02:51:00:00:00:41"},
+                                         {"Ip Address", "127.0.0.41"}, {"SubNetmask", "255.0.0.0"},
+                                         {"Gateway Address", "127.0.0.1"}, {"Use DHCP", "0"}};
+    QTest::newRow("about") << DialogFactory([] { return new AboutDlg; });
+    QTest::newRow("networksettings") << DialogFactory([network] {
+        auto *d = new ChangeNetworkSettingDlg;
+        d->setDeviceInfo(network, QStringLiteral("DEMO-FR1"), {{"Product Name", "VXS-FR100"}});
+        return d;
+    });
+    QTest::newRow("devicealias") << DialogFactory([network] {
+        QMap<QString, QString> info = network;
+        info.insert(QStringLiteral("Product Name"), QStringLiteral("VXS-FR100"));
+        info.insert(QStringLiteral("L Alias"), QStringLiteral("Line A entry"));
+        return new DeviceAliasEditDlg(info);
+    });
+    QTest::newRow("console-nodevice") << DialogFactory([] { return new SendCmdDlg; });
+    QTest::newRow("statistics") << DialogFactory([] { return new StatisticsSettingWidget; });
+    QTest::newRow("checkupdate") << DialogFactory([] { return new CheckUpdateDlg; });
+    QTest::newRow("firmwareupgrade")
+        << DialogFactory([] { return new FirmwareUpgradeWidget(QPointer<VXDeviceConnector>(), false); });
+}
+
+// Each dialog wears the studio's title bar, passes the audit as shown and closes from it.
+void TstPanelShots::mainDialogs()
+{
+    QFETCH(DialogFactory, make);
+    QPointer<WDialogEx> dlg = make();
+    QVERIFY(dlg);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    QVERIFY(dlg->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(dlg->titleWidget() && dlg->titleWidget()->isVisible());
+    QVERIFY(!dlg->titleLabel()->text().isEmpty() && !dlg->titleLabel()->text().startsWith('#'));
+    QTest::qWait(100);
+    QVERIFY(vxtest::shootScreen(dlg, QStringLiteral("dialog-%1").arg(QLatin1String(QTest::currentDataTag()))));
+    // Every field to type in shows its box: its top edge stands out from the page above it.
+    const QImage shot = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QLineEdit *f : dlg->findChildren<QLineEdit *>()) {
+        if (!f->isVisible() || qobject_cast<QComboBox *>(f->parentWidget()))
+            continue;
+        const QRect r(f->mapTo(dlg, QPoint(0, 0)), f->size());
+        const QRgb edge = vxtest::commonest(shot, QRect(r.left() + 2, r.top(), r.width() - 4, 1));
+        const QRgb page = vxtest::commonest(shot, QRect(r.left() + 2, r.top() - 2, r.width() - 4, 1));
+        QVERIFY2(edge != page, qPrintable(QStringLiteral("%1 at %2,%3").arg(f->objectName()).arg(r.x()).arg(r.y())));
+    }
+    QVERIFY(dlg->closeButton() && dlg->closeButton()->isVisible());
+    dlg->closeButton()->click();
+    QTRY_VERIFY(!dlg || !dlg->isVisible());
+    delete dlg.data();
+}
+
+void TstPanelShots::navigation_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::newRow("home") << "Id_Btn_MainPage" << QString() << QString();
+    QTest::newRow("settings-local") << "Id_Btn_Settings" << "menu_local_setting" << "VXLoaclSettingDlg";
+    QTest::newRow("settings-ftp") << "Id_Btn_Settings" << "menu_ftp" << "FtpSettingDialog";
+    QTest::newRow("tools-quickselection") << "Id_Btn_Tools" << "menu_pActQuickSelectiontool"
+                                          << "VXQuickSelectionToolDialog";
+    QTest::newRow("tools-logupdate") << "Id_Btn_Tools" << "menu_log_update" << "VXDeviceLogUpdateDlg";
+    QTest::newRow("tools-console") << "Id_Btn_Tools" << "menu_cmd" << "SendCmdDlg";
+    QTest::newRow("statistics") << "Id_Btn_Statistics" << QString() << "StatisticsSettingWidget";
+    QTest::newRow("batchupgrade") << "Id_Btn_BatchSetting" << QString() << "BatchFirmwareUpgradeWidget";
+    QTest::newRow("settingcodes") << "Id_Btn_SETUP" << QString() << "SetCodeDialog";
+}
+
+// Each entry of the navigation bar: the full window and the dialog it opens, audited while
+// the dialog is up, then the dialog closed from its title bar.
+void TstPanelShots::navigation()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, action);
+    QFETCH(QString, dialogClass);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    MainPageClient *home = frame.homePage();
+    // The statistics entry works on a selected device.
+    VXDeviceInfoMap info;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        if (WBaseDeviceListItem *row = g->findItem(QStringLiteral("offLine_VXS-HR20"), true))
+            info = row->deviceInfos();
+    home->OnDeviceClicked(QStringLiteral("offLine_VXS-HR20"), info);
+    auto *entry = home->findChild<QAbstractButton *>(button);
+    QVERIFY(entry && entry->isVisible());
+    QVERIFY2(!entry->text().isEmpty() && !entry->text().startsWith('#'), qPrintable(entry->text()));
+    if (dialogClass.isEmpty()) {
+        entry->click();
+        QTest::qWait(100);
+        // The entry of the page shown stays marked, clicked again or not.
+        QVERIFY(entry->isChecked());
+        QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("navigation-%1").arg(tag)));
+        return;
+    }
+
+    QString shown, title;
+    bool dialogPasses = false, frameless = false, closedByTitle = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<WDialogEx *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        watcher.stop();
+        shown = QString::fromLatin1(dlg->metaObject()->className());
+        title = dlg->titleLabel() ? dlg->titleLabel()->text() : QString();
+        frameless = dlg->windowFlags() & Qt::FramelessWindowHint;
+        dialogPasses = vxtest::shootScreen(dlg, QStringLiteral("navigation-%1").arg(tag));
+        if (QAbstractButton *close = dlg->closeButton())
+            close->click();
+        closedByTitle = !dlg->isVisible();
+        if (!closedByTitle)
+            dlg->reject();
+    });
+    watcher.start(50);
+    if (action.isEmpty()) {
+        entry->click();
+    } else {
+        auto *tb = qobject_cast<QToolButton *>(entry);
+        QVERIFY(tb && tb->menu());
+        QAction *a = tb->menu()->findChild<QAction *>(action);
+        QVERIFY(a);
+        QVERIFY2(!a->text().isEmpty() && !a->text().startsWith('#'), qPrintable(a->text()));
+        a->trigger();
+    }
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, dialogClass);
+    QVERIFY(frameless);
+    QVERIFY2(!title.isEmpty() && !title.startsWith('#'), qPrintable(title));
+    QVERIFY(dialogPasses);
+    QVERIFY(closedByTitle);
+    // Closed: the window is the user's again, as it was.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
+    QVERIFY(vxtest::auditScreen(&frame));
+}
+
+// The page the statistics entry leads to once devices are ticked, as a full window, and the
+// way back home from it.
+void TstPanelShots::statisticsPage()
+{
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const VXDeviceInfoMap reader{{"Product Name", "VXS-FR100"}, {"Serial Number", "DEMO-FR1"},
+                                 {"Ip Address", "127.0.0.41"}};
+    const QList<QPair<QString, VXDeviceInfoMap>> devices{qMakePair(QStringLiteral("DEMO-FR1"), reader)};
+    frame.showPanel(MainFramePanel_DeviceEdit, QString(), DeviceEditMode_Statistics, QVariant::fromValue(devices));
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
+    QTest::qWait(100);
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("navigation-statistics-page")));
+    auto *home = frame.pages()->currentWidget()->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_MainPage"));
+    QVERIFY(home && home->isVisible());
+    home->click();
+    QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_Home);
 }
 
 MW_TEST_MAIN(TstPanelShots)

@@ -84,12 +84,10 @@ void DeviceListWidget::initUi()
                                  "#groupEditBtn{background:none; border:none; color:#0c3484;}"
                                  "#groupEditBtn:hover{background:rgb(210, 210, 210);}"
                                  "#editSearch{font-size:14px;}"
-                                 "#btnAddDevice{background:none; border:none; color:#bfbfbf;}"
-                                 "#btnAddDevice:hover{background:rgb(210, 210, 210);}"
-                                 "#btnRefresh{background:none; border:none; color:#bfbfbf;}"
-                                 "#btnRefresh:hover{background:rgb(210, 210, 210);}"
-                                 "#btnReback{background:none; border:none; color:#bfbfbf;}"
-                                 "#btnReback:hover{background:rgb(210, 210, 210);}"));
+                                 // Dark enough to read as live; pale only while disabled.
+                                 "#btnAddDevice, #btnRefresh, #btnReback{background:none; border:none; color:#595959;}"
+                                 "#btnAddDevice:hover, #btnRefresh:hover, #btnReback:hover{background:rgb(210, 210, 210);}"
+                                 "#btnAddDevice:disabled, #btnRefresh:disabled, #btnReback:disabled{color:#c8c8c8;}"));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 3, 0, 3);
     lay->setSpacing(0);
@@ -124,7 +122,7 @@ void DeviceListWidget::initUi()
     m_search->setFixedHeight(30);
     m_search->setPlaceholderText(tr_("#IDS_Device_Searsh"));
     connect(m_search, &QLineEdit::textChanged, this, &DeviceListWidget::onSearchTextChanged);
-    m_btnAdd = glyphButton("btnAddDevice", 0xF067, QString());
+    m_btnAdd = glyphButton("btnAddDevice", 0xF067, tr_("#IDS_AddDevice"));
     m_btnAdd->setParent(header);
     connect(m_btnAdd, &QPushButton::clicked, this, &DeviceListWidget::OnBtnAddDeviceClicked);
     m_btnRefresh = glyphButton("btnRefresh", 0xF021, tr_("#IDS_DeviceListFresh"));

@@ -1,6 +1,7 @@
 #include "wdevicelistitem.h"
 
 #include "vxdeviceconfigs.h"
+#include "vxi18nutil.h"
 #include "labelex.h"
 #include "vxiconhelper.h"
 #include "vxuihelper.h"
@@ -20,7 +21,11 @@ namespace {
 // child of every row costs more than building the row. Colours by row state: text and
 // glyph buttons, as (label, button).
 const QColor kLabelNormal(0x59, 0x59, 0x59);
-const QColor kButtonNormal(0xbf, 0xbf, 0xbf);
+// The glyph buttons read as live on the light and the hover background alike; a disabled one
+// (a blink still running) is pale on either, and on the selected navy.
+const QColor kButtonNormal(0x4a, 0x4a, 0x4a);
+const QColor kButtonDisabled(0xb4, 0xb4, 0xb4);
+const QColor kButtonDisabledOnDark(0x6c, 0x85, 0xb8);
 const QColor kOnDark(0xff, 0xff, 0xff);
 
 const QFont &rowFont(int pixelSize)
@@ -113,17 +118,20 @@ void WDeviceListItem::setButtonVisible(Button which, bool visible)
             int glyph;
             const char *name;
             bool clickable;
-        } kButtons[ButtonCount] = {{0xE650, "btnInUse", false},
-                                   {0xF127, "btnLost", false},
-                                   {0xF067, "btnAddGroup", true},
-                                   {0xF041, "btnBlink", true},
-                                   {0xF040, "btnAlias", true}};
+            const char *toolTip;
+        } kButtons[ButtonCount] = {{0xE650, "btnInUse", false, "#IDS_DeviceInUse_Tips"},
+                                   {0xF127, "btnLost", false, "#IDS_DeviceLost_Tips"},
+                                   {0xF067, "btnAddGroup", true, "#IDS_AddToNetGroup_Tips"},
+                                   {0xF041, "btnBlink", true, "#IDS_DeviceBlink_Tips"},
+                                   {0xF040, "btnAlias", true, "#IDS_DeviceAliasEdit_Tips"}};
         auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(kButtons[which].name));
         b->setFixedWidth(24);
         b->setFlat(true);
         b->setCursor(kButtons[which].clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
         b->setFocusPolicy(Qt::NoFocus);
+        // A glyph alone does not say what it does.
+        b->setToolTip(VXI18nUtil::translate(QLatin1String(kButtons[which].toolTip)));
         VXIconHelper::setIcon(b, kButtons[which].glyph, 16);
         if (which == AddGroup)
             connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAddGroupBtnClicked);
@@ -330,7 +338,10 @@ QPalette WDeviceListItem::rowPalette(bool selected, bool hover)
 {
     QPalette pal = QApplication::palette();
     pal.setColor(QPalette::WindowText, selected ? kOnDark : kLabelNormal);
-    pal.setColor(QPalette::ButtonText, (selected || hover) ? kOnDark : kButtonNormal);
+    Q_UNUSED(hover)
+    pal.setColor(QPalette::Active, QPalette::ButtonText, selected ? kOnDark : kButtonNormal);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, selected ? kOnDark : kButtonNormal);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, selected ? kButtonDisabledOnDark : kButtonDisabled);
     return pal;
 }
 

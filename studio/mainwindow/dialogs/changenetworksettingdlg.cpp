@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QNetworkInterface>
 #include <QVBoxLayout>
@@ -36,7 +37,12 @@ ChangeNetworkSettingDlg::ChangeNetworkSettingDlg(QWidget *parent)
     });
     setFixedSize(600, 300);
     setTitle(tr_("#IDS_NetworkSettings"));
-    contentWidget()->setStyleSheet(QStringLiteral("font-size:14px; color:#000000;"));
+    // The octet fields have no frame of their own: without a border they vanish into the page;
+    // greyed while DHCP assigns the address.
+    contentWidget()->setStyleSheet(QStringLiteral(
+        "*{font-size:14px; color:#000000;}"
+        "QLineEdit{border:1px solid #b4b4b4; border-radius:2px; background:#ffffff;}"
+        "QLineEdit:disabled{background:#f0f0f0; color:#8c8c8c; border-color:#d9d9d9;}"));
     auto *columns = new QHBoxLayout(contentWidget());
     auto *left = new QVBoxLayout;
     left->setSpacing(20);
@@ -64,6 +70,8 @@ ChangeNetworkSettingDlg::ChangeNetworkSettingDlg(QWidget *parent)
     auto *right = new QVBoxLayout;
     right->setSpacing(20);
     right->setContentsMargins(24, 12, 24, 0);
+    // In place before its rows: their labels are measured in the page's font.
+    columns->addLayout(right, 2);
     m_dhcp = new ToggleButton;
     m_dhcp->setObjectName(QStringLiteral("toggleDhcp"));
     applyToggleButtonStyle(m_dhcp);
@@ -76,12 +84,24 @@ ChangeNetworkSettingDlg::ChangeNetworkSettingDlg(QWidget *parent)
     m_gateway->setHostAddressMode();
     for (IpEditWidget *e : {m_address, m_mask, m_gateway})
         e->setEditHeight(30);
-    right->addWidget(VXUIHelper::createLabeledRow(QStringLiteral("DHCP"), m_dhcp, 80));
-    right->addWidget(VXUIHelper::createLabeledRow(tr_("#IDS_IPAddress"), m_address, 80));
-    right->addWidget(VXUIHelper::createLabeledRow(tr_("#IDS_SubNetMask"), m_mask, 80));
-    right->addWidget(VXUIHelper::createLabeledRow(tr_("#IDS_Gateway"), m_gateway, 80));
+    QList<QLabel *> labels;
+    for (const auto &row : {qMakePair(QStringLiteral("DHCP"), static_cast<QWidget *>(m_dhcp)),
+                            qMakePair(tr_("#IDS_IPAddress"), static_cast<QWidget *>(m_address)),
+                            qMakePair(tr_("#IDS_SubNetMask"), static_cast<QWidget *>(m_mask)),
+                            qMakePair(tr_("#IDS_Gateway"), static_cast<QWidget *>(m_gateway))}) {
+        QWidget *w = VXUIHelper::createLabeledRow(row.first, row.second, 80);
+        labels << w->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        right->addWidget(w);
+    }
+    // One label column, as wide as its longest text ("Subnet mask:" outgrows 80 px).
+    int labelWidth = 80;
+    for (QLabel *l : qAsConst(labels)) {
+        l->ensurePolished();
+        labelWidth = qMax(labelWidth, l->sizeHint().width() + 4);
+    }
+    for (QLabel *l : qAsConst(labels))
+        l->setFixedWidth(labelWidth);
     right->addStretch();
-    columns->addLayout(right, 2);
     connect(m_dhcp, &ToggleButton::checkedChanged, this, [this](bool checked) {
         for (IpEditWidget *e : {m_address, m_mask, m_gateway})
             e->setEnabled(!checked);

@@ -279,6 +279,7 @@ void CompareBaseWidget::setRow(int row, const QString &cmd, const QString &name,
     auto *box = new QCheckBox;
     box->setCheckState(Qt::CheckState(m_selectAll));
     box->setContentsMargins(10, 0, 0, 0);
+    box->setToolTip(tr_(QStringLiteral("#IDS_TakeOverValue_Tips")));
     m_table->setCellWidget(row, 0, box);
     // A command the pages give no name of its own is shown by its command alone, not twice.
     auto *title = centredItem(name.isEmpty() || name == cmd ? cmd : QStringLiteral("%1 (%2)").arg(name, cmd));

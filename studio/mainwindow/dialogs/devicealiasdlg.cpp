@@ -55,6 +55,8 @@ DeviceAliasEditDlg::~DeviceAliasEditDlg() { MainFrame::closeWaitting(); }
 void DeviceAliasEditDlg::setDeviceInfo(const QMap<QString, QString> &info)
 {
     m_info = info;
+    // Says which device the dialog is for, and what the list shows when the alias is empty.
+    m_edit->setPlaceholderText(info.value(QStringLiteral("Serial Number")));
     if (info.contains(QStringLiteral("P Alias")))
         m_edit->setText(info.value(QStringLiteral("P Alias")));
     else
