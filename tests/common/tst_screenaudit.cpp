@@ -150,6 +150,22 @@ private slots:
         QVERIFY(!rulesFor(w.get(), QStringLiteral("overlap")).contains(QStringLiteral("overlap")));
     }
 
+    // A dialog open over the window is audited on its own, not against the window's picture.
+    void childWindowIsNotPartOfTheScreen()
+    {
+        auto w = cleanWindow();
+        QVERIFY(show(w.get()));
+        auto *dialog = new QWidget(w.get(), Qt::Dialog);
+        auto *v = new QVBoxLayout(dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"));
+        ok->setObjectName(QStringLiteral("dialogOk"));
+        v->addWidget(ok);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(rulesFor(w.get(), QStringLiteral("dialogOk")).isEmpty());
+        QVERIFY(vxtest::screenFaults(dialog).isEmpty());
+    }
+
     // A full window is looked at in both sizes a user's screen has, and left as it was.
     void fullWindowAtBothSizes()
     {

@@ -232,6 +232,9 @@ public:
                     checkMenu(menu);
                 continue;
             }
+            // A dialog open over the audited window is a screen of its own, not in its picture.
+            if (w->window() != m_top->window())
+                continue;
             if (!w->isVisibleTo(m_top) || !onScreen(w))
                 continue;
             checkWidget(w);
