@@ -78,6 +78,10 @@ void CodeItem::setCode(const QString &codeId, const QString &codeName, const QSt
     m_on = strOn;
     m_label->setText(codeName);
     m_label->setToolTip(codeName.toHtmlEscaped());
+    // The box has no caption of its own: its tip says what ticking it does.
+    m_check->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_CodeTile_EnableTip"))
+                            .arg(codeName)
+                            .toHtmlEscaped());
     setProperty("enableName", enableName);
     if (m_command && !m_command->isCmdSupported(codeId)) {
         m_check->hide();

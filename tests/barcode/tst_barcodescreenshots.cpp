@@ -36,6 +36,7 @@ private slots:
     void cleanupTestCase() { m_device.stop(); }
     void quickPage();
     void advancedPage();
+    void everyPageAndTopic();
     void defaultsMenu();
     void defaultsQuestion();
     void changedCommands();
@@ -138,6 +139,45 @@ void TstBarcodeScreenshots::advancedPage()
     QVERIFY(vxtest::strongest(hovered, glyph, hoverBack) >= 3.0);
     QVERIFY(vxtest::strongest(selected, glyph, selectBack) >= 3.0);
     QVERIFY(save(&frame, "barcode-advanced.png"));
+}
+
+// The frame as a full window (the audit takes it at 1366 x 768 and at 1600 x 1000): the quick
+// page with each of its result tabs (results, performance, test), every topic of the advanced
+// page, and the configuration libraries. Each is named in the failure.
+void TstBarcodeScreenshots::everyPageAndTopic()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant()));
+    QStringList failed;
+    QuickSettingsWidget *quick = frame.quickPage();
+    QVERIFY(quick);
+    QVERIFY(quick->resultTabs() && quick->resultTabs()->count() >= 2);
+    for (QTabWidget *tabs : {quick->resultTabs(), quick->propertyTabs()}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QTest::qWait(50);
+            if (!vxtest::auditScreen(&frame))
+                failed << "quick/" + tabs->tabText(i);
+        }
+    }
+    QVERIFY(frame.showPage(1));
+    AdvancedSettingsWidget *advanced = frame.advancedPage();
+    QVERIFY(advanced && advanced->navigatorButtons().size() > 3);
+    for (ToolButtonEx *topic : advanced->navigatorButtons()) {
+        if (!topic->isVisible())
+            continue;
+        topic->click();
+        QVERIFY(topic->isChecked());
+        QTest::qWait(50);
+        if (!vxtest::auditScreen(&frame))
+            failed << "advanced/" + topic->objectName();
+    }
+    if (frame.showPage(2) && !vxtest::auditScreen(&frame))
+        failed << "libraries";
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
 }
 
 void TstBarcodeScreenshots::defaultsMenu()
