@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTableWidget>
 
 class TstBarcodeScreenshots : public QObject
@@ -38,6 +39,7 @@ private slots:
     void advancedPage();
     void everyPageAndTopic();
     void defaultsMenu();
+    void frameMenus();
     void defaultsQuestion();
     void changedCommands();
     void changeHistory();
@@ -207,6 +209,29 @@ void TstBarcodeScreenshots::defaultsMenu()
     p.end();
     menu->hide();
     QVERIFY(shot.save(dir() + QStringLiteral("/barcode-defaults.png")));
+}
+
+// The frame's Settings and Tools menus as they open: audited, then closed.
+void TstBarcodeScreenshots::frameMenus()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant()));
+    for (const char *id : {"Id_Btn_Settings", "Id_Btn_Tools"}) {
+        QAbstractButton *button = frame.toolBarButton(id);
+        // The strip goes to the main window's header: alone, the frame keeps it unshown.
+        QVERIFY2(button, id);
+        auto *tool = qobject_cast<QToolButton *>(button);
+        QMenu *menu = tool ? tool->menu() : nullptr;
+        QVERIFY2(menu && !menu->actions().isEmpty(), id);
+        menu->popup(frame.mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY2(vxtest::auditScreen(menu), id);
+        menu->hide();
+        QVERIFY(!menu->isVisible());
+    }
 }
 
 void TstBarcodeScreenshots::defaultsQuestion()
