@@ -4,6 +4,7 @@
 #include "codesettingwidget.h"
 #include "configlib.h"
 #include "dosavechangedcmds.h"
+#include "vxcommoncontrols.h"
 #include "vxcontrolbase.h"
 #include "vxdataformat.h"
 #include "vxdatastreamparser.h"
@@ -398,6 +399,27 @@ bool BCodePropertyWidget::isItemVisible(const _tagVXPropertyItem *item)
 
 // ---- page to device ----------------------------------------------------------------------
 
+QVariant BCodePropertyWidget::shownValue(VXControlBase *control, const QVariant &value)
+{
+    // A choice whose option has no caption of its own (a toggle the page gives no texts, a
+    // choice of the reader's own values) reports an empty text: record the option's words
+    // from the page or the reader instead, or nothing, never a blank that hides the value.
+    const QVariant text = control->text();
+    const QString raw = value.toString();
+    if (!text.toString().isEmpty() || raw.isEmpty())
+        return text;
+    if (const _tagVXPropertyItem *item = control->item()) {
+        QVariantList options = itemOfferedOptions(item, QStringList());
+        options += readerLabelledOptions(item->limit);
+        for (const QVariant &v : qAsConst(options)) {
+            const VXFeatureInfo f = toFeatureInfo(v);
+            if (f.value == raw && !f.text.toString().isEmpty())
+                return VXI18nUtil::translate(f.text.toString());
+        }
+    }
+    return QVariant();
+}
+
 ChangedCmdInfo BCodePropertyWidget::recordOf(VXControlBase *control) const
 {
     ChangedCmdInfo info;
@@ -437,7 +459,7 @@ void BCodePropertyWidget::handlePropertyValueChanged(VXControlBase *control)
     ChangedCmdInfo info = recordOf(control);
     info.value = control->value();
     // A secret is sent as it is but shown and listed masked.
-    info.displayValue = control->isSecret() ? QVariant(control->maskedText()) : control->text();
+    info.displayValue = control->isSecret() ? QVariant(control->maskedText()) : shownValue(control, info.value);
     const QString flag = sendFlagOf(control);
     qCDebug(lcBarcode) << "BCodePropertyWidget::handlePropertyValueChanged";
     sendChangedCmd(info, flag);

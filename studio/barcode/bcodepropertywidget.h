@@ -96,6 +96,8 @@ protected:
     void showFailToast(const ChangedCmdInfo &info, bool answered = true) const;
     QString failText(const ChangedCmdInfo &info, bool answered = true) const;
     ChangedCmdInfo recordOf(VXControlBase *control) const;
+    // The words a change is listed with: the control's text, else its option's label.
+    static QVariant shownValue(VXControlBase *control, const QVariant &value);
     QString sendFlagOf(VXControlBase *control) const;
     void applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries, const char *logText);
     // Every symbology panel of the page with its list.

@@ -344,7 +344,7 @@ void QuickSettingsWidget::initUi()
     m_currentEmpty->setTextFormat(Qt::PlainText);
     m_currentEmpty->setAlignment(Qt::AlignCenter);
     m_currentEmpty->setWordWrap(true);
-    m_currentEmpty->setStyleSheet(QStringLiteral("QLabel{color:#808080; font-size:14px;}"));
+    m_currentEmpty->setStyleSheet(QStringLiteral("QLabel{color:#595959; font-size:14px;}"));
     m_currentEmpty->hide();
     m_currentBox->layout()->addWidget(m_currentEmpty);
     connect(m_current->tabWidget(), &QTabWidget::currentChanged, this, &QuickSettingsWidget::updateCurrentPlaceholder);
@@ -393,10 +393,18 @@ void QuickSettingsWidget::initUi()
             "background-image:url(:/res/images/expand_left.svg); background-repeat:no-repeat; background-position:center;}"
             "QAbstractButton:hover{border:0px solid #8397bf;}"
             "QAbstractButton:checked{background-image:url(:/res/images/expand_right.svg);}"));
-        connect(m_btnExpand, &QPushButton::clicked, this, [this](bool checked) {
+        // The button swaps the image for the settings on a small screen: its tip names
+        // what a click brings up.
+        auto tipExpand = [this] {
+            m_btnExpand->setToolTip(m_btnExpand->isChecked() ? tr_("#IDS_QuickShowImage")
+                                                             : tr_("#IDS_QuickShowSettings"));
+        };
+        connect(m_btnExpand, &QPushButton::clicked, this, [this, tipExpand](bool checked) {
             m_viewArea->setVisible(!checked);
             m_property->setVisible(checked);
+            tipExpand();
         });
+        connect(m_btnExpand, &QPushButton::toggled, this, tipExpand);
         // The page starts on the property area, so the button starts in its checked state.
         m_btnExpand->setChecked(true);
     } else {

@@ -38,12 +38,18 @@ void frameForm(WDialogEx *dlg, QWidget *form, const char *title, int extraWidth)
     v->setContentsMargins(8, 8, 8, 8);
     v->setAlignment(Qt::AlignTop);
     dlg->setTitle(tr_(title));
-    const QSize size = form->size();
+    const QSize drawn = form->size();
     v->addWidget(form);
     dlg->setFooterButtons(true, true);
+    dlg->setStyleSheet(QStringLiteral("QWidget{font-size:14px;}"));
+    // The form's own minimum in the dialog's font wins over its drawn size: a long library
+    // name or a longer translation widens the dialog rather than push fields over labels.
+    for (QWidget *w : form->findChildren<QWidget *>())
+        w->ensurePolished();
+    form->ensurePolished();
+    const QSize size = drawn.expandedTo(form->minimumSizeHint());
     dlg->setFixedWidth(size.width() + extraWidth);
     dlg->setMaximumHeight(size.height() + 60);
-    dlg->setStyleSheet(QStringLiteral("QWidget{font-size:14px;}"));
 }
 } // namespace
 
@@ -57,7 +63,6 @@ TestSettingsForm::TestSettingsForm(QPointer<VXDeviceCommand> command, QWidget *p
     form->setHorizontalSpacing(20);
     auto *labelLib = new QLabel(tr_("#IDS_SelectConfigLib"), this);
     labelLib->setObjectName(QStringLiteral("label_ConfigLib"));
-    labelLib->setFixedWidth(220);
     comboConfigLib = new ComboBoxEx(this);
     comboConfigLib->setObjectName(QStringLiteral("comboBox_ConfigLib"));
     form->setWidget(0, QFormLayout::LabelRole, labelLib);

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QImageWriter>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -156,21 +157,35 @@ BCodeWallData::BCodeWallData() { ++g_liveEntries; }
 BCodeWallData::~BCodeWallData() { --g_liveEntries; }
 int BCodeWallData::liveCount() { return g_liveEntries; }
 
-BCodeWallItem::BCodeWallItem(QWidget *parent) : QPushButton(parent) {}
+BCodeWallItem::BCodeWallItem(QWidget *parent) : QPushButton(parent) { showEntry(-1, nullptr); }
 
 void BCodeWallItem::showEntry(int slot, BCodeWallData *data)
 {
     m_slot = slot;
     m_data = data;
+    // The picture carries no words: the tip says which image it is, or that the slot waits.
+    if (m_data)
+        setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_ImageWall_ItemTip"))
+                       .arg(m_slot, 2, 10, QLatin1Char('0'))
+                       .arg(QLocale().toString(m_data->received.time(), QStringLiteral("HH:mm:ss"))));
+    else
+        setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_ImageWall_EmptyTip")));
     update();
 }
 
 void BCodeWallItem::paintEvent(QPaintEvent *e)
 {
     QPushButton::paintEvent(e);
-    if (!m_data)
-        return;
     QPainter painter(this);
+    if (!m_data) {
+        // An empty slot shows where the next image goes rather than a blank black box.
+        QPen pen(QColor(0x9a, 0x9a, 0x9a));
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(2);
+        painter.setPen(pen);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(14, 14, -14, -14), 4, 4);
+        return;
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QFont font = painter.font();
     font.setPointSize(10);
@@ -364,6 +379,7 @@ void BCodeImageWall::appendImage(const QPixmap &pixmap, const QString &f, const 
     entry->width = pixmap.width();
     entry->height = pixmap.height();
     entry->thumbnail = thumbnailOf(pixmap);
+    entry->received = QDateTime::currentDateTime();
     m_lsWallDatas.prepend(entry);
     for (int i = 0; i < m_items.size(); ++i) {
         BCodeWallItem *item = m_items.at(i);

@@ -7,6 +7,7 @@
 // the checked one can be saved. Files are written by a worker on the wall's own thread.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QPixmap>
@@ -43,6 +44,7 @@ struct STUDIO_IMAGEVIEW_EXPORT BCodeWallData
     int height = 0;
     std::unique_ptr<BCodeResultOverlay> overlay; // null without extension data
     QByteArray fileText; // UTF-8: the saved path or the disk-full warning
+    QDateTime received;  // when the wall took the image
 };
 
 // What one save writes; shared with the worker, so an entry may go while its save waits.

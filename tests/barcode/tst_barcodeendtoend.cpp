@@ -122,6 +122,8 @@ private slots:
     void pendingChangesShowOldAndNew_data();
     void pendingChangesShowOldAndNew();
     void rebootItemWaitsForSave();
+    void everyChoiceIsRecordedInWords_data();
+    void everyChoiceIsRecordedInWords();
     void offlineReader();
     void defaultsAskAndMenusLetGo();
     void reconnectReadsSettingsAgain_data();
@@ -222,6 +224,94 @@ void TstBarcodeEndToEnd::pendingChangesShowOldAndNew()
     if (!offline)
         QCOMPARE(device.storedState().value("BEPVOL").toString(), QString("2"));
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
+}
+
+// Each way a user picks an option on the reader's pages records the option's words, never an
+// empty text: the beeper volume clicked or moved with the arrow keys, the illumination toggle
+// (its page names no texts: the reader's list does), on the reader over TCP and offline.
+void TstBarcodeEndToEnd::everyChoiceIsRecordedInWords_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("how");
+    for (bool offline : {false, true}) {
+        const char *where = offline ? "offline" : "TCP";
+        QTest::newRow(qPrintable(QString("%1: beeper clicked").arg(where))) << offline << "BEPVOL" << "click";
+        QTest::newRow(qPrintable(QString("%1: beeper by arrow key").arg(where))) << offline << "BEPVOL" << "key";
+        QTest::newRow(qPrintable(QString("%1: illumination toggled").arg(where))) << offline << "ILLENA" << "click";
+    }
+}
+
+void TstBarcodeEndToEnd::everyChoiceIsRecordedInWords()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, cmd);
+    QFETCH(QString, how);
+    // The reader's settings list of each (the offline model keeps what earlier cases saved).
+    const QMap<QString, QString> words = cmd == "BEPVOL"
+        ? QMap<QString, QString>{{"0", "Off"}, {"1", "Low"}, {"2", "High"}}
+        : QMap<QString, QString>{{"0", "Off"}, {"1", "On"}};
+    DeviceFixture device;
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame = nullptr;
+    if (offline) {
+        const QString id = QStringLiteral("offLine_VXS-FR100");
+        frame = studiopath::openDevice(main, id, studiopath::listedDevice(main, id), DeviceEditMode_QuickSettings);
+    } else {
+        frame = studiopath::openFake(main, device, DeviceEditMode_QuickSettings);
+    }
+    QVERIFY(frame);
+    QPointer<VXDeviceCommand> model = frame->connector()->command();
+    const QString before = model->getValueString(cmd);
+    QVERIFY2(words.contains(before), qPrintable(before));
+    CommandPropertyWidget *page = frame->quickPage()->globalPage();
+    QVERIFY(page);
+    for (int i = 0; i < frame->quickPage()->propertyTabs()->count(); ++i)
+        if (frame->quickPage()->propertyTabs()->widget(i)->isAncestorOf(page))
+            frame->quickPage()->propertyTabs()->setCurrentIndex(i);
+    QTRY_VERIFY(page->isVisible());
+    VXControlBase *control = page->findControl(cmd);
+    QVERIFY(control && control->widget());
+    QString value;
+    if (cmd == "BEPVOL") {
+        // The options stand one under the other: the next one down, or up from the last.
+        const bool last = before == "2";
+        value = last ? "1" : QString::number(before.toInt() + 1);
+        QRadioButton *target = control->widget()->findChild<QRadioButton *>(value);
+        QVERIFY(target);
+        if (how == "click") {
+            QTest::mouseClick(target, Qt::LeftButton);
+        } else {
+            QRadioButton *current = control->widget()->findChild<QRadioButton *>(before);
+            QVERIFY(current && current->isChecked());
+            QApplication::setActiveWindow(&main);
+            current->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(current->hasFocus());
+            QTest::keyClick(current, last ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QTRY_VERIFY(target->isChecked());
+    } else {
+        value = before == "1" ? "0" : "1";
+        QWidget *toggle = control->widget();
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    }
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+    const ChangedCmdInfo recorded = model->changedCmds().first();
+    QCOMPARE(recorded.cmd, cmd);
+    QCOMPARE(recorded.value.toString(), value);
+    QCOMPARE(recorded.displayValue.toString(), words.value(value));
+
+    // The list on the way home gives the same words; not saved, the reader keeps its value.
+    QString shown;
+    ModalAnswers answers({[&](QWidget *d) {
+        if (auto *list = qobject_cast<ChangedCmdsListDlg *>(d))
+            shown = qobject_cast<QLabel *>(list->table()->cellWidget(0, ChangedCmdsListDlg::newColumn()))->text();
+        ModalAnswers::click("btnNotSave")(d);
+    }});
+    frame->toolBarButton("Id_Btn_MainPage")->click();
+    QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
+    QCOMPARE(shown, words.value(value));
 }
 
 void TstBarcodeEndToEnd::rebootItemWaitsForSave()

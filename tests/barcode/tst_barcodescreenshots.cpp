@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTableWidget>
 
 class TstBarcodeScreenshots : public QObject
@@ -36,7 +37,9 @@ private slots:
     void cleanupTestCase() { m_device.stop(); }
     void quickPage();
     void advancedPage();
+    void everyPageAndTopic();
     void defaultsMenu();
+    void frameMenus();
     void defaultsQuestion();
     void changedCommands();
     void changeHistory();
@@ -140,6 +143,45 @@ void TstBarcodeScreenshots::advancedPage()
     QVERIFY(save(&frame, "barcode-advanced.png"));
 }
 
+// The frame as a full window (the audit takes it at 1366 x 768 and at 1600 x 1000): the quick
+// page with each of its result tabs (results, performance, test), every topic of the advanced
+// page, and the configuration libraries. Each is named in the failure.
+void TstBarcodeScreenshots::everyPageAndTopic()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant()));
+    QStringList failed;
+    QuickSettingsWidget *quick = frame.quickPage();
+    QVERIFY(quick);
+    QVERIFY(quick->resultTabs() && quick->resultTabs()->count() >= 2);
+    for (QTabWidget *tabs : {quick->resultTabs(), quick->propertyTabs()}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QTest::qWait(50);
+            if (!vxtest::auditScreen(&frame))
+                failed << "quick/" + tabs->tabText(i);
+        }
+    }
+    QVERIFY(frame.showPage(1));
+    AdvancedSettingsWidget *advanced = frame.advancedPage();
+    QVERIFY(advanced && advanced->navigatorButtons().size() > 3);
+    for (ToolButtonEx *topic : advanced->navigatorButtons()) {
+        if (!topic->isVisible())
+            continue;
+        topic->click();
+        QVERIFY(topic->isChecked());
+        QTest::qWait(50);
+        if (!vxtest::auditScreen(&frame))
+            failed << "advanced/" + topic->objectName();
+    }
+    if (frame.showPage(2) && !vxtest::auditScreen(&frame))
+        failed << "libraries";
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
+}
+
 void TstBarcodeScreenshots::defaultsMenu()
 {
     BCodeEditFrame frame;
@@ -167,6 +209,29 @@ void TstBarcodeScreenshots::defaultsMenu()
     p.end();
     menu->hide();
     QVERIFY(shot.save(dir() + QStringLiteral("/barcode-defaults.png")));
+}
+
+// The frame's Settings and Tools menus as they open: audited, then closed.
+void TstBarcodeScreenshots::frameMenus()
+{
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(m_device.deviceId(), QVariant()));
+    for (const char *id : {"Id_Btn_Settings", "Id_Btn_Tools"}) {
+        QAbstractButton *button = frame.toolBarButton(id);
+        // The strip goes to the main window's header: alone, the frame keeps it unshown.
+        QVERIFY2(button, id);
+        auto *tool = qobject_cast<QToolButton *>(button);
+        QMenu *menu = tool ? tool->menu() : nullptr;
+        QVERIFY2(menu && !menu->actions().isEmpty(), id);
+        menu->popup(frame.mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY2(vxtest::auditScreen(menu), id);
+        menu->hide();
+        QVERIFY(!menu->isVisible());
+    }
 }
 
 void TstBarcodeScreenshots::defaultsQuestion()

@@ -290,7 +290,9 @@ void TstConfigLibDialogs::preImagePopup()
     QCOMPARE(dlg.value, QString("2"));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(saveShot(&dlg, "preimage-popup.png"));
     dlg.close();
+    QVERIFY(!dlg.isVisible());
 }
 
 void TstConfigLibDialogs::delegates()

@@ -137,24 +137,34 @@ private slots:
                                   "0-2AN0-1AA1-500AB1-3000AC0-2AD0-1AE1-100AF1-100AG1-16AH1-16AI0-1AJ0-1AK0-1AL0-3AM0-2AO",
                                   true);
             QVERIFY(save(&form, "selflearning.png"));
+            form.close();
+            QVERIFY(!form.isVisible());
         }
         {
             TestSettingsDlg dlg(cmd);
             QVERIFY(save(&dlg, "testsettings.png"));
+            dlg.reject();
+            QVERIFY(!dlg.isVisible());
         }
         {
             TestExSettingsDlg dlg("TestEx", true);
             QVERIFY(save(&dlg, "testexsettings.png"));
+            dlg.reject();
+            QVERIFY(!dlg.isVisible());
         }
         {
             AutoFocusSettingDlg dlg;
             dlg.init(true);
             QVERIFY(save(&dlg, "autofocus.png"));
+            dlg.reject();
+            QVERIFY(!dlg.isVisible());
         }
         {
             SelectPointFocusDlg dlg(1280, 960, scene(1280, 960));
             dlg.resize(720, 480);
             QVERIFY(save(&dlg, "pointfocus.png"));
+            dlg.reject();
+            QVERIFY(!dlg.isVisible());
         }
     }
 };

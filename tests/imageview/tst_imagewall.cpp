@@ -16,6 +16,7 @@
 #include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vximage.h"
+#include "vxscreenaudit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -195,6 +197,7 @@ private slots:
     void slotsAndEviction_data();
     void slotsAndEviction();
     void clearKeepsTopFourPictures();
+    void emptySlotsShowAndEveryItemSaysWhatItIs();
     void thumbnails_data();
     void thumbnails();
     void overlayOnlyWithExtensionData();
@@ -312,6 +315,47 @@ void TstImageWall::clearKeepsTopFourPictures()
     QCOMPARE(wall.entries().first()->slot, 1);
     // An empty picture draws no number: the grab of an empty one equals another empty one.
     QCOMPARE(wall.items().at(1)->grab().toImage(), wall.items().at(2)->grab().toImage());
+}
+
+// An item is a button without words: its tip names the image (number and time) or the empty
+// slot, and an empty slot draws a frame rather than a blank box; the audit finds nothing.
+void TstImageWall::emptySlotsShowAndEveryItemSaysWhatItIs()
+{
+    BCodeImageWall wall;
+    wall.resize(wall.width(), 640);
+    wall.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wall));
+    // The pictures take their height from the wall's width once it is laid out.
+    QTRY_COMPARE(wall.items().last()->height(), (wall.width() - 6) * 3 / 4);
+    QTest::qWait(20);
+    const QString emptyTip = VXI18nUtil::translate("#IDS_ImageWall_EmptyTip");
+    QVERIFY(!emptyTip.isEmpty() && !emptyTip.startsWith('#'));
+    BCodeWallItem *empty = wall.items().at(3);
+    QVERIFY(empty->isVisible());
+    QCOMPARE(empty->toolTip(), emptyTip);
+    // Something is drawn inside the slot's face: more than one colour away from the border.
+    const QImage face = empty->grab().toImage().copy(empty->rect().adjusted(4, 4, -4, -4));
+    QSet<QRgb> colours;
+    for (int y = 0; y < face.height(); y += 2)
+        for (int x = 0; x < face.width(); x += 2)
+            colours.insert(face.pixel(x, y));
+    QVERIFY2(colours.size() > 1, "an empty slot draws nothing");
+    QVERIFY(vxtest::auditScreen(&wall));
+
+    QPixmap pixmap(40, 30);
+    pixmap.fill(Qt::gray);
+    const QTime before = QTime::currentTime();
+    wall.appendImage(pixmap, "2", "x", QByteArray(), QByteArray());
+    wall.appendImage(pixmap, "2", "x", QByteArray(), QByteArray());
+    const QString tip = wall.items().first()->toolTip();
+    QVERIFY2(tip.contains("02") && !tip.startsWith('#'), qPrintable(tip));
+    QVERIFY2(tip.contains(before.toString("HH:mm")) || tip.contains(QTime::currentTime().toString("HH:mm")),
+             qPrintable(tip));
+    QVERIFY(wall.items().at(1)->toolTip().contains("01"));
+    QCOMPARE(wall.items().at(2)->toolTip(), emptyTip);
+    QVERIFY(vxtest::auditScreen(&wall));
+    wall.clear();
+    QCOMPARE(wall.items().first()->toolTip(), emptyTip);
 }
 
 void TstImageWall::thumbnails_data()
