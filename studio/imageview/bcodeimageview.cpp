@@ -235,6 +235,8 @@ void BCodeImageViewPrivate::setImageWall(bool withToolBar, BCodeImageWall *newWa
 {
     if (withToolBar && !m_toolFrame) {
         m_toolFrame = new QWidget(this);
+        // Floats over the picture by design (the fit keeps the picture clear of it).
+        m_toolFrame->setProperty("vxFloating", true);
         m_toolFrame->setObjectName(QStringLiteral("toolFrame"));
         m_toolFrame->setFixedHeight(50);
         m_toolFrame->setStyleSheet(QLatin1String(kFrameStyle));
@@ -264,6 +266,7 @@ void BCodeImageViewPrivate::setImageWall(bool withToolBar, BCodeImageWall *newWa
     }
     if (!m_codeAreaTip) {
         m_codeAreaTip = new QWidget(this);
+        m_codeAreaTip->setProperty("vxFloating", true);
         m_codeAreaTip->setObjectName(QStringLiteral("codeAreaTip"));
         m_codeAreaTip->setAttribute(Qt::WA_StyledBackground);
         m_codeAreaTip->setFixedHeight(30);
