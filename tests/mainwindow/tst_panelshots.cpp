@@ -19,6 +19,7 @@
 #include "ipeditwidget.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
+#include "navbutton.h"
 #include "mainwindowtest.h"
 #include "ftpsettingdialog.h"
 #include "ftpsettingwidget.h"
@@ -178,6 +179,22 @@ void TstPanelShots::deviceSettings()
                      qPrintable(QStringLiteral("%1: %2 in %3 px").arg(c->objectName(), c->itemText(i)).arg(field.width())));
     }
     QVERIFY(combos > 0);
+    // Each page of the list has a picture of its own: the first and second page's pictures,
+    // each taken while its page is not the chosen one, differ.
+    QList<NavButton *> pages;
+    for (NavButton *b : dlg.findChildren<NavButton *>())
+        if (b->isVisible())
+            pages << b;
+    QVERIFY(pages.size() >= 2);
+    const auto picture = [](NavButton *b) {
+        return b->grab().toImage().copy(10, (b->height() - 40) / 2, 40, 40).convertToFormat(QImage::Format_RGB32);
+    };
+    QVERIFY(pages.at(0)->isChecked() && !pages.at(1)->isChecked());
+    const QImage second = picture(pages.at(1));
+    QTest::mouseClick(pages.at(1), Qt::LeftButton);
+    QTRY_VERIFY(pages.at(1)->isChecked() && !pages.at(0)->isChecked());
+    QTest::mouseMove(&dlg, QPoint(dlg.width() - 5, dlg.height() - 5));
+    QVERIFY(picture(pages.at(0)) != second);
 }
 
 void TstPanelShots::addDevice()

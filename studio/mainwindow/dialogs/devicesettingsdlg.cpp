@@ -196,9 +196,20 @@ void DeviceSettingsDlg::init(QPointer<VXDeviceConnector> connector)
         button->setShowIcon(true);
         button->setIconSize(QSize(40, 40));
         button->setIconSpace(10);
-        button->setIconNormal(QPixmap(QStringLiteral(":/res/images/addtool_listitem.svg")));
-        button->setIconHover(QPixmap(QStringLiteral(":/res/images/addtool_listitem_hover.svg")));
-        button->setIconChecked(QPixmap(QStringLiteral(":/res/images/addtool_listitem_hover.svg")));
+        // Each page its own picture: the settings topics' glyphs where one fits the page.
+        const QString id = entry.value(QStringLiteral("id")).toLower();
+        const QString topic = id.contains(QLatin1String("net")) ? QStringLiteral("network")
+            : id.contains(QLatin1String("image"))               ? QStringLiteral("imagesave")
+                                                                : QString();
+        const QString normal = topic.isEmpty()
+            ? QStringLiteral(":/res/images/addtool_listitem.svg")
+            : QStringLiteral(":/res/control/topic_") + topic + QStringLiteral("0.svg");
+        const QString lit = topic.isEmpty()
+            ? QStringLiteral(":/res/images/addtool_listitem_hover.svg")
+            : QStringLiteral(":/res/control/topic_") + topic + QStringLiteral("1.svg");
+        button->setIconNormal(QPixmap(normal));
+        button->setIconHover(QPixmap(lit));
+        button->setIconChecked(QPixmap(lit));
         button->setNormalBgColor(QColor(243, 245, 249));
         button->setHoverBgColor(QColor(12, 52, 132));
         button->setCheckedBgColor(QColor(12, 52, 132));
