@@ -33,18 +33,20 @@
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
-#include <QTimer>
 #include <QDir>
 #include <QLabel>
-#include <QSet>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
