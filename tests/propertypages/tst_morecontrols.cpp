@@ -19,6 +19,7 @@
 #include "vxvibrat.h"
 #include "wmessagebox.h"
 
+#include <QPushButton>
 #include <QDomDocument>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -62,11 +63,15 @@ bool g_shot = false;
 
 // Closes the next modal window and hands back its text; with a name, takes its picture
 // (audited) first and sets g_shot when that passed.
+// The captions of the buttons the last closed dialog offered.
+QStringList g_buttons;
+
 QString closeNextModal(bool accept = false, const QString &shot = QString())
 {
     static QString seen;
     seen.clear();
     g_shot = false;
+    g_buttons.clear();
     QTimer::singleShot(50, [accept, shot] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
@@ -75,6 +80,9 @@ QString closeNextModal(bool accept = false, const QString &shot = QString())
             g_shot = vxtest::shootScreen(w, shot);
         for (QLabel *l : w->findChildren<QLabel *>())
             seen += l->text();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisible() && !b->text().isEmpty())
+                g_buttons << b->text();
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog)
             accept ? dialog->accept() : dialog->reject();
@@ -218,6 +226,8 @@ private slots:
         closeNextModal(false, "interface-change-message");
         button->click();
         QVERIFY(g_shot);
+        // One button: the message only tells, it asks nothing.
+        QCOMPARE(g_buttons, QStringList{"OK"});
         QCOMPARE(b.parent.customs.size(), 1);
         link.interfaceChange = false;
         link.ready = false;
