@@ -298,11 +298,11 @@ private slots:
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QSignalSpy scrolls(pane.timer(), &QTimer::timeout);
-        QElapsedTimer clock;
-        clock.start();
+        // Ten bursts before the event loop runs again: none scrolls by itself, and the one
+        // deferred scroll follows them all.
         for (int i = 0; i < 10; ++i)
             pane.addResults(records(10));
-        QVERIFY(clock.elapsed() < 20);
+        QCOMPARE(scrolls.count(), 0);
         QTRY_COMPARE(scrolls.count(), 1);
         QTest::qWait(40);
         QCOMPARE(scrolls.count(), 1);
