@@ -176,19 +176,23 @@ void TstBarcodeEndToEnd::pendingChangesShowOldAndNew_data()
     QTest::newRow("offline model") << true;
 }
 
+// The quick page of the offline FR100 or of the fake reader over TCP, opened from the home page.
+static BCodeEditFrame *openQuickPage(MainFrame &main, DeviceFixture &device, bool offline)
+{
+    if (!offline)
+        return studiopath::openFake(main, device, DeviceEditMode_QuickSettings);
+    const QString id = QStringLiteral("offLine_VXS-FR100");
+    return studiopath::openDevice(
+        main, id, studiopath::listedDevice(main, id), DeviceEditMode_QuickSettings);
+}
+
 void TstBarcodeEndToEnd::pendingChangesShowOldAndNew()
 {
     QFETCH(bool, offline);
     DeviceFixture device;
     MainFrame main;
     QVERIFY(studiopath::showMain(main));
-    BCodeEditFrame *frame = nullptr;
-    if (offline) {
-        const QString id = QStringLiteral("offLine_VXS-FR100");
-        frame = studiopath::openDevice(main, id, studiopath::listedDevice(main, id), DeviceEditMode_QuickSettings);
-    } else {
-        frame = studiopath::openFake(main, device, DeviceEditMode_QuickSettings);
-    }
+    BCodeEditFrame *frame = openQuickPage(main, device, offline);
     QVERIFY(frame);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
     QCOMPARE(model->getValueString("BEPVOL"), QString("1"));
@@ -254,13 +258,7 @@ void TstBarcodeEndToEnd::everyChoiceIsRecordedInWords()
     DeviceFixture device;
     MainFrame main;
     QVERIFY(studiopath::showMain(main));
-    BCodeEditFrame *frame = nullptr;
-    if (offline) {
-        const QString id = QStringLiteral("offLine_VXS-FR100");
-        frame = studiopath::openDevice(main, id, studiopath::listedDevice(main, id), DeviceEditMode_QuickSettings);
-    } else {
-        frame = studiopath::openFake(main, device, DeviceEditMode_QuickSettings);
-    }
+    BCodeEditFrame *frame = openQuickPage(main, device, offline);
     QVERIFY(frame);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
     const QString before = model->getValueString(cmd);

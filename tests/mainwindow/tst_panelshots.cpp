@@ -3,34 +3,33 @@
 // exchanges with the fake reader, the console on its own pty port, and the camera's device
 // settings; every dialog of the main window and of its navigation bar, shown, audited and
 // closed.
-#include "mainwindowtest.h"
 #include "aboutdlg.h"
 #include "adddevicedlg.h"
 #include "changenetworksettingdlg.h"
+#include "comparewidget.h"
 #include "devicealiasdlg.h"
+#include "devicefixture.h"
+#include "devicesettingsdlg.h"
+#include "ftpsettingdialog.h"
+#include "ftpsettingwidget.h"
+#include "homeselect.h"
+#include "ipeditwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
+#include "mainwindowtest.h"
+#include "navbutton.h"
+#include "sendcmddlg.h"
 #include "studioregistration.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
-#include "wdevicelist.h"
-#include "wdevicelistitem.h"
-#include "comparewidget.h"
-#include "ipeditwidget.h"
-#include "devicefixture.h"
-#include "devicesettingsdlg.h"
-#include "navbutton.h"
-#include "mainwindowtest.h"
-#include "ftpsettingdialog.h"
-#include "ftpsettingwidget.h"
-#include "vxcontrolcreator.h"
-#include "sendcmddlg.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"
 #include "vxuihelper.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
 #include "wmessagebox.h"
 
 #include <QAction>
@@ -324,11 +323,7 @@ void TstPanelShots::navigation()
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     MainPageClient *home = frame.homePage();
     // The statistics entry works on a selected device.
-    VXDeviceInfoMap info;
-    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-        if (WBaseDeviceListItem *row = g->findItem(QStringLiteral("offLine_VXS-HR20"), true))
-            info = row->deviceInfos();
-    home->OnDeviceClicked(QStringLiteral("offLine_VXS-HR20"), info);
+    mwtest::selectListedDevice(home, QStringLiteral("offLine_VXS-HR20"));
     auto *entry = home->findChild<QAbstractButton *>(button);
     QVERIFY(entry && entry->isVisible());
     QVERIFY2(!entry->text().isEmpty() && !entry->text().startsWith('#'), qPrintable(entry->text()));

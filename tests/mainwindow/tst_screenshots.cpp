@@ -9,6 +9,7 @@
 #include "devicefixture.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
+#include "homeselect.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "mainwindowtest.h"
@@ -104,11 +105,7 @@ void TstScreenshots::devicePanel()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     MainPageClient *home = frame.homePage();
-    VXDeviceInfoMap info;
-    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
-        if (WBaseDeviceListItem *row = g->findItem(QStringLiteral("offLine_VXS-HR20"), true))
-            info = row->deviceInfos();
-    home->OnDeviceClicked(QStringLiteral("offLine_VXS-HR20"), info);
+    mwtest::selectListedDevice(home, QStringLiteral("offLine_VXS-HR20"));
     home->actionButton(QStringLiteral("Id_Btn_QuickSettings"))->click();
     QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_DeviceEdit);
     auto *panel = qobject_cast<DeviceEditClient *>(frame.pages()->currentWidget());
