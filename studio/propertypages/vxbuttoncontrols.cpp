@@ -48,12 +48,12 @@ bool VXButton::init(QWidget *parent)
     layout->setAlignment(Qt::AlignRight);
     layout->setContentsMargins(0, 0, 0, 0);
     m_button = new QPushButton(m_container);
-    m_button->setFixedHeight(30);
+    // The height of a page row: a taller button would be cut by its row.
+    m_button->setFixedHeight(28);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setProperty("vxButton", QStringLiteral("primary"));
     setWidgetWidthLimits(m_button, 72, 0);
-    setWidgetHeightLimits(m_button, 0, 28);
     layout->addWidget(m_button);
     const QVariantList options = itemOptions(m_item);
     if (options.size() == 1) {

@@ -556,7 +556,7 @@ private:
             const QRect g = shownChildren.at(i)->geometry();
             const int out = std::max({ inside.left() - g.left(), inside.top() - g.top(),
                 g.right() - inside.right(), g.bottom() - inside.bottom() });
-            if (out > kOverlap && g.width() > 0 && g.height() > 0)
+            if (out > 0 && g.width() > 0 && g.height() > 0)
                 add(QStringLiteral("clipped"), shownChildren.at(i),
                     QStringLiteral("placed %1 px outside its parent (%2x%3 at %4,%5 in %6x%7)")
                         .arg(out)

@@ -11,7 +11,7 @@
 //                 caption nor icon
 //   clipped       a text wider or taller than its widget's contents rect (unless the widget
 //                 elides on purpose and its tool tip holds the whole text), or a child a
-//                 layout placed outside its parent
+//                 layout placed outside its parent (by a single pixel even)
 //   overlap       two visible siblings of one layout intersecting by more than 2 px
 //   contrast      text against its rendered background below WCAG 4.5 (3 for large text)
 //   reachability  an enabled button with neither visible text nor a tool tip
