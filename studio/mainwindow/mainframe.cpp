@@ -33,10 +33,14 @@ bool g_restartRequested = false;
 
 QString windowStyleSheet()
 {
-    return QStringLiteral("QComboBox::drop-down,QDateEdit::drop-down,QTimeEdit::drop-down,QDateTimeEdit::drop-down{width:%1px;}")
+    // The drop-down gets no border of its own and our arrow: with only its width set, the
+    // style would draw the platform's bevel (a black edge) around its own arrow.
+    return QStringLiteral("QComboBox::drop-down,QDateEdit::drop-down,QTimeEdit::drop-down,QDateTimeEdit::drop-down{width:%1px;"
+                          "border:none;background:transparent;}")
                .arg(20)
         + QStringLiteral("QComboBox::down-arrow,QDateEdit[calendarPopup=\"true\"]::down-arrow,QTimeEdit[calendarPopup=\"true\"]"
-                         "::down-arrow,QDateTimeEdit[calendarPopup=\"true\"]::down-arrow{width:%1px;height:%1px;right:2px;}")
+                         "::down-arrow,QDateTimeEdit[calendarPopup=\"true\"]::down-arrow{width:%1px;height:%1px;right:2px;"
+                         "image:url(:/res/images/combo_arrow.svg);}")
               .arg(10)
         + QStringLiteral("QRadioButton::indicator{width:%1px;height:%1px;}").arg(18)
         + QStringLiteral("QCheckBox::indicator,QGroupBox::indicator,QTreeWidget::indicator,QListWidget::indicator{width:%1px;"
