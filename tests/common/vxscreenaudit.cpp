@@ -131,11 +131,6 @@ bool isFloating(const QWidget *w)
     return false;
 }
 
-double luminance(QRgb c)
-{
-    return vxtest::luminance(c);
-}
-
 // The ratio of two relative luminances.
 double contrastOf(double a, double b)
 {
@@ -170,7 +165,7 @@ double renderedContrast(const QImage &picture, const QRect &rect)
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = r.left(); x <= r.right(); ++x) {
-            const double l = luminance(line[x]);
+            const double l = vxtest::luminance(line[x]);
             if ((line[x] & 0xf0f0f0u) == bgKey)
                 bgSum += l, ++bgCount;
             lums.append(l);
