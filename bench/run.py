@@ -4,7 +4,9 @@
 usage: run.py [--bindir DIR] [--no-build] [NAME ...] [--benchmark_... flags and other flags for the programs]
 
 The benchmarks are not part of the default build: unless --no-build is given, the runner first
-builds the target `benchmarks` in the build folder above --bindir (build/ by default).
+builds the target `benchmarks` in the build folder above --bindir (build/ by default). Every
+program gets that folder in VX_BUILD_DIR, so the peers a script starts come from the same build.
+After the table the runner prints the load average at start and end.
 
 Every executable in the bench folder of the build (and every bench/*/bench_*.py script) is
 started with --benchmark_out=<file> --benchmark_out_format=json plus the extra flags; it may
@@ -72,14 +74,16 @@ def judge(row):
     return fmt(ratio), goal_text, value_text, bound_text, status
 
 
-def run_one(name, command, extra, timeout):
+def run_one(name, command, extra, timeout, build):
     """Table rows of one program, and an error text or None."""
+    # VX_BUILD_DIR tells a script which build its peers come from (the one of --bindir).
+    env = dict(os.environ, VX_BUILD_DIR=build)
     with tempfile.TemporaryDirectory(prefix="vxbench-") as tmp:
         out = os.path.join(tmp, "out.json")
         try:
             proc = subprocess.run(command + ["--benchmark_out=" + out, "--benchmark_out_format=json"] + extra,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                  errors="replace", timeout=timeout)
+                                  errors="replace", timeout=timeout, env=env)
         except subprocess.TimeoutExpired:
             return [], "timed out after %d s" % timeout, ""
         log = proc.stdout
@@ -115,8 +119,8 @@ def main():
     parser.add_argument("--no-build", action="store_true", help="run what is built, build nothing")
     parser.add_argument("names", nargs="*", help="programs to run (default: all)")
     args, extra = parser.parse_known_args()
+    build = os.path.dirname(os.path.dirname(os.path.abspath(args.bindir)))
     if not args.no_build:
-        build = os.path.dirname(os.path.dirname(os.path.abspath(args.bindir)))
         if not os.path.isfile(os.path.join(build, "build.ninja")):
             print("no build in %s: run bash scripts/test or scripts/build first" % build, file=sys.stderr)
             return 2
@@ -138,10 +142,11 @@ def main():
         print("no benchmark programs in " + args.bindir, file=sys.stderr)
         return 2
 
+    load_start = os.getloadavg()
     table, failed = [], []
     for name, command in chosen:
         print("running " + name, file=sys.stderr, flush=True)
-        rows, error, log = run_one(name, command, extra, args.timeout)
+        rows, error, log = run_one(name, command, extra, args.timeout, build)
         table.extend(rows)
         if error:
             failed.append(name)
@@ -159,6 +164,10 @@ def main():
     missed = sum(1 for r in table if r[6] == "MISSED")
     print("\n%d met, %d missed, %d programs failed%s" % (met, missed, len(failed),
                                                           (": " + ", ".join(failed)) if failed else ""))
+    # A loaded machine slows subject and baseline unevenly: the reader needs to know.
+    print("load average (1, 5, 15 min): %s at start, %s at end, %d cores" % (
+        " ".join("%.2f" % x for x in load_start), " ".join("%.2f" % x for x in os.getloadavg()),
+        os.cpu_count() or 0))
     return 1 if failed else 0
 
 

@@ -56,6 +56,9 @@ class RunnerVerdicts(unittest.TestCase):
                          "  --extra=1) extra=1 ;;\n"
                          "esac; done\n")
                 fh.write("[ -n \"$fmt\" ] && [ -n \"$extra\" ] || { echo 'flags missing' >&2; exit 99; }\n")
+                # The build above --bindir reaches the programs, for the peers they start.
+                build = os.path.dirname(os.path.dirname(os.path.abspath(cls.dir.name)))
+                fh.write("[ \"$VX_BUILD_DIR\" = %s ] || { echo 'no build' >&2; exit 98; }\n" % shlex.quote(build))
                 if rows is not None:
                     fh.write("printf '%%s' %s > \"$out\"\n" % shlex.quote(json.dumps({'benchmarks': rows})))
                 fh.write("echo 'anything on stdout'\nexit %d\n" % status)
@@ -79,6 +82,8 @@ class RunnerVerdicts(unittest.TestCase):
         p = subprocess.run([sys.executable, RUN, "--bindir", bindir, "--no-build", "--extra=1"] + list(names),
                            capture_output=True, text=True, timeout=60)
         rows = {}
+        if p.returncode != 2:
+            rows["load"] = [line for line in p.stdout.splitlines() if line.startswith("load average")]
         for line in p.stdout.splitlines():
             words = line.split()
             if words and words[0] in STUBS:
@@ -103,6 +108,7 @@ class RunnerVerdicts(unittest.TestCase):
             with self.subTest(key):
                 self.assertTrue(rows[key].endswith(verdict), rows[key])
         self.assertNotIn(("bench_lower", "BM_Base"), rows, "baselines are not listed")
+        self.assertRegex(rows["load"][0], r"^load average .*: [\d.]+ [\d.]+ [\d.]+ at start, [\d.]+ [\d.]+ [\d.]+ at end")
 
     def test_one_failure_fails_the_run(self):
         code, rows = self.outcome("bench_lower", "bench_crash")

@@ -18,7 +18,9 @@ import time
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 positional = [a for a in sys.argv[1:] if not a.startswith("--")]
 flags = dict(a[2:].split("=", 1) for a in sys.argv[1:] if a.startswith("--") and "=" in a)
-FTPHOST = positional[0] if positional else os.path.join(root, "build", "tests", "bin", "ftphost")
+# bench/run.py names the build of its --bindir in VX_BUILD_DIR.
+BUILD = os.environ.get("VX_BUILD_DIR") or os.path.join(root, "build")
+FTPHOST = positional[0] if positional else os.path.join(BUILD, "tests", "bin", "ftphost")
 SIZE_MIB = int(flags.get("size_mb", positional[1] if len(positional) > 1 else 1024))
 OUT = flags.get("benchmark_out")
 VSFTPD = shutil.which("vsftpd") or "/usr/sbin/vsftpd"
