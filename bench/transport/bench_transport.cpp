@@ -52,6 +52,11 @@ void RingPutGet(benchmark::State &state)
 void RingPutGetBaseline_Memcpy(benchmark::State &state)
 {
     std::vector<uint8_t> in(k_chunk, 0x5A), mid(k_chunk), out(k_chunk);
+    // The buffers escape, so the clobber below keeps both copies: without it the compiler
+    // drops them and the baseline measures an empty loop.
+    benchmark::DoNotOptimize(in.data());
+    benchmark::DoNotOptimize(mid.data());
+    benchmark::DoNotOptimize(out.data());
     for (auto _ : state) {
         std::memcpy(mid.data(), in.data(), k_chunk); // the same two copies the ring makes
         std::memcpy(out.data(), mid.data(), k_chunk);
