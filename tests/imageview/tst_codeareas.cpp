@@ -39,6 +39,7 @@ private slots:
     void editedAreaGoesBackWithoutDrift();
     void aimPointGrowsTheAreaAndTheReaderGetsIt();
     void unusableRateWritesNothing();
+    void unchangedAreaStaysInsideTheDevice();
     void changedValuesReapplyTheAreas();
 };
 
@@ -80,6 +81,17 @@ void TstCodeAreas::conversion()
     // The entries read are the ones Python's re finds (at most the count).
     if (!expected.isEmpty())
         QCOMPARE(entries(out), qMin(pythonEntries(input), input.left(input.indexOf('S')).toInt()));
+}
+
+void TstCodeAreas::unchangedAreaStaysInsideTheDevice()
+{
+    // The device holds an area from a taller image (959) than it now takes (832 rows): the
+    // entry the user left as shown goes back as the device's own, cut to the image.
+    QCOMPARE(convertCodeAreas("1S0I50L100T639R479B", true, 0.5, 0.5, 1280, 832, "1S0I100L200T1279R959B"),
+             QStringLiteral("1S0I100L200T1279R831B"));
+    // Both edges past the image: each is kept on its last pixel.
+    QCOMPARE(convertCodeAreas("1S0I700L500T700R500B", true, 0.5, 0.5, 1280, 832, "1S0I1400L1000T1400R1000B"),
+             QStringLiteral("1S0I1279L831T1279R831B"));
 }
 
 void TstCodeAreas::maxCountOfMultiAreaTool_data()
