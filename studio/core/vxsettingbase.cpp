@@ -94,10 +94,32 @@ struct FolderWatch {
     }
 };
 
+// A key as last read: present with its value, or absent.
+struct ReadValue {
+    bool present = false;
+    QVariant value;
+};
+
 struct CachedFile {
     std::unique_ptr<FolderWatch> watch;
     std::unique_ptr<QSettings> settings;
     FileStamp stamp;
+    // Keys read since the file was parsed or written: a hash lookup instead of QSettings'
+    // key normalisation and map walk on every read of a page's settings.
+    QHash<QString, ReadValue> reads;
+
+    const ReadValue &read(const QString &path)
+    {
+        auto it = reads.constFind(path);
+        if (it == reads.cend()) {
+            ReadValue v;
+            v.present = settings->contains(path);
+            if (v.present)
+                v.value = settings->value(path);
+            it = reads.insert(path, v);
+        }
+        return *it;
+    }
 };
 
 // One parsed QSettings per file, dropped as soon as the file on disk differs from what it
@@ -106,27 +128,31 @@ struct Cache {
     QMutex mutex;
     std::map<QString, CachedFile> files;
 
-    QSettings &open(const QString &path)
+    QSettings &open(const QString &path) { return *openEntry(path).settings; }
+
+    CachedFile &openEntry(const QString &path)
     {
         CachedFile &entry = files[path];
         if (!entry.watch) {
             entry.watch = std::make_unique<FolderWatch>(path);
         } else if (entry.settings && entry.watch->valid() && !entry.watch->changed()) {
-            return *entry.settings;
+            return entry;
         }
         const FileStamp now = stampOf(path);
         if (!entry.settings || !(entry.stamp == now)) {
+            entry.reads.clear();
             entry.settings.reset();
             entry.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
             entry.settings->setIniCodec("UTF-8");
             entry.stamp = now;
         }
-        return *entry.settings;
+        return entry;
     }
 
     void written(const QString &path)
     {
         CachedFile &entry = files[path];
+        entry.reads.clear();
         if (entry.settings)
             entry.settings->sync();
         entry.stamp = stampOf(path);
@@ -171,10 +197,8 @@ QVariant VXSettingBase::value(const QString &iniPath, const QString &key, const 
 {
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
-    QSettings &settings = c.open(iniPath);
-    if (group.isEmpty())
-        return settings.contains(key) ? settings.value(key) : defaultValue;
-    return settings.value(group + QLatin1Char('/') + key, defaultValue);
+    const ReadValue &v = c.openEntry(iniPath).read(group.isEmpty() ? key : group + QLatin1Char('/') + key);
+    return v.present ? v.value : defaultValue;
 }
 
 void VXSettingBase::setValue(const QString &iniPath, const QString &key, const QVariant &value,

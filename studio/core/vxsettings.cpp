@@ -81,9 +81,12 @@ QVariant VXSettings::value(const QString &key, const QString &group,
 {
     {
         QReadLocker lock(&m_sessionLock);
-        const auto session = m_session.constFind(group + QLatin1Char('/') + key);
-        if (session != m_session.cend())
-            return *session;
+        // Mostly empty: then no key is joined for it.
+        if (!m_session.isEmpty()) {
+            const auto session = m_session.constFind(group + QLatin1Char('/') + key);
+            if (session != m_session.cend())
+                return *session;
+        }
     }
     const QVariant stored = VXSettingBase::value(m_iniPath, key, group, defaultValue);
     if (!isProtectedKey(key, group))

@@ -63,11 +63,20 @@ private slots:
         QCOMPARE(s->value("absent", QString(), 9).toInt(), 9);
         s->remove("fileDialog", "folder");
         QCOMPARE(s->value("folder", "fileDialog", "gone").toString(), QStringLiteral("gone"));
-        // Another writer of the file is seen at the next read.
+        // Another writer of the file is seen at the next read, also for keys read just before
+        // (absent, present, or present after our own write).
+        QCOMPARE(s->value("dir", "fileDialog", "none").toString(), QStringLiteral("none"));
+        QCOMPARE(s->value("top", QString()).toInt(), 5);
         QSettings other(ini(), QSettings::IniFormat);
         other.setValue("fileDialog/dir", "/from/outside");
+        other.setValue("top", 6);
         other.sync();
         QCOMPARE(s->value("dir", "fileDialog").toString(), QStringLiteral("/from/outside"));
+        QCOMPARE(s->value("top", QString()).toInt(), 6);
+        s->setValue("top", 7, QString());
+        QCOMPARE(s->value("top", QString()).toInt(), 7);
+        s->remove(QString(), "top");
+        QCOMPARE(s->value("top", QString(), 8).toInt(), 8);
     }
 
     void sideEffects()
