@@ -43,7 +43,15 @@ OJson serviceUnit(int id, const char *name, OJson custom, bool output, int prePa
     return unit;
 }
 
-void appendSop(OJson &r, const char *name, std::vector<OJson> units)
+// One kind of SOP as compact text around its number: every node of that kind writes the same
+// entry but for "sopID", so each kind is built and dumped once per conversion.
+struct SopText
+{
+    std::string head; // {"ServiceUnits":[...],"sopID":
+    std::string tail; // ,"sopName":"..."}
+};
+
+SopText sopEntry(const char *name, std::vector<OJson> units)
 {
     OJson list = OJson::array();
     list.push_back(OJson { { "id", 0 }, { "name", "NAME_SERVICE_UNIT_GET_IMG" } });
@@ -51,9 +59,47 @@ void appendSop(OJson &r, const char *name, std::vector<OJson> units)
         list.push_back(std::move(unit));
     OJson sop = OJson::object();
     sop["ServiceUnits"] = std::move(list);
-    sop["sopID"] = r["sopGroup"].size();
+    sop["sopID"] = 0;
     sop["sopName"] = name;
-    r["sopGroup"].push_back(std::move(sop));
+    const std::string text = dumpCompact(sop);
+    const std::string id = "\"sopID\":";
+    const std::size_t at = text.rfind(id + "0,\"sopName\"");
+    return { text.substr(0, at + id.size()), text.substr(at + id.size() + 1) };
+}
+
+// The SOP list as text: entries numbered from 0 in the order the nodes stand.
+class SopList
+{
+public:
+    void append(const SopText &kind)
+    {
+        if (m_count)
+            m_text += ',';
+        m_text += kind.head;
+        m_text += std::to_string(m_count++);
+        m_text += kind.tail;
+    }
+    const std::string &text() const { return m_text; }
+
+private:
+    std::string m_text;
+    std::size_t m_count = 0;
+};
+
+// Lazily built, once per conversion.
+template<typename Make>
+const SopText &once(std::unique_ptr<SopText> &slot, Make make)
+{
+    if (!slot)
+        slot = std::make_unique<SopText>(make());
+    return *slot;
+}
+
+// The same configuration entry for every node of a kind: set at its first node.
+void setOnce(OJson &config, const char *key, bool decodeOptions, bool digimarc = false)
+{
+    if (!config.contains(key))
+        config[key] = outputConfiguration(decodeOptions, digimarc);
 }
 
 OJson retry()
@@ -95,14 +141,13 @@ int convertSolutionToOcr(const char *const *paths, char *sopText, char *dependen
     OJson workflows, params;
     if (!readJsonFromFile(workflows, paths[1]) || !readJsonFromFile(params, paths[0]))
         return -1;
-    OJson result = OJson::array();
-    result.push_back(OJson::object());
-    OJson &r = result[0];
-    r["globalConfig"]["needFullResult"] = true;
-    r["sopGroup"] = OJson::array();
-    r["trigTag"] = 1;
+    OJson global = OJson::object();
+    global["needFullResult"] = true;
+    SopList sops;
+    std::unique_ptr<SopText> ocr, aiDecode, uimgDecode, digimarc;
     std::string deps;
     bool appSaved = true;
+    bool appWritten = false;
     if (workflows.is_object() && workflows.contains("workflows")) {
         for (const OJson &workflow : workflows.at("workflows")) {
             for (const OJson &node : workflow.at("nodes")) {
@@ -112,38 +157,49 @@ int convertSolutionToOcr(const char *const *paths, char *sopText, char *dependen
                         if (input.at("name") == "zqCamera")
                             appendDependency(deps, input.at("dep_value"));
                 } else if (function == "zqOCRParser") {
-                    r["globalConfig"]["configGeneralOcr"] = outputConfiguration(false);
-                    if (updateOcrAppDocument(params, paths[2], paths[2]) != 0)
-                        appSaved = false;
-                    appendSop(r, "数字OCR识别",
-                        { serviceUnit(1, "NAME_SERVICE_UNIT_GENERAL_OCR", OJson::object(), true) });
+                    setOnce(global, "configGeneralOcr", false);
+                    // Every OCR node writes the same parameters into the same document: one
+                    // rewrite carries them all.
+                    if (!appWritten) {
+                        appWritten = true;
+                        appSaved = updateOcrAppDocument(params, paths[2], paths[2]) == 0;
+                    }
+                    sops.append(once(ocr, [] {
+                        return sopEntry("数字OCR识别",
+                            { serviceUnit(1, "NAME_SERVICE_UNIT_GENERAL_OCR", OJson::object(), true) });
+                    }));
                 } else if (function == "zqAIBD") {
                     if (node.contains("inputs"))
                         for (const OJson &input : node.at("inputs"))
                             if (input.at("name") == "zqAIBDDecoder")
                                 appendDependency(deps, input.at("dep_value"));
                     if (aiDetection(params)) {
-                        r["globalConfig"]["configAIDecode"] = outputConfiguration(true);
-                        r["globalConfig"]["configCodeDetect"] = outputConfiguration(false);
-                        appendSop(r, "AI条码位置检测+AI解码",
-                            { serviceUnit(1, "NAME_SERVICE_UNIT_AI_DETECT_BARCODE", OJson::object(), false),
-                                serviceUnit(2, "NAME_SERVICE_UNIT_AI_DECODE",
-                                    OJson { { "frameLimit", 3 } }, true, 1) });
+                        setOnce(global, "configAIDecode", true);
+                        setOnce(global, "configCodeDetect", false);
+                        sops.append(once(aiDecode, [] {
+                            return sopEntry("AI条码位置检测+AI解码",
+                                { serviceUnit(1, "NAME_SERVICE_UNIT_AI_DETECT_BARCODE", OJson::object(), false),
+                                    serviceUnit(2, "NAME_SERVICE_UNIT_AI_DECODE",
+                                        OJson { { "frameLimit", 3 } }, true, 1) });
+                        }));
                     } else {
-                        r["globalConfig"]["configUimgDec"] = outputConfiguration(true);
-                        appendSop(r, "传统解码",
-                            { serviceUnit(1, "NAME_SERVICE_UNIT_UIMG_DEC", retry(), true) });
+                        setOnce(global, "configUimgDec", true);
+                        sops.append(once(uimgDecode, [] {
+                            return sopEntry("传统解码", { serviceUnit(1, "NAME_SERVICE_UNIT_UIMG_DEC", retry(), true) });
+                        }));
                     }
                 } else if (function == "zqDigimarc") {
-                    r["globalConfig"]["configDigimarcDec"] = outputConfiguration(false, true);
-                    appendSop(r, "digimarc解码",
-                        { serviceUnit(1, "NAME_SERVICE_UNIT_DIGIMARC_DEC", retry(), true) });
+                    setOnce(global, "configDigimarcDec", false, true);
+                    sops.append(once(digimarc, [] {
+                        return sopEntry("digimarc解码", { serviceUnit(1, "NAME_SERVICE_UNIT_DIGIMARC_DEC", retry(), true) });
+                    }));
                 }
             }
         }
     }
+    const std::string text
+        = "[{\"globalConfig\":" + dumpCompact(global) + ",\"sopGroup\":[" + sops.text() + "],\"trigTag\":1}]";
     // Both texts must fit before either buffer is touched.
-    const std::string text = dumpCompact(result);
     if (deps.size() + 1 > ZQ_DEPENDENCIES_CAP)
         throw DoesNotFit("dependencies", "text");
     if (text.size() + 1 > ZQ_SOP_TEXT_CAP)

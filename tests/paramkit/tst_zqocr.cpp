@@ -603,6 +603,15 @@ void TestZqOcr::sopGroups()
     std::tie(c, sop, deps) = convert(R"({"function_name": "zqOCRParser"})", ocrParams);
     QCOMPARE(c.rc, 0);
     QCOMPARE(Json::parse(readFile(app))["apptarget"], "general");
+    // Several OCR nodes carry the same parameters: the document is written once, each node
+    // still gets its group.
+    std::tie(c, sop, deps) = convert(R"({"function_name": "zqOCRParser"}, {"function_name": "zqOCRParser"}, {"function_name": "zqOCRParser"})", ocrParams);
+    QCOMPARE(c.rc, 0);
+    QCOMPARE(Json::parse(sop)[0]["sopGroup"].size(), size_t(3));
+    QCOMPARE(Json::parse(readFile(app))["apptarget"], "general");
+    const std::string saved = "成功更新配置文件: " + app;
+    QCOMPARE(c.out.find(saved), c.out.rfind(saved));
+    QVERIFY(c.out.find(saved) != std::string::npos);
     std::tie(c, sop, deps) = convert(R"({"function_name": "zqOCRParser"})", ocrParams, "/proc/no/such/app.json");
     QCOMPARE(c.rc, ZQ_SAVE_FAILED);
     QCOMPARE(Json::parse(sop)[0]["sopGroup"][0]["sopName"], "数字OCR识别");
