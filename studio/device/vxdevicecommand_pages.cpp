@@ -14,6 +14,8 @@
 #include "vxpropertywidget.h"
 #include "vxtoolcatalogue.h"
 
+#include <QHash>
+
 namespace {
 enum ControlKind { ButtonKind, ChoiceKind, CustomChoiceKind, FreeKind };
 
@@ -47,15 +49,61 @@ bool isSymbologyPage(const QString &name)
         || name == QLatin1String("Postal") || name == QLatin1String("OCR");
 }
 
-// "  <label>:<part>"; joined directly, since binding a large page set does this per item.
-void appendToolTip(QString &tip, const QString &labelKey, const QString &part)
+// The translated tool-tip labels of one binding pass: every item of a page set asks for the
+// same two, and texts do not change while a page set is bound.
+class LabelPass
 {
-    const QString label = VXI18nUtil::translate(labelKey);
-    tip.reserve(tip.size() + label.size() + part.size() + 3);
-    tip += QLatin1String("  ");
-    tip += label;
-    tip += QLatin1Char(':');
-    tip += part;
+public:
+    LabelPass() : m_outer(s_current) { s_current = this; }
+    ~LabelPass() { s_current = m_outer; }
+    LabelPass(const LabelPass &) = delete;
+    LabelPass &operator=(const LabelPass &) = delete;
+
+    static QString range() { return label(&LabelPass::m_range, QStringLiteral("#IDS_Range")); }
+    static QString defaultValue()
+    {
+        return label(&LabelPass::m_default, QStringLiteral("#IDS_DefaultValue"));
+    }
+
+private:
+    static QString label(QString LabelPass::*slot, const QString &key)
+    {
+        if (!s_current)
+            return VXI18nUtil::translate(key);
+        QString &text = s_current->*slot;
+        if (text.isNull())
+            text = VXI18nUtil::translate(key);
+        return text;
+    }
+
+    static thread_local LabelPass *s_current;
+    LabelPass *m_outer;
+    QString m_range, m_default;
+};
+thread_local LabelPass *LabelPass::s_current = nullptr;
+
+// "<id>  <range label>:<range>  <default label>:<default>", each part only when given; joined
+// in one buffer, since binding a large page set does this per item.
+QString toolTipOf(const QString &id, const QString &range, const QString &def)
+{
+    const QString rangeLabel = range.isEmpty() ? QString() : LabelPass::range();
+    const QString defLabel = def.isEmpty() ? QString() : LabelPass::defaultValue();
+    QString tip;
+    tip.reserve(id.size() + rangeLabel.size() + range.size() + defLabel.size() + def.size() + 6);
+    tip += id;
+    if (!range.isEmpty()) {
+        tip += QLatin1String("  ");
+        tip += rangeLabel;
+        tip += QLatin1Char(':');
+        tip += range;
+    }
+    if (!def.isEmpty()) {
+        tip += QLatin1String("  ");
+        tip += defLabel;
+        tip += QLatin1Char(':');
+        tip += def;
+    }
+    return tip;
 }
 } // namespace
 
@@ -88,27 +136,22 @@ bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyP
         item->value = lib->getLoadedValue(item->id).toString();
     else
         item->value = value;
-    item->toolTip = item->id;
+    QString rangePart, defPart;
     if (!range.isEmpty()) {
         item->limit = range;
-        QString part;
         if (kind == FreeKind)
-            part = range;
+            rangePart = range;
         else if (kind == CustomChoiceKind)
-            part = range.section(QLatin1Char('_'), 0, 0);
-        if (!part.isEmpty())
-            appendToolTip(item->toolTip, QStringLiteral("#IDS_Range"), part);
+            rangePart = range.left(range.indexOf(QLatin1Char('_'))); // all of it without a '_'
     }
     if (!def.isEmpty()) {
         item->defaultValue = def;
-        QString part;
         if (kind == FreeKind || kind == CustomChoiceKind)
-            part = def;
+            defPart = def;
         else if (kind == ChoiceKind)
-            part = item->optionText(def);
-        if (!part.isEmpty())
-            appendToolTip(item->toolTip, QStringLiteral("#IDS_DefaultValue"), part);
+            defPart = item->optionText(def);
     }
+    item->toolTip = toolTipOf(item->id, rangePart, defPart);
     const QVariant changed = getChangedValue(item->id, lib);
     out = paramOf(item, changed.isValid() ? QVariant(changed.toString()) : QVariant(value));
     return true;
@@ -119,6 +162,7 @@ bool VXDeviceCommand::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue
 {
     if (!info)
         return false;
+    const LabelPass labels;
     for (int p = info->pages.size() - 1; p >= 0; --p) {
         _tagVXPropertyPage *page = info->pages.at(p);
         VXPropertyGroups pageValues;
