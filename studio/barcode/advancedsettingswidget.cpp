@@ -216,7 +216,9 @@ CommandPropertyWidget *AdvancedSettingsWidget::showCommandPage(const QString &na
             return page;
         }
     }
-    auto *page = new CommandPropertyWidget(this);
+    // Made inside the stack: built under another parent, every control it holds would take its
+    // style sheet twice, once more when the stack adopts it.
+    auto *page = new CommandPropertyWidget(m_stack);
     page->setMaxPageWidth(700);
     page->setLabelWidth(300);
     page->setTabBarAutoHide(false);
