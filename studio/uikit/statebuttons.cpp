@@ -3,6 +3,7 @@
 #include "toolbuttoniconandarrow.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -20,6 +21,17 @@ QIcon stateIcon(const Button *b, const QIcon &normal, const QIcon &hover, const 
     return hovered ? hover : normal;
 }
 
+// One icon per file: a navigator of fifteen buttons names the same few files three times each,
+// and a QIcon made from a path reads that file. Widgets live on the GUI thread only.
+QIcon iconAt(const QString &path)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(path);
+    if (it == icons.cend())
+        it = icons.insert(path, QIcon(path));
+    return *it;
+}
+
 bool cursorInside(const QWidget *w)
 {
     return w->rect().contains(w->mapFromGlobal(QCursor::pos()));
@@ -35,10 +47,10 @@ PushButtonEx::PushButtonEx(QWidget *parent)
     connect(this, &QPushButton::toggled, this, &PushButtonEx::onToggled);
 }
 
-void PushButtonEx::setNormalIcon(const QString &path) { m_normal = QIcon(path); }
-void PushButtonEx::setHoverIcon(const QString &path) { m_hover = QIcon(path); }
-void PushButtonEx::setCheckedIcon(const QString &path) { m_checked = QIcon(path); }
-void PushButtonEx::setDisabledIcon(const QString &path) { m_disabled = QIcon(path); }
+void PushButtonEx::setNormalIcon(const QString &path) { m_normal = iconAt(path); }
+void PushButtonEx::setHoverIcon(const QString &path) { m_hover = iconAt(path); }
+void PushButtonEx::setCheckedIcon(const QString &path) { m_checked = iconAt(path); }
+void PushButtonEx::setDisabledIcon(const QString &path) { m_disabled = iconAt(path); }
 
 void PushButtonEx::refreshIcon()
 {
@@ -82,10 +94,10 @@ ToolButtonEx::ToolButtonEx(QWidget *parent)
     connect(this, &QToolButton::toggled, this, &ToolButtonEx::onToggled);
 }
 
-void ToolButtonEx::setNormalIcon(const QString &path) { m_normal = QIcon(path); }
-void ToolButtonEx::setHoverIcon(const QString &path) { m_hover = QIcon(path); }
-void ToolButtonEx::setCheckedIcon(const QString &path) { m_checked = QIcon(path); }
-void ToolButtonEx::setDisabledIcon(const QString &path) { m_disabled = QIcon(path); }
+void ToolButtonEx::setNormalIcon(const QString &path) { m_normal = iconAt(path); }
+void ToolButtonEx::setHoverIcon(const QString &path) { m_hover = iconAt(path); }
+void ToolButtonEx::setCheckedIcon(const QString &path) { m_checked = iconAt(path); }
+void ToolButtonEx::setDisabledIcon(const QString &path) { m_disabled = iconAt(path); }
 
 void ToolButtonEx::refreshIcon()
 {
