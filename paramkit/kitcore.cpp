@@ -1,5 +1,8 @@
 #include "kitcore.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -98,12 +101,11 @@ int loadJsonFile(const char *path, OJson &out)
     return 0;
 }
 
-int loadJsonStream(const char *path, OJson &out)
+namespace {
+
+int readFirstValue(std::istream &in, OJson &out)
 {
-    if (!path)
-        return -1;
     try {
-        std::ifstream in(path, std::ios::binary);
         OJson value;
         in >> value;
         requireDepth(value);
@@ -114,6 +116,47 @@ int loadJsonStream(const char *path, OJson &out)
         return -1;
     }
     return 0;
+}
+
+} // namespace
+
+int loadJsonStream(const char *path, OJson &out)
+{
+    if (!path)
+        return -1;
+    std::ifstream in(path, std::ios::binary);
+    return readFirstValue(in, out);
+}
+
+std::shared_ptr<const OJson> loadJsonStreamKept(const char *path)
+{
+    // Kept by content, not by file times (a coarse clock gives two quick writes one time):
+    // reading and comparing the bytes costs a fraction of parsing them. A few documents,
+    // for callers on several threads; the oldest goes first.
+    static std::mutex mutex;
+    static std::vector<std::pair<std::string, std::pair<std::string, std::shared_ptr<const OJson>>>> kept;
+    constexpr std::size_t keep = 4;
+    std::string text;
+    if (!path || !readTextFile(path, text)) {
+        OJson value;
+        return loadJsonStream(path, value) == 0 ? std::make_shared<const OJson>(std::move(value)) : nullptr;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto &entry : kept)
+            if (entry.first == path && entry.second.first == text)
+                return entry.second.second;
+    }
+    auto value = std::make_shared<OJson>();
+    std::istringstream in(text);
+    if (readFirstValue(in, *value) != 0)
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(mutex);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto &e) { return e.first == path; }), kept.end());
+    if (kept.size() >= keep)
+        kept.erase(kept.begin());
+    kept.emplace_back(path, std::make_pair(std::move(text), value));
+    return value;
 }
 
 bool readJsonFromFile(OJson &out, const std::string &path)
@@ -156,11 +199,18 @@ bool writeTextFile(const std::string &path, const std::string &text)
 
 bool readTextFile(const std::string &path, std::string &text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    // Whole blocks: a character at a time through the stream costs more than the read.
+    FILE *file = openFileUtf8(path.c_str(), "rb");
+    if (!file)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    text.clear();
+    char block[64 * 1024];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 
 void trimSpaces(std::string &text)

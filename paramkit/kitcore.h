@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ std::string dumpCompact(const OJson &value);
 int loadJsonFile(const char *path, OJson &out);
 // First value of the file; "11111111111" and the error on stdout. 0 / -1.
 int loadJsonStream(const char *path, OJson &out);
+// The same, kept while the file holds the same bytes: a tool page reads its 2 MB description
+// once per complex input. Null on failure.
+std::shared_ptr<const OJson> loadJsonStreamKept(const char *path);
 // First value of the file, the OCR converters' messages on stdout.
 bool readJsonFromFile(OJson &out, const std::string &path);
 

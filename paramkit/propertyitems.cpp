@@ -495,9 +495,10 @@ int getStudioPropertyItems(const char *descriptionPath, const char *functionPath
         in >> functions;
         requireDepth(functions);
     }
-    OJson descriptions;
-    if (loadJsonStream(descriptionPath, descriptions) != 0)
+    const std::shared_ptr<const OJson> kept = loadJsonStreamKept(descriptionPath);
+    if (!kept)
         return -1;
+    const OJson &descriptions = *kept;
     KeySearch sorted(&descriptions);
     std::vector<PropItem> rows;
     std::string idMap;

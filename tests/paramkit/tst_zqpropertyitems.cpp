@@ -18,6 +18,7 @@ private slots:
     void failures();
     void rowsBeforeAnInvalidItemStay();
     void capacitiesAreNeverPassed();
+    void rewrittenDescriptionIsReadAgain();
     void sampleTools_data();
     void sampleTools();
 
@@ -219,6 +220,31 @@ void TestZqPropertyItems::rowsBeforeAnInvalidItemStay()
     QCOMPARE(zqGetKTRStudioInfoNloh(nullptr, m_functions.c_str(), "plain", &rows.count, rows.rows.data()), -1);
     QCOMPARE(zqGetKTRStudioInfoNloh(m_descriptions.c_str(), m_functions.c_str(), nullptr, &rows.count, rows.rows.data()), -1);
     QCOMPARE(zqGetKTRStudioInfoNloh(m_descriptions.c_str(), m_functions.c_str(), "plain", nullptr, rows.rows.data()), -1);
+}
+
+void TestZqPropertyItems::rewrittenDescriptionIsReadAgain()
+{
+    // A description read once is kept; rewritten at once with the same size (the same file
+    // times on a coarse clock), the next read still sees the new text.
+    const std::string functions = write("kept-f.json", R"({"keptfn": {"id_map": "kept"}})");
+    const auto description = [](char name) {
+        return std::string(R"({"case": {"g": {"kept": {"description": "", "int-k": "DiNa=)") + name + R"( #Visi=1"}}}})";
+    };
+    const std::string path = write("kept.json", description('A'));
+    for (const char name : { 'A', 'B', 'C' }) {
+        writeFile(path, description(name));
+        for (int twice = 0; twice < 2; ++twice) {
+            PropertyRows rows;
+            QCOMPARE(rows.fill(path, functions, "keptfn"), 0);
+            QCOMPARE(rows.count, 1);
+            QCOMPARE(QString(rows.rows[0].dispName), QString(QChar(name)));
+        }
+    }
+    // A broken rewrite is an error, not the document kept from before.
+    writeFile(path, "{\"case\": ");
+    PropertyRows rows;
+    const Call broken = call([&] { return rows.fill(path, functions, "keptfn"); });
+    QCOMPARE(broken.rc, -1);
 }
 
 void TestZqPropertyItems::capacitiesAreNeverPassed()
