@@ -1,6 +1,6 @@
-// 100k index inserts from one non-worker thread into a fresh database, against the sqlite3
-// CLI inserting as many rows in one transaction into a fresh file in the same folder.
-// Goal: at least half its rate.
+// 100k index rows queued from one non-worker thread into a fresh database, timed until the
+// last is committed, against the sqlite3 CLI inserting as many rows in one transaction into a
+// fresh file in the same folder. Goal: at least half its rate.
 #include "sqlitedbmanager.h"
 #include "vxconfig.h"
 
@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -66,10 +67,25 @@ void BM_IndexInsert(benchmark::State &state)
         removeDatabase(file);
         SqliteDbManager::instance()->initDatabase();
         state.ResumeTiming();
+        // A burst as the FTP server hands it over: every row queued, the clock stopped once
+        // the last one is committed (when its 226 would go out).
         SqliteDbManager *db = SqliteDbManager::instance();
+        QEventLoop loop;
+        int named = 0, failed = 0;
+        const QMetaObject::Connection heard = QObject::connect(
+            db, &SqliteDbManager::ftpFilesCommitted, &loop, [&](const QList<quint64> &, const QList<bool> &ok) {
+                named += ok.size();
+                failed += int(ok.count(false));
+                if (named == kRows)
+                    loop.quit();
+            });
         for (const QString &name : qAsConst(names))
-            if (!db->insertIntoFtpFilesTable(name, stamp))
-                state.SkipWithError("insert failed");
+            db->queueFtpFile(name, stamp);
+        if (named < kRows)
+            loop.exec();
+        QObject::disconnect(heard);
+        if (failed)
+            state.SkipWithError("insert failed");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
     SqliteDbManager::destroyInstance();

@@ -23,9 +23,16 @@ SqliteDbManager *g_instance = nullptr;
 
 bool isValidTime(const QString &text)
 {
+    // The rows of a burst carry the same second: its answer is kept (per thread, and only
+    // the worker's thread inserts), since parsing a date costs more than inserting the row.
+    thread_local QString lastText;
+    thread_local bool lastValid = false;
+    if (!lastText.isNull() && text == lastText)
+        return lastValid;
     static const QRegularExpression digits(QStringLiteral("^\\d{14}$"));
-    return digits.match(text).hasMatch()
-        && QDateTime::fromString(text, kTimeFormat).isValid();
+    lastValid = digits.match(text).hasMatch() && QDateTime::fromString(text, kTimeFormat).isValid();
+    lastText = text;
+    return lastValid;
 }
 
 } // namespace
@@ -222,6 +229,23 @@ bool SqliteDbWorker::insertIntoImageFilesTable(const QString &imageName, const Q
 bool SqliteDbWorker::insertIntoFtpFilesTable(const QString &imageName, const QString &createDateTime)
 {
     return insertRecord(kFtpTable, imageName, createDateTime);
+}
+
+QList<bool> SqliteDbWorker::insertIntoFtpFilesTable(const QList<QPair<QString, QString>> &rows)
+{
+    QList<bool> results;
+    results.reserve(rows.size());
+    // One transaction for the burst: without it every row is a commit of its own.
+    const bool batch = isOpen() && rows.size() > 1 && m_db.transaction();
+    for (const auto &row : rows)
+        results << insertRecord(kFtpTable, row.first, row.second);
+    if (batch && !m_db.commit()) {
+        qCCritical(lcCore) << "Committing" << rows.size() << "index rows failed:" << m_db.lastError().text();
+        m_db.rollback();
+        for (bool &ok : results)
+            ok = false;
+    }
+    return results;
 }
 
 QList<QString> SqliteDbWorker::deleteExpiredRecordsFromImageFilesTable(int days)
@@ -550,6 +574,8 @@ QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuer
 SqliteDbManager::SqliteDbManager()
 {
     qRegisterMetaType<QList<QString>>("QList<QString>");
+    qRegisterMetaType<QList<quint64>>("QList<quint64>");
+    qRegisterMetaType<QList<bool>>("QList<bool>");
     m_thread = new QThread(this);
     m_thread->setObjectName(QStringLiteral("SqliteDbWorker"));
     m_worker = new SqliteDbWorker;
@@ -605,6 +631,40 @@ bool SqliteDbManager::insertIntoFtpFilesTable(const QString &imageName, const QS
 {
     return runOnWorker([&](SqliteDbWorker *w) { return w->insertIntoFtpFilesTable(imageName, createDateTime); },
                        false);
+}
+
+quint64 SqliteDbManager::queueFtpFile(const QString &imageName, const QString &createDateTime)
+{
+    QMutexLocker lock(&m_queueMutex);
+    const quint64 ticket = ++m_lastTicket;
+    m_queued.append({ticket, imageName, createDateTime});
+    if (!m_commitPosted && m_worker) {
+        m_commitPosted = true;
+        // Whatever arrives until the worker gets to it rides on the same commit.
+        QMetaObject::invokeMethod(m_worker, [this] { commitQueued(); }, Qt::QueuedConnection);
+    }
+    return ticket;
+}
+
+void SqliteDbManager::commitQueued()
+{
+    QList<QueuedRow> rows;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        rows.swap(m_queued);
+        m_commitPosted = false;
+    }
+    QList<QPair<QString, QString>> values;
+    QList<quint64> tickets;
+    values.reserve(rows.size());
+    tickets.reserve(rows.size());
+    for (const QueuedRow &row : qAsConst(rows)) {
+        values.append({row.imageName, row.createDateTime});
+        tickets.append(row.ticket);
+    }
+    // Receivers connect on their own threads: Qt's queued delivery stays safe when one of
+    // them goes away meanwhile.
+    emit ftpFilesCommitted(tickets, m_worker->insertIntoFtpFilesTable(values));
 }
 
 QList<QString> SqliteDbManager::deleteExpiredRecordsFromImageFilesTable(int days)

@@ -2,6 +2,7 @@
 #include "studio_core_global.h"
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,6 +31,9 @@ public slots:
                           const QString &columnType);
     bool insertIntoImageFilesTable(const QString &imageName, const QString &createDateTime);
     bool insertIntoFtpFilesTable(const QString &imageName, const QString &createDateTime);
+    // Rows of the FTP index in one transaction; one result per row, all false when the
+    // commit fails.
+    QList<bool> insertIntoFtpFilesTable(const QList<QPair<QString, QString>> &rows);
     QList<QString> deleteExpiredRecordsFromImageFilesTable(int days);
     QList<QString> deleteExpiredRecordsFromFtpFilesTable(int days);
     QList<QString> keepLatestRecordsInImageFilesTable(int maxCount);
@@ -78,16 +82,36 @@ public:
     static constexpr int oldestSharePercent = 10;
     static constexpr int maxBatch = 3000;
 
+    // Queues a row of the FTP index and returns at once with its ticket. Rows queued while a
+    // commit runs go into the next one, so a burst of uploads costs one transaction per
+    // burst; ftpFilesCommitted names each row's ticket once its transaction is on disk.
+    quint64 queueFtpFile(const QString &imageName, const QString &createDateTime);
+
     // Runs f on the worker thread and returns its result (for tests and the schema tools).
     template <typename R, typename F>
     R runOnWorker(F f, R initial);
+
+signals:
+    // From the worker thread, once per commit of queued rows: their tickets and whether each
+    // was written (a refused row, or all of them when the commit fails, is not).
+    void ftpFilesCommitted(const QList<quint64> &tickets, const QList<bool> &written);
 
 private:
     SqliteDbManager();
     ~SqliteDbManager() override;
 
+    struct QueuedRow {
+        quint64 ticket = 0;
+        QString imageName, createDateTime;
+    };
+    void commitQueued();
+
     QThread *m_thread = nullptr;
     SqliteDbWorker *m_worker = nullptr;
+    QMutex m_queueMutex;
+    QList<QueuedRow> m_queued;
+    quint64 m_lastTicket = 0;
+    bool m_commitPosted = false;
 };
 
 template <typename R, typename F>

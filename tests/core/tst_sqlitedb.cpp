@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <QSet>
+
 #include <thread>
 
 // The image index against a real SQLite file, with the sqlite3 CLI as the independent
@@ -109,6 +111,46 @@ private slots:
         for (auto &t : threads)
             t.join();
         QCOMPARE(count("ImageFilesTable"), 200);
+    }
+
+    void queuedRowsAreCommittedBeforeTheyAreNamed()
+    {
+        sqlite("DELETE FROM FtpFilesTable;");
+        const QString now = stamp(QDateTime::currentDateTime());
+        QList<quint64> named;
+        QList<bool> written;
+        QSet<QThread *> threads;
+        QString firstSeen;
+        QObject receiver;
+        connect(db(), &SqliteDbManager::ftpFilesCommitted, &receiver,
+                [&](const QList<quint64> &tickets, const QList<bool> &ok) {
+                    if (named.isEmpty())
+                        firstSeen = sqlite("select count(*) from FtpFilesTable where imageName='/q/0'");
+                    named << tickets;
+                    written << ok;
+                    threads << QThread::currentThread();
+                });
+        // Queued from another thread, as the FTP connections do; heard on the receiver's.
+        QList<quint64> tickets;
+        std::thread producer([&] {
+            for (int i = 0; i < 100; ++i)
+                tickets << db()->queueFtpFile(QString("/q/%1").arg(i), i == 50 ? QString("2024-bad") : now);
+        });
+        producer.join();
+        QTRY_COMPARE(named.size(), 100);
+        QCOMPARE(named, tickets); // in queue order, each ticket once
+        QCOMPARE(firstSeen, QStringLiteral("1")); // on disk before it was named
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(written[i], i != 50); // the refused row alone fails; its batch commits
+        QCOMPARE(threads, QSet<QThread *>{QThread::currentThread()});
+        QCOMPARE(count("FtpFilesTable"), 99);
+        // A receiver gone before its rows are named is no problem for the others.
+        auto *gone = new QObject;
+        connect(db(), &SqliteDbManager::ftpFilesCommitted, gone, [] { QFAIL("a deleted receiver was called"); });
+        const quint64 last = db()->queueFtpFile("/q/last", now);
+        delete gone;
+        QTRY_COMPARE(named.last(), last);
+        QCOMPARE(count("FtpFilesTable"), 100);
     }
 
     void expiredRemoval()

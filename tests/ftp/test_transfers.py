@@ -192,6 +192,42 @@ class TransferTest(HostTestCase):
         self.assertEqual(ftp.sendcmd("NOOP")[:3], "200")
         self.assertEqual(self.host.ftp_rows(), [])
 
+    def test_rows_survive_kill_after_226(self):
+        # Rows of a burst share a transaction; each is committed before its 226, so a host
+        # killed outright right after the last 226 has lost none: one client in sequence,
+        # then eight at once.
+        ftp = self.connect()
+        for i in range(10):
+            self.assertTrue(ftp.storbinary("STOR seq%d.jpg" % i, io.BytesIO(b"s" * 100)).startswith("226"))
+        answers = []
+
+        def upload(n):
+            f = ftplib.FTP()
+            f.connect("127.0.0.1", self.host.port, timeout=20)
+            f.login("quorbix", "tovek")
+            for i in range(5):
+                answers.append(f.storbinary("STOR burst%d_%d.jpg" % (n, i), io.BytesIO(b"b" * 1000)))
+            f.quit()
+        threads = [threading.Thread(target=upload, args=(n,)) for n in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(len(answers), 40)
+        self.assertTrue(all(a.startswith("226") for a in answers), answers)
+        # The next command is answered only after the upload's row is in.
+        self.assertEqual(ftp.sendcmd("NOOP")[:3], "200")
+        self.host.proc.kill()
+        self.host.proc.wait()
+        ftp.close()
+        names = sorted(os.path.basename(path) for path, _ in self.host.ftp_rows())
+        self.assertEqual(len(names), 50)
+        self.assertEqual(len([n for n in names if "_seq" in n]), 10)
+        self.assertEqual(len([n for n in names if "_burst" in n]), 40)
+        check = subprocess.run(["sqlite3", self.host.db_path, "PRAGMA integrity_check"],
+                               capture_output=True, text=True).stdout
+        self.assertEqual(check.strip(), "ok")
+
     def test_index_schema_with_sqlite3_cli(self):
         ftp = self.connect()
         ftp.storbinary("STOR a.jpg", io.BytesIO(b"1"))

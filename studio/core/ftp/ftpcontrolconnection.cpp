@@ -18,6 +18,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kUnavailable = QStringLiteral("550 Requested action not taken; file unavailable.");
@@ -68,7 +70,7 @@ FtpControlConnection::~FtpControlConnection()
 void FtpControlConnection::acceptNewData()
 {
     m_scheduled = false;
-    if (m_closing)
+    if (m_closing || !m_indexPending.isEmpty())
         return;
     if (!m_socket->canReadLine()) {
         if (m_socket->bytesAvailable() > maxLineLength + 2) {
@@ -95,7 +97,42 @@ void FtpControlConnection::acceptNewData()
 
 void FtpControlConnection::disconnectFromHost()
 {
+    // A QUIT during an upload closes after the upload's 226, which waits for its index row.
+    if (!m_indexPending.isEmpty()) {
+        m_disconnectHeld = true;
+        return;
+    }
     m_socket->disconnectFromHost();
+}
+
+void FtpControlConnection::indexStored(const QString &fileName, const QString &stamp)
+{
+    if (!m_indexWatched) {
+        m_indexWatched = true;
+        FtpStorage::whenIndexed(this, [this](const QList<quint64> &tickets) { indexWritten(tickets); });
+    }
+    m_indexPending.insert(FtpStorage::queueIndexUpload(fileName, stamp));
+}
+
+void FtpControlConnection::indexWritten(const QList<quint64> &tickets)
+{
+    if (m_indexPending.isEmpty())
+        return;
+    for (const quint64 ticket : tickets)
+        m_indexPending.remove(ticket);
+    if (!m_indexPending.isEmpty())
+        return;
+    const QStringList held = std::exchange(m_heldReplies, QStringList());
+    for (const QString &code : held)
+        reply(code);
+    if (std::exchange(m_disconnectHeld, false)) {
+        disconnectFromHost();
+        return;
+    }
+    if (!m_scheduled && m_socket->canReadLine()) {
+        m_scheduled = true;
+        QTimer::singleShot(0, this, &FtpControlConnection::acceptNewData);
+    }
 }
 
 void FtpControlConnection::parseCommand(const QString &entireCommand, QString *command,
@@ -187,6 +224,10 @@ bool FtpControlConnection::mapUsable(const QString &fileName, QString *localPath
 void FtpControlConnection::reply(const QString &replyCode)
 {
     qCDebug(lcFtp) << "FtpControlConnection::reply... reply" << replyCode;
+    if (!m_indexPending.isEmpty()) {
+        m_heldReplies << replyCode;
+        return;
+    }
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write((replyCode + QStringLiteral("\r\n")).toUtf8());
 }
@@ -485,10 +526,8 @@ void FtpControlConnection::startStore(const QString &path)
         return;
     auto *command = new FtpStorCommand(this, stored, false, 0);
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmss"));
-    connect(command, &FtpStorCommand::stored, this, [stamp](const QString &fileName) {
-        FtpStorage::indexUpload(fileName, stamp);
-        qCDebug(lcFtp) << "FtpControlConnection::startStore... sql over";
-    });
+    connect(command, &FtpStorCommand::stored, this,
+            [this, stamp](const QString &fileName) { indexStored(fileName, stamp); });
     startOrScheduleCommand(command);
 }
 
@@ -503,8 +542,7 @@ void FtpControlConnection::startAppend(const QString &path)
         return;
     auto *command = new FtpStorCommand(this, local, true, restartOffset());
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    connect(command, &FtpStorCommand::stored, this, [stamp](const QString &fileName) {
-        FtpStorage::indexUpload(fileName, stamp);
-    });
+    connect(command, &FtpStorCommand::stored, this,
+            [this, stamp](const QString &fileName) { indexStored(fileName, stamp); });
     startOrScheduleCommand(command);
 }

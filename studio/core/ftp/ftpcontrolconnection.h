@@ -60,6 +60,10 @@ private:
     void quit();
     qint64 restartOffset() const;
     bool uploadRefusedForSpace(const QString &fileName);
+    // An upload's index row is written in the background: its 226, anything after it and the
+    // next command wait until the row is on disk.
+    void indexStored(const QString &fileName, const QString &stamp);
+    void indexWritten(const QList<quint64> &tickets);
 
     FtpServer *m_server;
     QSslSocket *m_socket;
@@ -74,4 +78,8 @@ private:
     bool m_encryptDataConnection = false;
     bool m_scheduled = false;
     bool m_closing = false;
+    QSet<quint64> m_indexPending;
+    bool m_indexWatched = false;
+    QStringList m_heldReplies;
+    bool m_disconnectHeld = false;
 };

@@ -28,6 +28,17 @@ void indexUpload(const QString &fileName, const QString &createDateTime)
     SqliteDbManager::instance()->insertIntoFtpFilesTable(fileName, createDateTime);
 }
 
+quint64 queueIndexUpload(const QString &fileName, const QString &createDateTime)
+{
+    return SqliteDbManager::instance()->queueFtpFile(fileName, createDateTime);
+}
+
+QMetaObject::Connection whenIndexed(QObject *receiver, std::function<void(const QList<quint64> &)> written)
+{
+    return QObject::connect(SqliteDbManager::instance(), &SqliteDbManager::ftpFilesCommitted, receiver,
+                            [written](const QList<quint64> &tickets, const QList<bool> &) { written(tickets); });
+}
+
 TlsSettings tlsSettings()
 {
     VXSettings *settings = VXSettings::instance();
