@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -33,9 +34,22 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
         return;
     }
     inside = true;
+    // Threads in the handler, this one included: the last one in a run of concurrent lines
+    // flushes them all, so a line is on disk when no thread is logging any more, and eight
+    // logging threads do not take turns through one write call each.
+    static std::atomic<int> logging{0};
+    logging.fetch_add(1, std::memory_order_acq_rel);
+    VXSaveLog *log = VXSaveLog::instance();
+    // Formatted outside the lock: only the write is taken in turn.
+    const QString line = log->formatLine(type, context, msg);
     {
         QMutexLocker lock(&handlerMutex());
-        VXSaveLog::instance()->handleMessage(type, context, msg);
+        if (!line.isNull())
+            log->append(line, false);
+        // An error or a fatal line is on disk before its caller goes on (or aborts).
+        if (logging.load(std::memory_order_acquire) == 1 || type == QtCriticalMsg || type == QtFatalMsg)
+            log->flushFile();
+        logging.fetch_sub(1, std::memory_order_acq_rel);
     }
     inside = false;
 }
@@ -147,13 +161,15 @@ QString VXSaveLog::timeStamp()
 #else
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 second = now / 1000;
-    if (second != m_stampSecond) {
-        m_stampSecond = second;
-        m_stampPrefix = QDateTime::fromMSecsSinceEpoch(second * 1000)
-                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss."));
+    // Per thread: lines are formatted before the handler's lock is taken.
+    thread_local qint64 stampSecond = -1;
+    thread_local QString stampPrefix;
+    if (second != stampSecond) {
+        stampSecond = second;
+        stampPrefix = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss."));
     }
     const int ms = int(now % 1000);
-    QString stamp = m_stampPrefix;
+    QString stamp = stampPrefix;
     stamp += QLatin1Char(char('0' + ms / 100));
     stamp += QLatin1Char(char('0' + ms / 10 % 10));
     stamp += QLatin1Char(char('0' + ms % 10));
@@ -163,6 +179,13 @@ QString VXSaveLog::timeStamp()
 
 void VXSaveLog::handleMessage(QtMsgType type, const QMessageLogContext &context,
                               const QString &msg)
+{
+    const QString line = formatLine(type, context, msg);
+    if (!line.isNull())
+        append(line, false); // the handler flushes (logMessageHandler)
+}
+
+QString VXSaveLog::formatLine(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
     const char *prefix = nullptr;
     switch (type) {
@@ -183,7 +206,7 @@ void VXSaveLog::handleMessage(QtMsgType type, const QMessageLogContext &context,
         break;
     }
     if (!prefix)
-        return;
+        return QString();
     QString line;
     line.reserve(msg.size() + 40);
     line += QLatin1Char('[');
@@ -197,18 +220,26 @@ void VXSaveLog::handleMessage(QtMsgType type, const QMessageLogContext &context,
                    .arg(context.line)
                    .arg(line);
     }
-    save(line);
+    return line;
 }
 
 void VXSaveLog::save(const QString &content)
+{
+    append(content, true);
+}
+
+void VXSaveLog::flushFile()
+{
+    if (m_file.isOpen())
+        m_file.flush();
+}
+
+void VXSaveLog::append(const QString &content, bool flush)
 {
     if (m_toNet) {
         emit send(content);
         return;
     }
-    if (!QFileInfo(m_path).isDir())
-        QDir().mkdir(m_path);
-
     if (m_maxRow > 0) {
         ++m_row;
         if (m_fileName.isEmpty() || m_row >= m_maxRow)
@@ -225,7 +256,8 @@ void VXSaveLog::save(const QString &content)
     QByteArray bytes = content.toUtf8();
     bytes += '\n';
     const qint64 written = m_file.write(bytes);
-    m_file.flush();
+    if (flush)
+        m_file.flush();
     if (written > 0)
         m_fileSize += written;
 }
@@ -245,6 +277,9 @@ void VXSaveLog::openFile(const QString &fileName)
     m_fileName = fileName;
     if (m_file.isOpen())
         m_file.close();
+    // Made when a file is opened, not looked up for every line.
+    if (!QFileInfo(m_path).isDir())
+        QDir().mkdir(m_path);
     m_file.setFileName(fileName);
     m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
     m_fileSize = m_file.isOpen() ? m_file.size() : 0;

@@ -27,7 +27,12 @@ public:
     bool isStarted() const { return m_started; }
 
     // Formats and writes one message; the installed handler calls it under the handler mutex.
+    // Formats and writes one line without flushing it; the message handler flushes.
     void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+    // The line of a message as written, null when its type is not logged. Thread-safe.
+    QString formatLine(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+    void flushFile();
+    void append(const QString &content, bool flush);
 
 signals:
     void send(const QString &content);
@@ -70,8 +75,6 @@ private:
     QString m_fileName;
     MsgType m_msgType = 31;
     // The stamp changes once a second; only the milliseconds are formatted per line.
-    qint64 m_stampSecond = -1;
-    QString m_stampPrefix;
 };
 
 // Installed by VXSaveLog::start(); serialises every thread under one process-wide mutex.

@@ -4,7 +4,11 @@
 #include "vxsendlog.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTcpSocket>
+
+#include <thread>
+#include <vector>
 
 #include <sys/time.h>
 #include <utime.h>
@@ -80,6 +84,32 @@ private slots:
         QFETCH(int, mask);
         VXSaveLog::instance()->setMsgLevel(level);
         QCOMPARE(VXSaveLog::instance()->msgType(), mask);
+    }
+
+    void concurrentLinesAreOnDiskOnceLoggingStops()
+    {
+        // Lines of threads logging at once are flushed by the last one in: once they are
+        // done (no stop, no further line), the file holds every line whole.
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 6; ++t)
+            threads.emplace_back([t] {
+                for (int i = 0; i < 500; ++i)
+                    qDebug("thread %d line %d", t, i);
+            });
+        for (auto &thread : threads)
+            thread.join();
+        const QStringList files = logFiles();
+        QCOMPARE(files.size(), 1);
+        const QStringList got = lines(files.first());
+        QCOMPARE(got.size(), 3000);
+        QSet<QString> seen;
+        const QRegularExpression line("\\[Debug\\] (thread \\d line \\d+)$");
+        for (const QString &l : got) {
+            const QRegularExpressionMatch m = line.match(l);
+            QVERIFY2(m.hasMatch(), qPrintable(l));
+            seen.insert(m.captured(1));
+        }
+        QCOMPARE(seen.size(), 3000);
     }
 
     void rowMode()
