@@ -3,6 +3,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 
 class DataConnection;
 class FtpCommand;
