@@ -173,6 +173,33 @@ class DemoPeers(unittest.TestCase):
             proc.stderr.close()
         self.assertFalse(os.path.exists(logs))
 
+    def test_peer_that_printed_a_mebibyte_after_ready_still_answers(self):
+        # One request of 150,000 commands: its request line alone is over 1 MiB.
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "peers.json")
+            with open(path, "w") as f:
+                json.dump({"peers": [{"name": "big", "program": "fakereader.py",
+                                      "args": ["--tcp", "127.0.0.49:0"]}]}, f)
+            proc, peers, env = hold(path)
+            try:
+                host, port = re.search(r"tcp (\S+):(\d+)", peers["big"][1]).groups()
+                with socket.create_connection((host, int(port)), timeout=10) as s:
+                    s.sendall(b"\x7e\x010000@" + b";".join([b"QRYSYS"] * 150000) + b";\x03")
+                    self.assertTrue(query(s).startswith(b"\x02\x01"))
+                    log = os.path.join(env["VX_DEMO_PEER_LOGS"], "big.log")
+                    deadline = time.monotonic() + 10
+                    while time.monotonic() < deadline and os.path.getsize(log) <= 1 << 20:
+                        time.sleep(0.05)
+                    self.assertGreater(os.path.getsize(log), 1 << 20)
+                    # The answer to the request after it: short, and still the peer's own.
+                    self.assertEqual(query(s), b"\x02\x010000@QRYSYS\x05;\x03")
+            finally:
+                proc.stdin.write("quit\n")
+                proc.stdin.flush()
+                self.assertEqual(proc.wait(timeout=10), 0)
+                proc.stdin.close()
+                proc.stderr.close()
+
     def test_studio_started_again_keeps_the_peers_to_its_end(self):
         # A stand-in studio with the restart of a new language: it starts a detached copy of
         # itself, writes the copy's PID where the launcher said, and ends; the copy checks
