@@ -28,6 +28,7 @@ import xml.etree.ElementTree as ET
 
 from fakereader_device import DeviceState
 from fakereader_firmware import ImageDecoder, firmware_answer
+from fakereader_log import LogPort
 from fakereader_rfid import RfidState
 from fakereader_runs import RunState
 from peerio import StdinControl, out
@@ -371,7 +372,9 @@ class Server(StdinControl):
             data, self.logqry_reply = self.logqry_reply, None
             self.send(client, data)
             return
-        body = self.log_text + END
+        logport = getattr(self, "logport", None)
+        stored = logport.logqry_body if logport is not None else None
+        body = self.log_text + END if stored is None else stored
         total = LOG_HEAD_LEN + len(body)
         announced = total if self.logqry_total is None else self.logqry_total
         head = b"\x02\x01" + b"0000@LOGQRY" + b"%08X" % (announced & 0xFFFFFFFF)
@@ -471,6 +474,8 @@ class Server(StdinControl):
                 timeout = min(timeout, 0.01)
             if getattr(self, "run_pushes", None):
                 timeout = min(timeout, max(0.0, self.run_pushes[0][0] - time.monotonic()))
+            if getattr(self, "tick_wake", None) is not None:
+                timeout = min(timeout, self.tick_wake)
             for key, _ in self.sel.select(timeout):
                 what, obj = key.data
                 if what == "stdin":
@@ -590,6 +595,8 @@ def _model_answer_one(self, command):
         return self.login_reply
     if name == "USRLGO":
         return "\x06"
+    if name == "LOGACT" and getattr(self, "logport", None) is not None:
+        return self.logport.logact(command[6:])
     if name == "RESDAT":
         if self.resdat is None:
             return "\x15"
@@ -726,6 +733,9 @@ def _model_server_init(self, args):
     else:
         self.reader.rfid.stored = self.reader.stored
     self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
+    self.logport = LogPort(self, getattr(args, "log_stream", 0))
+    self.reader.logport = self.logport
+    self.reader.device.count_rate = getattr(args, "count_rate", 0)
     # -- decode results --
     if getattr(args, "demo_results", False):
         _demo_results(self)
@@ -824,8 +834,10 @@ def _model_tick(self):
     if self.reader.rfid is not None:
         self.reader.rfid.tick(now, self.reader.schedule_at)
     _send_due_pushes(self, now)
+    self.tick_wake = self.logport.tick(now)
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
+        self.logport.reboot()
         if self.reader.rfid is not None:
             self.reader.rfid.stop_all()
         self.down_until = now + self.args.reboot_ms / 1000.0
@@ -998,6 +1010,8 @@ def _model_control(self, line):
         pass
     elif reader.rfid is not None and reader.rfid.control(word, arg, out):
         pass
+    elif self.logport.control(word, arg, out):
+        pass
     else:
         return _plain_control(self, line)
     out("OK %s" % word)
@@ -1054,6 +1068,10 @@ def main():
                    help="how long the device stays away after a set of a reboot command")
     p.add_argument("--without", default="",
                    help="CMD,...: leave these commands out of the table (a reader without them)")
+    p.add_argument("--log-stream", type=int, default=0,
+                   help="live log lines a second while a client has the log on (LOGACT1)")
+    p.add_argument("--count-rate", type=int, default=0,
+                   help="reads a second that the read counters (DBGCNT) count up by")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     p.add_argument("--image", help="PGM[.gz]: image answers are cut from this grey picture")
