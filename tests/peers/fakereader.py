@@ -622,11 +622,10 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
-    rfid = getattr(self, "rfid", None)
-    if rfid is not None:
-        # The reader works from the moment its answer leaves.
-        lag = self.wanted_delay / 1000.0 + getattr(self, "reply_lag", lambda: 0.0)()
-        answer = rfid.answer(name, value, time.monotonic() + lag, self.schedule_at)
+    # The device parts (RFID reader, camera) work from the moment their answer leaves.
+    lag = self.wanted_delay / 1000.0 + getattr(self, "reply_lag", lambda: 0.0)()
+    for part in getattr(self, "parts", []):
+        answer = part.answer(name, value, time.monotonic() + lag, self.schedule_at)
         if answer is not None:
             return answer
     defaults = _default_command(self, name)
@@ -726,12 +725,15 @@ def _model_server_init(self, args):
     _model_init(self.reader, _model_attributes(args.table))
     if getattr(args, "image", None):
         self.reader.device.load_picture(args.image)
-    self.reader.rfid = RfidState(self.reader.table, getattr(args, "rfid_tags", None),
-                                 getattr(args, "inventory_rate", 200))
-    if not self.reader.rfid.enabled:
-        self.reader.rfid = None
-    else:
-        self.reader.rfid.stored = self.reader.stored
+    # Device parts beyond the settings: each answers its commands (answer), runs its pushes
+    # (tick, returning the seconds to its next event or None), stops at a reboot (stop_all)
+    # and takes its control lines (control).
+    self.reader.parts = []
+    rfid = RfidState(self.reader.table, getattr(args, "rfid_tags", None),
+                     getattr(args, "inventory_rate", 200))
+    if rfid.enabled:
+        rfid.stored = self.reader.stored
+        self.reader.parts.append(rfid)
     self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
     self.logport = LogPort(self, getattr(args, "log_stream", 0))
     self.reader.logport = self.logport
@@ -811,6 +813,10 @@ def _model_handle_request(self, client, kind, body, length):
     reader.malformed = False
     reader.wanted_reboot = False
     reader.cli_enter = False
+    reader.raw_body = body  # the request as it came, for parts whose payloads are binary
+    for part in getattr(reader, "parts", []):
+        if hasattr(part, "request"):
+            part.request(body)  # every request as it came, answered or not
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client
@@ -831,15 +837,15 @@ def _model_handle_request(self, client, kind, body, length):
 def _model_tick(self):
     now = time.monotonic()
     self.reader.runs.tick(now, self.reader.schedule)
-    if self.reader.rfid is not None:
-        self.reader.rfid.tick(now, self.reader.schedule_at)
+    wakes = [part.tick(now, self.reader.schedule_at) for part in self.reader.parts]
     _send_due_pushes(self, now)
-    self.tick_wake = self.logport.tick(now)
+    wakes.append(self.logport.tick(now))
+    self.tick_wake = min((w for w in wakes if w is not None), default=None)
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
         self.logport.reboot()
-        if self.reader.rfid is not None:
-            self.reader.rfid.stop_all()
+        for part in self.reader.parts:
+            part.stop_all()
         self.down_until = now + self.args.reboot_ms / 1000.0
         # Listeners first: a client that sees its link end finds the port closed.
         self.down_listeners = []
@@ -1008,7 +1014,7 @@ def _model_control(self, line):
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
         pass
-    elif reader.rfid is not None and reader.rfid.control(word, arg, out):
+    elif any(part.control(word, arg, out) for part in reader.parts):
         pass
     elif self.logport.control(word, arg, out):
         pass
@@ -1053,8 +1059,9 @@ Server.control = _model_control
 Server.tick = _model_tick
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def make_parser(description=None):
+    """The fake reader's options; a fake built on it (fakecamera.py) adds its own."""
+    p = argparse.ArgumentParser(description=description or __doc__.splitlines()[0])
     p.add_argument("--table", help="JSON table or DeviceConfiguration XML")
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
@@ -1082,6 +1089,11 @@ def main():
     p.add_argument("--demo-results", action="store_true",
                    help="the demo image reader: decode images carry the results of "
                         "data/samples/barcode-results/")
+    return p
+
+
+def main():
+    p = make_parser()
     args = p.parse_args()
     if not args.tcp and not args.pty:
         p.error("give --tcp or --pty")

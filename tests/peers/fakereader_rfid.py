@@ -55,6 +55,8 @@ written as <n>, their length).
 import json
 import re
 
+from peerio import Push as Report
+
 ACK, NAK = "\x06", "\x15"
 TAG_MARK = b"\xaa\x55\xbb\xcc"
 ACCESS = re.compile(r"([^G-Zg-z]*)([G-Zg-z]+)")
@@ -112,15 +114,6 @@ def masked(name, params):
         out.append(value + tag)
         pos = m.end()
     return name + "".join(out) + params[pos:]
-
-
-class Report(bytes):
-    """A pushed frame that counts itself once it went out (fakereader.py calls sent())."""
-
-    def sent(self):
-        hook = getattr(self, "hook", None)
-        if hook is not None:
-            hook()
 
 
 class Tag:
@@ -254,7 +247,7 @@ class RfidState:
     def tick(self, now, schedule):
         """Reads of a running inventory, scheduled a little ahead so the loop wakes for them."""
         if self.sync_until is None and not self.async_on:
-            return
+            return None
         step = 1.0 / max(self.rate, 1)
         while self.next_read <= now + LOOK_AHEAD:
             at = self.next_read
@@ -267,6 +260,7 @@ class RfidState:
                 schedule(at, [self.report(tag, at)])
                 self.turn += 1
             self.next_read += step
+        return None
 
     def stop_all(self):
         self.sync_until = None

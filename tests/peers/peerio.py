@@ -5,11 +5,34 @@ import os
 import selectors
 import subprocess
 import sys
+import time
 
 
 def out(line):
     sys.stdout.write(line + "\n")
     sys.stdout.flush()
+
+
+def once_back(connect, timeout=3.0):
+    """connect() once a fake that restarts listens again (it raises OSError until then)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return connect()
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.05)
+
+
+class Push(bytes):
+    """A frame a fake pushes on its own; fakereader.py calls sent() once it went out, which
+    calls its hook (set by whoever made it) when it has one."""
+
+    def sent(self):
+        hook = getattr(self, "hook", None)
+        if hook is not None:
+            hook()
 
 
 class StdinControl:

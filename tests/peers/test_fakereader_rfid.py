@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from peerio import Peer
+from peerio import Peer, once_back
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fakereader.py")
@@ -301,14 +301,7 @@ class RfidReaderTest(unittest.TestCase):
         self.fake.control("reboot")
         self.link.pump(0.4)
         self.link.close()
-        deadline = time.monotonic() + 3
-        while True:
-            try:
-                self.link = Link(self.port)
-                break
-            except OSError:
-                self.assertLess(time.monotonic(), deadline)
-                time.sleep(0.05)
+        self.link = once_back(lambda: Link(self.port))
         self.link.pump(0.3)
         self.assertEqual(self.link.reports, [], "the reader came back inventorying")
         self.assertEqual(self.link.ask("@URFDCH*"), "URFDCH1\x06")
