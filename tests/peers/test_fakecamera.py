@@ -151,6 +151,12 @@ class FakeCameraTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(self.link.json(name, obj)[1], b"\x15")
         self.assertEqual(self.link.ask("SOLSAV", fields([("solId", "A1")]))[1], b"\x15")
+        # Canned answers, once each, in order: an empty object, then another id's document.
+        self.fake.control("reply SOLLST {}")
+        self.fake.control("reply-hex SOLDAT " + fields([("solId", "B2"), ("solData", "<x/>")]).hex())
+        self.assertEqual(self.link.ask("SOLLST"), (b"{}", b"\x06"))
+        self.assertEqual(parse_fields(self.link.ask("SOLDAT", b'{"solId":"A1"}')[0])["solId"], b"B2")
+        self.assertEqual(self.link.json("SOLLST")[0]["curUsed"], "")
         names = [s["solName"] for s in self.state()["solutions"]]
         self.assertEqual(names, ["检测 A", "renamed"])
         self.assertIn("RX 7 SOLSAV", "".join(self.fake.transcript))
