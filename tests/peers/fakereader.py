@@ -8,7 +8,12 @@ stay silent or drop its clients.
 
 Stdout carries "READY ..." once it listens, then one line per request:
     RX <kind> <commands> <length> <monotonic_ns>
-Values never appear there.
+Values never appear there, and a password setting (Password="1") shows only its length.
+
+Beyond plain settings: fakereader_device.py (formats, scripts, counters, images),
+fakereader_runs.py (tool runs), fakereader_firmware.py (firmware, image decoding),
+fakereader_log.py (the log port: live log, stored log), fakereader_rfid.py (an RFID reader,
+with --rfid-tags or a table of URF* commands); fakecamera.py builds a smart camera on it.
 """
 
 import argparse

@@ -10,7 +10,7 @@ import time
 import unittest
 import zlib
 
-from peerio import Peer
+from peerio import Peer, once_back
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fakereader.py")
@@ -842,6 +842,20 @@ class LogPortTest(unittest.TestCase):
     def ask(self, s, text):
         s.sendall(short(text))
         return read_until(s)
+
+    def test_reboot_turns_the_live_log_off(self):
+        self.start("--log-stream", "100", "--reboot-ms", "150")
+        with self.fake.connect("log") as log:
+            log.sendall(short(b"LOGACT1"))
+            self.assertIn(b"Stream line 1", read_for(log, 0.2)[0])
+            self.fake.control("reboot")
+            log.settimeout(2)
+            while log.recv(65536):
+                pass
+        log = once_back(lambda: self.fake.connect("log"))
+        with log:
+            self.assertEqual(read_for(log, 0.3)[0], b"")
+            self.assertEqual(json.loads(self.fake_line("log-state", "LOG"))["live"], 0)
 
     def test_stored_log_of_a_given_size(self):
         self.start()
