@@ -3,7 +3,7 @@
 (fakereader.py), with a camera behind its length-frame commands.
 
     fakecamera.py --tcp 127.0.0.N:0 [--table visioncamera.xml] [--solutions DIR]
-                  [--frame-image FILE ...] [--result FILE] [--push-hz N]
+                  [--frame-image FILE ...] [--result FILE ...] [--login FILE] [--push-hz N]
 
 Commands come as 0x7E 0x07 frames, "@" + six letters + payload; a payload is compact JSON or
 key/value fields (1 byte key length, key, 4 bytes little-endian value length, value). Answers
@@ -137,10 +137,11 @@ class Camera:
         if not self.images:
             self.images = [(grey_bmp(1280, 960, s), "bmp") for s in (0, 64)]
         self.image_turn = 0
-        self.result = {"ResultText": "OK"}
-        if args.result:
-            with open(args.result, encoding="utf-8") as f:
-                self.result = json.load(f)
+        self.results = []
+        for path in args.result or []:
+            with open(path, encoding="utf-8") as f:
+                self.results.append(json.load(f))
+        self.results = self.results or [{"ResultText": "OK"}]
         self.rate = max(0.1, float(args.push_hz))
         self.running = None   # ("RUN"|"TST", trigger id) while pushing
         self.next_push = 0.0
@@ -152,7 +153,13 @@ class Camera:
         self.dump_dir = None
         self.dumped = 0
         self.canned = {}      # command -> answers queued by "reply" / "reply-hex"
-        reader.login_reply = compact(LOGIN) + ACK
+        login = dict(LOGIN)
+        if args.login:
+            with open(args.login, encoding="utf-8") as f:
+                doc = json.load(f)
+            login = doc.get("login", doc) if isinstance(doc.get("login"), dict) else doc
+        reader.login_reply = compact(login) + ACK
+        self.max_solutions = int(login.get("maxSolutions", LOGIN["maxSolutions"]))
 
     # -- store ----------------------------------------------------------------------------
     def load(self, folder):
@@ -239,7 +246,7 @@ class Camera:
     def sol_new(self, payload, now):
         doc = self.json_of(payload) or {}
         name = str(doc.get("solName", ""))
-        if not name or len(self.solutions) >= LOGIN["maxSolutions"]:
+        if not name or len(self.solutions) >= self.max_solutions:
             return None
         sid = self.new_id("sol")
         stamp = str(int(time.time()))
@@ -411,11 +418,12 @@ class Camera:
         counts = {"AlgTime": 8.25, "CurStat": 0 if ng else 1, "CurTime": 12.5, "RefTime": 0,
                   "ToolTime": 3.125, "TotalNG": self.total_ng, "TotalOK": self.total_ok}
         self.last_counts = counts
-        doc = dict(self.result, CountMsg=counts)
+        result = self.results[(self.pushes - 1) % len(self.results)]
+        doc = dict(result, CountMsg=counts)
         data, kind = self.next_image()
         pairs = [("JsonResult", compact(doc)), ("OutputImg", data), ("imgType", kind)]
-        if "position" in self.result:
-            pairs.append(("OutputPos", compact({"position": self.result["position"]})))
+        if "position" in result:
+            pairs.append(("OutputPos", compact({"position": result["position"]})))
         pairs.append(("OutputSettings", compact({"ImgSave": "0", "ImgType": "BMP"})))
         frame = Push(fakereader.push_frame(fields_bytes(pairs) + b"\x06"))
         frame.hook = self.count_sent
@@ -500,7 +508,9 @@ def main():
     p.add_argument("--solutions", help="folder of the stored solutions (solutions.json, *.zq)")
     p.add_argument("--frame-image", action="append",
                    help="image file of RUNQTR answers and pushed results (repeat: in turn)")
-    p.add_argument("--result", help="JSON document of the pushed results (JsonResult)")
+    p.add_argument("--result", action="append",
+                   help="JSON document of the pushed results (JsonResult; repeat: in turn)")
+    p.add_argument("--login", help="JSON of the login answer (or of an object with a \"login\" member)")
     p.add_argument("--push-hz", type=float, default=5.0, help="results a second while running")
     p.set_defaults(table=DEFAULT_TABLE)
     args = p.parse_args()

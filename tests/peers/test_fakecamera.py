@@ -102,8 +102,14 @@ class FakeCameraTest(unittest.TestCase):
         self.frame = os.path.join(self.tmp.name, "frame.png")
         with open(self.frame, "wb") as f:
             f.write(b"\x89PNG\r\n\x1a\n" + b"not really a picture")
+        results = []
+        for n, text in enumerate(("first", "second")):
+            results.append(os.path.join(self.tmp.name, "r%d.json" % n))
+            with open(results[-1], "w") as f:
+                json.dump({"ResultText": text, "position": [{"elements": [{"id": "m%d" % n, "type": "circle"}]}]}, f)
         self.fake = Peer(FAKE, ["--tcp", "127.0.0.1:0", "--solutions", sols, "--frame-image", self.frame,
-                                "--push-hz", "50", "--reboot-ms", "200"])
+                                "--push-hz", "50", "--reboot-ms", "200", "--result", results[0],
+                                "--result", results[1]])
         self.assertEqual(self.fake.ready[:2], ["READY", "tcp"])
         self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
         self.link = Link(self.port)
@@ -178,8 +184,12 @@ class FakeCameraTest(unittest.TestCase):
         for name, value, status in self.link.pushes:
             self.assertEqual((name, status), ("RUNDAT", b"\x06"))
             f = parse_fields(value)
-            counts = json.loads(f["JsonResult"])["CountMsg"]
+            result = json.loads(f["JsonResult"])
+            counts = result["CountMsg"]
             totals.append(counts["TotalOK"] + counts["TotalNG"])
+            # The result documents in turn, each with its marks.
+            self.assertEqual(result["ResultText"], ("first", "second")[(totals[-1] - 1) % 2])
+            self.assertEqual(json.loads(f["OutputPos"]), {"position": result["position"]})
             self.assertEqual(counts["CurStat"], 0 if totals[-1] % 3 == 0 else 1)
             self.assertEqual(f["imgType"], b"png")
             self.assertTrue(f["OutputImg"].startswith(b"\x89PNG"))
