@@ -39,8 +39,7 @@ is NG.
 <solId>.zq); without solutions.json every *.zq file is a solution named after it.
 DIR/resources.json {"models": [...], "templates": [...]} (the list form) seeds the groups.
 
-Controls (besides fakereader's): reply CMD TEXT / reply-hex CMD HEX (the next answer of CMD
-carries that value, acknowledged, in place of the camera's; queued in order, each used once),
+Controls (besides fakereader's, "reply CMD TEXT" and "reply-hex CMD HEX" among them):
 push-rate HZ, push N (N results now, 1/push-rate apart),
 camera-state (CAMERA <json>: solutions, the one in use, running, counters, pushes sent,
 groups, the run and test commands seen), dump DIR (from now on each SOL*/RUN*/TST*/AMO*/
@@ -152,7 +151,6 @@ class Camera:
         self.commands = []
         self.dump_dir = None
         self.dumped = 0
-        self.canned = {}      # command -> answers queued by "reply" / "reply-hex"
         login = dict(LOGIN)
         if args.login:
             with open(args.login, encoding="utf-8") as f:
@@ -201,10 +199,6 @@ class Camera:
     def answer(self, name, value, now, schedule):
         if name not in COMMANDS:
             return None
-        canned = self.canned.get(name)
-        if canned:
-            # "reply CMD TEXT": this answer instead of the camera's own, once.
-            return canned.pop(0).decode("latin-1") + ACK
         answer = COMMANDS[name](self, self.split(self.reader.raw_body or b"")[1], now)
         if isinstance(answer, bytes):
             return answer.decode("latin-1") + ACK
@@ -468,12 +462,6 @@ class Camera:
                                "size": len(self.solutions[sid]["doc"].encode("utf-8"))}
                               for sid in self.order],
                 "models": self.models, "templates": self.templates, "commands": self.commands}))
-        elif word in ("reply", "reply-hex"):
-            name, _, text = arg.partition(" ")
-            if name not in COMMANDS:
-                raise ValueError("reply: %s is no camera command" % name)
-            value = bytes.fromhex(text) if word == "reply-hex" else text.encode("utf-8")
-            self.canned.setdefault(name, []).append(value)
         elif word == "dump":
             if arg in ("", "-"):
                 self.dump_dir = None

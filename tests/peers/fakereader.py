@@ -532,7 +532,8 @@ class Server(StdinControl):
 # "login nak" answers the vision login. "set CMD LIST VALUE STATUS" rewrites one answer list (LIST * ^ or &, STATUS ack,
 # enq or nak); "script CMD REPLIES" queues replies for the next requests naming CMD (ack,
 # nak, enq, malformed, close, delay:MS); "rtt MS" and "rate BPS" pace every reply;
-# "current [CMD ...]" prints the values in use; "stats" prints the bytes and frames answered;
+# "current [CMD ...]" prints the values in use; "reply CMD TEXT" / "reply-hex CMD HEX" answer the
+# next CMD with that value (acknowledged) instead of the device's own; "stats" prints the bytes and frames answered;
 # "value CMD" prints the value in use as JSON; "sethex CMD LIST HEX" sets a value given as hex;
 # "counters N M T" sets the read counters;
 # "push-results PATH SEED [MAX]" sends a file's bytes in seeded random chunks. Data
@@ -566,6 +567,7 @@ def _model_init(reader, attrs):
     reader.stored = {n: s.value for n, s in reader.table.items()}
     reader.status = {}  # (list, name) -> status byte
     reader.scripts = {}  # name -> list of replies
+    reader.canned = {}  # name -> answer values queued by "reply" / "reply-hex"
     reader.attrs = attrs
     reader.wanted_close = False
     reader.wanted_delay = 0
@@ -627,6 +629,10 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
+    canned = self.canned.get(name)
+    if canned:
+        # "reply CMD TEXT": this answer value instead of the device's own, once.
+        return canned.pop(0).decode("latin-1") + "\x06"
     # The device parts (RFID reader, camera) work from the moment their answer leaves.
     lag = self.wanted_delay / 1000.0 + getattr(self, "reply_lag", lambda: 0.0)()
     for part in getattr(self, "parts", []):
@@ -953,6 +959,12 @@ def _model_control(self, line):
     elif word == "script":
         cmd, _, replies = arg.partition(" ")
         reader.scripts[cmd] = replies.split()
+    elif word in ("reply", "reply-hex"):
+        # "reply CMD TEXT" / "reply-hex CMD HEX": the next answer of CMD carries this value,
+        # acknowledged, in place of the device's own; queued, each used once.
+        cmd, _, text = arg.partition(" ")
+        value = bytes.fromhex(text) if word == "reply-hex" else text.encode("utf-8")
+        reader.canned.setdefault(cmd, []).append(value)
     elif word == "login":
         # "login JSON" answers the vision login with JSON; "login nak" refuses it.
         reader.login_reply = STATUS_BYTES[arg] if arg in STATUS_BYTES else arg + "\x06"

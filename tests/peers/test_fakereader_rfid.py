@@ -276,6 +276,10 @@ class RfidReaderTest(unittest.TestCase):
         self.link.pump(0.4)
         self.assertEqual({parse_report(r)[0x0A][0] for r in self.link.tags()}, {2, 3})
         self.assertEqual(self.link.ask("@URFGIN"), "URFGIN1\x06")
+        # A garbled answer, once, then the reader's own again.
+        self.fake.control("reply URFAED 0R12345678D")
+        self.assertEqual(self.link.ask("@URFAED1A"), "URFAED0R12345678D\x06")
+        self.assertTrue(self.link.ask("@URFAED1A").startswith("URFAED0R920625"))
         self.assertEqual(self.link.ask("@URFGIN5"), "URFGIN5\x15")
         # Adaptive power: running, running, done with the best power point.
         self.fake.control("adaptive-states 1,1,0")
