@@ -79,7 +79,7 @@ inline QStringList toasts()
     return out;
 }
 
-inline QString tr(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+inline QString text(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 
 // Runs act on the next modal dialog once it shows; act ends it (or leaves it to the test).
 inline void onNextDialog(std::function<void(QDialog *)> act)
