@@ -24,7 +24,7 @@ GroupAddDeviceWidget::GroupAddDeviceWidget(QWidget *parent)
     m_ungroupDevTreeView->header()->hide();
     m_ungroupDevTreeView->setIconSize(QSize(32, 32));
     m_ungroupDevTreeView->setStyleSheet(
-        QStringLiteral("#ungroupDevTreeView{background-color:transparent;border-style:none;}"));
+        QStringLiteral("#ungroupDevTreeView{border-style:none;}"));
     m_ungroupDevTreeView->setModel(&m_treeModel);
     m_pushButton = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Confirm")));
     m_pushButton->setObjectName(QStringLiteral("pushButton"));

@@ -25,6 +25,8 @@ QLabel *rowLabel(const char *name, const char *key)
     return l;
 }
 
+// A red that reads on the dialog's light face.
+const QString kRed = QStringLiteral("color: #c00000;");
 const char kModeKey[] = "#IDS_NetworkingMode";
 const char kSyncModeKey[] = "#IDS_NetworkingPriority";
 const char kMinKey[] = "#IDS_NetworkingBarcode_Min";
@@ -49,7 +51,7 @@ GroupEditAttrWidget::GroupEditAttrWidget(QWidget *parent)
     m_grSyncModeMaxSpinBox->setObjectName(QStringLiteral("grSyncModeMaxSpinBox"));
     m_msgLabel = new QLabel;
     m_msgLabel->setObjectName(QStringLiteral("msgLabel"));
-    m_msgLabel->setStyleSheet(QStringLiteral("color: red;"));
+    m_msgLabel->setStyleSheet(kRed);
     m_msgLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pushButton = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Save")));
     m_pushButton->setObjectName(QStringLiteral("pushButton"));
@@ -173,7 +175,7 @@ void GroupEditAttrWidget::markChange(QLabel *label, const char *key, bool change
 {
     const QString text = VXI18nUtil::translate(QLatin1String(key));
     label->setText(changed ? QStringLiteral("*") + text : text);
-    label->setStyleSheet(changed ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+    label->setStyleSheet(changed ? kRed : QStringLiteral("color: black;"));
 }
 
 void GroupEditAttrWidget::on_grMode_change(int index)

@@ -18,7 +18,9 @@ QPushButton *rowButton(QWidget *parent, const char *name, const char *key)
     return b;
 }
 
-const QString kGray = QStringLiteral("color:gray;");
+// Greys dark enough on the white row and light enough on the blue selection to be read.
+const QString kGray = QStringLiteral("color:#666666;");
+const QString kGraySelected = QStringLiteral("color:#c8c8c8;");
 const QString kBlack = QStringLiteral("color:black;");
 const QString kWhite = QStringLiteral("color:white;");
 
@@ -107,7 +109,7 @@ void GroupDeviceBtnsWidget::setSelected(bool selected)
     default:
         break;
     }
-    m_textLabel->setStyleSheet(m_rowType == RowOffline ? kGray : kWhite);
+    m_textLabel->setStyleSheet(m_rowType == RowOffline ? kGraySelected : kWhite);
 }
 
 GroupNameBtnsWidget::GroupNameBtnsWidget(QWidget *parent)

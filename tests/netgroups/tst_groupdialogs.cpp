@@ -206,7 +206,7 @@ void TstGroupDialogs::attrChecksAndSave()
     QCOMPARE(msg->text(), text("#IDS_NewworkingBarcode_Min_Fail"));
     QVERIFY(!save->isEnabled());
     QCOMPARE(minLabel->text(), "*" + text("#IDS_NetworkingBarcode_Min"));
-    QCOMPARE(minLabel->styleSheet(), QString("color: red;"));
+    QCOMPARE(minLabel->styleSheet(), QString("color: #c00000;"));
     // Mode 1 needs no sync values: rows hidden, Save enabled; back to 0 restores both.
     modes->setCurrentIndex(modes->findData(1));
     QVERIFY(min->isHidden() && msg->isHidden());

@@ -172,11 +172,11 @@ void TstGroupTree::rowButtons()
     row.setSelected(true);
     QCOMPARE(visibleButtons(&row), shown);
     const bool offline = map.value("Online") == "0";
-    QCOMPARE(row.textLabel()->styleSheet(), offline ? QString("color:gray;") : QString("color:white;"));
+    QCOMPARE(row.textLabel()->styleSheet(), offline ? QString("color:#c8c8c8;") : QString("color:white;"));
     QCOMPARE(row.setMasterButton()->isEnabled(), !offline);
     row.setSelected(false);
     QVERIFY(visibleButtons(&row).isEmpty());
-    QCOMPARE(row.textLabel()->styleSheet(), offline ? QString("color:gray;") : QString("color:black;"));
+    QCOMPARE(row.textLabel()->styleSheet(), offline ? QString("color:#666666;") : QString("color:black;"));
 }
 
 void TstGroupTree::pressAndDragSelects()
