@@ -15,7 +15,10 @@
 #include "vxstyle.h"
 #include "vxuihelper.h"
 
+#include <QFont>
 #include <QHBoxLayout>
+#include <QPalette>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -117,9 +120,18 @@ groupEditWidget::~groupEditWidget()
 void groupEditWidget::init()
 {
     m_groupTreeView->setIconSize(QSize(48, 48));
-    m_groupTreeView->setStyleSheet(QStringLiteral(
-        "#groupTreeView {   border: none;   font-size: 14px;}#groupTreeView::item:hover {   color: #000000;   "
-        "background-color: #f0f0f0;}#groupTreeView::item:selected {   color: #FFFFFF;   background-color: #0c3484;}"));
+    // The tree's look without a style sheet on it: a sheet there would style every row bar
+    // of every rebuild through the style sheet engine, several times slower.
+    m_groupTreeView->setFrameShape(QFrame::NoFrame);
+    QFont font = m_groupTreeView->font();
+    font.setPixelSize(14);
+    m_groupTreeView->setFont(font);
+    QPalette palette = m_groupTreeView->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(g, QPalette::Highlight, QColor(0x0c, 0x34, 0x84));
+        palette.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    m_groupTreeView->setPalette(palette);
     m_groupTreeView->header()->hide();
     m_newGroupBtn->setObjectName(QStringLiteral("NewNetworkGroup"));
     m_groupSaveBtn->setObjectName(QStringLiteral("SaveGroupToDevice"));
@@ -154,9 +166,6 @@ GroupNameBtnsWidget *groupEditWidget::addGroupRow(const QString &name, const QSt
     w->setObjectName(kGroupWidget);
     w->setGroupName(name);
     w->setGroupKey(key);
-    connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameDelBtn);
-    connect(w->renameButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameRenameBtn);
-    connect(w->addDeviceButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupAddDeviceBtn);
     m_groupTreeView->setIndexWidget(row->index(), w);
     m_groupNameWidgets.append(w);
     *item = row;
@@ -172,8 +181,6 @@ GroupDeviceBtnsWidget *groupEditWidget::addDeviceRow(QStandardItem *groupItem, i
     auto *w = new GroupDeviceBtnsWidget;
     w->setObjectName(kDeviceWidget);
     w->setDevice(number, record);
-    connect(w->setMasterButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevMasterBtn);
-    connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDelBtn);
     m_groupTreeView->setIndexWidget(row->index(), w);
     m_groupDeviceWidgets.append(w);
     return w;
@@ -181,6 +188,11 @@ GroupDeviceBtnsWidget *groupEditWidget::addDeviceRow(QStandardItem *groupItem, i
 
 void groupEditWidget::refreshGroupTree()
 {
+    // The model goes first: the view lets go of its row widgets then, and none it still
+    // holds is deleted under it.
+    QItemSelectionModel *oldSelection = m_groupTreeView->selectionModel();
+    m_groupTreeView->setModel(nullptr);
+    QItemSelectionModel *emptySelection = m_groupTreeView->selectionModel();
     for (GroupNameBtnsWidget *w : qAsConst(m_groupNameWidgets)) {
         if (m_selectedRowWidget == w)
             m_selectedRowWidget = nullptr;
@@ -193,9 +205,6 @@ void groupEditWidget::refreshGroupTree()
         delete w;
     }
     m_groupDeviceWidgets.clear();
-    QItemSelectionModel *oldSelection = m_groupTreeView->selectionModel();
-    m_groupTreeView->setModel(nullptr);
-    QItemSelectionModel *emptySelection = m_groupTreeView->selectionModel();
     m_groupTreeModel.clear();
     m_groupTreeView->setModel(&m_groupTreeModel);
     // The view makes a selection model per model it is given and keeps the old ones.
@@ -272,9 +281,6 @@ void groupEditWidget::refreshGroupTree()
                 w->setFirst(true);
             if (m.getGrID() == maxId)
                 w->setLast(true);
-            connect(w->editPropertyButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevEditAttrBtn);
-            connect(w->moveUpButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevUpBtn);
-            connect(w->moveDownButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDownBtn);
         }
     }
 
@@ -307,19 +313,30 @@ void groupEditWidget::refreshGroupTree()
     m_groupTreeView->show();
     m_newGroupBtn->setEnabled(hasUngrouped);
     for (GroupNameBtnsWidget *w : qAsConst(m_groupNameWidgets))
-        w->addDeviceButton()->setEnabled(hasUngrouped);
+        w->setAddDeviceEnabled(hasUngrouped);
 }
 
 QIcon groupEditWidget::deviceIcon(NetGroupAttr record)
 {
+    const QString role = record.getGrRole();
+    if (role != kOne && role != kTwo)
+        return QIcon();
     const QString picture =
         VXDeviceConfigs::instance()->devicePicture(record.getProductName(), record.getProductCode());
+    // Every rebuild shows the same few pictures; reading and badging them once per model
+    // keeps a rebuild of hundreds of rows quick.
+    static QHash<QString, QIcon> cache;
+    const QString key = role + picture;
+    auto it = cache.constFind(key);
+    if (it != cache.cend())
+        return it.value();
     QIcon icon;
-    if (record.getGrRole() == kTwo)
+    if (role == kTwo)
         icon.addPixmap(QPixmap(picture), QIcon::Normal, QIcon::On);
-    else if (record.getGrRole() == kOne)
+    else
         icon.addPixmap(VXUIHelper::iconWithBadge(picture, QStringLiteral("://res/icon/mainDevice.png")), QIcon::Normal,
                        QIcon::On);
+    cache.insert(key, icon);
     return icon;
 }
 
@@ -358,15 +375,40 @@ void groupEditWidget::groupTreeViewClicked(QModelIndex index)
     QWidget *w = m_groupTreeView->indexWidget(index);
     if (item->whatsThis() == kGroupItem) {
         if (auto *g = qobject_cast<GroupNameBtnsWidget *>(w)) {
+            connectRowButtons(g);
             g->setSelected(true);
             m_selectedRowWidget = g;
         }
     } else if (item->whatsThis() == kDeviceItem) {
         if (auto *d = qobject_cast<GroupDeviceBtnsWidget *>(w)) {
+            connectRowButtons(d);
             d->setSelected(true);
             m_selectedRowWidget = d;
         }
     }
+}
+
+void groupEditWidget::connectRowButtons(GroupNameBtnsWidget *w)
+{
+    if (w->hasButtons())
+        return;
+    connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameDelBtn);
+    connect(w->renameButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameRenameBtn);
+    connect(w->addDeviceButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupAddDeviceBtn);
+}
+
+void groupEditWidget::connectRowButtons(GroupDeviceBtnsWidget *w)
+{
+    if (w->hasButtons())
+        return;
+    connect(w->setMasterButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevMasterBtn);
+    connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDelBtn);
+    // Rows of a group without its master can only be promoted or removed.
+    if (!w->isMovable())
+        return;
+    connect(w->editPropertyButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevEditAttrBtn);
+    connect(w->moveUpButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevUpBtn);
+    connect(w->moveDownButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDownBtn);
 }
 
 void groupEditWidget::reselectDevice(const NetGroupAttr &device)

@@ -95,6 +95,9 @@ private:
     GroupNameBtnsWidget *addGroupRow(const QString &name, const QString &key, QStandardItem **item);
     GroupDeviceBtnsWidget *addDeviceRow(QStandardItem *groupItem, int number, const NetGroupAttr &record);
     void finishEdit();
+    // A row's buttons are made and connected when it is first selected.
+    void connectRowButtons(GroupNameBtnsWidget *w);
+    void connectRowButtons(GroupDeviceBtnsWidget *w);
     void reselectDevice(const NetGroupAttr &device);
     GroupDeviceBtnsWidget *senderDeviceRow() const;
     void moveSenderRow(bool up);

@@ -13,8 +13,10 @@ QPushButton *rowButton(QWidget *parent, const char *name, const char *key)
 {
     auto *b = new QPushButton(VXI18nUtil::translate(QLatin1String(key)), parent);
     b->setObjectName(QLatin1String(name));
+    b->setStyleSheet(VXStyle::qssButton);
     b->setMinimumWidth(80);
     b->setFixedHeight(30);
+    b->hide();
     return b;
 }
 
@@ -24,12 +26,20 @@ const QString kGraySelected = QStringLiteral("color:#c8c8c8;");
 const QString kBlack = QStringLiteral("color:black;");
 const QString kWhite = QStringLiteral("color:white;");
 
+// A style sheet, as the studio's own sheet would win over a palette; set only on a change,
+// since each one is parsed and applied anew.
+void setTextColor(QLabel *label, const QString &sheet)
+{
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
+}
+
 } // namespace
 
 GroupDeviceBtnsWidget::GroupDeviceBtnsWidget(QWidget *parent)
     : QWidget(parent)
 {
-    setStyleSheet(VXStyle::qssButton);
+    // The buttons' style comes from the group tree the bar sits in.
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(4, 2, 4, 2);
     m_iconLabel = new QLabel(this);
@@ -40,18 +50,26 @@ GroupDeviceBtnsWidget::GroupDeviceBtnsWidget(QWidget *parent)
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("deviceRowText"));
     m_textLabel->setTextFormat(Qt::PlainText);
+    lay->addWidget(m_iconLabel);
+    lay->addWidget(m_textLabel);
+    lay->addStretch(1);
+    setSelected(false);
+}
+
+bool GroupDeviceBtnsWidget::buttons()
+{
+    if (m_removeButton)
+        return true;
     m_removeButton = rowButton(this, "removeButton", "#IDS_Remove");
     m_setMasterButton = rowButton(this, "setMasterButton", "#IDS_SetMasterDevice");
     m_editPropertyButton = rowButton(this, "editPropertyButton", "#IDS_EditProperty");
     m_moveUpButton = rowButton(this, "moveUpButton", "#IDS_MoveUp");
     m_moveDownButton = rowButton(this, "moveDownButton", "#IDS_MoveDown");
-    lay->addWidget(m_iconLabel);
-    lay->addWidget(m_textLabel);
-    lay->addStretch(1);
     for (QPushButton *b :
          {m_setMasterButton, m_removeButton, m_editPropertyButton, m_moveUpButton, m_moveDownButton})
-        lay->addWidget(b);
-    setSelected(false);
+        layout()->addWidget(b);
+    m_setMasterButton->setEnabled(m_rowType != RowOffline);
+    return true;
 }
 
 void GroupDeviceBtnsWidget::setDevice(int index, const NetGroupAttr &record)
@@ -70,22 +88,26 @@ void GroupDeviceBtnsWidget::setDevice(int index, const NetGroupAttr &record)
         m_rowType = RowOffline;
         text = QString::number(index) + QStringLiteral(".IP:") + record.getIpAddress() + QStringLiteral("\nSN:")
             + record.getSerialNumber();
-        m_setMasterButton->setEnabled(false);
+        if (m_setMasterButton)
+            m_setMasterButton->setEnabled(false);
     }
     m_textLabel->setText(text);
     if (m_rowType == RowOffline)
-        m_textLabel->setStyleSheet(kGray);
+        setTextColor(m_textLabel, kGray);
 }
 
 void GroupDeviceBtnsWidget::setSelected(bool selected)
 {
     if (!selected) {
-        for (QPushButton *b :
-             {m_removeButton, m_setMasterButton, m_editPropertyButton, m_moveUpButton, m_moveDownButton})
-            b->hide();
-        m_textLabel->setStyleSheet(m_rowType == RowOffline ? kGray : kBlack);
+        if (m_removeButton) {
+            for (QPushButton *b :
+                 {m_removeButton, m_setMasterButton, m_editPropertyButton, m_moveUpButton, m_moveDownButton})
+                b->hide();
+        }
+        setTextColor(m_textLabel, m_rowType == RowOffline ? kGray : kBlack);
         return;
     }
+    buttons();
     switch (m_rowType) {
     case RowMaster:
         m_removeButton->show();
@@ -109,30 +131,41 @@ void GroupDeviceBtnsWidget::setSelected(bool selected)
     default:
         break;
     }
-    m_textLabel->setStyleSheet(m_rowType == RowOffline ? kGraySelected : kWhite);
+    setTextColor(m_textLabel, m_rowType == RowOffline ? kGraySelected : kWhite);
 }
 
 GroupNameBtnsWidget::GroupNameBtnsWidget(QWidget *parent)
     : QWidget(parent)
 {
-    setStyleSheet(VXStyle::qssButton);
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(4, 2, 4, 2);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("groupRowTitle"));
     m_titleLabel->setTextFormat(Qt::PlainText);
+    lay->addWidget(m_titleLabel);
+    lay->addStretch(1);
+    setTextColor(m_titleLabel, kBlack);
+}
+
+bool GroupNameBtnsWidget::buttons()
+{
+    if (m_removeButton)
+        return true;
     m_removeButton = rowButton(this, "removeButton", "#IDS_Remove");
     m_renameButton = rowButton(this, "renameButton", "#IDS_Rename");
     m_addDeviceButton = rowButton(this, "addDeviceButton", "#IDS_AddDevice");
-    lay->addWidget(m_titleLabel);
-    lay->addStretch(1);
-    lay->addWidget(m_removeButton);
-    lay->addWidget(m_renameButton);
-    lay->addWidget(m_addDeviceButton);
-    m_removeButton->hide();
-    m_renameButton->hide();
-    m_addDeviceButton->hide();
-    m_titleLabel->setStyleSheet(kBlack);
+    layout()->addWidget(m_removeButton);
+    layout()->addWidget(m_renameButton);
+    layout()->addWidget(m_addDeviceButton);
+    m_addDeviceButton->setEnabled(m_addDeviceEnabled);
+    return true;
+}
+
+void GroupNameBtnsWidget::setAddDeviceEnabled(bool enabled)
+{
+    m_addDeviceEnabled = enabled;
+    if (m_addDeviceButton)
+        m_addDeviceButton->setEnabled(enabled);
 }
 
 void GroupNameBtnsWidget::setTitle(const QString &, int count)
@@ -143,8 +176,12 @@ void GroupNameBtnsWidget::setTitle(const QString &, int count)
 
 void GroupNameBtnsWidget::setSelected(bool selected)
 {
-    m_removeButton->setVisible(selected);
-    m_renameButton->setVisible(selected);
-    m_addDeviceButton->setVisible(selected);
-    m_titleLabel->setStyleSheet(selected ? kWhite : kBlack);
+    if (selected)
+        buttons();
+    if (m_removeButton) {
+        m_removeButton->setVisible(selected);
+        m_renameButton->setVisible(selected);
+        m_addDeviceButton->setVisible(selected);
+    }
+    setTextColor(m_titleLabel, selected ? kWhite : kBlack);
 }

@@ -26,18 +26,24 @@ public:
     void setFirst(bool first) { m_first = first; }
     void setLast(bool last) { m_last = last; }
     void setMovable(bool movable) { m_movable = movable; }
+    bool isMovable() const { return m_movable; }
     NetGroupAttr getNetGroupAttr() const { return m_record; }
     int rowType() const { return m_rowType; }
     int index() const { return m_index; }
     QLabel *textLabel() const { return m_textLabel; }
 
-    QPushButton *removeButton() const { return m_removeButton; }
-    QPushButton *setMasterButton() const { return m_setMasterButton; }
-    QPushButton *editPropertyButton() const { return m_editPropertyButton; }
-    QPushButton *moveUpButton() const { return m_moveUpButton; }
-    QPushButton *moveDownButton() const { return m_moveDownButton; }
+    // The buttons are made when first asked for (the row is selected): a tree of hundreds of
+    // rows builds in a fraction of the time.
+    QPushButton *removeButton() { return buttons(), m_removeButton; }
+    QPushButton *setMasterButton() { return buttons(), m_setMasterButton; }
+    QPushButton *editPropertyButton() { return buttons(), m_editPropertyButton; }
+    QPushButton *moveUpButton() { return buttons(), m_moveUpButton; }
+    QPushButton *moveDownButton() { return buttons(), m_moveDownButton; }
+    bool hasButtons() const { return m_removeButton != nullptr; }
 
 private:
+    bool buttons();
+
     QLabel *m_textLabel = nullptr;
     QLabel *m_iconLabel = nullptr;
     QPushButton *m_removeButton = nullptr;
@@ -68,11 +74,18 @@ public:
     void setSelected(bool selected);
     QLabel *titleLabel() const { return m_titleLabel; }
 
-    QPushButton *removeButton() const { return m_removeButton; }
-    QPushButton *renameButton() const { return m_renameButton; }
-    QPushButton *addDeviceButton() const { return m_addDeviceButton; }
+    // Made when first asked for, as a device row's.
+    QPushButton *removeButton() { return buttons(), m_removeButton; }
+    QPushButton *renameButton() { return buttons(), m_renameButton; }
+    QPushButton *addDeviceButton() { return buttons(), m_addDeviceButton; }
+    bool hasButtons() const { return m_removeButton != nullptr; }
+    // Add device offered (some reader is ungrouped); kept until the buttons exist.
+    void setAddDeviceEnabled(bool enabled);
 
 private:
+    bool buttons();
+    bool m_addDeviceEnabled = true;
+
     QPushButton *m_removeButton = nullptr;
     QPushButton *m_renameButton = nullptr;
     QPushButton *m_addDeviceButton = nullptr;

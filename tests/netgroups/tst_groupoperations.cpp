@@ -242,6 +242,7 @@ void TstGroupOperations::removeAndRenameGroups()
 void TstGroupOperations::pageButtonsReselect()
 {
     groupEditWidget page;
+    qRegisterMetaType<QList<QMap<QString, QString>>>();
     QSignalSpy told(&page, &groupEditWidget::refreshUngroupDevList);
     page.setDeviceList(lineA("0"));
     page.refreshGroupTree();
@@ -251,6 +252,16 @@ void TstGroupOperations::pageButtonsReselect()
                 return w;
         return nullptr;
     };
+    // A row's buttons are there once the user selects it, as the tree shows them.
+    auto select = [&page](QWidget *row) {
+        for (int g = 0; g < page.treeModel()->rowCount(); ++g) {
+            const QModelIndex group = page.treeModel()->index(g, 0);
+            for (int c = 0; c < page.treeModel()->rowCount(group); ++c)
+                if (page.treeView()->indexWidget(page.treeModel()->index(c, 0, group)) == row)
+                    emit page.treeView()->selectItem(page.treeModel()->index(c, 0, group));
+        }
+        return static_cast<GroupDeviceBtnsWidget *>(row);
+    };
     emit page.treeView()->selectItem(page.treeModel()->index(0, 0));
     page.addDevToNetGroupSlot(ungrouped("U1", "10.0.0.11"));
     QCOMPARE(told.count(), 1);
@@ -258,12 +269,12 @@ void TstGroupOperations::pageButtonsReselect()
     QVERIFY(!page.selectedRowWidget());
     QVERIFY(page.isChanged());
 
-    rowOf("S3")->moveUpButton()->click();
+    select(rowOf("S3"))->moveUpButton()->click();
     QCOMPARE(find(page.deviceList(), "S3")->getGrID(), QString("2"));
     QCOMPARE(told.count(), 1); // reordering leaves the list alone
     QCOMPARE(page.selectedRowWidget(), rowOf("S3"));
 
-    rowOf("S2")->setMasterButton()->click();
+    select(rowOf("S2"))->setMasterButton()->click();
     QCOMPARE(find(page.deviceList(), "S2")->getGrRole(), QString("1"));
     QCOMPARE(told.count(), 2);
     QCOMPARE(page.selectedRowWidget(), rowOf("S2"));
