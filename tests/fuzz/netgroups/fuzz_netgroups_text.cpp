@@ -63,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                 {QStringLiteral("Gr Role"), QStringLiteral("1")},
                                 {QStringLiteral("Gr mode"), QString::fromUtf8(bytes)}});
     checkSlaves(fromMap);
-    check(fromMap.toGroupText().endsWith(QLatin1Char(';')));
+    // A value holding ";" and "=" is read as further pairs (a reader's map cannot carry
+    // them), which may turn the master into another form or none: whole texts all the same.
+    const QString mapText = fromMap.toGroupText();
+    check(mapText.isEmpty() || (mapText.endsWith(QLatin1Char(';')) && mapText.startsWith(QStringLiteral("Gr ID="))));
     return 0;
 }
