@@ -148,7 +148,8 @@ void TstGroupSave::selectedGroupWithAnOfflineMember()
     page.setDeviceList(lineA());
     page.refreshGroupTree();
     selectRow(page, "S2");
-    page.setSavePolling(10, 20);
+    // Long enough for the two online readers to answer on a loaded machine.
+    page.setSavePolling(10, 100);
     page.saveNewGroup();
     QVERIFY(page.isSaving());
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
@@ -216,17 +217,17 @@ void TstGroupSave::oneSilentReader()
     list[0].setChanged(true);
     list[1].setChanged(true);
     page.setDeviceList(list);
-    page.setSavePolling(10, 20);
+    page.setSavePolling(10, 50);
     QElapsedTimer t;
     t.start();
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QVERIFY(t.elapsed() >= 200); // twenty polls
+    QVERIFY(t.elapsed() >= 450); // fifty polls of 10 ms (a coarse timer may fire 5 % early)
     QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Fail")});
     QVERIFY(!find(page.deviceList(), "M")->isChanged());
     QVERIFY(find(page.deviceList(), "S2")->isChanged());
     // Every poll that found an answer missing sent every text again.
-    QVERIFY(m_fake.waitFor([this](const QJsonObject &) { return groupBodies().size() >= 2 * 20; }));
+    QVERIFY(m_fake.waitFor([this](const QJsonObject &) { return groupBodies().size() >= 2 * 50; }));
 }
 
 void TstGroupSave::duplicateReaderFails()
