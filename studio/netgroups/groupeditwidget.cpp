@@ -373,6 +373,10 @@ void groupEditWidget::groupTreeViewClicked(QModelIndex index)
     if (!item)
         return;
     QWidget *w = m_groupTreeView->indexWidget(index);
+    // The row bar turns white for the selected look; the row under it must be the selected
+    // one too, whoever asked for the selection.
+    if (m_groupTreeView->currentIndex() != index)
+        m_groupTreeView->setCurrentIndex(index);
     if (item->whatsThis() == kGroupItem) {
         if (auto *g = qobject_cast<GroupNameBtnsWidget *>(w)) {
             connectRowButtons(g);

@@ -9,6 +9,7 @@
 #include "grouprowwidgets.h"
 #include "mainframe.h"
 #include "vxdevicekit.h"
+#include "vxscreenaudit.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -91,6 +92,8 @@ void TstNetGroupsE2E::addToLineAAndSave()
     QVERIFY(item->isButtonShown(WDeviceListItem::AddGroup));
 
     emit editor->treeView()->selectItem(editor->treeModel()->index(lineA, 0));
+    QTest::qWait(100);
+    QVERIFY(vxtest::shootScreen(&frame, "netgroups-home"));
     item->button(WDeviceListItem::AddGroup)->click();
     QVERIFY(editor->isChanged());
     QVERIFY(!listed(list->editGroupList(), "U3")); // no longer ungrouped
