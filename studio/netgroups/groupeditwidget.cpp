@@ -392,9 +392,19 @@ void groupEditWidget::groupTreeViewClicked(QModelIndex index)
     }
 }
 
+// Once per row widget, whoever made its buttons first.
+static bool firstConnection(QWidget *row)
+{
+    static const char kConnected[] = "vxButtonsConnected";
+    if (row->property(kConnected).toBool())
+        return false;
+    row->setProperty(kConnected, true);
+    return true;
+}
+
 void groupEditWidget::connectRowButtons(GroupNameBtnsWidget *w)
 {
-    if (w->hasButtons())
+    if (!firstConnection(w))
         return;
     connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameDelBtn);
     connect(w->renameButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameRenameBtn);
@@ -403,7 +413,7 @@ void groupEditWidget::connectRowButtons(GroupNameBtnsWidget *w)
 
 void groupEditWidget::connectRowButtons(GroupDeviceBtnsWidget *w)
 {
-    if (w->hasButtons())
+    if (!firstConnection(w))
         return;
     connect(w->setMasterButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevMasterBtn);
     connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDelBtn);

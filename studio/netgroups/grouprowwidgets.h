@@ -39,7 +39,6 @@ public:
     QPushButton *editPropertyButton() { return buttons(), m_editPropertyButton; }
     QPushButton *moveUpButton() { return buttons(), m_moveUpButton; }
     QPushButton *moveDownButton() { return buttons(), m_moveDownButton; }
-    bool hasButtons() const { return m_removeButton != nullptr; }
 
 private:
     bool buttons();
@@ -78,7 +77,6 @@ public:
     QPushButton *removeButton() { return buttons(), m_removeButton; }
     QPushButton *renameButton() { return buttons(), m_renameButton; }
     QPushButton *addDeviceButton() { return buttons(), m_addDeviceButton; }
-    bool hasButtons() const { return m_removeButton != nullptr; }
     // Add device offered (some reader is ungrouped); kept until the buttons exist.
     void setAddDeviceEnabled(bool enabled);
 

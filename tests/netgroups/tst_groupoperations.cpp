@@ -269,6 +269,7 @@ void TstGroupOperations::pageButtonsReselect()
     QVERIFY(!page.selectedRowWidget());
     QVERIFY(page.isChanged());
 
+    QVERIFY(rowOf("S3")->moveUpButton()); // made before the row is selected, connected all the same
     select(rowOf("S3"))->moveUpButton()->click();
     QCOMPARE(find(page.deviceList(), "S3")->getGrID(), QString("2"));
     QCOMPARE(told.count(), 1); // reordering leaves the list alone
