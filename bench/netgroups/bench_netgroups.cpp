@@ -26,22 +26,25 @@ QVector<NetGroupAttr> readers(int n)
         QStringList entries;
         for (int s = 1; s <= 4; ++s)
             entries << QStringLiteral("<10.0.%1.%2,MAC-M%1-%2,M%1-%2>").arg(g).arg(s + 1);
-        out.append(NetGroupAttr({{"Product Name", "VXS-FR100"}, {"Serial Number", m}, {"MAC Address", "MAC-" + m},
-                                 {"Ip Address", mip}, {"Gr En", "1"}, {"Gr Role", "1"}, {"Gr ID", "1"},
-                                 {"Gr Name", QStringLiteral("Line %1").arg(g)}, {"Gr slave", entries.join(',')}}));
+        out.append(NetGroupAttr({ { "Product Name", "VXS-FR100" }, { "Serial Number", m },
+            { "MAC Address", "MAC-" + m }, { "Ip Address", mip }, { "Gr En", "1" },
+            { "Gr Role", "1" }, { "Gr ID", "1" }, { "Gr Name", QStringLiteral("Line %1").arg(g) },
+            { "Gr slave", entries.join(',') } }));
         for (int s = 1; s <= 4; ++s) {
             const QString sn = QStringLiteral("M%1-%2").arg(g).arg(s + 1);
-            out.append(NetGroupAttr({{"Product Name", "VXS-FR100"}, {"Serial Number", sn},
-                                     {"MAC Address", "MAC-" + sn}, {"Ip Address", QStringLiteral("10.0.%1.%2").arg(g).arg(s + 1)},
-                                     {"Gr En", "1"}, {"Gr Role", "2"}, {"Gr ID", QString::number(s + 1)},
-                                     {"Gr Name", QStringLiteral("Line %1").arg(g)}, {"Gr Mst SN", m},
-                                     {"Gr Mst MAC", "MAC-" + m}, {"Gr Mst IP", mip}}));
+            out.append(NetGroupAttr({ { "Product Name", "VXS-FR100" }, { "Serial Number", sn },
+                { "MAC Address", "MAC-" + sn },
+                { "Ip Address", QStringLiteral("10.0.%1.%2").arg(g).arg(s + 1) }, { "Gr En", "1" },
+                { "Gr Role", "2" }, { "Gr ID", QString::number(s + 1) },
+                { "Gr Name", QStringLiteral("Line %1").arg(g) }, { "Gr Mst SN", m },
+                { "Gr Mst MAC", "MAC-" + m }, { "Gr Mst IP", mip } }));
         }
     }
     for (int u = 0; out.size() < n; ++u)
-        out.append(NetGroupAttr({{"Product Name", "VXS-FR100"}, {"Serial Number", QStringLiteral("U%1").arg(u)},
-                                 {"MAC Address", QStringLiteral("MAC-U%1").arg(u)},
-                                 {"Ip Address", QStringLiteral("10.1.0.%1").arg(u)}, {"Gr En", "0"}}));
+        out.append(NetGroupAttr(
+            { { "Product Name", "VXS-FR100" }, { "Serial Number", QStringLiteral("U%1").arg(u) },
+                { "MAC Address", QStringLiteral("MAC-U%1").arg(u) },
+                { "Ip Address", QStringLiteral("10.1.0.%1").arg(u) }, { "Gr En", "0" } }));
     return out;
 }
 
@@ -120,8 +123,9 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     std::vector<vxbench::Goal> goals;
-    for (const char *n : {"50", "200", "500"}) {
-        vxbench::Goal g{std::string("BM_RefreshGroupTree/") + n, std::string("BM_PlainTree/") + n, vxbench::Time, 2.0};
+    for (const char *n : { "50", "200", "500" }) {
+        vxbench::Goal g { std::string("BM_RefreshGroupTree/") + n, std::string("BM_PlainTree/") + n,
+            vxbench::Time, 2.0 };
         if (std::string(n) == "200")
             g.boundMs = 100;
         goals.push_back(g);

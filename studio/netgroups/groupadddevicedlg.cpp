@@ -1,8 +1,8 @@
 #include "groupadddevicedlg.h"
 
+#include "netgroupoperations.h"
 #include "netgroupslogging.h"
 #include "netgroupsui.h"
-#include "netgroupoperations.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
 
@@ -23,8 +23,7 @@ GroupAddDeviceWidget::GroupAddDeviceWidget(QWidget *parent)
     m_ungroupDevTreeView->setObjectName(QStringLiteral("ungroupDevTreeView"));
     m_ungroupDevTreeView->header()->hide();
     m_ungroupDevTreeView->setIconSize(QSize(32, 32));
-    m_ungroupDevTreeView->setStyleSheet(
-        QStringLiteral("#ungroupDevTreeView{border-style:none;}"));
+    m_ungroupDevTreeView->setStyleSheet(QStringLiteral("#ungroupDevTreeView{border-style:none;}"));
     m_ungroupDevTreeView->setModel(&m_treeModel);
     m_pushButton = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Confirm")));
     m_pushButton->setObjectName(QStringLiteral("pushButton"));
@@ -39,12 +38,14 @@ GroupAddDeviceWidget::GroupAddDeviceWidget(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
-    connect(m_pushButton, &QPushButton::clicked, this, &GroupAddDeviceWidget::on_buttonBox_accepted);
+    connect(
+        m_pushButton, &QPushButton::clicked, this, &GroupAddDeviceWidget::on_buttonBox_accepted);
 }
 
 void GroupAddDeviceWidget::initDeviceTree()
 {
-    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this, &GroupAddDeviceWidget::treeItemChanged);
+    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &GroupAddDeviceWidget::treeItemChanged);
     m_ungroupDevTreeView->setModel(nullptr);
     m_treeModel.clear();
     m_ungroupDevTreeView->setModel(&m_treeModel);
@@ -55,7 +56,8 @@ void GroupAddDeviceWidget::initDeviceTree()
     for (const NetGroupAttr &r : qAsConst(m_devices))
         if (r.getGrEn() == QLatin1String("0"))
             top->appendRow(NetGroupsUi::deviceTreeItem(r));
-    connect(&m_treeModel, &QStandardItemModel::itemChanged, this, &GroupAddDeviceWidget::treeItemChanged);
+    connect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &GroupAddDeviceWidget::treeItemChanged);
     m_ungroupDevTreeView->expandAll();
     m_ungroupDevTreeView->show();
 }
@@ -64,11 +66,13 @@ void GroupAddDeviceWidget::treeItemChanged(QStandardItem *item)
 {
     if (!item)
         return;
-    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this, &GroupAddDeviceWidget::treeItemChanged);
+    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &GroupAddDeviceWidget::treeItemChanged);
     qCDebug(lcNetGroups) << "item=" << item->whatsThis();
     NetGroupsUi::applyCheckRules(item, true);
     qCDebug(lcNetGroups) << "treeItemChanged";
-    connect(&m_treeModel, &QStandardItemModel::itemChanged, this, &GroupAddDeviceWidget::treeItemChanged);
+    connect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &GroupAddDeviceWidget::treeItemChanged);
 }
 
 void GroupAddDeviceWidget::on_buttonBox_accepted()
@@ -80,10 +84,12 @@ void GroupAddDeviceWidget::on_buttonBox_accepted()
         if (child->checkState() != Qt::Checked)
             continue;
         for (int j = 0; j < m_devices.size(); ++j)
-            if (m_devices.at(j).getGrEn() == QLatin1String("0") && m_devices.at(j).getSN() == child->whatsThis())
+            if (m_devices.at(j).getGrEn() == QLatin1String("0")
+                && m_devices.at(j).getSN() == child->whatsThis())
                 selected.append(j);
     }
-    const char *refusal = NetGroupOperations::addSlaves(m_devices, selected, m_targetGroupName, m_targetGroupKey);
+    const char *refusal
+        = NetGroupOperations::addSlaves(m_devices, selected, m_targetGroupName, m_targetGroupKey);
     if (refusal) {
         NetGroupsUi::notice(refusal);
         return;

@@ -64,10 +64,10 @@ GroupEditAttrWidget::GroupEditAttrWidget(QWidget *parent)
     grid->setVerticalSpacing(14);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 7);
-    const QList<QPair<QLabel *, QWidget *>> rows{{m_grModeLabel, m_grModeComboBox},
-                                                 {m_grSyncModeLabel, m_grSyncModeComboBox},
-                                                 {m_grSyncModeMinLabel, m_grSyncModeMinSpinBox},
-                                                 {m_grSyncModeMaxLabel, m_grSyncModeMaxSpinBox}};
+    const QList<QPair<QLabel *, QWidget *>> rows { { m_grModeLabel, m_grModeComboBox },
+        { m_grSyncModeLabel, m_grSyncModeComboBox },
+        { m_grSyncModeMinLabel, m_grSyncModeMinSpinBox },
+        { m_grSyncModeMaxLabel, m_grSyncModeMaxSpinBox } };
     for (int i = 0; i < rows.size(); ++i) {
         rows.at(i).second->setFixedHeight(30);
         grid->addWidget(rows.at(i).first, i, 0);
@@ -86,16 +86,17 @@ GroupEditAttrWidget::GroupEditAttrWidget(QWidget *parent)
 
     connect(m_pushButton, &QPushButton::clicked, this, &GroupEditAttrWidget::on_buttonBox_accepted);
     connect(m_grModeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &GroupEditAttrWidget::on_grMode_change);
+        &GroupEditAttrWidget::on_grMode_change);
     connect(m_grSyncModeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &GroupEditAttrWidget::on_grSyncMode_change);
+        &GroupEditAttrWidget::on_grSyncMode_change);
     connect(m_grSyncModeMinSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &GroupEditAttrWidget::on_spinBoxMin_change);
+        &GroupEditAttrWidget::on_spinBoxMin_change);
     connect(m_grSyncModeMaxSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &GroupEditAttrWidget::on_spinBoxMax_change);
+        &GroupEditAttrWidget::on_spinBoxMax_change);
 }
 
-void GroupEditAttrWidget::fillList(ComboBoxEx *list, const QString &text, int lo, int hi, int current)
+void GroupEditAttrWidget::fillList(
+    ComboBoxEx *list, const QString &text, int lo, int hi, int current)
 {
     QVariantList options;
     parseStringList(text, &options);
@@ -109,9 +110,10 @@ void GroupEditAttrWidget::fillList(ComboBoxEx *list, const QString &text, int lo
         bool ok = false;
         const int n = f.value.toInt(&ok);
         if (ok && n >= lo && n <= hi && QString::number(n) == f.value)
-            kept.append({n, f});
+            kept.append({ n, f });
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QString select;
     for (const auto &k : qAsConst(kept)) {
         const QString caption = k.second.text.toString();
@@ -141,8 +143,8 @@ void GroupEditAttrWidget::setGroupAttr(const NetGroupAttr &r)
     const QString syncModes = VXI18nUtil::translate(QStringLiteral("#ID_TEXT_EGPSMD_SETTINGS"));
     if (syncModes.isEmpty())
         return;
-    fillList(m_grSyncModeComboBox, syncModes, r.getGrSyncModeMin().toInt(), r.getGrSyncModeMax().toInt(),
-             r.getGrSyncMode().toInt());
+    fillList(m_grSyncModeComboBox, syncModes, r.getGrSyncModeMin().toInt(),
+        r.getGrSyncModeMax().toInt(), r.getGrSyncMode().toInt());
 
     m_grSyncModeMinSpinBox->setRange(r.getGrSyncMinMin().toInt(), r.getGrSyncMinMax().toInt());
     m_grSyncModeMinSpinBox->setValue(r.getGrSyncMin().toInt());
@@ -164,10 +166,12 @@ void GroupEditAttrWidget::updateModeRows(int mode)
 {
     if (mode != 0 && mode != 1)
         return;
-    for (QWidget *w : {static_cast<QWidget *>(m_grSyncModeLabel), static_cast<QWidget *>(m_grSyncModeComboBox),
-                       static_cast<QWidget *>(m_grSyncModeMinLabel), static_cast<QWidget *>(m_grSyncModeMinSpinBox),
-                       static_cast<QWidget *>(m_grSyncModeMaxLabel), static_cast<QWidget *>(m_grSyncModeMaxSpinBox),
-                       static_cast<QWidget *>(m_msgLabel)})
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_grSyncModeLabel), static_cast<QWidget *>(m_grSyncModeComboBox),
+            static_cast<QWidget *>(m_grSyncModeMinLabel),
+            static_cast<QWidget *>(m_grSyncModeMinSpinBox),
+            static_cast<QWidget *>(m_grSyncModeMaxLabel),
+            static_cast<QWidget *>(m_grSyncModeMaxSpinBox), static_cast<QWidget *>(m_msgLabel) })
         w->setVisible(mode == 0);
 }
 
@@ -204,22 +208,27 @@ void GroupEditAttrWidget::on_grSyncMode_change(int index)
 void GroupEditAttrWidget::on_spinBoxMin_change(int value)
 {
     const bool bad = value > m_grSyncModeMaxSpinBox->value();
-    m_msgLabel->setText(bad ? VXI18nUtil::translate(QStringLiteral("#IDS_NewworkingBarcode_Min_Fail")) : QString());
+    m_msgLabel->setText(
+        bad ? VXI18nUtil::translate(QStringLiteral("#IDS_NewworkingBarcode_Min_Fail")) : QString());
     m_pushButton->setEnabled(!bad);
-    markChange(m_grSyncModeMinLabel, kMinKey, QString::number(value) != m_loadedAttr.getGrSyncMin());
+    markChange(
+        m_grSyncModeMinLabel, kMinKey, QString::number(value) != m_loadedAttr.getGrSyncMin());
 }
 
 void GroupEditAttrWidget::on_spinBoxMax_change(int value)
 {
     const bool bad = value < m_grSyncModeMinSpinBox->value();
-    m_msgLabel->setText(bad ? VXI18nUtil::translate(QStringLiteral("#IDS_NewworkingBarcode_Max_Fail")) : QString());
+    m_msgLabel->setText(
+        bad ? VXI18nUtil::translate(QStringLiteral("#IDS_NewworkingBarcode_Max_Fail")) : QString());
     m_pushButton->setEnabled(!bad);
-    markChange(m_grSyncModeMaxLabel, kMaxKey, QString::number(value) != m_loadedAttr.getGrSyncMax());
+    markChange(
+        m_grSyncModeMaxLabel, kMaxKey, QString::number(value) != m_loadedAttr.getGrSyncMax());
 }
 
 void GroupEditAttrWidget::on_buttonBox_accepted()
 {
-    const int mode = m_grModeComboBox->currentIndex() < 0 ? 0 : m_grModeComboBox->currentData().toInt();
+    const int mode
+        = m_grModeComboBox->currentIndex() < 0 ? 0 : m_grModeComboBox->currentData().toInt();
     m_editedAttr.setGrMode(QString::number(mode));
     if (mode == 0) {
         m_editedAttr.setGrSyncMode(QString::number(m_grSyncModeComboBox->currentData().toInt()));
@@ -235,6 +244,7 @@ GroupEditAttrDlg::GroupEditAttrDlg(QWidget *parent)
     , m_widget(new GroupEditAttrWidget)
 {
     NetGroupsUi::setupDialog(this, m_widget, "#IDS_EditProperty", QSize(500, 400));
-    contentWidget()->parentWidget()->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
+    contentWidget()->parentWidget()->setStyleSheet(
+        QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
     connect(m_widget, &GroupEditAttrWidget::comfirm, this, &GroupEditAttrDlg::comfirmSlot);
 }

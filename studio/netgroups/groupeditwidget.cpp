@@ -17,10 +17,10 @@
 
 #include <QFont>
 #include <QHBoxLayout>
-#include <QPalette>
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
@@ -127,7 +127,7 @@ void groupEditWidget::init()
     font.setPixelSize(14);
     m_groupTreeView->setFont(font);
     QPalette palette = m_groupTreeView->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive }) {
         palette.setColor(g, QPalette::Highlight, QColor(0x0c, 0x34, 0x84));
         palette.setColor(g, QPalette::HighlightedText, Qt::white);
     }
@@ -137,15 +137,17 @@ void groupEditWidget::init()
     m_groupSaveBtn->setObjectName(QStringLiteral("SaveGroupToDevice"));
     m_newGroupBtn->setText(VXI18nUtil::translate(QStringLiteral("#IDS_NewGroup")));
     m_groupSaveBtn->setText(VXI18nUtil::translate(QStringLiteral("#IDS_SaveToDevice")));
-    for (QPushButton *b : {m_newGroupBtn, m_groupSaveBtn}) {
+    for (QPushButton *b : { m_newGroupBtn, m_groupSaveBtn }) {
         b->setMinimumWidth(100);
         b->setFixedHeight(35);
         b->setStyleSheet(VXStyle::qssButton);
     }
-    connect(m_groupTreeView, &CustomTreeView::selectItem, this, &groupEditWidget::groupTreeViewClicked);
+    connect(
+        m_groupTreeView, &CustomTreeView::selectItem, this, &groupEditWidget::groupTreeViewClicked);
     connect(m_newGroupBtn, &QPushButton::clicked, this, &groupEditWidget::showNewGroupDlg);
     connect(m_groupSaveBtn, &QPushButton::clicked, this, &groupEditWidget::saveNewGroup);
-    connect(VXDeviceKit::Instance(), &VXDeviceKit::deviceNetworkGroup, this, &groupEditWidget::deviceNetworkGroup);
+    connect(VXDeviceKit::Instance(), &VXDeviceKit::deviceNetworkGroup, this,
+        &groupEditWidget::deviceNetworkGroup);
 }
 
 void groupEditWidget::setSavePolling(int intervalMs, int maxPolls)
@@ -156,9 +158,11 @@ void groupEditWidget::setSavePolling(int intervalMs, int maxPolls)
 
 // ---- tree ----
 
-GroupNameBtnsWidget *groupEditWidget::addGroupRow(const QString &name, const QString &key, QStandardItem **item)
+GroupNameBtnsWidget *groupEditWidget::addGroupRow(
+    const QString &name, const QString &key, QStandardItem **item)
 {
-    auto *row = new QStandardItem(QIcon(QStringLiteral(":/res/icon/icon_group_tree_view_normal.png")), QString());
+    auto *row = new QStandardItem(
+        QIcon(QStringLiteral(":/res/icon/icon_group_tree_view_normal.png")), QString());
     row->setWhatsThis(kGroupItem);
     row->setEditable(false);
     m_groupTreeModel.invisibleRootItem()->appendRow(row);
@@ -172,7 +176,8 @@ GroupNameBtnsWidget *groupEditWidget::addGroupRow(const QString &name, const QSt
     return w;
 }
 
-GroupDeviceBtnsWidget *groupEditWidget::addDeviceRow(QStandardItem *groupItem, int number, const NetGroupAttr &record)
+GroupDeviceBtnsWidget *groupEditWidget::addDeviceRow(
+    QStandardItem *groupItem, int number, const NetGroupAttr &record)
 {
     auto *row = new QStandardItem(deviceIcon(record), QString());
     row->setWhatsThis(kDeviceItem);
@@ -228,7 +233,7 @@ void groupEditWidget::refreshGroupTree()
         const QString key = candidate.getGrName() + QString::number(groupCounter++);
         candidate.setGroupKey(key);
         const NetGroupAttr master = candidate;
-        QVector<NetGroupAttr> members{master};
+        QVector<NetGroupAttr> members { master };
         QStandardItem *groupItem = nullptr;
         GroupNameBtnsWidget *groupRow = addGroupRow(master.getGrName(), key, &groupItem);
         for (int r = 0; r < remaining.size(); ++r) {
@@ -241,12 +246,13 @@ void groupEditWidget::refreshGroupTree()
             qCDebug(lcNetGroups) << "slaveItem ip=" << entry.getIp();
             for (int r = 0; r < remaining.size(); ++r) {
                 const NetGroupAttr &s = remaining.at(r);
-                if (s.getGrRole() != kTwo || s.getGrEn() != kOne || s.getSerialNumber() != entry.getSn()
-                    || s.getMacAddress() != entry.getMac() || s.getGrMstMac() != master.getMacAddress()
+                if (s.getGrRole() != kTwo || s.getGrEn() != kOne
+                    || s.getSerialNumber() != entry.getSn() || s.getMacAddress() != entry.getMac()
+                    || s.getGrMstMac() != master.getMacAddress()
                     || s.getGrMstSn() != master.getSerialNumber())
                     continue;
-                qCDebug(lcNetGroups) << "slaveDevItem ip=" << s.getIpAddress() << "slaveDevItem master ip="
-                                     << s.getGrMstIp();
+                qCDebug(lcNetGroups) << "slaveDevItem ip=" << s.getIpAddress()
+                                     << "slaveDevItem master ip=" << s.getGrMstIp();
                 for (NetGroupAttr &d : m_deviceList) {
                     if (d.getSN() == s.getSN() && d.isOnline() == s.isOnline()) {
                         d.setGroupKey(key);
@@ -321,8 +327,8 @@ QIcon groupEditWidget::deviceIcon(NetGroupAttr record)
     const QString role = record.getGrRole();
     if (role != kOne && role != kTwo)
         return QIcon();
-    const QString picture =
-        VXDeviceConfigs::instance()->devicePicture(record.getProductName(), record.getProductCode());
+    const QString picture = VXDeviceConfigs::instance()->devicePicture(
+        record.getProductName(), record.getProductCode());
     // Every rebuild shows the same few pictures; reading and badging them once per model
     // keeps a rebuild of hundreds of rows quick.
     static QHash<QString, QIcon> cache;
@@ -334,8 +340,9 @@ QIcon groupEditWidget::deviceIcon(NetGroupAttr record)
     if (role == kTwo)
         icon.addPixmap(QPixmap(picture), QIcon::Normal, QIcon::On);
     else
-        icon.addPixmap(VXUIHelper::iconWithBadge(picture, QStringLiteral("://res/icon/mainDevice.png")), QIcon::Normal,
-                       QIcon::On);
+        icon.addPixmap(
+            VXUIHelper::iconWithBadge(picture, QStringLiteral("://res/icon/mainDevice.png")),
+            QIcon::Normal, QIcon::On);
     cache.insert(key, icon);
     return icon;
 }
@@ -354,7 +361,7 @@ QList<QMap<QString, QString>> groupEditWidget::deviceInfoList() const
 bool groupEditWidget::isChanged() const
 {
     return std::any_of(m_deviceList.cbegin(), m_deviceList.cend(),
-                       [](const NetGroupAttr &r) { return r.isChanged() && r.isOnline(); });
+        [](const NetGroupAttr &r) { return r.isChanged() && r.isOnline(); });
 }
 
 // ---- selection ----
@@ -406,23 +413,30 @@ void groupEditWidget::connectRowButtons(GroupNameBtnsWidget *w)
 {
     if (!firstConnection(w))
         return;
-    connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameDelBtn);
-    connect(w->renameButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameRenameBtn);
-    connect(w->addDeviceButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupAddDeviceBtn);
+    connect(
+        w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupNameDelBtn);
+    connect(w->renameButton(), &QPushButton::clicked, this,
+        &groupEditWidget::onClickGroupNameRenameBtn);
+    connect(w->addDeviceButton(), &QPushButton::clicked, this,
+        &groupEditWidget::onClickGroupAddDeviceBtn);
 }
 
 void groupEditWidget::connectRowButtons(GroupDeviceBtnsWidget *w)
 {
     if (!firstConnection(w))
         return;
-    connect(w->setMasterButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevMasterBtn);
-    connect(w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDelBtn);
+    connect(w->setMasterButton(), &QPushButton::clicked, this,
+        &groupEditWidget::onClickGroupDevMasterBtn);
+    connect(
+        w->removeButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDelBtn);
     // Rows of a group without its master can only be promoted or removed.
     if (!w->isMovable())
         return;
-    connect(w->editPropertyButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevEditAttrBtn);
+    connect(w->editPropertyButton(), &QPushButton::clicked, this,
+        &groupEditWidget::onClickGroupDevEditAttrBtn);
     connect(w->moveUpButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevUpBtn);
-    connect(w->moveDownButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDownBtn);
+    connect(
+        w->moveDownButton(), &QPushButton::clicked, this, &groupEditWidget::onClickGroupDevDownBtn);
 }
 
 void groupEditWidget::reselectDevice(const NetGroupAttr &device)
@@ -435,10 +449,12 @@ void groupEditWidget::reselectDevice(const NetGroupAttr &device)
         for (int c = 0; c < m_groupTreeModel.rowCount(groupIndex); ++c) {
             const QModelIndex index = m_groupTreeModel.index(c, 0, groupIndex);
             auto *dw = qobject_cast<GroupDeviceBtnsWidget *>(m_groupTreeView->indexWidget(index));
-            if (!dw || dw->objectName() != kDeviceWidget || !dw->getNetGroupAttr().isSameDevice(device))
+            if (!dw || dw->objectName() != kDeviceWidget
+                || !dw->getNetGroupAttr().isSameDevice(device))
                 continue;
             m_groupTreeView->selectionModel()->clearSelection();
-            m_groupTreeView->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            m_groupTreeView->selectionModel()->select(
+                index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             groupTreeViewClicked(index);
             return;
         }
@@ -495,7 +511,8 @@ void groupEditWidget::addDevToNetGroupSlot(QMap<QString, QString> mapDevInfos)
         name = g->getGroupName();
         key = g->getGroupKey();
     } else {
-        const NetGroupAttr r = static_cast<GroupDeviceBtnsWidget *>(m_selectedRowWidget)->getNetGroupAttr();
+        const NetGroupAttr r
+            = static_cast<GroupDeviceBtnsWidget *>(m_selectedRowWidget)->getNetGroupAttr();
         name = r.getGrName();
         key = r.getGroupKey();
     }
@@ -546,9 +563,15 @@ void groupEditWidget::onClickGroupDevEditAttrBtn()
     row->setDevice(row->index(), edited);
 }
 
-void groupEditWidget::onClickGroupDevUpBtn() { moveSenderRow(true); }
+void groupEditWidget::onClickGroupDevUpBtn()
+{
+    moveSenderRow(true);
+}
 
-void groupEditWidget::onClickGroupDevDownBtn() { moveSenderRow(false); }
+void groupEditWidget::onClickGroupDevDownBtn()
+{
+    moveSenderRow(false);
+}
 
 void groupEditWidget::moveSenderRow(bool up)
 {
@@ -633,7 +656,9 @@ void groupEditWidget::saveNewGroup()
         if (m_selectedRowWidget && m_selectedRowWidget->objectName() == kGroupWidget)
             key = static_cast<GroupNameBtnsWidget *>(m_selectedRowWidget)->getGroupKey();
         else if (m_selectedRowWidget && m_selectedRowWidget->objectName() == kDeviceWidget)
-            key = static_cast<GroupDeviceBtnsWidget *>(m_selectedRowWidget)->getNetGroupAttr().getGroupKey();
+            key = static_cast<GroupDeviceBtnsWidget *>(m_selectedRowWidget)
+                      ->getNetGroupAttr()
+                      .getGroupKey();
         if (m_selectedRowWidget)
             collectGroup(key, &texts);
         // Nothing selected, or a row no grouped record belongs to: nothing would be sent,
@@ -647,7 +672,8 @@ void groupEditWidget::saveNewGroup()
     qCDebug(lcNetGroups) << "groupInfoList=" << m_groupInfoList;
     m_sendRefusalLogged = false;
     sendAll();
-    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_Config_Saving")), QString());
+    VXNotifier::showWaitting(
+        VXI18nUtil::translate(QStringLiteral("#IDS_Config_Saving")), QString());
     m_saveTimeoutCount = 0;
     m_saveTimer = new QTimer;
     connect(m_saveTimer, &QTimer::timeout, this, &groupEditWidget::onTimeout);
@@ -680,7 +706,8 @@ void groupEditWidget::deviceNetworkGroup(QString device_sn, QString device_mac, 
         if (result != 1)
             return;
         for (NetGroupAttr &r : m_deviceList) {
-            if (r.getSerialNumber() == entry.getSerialNumber() && r.getMacAddress() == entry.getMacAddress()
+            if (r.getSerialNumber() == entry.getSerialNumber()
+                && r.getMacAddress() == entry.getMacAddress()
                 && r.getGrMstIp() == entry.getGrMstIp() && r.getGrMstMac() == entry.getGrMstMac()
                 && r.getGrMstSn() == entry.getGrMstSn()) {
                 r.setChanged(false);

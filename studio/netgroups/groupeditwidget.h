@@ -93,7 +93,8 @@ private slots:
 private:
     void init();
     GroupNameBtnsWidget *addGroupRow(const QString &name, const QString &key, QStandardItem **item);
-    GroupDeviceBtnsWidget *addDeviceRow(QStandardItem *groupItem, int number, const NetGroupAttr &record);
+    GroupDeviceBtnsWidget *addDeviceRow(
+        QStandardItem *groupItem, int number, const NetGroupAttr &record);
     void finishEdit();
     // A row's buttons are made and connected when it is first selected.
     void connectRowButtons(GroupNameBtnsWidget *w);

@@ -65,8 +65,8 @@ bool GroupDeviceBtnsWidget::buttons()
     m_editPropertyButton = rowButton(this, "editPropertyButton", "#IDS_EditProperty");
     m_moveUpButton = rowButton(this, "moveUpButton", "#IDS_MoveUp");
     m_moveDownButton = rowButton(this, "moveDownButton", "#IDS_MoveDown");
-    for (QPushButton *b :
-         {m_setMasterButton, m_removeButton, m_editPropertyButton, m_moveUpButton, m_moveDownButton})
+    for (QPushButton *b : { m_setMasterButton, m_removeButton, m_editPropertyButton, m_moveUpButton,
+             m_moveDownButton })
         layout()->addWidget(b);
     m_setMasterButton->setEnabled(m_rowType != RowOffline);
     return true;
@@ -80,14 +80,15 @@ void GroupDeviceBtnsWidget::setDevice(int index, const NetGroupAttr &record)
     const QString role = record.getGrRole();
     if (role == QLatin1String("1") || role == QLatin1String("2")) {
         m_rowType = role == QLatin1String("1") ? RowMaster : RowSlave;
-        text = QString::number(index) + QLatin1Char('.') + record.getProductName() + QStringLiteral("_IP:")
-            + record.getIpAddress() + QLatin1Char('\n');
+        text = QString::number(index) + QLatin1Char('.') + record.getProductName()
+            + QStringLiteral("_IP:") + record.getIpAddress() + QLatin1Char('\n');
     }
-    text += record.getAlias().isEmpty() ? QStringLiteral("SN:") + record.getSerialNumber() : record.getAlias();
+    text += record.getAlias().isEmpty() ? QStringLiteral("SN:") + record.getSerialNumber()
+                                        : record.getAlias();
     if (!record.isOnline()) {
         m_rowType = RowOffline;
-        text = QString::number(index) + QStringLiteral(".IP:") + record.getIpAddress() + QStringLiteral("\nSN:")
-            + record.getSerialNumber();
+        text = QString::number(index) + QStringLiteral(".IP:") + record.getIpAddress()
+            + QStringLiteral("\nSN:") + record.getSerialNumber();
         if (m_setMasterButton)
             m_setMasterButton->setEnabled(false);
     }
@@ -100,8 +101,8 @@ void GroupDeviceBtnsWidget::setSelected(bool selected)
 {
     if (!selected) {
         if (m_removeButton) {
-            for (QPushButton *b :
-                 {m_removeButton, m_setMasterButton, m_editPropertyButton, m_moveUpButton, m_moveDownButton})
+            for (QPushButton *b : { m_removeButton, m_setMasterButton, m_editPropertyButton,
+                     m_moveUpButton, m_moveDownButton })
                 b->hide();
         }
         setTextColor(m_textLabel, m_rowType == RowOffline ? kGray : kBlack);
@@ -170,8 +171,8 @@ void GroupNameBtnsWidget::setAddDeviceEnabled(bool enabled)
 
 void GroupNameBtnsWidget::setTitle(const QString &, int count)
 {
-    m_titleLabel->setText(QLatin1Char('\n') + m_groupName + QLatin1Char('(') + QString::number(count)
-                          + QStringLiteral(")\n"));
+    m_titleLabel->setText(QLatin1Char('\n') + m_groupName + QLatin1Char('(')
+        + QString::number(count) + QStringLiteral(")\n"));
 }
 
 void GroupNameBtnsWidget::setSelected(bool selected)

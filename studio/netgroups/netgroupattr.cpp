@@ -8,7 +8,10 @@ namespace {
 
 const QString kSemicolon = QStringLiteral(";");
 
-QString withoutBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
 
 bool isDigits(const QString &text)
 {
@@ -54,7 +57,10 @@ NetGroupSlave::NetGroupSlave(const QString &ip, const QString &mac, const QStrin
 {
 }
 
-QString NetGroupSlave::toString() const { return m_ip + QLatin1Char(',') + m_mac + QLatin1Char(',') + m_sn; }
+QString NetGroupSlave::toString() const
+{
+    return m_ip + QLatin1Char(',') + m_mac + QLatin1Char(',') + m_sn;
+}
 
 QString NetGroupSlave::normalizeIp(const QString &ip)
 {

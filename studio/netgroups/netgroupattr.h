@@ -27,7 +27,10 @@ public:
     QString getSn() const { return m_sn; }
     QString toString() const;
 
-    bool operator==(const NetGroupSlave &o) const { return m_ip == o.m_ip && m_mac == o.m_mac && m_sn == o.m_sn; }
+    bool operator==(const NetGroupSlave &o) const
+    {
+        return m_ip == o.m_ip && m_mac == o.m_mac && m_sn == o.m_sn;
+    }
 
     // Every dotted part above 255 is taken modulo 256 (readers wrap them so); other parts
     // stay as written.
@@ -111,7 +114,10 @@ public:
     void setSlaves(const QVector<NetGroupSlave> &slaves) { m_slaves = slaves; }
 
     // The slave entry that names this reader in its master's list.
-    NetGroupSlave slaveEntry() const { return NetGroupSlave(m_ipAddress, m_macAddress, m_serialNumber); }
+    NetGroupSlave slaveEntry() const
+    {
+        return NetGroupSlave(m_ipAddress, m_macAddress, m_serialNumber);
+    }
     // Same reader: equal serial number and MAC address.
     bool isSameDevice(const NetGroupAttr &o) const
     {

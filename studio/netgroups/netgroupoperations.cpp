@@ -25,8 +25,9 @@ int findMaster(const QVector<NetGroupAttr> &records, const QString &groupKey)
 // Slaves the master lists that also name it as their master, as the tree shows them.
 bool isListedSlave(const NetGroupAttr &r, const NetGroupSlave &entry, const NetGroupAttr &master)
 {
-    return r.getGrRole() == kTwo && r.getSerialNumber() == entry.getSn() && r.getMacAddress() == entry.getMac()
-        && r.getGrMstMac() == master.getMacAddress() && r.getGrMstSn() == master.getSerialNumber();
+    return r.getGrRole() == kTwo && r.getSerialNumber() == entry.getSn()
+        && r.getMacAddress() == entry.getMac() && r.getGrMstMac() == master.getMacAddress()
+        && r.getGrMstSn() == master.getSerialNumber();
 }
 
 void pointAt(NetGroupAttr &r, const NetGroupAttr &master)
@@ -38,15 +39,16 @@ void pointAt(NetGroupAttr &r, const NetGroupAttr &master)
 
 void dropOffline(QVector<NetGroupAttr> &records, const NetGroupAttr &device)
 {
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                 [&device](const NetGroupAttr &r) { return !r.isOnline() && r.isSameDevice(device); }),
-                  records.end());
+    records.erase(
+        std::remove_if(records.begin(), records.end(),
+            [&device](const NetGroupAttr &r) { return !r.isOnline() && r.isSameDevice(device); }),
+        records.end());
 }
 
 } // namespace
 
-const char *addSlaves(QVector<NetGroupAttr> &records, const QVector<int> &candidates, const QString &groupName,
-                      const QString &groupKey)
+const char *addSlaves(QVector<NetGroupAttr> &records, const QVector<int> &candidates,
+    const QString &groupName, const QString &groupKey)
 {
     int master = -1;
     int members = 0;
@@ -93,7 +95,8 @@ const char *addSlaves(QVector<NetGroupAttr> &records, const QVector<int> &candid
     for (int i = 0; i < records.size(); ++i) {
         const NetGroupAttr &r = records.at(i);
         const bool stale = !candidates.contains(i) && !r.isOnline()
-            && std::any_of(before.cbegin(), before.cend(), [&r](const NetGroupAttr &c) { return r.isSameDevice(c); });
+            && std::any_of(before.cbegin(), before.cend(),
+                [&r](const NetGroupAttr &c) { return r.isSameDevice(c); });
         if (!stale)
             kept.append(r);
     }
@@ -111,11 +114,13 @@ void removeDevice(QVector<NetGroupAttr> &records, const NetGroupAttr &row)
         r.setChanged(true);
         const NetGroupAttr removed = r;
         for (NetGroupAttr &m : records) {
-            if (m.getMacAddress() != removed.getGrMstMac() || m.getSerialNumber() != removed.getGrMstSn())
+            if (m.getMacAddress() != removed.getGrMstMac()
+                || m.getSerialNumber() != removed.getGrMstSn())
                 continue;
             QVector<NetGroupSlave> slaves = m.getSlaves();
             for (int s = 0; s < slaves.size(); ++s) {
-                if (slaves.at(s).getMac() == removed.getMacAddress() && slaves.at(s).getSn() == removed.getSerialNumber()) {
+                if (slaves.at(s).getMac() == removed.getMacAddress()
+                    && slaves.at(s).getSn() == removed.getSerialNumber()) {
                     slaves.removeAt(s);
                     break;
                 }
@@ -202,9 +207,9 @@ bool setMaster(QVector<NetGroupAttr> &records, const NetGroupAttr &row)
 bool moveSlave(QVector<NetGroupAttr> &records, const NetGroupAttr &row, bool up)
 {
     auto sibling = [&row](const NetGroupAttr &r) {
-        return r.isOnline() && r.getGrEn() == kOne && r.getGrRole() == kTwo && r.getGroupKey() == row.getGroupKey()
-            && r.getGrMstIp() == row.getGrMstIp() && r.getGrMstMac() == row.getGrMstMac()
-            && r.getGrMstSn() == row.getGrMstSn();
+        return r.isOnline() && r.getGrEn() == kOne && r.getGrRole() == kTwo
+            && r.getGroupKey() == row.getGroupKey() && r.getGrMstIp() == row.getGrMstIp()
+            && r.getGrMstMac() == row.getGrMstMac() && r.getGrMstSn() == row.getGrMstSn();
     };
     QVector<NetGroupAttr> siblings;
     for (const NetGroupAttr &r : qAsConst(records))
@@ -291,7 +296,7 @@ void removeGroup(QVector<NetGroupAttr> &records, const QString &groupKey)
 }
 
 bool renameGroup(QVector<NetGroupAttr> &records, const QString &groupKey, const QString &oldName,
-                 const QString &newName)
+    const QString &newName)
 {
     if (newName == oldName)
         return false;

@@ -16,7 +16,10 @@
 
 namespace NetGroupsUi {
 
-void notice(const char *key) { VXNotifier::toast(VXI18nUtil::translate(QLatin1String(key)), 3000, 12, -1, -1); }
+void notice(const char *key)
+{
+    VXNotifier::toast(VXI18nUtil::translate(QLatin1String(key)), 3000, 12, -1, -1);
+}
 
 void setupDialog(WDialogEx *dialog, QWidget *content, const char *titleKey, const QSize &size)
 {
@@ -41,15 +44,17 @@ void setupGroupNameEdit(QLineEdit *edit)
 {
     edit->setMaxLength(30);
     // Typing refuses the characters; a pasted name is checked again on OK.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;=\\x00-\\x1f\\x7f]*")), edit));
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^;=\\x00-\\x1f\\x7f]*")), edit));
 }
 
 QStandardItem *deviceTreeItem(const NetGroupAttr &record)
 {
-    auto *item = new QStandardItem(record.getProductName() + QLatin1Char('_') + record.getIpAddress()
-                                   + QStringLiteral("(SN:") + record.getSerialNumber() + QLatin1Char(')'));
-    const QString picture =
-        VXDeviceConfigs::instance()->devicePicture(record.getProductName(), record.getProductCode());
+    auto *item
+        = new QStandardItem(record.getProductName() + QLatin1Char('_') + record.getIpAddress()
+            + QStringLiteral("(SN:") + record.getSerialNumber() + QLatin1Char(')'));
+    const QString picture = VXDeviceConfigs::instance()->devicePicture(
+        record.getProductName(), record.getProductCode());
     item->setIcon(QIcon(picture));
     item->setWhatsThis(record.getSN());
     item->setEditable(false);
@@ -60,8 +65,9 @@ QStandardItem *deviceTreeItem(const NetGroupAttr &record)
 
 QStandardItem *ungroupedTreeItem()
 {
-    auto *top = new QStandardItem(QIcon(QStringLiteral(":/res/icon/icon_group_tree_view_normal.png")),
-                                  VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Unknow")));
+    auto *top
+        = new QStandardItem(QIcon(QStringLiteral(":/res/icon/icon_group_tree_view_normal.png")),
+            VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Unknow")));
     top->setWhatsThis(QStringLiteral("ungroupItem"));
     top->setEditable(false);
     top->setCheckable(true);
@@ -105,7 +111,8 @@ void applyCheckRules(QStandardItem *item, bool byTristate)
 {
     if (!item->isCheckable())
         return;
-    const bool top = byTristate ? item->isAutoTristate() : item->whatsThis() == QLatin1String("ungroupItem");
+    const bool top
+        = byTristate ? item->isAutoTristate() : item->whatsThis() == QLatin1String("ungroupItem");
     if (!top) {
         updateParentCheckState(item, byTristate);
         return;
@@ -134,7 +141,8 @@ QString plainToolTip(const QString &text)
 {
     if (!Qt::mightBeRichText(text))
         return text;
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+        + QStringLiteral("</p>");
 }
 
 } // namespace NetGroupsUi

@@ -31,9 +31,11 @@ NewNetworkGroupWidget::NewNetworkGroupWidget(QWidget *parent)
     m_groupDevTreeView->setObjectName(QStringLiteral("groupDevTreeView"));
     m_groupDevTreeView->header()->hide();
     m_groupDevTreeView->setIconSize(QSize(32, 32));
-    m_groupDevTreeView->setStyleSheet(QStringLiteral(
-        "#groupDevTreeView {   border: none;   font-size: 14px;}#groupDevTreeView::item:hover {   color: #000000;   "
-        "background-color: #f0f0f0;}#groupDevTreeView::item:selected {   color: #FFFFFF;   background-color: #0c3484;}"));
+    m_groupDevTreeView->setStyleSheet(
+        QStringLiteral("#groupDevTreeView {   border: none;   font-size: "
+                       "14px;}#groupDevTreeView::item:hover {   color: #000000;   "
+                       "background-color: #f0f0f0;}#groupDevTreeView::item:selected {   color: "
+                       "#FFFFFF;   background-color: #0c3484;}"));
     m_groupDevTreeView->setModel(&m_treeModel);
     m_masterDeviceLabel = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_SetMasterDevice")));
     m_masterDeviceLabel->setObjectName(QStringLiteral("masterDeviceLabel"));
@@ -43,7 +45,8 @@ NewNetworkGroupWidget::NewNetworkGroupWidget(QWidget *parent)
     auto *attrBox = new QWidget;
     attrBox->setObjectName(QStringLiteral("widget"));
     attrBox->setFixedSize(180, 32);
-    m_attrBtn = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_EditProperty")), attrBox);
+    m_attrBtn
+        = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_EditProperty")), attrBox);
     m_attrBtn->setObjectName(QStringLiteral("AttrBtn"));
     m_attrBtn->setStyleSheet(VXStyle::qssButton);
     m_attrBtn->setGeometry(10, 0, 170, 32);
@@ -75,10 +78,13 @@ NewNetworkGroupWidget::NewNetworkGroupWidget(QWidget *parent)
     connect(m_okBtn, &QPushButton::clicked, this, &NewNetworkGroupWidget::btnOKSlot);
     connect(m_attrBtn, &QPushButton::clicked, this, &NewNetworkGroupWidget::btnAttrEdit);
     connect(m_masterDeviceComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &NewNetworkGroupWidget::masterDeviceComboBoxChanged);
+        &NewNetworkGroupWidget::masterDeviceComboBoxChanged);
 }
 
-NewNetworkGroupWidget::~NewNetworkGroupWidget() { delete m_attrDlg; }
+NewNetworkGroupWidget::~NewNetworkGroupWidget()
+{
+    delete m_attrDlg;
+}
 
 bool NewNetworkGroupWidget::compareIpAddress(const NetGroupAttr &a, const NetGroupAttr &b)
 {
@@ -99,7 +105,8 @@ bool NewNetworkGroupWidget::compareIpAddress(const NetGroupAttr &a, const NetGro
 
 void NewNetworkGroupWidget::initDeviceTree()
 {
-    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this, &NewNetworkGroupWidget::treeItemChanged);
+    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &NewNetworkGroupWidget::treeItemChanged);
     m_groupDevTreeView->setModel(nullptr);
     m_treeModel.clear();
     m_groupDevTreeView->setModel(&m_treeModel);
@@ -114,7 +121,8 @@ void NewNetworkGroupWidget::initDeviceTree()
     std::stable_sort(ungrouped.begin(), ungrouped.end(), &NewNetworkGroupWidget::compareIpAddress);
     for (const NetGroupAttr &r : qAsConst(ungrouped))
         top->appendRow(NetGroupsUi::deviceTreeItem(r));
-    connect(&m_treeModel, &QStandardItemModel::itemChanged, this, &NewNetworkGroupWidget::treeItemChanged);
+    connect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &NewNetworkGroupWidget::treeItemChanged);
     m_groupDevTreeView->expandAll();
     m_groupDevTreeView->show();
 }
@@ -123,18 +131,20 @@ void NewNetworkGroupWidget::treeItemChanged(QStandardItem *item)
 {
     if (!item)
         return;
-    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this, &NewNetworkGroupWidget::treeItemChanged);
+    disconnect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &NewNetworkGroupWidget::treeItemChanged);
     qCDebug(lcNetGroups) << "item=" << item->whatsThis();
     NetGroupsUi::applyCheckRules(item, false);
     qCDebug(lcNetGroups) << "treeItemChanged";
-    connect(&m_treeModel, &QStandardItemModel::itemChanged, this, &NewNetworkGroupWidget::treeItemChanged);
+    connect(&m_treeModel, &QStandardItemModel::itemChanged, this,
+        &NewNetworkGroupWidget::treeItemChanged);
     updateMasterList();
 }
 
 void NewNetworkGroupWidget::updateMasterList()
 {
     disconnect(m_masterDeviceComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-               &NewNetworkGroupWidget::masterDeviceComboBoxChanged);
+        &NewNetworkGroupWidget::masterDeviceComboBoxChanged);
     m_masterDeviceComboBox->clear();
     m_masterCandidates.clear();
     QString firstText;
@@ -154,7 +164,8 @@ void NewNetworkGroupWidget::updateMasterList()
     }
     if (!m_masterCandidates.isEmpty()) {
         m_attrBtn->show();
-        m_masterDeviceComboBox->setCurrentIndex(qMax(0, m_masterDeviceComboBox->findText(firstText)));
+        m_masterDeviceComboBox->setCurrentIndex(
+            qMax(0, m_masterDeviceComboBox->findText(firstText)));
         m_masterIndex = m_masterDeviceComboBox->currentIndex();
         loadMaster(m_masterIndex);
     } else {
@@ -162,7 +173,7 @@ void NewNetworkGroupWidget::updateMasterList()
         m_attrBtn->hide();
     }
     connect(m_masterDeviceComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &NewNetworkGroupWidget::masterDeviceComboBoxChanged);
+        &NewNetworkGroupWidget::masterDeviceComboBoxChanged);
 }
 
 void NewNetworkGroupWidget::loadMaster(int index)
@@ -192,7 +203,8 @@ void NewNetworkGroupWidget::btnOKSlot()
     m_newGroupName = m_groupNameLineEdit->text();
     if (!NetGroupsUi::acceptGroupName(m_newGroupName, "#IDS_InputGroupName_Tips"))
         return;
-    if (m_masterIndex < 0 || m_masterCandidates.isEmpty() || m_masterIndex >= m_masterCandidates.size()) {
+    if (m_masterIndex < 0 || m_masterCandidates.isEmpty()
+        || m_masterIndex >= m_masterCandidates.size()) {
         NetGroupsUi::notice("#IDS_SelectMasterDevice_Tips");
         return;
     }
@@ -244,9 +256,10 @@ void NewNetworkGroupWidget::btnOKSlot()
     const NetGroupAttr newMaster = masterAt >= 0 ? m_devices.at(masterAt) : NetGroupAttr();
     for (const NetGroupAttr &c : qAsConst(m_masterCandidates)) {
         const int before = m_devices.size();
-        m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(),
-                                       [&c](const NetGroupAttr &r) { return !r.isOnline() && r.isSameDevice(c); }),
-                        m_devices.end());
+        m_devices.erase(
+            std::remove_if(m_devices.begin(), m_devices.end(),
+                [&c](const NetGroupAttr &r) { return !r.isOnline() && r.isSameDevice(c); }),
+            m_devices.end());
         if (m_devices.size() == before)
             continue;
         for (NetGroupAttr &other : m_devices) {
@@ -255,7 +268,8 @@ void NewNetworkGroupWidget::btnOKSlot()
                 continue;
             QVector<NetGroupSlave> slaves = other.getSlaves();
             for (int i = 0; i < slaves.size(); ++i) {
-                if (slaves.at(i).getMac() == c.getMacAddress() && slaves.at(i).getSn() == c.getSerialNumber()) {
+                if (slaves.at(i).getMac() == c.getMacAddress()
+                    && slaves.at(i).getSn() == c.getSerialNumber()) {
                     slaves.removeAt(i);
                     break;
                 }

@@ -21,39 +21,47 @@ using Map = QMap<QString, QString>;
 
 inline Map reader(const QString &sn, const QString &ip, const Map &group = {})
 {
-    Map m{{"Product Name", "VXS-FR100"}, {"Serial Number", sn}, {"MAC Address", "MAC-" + sn}, {"Ip Address", ip}};
+    Map m { { "Product Name", "VXS-FR100" }, { "Serial Number", sn },
+        { "MAC Address", "MAC-" + sn }, { "Ip Address", ip } };
     for (auto it = group.cbegin(); it != group.cend(); ++it)
         m.insert(it.key(), it.value());
     return m;
 }
 
-inline Map master(const QString &sn, const QString &ip, const QString &name, const QStringList &slaves,
-                  const Map &extra = {})
+inline Map master(const QString &sn, const QString &ip, const QString &name,
+    const QStringList &slaves, const Map &extra = {})
 {
     QStringList entries;
     for (const QString &s : slaves)
         entries << "<" + s + ">";
-    Map g{{"Gr En", "1"}, {"Gr Role", "1"}, {"Gr ID", "1"}, {"Gr Name", name}, {"Gr Mst SN", sn},
-          {"Gr Mst MAC", "MAC-" + sn}, {"Gr Mst IP", ip}, {"Gr slave", entries.join(",")}};
+    Map g { { "Gr En", "1" }, { "Gr Role", "1" }, { "Gr ID", "1" }, { "Gr Name", name },
+        { "Gr Mst SN", sn }, { "Gr Mst MAC", "MAC-" + sn }, { "Gr Mst IP", ip },
+        { "Gr slave", entries.join(",") } };
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         g.insert(it.key(), it.value());
     return reader(sn, ip, g);
 }
 
-inline Map slave(const QString &sn, const QString &ip, const QString &name, const QString &id, const QString &masterSn,
-                 const QString &masterIp, bool online = true)
+inline Map slave(const QString &sn, const QString &ip, const QString &name, const QString &id,
+    const QString &masterSn, const QString &masterIp, bool online = true)
 {
-    Map g{{"Gr En", "1"}, {"Gr Role", "2"}, {"Gr ID", id}, {"Gr Name", name}, {"Gr Mst SN", masterSn},
-          {"Gr Mst MAC", "MAC-" + masterSn}, {"Gr Mst IP", masterIp}};
+    Map g { { "Gr En", "1" }, { "Gr Role", "2" }, { "Gr ID", id }, { "Gr Name", name },
+        { "Gr Mst SN", masterSn }, { "Gr Mst MAC", "MAC-" + masterSn }, { "Gr Mst IP", masterIp } };
     if (!online)
         g.insert("Online", "0");
     return reader(sn, ip, g);
 }
 
-inline Map ungrouped(const QString &sn, const QString &ip) { return reader(sn, ip, {{"Gr En", "0"}}); }
+inline Map ungrouped(const QString &sn, const QString &ip)
+{
+    return reader(sn, ip, { { "Gr En", "0" } });
+}
 
 // The slave entry naming reader sn at ip.
-inline QString entry(const QString &sn, const QString &ip) { return ip + ",MAC-" + sn + "," + sn; }
+inline QString entry(const QString &sn, const QString &ip)
+{
+    return ip + ",MAC-" + sn + "," + sn;
+}
 
 inline QVector<NetGroupAttr> records(const QList<Map> &maps)
 {
@@ -63,7 +71,8 @@ inline QVector<NetGroupAttr> records(const QList<Map> &maps)
     return out;
 }
 
-inline const NetGroupAttr *find(const QVector<NetGroupAttr> &list, const QString &sn, bool online = true)
+inline const NetGroupAttr *find(
+    const QVector<NetGroupAttr> &list, const QString &sn, bool online = true)
 {
     for (const NetGroupAttr &r : list)
         if (r.getSN() == sn && r.isOnline() == online)
@@ -79,7 +88,10 @@ inline QStringList toasts()
     return out;
 }
 
-inline QString text(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+inline QString text(const char *key)
+{
+    return VXI18nUtil::translate(QLatin1String(key));
+}
 
 // Runs act on the next modal dialog once it shows; act ends it (or leaves it to the test).
 inline void onNextDialog(std::function<void(QDialog *)> act)

@@ -41,26 +41,31 @@ private:
 void TstGroupDialogs::restoreOptionLists()
 {
     QHash<QString, QString> texts;
-    VXI18nUtil::loadTable(QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/en.xml"), &texts);
-    VXI18nUtil::instance()->mergeTexts({{"ID_TEXT_EGPMDE_SETTINGS", texts.value("ID_TEXT_EGPMDE_SETTINGS")},
-                                        {"ID_TEXT_EGPSMD_SETTINGS", texts.value("ID_TEXT_EGPSMD_SETTINGS")}});
+    VXI18nUtil::loadTable(
+        QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/en.xml"), &texts);
+    VXI18nUtil::instance()->mergeTexts(
+        { { "ID_TEXT_EGPMDE_SETTINGS", texts.value("ID_TEXT_EGPMDE_SETTINGS") },
+            { "ID_TEXT_EGPSMD_SETTINGS", texts.value("ID_TEXT_EGPSMD_SETTINGS") } });
 }
 
-static QStandardItem *top(QStandardItemModel *m) { return m->item(0); }
+static QStandardItem *top(QStandardItemModel *m)
+{
+    return m->item(0);
+}
 
 void TstGroupDialogs::newGroupTicksAndMaster()
 {
     NewNetworkGroupDlg dlg;
     NewNetworkGroupWidget *w = dlg.widget();
-    w->setDeviceList(records({ungrouped("U10", "10.0.0.10"), master("M", "10.0.0.1", "A", {}),
-                              ungrouped("U9", "10.0.0.9"), ungrouped("U2", "10.0.0.2")}));
+    w->setDeviceList(records({ ungrouped("U10", "10.0.0.10"), master("M", "10.0.0.1", "A", {}),
+        ungrouped("U9", "10.0.0.9"), ungrouped("U2", "10.0.0.2") }));
     w->initDeviceTree();
     QStandardItem *all = top(w->treeModel());
     QCOMPARE(all->whatsThis(), QString("ungroupItem"));
     QStringList order;
     for (int i = 0; i < all->rowCount(); ++i)
         order << all->child(i)->whatsThis();
-    QCOMPARE(order, (QStringList{"U2", "U9", "U10"})); // numeric address order
+    QCOMPARE(order, (QStringList { "U2", "U9", "U10" })); // numeric address order
     QCOMPARE(all->child(1)->text(), QString("VXS-FR100_10.0.0.9(SN:U9)"));
     auto *masters = w->findChild<ComboBoxEx *>("masterDeviceComboBox");
     auto *attr = w->findChild<QPushButton *>("AttrBtn");
@@ -96,15 +101,16 @@ void TstGroupDialogs::newGroupMembers()
         QString grMax;
         bool accepted;
     };
-    for (const Case &c : {Case{"limit 2 of 3", "2", false}, Case{"limit 3 of 3", "3", true}, Case{"no limit", "", true}}) {
+    for (const Case &c : { Case { "limit 2 of 3", "2", false }, Case { "limit 3 of 3", "3", true },
+             Case { "no limit", "", true } }) {
         VXNotifier::clearToastCalls();
         NewNetworkGroupDlg dlg;
         NewNetworkGroupWidget *w = dlg.widget();
         // An old group lists U3, which is also there as an offline copy.
         w->setDeviceList(records({
-            master("OLD", "10.0.0.50", "Old", {entry("U3", "10.0.0.3")}),
-            reader("U3", "10.0.0.3", {{"Gr En", "1"}, {"Gr Role", "2"}, {"Online", "0"}}),
-            reader("U1", "10.0.0.1", {{"Gr En", "0"}, {"Gr Max", c.grMax}}),
+            master("OLD", "10.0.0.50", "Old", { entry("U3", "10.0.0.3") }),
+            reader("U3", "10.0.0.3", { { "Gr En", "1" }, { "Gr Role", "2" }, { "Online", "0" } }),
+            reader("U1", "10.0.0.1", { { "Gr En", "0" }, { "Gr Max", c.grMax } }),
             ungrouped("U2", "10.0.0.2"),
             ungrouped("U3", "10.0.0.3"),
         }));
@@ -116,7 +122,7 @@ void TstGroupDialogs::newGroupMembers()
         w->findChild<QPushButton *>("okBtn")->click();
         QVERIFY2(done.count() == (c.accepted ? 1 : 0), c.name);
         if (!c.accepted) {
-            QCOMPARE(toasts(), QStringList{text("#IDS_Morethan_MaxNetDevices")});
+            QCOMPARE(toasts(), QStringList { text("#IDS_Morethan_MaxNetDevices") });
             continue;
         }
         const QVector<NetGroupAttr> out = w->deviceList();
@@ -137,7 +143,7 @@ void TstGroupDialogs::newGroupRefusals()
 {
     NewNetworkGroupDlg dlg;
     NewNetworkGroupWidget *w = dlg.widget();
-    w->setDeviceList(records({master("M", "10.0.0.1", "A", {})}));
+    w->setDeviceList(records({ master("M", "10.0.0.1", "A", {}) }));
     w->initDeviceTree();
     QCOMPARE(top(w->treeModel())->rowCount(), 0);
     auto *name = w->findChild<QLineEdit *>("groupNameLineEdit");
@@ -150,8 +156,9 @@ void TstGroupDialogs::newGroupRefusals()
     name->setText("A;Gr En=0");
     ok->click();
     QCOMPARE(done.count(), 0);
-    QCOMPARE(toasts(), (QStringList{text("#IDS_InputGroupName_Tips"), text("#IDS_SelectMasterDevice_Tips"),
-                                    text("#IDS_NetGroup_NameInvalid_Tips")}));
+    QCOMPARE(toasts(),
+        (QStringList { text("#IDS_InputGroupName_Tips"), text("#IDS_SelectMasterDevice_Tips"),
+            text("#IDS_NetGroup_NameInvalid_Tips") }));
     name->clear();
     name->setFocus();
     QTest::keyClicks(name, "a;b=c" + QString(30, 'x'));
@@ -160,10 +167,12 @@ void TstGroupDialogs::newGroupRefusals()
 
 void TstGroupDialogs::attrListsCutToRanges()
 {
-    VXI18nUtil::instance()->mergeTexts({{"ID_TEXT_EGPMDE_SETTINGS", "0:Sync|1:Alone|2:Other|01:Lead"},
-                                        {"ID_TEXT_EGPSMD_SETTINGS", "0-3"}});
+    VXI18nUtil::instance()->mergeTexts(
+        { { "ID_TEXT_EGPMDE_SETTINGS", "0:Sync|1:Alone|2:Other|01:Lead" },
+            { "ID_TEXT_EGPSMD_SETTINGS", "0-3" } });
     GroupEditAttrWidget w;
-    w.setGroupAttr(NetGroupAttr(master("M", "1.1.1.1", "A", {}, {{"Gr mode", "5<0-1>"}, {"Gr sync mode", "2<1-2>"}})));
+    w.setGroupAttr(NetGroupAttr(master(
+        "M", "1.1.1.1", "A", {}, { { "Gr mode", "5<0-1>" }, { "Gr sync mode", "2<1-2>" } })));
     auto *modes = w.findChild<ComboBoxEx *>("grModeComboBox");
     auto *syncModes = w.findChild<ComboBoxEx *>("grSyncModeComboBox");
     QCOMPARE(modes->count(), 2);
@@ -179,8 +188,8 @@ void TstGroupDialogs::attrListsCutToRanges()
     QCOMPARE(w.findChild<QLabel *>("grSyncModeMinLabel")->toolTip(), QString("1~48"));
     QCOMPARE(w.findChild<QLabel *>("grSyncModeMaxLabel")->toolTip(), QString("1~48"));
     // The mode key without a text offers nothing; Save then writes mode 0 with the sync values.
-    VXI18nUtil::instance()->mergeTexts({{"ID_TEXT_EGPMDE_SETTINGS", ""}});
-    w.setGroupAttr(NetGroupAttr(master("M", "1.1.1.1", "A", {}, {{"Gr mode", "1<0-1>"}})));
+    VXI18nUtil::instance()->mergeTexts({ { "ID_TEXT_EGPMDE_SETTINGS", "" } });
+    w.setGroupAttr(NetGroupAttr(master("M", "1.1.1.1", "A", {}, { { "Gr mode", "1<0-1>" } })));
     QCOMPARE(modes->count(), 0);
     QCOMPARE(syncModes->count(), 2); // "0-3" cut to the default 0 to 1
     min->setValue(1);
@@ -193,7 +202,7 @@ void TstGroupDialogs::attrChecksAndSave()
 {
     GroupEditAttrWidget w;
     w.setGroupAttr(NetGroupAttr(master("M", "1.1.1.1", "A", {},
-                                       {{"Gr mode", "0<0-1>"}, {"Gr sync min", "2<1-48>"}, {"Gr sync max", "5<1-48>"}})));
+        { { "Gr mode", "0<0-1>" }, { "Gr sync min", "2<1-48>" }, { "Gr sync max", "5<1-48>" } })));
     auto *modes = w.findChild<ComboBoxEx *>("grModeComboBox");
     auto *min = w.findChild<SpinBoxEx *>("grSyncModeMinSpinBox");
     auto *max = w.findChild<SpinBoxEx *>("grSyncModeMaxSpinBox");
@@ -226,28 +235,30 @@ void TstGroupDialogs::attrChecksAndSave()
     save->click();
     QCOMPARE(done.count(), 1);
     NetGroupAttr r = w.groupAttr();
-    QCOMPARE((QStringList{r.getGrMode(), r.getGrSyncMin(), r.getGrSyncMax()}), (QStringList{"0", "2", "48"}));
+    QCOMPARE((QStringList { r.getGrMode(), r.getGrSyncMin(), r.getGrSyncMax() }),
+        (QStringList { "0", "2", "48" }));
     QVERIFY(r.isChanged());
     // Saved in mode 1, only the mode is written.
     modes->setCurrentIndex(modes->findData(1));
     min->setValue(7);
     save->click();
     r = w.groupAttr();
-    QCOMPARE((QStringList{r.getGrMode(), r.getGrSyncMin()}), (QStringList{"1", "2"}));
+    QCOMPARE((QStringList { r.getGrMode(), r.getGrSyncMin() }), (QStringList { "1", "2" }));
 }
 
 void TstGroupDialogs::optionListsOfBothLanguages()
 {
-    for (const char *lang : {"en", "zh_cn"}) {
+    for (const char *lang : { "en", "zh_cn" }) {
         QHash<QString, QString> texts;
-        QVERIFY(VXI18nUtil::loadTable(QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/%1.xml").arg(lang), &texts));
-        for (const char *key : {"ID_TEXT_EGPMDE_SETTINGS", "ID_TEXT_EGPSMD_SETTINGS"}) {
+        QVERIFY(VXI18nUtil::loadTable(
+            QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/%1.xml").arg(lang), &texts));
+        for (const char *key : { "ID_TEXT_EGPMDE_SETTINGS", "ID_TEXT_EGPSMD_SETTINGS" }) {
             QVariantList options;
             QVERIFY2(parseStringList(texts.value(key), &options), key);
             QStringList values;
             for (const QVariant &o : options)
                 values << o.value<VXFeatureInfo>().value;
-            QCOMPARE(values, (QStringList{"0", "1"}));
+            QCOMPARE(values, (QStringList { "0", "1" }));
         }
         QCOMPARE(texts.value("IDS_Save|Exit").count('|'), 1);
     }
@@ -258,8 +269,8 @@ void TstGroupDialogs::addDevice()
     const auto make = [](const QString &grMax) {
         QVector<NetGroupAttr> list = records({
             master("M", "10.0.0.1", "A",
-                   {entry("S2", "10.0.0.2"), entry("S9", "10.0.0.9"), entry("S10", "10.0.0.10")},
-                   {{"Gr Max", grMax}}),
+                { entry("S2", "10.0.0.2"), entry("S9", "10.0.0.9"), entry("S10", "10.0.0.10") },
+                { { "Gr Max", grMax } }),
             slave("S2", "10.0.0.2", "A", "2", "M", "10.0.0.1"),
             slave("S9", "10.0.0.9", "A", "9", "M", "10.0.0.1"),
             slave("S10", "10.0.0.10", "A", "10", "M", "10.0.0.1"),
@@ -277,7 +288,8 @@ void TstGroupDialogs::addDevice()
         int ticks;
         QStringList ids; // empty: refused
     };
-    for (const Case &c : {Case{"", 2, {"11", "12"}}, Case{"5", 1, {"11"}}, Case{"5", 2, {}}, Case{"4", 0, {"-"}}}) {
+    for (const Case &c : { Case { "", 2, { "11", "12" } }, Case { "5", 1, { "11" } },
+             Case { "5", 2, {} }, Case { "4", 0, { "-" } } }) {
         VXNotifier::clearToastCalls();
         GroupAddDeviceDlg dlg;
         GroupAddDeviceWidget *w = dlg.widget();
@@ -294,16 +306,17 @@ void TstGroupDialogs::addDevice()
         w->findChild<QPushButton *>("pushButton")->click();
         if (c.ids.isEmpty()) {
             QCOMPARE(done.count(), 0);
-            QCOMPARE(toasts(), QStringList{text("#IDS_Morethan_MaxNetDevices")});
+            QCOMPARE(toasts(), QStringList { text("#IDS_Morethan_MaxNetDevices") });
             continue;
         }
         QCOMPARE(done.count(), 1);
         const QVector<NetGroupAttr> out = w->deviceList();
         if (c.ticks == 0) {
-            QVERIFY(std::none_of(out.cbegin(), out.cend(), [](const NetGroupAttr &r) { return r.isChanged(); }));
+            QVERIFY(std::none_of(
+                out.cbegin(), out.cend(), [](const NetGroupAttr &r) { return r.isChanged(); }));
             continue;
         }
-        const QStringList order{"U2", "U1"};
+        const QStringList order { "U2", "U1" };
         for (int i = 0; i < c.ticks; ++i)
             QCOMPARE(find(out, order.at(i))->getGrID(), c.ids.at(i));
         QCOMPARE(find(out, "M")->getSlaves().size(), 3 + c.ticks);
@@ -326,12 +339,27 @@ void TstGroupDialogs::rename_data()
     QTest::addColumn<QString>("typed"); // "=" keeps the present text
     QTest::addColumn<QString>("result"); // empty: refused
     QTest::addColumn<QString>("toast");
-    QTest::newRow("unchanged") << "Line A" << "=" << "Line A" << "";
-    QTest::newRow("blanks only") << "Line A" << "   " << "   " << "";
+    QTest::newRow("unchanged") << "Line A"
+                               << "="
+                               << "Line A"
+                               << "";
+    QTest::newRow("blanks only") << "Line A"
+                                 << "   "
+                                 << "   "
+                                 << "";
     QTest::newRow("cut to 30") << QString(40, 'n') << "=" << QString(30, 'n') << "";
-    QTest::newRow("empty") << "Line A" << "" << "" << "#IDS_NetGroup_Name_Tips";
-    QTest::newRow("pasted ;") << "Line A" << "A;Gr En=0" << "" << "#IDS_NetGroup_NameInvalid_Tips";
-    QTest::newRow("pasted tab") << "Line A" << "A\tB" << "" << "#IDS_NetGroup_NameInvalid_Tips";
+    QTest::newRow("empty") << "Line A"
+                           << ""
+                           << ""
+                           << "#IDS_NetGroup_Name_Tips";
+    QTest::newRow("pasted ;") << "Line A"
+                              << "A;Gr En=0"
+                              << ""
+                              << "#IDS_NetGroup_NameInvalid_Tips";
+    QTest::newRow("pasted tab") << "Line A"
+                                << "A\tB"
+                                << ""
+                                << "#IDS_NetGroup_NameInvalid_Tips";
 }
 
 void TstGroupDialogs::rename()
@@ -350,23 +378,46 @@ void TstGroupDialogs::rename()
     QCOMPARE(done.count(), result.isEmpty() ? 0 : 1);
     if (!result.isEmpty())
         QCOMPARE(w->groupName(), result);
-    QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{text(toast.toLatin1())});
+    QCOMPARE(toasts(), toast.isEmpty() ? QStringList {} : QStringList { text(toast.toLatin1()) });
 }
 
 void TstGroupDialogs::dialogsOpenShowAndClose()
 {
-    const QVector<NetGroupAttr> list = records({master("M", "10.0.0.1", "A", {}), ungrouped("U1", "10.0.0.2")});
+    const QVector<NetGroupAttr> list
+        = records({ master("M", "10.0.0.1", "A", {}), ungrouped("U1", "10.0.0.2") });
     struct Made
     {
         const char *title;
         QSize size;
         std::function<WDialogEx *()> make;
     };
-    const QList<Made> dialogs{
-        {"#IDS_NewGroup", {900, 600}, [&] { auto *d = new NewNetworkGroupDlg; d->widget()->setDeviceList(list); d->widget()->initDeviceTree(); return d; }},
-        {"#IDS_EditProperty", {500, 400}, [&] { auto *d = new GroupEditAttrDlg; d->widget()->setGroupAttr(list.first()); return d; }},
-        {"#IDS_AddDevice", {800, 600}, [&] { auto *d = new GroupAddDeviceDlg; d->widget()->setDeviceList(list); d->widget()->initDeviceTree(); return d; }},
-        {"#IDS_ModifyGroupName", {300, 200}, [] { auto *d = new GroupNameModifyDlg; d->widget()->setGroupName("A"); return d; }},
+    const QList<Made> dialogs {
+        { "#IDS_NewGroup", { 900, 600 },
+            [&] {
+                auto *d = new NewNetworkGroupDlg;
+                d->widget()->setDeviceList(list);
+                d->widget()->initDeviceTree();
+                return d;
+            } },
+        { "#IDS_EditProperty", { 500, 400 },
+            [&] {
+                auto *d = new GroupEditAttrDlg;
+                d->widget()->setGroupAttr(list.first());
+                return d;
+            } },
+        { "#IDS_AddDevice", { 800, 600 },
+            [&] {
+                auto *d = new GroupAddDeviceDlg;
+                d->widget()->setDeviceList(list);
+                d->widget()->initDeviceTree();
+                return d;
+            } },
+        { "#IDS_ModifyGroupName", { 300, 200 },
+            [] {
+                auto *d = new GroupNameModifyDlg;
+                d->widget()->setGroupName("A");
+                return d;
+            } },
     };
     for (const Made &m : dialogs) {
         std::unique_ptr<WDialogEx> d(m.make());

@@ -36,8 +36,9 @@ private:
 QVector<NetGroupAttr> TstGroupOperations::lineA(const QString &grMax)
 {
     QVector<NetGroupAttr> list = records({
-        master("M", "10.0.0.1", "Line A", {entry("S2", "10.0.0.2"), entry("S3", "10.0.0.3"), entry("S4", "10.0.0.4")},
-               {{"Gr Max", grMax}}),
+        master("M", "10.0.0.1", "Line A",
+            { entry("S2", "10.0.0.2"), entry("S3", "10.0.0.3"), entry("S4", "10.0.0.4") },
+            { { "Gr Max", grMax } }),
         slave("S2", "10.0.0.2", "Line A", "2", "M", "10.0.0.1"),
         slave("S3", "10.0.0.3", "Line A", "10", "M", "10.0.0.1"),
         slave("S4", "10.0.0.4", "Line A", "30", "M", "10.0.0.1", false),
@@ -57,11 +58,15 @@ void TstGroupOperations::addSlaves_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QStringList>("ids"); // "Gr ID" of the added readers
     // Four members (the offline slave counts): a limit of 5 takes one more, not two.
-    QTest::newRow("one more fits 5") << "5" << QStringList{"U1"} << "" << QStringList{"11"};
-    QTest::newRow("two exceed 5") << "5" << QStringList{"U1", "U2"} << "#IDS_Morethan_MaxNetDevices" << QStringList{};
-    QTest::newRow("no limit") << "0" << QStringList{"U1", "U2"} << "" << QStringList{"11", "12"};
-    QTest::newRow("empty limit") << "" << QStringList{"U1", "U2"} << "" << QStringList{"11", "12"};
-    QTest::newRow("already over the limit") << "3" << QStringList{} << "#IDS_Morethan_MaxNetDevices" << QStringList{};
+    QTest::newRow("one more fits 5") << "5" << QStringList { "U1" } << "" << QStringList { "11" };
+    QTest::newRow("two exceed 5") << "5" << QStringList { "U1", "U2" }
+                                  << "#IDS_Morethan_MaxNetDevices" << QStringList {};
+    QTest::newRow("no limit") << "0" << QStringList { "U1", "U2" } << ""
+                              << QStringList { "11", "12" };
+    QTest::newRow("empty limit") << "" << QStringList { "U1", "U2" } << ""
+                                 << QStringList { "11", "12" };
+    QTest::newRow("already over the limit")
+        << "3" << QStringList {} << "#IDS_Morethan_MaxNetDevices" << QStringList {};
 }
 
 void TstGroupOperations::addSlaves()
@@ -104,13 +109,14 @@ void TstGroupOperations::addSlaves()
 // added record itself stays even when offline (the master's list names it).
 void TstGroupOperations::addKeepsAnOfflineCandidate()
 {
-    QVector<NetGroupAttr> list = records({master("M", "10.0.0.1", "A", {entry("S4", "10.0.0.4")}),
-                                          slave("S4", "10.0.0.4", "A", "30", "M", "10.0.0.1", false),
-                                          reader("U1", "10.0.0.11", {{"Gr En", "0"}, {"Online", "0"}}),
-                                          reader("U1", "10.0.0.11", {{"Gr En", "0"}, {"Online", "0"}, {"Gr ID", "x"}})});
+    QVector<NetGroupAttr> list
+        = records({ master("M", "10.0.0.1", "A", { entry("S4", "10.0.0.4") }),
+            slave("S4", "10.0.0.4", "A", "30", "M", "10.0.0.1", false),
+            reader("U1", "10.0.0.11", { { "Gr En", "0" }, { "Online", "0" } }),
+            reader("U1", "10.0.0.11", { { "Gr En", "0" }, { "Online", "0" }, { "Gr ID", "x" } }) });
     list[0].setGroupKey("A0");
     list[1].setGroupKey("A0");
-    QCOMPARE(ops::addSlaves(list, {2}, "A", "A0"), nullptr);
+    QCOMPARE(ops::addSlaves(list, { 2 }, "A", "A0"), nullptr);
     QCOMPARE(list.size(), 3);
     const NetGroupAttr *added = find(list, "U1", false);
     QVERIFY(added);
@@ -118,9 +124,11 @@ void TstGroupOperations::addKeepsAnOfflineCandidate()
     QCOMPARE(added->getGrID(), QString("2"));
     QVERIFY(find(list, "M")->getSlaves().contains(added->slaveEntry()));
     // A group with slaves only has no master to join.
-    QVector<NetGroupAttr> orphans = records({slave("S2", "1.1.1.2", "B", "2", "X", "1.1.1.9"), ungrouped("U", "1.1.1.3")});
+    QVector<NetGroupAttr> orphans
+        = records({ slave("S2", "1.1.1.2", "B", "2", "X", "1.1.1.9"), ungrouped("U", "1.1.1.3") });
     orphans[0].setGroupKey("B0");
-    QCOMPARE(QString(ops::addSlaves(orphans, {1}, "B", "B0")), QString("#IDS_Group_NoMasterDevice"));
+    QCOMPARE(
+        QString(ops::addSlaves(orphans, { 1 }, "B", "B0")), QString("#IDS_Group_NoMasterDevice"));
 }
 
 void TstGroupOperations::removeDevice()
@@ -155,11 +163,11 @@ void TstGroupOperations::setMaster()
     QStringList entries;
     for (const NetGroupSlave &e : now->getSlaves())
         entries << e.getSn();
-    QCOMPARE(entries, (QStringList{"S2", "S4", "M"}));
+    QCOMPARE(entries, (QStringList { "S2", "S4", "M" }));
     QCOMPARE(old->getGrRole(), QString("2"));
     QCOMPARE(old->getGrID(), QString("10"));
     QVERIFY(old->getSlaves().isEmpty());
-    for (const char *sn : {"S2", "M"}) {
+    for (const char *sn : { "S2", "M" }) {
         QCOMPARE(find(list, sn)->getGrMstSn(), QString("S3"));
         QVERIFY(find(list, sn)->isChanged());
     }
@@ -168,8 +176,8 @@ void TstGroupOperations::setMaster()
 
 void TstGroupOperations::setMasterWithoutMaster()
 {
-    QVector<NetGroupAttr> list = records({slave("S2", "1.1.1.2", "B", "5", "X", "1.1.1.9"),
-                                          slave("S3", "1.1.1.3", "B", "6", "X", "1.1.1.9")});
+    QVector<NetGroupAttr> list = records({ slave("S2", "1.1.1.2", "B", "5", "X", "1.1.1.9"),
+        slave("S3", "1.1.1.3", "B", "6", "X", "1.1.1.9") });
     for (NetGroupAttr &r : list)
         r.setGroupKey("B0");
     QVERIFY(!ops::setMaster(list, list.at(1)));
@@ -183,10 +191,10 @@ void TstGroupOperations::setMasterWithoutMaster()
 void TstGroupOperations::moveSlaves()
 {
     auto three = [] {
-        QVector<NetGroupAttr> list = records({master("M", "1.1.1.1", "A", {}),
-                                              slave("S2", "1.1.1.2", "A", "2", "M", "1.1.1.1"),
-                                              slave("S3", "1.1.1.3", "A", "3", "M", "1.1.1.1"),
-                                              slave("S4", "1.1.1.4", "A", "4", "M", "1.1.1.1")});
+        QVector<NetGroupAttr> list = records(
+            { master("M", "1.1.1.1", "A", {}), slave("S2", "1.1.1.2", "A", "2", "M", "1.1.1.1"),
+                slave("S3", "1.1.1.3", "A", "3", "M", "1.1.1.1"),
+                slave("S4", "1.1.1.4", "A", "4", "M", "1.1.1.1") });
         for (NetGroupAttr &r : list)
             r.setGroupKey("A0");
         return list;
@@ -198,16 +206,17 @@ void TstGroupOperations::moveSlaves()
         QStringList ids; // S2, S3, S4 after
     };
     const Case cases[] = {
-        {"S3", true, true, {"3", "2", "4"}},
-        {"S3", false, true, {"2", "4", "3"}},
-        {"S2", true, false, {"2", "3", "4"}},
-        {"S4", false, false, {"2", "3", "4"}},
+        { "S3", true, true, { "3", "2", "4" } },
+        { "S3", false, true, { "2", "4", "3" } },
+        { "S2", true, false, { "2", "3", "4" } },
+        { "S4", false, false, { "2", "3", "4" } },
     };
     for (const Case &c : cases) {
         QVector<NetGroupAttr> list = three();
         QCOMPARE(ops::moveSlave(list, *find(list, c.sn), c.up), c.moved);
-        QCOMPARE((QStringList{find(list, "S2")->getGrID(), find(list, "S3")->getGrID(), find(list, "S4")->getGrID()}),
-                 c.ids);
+        QCOMPARE((QStringList { find(list, "S2")->getGrID(), find(list, "S3")->getGrID(),
+                     find(list, "S4")->getGrID() }),
+            c.ids);
         QCOMPARE(find(list, c.sn)->isChanged(), c.moved);
     }
 }
@@ -216,20 +225,21 @@ void TstGroupOperations::removeAndRenameGroups()
 {
     QVector<NetGroupAttr> list = lineA();
     QVERIFY(!ops::renameGroup(list, "Line A0", "Line A", "Line A"));
-    QVERIFY(std::none_of(list.cbegin(), list.cend(), [](const NetGroupAttr &r) { return r.isChanged(); }));
+    QVERIFY(std::none_of(
+        list.cbegin(), list.cend(), [](const NetGroupAttr &r) { return r.isChanged(); }));
     QVERIFY(ops::renameGroup(list, "Line A0", "Line A", "Line Z"));
-    for (const char *sn : {"M", "S2", "S3"})
+    for (const char *sn : { "M", "S2", "S3" })
         QCOMPARE(find(list, sn)->getGrName(), QString("Line Z"));
     QVERIFY(find(list, "S2")->isChanged());
     ops::removeGroup(list, "Line A0");
     QCOMPARE(list.size(), 5); // the offline slave is gone
-    for (const char *sn : {"M", "S2", "S3"}) {
+    for (const char *sn : { "M", "S2", "S3" }) {
         QCOMPARE(find(list, sn)->getGrEn(), QString("0"));
         QVERIFY(find(list, sn)->isChanged());
     }
     // A group of slaves only: every member leaves, offline ones are dropped.
-    QVector<NetGroupAttr> orphans = records({slave("S2", "1.1.1.2", "B", "2", "X", "1.1.1.9"),
-                                             slave("S3", "1.1.1.3", "B", "3", "X", "1.1.1.9", false)});
+    QVector<NetGroupAttr> orphans = records({ slave("S2", "1.1.1.2", "B", "2", "X", "1.1.1.9"),
+        slave("S3", "1.1.1.3", "B", "3", "X", "1.1.1.9", false) });
     for (NetGroupAttr &r : orphans)
         r.setGroupKey("B0");
     ops::removeGroup(orphans, "B0");

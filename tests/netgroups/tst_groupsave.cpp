@@ -49,9 +49,11 @@ private:
 void TstGroupSave::initTestCase()
 {
     QJsonArray devices;
-    for (const auto &d : {qMakePair(kM, QString("M")), qMakePair(kS2, QString("S2")), qMakePair(kU, QString("U"))})
-        devices.append(vxtest::fakeDevice(d.first, d.second, "MAC-" + d.second, {{"Supp Gr", "1"}, {"Gr En", "0"}}));
-    QVERIFY(m_fake.start(QJsonObject{{"devices", devices}}, 0));
+    for (const auto &d :
+        { qMakePair(kM, QString("M")), qMakePair(kS2, QString("S2")), qMakePair(kU, QString("U")) })
+        devices.append(vxtest::fakeDevice(
+            d.first, d.second, "MAC-" + d.second, { { "Supp Gr", "1" }, { "Gr En", "0" } }));
+    QVERIFY(m_fake.start(QJsonObject { { "devices", devices } }, 0));
     qputenv("VX_DISCOVERY_PORT", QByteArray::number(m_fake.port()));
     VXDeviceKit *kit = VXDeviceKit::Instance();
     QSignalSpy found(kit, &VXDeviceKit::deviceUpdated);
@@ -73,15 +75,15 @@ void TstGroupSave::init()
 void TstGroupSave::cleanup()
 {
     QVERIFY(m_fake.control("speak"));
-    for (const QString &ip : {kM, kS2, kU})
+    for (const QString &ip : { kM, kS2, kU })
         QVERIFY(m_fake.control("result " + ip.toLatin1() + " group 1"));
 }
 
 QVector<NetGroupAttr> TstGroupSave::lineA() const
 {
-    return records({master("M", kM, "Line A", {entry("S2", kS2), entry("S3", kS3)}),
-                    slave("S2", kS2, "Line A", "2", "M", kM), slave("S3", kS3, "Line A", "3", "M", kM, false),
-                    ungrouped("U", kU)});
+    return records({ master("M", kM, "Line A", { entry("S2", kS2), entry("S3", kS3) }),
+        slave("S2", kS2, "Line A", "2", "M", kM), slave("S3", kS3, "Line A", "3", "M", kM, false),
+        ungrouped("U", kU) });
 }
 
 QList<QByteArray> TstGroupSave::groupBodies()
@@ -95,7 +97,8 @@ QList<QByteArray> TstGroupSave::groupBodies()
 
 QByteArray TstGroupSave::wire(const NetGroupAttr &r) const
 {
-    return QTextCodec::codecForName("GBK")->fromUnicode(r.toGroupText() + QString("Answer Port=%1;").arg(m_answerPort));
+    return QTextCodec::codecForName("GBK")->fromUnicode(
+        r.toGroupText() + QString("Answer Port=%1;").arg(m_answerPort));
 }
 
 void TstGroupSave::selectRow(groupEditWidget &page, const QString &sn)
@@ -130,12 +133,12 @@ void TstGroupSave::nothingToSave()
     page.refreshGroupTree();
     if (how == "stale row") {
         selectRow(page, "S2");
-        page.setDeviceList(records({ungrouped("U", kU)})); // the row's group is gone
+        page.setDeviceList(records({ ungrouped("U", kU) })); // the row's group is gone
     }
     page.setSavePolling(10, 20);
     page.saveNewGroup();
     QVERIFY(!page.isSaving());
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveConfig_Nothing")});
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveConfig_Nothing") });
     QTest::qWait(100);
     QVERIFY(groupBodies().isEmpty());
 }
@@ -153,12 +156,13 @@ void TstGroupSave::selectedGroupWithAnOfflineMember()
     page.saveNewGroup();
     QVERIFY(page.isSaving());
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Fail")});
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
     QVERIFY(m_fake.waitFor([this](const QJsonObject &) { return groupBodies().size() >= 3; }));
     const QList<QByteArray> bodies = groupBodies();
     QSet<QByteArray> sent(bodies.cbegin(), bodies.cend());
-    QCOMPARE(sent, (QSet<QByteArray>{wire(*find(page.deviceList(), "M")), wire(*find(page.deviceList(), "S2")),
-                                     wire(*find(page.deviceList(), "S3", false))}));
+    QCOMPARE(sent,
+        (QSet<QByteArray> { wire(*find(page.deviceList(), "M")),
+            wire(*find(page.deviceList(), "S2")), wire(*find(page.deviceList(), "S3", false)) }));
     QVERIFY(bodies.size() > 3); // resent while S3 stayed silent
     QVERIFY(find(page.deviceList(), "S3", false)->isChanged());
     QVERIFY(!find(page.deviceList(), "S2")->isChanged());
@@ -177,18 +181,20 @@ void TstGroupSave::twoAnswersBeforeTheFirstPoll()
     page.setSavePolling(1500, 3);
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Success")});
-    QCOMPARE(groupBodies(), (QList<QByteArray>{wire(list[0]), wire(list[1])}));
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Success") });
+    QCOMPARE(groupBodies(), (QList<QByteArray> { wire(list[0]), wire(list[1]) }));
     QVERIFY(!page.isChanged());
     // The readers now report what was sent.
     m_fake.clearEvents();
     QSignalSpy updated(VXDeviceKit::Instance(), &VXDeviceKit::deviceUpdated);
     VXDeviceKit::Instance()->refreshDeviceScan(ScanNetwork);
-    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(updated.cbegin(), updated.cend(), [](const QList<QVariant> &a) {
-                                 const auto m = a.at(1).value<VXDeviceInfoMap>();
-                                 return m.value("Serial Number") == "S2" && m.value("Gr Name") == QString::fromUtf8("包装线 B");
-                             }),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(updated.cbegin(), updated.cend(),
+                                 [](const QList<QVariant> &a) {
+                                     const auto m = a.at(1).value<VXDeviceInfoMap>();
+                                     return m.value("Serial Number") == "S2"
+                                         && m.value("Gr Name") == QString::fromUtf8("包装线 B");
+                                 }),
+        5000);
 }
 
 void TstGroupSave::oneRefusalKeepsItsEdit()
@@ -202,7 +208,7 @@ void TstGroupSave::oneRefusalKeepsItsEdit()
     page.setSavePolling(10, 200);
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Fail")});
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
     QVERIFY(!find(page.deviceList(), "M")->isChanged());
     // The reader did not take it: leaving still asks.
     QVERIFY(find(page.deviceList(), "S2")->isChanged());
@@ -223,7 +229,7 @@ void TstGroupSave::oneSilentReader()
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
     QVERIFY(t.elapsed() >= 450); // fifty polls of 10 ms (a coarse timer may fire 5 % early)
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Fail")});
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
     QVERIFY(!find(page.deviceList(), "M")->isChanged());
     QVERIFY(find(page.deviceList(), "S2")->isChanged());
     // Every poll that found an answer missing sent every text again.
@@ -240,7 +246,7 @@ void TstGroupSave::duplicateReaderFails()
     page.setSavePolling(10, 20);
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Fail")});
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
 }
 
 // An answer after its save ended marks nothing saved: the edit made since stays unsaved.
@@ -258,7 +264,7 @@ void TstGroupSave::lateAnswerAfterAFailedSave()
     QSignalSpy answers(VXDeviceKit::Instance(), &VXDeviceKit::deviceNetworkGroup);
     QVERIFY(m_fake.control("speak " + kS2.toLatin1()));
     QVERIFY(m_fake.control("send " + kS2.toLatin1() + " " + QByteArray::number(m_answerPort)
-                           + " 41 Serial Number=S2;MAC Address=MAC-S2;Ret=1;"));
+        + " 41 Serial Number=S2;MAC Address=MAC-S2;Ret=1;"));
     QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 5000); // the kit still had the request
     QVERIFY(find(page.deviceList(), "S2")->isChanged());
     QVERIFY(page.isChanged());

@@ -43,21 +43,23 @@ private:
 
 QJsonObject TstNetGroupsE2E::device(const Map &m) const
 {
-    QJsonObject extra{{"Supp Gr", "1"}};
+    QJsonObject extra { { "Supp Gr", "1" } };
     for (auto it = m.cbegin(); it != m.cend(); ++it)
         extra.insert(it.key(), it.value());
-    return vxtest::fakeDevice(m.value("Ip Address"), m.value("Serial Number"), m.value("MAC Address"), extra);
+    return vxtest::fakeDevice(
+        m.value("Ip Address"), m.value("Serial Number"), m.value("MAC Address"), extra);
 }
 
 void TstNetGroupsE2E::initTestCase()
 {
-    const QJsonArray devices{
-        device(master("M1", "127.0.0.71", "Line A", {entry("S2", "127.0.0.72")}, {{"Gr Max", "4"}})),
+    const QJsonArray devices {
+        device(master(
+            "M1", "127.0.0.71", "Line A", { entry("S2", "127.0.0.72") }, { { "Gr Max", "4" } })),
         device(slave("S2", "127.0.0.72", "Line A", "2", "M1", "127.0.0.71")),
         device(ungrouped("U3", "127.0.0.73")),
         device(master("B6", "127.0.0.76", kLineB, {})),
     };
-    QVERIFY(m_fake.start(QJsonObject{{"devices", devices}}, 0));
+    QVERIFY(m_fake.start(QJsonObject { { "devices", devices } }, 0));
     qputenv("VX_DISCOVERY_PORT", QByteArray::number(m_fake.port()));
 }
 
@@ -84,7 +86,7 @@ void TstNetGroupsE2E::addToLineAAndSave()
         if (editor->groupRows().at(i)->getGroupName() == "Line A")
             lineA = i;
     }
-    QCOMPARE(titles, (QStringList{"Line A(2)", kLineB + "(1)"}));
+    QCOMPARE(titles, (QStringList { "Line A(2)", kLineB + "(1)" }));
     // The list beside the tree offers the ungrouped reader; clicked, its add button shows.
     auto *item = dynamic_cast<WDeviceListItem *>(listed(list->editGroupList(), "U3"));
     QVERIFY(item);
@@ -103,14 +105,16 @@ void TstNetGroupsE2E::addToLineAAndSave()
     editor->setSavePolling(20, 100);
     editor->findChild<QPushButton *>("SaveGroupToDevice")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!editor->isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList{text("#IDS_SaveGroup_Success")});
+    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Success") });
     QVERIFY(!editor->isChanged());
     QMap<QString, QJsonObject> sent;
     for (const QJsonObject &e : m_fake.events("request"))
         if (e.value("cmd").toString() == "1040")
-            sent.insert(e.value("pairs").toObject().value("Serial Number").toString(), e.value("pairs").toObject());
-    QCOMPARE(sent.keys(), (QStringList{"M1", "U3"}));
-    QCOMPARE(sent["M1"].value("Gr slave").toString(), QString("<127.0.0.72,MAC-S2,S2>,<127.0.0.73,MAC-U3,U3>"));
+            sent.insert(e.value("pairs").toObject().value("Serial Number").toString(),
+                e.value("pairs").toObject());
+    QCOMPARE(sent.keys(), (QStringList { "M1", "U3" }));
+    QCOMPARE(sent["M1"].value("Gr slave").toString(),
+        QString("<127.0.0.72,MAC-S2,S2>,<127.0.0.73,MAC-U3,U3>"));
     QCOMPARE(sent["U3"].value("Gr ID").toString(), QString("3"));
     QCOMPARE(sent["U3"].value("Gr Mst SN").toString(), QString("M1"));
     QCOMPARE(sent["U3"].value("Gr Role").toString(), QString("2"));
@@ -129,8 +133,9 @@ void TstNetGroupsE2E::addToLineAAndSave()
     QCOMPARE(rescan.count(), 1);
     QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageTips"));
     WDeviceList *groups = list->groupDevicesList();
-    QTRY_VERIFY_WITH_TIMEOUT(groups->findGroup("Line A-M1") && groups->findGroup("Line A-M1")->findItem("MAC-U3", true),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        groups->findGroup("Line A-M1") && groups->findGroup("Line A-M1")->findItem("MAC-U3", true),
+        10000);
     QTRY_VERIFY_WITH_TIMEOUT(groups->findGroup(kLineB + "-B6"), 10000);
 
     // Leaving with a change: Save stays, Exit goes back and rescans.
@@ -138,7 +143,8 @@ void TstNetGroupsE2E::addToLineAAndSave()
     emit editor->treeView()->selectItem(editor->treeModel()->index(0, 0));
     for (GroupDeviceBtnsWidget *w : editor->deviceRows())
         if (w->getNetGroupAttr().getSN() == "U3") {
-            emit editor->treeView()->selectItem(editor->treeModel()->index(2, 0, editor->treeModel()->index(0, 0)));
+            emit editor->treeView()->selectItem(
+                editor->treeModel()->index(2, 0, editor->treeModel()->index(0, 0)));
             w->removeButton()->click();
             break;
         }

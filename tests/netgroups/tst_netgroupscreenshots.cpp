@@ -34,11 +34,11 @@ private:
 
 QVector<NetGroupAttr> TstNetGroupScreenshots::demo()
 {
-    const Map ranges{{"Gr mode", "0<0-1>"}, {"Gr sync mode", "0<0-1>"}, {"Gr sync min", "1<1-48>"},
-                     {"Gr sync max", "1<1-48>"}, {"Gr Max", "4"}};
+    const Map ranges { { "Gr mode", "0<0-1>" }, { "Gr sync mode", "0<0-1>" },
+        { "Gr sync min", "1<1-48>" }, { "Gr sync max", "1<1-48>" }, { "Gr Max", "4" } };
     QVector<NetGroupAttr> list = records({
-        master("DEMO-FR1", "127.0.0.41", "Line A", {entry("DEMO-FR4", "127.0.0.46"), entry("DEMO-FR5", "127.0.0.47")},
-               ranges),
+        master("DEMO-FR1", "127.0.0.41", "Line A",
+            { entry("DEMO-FR4", "127.0.0.46"), entry("DEMO-FR5", "127.0.0.47") }, ranges),
         slave("DEMO-FR4", "127.0.0.46", "Line A", "2", "DEMO-FR1", "127.0.0.41"),
         slave("DEMO-FR5", "127.0.0.47", "Line A", "256", "DEMO-FR1", "127.0.0.41", false),
         master("DEMO-FR6", "127.0.0.48", QString::fromUtf8("包装线 B"), {}, ranges),
@@ -51,9 +51,11 @@ QVector<NetGroupAttr> TstNetGroupScreenshots::demo()
 void TstNetGroupScreenshots::checkScreen(QWidget *top, const QString &name)
 {
     for (QLabel *l : top->findChildren<QLabel *>())
-        QVERIFY2(!(l->isVisible() && l->text().contains("#ID")), qPrintable(l->objectName() + ": " + l->text()));
+        QVERIFY2(!(l->isVisible() && l->text().contains("#ID")),
+            qPrintable(l->objectName() + ": " + l->text()));
     for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
-        QVERIFY2(!(b->isVisible() && b->text().contains("#ID")), qPrintable(b->objectName() + ": " + b->text()));
+        QVERIFY2(!(b->isVisible() && b->text().contains("#ID")),
+            qPrintable(b->objectName() + ": " + b->text()));
     for (QTreeView *t : top->findChildren<QTreeView *>())
         if (t->isVisible())
             QVERIFY2(t->model() && t->model()->rowCount() > 0, qPrintable(t->objectName()));
@@ -103,19 +105,23 @@ void TstNetGroupScreenshots::dialogs()
         checkScreen(&dlg, "newgroup");
     }
     {
-        VXI18nUtil::instance()->mergeTexts({{"ID_TEXT_EGPSMD_SETTINGS", "0:Master first|1:Fastest first|2:Latest"}});
+        VXI18nUtil::instance()->mergeTexts(
+            { { "ID_TEXT_EGPSMD_SETTINGS", "0:Master first|1:Fastest first|2:Latest" } });
         GroupEditAttrDlg dlg;
         NetGroupAttr m = demo().first();
         dlg.widget()->setGroupAttr(m);
         dlg.widget()->findChild<SpinBoxEx *>("grSyncModeMaxSpinBox")->setValue(6);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QCOMPARE(dlg.widget()->findChild<ComboBoxEx *>("grSyncModeComboBox")->count(), 2); // cut to 0-1
+        QCOMPARE(
+            dlg.widget()->findChild<ComboBoxEx *>("grSyncModeComboBox")->count(), 2); // cut to 0-1
         QVERIFY(dlg.widget()->findChild<QLabel *>("grSyncModeMaxLabel")->text().startsWith("*"));
         checkScreen(&dlg, "groupattr");
         QHash<QString, QString> texts;
-        VXI18nUtil::loadTable(QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/en.xml"), &texts);
-        VXI18nUtil::instance()->mergeTexts({{"ID_TEXT_EGPSMD_SETTINGS", texts.value("ID_TEXT_EGPSMD_SETTINGS")}});
+        VXI18nUtil::loadTable(
+            QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/en.xml"), &texts);
+        VXI18nUtil::instance()->mergeTexts(
+            { { "ID_TEXT_EGPSMD_SETTINGS", texts.value("ID_TEXT_EGPSMD_SETTINGS") } });
     }
     {
         QVector<NetGroupAttr> list = demo();

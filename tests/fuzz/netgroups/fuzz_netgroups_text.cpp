@@ -11,7 +11,9 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 void check(bool ok)
 {
@@ -58,14 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkSlaves(r);
     for (const NetGroupSlave &s : r.getSlaves())
         check(s.toString().count(QLatin1Char(',')) >= 2);
-    const NetGroupAttr fromMap({{QStringLiteral("Gr slave"), QString::fromUtf8(bytes)},
-                                {QStringLiteral("Gr En"), QStringLiteral("1")},
-                                {QStringLiteral("Gr Role"), QStringLiteral("1")},
-                                {QStringLiteral("Gr mode"), QString::fromUtf8(bytes)}});
+    const NetGroupAttr fromMap({ { QStringLiteral("Gr slave"), QString::fromUtf8(bytes) },
+        { QStringLiteral("Gr En"), QStringLiteral("1") },
+        { QStringLiteral("Gr Role"), QStringLiteral("1") },
+        { QStringLiteral("Gr mode"), QString::fromUtf8(bytes) } });
     checkSlaves(fromMap);
     // A value holding ";" and "=" is read as further pairs (a reader's map cannot carry
     // them), which may turn the master into another form or none: whole texts all the same.
     const QString mapText = fromMap.toGroupText();
-    check(mapText.isEmpty() || (mapText.endsWith(QLatin1Char(';')) && mapText.startsWith(QStringLiteral("Gr ID="))));
+    check(mapText.isEmpty()
+        || (mapText.endsWith(QLatin1Char(';')) && mapText.startsWith(QStringLiteral("Gr ID="))));
     return 0;
 }
