@@ -484,9 +484,19 @@ void VXBroadcastDeviceEnum::checkDeviceOffLine(qint64 t)
         emit deviceOffLine(id);
 }
 
+void VXBroadcastDeviceEnum::dropExpiredPending(qint64 t)
+{
+    for (int i = m_pending.size() - 1; i >= 0; --i) {
+        if (t - m_pending.at(i).at > kPendingMs)
+            m_pending.removeAt(i);
+    }
+}
+
 bool VXBroadcastDeviceEnum::sendRequest(
     quint16 command, quint16 resultCommand, const QByteArray &text)
 {
+    // Requests resent until answered add an entry each; the ones nobody answered go here.
+    dropExpiredPending(now());
     if (resultCommand) {
         const VXDeviceInfoMap map = parseKeyValueText(localCodec()->toUnicode(text));
         Pending pending;
@@ -504,11 +514,7 @@ bool VXBroadcastDeviceEnum::sendRequest(
 bool VXBroadcastDeviceEnum::takePending(
     quint16 resultCommand, const QString &serial, const QString &mac)
 {
-    const qint64 t = now();
-    for (int i = m_pending.size() - 1; i >= 0; --i) {
-        if (t - m_pending.at(i).at > kPendingMs)
-            m_pending.removeAt(i);
-    }
+    dropExpiredPending(now());
     for (int i = 0; i < m_pending.size(); ++i) {
         const Pending &p = m_pending.at(i);
         if (p.resultCommand != resultCommand)

@@ -145,6 +145,7 @@ private slots:
     void slot_deviceAlive();
 
 private:
+    void dropExpiredPending(qint64 t);
     struct Pending
     {
         quint16 resultCommand;

@@ -226,7 +226,9 @@ bool isValidGroupText(const QString &text)
             return false;
         seen.insert(key);
     }
-    return true;
+    // A text naming no reader would be taken by every reader on the subnet, and its answer
+    // matched to any request.
+    return seen.contains(QStringLiteral("Serial Number")) && seen.contains(QStringLiteral("MAC Address"));
 }
 
 } // namespace VXUdpProtocol

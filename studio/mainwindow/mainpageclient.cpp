@@ -580,24 +580,32 @@ void MainPageClient::attachToConnector()
 
 void MainPageClient::readyToEditNetGroupSlot(QList<QMap<QString, QString>> device_info_list)
 {
+    if (m_infoStack->currentWidget() != m_pageNetGroupEdit)
+        m_infoStack->setCurrentWidget(m_pageNetGroupEdit);
     QVector<NetGroupAttr> records;
+    records.reserve(device_info_list.size());
     for (const auto &info : device_info_list)
         records.append(NetGroupAttr(info));
     m_groupEdit->setDeviceList(records);
     m_groupEdit->refreshGroupTree();
-    m_infoStack->setCurrentWidget(m_pageNetGroupEdit);
+    // The list beside the tree offers the ungrouped readers from the start.
+    emit signal_netGroupListRefresh(m_groupEdit->deviceInfoList());
+    m_groupEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void MainPageClient::finishEditNetGroupSlot()
 {
-    if (m_groupEdit->isChanged()) {
-        const int answer = WMessageBox::showMessage(tr_("#IDS_NetworkGroupEdit"), tr_("#IDS_SaveGroupChanges_Tips"),
-                                                    QString(), 350);
-        if (answer == 1)
-            m_groupEdit->saveNewGroup();
+    if (m_groupEdit->isChanged()
+        && WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_NetGroupChangedTips"), tr_("#IDS_Save|Exit"), 350)
+            == 1) {
+        // The save runs under its overlay; the user leaves once it has told the result.
+        m_groupEdit->saveNewGroup();
+        return;
     }
-    m_infoStack->setCurrentWidget(m_pageTips);
     emit signal_rebackDeviceListWidget();
+    if (m_infoStack->currentWidget() == m_pageNetGroupEdit)
+        m_infoStack->setCurrentWidget(m_pageTips);
+    emit signal_deviceRefresh();
 }
 
 QString MainPageClient::loginUser()

@@ -241,6 +241,17 @@ void TestDiscoveryEngine::requestResults()
     QTRY_COMPARE_WITH_TIMEOUT(group.count(), 1, 5000);
     QCOMPARE(group.at(0).value(2).toInt(), -1);
 
+    // A request left unanswered past the pending time matches no later answer.
+    qint64 clock = 1000;
+    engine->setClock([&clock] { return clock; });
+    QVERIFY(m_fake->control("silent 127.0.0.2"));
+    QVERIFY(engine->sendGroupRequest(who + "Gr En=1;Answer Port=" + port + ";"));
+    clock += VXBroadcastDeviceEnum::kPendingMs + 1;
+    QVERIFY(m_fake->control("send 127.0.0.2 last 41 " + who + "Ret=1;"));
+    QTest::qWait(300);
+    QCOMPARE(group.count(), 1);
+    QVERIFY(m_fake->control("speak"));
+
     // A request that does not fit one packet is refused, never cut.
     QVERIFY(!engine->sendBlinkRequest(QByteArray(2037, 'a')));
 }

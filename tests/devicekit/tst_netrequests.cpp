@@ -153,7 +153,7 @@ void TestNetRequests::resultsReachTheKit()
     QCOMPARE(m_kit->changeDeviceNetwork(device2()), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!network.isEmpty(), 5000);
     QCOMPARE(network.at(0), (QList<QVariant> { "SN2", kDeviceMac, 0 }));
-    QCOMPARE(m_kit->setDeviceNetworkGroup("Gr En=1;"), 0);
+    QCOMPARE(m_kit->setDeviceNetworkGroup("Gr ID=2;Serial Number=SN2;MAC Address=" + kDeviceMac + ";Gr En=1;"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!group.isEmpty(), 5000);
     QCOMPARE(group.at(0), (QList<QVariant> { "SN2", kDeviceMac, 0 }));
 }
@@ -195,6 +195,9 @@ void TestNetRequests::injectionRefused_data()
     QTest::newRow("group empty pair") << "group"
                                       << ""
                                       << "Gr En=1;;";
+    QTest::newRow("group naming no reader") << "group"
+                                            << ""
+                                            << "Gr En=1;";
     QTest::newRow("group value control") << "group"
                                          << "" << QString("Gr Name=a\x7f;");
 }

@@ -191,6 +191,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("group") << "Gr ID=1;Gr En=1;Gr Role=0;Serial Number=S1;MAC Address=M1;" << true;
+        QTest::newRow("no serial") << "Gr ID=1;MAC Address=M1;" << false;
+        QTest::newRow("no MAC") << "Gr ID=1;Serial Number=S1;" << false;
         QTest::newRow("no end") << "Gr ID=1" << false;
         QTest::newRow("answer port") << "Gr ID=1;Answer Port=9;" << false;
         QTest::newRow("duplicate") << "Gr ID=1;Gr ID=2;" << false;

@@ -6,7 +6,6 @@
 #include "devicecardwidget.h"
 #include "devicefixture.h"
 #include "fakedeviceudp.h"
-#include "groupeditwidget.h"
 #include "rfideditframe.h"
 #include "toolstandins.h"
 #include "visioneditframe.h"
@@ -47,7 +46,6 @@ private slots:
     void deviceFrames();
     void statisticsFrame();
     void statisticsChoice();
-    void groupEditor();
     void toolDialogs_data();
     void toolDialogs();
 };
@@ -203,35 +201,6 @@ void TstStandInScreens::statisticsChoice()
     QCOMPARE(picked, (QStringList{"ST-03", "ST-100", "ST-20"}));
     QTest::mouseClick(all, Qt::LeftButton);
     QVERIFY(dlg.getCheckedDevices().isEmpty());
-}
-
-// The network-group editor's stand-in beside the home page's ungrouped list: it names each
-// group with its members (a group name such as "%2" is shown as it is).
-void TstStandInScreens::groupEditor()
-{
-    auto record = [](const char *sn, const char *group) {
-        return NetGroupAttr({{"Serial Number", sn}, {"Ip Address", "127.0.0.41"}, {"Gr Name", group},
-                             {"Gr En", *group ? "1" : "0"}});
-    };
-    groupEditWidget editor;
-    editor.setDeviceList({record("DEMO-FR1", "Line A"), record("DEMO-FR2", ""), record("DEMO-FR3", ""),
-                          record("DEMO-FR4", "%2 line")});
-    QList<int> ungrouped;
-    connect(&editor, &groupEditWidget::refreshUngroupDevList, this,
-            [&ungrouped](const QList<QMap<QString, QString>> &rows) { ungrouped << rows.size(); });
-    editor.refreshGroupTree();
-    QCOMPARE(ungrouped, QList<int>{2});
-    auto *summary = editor.findChild<QLabel *>(QStringLiteral("labGroupSummary"));
-    QVERIFY(summary);
-    const QStringList lines = summary->text().split(QLatin1Char('\n'));
-    QCOMPARE(lines.first(), VXI18nUtil::translate(QStringLiteral("#IDS_NotThereYet")));
-    QVERIFY2(lines.contains(QStringLiteral("Line A (1): DEMO-FR1")), qPrintable(summary->text()));
-    QVERIFY2(lines.contains(QStringLiteral("%2 line (1): DEMO-FR4")), qPrintable(summary->text()));
-    QCOMPARE(summary->textFormat(), Qt::PlainText);
-    editor.resize(960, 600);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QVERIFY(vxtest::shootScreen(&editor, "netgroups-editor"));
 }
 
 void TstStandInScreens::toolDialogs_data()

@@ -407,25 +407,45 @@ void TstHomePage::groupEditing()
     MainFrame frame;
     MainPageClient *home = frame.homePage();
     QSignalSpy back(home, &MainPageClient::signal_rebackDeviceListWidget);
-    home->readyToEditNetGroupSlot({{{"Serial Number", "S1"}, {"Gr En", "0"}}});
+    QSignalSpy rescan(home, &MainPageClient::signal_deviceRefresh);
+    QSignalSpy ungrouped(home, &MainPageClient::signal_netGroupListRefresh);
+    const QList<QMap<QString, QString>> readers{
+        {{"Serial Number", "S1"}, {"MAC Address", "M1"}, {"Ip Address", "127.0.0.1"}, {"Gr En", "1"},
+         {"Gr Role", "1"}, {"Gr Name", "A"}, {"Gr ID", "1"}},
+        {{"Serial Number", "S2"}, {"MAC Address", "M2"}, {"Ip Address", "127.0.0.2"}, {"Gr En", "0"}}};
+    groupEditWidget *editor = home->groupEditor();
+    const auto enterAndChange = [&] {
+        home->readyToEditNetGroupSlot(readers);
+        emit editor->treeView()->selectItem(editor->treeModel()->index(0, 0));
+        editor->addDevToNetGroupSlot(readers.at(1));
+        QVERIFY(editor->isChanged());
+    };
+    home->readyToEditNetGroupSlot(readers);
     QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageNetGroupEdit"));
+    // The list beside the tree is told the readers on entry.
+    QCOMPARE(ungrouped.size(), 1);
     home->finishEditNetGroupSlot();
     QCOMPARE(back.size(), 1);
+    QCOMPARE(rescan.size(), 1);
     QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageTips"));
 
-    // An unsaved change asks first; declining drops it, accepting saves it.
-    home->readyToEditNetGroupSlot({{{"Serial Number", "S1"}, {"Gr En", "0"}}});
-    home->groupEditor()->addDevToNetGroupSlot({{"Serial Number", "S1"}});
-    QVERIFY(home->groupEditor()->isChanged());
+    // Leaving with a change asks; Exit drops it, goes back and rescans.
+    enterAndChange();
     answerNextDialog(QDialog::Rejected);
     home->finishEditNetGroupSlot();
     QCOMPARE(back.size(), 2);
-    home->readyToEditNetGroupSlot({{{"Serial Number", "S1"}, {"Gr En", "0"}}});
-    home->groupEditor()->addDevToNetGroupSlot({{"Serial Number", "S2"}});
+    QCOMPARE(rescan.size(), 2);
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageTips"));
+
+    // Save starts the save and stays in group editing until the user leaves again.
+    enterAndChange();
+    editor->setSavePolling(5, 2);
     answerNextDialog(QDialog::Accepted);
     home->finishEditNetGroupSlot();
-    QVERIFY(!home->groupEditor()->isChanged());
-    QCOMPARE(back.size(), 3);
+    QVERIFY(editor->isSaving());
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageNetGroupEdit"));
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isSaving(), 3000);
 }
 
 void TstHomePage::titleBarMenu()

@@ -82,17 +82,29 @@ void TstScreenshots::deviceListGroups()
     DeviceListWidget *panel = frame.homePage()->deviceList();
     VXDeviceKit *kit = VXDeviceKit::Instance();
     const VXDeviceInfoMap base{{"Product Name", "VXS-FR100"}, {"Supp Gr", "1"}, {"Supp Blink Notify", "1"}};
-    VXDeviceInfoMap master = base, spare1 = base, spare2 = base;
-    master.insert({{"Serial Number", "DEMO-FR1"}, {"Ip Address", "127.0.0.41"}, {"Gr En", "1"}, {"Gr Role", "2"},
-                   {"Gr Name", "Line A"}, {"Gr Mst SN", "DEMO-FR1"}});
+    // As the demo's readers announce themselves: "Line A" with an online and an offline slave,
+    // a second group with a Chinese name, two ungrouped readers.
+    VXDeviceInfoMap master = base, slave = base, lineB = base, spare1 = base, spare2 = base;
+    master.insert({{"Serial Number", "DEMO-FR1"}, {"MAC Address", "02:51:00:00:00:41"}, {"Ip Address", "127.0.0.41"},
+                   {"Gr En", "1"}, {"Gr Role", "1"}, {"Gr ID", "1"}, {"Gr Max", "4"}, {"Gr Name", "Line A"},
+                   {"Gr Mst SN", "DEMO-FR1"}, {"Gr Mst MAC", "02:51:00:00:00:41"}, {"Gr Mst IP", "127.0.0.41"},
+                   {"Gr slave", "<127.0.0.46,02:51:00:00:00:46,DEMO-FR4>,<127.0.0.47,02:51:00:00:00:47,DEMO-FR5>"}});
+    slave.insert({{"Serial Number", "DEMO-FR4"}, {"MAC Address", "02:51:00:00:00:46"}, {"Ip Address", "127.0.0.46"},
+                  {"Gr En", "1"}, {"Gr Role", "2"}, {"Gr ID", "2"}, {"Gr Name", "Line A"}, {"Gr Mst SN", "DEMO-FR1"},
+                  {"Gr Mst MAC", "02:51:00:00:00:41"}, {"Gr Mst IP", "127.0.0.41"}});
+    lineB.insert({{"Serial Number", "DEMO-FR6"}, {"MAC Address", "02:51:00:00:00:48"}, {"Ip Address", "127.0.0.48"},
+                  {"Gr En", "1"}, {"Gr Role", "1"}, {"Gr ID", "1"}, {"Gr Name", QString::fromUtf8("包装线 B")},
+                  {"Gr Mst SN", "DEMO-FR6"}, {"Gr Mst MAC", "02:51:00:00:00:48"}, {"Gr slave", ""}});
     spare1.insert({{"Serial Number", "DEMO-FR2"}, {"Ip Address", "127.0.0.42"}, {"Gr En", "0"}});
     spare2.insert({{"Serial Number", "DEMO-FR3"}, {"Ip Address", "127.0.0.43"}, {"Gr En", "0"}});
     emit kit->deviceUpdated("shot-1", master);
+    emit kit->deviceUpdated("shot-4", slave);
+    emit kit->deviceUpdated("shot-6", lineB);
     emit kit->deviceUpdated("shot-2", spare1);
     emit kit->deviceUpdated("shot-3", spare2);
     panel->groupButton()->click();
     QCOMPARE(panel->currentList(), panel->groupDevicesList());
-    QCOMPARE(panel->groupDevicesList()->groups().size(), 2);
+    QCOMPARE(panel->groupDevicesList()->groups().size(), 3);
     QTest::qWait(200);
     QVERIFY(!hasUntranslated(panel));
     QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("devicelist-groups")));

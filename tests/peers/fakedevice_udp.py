@@ -17,9 +17,10 @@ Requests and answers:
     0x50 blink         -> no answer
     0x60 alias         -> 0x61 with the result
 The network, blink and alias requests address a device by "Serial Number" and
-"MAC Address"; a group request without them addresses every device. A device whose
-result is "0" applies the new values (IP settings, "Gr ..." keys, "P Alias"); after a
-new loopback address it answers from there.
+"MAC Address"; a group request without them addresses every device. A device applies
+the new values only when it answers success, as readers do: result "0" for the IP
+settings and "P Alias", "Ret=1" (the default) for the "Gr ..." keys; any other scripted
+value answers without applying. After a new loopback address it answers from there.
 
 Scenario (--scenario FILE, JSON):
     {"devices": [{"Product Name": "X1", "Serial Number": "S1",
@@ -28,7 +29,7 @@ Scenario (--scenario FILE, JSON):
                   "_merge": {"Gr En": "1"},      # a 0x3A answer after the scan answer
                   "_result": {"network": "0",    # value, or {"key": "Ret", "value": "3"},
                               "alias": null,     # or null for an answer without result
-                              "group": "0"},
+                              "group": "1"},
                   "_resultMac": "..",            # answer results with another MAC
                   "_resultSerial": "..",         # ... or another serial number
                   "_source": "127.0.0.9",        # answer from another address (spoof)
@@ -88,6 +89,8 @@ ALIAS, ALIAS_RESULT = 0x60, 0x61
 RESULT_KINDS = {NETWORK: ("network", NETWORK_RESULT, "Setting Result"),
                 GROUP_REQ: ("group", GROUP_RESULT, "Ret"),
                 ALIAS: ("alias", ALIAS_RESULT, "Setting Result")}
+# The result a device answers unless scripted, which is also the one that applies the values.
+SUCCESS = {"network": "0", "alias": "0", "group": "1"}
 
 # Request key -> device key of a network-settings request.
 NETWORK_KEYS = (("Device Use DHCP", "Use DHCP"), ("Device IP Address", "Ip Address"),
@@ -164,7 +167,7 @@ class Device:
 
     def result_pair(self, kind, default_key):
         """(key, value) of the scripted result; None for an answer without one."""
-        scripted = self.results.get(kind, "0")
+        scripted = self.results.get(kind, SUCCESS[kind])
         if scripted is None:
             return None
         if isinstance(scripted, dict):
@@ -297,7 +300,7 @@ class Server(StdinControl):
             if result is not None:
                 body[result[0]] = result[1]
             self.queue(d.address(), packet(answer, pairs_text(body)), target, d.delay)
-            if result is not None and result[1] == "0":
+            if result is not None and result[1] == SUCCESS[kind]:
                 self.apply(d, command, pairs)
 
     @staticmethod

@@ -117,7 +117,7 @@ class FakeDeviceTest(unittest.TestCase):
              "127.0.0.2", 0x11, {"Serial Number": "S1", "Setting Result": "0"}),
             (0x60, "Serial Number=S2;MAC Address=00:11:22:33:44:02;P Alias=别名;Answer Port=%d"
              % port, "127.0.0.3", 0x61, {"Serial Number": "S2", "Ret": "5"}),
-            (0x40, "Gr En=1;Gr Name=A;Answer Port=%d;" % port, None, 0x41, {"Ret": "0"}),
+            (0x40, "Gr En=1;Gr Name=A;Answer Port=%d;" % port, None, 0x41, {"Ret": "1"}),
         ]
         for command, body, source, answer, expected in cases:
             with self.subTest(command=command):
@@ -139,6 +139,20 @@ class FakeDeviceTest(unittest.TestCase):
         self.assertEqual(maps["S1"]["Ip Address"], "127.0.0.12")
         self.assertEqual(maps["S1"]["Gr Name"], "A")
         self.assertNotIn("P Alias", maps["S2"])
+
+    def test_refused_group_applies_nothing(self):
+        # A reader that answers other than "Ret=1" keeps its group settings.
+        f = self.fake
+        f.control("result 127.0.0.2 group 0")
+        f.request(0x40, "Serial Number=S1;MAC Address=00:11:22:33:44:01;Gr En=1;Gr Name=B;"
+                        "Answer Port=%d;" % f.answer_port)
+        cmd, pairs = parse(f.answers(1)[0][1])
+        self.assertEqual((cmd, pairs.get("Ret")), (0x41, "0"))
+        self.assertIsNone(f.quiet())
+        f.scan()
+        maps = {parse(d)[1].get("Serial Number"): parse(d)[1] for _, d in f.answers(3)
+                if parse(d)[0] == 0x31}
+        self.assertNotIn("Gr Name", maps["S1"])
 
     def test_other_device_and_blink_get_no_answer(self):
         port = self.fake.answer_port
