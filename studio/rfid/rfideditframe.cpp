@@ -2,7 +2,7 @@
 
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
-#include "popuphoverguard.h"
+#include "editframeform.h"
 #include "rfidlogging.h"
 #include "rfidsettingswidget.h"
 #include "toolbuttonex.h"
@@ -26,12 +26,7 @@ using VXText::tr_;
 namespace {
 QPointer<RFIDEditFrame> s_current;
 
-struct MenuEntry
-{
-    const char *textKey;
-    const char *objectName;
-    const char *slot;
-};
+using MenuEntry = EditFrameForm::MenuEntry;
 } // namespace
 
 RFIDEditFrame::RFIDEditFrame(QWidget *parent) : IPluginWidget(parent)
@@ -68,37 +63,9 @@ void RFIDEditFrame::buildForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("RFIDEditFrame"));
     resize(1230, 694);
-    setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
-    auto *v = new QVBoxLayout(this);
-    v->setObjectName(QStringLiteral("verticalLayout"));
-    v->setSpacing(1);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("widget_4"));
-    bar->setMinimumSize(0, 52);
-    bar->setMaximumSize(16777215, 52);
-    QFont f = bar->font();
-    f.setPointSize(12);
-    bar->setFont(f);
-    bar->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}"));
-    auto *barLay = new QHBoxLayout(bar);
-    barLay->setObjectName(QStringLiteral("horizontalLayout_6"));
-    barLay->setSpacing(6);
-    barLay->setContentsMargins(0, 0, 0, 0);
-    m_toolbarStack = new QStackedWidget(bar);
-    m_toolbarStack->setObjectName(QStringLiteral("stackToolbar"));
-    barLay->addWidget(m_toolbarStack);
-    v->addWidget(bar);
-    auto *area = new QWidget(this);
-    area->setObjectName(QStringLiteral("widget"));
-    auto *areaLay = new QHBoxLayout(area);
-    areaLay->setObjectName(QStringLiteral("horizontalLayout"));
-    areaLay->setSpacing(6);
-    areaLay->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(area);
-    m_pages->setObjectName(QStringLiteral("stackedWidget"));
-    areaLay->addWidget(m_pages);
-    v->addWidget(area, 1);
+    const EditFrameForm form = EditFrameForm::build(this, "verticalLayout");
+    m_toolbarStack = form.toolbarStack;
+    m_pages = form.pages;
     setWindowTitle(tr_("Form"));
     m_toolbarStack->setCurrentIndex(-1);
 }
@@ -142,18 +109,7 @@ void RFIDEditFrame::rebuildToolBar()
         return b;
     };
     auto addMenu = [this](ToolButtonEx *button, const QList<MenuEntry> &entries) {
-        if (QMenu *old = button->menu())
-            old->deleteLater();
-        auto *menu = new QMenu(button);
-        menu->setStyleSheet(QStringLiteral("font-size:14px;"));
-        for (const MenuEntry &e : entries) {
-            QAction *a = menu->addAction(tr_(e.textKey));
-            a->setObjectName(QLatin1String(e.objectName));
-            connect(a, SIGNAL(triggered(bool)), this, e.slot);
-        }
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        PopupHoverGuard::watch(button, menu);
+        EditFrameForm::setMenu(button, this, entries);
     };
     addButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png");
     addMenu(addButton("Id_Btn_Settings", "#IDS_Settings", ":/res/images/settings.png",

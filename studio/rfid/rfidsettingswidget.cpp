@@ -1,5 +1,6 @@
 #include "rfidsettingswidget.h"
 
+#include "advancedsettingswidget.h"
 #include "bcodetoolswidget.h"
 #include "devicecardwidget.h"
 #include "listingoptions.h"
@@ -345,18 +346,7 @@ bool RFIDSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVari
             delete set;
             if (!usable)
                 continue;
-            const QString text = entry.value(QStringLiteral("text"));
-            auto *b = new ToolButtonEx;
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            b->setStyleSheet(kNavStyle);
-            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            b->setFixedSize(248, 64);
-            b->setIconSize(QSize(40, 40));
-            b->setCursor(Qt::PointingHandCursor);
-            b->setObjectName(entry.value(QStringLiteral("id")));
-            b->setText(QStringLiteral("  ") + text);
-            b->setToolTip(text.toHtmlEscaped());
-            b->setProperty("propertyId", pageFile);
+            ToolButtonEx *b = AdvancedSettingsWidget::makeTopicButton(entry, pageFile, kNavStyle);
             const QString icon = entry.value(QStringLiteral("icon"));
             b->setNormalIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(0));
             b->setHoverIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
