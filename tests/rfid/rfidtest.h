@@ -97,3 +97,36 @@ inline QStringList toastTexts()
 }
 
 } // namespace rfidtest
+
+#include "rfideditframe.h"
+#include "rfidpropertywidget.h"
+#include "rfidsettingswidget.h"
+#include "toolbuttonex.h"
+#include "vxcontrolbase.h"
+#include "vxpropertywidget.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace rfidtest {
+
+// The frame on a logged-in reader, showing the navigation page of the given id.
+inline RfidPropertyWidget *openPage(RFIDEditFrame &frame, const QString &deviceId, const QString &navId)
+{
+    if (!frame.init(deviceId, QVariant()) || !frame.settingsPage())
+        return nullptr;
+    for (ToolButtonEx *b : frame.settingsPage()->navButtons())
+        if (b->objectName() == navId) {
+            b->click();
+            return qobject_cast<RfidPropertyWidget *>(frame.settingsPage()->pageStack()->currentWidget());
+        }
+    return nullptr;
+}
+
+inline QPushButton *buttonOf(VXPropertyWidget *page, const QString &id)
+{
+    VXControlBase *c = page ? page->findControl(id) : nullptr;
+    return c && c->widget() ? c->widget()->findChild<QPushButton *>() : nullptr;
+}
+
+} // namespace rfidtest

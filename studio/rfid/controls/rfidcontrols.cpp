@@ -32,5 +32,5 @@ void registerRfidControls()
     };
     VXControlCreator *registry = VXControlCreator::instance();
     for (const Row &row : rows)
-        registry->registerControl(QString::fromLatin1(row.key), row.creator, &deleteControl, QString());
+        registry->registerControl(QString::fromLatin1(row.key), row.creator, &deleteControl, QStringLiteral(""));
 }
