@@ -509,7 +509,7 @@ void RFIDSettingsWidget::onBtnClickedAsyn()
     prepareRun(m_spinAsyn->value());
     RfidInventoryStatePtr state = m_state;
     // The overlay's stop only raises the flag: the job sends the stop itself.
-    VXNotifier::showWaittingSupportClose(QString(), tr_("#IDS_Stop"),
+    VXNotifier::showWaittingSupportClose(QString(), tr_("#IDS_StopInventory"),
                                          [state](const QString &, QObject *) { state->stopRequested = true; }, this);
     const QPointer<RFIDSettingsWidget> self(this);
     m_command->processAsync(
