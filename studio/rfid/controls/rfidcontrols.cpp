@@ -24,10 +24,10 @@ void registerRfidControls()
         {"URFAUPCTRL", &vxCreateControl<VXURFAUPControl>},
         {"URFAQY", &vxCreateControl<VXURFAQY>},
         {"URFGI", &vxCreateControl<VXURFGI>},
-        {"URFTKL", &VXTagAccessControl::create<TagAccess::Kill>},
-        {"URFTLK", &VXTagAccessControl::create<TagAccess::Lock>},
-        {"URFTRD", &VXTagAccessControl::create<TagAccess::Read>},
-        {"URFTWR", &VXTagAccessControl::create<TagAccess::Write>},
+        {"URFTKL", &VXTagAccessControl::make<TagAccess::Kill>},
+        {"URFTLK", &VXTagAccessControl::make<TagAccess::Lock>},
+        {"URFTRD", &VXTagAccessControl::make<TagAccess::Read>},
+        {"URFTWR", &VXTagAccessControl::make<TagAccess::Write>},
         {"URFHP", &vxCreateControl<VXUrfhpControlBase>},
     };
     VXControlCreator *registry = VXControlCreator::instance();

@@ -17,7 +17,7 @@ public:
     void setParamString(const QString &text) { m_paramString = TagAccess::withoutPassword(m_kind, text); }
 
     template<TagAccess::Kind K>
-    static VXControlBase *create(QObject *parent)
+    static VXControlBase *make(QObject *parent)
     {
         return new VXTagAccessControl(K, parent);
     }
