@@ -243,6 +243,7 @@ void VXOffLineAdaptor::loadOffLineFile()
 {
     notSupportedIds.clear();
     queryOnlyIds.clear();
+    listedIds.clear();
     m_tagReports.clear();
     QDomDocument doc;
     if (!readDocument(offLineFile, doc))
@@ -271,6 +272,8 @@ void VXOffLineAdaptor::loadOffLineFile()
         for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             const QString id = e.attribute(QStringLiteral("id")).trimmed();
             target->insert(id, id);
+            if (e.attribute(QStringLiteral("listed")) == QLatin1String("1"))
+                listedIds.insert(id);
         }
     }
 }
@@ -347,6 +350,7 @@ bool VXOffLineAdaptor::loadDeviceConfiguration()
         cmd->composed = entry.attribute(QStringLiteral("Composed")) == QLatin1String("1");
         cmd->notSupported = notSupportedIds.contains(cmd->name);
         cmd->queryOnly = queryOnlyIds.contains(cmd->name);
+        cmd->listed = listedIds.contains(cmd->name);
         if (cmd->defaultValue.isEmpty()
             && (cmd->name == QLatin1String("DFMQCU") || cmd->name == QLatin1String("DFMQFA"))) {
             cmd->defaultValue = emptyDataFormats;
@@ -392,7 +396,7 @@ QString VXOffLineAdaptor::wholeStoreText(QString OffLineCommand::*field,
     QString currentTag;
     bool first = true;
     for (const OffLineCommand *cmd : commands) {
-        if (cmd->notSupported || cmd->queryOnly)
+        if (cmd->notSupported || (cmd->queryOnly && !cmd->listed))
             continue;
         if (skipDataFormatAdd && cmd->name == QLatin1String("DFMADD"))
             continue;

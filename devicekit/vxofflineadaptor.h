@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     QString controlType;
     bool notSupported = false;
     bool queryOnly = false;
+    // A query-only command the whole-store answers still name (a command of a page control).
+    bool listed = false;
     // Composed="1": the value runs to the ";" of its group, "," included.
     bool composed = false;
 
@@ -108,6 +111,7 @@ private:
     QString offLineFile;
     QMap<QString, QString> notSupportedIds;
     QMap<QString, QString> queryOnlyIds;
+    QSet<QString> listedIds;
     QMap<QString, OffLineCommand *> commands;
     QByteArray settingsListAnswer;
     QByteArray defaultAnswer;

@@ -25,6 +25,9 @@
 
 namespace rfidtest {
 
+// The first tag of the fake's tags file: on antenna 1, with access and kill passwords.
+inline const QString kTag1 = QStringLiteral("E20000172211000000000101");
+
 inline void registerControls()
 {
     registerReaderControls();

@@ -29,7 +29,6 @@ using namespace TagAccess;
 
 namespace {
 
-const QString kTag1 = "E20000172211000000000101";
 
 // A control of the kind on an item with the given Limit and attributes.
 struct ControlFixture
@@ -236,18 +235,18 @@ void TstRfidTagAccess::tagsOnTheReader()
     for (int r = 0; r < 20 && row < 0; ++r) {
         QVariant epc;
         settings->tagModel()->cellData(r, 0, epc);
-        if (epc.toString() == kTag1)
+        if (epc.toString() == rfidtest::kTag1)
             row = r;
     }
     QVERIFY(row >= 0);
     settings->tagView()->selectRow(row);
-    QCOMPARE(frame.selectedTagKey(), kTag1);
+    QCOMPARE(frame.selectedTagKey(), rfidtest::kTag1);
 
     auto control = [&](const char *id) { return qobject_cast<VXTagAccessControl *>(page->findControl(id)); };
     {
         // Read the user bank: the selected tag is the match data.
         VXTagAccessForm read(control("URFTRD"));
-        QCOMPARE(read.matchField()->hexText(), kTag1);
+        QCOMPARE(read.matchField()->hexText(), rfidtest::kTag1);
         read.passwordField()->setText("1A2B3C01", true);
         read.areaBox()->setCurrentIndex(3);
         read.startBox()->setValue(0);
@@ -255,7 +254,7 @@ void TstRfidTagAccess::tagsOnTheReader()
         QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_OK"));
         QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820"));
         const QString sent = rfidtest::seen(device).last();
-        QVERIFY2(sent.startsWith("URFTRD<8>W1M32P96L" + kTag1 + "V3X0Y4Z"), qPrintable(sent));
+        QVERIFY2(sent.startsWith("URFTRD<8>W1M32P96L" + rfidtest::kTag1 + "V3X0Y4Z"), qPrintable(sent));
     }
     {
         // Write, then a wrong password changes nothing.
@@ -264,19 +263,19 @@ void TstRfidTagAccess::tagsOnTheReader()
         write.startBox()->setValue(0);
         write.dataField()->setText("CAFE", true);
         QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_OK"));
-        QVERIFY(fakeTag(device, kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
+        QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
         write.passwordField()->setText("00000001", true);
         write.dataField()->setText("BEEF", true);
         QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_ERROR"));
-        QVERIFY(fakeTag(device, kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
+        QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
     }
     {
         // Kill: the tag leaves the field.
         VXTagAccessForm kill(control("URFTKL"));
-        QCOMPARE(kill.matchField()->hexText(), kTag1);
+        QCOMPARE(kill.matchField()->hexText(), rfidtest::kTag1);
         kill.passwordField()->setText("5E6F7001", true);
         QCOMPARE(sendAndAnswer(kill), translated("#ID_KILL_TAG_OK"));
-        QVERIFY(fakeTag(device, kTag1).isEmpty());
+        QVERIFY(fakeTag(device, rfidtest::kTag1).isEmpty());
     }
     settings->findChild<QPushButton *>("pushButton_Syn")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settings->inventoryRunning(), 10000);
