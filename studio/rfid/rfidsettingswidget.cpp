@@ -279,8 +279,7 @@ QWidget *RFIDSettingsWidget::buildTagView(QWidget *parent)
     grid->addWidget(syn, 3, 1);
     connect(asyn, &QPushButton::clicked, this, &RFIDSettingsWidget::onBtnClickedAsyn);
     connect(syn, &QPushButton::clicked, this, &RFIDSettingsWidget::onBtnClickedSyn);
-    invLay->addWidget(controls);
-    invLay->addStretch(1);
+    invLay->addWidget(controls, 1);
 
     m_statistics = new QTableWidget(3, 1, inventory);
     m_statistics->setObjectName(QStringLiteral("tableWidget"));

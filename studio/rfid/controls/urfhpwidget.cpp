@@ -4,6 +4,7 @@
 #include "vxstyle.h"
 #include "vxtr.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,7 +29,11 @@ URFHPWidget::URFHPWidget(const QStringList &catalogue, const QString &limit, QWi
         m_min = lo;
         m_max = hi;
     }
-    auto *h = new QHBoxLayout(this);
+    // Lists side by side with the moves between them; the other edits below, two a row, so
+    // that the editor fits the page's narrow value column.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *h = new QHBoxLayout;
     h->setObjectName(QStringLiteral("horizontalLayout"));
     const QString listStyle = QStringLiteral(
         "QListWidget::item:selected{color:#FFFFFF;background:#0c3484;}QListWidget::item:hover{padding:3px;"
@@ -36,14 +41,18 @@ URFHPWidget::URFHPWidget(const QStringList &catalogue, const QString &limit, QWi
     m_available = new QListWidget(this);
     m_available->setObjectName(QStringLiteral("listWidgetFrequency"));
     m_available->setStyleSheet(listStyle);
+    m_available->setMinimumWidth(80);
     m_chosen = new QListWidget(this);
     m_chosen->setObjectName(QStringLiteral("listWidgetSet"));
     m_chosen->setStyleSheet(listStyle);
+    m_chosen->setMinimumWidth(80);
     auto *middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("widget"));
     auto *v = new QVBoxLayout(middle);
     v->setObjectName(QStringLiteral("verticalLayout"));
     v->setContentsMargins(0, 0, 0, 0);
+    auto *below = new QGridLayout;
+    below->setContentsMargins(0, 0, 0, 0);
     struct Button
     {
         const char *name;
@@ -57,19 +66,28 @@ URFHPWidget::URFHPWidget(const QStringList &catalogue, const QString &limit, QWi
                               {"btnMoveDown", "#IDS_MoveDown", true, &URFHPWidget::moveDown},
                               {"btnClearAll", "#IDS_Clear", true, &URFHPWidget::reset},
                               {"btnAddAll", "#ID_URFHP_ADDALL", true, &URFHPWidget::addAll}};
+    int index = 0;
     for (const Button &b : buttons) {
-        auto *button = new QPushButton(b.translate ? tr_(b.text) : QLatin1String(b.text), middle);
+        auto *button = new QPushButton(b.translate ? tr_(b.text) : QLatin1String(b.text), b.translate ? this : middle);
         button->setObjectName(QLatin1String(b.name));
         button->setStyleSheet(qssPrimaryButton + QStringLiteral(" QPushButton{padding:0px 8px;}"));
         button->setMinimumHeight(28);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, b.slot);
-        v->addWidget(button);
+        if (b.translate) {
+            below->addWidget(button, (index - 2) / 2, (index - 2) % 2);
+        } else {
+            v->addWidget(button);
+        }
+        ++index;
     }
     v->addStretch(1);
     h->addWidget(m_available, 1);
     h->addWidget(middle);
     h->addWidget(m_chosen, 1);
+    outer->addLayout(h, 1);
+    outer->addLayout(below);
     connect(m_chosen, &QListWidget::itemSelectionChanged, this, &URFHPWidget::updateButtons);
     connect(m_chosen, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (m_chosen->count() <= m_min)

@@ -60,7 +60,7 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout"));
     v->addLayout(grid);
-    outer->addLayout(v, 1);
+    outer->addLayout(v, 2);
     int row = 0;
     auto addRow = [&](QChar tag, QWidget *input, QWidget *extra = nullptr) {
         // The kill form labels its password as the others do.
