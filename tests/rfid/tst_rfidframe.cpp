@@ -12,6 +12,10 @@
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "vxpageitem.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertyvalue.h"
+
+#include <memory>
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -159,6 +163,10 @@ void TstRfidFrame::navigationFromTheLayout()
     QCOMPARE(page->pageStack()->currentWidget(), tag);
     QCOMPARE(page->pageStack()->findChildren<RfidPropertyWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     QVERIFY(qobject_cast<RfidPropertyWidget *>(tag)->findControl("URFTRD"));
+    // A page file named in another case is found in the folder all the same.
+    VXPropertyValue values;
+    std::unique_ptr<_tagVXPropertyInfo> io(device.command()->loadRfidPages("page rfid io.XML", &values, QString()));
+    QVERIFY(io && !io->pages.isEmpty());
 }
 
 void TstRfidFrame::anotherReaderTakesThePage()
