@@ -11,10 +11,10 @@
 #include "vxdevicecommandtypes.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 
-class QPushButton;
 class VXDeviceCommand;
 
 class STUDIO_RFID_EXPORT VXRfidCommandControl : public VXControlBase
