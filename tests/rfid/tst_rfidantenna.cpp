@@ -124,15 +124,27 @@ void TstRfidAntenna::portSelection()
     said.clear();
     QVERIFY(device.script("URFAES", {"nak"}));
     form.box(2)->setChecked(true);
-    ModalAnswers refused({[&](QWidget *d) {
-        if (auto *b = qobject_cast<WMessageBox *>(d))
-            said = QTextDocumentFragment::fromHtml(b->messageLabel()->text()).toPlainText();
+    {
+        ModalAnswers refused({[&](QWidget *d) {
+            if (auto *b = qobject_cast<WMessageBox *>(d))
+                said = QTextDocumentFragment::fromHtml(b->messageLabel()->text()).toPlainText();
+            d->close();
+        }});
+        form.onBtnOK();
+        QTRY_COMPARE_WITH_TIMEOUT(said, VXI18nUtil::translate("#IDS_Save_Failed"), 5000);
+        QVERIFY(!closed);
+        QCOMPARE(control->item()->value.toByteArray(), QByteArray("1AA0AB1AC0AD"));
+    }
+    // The page button opens the dialog on the stored value, which closes.
+    int checked = -1;
+    ModalAnswers dialog({[&](QWidget *d) {
+        if (auto *w = d->findChild<VXURFAESWidget *>())
+            checked = int(w->box(1)->isChecked()) + int(w->box(3)->isChecked()) + int(w->box(2)->isChecked());
         d->close();
     }});
-    form.onBtnOK();
-    QTRY_COMPARE_WITH_TIMEOUT(said, VXI18nUtil::translate("#IDS_Save_Failed"), 5000);
-    QVERIFY(!closed);
-    QCOMPARE(control->item()->value.toByteArray(), QByteArray("1AA0AB1AC0AD"));
+    rfidtest::buttonOf(page, "URFAES")->click();
+    QCOMPARE(dialog.seen, QStringList({"VXRfidFormDialog"}));
+    QCOMPARE(checked, 2);
 }
 
 void TstRfidAntenna::adaptivePower()
