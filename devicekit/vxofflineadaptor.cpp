@@ -205,10 +205,46 @@ bool VXOffLineAdaptor::loadConfig(const QString &configFile_, const QString &off
     return true;
 }
 
+QByteArray VXOffLineAdaptor::makeTagReport(const QByteArray &body)
+{
+    QByteArray frame("\xaa\x55\xbb\xcc", 4);
+    frame.append(char((body.size() >> 8) & 0xff));
+    frame.append(char(body.size() & 0xff));
+    frame += body;
+    char check = 0;
+    for (char c : qAsConst(frame))
+        check = char(check ^ c);
+    frame.append(check);
+    return frame;
+}
+
+namespace {
+
+// One tag of the <Tags> list as its report's body: EPC, RSSI, antenna, one read.
+QByteArray tagBody(const QDomElement &tag)
+{
+    const QByteArray epc = QByteArray::fromHex(tag.attribute(QStringLiteral("epc")).toLatin1()).left(64);
+    if (epc.isEmpty())
+        return QByteArray();
+    QByteArray body;
+    body.append(char(0x04)).append(char(epc.size())).append(epc);
+    const QByteArray tid = QByteArray::fromHex(tag.attribute(QStringLiteral("tid")).toLatin1()).left(12);
+    if (!tid.isEmpty())
+        body.append(char(0x05)).append(char(tid.size())).append(tid);
+    body.append(char(0x09)).append(char(0x01)).append(char(qint8(tag.attribute(QStringLiteral("rssi"), QStringLiteral("-50")).toInt())));
+    body.append(char(0x0A)).append(char(0x01)).append(char(quint8(tag.attribute(QStringLiteral("antenna"), QStringLiteral("1")).toInt())));
+    body.append(char(0x0E)).append(char(0x01)).append(char(0x01));
+    return body;
+}
+
+} // namespace
+
 void VXOffLineAdaptor::loadOffLineFile()
 {
     notSupportedIds.clear();
     queryOnlyIds.clear();
+    listedIds.clear();
+    m_tagReports.clear();
     QDomDocument doc;
     if (!readDocument(offLineFile, doc))
         return;
@@ -218,6 +254,15 @@ void VXOffLineAdaptor::loadOffLineFile()
     for (QDomElement list = root.firstChildElement(); !list.isNull();
          list = list.nextSiblingElement()) {
         QMap<QString, QString> *target = nullptr;
+        if (list.tagName() == QLatin1String("Tags")) {
+            for (QDomElement e = list.firstChildElement(QStringLiteral("Tag")); !e.isNull();
+                 e = e.nextSiblingElement(QStringLiteral("Tag"))) {
+                const QByteArray body = tagBody(e);
+                if (!body.isEmpty())
+                    m_tagReports.append(makeTagReport(body));
+            }
+            continue;
+        }
         if (list.tagName() == QLatin1String("NotSupported"))
             target = &notSupportedIds;
         else if (list.tagName() == QLatin1String("Query"))
@@ -227,6 +272,8 @@ void VXOffLineAdaptor::loadOffLineFile()
         for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             const QString id = e.attribute(QStringLiteral("id")).trimmed();
             target->insert(id, id);
+            if (e.attribute(QStringLiteral("listed")) == QLatin1String("1"))
+                listedIds.insert(id);
         }
     }
 }
@@ -303,6 +350,7 @@ bool VXOffLineAdaptor::loadDeviceConfiguration()
         cmd->composed = entry.attribute(QStringLiteral("Composed")) == QLatin1String("1");
         cmd->notSupported = notSupportedIds.contains(cmd->name);
         cmd->queryOnly = queryOnlyIds.contains(cmd->name);
+        cmd->listed = listedIds.contains(cmd->name);
         if (cmd->defaultValue.isEmpty()
             && (cmd->name == QLatin1String("DFMQCU") || cmd->name == QLatin1String("DFMQFA"))) {
             cmd->defaultValue = emptyDataFormats;
@@ -348,7 +396,7 @@ QString VXOffLineAdaptor::wholeStoreText(QString OffLineCommand::*field,
     QString currentTag;
     bool first = true;
     for (const OffLineCommand *cmd : commands) {
-        if (cmd->notSupported || cmd->queryOnly)
+        if (cmd->notSupported || (cmd->queryOnly && !cmd->listed))
             continue;
         if (skipDataFormatAdd && cmd->name == QLatin1String("DFMADD"))
             continue;
@@ -455,6 +503,8 @@ void VXOffLineAdaptor::answerCommands(const QStringList &requested)
         }
         appendGrouped(text, currentTag, first, name, valuePart);
         first = false;
+        if (record && valuePart.endsWith(kAck))
+            queueInventory(name, value);
 
         if (!record)
             continue;
@@ -495,6 +545,51 @@ void VXOffLineAdaptor::addDataFormat(const QString &value)
     target->currentValue = joined;
 }
 
+void VXOffLineAdaptor::queuePush(qint64 dueMs, const QByteArray &bytes)
+{
+    if (!m_pushClock.isValid())
+        m_pushClock.start();
+    m_pushQueue.append({m_pushClock.elapsed() + dueMs, bytes});
+}
+
+void VXOffLineAdaptor::queueInventory(const QString &name, const QString &value)
+{
+    static const QByteArray endRecord = makeTagReport(QByteArray("\xee\x02\x00\x00", 4));
+    const bool timed = name == QLatin1String("URFISY");
+    const bool start = timed || (name == QLatin1String("URFIST") && value == QLatin1String("1"));
+    if (start) {
+        // The reports spread over the run (at most half a second), the end record after them.
+        const qint64 span = timed ? qBound(0, value.toInt(), 500) : 200;
+        const int n = m_tagReports.size();
+        for (int i = 0; i < n; ++i)
+            queuePush(n > 1 ? span * i / (n - 1) : 0, m_tagReports.at(i));
+        if (timed)
+            queuePush(span + 20, endRecord);
+        m_asyncInventory = !timed;
+    } else if (name == QLatin1String("URFIST") && value == QLatin1String("0") && m_asyncInventory) {
+        // A stopped run ends with its end record, so the studio need not wait for quiet.
+        m_asyncInventory = false;
+        queuePush(20, endRecord);
+    }
+}
+
+QByteArray VXOffLineAdaptor::takeDuePushes()
+{
+    QByteArray due;
+    if (m_pushQueue.isEmpty())
+        return due;
+    const qint64 now = m_pushClock.elapsed();
+    for (int i = 0; i < m_pushQueue.size();) {
+        if (m_pushQueue.at(i).first <= now) {
+            due += m_pushQueue.at(i).second;
+            m_pushQueue.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    return due;
+}
+
 unsigned VXOffLineAdaptor::read_data(char *destination, int length, unsigned)
 {
     if (length < 1 || pendingAnswer.isEmpty() || !destination)
@@ -507,8 +602,12 @@ unsigned VXOffLineAdaptor::read_data(char *destination, int length, unsigned)
 
 int VXOffLineAdaptor::read_ex(QByteArray &output, int, unsigned, unsigned, unsigned *)
 {
-    if (pendingAnswer.isEmpty())
-        return 0;
+    // Pushes come between answers only, as a reader sends them.
+    if (pendingAnswer.isEmpty()) {
+        const QByteArray pushes = takeDuePushes();
+        output += pushes;
+        return pushes.size();
+    }
     const int n = pendingAnswer.size();
     output += pendingAnswer;
     pendingAnswer.clear();
@@ -524,6 +623,8 @@ int VXOffLineAdaptor::read_until(QByteArray &output, unsigned first, unsigned ne
 bool VXOffLineAdaptor::close()
 {
     clearCommands();
+    m_pushQueue.clear();
+    m_asyncInventory = false;
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include "idatastreamreadwrite.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -31,6 +33,8 @@ public:
     QString controlType;
     bool notSupported = false;
     bool queryOnly = false;
+    // A query-only command the whole-store answers still name (a command of a page control).
+    bool listed = false;
     // Composed="1": the value runs to the ";" of its group, "," included.
     bool composed = false;
 
@@ -81,6 +85,10 @@ public:
     bool isQueryOnlyId(const QString &id) const { return queryOnlyIds.contains(id); }
 
     static QByteArray makeAnswerFrame(const QString &text);
+    // An RFID reader's tag report: the marker, the body's length, the body, its XOR check.
+    static QByteArray makeTagReport(const QByteArray &body);
+    // The tag reports of the offline file's <Tags> list, one per tag.
+    const QVector<QByteArray> &tagReports() const { return m_tagReports; }
 
 private:
     void loadOffLineFile();
@@ -93,11 +101,17 @@ private:
     QStringList splitCommands(const QByteArray &body) const;
     void answerCommands(const QStringList &requested);
     void addDataFormat(const QString &value);
+    // An RFID inventory the store acknowledged: its tags' reports (and the end record of a
+    // timed or stopped one) wait in the push queue until they are due.
+    void queueInventory(const QString &name, const QString &value);
+    void queuePush(qint64 dueMs, const QByteArray &bytes);
+    QByteArray takeDuePushes();
 
     QString configFile;
     QString offLineFile;
     QMap<QString, QString> notSupportedIds;
     QMap<QString, QString> queryOnlyIds;
+    QSet<QString> listedIds;
     QMap<QString, OffLineCommand *> commands;
     QByteArray settingsListAnswer;
     QByteArray defaultAnswer;
@@ -106,4 +120,8 @@ private:
     int dataFormatLabelLength = 14;
     QMap<QString, QString> controlTypes;
     Keeper m_keeper;
+    QVector<QByteArray> m_tagReports;
+    QVector<QPair<qint64, QByteArray>> m_pushQueue;
+    QElapsedTimer m_pushClock;
+    bool m_asyncInventory = false;
 };

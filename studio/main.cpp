@@ -16,6 +16,7 @@
 #include "vxmarkdatastream.h"
 #include "vxpagedevicehooks.h"
 #include "vxreadercontrols.h"
+#include "rfidcontrols.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     VXAppLibrary::setControlHooks(
         [] {
             registerReaderControls();
+            registerRfidControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
             installPropertyPageDeviceHooks();

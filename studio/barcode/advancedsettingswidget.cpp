@@ -170,19 +170,7 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         delete set;
         if (!usable)
             continue;
-        const QString text = topic.value(QStringLiteral("text"));
-        auto *button = new ToolButtonEx;
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        // Its own sheet: set on the navigator, the checked state lost its colour.
-        button->setStyleSheet(kTopicStyle);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setFixedSize(248, 64);
-        button->setIconSize(QSize(40, 40));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setObjectName(topic.value(QStringLiteral("id")));
-        button->setText(QStringLiteral("  ") + text);
-        button->setToolTip(text.toHtmlEscaped());
-        button->setProperty("propertyId", pageFile);
+        ToolButtonEx *button = makeTopicButton(topic, pageFile, kTopicStyle);
         const QString icon = topic.value(QStringLiteral("icon"));
         button->setNormalIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
         button->setHoverIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
@@ -197,6 +185,24 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         emit first->clicked(true);
     }
     return true;
+}
+
+ToolButtonEx *AdvancedSettingsWidget::makeTopicButton(const QMap<QString, QString> &entry, const QString &pageFile,
+                                                      const QString &styleSheet)
+{
+    const QString text = entry.value(QStringLiteral("text"));
+    auto *button = new ToolButtonEx;
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setStyleSheet(styleSheet);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFixedSize(248, 64);
+    button->setIconSize(QSize(40, 40));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setObjectName(entry.value(QStringLiteral("id")));
+    button->setText(QStringLiteral("  ") + text);
+    button->setToolTip(text.toHtmlEscaped());
+    button->setProperty("propertyId", pageFile);
+    return button;
 }
 
 void AdvancedSettingsWidget::OnBtnToolClicked()

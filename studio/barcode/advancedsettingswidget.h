@@ -9,6 +9,7 @@
 #include "studio_barcode_global.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 
 class BCodeToolsWidget;
@@ -40,6 +41,11 @@ public:
     void refreshPages(const QVariant &param) override;
 
     CommandPropertyWidget *showCommandPage(const QString &name, const QString &pageFile);
+    // A navigator button for a layout entry ("id", "text") and its page file, in a sheet of
+    // its own (set on the navigator, the checked state lost its colour); icons are the
+    // caller's.
+    static ToolButtonEx *makeTopicButton(const QMap<QString, QString> &entry, const QString &pageFile,
+                                         const QString &styleSheet);
 
     QList<ToolButtonEx *> navigatorButtons() const { return m_buttons; }
     ListingOptions *navigator() const { return m_nav; }

@@ -5,6 +5,7 @@
 #include "configlibsettingswidget.h"
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
+#include "editframeform.h"
 #include "popuphoverguard.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
@@ -34,12 +35,7 @@ using VXText::tr_;
 namespace {
 QPointer<BCodeEditFrame> s_live;
 
-struct MenuEntry
-{
-    const char *textKey;
-    const char *objectName;
-    const char *slot;
-};
+using MenuEntry = EditFrameForm::MenuEntry;
 } // namespace
 
 BCodeEditFrame::BCodeEditFrame(QWidget *parent)
@@ -86,37 +82,9 @@ void BCodeEditFrame::buildForm()
         setObjectName(QStringLiteral("BCodeEditFrame"));
     resize(1673, 672);
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
-    auto *v = new QVBoxLayout(this);
-    v->setObjectName(QStringLiteral("verticalLayout_4"));
-    v->setSpacing(1);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("widget_4"));
-    bar->setMinimumSize(0, 52);
-    bar->setMaximumSize(16777215, 52);
-    QFont f = bar->font();
-    f.setPointSize(12);
-    bar->setFont(f);
-    bar->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}"));
-    auto *barLay = new QHBoxLayout(bar);
-    barLay->setObjectName(QStringLiteral("horizontalLayout_6"));
-    barLay->setSpacing(6);
-    barLay->setContentsMargins(0, 0, 0, 0);
-    m_toolbarStack = new QStackedWidget(bar);
-    m_toolbarStack->setObjectName(QStringLiteral("stackToolbar"));
-    barLay->addWidget(m_toolbarStack);
-    v->addWidget(bar);
-    auto *area = new QWidget(this);
-    area->setObjectName(QStringLiteral("widget"));
-    auto *areaLay = new QHBoxLayout(area);
-    areaLay->setObjectName(QStringLiteral("horizontalLayout"));
-    areaLay->setSpacing(6);
-    areaLay->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(area);
-    m_pages->setObjectName(QStringLiteral("stackedWidget"));
-    areaLay->addWidget(m_pages);
-    v->addWidget(area, 1);
+    const EditFrameForm form = EditFrameForm::build(this, "verticalLayout_4");
+    m_toolbarStack = form.toolbarStack;
+    m_pages = form.pages;
 }
 
 bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
@@ -194,17 +162,7 @@ void BCodeEditFrame::rebuildToolBar()
         return b;
     };
     auto addMenu = [this](ToolButtonEx *button, const QList<MenuEntry> &entries) {
-        delete button->menu();
-        auto *menu = new QMenu(button);
-        menu->setStyleSheet(QStringLiteral("font-size:14px;"));
-        for (const MenuEntry &e : entries) {
-            QAction *a = menu->addAction(tr_(e.textKey));
-            a->setObjectName(QLatin1String(e.objectName));
-            connect(a, SIGNAL(triggered(bool)), this, e.slot);
-        }
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        PopupHoverGuard::watch(button, menu);
+        EditFrameForm::setMenu(button, this, entries);
     };
 
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;

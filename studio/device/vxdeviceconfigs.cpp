@@ -246,7 +246,8 @@ bool VXDeviceConfigs::isDeviceAllowed(const QString &n, const QString &f) const
         : QStringLiteral("VXS-") + n;
     for (const auto &entries : m_models) {
         for (const VXModelInfo &info : entries) {
-            if (info.id.compare(n, Qt::CaseInsensitive) == 0)
+            // The offline demo devices go by their catalogue name ("VXS-RF10 UHF Reader").
+            if (info.id.compare(n, Qt::CaseInsensitive) == 0 || info.name.compare(n, Qt::CaseInsensitive) == 0)
                 return true;
             if (!alt.isEmpty() && info.id.compare(alt, Qt::CaseInsensitive) == 0)
                 return true;

@@ -146,8 +146,15 @@ bool VXDeviceConnector::connectDevice(bool reconnect, bool startConsumer)
     VXDeviceKit *kit = VXDeviceKit::Instance();
     if (isOffLine()) {
         m_noDeviceType = false;
-        return kit->connectToOffLineDevice(m_deviceId, m_info.value(QStringLiteral("offLine_xml")),
-                                           VXConfig::barcodeSettingDir() + QLatin1String("/offLineCfg.xml"));
+        // An offline RFID reader answers from the RFID folder's file and reports its tags
+        // like a connected one: its consumer reads them.
+        const bool rfid = isRfidDevice();
+        const QString offLineFile = (rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir())
+                                    + QLatin1String("/offLineCfg.xml");
+        const bool ok = kit->connectToOffLineDevice(m_deviceId, m_info.value(QStringLiteral("offLine_xml")), offLineFile);
+        if (ok && rfid && startConsumer)
+            createConsumerThread();
+        return ok;
     }
     if (m_info.value(QStringLiteral("Is Connected To Configtool")) == QLatin1String("1"))
         return false;

@@ -147,6 +147,11 @@ QString VXDeviceResource::filePath(const QString &fileName, const QString &subFo
         const QString path = folder + QLatin1Char('/') + fileName;
         if (QFileInfo(path).isFile())
             return path;
+        // Packages made on other systems name files in any case: the folder's own spelling.
+        const QStringList names = QDir(folder).entryList(QDir::Files);
+        for (const QString &name : names)
+            if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+                return folder + QLatin1Char('/') + name;
     }
     return QString();
 }

@@ -36,6 +36,12 @@ public:
     static void setupToolButton(QToolButton *button, const QString &normal, const QString &hover,
                                 const QString &checked, const QString &disabled, const QString &toolTip);
 
+    // Report (also the RFID tag table's): asks for a file in the remembered export folder (a bare name takes `suffix`),
+    // writes it with `write` behind the waiting overlay, tells the outcome in a toast and
+    // remembers the folder.
+    static void exportWithDialog(const QString &filter, const QString &suffix,
+                                 const std::function<bool(const QString &path)> &write);
+
     // Good-read flag of the last record made into a row; the page reads it after every batch.
     bool lastResultOk = true;
     // Test panes: a trigger-test cycle has just ended.
@@ -55,11 +61,6 @@ protected:
     void createToolBar();
     // One 24 x 24 button of the tool bar from ":/res/output/<icon>0.png" and "...1.png".
     ToolButtonEx *addToolBarButton(const char *objectName, const char *icon, const char *toolTipKey);
-    // Report: asks for a file in the remembered export folder (a bare name takes `suffix`),
-    // writes it with `write` behind the waiting overlay, tells the outcome in a toast and
-    // remembers the folder.
-    static void exportWithDialog(const QString &filter, const QString &suffix,
-                                 const std::function<bool(const QString &path)> &write);
 
 private:
     // Watches the tool bar: the page's tool area may delete it before the pane.

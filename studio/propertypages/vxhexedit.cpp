@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpressionValidator>
 
 using namespace VXHexText;
@@ -162,6 +163,10 @@ void VXHexEntry::show(const QString &text)
 
 void VXHexEntry::updatePreview()
 {
+    if (secret && preview) {
+        preview->clear();
+        return;
+    }
     if (edit && preview)
         preview->setText(VXHexText::preview(inputType, edit->text(), true));
 }
@@ -302,6 +307,35 @@ void VXHexEditWidget::setReferenceText(const QString &text, bool on) { m_entry->
 
 void VXHexEditWidget::updatePreview() { m_entry->updatePreview(); }
 
+void VXHexEditWidget::setPasswordMode(bool on)
+{
+    if (on == (m_reveal != nullptr))
+        return;
+    m_entry->secret = on;
+    m_entry->edit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+    m_entry->button->setVisible(!on);
+    m_entry->preview->setVisible(!on);
+    if (on) {
+        m_entry->updatePreview();
+        m_reveal = new QToolButton(this);
+        m_reveal->setObjectName(QStringLiteral("revealButton"));
+        m_reveal->setCheckable(true);
+        m_reveal->setFixedWidth(30);
+        m_reveal->setCursor(Qt::PointingHandCursor);
+        VXIconHelper::setIcon(m_reveal, 0xf06e, 16);
+        connect(m_reveal, &QToolButton::toggled, m_entry->edit, [edit = m_entry->edit](bool shown) {
+            edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        });
+        layout()->addWidget(m_reveal);
+    } else {
+        delete m_reveal;
+        m_reveal = nullptr;
+        m_entry->updatePreview();
+    }
+}
+
+void VXHexEditWidget::setPlaceholderText(const QString &text) { m_entry->edit->setPlaceholderText(text); }
+
 void VXHexEditWidget::setInputType(const QString &type) { m_entry->switchInputType(type); }
 
 void VXHexEditWidget::onTextChanged(QString text) { setText(normalize(m_entry->inputType, text), false); }
@@ -316,6 +350,8 @@ void VXHexEditWidget::onEditingFinished()
 
 void VXHexEditWidget::openEditor()
 {
+    if (m_reveal)
+        return;
     auto *dlg = new HexEditDlg;
     dlg->setTitle(m_title);
     dlg->setHexText(m_entry->edit->text(), m_entry->maxBytes);

@@ -67,6 +67,7 @@ public:
     LineEditEx *preview = nullptr;
     QString inputType;
     int maxBytes = -1;
+    bool secret = false; // the companion line stays empty
     QString shownText;
     void setMaxBytes(int bytes);
     // Shows a text in the form of the current input type, without signals.
@@ -110,6 +111,11 @@ public:
     void setMaxBytes(int bytes);
     void setReferenceText(const QString &text, bool on);
     void setTitle(const QString &title) { m_title = title; }
+    // A secret such as a tag password: masked echo with a reveal toggle, no readable companion
+    // line and no editor.
+    void setPasswordMode(bool on);
+    bool isPasswordMode() const { return m_reveal != nullptr; }
+    void setPlaceholderText(const QString &text);
     void updatePreview();
     void setInputType(const QString &type);
     HexLineEdit *lineEdit() const { return m_entry->edit; }
@@ -123,4 +129,5 @@ private slots:
 private:
     VXHexEntry *m_entry;
     QString m_title;
+    class QToolButton *m_reveal = nullptr;
 };

@@ -1,34 +1,61 @@
 #pragma once
 
-// Stand-in: the RFID reader's edit frame until RFID reader support is built. It takes the
-// logged-in device and shows its card and a placeholder settings page, with the way back,
-// the compare dialog and the console.
+// The edit frame of a logged-in RFID reader: a tool bar strip (Home, Settings, Tools and the
+// one page button) over the RFID settings page. It runs the save sequence of pending changes
+// before it may be left. At most one frame is current.
 
-#include "editframestandin.h"
+#include "ipluginwidget.h"
 #include "studio_rfid_global.h"
-
 #include "vxpageitem.h"
 
-#include <QList>
+#include <QPointer>
 
-class STUDIO_RFID_EXPORT RFIDEditFrame : public EditFrameStandIn
+class QAbstractButton;
+class QStackedWidget;
+class RFIDSettingsWidget;
+class VXDeviceConnector;
+
+class STUDIO_RFID_EXPORT RFIDEditFrame : public IPluginWidget
 {
     Q_OBJECT
 public:
     explicit RFIDEditFrame(QWidget *parent = nullptr);
     ~RFIDEditFrame() override;
 
+    // The current frame, or null.
     static RFIDEditFrame *instance();
 
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
-    // The frame has no settings widget yet: the item is only recorded.
+    bool canLeave() override;
+    bool close(const QVariant &param) override;
     void locatePageItem(const VXPageItem &item) override;
-    QList<VXPageItem> locatedItems() const { return m_located; }
+
+    // The tag selected in the settings page's tag table, "" without one.
+    QString selectedTagKey() const;
+
+    QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    RFIDSettingsWidget *settingsPage() const { return m_settingsPage; }
+    QAbstractButton *toolBarButton(const QString &name) const;
+    QWidget *toolBarStrip() const { return m_toolbarWidget; }
+
+protected slots:
+    void OnToolBarBtnClicked();
+    void OnMenuActionTriggered_Ftp();
+    void OnMenuActionTriggered_localSetting();
+    void OnMenuActionTriggered_Compare();
 
 private:
-    QList<VXPageItem> m_located;
+    void buildForm();
+    void rebuildToolBar();
+
+    QStackedWidget *m_toolbarStack = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_toolbarWidget = nullptr;
+    QPointer<VXDeviceConnector> m_connector;
+    bool m_leaveGuard = true;
+    RFIDSettingsWidget *m_settingsPage = nullptr;
 };
 
-// Registers the frame for its edit modes (vxeditframes.h).
+// Registers the frame for its edit mode (vxeditframes.h).
 STUDIO_RFID_EXPORT void registerRfidEditFrame();

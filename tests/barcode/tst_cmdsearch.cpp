@@ -10,6 +10,8 @@
 #include "codesettingwidget.h"
 #include "quicksettingswidget.h"
 #include "rfideditframe.h"
+#include "rfidsettingswidget.h"
+#include <QStackedWidget>
 #include "vxdevicecommand.h"
 #include "vxsearchcmd.h"
 #include "vxcontrolbase.h"
@@ -276,15 +278,17 @@ void TstCmdSearch::rfidFrame()
     QVERIFY(barcode.init(m_device.deviceId(), QVariant()));
     RFIDEditFrame frame;
     QVERIFY(frame.init(rfid.deviceId(), QVariant()));
-    setIndex(rfid.command(), {entry("RFPOWR", "Reader power", "Page RFID", 1)});
+    setIndex(rfid.command(), {entry("TRGMOD", "Trigger mode", "Page RFID IO", 1)});
     VXSearchCmd popup;
     popup.setCommand(rfid.command());
-    popup.searchLine()->setText("power");
+    popup.searchLine()->setText("trigger");
     QCOMPARE(popup.resultList()->count(), 1);
     popup.onItemDoubleClicked(popup.resultList()->item(0));
-    // The RFID frame gets it; the barcode frame stays where it was.
-    QCOMPARE(frame.locatedItems().size(), 1);
-    QCOMPARE(frame.locatedItems().first().cmd, QString("RFPOWR"));
+    // The RFID frame opens the page of the found setting; the barcode frame stays where it was.
+    QVERIFY(frame.settingsPage());
+    QWidget *shown = frame.settingsPage()->pageStack()->currentWidget();
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), QString("IO"));
     QCOMPARE(barcode.currentPage(), 0);
 }
 

@@ -174,8 +174,11 @@ void TestPageBinding::resourcePages()
     std::unique_ptr<_tagVXPropertyInfo> a(resource->readBarcodePage("Page Other", QString()));
     std::unique_ptr<_tagVXPropertyInfo> b(resource->readBarcodePage("Page Other.xml", QString()));
     QVERIFY(a && b);
-    // A name with the suffix in any case gets no second one.
-    QVERIFY(!std::unique_ptr<_tagVXPropertyInfo>(resource->readBarcodePage("Page Other.XML", QString())));
+    // A name with the suffix in any case gets no second one, and is found in the folder's own
+    // spelling.
+    QVERIFY(std::unique_ptr<_tagVXPropertyInfo>(resource->readBarcodePage("Page Other.XML", QString())));
+    QCOMPARE(resource->barcodeFilePath("page other.XML", "pages"),
+             VXConfig::barcodeSettingDir() + "/pages/Page Other.xml");
     QVERIFY(resource->rfidFilePath("Page RFID Tag.xml", "pages").endsWith("rfidsetting/pages/Page RFID Tag.xml"));
     // The catalogue's rules reach the items: ILLCOL follows ILLENA.
     std::unique_ptr<_tagVXPropertyInfo> global(resource->readBarcodePage("Page Global Settings", QString()));

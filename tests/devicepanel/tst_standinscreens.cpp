@@ -6,7 +6,6 @@
 #include "devicecardwidget.h"
 #include "devicefixture.h"
 #include "fakedeviceudp.h"
-#include "rfideditframe.h"
 #include "toolstandins.h"
 #include "visioneditframe.h"
 #include "vxdeviceconnector.h"
@@ -87,8 +86,6 @@ void TstStandInScreens::deviceFrames_data()
     QTest::addColumn<VXDeviceInfoMap>("extra");
     QTest::newRow("vision camera") << "standin-vision" << QString(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml")
                                    << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}};
-    QTest::newRow("RFID reader") << "standin-rfid" << QString(VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml")
-                                 << VXDeviceInfoMap{{"rfid", "1"}};
 }
 
 void TstStandInScreens::deviceFrames()
@@ -98,11 +95,7 @@ void TstStandInScreens::deviceFrames()
     QFETCH(VXDeviceInfoMap, extra);
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp, table, extra));
-    std::unique_ptr<EditFrameStandIn> frame;
-    if (name == QLatin1String("standin-vision"))
-        frame.reset(new VisionEditFrame);
-    else
-        frame.reset(new RFIDEditFrame);
+    std::unique_ptr<EditFrameStandIn> frame(new VisionEditFrame);
     QVERIFY(frame->init(device.deviceId(), QVariant()));
     frame->resize(1400, 900);
     frame->show();

@@ -7,6 +7,7 @@
 #include "devicefixture.h"
 #include "deviceeditclient.h"
 #include "rfideditframe.h"
+#include "rfidsettingswidget.h"
 #include "toolstandins.h"
 #include "visioneditframe.h"
 #include "vxdevicecommand.h"
@@ -72,6 +73,11 @@ void TstDeviceEditClient::frameByMode()
     if (auto *bcode = qobject_cast<BCodeEditFrame *>(frame)) {
         QCOMPARE(bcode->connector().data(), m_device.connector());
         QCOMPARE(bcode->currentPage(), page);
+        return;
+    }
+    if (auto *rfid = qobject_cast<RFIDEditFrame *>(frame)) {
+        QCOMPARE(rfid->connector().data(), m_device.connector());
+        QVERIFY(rfid->settingsPage() && rfid->settingsPage()->isVisibleTo(rfid));
         return;
     }
     auto *standIn = qobject_cast<EditFrameStandIn *>(frame);

@@ -11,6 +11,7 @@
 #include "mainframe.h"
 #include "mainpageclient.h"
 #include "rfideditframe.h"
+#include "rfidsettingswidget.h"
 #include "vxdevicekit.h"
 #include "vxdeviceconnector.h"
 #include "vxlogineddevicesmanage.h"
@@ -128,7 +129,10 @@ void TstDevicePanel::openUseAndLeave()
     QVERIFY(connector && connector->isConnected());
     QCOMPARE(connector->deviceId(), id);
     QVERIFY(shown->isVisible());
-    QCOMPARE(bcode ? bcode->currentPage() : rfid->currentPage(), 0);
+    if (bcode)
+        QCOMPARE(bcode->currentPage(), 0);
+    else
+        QVERIFY(rfid->settingsPage() && rfid->settingsPage()->isVisible());
     // The card of the shown page.
     DeviceCardWidget *card = nullptr;
     for (DeviceCardWidget *c : shown->findChildren<DeviceCardWidget *>())
@@ -146,7 +150,7 @@ void TstDevicePanel::openUseAndLeave()
                  DataResultAck);
         QVERIFY(!value.isEmpty());
     }
-    // The console: on the RFID stand-in's page header, on the barcode tools bar (online only).
+    // The console: on the tools bar of a connected reader (online only).
     if (rfid || !offline) {
         // Buttons made under a shown page are shown on the next turn of the event loop.
         auto visibleConsole = [&]() -> QAbstractButton * {

@@ -230,7 +230,7 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
     info.insert(QStringLiteral("Serial Number"), sn);
     switch (backend) {
     case Tcp: {
-        if (!m_fake.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}, table))
+        if (!m_fake.start(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} + m_fakeArgs, table))
             return false;
         m_deviceId = sn;
         if (!announce())
@@ -239,7 +239,7 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
         break;
     }
     case Pty:
-        if (!m_pty.start() || !m_fake.start({QStringLiteral("--pty"), m_pty.peer()}, table))
+        if (!m_pty.start() || !m_fake.start(QStringList{QStringLiteral("--pty"), m_pty.peer()} + m_fakeArgs, table))
             return false;
         qputenv("VX_SERIAL_PORTS", QByteArray::number(SerialComNumber) + '=' + m_pty.dut().toUtf8());
         m_deviceId = sn + QStringLiteral(":COM%1").arg(SerialComNumber);
@@ -258,7 +258,7 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
     if (backend == Pty)
         ok = m_connector->connectSerial(SerialComNumber, 115200, 8, 0, 0);
     else
-        ok = m_connector->connectDevice(true, false);
+        ok = m_connector->connectDevice(true, m_startConsumer);
     if (!ok)
         return false;
     return waitFor([this] { return m_connector && m_connector->isConnected(); });

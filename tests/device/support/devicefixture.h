@@ -114,6 +114,11 @@ public:
     // The values the fake device has in use, temporary ("#") sets included; cmds limits it.
     QJsonObject currentState(const QStringList &cmds = {});
     void setInlineJobs(bool on);
+    // More arguments for the fake reader of the next connect ("--rfid-tags", PATH).
+    void setFakeArgs(const QStringList &args) { m_fakeArgs = args; }
+    // The next connect starts the result stream's consumer, as the studio's login does (tag
+    // reports of an RFID reader need it).
+    void setStartConsumer(bool on) { m_startConsumer = on; }
 
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
     static void prepareEnvironment();
@@ -125,6 +130,8 @@ private:
     FakeReaderProcess m_fake;
     SocatPtyPair m_pty;
     bool m_registered = false;
+    QStringList m_fakeArgs;
+    bool m_startConsumer = false;
 };
 
 // Every command the fake reader received so far, in order.

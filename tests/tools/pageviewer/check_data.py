@@ -7,14 +7,12 @@ import os
 import subprocess
 import sys
 
-# Keys the reader setting controls, data-format editors, workflow editor, ROI graphics
-# and RFID support register themselves; the viewer does not link those libraries.
+# Keys the data-format editors, workflow editor and ROI graphics register themselves; the
+# viewer does not link those libraries.
 REGISTERED_ELSEWHERE = {
     "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
     "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
     "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
-    "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
-    "URFHP",
 }
 
 

@@ -7,6 +7,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxreadercontrols.h"
+#include "rfidcontrols.h"
 
 #include <QMutex>
 #include "vxsettings.h"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
         parser.showHelp(2);
 
     registerReaderControls();
+    registerRfidControls();
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
     // Byte fields show pairs unless the studio's setting says otherwise.

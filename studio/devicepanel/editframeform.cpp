@@ -1,0 +1,62 @@
+#include "editframeform.h"
+
+#include "popuphoverguard.h"
+#include "vxi18nutil.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EditFrameForm EditFrameForm::build(QWidget *frame, const char *layoutName)
+{
+    EditFrameForm form;
+    frame->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
+    auto *v = new QVBoxLayout(frame);
+    v->setObjectName(QLatin1String(layoutName));
+    v->setSpacing(1);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(frame);
+    bar->setObjectName(QStringLiteral("widget_4"));
+    bar->setMinimumSize(0, 52);
+    bar->setMaximumSize(16777215, 52);
+    QFont f = bar->font();
+    f.setPointSize(12);
+    bar->setFont(f);
+    bar->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}"));
+    auto *barLay = new QHBoxLayout(bar);
+    barLay->setObjectName(QStringLiteral("horizontalLayout_6"));
+    barLay->setSpacing(6);
+    barLay->setContentsMargins(0, 0, 0, 0);
+    form.toolbarStack = new QStackedWidget(bar);
+    form.toolbarStack->setObjectName(QStringLiteral("stackToolbar"));
+    barLay->addWidget(form.toolbarStack);
+    v->addWidget(bar);
+    auto *area = new QWidget(frame);
+    area->setObjectName(QStringLiteral("widget"));
+    auto *areaLay = new QHBoxLayout(area);
+    areaLay->setObjectName(QStringLiteral("horizontalLayout"));
+    areaLay->setSpacing(6);
+    areaLay->setContentsMargins(0, 0, 0, 0);
+    form.pages = new QStackedWidget(area);
+    form.pages->setObjectName(QStringLiteral("stackedWidget"));
+    areaLay->addWidget(form.pages);
+    v->addWidget(area, 1);
+    return form;
+}
+
+void EditFrameForm::setMenu(QToolButton *button, QObject *receiver, const QList<MenuEntry> &entries)
+{
+    delete button->menu();
+    auto *menu = new QMenu(button);
+    menu->setStyleSheet(QStringLiteral("font-size:14px;"));
+    for (const MenuEntry &e : entries) {
+        QAction *a = menu->addAction(VXI18nUtil::translate(QLatin1String(e.textKey)));
+        a->setObjectName(QLatin1String(e.objectName));
+        QObject::connect(a, SIGNAL(triggered(bool)), receiver, e.slot);
+    }
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    PopupHoverGuard::watch(button, menu);
+}

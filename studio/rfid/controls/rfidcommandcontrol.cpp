@@ -1,0 +1,86 @@
+#include "rfidcommandcontrol.h"
+
+#include "rfidlogging.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxnotifier.h"
+#include "vxpropertyinfo.h"
+#include "vxreaderdevice.h"
+#include "vxstyle.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+bool VXRfidCommandControl::init(QWidget *parent)
+{
+    if (label())
+        label()->hide();
+    m_widget = new QWidget(parent);
+    auto *v = new QVBoxLayout(m_widget);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    m_button = new QPushButton(m_item ? m_item->displayName : QString(), m_widget);
+    m_button->setStyleSheet(qssPrimaryButton + QStringLiteral(" QPushButton{padding:0px 12px;}"));
+    m_button->setMinimumHeight(28);
+    m_button->setCursor(Qt::PointingHandCursor);
+    if (m_minButtonWidth > 0)
+        m_button->setMinimumWidth(m_minButtonWidth);
+    h->addWidget(m_button);
+    v->addLayout(h);
+    connect(m_button, &QPushButton::clicked, this, &VXRfidCommandControl::onBtnQuery);
+    return VXControlBase::init(parent);
+}
+
+QString VXRfidCommandControl::limitText() const
+{
+    return m_item ? m_item->limit : QString();
+}
+
+QString VXRfidCommandControl::itemId() const { return m_item ? m_item->id : QString(); }
+
+QByteArray VXRfidCommandControl::send(VXDeviceCommand *command, const QString &text, const QByteArray &payload,
+                                      int timeout7E01, bool *ack)
+{
+    if (ack)
+        *ack = false;
+    if (!command)
+        return QByteArray();
+    QPointer<VXDeviceConnector> connector = command->connector();
+    int previous = -1;
+    if (timeout7E01 > 0 && connector)
+        previous = connector->setTimeOut7E01(timeout7E01);
+    QByteArray answer;
+    const EDataResult r = command->sendCommand(DataProtocolShort, text, answer, payload, nullptr, 60000);
+    if (timeout7E01 > 0 && connector)
+        connector->setTimeOut7E01(previous);
+    // Names and lengths only: parameters and replies may carry tag passwords and data.
+    qCDebug(lcRfid) << "VXRfidCommandControl::send" << text << "payload" << payload.size() << "bytes, result" << int(r);
+    if (r != DataResultAck)
+        return QByteArray();
+    if (ack)
+        *ack = true;
+    return answer;
+}
+
+bool VXRfidCommandControl::hasReader() { return !VXReaderDevice::command().isNull(); }
+
+bool VXRfidCommandControl::run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                               const std::function<void(const VXJobResult &)> &done)
+{
+    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    if (!command)
+        return false;
+    VXNotifier::showWaitting(QString(), QString());
+    const QPointer<QObject> guard(receiver);
+    command->processAsync(job, [guard, done](VXDeviceCommandPtr cmd, const VXJobResult &result) {
+        VXNotifier::closeWaitting();
+        if (guard && cmd && done)
+            done(result);
+    });
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the RFID reader's command controls share: no setting value, a button on the page where
+// the title was, and one reader command at a time run as a job on the command thread under the
+// waiting overlay. A job gets its texts by value; its answer reaches the control, widget or
+// dialog that asked only while that object lives.
+
+#include "studio_rfid_global.h"
+#include "vxcontrolbase.h"
+#include "vxdevicecommand.h"
+#include "vxdevicecommandtypes.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+
+class VXDeviceCommand;
+
+class STUDIO_RFID_EXPORT VXRfidCommandControl : public VXControlBase
+{
+    Q_OBJECT
+public:
+    explicit VXRfidCommandControl(QObject *parent = nullptr, int minButtonWidth = 0)
+        : VXControlBase(parent), m_minButtonWidth(minButtonWidth)
+    {}
+    QWidget *widget() const override { return m_widget; }
+    void setValue(const QVariant &) override {}
+    QVariant value() const override { return QVariant(); }
+    bool init(QWidget *parent) override;
+    QPushButton *button() const { return m_button; }
+    QString limitText() const;
+    QString itemId() const;
+
+    // A reader command from a job: "@" + name with the payload; ack tells whether the reader
+    // answered ACK, and the answer's value is returned then (empty otherwise). timeout7E01 above
+    // 0 is the connector's frame time-out for this command, put back afterwards.
+    static QByteArray send(VXDeviceCommand *command, const QString &text, const QByteArray &payload,
+        int timeout7E01 = 0, bool *ack = nullptr);
+    // Whether a reader is being edited (a command has somewhere to go).
+    static bool hasReader();
+    // Runs job on the current reader's command thread under the overlay; done runs on the GUI
+    // thread with the result while receiver lives (the overlay closes either way). False, with
+    // nothing shown, when no reader is being edited.
+    static bool run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+        const std::function<void(const VXJobResult &)> &done);
+
+protected slots:
+    virtual void onBtnQuery() = 0;
+
+protected:
+    QPointer<QWidget> m_widget;
+    QPointer<QPushButton> m_button;
+    int m_minButtonWidth = 0;
+};

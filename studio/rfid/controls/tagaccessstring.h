@@ -1,0 +1,58 @@
+#pragma once
+
+// The tag access parameter string of the kill, lock, read and write commands: fields of a value
+// followed by its tag letter (G-Z, so hex values stand right before a tag), in a fixed order
+// per command. Building, reading, the item Limit's ranges and the reply's result code.
+
+#include "studio_rfid_global.h"
+
+#include <QString>
+
+namespace TagAccess {
+
+enum Kind { Kill, Lock, Read, Write };
+
+// The value a tag without a password answers to; sent for an empty password field.
+inline const QString NoPassword = QStringLiteral("00000000");
+
+struct Fields
+{
+    QString password; // hex, K (kill) or W
+    int bank = 1; // M: 1 EPC, 2 TID
+    QString match; // V, hex
+    int area = 0; // X
+    int y = 0; // lock action or start word
+    QString z; // read: word count (decimal); write: data (hex)
+    int timeout = 1000; // T, ms
+    int antenna = 1; // N
+};
+
+struct Ranges
+{
+    int antennas = 1;
+    int tLo = 0, tHi = 60000;
+    int yLo = 0, yHi = 65535;
+    int zLo = 0, zHi = 65535;
+};
+
+STUDIO_RFID_EXPORT QString commandName(Kind kind); // "@URFTKL" ...
+STUDIO_RFID_EXPORT QString keyPrefix(Kind kind); // "#ID_KILL_TAG" ...
+STUDIO_RFID_EXPORT QChar passwordTag(Kind kind); // K or W
+// The string a new control starts from: the command's defaults without a password.
+STUDIO_RFID_EXPORT QString defaultString(Kind kind);
+// The match data as whole bytes: an odd count of digits gains a trailing 0.
+STUDIO_RFID_EXPORT QString padMatch(const QString &hex);
+// The string sent for the fields (an empty password as NoPassword).
+STUDIO_RFID_EXPORT QString build(Kind kind, const Fields &fields);
+// The same without the password's value, as a control keeps it between dialogs.
+STUDIO_RFID_EXPORT QString withoutPassword(Kind kind, const QString &text);
+// The fields of a string; missing ones keep their defaults.
+STUDIO_RFID_EXPORT Fields parse(Kind kind, const QString &text);
+// The ranges of an item's Limit; missing tags keep the defaults above.
+STUDIO_RFID_EXPORT Ranges ranges(const QString &limit);
+// A reply whose R is "0".
+STUDIO_RFID_EXPORT bool succeeded(const QString &reply);
+// What a read reply carries after its first R.
+STUDIO_RFID_EXPORT QString readData(const QString &reply);
+
+} // namespace TagAccess

@@ -1,0 +1,271 @@
+#include "vxtagaccessform.h"
+
+#include "comboboxex.h"
+#include "rfidcommandcontrol.h"
+#include "rfideditframe.h"
+#include "spinboxex.h"
+#include "vxhexedit.h"
+#include "vxpropertyinfo.h"
+#include "vxstyle.h"
+#include "vxtagaccesscontrol.h"
+#include "vxtr.h"
+#include "wmessagebox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using VXText::tr_;
+
+namespace {
+
+void selectByData(QComboBox *combo, const QVariant &data)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i) == data) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+void fill(ComboBoxEx *combo, const QList<QPair<const char *, int>> &items)
+{
+    for (const auto &item : items)
+        combo->addItem(tr_(item.first), item.second);
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+} // namespace
+
+VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
+    : QWidget(parent), m_kind(control->kind()), m_control(control)
+{
+    using namespace TagAccess;
+    static const char *names[] = {"VXURFTKLWidget", "VXURFTLKWidget", "VXURFTRDWidget", "VXURFTWRWidget"};
+    setObjectName(QLatin1String(names[m_kind]));
+    const QString prefix = keyPrefix(m_kind);
+    const Ranges range = ranges(control->item() ? control->item()->limit : QString());
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setObjectName(QStringLiteral("horizontalLayout_2"));
+    auto *v = new QVBoxLayout;
+    v->setObjectName(QStringLiteral("verticalLayout"));
+    auto *grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    v->addLayout(grid);
+    outer->addLayout(v, 2);
+    int row = 0;
+    auto addRow = [&](QChar tag, QWidget *input, QWidget *extra = nullptr) {
+        // The kill form labels its password as the others do.
+        const QString key = prefix + QLatin1Char('_') + (tag == QLatin1Char('K') ? QLatin1Char('W') : tag);
+        auto *label = new QLabel(tr_(key) + QLatin1Char(':'), this);
+        label->setObjectName(QStringLiteral("label_%1").arg(tag));
+        grid->addWidget(label, row, 0);
+        if (extra) {
+            grid->addWidget(input, row, 1);
+            grid->addWidget(extra, row, 2);
+        } else {
+            grid->addWidget(input, row, 1, 1, 2);
+        }
+        ++row;
+        return key;
+    };
+    auto hexField = [this](const char *name) {
+        auto *f = new VXHexEditWidget(this);
+        f->setObjectName(QLatin1String(name));
+        return f;
+    };
+    auto combo = [this](const char *name) {
+        auto *c = new ComboBoxEx(this);
+        c->setObjectName(QLatin1String(name));
+        return c;
+    };
+    auto spin = [this](const char *name, int lo, int hi, bool clamp) {
+        auto *s = new SpinBoxEx(this);
+        s->setObjectName(QLatin1String(name));
+        s->setRange(lo, hi);
+        s->m_clampToMaximum = clamp;
+        return s;
+    };
+
+    m_password = hexField(m_kind == Kill ? "widget_K" : "widget_W");
+    m_password->setMaxBytes(4);
+    m_password->setPasswordMode(true);
+    m_password->setPlaceholderText(NoPassword);
+    m_password->setTitle(tr_(addRow(passwordTag(m_kind), m_password)));
+    m_bank = combo("comboBox_M");
+    fill(m_bank, {{"#EPC", 1}, {"#TID", 2}});
+    addRow(QLatin1Char('M'), m_bank);
+    m_match = hexField("widget_V");
+    m_match->setMaxBytes(32);
+    m_match->setTitle(tr_(addRow(QLatin1Char('V'), m_match)));
+    if (m_kind == Lock) {
+        m_area = combo("comboBox_X");
+        fill(m_area, {{"#EPC", 0}, {"#User", 1}, {"#Access Password", 2}, {"#Kill Password", 3}});
+        addRow(QLatin1Char('X'), m_area);
+        m_action = combo("comboBox_Y");
+        fill(m_action, {{"#ID_LOCK", 0}, {"#ID_UNLOCK", 1}, {"#ID_LOCK_FOREVER", 2}, {"#ID_UNLOCK_FOREVER", 3}});
+        addRow(QLatin1Char('Y'), m_action);
+    } else if (m_kind == Read || m_kind == Write) {
+        m_area = combo("comboBox_X");
+        if (m_kind == Read)
+            fill(m_area, {{"#RFU", 0}, {"#EPC", 1}, {"#TID", 2}, {"#User", 3}});
+        else
+            fill(m_area, {{"#RFU", 0}, {"#EPC", 1}, {"#User", 3}});
+        addRow(QLatin1Char('X'), m_area);
+        m_start = spin("spinBox_Y", range.yLo, range.yHi, true);
+        if (m_kind == Write) {
+            m_tip = new QLabel(tr_("#ID_FRDTEXT_V_TIP"), this);
+            m_tip->setObjectName(QStringLiteral("label_Y_TIP"));
+            m_tip->setMinimumWidth(180);
+            m_tip->setWordWrap(true);
+        }
+        addRow(QLatin1Char('Y'), m_start, m_tip);
+        if (m_kind == Read) {
+            m_count = spin("spinBox_Z", range.zLo, range.zHi, false);
+            addRow(QLatin1Char('Z'), m_count);
+        } else {
+            m_data = hexField("widget_Z");
+            m_data->setReferenceText(QStringLiteral("00"), true);
+            if (control->item())
+                for (auto it = control->item()->attributes.cbegin(); it != control->item()->attributes.cend(); ++it)
+                    if (it.key().compare(QLatin1String("MaxLength"), Qt::CaseInsensitive) == 0)
+                        m_data->setMaxBytes(it.value().toInt());
+            addRow(QLatin1Char('Z'), m_data);
+        }
+    }
+    m_timeout = spin("spinBox_T", range.tLo, range.tHi, true);
+    addRow(QLatin1Char('T'), m_timeout);
+    m_antenna = combo("comboBox_N");
+    for (int i = 1; i <= range.antennas; ++i)
+        m_antenna->addItem(QString::number(i), i);
+    m_antenna->setCurrentIndex(0);
+    addRow(QLatin1Char('N'), m_antenna);
+
+    v->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    buttons->addStretch(1);
+    m_send = new QPushButton(tr_(prefix), this);
+    m_send->setObjectName(QStringLiteral("pushButton"));
+    m_send->setStyleSheet(qssPrimaryButton + QStringLiteral(" QPushButton{padding:0px 12px;}"));
+    m_send->setMinimumSize(100, 28);
+    m_send->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(m_send);
+    v->addLayout(buttons);
+    if (m_kind == Read) {
+        auto *right = new QVBoxLayout;
+        right->setObjectName(QStringLiteral("verticalLayout_2"));
+        auto *caption = new QLabel(tr_("#ID_READ_TAG_RESULT"), this);
+        caption->setObjectName(QStringLiteral("label"));
+        m_result = new QTextEdit(this);
+        m_result->setObjectName(QStringLiteral("textEdit"));
+        m_result->setAcceptRichText(false);
+        m_result->setReadOnly(true);
+        right->addWidget(caption);
+        right->addWidget(m_result, 1);
+        outer->addLayout(right, 1);
+    }
+    if (m_kind == Write) {
+        connect(m_area, qOverload<int>(&QComboBox::currentIndexChanged), this, &VXTagAccessForm::updateEpcTip);
+        updateEpcTip();
+    }
+    const RFIDEditFrame *frame = RFIDEditFrame::instance();
+    applyParamString(control->paramString(), frame ? frame->selectedTagKey() : QString());
+    connect(m_send, &QPushButton::clicked, this, &VXTagAccessForm::onClicked);
+}
+
+void VXTagAccessForm::updateEpcTip()
+{
+    if (m_tip && m_area)
+        m_tip->setVisible(m_area->currentData().toInt() == 1);
+}
+
+QString VXTagAccessForm::buildParamString()
+{
+    TagAccess::Fields f;
+    f.password = m_password->hexText();
+    f.bank = m_bank->currentData().toInt();
+    const QString padded = TagAccess::padMatch(m_match->hexText());
+    if (padded != m_match->hexText())
+        m_match->setText(padded, true);
+    f.match = padded;
+    if (m_area)
+        f.area = m_area->currentData().toInt();
+    if (m_action)
+        f.y = m_action->currentData().toInt();
+    if (m_start)
+        f.y = m_start->value();
+    if (m_count)
+        f.z = QString::number(m_count->value());
+    if (m_data)
+        f.z = m_data->hexText();
+    f.timeout = m_timeout->value();
+    f.antenna = m_antenna->count() ? m_antenna->currentData().toInt() : 0;
+    if (m_action)
+        m_lockActionText = m_action->currentText();
+    return TagAccess::build(m_kind, f);
+}
+
+void VXTagAccessForm::applyParamString(const QString &text, const QString &selectedTag)
+{
+    const TagAccess::Fields f = TagAccess::parse(m_kind, text);
+    m_password->setText(f.password, true);
+    selectByData(m_bank, f.bank);
+    m_timeout->setValue(f.timeout);
+    if (m_start)
+        m_start->setValue(f.y);
+    m_match->setText(selectedTag.isEmpty() ? f.match : selectedTag, true);
+    if (m_count)
+        m_count->setValue(f.z.toInt());
+    if (m_data)
+        m_data->setText(f.z, true);
+    if (m_area)
+        selectByData(m_area, f.area);
+    if (m_action)
+        selectByData(m_action, f.y);
+    selectByData(m_antenna, f.antenna);
+}
+
+void VXTagAccessForm::onClicked()
+{
+    if (!VXRfidCommandControl::hasReader())
+        return;
+    const QString param = buildParamString();
+    if (m_control)
+        m_control->setParamString(param);
+    const QString text = TagAccess::commandName(m_kind);
+    const QByteArray payload = param.toUtf8();
+    const QPointer<VXTagAccessForm> self(this);
+    VXRfidCommandControl::run(
+        this,
+        [text, payload](VXDeviceCommandPtr command) {
+            bool ack = false;
+            const QByteArray answer = VXRfidCommandControl::send(command, text, payload, 0, &ack);
+            return VXJobResult{{QStringLiteral("result"), answer}, {QStringLiteral("ack"), ack ? "1" : "0"}};
+        },
+        [self](const VXJobResult &result) {
+            if (self)
+                self->showReply(result.value(QStringLiteral("ack")) == "1",
+                                QString::fromUtf8(result.value(QStringLiteral("result"))));
+        });
+}
+
+void VXTagAccessForm::showReply(bool ack, const QString &reply)
+{
+    const QString prefix = TagAccess::keyPrefix(m_kind);
+    const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
+    if (ok && m_result)
+        m_result->append(TagAccess::readData(reply));
+    QString text = tr_(prefix + (ok ? QStringLiteral("_OK") : QStringLiteral("_ERROR")));
+    if (ok && m_kind == TagAccess::Lock)
+        text = m_lockActionText + text;
+    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), text, tr_("#IDS_MessageBox_OK"), 350);
+}

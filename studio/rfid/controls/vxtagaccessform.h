@@ -1,0 +1,67 @@
+#pragma once
+
+// The form of a tag command: password (masked), match bank and data (the tag selected in the
+// tag table, else the last one used), the command's own fields, time-out and antenna. Its
+// button sends the command; the dialog stays open for the next tag.
+
+#include "studio_rfid_global.h"
+#include "tagaccessstring.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ComboBoxEx;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class SpinBoxEx;
+class VXHexEditWidget;
+class VXTagAccessControl;
+
+class STUDIO_RFID_EXPORT VXTagAccessForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VXTagAccessForm(VXTagAccessControl *control, QWidget *parent = nullptr);
+
+    QString buildParamString();
+    void applyParamString(const QString &text, const QString &selectedTag);
+    // The reply of a sent command: the read data and the result box.
+    void showReply(bool ack, const QString &reply);
+
+    VXHexEditWidget *passwordField() const { return m_password; }
+    VXHexEditWidget *matchField() const { return m_match; }
+    ComboBoxEx *bankBox() const { return m_bank; }
+    ComboBoxEx *areaBox() const { return m_area; }
+    ComboBoxEx *actionBox() const { return m_action; }
+    SpinBoxEx *startBox() const { return m_start; }
+    SpinBoxEx *countBox() const { return m_count; }
+    VXHexEditWidget *dataField() const { return m_data; }
+    SpinBoxEx *timeoutBox() const { return m_timeout; }
+    ComboBoxEx *antennaBox() const { return m_antenna; }
+    QPushButton *sendButton() const { return m_send; }
+    QTextEdit *resultEdit() const { return m_result; }
+    QLabel *epcTip() const { return m_tip; }
+
+private slots:
+    void onClicked();
+    void updateEpcTip();
+
+private:
+    TagAccess::Kind m_kind;
+    QPointer<VXTagAccessControl> m_control;
+    QString m_lockActionText;
+    VXHexEditWidget *m_password = nullptr;
+    ComboBoxEx *m_bank = nullptr;
+    VXHexEditWidget *m_match = nullptr;
+    ComboBoxEx *m_area = nullptr;
+    ComboBoxEx *m_action = nullptr;
+    SpinBoxEx *m_start = nullptr;
+    SpinBoxEx *m_count = nullptr;
+    VXHexEditWidget *m_data = nullptr;
+    QLabel *m_tip = nullptr;
+    SpinBoxEx *m_timeout = nullptr;
+    ComboBoxEx *m_antenna = nullptr;
+    QPushButton *m_send = nullptr;
+    QTextEdit *m_result = nullptr;
+};

@@ -1,0 +1,12 @@
+#include "vxurfaed.h"
+
+#include "rfidanswers.h"
+#include "rfidformdialog.h"
+#include "vxurfaedwidget.h"
+
+void VXURFAED::onBtnQuery()
+{
+    VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAED"), QSize(500, 500),
+                         new VXURFAEDWidget(RfidAnswers::antennaCount(limitText())));
+    dlg.exec();
+}

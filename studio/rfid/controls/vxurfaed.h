@@ -1,0 +1,15 @@
+#pragma once
+
+// "URFAED": the antenna return-loss check, in its dialog.
+
+#include "rfidcommandcontrol.h"
+
+class STUDIO_RFID_EXPORT VXURFAED : public VXRfidCommandControl
+{
+    Q_OBJECT
+public:
+    using VXRfidCommandControl::VXRfidCommandControl;
+
+protected slots:
+    void onBtnQuery() override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// "URFAES": the antenna port selection, in its dialog.
+
+#include "rfidcommandcontrol.h"
+
+class STUDIO_RFID_EXPORT VXURFAES : public VXRfidCommandControl
+{
+    Q_OBJECT
+public:
+    using VXRfidCommandControl::VXRfidCommandControl;
+
+protected slots:
+    void onBtnQuery() override;
+};

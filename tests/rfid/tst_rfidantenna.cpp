@@ -1,0 +1,235 @@
+// The antenna controls on the fake reader: the return-loss table, the port selection written
+// and stored, and the adaptive power run with its report, its failure and its time limit.
+#include "../barcode/modalanswers.h"
+#include "rfidtest.h"
+
+#include "comboboxex.h"
+#include "resultoutputtableviewmodel.h"
+#include "vxdevicecommand.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxsettings.h"
+#include "vxurfaedwidget.h"
+#include "vxurfaeswidget.h"
+#include "vxurfaupcontrol.h"
+#include "vxurfaupwidget.h"
+#include "wmessagebox.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+namespace {
+
+QString cell(ResultOutputTableViewModel *model, int row, int column)
+{
+    QVariant v;
+    model->cellData(row, column, v);
+    return v.toString();
+}
+
+
+} // namespace
+
+class TstRfidAntenna : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { rfidtest::registerControls(); }
+    void returnLossTable();
+    void portSelection();
+    void adaptivePower();
+    void adaptivePowerFails();
+    void reportChart();
+};
+
+void TstRfidAntenna::returnLossTable()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    QVERIFY(rfidtest::openPage(frame, device.deviceId(), "Antenna"));
+    VXURFAEDWidget form(4);
+    QCOMPARE(form.antennaBox()->count(), 4);
+    form.antennaBox()->setCurrentIndex(0);
+    form.startButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(form.model()->rowCount(), 4, 5000);
+    QCOMPARE(rfidtest::seen(device).last(), QString("URFAED1A"));
+    QCOMPARE(cell(form.model(), 0, 0), QString("1"));
+    QCOMPARE(cell(form.model(), 0, 1), QString("920625"));
+    for (int r = 0; r < 4; ++r)
+        QVERIFY(cell(form.model(), r, 3).toDouble() > 1.0);
+    // A bad answer empties the table.
+    QVERIFY(!form.showAnswer("0R92062515092062515D"));
+    QCOMPARE(form.model()->rowCount(), 0);
+    // The dialog of the page's control opens on the Limit's antennas.
+    int antennas = 0;
+    ModalAnswers answers({[&](QWidget *d) {
+        if (auto *w = d->findChild<VXURFAEDWidget *>())
+            antennas = w->antennaBox()->count();
+        d->close();
+    }});
+    rfidtest::buttonOf(frame.settingsPage()->findChild<RfidPropertyWidget *>("Antenna"), "URFAED")->click();
+    QCOMPARE(answers.seen, QStringList({"VXRfidFormDialog"}));
+    QCOMPARE(antennas, 4);
+}
+
+void TstRfidAntenna::portSelection()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    QVERIFY(page);
+    VXControlBase *control = page->findControl("URFAES");
+    QVERIFY(control);
+    control->setStoredValue(QByteArray("1AA0AB1AC"));
+    VXURFAESWidget form(control);
+    QVERIFY(form.box(1)->isChecked() && !form.box(2)->isChecked() && form.box(3)->isChecked());
+    QVERIFY(!form.box(4)->isChecked() && form.box(4)->isEnabled());
+    QVERIFY(!form.box(5)->isEnabled());
+    QCOMPARE(form.fromBox()->count(), 4);
+    QCOMPARE(form.toBox()->currentText(), QString("4"));
+    form.fromBox()->setCurrentIndex(2);
+    form.toBox()->setCurrentIndex(1);
+    form.onBtnSelect();
+    QCOMPARE(form.selection(), QString("0AA1AB1AC0AD"));
+    form.onBtnSelectAll();
+    QCOMPARE(form.selection(), QString("1AA1AB1AC1AD"));
+    form.onBtnClear();
+    form.box(1)->setChecked(true);
+    form.box(3)->setChecked(true);
+    QCOMPARE(form.selection(), QString("1AA0AB1AC0AD"));
+    // OK: the reader keeps the selection, the answer is the stored value, the box says so.
+    QString said;
+    bool closed = false;
+    connect(&form, &VXURFAESWidget::onSignalsOK, [&] { closed = true; });
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+            if (auto *b = qobject_cast<WMessageBox *>(d))
+                said = QTextDocumentFragment::fromHtml(b->messageLabel()->text()).toPlainText();
+            d->close();
+        }});
+        form.onBtnOK();
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 5000);
+    }
+    QCOMPARE(said, VXI18nUtil::translate("#IDS_Save_Success"));
+    QCOMPARE(rfidtest::seen(device).last(), QString("URFAES1AA0AB1AC0AD"));
+    QCOMPARE(control->item()->value.toByteArray(), QByteArray("1AA0AB1AC0AD"));
+    // A refusal keeps the dialog and the stored value.
+    closed = false;
+    said.clear();
+    QVERIFY(device.script("URFAES", {"nak"}));
+    form.box(2)->setChecked(true);
+    {
+        ModalAnswers refused({[&](QWidget *d) {
+            if (auto *b = qobject_cast<WMessageBox *>(d))
+                said = QTextDocumentFragment::fromHtml(b->messageLabel()->text()).toPlainText();
+            d->close();
+        }});
+        form.onBtnOK();
+        QTRY_COMPARE_WITH_TIMEOUT(said, VXI18nUtil::translate("#IDS_Save_Failed"), 5000);
+        QVERIFY(!closed);
+        QCOMPARE(control->item()->value.toByteArray(), QByteArray("1AA0AB1AC0AD"));
+    }
+    // The page button opens the dialog on the stored value, which closes.
+    int checked = -1;
+    ModalAnswers dialog({[&](QWidget *d) {
+        if (auto *w = d->findChild<VXURFAESWidget *>())
+            checked = int(w->box(1)->isChecked()) + int(w->box(3)->isChecked()) + int(w->box(2)->isChecked());
+        d->close();
+    }});
+    rfidtest::buttonOf(page, "URFAES")->click();
+    QCOMPARE(dialog.seen, QStringList({"VXRfidFormDialog"}));
+    QCOMPARE(checked, 2);
+}
+
+void TstRfidAntenna::adaptivePower()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    QVERIFY(device.fake().control("adaptive-states 1,1,0"));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    auto *control = qobject_cast<VXURFAUPControl *>(page->findControl("URFAUP"));
+    QVERIFY(control);
+    QCOMPARE(control->powerBox()->minimum(), 5);
+    QCOMPARE(control->powerBox()->maximum(), 30);
+    QCOMPARE(control->powerBox()->value(), 30);
+    control->powerBox()->setValue(25);
+    QCOMPARE(control->resultLabel()->text(), QString("\\"));
+    int points = -1;
+    ModalAnswers answers({[&](QWidget *d) {
+        if (auto *w = d->findChild<VXURFAUPWidget *>())
+            points = w->records().size();
+        d->close();
+    }});
+    control->button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.seen, QStringList({"VXRfidFormDialog"}), 10000);
+    QCOMPARE(points, 5); // power points 5, 10, ..., 25
+    const QString best = device.fake().query("value URFAPW", "VALUE").section(' ', -1);
+    QVERIFY(!control->resultLabel()->text().isEmpty());
+    QCOMPARE(device.command()->getValueString("URFAPW"), control->resultLabel()->text());
+    const QStringList seen = rfidtest::seen(device);
+    QCOMPARE(seen.first(), QString("URFAUP25"));
+    QCOMPARE(seen.count("URFQAP"), 3);
+    QVERIFY(seen.contains("URFQPR"));
+    QCOMPARE(seen.last(), QString("URFAPW*"));
+    Q_UNUSED(best)
+}
+
+void TstRfidAntenna::adaptivePowerFails()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    auto *control = qobject_cast<VXURFAUPControl *>(page->findControl("URFAUP"));
+    QVERIFY(control);
+    const QString ng = VXI18nUtil::translate("#ID_URFAUP_NG1");
+    ModalAnswers answers({});
+    // The reader reports a failure.
+    QVERIFY(device.fake().control("adaptive-states 1,2"));
+    control->button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(control->resultLabel()->text(), ng, 10000);
+    // A reader that never finishes: the run ends at the time limit.
+    control->resultLabel()->setText("\\");
+    QVERIFY(device.fake().control("adaptive-states 1"));
+    VXSettings::instance()->setValue("adaptiveTimeoutMs", 1200, "rfid");
+    control->button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(control->resultLabel()->text(), ng, 10000);
+    VXSettings::instance()->setValue("adaptiveTimeoutMs", 120000, "rfid");
+    QVERIFY(answers.seen.isEmpty());
+}
+
+void TstRfidAntenna::reportChart()
+{
+    VXURFAUPWidget w;
+    w.resize(700, 600);
+    w.setResultText("25");
+    w.setData("2512045");
+    QCOMPARE(w.records().size(), 1);
+    QCOMPARE(w.maxLabelCount(), 12);
+    QCOMPARE(w.maxReadCount(), 45);
+    QImage image(w.size(), QImage::Format_ARGB32);
+    w.render(&image);
+    // Drawn: the blue and red chart lines and the badges are there.
+    bool blue = false;
+    bool red = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            blue = blue || (c.blue() > 200 && c.red() < 120 && c.green() > 120);
+            red = red || (c.red() > 200 && c.green() < 60 && c.blue() < 60);
+        }
+    QVERIFY(blue && red);
+    w.setData("25120");
+    QVERIFY(w.records().isEmpty());
+    QCOMPARE(w.maxReadCount(), 0);
+}
+
+VX_RFID_TEST_MAIN(TstRfidAntenna)
+#include "tst_rfidantenna.moc"

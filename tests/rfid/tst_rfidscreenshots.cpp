@@ -1,0 +1,186 @@
+// The RFID screens as a user sees them, audited and written to build/screenshots: the frame
+// after an inventory, the return-loss table, the port selection, the adaptive power report,
+// the tag read form and the frequency list. None shows a text key, a password or one colour.
+#include "rfidtest.h"
+
+#include "resultoutputtableviewmodel.h"
+#include "rfidformdialog.h"
+#include "vxhexedit.h"
+#include "vxscreenaudit.h"
+#include "vxtagaccesscontrol.h"
+#include "vxtagaccessform.h"
+#include "vxurfaedwidget.h"
+#include "vxurfaeswidget.h"
+#include "vxurfaupwidget.h"
+
+#include "comboboxex.h"
+#include "spinboxex.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// Every text a user can read in the tree: labels, buttons, plain line edits, list rows.
+QStringList shownTexts(QWidget *top)
+{
+    QStringList texts;
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(top))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            texts << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texts << b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && e->echoMode() == QLineEdit::Normal)
+            texts << e->text();
+        if (auto *list = qobject_cast<QListWidget *>(w))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+        if (auto *t = qobject_cast<QTableView *>(w))
+            for (int c = 0; t->model() && c < t->model()->columnCount(); ++c)
+                texts << t->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return texts;
+}
+
+bool manyColours(const QString &name)
+{
+    const QImage image(vxtest::screenshotDir() + "/" + name + ".png");
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Shoots a screen after checking what it shows.
+bool shoot(QWidget *top, const QString &name, const QString &secret = QString())
+{
+    const QString all = shownTexts(top).join('\n');
+    if (all.contains("#ID") || all.contains("ID_FRDTEXT") || all.contains("IDS_")) {
+        qWarning() << name << "shows a text key:" << all;
+        return false;
+    }
+    if (!secret.isEmpty() && all.contains(secret)) {
+        qWarning() << name << "shows the password";
+        return false;
+    }
+    return vxtest::shootScreen(top, name) && manyColours(name);
+}
+
+} // namespace
+
+class TstRfidScreenshots : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { rfidtest::registerControls(); }
+    void frameAfterInventory();
+    void antennaDialogs();
+    void tagReadForm();
+    void frequencyList();
+};
+
+void TstRfidScreenshots::frameAfterInventory()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    frame.resize(1500, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    RFIDSettingsWidget *page = frame.settingsPage();
+    page->findChild<QSpinBox *>("spinBox_Syn")->setValue(400);
+    page->findChild<QPushButton *>("pushButton_Syn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->inventoryRunning(), 10000);
+    QTRY_COMPARE(page->tagModel()->rowCount(), 20);
+    QVERIFY(!page->navButtons().isEmpty());
+    QVERIFY(page->pageStack()->currentWidget());
+    QVERIFY(shoot(&frame, "rfid_frame"));
+}
+
+void TstRfidScreenshots::antennaDialogs()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *antenna = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    QVERIFY(antenna);
+    {
+        auto *form = new VXURFAEDWidget(4);
+        VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAED"), QSize(500, 500), form);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        form->startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(form->model()->rowCount(), 4, 5000);
+        QVERIFY(shoot(&dlg, "rfid_antenna"));
+    }
+    {
+        auto *form = new VXURFAESWidget(antenna->findControl("URFAES"));
+        VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAES_DLG"), QSize(500, 400), form);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(shoot(&dlg, "rfid_ports"));
+    }
+    {
+        auto *report = new VXURFAUPWidget;
+        report->setResultText("26");
+        report->setData("050301210080251512062201610225140323016041");
+        VXRfidFormDialog dlg(QStringLiteral("#ID_URFAUP_ADAPTIVERESULT"), QSize(600, 500), report);
+        dlg.resize(900, 700);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(report->records().size() > 1);
+        QVERIFY(shoot(&dlg, "rfid_adaptive"));
+    }
+}
+
+void TstRfidScreenshots::tagReadForm()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *tag = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(tag);
+    auto *form = new VXTagAccessForm(qobject_cast<VXTagAccessControl *>(tag->findControl("URFTRD")));
+    VXRfidFormDialog dlg(QStringLiteral("#ID_READ_TAG"), QSize(540, 400), form);
+    dlg.resize(820, 440);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    form->matchField()->setText(rfidtest::kTag1, true);
+    QTest::keyClicks(form->passwordField()->lineEdit(), "1A2B3C01");
+    form->areaBox()->setCurrentIndex(3);
+    form->countBox()->setValue(4);
+    QVERIFY(shoot(&dlg, "rfid_tagread", "1A2B3C01"));
+    // Nor with its pairs apart.
+    QVERIFY(!shownTexts(&dlg).join('\n').contains("1A 2B"));
+}
+
+void TstRfidScreenshots::frequencyList()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    frame.resize(1500, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.settingsPage()->navButtons().at(3)->click();
+    QWidget *page = frame.settingsPage()->pageStack()->currentWidget();
+    QVERIFY(page && page->objectName() == "Frequency");
+    QVERIFY(shoot(&frame, "rfid_frequency"));
+}
+
+VX_RFID_TEST_MAIN(TstRfidScreenshots)
+#include "tst_rfidscreenshots.moc"

@@ -1,0 +1,293 @@
+// The tag commands: the access string built and read, the forms (masked password, the
+// selected tag as match data, each command's own fields) and kill, read and write of the
+// fake reader's tags with their passwords.
+#include "../barcode/modalanswers.h"
+#include "rfidtest.h"
+
+#include "comboboxex.h"
+#include "resultoutputtableviewmodel.h"
+#include "spinboxex.h"
+#include "tagaccessstring.h"
+#include "vxhexedit.h"
+#include "vxi18nutil.h"
+#include "vxpropertyinfo.h"
+#include "vxtagaccesscontrol.h"
+#include "vxtagaccessform.h"
+#include "wmessagebox.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace TagAccess;
+
+namespace {
+
+
+// A control of the kind on an item with the given Limit and attributes.
+struct ControlFixture
+{
+    ControlFixture(Kind kind, const QString &limit, const QMap<QString, QVariant> &attributes = {})
+        : control(kind)
+    {
+        item.id = commandName(kind).mid(1);
+        item.limit = limit;
+        item.attributes = attributes;
+        control.create(&item, nullptr);
+    }
+    _tagVXPropertyItem item;
+    VXTagAccessControl control;
+};
+
+// The box a send ends with: its text, once it shows.
+QString sendAndAnswer(VXTagAccessForm &form)
+{
+    QString text;
+    ModalAnswers answers({[&](QWidget *d) {
+        if (auto *box = qobject_cast<WMessageBox *>(d))
+            text = QTextDocumentFragment::fromHtml(box->messageLabel()->text()).toPlainText();
+        d->close();
+    }});
+    form.sendButton()->click();
+    for (int i = 0; i < 500 && answers.seen.isEmpty(); ++i)
+        QTest::qWait(20);
+    return text;
+}
+
+QString translated(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+QJsonObject fakeTag(DeviceFixture &device, const QString &epc)
+{
+    for (const QJsonValue &v : rfidtest::tags(device))
+        if (v.toObject().value("epc").toString().compare(epc, Qt::CaseInsensitive) == 0)
+            return v.toObject();
+    return {};
+}
+
+} // namespace
+
+class TstRfidTagAccess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { rfidtest::registerControls(); }
+    void accessStrings_data();
+    void accessStrings();
+    void limitsAndReplies();
+    void formFields();
+    void passwordNeverShows();
+    void tagsOnTheReader();
+};
+
+void TstRfidTagAccess::accessStrings_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<QString>("sent");
+    // The defaults (no password given: the "no password" value goes).
+    QTest::newRow("kill default") << int(Kill) << "" << "" << "00000000K1M32P8L00V1000T1N";
+    QTest::newRow("lock default") << int(Lock) << "" << "" << "00000000W1M32P8L00V1X0Y1000T1N";
+    QTest::newRow("read default") << int(Read) << "" << "" << "00000000W1M32P8L00V2X0Y6Z1000T1N";
+    QTest::newRow("write default") << int(Write) << "" << "" << "00000000W1M32P8L00V3X0Y0000Z1000T1N";
+    QTest::newRow("odd match") << int(Kill) << "5E6F7001" << "ABC" << "5E6F7001K1M32P16LABC0V1000T1N";
+    QTest::newRow("empty match") << int(Read) << "1A2B3C01" << "-" << "1A2B3C01W1M32P0LV2X0Y6Z1000T1N";
+}
+
+void TstRfidTagAccess::accessStrings()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, password);
+    QFETCH(QString, match);
+    QFETCH(QString, sent);
+    Fields f = parse(Kind(kind), defaultString(Kind(kind)));
+    QVERIFY(f.password.isEmpty());
+    f.password = password;
+    if (match == "-")
+        f.match.clear();
+    else if (!match.isEmpty())
+        f.match = match;
+    QCOMPARE(build(Kind(kind), f), sent);
+    // Read back: the fields again; the kept string has no password.
+    const Fields back = parse(Kind(kind), sent);
+    QCOMPARE(back.match, padMatch(f.match));
+    QCOMPARE(back.timeout, 1000);
+    QVERIFY(!withoutPassword(Kind(kind), sent).contains(password.isEmpty() ? NoPassword : password));
+    QVERIFY(withoutPassword(Kind(kind), sent).startsWith(passwordTag(Kind(kind))));
+}
+
+void TstRfidTagAccess::limitsAndReplies()
+{
+    const Ranges full = ranges("4N100-10000T0-255Y1-32Z");
+    QCOMPARE(full.antennas, 4);
+    QCOMPARE(full.tLo, 100);
+    QCOMPARE(full.tHi, 10000);
+    QCOMPARE(full.yHi, 255);
+    QCOMPARE(full.zLo, 1);
+    QCOMPARE(full.zHi, 32);
+    // Without T, N or Z: a stored 1000 ms still fits, one antenna, any word count.
+    const Ranges bare = ranges("0-255Y");
+    QCOMPARE(bare.antennas, 1);
+    QCOMPARE(bare.tHi, 60000);
+    QCOMPARE(bare.zHi, 65535);
+    QCOMPARE(ranges("999999999N").antennas, 64);
+    QVERIFY(succeeded("0R"));
+    QVERIFY(succeeded("0R0123ABCD"));
+    for (const char *failed : {"1R", "3R", "", "R", "0"})
+        QVERIFY2(!succeeded(failed), failed);
+    QCOMPARE(readData("0R0123ABCD"), QString("0123ABCD"));
+    QCOMPARE(readData("0R"), QString());
+}
+
+void TstRfidTagAccess::formFields()
+{
+    {
+        // Lock: the default opens on User and Lock; a code no item has takes the first.
+        ControlFixture lock(Lock, "4N100-10000T");
+        VXTagAccessForm form(&lock.control);
+        QCOMPARE(form.areaBox()->currentData().toInt(), 1);
+        QCOMPARE(form.actionBox()->currentData().toInt(), 0);
+        QCOMPARE(form.antennaBox()->count(), 4);
+        form.applyParamString("W1M32P96LABCDV5X9Y1000T3N", QString());
+        QCOMPARE(form.areaBox()->currentIndex(), 0);
+        QCOMPARE(form.antennaBox()->currentData().toInt(), 3);
+        QVERIFY(form.buildParamString().contains("V0X0Y1000T3N"));
+    }
+    {
+        // Write: the EPC tip follows the bank; data limited by MaxLength in any case.
+        ControlFixture write(Write, "4N100-10000T0-255Y", {{"MAXLENGTH", 8}});
+        VXTagAccessForm form(&write.control);
+        form.show();
+        QCOMPARE(form.areaBox()->currentData().toInt(), 3);
+        QVERIFY(!form.epcTip()->isVisible());
+        form.areaBox()->setCurrentIndex(1);
+        QVERIFY(form.epcTip()->isVisible());
+        // Eight bytes as pairs with blanks or as plain digits, by the studio's input setting.
+        const int length = form.dataField()->lineEdit()->maxLength();
+        QVERIFY2(length == 3 * 8 - 1 || length == 2 * 8, qPrintable(QString::number(length)));
+        form.dataField()->setText("CAFE", true);
+        QVERIFY(form.buildParamString().contains("X0YCAFEZ"));
+    }
+    {
+        // Read without T or Z in its Limit: 1000 ms and word counts above 99 are kept.
+        ControlFixture read(Read, "0-255Y");
+        read.control.setParamString("W1M32P96L0102V3X4Y120Z1000T1N");
+        VXTagAccessForm form(&read.control);
+        QCOMPARE(form.timeoutBox()->value(), 1000);
+        QCOMPARE(form.countBox()->value(), 120);
+        QCOMPARE(form.startBox()->value(), 4);
+        QCOMPARE(form.antennaBox()->count(), 1);
+        QCOMPARE(form.buildParamString(), QString("00000000W1M32P16L0102V3X4Y120Z1000T1N"));
+    }
+}
+
+void TstRfidTagAccess::passwordNeverShows()
+{
+    ControlFixture kill(Kill, "4N100-10000T");
+    auto *form = new VXTagAccessForm(&kill.control);
+    form->show();
+    form->passwordField()->setText("5E6F7001", true);
+    QCOMPARE(form->passwordField()->hexText(), QString("5E6F7001"));
+    // No child holds the digits readably: the line is masked, no companion line or editor.
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (e->text().remove(' ').contains("5E6F7001"))
+                QCOMPARE(e->echoMode(), QLineEdit::Password);
+        }
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QVERIFY(!l->text().contains("5E6F"));
+        QVERIFY(!w->toolTip().contains("5E6F"));
+    }
+    auto *reveal = form->passwordField()->findChild<QToolButton *>("revealButton");
+    QVERIFY(reveal);
+    reveal->click();
+    QCOMPARE(form->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    reveal->click();
+    QCOMPARE(form->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
+    // The string kept for the next dialog has no password: that one starts empty.
+    kill.control.setParamString(form->buildParamString());
+    QVERIFY(!kill.control.paramString().contains("5E6F7001"));
+    delete form;
+    VXTagAccessForm next(&kill.control);
+    QVERIFY(next.passwordField()->hexText().isEmpty());
+    QCOMPARE(next.passwordField()->lineEdit()->placeholderText(), NoPassword);
+}
+
+void TstRfidTagAccess::tagsOnTheReader()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    RFIDSettingsWidget *settings = frame.settingsPage();
+    settings->findChild<QSpinBox *>("spinBox_Syn")->setValue(300);
+    settings->findChild<QPushButton *>("pushButton_Syn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!settings->inventoryRunning(), 10000);
+    QTRY_COMPARE(settings->tagModel()->rowCount(), 20);
+    int row = -1;
+    for (int r = 0; r < 20 && row < 0; ++r) {
+        QVariant epc;
+        settings->tagModel()->cellData(r, 0, epc);
+        if (epc.toString() == rfidtest::kTag1)
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    settings->tagView()->selectRow(row);
+    QCOMPARE(frame.selectedTagKey(), rfidtest::kTag1);
+
+    auto control = [&](const char *id) { return qobject_cast<VXTagAccessControl *>(page->findControl(id)); };
+    {
+        // Read the user bank: the selected tag is the match data.
+        VXTagAccessForm read(control("URFTRD"));
+        QCOMPARE(read.matchField()->hexText(), rfidtest::kTag1);
+        read.passwordField()->setText("1A2B3C01", true);
+        read.areaBox()->setCurrentIndex(3);
+        read.startBox()->setValue(0);
+        read.countBox()->setValue(4);
+        QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_OK"));
+        QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820"));
+        const QString sent = rfidtest::seen(device).last();
+        QVERIFY2(sent.startsWith("URFTRD<8>W1M32P96L" + rfidtest::kTag1 + "V3X0Y4Z"), qPrintable(sent));
+    }
+    {
+        // Write, then a wrong password changes nothing.
+        VXTagAccessForm write(control("URFTWR"));
+        write.passwordField()->setText("1A2B3C01", true);
+        write.startBox()->setValue(0);
+        write.dataField()->setText("CAFE", true);
+        QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_OK"));
+        QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
+        write.passwordField()->setText("00000001", true);
+        write.dataField()->setText("BEEF", true);
+        QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_ERROR"));
+        QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
+    }
+    {
+        // Kill: the tag leaves the field.
+        VXTagAccessForm kill(control("URFTKL"));
+        QCOMPARE(kill.matchField()->hexText(), rfidtest::kTag1);
+        kill.passwordField()->setText("5E6F7001", true);
+        QCOMPARE(sendAndAnswer(kill), translated("#ID_KILL_TAG_OK"));
+        QVERIFY(fakeTag(device, rfidtest::kTag1).isEmpty());
+    }
+    settings->findChild<QPushButton *>("pushButton_Syn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!settings->inventoryRunning(), 10000);
+    QTRY_COMPARE(settings->tagModel()->rowCount(), 19);
+    // The page button opens the form in its dialog, which closes.
+    ModalAnswers answers({});
+    rfidtest::buttonOf(page, "URFTLK")->click();
+    QCOMPARE(answers.seen, QStringList({"VXRfidFormDialog"}));
+    // No password reached the fake's log: lengths only.
+    for (const QString &s : rfidtest::seen(device))
+        QVERIFY2(!s.contains("1A2B3C01") && !s.contains("5E6F7001"), qPrintable(s));
+}
+
+VX_RFID_TEST_MAIN(TstRfidTagAccess)
+#include "tst_rfidtagaccess.moc"
