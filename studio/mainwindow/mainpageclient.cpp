@@ -1,9 +1,11 @@
 #include "mainpageclient.h"
 
+#include "batchfirmwareupgradewidget.h"
 #include "changenetworksettingdlg.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
 #include "devicepaneldialogs.h"
+#include "firmwareupgradewidget.h"
 #include "groupeditwidget.h"
 #include "mainframe.h"
 #include "mainwindowlogging.h"
@@ -451,7 +453,7 @@ void MainPageClient::openFirmwareUpgrade()
     {
         FirmwareUpgradeWidget dlg(m_connector, false);
         dlg.exec();
-        upgraded = dlg.upgradeStarted;
+        upgraded = dlg.needsDeviceRefresh();
     }
     USBDeviceManager::instance()->setEnable(true);
     attachToConnector();
@@ -475,7 +477,7 @@ void MainPageClient::openBatchUpgrade()
         BatchFirmwareUpgradeWidget dlg;
         connect(&dlg, &BatchFirmwareUpgradeWidget::signal_deviceRefresh, this, &MainPageClient::signal_deviceRefresh);
         dlg.exec();
-        changed = dlg.listChanged;
+        changed = dlg.needsDeviceRefresh();
     }
     attachToConnector();
     m_connectionToasts = true;

@@ -2,7 +2,6 @@
 
 #include "devicecardwidget.h"
 #include "toolslogging.h"
-#include "usbdevicemanager.h"
 #include "vxdevicekit.h"
 #include "vxeditframes.h"
 #include "vxi18nutil.h"
@@ -50,24 +49,6 @@ VXDeviceLogUpdateDlg::VXDeviceLogUpdateDlg(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#IDS_Log_Update"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-}
-
-FirmwareUpgradeWidget::FirmwareUpgradeWidget(QPointer<VXDeviceConnector>, bool, QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_FirmwareUpgrade"), parent)
-{
-}
-
-BatchFirmwareUpgradeWidget::BatchFirmwareUpgradeWidget(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_BatchSetting"), parent)
-{
-    USBDeviceManager::instance()->setEnable(false);
-    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
-}
-
-BatchFirmwareUpgradeWidget::~BatchFirmwareUpgradeWidget()
-{
-    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
-    USBDeviceManager::instance()->setEnable(true);
 }
 
 namespace {
@@ -181,6 +162,8 @@ VXDeviceLogDisplayDlg::VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *p
     m_levelList->setObjectName(QStringLiteral("listLevels"));
     contentWidget()->layout()->addWidget(m_levelList);
     resize(420, 320);
+    // Closing ends the reception.
+    connect(this, &QDialog::finished, this, [this] { m_stopped = true; });
 }
 
 void VXDeviceLogDisplayDlg::setLevelOptions(const QStringList &levels)

@@ -16,7 +16,6 @@
 
 class QCheckBox;
 class QListWidget;
-class VXDeviceConnector;
 
 class STUDIO_TOOLS_EXPORT ToolNotThereDialog : public WDialogEx
 {
@@ -44,28 +43,6 @@ class STUDIO_TOOLS_EXPORT VXDeviceLogUpdateDlg : public ToolNotThereDialog
     Q_OBJECT
 public:
     explicit VXDeviceLogUpdateDlg(QWidget *parent = nullptr);
-};
-
-class STUDIO_TOOLS_EXPORT FirmwareUpgradeWidget : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    FirmwareUpgradeWidget(QPointer<VXDeviceConnector> connector, bool batch, QWidget *parent = nullptr);
-    bool upgradeStarted = false;
-};
-
-// Holds back USB change signals and the kit's offline checks while it is open, as the real
-// batch upgrade does.
-class STUDIO_TOOLS_EXPORT BatchFirmwareUpgradeWidget : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit BatchFirmwareUpgradeWidget(QWidget *parent = nullptr);
-    ~BatchFirmwareUpgradeWidget() override;
-    bool listChanged = false;
-
-signals:
-    void signal_deviceRefresh();
 };
 
 // Offers the network barcode readers the kit knows, by address and none ticked, so the

@@ -242,9 +242,6 @@ void TstStandInScreens::toolDialogs_data()
     QTest::newRow("check update") << Make([] { return new CheckUpdateDlg; }) << "tool-checkupdate";
     QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "tool-localsettings";
     QTest::newRow("device log update") << Make([] { return new VXDeviceLogUpdateDlg; }) << "tool-logupdate";
-    QTest::newRow("firmware") << Make([] { return new FirmwareUpgradeWidget(QPointer<VXDeviceConnector>(), false); })
-                              << "tool-firmware";
-    QTest::newRow("batch firmware") << Make([] { return new BatchFirmwareUpgradeWidget; }) << "tool-batchfirmware";
     QTest::newRow("setting codes") << Make([] { return new SetCodeDialog; }) << "tool-settingcodes";
     QTest::newRow("reader selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "tool-readerselection";
     QTest::newRow("device data sync") << Make([] { return new VXSyncDlg; }) << "tool-sync";

@@ -5,11 +5,13 @@
 // closed.
 #include "aboutdlg.h"
 #include "adddevicedlg.h"
+#include "batchfirmwareupgradewidget.h"
 #include "changenetworksettingdlg.h"
 #include "comparewidget.h"
 #include "devicealiasdlg.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
+#include "firmwareupgradewidget.h"
 #include "ftpsettingdialog.h"
 #include "ftpsettingwidget.h"
 #include "homeselect.h"
