@@ -42,6 +42,7 @@ class Peer:
     def __init__(self, script, args):
         self.proc = subprocess.Popen([sys.executable, script, *args],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.transcript = []  # every line read after READY
         self.ready = self.proc.stdout.readline().split()
 
     def control(self, line):
@@ -49,5 +50,19 @@ class Peer:
         self.proc.stdin.flush()
         while True:
             reply = self.proc.stdout.readline()
-            if reply.startswith(("OK", "ERR")):
+            self.transcript.append(reply)
+            if reply.startswith(("OK", "ERR")) or not reply:
                 return reply.strip()
+
+    def ask(self, line, word):
+        """Sends a control line; the rest of the first output line that starts with word."""
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        found = None
+        while True:
+            reply = self.proc.stdout.readline()
+            self.transcript.append(reply)
+            if reply.startswith(word + " ") and found is None:
+                found = reply[len(word) + 1:].strip()
+            if reply.startswith(("OK", "ERR")) or not reply:
+                return found
