@@ -10,6 +10,7 @@
 #include "vxapplibrary.h"
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
+#include "vxdevicelogupdatedlg.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"

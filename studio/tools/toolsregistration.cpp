@@ -2,6 +2,10 @@
 
 #include "bcodetoolhooks.h"
 #include "toolstandins.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicelogconnectmanager.h"
+#include "vxdevicelogdisplaydlg.h"
+#include "vxlogineddevicesmanage.h"
 
 namespace {
 QDialog *showDeviceLog(const QString &deviceId, const QStringList &levels)
@@ -30,7 +34,17 @@ void registerStudioTools()
     registerStatisticsEditFrame();
     BCodeToolHooks hooks;
     VXDeviceLogConnectManager *logs = VXDeviceLogConnectManager::instance();
-    hooks.connectLog = [logs](const QString &id) { logs->connectDevice(id); };
+    hooks.connectLog = [logs](const QString &id) {
+        // A reader opened before the device list saw it (or by address) is registered from
+        // its connector's description when that names a log port.
+        if (!logs->contains(id)) {
+            if (QPointer<VXDeviceConnector> c = VXLoginedDevicesManage::instance()->getConnector(id)) {
+                if (!c->deviceInfo(QStringLiteral("Log Port")).isEmpty())
+                    logs->addDevice(id, c->deviceInfoMap());
+            }
+        }
+        logs->connectDevice(id);
+    };
     hooks.isLogConnected = [logs](const QString &id) { return logs->isDeviceConnected(id); };
     hooks.disconnectLog = [logs](const QString &id) { logs->disconnectDevice(id); };
     hooks.showDeviceLog = showDeviceLog;

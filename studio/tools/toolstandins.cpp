@@ -45,12 +45,6 @@ VXLoaclSettingDlg::VXLoaclSettingDlg(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-VXDeviceLogUpdateDlg::VXDeviceLogUpdateDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_Log_Update"), parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
 namespace {
 // Statistics count barcode reads: cameras, RFID readers and devices behind a base station
 // have none to count.
@@ -154,25 +148,6 @@ VXSyncDlg::VXSyncDlg(QWidget *parent)
 {
 }
 
-VXDeviceLogDisplayDlg::VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#ID_GRPNAME_DBGLVL"), parent)
-    , m_deviceId(deviceId)
-{
-    m_levelList = new QListWidget(contentWidget());
-    m_levelList->setObjectName(QStringLiteral("listLevels"));
-    contentWidget()->layout()->addWidget(m_levelList);
-    resize(420, 320);
-    // Closing ends the reception.
-    connect(this, &QDialog::finished, this, [this] { m_stopped = true; });
-}
-
-void VXDeviceLogDisplayDlg::setLevelOptions(const QStringList &levels)
-{
-    m_levels = levels;
-    m_levelList->clear();
-    m_levelList->addItems(levels);
-}
-
 BarcodeProgramming::BarcodeProgramming(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#IDS_SettingCode"), parent)
 {
@@ -237,32 +212,3 @@ bool StatisticsEditFrame::enter(const QVariant &param)
     return true;
 }
 
-VXDeviceLogConnectManager *VXDeviceLogConnectManager::instance()
-{
-    static VXDeviceLogConnectManager *manager = new VXDeviceLogConnectManager(qApp);
-    return manager;
-}
-
-void VXDeviceLogConnectManager::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
-{
-    const QString port = infos.value(QStringLiteral("Log Port"));
-    if (deviceId.isEmpty() || port.isEmpty() || m_ports.contains(deviceId))
-        return;
-    m_ports.insert(deviceId, port);
-}
-
-void VXDeviceLogConnectManager::connectDevice(const QString &deviceId) { m_connected.insert(deviceId, true); }
-
-bool VXDeviceLogConnectManager::isDeviceConnected(const QString &deviceId) const
-{
-    return m_connected.value(deviceId);
-}
-
-void VXDeviceLogConnectManager::disconnectDevice(const QString &deviceId) { m_connected.remove(deviceId); }
-
-void VXDeviceLogConnectManager::clear()
-{
-    m_ports.clear();
-    m_connected.clear();
-    ++m_clears;
-}

@@ -38,13 +38,6 @@ public:
     explicit VXLoaclSettingDlg(QWidget *parent = nullptr);
 };
 
-class STUDIO_TOOLS_EXPORT VXDeviceLogUpdateDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit VXDeviceLogUpdateDlg(QWidget *parent = nullptr);
-};
-
 // Offers the network barcode readers the kit knows, by address and none ticked, so the
 // statistics mode can be opened; cameras, RFID readers and base-station devices are left out.
 class STUDIO_TOOLS_EXPORT StatisticsSettingWidget : public WDialogEx
@@ -82,26 +75,6 @@ class STUDIO_TOOLS_EXPORT VXSyncDlg : public ToolNotThereDialog
     Q_OBJECT
 public:
     explicit VXSyncDlg(QWidget *parent = nullptr);
-};
-
-// Stand-in: the live device log. It lists the level options it was given and records
-// whether reception was stopped; no log is received yet.
-class STUDIO_TOOLS_EXPORT VXDeviceLogDisplayDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *parent = nullptr);
-    void setLevelOptions(const QStringList &levels);
-    QStringList levelOptions() const { return m_levels; }
-    void stopReceive() { m_stopped = true; }
-    bool receiveStopped() const { return m_stopped; }
-    QString deviceId() const { return m_deviceId; }
-
-private:
-    QString m_deviceId;
-    QStringList m_levels;
-    QListWidget *m_levelList = nullptr;
-    bool m_stopped = false;
 };
 
 // Stand-in: the setting-code sheet. It shows the product name and the commands as plain
@@ -150,30 +123,6 @@ public:
 
 private:
     QListWidget *m_list = nullptr;
-};
-
-// Stand-in: the registry of device log connections. Network devices that report a
-// "Log Port" are registered; connecting and disconnecting only set a mark for now.
-class STUDIO_TOOLS_EXPORT VXDeviceLogConnectManager : public QObject
-{
-    Q_OBJECT
-public:
-    static VXDeviceLogConnectManager *instance();
-    // Registers the device when it reports a "Log Port" and is not registered yet.
-    void addDevice(const QString &deviceId, const VXDeviceInfoMap &infos);
-    void connectDevice(const QString &deviceId);
-    bool isDeviceConnected(const QString &deviceId) const;
-    void disconnectDevice(const QString &deviceId);
-    void clear();
-    bool contains(const QString &deviceId) const { return m_ports.contains(deviceId); }
-    int count() const { return m_ports.size(); }
-    int clearCount() const { return m_clears; }
-
-private:
-    using QObject::QObject;
-    QHash<QString, QString> m_ports;
-    QHash<QString, bool> m_connected;
-    int m_clears = 0;
 };
 
 // Registers the statistics frame for its edit mode (vxeditframes.h).

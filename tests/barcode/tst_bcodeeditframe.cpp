@@ -12,6 +12,8 @@
 #include "configlibsettingswidget.h"
 #include "quicksettingswidget.h"
 #include "toolstandins.h"
+#include "vxdevicelogconnectmanager.h"
+#include "vxdevicelogdisplaydlg.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 

@@ -241,15 +241,9 @@ void TstStandInScreens::toolDialogs_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("check update") << Make([] { return new CheckUpdateDlg; }) << "tool-checkupdate";
     QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "tool-localsettings";
-    QTest::newRow("device log update") << Make([] { return new VXDeviceLogUpdateDlg; }) << "tool-logupdate";
     QTest::newRow("setting codes") << Make([] { return new SetCodeDialog; }) << "tool-settingcodes";
     QTest::newRow("reader selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "tool-readerselection";
     QTest::newRow("device data sync") << Make([] { return new VXSyncDlg; }) << "tool-sync";
-    QTest::newRow("device log") << Make([] {
-        auto *d = new VXDeviceLogDisplayDlg(QStringLiteral("DEMO-FR1"));
-        d->setLevelOptions({QStringLiteral("Error"), QStringLiteral("Warning"), QStringLiteral("Debug")});
-        return d;
-    }) << "tool-devicelog";
     QTest::newRow("statistics devices") << Make([] { return new StatisticsSettingWidget; }) << "tool-statistics";
 }
 

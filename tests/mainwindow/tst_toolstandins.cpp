@@ -27,7 +27,6 @@ void TstToolStandIns::opensShowsCloses_data()
     QTest::addColumn<QString>("titleKey");
     QTest::newRow("check update") << Make([] { return new CheckUpdateDlg; }) << "#IDS_CheckUpgrade";
     QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "#IDS_Local_Settings";
-    QTest::newRow("device log") << Make([] { return new VXDeviceLogUpdateDlg; }) << "#IDS_Log_Update";
     QTest::newRow("set code") << Make([] { return new SetCodeDialog; }) << "#IDS_SETUPSetting";
     QTest::newRow("quick selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "#ID_TOOL_QUICK1";
 }

@@ -47,6 +47,7 @@ public:
     QList<DeviceFrame> frames();
     void clearFrames();
     quint16 tcpPort = 0;
+    quint16 logPort = 0;
 
 private:
     QString readLine(int timeoutMs);
