@@ -1,6 +1,7 @@
 #include "toolsregistration.h"
 
 #include "bcodetoolhooks.h"
+#include "statisticseditframe.h"
 #include "toolstandins.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicelogconnectmanager.h"

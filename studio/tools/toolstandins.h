@@ -3,7 +3,6 @@
 // The maintenance dialogs and tools the home page and the title bar open. None is there yet:
 // each dialog says so, and the update checker reports that there is no newer version.
 
-#include "editframestandin.h"
 #include "studio_tools_global.h"
 #include "vxdevicekittypes.h"
 #include "wdialogex.h"
@@ -36,24 +35,6 @@ class STUDIO_TOOLS_EXPORT VXLoaclSettingDlg : public ToolNotThereDialog
     Q_OBJECT
 public:
     explicit VXLoaclSettingDlg(QWidget *parent = nullptr);
-};
-
-// Offers the network barcode readers the kit knows, by address and none ticked, so the
-// statistics mode can be opened; cameras, RFID readers and base-station devices are left out.
-class STUDIO_TOOLS_EXPORT StatisticsSettingWidget : public WDialogEx
-{
-    Q_OBJECT
-public:
-    explicit StatisticsSettingWidget(QWidget *parent = nullptr);
-    // The ticked devices, each as (serial number, information), in serial-number order.
-    QList<QPair<QString, VXDeviceInfoMap>> getCheckedDevices() const;
-    QListWidget *deviceList() const { return m_list; }
-    QCheckBox *selectAllBox() const { return m_selectAll; }
-
-private:
-    QListWidget *m_list = nullptr;
-    QCheckBox *m_selectAll = nullptr;
-    QList<VXDeviceInfoMap> m_devices;
 };
 
 class STUDIO_TOOLS_EXPORT SetCodeDialog : public ToolNotThereDialog
@@ -110,20 +91,3 @@ signals:
     void checkForUpdateResult(int result);
 };
 
-// Stand-in: the statistics-mode edit frame. It lists the devices it was opened with (the
-// (serial number, information) pairs of its enter param) and offers the way back.
-class STUDIO_TOOLS_EXPORT StatisticsEditFrame : public EditFrameStandIn
-{
-    Q_OBJECT
-public:
-    explicit StatisticsEditFrame(QWidget *parent = nullptr);
-    ~StatisticsEditFrame() override;
-    bool enter(const QVariant &param) override;
-    QListWidget *deviceList() const { return m_list; }
-
-private:
-    QListWidget *m_list = nullptr;
-};
-
-// Registers the statistics frame for its edit mode (vxeditframes.h).
-STUDIO_TOOLS_EXPORT void registerStatisticsEditFrame();

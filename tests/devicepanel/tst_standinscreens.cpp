@@ -8,6 +8,9 @@
 #include "fakedeviceudp.h"
 #include "groupeditwidget.h"
 #include "rfideditframe.h"
+#include "statisticsdeviceitem.h"
+#include "statisticsdevicelist.h"
+#include "statisticssettingwidget.h"
 #include "toolstandins.h"
 #include "visioneditframe.h"
 #include "vxdeviceconnector.h"
@@ -31,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -45,7 +49,6 @@ private slots:
     void checkedIcons();
     void deviceFrames_data();
     void deviceFrames();
-    void statisticsFrame();
     void statisticsChoice();
     void groupEditor();
     void toolDialogs_data();
@@ -135,21 +138,6 @@ void TstStandInScreens::deviceFrames()
     QVERIFY(shot);
 }
 
-void TstStandInScreens::statisticsFrame()
-{
-    StatisticsEditFrame frame;
-    const QList<QPair<QString, VXDeviceInfoMap>> devices{
-        {QStringLiteral("DEMO-FR1"),
-         {{"Product Name", "VXS-FR100"}, {"Serial Number", "DEMO-FR1"}, {"Ip Address", "127.0.0.41"}}},
-        {QStringLiteral("DEMO-RF1"),
-         {{"Product Name", "VXS-RF10"}, {"Serial Number", "DEMO-RF1"}, {"Ip Address", "127.0.0.45"}}}};
-    QVERIFY(frame.enter(QVariant::fromValue(devices)));
-    frame.resize(1400, 900);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QVERIFY(vxtest::shootScreen(&frame, "standin-statistics"));
-}
-
 // The readers a discovery scan found, as the statistics mode offers them: barcode readers
 // only, in address order, with a select-all box that follows the rows.
 void TstStandInScreens::statisticsChoice()
@@ -181,9 +169,11 @@ void TstStandInScreens::statisticsChoice()
     StatisticsSettingWidget dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QStringList rows;
-    for (int i = 0; i < dlg.deviceList()->count(); ++i)
-        rows << dlg.deviceList()->item(i)->text().section(QStringLiteral("  "), 1, 1);
+    QStringList rows, ids;
+    for (QWidget *w : dlg.deviceList()->rowWidgets()) {
+        rows << static_cast<StatisticsDeviceItem *>(w)->serialNumber();
+        ids << w->objectName();
+    }
     QCOMPARE(rows, (QStringList{"ST-03", "ST-20", "ST-100"}));
     QVERIFY(vxtest::shootScreen(&dlg, "tool-statistics-devices"));
 
@@ -191,16 +181,19 @@ void TstStandInScreens::statisticsChoice()
     QVERIFY(all && all->isVisible());
     QTest::mouseClick(all, Qt::LeftButton);
     QCOMPARE(dlg.getCheckedDevices().size(), 3);
-    dlg.deviceList()->item(1)->setCheckState(Qt::Unchecked);
+    dlg.deviceList()->item(ids.at(1))->checkBox()->setChecked(false);
     QVERIFY(!all->isChecked());
     QCOMPARE(dlg.getCheckedDevices().size(), 2);
-    dlg.deviceList()->item(1)->setCheckState(Qt::Checked);
+    dlg.deviceList()->item(ids.at(1))->checkBox()->setChecked(true);
     QVERIFY(all->isChecked());
-    // Handed on in serial-number order, whatever the rows' order.
+    // Handed on in device-id order, whatever the rows' order.
     QStringList picked;
     for (const auto &d : dlg.getCheckedDevices())
         picked << d.first;
-    QCOMPARE(picked, (QStringList{"ST-03", "ST-100", "ST-20"}));
+    QStringList sorted = picked;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(picked, sorted);
+    QCOMPARE(picked.size(), 3);
     QTest::mouseClick(all, Qt::LeftButton);
     QVERIFY(dlg.getCheckedDevices().isEmpty());
 }

@@ -21,6 +21,7 @@
 #include "mainwindowtest.h"
 #include "navbutton.h"
 #include "sendcmddlg.h"
+#include "statisticssettingwidget.h"
 #include "studioregistration.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"

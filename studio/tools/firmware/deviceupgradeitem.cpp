@@ -1,13 +1,10 @@
 #include "deviceupgradeitem.h"
 
-#include "vxdeviceconfigs.h"
 #include "vxtr.h"
-#include "vxuihelper.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -16,23 +13,8 @@
 using VXText::tr_;
 
 DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
-    : QWidget(parent)
+    : DeviceRowItem(deviceId, 70, parent)
 {
-    setObjectName(deviceId);
-    setFixedHeight(70);
-    setStyleSheet(QStringLiteral("font-size:14px;"));
-    m_picture = new QLabel(this);
-    m_picture->setObjectName(QStringLiteral("labPicture"));
-    m_picture->setFixedSize(40, 40);
-    m_picture->setScaledContents(true);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_name = new QLabel(this);
-    m_name->setObjectName(QStringLiteral("labName"));
-    m_name->setStyleSheet(QStringLiteral("font-weight:bold;"));
-    m_infoLabel = new QLabel(this);
-    m_infoLabel->setObjectName(QStringLiteral("labInfo"));
-    m_infoLabel->setStyleSheet(QStringLiteral("font-size:12px;"));
-    m_infoLabel->setMaximumWidth(460);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("labStatus"));
     m_status->setStyleSheet(QStringLiteral("font-size:12px;"));
@@ -50,6 +32,7 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("checkBox"));
     m_check->setFixedSize(30, 30);
+    m_check->setToolTip(tr_("#IDS_Tick_Device"));
     m_button = new QPushButton(tr_("#IDS_Upgrade"), this);
     m_button->setObjectName(QStringLiteral("btnUpgrade"));
     m_button->setStyleSheet(QStringLiteral(
@@ -61,11 +44,11 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 10, 2);
     row->addSpacing(6);
-    row->addWidget(m_picture);
+    row->addWidget(pictureLabel());
     auto *col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(m_name);
-    col->addWidget(m_infoLabel);
+    col->addWidget(nameLabel());
+    col->addWidget(infoLabel());
     auto *sub = new QHBoxLayout;
     sub->addWidget(m_status);
     sub->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -75,32 +58,6 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     row->addWidget(m_check);
     row->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] { emit signal_deviceUpgrade(objectName()); });
-}
-
-void DeviceUpgradeItem::setDeviceInfo(const VXDeviceInfoMap &info)
-{
-    m_info = info;
-    // Device texts are escaped before they join our markup.
-    auto esc = [&info](const char *key) { return info.value(QLatin1String(key)).toHtmlEscaped(); };
-    if (info.contains(QStringLiteral("Product Name"))) {
-        QString name = esc("Product Name");
-        if (info.contains(QStringLiteral("Ip Address")))
-            name += QStringLiteral("   <font color='green'>%1%2</font>").arg(QStringLiteral("IP:"), esc("Ip Address"));
-        if (info.contains(QStringLiteral("COM")))
-            name += QStringLiteral(" <font color='green'>COM:%1</font>").arg(esc("COM"));
-        m_name->setText(name);
-    }
-    if (info.contains(QStringLiteral("Serial Number"))) {
-        m_infoLabel->setText(QStringLiteral("%1:<font color='green'>%2</font>").arg(tr_("#IDS_SerialNumber").toHtmlEscaped(), esc("Serial Number"))
-                             + QStringLiteral(" %1:<font color='green'>%2</font>")
-                                   .arg(tr_("#IDS_FirmwareVersion").toHtmlEscaped(), esc("Firmware Version")));
-    }
-    if (m_picture->pixmap(Qt::ReturnByValue).isNull()) {
-        VXUIHelper::loadPixmapToLabel(
-            m_picture, VXDeviceConfigs::instance()->devicePicture(info.value(QStringLiteral("Product Name")),
-                                                                  info.value(QStringLiteral("PRNQRY"))));
-    }
-    update();
 }
 
 void DeviceUpgradeItem::setProgress(int progress)
@@ -129,30 +86,4 @@ void DeviceUpgradeItem::finishUpgrade()
     m_button->show();
     m_check->show();
     m_bar->hide();
-}
-
-void DeviceUpgradeItem::enterEvent(QEvent *event)
-{
-    m_hover = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void DeviceUpgradeItem::leaveEvent(QEvent *event)
-{
-    m_hover = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void DeviceUpgradeItem::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_hover ? m_hoverColor : m_normal);
-    p.drawRect(rect());
-    p.setPen(QPen(QColor(12, 52, 132), 0.1, Qt::SolidLine));
-    p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
 }

@@ -106,6 +106,7 @@ void FakeReaderProcess::keep(const QString &line)
     f.kind = words.at(1).toInt();
     f.commands = words.at(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
     f.length = words.at(3).toInt();
+    f.stamp = words.value(4).toLongLong();
     m_frames.append(f);
 }
 

@@ -29,6 +29,8 @@ struct DeviceFrame
     int kind = 0;
     QStringList commands;
     int length = 0;
+    // When the fake received it (its monotonic clock, nanoseconds).
+    qint64 stamp = 0;
 };
 
 // The fake reader as a process, with its control channel on stdin/stdout.
