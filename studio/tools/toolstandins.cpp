@@ -34,11 +34,6 @@ ToolNotThereDialog::ToolNotThereDialog(const QString &titleKey, QWidget *parent)
     resize(420, 220);
 }
 
-CheckUpdateDlg::CheckUpdateDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_CheckUpgrade"), parent)
-{
-}
-
 VXLoaclSettingDlg::VXLoaclSettingDlg(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#IDS_Local_Settings"), parent)
 {
@@ -78,15 +73,5 @@ void BarcodeProgramming::buildCodeList()
         m_lines.append(c.first + QLatin1Char(' ') + c.second);
     m_preview->clear();
     m_preview->addItems(m_lines);
-}
-
-VXUpdater::VXUpdater(QObject *parent)
-    : QObject(parent)
-{
-}
-
-void VXUpdater::checkForUpdate()
-{
-    QTimer::singleShot(0, this, [this] { emit checkForUpdateResult(0); });
 }
 

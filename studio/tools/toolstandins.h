@@ -23,13 +23,6 @@ public:
     ToolNotThereDialog(const QString &titleKey, QWidget *parent);
 };
 
-class STUDIO_TOOLS_EXPORT CheckUpdateDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit CheckUpdateDlg(QWidget *parent = nullptr);
-};
-
 class STUDIO_TOOLS_EXPORT VXLoaclSettingDlg : public ToolNotThereDialog
 {
     Q_OBJECT
@@ -79,15 +72,4 @@ private:
     QListWidget *m_preview = nullptr;
 };
 
-class STUDIO_TOOLS_EXPORT VXUpdater : public QObject
-{
-    Q_OBJECT
-public:
-    explicit VXUpdater(QObject *parent = nullptr);
-    // Nothing is asked of any server yet: "none" on the next turn of the event loop.
-    void checkForUpdate();
-
-signals:
-    void checkForUpdateResult(int result);
-};
 

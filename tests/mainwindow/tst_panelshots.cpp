@@ -7,6 +7,7 @@
 #include "adddevicedlg.h"
 #include "batchfirmwareupgradewidget.h"
 #include "changenetworksettingdlg.h"
+#include "checkupdatedlg.h"
 #include "comparewidget.h"
 #include "devicealiasdlg.h"
 #include "devicefixture.h"
