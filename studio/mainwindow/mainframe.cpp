@@ -11,6 +11,7 @@
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
 #include "vxdevicelogupdatedlg.h"
+#include "vxloaclsettingdlg.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"

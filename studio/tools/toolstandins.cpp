@@ -34,11 +34,6 @@ ToolNotThereDialog::ToolNotThereDialog(const QString &titleKey, QWidget *parent)
     resize(420, 220);
 }
 
-VXLoaclSettingDlg::VXLoaclSettingDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_Local_Settings"), parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
 
 SetCodeDialog::SetCodeDialog(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#IDS_SETUPSetting"), parent)

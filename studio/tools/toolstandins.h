@@ -23,12 +23,6 @@ public:
     ToolNotThereDialog(const QString &titleKey, QWidget *parent);
 };
 
-class STUDIO_TOOLS_EXPORT VXLoaclSettingDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit VXLoaclSettingDlg(QWidget *parent = nullptr);
-};
 
 class STUDIO_TOOLS_EXPORT SetCodeDialog : public ToolNotThereDialog
 {

@@ -232,7 +232,6 @@ void TstStandInScreens::toolDialogs_data()
     using Make = std::function<QWidget *()>;
     QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("name");
-    QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "tool-localsettings";
     QTest::newRow("setting codes") << Make([] { return new SetCodeDialog; }) << "tool-settingcodes";
     QTest::newRow("reader selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "tool-readerselection";
     QTest::newRow("device data sync") << Make([] { return new VXSyncDlg; }) << "tool-sync";
