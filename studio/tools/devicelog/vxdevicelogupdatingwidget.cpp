@@ -25,6 +25,7 @@ VXDeviceLogUpdatingWidget::VXDeviceLogUpdatingWidget(const VXDeviceInfoMap &info
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("checkBox"));
     m_check->setFixedWidth(30);
+    m_check->setToolTip(tr_("#IDS_Tick_Device"));
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("labPicture"));
     picture->setFixedSize(48, 48);

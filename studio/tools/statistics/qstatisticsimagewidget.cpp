@@ -99,6 +99,6 @@ void QStatisticsImageWidget::paintStatistics(QPainter &p, const QRectF &imageRec
     for (int i = 0; i < 4; ++i) {
         const qreal y = imageRect.bottom() - m_lineHeight * (i + 1);
         p.drawText(QPointF(x, y), labels[i]);
-        p.drawText(QPointF(x + m_labelWidth, y), values[i]);
+        p.drawText(QPointF(x + m_labelWidth + 8, y), values[i]);
     }
 }
