@@ -282,6 +282,21 @@ private slots:
         }
     }
 
+    // The demo's package is what mkpackage.py makes of its description, and the kit reads it.
+    void demoPackage()
+    {
+        QFile json(VX_SOURCE_DIR "/data/samples/firmware/demo.json");
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QString made = m_dir.filePath("demo-again.pak");
+        vxtest::makePackage(json.readAll().trimmed(), made);
+        QFile a(made), b(VX_SOURCE_DIR "/data/samples/firmware/demo.pak");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+        QString key;
+        QVERIFY(FirmwareChooser::validatePackage(b.fileName(), &key));
+        QVERIFY(!key.isEmpty());
+    }
+
     // Closing is refused while the transfer runs: the task reports to the dialog.
     void noCloseWhileRunning()
     {
