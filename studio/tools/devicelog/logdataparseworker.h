@@ -34,7 +34,13 @@ signals:
     void logDataParsed(QList<stLogData> logDataList);
 
 private:
+    QString timeText();
+
     QByteArray m_pending;
+    // The size pending must reach before the frame at its front is complete; 0 when unknown.
+    int m_waitingFor = 0;
+    qint64 m_timeSecs = -1;
+    QString m_timeText;
 };
 
 STUDIO_TOOLS_EXPORT void registerLogDataTypes();
