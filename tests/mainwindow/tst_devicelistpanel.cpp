@@ -397,7 +397,8 @@ void TstDeviceListPanel::demoPeersListedAfterMuchOutput()
     const QByteArray tcp = reader.mid(reader.indexOf(" tcp ") + 5).split(' ').value(0);
     const QString host = QString::fromLatin1(tcp.left(tcp.lastIndexOf(':')));
     const quint16 tcpPort = tcp.mid(tcp.lastIndexOf(':') + 1).toUShort();
-    const int networkReaders = 6;
+    // The demo announces six readers and the boot-loader reader.
+    const int networkReaders = 7;
     const auto networkCount = [](WDeviceList *list) {
         for (WDeviceGroupItem *g : list->groups())
             if (g->objectName() == "ID_DEVGROUP_NETWORK")
