@@ -176,10 +176,19 @@ void StatisticsEditWidget::shutdown()
     connector->disconnect(this);
     if (m_command)
         m_command->disconnect(this);
-    QTimer::singleShot(0, qApp, [connector] {
+    // A job still inside a slow connect keeps the connector until it returned.
+    auto done = m_jobDone;
+    auto release = std::make_shared<std::function<void()>>();
+    *release = [connector, done, release] {
+        if (!*done) {
+            QTimer::singleShot(50, qApp, *release);
+            return;
+        }
         connector->disconnectDevice(true);
         delete connector;
-    });
+        *release = nullptr;
+    };
+    QTimer::singleShot(0, qApp, *release);
 }
 
 void StatisticsEditWidget::initView()
