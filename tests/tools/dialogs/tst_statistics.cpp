@@ -15,7 +15,9 @@
 #include "qstatisticsimagewidget.h"
 #include "statisticsdeviceslst.h"
 #include "statisticseditframe.h"
+#include "statisticsdevicelist.h"
 #include "statisticseditwidget.h"
+#include "statisticssettingwidget.h"
 #include "statisticshistoryviewdlg.h"
 #include "statisticspassword.h"
 #include "toolstest.h"
@@ -149,6 +151,35 @@ private slots:
         view.setConnecting(true);
         view.render(&shot);
         QCOMPARE(greenIn(QRect(0, 0, 400, 300)), 0);
+    }
+
+    // Cameras, RFID readers and readers behind a base station have no reads to count; the
+    // rows go by address numerically, and the choice comes back in device-id order.
+    void selection()
+    {
+        QVERIFY(StatisticsSettingWidget::isEligible({ { "Product Name", "VXS-FR100" } }));
+        QVERIFY(!StatisticsSettingWidget::isEligible({ { "ZQI SUPPORT", "1" } }));
+        QVERIFY(!StatisticsSettingWidget::isEligible({ { "rfid", "1" } }));
+        QVERIFY(!StatisticsSettingWidget::isEligible({ { "Base Ip Address", "10.0.0.1" } }));
+        QVERIFY(StatisticsSettingWidget::isEligible({ { "Base Ip Address", "" }, { "ZQI SUPPORT", "0" } }));
+        StatisticsDeviceList list;
+        list.addDevice("c", { { "Ip Address", "10.0.0.100" } });
+        list.addDevice("a", { { "Ip Address", "10.0.0.20" } });
+        list.addDevice("b", { { "Ip Address", "10.0.0.3" } });
+        list.addDevice("usb", {});
+        QStringList order;
+        for (QWidget *w : list.rowWidgets())
+            order << w->objectName();
+        QCOMPARE(order, (QStringList { "usb", "b", "a", "c" }));
+        QVERIFY(!list.isAllChecked());
+        list.setAllChecked(true);
+        QVERIFY(list.isAllChecked());
+        StatisticsDevicesLst picked;
+        list.getCheckedDevices(picked);
+        QStringList ids;
+        for (const auto &p : picked)
+            ids << p.first;
+        QCOMPARE(ids, (QStringList { "a", "b", "c", "usb" }));
     }
 
     void logNames()
