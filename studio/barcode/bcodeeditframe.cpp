@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedWidget>
