@@ -1,6 +1,7 @@
 #include "vxlocalcheckbox.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 
 VXLocalCheckBox::VXLocalCheckBox(const VXLocalCtrlInfo &info, QWidget *parent)
     : VXLocalCtrlBase(info, parent)

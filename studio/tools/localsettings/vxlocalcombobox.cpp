@@ -1,5 +1,7 @@
 #include "vxlocalcombobox.h"
 
+#include <QHBoxLayout>
+
 #include "comboboxex.h"
 
 VXLocalComboBox::VXLocalComboBox(const VXLocalCtrlInfo &info, QWidget *parent)

@@ -6,6 +6,7 @@
 #include "vxuihelper.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>

@@ -2,6 +2,7 @@
 
 #include "vxtr.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
