@@ -2,6 +2,7 @@
 
 #include "advancedsettingswidget.h"
 #include "barcodelogging.h"
+#include "bcodetoolhooks.h"
 #include "configlibsettingswidget.h"
 #include "devicepaneldialogs.h"
 #include "dosavechangedcmds.h"
@@ -9,7 +10,6 @@
 #include "popuphoverguard.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
-#include "toolstandins.h"
 #include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -25,6 +25,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedWidget>
@@ -96,7 +97,8 @@ bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
     m_deviceId = connector->deviceId();
     connect(connector.data(), &VXDeviceConnector::settingsReread, this, &BCodeEditFrame::OnSettingsReread,
             Qt::UniqueConnection);
-    VXDeviceLogConnectManager::instance()->connectDevice(m_deviceId);
+    if (bcodeToolHooks().connectLog)
+        bcodeToolHooks().connectLog(m_deviceId);
     rebuildToolBar();
     const int index = param.isValid() ? param.toInt() : 0;
     if (VXDeviceCommand *command = connector->command())
@@ -350,12 +352,11 @@ void BCodeEditFrame::OnToolBarBtnClicked()
     if (name == QLatin1String("Id_Btn_MainPage")) {
         if (!canLeave())
             return;
-        if (m_logDlg) {
-            m_logDlg->stopReceive();
+        if (m_logDlg)
             m_logDlg->close();
-        }
-        if (VXDeviceLogConnectManager::instance()->isDeviceConnected(m_deviceId))
-            VXDeviceLogConnectManager::instance()->disconnectDevice(m_deviceId);
+        const BCodeToolHooks &tools = bcodeToolHooks();
+        if (tools.isLogConnected && tools.disconnectLog && tools.isLogConnected(m_deviceId))
+            tools.disconnectLog(m_deviceId);
         close(QVariant());
         if (VXHostWindow *w = VXHostWindow::current())
             w->showHomePage();
@@ -382,31 +383,29 @@ void BCodeEditFrame::OnMenuActionTriggered_Ftp()
 
 void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()
 {
-    VXQuickSelectionToolDialog dlg(nullptr);
-    dlg.exec();
+    if (bcodeToolHooks().showReaderSelection)
+        bcodeToolHooks().showReaderSelection();
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_Barcode()
 {
-    BarcodeProgramming dlg(nullptr);
-    if (m_connector)
-        dlg.productName = m_connector->productName();
+    if (!bcodeToolHooks().showSettingCodes)
+        return;
+    QList<QPair<QString, QString>> commands;
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
     if (command) {
-        dlg.clearCommands();
         for (const ChangedCmdInfo &e : command->changedCmds()) {
             if (e.cmd == QLatin1String("LUAADD") || e.cmd == QLatin1String("LUAQRY")) {
                 QList<QPair<QString, QByteArray>> pieces;
                 command->makeLuaScriptCmds(e, pieces, false, 256);
                 for (const auto &p : qAsConst(pieces))
-                    dlg.addCommand(p.first, QString::fromUtf8(p.second));
+                    commands.append({p.first, QString::fromUtf8(p.second)});
             } else {
-                dlg.addCommand(e.cmd, e.value.toString());
+                commands.append({e.cmd, e.value.toString()});
             }
         }
-        dlg.buildCodeList();
     }
-    dlg.exec();
+    bcodeToolHooks().showSettingCodes(m_connector ? m_connector->productName() : QString(), commands);
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_Compare()
@@ -417,8 +416,8 @@ void BCodeEditFrame::OnMenuActionTriggered_Compare()
 
 void BCodeEditFrame::OnMenuActionTriggered_Sync()
 {
-    VXSyncDlg dlg(nullptr);
-    dlg.exec();
+    if (bcodeToolHooks().showDataSync)
+        bcodeToolHooks().showDataSync();
 }
 
 QStringList BCodeEditFrame::debugLevelOptions(const QString &answer)
@@ -433,14 +432,12 @@ QStringList BCodeEditFrame::debugLevelOptions(const QString &answer)
 
 void BCodeEditFrame::OnSignalBtnDeviceLogClicked()
 {
-    if (m_logDlg || !m_connector)
+    if (m_logDlg || !m_connector || !bcodeToolHooks().showDeviceLog)
         return;
-    m_logDlg = new VXDeviceLogDisplayDlg(m_deviceId, nullptr);
-    m_logDlg->setAttribute(Qt::WA_DeleteOnClose);
     VXDeviceCommand *command = m_connector->command();
-    m_logDlg->setLevelOptions(
+    m_logDlg = bcodeToolHooks().showDeviceLog(
+        m_deviceId,
         debugLevelOptions(command ? command->getOriginalValueString(QStringLiteral("DBGLVL")) : QString()));
-    m_logDlg->show();
 }
 
 void BCodeEditFrame::OnSlotConfigLibEnable()

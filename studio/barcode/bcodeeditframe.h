@@ -7,7 +7,6 @@
 
 #include "ipluginwidget.h"
 #include "studio_barcode_global.h"
-#include "toolstandins.h"
 #include "vxdeviceconnector.h"
 #include "vxpageitem.h"
 
@@ -21,7 +20,7 @@ class QStackedWidget;
 class QToolButton;
 class QuickSettingsWidget;
 class VXDeviceConnector;
-class VXDeviceLogDisplayDlg;
+class QDialog;
 
 class STUDIO_BARCODE_EXPORT BCodeEditFrame : public IPluginWidget
 {
@@ -65,7 +64,7 @@ public:
     int currentPage() const;
     QuickSettingsWidget *quickPage() const { return m_quick; }
     AdvancedSettingsWidget *advancedPage() const { return m_advanced; }
-    VXDeviceLogDisplayDlg *deviceLogDialog() const { return m_logDlg; }
+    QDialog *deviceLogDialog() const { return m_logDlg; }
 
 signals:
     void OnSignalConfigLibStreamMode(bool stream);
@@ -101,7 +100,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     bool m_saveAllowed = true;
     QString m_deviceId;
-    QPointer<VXDeviceLogDisplayDlg> m_logDlg;
+    QPointer<QDialog> m_logDlg;
 };
 
 // Registers the frame for its edit modes (vxeditframes.h).

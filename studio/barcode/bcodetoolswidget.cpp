@@ -2,10 +2,10 @@
 
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
+#include "bcodetoolhooks.h"
 #include "changedcmdslistdlg.h"
 #include "devicepaneldialogs.h"
 #include "popuphoverguard.h"
-#include "toolstandins.h"
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -118,7 +118,7 @@ bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
     if (online && !rfid) {
         QPushButton *log = createToolButton(QStringLiteral("Id_Btn_DeviceLog"), QStringLiteral("#ID_GRPNAME_DBGLVL"));
         m_buttonLayout->addWidget(log);
-        log->setVisible(VXDeviceLogConnectManager::instance()->isDeviceConnected(m_deviceId));
+        log->setVisible(bcodeToolHooks().isLogConnected && bcodeToolHooks().isLogConnected(m_deviceId));
     }
     return true;
 }

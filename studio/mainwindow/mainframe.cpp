@@ -10,6 +10,8 @@
 #include "vxapplibrary.h"
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
+#include "vxdevicelogupdatedlg.h"
+#include "vxloaclsettingdlg.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"

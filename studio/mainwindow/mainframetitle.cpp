@@ -1,13 +1,14 @@
 #include "mainframetitle.h"
 
 #include "aboutdlg.h"
+#include "checkupdatedlg.h"
 #include "mainframe.h"
-#include "toolstandins.h"
 #include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
+#include "vxupdater.h"
 #include "wmessagebox.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,11 @@
 #include "mainpageclient.h"
 
+#include "batchfirmwareupgradewidget.h"
 #include "changenetworksettingdlg.h"
 #include "deviceinfowidget.h"
 #include "devicelistwidget.h"
 #include "devicepaneldialogs.h"
+#include "firmwareupgradewidget.h"
 #include "groupeditwidget.h"
 #include "mainframe.h"
 #include "mainwindowlogging.h"
@@ -11,6 +13,7 @@
 #include "overlayscrollarea.h"
 #include "popuphoverguard.h"
 #include "sendcmddlg.h"
+#include "statisticssettingwidget.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
 #include "usbdevicemanager.h"
@@ -451,7 +454,7 @@ void MainPageClient::openFirmwareUpgrade()
     {
         FirmwareUpgradeWidget dlg(m_connector, false);
         dlg.exec();
-        upgraded = dlg.upgradeStarted;
+        upgraded = dlg.needsDeviceRefresh();
     }
     USBDeviceManager::instance()->setEnable(true);
     attachToConnector();
@@ -475,7 +478,7 @@ void MainPageClient::openBatchUpgrade()
         BatchFirmwareUpgradeWidget dlg;
         connect(&dlg, &BatchFirmwareUpgradeWidget::signal_deviceRefresh, this, &MainPageClient::signal_deviceRefresh);
         dlg.exec();
-        changed = dlg.listChanged;
+        changed = dlg.needsDeviceRefresh();
     }
     attachToConnector();
     m_connectionToasts = true;

@@ -6,7 +6,7 @@
 #include "devicesettingsdlg.h"
 #include "rfideditframe.h"
 #include "sendcmddlg.h"
-#include "toolstandins.h"
+#include "toolsregistration.h"
 #include "visioneditframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -55,7 +55,7 @@ void registerStudioPanels()
     registerBarcodeEditFrame();
     registerVisionEditFrame();
     registerRfidEditFrame();
-    registerStatisticsEditFrame();
+    registerStudioTools();
     setDeviceDialogOpeners(
         DeviceDialogOpeners { openCompare, openConsoleById, openConsole, openSettings });
 }

@@ -2,7 +2,6 @@
 
 #include "devicecardwidget.h"
 #include "toolslogging.h"
-#include "usbdevicemanager.h"
 #include "vxdevicekit.h"
 #include "vxeditframes.h"
 #include "vxi18nutil.h"
@@ -35,128 +34,6 @@ ToolNotThereDialog::ToolNotThereDialog(const QString &titleKey, QWidget *parent)
     resize(420, 220);
 }
 
-CheckUpdateDlg::CheckUpdateDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_CheckUpgrade"), parent)
-{
-}
-
-VXLoaclSettingDlg::VXLoaclSettingDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_Local_Settings"), parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-VXDeviceLogUpdateDlg::VXDeviceLogUpdateDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_Log_Update"), parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-FirmwareUpgradeWidget::FirmwareUpgradeWidget(QPointer<VXDeviceConnector>, bool, QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_FirmwareUpgrade"), parent)
-{
-}
-
-BatchFirmwareUpgradeWidget::BatchFirmwareUpgradeWidget(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_BatchSetting"), parent)
-{
-    USBDeviceManager::instance()->setEnable(false);
-    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(true);
-}
-
-BatchFirmwareUpgradeWidget::~BatchFirmwareUpgradeWidget()
-{
-    VXDeviceKit::Instance()->pauseBroadcastDeviceCheckOffLine(false);
-    USBDeviceManager::instance()->setEnable(true);
-}
-
-namespace {
-// Statistics count barcode reads: cameras, RFID readers and devices behind a base station
-// have none to count.
-bool countsReads(const VXDeviceInfoMap &info)
-{
-    return info.value(QStringLiteral("ZQI SUPPORT")) != QLatin1String("1")
-        && info.value(QStringLiteral("rfid")) != QLatin1String("1")
-        && info.value(QStringLiteral("Base Ip Address")).isEmpty();
-}
-
-// The "Ip Address" as a number, so 10.0.0.3 sorts before 10.0.0.20; 0 when it is not IPv4.
-quint32 ipv4Of(const VXDeviceInfoMap &info)
-{
-    const QStringList parts = info.value(QStringLiteral("Ip Address")).trimmed().split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return 0;
-    quint32 address = 0;
-    for (const QString &p : parts) {
-        bool ok = false;
-        const uint octet = p.toUInt(&ok);
-        if (!ok || octet > 255)
-            return 0;
-        address = (address << 8) | octet;
-    }
-    return address;
-}
-} // namespace
-
-StatisticsSettingWidget::StatisticsSettingWidget(QWidget *parent)
-    : WDialogEx(parent)
-{
-    setObjectName(QStringLiteral("StatisticsSettingWidget"));
-    initLayout();
-    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_STATISTICS_SELECT_DEVICES")));
-    auto *lay = new QVBoxLayout(contentWidget());
-    m_list = new QListWidget;
-    m_list->setObjectName(QStringLiteral("listStatisticsDevices"));
-    lay->addWidget(m_list);
-    m_selectAll = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_SelectAll")));
-    m_selectAll->setObjectName(QStringLiteral("checkSelectAll"));
-    lay->addWidget(m_selectAll, 0, Qt::AlignLeft);
-    QMap<QString, VXDeviceInfoMap> devices;
-    VXDeviceKit::Instance()->getAllNetDevices(devices);
-    for (const VXDeviceInfoMap &info : qAsConst(devices)) {
-        // The statistics frame tells devices apart by serial number.
-        if (info.value(QStringLiteral("Serial Number")).isEmpty() || !countsReads(info))
-            continue;
-        m_devices << info;
-    }
-    std::stable_sort(m_devices.begin(), m_devices.end(),
-                     [](const VXDeviceInfoMap &a, const VXDeviceInfoMap &b) { return ipv4Of(a) < ipv4Of(b); });
-    for (const VXDeviceInfoMap &info : qAsConst(m_devices)) {
-        // A list item shows its text as it is: device text cannot carry markup here.
-        auto *item = new QListWidgetItem(QStringLiteral("%1  %2  %3").arg(
-            info.value(QStringLiteral("Product Name")), info.value(QStringLiteral("Serial Number")),
-            info.value(QStringLiteral("Ip Address"))));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        m_list->addItem(item);
-    }
-    connect(m_selectAll, &QCheckBox::clicked, this, [this](bool on) {
-        for (int i = 0; i < m_list->count(); ++i)
-            m_list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    });
-    // The box follows the rows: checked exactly when every row is.
-    connect(m_list, &QListWidget::itemChanged, this, [this] {
-        bool all = m_list->count() > 0;
-        for (int i = 0; all && i < m_list->count(); ++i)
-            all = m_list->item(i)->checkState() == Qt::Checked;
-        const QSignalBlocker block(m_selectAll);
-        m_selectAll->setChecked(all);
-    });
-    setFooterButtons(true, true);
-    resize(480, 340);
-}
-
-QList<QPair<QString, VXDeviceInfoMap>> StatisticsSettingWidget::getCheckedDevices() const
-{
-    QList<QPair<QString, VXDeviceInfoMap>> out;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (m_list->item(i)->checkState() == Qt::Checked)
-            out << qMakePair(m_devices.at(i).value(QStringLiteral("Serial Number")), m_devices.at(i));
-    }
-    // In serial-number order, whatever order the rows are shown in.
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    return out;
-}
 
 SetCodeDialog::SetCodeDialog(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#IDS_SETUPSetting"), parent)
@@ -171,23 +48,6 @@ VXQuickSelectionToolDialog::VXQuickSelectionToolDialog(QWidget *parent)
 VXSyncDlg::VXSyncDlg(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#ID_SYNC1"), parent)
 {
-}
-
-VXDeviceLogDisplayDlg::VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#ID_GRPNAME_DBGLVL"), parent)
-    , m_deviceId(deviceId)
-{
-    m_levelList = new QListWidget(contentWidget());
-    m_levelList->setObjectName(QStringLiteral("listLevels"));
-    contentWidget()->layout()->addWidget(m_levelList);
-    resize(420, 320);
-}
-
-void VXDeviceLogDisplayDlg::setLevelOptions(const QStringList &levels)
-{
-    m_levels = levels;
-    m_levelList->clear();
-    m_levelList->addItems(levels);
 }
 
 BarcodeProgramming::BarcodeProgramming(QWidget *parent)
@@ -210,76 +70,3 @@ void BarcodeProgramming::buildCodeList()
     m_preview->addItems(m_lines);
 }
 
-VXUpdater::VXUpdater(QObject *parent)
-    : QObject(parent)
-{
-}
-
-void VXUpdater::checkForUpdate()
-{
-    QTimer::singleShot(0, this, [this] { emit checkForUpdateResult(0); });
-}
-
-void registerStatisticsEditFrame()
-{
-    VXEditFrames::registerFrame<StatisticsEditFrame>({ DeviceEditMode_Statistics });
-}
-
-StatisticsEditFrame::StatisticsEditFrame(QWidget *parent)
-    : EditFrameStandIn(QStringLiteral("StatisticsEditFrame"), parent)
-{
-    addToolBarButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png",
-                     false);
-    addToolBarStretch();
-    const int index = addPlaceholderPage("#ID_STATISTICS");
-    card()->hide();
-    m_list = new QListWidget(pageStack()->widget(index));
-    m_list->setObjectName(QStringLiteral("listStatisticsDevices"));
-    m_list->setStyleSheet(QStringLiteral("font-size:14px;"));
-    static_cast<QVBoxLayout *>(pageStack()->widget(index)->layout())->insertWidget(2, m_list, 1);
-}
-
-StatisticsEditFrame::~StatisticsEditFrame()
-{
-    qCDebug(lcTools) << "StatisticsEditFrame::~StatisticsEditFrame";
-}
-
-bool StatisticsEditFrame::enter(const QVariant &param)
-{
-    m_list->clear();
-    const auto devices = param.value<QList<QPair<QString, VXDeviceInfoMap>>>();
-    for (const auto &d : devices)
-        m_list->addItem(QStringLiteral("%1  %2  %3").arg(d.second.value(QStringLiteral("Product Name")), d.first,
-                                                         d.second.value(QStringLiteral("Ip Address"))));
-    return true;
-}
-
-VXDeviceLogConnectManager *VXDeviceLogConnectManager::instance()
-{
-    static VXDeviceLogConnectManager *manager = new VXDeviceLogConnectManager(qApp);
-    return manager;
-}
-
-void VXDeviceLogConnectManager::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
-{
-    const QString port = infos.value(QStringLiteral("Log Port"));
-    if (deviceId.isEmpty() || port.isEmpty() || m_ports.contains(deviceId))
-        return;
-    m_ports.insert(deviceId, port);
-}
-
-void VXDeviceLogConnectManager::connectDevice(const QString &deviceId) { m_connected.insert(deviceId, true); }
-
-bool VXDeviceLogConnectManager::isDeviceConnected(const QString &deviceId) const
-{
-    return m_connected.value(deviceId);
-}
-
-void VXDeviceLogConnectManager::disconnectDevice(const QString &deviceId) { m_connected.remove(deviceId); }
-
-void VXDeviceLogConnectManager::clear()
-{
-    m_ports.clear();
-    m_connected.clear();
-    ++m_clears;
-}

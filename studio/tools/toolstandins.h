@@ -3,7 +3,6 @@
 // The maintenance dialogs and tools the home page and the title bar open. None is there yet:
 // each dialog says so, and the update checker reports that there is no newer version.
 
-#include "editframestandin.h"
 #include "studio_tools_global.h"
 #include "vxdevicekittypes.h"
 #include "wdialogex.h"
@@ -16,7 +15,6 @@
 
 class QCheckBox;
 class QListWidget;
-class VXDeviceConnector;
 
 class STUDIO_TOOLS_EXPORT ToolNotThereDialog : public WDialogEx
 {
@@ -25,66 +23,6 @@ public:
     ToolNotThereDialog(const QString &titleKey, QWidget *parent);
 };
 
-class STUDIO_TOOLS_EXPORT CheckUpdateDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit CheckUpdateDlg(QWidget *parent = nullptr);
-};
-
-class STUDIO_TOOLS_EXPORT VXLoaclSettingDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit VXLoaclSettingDlg(QWidget *parent = nullptr);
-};
-
-class STUDIO_TOOLS_EXPORT VXDeviceLogUpdateDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit VXDeviceLogUpdateDlg(QWidget *parent = nullptr);
-};
-
-class STUDIO_TOOLS_EXPORT FirmwareUpgradeWidget : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    FirmwareUpgradeWidget(QPointer<VXDeviceConnector> connector, bool batch, QWidget *parent = nullptr);
-    bool upgradeStarted = false;
-};
-
-// Holds back USB change signals and the kit's offline checks while it is open, as the real
-// batch upgrade does.
-class STUDIO_TOOLS_EXPORT BatchFirmwareUpgradeWidget : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit BatchFirmwareUpgradeWidget(QWidget *parent = nullptr);
-    ~BatchFirmwareUpgradeWidget() override;
-    bool listChanged = false;
-
-signals:
-    void signal_deviceRefresh();
-};
-
-// Offers the network barcode readers the kit knows, by address and none ticked, so the
-// statistics mode can be opened; cameras, RFID readers and base-station devices are left out.
-class STUDIO_TOOLS_EXPORT StatisticsSettingWidget : public WDialogEx
-{
-    Q_OBJECT
-public:
-    explicit StatisticsSettingWidget(QWidget *parent = nullptr);
-    // The ticked devices, each as (serial number, information), in serial-number order.
-    QList<QPair<QString, VXDeviceInfoMap>> getCheckedDevices() const;
-    QListWidget *deviceList() const { return m_list; }
-    QCheckBox *selectAllBox() const { return m_selectAll; }
-
-private:
-    QListWidget *m_list = nullptr;
-    QCheckBox *m_selectAll = nullptr;
-    QList<VXDeviceInfoMap> m_devices;
-};
 
 class STUDIO_TOOLS_EXPORT SetCodeDialog : public ToolNotThereDialog
 {
@@ -105,26 +43,6 @@ class STUDIO_TOOLS_EXPORT VXSyncDlg : public ToolNotThereDialog
     Q_OBJECT
 public:
     explicit VXSyncDlg(QWidget *parent = nullptr);
-};
-
-// Stand-in: the live device log. It lists the level options it was given and records
-// whether reception was stopped; no log is received yet.
-class STUDIO_TOOLS_EXPORT VXDeviceLogDisplayDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    VXDeviceLogDisplayDlg(const QString &deviceId, QWidget *parent = nullptr);
-    void setLevelOptions(const QStringList &levels);
-    QStringList levelOptions() const { return m_levels; }
-    void stopReceive() { m_stopped = true; }
-    bool receiveStopped() const { return m_stopped; }
-    QString deviceId() const { return m_deviceId; }
-
-private:
-    QString m_deviceId;
-    QStringList m_levels;
-    QListWidget *m_levelList = nullptr;
-    bool m_stopped = false;
 };
 
 // Stand-in: the setting-code sheet. It shows the product name and the commands as plain
@@ -148,56 +66,4 @@ private:
     QListWidget *m_preview = nullptr;
 };
 
-class STUDIO_TOOLS_EXPORT VXUpdater : public QObject
-{
-    Q_OBJECT
-public:
-    explicit VXUpdater(QObject *parent = nullptr);
-    // Nothing is asked of any server yet: "none" on the next turn of the event loop.
-    void checkForUpdate();
 
-signals:
-    void checkForUpdateResult(int result);
-};
-
-// Stand-in: the statistics-mode edit frame. It lists the devices it was opened with (the
-// (serial number, information) pairs of its enter param) and offers the way back.
-class STUDIO_TOOLS_EXPORT StatisticsEditFrame : public EditFrameStandIn
-{
-    Q_OBJECT
-public:
-    explicit StatisticsEditFrame(QWidget *parent = nullptr);
-    ~StatisticsEditFrame() override;
-    bool enter(const QVariant &param) override;
-    QListWidget *deviceList() const { return m_list; }
-
-private:
-    QListWidget *m_list = nullptr;
-};
-
-// Stand-in: the registry of device log connections. Network devices that report a
-// "Log Port" are registered; connecting and disconnecting only set a mark for now.
-class STUDIO_TOOLS_EXPORT VXDeviceLogConnectManager : public QObject
-{
-    Q_OBJECT
-public:
-    static VXDeviceLogConnectManager *instance();
-    // Registers the device when it reports a "Log Port" and is not registered yet.
-    void addDevice(const QString &deviceId, const VXDeviceInfoMap &infos);
-    void connectDevice(const QString &deviceId);
-    bool isDeviceConnected(const QString &deviceId) const;
-    void disconnectDevice(const QString &deviceId);
-    void clear();
-    bool contains(const QString &deviceId) const { return m_ports.contains(deviceId); }
-    int count() const { return m_ports.size(); }
-    int clearCount() const { return m_clears; }
-
-private:
-    using QObject::QObject;
-    QHash<QString, QString> m_ports;
-    QHash<QString, bool> m_connected;
-    int m_clears = 0;
-};
-
-// Registers the statistics frame for its edit mode (vxeditframes.h).
-STUDIO_TOOLS_EXPORT void registerStatisticsEditFrame();

@@ -24,6 +24,7 @@
 #include "toastlabel.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"
+#include "vxdevicelogconnectmanager.h"
 #include "vxtr.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"

@@ -12,6 +12,8 @@
 #include "configlibsettingswidget.h"
 #include "quicksettingswidget.h"
 #include "toolstandins.h"
+#include "vxdevicelogconnectmanager.h"
+#include "vxdevicelogdisplaydlg.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 
@@ -311,13 +313,13 @@ void TstBCodeEditFrame::deviceLogDialog()
     BCodeEditFrame frame;
     QVERIFY(frame.init(device.deviceId(), QVariant()));
     frame.OnSignalBtnDeviceLogClicked();
-    QPointer<VXDeviceLogDisplayDlg> dlg = frame.deviceLogDialog();
+    QPointer<VXDeviceLogDisplayDlg> dlg = qobject_cast<VXDeviceLogDisplayDlg *>(frame.deviceLogDialog());
     QVERIFY(dlg && dlg->isVisible());
     QCOMPARE(dlg->deviceId(), device.deviceId());
     QCOMPARE(dlg->levelOptions(), (QStringList{"0", "1", "2", "3", "7"}));
     // A second request while it lives changes nothing.
     frame.OnSignalBtnDeviceLogClicked();
-    QCOMPARE(frame.deviceLogDialog(), dlg.data());
+    QCOMPARE(frame.deviceLogDialog(), static_cast<QDialog *>(dlg.data()));
     dlg->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlg);
@@ -335,7 +337,7 @@ void TstBCodeEditFrame::leaveWithPendingChanges()
     VXDeviceCommand *model = device.command();
     model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
     frame.OnSignalBtnDeviceLogClicked();
-    QPointer<VXDeviceLogDisplayDlg> log = frame.deviceLogDialog();
+    QPointer<VXDeviceLogDisplayDlg> log = qobject_cast<VXDeviceLogDisplayDlg *>(frame.deviceLogDialog());
 
     // Cancel in the list keeps the frame, the history and the log channel; a second leave
     // asked while the list is open answers false at once.

@@ -6,6 +6,9 @@
 #include "devicecardwidget.h"
 #include "devicefixture.h"
 #include "fakedeviceudp.h"
+#include "statisticsdeviceitem.h"
+#include "statisticsdevicelist.h"
+#include "statisticssettingwidget.h"
 #include "toolstandins.h"
 #include "visioneditframe.h"
 #include "vxdeviceconnector.h"
@@ -29,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -43,7 +47,6 @@ private slots:
     void checkedIcons();
     void deviceFrames_data();
     void deviceFrames();
-    void statisticsFrame();
     void statisticsChoice();
     void toolDialogs_data();
     void toolDialogs();
@@ -126,21 +129,6 @@ void TstStandInScreens::deviceFrames()
     QVERIFY(shot);
 }
 
-void TstStandInScreens::statisticsFrame()
-{
-    StatisticsEditFrame frame;
-    const QList<QPair<QString, VXDeviceInfoMap>> devices{
-        {QStringLiteral("DEMO-FR1"),
-         {{"Product Name", "VXS-FR100"}, {"Serial Number", "DEMO-FR1"}, {"Ip Address", "127.0.0.41"}}},
-        {QStringLiteral("DEMO-RF1"),
-         {{"Product Name", "VXS-RF10"}, {"Serial Number", "DEMO-RF1"}, {"Ip Address", "127.0.0.45"}}}};
-    QVERIFY(frame.enter(QVariant::fromValue(devices)));
-    frame.resize(1400, 900);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QVERIFY(vxtest::shootScreen(&frame, "standin-statistics"));
-}
-
 // The readers a discovery scan found, as the statistics mode offers them: barcode readers
 // only, in address order, with a select-all box that follows the rows.
 void TstStandInScreens::statisticsChoice()
@@ -172,9 +160,11 @@ void TstStandInScreens::statisticsChoice()
     StatisticsSettingWidget dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QStringList rows;
-    for (int i = 0; i < dlg.deviceList()->count(); ++i)
-        rows << dlg.deviceList()->item(i)->text().section(QStringLiteral("  "), 1, 1);
+    QStringList rows, ids;
+    for (QWidget *w : dlg.deviceList()->rowWidgets()) {
+        rows << static_cast<StatisticsDeviceItem *>(w)->serialNumber();
+        ids << w->objectName();
+    }
     QCOMPARE(rows, (QStringList{"ST-03", "ST-20", "ST-100"}));
     QVERIFY(vxtest::shootScreen(&dlg, "tool-statistics-devices"));
 
@@ -182,16 +172,19 @@ void TstStandInScreens::statisticsChoice()
     QVERIFY(all && all->isVisible());
     QTest::mouseClick(all, Qt::LeftButton);
     QCOMPARE(dlg.getCheckedDevices().size(), 3);
-    dlg.deviceList()->item(1)->setCheckState(Qt::Unchecked);
+    dlg.deviceList()->item(ids.at(1))->checkBox()->setChecked(false);
     QVERIFY(!all->isChecked());
     QCOMPARE(dlg.getCheckedDevices().size(), 2);
-    dlg.deviceList()->item(1)->setCheckState(Qt::Checked);
+    dlg.deviceList()->item(ids.at(1))->checkBox()->setChecked(true);
     QVERIFY(all->isChecked());
-    // Handed on in serial-number order, whatever the rows' order.
+    // Handed on in device-id order, whatever the rows' order.
     QStringList picked;
     for (const auto &d : dlg.getCheckedDevices())
         picked << d.first;
-    QCOMPARE(picked, (QStringList{"ST-03", "ST-100", "ST-20"}));
+    QStringList sorted = picked;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(picked, sorted);
+    QCOMPARE(picked.size(), 3);
     QTest::mouseClick(all, Qt::LeftButton);
     QVERIFY(dlg.getCheckedDevices().isEmpty());
 }
@@ -201,20 +194,9 @@ void TstStandInScreens::toolDialogs_data()
     using Make = std::function<QWidget *()>;
     QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("name");
-    QTest::newRow("check update") << Make([] { return new CheckUpdateDlg; }) << "tool-checkupdate";
-    QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "tool-localsettings";
-    QTest::newRow("device log update") << Make([] { return new VXDeviceLogUpdateDlg; }) << "tool-logupdate";
-    QTest::newRow("firmware") << Make([] { return new FirmwareUpgradeWidget(QPointer<VXDeviceConnector>(), false); })
-                              << "tool-firmware";
-    QTest::newRow("batch firmware") << Make([] { return new BatchFirmwareUpgradeWidget; }) << "tool-batchfirmware";
     QTest::newRow("setting codes") << Make([] { return new SetCodeDialog; }) << "tool-settingcodes";
     QTest::newRow("reader selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "tool-readerselection";
     QTest::newRow("device data sync") << Make([] { return new VXSyncDlg; }) << "tool-sync";
-    QTest::newRow("device log") << Make([] {
-        auto *d = new VXDeviceLogDisplayDlg(QStringLiteral("DEMO-FR1"));
-        d->setLevelOptions({QStringLiteral("Error"), QStringLiteral("Warning"), QStringLiteral("Debug")});
-        return d;
-    }) << "tool-devicelog";
     QTest::newRow("statistics devices") << Make([] { return new StatisticsSettingWidget; }) << "tool-statistics";
 }
 

@@ -9,6 +9,8 @@
 #include "rfideditframe.h"
 #include "rfidsettingswidget.h"
 #include "toolstandins.h"
+#include "statisticseditframe.h"
+#include "statisticseditwidget.h"
 #include "visioneditframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -80,12 +82,12 @@ void TstDeviceEditClient::frameByMode()
         QVERIFY(rfid->settingsPage() && rfid->settingsPage()->isVisibleTo(rfid));
         return;
     }
+    if (frameClass == "StatisticsEditFrame")
+        return;
     auto *standIn = qobject_cast<EditFrameStandIn *>(frame);
     QVERIFY(standIn);
-    if (frameClass != "StatisticsEditFrame") {
-        QCOMPARE(standIn->connector().data(), m_device.connector());
-        QCOMPARE(standIn->currentPage(), page);
-    }
+    QCOMPARE(standIn->connector().data(), m_device.connector());
+    QCOMPARE(standIn->currentPage(), page);
 }
 
 void TstDeviceEditClient::keepOrReplace()
@@ -153,7 +155,7 @@ void TstDeviceEditClient::withoutFrame()
 
 void TstDeviceEditClient::forwarding()
 {
-    // enter reaches the frame with its param: the statistics frame lists the devices.
+    // enter reaches the frame with its param: the statistics frame has a card per device.
     {
         DeviceEditClient panel;
         panel.init(QString(), QVariant(int(DeviceEditMode_Statistics)));
@@ -162,8 +164,7 @@ void TstDeviceEditClient::forwarding()
         QVERIFY(panel.enter(QVariant::fromValue(devices)));
         auto *stats = qobject_cast<StatisticsEditFrame *>(panel.currentFrame());
         QVERIFY(stats);
-        QCOMPARE(stats->deviceList()->count(), 1);
-        QVERIFY(stats->deviceList()->item(0)->text().contains("SN1"));
+        QCOMPARE(stats->cards().size(), 1);
     }
     // canLeave and canClose reach the barcode frame, whose save sequence asks about a pending edit.
     DeviceEditClient panel;

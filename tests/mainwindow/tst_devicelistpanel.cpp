@@ -6,6 +6,7 @@
 #include "devicealiasdlg.h"
 #include "devicelistwidget.h"
 #include "toolstandins.h"
+#include "vxdevicelogconnectmanager.h"
 #include "usbdevicemanager.h"
 #include "vxdevicekit.h"
 #include "wdevicelist.h"
@@ -156,14 +157,15 @@ void TstDeviceListPanel::refreshAndLogRegistry()
     const int virtuals = filed(panel.allDevicesList()).size() - discovered(panel.allDevicesList()).size();
     QVERIFY(virtuals > 0);
     QSignalSpy changed(&panel, &DeviceListWidget::deviceListChanged);
+    // Two log dialogs hold the registry; it is cleared only once both let go.
+    VXDeviceLogConnectManager::holdRegistry();
+    VXDeviceLogConnectManager::holdRegistry();
     for (bool keepLogs : {true, false}) {
-        qApp->setProperty("LOG_CONN_NO_FRESH", keepLogs);
-        const int clears = logs->clearCount();
+        VXDeviceLogConnectManager::releaseRegistry();
         panel.OnBtnRefreshClicked();
-        QCOMPARE(logs->clearCount(), clears + (keepLogs ? 0 : 1));
         QCOMPARE(logs->contains("n1"), keepLogs);
     }
-    qApp->setProperty("LOG_CONN_NO_FRESH", QVariant());
+    QVERIFY(!qApp->property("LOG_CONN_NO_FRESH").toBool());
     QCOMPARE(changed.size(), 2);
     QVERIFY(discovered(panel.allDevicesList()).isEmpty());
     QCOMPARE(filed(panel.allDevicesList()).size(), virtuals);
@@ -395,7 +397,8 @@ void TstDeviceListPanel::demoPeersListedAfterMuchOutput()
     const QByteArray tcp = reader.mid(reader.indexOf(" tcp ") + 5).split(' ').value(0);
     const QString host = QString::fromLatin1(tcp.left(tcp.lastIndexOf(':')));
     const quint16 tcpPort = tcp.mid(tcp.lastIndexOf(':') + 1).toUShort();
-    const int networkReaders = 8; // the announced readers of data/demo/peers.json
+    // The announced readers of data/demo/peers.json, the boot-loader reader among them.
+    const int networkReaders = 9;
     const auto networkCount = [](WDeviceList *list) {
         for (WDeviceGroupItem *g : list->groups())
             if (g->objectName() == "ID_DEVGROUP_NETWORK")

@@ -13,7 +13,9 @@
 #include "ipeditwidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
-#include "toolstandins.h"
+#include "statisticsdeviceitem.h"
+#include "statisticsdevicelist.h"
+#include "statisticssettingwidget.h"
 #include "togglebutton.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
@@ -21,6 +23,7 @@
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 
+#include <QCheckBox>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
@@ -51,11 +54,12 @@ QList<QStringList> netdenRequests(DeviceFixture &device)
     return out;
 }
 
-QListWidgetItem *pickerItem(StatisticsSettingWidget *picker, const QString &serial)
+// The picker's check box of the reader with this serial number.
+QCheckBox *pickerItem(StatisticsSettingWidget *picker, const QString &serial)
 {
-    for (int i = 0; i < picker->deviceList()->count(); ++i)
-        if (picker->deviceList()->item(i)->text().contains(serial))
-            return picker->deviceList()->item(i);
+    for (const QString &id : picker->deviceList()->deviceIds())
+        if (picker->deviceList()->item(id)->serialNumber() == serial)
+            return picker->deviceList()->item(id)->checkBox();
     return nullptr;
 }
 } // namespace
@@ -223,13 +227,13 @@ void TstDialogsOverTcp::statisticsModeOnAddedDevice()
         StatisticsSettingWidget picker;
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
-        QListWidgetItem *item = pickerItem(&picker, QStringLiteral("SN9"));
+        QCheckBox *item = pickerItem(&picker, QStringLiteral("SN9"));
         QVERIFY(item);
         QVERIFY(picker.getCheckedDevices().isEmpty());
-        item->setCheckState(Qt::Checked);
+        item->setChecked(true);
         const QList<QPair<QString, VXDeviceInfoMap>> picked = picker.getCheckedDevices();
         QCOMPARE(picked.size(), 1);
-        QCOMPARE(picked.at(0).first, QStringLiteral("SN9"));
+        QCOMPARE(picked.at(0).second.value(QStringLiteral("Serial Number")), QStringLiteral("SN9"));
         QCOMPARE(picked.at(0).second.value(QStringLiteral("Tcp Port Number")), QString::number(fake.tcpPort));
         picker.close();
     }
@@ -247,11 +251,11 @@ void TstDialogsOverTcp::statisticsModeOnAddedDevice()
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), 3000);
         auto *picker = qobject_cast<StatisticsSettingWidget *>(QApplication::activeModalWidget());
         QVERIFY(picker);
-        QListWidgetItem *item = pickerItem(picker, QStringLiteral("SN9"));
+        QCheckBox *item = pickerItem(picker, QStringLiteral("SN9"));
         QVERIFY(item);
-        item->setCheckState(Qt::Checked);
+        item->setChecked(true);
         ticked = true;
-        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        QTest::mouseClick(picker->findChild<QAbstractButton *>("btnOk"), Qt::LeftButton);
     });
     home->connectToEdit(DeviceEditMode_Statistics);
     QVERIFY(ticked);

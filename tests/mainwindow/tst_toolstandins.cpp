@@ -25,12 +25,6 @@ void TstToolStandIns::opensShowsCloses_data()
     using Make = std::function<ToolNotThereDialog *()>;
     QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("titleKey");
-    QTest::newRow("check update") << Make([] { return new CheckUpdateDlg; }) << "#IDS_CheckUpgrade";
-    QTest::newRow("local settings") << Make([] { return new VXLoaclSettingDlg; }) << "#IDS_Local_Settings";
-    QTest::newRow("device log") << Make([] { return new VXDeviceLogUpdateDlg; }) << "#IDS_Log_Update";
-    QTest::newRow("firmware") << Make([] { return new FirmwareUpgradeWidget(QPointer<VXDeviceConnector>(), false); })
-                              << "#IDS_FirmwareUpgrade";
-    QTest::newRow("batch firmware") << Make([] { return new BatchFirmwareUpgradeWidget; }) << "#IDS_BatchSetting";
     QTest::newRow("set code") << Make([] { return new SetCodeDialog; }) << "#IDS_SETUPSetting";
     QTest::newRow("quick selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "#ID_TOOL_QUICK1";
 }

@@ -5,7 +5,7 @@
 
 #include "mainframe.h"
 #include "toastlabel.h"
-#include "toolstandins.h"
+#include "firmwareupgradewidget.h"
 #include "vxdevicecommand.h"
 #include "vxdevicekit.h"
 #include "vxdeviceconnector.h"
@@ -80,7 +80,8 @@ VXComboBoxCOM::PortSource g_channelSource = &kitChannels;
 
 void runUpgrade(QPointer<VXDeviceConnector> connector)
 {
-    FirmwareUpgradeWidget dlg(connector, false);
+    // The port is open already: the dialog neither connects nor checks the product.
+    FirmwareUpgradeWidget dlg(connector, true);
     dlg.exec();
 }
 

@@ -62,6 +62,8 @@ bool FakeReaderProcess::start(const QStringList &args, const QString &table)
     for (int i = 1; i + 1 < words.size(); i += 2) {
         if (words[i] == QLatin1String("tcp"))
             tcpPort = quint16(words[i + 1].section(QLatin1Char(':'), -1).toUInt());
+        else if (words[i] == QLatin1String("log"))
+            logPort = quint16(words[i + 1].section(QLatin1Char(':'), -1).toUInt());
     }
     return true;
 }
@@ -104,6 +106,7 @@ void FakeReaderProcess::keep(const QString &line)
     f.kind = words.at(1).toInt();
     f.commands = words.at(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
     f.length = words.at(3).toInt();
+    f.stamp = words.value(4).toLongLong();
     m_frames.append(f);
 }
 
@@ -230,12 +233,16 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
     info.insert(QStringLiteral("Serial Number"), sn);
     switch (backend) {
     case Tcp: {
-        if (!m_fake.start(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} + m_fakeArgs, table))
+        // The reader's log port too, as a networked reader announces it.
+        if (!m_fake.start(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--log-port"),
+                                      QStringLiteral("0")} + m_fakeArgs,
+                          table))
             return false;
         m_deviceId = sn;
         if (!announce())
             return false;
         info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
+        info.insert(QStringLiteral("Log Port"), QString::number(m_fake.logPort));
         break;
     }
     case Pty:
@@ -273,6 +280,8 @@ bool DeviceFixture::announce()
     record->info.insert(QStringLiteral("Ip Address"), QStringLiteral("127.0.0.1"));
     record->info.insert(QStringLiteral("Tcp Port Number"), QString::number(m_fake.tcpPort));
     record->info.insert(QStringLiteral("DLL"), QStringLiteral("4"));
+    if (m_fake.logPort)
+        record->info.insert(QStringLiteral("Log Port"), QString::number(m_fake.logPort));
     delete d->m_netDevices.take(m_deviceId);
     d->m_netDevices.insert(m_deviceId, record);
     return true;

@@ -29,6 +29,8 @@ struct DeviceFrame
     int kind = 0;
     QStringList commands;
     int length = 0;
+    // When the fake received it (its monotonic clock, nanoseconds).
+    qint64 stamp = 0;
 };
 
 // The fake reader as a process, with its control channel on stdin/stdout.
@@ -47,6 +49,7 @@ public:
     QList<DeviceFrame> frames();
     void clearFrames();
     quint16 tcpPort = 0;
+    quint16 logPort = 0;
 
 private:
     QString readLine(int timeoutMs);

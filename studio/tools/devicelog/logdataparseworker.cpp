@@ -1,0 +1,126 @@
+#include "logdataparseworker.h"
+
+#include <QDateTime>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+const QByteArray kMagic("VXSCAN");
+constexpr int kHeader = 12;
+} // namespace
+
+void registerLogDataTypes()
+{
+    qRegisterMetaType<stLogData>("stLogData");
+    qRegisterMetaType<QList<stLogData>>("QList<stLogData>");
+}
+
+LogDataParseWorker::LogDataParseWorker(QObject *parent)
+    : QObject(parent)
+{
+    registerLogDataTypes();
+}
+
+stLogData LogDataParseWorker::decodePayload(const char *payload, int length, const QString &time)
+{
+    // Read on the bytes: only the log line becomes text. Keys and "=" are ASCII, so cutting
+    // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
+    stLogData record;
+    record.time = time;
+    const char *p = payload;
+    const char *end = payload + length;
+    while (p < end) {
+        const char *semi = static_cast<const char *>(memchr(p, ';', size_t(end - p)));
+        const char *partEnd = semi ? semi : end;
+        const char *eq = static_cast<const char *>(memchr(p, '=', size_t(partEnd - p)));
+        if (eq && eq != p && eq != partEnd - 1) {
+            const int keyLength = int(eq - p);
+            const char *value = eq + 1;
+            const int valueLength = int(partEnd - value);
+            if (keyLength == 7 && memcmp(p, "Log Lvl", 7) == 0) {
+                bool ok = false;
+                const int level = QByteArray::fromRawData(value, valueLength).toInt(&ok, 10);
+                if (ok)
+                    record.level = level;
+            } else if (keyLength == 8 && memcmp(p, "Log Data", 8) == 0) {
+                const int n = value[valueLength - 1] == '\n' ? valueLength - 1 : valueLength;
+                record.data = QString::fromUtf8(value, n);
+            }
+        }
+        p = partEnd + 1;
+    }
+    return record;
+}
+
+QString LogDataParseWorker::timeText()
+{
+    // One text per second: the records of a burst share it.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != m_timeSecs) {
+        m_timeSecs = now;
+        m_timeText = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"));
+    }
+    return m_timeText;
+}
+
+void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &records)
+{
+    m_pending.append(data);
+    const int n = m_pending.size();
+    if (n == 0)
+        return;
+    const char *bytes = m_pending.constData();
+    // A frame still arriving: nothing to search until its last byte is here.
+    if (m_waitingFor > n)
+        return;
+    m_waitingFor = 0;
+    QString time;
+    int pos = 0;
+    for (;;) {
+        const int magic = m_pending.indexOf(kMagic, pos);
+        if (magic < 0) {
+            // Only the last bytes may begin a magic that the next piece completes.
+            pos = qMax(pos, n - (kMagic.size() - 1));
+            break;
+        }
+        if (n - magic < kHeader) {
+            pos = magic;
+            break;
+        }
+        if (uchar(bytes[magic + 6]) != 0x10 || uchar(bytes[magic + 7]) != 0x35) {
+            pos = magic + 1;
+            continue;
+        }
+        const quint32 length = qFromBigEndian<quint32>(bytes + magic + 8);
+        if (length > quint32(MaxPayload)) {
+            pos = magic + 1;
+            continue;
+        }
+        if (quint64(n - magic) < quint64(kHeader) + length) {
+            pos = magic;
+            m_waitingFor = kHeader + int(length);
+            break;
+        }
+        if (time.isEmpty())
+            time = timeText();
+        records.append(decodePayload(bytes + magic + kHeader, int(length), time));
+        pos = magic + kHeader + int(length);
+        if (pos >= n)
+            break;
+    }
+    m_pending.remove(0, qMin(pos, n));
+    // An incomplete frame is at most 12 bytes plus 1 MiB; anything beyond is not one.
+    if (m_pending.size() > MaxPending) {
+        m_pending.clear();
+        m_waitingFor = 0;
+    }
+}
+
+void LogDataParseWorker::addData(QByteArray data)
+{
+    QList<stLogData> records;
+    parseFrames(data, records);
+    if (!records.isEmpty())
+        emit logDataParsed(records);
+}

@@ -1,0 +1,104 @@
+#include "firmwarechooser.h"
+
+#include "vxdevicekit.h"
+#include "vxnotifier.h"
+#include "vxsettings.h"
+#include "vxtr.h"
+#include "vxuihelper.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStringList>
+
+using VXText::tr_;
+
+namespace {
+constexpr int kMaxPathLength = 512;
+
+QString folderKey(int mode)
+{
+    if (mode == FirmwareChooser::SingleDevice)
+        return QStringLiteral("dir");
+    if (mode == FirmwareChooser::Batch)
+        return QStringLiteral("batch_dir");
+    return QString();
+}
+} // namespace
+
+namespace FirmwareChooser {
+
+QString fileFilter()
+{
+    return QStringList {
+        QStringLiteral("*.bin *.bin2 *.bin3 *.pak *.pk2 *.nfp *.ifp *.efp (*.bin *.bin2 *.bin3 *.pak *.pk2 *.nfp *.ifp *.efp)"),
+        QStringLiteral("bin (*.bin *.bin2 *.bin3)"),
+        QStringLiteral("pak (*.pak *.pk2)"),
+        QStringLiteral("nfp (*.nfp)"),
+        QStringLiteral("ifp (*.ifp)"),
+        QStringLiteral("efp (*.efp)"),
+        QStringLiteral("All Files (*.*)"),
+    }.join(QStringLiteral(";;"));
+}
+
+QString chooseFirmwareFile(int mode)
+{
+    const QString key = folderKey(mode);
+    const QString start = key.isEmpty()
+        ? QString()
+        : VXSettings::instance()
+              ->value(key, QStringLiteral("firmware_update"), QCoreApplication::applicationDirPath())
+              .toString();
+    const QStringList chosen = VXUIHelper::showFileDialog(
+        QStringLiteral("openfile"), tr_("#IDS_SelectFirmwareFile"), fileFilter(), nullptr, start);
+    if (chosen.size() != 1 || chosen.first().size() > kMaxPathLength)
+        return QString();
+    return chosen.first();
+}
+
+QString suffixOf(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+void pickPackage(int mode, QLineEdit *edit)
+{
+    const QString path = chooseFirmwareFile(mode);
+    if (path.isEmpty())
+        return;
+    VXSettings::instance()->setValue(folderKey(mode), QFileInfo(path).canonicalPath(),
+                                     QStringLiteral("firmware_update"));
+    if (suffixOf(path).compare(QLatin1String("ifp"), Qt::CaseInsensitive) != 0) {
+        QString key, b, c;
+        if (!VXDeviceKit::Instance()->getPakInfo(path, key, b, c, nullptr)) {
+            VXNotifier::toast(tr_("#IDS_InvalidFirmwareFile"));
+            return;
+        }
+    }
+    edit->setText(path);
+}
+
+bool validatePackage(const QString &path, QString *productKey, bool *isIfp)
+{
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    const bool ifp = kit->isIfp(path);
+    if (isIfp)
+        *isIfp = false;
+    if (ifp && !kit->extractIfpFile(path)) {
+        VXNotifier::toast(tr_("#IDS_InvalidFirmwareFile"));
+        return false;
+    }
+    if (isIfp)
+        *isIfp = ifp;
+    QString key, b, c;
+    if (!kit->getPakInfo(path, key, b, c, nullptr)) {
+        VXNotifier::toast(tr_("#IDS_InvalidFirmwareFile"));
+        return false;
+    }
+    if (productKey)
+        *productKey = key;
+    return true;
+}
+
+} // namespace FirmwareChooser

@@ -1,0 +1,12 @@
+#pragma once
+
+// A heading between the local settings; stores nothing.
+
+#include "vxlocalctrlbase.h"
+
+class STUDIO_TOOLS_EXPORT VXLocalGroupItem : public VXLocalCtrlBase
+{
+    Q_OBJECT
+public:
+    VXLocalGroupItem(const VXLocalCtrlInfo &info, QWidget *parent = nullptr);
+};

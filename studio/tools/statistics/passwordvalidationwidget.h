@@ -1,0 +1,22 @@
+#pragma once
+
+// Asks for the statistics password; accepted only with the right one.
+
+#include "studio_tools_global.h"
+#include "wdialogex.h"
+
+class LineEditEx;
+
+class STUDIO_TOOLS_EXPORT PasswordValidationWidget : public WDialogEx
+{
+    Q_OBJECT
+public:
+    explicit PasswordValidationWidget(QWidget *parent = nullptr);
+    LineEditEx *passwordEdit() const { return m_edit; }
+
+private slots:
+    void slotOK();
+
+private:
+    LineEditEx *m_edit = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "vxupdateinfo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+bool VXUpdateInfo::fromReply(const QByteArray &body, VXUpdateInfo *info)
+{
+    *info = VXUpdateInfo();
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    auto text = [&o](const char *key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        return v.isString() ? v.toString() : QString();
+    };
+    info->code = text("code");
+    info->AppName = text("AppName");
+    info->Version = text("Version");
+    info->Url = QUrl(text("Url"), QUrl::TolerantMode);
+    info->md5 = text("md5");
+    const QJsonValue size = o.value(QStringLiteral("size"));
+    const double d = size.toDouble(-1);
+    info->size = size.isDouble() && d >= 0 && d <= 2147483647.0 && d == qint64(d) ? qint64(d) : 0;
+    return true;
+}
+
+bool VXUpdateInfo::offersPackage() const
+{
+    return code == QLatin1String("0000") && AppName == QLatin1String("Quorbix") && !Version.isEmpty() && !Url.isEmpty()
+        && Url.isValid();
+}
+
+bool VXUpdateInfo::hasSafeVersion() const
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9._-]{1,32}$"));
+    return safe.match(Version).hasMatch() && Version != QLatin1String(".") && Version != QLatin1String("..");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The update server's reply to a version check.
+
+#include "studio_tools_global.h"
+
+#include <QString>
+#include <QUrl>
+
+struct STUDIO_TOOLS_EXPORT VXUpdateInfo
+{
+    QString code;
+    QString AppName;
+    QString Version;
+    QUrl Url;
+    QString md5;
+    qint64 size = 0;
+
+    // Reads a reply; false when it is not a JSON object (every member stays empty).
+    static bool fromReply(const QByteArray &body, VXUpdateInfo *info);
+    // A package for this studio is offered: code "0000", our product, a version, a valid URL.
+    bool offersPackage() const;
+    // The version as a file-name part: letters, digits, ".", "_" and "-", at most 32.
+    bool hasSafeVersion() const;
+};

@@ -1,0 +1,135 @@
+// Log frames cut from the bytes of a log port, in any pieces: the records, their order, the
+// pairs of a payload, and bytes that are not a frame (other command bytes, a length no frame
+// can have, garbage without a magic) passed over without holding up the frames after them.
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "logdataparseworker.h"
+#include "logframes.h"
+#include "toolstest.h"
+#include "vxtestregistry.h"
+
+using logframes::frame;
+
+namespace {
+struct Expected
+{
+    int level;
+    QString data;
+};
+using Pieces = QList<QByteArray>;
+using Records = QList<QPair<int, QString>>;
+
+Records records(const QList<stLogData> &list)
+{
+    Records out;
+    for (const stLogData &r : list)
+        out.append({ r.level, r.data });
+    return out;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Records)
+
+class TstLogFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pieces_data()
+    {
+        QTest::addColumn<Pieces>("pieces");
+        QTest::addColumn<Records>("expected");
+        QTest::addColumn<int>("emits");
+        const QByteArray boot = frame("Log Lvl=3;Log Data=Boot done\n;");
+        QTest::newRow("two frames in one piece")
+            << Pieces { boot + frame("Log Lvl=1;Log Data=b") } << Records { { 3, "Boot done" }, { 1, "b" } } << 1;
+        QTest::newRow("one frame in three pieces")
+            << Pieces { boot.left(5), boot.mid(5, 10), boot.mid(15) } << Records { { 3, "Boot done" } } << 1;
+        QTest::newRow("garbage ahead") << Pieces { "xx\x01VXSC" + boot } << Records { { 3, "Boot done" } } << 1;
+        QTest::newRow("level not a number") << Pieces { frame("Log Lvl=ab;Log Data=x") } << Records { { -1, "x" } } << 1;
+        QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
+        QTest::newRow("carriage return kept")
+            << Pieces { frame("Log Data=r\r\n") } << Records { { -1, "r\r" } } << 1;
+        QTest::newRow("empty value skipped") << Pieces { frame("Log Data=;Log Lvl=4") } << Records { { 4, "" } } << 1;
+        QTest::newRow("later pair wins") << Pieces { frame("Log Lvl=1;Log Lvl=7;Log Data=z") } << Records { { 7, "z" } } << 1;
+        QTest::newRow("empty payload") << Pieces { frame("") } << Records { { -1, "" } } << 1;
+        QTest::newRow("UTF-8 text") << Pieces { logframes::line(2, QStringLiteral("日志 ünï")) }
+                                    << Records { { 2, QStringLiteral("日志 ünï") } } << 1;
+        // Not frames: a magic with other command bytes, and one announcing more than 1 MiB,
+        // are passed over; the frame after them is read in the same piece.
+        QTest::newRow("other command bytes") << Pieces { frame("Log Data=no", 0x10, 0x36) + boot }
+                                             << Records { { 3, "Boot done" } } << 1;
+        QTest::newRow("length no frame has")
+            << Pieces { frame("", 0x10, 0x35, 0x7fffffff) + boot } << Records { { 3, "Boot done" } } << 1;
+        QTest::newRow("incomplete, never finished") << Pieces { boot.left(20) } << Records {} << 0;
+    }
+
+    void pieces()
+    {
+        QFETCH(Pieces, pieces);
+        QFETCH(Records, expected);
+        QFETCH(int, emits);
+        LogDataParseWorker worker;
+        QSignalSpy parsed(&worker, &LogDataParseWorker::logDataParsed);
+        for (const QByteArray &p : pieces)
+            worker.addData(p);
+        QCOMPARE(parsed.size(), emits);
+        QList<stLogData> got;
+        for (const QList<QVariant> &args : parsed)
+            got += args.at(0).value<QList<stLogData>>();
+        QCOMPARE(records(got), expected);
+        // The time is the moment of decoding.
+        for (const stLogData &r : got)
+            QVERIFY(QDateTime::fromString(r.time, "yyyy-MM-dd_hh:mm:ss").secsTo(QDateTime::currentDateTime()) < 5);
+    }
+
+    // The same stream cut at seeded random points gives the same records; what waits between
+    // pieces stays small.
+    void seededSplits()
+    {
+        QByteArray stream;
+        Records expected;
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QStringLiteral("line %1 %2").arg(i).arg(QString(i % 7, QChar(0x65e5)));
+            stream += logframes::line(i % 4, text);
+            expected.append({ i % 4, text });
+            if (i % 50 == 0)
+                stream += "noise VXS";
+        }
+        for (quint32 seed : { 1u, 7u, 42u }) {
+            QRandomGenerator rng(seed);
+            LogDataParseWorker worker;
+            QList<stLogData> got;
+            int at = 0;
+            while (at < stream.size()) {
+                const int n = int(rng.bounded(1, 40));
+                worker.parseFrames(stream.mid(at, n), got);
+                QVERIFY(worker.pendingSize() < 200);
+                at += n;
+            }
+            QCOMPARE(records(got), expected);
+        }
+    }
+
+    // Bytes without a magic keep only the tail a magic could begin in; an incomplete frame of
+    // the largest length waits whole and then decodes.
+    void boundedPending()
+    {
+        LogDataParseWorker worker;
+        QList<stLogData> got;
+        worker.parseFrames(QByteArray(3 * 1024 * 1024, 'g') + "VXSC", got);
+        QVERIFY(worker.pendingSize() <= 5);
+        const QByteArray big = frame("Log Data=" + QByteArray(LogDataParseWorker::MaxPayload - 9, 'b'));
+        worker.parseFrames(big.left(big.size() - 1), got);
+        QVERIFY(got.isEmpty());
+        worker.parseFrames(big.right(1), got);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first().data.size(), LogDataParseWorker::MaxPayload - 9);
+        QCOMPARE(worker.pendingSize(), 0);
+    }
+};
+
+TOOLS_TEST_MAIN(TstLogFrames)
+#include "tst_logframes.moc"

@@ -1,0 +1,194 @@
+// The maintenance tools through the running studio's own objects: two fake readers and a
+// boot-loader simulator announced over loopback UDP. Statistics mode on both readers (cards
+// at "96.00%", the readers asked "@DBGCNT", a reset sends "@DBGCNC", home asks nothing), the
+// simulator upgraded from the home page, and the stored logs of both readers fetched.
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItem>
+#include <QtTest>
+
+#include "deviceeditclient.h"
+#include "devicefixture.h"
+#include "discoveryfixture.h"
+#include "firmwaretest.h"
+#include "firmwareupgradewidget.h"
+#include "mainframe.h"
+#include "mainpageclient.h"
+#include "statisticsdeviceitem.h"
+#include "statisticsdevicelist.h"
+#include "statisticseditframe.h"
+#include "statisticseditwidget.h"
+#include "statisticssettingwidget.h"
+#include "toolstest.h"
+#include "vxdevicekit.h"
+#include "vxdevicelogconnectmanager.h"
+#include "vxdevicelogupdatedlg.h"
+#include "vxsettings.h"
+#include "vxtestregistry.h"
+
+using toolstest::text;
+
+namespace {
+// Runs fn on the next modal dialog of class T while the caller's own modal run goes on.
+template<typename T> void onModal(std::function<void(T *)> fn)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, fn] {
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        fn(d);
+    });
+    poll->start(20);
+}
+
+QString idOfSerial(const QString &serial)
+{
+    QMap<QString, VXDeviceInfoMap> all;
+    VXDeviceKit::Instance()->getAllNetDevices(all);
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (it.value().value("Serial Number") == serial)
+            return it.key();
+    return QString();
+}
+} // namespace
+
+class TstMaintenanceEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endToEnd()
+    {
+        VX_REQUIRE_LOOPBACK();
+        QTemporaryDir dir;
+        vxtest::useFastSettings(dir);
+        FakeReaderProcess r1, r2;
+        QVERIFY(r1.start({ "--tcp", "127.0.0.1:0", "--log-port", "0" }));
+        QVERIFY(r2.start({ "--tcp", "127.0.0.1:0", "--log-port", "0" }));
+        QVERIFY(r1.control("counters 1250 1200 36000"));
+        QVERIFY(r2.control("counters 1250 1200 36000"));
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(true, R"({"queries":{"PRNQRY":"FX3"}})"));
+        auto reader = [](int n, const FakeReaderProcess &r) {
+            return fakeDevice(n, { { "Ip Address", "127.0.0.1" }, { "Tcp Port Number", QString::number(r.tcpPort) },
+                                   { "Log Port", QString::number(r.logPort) }, { "Product Name", "VXS-FR100" } });
+        };
+        FakeUdpDevices udp;
+        QVERIFY(udp.start({ reader(1, r1), reader(2, r2),
+                            fakeDevice(3, { { "Ip Address", "127.0.0.1" }, { "Tcp Port Number", QString::number(sim.port) } }) }));
+
+        MainFrame main;
+        main.resize(1500, 900);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        MainPageClient *home = main.homePage();
+        QTRY_VERIFY_WITH_TIMEOUT(!idOfSerial("SN1").isEmpty() && !idOfSerial("SN2").isEmpty() && !idOfSerial("SN3").isEmpty(),
+                                 20000);
+        QMap<QString, VXDeviceInfoMap> all;
+        VXDeviceKit::Instance()->getAllNetDevices(all);
+        const QString id1 = idOfSerial("SN1"), id2 = idOfSerial("SN2"), id3 = idOfSerial("SN3");
+
+        // Statistics: both readers ticked in the selection, a card each at 96.00%.
+        home->OnDeviceClicked(id1, all.value(id1));
+        bool picked = false;
+        onModal<StatisticsSettingWidget>([&](StatisticsSettingWidget *dlg) {
+            for (const QString &id : { id1, id2 })
+                if (StatisticsDeviceItem *row = dlg->deviceList()->item(id))
+                    row->checkBox()->setChecked(true);
+            picked = dlg->getCheckedDevices().size() == 2;
+            dlg->findChild<QPushButton *>("btnOk")->click();
+        });
+        home->connectToEdit(DeviceEditMode_Statistics);
+        QVERIFY(picked);
+        auto *edit = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+        QVERIFY(edit);
+        auto *frame = qobject_cast<StatisticsEditFrame *>(edit->currentFrame());
+        QVERIFY(frame);
+        QCOMPARE(frame->cards().size(), 2);
+        for (StatisticsEditWidget *card : frame->cards())
+            QTRY_COMPARE_WITH_TIMEOUT(card->currentLine(), QString("1250,1200,96.00%,30.00"), 20000);
+        QVERIFY(DeviceFixture::waitFor([&] {
+            return r1.frames().size() > 0 && r2.frames().size() > 0;
+        }));
+        auto asked = [](FakeReaderProcess &r, const char *cmd) {
+            for (const DeviceFrame &f : r.frames())
+                if (f.commands.contains(QLatin1String(cmd)))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(r1, "DBGCNT") && asked(r2, "DBGCNT"), 5000);
+        frame->cards().first()->onBtnClickedReset();
+        QTRY_VERIFY_WITH_TIMEOUT(asked(r1, "DBGCNC") || asked(r2, "DBGCNC"), 5000);
+        // Unlocked: home asks nothing.
+        frame->findChild<QAbstractButton *>("Id_Btn_MainPage")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_Home, 10000);
+
+        // Firmware: the simulator's row, its package's image arrives whole.
+        const QString pkg = dir.filePath("fw.bin");
+        const QJsonObject expect = vxtest::makePackage(
+            R"({"kind":"bin","images":[{"code":"kern","size":4000}],"texts":{"productInfo":"FX3"}})", pkg);
+        VXDeviceKit::Instance()->getAllNetDevices(all);
+        home->OnDeviceClicked(id3, all.value(id3));
+        QString log;
+        onModal<FirmwareUpgradeWidget>([&](FirmwareUpgradeWidget *dlg) {
+            dlg->filePathEdit()->setText(pkg);
+            dlg->findChild<QPushButton *>("btn_upgrade")->click();
+            auto *wait = new QTimer(dlg);
+            QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
+                if (dlg->isRunning())
+                    return;
+                wait->stop();
+                log = dlg->progressLog()->toPlainText();
+                dlg->close();
+            });
+            wait->start(50);
+        });
+        home->findChild<QAbstractButton *>("Id_Btn_FirmwareUpgrade")->click();
+        QVERIFY2(log.endsWith(text("#IDS_UpgradeSuccess_Warm")), qPrintable(log));
+        QCOMPARE(sim.image(0).toHex(), expect["images"].toArray()[0].toString().toLatin1());
+
+        // Device logs: every reader ticked, the files hold what each reader sent. The upgrade's
+        // refresh emptied the log registry; the readers are listed again as they answer.
+        QTRY_VERIFY_WITH_TIMEOUT(VXDeviceLogConnectManager::instance()->contains(id1)
+                                     && VXDeviceLogConnectManager::instance()->contains(id2),
+                                 20000);
+        const QString sha1 = r1.query("logqry-size 5000 1", "LOGQRY").section(' ', 1, 1);
+        const QString sha2 = r2.query("logqry-size 7000 2", "LOGQRY").section(' ', 1, 1);
+        QTemporaryDir logs;
+        VXSettings::instance()->setValue("dir", logs.path(), "logUpdate");
+        bool ran = false;
+        onModal<VXDeviceLogUpdateDlg>([&](VXDeviceLogUpdateDlg *dlg) {
+            dlg->allItem()->setCheckState(Qt::Checked);
+            dlg->findChild<QPushButton *>("btnStart")->click();
+            auto *wait = new QTimer(dlg);
+            QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &ran] {
+                if (dlg->isRunning())
+                    return;
+                wait->stop();
+                ran = true;
+                dlg->close();
+            });
+            wait->start(50);
+        });
+        main.logUpdate();
+        QVERIFY(ran);
+        QStringList sums;
+        for (const QString &f : QDir(logs.path()).entryList({ "*.VXlog" }, QDir::Files)) {
+            QFile file(logs.filePath(f));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            sums << QString(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        }
+        QVERIFY2(sums.contains(sha1) && sums.contains(sha2), qPrintable(sums.join(' ')));
+        VXDeviceKit::Instance()->stopDeviceScan(ScanNetwork);
+    }
+};
+
+TOOLS_TEST_MAIN(TstMaintenanceEndToEnd)
+#include "tst_maintenance_endtoend.moc"

@@ -1,0 +1,179 @@
+// The tools' windows as a user sees them, with the fakes' content, through the screen audit
+// (keys, clipping, overlap, contrast); each picture goes to build/screenshots/.
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "batchfirmwareupgradewidget.h"
+#include "checkupdatedlg.h"
+#include "firmwaretest.h"
+#include "firmwareupgradewidget.h"
+#include "qstatisticsimagewidget.h"
+#include "statisticsdeviceslst.h"
+#include "statisticseditframe.h"
+#include "statisticseditwidget.h"
+#include "statisticshistoryviewdlg.h"
+#include "toolstest.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicekit.h"
+#include "vxdevicelogconnectmanager.h"
+#include "vxdevicelogdisplaydlg.h"
+#include "vxdevicelogupdatedlg.h"
+#include "vxloaclsettingdlg.h"
+#include "vxscreenaudit.h"
+#include "vxtestregistry.h"
+
+namespace {
+QPixmap sceneImage(int seed)
+{
+    QImage img(640, 480, QImage::Format_RGB32);
+    img.fill(QColor(90 + seed * 10, 90, 100));
+    QPainter p(&img);
+    p.setPen(QPen(Qt::white, 6));
+    for (int i = 0; i < 12; ++i)
+        p.drawLine(200 + i * 20, 150, 200 + i * 20, 330);
+    return QPixmap::fromImage(img);
+}
+
+VXDeviceInfoMap reader(int n)
+{
+    return { { "Product Name", "VXS-FR100" }, { "Serial Number", QString("FR-%1").arg(n) },
+             { "Ip Address", QString("127.0.0.%1").arg(40 + n) }, { "Firmware Version", "V1.2.3" } };
+}
+} // namespace
+
+class TstToolScreenshots : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { vxtest::useFastSettings(m_dir); }
+
+    void firmwareMidTransfer()
+    {
+        QJsonObject expect;
+        const QString pkg = m_dir.filePath("shot.bin");
+        vxtest::makePackage(R"({"kind":"bin","images":[{"code":"kern","size":20000},{"code":"appl","size":3000}]})", pkg);
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(false, R"({"queries":{"PRNQRY":"HW-BIN"},"delay_ms":15})"));
+        VXDeviceConnector connector;
+        QVERIFY(VXDeviceKit::Instance()->connectToDevice("sim:COM7", 7, 115200, 8, 0, 0));
+        connector.updateDeviceInfo("sim:COM7", { { "Product Name", "VXS-FR100" }, { "COM", "7" } });
+        FirmwareUpgradeWidget dlg(&connector, true);
+        dlg.show();
+        dlg.filePathEdit()->setText(pkg);
+        dlg.findChild<QPushButton *>("btn_upgrade")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.progressBar()->value() > 0 && dlg.progressLog()->toPlainText().contains('\t'), 20000);
+        QVERIFY(vxtest::shootScreen(&dlg, "firmwareupgrade"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.isRunning(), 30000);
+        dlg.close();
+    }
+
+    void batchFirmware()
+    {
+        BatchFirmwareUpgradeWidget dlg;
+        for (int i = 1; i <= 4; ++i)
+            dlg.OnDeviceUpdated(QString("dev%1").arg(i), reader(i));
+        dlg.filePathEdit()->setText(m_dir.filePath("shot.bin"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(vxtest::shootScreen(&dlg, "batchfirmware"));
+        dlg.close();
+    }
+
+    void liveLog()
+    {
+        auto *dlg = new VXDeviceLogDisplayDlg("screens");
+        dlg->setLevelOptions({ "0", "1", "2", "3" });
+        QList<stLogData> lines;
+        const QStringList texts { QStringLiteral("设备启动完成"), QStringLiteral("触发模式：连续"), QStringLiteral("解码成功 条码 6901234567892"),
+                                  QStringLiteral("网络连接已建立 127.0.0.41"), QStringLiteral("曝光时间调整为 400 微秒") };
+        for (int i = 0; i < 20; ++i)
+            lines.append({ QString("2024-05-06_07:08:%1").arg(i, 2, 10, QChar('0')), i % 4, texts.at(i % texts.size()) });
+        dlg->onLogDataParsed(lines);
+        dlg->resize(1200, 700);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(vxtest::shootScreen(dlg, "devicelog_live"));
+        dlg->close();
+    }
+
+    void logDownload()
+    {
+        for (int i = 1; i <= 4; ++i)
+            VXDeviceLogConnectManager::instance()->addDevice(QString("dev%1").arg(i), reader(i));
+        auto *dlg = new VXDeviceLogUpdateDlg;
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(vxtest::shootScreen(dlg, "devicelog_download"));
+        dlg->close();
+        VXDeviceLogConnectManager::instance()->clear();
+    }
+
+    void statistics()
+    {
+        StatisticsEditFrame frame;
+        StatisticsDevicesLst devices;
+        for (int i = 1; i <= 4; ++i)
+            devices.append({ QString("screen-%1").arg(i), reader(i) });
+        QVERIFY(frame.enter(QVariant::fromValue(devices)));
+        int seed = 0;
+        for (StatisticsEditWidget *card : frame.cards()) {
+            QString line;
+            card->imageView()->setConnecting(false);
+            card->imageView()->setStatistics(1250 + seed * 100, 1200 + seed * 90, 36000, line);
+            card->imageView()->setImage(sceneImage(seed++), false);
+        }
+        frame.resize(1230, 694);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(vxtest::shootScreen(&frame, "statistics"));
+        frame.close(QVariant());
+    }
+
+    void statisticsHistory()
+    {
+        const QString path = m_dir.filePath("history.log");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 8; ++i)
+            f.write(QString("2024-05-06 07:%1:00,%2,%3,%4%,30.00\r\n")
+                        .arg(10 + i)
+                        .arg(1000 + i * 50)
+                        .arg(960 + i * 48)
+                        .arg(QString::number((960 + i * 48) * 100.0 / (1000 + i * 50), 'f', 2))
+                        .toLatin1());
+        f.close();
+        StatisticsHistoryViewDlg dlg(path);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(vxtest::shootScreen(&dlg, "statistics_history"));
+        dlg.close();
+    }
+
+    void checkUpdate()
+    {
+        CheckUpdateDlg dlg; // no server set: the check fails at once
+        dlg.show();
+        QTRY_COMPARE(dlg.statusLabel()->text(), toolstest::text("#IDS_UpgradeChecking_Failed"));
+        QVERIFY(vxtest::shootScreen(&dlg, "checkupdate"));
+        dlg.close();
+    }
+
+    void localSettings()
+    {
+        auto *dlg = new VXLoaclSettingDlg;
+        dlg->resize(560, 700);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(vxtest::shootScreen(dlg, "localsettings"));
+        dlg->close();
+    }
+};
+
+TOOLS_TEST_MAIN(TstToolScreenshots)
+#include "tst_toolscreenshots.moc"
