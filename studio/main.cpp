@@ -18,6 +18,7 @@
 #include "vxreadercontrols.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
+#include "vxvisionmarks.h"
 
 #include <QApplication>
 #include <QList>
@@ -110,6 +111,7 @@ int main(int argc, char *argv[])
             VXMarksMnt::instance();
             VXMarkCreator::registerDefaultMarks();
             registerBarcodeMarks();
+            registerVisionMarks();
         },
         [] {
             VXMarksMnt::destroyInstance();
