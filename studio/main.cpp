@@ -16,6 +16,7 @@
 #include "vxmarkdatastream.h"
 #include "vxpagedevicehooks.h"
 #include "vxreadercontrols.h"
+#include "vxroicontrols.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
 #include "vxvisionmarks.h"
@@ -98,6 +99,7 @@ int main(int argc, char *argv[])
             registerReaderControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
+            registerRoiControls();
             installPropertyPageDeviceHooks();
         },
         [] {
