@@ -183,6 +183,7 @@ void VisionGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         m_panning = true;
         m_pressPos = event->pos();
+        m_panScenePos = event->scenePos();
         setCursor(Qt::ClosedHandCursor);
     }
 }
@@ -194,8 +195,11 @@ void VisionGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     if (m_panning) {
-        const QPointF p = event->pos();
-        moveBy((p.x() - m_pressPos.x()) * m_scale, (p.y() - m_pressPos.y()) * m_scale);
+        // The step on the scene: the picture point under the press stays under the pointer,
+        // also when several moves arrive before the item's new place is mapped.
+        const QPointF step = event->scenePos() - m_panScenePos;
+        m_panScenePos = event->scenePos();
+        moveBy(step.x(), step.y());
     }
 }
 

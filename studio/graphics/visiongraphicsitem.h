@@ -96,6 +96,7 @@ private:
     bool m_editEnabled = true;
     bool m_panning = false;
     QPointF m_pressPos;
+    QPointF m_panScenePos;
     VisionROIKit *m_roiKit;
     VisionMarkKit *m_markKit;
     QPixmap m_back;
