@@ -7,6 +7,7 @@
 #include "visiontest.h"
 #include "vxconfig.h"
 #include "vxi18nutil.h"
+#include "vxscreenaudit.h"
 #include "vxtestregistry.h"
 
 #include <QProcess>
@@ -292,6 +293,34 @@ private slots:
         QCOMPARE(w.item()->roiKit()->groupId(), QString("wf2"));
         QVERIFY(!w.loadROIs("wf3", "<Other/>"));
         QVERIFY(!w.loadROIs("wf3", "<ROIs><ROI><Node Uuid=\"n\"></Node></ROI></ROIs>"));
+    }
+
+    // Every loadable shape of the sample, the hovered one with its handles, and another
+    // node's region inherited in gray.
+    void screenshot()
+    {
+        QFile sample(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/rois.xml"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        VisionImageWidget w;
+        w.setObjectName("vision_rois");
+        w.resize(960, 720);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setImage(QImage(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/picture.png")));
+        QVERIFY(w.loadROIs("wf", QString::fromUtf8(sample.readAll())));
+        QVERIFY(w.setNode("nodeA1b2"));
+        w.setROIAttributes(arm("ROI", "rect", {{"roiText", "#Index#"},
+                                               {"roiInherit", QVariantMap{{"nodeC3d4#q1", "Locate label"}}},
+                                               {"inheritVisible", true}}));
+        hover(&w, QPointF(600, 260)); // inside the turned rectangle
+        QVERIFY(w.item()->roiKit()->hoveredShape());
+        QCOMPARE(w.item()->roiKit()->hoveredShape()->id(), QString("r1"));
+        QCoreApplication::processEvents();
+        const QImage shot = w.grab().toImage();
+        const auto at = [&](const QPointF &p) { return shot.pixelColor(w.view()->mapTo(&w, toViewport(&w, p))); };
+        QCOMPARE(at(QPointF(258, 677)), QColor(Qt::gray)); // the inherited label rectangle's edge
+        QCOMPARE(at(QPointF(840, 330)), QColor(Qt::yellow)); // the search region's left edge
+        QVERIFY(vxtest::shootScreen(&w, "vision_rois"));
     }
 };
 
