@@ -7,6 +7,7 @@
 #include "visionimagewidget.h"
 #include "visionroikit.h"
 #include "visiongraphicsitem.h"
+#include "visiontest.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
 #include "vxi18nutil.h"
@@ -114,8 +115,7 @@ class TestRoiControls : public QObject
 private slots:
     void initTestCase()
     {
-        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
-        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        QVERIFY(visiontest::loadStudioTexts());
         registerRoiControls();
         VXControlsMnt::instance()->registerDefaultControls();
     }

@@ -37,18 +37,6 @@ PushButtonEx *shapeButton(VXPropertyWidget &page, const QString &control, const 
     return nullptr;
 }
 
-QString xpath(const QString &xml, const QString &expression)
-{
-    QTemporaryDir dir;
-    QFile f(dir.filePath("rois.xml"));
-    f.open(QIODevice::WriteOnly);
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start("xmllint", {"--xpath", expression, f.fileName()});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -58,8 +46,7 @@ class TestVisionE2e : public QObject
 private slots:
     void initTestCase()
     {
-        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
-        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        QVERIFY(visiontest::loadStudioTexts());
         registerRoiControls();
         VXControlsMnt::instance()->registerDefaultControls();
         VXMarkCreator::registerDefaultMarks();

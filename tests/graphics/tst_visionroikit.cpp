@@ -57,13 +57,6 @@ struct Screen
     }
 };
 
-QString xpath(const QString &file, const QString &expression)
-{
-    QProcess p;
-    p.start("xmllint", {"--xpath", expression, file});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -73,8 +66,7 @@ class TestVisionRoiKit : public QObject
 private slots:
     void initTestCase()
     {
-        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
-        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        QVERIFY(visiontest::loadStudioTexts());
     }
 
     void drawAndEditARectangle()
@@ -251,7 +243,6 @@ private slots:
 
     void roisXmlThroughXmllint()
     {
-        QTemporaryDir dir;
         QFile sample(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/rois.xml"));
         QVERIFY(sample.open(QIODevice::ReadOnly));
         VisionImageWidget w;
@@ -262,11 +253,7 @@ private slots:
         QString xml;
         QVERIFY(w.roisXml(xml));
         QVERIFY(!xml.startsWith("<?xml"));
-        const QString file = dir.filePath("out.xml");
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(xml.toUtf8());
-        out.close();
+        const QString file = xml;
         QCOMPARE(xpath(file, "count(/ROIs/*)"), QString("3"));
         QCOMPARE(xpath(file, "count(/ROIs/ROI/Node)"), QString("2"));
         QCOMPARE(xpath(file, "string(/ROIs/TOI/Node/@Uuid)"), QString("nodeC3d4"));
