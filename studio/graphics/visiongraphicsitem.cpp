@@ -2,6 +2,7 @@
 
 #include "visionmarkkit.h"
 #include "visionroikit.h"
+#include "vxvisionsettings.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -20,6 +21,8 @@ VisionGraphicsItem::VisionGraphicsItem(QGraphicsItem *parent)
     setAcceptHoverEvents(true);
     connect(m_roiKit, &VisionROIKit::roiChanged, this, &VisionGraphicsItem::roiChanged);
     connect(m_roiKit, &VisionROIKit::msgNotified, this, &VisionGraphicsItem::msgNotified);
+    // Verdict colours and the OK/NG border are read by the marks as they draw.
+    connect(VXVisionSettings::instance(), &VXVisionSettings::settingChanged, this, &VisionGraphicsItem::refreshMarks);
 }
 
 VisionGraphicsItem::~VisionGraphicsItem()
@@ -38,6 +41,12 @@ void VisionGraphicsItem::refresh()
 {
     m_dirty = true;
     update();
+}
+
+void VisionGraphicsItem::refreshMarks()
+{
+    m_marksDirty = true;
+    refresh();
 }
 
 void VisionGraphicsItem::applyScale(double scale)
@@ -60,6 +69,8 @@ void VisionGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
     m_image = pixmap.isNull() ? QImage() : pixmap.toImage();
     m_gray = !m_image.isNull() && m_image.isGrayscale();
     if (!sameSize) {
+        m_marksDirty = true;
+        m_marksLayer = QPixmap();
         if (pixmap.isNull()) {
             m_back = m_front = QPixmap();
         } else {
@@ -134,15 +145,31 @@ void VisionGraphicsItem::zoom(int mode, bool reposition)
 void VisionGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_dirty && !m_back.isNull()) {
-        m_back.fill(Qt::transparent);
+        const QPainter::RenderHints hints =
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+        // An opaque picture covers the whole buffer; only a translucent one needs it cleared.
+        if (m_pixmap.isNull() || m_pixmap.hasAlphaChannel())
+            m_back.fill(Qt::transparent);
         QPainter p(&m_back);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        p.setRenderHints(hints);
         if (!m_pixmap.isNull())
             p.drawPixmap(0, 0, m_pixmap);
         if (m_roiKit)
             m_roiKit->paint(&p);
-        if (m_markKit)
-            m_markKit->paint(&p);
+        if (m_markKit && !m_markKit->marks().isEmpty()) {
+            if (m_marksDirty || m_marksLayer.size() != m_back.size()) {
+                m_marksLayer = QPixmap(m_back.size());
+                m_marksLayer.fill(Qt::transparent);
+                QPainter layer(&m_marksLayer);
+                layer.setRenderHints(hints);
+                m_markKit->paint(&layer);
+                m_marksDirty = false;
+            }
+            p.drawPixmap(0, 0, m_marksLayer);
+        } else {
+            m_marksLayer = QPixmap();
+            m_marksDirty = true;
+        }
         p.end();
         std::swap(m_back, m_front);
         m_dirty = false;

@@ -37,6 +37,8 @@ public:
     void zoom(int mode, bool reposition);
     // Buffers dirty, whole item repainted at the next paint.
     void refresh();
+    // The marks changed too: their layer is drawn again at the next paint.
+    void refreshMarks();
 
     void clearMarks();
     QStringList visibleMarkIds() const;
@@ -102,4 +104,9 @@ private:
     QPixmap m_back;
     QPixmap m_front;
     bool m_dirty = false;
+    // The marks drawn once onto a transparent layer of the picture's size, laid over the
+    // picture and regions at each repaint: a region dragged over a thousand marks does not
+    // draw them all again.
+    QPixmap m_marksLayer;
+    bool m_marksDirty = true;
 };
