@@ -1,0 +1,123 @@
+// What reaches the vision image from outside: ROI parameter strings, the ROIs XML of a
+// workflow (from the camera or a file) and the camera's result JSON. The first byte picks the
+// reader; no input may crash it, and what reads must write, hit-test and paint.
+//   0: a shape of the type the second byte picks reads the rest as its parameter string
+//   1: the rest is an ROIs XML, loaded, written and painted
+//   2: the rest is a result JSON, read into marks and painted
+#include "visiongraphicsitem.h"
+#include "visionmarkkit.h"
+#include "visionroibase.h"
+#include "visionroikit.h"
+#include "vxconfig.h"
+#include "vxmarkcreator.h"
+#include "vxvisionmarks.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+const char *const kTypes[] = {"circle", "circle_circle", "rect", "ring", "polygon", "line",
+                              "line_line", "point", "point_line", "sector", "lines", "#"};
+
+void check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+VisionGraphicsItem *item()
+{
+    static VisionGraphicsItem *it = [] {
+        static int argc = 1;
+        static char name[] = "fuzz_graphics_vision_roi";
+        static char *argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
+        new QApplication(argc, argv);
+        static QTemporaryDir data;
+        qputenv("VX_DATA_PATH", data.path().toUtf8());
+        VXConfig::instance()->init();
+        VXMarkCreator::registerDefaultMarks();
+        registerVisionMarks();
+        auto *i = new VisionGraphicsItem;
+        i->setPixmap(QPixmap(640, 480), QSize(320, 240));
+        return i;
+    }();
+    return it;
+}
+
+void paintOnce(VisionGraphicsItem *it)
+{
+    static QImage canvas(640, 480, QImage::Format_ARGB32_Premultiplied);
+    it->refreshMarks();
+    QPainter p(&canvas);
+    it->paint(&p, nullptr, nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2 || size > 256 * 1024)
+        return 0;
+    VisionGraphicsItem *it = item();
+    VisionROIKit *kit = it->roiKit();
+    const QByteArray rest(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    switch (data[0] % 3) {
+    case 0: {
+        const QString type = QString::fromLatin1(kTypes[data[1] % (sizeof kTypes / sizeof *kTypes)]);
+        const int code = type == QLatin1String("circle_circle") ? 6 : VisionROIKit::shapeTypeCode(type);
+        std::unique_ptr<VisionROIBase> shape(kit->createShape(code));
+        if (!shape)
+            return 0;
+        const QString text = QString::fromUtf8(rest.mid(1));
+        if (!shape->fromString(it, text))
+            return 0;
+        check(shape->isValid());
+        const QString written = shape->toString();
+        check(shape->entryString().endsWith(written));
+        for (const QPointF &p : {QPointF(0, 0), QPointF(100, 100), QPointF(320, 240), QPointF(639, 479)})
+            shape->hitTest(p);
+        (void)shape->infoText();
+        QImage small(64, 64, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&small);
+        shape->paint(&p, true);
+        shape->paintLabel(&p, QStringLiteral("1"));
+        break;
+    }
+    case 1: {
+        const bool loaded = kit->loadROIs(QStringLiteral("fz"), QString::fromUtf8(rest));
+        QString xml;
+        const bool written = kit->roisXml(xml);
+        if (loaded && written) {
+            // What was written reads back to the same text.
+            check(kit->loadROIs(QStringLiteral("fz"), xml));
+            QString again;
+            check(kit->roisXml(again) && again == xml);
+        }
+        for (const QString &type : kit->roiTypes())
+            for (VisionROIBase *s : kit->shapes(type, QStringLiteral("fznode")))
+                check(s->isValid());
+        kit->setNode(QStringLiteral("fznode"));
+        paintOnce(it);
+        kit->clearAll();
+        break;
+    }
+    default: {
+        VXMarkInfoMap marks;
+        VisionMarkKit::parseResultElements(rest, marks);
+        it->showResult(marks);
+        paintOnce(it);
+        it->clearMarks();
+        break;
+    }
+    }
+    return 0;
+}
