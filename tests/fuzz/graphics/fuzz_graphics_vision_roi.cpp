@@ -21,6 +21,13 @@
 #include <cstdint>
 #include <memory>
 
+// Painting labels loads fonts, which fontconfig keeps to the end. Weak, as another target of
+// this folder's replay program may say the same.
+extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 namespace {
 
 const char *const kTypes[] = {"circle", "circle_circle", "rect", "ring", "polygon", "line",
