@@ -24,6 +24,8 @@
 #include <QDomDocument>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QtTest>
 
