@@ -17,8 +17,10 @@
 #include "vxpagedevicehooks.h"
 #include "vxreadercontrols.h"
 #include "rfidcontrols.h"
+#include "vxroicontrols.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
+#include "vxvisionmarks.h"
 
 #include <QApplication>
 #include <QList>
@@ -99,6 +101,7 @@ int main(int argc, char *argv[])
             registerRfidControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
+            registerRoiControls();
             installPropertyPageDeviceHooks();
         },
         [] {
@@ -112,6 +115,7 @@ int main(int argc, char *argv[])
             VXMarksMnt::instance();
             VXMarkCreator::registerDefaultMarks();
             registerBarcodeMarks();
+            registerVisionMarks();
         },
         [] {
             VXMarksMnt::destroyInstance();
