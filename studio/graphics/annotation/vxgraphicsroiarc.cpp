@@ -489,3 +489,8 @@ bool VXGraphicsROIArc::fromJson(const QJsonObject &obj)
     updatePath();
     return true;
 }
+
+QPainterPath VXGraphicsROIArc::outlinePath() const
+{
+    return m_path ? *m_path : QPainterPath();
+}

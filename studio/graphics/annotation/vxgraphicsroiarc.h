@@ -28,6 +28,7 @@ public:
     QJsonObject toLabelMeShape() const override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     QPointF center() const { return m_center; }
     QPointF pointA1() const { return m_pointA1; }

@@ -381,3 +381,5 @@ bool VXGraphicsROIBase::isNearPoint(const QPointF &a, const QPointF &b)
 {
     return std::abs(a.x() - b.x()) <= handleTolerance && std::abs(a.y() - b.y()) <= handleTolerance;
 }
+
+QPainterPath VXGraphicsROIBase::outlinePath() const { return QPainterPath(); }

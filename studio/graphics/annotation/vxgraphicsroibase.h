@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 #include <QString>
@@ -59,6 +60,8 @@ public:
     // not finite gives false; the caller drops the entry.
     virtual bool fromJson(const QJsonObject &obj);
     virtual QJsonObject toJson() const;
+    // The body that hitTest answers -33 for, in item coordinates; empty until the shape has one.
+    virtual QPainterPath outlinePath() const;
 
     QPointF lastPos() const { return m_lastPos; }
     bool isValid() const { return bValid; }

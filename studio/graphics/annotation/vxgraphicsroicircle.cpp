@@ -196,3 +196,8 @@ bool VXGraphicsROICircle::fromJson(const QJsonObject &obj)
     updatePath();
     return true;
 }
+
+QPainterPath VXGraphicsROICircle::outlinePath() const
+{
+    return m_path ? *m_path : QPainterPath();
+}

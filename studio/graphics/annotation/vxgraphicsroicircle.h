@@ -27,6 +27,7 @@ public:
     QJsonObject toLabelMeShape() const override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     QPointF center() const { return m_center; }
     double radius() const { return m_radius; }

@@ -214,3 +214,10 @@ bool VXGraphicsROILine::fromJson(const QJsonObject &obj)
     updatePath();
     return true;
 }
+
+QPainterPath VXGraphicsROILine::outlinePath() const
+{
+    if (!m_hasPaths)
+        return QPainterPath();
+    return m_hasBorder ? m_band.borderPath : m_band.linePath;
+}

@@ -39,6 +39,7 @@ public:
     QJsonObject toLabelMeShape() const override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     QLineF line() const { return m_lineItem; }
     double borderWidth() const { return m_borderWidth; }

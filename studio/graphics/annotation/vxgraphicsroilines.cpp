@@ -85,6 +85,9 @@ QString VXGraphicsROILines::segmentsText() const
 
 QString VXGraphicsROILines::toString() const
 {
+    // A shape without segments writes its count alone, so that the text reads back.
+    if (m_lineInfos.isEmpty())
+        return QStringLiteral("0");
     return QStringLiteral("%1|%2").arg(m_lineInfos.size()).arg(segmentsText());
 }
 
@@ -293,4 +296,12 @@ bool VXGraphicsROILines::fromJson(const QJsonObject &obj)
         m_lineInfos.append(info);
     }
     return true;
+}
+
+QPainterPath VXGraphicsROILines::outlinePath() const
+{
+    QPainterPath out;
+    for (const LineInfo &info : m_lineInfos)
+        out.addPath(m_hasBorder ? info.band.borderPath : info.band.linePath);
+    return out;
 }

@@ -37,6 +37,7 @@ public:
     QJsonObject toLabelMeShape() const override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     const QList<LineInfo> &segments() const { return m_lineInfos; }
     int currentSegment() const { return m_currentSegment; }

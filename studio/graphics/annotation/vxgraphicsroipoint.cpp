@@ -107,7 +107,9 @@ void VXGraphicsROIPoint::moveBy(QGraphicsItem *item, const QPointF &delta)
 
 QJsonObject VXGraphicsROIPoint::toLabelMeShape() const
 {
-    return labelMe(QStringLiteral("point"), QJsonArray{pointArray(m_point)});
+    QJsonArray points;
+    points.append(pointArray(m_point));
+    return labelMe(QStringLiteral("point"), points);
 }
 
 QJsonObject VXGraphicsROIPoint::toJson() const
@@ -126,4 +128,9 @@ bool VXGraphicsROIPoint::fromJson(const QJsonObject &obj)
     m_point = QPointF(n[0], n[1]);
     rebuild();
     return true;
+}
+
+QPainterPath VXGraphicsROIPoint::outlinePath() const
+{
+    return m_hasPath ? m_pointPath : QPainterPath();
 }

@@ -26,6 +26,7 @@ public:
     QJsonObject toLabelMeShape() const override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     QPointF point() const { return m_point; }
 

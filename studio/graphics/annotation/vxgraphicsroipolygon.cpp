@@ -219,3 +219,8 @@ void VXGraphicsROIPolygon::setPoints(const QPolygonF &points)
     bValid = true;
     updatePath();
 }
+
+QPainterPath VXGraphicsROIPolygon::outlinePath() const
+{
+    return m_hasPath ? m_polygonPath : QPainterPath();
+}

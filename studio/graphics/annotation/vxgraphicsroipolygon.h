@@ -32,6 +32,7 @@ public:
     QJsonObject toLabelMeShape() const override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     QPolygonF points() const { return m_polygonPoints; }
     QPointF startPos() const { return m_startPos; }

@@ -310,3 +310,8 @@ bool VXGraphicsROIRect::fromJson(const QJsonObject &obj)
     updatePath();
     return true;
 }
+
+QPainterPath VXGraphicsROIRect::outlinePath() const
+{
+    return m_path ? rotation().map(*m_path) : QPainterPath();
+}

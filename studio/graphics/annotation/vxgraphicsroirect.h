@@ -32,6 +32,7 @@ public:
     void setShapeStyle(int style) override;
     bool fromJson(const QJsonObject &obj) override;
     QJsonObject toJson() const override;
+    QPainterPath outlinePath() const override;
 
     QRectF rect() const { return m_rectItem; }
     double angle() const { return m_angle; }

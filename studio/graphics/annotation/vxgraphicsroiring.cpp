@@ -200,3 +200,10 @@ bool VXGraphicsROIRing::fromJson(const QJsonObject &obj)
     updatePath();
     return true;
 }
+
+QPainterPath VXGraphicsROIRing::outlinePath() const
+{
+    if (!m_outerPath)
+        return QPainterPath();
+    return m_innerPath ? m_outerPath->subtracted(*m_innerPath) : *m_outerPath;
+}

@@ -1,0 +1,4 @@
+# Annotation view tests; the LabelMe checker and the arc values are Python beside them.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+vx_add_test(NAME tst_annotationshapes SOURCES tst_annotationshapes.cpp annotationfixtures.h
+    LIBS studio_graphics GROUP tst_graphics)
