@@ -2,3 +2,5 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 vx_add_test(NAME tst_annotationshapes SOURCES tst_annotationshapes.cpp annotationfixtures.h
     LIBS studio_graphics GROUP tst_graphics)
+vx_add_test(NAME tst_annotationkit SOURCES tst_annotationkit.cpp annotationstorefixture.h
+    LIBS studio_graphics GROUP tst_graphics)
