@@ -5,6 +5,8 @@
 
 #include "vxgraphicsroibase.h"
 #include "vxgraphicsroikit.h"
+#include "vxmarkcreator.h"
+#include "vxtrainmarkcreator.h"
 
 #include <QApplication>
 #include <QFont>
@@ -18,6 +20,16 @@
 #include <memory>
 
 namespace annotest {
+
+// The training mark registry as the tests fill it: the studio's own mark types.
+class StudioMarks : public VXTrainMarkCreator
+{
+public:
+    VXMarkBase *createMark(const QString &type, const QString &name, int state, QObject *parent) override
+    {
+        return VXMarkCreator::createMark(type, name, state, parent);
+    }
+};
 
 inline std::unique_ptr<VXGraphicsROIBase> shape(const QString &typeName)
 {

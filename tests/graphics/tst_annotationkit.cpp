@@ -18,16 +18,6 @@
 
 namespace {
 
-// The training mark registry as the tests fill it: the studio's own mark types.
-class StudioMarks : public VXTrainMarkCreator
-{
-public:
-    VXMarkBase *createMark(const QString &type, const QString &name, int state, QObject *parent) override
-    {
-        return VXMarkCreator::createMark(type, name, state, parent);
-    }
-};
-
 // Labels that remember what they were told.
 class RecordingLabels : public VXAnnotationLabels
 {
@@ -410,7 +400,7 @@ private slots:
         // The default registry makes nothing.
         QVERIFY(kit.setMarks(rect, payload));
         QVERIFY(kit.marks().isEmpty());
-        StudioMarks marks;
+        annotest::StudioMarks marks;
         VXTrainMarkCreator::setInstance(&marks);
         kit.setMarks(rect, payload);
         QCOMPARE(kit.marks().size(), 2);
