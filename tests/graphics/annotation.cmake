@@ -6,3 +6,5 @@ vx_add_test(NAME tst_annotationkit SOURCES tst_annotationkit.cpp annotationstore
     LIBS studio_graphics GROUP tst_graphics)
 vx_add_test(NAME tst_annotationview SOURCES tst_annotationview.cpp
     LIBS studio_graphics vx_annotationviewer_window vxtest_screens GROUP tst_graphics)
+vx_add_test(NAME tst_annotationocr SOURCES tst_annotationocr.cpp
+    LIBS studio_graphics vx_annotationviewer_window vxtest_screens GROUP tst_graphics)
