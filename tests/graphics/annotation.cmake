@@ -8,3 +8,5 @@ vx_add_test(NAME tst_annotationview SOURCES tst_annotationview.cpp
     LIBS studio_graphics vx_annotationviewer_window vxtest_screens GROUP tst_graphics)
 vx_add_test(NAME tst_annotationocr SOURCES tst_annotationocr.cpp
     LIBS studio_graphics vx_annotationviewer_window vxtest_screens GROUP tst_graphics)
+vx_add_test(NAME tst_annotatione2e SOURCES tst_annotatione2e.cpp
+    LIBS studio_graphics vx_annotationviewer_window GROUP tst_graphics)
