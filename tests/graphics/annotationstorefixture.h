@@ -17,7 +17,7 @@ public:
     ~MemoryStore() override
     {
         for (auto &e : m_entries)
-            drop(e.second);
+            VXGraphicsROIKit::releaseHistory(e.second);
     }
     void readImageMarks(const QString &path, int &index, VXRoiHistory &history) override
     {
@@ -25,13 +25,13 @@ public:
         if (!m_entries.contains(path))
             return;
         index = m_entries.value(path).first;
-        history += clones(m_entries.value(path).second);
+        history += VXGraphicsROIKit::cloneHistory(m_entries.value(path).second);
     }
     void writeImageMarks(const QString &path, int index, const VXRoiHistory *history) override
     {
         auto &e = m_entries[path];
-        drop(e.second);
-        e = {index, clones(*history)};
+        VXGraphicsROIKit::releaseHistory(e.second);
+        e = {index, VXGraphicsROIKit::cloneHistory(*history)};
     }
     // Every shape the store holds, to show that none belongs to a view.
     QList<VXGraphicsROIBase *> held() const
@@ -46,30 +46,6 @@ public:
     }
 
 private:
-    static VXRoiHistory clones(const VXRoiHistory &from)
-    {
-        VXRoiHistory out;
-        for (const VXRoiSnapshot &s : from) {
-            VXRoiSnapshot c;
-            for (auto k = s.cbegin(); k != s.cend(); ++k)
-                for (auto n = k->cbegin(); n != k->cend(); ++n)
-                    for (const VXGraphicsROIBase *shape : *n) {
-                        VXGraphicsROIBase *copy = VXGraphicsROIKit::cloneROI(shape);
-                        copy->setParent(nullptr);
-                        c[k.key()][n.key()].append(copy);
-                    }
-            out.append(c);
-        }
-        return out;
-    }
-    static void drop(VXRoiHistory &h)
-    {
-        for (auto &s : h)
-            for (auto &nodes : s)
-                for (auto &list : nodes)
-                    qDeleteAll(list);
-        h.clear();
-    }
     QHash<QString, QPair<int, VXRoiHistory>> m_entries;
 };
 

@@ -387,6 +387,25 @@ private slots:
         QCOMPARE(VXNotifier::toastCalls().first().text, VXI18nUtil::translate("#IDS_SaveImage_Failed"));
     }
 
+    // The view repaints from its kept layer while hovering, and draws again after an edit.
+    void repaintFollowsEdits()
+    {
+        Shown s;
+        s.arm("rect");
+        s.mouse.drag({100, 100}, {200, 160});
+        s.arm("#");
+        const QImage drawn = s.widget.view()->grab().toImage();
+        const quint64 generation = s.kit->generation();
+        s.mouse.move({300, 300}, false);
+        s.mouse.move({150, 130}, false);
+        QCOMPARE(s.kit->generation(), generation);
+        QCOMPARE(s.widget.view()->grab().toImage(), drawn);
+        s.widget.removeROI(s.last()->roiUUID());
+        QVERIFY(s.widget.view()->grab().toImage() != drawn);
+        s.kit->backwardOper();
+        QCOMPARE(s.widget.view()->grab().toImage(), drawn);
+    }
+
     void perPictureOperationsNeedAPath()
     {
         VXImageViewWidget w;

@@ -181,26 +181,64 @@ bool VXGraphicsImageItem::setMultiSelect(bool on)
     return on;
 }
 
+void VXGraphicsImageItem::paintLayer(QPainter *painter)
+{
+    painter->drawPixmap(0, 0, m_pixmap);
+    if (m_roiKit)
+        m_roiKit->paintShapes(painter);
+    if (m_markKit)
+        m_markKit->paint(painter);
+}
+
 void VXGraphicsImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_pixmap.isNull())
         return;
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(0, 0, m_pixmap);
-    if (m_roiKit) {
-        if (m_roiKit->currentShapeType() == 2) {
-            painter->save();
-            painter->setPen(m_crossPen);
-            const int x = int(m_hoverPos.x());
-            const int y = int(m_hoverPos.y());
-            painter->drawLine(QPointF(x, 0), QPointF(x, m_pixmap.height()));
-            painter->drawLine(QPointF(0, y), QPointF(m_pixmap.width(), y));
-            painter->restore();
+    const QTransform t = painter->worldTransform();
+    QPaintDevice *device = painter->device();
+    // Only a scaled and moved picture is kept; anything else is drawn as it comes.
+    const QRect visible = device ? t.mapRect(boundingRect()).toAlignedRect() & QRect(0, 0, device->width(), device->height())
+                                 : QRect();
+    if (t.type() > QTransform::TxScale || visible.isEmpty()) {
+        paintLayer(painter);
+    } else {
+        const quint64 shapes = m_roiKit ? m_roiKit->generation() : 0;
+        const quint64 marks = m_markKit ? m_markKit->generation() : 0;
+        if (m_layer.image.isNull() || m_layer.deviceRect != visible || m_layer.transform != t
+            || m_layer.pixmapKey != m_pixmap.cacheKey() || m_layer.shapes != shapes || m_layer.marks != marks) {
+            const qreal dpr = device->devicePixelRatioF();
+            m_layer.image = QImage(visible.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            m_layer.image.setDevicePixelRatio(dpr);
+            m_layer.image.fill(Qt::transparent);
+            QPainter p(&m_layer.image);
+            p.setRenderHints(painter->renderHints());
+            p.setFont(painter->font());
+            p.setWorldTransform(t * QTransform::fromTranslate(-visible.x(), -visible.y()));
+            paintLayer(&p);
+            m_layer.deviceRect = visible;
+            m_layer.transform = t;
+            m_layer.pixmapKey = m_pixmap.cacheKey();
+            m_layer.shapes = shapes;
+            m_layer.marks = marks;
         }
-        m_roiKit->paint(painter);
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(visible.topLeft(), m_layer.image);
+        painter->restore();
     }
-    if (m_markKit)
-        m_markKit->paint(painter);
+    if (!m_roiKit)
+        return;
+    if (m_roiKit->currentShapeType() == 2) {
+        painter->save();
+        painter->setPen(m_crossPen);
+        const int x = int(m_hoverPos.x());
+        const int y = int(m_hoverPos.y());
+        painter->drawLine(QPointF(x, 0), QPointF(x, m_pixmap.height()));
+        painter->drawLine(QPointF(0, y), QPointF(m_pixmap.width(), y));
+        painter->restore();
+    }
+    m_roiKit->paintActive(painter);
 }
 
 QColor VXGraphicsImageItem::colorAt(const QPointF &pos) const

@@ -3,6 +3,7 @@
 #include "vxgraphicsmarkkit.h"
 
 #include <QGraphicsItem>
+#include <QImage>
 #include <QObject>
 #include <QPen>
 #include <QPixmap>
@@ -89,6 +90,18 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
 
 private:
+    // What the picture, the listed shapes and the marks looked like when last drawn, in device
+    // pixels: a hover or a rubber band repaints from it instead of drawing every shape again.
+    struct Layer
+    {
+        QImage image;
+        QRect deviceRect;
+        QTransform transform;
+        qint64 pixmapKey = 0;
+        quint64 shapes = 0;
+        quint64 marks = 0;
+    };
+    void paintLayer(QPainter *painter);
     void placeCentred();
     void setCrossWidth(double width);
 
@@ -104,4 +117,5 @@ private:
     double m_crossPenWidth = 3.0;
     QPointF m_hoverPos;
     QString m_imagePath;
+    Layer m_layer;
 };

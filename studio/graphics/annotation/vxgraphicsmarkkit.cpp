@@ -15,6 +15,7 @@ VXGraphicsMarkKit::~VXGraphicsMarkKit()
 
 void VXGraphicsMarkKit::clear()
 {
+    ++m_generation;
     qDeleteAll(m_marks);
     m_marks.clear();
     if (m_item)
@@ -24,6 +25,7 @@ void VXGraphicsMarkKit::clear()
 bool VXGraphicsMarkKit::setMarks(const QRectF &rect, const QMap<QString, QVector<MarkRecord>> &payload)
 {
     clear();
+    ++m_generation;
     for (const QVector<MarkRecord> &group : payload) {
         int state = 0;
         for (const MarkRecord &r : group) {

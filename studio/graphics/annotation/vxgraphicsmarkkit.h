@@ -25,8 +25,10 @@ public:
     bool setMarks(const QRectF &rect, const QMap<QString, QVector<MarkRecord>> &payload);
     void paint(QPainter *painter);
     const QVector<VXMarkBase *> &marks() const { return m_marks; }
+    quint64 generation() const { return m_generation; }
 
 private:
     QVector<VXMarkBase *> m_marks;
     QGraphicsItem *m_item = nullptr;
+    quint64 m_generation = 0;
 };

@@ -69,8 +69,10 @@ VXGraphicsROIBase::VXGraphicsROIBase(QObject *parent)
     m_textPen = QPen(QColor(Qt::darkGreen), textPenWidth);
 }
 
+// A copy starts without a Qt parent: the kit adopts the live ones and owns its history's
+// outright, since deleting thousands of children of one parent one by one is quadratic.
 VXGraphicsROIBase::VXGraphicsROIBase(const VXGraphicsROIBase &other)
-    : QObject(other.parent()),
+    : QObject(nullptr),
       m_curHitIndex(other.m_curHitIndex),
       m_lastPos(other.m_lastPos),
       m_currPos(other.m_currPos),

@@ -53,10 +53,13 @@ VXGraphicsROIKit::VXGraphicsROIKit(QGraphicsItem *item, QObject *parent) : QObje
 VXGraphicsROIKit::~VXGraphicsROIKit()
 {
     qCDebug(lcGraphics) << "VXGraphicsROIKit::~VXGraphicsROIKit()...";
+    for (VXRoiSnapshot &s : m_history)
+        deleteSnapshot(s);
 }
 
 void VXGraphicsROIKit::update()
 {
+    ++m_generation;
     if (m_item)
         m_item->update();
 }
@@ -71,6 +74,7 @@ void VXGraphicsROIKit::dropActive()
 
 bool VXGraphicsROIKit::setNode(const QString &id)
 {
+    ++m_generation;
     resetEditState();
     m_nodeId = id;
     update();
@@ -79,6 +83,7 @@ bool VXGraphicsROIKit::setNode(const QString &id)
 
 void VXGraphicsROIKit::resetEditState()
 {
+    ++m_generation;
     m_createType = 0;
     dropActive();
     m_nodeId.clear();
@@ -95,6 +100,7 @@ void VXGraphicsROIKit::resetEditState()
 
 bool VXGraphicsROIKit::setROIAttributes(const QVariant &attrs)
 {
+    ++m_generation;
     m_roiType.clear();
     m_roiShape.clear();
     m_roiText.clear();
@@ -172,6 +178,32 @@ VXGraphicsROIBase *VXGraphicsROIKit::cloneROI(const VXGraphicsROIBase *shape)
     case 30: return copyOf<VXGraphicsROIArc>(shape);
     default: return nullptr;
     }
+}
+
+VXRoiHistory VXGraphicsROIKit::cloneHistory(const VXRoiHistory &history)
+{
+    VXRoiHistory out;
+    for (const VXRoiSnapshot &s : history) {
+        VXRoiSnapshot copy;
+        for (auto kind = s.cbegin(); kind != s.cend(); ++kind) {
+            for (auto node = kind->cbegin(); node != kind->cend(); ++node) {
+                auto &list = copy[kind.key()][node.key()];
+                for (const VXGraphicsROIBase *shape : *node) {
+                    if (VXGraphicsROIBase *c = cloneROI(shape))
+                        list.append(c);
+                }
+            }
+        }
+        out.append(copy);
+    }
+    return out;
+}
+
+void VXGraphicsROIKit::releaseHistory(VXRoiHistory &history)
+{
+    for (VXRoiSnapshot &s : history)
+        deleteSnapshot(s);
+    history.clear();
 }
 
 QList<VXGraphicsROIBase *> &VXGraphicsROIKit::currentList() { return m_rois[m_roiType][m_nodeId]; }
@@ -256,6 +288,7 @@ void VXGraphicsROIKit::setCursorForHit(int hit)
 
 bool VXGraphicsROIKit::mousePressEvent(QGraphicsSceneMouseEvent *e)
 {
+    ++m_generation;
     if (m_roiType.isEmpty() || m_roiShape.isEmpty())
         return false;
     if (e->button() == Qt::RightButton) {
@@ -343,6 +376,7 @@ bool VXGraphicsROIKit::mousePressEvent(QGraphicsSceneMouseEvent *e)
 
 bool VXGraphicsROIKit::mouseMoveEvent(QGraphicsSceneMouseEvent *e)
 {
+    ++m_generation;
     if (m_roiType.isEmpty() || m_roiShape.isEmpty() || !m_pressed)
         return false;
     const QList<VXGraphicsROIBase *> selection = selectedShapes();
@@ -367,6 +401,7 @@ bool VXGraphicsROIKit::mouseMoveEvent(QGraphicsSceneMouseEvent *e)
 
 bool VXGraphicsROIKit::mouseReleaseEvent(QGraphicsSceneMouseEvent *e)
 {
+    ++m_generation;
     if (m_roiType.isEmpty() || m_roiShape.isEmpty() || e->button() != Qt::LeftButton)
         return false;
     const QList<VXGraphicsROIBase *> selection = selectedShapes();
@@ -432,6 +467,7 @@ void VXGraphicsROIKit::complete()
 
 bool VXGraphicsROIKit::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *e)
 {
+    ++m_generation;
     if (m_roiType.isEmpty() || m_roiShape.isEmpty())
         return false;
     if (e->button() != Qt::LeftButton || !m_activeROI)
@@ -474,6 +510,12 @@ bool VXGraphicsROIKit::hoverMoveEvent(QGraphicsSceneHoverEvent *e)
 
 void VXGraphicsROIKit::paint(QPainter *painter)
 {
+    paintShapes(painter);
+    paintActive(painter);
+}
+
+void VXGraphicsROIKit::paintShapes(QPainter *painter)
+{
     for (auto kind = m_rois.cbegin(); kind != m_rois.cend(); ++kind) {
         for (auto node = kind->cbegin(); node != kind->cend(); ++node) {
             for (VXGraphicsROIBase *s : *node) {
@@ -498,12 +540,17 @@ void VXGraphicsROIKit::paint(QPainter *painter)
             }
         }
     }
+}
+
+void VXGraphicsROIKit::paintActive(QPainter *painter)
+{
     if (m_activeROI)
         m_activeROI->paint(painter, true);
 }
 
 bool VXGraphicsROIKit::addROI(VXGraphicsROIBase *shape)
 {
+    ++m_generation;
     QList<VXGraphicsROIBase *> &list = currentList();
     if (!list.contains(shape)) {
         list.append(shape);
@@ -523,6 +570,7 @@ bool VXGraphicsROIKit::addROI(VXGraphicsROIBase *shape)
 
 void VXGraphicsROIKit::removeROI(const QString &uuid)
 {
+    ++m_generation;
     QList<VXGraphicsROIBase *> &list = currentList();
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i)->roiUUID() == uuid) {
@@ -544,6 +592,7 @@ void VXGraphicsROIKit::removeROI(const QString &uuid)
 
 void VXGraphicsROIKit::deleteSelectedROIs()
 {
+    ++m_generation;
     QList<VXGraphicsROIBase *> &list = currentList();
     QStringList uuids;
     QSet<QString> labels;
@@ -571,6 +620,7 @@ void VXGraphicsROIKit::deleteSelectedROIs()
 
 void VXGraphicsROIKit::selectROI(const QString &uuid)
 {
+    ++m_generation;
     bool matched = false;
     for (VXGraphicsROIBase *s : qAsConst(currentList())) {
         const bool on = s->roiUUID() == uuid;
@@ -584,6 +634,7 @@ void VXGraphicsROIKit::selectROI(const QString &uuid)
 
 void VXGraphicsROIKit::clearROIs()
 {
+    ++m_generation;
     for (auto &nodes : m_rois) {
         for (auto &list : nodes) {
             for (VXGraphicsROIBase *s : qAsConst(list)) {
@@ -607,7 +658,7 @@ void VXGraphicsROIKit::deleteSnapshot(VXRoiSnapshot &snapshot)
     snapshot.clear();
 }
 
-VXRoiSnapshot VXGraphicsROIKit::cloneSnapshot(const VXRoiSnapshot &from)
+VXRoiSnapshot VXGraphicsROIKit::cloneSnapshot(const VXRoiSnapshot &from, bool live)
 {
     VXRoiSnapshot out;
     for (auto kind = from.cbegin(); kind != from.cend(); ++kind) {
@@ -616,7 +667,8 @@ VXRoiSnapshot VXGraphicsROIKit::cloneSnapshot(const VXRoiSnapshot &from)
             auto &list = nodes[node.key()];
             for (const VXGraphicsROIBase *s : *node) {
                 if (VXGraphicsROIBase *c = cloneROI(s)) {
-                    c->setParent(this);
+                    if (live)
+                        c->setParent(this);
                     list.append(c);
                 }
             }
@@ -627,7 +679,7 @@ VXRoiSnapshot VXGraphicsROIKit::cloneSnapshot(const VXRoiSnapshot &from)
 
 void VXGraphicsROIKit::takeSnapshot()
 {
-    VXRoiSnapshot snapshot = cloneSnapshot(m_rois);
+    VXRoiSnapshot snapshot = cloneSnapshot(m_rois, false);
     while (m_historyIndex < m_history.size() - 1)
         deleteSnapshot(m_history.last()), m_history.removeLast();
     if (m_history.size() >= MaxHistory) {
@@ -640,14 +692,16 @@ void VXGraphicsROIKit::takeSnapshot()
 
 void VXGraphicsROIKit::restoreSnapshot()
 {
+    ++m_generation;
     clearROIs();
     if (m_historyIndex >= 0 && m_historyIndex < m_history.size())
-        m_rois = cloneSnapshot(m_history.at(m_historyIndex));
+        m_rois = cloneSnapshot(m_history.at(m_historyIndex), true);
     update();
 }
 
 void VXGraphicsROIKit::resetShapeSizes()
 {
+    ++m_generation;
     VXGraphicsROIBase::resetSizes();
     for (VXGraphicsROIBase *s : qAsConst(currentList()))
         s->applyPenWidths();
@@ -655,6 +709,7 @@ void VXGraphicsROIKit::resetShapeSizes()
 
 void VXGraphicsROIKit::scaleShapeSizes(double factor)
 {
+    ++m_generation;
     VXGraphicsROIBase::scaleSizes(factor);
     for (VXGraphicsROIBase *s : qAsConst(currentList()))
         s->applyPenWidths();
@@ -680,6 +735,7 @@ void VXGraphicsROIKit::forwardOper()
 
 void VXGraphicsROIKit::cleanAllROI()
 {
+    ++m_generation;
     if (shapeCount() == 0)
         return;
     QSet<QString> labels;
@@ -695,6 +751,7 @@ void VXGraphicsROIKit::cleanAllROI()
 
 void VXGraphicsROIKit::loadImageROIs(const QString &imagePath)
 {
+    ++m_generation;
     clearROIs();
     dropActive();
     for (VXRoiSnapshot &s : m_history)
@@ -702,16 +759,8 @@ void VXGraphicsROIKit::loadImageROIs(const QString &imagePath)
     m_history.clear();
     m_historyIndex = -1;
     if (VXAnnotationStore *store = VXAnnotationStore::instance()) {
+        // The store's clones come without a parent, as the kit's own history is kept.
         store->readImageMarks(imagePath, m_historyIndex, m_history);
-        // The store's clones have no parent: the kit owns what it holds.
-        for (auto &snapshot : m_history) {
-            for (auto &nodes : snapshot) {
-                for (auto &list : nodes) {
-                    for (VXGraphicsROIBase *s : qAsConst(list))
-                        s->setParent(this);
-                }
-            }
-        }
         if (m_historyIndex >= m_history.size())
             m_historyIndex = m_history.size() - 1;
     }
@@ -743,6 +792,7 @@ void VXGraphicsROIKit::saveImageROIs(const QString &imagePath)
 
 bool VXGraphicsROIKit::contextMenuEvent(QGraphicsSceneContextMenuEvent *e)
 {
+    ++m_generation;
     if (m_roiType.isEmpty() || m_roiShape.isEmpty())
         return false;
     m_menuROI = nullptr;
@@ -771,6 +821,7 @@ bool VXGraphicsROIKit::contextMenuEvent(QGraphicsSceneContextMenuEvent *e)
 
 void VXGraphicsROIKit::OnMenuActionTriggered(bool)
 {
+    ++m_generation;
     auto *action = qobject_cast<QAction *>(sender());
     if (!action || !m_menuROI)
         return;
@@ -851,6 +902,7 @@ void VXGraphicsROIKit::OnMenuAddActionTriggered(bool)
 
 void VXGraphicsROIKit::copySelectedROIs()
 {
+    ++m_generation;
     QList<VXGraphicsROIBase *> copies;
     QStringList texts;
     QStringList uuids;
@@ -880,6 +932,7 @@ void VXGraphicsROIKit::copySelectedROIs()
 
 void VXGraphicsROIKit::setROIGraphicsText(const QString &uuid, const QString &text)
 {
+    ++m_generation;
     auto apply = [&](VXRoiSnapshot &set) {
         for (auto &nodes : set) {
             for (auto &list : nodes) {

@@ -39,8 +39,11 @@ public:
 
     static int shapeTypeCode(const QString &name);
     VXGraphicsROIBase *createShape(int code);
-    // A copy of the shape's whole state under the same parent; null for a type without class.
+    // A copy of the shape's whole state, without a parent; null for a type without class.
     static VXGraphicsROIBase *cloneROI(const VXGraphicsROIBase *shape);
+    // Parentless clones of a whole history, and their release: what an annotation store keeps.
+    static VXRoiHistory cloneHistory(const VXRoiHistory &history);
+    static void releaseHistory(VXRoiHistory &history);
 
     bool mousePressEvent(QGraphicsSceneMouseEvent *e);
     bool mouseMoveEvent(QGraphicsSceneMouseEvent *e);
@@ -49,6 +52,12 @@ public:
     bool hoverMoveEvent(QGraphicsSceneHoverEvent *e);
     bool contextMenuEvent(QGraphicsSceneContextMenuEvent *e);
     void paint(QPainter *painter);
+    // The two layers of paint: every listed shape with the labels, then the shape under the
+    // mouse on top.
+    void paintShapes(QPainter *painter);
+    void paintActive(QPainter *painter);
+    // Moves on with every change of what paintShapes draws (hovering does not change it).
+    quint64 generation() const { return m_generation; }
 
     bool addROI(VXGraphicsROIBase *shape);
     void removeROI(const QString &uuid);
@@ -111,7 +120,9 @@ private:
     // Shows the mark icon by the count; the label signal only when the count moved.
     template<typename Signal> void countedEdit(Signal signal);
     static void deleteSnapshot(VXRoiSnapshot &snapshot);
-    VXRoiSnapshot cloneSnapshot(const VXRoiSnapshot &from);
+    // Clones of every shape; live ones get the kit as parent, history ones stay parentless and
+    // are deleted by the kit.
+    VXRoiSnapshot cloneSnapshot(const VXRoiSnapshot &from, bool live);
     // The OCR crop of a rectangle, or an empty rect when it leaves the picture.
     bool ocrCrop(const VXGraphicsROIBase *shape, QRect *crop) const;
 
@@ -140,6 +151,7 @@ private:
     QPointF m_groupLastPos;
     bool m_dragged = false;
     QString m_evicted;
+    quint64 m_generation = 0;
     QGraphicsItem *m_item = nullptr;
     QPixmap m_pixmap;
     QString m_imagePath;

@@ -24,7 +24,8 @@ VXGraphicsROIRing::VXGraphicsROIRing(const VXGraphicsROIRing &other)
       m_radius1(other.m_radius1),
       m_radius2(other.m_radius2),
       m_outerPath(other.m_outerPath ? new QPainterPath(*other.m_outerPath) : nullptr),
-      m_innerPath(other.m_innerPath ? new QPainterPath(*other.m_innerPath) : nullptr)
+      m_innerPath(other.m_innerPath ? new QPainterPath(*other.m_innerPath) : nullptr),
+      m_band(other.m_band)
 {
 }
 
@@ -45,6 +46,7 @@ void VXGraphicsROIRing::updatePath()
         m_innerPath = new QPainterPath;
         m_innerPath->addEllipse(around(m_center, m_radius2));
     }
+    m_band = m_innerPath ? m_outerPath->subtracted(*m_innerPath) : *m_outerPath;
 }
 
 void VXGraphicsROIRing::drawRing(QPainter *painter)
@@ -57,7 +59,7 @@ void VXGraphicsROIRing::drawRing(QPainter *painter)
         return;
     }
     if (m_outerPath) {
-        painter->fillPath(m_innerPath ? m_outerPath->subtracted(*m_innerPath) : *m_outerPath, m_fillBrush);
+        painter->fillPath(m_band, m_fillBrush);
         painter->drawPath(*m_outerPath);
     }
     if (m_innerPath)
@@ -203,7 +205,5 @@ bool VXGraphicsROIRing::fromJson(const QJsonObject &obj)
 
 QPainterPath VXGraphicsROIRing::outlinePath() const
 {
-    if (!m_outerPath)
-        return QPainterPath();
-    return m_innerPath ? m_outerPath->subtracted(*m_innerPath) : *m_outerPath;
+    return m_band;
 }

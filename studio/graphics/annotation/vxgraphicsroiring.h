@@ -1,7 +1,8 @@
 #pragma once
 #include "vxgraphicsroibase.h"
 
-class QPainterPath;
+#include <QPainterPath>
+
 
 // The annotation ring: an outer and an inner radius about one centre; a click makes a ring
 // without a hole.
@@ -42,4 +43,6 @@ private:
     double m_radius2 = 0.0;
     QPainterPath *m_outerPath = nullptr;
     QPainterPath *m_innerPath = nullptr;
+    // The band between the two, filled and hit on every paint: built with the paths.
+    QPainterPath m_band;
 };

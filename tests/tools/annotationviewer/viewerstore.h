@@ -24,8 +24,5 @@ private:
         int index = -1;
         VXRoiHistory history;
     };
-    static VXRoiHistory cloned(const VXRoiHistory &history);
-    static void release(VXRoiHistory &history);
-
     QHash<QString, Entry> m_entries;
 };
