@@ -245,6 +245,20 @@ private slots:
         QCOMPARE(static_cast<VXGraphicsROIRect *>(rig.kit->findROI(a))->rect().topLeft(), QPointF(10, 10));
     }
 
+    // A single shape dragged and released with Ctrl held is recorded and let go.
+    void ctrlReleaseOfOneShape()
+    {
+        Rig rig;
+        const QString id = rig.rect(10, 10);
+        const int steps = rig.kit->history().size();
+        rig.send(QEvent::GraphicsSceneMousePress, {30, 25});
+        rig.send(QEvent::GraphicsSceneMouseMove, {50, 45}, Qt::LeftButton, Qt::ControlModifier);
+        rig.send(QEvent::GraphicsSceneMouseRelease, {50, 45}, Qt::LeftButton, Qt::ControlModifier);
+        QVERIFY(!rig.kit->activeROI());
+        QCOMPARE(rig.kit->history().size(), steps + 1);
+        QCOMPARE(static_cast<VXGraphicsROIRect *>(rig.kit->findROI(id))->rect().topLeft(), QPointF(30, 30));
+    }
+
     void labelTextReachesEverySnapshot()
     {
         auto *labels = new RecordingLabels;

@@ -405,7 +405,9 @@ bool VXGraphicsROIKit::mouseReleaseEvent(QGraphicsSceneMouseEvent *e)
     if (m_roiType.isEmpty() || m_roiShape.isEmpty() || e->button() != Qt::LeftButton)
         return false;
     const QList<VXGraphicsROIBase *> selection = selectedShapes();
-    if (m_multiSelect || (e->modifiers() & Qt::ControlModifier)) {
+    // A shape under the mouse ends its gesture as usual even when Ctrl came down meanwhile;
+    // else it would stay stuck to the next press.
+    if ((m_multiSelect || (e->modifiers() & Qt::ControlModifier)) && !m_activeROI) {
         m_groupPos = e->pos();
         for (VXGraphicsROIBase *s : selection)
             s->mouseRelease(m_item, s->lastPos() + (m_groupPos - m_groupLastPos));
