@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(typesOf(kit), QStringList{"rect"});
         QCOMPARE(window.labelList()->topLevelItemCount(), 1);
 
-        // OCR mode: a rectangle, right click, "#IDS_Add", "A1" typed.
+        // OCR mode: a rectangle, right click, "#IDS_Add" chosen, "A1" typed.
         auto *ocr = window.findChild<QCheckBox *>("annotation_ocr");
         QTest::mouseClick(ocr, Qt::LeftButton, Qt::NoModifier, QPoint(8, ocr->height() / 2));
         QCOMPARE(kit->nodeId(), QStringLiteral("OCR_ANNOTATION"));
@@ -122,7 +122,12 @@ private slots:
                 QTest::keyClick(edit, Qt::Key_Return);
                 typed = true;
             });
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(add).center());
+            // The keyboard, not a click: a menu ignores a release that follows its opening too
+            // closely, which a loaded machine makes a matter of timing.
+            QCOMPARE(menu->actions().first(), add);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QCOMPARE(menu->activeAction(), add);
+            QTest::keyClick(menu, Qt::Key_Return);
         });
         const QPoint at = m.at(cut->rect().center());
         QContextMenuEvent right(QContextMenuEvent::Mouse, at, view->view()->viewport()->mapToGlobal(at));
