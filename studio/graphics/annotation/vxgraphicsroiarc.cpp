@@ -45,11 +45,11 @@ VXGraphicsROIArc::VXGraphicsROIArc(const VXGraphicsROIArc &other)
       m_defaultWidth(other.m_defaultWidth),
       m_startAngle(other.m_startAngle),
       m_angleLength(other.m_angleLength),
-      m_path(other.m_path ? new QPainterPath(*other.m_path) : nullptr)
+      m_path(other.m_path)
 {
 }
 
-VXGraphicsROIArc::~VXGraphicsROIArc() { delete m_path; }
+VXGraphicsROIArc::~VXGraphicsROIArc() = default;
 
 bool VXGraphicsROIArc::isFullRing() const { return m_pointR1 == m_pointR2 || m_angleLength > 359.5; }
 
@@ -126,8 +126,7 @@ void VXGraphicsROIArc::updatePath()
     sector.closeSubpath();
     QPainterPath hole;
     hole.addEllipse(square.adjusted(m_width, m_width, -m_width, -m_width));
-    delete m_path;
-    m_path = new QPainterPath(sector.subtracted(hole));
+    m_path = sector.subtracted(hole);
 }
 
 void VXGraphicsROIArc::drawArc(QPainter *painter)

@@ -1,7 +1,10 @@
 #pragma once
 #include "vxgraphicsroibase.h"
 
-class QPainterPath;
+#include <QPainterPath>
+
+#include <optional>
+
 
 // The annotation arc: the band between an outer and an inner circle cut to an angular range.
 // Drawn as a full ring; seven handles then cut it open, turn its ends, bend it through a third
@@ -76,5 +79,5 @@ private:
     double m_defaultWidth = 0.0;
     double m_startAngle = 0.0;
     double m_angleLength = 360.0;
-    QPainterPath *m_path = nullptr;
+    std::optional<QPainterPath> m_path;
 };

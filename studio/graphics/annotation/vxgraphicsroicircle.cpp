@@ -23,18 +23,16 @@ VXGraphicsROICircle::VXGraphicsROICircle(const VXGraphicsROICircle &other)
     : VXGraphicsROIBase(other),
       m_center(other.m_center),
       m_radius(other.m_radius),
-      m_path(other.m_path ? new QPainterPath(*other.m_path) : nullptr)
+      m_path(other.m_path)
 {
 }
 
-VXGraphicsROICircle::~VXGraphicsROICircle() { delete m_path; }
+VXGraphicsROICircle::~VXGraphicsROICircle() = default;
 
 void VXGraphicsROICircle::updatePath()
 {
-    auto *path = new QPainterPath;
-    path->addEllipse(around(m_center, m_radius));
-    delete m_path;
-    m_path = path;
+    m_path.emplace();
+    m_path->addEllipse(around(m_center, m_radius));
 }
 
 void VXGraphicsROICircle::paint(QPainter *painter, bool selected)

@@ -1,7 +1,10 @@
 #pragma once
 #include "vxgraphicsroibase.h"
 
-class QPainterPath;
+#include <QPainterPath>
+
+#include <optional>
+
 
 // The annotation circle: a centre fixed by the press and a radius set by the release, resized
 // by four handles and moved inside the picture.
@@ -36,5 +39,5 @@ public:
 private:
     QPointF m_center;
     double m_radius = 0.0;
-    QPainterPath *m_path = nullptr;
+    std::optional<QPainterPath> m_path;
 };

@@ -19,11 +19,11 @@ VXGraphicsROIRect::VXGraphicsROIRect(const VXGraphicsROIRect &other)
       m_rotateAnchor(other.m_rotateAnchor),
       m_angle(other.m_angle),
       m_rectItem(other.m_rectItem),
-      m_path(other.m_path ? new QPainterPath(*other.m_path) : nullptr)
+      m_path(other.m_path)
 {
 }
 
-VXGraphicsROIRect::~VXGraphicsROIRect() { delete m_path; }
+VXGraphicsROIRect::~VXGraphicsROIRect() = default;
 
 QTransform VXGraphicsROIRect::rotation() const { return roiRotationTransform(m_rectItem.center(), m_angle); }
 
@@ -31,10 +31,8 @@ void VXGraphicsROIRect::updatePath()
 {
     const QPointF c = m_rectItem.center();
     m_rotateAnchor = QPointF(c.x(), m_rectItem.top() - std::abs(m_rectItem.top() - c.y()) * 0.5);
-    auto *path = new QPainterPath;
-    path->addRect(m_rectItem);
-    delete m_path;
-    m_path = path;
+    m_path.emplace();
+    m_path->addRect(m_rectItem);
 }
 
 void VXGraphicsROIRect::paint(QPainter *painter, bool selected)

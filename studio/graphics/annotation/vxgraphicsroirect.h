@@ -1,10 +1,13 @@
 #pragma once
 #include "vxgraphicsroibase.h"
 
+#include <QPainterPath>
+
+#include <optional>
+
 #include <QPolygonF>
 #include <QRectF>
 
-class QPainterPath;
 
 // The annotation rectangle: axis-aligned in its own frame and turned about its centre by a
 // rotate handle. Object boxes and the text boxes of OCR annotation.
@@ -52,5 +55,5 @@ private:
     QPointF m_rotateAnchor;
     double m_angle = 0.0;
     QRectF m_rectItem;
-    QPainterPath *m_path = nullptr;
+    std::optional<QPainterPath> m_path;
 };

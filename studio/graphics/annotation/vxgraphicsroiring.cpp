@@ -23,27 +23,21 @@ VXGraphicsROIRing::VXGraphicsROIRing(const VXGraphicsROIRing &other)
       m_center(other.m_center),
       m_radius1(other.m_radius1),
       m_radius2(other.m_radius2),
-      m_outerPath(other.m_outerPath ? new QPainterPath(*other.m_outerPath) : nullptr),
-      m_innerPath(other.m_innerPath ? new QPainterPath(*other.m_innerPath) : nullptr),
+      m_outerPath(other.m_outerPath),
+      m_innerPath(other.m_innerPath),
       m_band(other.m_band)
 {
 }
 
-VXGraphicsROIRing::~VXGraphicsROIRing()
-{
-    delete m_outerPath;
-    delete m_innerPath;
-}
+VXGraphicsROIRing::~VXGraphicsROIRing() = default;
 
 void VXGraphicsROIRing::updatePath()
 {
-    delete m_outerPath;
-    m_outerPath = new QPainterPath;
+    m_outerPath.emplace();
     m_outerPath->addEllipse(around(m_center, m_radius1));
-    delete m_innerPath;
-    m_innerPath = nullptr;
+    m_innerPath.reset();
     if (m_radius2 > 1.0) {
-        m_innerPath = new QPainterPath;
+        m_innerPath.emplace();
         m_innerPath->addEllipse(around(m_center, m_radius2));
     }
     m_band = m_innerPath ? m_outerPath->subtracted(*m_innerPath) : *m_outerPath;

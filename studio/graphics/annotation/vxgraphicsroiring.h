@@ -3,6 +3,8 @@
 
 #include <QPainterPath>
 
+#include <optional>
+
 
 // The annotation ring: an outer and an inner radius about one centre; a click makes a ring
 // without a hole.
@@ -33,7 +35,7 @@ public:
     QPointF center() const { return m_center; }
     double radius1() const { return m_radius1; }
     double radius2() const { return m_radius2; }
-    bool hasHole() const { return m_innerPath != nullptr; }
+    bool hasHole() const { return m_innerPath.has_value(); }
     void updatePath();
     void drawRing(QPainter *painter);
 
@@ -41,8 +43,8 @@ private:
     QPointF m_center;
     double m_radius1 = 0.0;
     double m_radius2 = 0.0;
-    QPainterPath *m_outerPath = nullptr;
-    QPainterPath *m_innerPath = nullptr;
+    std::optional<QPainterPath> m_outerPath;
+    std::optional<QPainterPath> m_innerPath;
     // The band between the two, filled and hit on every paint: built with the paths.
     QPainterPath m_band;
 };
