@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include "vxtestregistry.h"
 
 #include <QtTest>
@@ -97,6 +98,19 @@ private slots:
         press("annotation_undo");
         QCOMPARE(typesOf(kit), QStringList{"rect"});
         QCOMPARE(window.labelList()->topLevelItemCount(), 1);
+        // The label list: a double click on the row, a label typed, and the shape carries it.
+        QTreeWidget *list = window.labelList();
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        // As a mouse sends it: a click, then the second press as a double click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTRY_VERIFY(list->viewport()->findChild<QLineEdit *>());
+        QLineEdit *editor = list->viewport()->findChild<QLineEdit *>();
+        QTest::keyClicks(editor, "bolt");
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits on its next turn of the event loop.
+        QTRY_COMPARE(kit->currentROIs().first()->roiText(), QStringLiteral("bolt"));
+        QTRY_COMPARE(list->topLevelItem(0)->text(2), QStringLiteral("bolt"));
 
         // OCR mode: a rectangle, right click, "#IDS_Add" chosen, "A1" typed.
         auto *ocr = window.findChild<QCheckBox *>("annotation_ocr");
@@ -174,6 +188,7 @@ private slots:
         for (const QJsonValue &v : doc.value("shapes").toArray())
             labels << v.toObject().value("label").toString();
         QVERIFY(labels.contains("A1"));
+        QVERIFY(labels.contains("bolt"));
         QFile second(paths.at(1));
         QVERIFY(second.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(second.readAll()).object().value("shapes").toArray().first().toObject()

@@ -111,7 +111,8 @@ AnnotationViewerWindow::AnnotationViewerWindow(const QStringList &pictures, QWid
     m_labels->setHeaderHidden(true);
     m_labels->setRootIsDecorated(false);
     m_labels->setFixedWidth(260);
-    m_labels->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Only the label column is edited, whichever column is double clicked.
+    m_labels->setEditTriggers(QAbstractItemView::NoEditTriggers);
     right->addWidget(m_labels, 1);
     QPushButton *exportButton = button("#IDS_Export", QStringLiteral("annotation_export"), this);
     right->addWidget(exportButton);
@@ -131,6 +132,7 @@ AnnotationViewerWindow::AnnotationViewerWindow(const QStringList &pictures, QWid
     connect(m_view, &VXImageViewWidget::prevImage, this, [this] { step(-1); });
     connect(m_view, &VXImageViewWidget::nextImage, this, [this] { step(1); });
     connect(m_labels, &QTreeWidget::itemChanged, this, &AnnotationViewerWindow::labelEdited);
+    connect(m_labels, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { m_labels->editItem(item, 2); });
     connect(m_labels, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item && !m_rebuilding)
             m_view->selectROI(item->text(1));
@@ -158,6 +160,9 @@ AnnotationViewerWindow::AnnotationViewerWindow(const QStringList &pictures, QWid
 
 AnnotationViewerWindow::~AnnotationViewerWindow()
 {
+    // The lists tell of their last changes while they go; nothing here listens by then.
+    m_labels->disconnect(this);
+    m_pictures->disconnect(this);
     // The view's shapes go before the interfaces they were filled from.
     delete m_view;
     m_view = nullptr;
