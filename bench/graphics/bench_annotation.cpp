@@ -2,7 +2,8 @@
 // Repaint: one paint of the picture item at fit scale into a 1400 x 900 image, for a
 // 4000 x 3000 picture with 500 shapes of all nine kinds; the baseline is the same drawPixmap of
 // the picture alone (every hover and move repaints the whole item). The same after an edit,
-// when every shape is drawn again, is shown beside it.
+// when every shape is drawn again, and a drag of one shape (a move and a repaint) are shown
+// beside it.
 // Snapshot: one edit's undo step on a picture of 500 rectangles (500 clones, the oldest of 51
 // steps dropped); the baseline makes and drops as many bare QObjects holding a QRectF.
 // Switch: a picture switch with 51 steps of 500 shapes (saveImageROIs to a store, then
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QRectF>
 
@@ -137,6 +139,35 @@ void BM_AnnotationRepaintEdited(benchmark::State &state)
     }
 }
 
+// A drag of one shape: a move and a repaint (shown, not judged).
+void BM_AnnotationDrag(benchmark::State &state)
+{
+    VXGraphicsImageItem item;
+    item.setPixmap(picture(), kViewport, {});
+    fill(item, false);
+    QImage target(kViewport, QImage::Format_RGB32);
+    QPainter p(&target);
+    VXGraphicsROIKit *kit = item.roiKit();
+    auto send = [&](QEvent::Type type, const QPointF &pos) {
+        QGraphicsSceneMouseEvent e(type);
+        e.setPos(pos);
+        e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+        e.setButtons(Qt::LeftButton);
+        if (type == QEvent::GraphicsSceneMousePress)
+            kit->mousePressEvent(&e);
+        else
+            kit->mouseMoveEvent(&e);
+    };
+    send(QEvent::GraphicsSceneMousePress, {70, 50});
+    int i = 0;
+    for (auto _ : state) {
+        send(QEvent::GraphicsSceneMouseMove, {70.0 + (i % 40), 50.0 + (i % 30)});
+        ++i;
+        paintAtFit(p, item);
+        item.paint(&p, nullptr, nullptr);
+    }
+}
+
 void BM_AnnotationRepaintBase(benchmark::State &state)
 {
     VXGraphicsImageItem item;
@@ -220,6 +251,7 @@ void BM_AnnotationSwitchBase(benchmark::State &state)
 
 BENCHMARK(BM_AnnotationRepaint)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_AnnotationRepaintEdited)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_AnnotationDrag)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_AnnotationRepaintBase)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_AnnotationSnapshot)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_AnnotationSnapshotBase)->Unit(benchmark::kMillisecond)->MinTime(0.3);
@@ -234,6 +266,7 @@ int main(int argc, char **argv)
     return vxbench::run(argc, argv,
                         {{"BM_AnnotationRepaint", "BM_AnnotationRepaintBase", vxbench::Time, 1.5, false, 33},
                          {"BM_AnnotationRepaintEdited", "BM_AnnotationRepaintBase", vxbench::Time, 0},
+                         {"BM_AnnotationDrag", "BM_AnnotationRepaintBase", vxbench::Time, 0},
                          {"BM_AnnotationSnapshot", "BM_AnnotationSnapshotBase", vxbench::Time, 5, false, 16},
                          {"BM_AnnotationSwitch", "BM_AnnotationSwitchBase", vxbench::Time, 5, false, 100}});
 }

@@ -404,6 +404,18 @@ private slots:
         QVERIFY(s.widget.view()->grab().toImage() != drawn);
         s.kit->backwardOper();
         QCOMPARE(s.widget.view()->grab().toImage(), drawn);
+        // While one shape is dragged it leaves its old place at once and shows where it goes.
+        const QPoint oldCentre = s.mouse.at({150, 130});
+        const QPoint newCentre = s.mouse.at({350, 330});
+        const QRgb empty = drawn.pixel(newCentre);
+        s.mouse.press({150, 130});
+        s.mouse.move({250, 230});
+        s.mouse.move({350, 330});
+        const QImage dragging = s.widget.view()->grab().toImage();
+        QCOMPARE(dragging.pixel(oldCentre), empty);
+        QVERIFY(dragging.pixel(newCentre) != empty);
+        s.mouse.release({350, 330});
+        QCOMPARE(s.widget.view()->grab().toImage().pixel(newCentre), dragging.pixel(newCentre));
     }
 
     void perPictureOperationsNeedAPath()

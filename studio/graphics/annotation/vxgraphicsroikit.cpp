@@ -376,11 +376,11 @@ bool VXGraphicsROIKit::mousePressEvent(QGraphicsSceneMouseEvent *e)
 
 bool VXGraphicsROIKit::mouseMoveEvent(QGraphicsSceneMouseEvent *e)
 {
-    ++m_generation;
     if (m_roiType.isEmpty() || m_roiShape.isEmpty() || !m_pressed)
         return false;
     const QList<VXGraphicsROIBase *> selection = selectedShapes();
     if (selection.size() > 1) {
+        ++m_generation;
         m_groupPos = e->pos();
         for (VXGraphicsROIBase *s : selection) {
             const QPointF target = s->lastPos() + (m_groupPos - m_groupLastPos);
@@ -522,8 +522,10 @@ void VXGraphicsROIKit::paintShapes(QPainter *painter)
         for (auto node = kind->cbegin(); node != kind->cend(); ++node) {
             for (VXGraphicsROIBase *s : *node) {
                 if (node.key() == m_nodeId) {
-                    if (s != m_activeROI)
-                        s->paint(painter, kind.key() == m_roiType);
+                    // The shape under the mouse is drawn on top, label and all.
+                    if (s == m_activeROI)
+                        continue;
+                    s->paint(painter, kind.key() == m_roiType);
                     s->paintLabel(painter, s->roiText());
                     continue;
                 }
@@ -546,8 +548,11 @@ void VXGraphicsROIKit::paintShapes(QPainter *painter)
 
 void VXGraphicsROIKit::paintActive(QPainter *painter)
 {
-    if (m_activeROI)
-        m_activeROI->paint(painter, true);
+    if (!m_activeROI)
+        return;
+    m_activeROI->paint(painter, true);
+    if (currentROIs().contains(m_activeROI))
+        m_activeROI->paintLabel(painter, m_activeROI->roiText());
 }
 
 bool VXGraphicsROIKit::addROI(VXGraphicsROIBase *shape)

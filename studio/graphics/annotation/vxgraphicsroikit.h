@@ -52,11 +52,12 @@ public:
     bool hoverMoveEvent(QGraphicsSceneHoverEvent *e);
     bool contextMenuEvent(QGraphicsSceneContextMenuEvent *e);
     void paint(QPainter *painter);
-    // The two layers of paint: every listed shape with the labels, then the shape under the
-    // mouse on top.
+    // The two layers of paint: every listed shape with its label but the one under the mouse,
+    // then that one on top. A drag of one shape changes only the second.
     void paintShapes(QPainter *painter);
     void paintActive(QPainter *painter);
-    // Moves on with every change of what paintShapes draws (hovering does not change it).
+    // Moves on with every change of what paintShapes draws (hovering and dragging one shape
+    // do not change it).
     quint64 generation() const { return m_generation; }
 
     bool addROI(VXGraphicsROIBase *shape);
