@@ -32,6 +32,22 @@ start = angle_of_point([100.0, 10.0], centre)
 end = angle_of_point([centre[0] + 25.5, centre[1]], centre)
 length = end - start + (360 if end - start < 0 else 0)
 circle_c, circle_r = circumcircle([150.0, 80.0], [100.0, 30.0], [60.0, 95.0])
+
+# That cut arc (ends at (100, 30) and (150, 80)) bent through (170, 10): the bend handle lands on
+# the chord's bisector, past the chord, so the arc turns over: the ends change places.
+r1, r2 = [100.0, 30.0], [150.0, 80.0]
+mid = [(r1[0] + r2[0]) / 2, (r1[1] + r2[1]) / 2]
+normal = [-(r2[1] - r1[1]), r2[0] - r1[0]]
+pos = [170.0, 10.0]
+t = ((pos[0] - mid[0]) * normal[0] + (pos[1] - mid[1]) * normal[1]) / (normal[0] ** 2 + normal[1] ** 2)
+a1 = [mid[0] + normal[0] * t, mid[1] + normal[1] * t]
+bent_c, bent_r = circumcircle(r1, r2, a1)
+bent_start = angle_of_point(r1, bent_c)
+bent_len = angle_of_point(r2, bent_c) - bent_start
+if bent_len < 0:
+    bent_len += 360
+width = 49.0
+width = (bent_r - 1 if width + 1 > bent_r else width) if r > bent_r else (bent_r - 1 if width >= bent_r else width)
 print(json.dumps({
     "angleRight": angle_of_point([10.0, 0.0], [0.0, 0.0]),
     "angleAbove": angle_of_point([0.0, -10.0], [0.0, 0.0]),
@@ -43,4 +59,6 @@ print(json.dumps({
                   "a1": at_angle(centre, r, start + length / 2),
                   "r1": [centre[0], centre[1] - r]},
     "circle": {"centre": circle_c, "radius": circle_r},
+    "bendFlip": {"centre": bent_c, "radius": bent_r, "a1": a1, "width": width,
+                 "startAngle": bent_start + bent_len, "angleLength": 360 - bent_len, "r1": r2, "r2": r1},
 }))

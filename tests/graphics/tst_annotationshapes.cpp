@@ -580,6 +580,18 @@ private slots:
         QVERIFY(nearPoint(arc->pointA1(), turned.value("a1")));
         QVERIFY(nearPoint(arc->pointR1(), turned.value("r1")));
 
+        // Bent past its chord, the arc turns over: its ends change places.
+        const QJsonObject flip = want.value("bendFlip").toObject();
+        drag(arc.get(), item.get(), arc->pointA1(), {170, 10});
+        QVERIFY(nearPoint(arc->center(), flip.value("centre")));
+        QVERIFY(near(arc->radius(), flip.value("radius").toDouble()));
+        QVERIFY(nearPoint(arc->pointA1(), flip.value("a1")));
+        QVERIFY(near(arc->width(), flip.value("width").toDouble()));
+        QVERIFY(near(arc->startAngle(), flip.value("startAngle").toDouble()));
+        QVERIFY(near(arc->angleLength(), flip.value("angleLength").toDouble()));
+        QVERIFY(nearPoint(arc->pointR1(), flip.value("r1")));
+        QVERIFY(nearPoint(arc->pointR2(), flip.value("r2")));
+
         // The circle through three points, set through the full state.
         QJsonObject state = arc->toJson();
         state.insert("pointR1X", 150.0), state.insert("pointR1Y", 80.0);
