@@ -667,6 +667,47 @@ private slots:
         }
     }
 
+    // Labels start 15 right of and 5 below their point; a hidden shape draws nothing but is hit.
+    void labelsAndHiddenShapes()
+    {
+        auto inked = [](const QImage &image, QRect *box) {
+            int n = 0;
+            QRect r;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 200) {
+                        r |= QRect(x, y, 1, 1);
+                        ++n;
+                    }
+            if (box)
+                *box = r;
+            return n;
+        };
+        auto point = made("point", "60,60");
+        QImage image(300, 150, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            point->paintLabel(&painter, "WWW");
+        }
+        QRect box;
+        QVERIFY(inked(image, &box) > 0);
+        QVERIFY2(qAbs(box.left() - 75) <= 2 && qAbs(box.bottom() - 65) <= 6, qPrintable(QStringLiteral("%1 %2").arg(box.left()).arg(box.bottom())));
+        for (const QString &type : kTypes) {
+            auto s = made(type, kTexts.value(type));
+            s->setEnableShow(false);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            s->paint(&painter, true);
+            s->paintLabel(&painter, "label");
+            painter.end();
+            QCOMPARE(inked(image, nullptr), 0);
+        }
+        auto hidden = made("circle", "100,100|40");
+        hidden->setEnableShow(false);
+        QCOMPARE(hidden->hitTest({100, 100}), -33);
+    }
+
     void copiesKeepIdentity()
     {
         auto s = made("polygon", kTexts.value("polygon"));

@@ -418,6 +418,22 @@ private slots:
         QCOMPARE(s.widget.view()->grab().toImage().pixel(newCentre), dragging.pixel(newCentre));
     }
 
+    // Where the kit takes no press (no tool chosen) a left drag pans with a closed hand.
+    void dragPansWithoutTool()
+    {
+        Shown s;
+        s.widget.setROIAttributes(QVariantMap());
+        VXGraphicsImageItem *item = s.widget.item();
+        const QPointF before = item->pos();
+        s.mouse.press({100, 100});
+        QCOMPARE(item->cursor().shape(), Qt::ClosedHandCursor);
+        s.mouse.move({140, 120});
+        QVERIFY(item->pos() != before);
+        s.mouse.release({140, 120});
+        QCOMPARE(item->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(s.kit->shapeCount(), 0);
+    }
+
     void perPictureOperationsNeedAPath()
     {
         VXImageViewWidget w;
