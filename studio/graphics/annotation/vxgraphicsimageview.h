@@ -1,0 +1,13 @@
+#pragma once
+#include "studio_graphics_global.h"
+
+#include <QGraphicsView>
+
+// The view of the annotation scene: mouse tracking, full repaints, smooth pictures.
+class STUDIO_GRAPHICS_EXPORT VXGraphicsImageView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    explicit VXGraphicsImageView(QWidget *parent = nullptr);
+    ~VXGraphicsImageView() override;
+};

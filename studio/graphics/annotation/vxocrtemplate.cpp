@@ -1,0 +1,5 @@
+#include "vxocrtemplate.h"
+
+#include <QUuid>
+
+VXOcrTemplate::VXOcrTemplate() : uuid(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
