@@ -7,6 +7,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+class VXOffLineCamera;
 
 // One command of the offline store. Numeric ranges of a settings list stay ranges: a list
 // such as "0-4000000000" is tested against its bounds, never expanded.
@@ -81,6 +84,8 @@ public:
     bool isQueryOnlyId(const QString &id) const { return queryOnlyIds.contains(id); }
 
     static QByteArray makeAnswerFrame(const QString &text);
+    // The demo camera a configuration's "VisionCamera" element names; null without one.
+    VXOffLineCamera *camera() const { return m_camera.get(); }
 
 private:
     void loadOffLineFile();
@@ -93,6 +98,8 @@ private:
     QStringList splitCommands(const QByteArray &body) const;
     void answerCommands(const QStringList &requested);
     void addDataFormat(const QString &value);
+    bool writeCameraRequest(const QByteArray &data);
+    void takeCameraPushes();
 
     QString configFile;
     QString offLineFile;
@@ -106,4 +113,6 @@ private:
     int dataFormatLabelLength = 14;
     QMap<QString, QString> controlTypes;
     Keeper m_keeper;
+    QString m_cameraFolder;
+    std::unique_ptr<VXOffLineCamera> m_camera;
 };

@@ -193,7 +193,8 @@ void TstHomePage::deviceListPanel()
     panel->OnBtnRefreshClicked();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(list->findGroup("ID_DEVGROUP_NETWORK")->items().isEmpty());
-    QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->items().size(), 1);
+    // The sample reader and the demo camera.
+    QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->items().size(), 2);
     QCOMPARE(changed.size(), before + 1);
     USBDeviceManager::instance()->deviceNotified(true, false, "/dev/hidraw7");
     QCOMPARE(changed.size(), before + 2);

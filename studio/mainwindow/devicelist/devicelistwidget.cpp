@@ -205,6 +205,8 @@ void DeviceListWidget::loadVirtualDevices()
             info[QStringLiteral("offLine_xml")] = m.xml;
             info[QStringLiteral("offLine")] = QStringLiteral("1");
             info[QStringLiteral("Product Name")] = m.name;
+            if (m.vision)
+                info[QStringLiteral("ZQI SUPPORT")] = QStringLiteral("1");
             m_allList->updateDevice(group, QStringLiteral("offLine_") + m.name, info, true);
         }
     }
