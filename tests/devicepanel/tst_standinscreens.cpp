@@ -9,7 +9,6 @@
 #include "groupeditwidget.h"
 #include "rfideditframe.h"
 #include "toolstandins.h"
-#include "visioneditframe.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
@@ -87,8 +86,6 @@ void TstStandInScreens::deviceFrames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("table");
     QTest::addColumn<VXDeviceInfoMap>("extra");
-    QTest::newRow("vision camera") << "standin-vision" << QString(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml")
-                                   << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}};
     QTest::newRow("RFID reader") << "standin-rfid" << QString(VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml")
                                  << VXDeviceInfoMap{{"rfid", "1"}};
 }
@@ -100,11 +97,7 @@ void TstStandInScreens::deviceFrames()
     QFETCH(VXDeviceInfoMap, extra);
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp, table, extra));
-    std::unique_ptr<EditFrameStandIn> frame;
-    if (name == QLatin1String("standin-vision"))
-        frame.reset(new VisionEditFrame);
-    else
-        frame.reset(new RFIDEditFrame);
+    std::unique_ptr<EditFrameStandIn> frame(new RFIDEditFrame);
     QVERIFY(frame->init(device.deviceId(), QVariant()));
     frame->resize(1400, 900);
     frame->show();

@@ -45,10 +45,9 @@ QString FakeReaderProcess::sampleTable()
     return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
 }
 
-bool FakeReaderProcess::start(const QStringList &args, const QString &table)
+bool FakeReaderProcess::start(const QStringList &args, const QString &table, const QString &program)
 {
-    QStringList all{QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"),
-                    QStringLiteral("--table"), table};
+    QStringList all{program, QStringLiteral("--table"), table};
     all += args;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("python3"), all);
@@ -230,7 +229,8 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
     info.insert(QStringLiteral("Serial Number"), sn);
     switch (backend) {
     case Tcp: {
-        if (!m_fake.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}, table))
+        if (!m_fake.start(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} + m_extraArgs, table,
+                          m_program))
             return false;
         m_deviceId = sn;
         if (!announce())
@@ -290,6 +290,30 @@ bool DeviceFixture::start(Backend backend, const QString &table, const VXDeviceI
     VXLoginedDevicesManage::instance()->add(m_deviceId, m_connector);
     m_registered = true;
     return true;
+}
+
+QString DeviceFixture::cameraTable()
+{
+    return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-VC200.xml");
+}
+
+QString DeviceFixture::fakeCameraProgram()
+{
+    return QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakecamera.py");
+}
+
+bool DeviceFixture::startCamera(Backend backend, const QStringList &cameraArgs)
+{
+    const VXDeviceInfoMap camera{{QStringLiteral("ZQI SUPPORT"), QStringLiteral("1")},
+                                 {QStringLiteral("Product Name"), QStringLiteral("VXS-VC200")}};
+    if (backend == Tcp) {
+        if (!QFile::exists(fakeCameraProgram()))
+            return false;
+        m_program = fakeCameraProgram();
+        m_extraArgs = cameraArgs;
+        return start(Tcp, QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml"), camera);
+    }
+    return start(backend, cameraTable(), camera);
 }
 
 void DeviceFixture::stop()
