@@ -16,8 +16,10 @@
 #include "vxmarkdatastream.h"
 #include "vxpagedevicehooks.h"
 #include "vxreadercontrols.h"
+#include "vxroicontrols.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
+#include "vxvisionmarks.h"
 
 #include <QApplication>
 #include <QList>
@@ -97,6 +99,7 @@ int main(int argc, char *argv[])
             registerReaderControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
+            registerRoiControls();
             installPropertyPageDeviceHooks();
         },
         [] {
@@ -110,6 +113,7 @@ int main(int argc, char *argv[])
             VXMarksMnt::instance();
             VXMarkCreator::registerDefaultMarks();
             registerBarcodeMarks();
+            registerVisionMarks();
         },
         [] {
             VXMarksMnt::destroyInstance();

@@ -1,53 +1,62 @@
 #pragma once
 #include "studio_graphics_global.h"
 
-// Stand-in for the vision image view: it has the signals and calls the property pages use
-// and records what it was asked, until the region editing view replaces it.
+// The image surface of every vision screen: one scene, one view and one item showing a camera
+// picture with the last result's marks over it, zoomed with the wheel, panned with a drag
+// (Ctrl+drag over a region), and the regions of interest of the node being edited drawn on
+// it. A thin front over the item and its two kits.
 
-#include <QPointF>
+#include "vxmarkbase.h"
+#include "vxroihost.h"
+
+#include <QImage>
+#include <QMap>
 #include <QStringList>
-#include <QVariantMap>
-#include <QWidget>
 
-class STUDIO_GRAPHICS_EXPORT VisionImageWidget : public QWidget
+class QGraphicsScene;
+class VisionGraphicsItem;
+class VisionGraphicsView;
+
+class STUDIO_GRAPHICS_EXPORT VisionImageWidget : public VXROIHost
 {
     Q_OBJECT
 public:
-    explicit VisionImageWidget(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit VisionImageWidget(QWidget *parent = nullptr);
+    ~VisionImageWidget() override;
 
-    // No image item in the stand-in.
-    bool setNode(const QString &nodeId)
-    {
-        m_calls << QStringLiteral("setNode:") + nodeId;
-        m_node = nodeId;
-        return false;
-    }
-    void resetROIEdit() { m_calls << QStringLiteral("resetROIEdit"); }
-    void clearMarks() { m_calls << QStringLiteral("clearMarks"); }
-    void setROIEditEnabled(bool enabled)
-    {
-        m_calls << QStringLiteral("setROIEditEnabled:%1").arg(enabled ? 1 : 0);
-    }
-    bool setROIAttributes(const QVariantMap &attributes)
-    {
-        m_calls << QStringLiteral("setROIAttributes");
-        m_attributes = attributes;
-        return true;
-    }
+    void setImageData(const QByteArray &data, const VXMarkInfoMap &marks = VXMarkInfoMap());
+    void setImage(const QImage &image, const VXMarkInfoMap &marks = VXMarkInfoMap());
+    void showResult(const VXMarkInfoMap &marks);
+    void clearImage();
+    void clearMarks() override;
+    QStringList visibleMarkIds() const;
+    void setVisibleMarkIds(const QStringList &ids);
+    void zoom(int mode);
+    void setROIEditEnabled(bool enabled) override;
+    bool setNode(const QString &nodeId) override;
+    bool setROIAttributes(const QVariant &attributes) override;
+    bool loadROIs(const QString &groupId, const QVariant &xml);
+    bool roisXml(QString &out) const;
+    bool roiInfo(const QString &nodeId, QMap<QString, QString> &info) const;
+    void removeNodesExcept(const QStringList &nodeIds);
+    bool removeNodeROIs(const QString &nodeId, const QString &roiType = QString());
+    bool restoreNodeState(const QString &nodeId);
+    void resetROIEdit() override;
+    void clearROIs();
 
-    QStringList calls() const { return m_calls; }
-    void clearCalls() { m_calls.clear(); }
-    QString node() const { return m_node; }
-    QVariantMap roiAttributes() const { return m_attributes; }
+    VisionGraphicsView *view() const { return m_view; }
+    VisionGraphicsItem *item() const { return m_item; }
 
 signals:
-    void roiChanged(QString nodeId, QString changedId);
-    void closed();
-    void mouseClickEvent(QPointF pt);
-    void mouseDClickEvent(QPointF pt);
+    void scaleChanged(double scaleValue);
+    void hoverMoveEvent(QPointF pt, QColor color);
+    void msgNotified(int type, QVariant message);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QStringList m_calls;
-    QString m_node;
-    QVariantMap m_attributes;
+    QGraphicsScene *m_scene;
+    VisionGraphicsView *m_view;
+    VisionGraphicsItem *m_item;
 };

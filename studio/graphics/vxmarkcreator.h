@@ -6,9 +6,9 @@
 // it and keeps it until it clears its marks.
 //
 // Registration: "text" and "string" come from registerDefaultMarks at library start-up. Marks
-// of other libraries register from a static initialiser of their own unit (VX_REGISTER_MARK),
-// or from a registerXxxMarks() function of their library that the start-up's mark hook calls
-// after registerDefaultMarks (the barcode image view's "dataStream" mark comes this way).
+// of other libraries register from a registerXxxMarks() function of their library that the
+// start-up's mark hook calls after registerDefaultMarks (the barcode image view's
+// registerBarcodeMarks, the vision image's registerVisionMarks).
 
 #include "vxdeletecontrol.h"
 
@@ -66,9 +66,3 @@ template<class T> STUDIO_GRAPHICS_EXPORT VXMarkBase *vxCreateMark(QObject *paren
 {
     return new T(parent);
 }
-
-// Registers a mark class from a static initialiser of its unit:
-//   VX_REGISTER_MARK(VXMarkCircle, "circle")
-#define VX_REGISTER_MARK(Class, name)                                                              \
-    static const bool vx_mark_registered_##Class =                                                 \
-        VXMarkCreator::instance()->registerCreator(QStringLiteral(name), &vxCreateMark<Class>, &deleteControl)

@@ -2,7 +2,7 @@
 #include "vxpropertywidget_p.h"
 
 #include "propertypageslogging.h"
-#include "visionimagewidget.h"
+#include "vxroihost.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxiconhelper.h"
@@ -249,7 +249,7 @@ int VXPropertyWidget::showLevel() const { return d->showLevel; }
 _tagVXPropertyInfo *VXPropertyWidget::pageSet() const { return d->info; }
 QTabWidget *VXPropertyWidget::tabWidget() const { return d->tabWidget; }
 QScrollArea *VXPropertyWidget::pageScrollArea(const QString &pageId) const { return d->pages.value(pageId); }
-VisionImageWidget *VXPropertyWidget::imageView() const { return d->imageView; }
+VXROIHost *VXPropertyWidget::imageView() const { return d->imageView; }
 QSize VXPropertyWidget::minimumSizeHint() const { return QSize(50, 50); }
 void VXPropertyWidget::setExtendHook(const ExtendHook &hook) { extendHook() = hook; }
 
@@ -658,7 +658,7 @@ void VXPropertyWidget::roiChangedEvent(VXControlEventBase *event)
         }
     }
     if (d->imageView)
-        d->imageView->setROIAttributes(event->value().toMap());
+        d->imageView->setROIAttributes(event->value());
 }
 
 void VXPropertyWidget::customChangedEvent(VXControlEventBase *event)
@@ -674,7 +674,7 @@ void VXPropertyWidget::customChangedEvent(VXControlEventBase *event)
     emit customChanged(event->name(), type, params);
 }
 
-void VXPropertyWidget::setImageView(VisionImageWidget *view)
+void VXPropertyWidget::setImageView(VXROIHost *view)
 {
     if (view == d->imageView)
         return;
@@ -687,10 +687,10 @@ void VXPropertyWidget::setImageView(VisionImageWidget *view)
     if (!view)
         return;
     d->imageView = view;
-    connect(view, &VisionImageWidget::roiChanged, this, &VXPropertyWidget::OnROIChanged);
-    connect(view, &VisionImageWidget::closed, this, &VXPropertyWidget::OnImageViewClosed);
-    connect(view, &VisionImageWidget::mouseClickEvent, this, &VXPropertyWidget::OnImageViewMouseClick);
-    connect(view, &VisionImageWidget::mouseDClickEvent, this, &VXPropertyWidget::OnImageViewMouseDClick);
+    connect(view, &VXROIHost::roiChanged, this, &VXPropertyWidget::OnROIChanged);
+    connect(view, &VXROIHost::closed, this, &VXPropertyWidget::OnImageViewClosed);
+    connect(view, &VXROIHost::mouseClickEvent, this, &VXPropertyWidget::OnImageViewMouseClick);
+    connect(view, &VXROIHost::mouseDClickEvent, this, &VXPropertyWidget::OnImageViewMouseDClick);
     view->setNode(objectName());
 }
 
@@ -701,7 +701,7 @@ void VXPropertyWidget::OnROIChanged(QString groupId, QString changedId)
 
 void VXPropertyWidget::OnImageViewClosed()
 {
-    if (qobject_cast<VisionImageWidget *>(sender()) == d->imageView)
+    if (qobject_cast<VXROIHost *>(sender()) == d->imageView)
         setImageView(nullptr);
 }
 

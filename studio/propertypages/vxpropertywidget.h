@@ -20,7 +20,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class VXControlBase;
-class VisionImageWidget;
+class VXROIHost;
 
 struct STUDIO_PROPERTYPAGES_EXPORT GroupContextValue
 {
@@ -86,8 +86,9 @@ public:
     QList<VXControlBase *> pageChangedControls(const _tagVXPropertyPage *page);
     void setControlsEnabled(bool enabled);
     void applyRefLimits(const QString &changedId, const QVariant &value);
-    void setImageView(VisionImageWidget *view);
-    VisionImageWidget *imageView() const;
+    // The image the page's ROI controls draw on (the vision image widget), or none.
+    void setImageView(VXROIHost *view);
+    VXROIHost *imageView() const;
 
     // Page building.
     bool buildPageControls(_tagVXPropertyPage *page, const VXPropertyValue &values);

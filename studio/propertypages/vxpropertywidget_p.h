@@ -28,7 +28,7 @@ struct VXPropertyWidget::Private
     bool embedded = false;
     int showLevel = 1;
     _tagVXPropertyInfo *info = nullptr;
-    QPointer<VisionImageWidget> imageView;
+    QPointer<VXROIHost> imageView;
     QTabWidget *tabWidget = nullptr;
     QMap<QString, QScrollArea *> pages;
     QMultiMap<QString, VXControlBase *> controls;

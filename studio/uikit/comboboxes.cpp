@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 
 ComboBoxEx::ComboBoxEx(QWidget *parent)
     : QComboBox(parent)
@@ -84,7 +85,9 @@ void MultiSelectComboBox::addItem(const QString &id, const QString &text, const 
     box->setObjectName(id);
     box->setStyleSheet("padding:3px;");
     box->setText(elided(text, m_elideWidth, box->fontMetrics()));
-    box->setToolTip(text);
+    // Row texts may come from a device: the tip shows them as they are, never as markup.
+    box->setProperty("fullText", text);
+    box->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
     if (data.isValid())
         box->setProperty("DATA", data);
     m_list->addItem(item);
@@ -123,9 +126,21 @@ QMap<QString, QVariant> MultiSelectComboBox::selectedItems() const
     for (int row = 1; row < m_list->count(); ++row) {
         auto *box = qobject_cast<QCheckBox *>(m_list->itemWidget(m_list->item(row)));
         if (box && box->isChecked())
-            items.insert(box->objectName(), box->toolTip());
+            items.insert(box->objectName(), fullText(box));
     }
     return items;
+}
+
+QString MultiSelectComboBox::fullText(const QWidget *box) { return box->property("fullText").toString(); }
+
+QMap<QString, QString> MultiSelectComboBox::itemTexts() const
+{
+    QMap<QString, QString> texts;
+    for (int row = 1; row < m_list->count(); ++row) {
+        if (auto *box = qobject_cast<QCheckBox *>(m_list->itemWidget(m_list->item(row))))
+            texts.insert(box->objectName(), fullText(box));
+    }
+    return texts;
 }
 
 void MultiSelectComboBox::setSelectedIds(const QStringList &ids)
@@ -170,7 +185,7 @@ void MultiSelectComboBox::stateChange(int)
         auto *box = qobject_cast<QCheckBox *>(m_list->itemWidget(m_list->item(row)));
         if (box && box->isChecked()) {
             ids << box->objectName();
-            texts << box->toolTip();
+            texts << fullText(box);
         }
     }
     const QString joined = texts.join(';');
@@ -188,7 +203,7 @@ void MultiSelectComboBox::onSearch(const QString &_text)
     for (int row = 1; row < m_list->count(); ++row) {
         QListWidgetItem *item = m_list->item(row);
         auto *box = qobject_cast<QCheckBox *>(m_list->itemWidget(item));
-        const QString full = box ? box->toolTip() : QString();
+        const QString full = box ? fullText(box) : QString();
         item->setHidden(!full.contains(_text, Qt::CaseInsensitive));
     }
 }

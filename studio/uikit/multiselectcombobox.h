@@ -22,6 +22,8 @@ public:
     // The full texts of the ticked rows, in row order (a text may itself hold ";").
     QStringList selectedTexts() const;
     QMap<QString, QVariant> selectedItems() const;
+    // Every row's id to its full text, ticked or not.
+    QMap<QString, QString> itemTexts() const;
     void setSelectedIds(const QStringList &ids);
     void setSearchHidden(bool hidden);
     void setSingleSelection(bool single);
@@ -47,6 +49,8 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
+    static QString fullText(const QWidget *box);
+
     QListWidget *m_list = nullptr;
     QLineEdit *m_display = nullptr;
     QLineEdit *m_search = nullptr;

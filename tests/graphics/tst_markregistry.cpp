@@ -29,7 +29,6 @@ class StaticMark : public VXMarkBase
 public:
     using VXMarkBase::VXMarkBase;
 };
-VX_REGISTER_MARK(StaticMark, "test_static");
 
 VXMarkBase *makeNothing(QObject *) { return nullptr; }
 
@@ -62,7 +61,12 @@ class TestMarkRegistry : public QObject
 {
     Q_OBJECT
 private slots:
-    void staticRegistrationBeforeMain()
+    void initTestCase()
+    {
+        VXMarkCreator::instance()->registerCreator("test_static", &vxCreateMark<StaticMark>, &deleteControl);
+    }
+
+    void registeredAtStart()
     {
         QVERIFY(VXMarkCreator::instance()->contains("test_static"));
         QScopedPointer<VXMarkBase> m(VXMarkCreator::createMark("test_static", "s", -1, nullptr));

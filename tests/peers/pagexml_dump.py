@@ -14,6 +14,8 @@ BUILTIN_RETURN_TYPES = {
     "Point": "point_int", "DoublePoint": "point_double", "Size": "size_int", "DoubleSize": "size_double",
     "Line": "line_int", "Slider": "int", "DoubleSlider": "range_int", "SpinSlider": "int",
     "DoubleSpinBox": "double", "VXVIBRAT": "int",
+    # The region controls of vision tool pages name their own type as their return type.
+    "ROI": "ROI", "SOI": "SOI", "TOI": "TOI",
 }
 
 

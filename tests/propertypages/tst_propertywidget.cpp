@@ -1,7 +1,7 @@
-#include "visionimagewidget.h"
 #include "vxcommoncontrols.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
+#include "vxroihost.h"
 #include <QMutex> // vxsettings.h uses it
 #include "vxsettings.h"
 
@@ -58,6 +58,41 @@ _tagVXPropertyInfo *pages(const QByteArray &xml)
 }
 
 BoxControl *fake(VXPropertyWidget &w, const QString &id) { return dynamic_cast<BoxControl *>(w.findControl(id)); }
+
+// An image host that records what the property widget asks of it.
+class RecordingHost : public VXROIHost
+{
+    Q_OBJECT
+public:
+    bool setNode(const QString &nodeId) override
+    {
+        m_calls << QStringLiteral("setNode:") + nodeId;
+        m_node = nodeId;
+        return false;
+    }
+    void resetROIEdit() override { m_calls << QStringLiteral("resetROIEdit"); }
+    void clearMarks() override { m_calls << QStringLiteral("clearMarks"); }
+    void setROIEditEnabled(bool enabled) override
+    {
+        m_calls << QStringLiteral("setROIEditEnabled:%1").arg(enabled ? 1 : 0);
+    }
+    bool setROIAttributes(const QVariant &attributes) override
+    {
+        m_calls << QStringLiteral("setROIAttributes");
+        m_attributes = attributes.toMap();
+        return true;
+    }
+
+    QStringList calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    QString node() const { return m_node; }
+    QVariantMap roiAttributes() const { return m_attributes; }
+
+private:
+    QStringList m_calls;
+    QString m_node;
+    QVariantMap m_attributes;
+};
 
 } // namespace
 
@@ -401,7 +436,7 @@ private slots:
     {
         VXPropertyWidget w;
         w.setObjectName("node7");
-        VisionImageWidget first, second;
+        RecordingHost first, second;
         w.setImageView(&first);
         QCOMPARE(first.node(), QString("node7"));
         w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">

@@ -12,7 +12,7 @@ import sys
 REGISTERED_ELSEWHERE = {
     "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
     "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
-    "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE", "ROI", "SOI", "TOI",
+    "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE",
     "URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK", "URFTRD", "URFTWR",
     "URFHP",
 }

@@ -3,10 +3,16 @@
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
+#include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxreadercontrols.h"
+#include "visionimagewidget.h"
+#include "visionmarkkit.h"
+#include "vxmarkcreator.h"
+#include "vxroicontrols.h"
+#include "vxvisionmarks.h"
 
 #include <QMutex>
 #include "vxsettings.h"
@@ -14,6 +20,10 @@
 #include <QApplication>
 #include <QMutex>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -92,7 +102,16 @@ int main(int argc, char **argv)
     const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render to a PNG file and exit."),
                                   QStringLiteral("file"));
     const QCommandLineOption raw(QStringLiteral("raw"), QStringLiteral("Show titles and option texts untranslated."));
-    parser.addOptions({pages, level, dumpOpt, checkOpt, shot, raw});
+    const QCommandLineOption imageOpt(QStringLiteral("image"),
+                                      QStringLiteral("Show this picture in a vision image beside the page; its ROI "
+                                                     "controls draw on it."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption resultOpt(QStringLiteral("result"),
+                                       QStringLiteral("With --image: a vision result JSON whose marks are drawn."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption roisOpt(QStringLiteral("rois"), QStringLiteral("With --image: an ROIs XML to load."),
+                                     QStringLiteral("file"));
+    parser.addOptions({pages, level, dumpOpt, checkOpt, shot, raw, imageOpt, resultOpt, roisOpt});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -100,6 +119,9 @@ int main(int argc, char **argv)
     registerReaderControls();
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
+    registerRoiControls();
+    VXMarkCreator::registerDefaultMarks();
+    registerVisionMarks();
     // Byte fields show pairs unless the studio's setting says otherwise.
     if (VXSettings::localSetting(QStringLiteral("cmdInputType")).isEmpty())
         VXSettings::publishLocalSetting(QStringLiteral("cmdInputType"), QStringLiteral("1"));
@@ -135,10 +157,66 @@ int main(int argc, char **argv)
                                << params.toStringList().join(',') << params.toMap().keys().join(',') << '\n';
                          out().flush();
                      });
+    // With a picture the page sits beside a vision image, as on a tool node's panel.
+    QWidget pane;
+    // The page is a stack object of its own: out of the pane before the pane goes.
+    const auto releasePage = qScopeGuard([&widget] {
+        if (widget.parent())
+            widget.setParent(nullptr);
+    });
+    VisionImageWidget *vision = nullptr;
+    QWidget *top = &widget;
+    if (parser.isSet(imageOpt)) {
+        if (!parser.isSet(raw)) {
+            // The texts of the studio's own controls, from the application folder.
+            if (!QFile::exists(VXConfig::resourcesDir()))
+                VXConfig::setAppDirOverride(QStringLiteral(VX_APP_DIR));
+            VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
+        }
+        auto *layout = new QHBoxLayout(&pane);
+        layout->setContentsMargins(0, 0, 0, 0);
+        vision = new VisionImageWidget(&pane);
+        vision->setObjectName(QStringLiteral("pageviewer_vision"));
+        vision->setMinimumSize(640, 480);
+        layout->addWidget(vision, 1);
+        layout->addWidget(&widget);
+        pane.resize(1400, 800);
+        top = &pane;
+        QByteArray rois;
+        if (parser.isSet(roisOpt)) {
+            QFile f(parser.value(roisOpt));
+            if (f.open(QIODevice::ReadOnly))
+                rois = f.readAll();
+        }
+        vision->loadROIs(QStringLiteral("pageviewer"), rois.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(rois)));
+        widget.setImageView(vision);
+        QObject::connect(vision, &VisionImageWidget::roiChanged, vision, [](const QString &node, const QString &changed) {
+            out() << "roiChanged " << node << ' ' << changed << '\n';
+            out().flush();
+        });
+    }
     widget.setProperty(info);
     widget.resize(720, 800);
-    widget.setWindowTitle(parser.positionalArguments().first());
-    widget.show();
+    top->setWindowTitle(parser.positionalArguments().first());
+    top->show();
+    if (vision) {
+        QApplication::processEvents();
+        VXMarkInfoMap marks;
+        if (parser.isSet(resultOpt)) {
+            QFile f(parser.value(resultOpt));
+            if (f.open(QIODevice::ReadOnly))
+                VisionMarkKit::parseResultElements(f.readAll(), marks);
+            marks.insert(QStringLiteral("9999"), {VXMarkInfo{QStringLiteral("judgment"), QStringLiteral("judgment"),
+                                                             QByteArrayLiteral("1"), true}});
+        }
+        vision->setImage(QImage(parser.value(imageOpt)), marks);
+        QObject::connect(&app, &QApplication::aboutToQuit, vision, [vision] {
+            QString xml;
+            vision->roisXml(xml);
+            out() << "roisXml\n" << xml << '\n';
+            out().flush();
+        });
+    }
     if (parser.isSet(shot)) {
         QApplication::processEvents();
         // The first tab as given, every further tab as "<name>.tab<n>.png" beside it.
@@ -152,7 +230,7 @@ int main(int argc, char **argv)
                 QApplication::processEvents();
             }
             const QString file = i == 0 ? first : QStringLiteral("%1.tab%2.png").arg(base).arg(i);
-            if (!widget.grab().save(file)) {
+            if (!top->grab().save(file)) {
                 fprintf(stderr, "cannot write %s\n", qPrintable(file));
                 return 2;
             }

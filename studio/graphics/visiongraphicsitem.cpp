@@ -1,0 +1,302 @@
+#include "visiongraphicsitem.h"
+
+#include "visionmarkkit.h"
+#include "visionroikit.h"
+
+#include <QCursor>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+VisionGraphicsItem::VisionGraphicsItem(QGraphicsItem *parent)
+    : QObject(nullptr), QGraphicsItem(parent), m_roiKit(new VisionROIKit(this, this)),
+      m_markKit(new VisionMarkKit(this, this))
+{
+    setAcceptHoverEvents(true);
+    connect(m_roiKit, &VisionROIKit::roiChanged, this, &VisionGraphicsItem::roiChanged);
+    connect(m_roiKit, &VisionROIKit::msgNotified, this, &VisionGraphicsItem::msgNotified);
+}
+
+VisionGraphicsItem::~VisionGraphicsItem()
+{
+    // The kits are children and go with the QObject part; they must not call back into a
+    // half-destroyed item.
+    delete m_roiKit;
+    m_roiKit = nullptr;
+    delete m_markKit;
+    m_markKit = nullptr;
+}
+
+QRectF VisionGraphicsItem::boundingRect() const { return QRectF(QPointF(0, 0), QSizeF(m_pixmap.size())); }
+
+void VisionGraphicsItem::refresh()
+{
+    m_dirty = true;
+    update();
+}
+
+void VisionGraphicsItem::applyScale(double scale)
+{
+    setScale(scale);
+    emit scaleChanged(scale);
+}
+
+void VisionGraphicsItem::centre()
+{
+    setPos(-QRectF(0, 0, m_pixmap.width() * m_scale, m_pixmap.height() * m_scale).center());
+}
+
+void VisionGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
+{
+    const bool sameSize = pixmap.size() == m_pixmap.size();
+    if (!sameSize)
+        prepareGeometryChange();
+    m_pixmap = pixmap;
+    m_image = pixmap.isNull() ? QImage() : pixmap.toImage();
+    m_gray = !m_image.isNull() && m_image.isGrayscale();
+    if (!sameSize) {
+        if (pixmap.isNull()) {
+            m_back = m_front = QPixmap();
+        } else {
+            m_back = QPixmap(pixmap.size());
+            m_back.fill(Qt::transparent);
+            m_front = QPixmap(pixmap.size());
+            m_front.fill(Qt::transparent);
+        }
+        if (pixmap.width() >= 1 && pixmap.height() >= 1) {
+            m_fitScale = std::min(double(viewSize.width()) / pixmap.width(), double(viewSize.height()) / pixmap.height());
+            applyScale(m_fitScale);
+        }
+        m_scale = m_fitScale;
+        applyScale(m_scale);
+        centre();
+    }
+    refresh();
+}
+
+void VisionGraphicsItem::setPixmapWithResult(const QPixmap &pixmap, const QSize &viewSize, const VXMarkInfoMap &marks)
+{
+    setPixmap(pixmap, viewSize);
+    if (pixmap.width() >= 1 && pixmap.height() >= 1 && m_markKit)
+        m_markKit->addResultMarks(boundingRect(), marks);
+}
+
+bool VisionGraphicsItem::showResult(const VXMarkInfoMap &marks)
+{
+    if (!m_markKit || m_pixmap.width() < 1 || m_pixmap.height() < 1)
+        return false;
+    return m_markKit->addResultMarks(boundingRect(), marks);
+}
+
+void VisionGraphicsItem::fitToSize(const QSize &size)
+{
+    if (m_pixmap.width() == 0 || m_pixmap.height() == 0)
+        return;
+    m_fitScale = std::min(double(size.width()) / m_pixmap.width(), double(size.height()) / m_pixmap.height());
+    applyScale(m_fitScale);
+    m_scale = m_fitScale;
+}
+
+void VisionGraphicsItem::zoom(int mode, bool reposition)
+{
+    const double old = m_scale;
+    double scale = old;
+    switch (mode) {
+    case ZoomFit:
+    case ZoomRefit: scale = m_fitScale; break;
+    case ZoomIn: scale = old * 1.1; break;
+    case ZoomOut: scale = old * 0.9; break;
+    case ZoomActual: scale = 1.0; break;
+    default: break;
+    }
+    if (mode >= ZoomFit && mode <= ZoomActual)
+        m_scale = scale;
+    applyScale(scale);
+    if (!reposition)
+        return;
+    const double w = m_pixmap.width();
+    const double h = m_pixmap.height();
+    switch (mode) {
+    case ZoomFit:
+    case ZoomRefit:
+    case ZoomActual: centre(); break;
+    case ZoomIn: moveBy(-w * old * 0.05, -h * old * 0.05); break;
+    case ZoomOut: moveBy(w * old * 0.05, h * old * 0.05); break;
+    default: break;
+    }
+}
+
+void VisionGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_dirty && !m_back.isNull()) {
+        m_back.fill(Qt::transparent);
+        QPainter p(&m_back);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        if (!m_pixmap.isNull())
+            p.drawPixmap(0, 0, m_pixmap);
+        if (m_roiKit)
+            m_roiKit->paint(&p);
+        if (m_markKit)
+            m_markKit->paint(&p);
+        p.end();
+        std::swap(m_back, m_front);
+        m_dirty = false;
+    }
+    if (!m_front.isNull())
+        painter->drawPixmap(0, 0, m_front);
+}
+
+QColor VisionGraphicsItem::colorAt(const QPointF &pos) const
+{
+    const int x = std::min(std::max(int(std::lround(pos.x())), 0), m_image.width());
+    const int y = std::min(std::max(int(std::lround(pos.y())), 0), m_image.height());
+    if (x >= m_image.width() || y >= m_image.height())
+        return QColor(Qt::black);
+    const QRgb px = m_image.pixel(x, y);
+    if (m_gray)
+        return QColor(qRed(px), qRed(px), qRed(px), 255);
+    return QColor::fromRgba(px);
+}
+
+void VisionGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    const QPointF p = event->pos();
+    const int x = std::min(std::max(int(std::lround(p.x())), 0), m_pixmap.width());
+    const int y = std::min(std::max(int(std::lround(p.y())), 0), m_pixmap.height());
+    emit hoverMoveEvent(QPointF(x, y), colorAt(QPointF(x, y)));
+    if (m_editEnabled && m_roiKit && m_roiKit->hoverMove(event))
+        refresh();
+}
+
+void VisionGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    emit mouseClickEvent(event->pos());
+    if (!(event->modifiers() & Qt::ControlModifier) && m_editEnabled && m_roiKit && m_roiKit->mousePress(event)) {
+        refresh();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_panning = true;
+        m_pressPos = event->pos();
+        m_panScenePos = event->scenePos();
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void VisionGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_editEnabled && m_roiKit && m_roiKit->mouseMove(event)) {
+        refresh();
+        return;
+    }
+    if (m_panning) {
+        // The step on the scene: the picture point under the press stays under the pointer,
+        // also when several moves arrive before the item's new place is mapped.
+        const QPointF step = event->scenePos() - m_panScenePos;
+        m_panScenePos = event->scenePos();
+        moveBy(step.x(), step.y());
+    }
+}
+
+void VisionGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_editEnabled && m_roiKit && m_roiKit->mouseRelease(event)) {
+        refresh();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_panning = false;
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void VisionGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    emit mouseDClickEvent(event->pos());
+    if (m_editEnabled && m_roiKit && m_roiKit->mouseDoubleClick(event))
+        refresh();
+}
+
+void VisionGraphicsItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (m_editEnabled && m_roiKit && m_roiKit->contextMenu(event))
+        refresh();
+}
+
+void VisionGraphicsItem::wheelEvent(QGraphicsSceneWheelEvent *event)
+{
+    const bool forward = event->delta() > 0;
+    if (forward && m_scale >= 50.0)
+        return;
+    const double old = m_scale;
+    zoom(forward ? ZoomIn : ZoomOut, false);
+    const QPointF p = event->pos();
+    const double k = forward ? -0.1 : 0.1;
+    moveBy(p.x() * old * k, p.y() * old * k);
+}
+
+void VisionGraphicsItem::clearMarks()
+{
+    if (m_markKit)
+        m_markKit->clear();
+}
+
+QStringList VisionGraphicsItem::visibleMarkIds() const { return m_markKit ? m_markKit->visibleMarkIds() : QStringList(); }
+
+void VisionGraphicsItem::setVisibleMarkIds(const QStringList &ids)
+{
+    if (m_markKit)
+        m_markKit->setVisibleMarkIds(ids);
+}
+
+bool VisionGraphicsItem::setNode(const QString &nodeId) { return m_roiKit && m_roiKit->setNode(nodeId); }
+
+bool VisionGraphicsItem::setROIAttributes(const QVariant &attributes)
+{
+    return m_roiKit && m_roiKit->setROIAttributes(attributes);
+}
+
+bool VisionGraphicsItem::loadROIs(const QString &groupId, const QVariant &xml)
+{
+    return m_roiKit && m_roiKit->loadROIs(groupId, xml);
+}
+
+bool VisionGraphicsItem::roisXml(QString &out) const { return m_roiKit && m_roiKit->roisXml(out); }
+
+bool VisionGraphicsItem::roiInfo(const QString &nodeId, QMap<QString, QString> &info) const
+{
+    return m_roiKit && m_roiKit->roiInfo(nodeId, info);
+}
+
+void VisionGraphicsItem::removeNodesExcept(const QStringList &nodeIds)
+{
+    if (m_roiKit)
+        m_roiKit->removeNodesExcept(nodeIds);
+}
+
+bool VisionGraphicsItem::removeNodeROIs(const QString &nodeId, const QString &roiType)
+{
+    return m_roiKit && m_roiKit->removeNodeROIs(nodeId, roiType);
+}
+
+bool VisionGraphicsItem::restoreNodeState(const QString &nodeId)
+{
+    return m_roiKit && m_roiKit->restoreNodeState(nodeId);
+}
+
+void VisionGraphicsItem::resetROIEdit()
+{
+    if (m_roiKit)
+        m_roiKit->resetEditState();
+}
+
+void VisionGraphicsItem::clearROIs()
+{
+    if (m_roiKit)
+        m_roiKit->clearAll();
+}

@@ -1,0 +1,18 @@
+#include "vxmarkpoints.h"
+
+#include <QPainter>
+
+VXMarkPoints::VXMarkPoints(QObject *parent) : VXVisionMarkBase(parent) {}
+
+bool VXMarkPoints::parseGeometry(const QRectF &, const QJsonObject &element)
+{
+    readJsonPoints(element, QStringLiteral("points"), m_points);
+    return !m_points.isEmpty();
+}
+
+void VXMarkPoints::drawShape(QPainter *painter)
+{
+    for (const QPointF &p : qAsConst(m_points))
+        drawCross(painter, p);
+    drawLabelAtFirstPoint(painter, m_points, m_id);
+}

@@ -1,0 +1,157 @@
+#include "vxvisionmarkbase.h"
+
+#include "vxjson.h"
+#include "vxvisionsettings.h"
+
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+VXVisionMarkBase::VXVisionMarkBase(QObject *parent) : VXMarkBase(parent)
+{
+    VXVisionSettings *settings = VXVisionSettings::instance();
+    m_customColor = settings->customColor();
+    connect(settings, &VXVisionSettings::settingChanged, this,
+            [this] { m_customColor = VXVisionSettings::instance()->customColor(); });
+}
+
+void VXVisionMarkBase::parse(const QRectF &rect, const QVariant &data)
+{
+    const QJsonObject element = jsonObjectFromBytes(data.toByteArray());
+    if (element.isEmpty())
+        return;
+    if (element.contains(QLatin1String("type")))
+        m_type = element.value(QLatin1String("type")).toVariant().toString();
+    if (element.contains(QLatin1String("id")))
+        m_id = element.value(QLatin1String("id")).toVariant().toString();
+    if (!parseGeometry(rect, element))
+        return;
+    const VXVisionSettings *settings = VXVisionSettings::instance();
+    m_fontPixelSize = settings->fontSize();
+    m_penWidth = settings->penWidth();
+    readJsonObjectMembers(element, QStringLiteral("style"), m_style);
+    VXMarkBase::parse(rect, data);
+}
+
+void VXVisionMarkBase::paint(QPainter *painter)
+{
+    if (!painter || !m_valid)
+        return;
+    painter->save();
+    applyStyle(painter, m_style);
+    drawShape(painter);
+    painter->restore();
+}
+
+QColor VXVisionMarkBase::color() const
+{
+    if (m_state == 1)
+        return VXVisionSettings::instance()->stateConfig(VXVisionSettings::OK).color;
+    if (m_state == 0)
+        return VXVisionSettings::instance()->stateConfig(VXVisionSettings::NG).color;
+    return QColor(Qt::yellow);
+}
+
+bool VXVisionMarkBase::parseGeometry(const QRectF &, const QJsonObject &) { return true; }
+
+void VXVisionMarkBase::drawShape(QPainter *) {}
+
+void VXVisionMarkBase::applyStyle(QPainter *painter, const QVariantMap &style) const
+{
+    const bool stateColouring = m_state != -1 && m_customColor;
+    QColor colour = color();
+    if (!stateColouring && style.contains(QStringLiteral("color"))) {
+        QColor named;
+        named.setNamedColor(style.value(QStringLiteral("color")).toString());
+        colour = named.isValid() ? named : color();
+        const QVariant alpha = style.value(QStringLiteral("alpha"));
+        bool ok = false;
+        const double a = alpha.toDouble(&ok);
+        if (alpha.isValid() && ok && std::isfinite(a)) {
+            if (a > 1)
+                colour.setAlpha(int(std::min(255.0, std::round(a))));
+            else
+                colour.setAlphaF(std::max(0.0, a));
+        }
+    }
+    bool filled = false;
+    if (!stateColouring && style.contains(QStringLiteral("filled")))
+        filled = style.value(QStringLiteral("filled")).toBool();
+    QPen pen = painter->pen();
+    if (filled) {
+        pen.setColor(color());
+        painter->setBrush(QBrush(colour, Qt::SolidPattern));
+    } else {
+        pen.setColor(colour);
+        painter->setBrush(Qt::NoBrush);
+    }
+    pen.setWidth(m_penWidth);
+    painter->setPen(pen);
+    QFont font = painter->font();
+    if (m_fontPixelSize > 0)
+        font.setPixelSize(m_fontPixelSize);
+    painter->setFont(font);
+}
+
+bool readJsonPoints(const QJsonObject &object, const QString &key, QVector<QPointF> &points)
+{
+    if (!object.contains(key))
+        return false;
+    const QJsonArray array = object.value(key).toArray();
+    for (const QJsonValue &v : array) {
+        const QJsonArray xy = v.toArray();
+        if (!v.isArray() || xy.size() != 2)
+            continue;
+        points.append(QPointF(xy.at(0).toDouble(), xy.at(1).toDouble()));
+    }
+    return !points.isEmpty();
+}
+
+bool readJsonObjectMembers(const QJsonObject &object, const QString &key, QVariantMap &out)
+{
+    const QJsonObject members = object.value(key).toObject();
+    if (members.isEmpty())
+        return false;
+    for (auto it = members.begin(); it != members.end(); ++it)
+        if (!it.key().isEmpty())
+            out.insert(it.key(), it.value().toVariant());
+    return true;
+}
+
+void drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text)
+{
+    if (painter && !text.isEmpty())
+        painter->drawText(point, text);
+}
+
+void drawLabelAtFirstPoint(QPainter *painter, const QVector<QPointF> &points, const QString &text)
+{
+    if (!points.isEmpty())
+        drawLabelAtPoint(painter, points.first(), text);
+}
+
+void drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags)
+{
+    if (!painter || text.isEmpty())
+        return;
+    if (QFontMetricsF(painter->font()).horizontalAdvance(text) > rect.width())
+        flags |= Qt::TextWordWrap;
+    painter->drawText(rect, flags, text);
+}
+
+void drawCross(QPainter *painter, const QPointF &point)
+{
+    const int x = int(point.x());
+    const int y = int(point.y());
+    painter->drawLine(x - 4, y, x + 4, y);
+    painter->drawLine(x, y - 4, x, y + 4);
+}
+
+void drawCircleWithCross(QPainter *painter, const QPointF &centre, double radius)
+{
+    painter->drawEllipse(centre, radius, radius);
+    drawCross(painter, centre);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "studio_workflow_global.h"
+
+// "TOI": the template regions of a tool node, rectangles.
+
+#include "vxroicontrolbase.h"
+
+class STUDIO_WORKFLOW_EXPORT VXTOIButton : public VXRoiControlBase
+{
+    Q_OBJECT
+public:
+    explicit VXTOIButton(QObject *parent = nullptr);
+
+    bool init(QWidget *parent) override;
+};
