@@ -11,7 +11,8 @@
 #include "tabwidgetex.h"
 #include "toastlabel.h"
 #include "toolbuttonex.h"
-#include "visionimagecanvas.h"
+#include "visionimagewidget.h"
+#include "visionmarkkit.h"
 #include "visionimageview.h"
 #include "visionimagewall.h"
 #include "visionlogging.h"
@@ -1006,4 +1007,4 @@ void VisionEditFrame::setImageWallLimit(bool shown)
 
 VisionResultOutput *VisionEditFrame::resultOutput() const { return m_resultOutput.data(); }
 
-VisionImageCanvas *VisionEditFrame::getImageWidget() const { return m_imageView->imageWidget(); }
+VisionImageWidget *VisionEditFrame::getImageWidget() const { return m_imageView->imageWidget(); }

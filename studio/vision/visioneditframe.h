@@ -27,7 +27,7 @@ class ResultStaticsWidget;
 class SolutionEditFrame;
 class TabWidgetEx;
 class ToolButtonEx;
-class VisionImageCanvas;
+class VisionImageWidget;
 class VisionImageView;
 class VisionResultOutput;
 class VXDeviceConnector;
@@ -64,7 +64,7 @@ public:
     void setTemplateImage(const QVariant &value);
     void clearImageWall();
     void setImageWallLimit(bool shown);
-    VisionImageCanvas *getImageWidget() const;
+    VisionImageWidget *getImageWidget() const;
 
     bool updateStatistics(const QJsonObject &count, int &state, int &total, QMap<QString, QString> &statistics);
     void showResult(const QByteArray &payload);

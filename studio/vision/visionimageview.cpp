@@ -53,7 +53,7 @@ void VisionImageView::setWallVisible(bool visible)
         m_wall->setVisible(visible);
 }
 
-VisionImageCanvas *VisionImageView::imageWidget() const { return m_d->imageWidget(); }
+VisionImageWidget *VisionImageView::imageWidget() const { return m_d->imageWidget(); }
 
 bool VisionImageView::setDevice(QPointer<VXDeviceConnector> connector)
 {

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class VisionImageCanvas;
+class VisionImageWidget;
 class VisionImageViewPrivate;
 class VisionImageWall;
 class VXDeviceConnector;
@@ -27,7 +27,7 @@ public:
     void clear();
     void setWallVisible(bool visible);
     VisionImageWall *imageWall() const { return m_wall; }
-    VisionImageCanvas *imageWidget() const;
+    VisionImageWidget *imageWidget() const;
     VisionImageViewPrivate *viewPrivate() const { return m_d; }
     bool setDevice(QPointer<VXDeviceConnector> connector);
 

@@ -2,11 +2,13 @@
 
 #include "playtoolbutton.h"
 #include "toolbuttonex.h"
+#include "visionimagesettingdlg.h"
 #include "visionimagewall.h"
 #include "visionlogging.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
+#include "vxvisionsettings.h"
 
 #include <QEvent>
 #include <QFutureWatcher>
@@ -40,7 +42,7 @@ VisionImageViewPrivate::VisionImageViewPrivate(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_imageWidget = new VisionImageCanvas(this);
+    m_imageWidget = new VisionImageWidget(this);
     m_imageWidget->setObjectName(QStringLiteral("imageWidget"));
     m_imageWidget->setStyleSheet(QStringLiteral("border:none;"));
     layout->addWidget(m_imageWidget, 1);
@@ -68,6 +70,7 @@ void VisionImageViewPrivate::init(bool withToolbar, VisionImageWall *wall)
         m_pixelLabel = new QLabel(bar);
         m_pixelLabel->setObjectName(QStringLiteral("labPixel"));
         m_pixelLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_colorFormat = VXVisionSettings::instance()->colorFormat();
         for (QLabel *l : {m_statisticsLabel, m_pixelLabel}) {
             l->setTextFormat(Qt::PlainText);
             l->setStyleSheet(QStringLiteral("font-size:14px; color:#ffffff;"));
@@ -75,8 +78,8 @@ void VisionImageViewPrivate::init(bool withToolbar, VisionImageWall *wall)
         row->addWidget(m_statisticsLabel, 1);
         row->addWidget(m_pixelLabel);
         layout()->addWidget(bar);
-        connect(m_imageWidget, &VisionImageCanvas::hoverMoveEvent, this, &VisionImageViewPrivate::showPixelInfo);
-        connect(m_imageWidget, &VisionImageCanvas::msgNotified, this, [this](int type, const QVariant &message) {
+        connect(m_imageWidget, &VisionImageWidget::hoverMoveEvent, this, &VisionImageViewPrivate::showPixelInfo);
+        connect(m_imageWidget, &VisionImageWidget::msgNotified, this, [this](int type, const QVariant &message) {
             if (type == 1 || type == 2)
                 m_statisticsLabel->setText(message.toString());
         });
@@ -193,9 +196,13 @@ void VisionImageViewPrivate::rebuildToolbar()
 
 void VisionImageViewPrivate::onSettingsButton()
 {
-    if (!settingsDialog || !settingsDialog(this))
+    const bool accepted = settingsDialog ? settingsDialog(this) : [this] {
+        VisionImageSettingDlg dialog(this);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!accepted)
         return;
-    const QString format = settingsFormat ? settingsFormat() : m_colorFormat;
+    const QString format = VXVisionSettings::instance()->colorFormat();
     if (format != m_colorFormat) {
         m_colorFormat = format;
         resetPixelInfo();
@@ -211,14 +218,14 @@ bool VisionImageViewPrivate::event(QEvent *event)
     return QWidget::event(event);
 }
 
-VisionRunMarks VisionImageViewPrivate::marksFor(const QByteArray &ext, const Statistics &statistics)
+VXMarkInfoMap VisionImageViewPrivate::marksFor(const QByteArray &ext, const Statistics &statistics)
 {
-    VisionRunMarks marks;
-    VisionImageCanvas::parseResultElements(ext, &marks);
+    VXMarkInfoMap marks;
+    VisionMarkKit::parseResultElements(ext, marks);
     const int state = statistics.value(QStringLiteral("CurStat"), QStringLiteral("-1")).toInt();
     if (state != -1)
         marks.insert(QStringLiteral("9999"),
-                     {VisionRunMark{QStringLiteral("result"), QStringLiteral("judgment"), QByteArray::number(state), true}});
+                     {VXMarkInfo{QStringLiteral("result"), QStringLiteral("judgment"), QByteArray::number(state), true}});
     return marks;
 }
 

@@ -4,7 +4,8 @@
 // floating toolbar and the images being decoded.
 
 #include "studio_vision_global.h"
-#include "visionimagecanvas.h"
+#include "visionimagewidget.h"
+#include "visionmarkkit.h"
 
 #include <QMap>
 #include <QPointer>
@@ -37,20 +38,18 @@ public:
     void setDeviceCommand(VXDeviceCommand *command);
     VXDeviceCommand *deviceCommand() const;
 
-    VisionImageCanvas *imageWidget() const { return m_imageWidget; }
+    VisionImageWidget *imageWidget() const { return m_imageWidget; }
     QWidget *toolbar() const { return m_toolbar; }
     QWidget *buttonStrip() const { return m_buttonStrip; }
     QLabel *statisticsLabel() const { return m_statisticsLabel; }
     QLabel *pixelLabel() const { return m_pixelLabel; }
     QString colorFormat() const { return m_colorFormat; }
     // The marks an image is shown with: its result's elements and the verdict under "9999".
-    static VisionRunMarks marksFor(const QByteArray &ext, const Statistics &statistics);
+    static VXMarkInfoMap marksFor(const QByteArray &ext, const Statistics &statistics);
     // Decodes still running (a test waits for them).
     int decodesPending() const { return m_pending.size(); }
-    // Opens the display settings; true when they were confirmed. Replaced in tests.
+    // Opens the display settings; true when they were confirmed. Tests replace it.
     std::function<bool(QWidget *)> settingsDialog;
-    // The pixel read-out format of the display settings ("RGB" or "HSV").
-    std::function<QString()> settingsFormat;
 
 public slots:
     void appendImage(QString img_type, QByteArray img_data, QByteArray ext_data, int st);
@@ -84,7 +83,7 @@ private:
     void onSettingsButton();
 
     QPointer<VisionImageWall> m_wall;
-    VisionImageCanvas *m_imageWidget = nullptr;
+    VisionImageWidget *m_imageWidget = nullptr;
     QWidget *m_toolbar = nullptr;
     QWidget *m_buttonStrip = nullptr;
     bool m_expanded = true;
