@@ -16,7 +16,8 @@ An entry names a program under tests/peers/ and its arguments; every address in 
 be in 127.0.0.0/8. "{root}" is the source tree; "{pty}" makes a socat pty pair whose other
 end is handed to the studio in VX_EXTRA_SERIAL_PORTS. An entry with "announce" is answered
 in discovery: the announcements form the scenario of one fakedevice_udp.py, its
-"Tcp Port Number" taken from the peer's READY line. It listens on the studio's discovery
+"Tcp Port Number" and "Log Port" taken from the peer's READY line ("tcp HOST:PORT",
+"log HOST:PORT") unless the entry gives them. It listens on the studio's discovery
 port: VX_DISCOVERY_PORT when set, 36510 otherwise; --discovery-port 0 takes a free one and
 hands it to the studio in VX_DISCOVERY_PORT, so two demos or test runs never meet.
 
@@ -190,6 +191,9 @@ class Demo:
                 tcp = re.search(r"\btcp (\S+):(\d+)", ready)
                 if tcp:
                     announce.setdefault("Tcp Port Number", tcp.group(2))
+                log = re.search(r"\blog (\S+):(\d+)", ready)
+                if log:
+                    announce.setdefault("Log Port", log.group(2))
                 scenario.append(announce)
         if scenario:
             path = os.path.join(self.tmp, "scenario.json")

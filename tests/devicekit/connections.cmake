@@ -6,6 +6,12 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME peers_fakereader
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakereader.py)
 set_tests_properties(peers_fakereader PROPERTIES TIMEOUT 60 LABELS devicekit)
+add_test(NAME peers_fakereader_rfid
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakereader_rfid.py)
+set_tests_properties(peers_fakereader_rfid PROPERTIES TIMEOUT 60 LABELS "devicekit;rfid")
+add_test(NAME peers_fakecamera
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakecamera.py)
+set_tests_properties(peers_fakecamera PROPERTIES TIMEOUT 60 LABELS "devicekit;vision")
 vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp fakereaderfixture.h
     LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
 vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h fakereaderfixture.h

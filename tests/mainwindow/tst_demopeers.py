@@ -53,6 +53,16 @@ def hold(peers_file):
     return proc, peers, env
 
 
+def release(proc):
+    """Ends a held launcher the way a user does; its exit code."""
+    proc.stdin.write("quit\n")
+    proc.stdin.flush()
+    rc = proc.wait(timeout=10)
+    proc.stdin.close()
+    proc.stderr.close()
+    return rc
+
+
 def scan(port, answers, expected, timeout=3.0):
     """One discovery scan to the announcer; the serial numbers of the answers that came."""
     body = ("Answer Port=%d;" % answers.getsockname()[1]).encode()
@@ -122,11 +132,7 @@ class DemoPeers(unittest.TestCase):
                 s.settimeout(3)
                 self.assertTrue(s.recv(4096).startswith(b"\x02\x01"))
         finally:
-            proc.stdin.write("quit\n")
-            proc.stdin.flush()
-            self.assertEqual(proc.wait(timeout=10), 0)
-            proc.stdin.close()
-            proc.stderr.close()
+            self.assertEqual(release(proc), 0)
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline and any(alive(pid) for pid, _ in peers.values()):
             time.sleep(0.05)
@@ -166,12 +172,56 @@ class DemoPeers(unittest.TestCase):
             with open(os.path.join(logs, "spare-reader-2.log"), encoding="utf-8", errors="replace") as f:
                 self.assertTrue(f.readline().startswith("READY"))
         finally:
-            proc.stdin.write("quit\n")
-            proc.stdin.flush()
-            self.assertEqual(proc.wait(timeout=10), 0)
-            proc.stdin.close()
-            proc.stderr.close()
+            self.assertEqual(release(proc), 0)
         self.assertFalse(os.path.exists(logs))
+
+    def test_peer_that_printed_a_mebibyte_after_ready_still_answers(self):
+        # One request of 150,000 commands: its request line alone is over 1 MiB.
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "peers.json")
+            with open(path, "w") as f:
+                json.dump({"peers": [{"name": "big", "program": "fakereader.py",
+                                      "args": ["--tcp", "127.0.0.49:0"]}]}, f)
+            proc, peers, env = hold(path)
+            try:
+                host, port = re.search(r"tcp (\S+):(\d+)", peers["big"][1]).groups()
+                with socket.create_connection((host, int(port)), timeout=10) as s:
+                    s.sendall(b"\x7e\x010000@" + b";".join([b"QRYSYS"] * 150000) + b";\x03")
+                    self.assertTrue(query(s).startswith(b"\x02\x01"))
+                    log = os.path.join(env["VX_DEMO_PEER_LOGS"], "big.log")
+                    deadline = time.monotonic() + 10
+                    while time.monotonic() < deadline and os.path.getsize(log) <= 1 << 20:
+                        time.sleep(0.05)
+                    self.assertGreater(os.path.getsize(log), 1 << 20)
+                    # The answer to the request after it: short, and still the peer's own.
+                    self.assertEqual(query(s), b"\x02\x010000@QRYSYS\x05;\x03")
+            finally:
+                self.assertEqual(release(proc), 0)
+
+    def test_announced_log_port_comes_from_ready(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "peers.json")
+            with open(path, "w") as f:
+                json.dump({"peers": [{"name": "logged", "program": "fakereader.py",
+                                      "args": ["--tcp", "127.0.0.50:0", "--log-port", "0"],
+                                      "announce": {"Product Name": "VXS-FR100", "Serial Number": "DEMO-LOG",
+                                                   "Ip Address": "127.0.0.50"}}]}, f)
+            proc, peers, env = hold(path)
+            try:
+                log_port = re.search(r"log 127.0.0.50:(\d+)", peers["logged"][1]).group(1)
+                with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as answers:
+                    answers.bind(("127.0.0.1", 0))
+                    body = ("Answer Port=%d;" % answers.getsockname()[1]).encode()
+                    answers.sendto(b"VXSCAN\x10\x30" + struct.pack(">I", len(body)) + body,
+                                   ("127.0.0.1", int(env["VX_DISCOVERY_PORT"])))
+                    answers.settimeout(3)
+                    data = answers.recv(65536)
+                self.assertIn(b"Log Port=%s;" % log_port.encode(), data)
+                with socket.create_connection(("127.0.0.50", int(log_port)), timeout=3) as s:
+                    s.sendall(b"\x7e\x010000@LOGQRY;\x03")
+                    self.assertTrue(s.recv(4096).startswith(b"\x02\x010000@LOGQRY"))
+            finally:
+                self.assertEqual(release(proc), 0)
 
     def test_studio_started_again_keeps_the_peers_to_its_end(self):
         # A stand-in studio with the restart of a new language: it starts a detached copy of

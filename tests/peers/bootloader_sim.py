@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A reader's application firmware and boot loader, for firmware update tests.
 
-    bootloader_sim.py (--pty PATH | --tcp 127.0.0.1:0) [--scenario JSON] [--log FILE]
+    bootloader_sim.py (--pty PATH | --tcp 127.0.0.N:PORT) [--scenario JSON] [--log FILE]
                       [--images DIR] [--vanish PATH]
 
-Prints "READY <path or port>" once it listens. Application mode answers "?" with "!",
+Prints "READY pty PATH" or "READY tcp HOST:PORT" once it listens (any 127.0.0.0/8 address;
+port 0 picks one). Ends at the stdin line "quit" (or at the scenario's exit). Application mode answers "?" with "!",
 device queries (0x7E 0x01 "0000#CODE;" 0x03) from the scenario's "queries", and the three
 switch commands with 0x06; boot mode answers "?" with "<", parameter frames
 (0x02 0x05, big-endian length, text, big-endian CRC-32) with a reply frame whose first
@@ -38,6 +39,7 @@ Scenario keys (all optional):
 """
 
 import argparse
+import ipaddress
 import json
 import os
 import selectors
@@ -303,25 +305,46 @@ def main():
     sim = Sim(scenario, log, args.images, args.vanish)
     delay = scenario.get("delay_ms", 0) / 1000.0
     sel = selectors.DefaultSelector()
+    # "quit" on stdin ends it; a stdin that ends (or none at all) changes nothing.
+    try:
+        os.set_blocking(sys.stdin.fileno(), False)
+        sel.register(sys.stdin.fileno(), selectors.EVENT_READ, "stdin")
+    except (OSError, ValueError):
+        pass
+    stdin_buf = b""
     if args.pty:
         fd = open_pty(args.pty)
         sel.register(fd, selectors.EVENT_READ, "pty")
-        print("READY " + args.pty, flush=True)
+        print("READY pty " + args.pty, flush=True)
         writer = lambda data: os.write(fd, data)
     else:
         host, port = args.tcp.rsplit(":", 1)
-        if host != "127.0.0.1":
-            raise SystemExit("bootloader_sim: loopback only")
+        if ipaddress.ip_address(host) not in ipaddress.ip_network("127.0.0.0/8"):
+            raise SystemExit("bootloader_sim: only 127.0.0.0/8 may be used")
         server = socket.socket()
         server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         server.bind((host, int(port)))
         server.listen(4)
         sel.register(server, selectors.EVENT_READ, "listen")
-        print("READY %d" % server.getsockname()[1], flush=True)
+        print("READY tcp %s:%d" % server.getsockname(), flush=True)
         client = [None]
         writer = lambda data: client[0].sendall(data) if client[0] else None
     while not sim.quit:
         for key, _ in sel.select(timeout=1.0):
+            if key.data == "stdin":
+                try:
+                    chunk = os.read(key.fd, 4096)
+                except BlockingIOError:
+                    continue
+                if not chunk:
+                    sel.unregister(key.fd)
+                    continue
+                stdin_buf += chunk
+                while b"\n" in stdin_buf:
+                    line, stdin_buf = stdin_buf.split(b"\n", 1)
+                    if line.strip() == b"quit":
+                        sim.quit = True
+                continue
             if key.data == "listen":
                 conn, _ = server.accept()
                 if client[0]:

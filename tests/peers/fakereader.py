@@ -8,10 +8,16 @@ stay silent or drop its clients.
 
 Stdout carries "READY ..." once it listens, then one line per request:
     RX <kind> <commands> <length> <monotonic_ns>
-Values never appear there.
+Values never appear there, and a password setting (Password="1") shows only its length.
+
+Beyond plain settings: fakereader_device.py (formats, scripts, counters, images),
+fakereader_runs.py (tool runs), fakereader_firmware.py (firmware, image decoding),
+fakereader_log.py (the log port: live log, stored log), fakereader_rfid.py (an RFID reader,
+with --rfid-tags or a table of URF* commands); fakecamera.py builds a smart camera on it.
 """
 
 import argparse
+import bisect
 import errno
 import ipaddress
 import json
@@ -27,6 +33,8 @@ import xml.etree.ElementTree as ET
 
 from fakereader_device import DeviceState
 from fakereader_firmware import ImageDecoder, firmware_answer
+from fakereader_log import LogPort
+from fakereader_rfid import RfidState
 from fakereader_runs import RunState
 from peerio import StdinControl, out
 
@@ -369,7 +377,9 @@ class Server(StdinControl):
             data, self.logqry_reply = self.logqry_reply, None
             self.send(client, data)
             return
-        body = self.log_text + END
+        logport = getattr(self, "logport", None)
+        stored = logport.logqry_body if logport is not None else None
+        body = self.log_text + END if stored is None else stored
         total = LOG_HEAD_LEN + len(body)
         announced = total if self.logqry_total is None else self.logqry_total
         head = b"\x02\x01" + b"0000@LOGQRY" + b"%08X" % (announced & 0xFFFFFFFF)
@@ -469,6 +479,8 @@ class Server(StdinControl):
                 timeout = min(timeout, 0.01)
             if getattr(self, "run_pushes", None):
                 timeout = min(timeout, max(0.0, self.run_pushes[0][0] - time.monotonic()))
+            if getattr(self, "tick_wake", None) is not None:
+                timeout = min(timeout, self.tick_wake)
             for key, _ in self.sel.select(timeout):
                 what, obj = key.data
                 if what == "stdin":
@@ -529,6 +541,14 @@ class Server(StdinControl):
 STATUS_BYTES = {"ack": "\x06", "enq": "\x05", "nak": "\x15"}
 
 
+def _shown(reader, name, value):
+    """A value as the fake prints it: a password setting (Password="1") shows only its
+    length, as "<n>"."""
+    if reader.attrs.get(name, {}).get("Password") == "1":
+        return "<%d>" % len(value)
+    return value
+
+
 def _model_attributes(path):
     attrs = {}
     if not path or path.endswith(".json"):
@@ -580,6 +600,8 @@ def _model_answer_one(self, command):
         return self.login_reply
     if name == "USRLGO":
         return "\x06"
+    if name == "LOGACT" and getattr(self, "logport", None) is not None:
+        return self.logport.logact(command[6:])
     if name == "RESDAT":
         if self.resdat is None:
             return "\x15"
@@ -605,6 +627,12 @@ def _model_answer_one(self, command):
         elif step in STATUS_BYTES:
             return command[6:] + STATUS_BYTES[step]
     value = command[6:]
+    # The device parts (RFID reader, camera) work from the moment their answer leaves.
+    lag = self.wanted_delay / 1000.0 + getattr(self, "reply_lag", lambda: 0.0)()
+    for part in getattr(self, "parts", []):
+        answer = part.answer(name, value, time.monotonic() + lag, self.schedule_at)
+        if answer is not None:
+            return answer
     defaults = _default_command(self, name)
     if defaults is not None:
         return defaults
@@ -702,11 +730,25 @@ def _model_server_init(self, args):
     _model_init(self.reader, _model_attributes(args.table))
     if getattr(args, "image", None):
         self.reader.device.load_picture(args.image)
+    # Device parts beyond the settings: each answers its commands (answer), runs its pushes
+    # (tick, returning the seconds to its next event or None), stops at a reboot (stop_all)
+    # and takes its control lines (control).
+    self.reader.parts = []
+    rfid = RfidState(self.reader.table, getattr(args, "rfid_tags", None),
+                     getattr(args, "inventory_rate", 200))
+    if rfid.enabled:
+        rfid.stored = self.reader.stored
+        self.reader.parts.append(rfid)
+    self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
+    self.logport = LogPort(self, getattr(args, "log_stream", 0))
+    self.reader.logport = self.logport
+    self.reader.device.count_rate = getattr(args, "count_rate", 0)
     # -- decode results --
     if getattr(args, "demo_results", False):
         _demo_results(self)
     # -- end decode results --
     self.reader.schedule = lambda delay, frames: _schedule_pushes(self, delay, frames)
+    self.reader.schedule_at = lambda at, frames: _schedule_at(self, at, frames)
     self.reader.cancel_pushes = lambda: _cancel_pushes(self)
 
 
@@ -728,9 +770,14 @@ def _demo_results(server):
 # Result pushes of the runs: raw result-stream records to every command client, due later.
 # They wait in a queue of their own, so a reply is never held behind a later push.
 def _schedule_pushes(self, delay, frames):
-    at = time.monotonic() + delay
-    self.run_pushes = sorted(getattr(self, "run_pushes", []) + [(at, f) for f in frames],
-                             key=lambda p: p[0])
+    _schedule_at(self, time.monotonic() + delay, frames)
+
+
+def _schedule_at(self, at, frames):
+    # In time order; pushes due at the same moment keep the order they were scheduled in.
+    pushes = self.__dict__.setdefault("run_pushes", [])
+    for f in frames:
+        bisect.insort_right(pushes, (at, f), key=lambda p: p[0])
 
 
 def _cancel_pushes(self):
@@ -741,8 +788,11 @@ def _send_due_pushes(self, now):
     pushes = getattr(self, "run_pushes", [])
     while pushes and pushes[0][0] <= now:
         _, frame = pushes.pop(0)
-        for c in self.command_clients():
+        clients = self.command_clients()
+        for c in clients:
             _plain_send(self, c, frame)
+        if clients and hasattr(frame, "sent"):
+            frame.sent()
 
 
 # "trigger-result HEX [SECONDS HEX]": a reader that decodes on a software trigger. The
@@ -768,6 +818,10 @@ def _model_handle_request(self, client, kind, body, length):
     reader.malformed = False
     reader.wanted_reboot = False
     reader.cli_enter = False
+    reader.raw_body = body  # the request as it came, for parts whose payloads are binary
+    for part in getattr(reader, "parts", []):
+        if hasattr(part, "request"):
+            part.request(body)  # every request as it came, answered or not
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client
@@ -788,9 +842,15 @@ def _model_handle_request(self, client, kind, body, length):
 def _model_tick(self):
     now = time.monotonic()
     self.reader.runs.tick(now, self.reader.schedule)
+    wakes = [part.tick(now, self.reader.schedule_at) for part in self.reader.parts]
     _send_due_pushes(self, now)
+    wakes.append(self.logport.tick(now))
+    self.tick_wake = min((w for w in wakes if w is not None), default=None)
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
+        self.logport.reboot()
+        for part in self.reader.parts:
+            part.stop_all()
         self.down_until = now + self.args.reboot_ms / 1000.0
         # Listeners first: a client that sees its link end finds the port closed.
         self.down_listeners = []
@@ -889,7 +949,7 @@ def _model_control(self, line):
     elif word == "value":
         # "value CMD": the value in use (a "#" set changes it, "state" shows only "@" sets).
         setting = reader.table.get(arg)
-        out("VALUE " + json.dumps(setting.value if setting else None))
+        out("VALUE " + json.dumps(_shown(reader, arg, setting.value) if setting else None))
     elif word == "script":
         cmd, _, replies = arg.partition(" ")
         reader.scripts[cmd] = replies.split()
@@ -912,12 +972,13 @@ def _model_control(self, line):
     elif word == "rate":
         self.rate_bps = int(arg or 0)
     elif word == "state":
-        out("STATE " + json.dumps(reader.stored, sort_keys=True))
+        out("STATE " + json.dumps({n: _shown(reader, n, v) for n, v in reader.stored.items()},
+                                  sort_keys=True))
     elif word == "current":
         # "current [CMD ...]": the values in use, temporary ones included.
         names = arg.split() or sorted(reader.table)
-        out("CURRENT " + json.dumps({n: reader.table[n].value for n in names if n in reader.table},
-                                    sort_keys=True))
+        out("CURRENT " + json.dumps({n: _shown(reader, n, reader.table[n].value)
+                                     for n in names if n in reader.table}, sort_keys=True))
     elif word == "stats":
         out("STATS %d %d" % (self.bytes_out, self.frames_out))
     elif word == "image":
@@ -957,6 +1018,10 @@ def _model_control(self, line):
     elif word == "runs-state":
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
+        pass
+    elif any(part.control(word, arg, out) for part in reader.parts):
+        pass
+    elif self.logport.control(word, arg, out):
         pass
     else:
         return _plain_control(self, line)
@@ -999,8 +1064,9 @@ Server.control = _model_control
 Server.tick = _model_tick
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def make_parser(description=None):
+    """The fake reader's options; a fake built on it (fakecamera.py) adds its own."""
+    p = argparse.ArgumentParser(description=description or __doc__.splitlines()[0])
     p.add_argument("--table", help="JSON table or DeviceConfiguration XML")
     p.add_argument("--tcp", help="HOST:PORT to listen on (127.0.0.0/8; port 0 picks one)")
     p.add_argument("--log-port", type=int, help="also listen for log clients (0 picks one)")
@@ -1014,12 +1080,25 @@ def main():
                    help="how long the device stays away after a set of a reboot command")
     p.add_argument("--without", default="",
                    help="CMD,...: leave these commands out of the table (a reader without them)")
+    p.add_argument("--log-stream", type=int, default=0,
+                   help="live log lines a second while a client has the log on (LOGACT1)")
+    p.add_argument("--count-rate", type=int, default=0,
+                   help="reads a second that the read counters (DBGCNT) count up by")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     p.add_argument("--image", help="PGM[.gz]: image answers are cut from this grey picture")
+    p.add_argument("--rfid-tags", help="JSON of the tags in the field of an RFID reader "
+                   "(fakereader_rfid.py); makes the fake an RFID reader")
+    p.add_argument("--inventory-rate", type=int, default=200,
+                   help="tag reads per second of an RFID inventory")
     p.add_argument("--demo-results", action="store_true",
                    help="the demo image reader: decode images carry the results of "
                         "data/samples/barcode-results/")
+    return p
+
+
+def main():
+    p = make_parser()
     args = p.parse_args()
     if not args.tcp and not args.pty:
         p.error("give --tcp or --pty")

@@ -9,7 +9,8 @@ header that does not fit or a finished script whose check sum differs is answere
 value; an empty LUAADD or LUACLR empties it.
 
 Read counters: a bare or "*" DBGCNT answers "<reads>N<good>M<decode ms>T"; DBGCNC
-clears them. Every pushed result frame counts as a good read.
+clears them. Every pushed result frame counts as a good read. With --count-rate N they also
+grow by N reads a second (one in 25 a failed read, 30 ms decode time per good one).
 
 Images: IMGGET, IMGTGT and IMGBGT with parameters answer the echo, the header the
 parameters call for, 8 hex digits of length and a generated grey ramp of the IMGGWH size
@@ -29,6 +30,7 @@ without one they carry "{}". --demo-results loads all six from data/samples/barc
 import gzip
 import os
 import re
+import time
 import zlib
 
 ACK, NAK = "\x06", "\x15"
@@ -47,6 +49,9 @@ class DeviceState:
     def __init__(self, table):
         self.table = table
         self.counters = [0, 0, 0]
+        self.count_rate = 0    # --count-rate: reads a second, counted when DBGCNT asks
+        self.rate_start = time.monotonic()
+        self.rate_done = 0
         self.lua = b""         # script pieces taken so far
         self.lua_index = 0
         self.picture = None    # (width, height, grey bytes) of --image
@@ -236,6 +241,7 @@ class DeviceState:
             # A software trigger: acknowledged, nothing stored.
             return value + ACK
         if name == "DBGCNT" and value in ("", "*"):
+            self.advance(time.monotonic())
             return "%dN%dM%dT" % tuple(self.counters) + ACK
         if name == "DBGCNC":
             self.counters = [0, 0, 0]
@@ -258,6 +264,17 @@ class DeviceState:
                 self.clear_data_formats()
             return answer
         return None
+
+    def advance(self, now):
+        """The reads of --count-rate since the last look: one in 25 fails, a good one takes
+        30 ms to decode (so 1250 reads give 1250N1200M36000T)."""
+        if self.count_rate <= 0:
+            return
+        due = int((now - self.rate_start) * self.count_rate)
+        done, self.rate_done = self.rate_done, due
+        bad = (due + 1) // 25 - (done + 1) // 25
+        good = due - done - bad
+        self.count_reads(good, bad, 30 * good)
 
     def count_reads(self, good, bad=0, ms=0):
         self.counters[0] += good + bad

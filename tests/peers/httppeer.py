@@ -1,7 +1,11 @@
 #!/usr/bin/python3
-"""HTTP test peer on 127.0.0.1 for the studio's HTTP client.
+"""HTTP test peer on loopback for the studio's HTTP client and its update check.
 
-Prints "PORT n" (this server) and "OTHER m" (a second server, another origin) on stdout.
+    httppeer.py [--host 127.0.0.N] [--port P] [--update SCENARIO.json]
+
+The first line is "READY http HOST:PORT"; then "PORT n" (this server) and "OTHER m" (a second
+server on the same host, another origin). Every request then prints one JSON line
+{"method", "path", "status", "body"} (the body parsed when it is JSON, else its length).
   POST /echo             echoes the body; 415 unless Content-Type is application/json
   ANY  /status/<code>    answers <code> with the body "status <code>"
   GET  /file/<name>?size=N        N bytes with Content-Length
@@ -9,25 +13,111 @@ Prints "PORT n" (this server) and "OTHER m" (a second server, another origin) on
   GET  /slow                      one byte, then silence for 30 s
   GET  /same/<name>?size=N        302 to /file/<name> on this server
   GET  /cross/<name>?size=N       302 to /file/<name> on the other server
-Stops on SIGTERM or when stdin closes."""
+With --update (the update server):
+  POST /quorbix/v1.0.0/checkUpdate  the scenario's next reply (the last one repeats)
+  GET  /pkg/<name>                  the zip the peer built of the scenario's "files"
+Scenario: {"replies": [REPLY, ...]} (or one "reply"), "package": NAME, "files": {PATH: TEXT}.
+REPLY keys, all optional: "status" (200), "delay_ms" (0; silence before the answer), "body"
+(raw text sent as it is, instead of the JSON), "code" ("0000"), "AppName" ("Quorbix"),
+"Version" ("V9.99.000.1"), "md5" ("lower", "upper", "missing", "wrong" or the text itself),
+"size" (true: the zip's size; false: left out), "url" (instead of the package's), "extra"
+{KEY: VALUE} added, "omit" [KEY, ...] removed.
+Stops at the stdin line "quit", at the end of stdin or on SIGTERM."""
+import argparse
+import hashlib
 import http.server
+import io
+import ipaddress
+import json
 import socketserver
 import sys
 import threading
 import time
 import urllib.parse
+import zipfile
+
+CHECK_PATH = "/quorbix/v1.0.0/checkUpdate"
+PRINT_LOCK = threading.Lock()
 
 
 def payload(size):
     return bytes((i * 7 + 3) % 251 for i in range(size))
 
 
+def build_zip(files):
+    """A zip of the files, the same bytes every time."""
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as z:
+        for path in sorted(files):
+            info = zipfile.ZipInfo(path, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, files[path])
+    return data.getvalue()
+
+
+class Update:
+    """The update server's scenario."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        self.replies = doc.get("replies") or [doc.get("reply", {})]
+        self.count = 0
+        self.files = doc.get("files", {"Quorbix/UPDATE-DEMO.txt": "Quorbix demo update\n"})
+        version = self.replies[0].get("Version", "V9.99.000.1")
+        self.package_name = doc.get("package", "Quorbix_%s.zip" % version)
+        self.package = build_zip(self.files)
+        self.lock = threading.Lock()
+
+    def next_reply(self):
+        with self.lock:
+            reply = self.replies[min(self.count, len(self.replies) - 1)]
+            self.count += 1
+        return reply
+
+    def answer(self, base):
+        """(status, delay s, body bytes) of the next check."""
+        r = self.next_reply()
+        if "body" in r:
+            body = r["body"].encode("utf-8")
+        else:
+            digest = hashlib.md5(self.package).hexdigest()
+            form = r.get("md5", "lower")
+            md5 = {"lower": digest, "upper": digest.upper(), "wrong": "0" * 32}.get(form, form)
+            doc = {"code": r.get("code", "0000"), "AppName": r.get("AppName", "Quorbix"),
+                   "Version": r.get("Version", "V9.99.000.1"),
+                   "Url": r.get("url", "%s/pkg/%s" % (base, self.package_name)), "md5": md5}
+            if form == "missing":
+                del doc["md5"]
+            if r.get("size", True):
+                doc["size"] = len(self.package)
+            doc.update(r.get("extra", {}))
+            for key in r.get("omit", []):
+                doc.pop(key, None)
+            body = json.dumps(doc).encode("utf-8")
+        return int(r.get("status", 200)), r.get("delay_ms", 0) / 1000.0, body
+
+
+def report(method, path, status, body):
+    try:
+        shown = json.loads(body) if body else None
+    except ValueError:
+        shown = len(body)
+    with PRINT_LOCK:
+        print(json.dumps({"method": method, "path": path, "status": status, "body": shown}), flush=True)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     other_port = 0
+    update = None
 
     def log_message(self, *args):
         pass
+
+    def send_response(self, code, message=None):
+        self.last_status = code
+        super().send_response(code, message)
 
     def send_body(self, code, body, ctype="application/octet-stream"):
         self.send_response(code)
@@ -47,6 +137,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
+        try:
+            self.post(body)
+        finally:
+            report("POST", self.path, getattr(self, "last_status", 0), body)
+
+    def do_GET(self):
+        try:
+            self.get()
+        finally:
+            report("GET", self.path, getattr(self, "last_status", 0), b"")
+
+    def post(self, body):
+        if self.update is not None and urllib.parse.urlsplit(self.path).path == CHECK_PATH:
+            host, port = self.server.server_address[:2]
+            status, delay, reply = self.update.answer("http://%s:%d" % (host, port))
+            time.sleep(delay)
+            return self.send_body(status, reply, "application/json")
         head, rest, _, _ = self.route()
         if head == "echo":
             if self.headers.get("Content-Type") != "application/json":
@@ -56,8 +163,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_body(int(rest), f"status {rest}".encode())
         self.send_body(404, b"no such path")
 
-    def do_GET(self):
+    def get(self):
         head, rest, size, url = self.route()
+        if head == "pkg" and self.update is not None:
+            if rest != self.update.package_name:
+                return self.send_body(404, b"no such package")
+            return self.send_body(200, self.update.package, "application/zip")
         if head == "status":
             return self.send_body(int(rest), f"status {rest}".encode())
         if head == "file":
@@ -83,7 +194,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if head in ("same", "cross"):
             port = self.server.server_address[1] if head == "same" else self.other_port
             self.send_response(302)
-            self.send_header("Location", f"http://127.0.0.1:{port}/file/{rest}?{url.query}")
+            host = self.server.server_address[0]
+            self.send_header("Location", f"http://{host}:{port}/file/{rest}?{url.query}")
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
@@ -93,16 +205,34 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
+    def handle_error(self, request, client_address):
+        # A client that gave up (its time-out) before the answer is no fault of ours.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
 
 def main():
-    main_server = Server(("127.0.0.1", 0), Handler)
-    other = Server(("127.0.0.1", 0), Handler)
+    p = argparse.ArgumentParser(description="HTTP test peer on loopback")
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--update", help="scenario JSON of the update server")
+    args = p.parse_args()
+    if ipaddress.ip_address(args.host) not in ipaddress.ip_network("127.0.0.0/8"):
+        raise SystemExit("httppeer: only 127.0.0.0/8 may be used")
+    if args.update:
+        Handler.update = Update(args.update)
+    Server.allow_reuse_address = True
+    main_server = Server((args.host, args.port), Handler)
+    other = Server((args.host, 0), Handler)
     Handler.other_port = other.server_address[1]
     for s in (main_server, other):
         threading.Thread(target=s.serve_forever, daemon=True).start()
+    print("READY http %s:%d" % main_server.server_address[:2], flush=True)
     print(f"PORT {main_server.server_address[1]}", flush=True)
     print(f"OTHER {other.server_address[1]}", flush=True)
-    sys.stdin.read()  # the test closes stdin (or ends us) when done
+    for line in sys.stdin:  # the test sends "quit", closes stdin or ends us
+        if line.strip() == "quit":
+            break
 
 
 if __name__ == "__main__":

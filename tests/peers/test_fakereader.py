@@ -10,7 +10,7 @@ import time
 import unittest
 import zlib
 
-from peerio import Peer
+from peerio import Peer, once_back
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fakereader.py")
@@ -725,6 +725,152 @@ class DecodeResultTest(unittest.TestCase):
             # A trigger decodes the picture's QR code: its text follows the reply.
             s.sendall(short(b"@SCNTRG1"))
             self.assertEqual(read_until(s, b"\r\n"), b"\x02\x010000@SCNTRG1\x06;\x03QUORBIX DEMO READER\r\n")
+
+
+def log_frames(data):
+    """(level, text) of each whole log frame in data, and the bytes after the last one."""
+    out = []
+    while len(data) >= 12 and data[:8] == b"VXSCAN\x10\x35":
+        n = int.from_bytes(data[8:12], "big")
+        if len(data) < 12 + n:
+            break
+        pairs = dict(p.split("=", 1) for p in data[12:12 + n].decode("utf-8").split(";") if "=" in p)
+        text = pairs["Log Data"]
+        out.append((int(pairs["Log Lvl"]), text[:-1] if text.endswith("\n") else text))
+        data = data[12 + n:]
+    return out, data
+
+
+def read_for(s, seconds):
+    """Everything s brings in the time given, and the number of reads it took."""
+    data, reads = b"", 0
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        s.settimeout(max(0.01, deadline - time.monotonic()))
+        try:
+            chunk = s.recv(1 << 20)
+        except socket.timeout:
+            break
+        if not chunk:
+            break
+        data += chunk
+        reads += 1
+    return data, reads
+
+
+class LogPortTest(unittest.TestCase):
+    """The log port as the studio's live log and download use it."""
+
+    def start(self, *extra):
+        self.fake = Fake(SAMPLE, ["--log-port", "0", *extra])
+        self.assertIn("log", self.fake.ports)
+
+    def tearDown(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+
+    def test_live_log_frames_follow_logact(self):
+        self.start()
+        with self.fake.connect("log") as log:
+            # Asked for before the log is on: held until LOGACT1.
+            self.fake.control("log-frames 2 1 early {n}")
+            self.assertEqual(read_for(log, 0.2)[0], b"")
+            log.sendall(short(b"LOGACT1"))
+            data, _ = read_for(log, 0.3)
+            self.assertTrue(data.startswith(b"\x02\x010000@LOGACT1\x06;\x03"), data[:30])
+            frames, rest = log_frames(data[len(b"\x02\x010000@LOGACT1\x06;\x03"):])
+            self.assertEqual((frames, rest), ([(1, "early 1"), (1, "early 2")], b""))
+            self.fake.control("log-frames 3 3 日志行 {n}; x")
+            frames, rest = log_frames(read_for(log, 0.3)[0])
+            self.assertEqual(frames, [(3, "日志行 %d" % n) for n in (1, 2, 3)])
+            # Split: the same bytes, in many pieces.
+            self.fake.control("log-split 7 5")
+            self.fake.control("log-frames 20 2 piece {n}")
+            data, reads = read_for(log, 0.6)
+            self.assertEqual(log_frames(data)[0], [(2, "piece %d" % n) for n in range(1, 21)])
+            self.assertGreater(reads, 20)
+            log.sendall(short(b"LOGACT0"))
+            read_for(log, 0.2)
+            self.fake.control("log-frames 1 0 late")
+            self.assertEqual(read_for(log, 0.2)[0], b"")
+            state = json.loads(self.fake_line("log-state", "LOG"))
+            self.assertEqual((state["live"], state["acts"], state["clients"]), (0, ["1", "0"], 1))
+
+    def fake_line(self, control, word):
+        self.fake.proc.stdin.write(control + "\n")
+        self.fake.proc.stdin.flush()
+        found = None
+        while True:
+            line = self.fake.proc.stdout.readline()
+            if line.startswith(word + " "):
+                found = line[len(word) + 1:].strip()
+            if line.startswith(("OK", "ERR")):
+                return found
+
+    def test_stream_counters_and_drops(self):
+        self.start("--log-stream", "50", "--count-rate", "1000")
+        with self.fake.connect("log") as log, self.fake.connect() as data:
+            log.sendall(short(b"LOGACT1"))
+            got, _ = read_for(log, 0.5)
+            frames, _ = log_frames(got[len(b"\x02\x010000@LOGACT1\x06;\x03"):])
+            self.assertTrue(15 <= len(frames) <= 35, len(frames))
+            self.assertEqual(frames[0], (0, "Stream line 1"))
+            self.assertEqual([f[0] for f in frames[:5]], [0, 1, 2, 3, 0])
+            data.sendall(short(b"@DBGCNT"))
+            m = re.match(rb"\x02\x010000@DBGCNT(\d+)N(\d+)M(\d+)T\x06", read_until(data))
+            reads, good, ms = (int(v) for v in m.groups())
+            self.assertGreater(reads, 300)
+            self.assertEqual(good, reads - (reads + 1) // 25)
+            self.assertEqual(ms, 30 * good)
+            self.assertEqual(self.ask(data, b"@DBGCNC"), b"\x02\x010000@DBGCNC\x06;\x03")
+            # The log link alone goes; the data link stays and answers.
+            self.fake.control("log-drop")
+            log.settimeout(1)
+            while log.recv(65536):
+                pass
+            self.assertTrue(self.ask(data, b"@QRYSYS").startswith(b"\x02\x010000@QRYSYS"))
+        with self.fake.connect("log") as log, self.fake.connect() as data:
+            # The log stays on across a new log link; "drop" ends both links.
+            self.assertTrue(read_for(log, 0.2)[0].startswith(b"VXSCAN\x10\x35"))
+            self.fake.control("drop")
+            for s in (log, data):
+                s.settimeout(1)
+                while s.recv(65536):
+                    pass
+
+    def ask(self, s, text):
+        s.sendall(short(text))
+        return read_until(s)
+
+    def test_reboot_turns_the_live_log_off(self):
+        self.start("--log-stream", "100", "--reboot-ms", "150")
+        with self.fake.connect("log") as log:
+            log.sendall(short(b"LOGACT1"))
+            self.assertIn(b"Stream line 1", read_for(log, 0.2)[0])
+            self.fake.control("reboot")
+            log.settimeout(2)
+            while log.recv(65536):
+                pass
+        log = once_back(lambda: self.fake.connect("log"))
+        with log:
+            self.assertEqual(read_for(log, 0.3)[0], b"")
+            self.assertEqual(json.loads(self.fake_line("log-state", "LOG"))["live"], 0)
+
+    def test_stored_log_of_a_given_size(self):
+        self.start()
+        line = self.fake_line("logqry-size 200000 9", "LOGQRY")
+        digest, size = re.fullmatch(r"sha256 ([0-9a-f]{64}) bytes (\d+)", line).groups()
+        with self.fake.connect("log") as log:
+            log.sendall(b"\x7e\x010000@LOGQRY;\x03")
+            data = read_until(log, size=21 + int(size))
+        self.assertEqual(data[:13], b"\x02\x010000@LOGQRY")
+        self.assertEqual(int(data[13:21], 16), 21 + 200000)
+        import hashlib
+        self.assertEqual(hashlib.sha256(data[21:]).hexdigest(), digest)
+        # The same seed gives the same log; the log is text lines.
+        self.assertEqual(self.fake_line("logqry-size 200000 9", "LOGQRY"), line)
+        self.assertIn(b"\n", data[21:200])
 
 
 if __name__ == "__main__":

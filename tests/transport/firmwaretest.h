@@ -62,7 +62,7 @@ struct BootSim
         if (!line.startsWith("READY"))
             return false;
         if (tcp)
-            port = line.mid(6).toInt();
+            port = line.mid(line.lastIndexOf(':') + 1).toInt();
         return true;
     }
 

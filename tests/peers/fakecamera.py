@@ -1,0 +1,525 @@
+#!/usr/bin/env python3
+"""A fake vision smart camera: the fake reader's server, framing, RX lines and controls
+(fakereader.py), with a camera behind its length-frame commands.
+
+    fakecamera.py --tcp 127.0.0.N:0 [--table visioncamera.xml] [--solutions DIR]
+                  [--frame-image FILE ...] [--result FILE ...] [--login FILE] [--push-hz N]
+
+Commands come as 0x7E 0x07 frames, "@" + six letters + payload; a payload is compact JSON or
+key/value fields (1 byte key length, key, 4 bytes little-endian value length, value). Answers
+carry their value and the status byte 0x06, or 0x15 (NAK) when the camera refuses:
+  USRLGI              the login JSON (fakereader.py's "login JSON" control changes it)
+  ZQIENA              "1" (the camera speaks the vision commands)
+  SOLLST              {"curUsed", "list": [{"createTime", "modifyTime", "solId", "solName"}]}
+  SOLNEW {"solName"}  {"solId"}: an empty Solution document; NAK without a name or when
+                      maxSolutions are stored
+  SOLDEL, SOLUSE, SOLDAT {"solId"}, SOLRNM {"solId", "solName"}: NAK for an unknown id;
+                      SOLUSE also NAKs while running; SOLDAT answers key/value solId, solData
+  SOLSAV key/value solId, solData: stores the document (NAK for an unknown id or no data)
+  SOLCUR              {"solId": the one in use, "" when none}
+  RUNONE [{"triggerId"}], RUNSTX {"triggerId"}: NAK without a solution in use or for a
+                      trigger its document does not have; RUNONE pushes one result,
+                      RUNSTX one every 1/push-rate s until RUNSTP
+  RUNSTP, RUNRST      stop; counters back to 0
+  RUNQTR {"cameraSettings", "imgType"}: key/value imgData, imgType (the frame images in turn)
+  TSTONE, TSTSTX, TSTSTP with a one-workflow Solution document: as RUNONE, RUNSTX, RUNSTP
+                      (NAK for an empty document)
+  AMOLST/BMILST, AMONGR/BMINGR, AMODGR/BMIDGR, AMODEL, AMOLOD/OSTLOD, BMILOD, BMIGTH/BMIGOR,
+  BMIDEL: model and template groups kept in memory, in the resource list form
+                      {"TopLevelNodes": [{"UUID", "Name", "SecondLevelNodes": [{"UUID",
+                      "Name", "Path", "Operator"}]}]}; unknown uuids are NAKed.
+Pushed results: 0x02 0x08, length, "@RUNDAT", key/value JsonResult (the --result document
+with its "CountMsg" set: CurStat, TotalOK, TotalNG, CurTime, AlgTime, ToolTime, RefTime),
+OutputImg, imgType, OutputPos ({"position": ...} of the document when it has one),
+OutputSettings {"ImgSave": "0", "ImgType": "BMP"}, then 0x06 ";" 0x03. Every third result
+is NG.
+
+--solutions DIR: DIR/solutions.json {"curUsed": ID, "list": [{"solId", "solName",
+"createTime", "modifyTime", "file"}]} with each document in DIR/<file> (default
+<solId>.zq); without solutions.json every *.zq file is a solution named after it.
+DIR/resources.json {"models": [...], "templates": [...]} (the list form) seeds the groups.
+
+Controls (besides fakereader's): reply CMD TEXT / reply-hex CMD HEX (the next answer of CMD
+carries that value, acknowledged, in place of the camera's; queued in order, each used once),
+push-rate HZ, push N (N results now, 1/push-rate apart),
+camera-state (CAMERA <json>: solutions, the one in use, running, counters, pushes sent,
+groups, the run and test commands seen), dump DIR (from now on each SOL*/RUN*/TST*/AMO*/
+BMI*/OST* payload goes to DIR/<nnnn>-<CMD>.bin; "dump -" stops).
+"""
+
+import hashlib
+import json
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fakereader  # noqa: E402
+from peerio import Push  # noqa: E402
+
+ACK, NAK = "\x06", "\x15"
+DEFAULT_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "models", "visioncamera.xml")
+LOGIN = {"imgHeight": 960, "imgWidht": 1280, "maxSolutions": 8, "maxTemplates": 20, "maxTools": 16,
+         "maxWorkflows": 8, "resId": "VXS-VC200"}
+EMPTY_SOLUTION = '<?xml version="1.0" encoding="UTF-8"?>\n<Solution VXVision="1.0"/>\n'
+DUMPED = ("SOL", "RUN", "TST", "AMO", "BMI", "OST")
+
+
+def compact(obj):
+    return json.dumps(obj, sort_keys=True, separators=(",", ":"), ensure_ascii=False)
+
+
+def fields_bytes(pairs):
+    out = b""
+    for key, value in pairs:
+        k = key.encode("utf-8")
+        v = value if isinstance(value, bytes) else value.encode("utf-8")
+        out += bytes([len(k)]) + k + len(v).to_bytes(4, "little") + v
+    return out
+
+
+def parse_fields(data):
+    fields, pos = {}, 0
+    while pos < len(data):
+        n = data[pos]
+        if n == 0 or pos + 1 + n + 4 > len(data):
+            break
+        key = data[pos + 1:pos + 1 + n].decode("utf-8", "replace")
+        size = int.from_bytes(data[pos + 1 + n:pos + 5 + n], "little")
+        if size < 1 or pos + 5 + n + size > len(data):
+            break
+        fields[key] = data[pos + 5 + n:pos + 5 + n + size]
+        pos += 5 + n + size
+    return fields
+
+
+def grey_bmp(width, height, shift):
+    """An 8-bit grey BMP (palette of 256 greys) with a diagonal ramp."""
+    row = bytes((x + shift) & 0xFF for x in range(width + height))
+    pixels = b"".join(row[y:y + width] for y in range(height - 1, -1, -1))  # bottom-up
+    palette = b"".join(bytes([g, g, g, 0]) for g in range(256))
+    offset = 14 + 40 + len(palette)
+    header = b"BM" + (offset + len(pixels)).to_bytes(4, "little") + bytes(4) + offset.to_bytes(4, "little")
+    info = (40).to_bytes(4, "little") + width.to_bytes(4, "little") + height.to_bytes(4, "little") \
+        + (1).to_bytes(2, "little") + (8).to_bytes(2, "little") + bytes(4) \
+        + len(pixels).to_bytes(4, "little") + (2835).to_bytes(4, "little") * 2 \
+        + (256).to_bytes(4, "little") + bytes(4)
+    return header + info + palette + pixels
+
+
+def image_type(data, path=""):
+    if data[:2] == b"BM":
+        return "bmp"
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        return "png"
+    if data[:2] == b"\xff\xd8":
+        return "jpg"
+    return os.path.splitext(path)[1].lstrip(".").lower() or "bmp"
+
+
+class Camera:
+    def __init__(self, args, reader):
+        self.reader = reader
+        self.solutions = {}   # id -> {"solName", "createTime", "modifyTime", "doc"}
+        self.order = []
+        self.cur = ""
+        self.models, self.templates = [], []   # groups in the resource list form
+        self.template_data = {}                # template uuid -> image bytes
+        self.serial = 0
+        if args.solutions:
+            self.load(args.solutions)
+        self.images = []
+        for path in args.frame_image or []:
+            with open(path, "rb") as f:
+                data = f.read()
+            self.images.append((data, image_type(data, path)))
+        if not self.images:
+            self.images = [(grey_bmp(1280, 960, s), "bmp") for s in (0, 64)]
+        self.image_turn = 0
+        self.results = []
+        for path in args.result or []:
+            with open(path, encoding="utf-8") as f:
+                self.results.append(json.load(f))
+        self.results = self.results or [{"ResultText": "OK"}]
+        self.rate = max(0.1, float(args.push_hz))
+        self.running = None   # ("RUN"|"TST", trigger id) while pushing
+        self.next_push = 0.0
+        self.burst = 0        # results still owed to "push N"
+        self.total_ok = self.total_ng = 0
+        self.pushes = 0
+        self.last_counts = None
+        self.commands = []
+        self.dump_dir = None
+        self.dumped = 0
+        self.canned = {}      # command -> answers queued by "reply" / "reply-hex"
+        login = dict(LOGIN)
+        if args.login:
+            with open(args.login, encoding="utf-8") as f:
+                doc = json.load(f)
+            login = doc.get("login", doc) if isinstance(doc.get("login"), dict) else doc
+        reader.login_reply = compact(login) + ACK
+        self.max_solutions = int(login.get("maxSolutions", LOGIN["maxSolutions"]))
+
+    # -- store ----------------------------------------------------------------------------
+    def load(self, folder):
+        listing = os.path.join(folder, "solutions.json")
+        if os.path.exists(listing):
+            with open(listing, encoding="utf-8") as f:
+                doc = json.load(f)
+            entries = doc.get("list", [])
+            self.cur = str(doc.get("curUsed", ""))
+        else:
+            entries = [{"solId": os.path.splitext(n)[0], "solName": os.path.splitext(n)[0], "file": n}
+                       for n in sorted(os.listdir(folder)) if n.endswith(".zq")]
+        for e in entries:
+            sid = str(e["solId"])
+            path = os.path.join(folder, e.get("file", sid + ".zq"))
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            stamp = str(int(os.path.getmtime(path)))
+            self.add(sid, str(e.get("solName", sid)), str(e.get("createTime", stamp)),
+                     str(e.get("modifyTime", stamp)), text)
+        resources = os.path.join(folder, "resources.json")
+        if os.path.exists(resources):
+            with open(resources, encoding="utf-8") as f:
+                doc = json.load(f)
+            self.models, self.templates = doc.get("models", []), doc.get("templates", [])
+
+    def add(self, sid, name, created, modified, doc):
+        self.solutions[sid] = {"solName": name, "createTime": created, "modifyTime": modified, "doc": doc}
+        self.order.append(sid)
+
+    def new_id(self, prefix):
+        self.serial += 1
+        return "%s%04d%s" % (prefix, self.serial, hashlib.md5(str(time.time()).encode()).hexdigest()[:4])
+
+    def triggers(self, sid):
+        return re.findall(r'\bTriggerId="([^"]*)"', self.solutions[sid]["doc"])
+
+    # -- commands -------------------------------------------------------------------------
+    def answer(self, name, value, now, schedule):
+        if name not in COMMANDS:
+            return None
+        canned = self.canned.get(name)
+        if canned:
+            # "reply CMD TEXT": this answer instead of the camera's own, once.
+            return canned.pop(0).decode("latin-1") + ACK
+        answer = COMMANDS[name](self, self.split(self.reader.raw_body or b"")[1], now)
+        if isinstance(answer, bytes):
+            return answer.decode("latin-1") + ACK
+        return NAK if answer is None else answer.encode("utf-8").decode("latin-1") + ACK
+
+    @staticmethod
+    def split(raw):
+        """Command name and payload bytes of a request body."""
+        raw = raw[1:] if raw[:1] in (b"@", b"#") else raw
+        return raw[:6].decode("latin-1"), raw[6:]
+
+    def request(self, raw):
+        """Every request, refused or not: the run commands seen, the dump."""
+        name, payload = self.split(raw)
+        if name[:3] in ("RUN", "TST"):
+            entry = {"cmd": name}
+            if len(payload) <= 200:
+                entry["payload"] = payload.decode("utf-8", "replace")
+            else:
+                entry["bytes"] = len(payload)
+            self.commands.append(entry)
+        if self.dump_dir and name[:3] in DUMPED:
+            self.dumped += 1
+            with open(os.path.join(self.dump_dir, "%04d-%s.bin" % (self.dumped, name)), "wb") as f:
+                f.write(payload)
+
+    def json_of(self, payload):
+        try:
+            doc = json.loads(payload.decode("utf-8")) if payload else {}
+        except ValueError:
+            return None
+        return doc if isinstance(doc, dict) else None
+
+    def sol_lst(self, payload, now):
+        items = [{"createTime": s["createTime"], "modifyTime": s["modifyTime"], "solId": sid,
+                  "solName": s["solName"]} for sid in self.order for s in [self.solutions[sid]]]
+        return compact({"curUsed": self.cur, "list": items})
+
+    def sol_new(self, payload, now):
+        doc = self.json_of(payload) or {}
+        name = str(doc.get("solName", ""))
+        if not name or len(self.solutions) >= self.max_solutions:
+            return None
+        sid = self.new_id("sol")
+        stamp = str(int(time.time()))
+        self.add(sid, name, stamp, stamp, EMPTY_SOLUTION)
+        return compact({"solId": sid})
+
+    def known(self, payload):
+        doc = self.json_of(payload) or {}
+        sid = str(doc.get("solId", ""))
+        return (sid, doc) if sid in self.solutions else (None, doc)
+
+    def sol_del(self, payload, now):
+        sid, _ = self.known(payload)
+        if sid is None:
+            return None
+        del self.solutions[sid]
+        self.order.remove(sid)
+        if self.cur == sid:
+            self.cur = ""
+        return ""
+
+    def sol_rnm(self, payload, now):
+        sid, doc = self.known(payload)
+        if sid is None or not doc.get("solName"):
+            return None
+        self.solutions[sid]["solName"] = str(doc["solName"])
+        self.solutions[sid]["modifyTime"] = str(int(time.time()))
+        return ""
+
+    def sol_use(self, payload, now):
+        sid, _ = self.known(payload)
+        if sid is None or self.running:
+            return None
+        self.cur = sid
+        return ""
+
+    def sol_cur(self, payload, now):
+        return compact({"solId": self.cur})
+
+    def sol_dat(self, payload, now):
+        sid, _ = self.known(payload)
+        if sid is None:
+            return None
+        return fields_bytes([("solId", sid), ("solData", self.solutions[sid]["doc"])])
+
+    def sol_sav(self, payload, now):
+        f = parse_fields(payload)
+        sid = f.get("solId", b"").decode("utf-8", "replace")
+        if sid not in self.solutions or not f.get("solData"):
+            return None
+        self.solutions[sid]["doc"] = f["solData"].decode("utf-8", "replace")
+        self.solutions[sid]["modifyTime"] = str(int(time.time()))
+        return ""
+
+    def run(self, kind, op, payload, now):
+        if op == "STP":
+            self.running = None
+            return ""
+        if kind == "RUN":
+            if not self.cur:
+                return None
+            trigger = str((self.json_of(payload) or {}).get("triggerId", ""))
+            known = self.triggers(self.cur)
+            if trigger and known and trigger not in known:
+                return None
+        else:
+            if not payload.strip():
+                return None
+            trigger = (re.findall(r'\bTriggerId="([^"]*)"', payload.decode("utf-8", "replace")) or [""])[0]
+        if op == "ONE":
+            self.burst += 1
+            self.next_push = now + 0.001 if not self.running else self.next_push
+        else:
+            self.running = (kind, trigger)
+            self.next_push = now + 1.0 / self.rate
+        return ""
+
+    def run_rst(self, payload, now):
+        self.total_ok = self.total_ng = 0
+        self.last_counts = None
+        return ""
+
+    def run_qtr(self, payload, now):
+        data, kind = self.next_image()
+        return fields_bytes([("imgData", data), ("imgType", kind)])
+
+    def next_image(self):
+        data, kind = self.images[self.image_turn % len(self.images)]
+        self.image_turn += 1
+        return data, kind
+
+    # -- resources ------------------------------------------------------------------------
+    def groups(self, name):
+        return self.models if name[:3] in ("AMO", "OST") else self.templates
+
+    def res_lst(self, payload, now, name):
+        return compact({"TopLevelNodes": self.groups(name)})
+
+    def res_ngr(self, payload, now, name):
+        doc = self.json_of(payload) or {}
+        title = str(doc.get("TopLevelNodes-Name", ""))
+        if not title:
+            return None
+        uuid = self.new_id("grp")
+        self.groups(name).append({"UUID": uuid, "Name": title, "SecondLevelNodes": []})
+        return compact({"TopLevelNodes-Name": title, "TopLevelNodes-UUID": uuid})
+
+    def group(self, name, uuid):
+        return next((g for g in self.groups(name) if g["UUID"] == uuid), None)
+
+    def res_dgr(self, payload, now, name):
+        doc = self.json_of(payload) or {}
+        g = self.group(name, str(doc.get("TopLevelNodes-UUID", "")))
+        if g is None:
+            return None
+        self.groups(name).remove(g)
+        return ""
+
+    def res_del(self, payload, now, name):
+        doc = self.json_of(payload) or {}
+        g = self.group(name, str(doc.get("TopLevelNodes-UUID", "")))
+        uuid = str(doc.get("SecondLevelNodes-UUID", ""))
+        item = next((r for r in g["SecondLevelNodes"] if r["UUID"] == uuid), None) if g else None
+        if item is None:
+            return None
+        g["SecondLevelNodes"].remove(item)
+        self.template_data.pop(uuid, None)
+        return ""
+
+    def res_lod(self, payload, now, name):
+        f = parse_fields(payload)
+        key = {"AMOLOD": "ModelJsonInfo", "OSTLOD": "OCRJsonInfo", "BMILOD": "ImgJsonInfo"}[name]
+        info = self.json_of(f.get(key, b""))
+        if info is None or not f.get("data"):
+            return None
+        g = self.group(name, str(info.get("TopLevelNodes-UUID", "")))
+        title = str(info.get("SecondLevelNodes-Name", ""))
+        if g is None or not title:
+            return None
+        uuid = str(info.get("SecondLevelNodes-UUID", "")) or self.new_id("res")
+        path = "/userdata/%s/%s/%s" % ("templates" if name == "BMILOD" else "models", g["UUID"], uuid)
+        g["SecondLevelNodes"] = [r for r in g["SecondLevelNodes"] if r["UUID"] != uuid]
+        g["SecondLevelNodes"].append({"UUID": uuid, "Name": title, "Path": path,
+                                      "Operator": str(info.get("Operator", ""))})
+        answer = dict(info, **{"SecondLevelNodes-UUID": uuid, "Path": path})
+        if name == "BMILOD":
+            self.template_data[uuid] = f["data"]
+            return fields_bytes([(key, compact(answer)), ("data", f["data"])])
+        return fields_bytes([(key, compact(answer))])
+
+    def res_get(self, payload, now, name):
+        doc = self.json_of(payload) or {}
+        uuid = str(doc.get("SecondLevelNodes-UUID", ""))
+        g = self.group(name, str(doc.get("TopLevelNodes-UUID", "")))
+        if g is None or uuid not in self.template_data:
+            return None
+        info = {"ImgType": str(doc.get("ImgType", "BMP")), "SecondLevelNodes-UUID": uuid,
+                "TopLevelNodes-UUID": g["UUID"]}
+        return fields_bytes([("ImgJsonInfo", compact(info)), ("data", self.template_data[uuid])])
+
+    # -- pushes ---------------------------------------------------------------------------
+    def rundat(self):
+        self.pushes += 1
+        ng = self.pushes % 3 == 0
+        if ng:
+            self.total_ng += 1
+        else:
+            self.total_ok += 1
+        counts = {"AlgTime": 8.25, "CurStat": 0 if ng else 1, "CurTime": 12.5, "RefTime": 0,
+                  "ToolTime": 3.125, "TotalNG": self.total_ng, "TotalOK": self.total_ok}
+        self.last_counts = counts
+        result = self.results[(self.pushes - 1) % len(self.results)]
+        doc = dict(result, CountMsg=counts)
+        data, kind = self.next_image()
+        pairs = [("JsonResult", compact(doc)), ("OutputImg", data), ("imgType", kind)]
+        if "position" in result:
+            pairs.append(("OutputPos", compact({"position": result["position"]})))
+        pairs.append(("OutputSettings", compact({"ImgSave": "0", "ImgType": "BMP"})))
+        frame = Push(fakereader.push_frame(fields_bytes(pairs) + b"\x06"))
+        frame.hook = self.count_sent
+        return frame
+
+    def count_sent(self):
+        self.sent = getattr(self, "sent", 0) + 1
+
+    def tick(self, now, schedule):
+        """The next result when it is due; the seconds until the one after, or None."""
+        if not self.running and not self.burst:
+            return None
+        if now >= self.next_push:
+            schedule(now, [self.rundat()])
+            if self.burst:
+                self.burst -= 1
+            self.next_push = max(self.next_push + 1.0 / self.rate, now)
+            if not self.running and not self.burst:
+                return None
+        return max(0.0, self.next_push - now)
+
+    def stop_all(self):
+        self.running = None
+        self.burst = 0
+
+    def control(self, word, arg, out):
+        if word == "push-rate":
+            self.rate = max(0.1, float(arg))
+        elif word == "push":
+            self.burst += int(arg or 1)
+            if not self.running:
+                self.next_push = time.monotonic()
+        elif word == "camera-state":
+            out("CAMERA " + compact({
+                "curUsed": self.cur, "running": self.running is not None,
+                "trigger": self.running[1] if self.running else None, "pushRate": self.rate,
+                "counters": {"TotalNG": self.total_ng, "TotalOK": self.total_ok},
+                "lastPush": self.last_counts, "pushesSent": getattr(self, "sent", 0),
+                "solutions": [{"solId": sid, "solName": self.solutions[sid]["solName"],
+                               "createTime": self.solutions[sid]["createTime"],
+                               "modifyTime": self.solutions[sid]["modifyTime"],
+                               "size": len(self.solutions[sid]["doc"].encode("utf-8"))}
+                              for sid in self.order],
+                "models": self.models, "templates": self.templates, "commands": self.commands}))
+        elif word in ("reply", "reply-hex"):
+            name, _, text = arg.partition(" ")
+            if name not in COMMANDS:
+                raise ValueError("reply: %s is no camera command" % name)
+            value = bytes.fromhex(text) if word == "reply-hex" else text.encode("utf-8")
+            self.canned.setdefault(name, []).append(value)
+        elif word == "dump":
+            if arg in ("", "-"):
+                self.dump_dir = None
+            else:
+                os.makedirs(arg, exist_ok=True)
+                self.dump_dir = arg
+        else:
+            return False
+        return True
+
+
+COMMANDS = {
+    "ZQIENA": lambda c, p, n: "1",
+    "SOLLST": Camera.sol_lst, "SOLNEW": Camera.sol_new, "SOLDEL": Camera.sol_del,
+    "SOLRNM": Camera.sol_rnm, "SOLUSE": Camera.sol_use, "SOLCUR": Camera.sol_cur,
+    "SOLDAT": Camera.sol_dat, "SOLSAV": Camera.sol_sav, "RUNRST": Camera.run_rst,
+    "RUNQTR": Camera.run_qtr,
+}
+for _kind in ("RUN", "TST"):
+    for _op in ("ONE", "STX", "STP"):
+        COMMANDS[_kind + _op] = (lambda k, o: lambda c, p, n: c.run(k, o, p, n))(_kind, _op)
+for _names, _method in ((("AMOLST", "BMILST"), Camera.res_lst), (("AMONGR", "BMINGR"), Camera.res_ngr),
+                        (("AMODGR", "BMIDGR"), Camera.res_dgr), (("AMODEL", "BMIDEL"), Camera.res_del),
+                        (("AMOLOD", "OSTLOD", "BMILOD"), Camera.res_lod),
+                        (("BMIGTH", "BMIGOR"), Camera.res_get)):
+    for _name in _names:
+        COMMANDS[_name] = (lambda m, nm: lambda c, p, n: m(c, p, n, nm))(_method, _name)
+
+
+def main():
+    p = fakereader.make_parser(__doc__.splitlines()[0])
+    p.add_argument("--solutions", help="folder of the stored solutions (solutions.json, *.zq)")
+    p.add_argument("--frame-image", action="append",
+                   help="image file of RUNQTR answers and pushed results (repeat: in turn)")
+    p.add_argument("--result", action="append",
+                   help="JSON document of the pushed results (JsonResult; repeat: in turn)")
+    p.add_argument("--login", help="JSON of the login answer (or of an object with a \"login\" member)")
+    p.add_argument("--push-hz", type=float, default=5.0, help="results a second while running")
+    p.set_defaults(table=DEFAULT_TABLE)
+    args = p.parse_args()
+    if not args.tcp and not args.pty:
+        p.error("give --tcp or --pty")
+    server = fakereader.Server(args)
+    server.reader.parts.append(Camera(args, server.reader))
+    server.run()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Checks the fake RFID reader (fakereader.py --rfid-tags) over loopback as the studio talks
+to it: replies and raw tag reports on one link, inventories, antennas, adaptive power and tag
+access with passwords, refusals, slow answers and a reboot."""
+
+import json
+import os
+import socket
+import tempfile
+import time
+import unittest
+
+from peerio import Peer, once_back
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAKE = os.path.join(HERE, "fakereader.py")
+TABLE = os.path.join(HERE, "models", "rfidreader.xml")
+TAGS = os.path.join(HERE, "models", "rfidtags.json")
+MARK = b"\xaa\x55\xbb\xcc"
+
+with open(TAGS, encoding="utf-8") as f:
+    TAG_DOC = json.load(f)
+TAG1 = TAG_DOC["tags"][0]
+
+
+def short(text):
+    return b"\x7e\x010000" + text.encode() + b";\x03"
+
+
+def parse_report(frame):
+    """Element type -> bytes, as the studio's tag parser reads a report body."""
+    body, pos, fields = frame[6:-1], 0, {}
+    while pos < len(body):
+        kind, n = body[pos], body[pos + 1]
+        fields[kind] = body[pos + 2:pos + 2 + n]
+        pos += 2 + n
+        if kind == 0xEE:
+            break
+    return fields
+
+
+class Link:
+    """One client connection; splits what arrives into reply frames and tag reports."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        self.buf = b""
+        self.replies, self.reports, self.order = [], [], []
+
+    def send(self, *texts):
+        # Several requests in one write: the reader must answer each.
+        self.sock.sendall(b"".join(short(t) for t in texts))
+
+    def pump(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.sock.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                break
+            if not chunk:
+                break
+            self.buf += chunk
+            self.cut()
+
+    def cut(self):
+        while self.buf:
+            if self.buf.startswith(MARK):
+                if len(self.buf) < 6:
+                    return
+                size = int.from_bytes(self.buf[4:6], "big") + 7
+                if len(self.buf) < size:
+                    return
+                frame, self.buf = self.buf[:size], self.buf[size:]
+                check = 0
+                for b in frame[:-1]:
+                    check ^= b
+                assert check == frame[-1], "bad check byte"
+                self.reports.append(frame)
+                self.order.append(("tag", time.monotonic()))
+            elif self.buf.startswith(b"\x02\x01"):
+                end = self.buf.find(b";\x03")
+                if end < 0:
+                    return
+                frame, self.buf = self.buf[:end + 2], self.buf[end + 2:]
+                self.replies.append(frame[7:-2].decode("latin-1"))
+                self.order.append(("reply", time.monotonic()))
+            else:
+                raise AssertionError("stray bytes %r" % self.buf[:16])
+
+    def reply(self, timeout=3.0):
+        deadline = time.monotonic() + timeout
+        while not self.replies and time.monotonic() < deadline:
+            self.pump(0.05)
+        return self.replies.pop(0)
+
+    def ask(self, text):
+        self.send(text)
+        return self.reply()
+
+    def tags(self):
+        return [r for r in self.reports if 0xEE not in parse_report(r)]
+
+    def ends(self):
+        return [r for r in self.reports if 0xEE in parse_report(r)]
+
+    def close(self):
+        self.sock.close()
+
+
+def access(cmd, password, epc, rest, tag="W"):
+    return "%s%s%s1M32P%dL%sV%s1000T%dN" % (cmd, password, tag, 4 * len(epc), epc, rest,
+                                            TAG1["antenna"])
+
+
+class RfidReaderTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.fake = Peer(FAKE, ["--table", TABLE, "--tcp", "127.0.0.1:0", "--rfid-tags", TAGS,
+                                "--reboot-ms", "200"])
+        self.assertEqual(self.fake.ready[:2], ["READY", "tcp"])
+        self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
+        self.link = Link(self.port)
+
+    def tearDown(self):
+        self.link.close()
+        self.fake.control("quit")
+        self.fake.proc.wait(5)
+        self.fake.proc.stdin.close()
+        rest = self.fake.proc.stdout.read()
+        self.fake.proc.stdout.close()
+        printed = "".join(self.fake.transcript) + rest
+        # No password of the tags, nor the one stored in TAGPWD, is ever printed.
+        secrets = [t[k] for t in TAG_DOC["tags"] for k in ("access", "kill") if k in t] + ["C0FFEE42"]
+        for secret in secrets:
+            self.assertNotIn(secret, printed.upper())
+        self.tmp.cleanup()
+
+    def stats(self):
+        return json.loads(self.fake.ask("tag-stats", "TAGSTATS"))
+
+    def test_sync_inventory_reports_then_end_record(self):
+        self.assertEqual(self.link.ask("@URFISY500"), "URFISY500\x06")
+        self.link.pump(0.9)
+        tags, ends = self.link.tags(), self.link.ends()
+        # 200 reads/s for 500 ms, every tag in turn, then exactly one end record, last.
+        self.assertEqual(len(tags), 100)
+        self.assertEqual(len(ends), 1)
+        self.assertIs(self.link.reports[-1], ends[0])
+        epcs = {parse_report(r)[0x04].hex().upper() for r in tags}
+        self.assertEqual(epcs, {t["epc"] for t in TAG_DOC["tags"]})
+        first = parse_report(tags[0])
+        self.assertEqual(first[0x04].hex().upper(), TAG1["epc"])
+        self.assertEqual(first[0x05].hex().upper(), TAG1["tid"][:24])
+        self.assertEqual(int.from_bytes(first[0x09], "big", signed=True), TAG1["rssi"])
+        self.assertEqual(first[0x0A][0], TAG1["antenna"])
+        self.assertEqual(int.from_bytes(first[0x0B], "big"), 920625)
+        self.assertEqual((first[0x0E], len(first[0x0C]), len(first[0x0D])), (b"\x01", 4, 2))
+        stats = self.stats()
+        self.assertEqual((stats["reads"], stats["ends"]), (100, 1))
+        self.assertEqual(sum(stats["tags"].values()), 100)
+        # The request line names the command, never its parameters.
+        self.assertIn("RX 1 URFISY 18 ", "".join(self.fake.transcript))
+
+    def test_replies_between_raw_reports_and_two_requests_in_one_segment(self):
+        self.fake.control("inventory-rate 1000")
+        self.assertEqual(self.link.ask("@URFIST1"), "URFIST1\x06")
+        self.link.pump(0.1)
+        self.link.send("@URFAQY", "@URFAEQ")
+        self.link.pump(0.2)
+        self.assertEqual(self.link.replies, ["URFAQY1A1B1C0D\x06", "URFAEQ1AA1AB1AC0AD\x06"])
+        kinds = [k for k, _ in self.link.order]
+        self.assertEqual(kinds[0], "reply")
+        self.assertIn("tag", kinds[kinds.index("reply", 1) + 1:])
+        # A synchronous start is refused while the asynchronous one runs.
+        self.link.replies.clear()
+        self.assertEqual(self.link.ask("@URFISY100"), "URFISY100\x15")
+        self.assertEqual(self.link.ask("@URFIST0"), "URFIST0\x06")
+        self.link.pump(0.15)
+        before = len(self.link.reports)
+        self.link.pump(0.3)
+        self.assertEqual(len(self.link.reports), before, "reports after the stop")
+        self.assertEqual(self.link.ends(), [])
+        self.assertGreater(before, 100)
+        self.assertEqual(self.stats()["reads"], before)
+
+    def test_refusals_no_end_and_slow_answers(self):
+        self.fake.control("script URFISY nak")
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x15")
+        self.link.pump(0.3)
+        self.assertEqual(self.link.reports, [])
+        self.assertEqual(self.link.ask("@URFISYabc"), "URFISYabc\x15")
+        self.fake.control("no-end")
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
+        self.link.pump(0.4)
+        self.assertEqual(len(self.link.tags()), 40)
+        self.assertEqual(self.link.ends(), [])
+        # A slow answer: the inventory starts when the answer leaves, so it comes first.
+        self.fake.control("no-end 0")
+        self.fake.control("script URFISY delay:300")
+        self.link.reports.clear()
+        self.link.order.clear()
+        sent = time.monotonic()
+        self.link.send("@URFISY100")
+        self.link.pump(0.7)
+        kinds = [k for k, _ in self.link.order]
+        self.assertEqual(kinds[0], "reply")
+        self.assertGreaterEqual(self.link.order[0][1] - sent, 0.28)
+        self.assertEqual((len(self.link.tags()), len(self.link.ends())), (20, 1))
+
+    def test_tag_access_with_passwords(self):
+        epc, ok, pw = TAG1["epc"], TAG1["access"], TAG1["kill"]
+        words = TAG1["user"][:16]
+        cases = [
+            # (request, answer)
+            (access("URFTRD", ok, epc, "3X0Y4Z"), "0R" + words),
+            (access("URFTRD", "00000000", epc, "3X0Y4Z"), "0R" + words),   # open tag, unlocked
+            (access("URFTRD", "DEADBEEF", epc, "3X0Y4Z"), "3R"),
+            (access("URFTRD", ok, "E2FFFF", "3X0Y4Z"), "1R"),
+            (access("URFTRD", ok, epc, "3X30Y4Z"), "2R"),                  # past the bank
+            (access("URFTRD", ok, epc, "0X2Y2Z"), "0R" + ok),              # access password
+            (access("URFTRD", ok, epc, "1X2Y6Z"), "0R" + epc),             # EPC after CRC, PC
+            (access("URFTRD", ok, TAG1["tid"], "2X0Y2Z").replace("1M32P", "2M0P"),
+             "0R" + TAG1["tid"][:8]),                                      # matched by TID
+            (access("URFTWR", "DEADBEEF", epc, "3X0YCAFEZ"), "3R"),
+            (access("URFTWR", ok, epc, "3X0YCAFEZ"), "0R"),
+            (access("URFTRD", ok, epc, "3X0Y1Z"), "0RCAFE"),
+            (access("URFTWR", ok, epc, "3X0YCAFZ"), "2R"),                 # not whole words
+            (access("URFTLK", "00000000", epc, "1X0Y"), "3R"),             # lock needs it
+            (access("URFTLK", ok, epc, "1X0Y"), "0R"),
+            (access("URFTWR", "00000000", epc, "3X0YBEEFZ"), "4R"),        # locked now
+            (access("URFTLK", ok, epc, "1X2Y"), "0R"),                     # for ever
+            (access("URFTLK", ok, epc, "1X1Y"), "4R"),
+            (access("URFTWR", ok, epc, "3X0YBEEFZ"), "4R"),
+            (access("URFTKL", "00000000", epc, "", "K"), "3R"),
+            (access("URFTKL", pw, epc, "", "K"), "0R"),
+            (access("URFTRD", ok, epc, "3X0Y1Z"), "1R"),                   # killed: gone
+        ]
+        for request, answer in cases:
+            with self.subTest(request=request[:6] + request[-14:]):
+                self.assertEqual(self.link.ask("@" + request), request[:6] + answer + "\x06")
+        dump = json.loads(self.fake.ask("tags", "TAGS"))
+        self.assertEqual(len(dump), len(TAG_DOC["tags"]) - 1)
+        self.assertNotIn(epc, [t["epc"] for t in dump])
+        self.assertNotIn("access", dump[0])
+        # The killed tag is gone from the next inventory.
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
+        self.link.pump(0.4)
+        self.assertNotIn(epc, {parse_report(r)[0x04].hex().upper() for r in self.link.tags()})
+        # What the reader saw, passwords by their length only.
+        seen = json.loads(self.fake.ask("rfid-seen", "RFIDSEEN"))
+        self.assertIn("URFTWR<8>W1M32P96L%sV3X0YCAFEZ1000T1N" % epc, seen)
+        self.assertIn("URFTKL<8>K1M32P96L%sV1000T1N" % epc, seen)
+        # A write of the EPC bank changes the EPC the inventory reports.
+        second = TAG_DOC["tags"][1]
+        new = "ABCD" + second["epc"][4:]
+        self.assertEqual(self.link.ask("@" + access("URFTWR", second["access"], second["epc"],
+                                                    "1X2Y%sZ" % new)), "URFTWR0R\x06")
+        self.assertIn(new, [t["epc"] for t in json.loads(self.fake.ask("tags", "TAGS"))])
+
+    def test_antennas_and_adaptive_power(self):
+        loss = self.link.ask("@URFAED1A")
+        self.assertTrue(loss.startswith("URFAED0R") and loss.endswith("D\x06"), loss)
+        records = loss[8:-2]
+        self.assertEqual(len(records) % 9, 0)
+        self.assertEqual(len(records) // 9, 4)  # one per frequency of URFFHP
+        self.assertEqual(records[:6], "920625")
+        self.assertEqual(self.link.ask("@URFAED9A"), "URFAED1R\x06")
+        self.assertEqual(self.link.ask("@URFAES*"), "URFAES1AA1AB1AC1AD\x06")
+        self.assertEqual(self.link.ask("@URFAES0AA0AB0AC0AD"), "URFAES0AA0AB0AC0AD\x15")
+        self.assertEqual(self.link.ask("@URFAES0AA1AB1AC1AD1BA"), "URFAES0AA1AB1AC1AD\x06")
+        self.assertIn('"URFAES": "0AA1AB1AC1AD"', self.fake.ask("state", "STATE"))
+        # Port 1 off: the tags of antenna 1 are no longer read.
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
+        self.link.pump(0.4)
+        self.assertEqual({parse_report(r)[0x0A][0] for r in self.link.tags()}, {2, 3})
+        self.assertEqual(self.link.ask("@URFGIN"), "URFGIN1\x06")
+        self.assertEqual(self.link.ask("@URFGIN5"), "URFGIN5\x15")
+        # Adaptive power: running, running, done with the best power point.
+        self.fake.control("adaptive-states 1,1,0")
+        self.assertEqual(self.link.ask("@URFAUP20"), "URFAUP20\x06")
+        self.assertEqual([self.link.ask("@URFQAP") for _ in range(2)], ["URFQAP1A\x06"] * 2)
+        done = self.link.ask("@URFQAP")
+        self.assertRegex(done, r"^URFQAP0A\d+B\x06$")
+        best = done[8:done.index("B")]
+        records = self.link.ask("@URFQPR")[6:-1]
+        self.assertEqual(len(records) % 7, 0)
+        self.assertEqual([records[i:i + 2] for i in range(0, len(records), 7)], ["05", "10", "15", "20"])
+        self.assertEqual(self.link.ask("@URFAPW*"), "URFAPW%s\x06" % best)
+        self.fake.control("adaptive-states 2")
+        self.link.ask("@URFAUP20")
+        self.assertEqual(self.link.ask("@URFQAP"), "URFQAP2A\x06")
+        self.assertEqual(self.link.ask("@URFAUP99"), "URFAUP99\x15")
+
+    def test_reboot_ends_the_inventory_and_password_setting_is_masked(self):
+        self.assertEqual(self.link.ask("@TAGPWDC0FFEE42"), "TAGPWDC0FFEE42\x06")
+        self.assertEqual(json.loads(self.fake.ask("current TAGPWD", "CURRENT")), {"TAGPWD": "<8>"})
+        self.assertEqual(self.link.ask("@URFIST1"), "URFIST1\x06")
+        self.link.pump(0.1)
+        self.fake.control("reboot")
+        self.link.pump(0.4)
+        self.link.close()
+        self.link = once_back(lambda: Link(self.port))
+        self.link.pump(0.3)
+        self.assertEqual(self.link.reports, [], "the reader came back inventorying")
+        self.assertEqual(self.link.ask("@URFDCH*"), "URFDCH1\x06")
+
+
+class NotRfidTest(unittest.TestCase):
+    def test_barcode_reader_does_not_know_the_rfid_commands(self):
+        sample = os.path.join(HERE, "..", "..", "data", "models", "barcodesetting", "offline", "VXSample.xml")
+        fake = Peer(FAKE, ["--table", sample, "--tcp", "127.0.0.1:0"])
+        try:
+            link = Link(int(fake.ready[2].rsplit(":", 1)[1]))
+            self.assertEqual(link.ask("@URFDCH*"), "URFDCH\x05")
+            link.close()
+        finally:
+            fake.control("quit")
+            fake.proc.wait(5)
+            fake.proc.stdin.close()
+            fake.proc.stdout.close()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Checks the HTTP peer as the studio's update check uses it: the READY line, the scripted
+check replies in order, the package it serves and the JSON line of each request."""
+
+import hashlib
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.error
+import urllib.request
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PEER = os.path.join(HERE, "httppeer.py")
+CHECK = "/quorbix/v1.0.0/checkUpdate"
+
+SCENARIO = {"replies": [
+    {"Version": "V2.04.001.1", "md5": "upper"},
+    {"AppName": "quorbix", "md5": "missing", "size": False},
+    {"status": 500, "body": "broken"},
+    {"delay_ms": 400, "body": "not json"},
+    {"Version": "../x", "extra": {"note": "n"}, "omit": ["code"]},
+]}
+
+
+class HttpPeerTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        path = os.path.join(self.tmp.name, "update.json")
+        with open(path, "w") as f:
+            json.dump(SCENARIO, f)
+        self.proc = subprocess.Popen([sys.executable, PEER, "--host", "127.0.0.9", "--update", path],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        word, kind, where = self.proc.stdout.readline().split()
+        self.assertEqual((word, kind), ("READY", "http"))
+        self.assertTrue(where.startswith("127.0.0.9:"))
+        self.base = "http://" + where
+        self.assertEqual(self.proc.stdout.readline().split()[0], "PORT")
+        self.assertEqual(self.proc.stdout.readline().split()[0], "OTHER")
+
+    def tearDown(self):
+        self.proc.stdin.write("quit\n")
+        self.proc.stdin.flush()
+        self.assertEqual(self.proc.wait(5), 0)
+        self.proc.stdin.close()
+        self.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def check(self, timeout=5):
+        request = urllib.request.Request(self.base + CHECK, method="POST",
+                                         data=b'{"AppName":"Quorbix","Version":"V2.03.006.4"}',
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=timeout) as r:
+                return r.status, r.read()
+        except urllib.error.HTTPError as e:
+            return e.code, e.read()
+
+    def line(self):
+        return json.loads(self.proc.stdout.readline())
+
+    def test_scripted_replies_and_package(self):
+        status, body = self.check()
+        self.assertEqual(status, 200)
+        reply = json.loads(body)
+        self.assertEqual((reply["code"], reply["AppName"], reply["Version"]), ("0000", "Quorbix", "V2.04.001.1"))
+        self.assertEqual(self.line(), {"method": "POST", "path": CHECK, "status": 200,
+                                       "body": {"AppName": "Quorbix", "Version": "V2.03.006.4"}})
+        with urllib.request.urlopen(reply["Url"], timeout=5) as r:
+            package = r.read()
+        self.assertEqual(reply["md5"], hashlib.md5(package).hexdigest().upper())
+        self.assertEqual(reply["size"], len(package))
+        with zipfile.ZipFile(io.BytesIO(package)) as z:
+            self.assertEqual(z.namelist(), ["Quorbix/UPDATE-DEMO.txt"])
+        self.assertEqual(self.line()["path"], "/pkg/Quorbix_V2.04.001.1.zip")
+        with self.assertRaises(urllib.error.HTTPError):
+            urllib.request.urlopen(self.base + "/pkg/other.zip", timeout=5)
+        self.assertEqual(self.line()["status"], 404)
+
+        reply = json.loads(self.check()[1])
+        self.assertEqual(reply["AppName"], "quorbix")
+        self.assertNotIn("md5", reply)
+        self.assertNotIn("size", reply)
+        self.line()
+        self.assertEqual(self.check(), (500, b"broken"))
+        self.line()
+        # Silence first: a client with a shorter time-out gives up.
+        started = time.monotonic()
+        with self.assertRaises(Exception):
+            self.check(timeout=0.2)
+        self.assertLess(time.monotonic() - started, 0.39)
+        self.line()
+        reply = json.loads(self.check()[1])
+        self.assertEqual((reply["Version"], reply["note"]), ("../x", "n"))
+        self.assertNotIn("code", reply)
+        # The last reply repeats.
+        self.assertEqual(json.loads(self.check()[1])["Version"], "../x")
+
+
+if __name__ == "__main__":
+    unittest.main()
