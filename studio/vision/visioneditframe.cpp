@@ -347,6 +347,8 @@ void VisionEditFrame::initUI()
 
     m_dockStack = new QStackedWidget(m_widgetContent);
     m_dockStack->setObjectName(QStringLiteral("dockStack"));
+    // Placed over the tab bar's corner by hand.
+    m_dockStack->setProperty("vxFloating", true);
     m_dockStack->setStyleSheet(QStringLiteral("QWidget {font-size:14px;}"));
     m_dockStack->addWidget(new QWidget(m_dockStack));
     m_widgetContent->installEventFilter(this);
@@ -401,6 +403,7 @@ void VisionEditFrame::initToolBar()
         ToolButtonEx *button = VXUIHelper::createIconToolButton(QLatin1String(b.name), frameText(b.key),
                                                                 QLatin1String(b.icon), QLatin1String(b.checked));
         button->setParent(m_toolbar);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(button, &QAbstractButton::clicked, this, &VisionEditFrame::OnToolBarBtnClicked);
         layout->addWidget(button);
     }
