@@ -252,6 +252,8 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
 
     m_resultTimer = new QTimer(this);
     m_resultTimer->setSingleShot(true);
+    // A coarse timer may fire 5 % early: results would come faster than the interval.
+    m_resultTimer->setTimerType(Qt::PreciseTimer);
     connect(m_resultTimer, &QTimer::timeout, this, &VisionEditFrame::onResultTimer);
 
     VXSettings *settings = VXSettings::instance();
