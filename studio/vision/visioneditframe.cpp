@@ -774,9 +774,7 @@ void VisionEditFrame::onResultTimer()
         m_resultTimer->start(m_resultInterval);
 }
 
-namespace {
-// The "CountMsg" object cut out of the result text by a brace scan; empty when not found.
-QByteArray countMessage(const QByteArray &json)
+QByteArray VisionEditFrame::countMessage(const QByteArray &json)
 {
     const int key = json.indexOf("CountMsg");
     if (key < 0)
@@ -795,6 +793,7 @@ QByteArray countMessage(const QByteArray &json)
     return depth == 0 ? json.mid(open, i - open) : QByteArray();
 }
 
+namespace {
 // The saved file's extension: one of the image types, else "bmp".
 QString saveFormat(const QString &type)
 {

@@ -66,6 +66,8 @@ public:
     void setImageWallLimit(bool shown);
     VisionImageWidget *getImageWidget() const;
 
+    // The "CountMsg" object cut out of a result text by a brace scan; empty when not found.
+    static QByteArray countMessage(const QByteArray &json);
     bool updateStatistics(const QJsonObject &count, int &state, int &total, QMap<QString, QString> &statistics);
     void showResult(const QByteArray &payload);
 
