@@ -1,0 +1,53 @@
+// A pushed frame as the run view reads it: the frame, its "RUNDAT" value, the key/value
+// fields, the count message by the brace scan and whole, the statistics and the marks.
+#include "visioneditframe.h"
+#include "visionimageviewprivate.h"
+#include "vxdatastreamparser.h"
+#include "vxdatastreamtags.h"
+#include "vxjson.h"
+#include "vxuihelper.h"
+
+#include <QApplication>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_vision_rundat";
+        static char *argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    static VisionEditFrame *frame = new VisionEditFrame;
+    Q_UNUSED(app)
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // The bytes as a whole frame, and as the value of a well-formed push.
+    QByteArray pushed("\x02\x08", 2);
+    const QByteArray body = "@RUNDAT" + bytes + char(0x06) + ";\x03";
+    for (int i = 0; i < 4; ++i)
+        pushed += char((quint32(body.size()) >> (8 * i)) & 0xff);
+    pushed += body;
+    for (const QByteArray &input : {bytes, pushed}) {
+        VXDataStreamParser parser(input, DataTypeAnswer);
+        if (!parser.isValid())
+            continue;
+        QByteArray value;
+        if (VXGetDataStreamResult(parser.getTagList(), QStringLiteral("RUNDAT"), value, QString(), DataProtocolPush)
+            != DataResultAck)
+            continue;
+        const QMap<QString, QByteArray> fields = VXUIHelper::parseNamedFields(value);
+        const QByteArray json = fields.value(QStringLiteral("JsonResult"));
+        int state = -1, total = 0;
+        QMap<QString, QString> statistics;
+        const QByteArray fragment = VisionEditFrame::countMessage(json);
+        if (fragment.isEmpty() || !frame->updateStatistics(jsonObjectFromBytes(fragment), state, total, statistics))
+            frame->updateStatistics(jsonObjectFromBytes(json).value(QStringLiteral("CountMsg")).toObject(), state,
+                                    total, statistics);
+        const VXMarkInfoMap marks = VisionImageViewPrivate::marksFor(fields.value(QStringLiteral("OutputPos")),
+                                                                     statistics);
+        Q_UNUSED(marks)
+    }
+    return 0;
+}
