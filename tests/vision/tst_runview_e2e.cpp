@@ -18,6 +18,7 @@
 #include "visionimagewall.h"
 #include "visionresultoutput.h"
 #include "visiontest.h"
+#include "vxdeviceconfigs.h"
 #include "vxnotifier.h"
 #include "vxvisionsettings.h"
 
@@ -202,13 +203,34 @@ private slots:
     void borderOffReachesTheNextResult()
     {
         VisionImageViewPrivate *view = m_frame->imageView()->viewPrivate();
+        // Verdict-coloured pixels along the picture's bottom edge: the OK/NG frame.
+        const auto framePixels = [&] {
+            const QImage grab = m_frame->getImageWidget()->grab().toImage();
+            int n = 0;
+            for (int y = grab.height() * 97 / 100; y < grab.height(); ++y)
+                for (int x = 0; x < grab.width(); ++x) {
+                    const QColor c = grab.pixelColor(x, y);
+                    n += c.green() - std::max(c.red(), c.blue()) > 60 || c.red() - std::max(c.green(), c.blue()) > 60;
+                }
+            return n;
+        };
+        const auto runOnce = [&] {
+            QSignalSpy shown(view, &VisionImageViewPrivate::imageShown);
+            QTest::mouseClick(button("btnRunOnce"), Qt::LeftButton);
+            QVERIFY(shown.wait(5000));
+            QTest::qWait(50);
+        };
+        VXVisionSettings::instance()->setShowOKNGBorder(true);
+        runOnce();
+        QVERIFY(framePixels() > 100);
         view->settingsDialog = [](QWidget *) {
             VXVisionSettings::instance()->setShowOKNGBorder(false);
             return true;
         };
         view->findChild<QAbstractButton *>("btnImageSettings")->click();
         view->settingsDialog = nullptr;
-        QVERIFY(!VXVisionSettings::instance()->showOKNGBorder());
+        runOnce();
+        QCOMPARE(framePixels(), 0);
         VXVisionSettings::instance()->setShowOKNGBorder(true);
     }
 
@@ -270,6 +292,30 @@ private slots:
         QVERIFY(button("btnStop")->isVisible());
         QTest::mouseClick(button("btnStop"), Qt::LeftButton);
         QVERIFY(DeviceFixture::waitFor([&] { return button("btnRun")->isVisible(); }, 5000));
+    }
+
+    // Home from the camera's page, then the offline demo camera's row the same way.
+    void offlineDemoCameraFromTheHomePage()
+    {
+        m_frame->findChild<QAbstractButton *>("Id_Btn_MainPage")->click();
+        QVERIFY(DeviceFixture::waitFor([&] { return m_main->getCurPanelId() == MainFramePanel_Home; }, 5000));
+        VXModelInfo model;
+        QVERIFY(VXDeviceConfigs::instance()->findDevice("VXS-VC200", model));
+        QVERIFY(model.vision);
+        VXDeviceInfoMap info{{"offLine_xml", model.xml}, {"offLine", "1"}, {"Product Name", model.name},
+                             {"ZQI SUPPORT", "1"}};
+        QCOMPARE(MainPageClient::buttonVisibility(info, false).vision, true);
+        MainPageClient *home = m_main->homePage();
+        home->OnDeviceClicked("offLine_VXS-VC200", info);
+        home->OnDeviceDClicked("offLine_VXS-VC200", info);
+        QVERIFY(DeviceFixture::waitFor([&] { return m_main->getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
+        auto *panel = qobject_cast<DeviceEditClient *>(m_main->pages()->currentWidget());
+        auto *frame = panel ? qobject_cast<VisionEditFrame *>(panel->currentFrame()) : nullptr;
+        QVERIFY(frame && frame->connector() && frame->connector()->isOffLine());
+        QSignalSpy shown(frame->imageView()->viewPrivate(), &VisionImageViewPrivate::imageShown);
+        QTest::mouseClick(frame->findChild<PushButtonEx *>("btnRunOnce"), Qt::LeftButton);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(frame->getImageWidget()->item()->image().size(), QSize(1280, 960));
     }
 };
 
