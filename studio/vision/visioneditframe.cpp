@@ -893,17 +893,17 @@ void VisionEditFrame::showResult(const QByteArray &payload)
     emit resultShown(totalCount);
 }
 
-bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int &total,
+bool VisionEditFrame::readCountMessage(const QJsonObject &count, int &state, int &ok, int &ng,
                                        QMap<QString, QString> &statistics)
 {
     if (!count.contains(QStringLiteral("CurStat")) || !count.contains(QStringLiteral("TotalOK"))
         || !count.contains(QStringLiteral("TotalNG")))
         return false;
-    int ok = 0, ng = 0;
+    ok = 0;
+    ng = 0;
     jsonGetInt(count, QStringLiteral("CurStat"), state);
     jsonGetInt(count, QStringLiteral("TotalOK"), ok);
     jsonGetInt(count, QStringLiteral("TotalNG"), ng);
-    total = ok + ng;
     if (state != -1)
         statistics.insert(QStringLiteral("CurStat"), QString::number(state));
     for (const char *key : {"CurTime", "AlgTime", "ToolTime", "RefTime"}) {
@@ -914,6 +914,16 @@ bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int
         if (v > 0)
             statistics.insert(QLatin1String(key), QString::number(v, 'f', 3));
     }
+    return true;
+}
+
+bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int &total,
+                                       QMap<QString, QString> &statistics)
+{
+    int ok = 0, ng = 0;
+    if (!readCountMessage(count, state, ok, ng, statistics))
+        return false;
+    total = ok + ng;
     m_statics->updateState(state, ok, ng);
     return true;
 }

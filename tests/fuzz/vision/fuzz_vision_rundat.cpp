@@ -1,5 +1,6 @@
 // A pushed frame as the run view reads it: the frame, its "RUNDAT" value, the key/value
 // fields, the count message by the brace scan and whole, the statistics and the marks.
+// No widget: the run view's readers are static.
 #include "visioneditframe.h"
 #include "visionimageviewprivate.h"
 #include "vxdatastreamparser.h"
@@ -7,21 +8,10 @@
 #include "vxjson.h"
 #include "vxuihelper.h"
 
-#include <QApplication>
-
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_vision_rundat";
-        static char *argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    static VisionEditFrame *frame = new VisionEditFrame;
-    Q_UNUSED(app)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     // The bytes as a whole frame, and as the value of a well-formed push.
     QByteArray pushed("\x02\x08", 2);
@@ -39,12 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         const QMap<QString, QByteArray> fields = VXUIHelper::parseNamedFields(value);
         const QByteArray json = fields.value(QStringLiteral("JsonResult"));
-        int state = -1, total = 0;
+        int state = -1, ok = 0, ng = 0;
         QMap<QString, QString> statistics;
         const QByteArray fragment = VisionEditFrame::countMessage(json);
-        if (fragment.isEmpty() || !frame->updateStatistics(jsonObjectFromBytes(fragment), state, total, statistics))
-            frame->updateStatistics(jsonObjectFromBytes(json).value(QStringLiteral("CountMsg")).toObject(), state,
-                                    total, statistics);
+        if (fragment.isEmpty()
+            || !VisionEditFrame::readCountMessage(jsonObjectFromBytes(fragment), state, ok, ng, statistics))
+            VisionEditFrame::readCountMessage(jsonObjectFromBytes(json).value(QStringLiteral("CountMsg")).toObject(),
+                                              state, ok, ng, statistics);
         const VXMarkInfoMap marks = VisionImageViewPrivate::marksFor(fields.value(QStringLiteral("OutputPos")),
                                                                      statistics);
         Q_UNUSED(marks)
