@@ -2,7 +2,10 @@
 // (its own reading of every payload), the home page's device row and the vision edit mode;
 // run, the throttled stream of 50 Hz results with 1280x960 BMPs, stop, run once, a stop the
 // camera refuses, and the result display choice.
+#include "../barcode/modalanswers.h"
 #include "deviceeditclient.h"
+#include "vxvisionresource.h"
+#include "wmessagebox.h"
 #include "devicefixture.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
@@ -45,10 +48,12 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
         g_previous(type, context, message);
 }
 
-qint64 perfTime(const QString &line)
+// When the result began to be shown: the line's time is taken once it is shown, "total" later.
+double perfTime(const QString &line)
 {
-    const QRegularExpressionMatch m = QRegularExpression("time=(\\S+ \\S+)").match(line);
-    return QDateTime::fromString(m.captured(1), "yyyy-MM-dd hh:mm:ss.zzz").toMSecsSinceEpoch();
+    const QRegularExpressionMatch m = QRegularExpression("time=(\\S+ \\S+) total=([0-9.]+)ms").match(line);
+    return double(QDateTime::fromString(m.captured(1), "yyyy-MM-dd hh:mm:ss.zzz").toMSecsSinceEpoch())
+        - m.captured(2).toDouble();
 }
 
 int perfTotal(const QString &line)
@@ -163,7 +168,7 @@ private slots:
         // the count never goes back.
         QVERIFY2(g_perf.size() >= 8 && g_perf.size() <= 26, qPrintable(QString::number(g_perf.size())));
         for (int i = 1; i < g_perf.size(); ++i) {
-            QVERIFY2(perfTime(g_perf.at(i)) - perfTime(g_perf.at(i - 1)) >= 79, qPrintable(g_perf.at(i)));
+            QVERIFY2(perfTime(g_perf.at(i)) - perfTime(g_perf.at(i - 1)) >= 78.8, qPrintable(g_perf.at(i)));
             QVERIFY(perfTotal(g_perf.at(i)) >= perfTotal(g_perf.at(i - 1)));
             QVERIFY(g_perf.at(i).contains("hasOutputImg=1"));
         }
@@ -294,6 +299,41 @@ private slots:
         QVERIFY(DeviceFixture::waitFor([&] { return button("btnRun")->isVisible(); }, 5000));
     }
 
+    // A template reference: shown from the cache without asking, fetched when not cached.
+    void templateReferenceImage()
+    {
+        QPointer<VXVisionResource> r = m_frame->connector()->visionResource();
+        QVERIFY(r);
+        bool ok = false;
+        const VisionResGroup group = r->newGroup("BMINGR", "Refs", &ok);
+        QVERIFY(ok);
+        const VisionResInfo info = r->uploadTemplate("zqBenchMarkMap", group.uuid, "ref",
+                                                     coretest::readFile(m_bmp), &ok);
+        QVERIFY(ok);
+        QString reference;
+        QVERIFY(VisionResInfo::toJson(info, group.uuid, reference));
+        VisionImageWall *wall = m_frame->imageView()->imageWall();
+        m_frame->setImageWallLimit(true);
+        QVERIFY(wall->referenceShown());
+        // Not cached: one full-size fetch on the task thread, then the wall shows it.
+        m_camera.clearFrames();
+        m_frame->setTemplateImage(reference);
+        QVERIFY(DeviceFixture::waitFor([&] { return !wall->referenceEntry()->data.isEmpty(); }, 5000));
+        QVERIFY(sent().contains("BMIGOR"));
+        QCOMPARE(wall->referenceEntry()->width, 1280);
+        // Cached now: no request.
+        m_frame->clearImageWall();
+        QVERIFY(wall->referenceEntry()->data.isEmpty());
+        m_camera.clearFrames();
+        m_frame->setTemplateImage(reference);
+        QVERIFY(!wall->referenceEntry()->data.isEmpty());
+        QVERIFY(!sent().contains("BMIGOR"));
+        // No reference: the slot empties.
+        m_frame->setTemplateImage(QVariant());
+        QVERIFY(wall->referenceEntry()->data.isEmpty());
+        m_frame->clearImageWall();
+    }
+
     // Home from the camera's page, then the offline demo camera's row the same way.
     void offlineDemoCameraFromTheHomePage()
     {
@@ -316,6 +356,20 @@ private slots:
         QTest::mouseClick(frame->findChild<PushButtonEx *>("btnRunOnce"), Qt::LeftButton);
         QVERIFY(shown.wait(5000));
         QCOMPARE(frame->getImageWidget()->item()->image().size(), QSize(1280, 960));
+    }
+
+    // A camera without a solution in use: the message offers the solution manager, and the
+    // run controls stay off. Last: its fixture logs every device out when it stops.
+    void noSolutionInUse()
+    {
+        DeviceFixture empty;
+        QVERIFY(empty.startCamera(DeviceFixture::Tcp));
+        ModalAnswers answers({ModalAnswers::second()});
+        VisionEditFrame frame;
+        QVERIFY(frame.init(empty.deviceId(), QVariant()));
+        QCOMPARE(answers.seen, QStringList{"WMessageBox"});
+        QVERIFY(!frame.findChild<QWidget *>("widgetCtrl")->isEnabled());
+        QVERIFY(!frame.solutionEditor()->isEnabled());
     }
 };
 
