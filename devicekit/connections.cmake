@@ -4,6 +4,7 @@ target_sources(VXDeviceKit PRIVATE
     vxdevicekitlog.h
     idatastreamreadwrite.h idatastreamreadwrite.cpp
     vxofflineadaptor.h vxofflineadaptor.cpp
+    vxofflinecamera.h vxofflinecamera.cpp
     vxtcpsocket.h vxtcpsocket.cpp
     vxnetworkworker.h vxnetworkworker.cpp
     vxnetworkadaptor.h vxnetworkadaptor.cpp

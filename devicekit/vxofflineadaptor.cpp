@@ -1,5 +1,11 @@
 #include "vxofflineadaptor.h"
 
+#include "vxofflinecamera.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
 #include <QDomDocument>
 #include <QFile>
 
@@ -196,6 +202,12 @@ bool VXOffLineAdaptor::loadConfig(const QString &configFile_, const QString &off
     loadPageControlTypes();
     if (!loadDeviceConfiguration())
         return false;
+    m_camera.reset();
+    if (!m_cameraFolder.isEmpty()) {
+        m_camera = std::make_unique<VXOffLineCamera>();
+        if (!m_camera->load(m_cameraFolder))
+            m_camera.reset();
+    }
     setFixedValue(QStringLiteral("BUFQRY"), 1048576, true);
     setFixedValue(QStringLiteral("DLPQSZ"), 500, true);
     settingsListAnswer = makeAnswerFrame(wholeStoreText(&OffLineCommand::settingsList, false)
@@ -321,8 +333,17 @@ bool VXOffLineAdaptor::loadDeviceConfiguration()
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("DeviceConfiguration"))
         return false;
+    m_cameraFolder.clear();
     for (QDomElement entry = root.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
+        if (entry.tagName() == QLatin1String("VisionCamera")) {
+            // The sample folder beside the configuration, named by one plain folder name.
+            const QString name = entry.attribute(QStringLiteral("data"));
+            if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+                && name != QLatin1String(".") && name != QLatin1String(".."))
+                m_cameraFolder = QFileInfo(configFile).absoluteDir().filePath(name);
+            continue;
+        }
         auto *cmd = new OffLineCommand;
         for (QDomElement f = entry.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
             const QString tag = f.tagName();
@@ -417,8 +438,38 @@ OffLineCommand *VXOffLineAdaptor::findCommand(const QString &name) const
     return commands.value(name, nullptr);
 }
 
+bool VXOffLineAdaptor::writeCameraRequest(const QByteArray &data)
+{
+    if (!m_camera || data.size() < 9 || data.at(0) != '\x7e' || data.at(1) != '\x07')
+        return false;
+    quint32 length = 0;
+    for (int i = 0; i < 4; ++i)
+        length |= quint32(quint8(data.at(2 + i))) << (8 * i);
+    if (length < 3 || length > quint32(data.size()))
+        return false;
+    const int full = 6 + int(length);
+    QByteArray body;
+    if (data.size() >= full && data.mid(full - 2, 2) == ";\x03")
+        body = data.mid(6, int(length) - 2);
+    else if (data.size() >= full - 1 && data.mid(full - 3, 2) == ";\x03")
+        body = data.mid(6, int(length) - 3);
+    else
+        return false;
+    pendingAnswer += m_camera->answer(body, QDateTime::currentMSecsSinceEpoch());
+    return true;
+}
+
+void VXOffLineAdaptor::takeCameraPushes()
+{
+    // Pushes come between answers, never inside one.
+    if (m_camera && pendingAnswer.isEmpty())
+        pendingAnswer += m_camera->duePushes(QDateTime::currentMSecsSinceEpoch());
+}
+
 bool VXOffLineAdaptor::write(const QByteArray &data)
 {
+    if (data.startsWith("\x7e\x07"))
+        return writeCameraRequest(data);
     static const QByteArray head("\x7e\x01" "0000", 6);
     const int start = data.indexOf(head);
     if (start < 0)
@@ -592,6 +643,7 @@ QByteArray VXOffLineAdaptor::takeDuePushes()
 
 unsigned VXOffLineAdaptor::read_data(char *destination, int length, unsigned)
 {
+    takeCameraPushes();
     if (length < 1 || pendingAnswer.isEmpty() || !destination)
         return 0;
     const int n = qMin(length, pendingAnswer.size());
@@ -602,6 +654,7 @@ unsigned VXOffLineAdaptor::read_data(char *destination, int length, unsigned)
 
 int VXOffLineAdaptor::read_ex(QByteArray &output, int, unsigned, unsigned, unsigned *)
 {
+    takeCameraPushes();
     // Pushes come between answers only, as a reader sends them.
     if (pendingAnswer.isEmpty()) {
         const QByteArray pushes = takeDuePushes();
@@ -625,6 +678,7 @@ bool VXOffLineAdaptor::close()
     clearCommands();
     m_pushQueue.clear();
     m_asyncInventory = false;
+    m_camera.reset();
     return true;
 }
 

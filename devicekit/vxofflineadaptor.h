@@ -9,6 +9,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+class VXOffLineCamera;
 
 // One command of the offline store. Numeric ranges of a settings list stay ranges: a list
 // such as "0-4000000000" is tested against its bounds, never expanded.
@@ -89,6 +92,8 @@ public:
     static QByteArray makeTagReport(const QByteArray &body);
     // The tag reports of the offline file's <Tags> list, one per tag.
     const QVector<QByteArray> &tagReports() const { return m_tagReports; }
+    // The demo camera a configuration's "VisionCamera" element names; null without one.
+    VXOffLineCamera *camera() const { return m_camera.get(); }
 
 private:
     void loadOffLineFile();
@@ -106,6 +111,8 @@ private:
     void queueInventory(const QString &name, const QString &value);
     void queuePush(qint64 dueMs, const QByteArray &bytes);
     QByteArray takeDuePushes();
+    bool writeCameraRequest(const QByteArray &data);
+    void takeCameraPushes();
 
     QString configFile;
     QString offLineFile;
@@ -124,4 +131,6 @@ private:
     QVector<QPair<qint64, QByteArray>> m_pushQueue;
     QElapsedTimer m_pushClock;
     bool m_asyncInventory = false;
+    QString m_cameraFolder;
+    std::unique_ptr<VXOffLineCamera> m_camera;
 };

@@ -135,6 +135,10 @@ public:
                                       const QString &suffix, QWidget *parent = nullptr,
                                       const QString &folder = QString());
     static bool isDirWritable(const QString &folder);
+    // Makes sure a folder exists, parents included. A relative path is taken under the data
+    // folder (an installed studio cannot write its own folder); absolute, when given, gets
+    // the path used. The caller's text is left as it is.
+    static bool resourcePath(const QString &folder, QString *absolute = nullptr);
     static bool ensureDir(const QString &folder);
     static QString currentDateTimeText(bool date = true, bool time = true, bool msec = false);
     static QString getRandString(int length);

@@ -2,6 +2,7 @@
 #include "vxuihelper.h"
 
 #include "corelogging.h"
+#include "vxconfig.h"
 #include "vxsettings.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,24 @@ QString VXUIHelper::saveFileWithDialog(const QString &caption, const QByteArray 
                                        const QString &folder)
 {
     return saveWithDialog(caption, bytes, false, path, filter, suffix, parent, folder);
+}
+
+bool VXUIHelper::resourcePath(const QString &folder, QString *absolute)
+{
+    if (folder.isEmpty())
+        return false;
+    QString path = folder;
+    if (!folder.startsWith(QLatin1Char('/')) && !folder.contains(QLatin1String(":/"))) {
+        const QString data = VXConfig::instance()->dataPath();
+        if (data.isEmpty())
+            return false;
+        path = QStringLiteral("%1/%2").arg(data, folder);
+    }
+    if (!QDir(path).exists())
+        QDir().mkpath(path);
+    if (absolute)
+        *absolute = path;
+    return QFileInfo(path).isDir();
 }
 
 bool VXUIHelper::isDirWritable(const QString &folder)

@@ -93,6 +93,7 @@ bool VXDeviceConfigs::readDevices(const QString &path)
                 info.xml = offlinePrefix + xml;
             info.cmpkey = device.attribute(QStringLiteral("cmpkey"));
             info.hide = device.attribute(QStringLiteral("hide")) == QLatin1String("1");
+            info.vision = device.attribute(QStringLiteral("vision")) == QLatin1String("1");
             info.set = device.attribute(QStringLiteral("set"));
             if (info.set.isEmpty())
                 info.set = QStringLiteral("SETUPE");

@@ -21,6 +21,8 @@ struct STUDIO_DEVICE_EXPORT VXModelInfo
     QString set;
     QString cmpkey;
     bool hide = false;
+    // A smart camera ("vision"="1"): its virtual row logs in as a camera.
+    bool vision = false;
 };
 
 struct STUDIO_DEVICE_EXPORT VXSymbologyInfo

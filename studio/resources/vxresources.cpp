@@ -14,4 +14,6 @@ void vxInitResources()
     Q_INIT_RESOURCE(quorbix_qss);
     // Image toolbar pictures.
     Q_INIT_RESOURCE(quorbix_play);
+    // The vision run view's pictures.
+    Q_INIT_RESOURCE(quorbix_vision);
 }

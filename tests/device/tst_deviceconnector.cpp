@@ -207,7 +207,10 @@ void TestDeviceConnector::visionLogin()
     QCOMPARE(code, 0);
     QCOMPARE(device.connector()->deviceProperties().value("maxSolutions").toInt(), 8);
     QVERIFY(device.connector()->visionSolution());
-    QCOMPARE(device.frames().last().commands.value(0), QString("USRLGI"));
+    // The login, then the solution service reads the camera's solutions.
+    const QStringList sent = sentCommands(device);
+    QVERIFY(sent.contains("USRLGI"));
+    QCOMPARE(sent.mid(sent.lastIndexOf("USRLGI") + 1, 1), QStringList{"SOLLST"});
     for (const QString &line : qAsConst(g_log))
         QVERIFY2(!line.contains(password) && !line.contains("usrPwd"), qPrintable(line));
     // Remembered only in protected form.

@@ -10,7 +10,6 @@
 #include "statisticsdevicelist.h"
 #include "statisticssettingwidget.h"
 #include "toolstandins.h"
-#include "visioneditframe.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
@@ -45,8 +44,6 @@ private slots:
     void initTestCase();
     void checkedIcons_data();
     void checkedIcons();
-    void deviceFrames_data();
-    void deviceFrames();
     void statisticsChoice();
     void toolDialogs_data();
     void toolDialogs();
@@ -82,55 +79,6 @@ void TstStandInScreens::checkedIcons()
     QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("%1: contrast %2 on the checked fill").arg(path).arg(c)));
 }
 
-void TstStandInScreens::deviceFrames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<VXDeviceInfoMap>("extra");
-    QTest::newRow("vision camera") << "standin-vision" << QString(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml")
-                                   << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}};
-}
-
-void TstStandInScreens::deviceFrames()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, table);
-    QFETCH(VXDeviceInfoMap, extra);
-    DeviceFixture device;
-    QVERIFY(device.start(DeviceFixture::Tcp, table, extra));
-    std::unique_ptr<EditFrameStandIn> frame(new VisionEditFrame);
-    QVERIFY(frame->init(device.deviceId(), QVariant()));
-    frame->resize(1400, 900);
-    frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    // The card names the device the frame edits.
-    const QString product = device.connector()->deviceInfoMap().value(QStringLiteral("Product Name"));
-    QVERIFY(!product.isEmpty());
-    bool named = false;
-    for (QLabel *l : frame->card()->findChildren<QLabel *>())
-        named = named || (l->isVisible() && l->text().contains(product));
-    QVERIFY(named);
-    QVERIFY(vxtest::shootScreen(frame.get(), name));
-
-    // The RFID frame's Tools menu, as it drops down.
-    auto *tools = qobject_cast<QToolButton *>(frame->toolBarButton(QStringLiteral("Id_Btn_Tools")));
-    if (!tools)
-        return;
-    QVERIFY(tools->menu());
-    bool shot = false;
-    QTimer::singleShot(0, [&] {
-        QMenu *menu = tools->menu();
-        if (!QTest::qWaitForWindowExposed(menu))
-            return;
-        shot = vxtest::shootScreen(menu, name + QStringLiteral("-tools"));
-        menu->close();
-    });
-    tools->showMenu();
-    QVERIFY(shot);
-}
-
-// The readers a discovery scan found, as the statistics mode offers them: barcode readers
-// only, in address order, with a select-all box that follows the rows.
 void TstStandInScreens::statisticsChoice()
 {
     using vxtest::fakeDevice;

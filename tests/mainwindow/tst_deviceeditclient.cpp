@@ -26,7 +26,11 @@ class TstDeviceEditClient : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_device.stop(); }
+    void cleanupTestCase()
+    {
+        m_camera.stop();
+        m_device.stop();
+    }
     void frameByMode_data();
     void frameByMode();
     void keepOrReplace();
@@ -39,9 +43,15 @@ private slots:
 private:
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     DeviceFixture m_device;
+    // The vision frame binds a camera: the offline demo camera.
+    DeviceFixture m_camera;
 };
 
-void TstDeviceEditClient::initTestCase() { QVERIFY(m_device.start(DeviceFixture::Tcp)); }
+void TstDeviceEditClient::initTestCase()
+{
+    QVERIFY(m_device.start(DeviceFixture::Tcp));
+    QVERIFY(m_camera.startCamera(DeviceFixture::Offline));
+}
 
 void TstDeviceEditClient::frameByMode_data()
 {
@@ -65,7 +75,8 @@ void TstDeviceEditClient::frameByMode()
     QFETCH(QString, frameClass);
     QFETCH(int, page);
     DeviceEditClient panel;
-    QVERIFY(panel.init(m_device.deviceId(), param));
+    DeviceFixture &device = frameClass == "VisionEditFrame" ? m_camera : m_device;
+    QVERIFY(panel.init(device.deviceId(), param));
     IPluginWidget *frame = panel.currentFrame();
     QCOMPARE(frame ? QString(frame->metaObject()->className()) : QString(), frameClass);
     if (!frame)
@@ -84,10 +95,11 @@ void TstDeviceEditClient::frameByMode()
     }
     if (frameClass == "StatisticsEditFrame")
         return;
-    auto *standIn = qobject_cast<EditFrameStandIn *>(frame);
-    QVERIFY(standIn);
-    QCOMPARE(standIn->connector().data(), m_device.connector());
-    QCOMPARE(standIn->currentPage(), page);
+    if (auto *vision = qobject_cast<VisionEditFrame *>(frame)) {
+        QCOMPARE(vision->connector().data(), m_camera.connector());
+        return;
+    }
+    QFAIL("no check for this frame class");
 }
 
 void TstDeviceEditClient::keepOrReplace()
@@ -113,7 +125,7 @@ void TstDeviceEditClient::keepOrReplace()
     QCOMPARE(bcode->currentPage(), 0);
 
     // Another class replaces it; the old one goes later, out of the stack at once.
-    panel.changeEditMode(DeviceEditMode_Vision, m_device.deviceId());
+    panel.changeEditMode(DeviceEditMode_Vision, m_camera.deviceId());
     QVERIFY(qobject_cast<VisionEditFrame *>(panel.currentFrame()));
     QCOMPARE(panel.frameStack()->count(), 1);
     QVERIFY(first);
@@ -201,7 +213,7 @@ void TstDeviceEditClient::currentConnectorOrder()
     QCOMPARE(context, QString("RFIDEdit"));
     QVERIFY(rfid->init(m_device.deviceId(), QVariant()));
     auto *vision = new VisionEditFrame;
-    QVERIFY(vision->init(m_device.deviceId(), QVariant()));
+    QVERIFY(vision->init(m_camera.deviceId(), QVariant()));
     auto *bcode = new BCodeEditFrame;
     // A device that is not logged in binds nothing.
     QVERIFY(!bcode->init("not-logged-in", QVariant()));

@@ -207,6 +207,8 @@ void DeviceListWidget::loadVirtualDevices()
             info[QStringLiteral("Product Name")] = m.name;
             if (m.set == QLatin1String("RFID"))
                 info[QStringLiteral("rfid")] = QStringLiteral("1");
+            if (m.vision)
+                info[QStringLiteral("ZQI SUPPORT")] = QStringLiteral("1");
             m_allList->updateDevice(group, QStringLiteral("offLine_") + m.name, info, true);
         }
     }

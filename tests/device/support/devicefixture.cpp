@@ -45,10 +45,9 @@ QString FakeReaderProcess::sampleTable()
     return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
 }
 
-bool FakeReaderProcess::start(const QStringList &args, const QString &table)
+bool FakeReaderProcess::start(const QStringList &args, const QString &table, const QString &program)
 {
-    QStringList all{QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"),
-                    QStringLiteral("--table"), table};
+    QStringList all{program, QStringLiteral("--table"), table};
     all += args;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("python3"), all);
@@ -236,7 +235,7 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
         // The reader's log port too, as a networked reader announces it.
         if (!m_fake.start(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--log-port"),
                                       QStringLiteral("0")} + m_fakeArgs,
-                          table))
+                          table, m_program))
             return false;
         m_deviceId = sn;
         if (!announce())
@@ -246,7 +245,7 @@ bool DeviceFixture::connect(Backend backend, const QString &table, const VXDevic
         break;
     }
     case Pty:
-        if (!m_pty.start() || !m_fake.start(QStringList{QStringLiteral("--pty"), m_pty.peer()} + m_fakeArgs, table))
+        if (!m_pty.start() || !m_fake.start(QStringList{QStringLiteral("--pty"), m_pty.peer()} + m_fakeArgs, table, m_program))
             return false;
         qputenv("VX_SERIAL_PORTS", QByteArray::number(SerialComNumber) + '=' + m_pty.dut().toUtf8());
         m_deviceId = sn + QStringLiteral(":COM%1").arg(SerialComNumber);
@@ -299,6 +298,44 @@ bool DeviceFixture::start(Backend backend, const QString &table, const VXDeviceI
     VXLoginedDevicesManage::instance()->add(m_deviceId, m_connector);
     m_registered = true;
     return true;
+}
+
+QString DeviceFixture::cameraTable()
+{
+    return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-VC200.xml");
+}
+
+QString DeviceFixture::fakeCameraProgram()
+{
+    return QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakecamera.py");
+}
+
+namespace {
+const VXDeviceInfoMap &cameraInfo()
+{
+    static const VXDeviceInfoMap info{{QStringLiteral("ZQI SUPPORT"), QStringLiteral("1")},
+                                      {QStringLiteral("Product Name"), QStringLiteral("VXS-VC200")}};
+    return info;
+}
+} // namespace
+
+bool DeviceFixture::connectCamera(const QStringList &cameraArgs)
+{
+    m_program = fakeCameraProgram();
+    m_fakeArgs = cameraArgs;
+    return connect(Tcp, QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml"), cameraInfo());
+}
+
+bool DeviceFixture::startCamera(Backend backend, const QStringList &cameraArgs)
+{
+    if (backend == Tcp) {
+        if (!connectCamera(cameraArgs) || login() != 0)
+            return false;
+        VXLoginedDevicesManage::instance()->add(m_deviceId, m_connector);
+        m_registered = true;
+        return true;
+    }
+    return start(backend, cameraTable(), cameraInfo());
 }
 
 void DeviceFixture::stop()

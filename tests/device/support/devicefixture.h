@@ -40,7 +40,8 @@ public:
     static QString sampleTable();
     ~FakeReaderProcess() { stop(); }
 
-    bool start(const QStringList &args, const QString &table = sampleTable());
+    bool start(const QStringList &args, const QString &table = sampleTable(),
+               const QString &program = QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py"));
     void stop();
     // One control line, answered by "OK"; RX lines met meanwhile are kept.
     bool control(const QByteArray &line);
@@ -89,6 +90,12 @@ public:
     // Connects, logs in and registers the connector as logged in.
     bool start(Backend backend, const QString &table = FakeReaderProcess::sampleTable(),
                const VXDeviceInfoMap &extraInfo = {});
+    // A logged-in smart camera: the fake camera over TCP, or the offline demo camera.
+    bool startCamera(Backend backend, const QStringList &cameraArgs = {});
+    // The fake camera over TCP, connected and not logged in (the studio's own path logs in).
+    bool connectCamera(const QStringList &cameraArgs = {});
+    static QString cameraTable();
+    static QString fakeCameraProgram();
     // Lists the TCP fake in the kit's network table, as discovery does when a reader answers
     // its scan; a scan's start drops the entry again while no connection is open.
     bool announce();
@@ -135,6 +142,7 @@ private:
     bool m_registered = false;
     QStringList m_fakeArgs;
     bool m_startConsumer = false;
+    QString m_program = QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakereader.py");
 };
 
 // Every command the fake reader received so far, in order.

@@ -1,0 +1,67 @@
+#pragma once
+
+// The offline demo camera: answers a smart camera's length-prefixed commands (login, the
+// solution store, run and image requests) from a sample folder, and pushes run results
+// while a run is on. Saved solutions live as long as the connection.
+
+#include "vxdevicekit_global.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class VXDEVICEKIT_INTERNAL VXOffLineCamera
+{
+public:
+    struct Solution
+    {
+        QString id;
+        QString name;
+        quint32 createTime = 0;
+        quint32 modifyTime = 0;
+        QByteArray data;
+    };
+
+    // The sample folder: camera.json, solutions/, images/, results/.
+    bool load(const QString &folder);
+    QString folder() const { return m_folder; }
+
+    // One request body (prefix, command and payload, frame stripped); the framed answer.
+    QByteArray answer(const QByteArray &body, qint64 nowMs);
+    // The result pushes due at nowMs, framed; empty when none.
+    QByteArray duePushes(qint64 nowMs);
+
+    bool running() const { return m_running; }
+    int totalOk() const { return m_totalOk; }
+    int totalNg() const { return m_totalNg; }
+
+    static QByteArray lengthFrame(const QByteArray &text, char kind);
+    static QByteArray keyValue(const QList<QPair<QByteArray, QByteArray>> &fields);
+    static QMap<QString, QByteArray> readKeyValue(const QByteArray &payload);
+
+private:
+    QByteArray reply(const QString &command, const QByteArray &value, char status) const;
+    QByteArray handle(const QString &command, const QByteArray &payload, char &status);
+    QByteArray solutionList() const;
+    Solution *find(const QString &id);
+    QByteArray nextResult();
+
+    QString m_folder;
+    QJsonObject m_login;
+    int m_pushIntervalMs = 200;
+    QList<Solution> m_solutions;
+    QString m_current;
+    QList<QByteArray> m_images;
+    QList<QJsonObject> m_results;
+    int m_nextImage = 0;
+    int m_nextResult = 0;
+    int m_newIds = 0;
+    bool m_running = false;
+    int m_pendingOnce = 0;
+    qint64 m_lastPushMs = 0;
+    int m_totalOk = 0;
+    int m_totalNg = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// The thread that runs one camera's resource tasks one after another. It ends after an idle
+// wait and starts again with the next task.
+
+#include "studio_vision_global.h"
+
+#include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class ResTaskBase;
+
+class STUDIO_VISION_EXPORT ResTaskThread : public QThread
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultIdleMs = 5000;
+
+    explicit ResTaskThread(QObject *parent = nullptr, int idleMs = DefaultIdleMs);
+    // Drops the waiting tasks unrun and waits for a running one to return.
+    ~ResTaskThread() override;
+
+    // Takes ownership; a null task is ignored.
+    void addTask(ResTaskBase *task);
+    int idleMs() const { return m_idleMs; }
+    int queuedCount();
+
+protected:
+    void run() override;
+
+private:
+    ResTaskBase *takeTask();
+
+    const int m_idleMs;
+    QList<ResTaskBase *> m_queue;
+    QWaitCondition m_wake;
+    QMutex m_lock;
+    std::atomic<bool> m_running{false};
+    // Whether the loop will look at the queue again; decided under the lock, so a task
+    // queued at the idle edge either is taken or restarts the thread.
+    bool m_active = false;
+};

@@ -1,0 +1,7 @@
+#include "resultdisplaygroup.h"
+
+ResultDisplayGroup::ResultDisplayGroup(QWidget *parent)
+    : ResultDisplayWidget(parent)
+{
+    addLabel();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The row widget of a workflow in the result display tree.
+
+#include "resultdisplaywidget.h"
+
+class STUDIO_VISION_EXPORT ResultDisplayGroup : public ResultDisplayWidget
+{
+    Q_OBJECT
+public:
+    explicit ResultDisplayGroup(QWidget *parent = nullptr);
+};

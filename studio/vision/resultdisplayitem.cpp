@@ -1,0 +1,7 @@
+#include "resultdisplayitem.h"
+
+ResultDisplayItem::ResultDisplayItem(QWidget *parent)
+    : ResultDisplayWidget(parent)
+{
+    addLabel();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The row widget of a node in the result display tree.
+
+#include "resultdisplaywidget.h"
+
+class STUDIO_VISION_EXPORT ResultDisplayItem : public ResultDisplayWidget
+{
+    Q_OBJECT
+public:
+    explicit ResultDisplayItem(QWidget *parent = nullptr);
+};

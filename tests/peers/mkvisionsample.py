@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""Writes the offline demo camera's sample folder (camera.json, solutions, images, results).
+
+Run from the repository root: tests/peers/mkvisionsample.py [OUT_DIR]. Needs Pillow.
+The default folder is data/models/barcodesetting/offline/VXS-VC200.
+"""
+import json
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else "data/models/barcodesetting/offline/VXS-VC200"
+W, H = 1280, 960
+
+
+def compact(obj):
+    return json.dumps(obj, sort_keys=True, separators=(",", ":"))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def images():
+    # Flat shapes on a flat ground: large, and small once compressed.
+    for i in range(4):
+        img = Image.new("L", (W, H), 40 + 20 * i)
+        d = ImageDraw.Draw(img)
+        d.rectangle([200, 160, 1080, 800], fill=90 + 10 * i)
+        d.ellipse([420 + 40 * i, 300, 700 + 40 * i, 580], fill=230)
+        d.rectangle([760, 560, 1000, 720], fill=20)
+        for k in range(8):
+            d.rectangle([240 + 24 * k, 620, 252 + 24 * k, 760], fill=0 if k % 2 else 250)
+        img.save(os.path.join(OUT, "images", "frame%d.png" % (i + 1)), optimize=True)
+
+
+def style(color):
+    return {"color": color, "alpha": 200, "filled": False}
+
+
+def results():
+    for i in range(4):
+        elements = [
+            {"type": "circle", "id": "hole", "points": [[560 + 40 * i, 440]], "radius": 140,
+             "style": style("#00ff00")},
+            {"type": "rect", "id": "label", "points": [[760, 560], [1000, 720]], "style": style("#ffaa00")},
+            {"type": "line", "id": "edge", "points": [[200, 820], [1080, 820]], "style": style("#00aaff")},
+            {"type": "lines", "id": "ticks", "points": [[200, 130], [200, 150], [1080, 130], [1080, 150]],
+             "style": style("#00aaff")},
+            {"type": "point", "id": "centre", "points": [[640, 480]], "style": style("#ff00ff")},
+            {"type": "points", "id": "corners", "points": [[200, 160], [1080, 160], [1080, 800], [200, 800]],
+             "style": style("#ff00ff")},
+            {"type": "polygon", "id": "code", "points": [[236, 616], [436, 616], [436, 764], [236, 764]],
+             "style": style("#ffff00")},
+            {"type": "text", "id": "VXS%04d" % (1000 + i), "points": [[240, 580]], "style": style("#ffffff")},
+        ]
+        state = 0 if i == 2 else 1
+        result = {
+            "CountMsg": {"CurStat": state, "CurTime": 41.5 + i, "AlgTime": 30.25, "ToolTime": 6.5,
+                         "RefTime": 2.125},
+            "Results": [{"tool": "zqAIBD", "text": "VXS%04d" % (1000 + i)}, {"tool": "zqBlobMeter", "count": 3}],
+            "position": [{"elements": elements[:4]}, {"elements": elements[4:]}],
+        }
+        write(os.path.join(OUT, "results", "result%d.json" % (i + 1)), compact(result) + "\n")
+
+
+def prop(pages):
+    """A node's "Property" element: pages of groups of (id, type, value)."""
+    out = ["<Property>"]
+    for page, groups in pages:
+        out.append(' <Page Id="%s">' % page)
+        for group, params in groups:
+            out.append('  <Group Id="%s">' % group)
+            for pid, ptype, value in params:
+                value = value.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                out.append('   <Param Id="%s" Type="%s">%s</Param>' % (pid, ptype, value))
+            out.append("  </Group>")
+        out.append(" </Page>")
+    out.append("</Property>")
+    return "\n".join(out)
+
+
+def logic(value):
+    return prop([("ID_Page_Setting", [("zqKitInputs", [("conditions", "JSON", value)])])])
+
+
+class Writer:
+    def __init__(self):
+        self.index = 0
+        self.lines = []
+
+    def node(self, method, name, uuid, no, values, inner=None, kind="Node"):
+        self.index += 1
+        self.lines.append('<%s Index="%d" Method="%s" DisplayName="%s" DisplayNo="%d" Uuid="%s">'
+                          % (kind, self.index, method, name, no, uuid))
+        self.lines.append(values)
+        if inner:
+            inner()
+        self.lines.append("</%s>" % kind)
+
+
+def workflow(uuid, name, trigger, w):
+    cond = compact({"conditions": [{"id": "c1", "name": "score", "type": "float", "left_dep_value": "n3.score",
+                                    "op": ">=", "right_dep_type": "const", "right_dep_value": "0.8"}],
+                    "logics": [{"id": "l1", "name": "pass", "op": "and", "dep_ids": "c1"}]})
+    w.node("zqCamera", "Camera", uuid + "n1", 1,
+           prop([("ID_Page_Camera", [("ID_Group_Exposure", [("CAMEXP", "int", "2000"), ("CAMGAN", "int", "4")])])]))
+    w.node("zqBenchMarkMap", "Benchmark", uuid + "n2", 1,
+           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
+    w.node("zqAIBD", "Barcode", uuid + "n3", 1,
+           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n2.img"),
+                                                       ("zqKitROI", "char*", "rect:200,160,1080,800")])])]))
+    w.node("zqBlobMeter", "Blob meter", uuid + "n4", 1,
+           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n3.img"),
+                                                       ("pos_correct", "zqLocatorContext", uuid + "n2.ctx")])])]))
+
+    def branches():
+        def then():
+            w.node("zqAIBD", "Barcode", uuid + "n7", 2,
+                   prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
+
+        def otherwise():
+            w.node("zqBlobMeter", "Blob meter", uuid + "n9", 2,
+                   prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
+        w.node("zqBranchNode", "IF", uuid + "n6", 1, logic(compact({"conditions": {"id": "l1", "name": "pass"}})),
+               then, kind="Nodes")
+        w.node("zqBranchNode", "ELSE", uuid + "n8", 2, logic(compact({})), otherwise, kind="Nodes")
+    w.node("zqConditionNode", "Condition", uuid + "n5", 1, logic(cond), branches)
+
+    def body():
+        w.lines.append('<Nodes Uuid="%s">' % (uuid + "n10"))
+        w.node("zqAIBD", "Barcode", uuid + "n11", 3,
+               prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
+        w.lines.append("</Nodes>")
+    w.node("zqLoopNode", "Loop", uuid + "n10", 1,
+           logic(compact({"conditions": {"condition": "", "counter": 3, "timer": 500}})), body)
+    rois = ('<ROIs><Node Uuid="%sn3"><ROI Type="rect" Data="200,160|1080,800"/></Node></ROIs>' % uuid)
+    outputs = ('<Outputs><Config Id="WorkflowOutputs" Enable="1">%s</Config></Outputs>'
+               % prop([("ID_Page_Output", [("ID_Group_Output", [("output_image", "int", "1")])])]))
+    return ('<Workflow Uuid="%s" DisplayName="%s" TriggerId="%s" NeedFullResult="1">%s<Nodes Uuid="master">%s'
+            '</Nodes>%s</Workflow>' % (uuid, name, trigger, rois, "\n".join(w.lines), outputs))
+
+
+def solutions():
+    flows = []
+    for trigger, (uuid, name) in enumerate([("wfA1b2C3", "Inspect label"), ("wfD4e5F6", "Read codes")], 1):
+        flows.append(workflow(uuid, name, str(trigger), Writer()))
+    outputs = ('<Outputs><Config Id="SolutionOutputs" Enable="1">%s</Config></Outputs>'
+               % prop([("ID_Page_Output", [("ID_Group_Output", [("output_result", "int", "1")])])]))
+    doc = ('<?xml version="1.0" encoding="UTF-8"?>\n<Solution VXVision="1.0"><Workflows>%s</Workflows>%s</Solution>\n'
+           % ("".join(flows), outputs))
+    write(os.path.join(OUT, "solutions", "demo.zq"), doc)
+    empty = ('<?xml version="1.0" encoding="UTF-8"?>\n<Solution VXVision="1.0"><Workflows/>%s</Solution>\n' % outputs)
+    write(os.path.join(OUT, "solutions", "blank.zq"), empty)
+    store = {"curUsed": "sol0001", "list": [
+        {"solId": "sol0001", "solName": "Demo inspection", "createTime": "1765000000", "modifyTime": "1765100000",
+         "file": "demo.zq"},
+        {"solId": "sol0002", "solName": "Blank", "createTime": "1765000500", "modifyTime": "1765000500",
+         "file": "blank.zq"}]}
+    write(os.path.join(OUT, "solutions", "solutions.json"), json.dumps(store, indent=1) + "\n")
+
+
+def main():
+    os.makedirs(os.path.join(OUT, "images"), exist_ok=True)
+    login = {"resId": "VXS-VC200", "maxSolutions": 8, "maxWorkflows": 8, "maxTemplates": 20, "maxTools": 16,
+             "imgWidht": W, "imgHeight": H}
+    write(os.path.join(OUT, "camera.json"), json.dumps({"login": login, "pushIntervalMs": 200}, indent=1) + "\n")
+    images()
+    results()
+    solutions()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,61 @@
+#pragma once
+
+// Shared start of the vision tests: the main window's test home (data and application
+// folders, software.ini), the vision services and frames registered as main registers them,
+// and the marks of the vision image.
+
+#include "../mainwindow/mainwindowtest.h"
+
+#include "studioregistration.h"
+#include "visionservices.h"
+#include "vxmarkcreator.h"
+#include "vxvisionmarks.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+namespace visiontest {
+
+inline void registerVision()
+{
+    VXMarkCreator::registerDefaultMarks();
+    registerVisionMarks();
+    registerVisionServices();
+    registerStudioPanels();
+}
+
+// Waits while the event loop runs; true when the condition held in time.
+inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+inline QString sampleFolder()
+{
+    return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-VC200");
+}
+
+} // namespace visiontest
+
+#define VISION_TEST_MAIN(TestClass)                                                                \
+    static int vxTestRun##TestClass(int argc, char **argv)                                         \
+    {                                                                                              \
+        coretest::prepareEnvironment();                                                            \
+        QApplication app(argc, argv);                                                              \
+        app.setApplicationName(QStringLiteral("Quorbix"));                                         \
+        mwtest::startStudioCore();                                                                 \
+        visiontest::registerVision();                                                              \
+        TestClass t;                                                                               \
+        return QTest::qExec(&t, argc, argv);                                                       \
+    }                                                                                              \
+    VX_TEST_REGISTER_(vxTestRun##TestClass)
