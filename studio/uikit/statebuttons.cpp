@@ -85,7 +85,12 @@ ToolButtonEx::ToolButtonEx(QWidget *parent)
 void ToolButtonEx::setNormalIcon(const QString &path) { m_normal = QIcon(path); }
 void ToolButtonEx::setHoverIcon(const QString &path) { m_hover = QIcon(path); }
 void ToolButtonEx::setCheckedIcon(const QString &path) { m_checked = QIcon(path); }
-void ToolButtonEx::setDisabledIcon(const QString &path) { m_disabled = QIcon(path); }
+void ToolButtonEx::setDisabledIcon(const QString &path)
+{
+    // The picture as it is: Qt would otherwise grey it when it paints a disabled button.
+    m_disabled = QIcon(path);
+    m_disabled.addFile(path, QSize(), QIcon::Disabled);
+}
 
 void ToolButtonEx::refreshIcon()
 {
@@ -123,6 +128,13 @@ void ToolButtonEx::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     setIcon(stateIcon(this, m_normal, m_hover, m_checked, m_disabled, false));
+}
+
+void ToolButtonEx::changeEvent(QEvent *e)
+{
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        setIcon(stateIcon(this, m_normal, m_hover, m_checked, m_disabled, false));
 }
 
 // ToolButtonIconAndArrow

@@ -32,6 +32,7 @@ SolutionManageDlg::SolutionManageDlg(QWidget *parent)
     : WDialogEx(parent)
 {
     setObjectName(QStringLiteral("SolutionManageDlg"));
+    initLayout();
     buildUi();
     initUi();
     QMetaObject::connectSlotsByName(this);

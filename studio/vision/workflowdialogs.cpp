@@ -18,6 +18,7 @@ namespace {
 
 QVBoxLayout *formLayout(WDialogEx *dialog, const QSize &size, const char *title)
 {
+    dialog->initLayout();
     dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
     dialog->setTitle(visionText(title));
     dialog->setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
@@ -149,6 +150,7 @@ RenameWFDlg::RenameWFDlg(QWidget *parent)
     : WDialogEx(parent)
 {
     setObjectName(QStringLiteral("RenameWFDlg"));
+    initLayout();
     setWindowFlags(windowFlags() | Qt::Dialog);
     setTitle(visionText("#IDS_RenameWorkflow"));
     setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
