@@ -334,9 +334,11 @@ QPushButton *MainPageClient::actionButton(const QString &objectName) const
 
 MainPageClient::ButtonVisibility MainPageClient::buttonVisibility(const VXDeviceInfoMap &info, bool debug)
 {
-    if (info.contains(QStringLiteral("offLine")))
-        return {false, true, true, false, false, false};
     const bool vision = info.value(QStringLiteral("ZQI SUPPORT")) == QLatin1String("1");
+    // The demo camera opens the vision page, as a network camera does.
+    if (info.contains(QStringLiteral("offLine")))
+        return vision ? ButtonVisibility{true, false, false, false, false, false}
+                      : ButtonVisibility{false, true, true, false, false, false};
     const bool rfid = info.value(QStringLiteral("rfid")) == QLatin1String("1");
     ButtonVisibility v{};
     v.firmware = true;

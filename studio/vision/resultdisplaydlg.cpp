@@ -1,6 +1,7 @@
 #include "resultdisplaydlg.h"
 
 #include "resultdisplaytree.h"
+#include "resultdisplaywidget.h"
 #include "visionlogging.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -68,6 +69,10 @@ void ResultDisplayDlg::setSolution(QPointer<VXDeviceConnector> connector, const 
             delete group;
     }
     m_tree->expandAll();
+    // expandAll() reports no expansion per row: the arrows are turned here.
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        if (auto *row = qobject_cast<ResultDisplayWidget *>(m_tree->itemWidget(m_tree->topLevelItem(i), 0)))
+            row->setRotation(90);
 }
 
 void ResultDisplayDlg::addNode(const VXNodeData &node, QTreeWidgetItem *group)

@@ -252,6 +252,8 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
 
     m_resultTimer = new QTimer(this);
     m_resultTimer->setSingleShot(true);
+    // A coarse timer may fire 5 % early: results would come faster than the interval.
+    m_resultTimer->setTimerType(Qt::PreciseTimer);
     connect(m_resultTimer, &QTimer::timeout, this, &VisionEditFrame::onResultTimer);
 
     VXSettings *settings = VXSettings::instance();
@@ -347,6 +349,8 @@ void VisionEditFrame::initUI()
 
     m_dockStack = new QStackedWidget(m_widgetContent);
     m_dockStack->setObjectName(QStringLiteral("dockStack"));
+    // Placed over the tab bar's corner by hand.
+    m_dockStack->setProperty("vxFloating", true);
     m_dockStack->setStyleSheet(QStringLiteral("QWidget {font-size:14px;}"));
     m_dockStack->addWidget(new QWidget(m_dockStack));
     m_widgetContent->installEventFilter(this);
@@ -401,6 +405,7 @@ void VisionEditFrame::initToolBar()
         ToolButtonEx *button = VXUIHelper::createIconToolButton(QLatin1String(b.name), frameText(b.key),
                                                                 QLatin1String(b.icon), QLatin1String(b.checked));
         button->setParent(m_toolbar);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(button, &QAbstractButton::clicked, this, &VisionEditFrame::OnToolBarBtnClicked);
         layout->addWidget(button);
     }
@@ -769,9 +774,7 @@ void VisionEditFrame::onResultTimer()
         m_resultTimer->start(m_resultInterval);
 }
 
-namespace {
-// The "CountMsg" object cut out of the result text by a brace scan; empty when not found.
-QByteArray countMessage(const QByteArray &json)
+QByteArray VisionEditFrame::countMessage(const QByteArray &json)
 {
     const int key = json.indexOf("CountMsg");
     if (key < 0)
@@ -790,6 +793,7 @@ QByteArray countMessage(const QByteArray &json)
     return depth == 0 ? json.mid(open, i - open) : QByteArray();
 }
 
+namespace {
 // The saved file's extension: one of the image types, else "bmp".
 QString saveFormat(const QString &type)
 {
@@ -889,17 +893,17 @@ void VisionEditFrame::showResult(const QByteArray &payload)
     emit resultShown(totalCount);
 }
 
-bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int &total,
+bool VisionEditFrame::readCountMessage(const QJsonObject &count, int &state, int &ok, int &ng,
                                        QMap<QString, QString> &statistics)
 {
     if (!count.contains(QStringLiteral("CurStat")) || !count.contains(QStringLiteral("TotalOK"))
         || !count.contains(QStringLiteral("TotalNG")))
         return false;
-    int ok = 0, ng = 0;
+    ok = 0;
+    ng = 0;
     jsonGetInt(count, QStringLiteral("CurStat"), state);
     jsonGetInt(count, QStringLiteral("TotalOK"), ok);
     jsonGetInt(count, QStringLiteral("TotalNG"), ng);
-    total = ok + ng;
     if (state != -1)
         statistics.insert(QStringLiteral("CurStat"), QString::number(state));
     for (const char *key : {"CurTime", "AlgTime", "ToolTime", "RefTime"}) {
@@ -910,6 +914,16 @@ bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int
         if (v > 0)
             statistics.insert(QLatin1String(key), QString::number(v, 'f', 3));
     }
+    return true;
+}
+
+bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int &total,
+                                       QMap<QString, QString> &statistics)
+{
+    int ok = 0, ng = 0;
+    if (!readCountMessage(count, state, ok, ng, statistics))
+        return false;
+    total = ok + ng;
     m_statics->updateState(state, ok, ng);
     return true;
 }

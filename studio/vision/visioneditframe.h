@@ -66,6 +66,12 @@ public:
     void setImageWallLimit(bool shown);
     VisionImageWidget *getImageWidget() const;
 
+    // The "CountMsg" object cut out of a result text by a brace scan; empty when not found.
+    static QByteArray countMessage(const QByteArray &json);
+    // The state, counters and timings of a count message; false when one of "CurStat",
+    // "TotalOK", "TotalNG" is missing.
+    static bool readCountMessage(const QJsonObject &count, int &state, int &ok, int &ng,
+                                 QMap<QString, QString> &statistics);
     bool updateStatistics(const QJsonObject &count, int &state, int &total, QMap<QString, QString> &statistics);
     void showResult(const QByteArray &payload);
 

@@ -53,7 +53,8 @@ QLabel *hint(const char *key, QWidget *parent)
 {
     auto *label = new QLabel(dlgText(key), parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-size:12px; color:#848484;"));
+    // Darker than the design's #848484, which reads too faintly on the page (contrast 3.4).
+    label->setStyleSheet(QStringLiteral("font-size:12px; color:#666666;"));
     return label;
 }
 

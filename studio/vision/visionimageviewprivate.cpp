@@ -95,6 +95,8 @@ void VisionImageViewPrivate::init(bool withToolbar, VisionImageWall *wall)
     if (withToolbar && !m_toolbar) {
         m_toolbar = new QWidget(this);
         m_toolbar->setObjectName(QStringLiteral("imageToolbar"));
+        // It floats over the picture, in no layout.
+        m_toolbar->setProperty("vxFloating", true);
         m_toolbar->setFixedHeight(50);
         m_toolbar->setAttribute(Qt::WA_StyledBackground);
         m_toolbar->setStyleSheet(QStringLiteral(

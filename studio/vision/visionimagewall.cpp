@@ -60,6 +60,7 @@ VisionImageWall::VisionImageWall(QWidget *parent)
                            "QPushButton:checked{background-color:rgb(12, 52, 132);}"));
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         button->setCheckable(true);
+        button->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_WallImage_Tips")));
         group->addButton(button);
         button->installEventFilter(this);
         m_contentLayout->addWidget(button);

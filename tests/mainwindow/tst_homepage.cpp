@@ -289,7 +289,9 @@ void TstHomePage::buttonVisibility_data()
     QTest::addColumn<VXDeviceInfoMap>("info");
     QTest::addColumn<bool>("debug");
     QTest::addColumn<QString>("shown"); // vision quick advanced network group firmware
-    QTest::newRow("offline") << VXDeviceInfoMap{{"offLine", "1"}, {"Online", "0"}, {"ZQI SUPPORT", "1"}} << false << "011000";
+    QTest::newRow("offline reader") << VXDeviceInfoMap{{"offLine", "1"}, {"Online", "0"}} << false << "011000";
+    // The demo camera opens the vision page, as a network camera does.
+    QTest::newRow("offline camera") << VXDeviceInfoMap{{"offLine", "1"}, {"Online", "0"}, {"ZQI SUPPORT", "1"}} << false << "100000";
     QTest::newRow("network reader") << VXDeviceInfoMap{} << false << "011101";
     QTest::newRow("vision") << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}} << false << "100101";
     QTest::newRow("vision, debug") << VXDeviceInfoMap{{"ZQI SUPPORT", "1"}} << true << "111101";

@@ -302,18 +302,32 @@ QString DeviceFixture::fakeCameraProgram()
     return QStringLiteral(VX_SOURCE_DIR "/tests/peers/fakecamera.py");
 }
 
+namespace {
+const VXDeviceInfoMap &cameraInfo()
+{
+    static const VXDeviceInfoMap info{{QStringLiteral("ZQI SUPPORT"), QStringLiteral("1")},
+                                      {QStringLiteral("Product Name"), QStringLiteral("VXS-VC200")}};
+    return info;
+}
+} // namespace
+
+bool DeviceFixture::connectCamera(const QStringList &cameraArgs)
+{
+    m_program = fakeCameraProgram();
+    m_extraArgs = cameraArgs;
+    return connect(Tcp, QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml"), cameraInfo());
+}
+
 bool DeviceFixture::startCamera(Backend backend, const QStringList &cameraArgs)
 {
-    const VXDeviceInfoMap camera{{QStringLiteral("ZQI SUPPORT"), QStringLiteral("1")},
-                                 {QStringLiteral("Product Name"), QStringLiteral("VXS-VC200")}};
     if (backend == Tcp) {
-        if (!QFile::exists(fakeCameraProgram()))
+        if (!connectCamera(cameraArgs) || login() != 0)
             return false;
-        m_program = fakeCameraProgram();
-        m_extraArgs = cameraArgs;
-        return start(Tcp, QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/visioncamera.xml"), camera);
+        VXLoginedDevicesManage::instance()->add(m_deviceId, m_connector);
+        m_registered = true;
+        return true;
     }
-    return start(backend, cameraTable(), camera);
+    return start(backend, cameraTable(), cameraInfo());
 }
 
 void DeviceFixture::stop()

@@ -89,6 +89,8 @@ public:
                const VXDeviceInfoMap &extraInfo = {});
     // A logged-in smart camera: the fake camera over TCP, or the offline demo camera.
     bool startCamera(Backend backend, const QStringList &cameraArgs = {});
+    // The fake camera over TCP, connected and not logged in (the studio's own path logs in).
+    bool connectCamera(const QStringList &cameraArgs = {});
     static QString cameraTable();
     static QString fakeCameraProgram();
     // Lists the TCP fake in the kit's network table, as discovery does when a reader answers

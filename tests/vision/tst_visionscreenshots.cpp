@@ -1,0 +1,131 @@
+// The vision screens as a user sees them, audited and written to build/screenshots: the run
+// view after eight results of the demo camera, the image settings (both pages), the save
+// question and the result display of the demo solution.
+#include "devicefixture.h"
+#include "pushbuttonex.h"
+#include "resultdisplaydlg.h"
+#include "resultdisplaytree.h"
+#include "savechangedtipdlg.h"
+#include "solutioneditframe.h"
+#include "visioneditframe.h"
+#include "visionimagesettingdlg.h"
+#include "visionimageview.h"
+#include "visionimagewall.h"
+#include "visionresultoutput.h"
+#include "visiontest.h"
+#include "vxi18nutil.h"
+#include "vxscreenaudit.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+namespace {
+
+// Not a single colour: some pixel differs clearly from the first.
+bool varied(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    if (img.isNull())
+        return false;
+    const QColor first = img.pixelColor(0, 0);
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - first.red()) + qAbs(c.green() - first.green()) + qAbs(c.blue() - first.blue()) > 60)
+                return true;
+        }
+    return false;
+}
+
+QStringList keysShown(QWidget *top)
+{
+    QStringList keys;
+    for (QLabel *l : top->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().startsWith("#IDS_"))
+            keys << l->text();
+    for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text().startsWith("#IDS_"))
+            keys << b->text();
+    return keys;
+}
+
+} // namespace
+
+class TestVisionScreenshots : public QObject
+{
+    Q_OBJECT
+private:
+    DeviceFixture m_camera;
+
+private slots:
+    void initTestCase() { QVERIFY(m_camera.startCamera(DeviceFixture::Offline)); }
+    void cleanupTestCase() { m_camera.stop(); }
+
+    void runView()
+    {
+        VisionEditFrame frame;
+        frame.resize(1500, 950);
+        QVERIFY(frame.init(m_camera.deviceId(), QVariant()));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTest::mouseClick(frame.findChild<PushButtonEx *>("btnRun"), Qt::LeftButton);
+        QVERIFY(visiontest::waitUntil([&] { return frame.shownResults() >= 8; }, 10000));
+        QTest::mouseClick(frame.findChild<PushButtonEx *>("btnStop"), Qt::LeftButton);
+        QVERIFY(visiontest::waitUntil([&] { return frame.findChild<PushButtonEx *>("btnRun")->isVisible(); }, 5000));
+        QVERIFY(visiontest::waitUntil([&] { return frame.queuedResults() == 0; }, 3000));
+        QTest::qWait(200);
+        QCOMPARE(frame.imageView()->imageWall()->entryCount(), 4);
+        QVERIFY(keysShown(&frame).isEmpty());
+        for (QWidget *part : {static_cast<QWidget *>(frame.imageView()->imageWidget()),
+                              static_cast<QWidget *>(frame.imageView()->imageWall()),
+                              static_cast<QWidget *>(frame.resultStatics()),
+                              static_cast<QWidget *>(frame.resultOutput())})
+            QVERIFY2(varied(part), qPrintable(part->objectName()));
+        QVERIFY(vxtest::shootScreen(&frame, "vision_runview"));
+    }
+
+    void imageSettings()
+    {
+        VisionImageSettingDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(keysShown(&dlg).isEmpty());
+        QVERIFY(vxtest::shootScreen(&dlg, "vision_imagesettings"));
+        dlg.menuList()->setCurrentRow(1);
+        QCOMPARE(dlg.pageStack()->currentIndex(), 1);
+        QVERIFY(keysShown(&dlg).isEmpty());
+        QVERIFY(vxtest::shootScreen(&dlg, "vision_imagesettings_save"));
+        dlg.reject();
+    }
+
+    void saveQuestion()
+    {
+        SaveChangedTipDlg dlg;
+        dlg.setTipText(VXI18nUtil::translate("#IDS_SaveSolution_Tips"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(keysShown(&dlg).isEmpty());
+        QVERIFY(vxtest::shootScreen(&dlg, "vision_savechanged"));
+        dlg.reject();
+    }
+
+    void resultDisplay()
+    {
+        SolutionEditFrame editor;
+        QVERIFY(editor.setDevice(m_camera.connector()));
+        ResultDisplayDlg dlg;
+        dlg.setSolution(m_camera.connector(), editor.workflows(), {});
+        QCOMPARE(dlg.tree()->topLevelItemCount(), 2);
+        dlg.tree()->topLevelItem(0)->child(1)->setCheckState(1, Qt::Checked);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(keysShown(&dlg).isEmpty());
+        QVERIFY(vxtest::shootScreen(&dlg, "vision_resultdisplay"));
+        dlg.reject();
+    }
+};
+
+VISION_TEST_MAIN(TestVisionScreenshots)
+#include "tst_visionscreenshots.moc"
