@@ -168,7 +168,8 @@ void SolutionEditFrame::initUi()
     m_btnRestore->setText(visionText("#IDS_DontChange"));
     m_btnRestore->setStyleSheet(VXStyle::qssHoverOutlineButton);
     m_btnSave->setText(visionText("#IDS_SaveToDevice"));
-    m_btnSave->setStyleSheet(VXStyle::qssGreenButton);
+    // The accent style: white on the confirm green is too faint to read.
+    m_btnSave->setStyleSheet(VXStyle::qssPrimaryButton);
     m_btnWorkflowManage->setText(visionText("#IDS_Step_WorkflowManage"));
     m_btnOutputConfig->setText(visionText("#IDS_Step_OutputConfig"));
     if (VXI18nUtil::isCurrentLanguage(QStringLiteral("en"))) {

@@ -41,7 +41,8 @@ void SolutionManageItem::setupUi()
     m_name = new QLabel(inner);
     m_name->setObjectName(QStringLiteral("labName"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setMinimumWidth(180);
+    // 180 would not fit beside index, icon and delete button in the 300 px column.
+    m_name->setMinimumWidth(120);
     m_name->setMouseTracking(true);
     innerLayout->addWidget(m_icon);
     innerLayout->addWidget(m_name, 1);

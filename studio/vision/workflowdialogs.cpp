@@ -42,7 +42,7 @@ QLineEdit *triggerField(QWidget *parent)
     return edit;
 }
 
-QString rowLabel(const char *key) { return visionText(key) + QLatin1Char(':'); }
+QString rowLabel(const char *key) { return visionText(key); }
 } // namespace
 
 AddWFDlg::AddWFDlg(QWidget *parent)
@@ -109,6 +109,7 @@ ChangeWFSettingDlg::ChangeWFSettingDlg(QWidget *parent)
     m_trigger = triggerField(this);
     m_fullResult = new QCheckBox(this);
     m_fullResult->setObjectName(QStringLiteral("chkNeedFullResult"));
+    m_fullResult->setToolTip(visionText("#IDS_NeedFullResult"));
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_WorkflowName"), m_name, 140));
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_Workflow_TriggerId"), m_trigger, 140));
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_NeedFullResult"), m_fullResult, 140));

@@ -40,3 +40,37 @@ inline QStringList toasts(QWidget *widget)
 }
 
 } // namespace solutiontest
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace solutiontest {
+
+// Not one colour: some pixel differs clearly from the first.
+inline bool notOneColour(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    const QColor first = img.isNull() ? QColor() : img.pixelColor(0, 0);
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - first.red()) + qAbs(c.green() - first.green()) + qAbs(c.blue() - first.blue()) > 60)
+                return true;
+        }
+    return false;
+}
+
+// Visible texts that are still text keys.
+inline QStringList untranslated(QWidget *top)
+{
+    QStringList keys;
+    for (QLabel *l : top->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().startsWith("#IDS_"))
+            keys << l->text();
+    for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text().startsWith("#IDS_"))
+            keys << b->text();
+    return keys;
+}
+
+} // namespace solutiontest

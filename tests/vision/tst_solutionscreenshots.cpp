@@ -1,0 +1,114 @@
+// The solution editor's screens as a user sees them, audited and written to
+// build/screenshots: the editor with unsaved changes, the solution manager, the new-workflow
+// and workflow-settings dialogs and the output step, on the offline demo camera.
+#include "addwfdlg.h"
+#include "changewfsettingdlg.h"
+#include "commonoutputsetting.h"
+#include "devicefixture.h"
+#include "vxcontrolcreator.h"
+#include "vxpropertywidget.h"
+#include "outputconfig.h"
+#include "solutioneditframe.h"
+#include "solutionmanagedlg.h"
+#include "solutiontest.h"
+#include "visiontest.h"
+#include "vxscreenaudit.h"
+#include "workflowlistitem.h"
+#include "workflowlistwidget.h"
+#include "workflowmanage.h"
+
+#include <QListWidget>
+
+using solutiontest::notOneColour;
+using solutiontest::untranslated;
+using solutiontest::whenModal;
+
+class TestSolutionScreenshots : public QObject
+{
+    Q_OBJECT
+private:
+    DeviceFixture m_camera;
+
+private slots:
+    void initTestCase()
+    {
+        // The page controls, as main registers them.
+        VXControlsMnt::instance()->registerDefaultControls();
+        QVERIFY(m_camera.startCamera(DeviceFixture::Offline));
+    }
+    void cleanupTestCase() { m_camera.stop(); }
+
+    void editorChanged()
+    {
+        SolutionEditFrame editor;
+        editor.resize(434, 650);
+        QVERIFY(editor.setDevice(m_camera.connector()));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *page = qobject_cast<WorkflowManage *>(editor.page(0));
+        QCOMPARE(page->list()->count(), 2);
+        QVERIFY(page->list()->addWorkflow("Sort", "3"));
+        QVERIFY(editor.hasUnsavedChanges());
+        QTest::qWait(50);
+        QVERIFY(untranslated(&editor).isEmpty());
+        QVERIFY(notOneColour(page->list()));
+        QVERIFY(vxtest::shootScreen(&editor, "vision_solutioneditor"));
+    }
+
+    void solutionManager()
+    {
+        bool shot = false;
+        whenModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<SolutionManageDlg *>(w);
+            QVERIFY(dialog);
+            QVERIFY(visiontest::waitUntil([&] { return dialog->list()->count() == 2; }));
+            dialog->list()->item(1)->setSelected(true);
+            QTest::qWait(50);
+            QVERIFY(untranslated(dialog).isEmpty());
+            QVERIFY(notOneColour(dialog->list()));
+            shot = vxtest::shootScreen(dialog, "vision_solutionmanager");
+            dialog->reject();
+        });
+        SolutionManageDlg dialog;
+        dialog.exec(m_camera.connector());
+        QVERIFY(shot);
+    }
+
+    void workflowDialogs()
+    {
+        AddWFDlg add;
+        add.setExistingWorkflows({{"1", "Inspect label"}, {"2", "Read codes"}});
+        add.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&add));
+        QVERIFY(untranslated(&add).isEmpty());
+        QVERIFY(vxtest::shootScreen(&add, "vision_addworkflow"));
+        WorkflowData w;
+        w.uuid = "wfD4e5F6";
+        w.displayName = "Read codes";
+        w.triggerId = "2";
+        ChangeWFSettingDlg settings;
+        settings.setWorkflow(&w, {{"1", "Inspect label"}, {"2", "Read codes"}});
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        QVERIFY(untranslated(&settings).isEmpty());
+        QVERIFY(vxtest::shootScreen(&settings, "vision_workflowsettings"));
+    }
+
+    void outputStep()
+    {
+        OutputConfig page;
+        QVERIFY(page.setDevice(m_camera.connector()));
+        QVERIFY(page.fromXml("<Outputs><Config Id=\"SolutionOutputs\" Enable=\"1\"/></Outputs>", {}));
+        page.resize(434, 420);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(untranslated(&page).isEmpty());
+        QVERIFY(notOneColour(&page));
+        auto *item = qobject_cast<CommonOutputSetting *>(page.item("SolutionOutputs"));
+        QVERIFY(item->propertyWidget()->findControl("output_result"));
+        QVERIFY(vxtest::shootScreen(&page, "vision_outputconfig"));
+    }
+};
+
+VISION_TEST_MAIN(TestSolutionScreenshots)
+#include "tst_solutionscreenshots.moc"
