@@ -1,0 +1,156 @@
+// The model and template upload tasks against the fake camera over TCP: the model zip and
+// the template bitmap arrive byte for byte, results come back on the GUI thread in queue
+// order, and a task without a service or without data sends nothing and still reports.
+#include "addrestask.h"
+#include "addtemplatetask.h"
+#include "devicefixture.h"
+#include "visiontest.h"
+#include "vxvisionresource.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Upload
+{
+    bool ok = false;
+    QString group;
+    VisionResInfo info;
+};
+
+bool runProgram(const QString &program, const QStringList &args, const QString &dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(program, args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray dumpedField(const QTemporaryDir &dir, const QString &cmd, const QString &key, int nth)
+{
+    const QStringList files = QDir(dir.path()).entryList({"*-" + cmd + "." + key}, QDir::Files, QDir::Name);
+    return nth < files.size() ? coretest::readFile(dir.filePath(files.at(nth))) : QByteArray("<none>");
+}
+
+} // namespace
+
+class TestAssets : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    DeviceFixture m_camera;
+    QTemporaryDir m_dump;
+
+    template<typename Task>
+    QList<Upload> runAll(const QList<Task *> &tasks)
+    {
+        QList<Upload> results;
+        for (Task *task : tasks) {
+            connect(task, &Task::onResult, this, [&results](bool ok, const QString &group, const VisionResInfo &info) {
+                QCOMPARE(QThread::currentThread(), qApp->thread());
+                results << Upload{ok, group, info};
+            });
+            m_camera.connector()->visionResource()->addTask(task);
+        }
+        visiontest::waitUntil([&] { return results.size() == tasks.size(); }, 10000);
+        return results;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Fixtures made now: two model archives, a small bitmap, the groups.
+        QVERIFY(QDir(m_dir.path()).mkpath("Gauge"));
+        coretest::writeFile(m_dir.filePath("Gauge/model.json"), "{\"op\":\"zqOCR\"}");
+        QVERIFY(runProgram("zip", {"-q", "-r", "Gauge-V1.2.zip", "Gauge"}, m_dir.path()));
+        QVERIFY(runProgram("zip", {"-q", "Kit-vB-V3.zip", "Gauge/model.json"}, m_dir.path()));
+        QVERIFY(runProgram("convert", {"-size", "320x240", "xc:gray", "t.bmp"}, m_dir.path()));
+        const QByteArray groups = "{\"models\":[{\"UUID\":\"mg1\",\"Name\":\"Gauges\",\"SecondLevelNodes\":[]}],"
+                                  "\"templates\":[{\"UUID\":\"tg1\",\"Name\":\"Plans\",\"SecondLevelNodes\":[]}]}";
+        coretest::writeFile(m_dir.filePath("resources.json"), groups);
+        QVERIFY(m_camera.startCamera(DeviceFixture::Tcp, {"--resources", m_dir.filePath("resources.json")}));
+        QVERIFY(m_camera.connector()->visionResource());
+        QVERIFY(m_camera.fake().control("dump " + m_dump.path().toUtf8()));
+    }
+    void cleanupTestCase() { m_camera.stop(); }
+
+    void taskIds()
+    {
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        AddResTask model(nullptr, "zqOCR", "mg1", "a", {}, {}, "x");
+        AddTemplateTask plan(nullptr, "zqMatch", "tg1", "b", "x");
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        for (const QString &id : {model.taskId(), plan.taskId()})
+            QVERIFY2(id.toLongLong() >= before && id.toLongLong() <= after, qPrintable(id));
+    }
+
+    void noServiceStillReports()
+    {
+        auto *model = new AddResTask(nullptr, "zqOCR", "mg1", "a", {}, {}, "x");
+        QSignalSpy modelResult(model, &AddResTask::onResult);
+        QVERIFY(!model->run());
+        QCOMPARE(modelResult.size(), 1);
+        QCOMPARE(modelResult.at(0).at(0).toBool(), false);
+        QCOMPARE(modelResult.at(0).at(1).toString(), QString("mg1"));
+        QVERIFY(modelResult.at(0).at(2).value<VisionResInfo>().uuid.isEmpty());
+        delete model;
+        AddTemplateTask plan(nullptr, "zqMatch", "tg1", "b", "x");
+        QSignalSpy planResult(&plan, &AddTemplateTask::onResult);
+        QVERIFY(!plan.run());
+        QCOMPARE(planResult.size(), 1);
+    }
+
+    void modelsUploadInOrderByteForByte()
+    {
+        QPointer<VXVisionResource> service = m_camera.connector()->visionResource();
+        const QByteArray gauge = coretest::readFile(m_dir.filePath("Gauge-V1.2.zip"));
+        const QByteArray kit = coretest::readFile(m_dir.filePath("Kit-vB-V3.zip"));
+        QVERIFY(gauge.startsWith("PK") && kit.startsWith("PK"));
+        m_camera.clearFrames();
+        const QList<Upload> results = runAll<AddResTask>({new AddResTask(service, "zqOCR", "mg1", "Gauge_V1.2", {}, {}, gauge),
+                                                          new AddResTask(service, "", "mg1", "Kit_vB", {}, {}, kit),
+                                                          new AddResTask(service, "zqOCR", "mg1", "Empty", {}, {}, {})});
+        QCOMPARE(results.size(), 3);
+        QVERIFY(results.at(0).ok && results.at(1).ok && !results.at(2).ok);
+        QCOMPARE(results.at(0).info.name, QString("Gauge_V1.2"));
+        QVERIFY(!results.at(0).info.uuid.isEmpty() && results.at(0).info.uuid != results.at(1).info.uuid);
+        QVERIFY(!results.at(0).info.path.isEmpty());
+        // Two uploads reached the camera, in queue order; the empty one sent nothing.
+        QCOMPARE(sentCommands(m_camera).count("AMOLOD"), 2);
+        QCOMPARE(dumpedField(m_dump, "AMOLOD", "data", 0), gauge);
+        QCOMPARE(dumpedField(m_dump, "AMOLOD", "data", 1), kit);
+        const QJsonObject info = QJsonDocument::fromJson(dumpedField(m_dump, "AMOLOD", "ModelJsonInfo", 0)).object();
+        QCOMPARE(info.value("TopLevelNodes-UUID").toString(), QString("mg1"));
+        QCOMPARE(info.value("SecondLevelNodes-Name").toString(), QString("Gauge_V1.2"));
+        QCOMPARE(info.value("Operator").toString(), QString("zqOCR"));
+        bool ok = false;
+        const QList<VisionResGroup> groups = service->getResourceList("AMOLST", &ok);
+        QVERIFY(ok);
+        QCOMPARE(groups.value(0).list.size(), 2);
+    }
+
+    void templateUpload()
+    {
+        QPointer<VXVisionResource> service = m_camera.connector()->visionResource();
+        const QByteArray bmp = coretest::readFile(m_dir.filePath("t.bmp"));
+        QVERIFY(bmp.startsWith("BM"));
+        const QList<Upload> results = runAll<AddTemplateTask>({new AddTemplateTask(service, "zqMatch", "tg1", "plan", bmp),
+                                                               new AddTemplateTask(service, "zqMatch", "nogroup", "plan", bmp)});
+        QCOMPARE(results.size(), 2);
+        QVERIFY(results.at(0).ok);
+        QVERIFY(!results.at(0).info.uuid.isEmpty());
+        QVERIFY(!results.at(1).ok);
+        QCOMPARE(results.at(1).group, QString("nogroup"));
+        QCOMPARE(dumpedField(m_dump, "BMILOD", "data", 0), bmp);
+        const QJsonObject info = QJsonDocument::fromJson(dumpedField(m_dump, "BMILOD", "ImgJsonInfo", 0)).object();
+        QCOMPARE(info.value("ImgType").toString(), QString("BMP"));
+        QCOMPARE(info.value("SecondLevelNodes-Name").toString(), QString("plan"));
+    }
+};
+
+VISION_TEST_MAIN(TestAssets)
+#include "tst_assets.moc"
