@@ -1,15 +1,27 @@
 // The model and template upload tasks against the fake camera over TCP: the model zip and
 // the template bitmap arrive byte for byte, results come back on the GUI thread in queue
-// order, and a task without a service or without data sends nothing and still reports.
+// order, and a task without a service or without data sends nothing and still reports; the
+// model manager in pick mode (new group, import, pick) and the import dialog's name rules.
 #include "addrestask.h"
 #include "addtemplatetask.h"
 #include "devicefixture.h"
+#include "importresdlg.h"
+#include "resgroupitem.h"
+#include "resitem.h"
+#include "resourcemanagedlg.h"
+#include "solutiontest.h"
+#include "vxuihelper.h"
+#include "wmessagebox.h"
 #include "visiontest.h"
 #include "vxvisionresource.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -149,6 +161,134 @@ private slots:
         const QJsonObject info = QJsonDocument::fromJson(dumpedField(m_dump, "BMILOD", "ImgJsonInfo", 0)).object();
         QCOMPARE(info.value("ImgType").toString(), QString("BMP"));
         QCOMPARE(info.value("SecondLevelNodes-Name").toString(), QString("plan"));
+    }
+
+    void parseModelFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("Gauge-V1.2") << "Gauge-V1.2.zip" << "Gauge" << "V1.2";
+        QTest::newRow("Kit-vB-V3: the last -V") << "Kit-vB-V3.zip" << "Kit-vB" << "V3";
+        QTest::newRow("kit-vX: -v") << "kit-vX.zip" << "kit" << "vX";
+        QTest::newRow("a.b-V2") << "a.b-V2.zip" << "a.b" << "V2";
+        QTest::newRow("no version: the file's time") << "Gauge.zip" << "Gauge" << "V20240131_154500";
+    }
+
+    void parseModelFileName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QFETCH(QString, version);
+        const QString path = m_dir.filePath(file);
+        coretest::writeFile(path, "PK");
+        QVERIFY(runProgram("touch", {"-d", "2024-01-31 15:45:00", path}, m_dir.path()));
+        QString parsed;
+        QCOMPARE(ImportResDlg::parseModelFileName(path, parsed), version);
+        QCOMPARE(parsed, name);
+    }
+
+    void importRefusals()
+    {
+        ImportResDlg dialog;
+        dialog.initFileRows({"Gauge_V1.2"});
+        const QString zip = m_dir.filePath("Gauge-V1.2.zip");
+        QVERIFY(dialog.onOk() == false);
+        QCOMPARE(solutiontest::toasts(&dialog).last(), VXI18nUtil::translate("#IDS_ModelName_Empty_Tips"));
+        QTest::keyClicks(dialog.nameEdit(), "Typed");
+        QVERIFY(!dialog.onOk());
+        QCOMPARE(solutiontest::toasts(&dialog).last(), VXI18nUtil::translate("#IDS_ModelPath_Empty_Tips"));
+        VXUIHelper::setDialogHook([&](const QString &kind, const QString &) -> QStringList {
+            return kind == "openfile" ? QStringList{zip} : QStringList();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnBrowse"), Qt::LeftButton);
+        VXUIHelper::setDialogHook({});
+        // Browsing replaces the typed name.
+        QCOMPARE(dialog.nameEdit()->text(), QString("Gauge"));
+        QCOMPARE(dialog.versionLabel()->text(), QString("V1.2"));
+        QVERIFY(!dialog.onOk());
+        QCOMPARE(solutiontest::toasts(&dialog).last(), VXI18nUtil::translate("#IDS_ModelName_Exist_Tips"));
+        dialog.nameEdit()->setText("Gauge2");
+        QVERIFY(dialog.onOk());
+        QCOMPARE(dialog.finalName(), QString("Gauge2_V1.2"));
+        // A leading blank and a 41st character cannot be typed.
+        dialog.nameEdit()->clear();
+        QTest::keyClicks(dialog.nameEdit(), " x" + QString(45, 'a'));
+        QCOMPARE(dialog.nameEdit()->text().size(), 40);
+        QVERIFY(!dialog.nameEdit()->text().startsWith(' '));
+    }
+
+    void modelManagerPickMode()
+    {
+        QTemporaryDir dir;
+        const QByteArray groups = "{\"models\":[{\"UUID\":\"mg1\",\"Name\":\"Gauges\",\"SecondLevelNodes\":["
+                                  "{\"UUID\":\"m1\",\"Name\":\"Gauge_V1.2\",\"Operator\":\"zqOCR\",\"Path\":\"/p/m1\"},"
+                                  "{\"UUID\":\"m2\",\"Name\":\"Plain\",\"Operator\":\"\",\"Path\":\"/p/m2\"},"
+                                  "{\"UUID\":\"m3\",\"Name\":\"Other\",\"Operator\":\"zqMatch\",\"Path\":\"/p/m3\"}]},"
+                                  "{\"UUID\":\"mg2\",\"Name\":\"Others only\",\"SecondLevelNodes\":["
+                                  "{\"UUID\":\"m4\",\"Name\":\"Else\",\"Operator\":\"zqMatch\",\"Path\":\"/p/m4\"}]}],\"templates\":[]}";
+        coretest::writeFile(dir.filePath("resources.json"), groups);
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json")}));
+        QTemporaryDir dump;
+        QVERIFY(camera.fake().control("dump " + dump.path().toUtf8()));
+        ResourceManageDlg dialog("ZQOCR");
+        QVERIFY(dialog.setSelectMode(camera.connector(), true));
+        dialog.show();
+        QVERIFY(visiontest::waitUntil([&] { return dialog.groupList()->count() > 0; }));
+        // The operator filter: case ignored, models without operator everywhere, a group of
+        // other operators' models not listed.
+        QCOMPARE(dialog.groupList()->count(), 1);
+        QCOMPARE(dialog.modelList()->count(), 2);
+        auto *tile = qobject_cast<ResItem *>(dialog.modelList()->itemWidget(dialog.modelList()->item(0)));
+        QCOMPARE(tile->nameLabel()->text(), QString("Gauge"));
+        QCOMPARE(tile->versionLabel()->text(), QString("V1.2"));
+        auto *plain = qobject_cast<ResItem *>(dialog.modelList()->itemWidget(dialog.modelList()->item(1)));
+        QCOMPARE(plain->versionLabel()->text(), QString("-"));
+
+        // A new group (AMONGR) becomes the selected one.
+        solutiontest::whenModal([](QWidget *w) {
+            auto *edit = w->findChild<QLineEdit *>("IDD_LNED_INPUT");
+            QTest::keyClicks(edit, "Dials");
+            qobject_cast<WDialogEx *>(w)->okButton()->click();
+        }, &dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnNew"), Qt::LeftButton);
+        QCOMPARE(dialog.groupList()->count(), 2);
+        QVERIFY(sentCommands(camera).contains("AMONGR"));
+        QCOMPARE(dialog.modelList()->count(), 0);
+
+        // Import Gauge-V1.2.zip into it: the archive arrives as it is, the tile appears.
+        const QString zip = m_dir.filePath("Gauge-V1.2.zip");
+        const QByteArray bytes = coretest::readFile(zip);
+        VXUIHelper::setDialogHook([&](const QString &, const QString &) -> QStringList { return {zip}; });
+        solutiontest::whenModal([](QWidget *w) {
+            auto *import = qobject_cast<ImportResDlg *>(w);
+            QVERIFY(import);
+            QTest::mouseClick(import->findChild<QPushButton *>("btnBrowse"), Qt::LeftButton);
+            import->okButton()->click();
+        }, &dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnImport"), Qt::LeftButton);
+        VXUIHelper::setDialogHook({});
+        QString message;
+        solutiontest::whenModal([&](QWidget *w) {
+            if (auto *box = qobject_cast<WMessageBox *>(w)) {
+                message = box->messageLabel()->text();
+                box->accept();
+            }
+        }, &dialog, 10000);
+        QVERIFY(visiontest::waitUntil([&] { return !message.isEmpty(); }, 12000));
+        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
+        QCOMPARE(dumpedField(dump, "AMOLOD", "data", 0), bytes);
+        QCOMPARE(dialog.modelList()->count(), 1);
+
+        // A double click picks the model with its group.
+        auto *added = qobject_cast<ResItem *>(dialog.modelList()->itemWidget(dialog.modelList()->item(0)));
+        QTest::mouseDClick(added, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedRes.name, QString("Gauge_V1.2"));
+        QVERIFY(!dialog.selectedRes.uuid.isEmpty());
+        QCOMPARE(dialog.selectedGroupId, dialog.groupList()->itemWidget(dialog.groupList()->selectedItems().value(0))->objectName());
+        QVERIFY(dialog.selectedGroupId != "mg1");
     }
 };
 

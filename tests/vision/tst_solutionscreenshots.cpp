@@ -1,10 +1,13 @@
 // The solution editor's screens as a user sees them, audited and written to
 // build/screenshots: the editor with unsaved changes, the solution manager, the new-workflow
-// and workflow-settings dialogs and the output step, on the offline demo camera.
+// and workflow-settings dialogs and the output step, on the offline demo camera; the model
+// manager and its import dialog on the fake camera's groups.
 #include "addwfdlg.h"
 #include "changewfsettingdlg.h"
 #include "commonoutputsetting.h"
 #include "devicefixture.h"
+#include "importresdlg.h"
+#include "resourcemanagedlg.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
 #include "outputconfig.h"
@@ -17,7 +20,10 @@
 #include "workflowlistwidget.h"
 #include "workflowmanage.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 using solutiontest::notOneColour;
 using solutiontest::untranslated;
@@ -107,6 +113,37 @@ private slots:
         auto *item = qobject_cast<CommonOutputSetting *>(page.item("SolutionOutputs"));
         QVERIFY(item->propertyWidget()->findControl("output_result"));
         QVERIFY(vxtest::shootScreen(&page, "vision_outputconfig"));
+    }
+
+    void modelManager()
+    {
+        QTemporaryDir dir;
+        coretest::writeFile(dir.filePath("resources.json"),
+                            "{\"models\":[{\"UUID\":\"mg1\",\"Name\":\"Gauges\",\"SecondLevelNodes\":["
+                            "{\"UUID\":\"m1\",\"Name\":\"Gauge_V1.2\",\"Operator\":\"zqOCR\",\"Path\":\"/p/m1\"},"
+                            "{\"UUID\":\"m2\",\"Name\":\"Dial_V20240131_154500\",\"Operator\":\"\",\"Path\":\"/p/m2\"},"
+                            "{\"UUID\":\"m3\",\"Name\":\"Counter\",\"Operator\":\"zqOCR\",\"Path\":\"/p/m3\"}]},"
+                            "{\"UUID\":\"mg2\",\"Name\":\"Line B\",\"SecondLevelNodes\":[]}],\"templates\":[]}");
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json")}));
+        ResourceManageDlg dialog("zqOCR");
+        QVERIFY(dialog.setSelectMode(camera.connector(), true));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(visiontest::waitUntil([&] { return dialog.modelList()->count() == 3; }));
+        QTest::qWait(50);
+        QVERIFY(untranslated(&dialog).isEmpty());
+        QVERIFY(notOneColour(dialog.modelList()) && notOneColour(dialog.groupList()));
+        QVERIFY(vxtest::shootScreen(&dialog, "vision_modelmanager"));
+        ImportResDlg import;
+        import.initFileRows({});
+        import.nameEdit()->setText("Gauge");
+        import.pathEdit()->setText("/home/user/models/Gauge-V1.3.zip");
+        import.versionLabel()->setText("V1.3");
+        import.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&import));
+        QVERIFY(untranslated(&import).isEmpty());
+        QVERIFY(vxtest::shootScreen(&import, "vision_importmodel"));
     }
 };
 
