@@ -112,18 +112,8 @@ void ResourceManageDlg::initUi()
     VXUIHelper::setupImageButton(m_btnRefresh, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
                                  QStringLiteral(":/res/images/refresh_hover.svg"), visionText("#IDS_Refresh"));
     connect(m_btnRefresh, &QPushButton::clicked, this, &ResourceManageDlg::updateGroupList);
-    m_listGroups->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listGroups->setSpacing(8);
-    m_listGroups->setResizeMode(QListView::Adjust);
-    m_listGroups->setMovement(QListView::Static);
-    m_listGroups->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    m_listGroups->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setupCardList(m_listGroups);
     m_listGroups->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_listGroups->setStyleSheet(QStringLiteral(
-        "QListWidget{border:none; color:#000000; background:transparent;}"
-        "QListWidget::Item{border:1px solid #d5d5d5; border-radius:8px; background:#ffffff;}"
-        "QListWidget::Item:hover{border:2px solid #497EE9;}"
-        "QListWidget::Item:selected{border:2px solid #0c3484; background:#0c3484;}"));
     connect(m_listGroups, &QListWidget::itemSelectionChanged, this, &ResourceManageDlg::OnGroupSelectChanged);
     m_listItems->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listItems->setContentsMargins(24, 24, 24, 24);

@@ -78,18 +78,7 @@ void SolutionManageDlg::buildUi()
     leftLayout->addWidget(tools);
     m_list = new QListWidget(left);
     m_list->setObjectName(QStringLiteral("listSolutions"));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(8);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setMovement(QListView::Static);
-    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListWidget{border:none; color:#000000; background:transparent;}"
-        "QListWidget::Item{border:1px solid #d5d5d5; border-radius:8px; background:#ffffff;}"
-        "QListWidget::Item:hover{border:2px solid #497EE9;}"
-        "QListWidget::Item:selected{border:2px solid #0c3484; background:#0c3484;}"));
+    setupCardList(m_list);
     leftLayout->addWidget(m_list, 1);
     m_labMaxTips = new QLabel(left);
     m_labMaxTips->setObjectName(QStringLiteral("labMaxTips"));

@@ -3,6 +3,24 @@
 #include "toastlabel.h"
 #include "vxi18nutil.h"
 
+#include <QListWidget>
+
 void showToast(QWidget *widget, const QString &text) { ToastLabel::toast(widget, text, 3000, 12); }
 
 QString visionText(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+void setupCardList(QListWidget *list)
+{
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(8);
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral(
+        "QListWidget{border:none; color:#000000; background:transparent;}"
+        "QListWidget::Item{border:1px solid #d5d5d5; border-radius:8px; background:#ffffff;}"
+        "QListWidget::Item:hover{border:2px solid #497EE9;}"
+        "QListWidget::Item:selected{border:2px solid #0c3484; background:#0c3484;}"));
+}
