@@ -115,16 +115,7 @@ void ResourceManageDlg::initUi()
     setupCardList(m_listGroups);
     m_listGroups->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(m_listGroups, &QListWidget::itemSelectionChanged, this, &ResourceManageDlg::OnGroupSelectChanged);
-    m_listItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listItems->setContentsMargins(24, 24, 24, 24);
-    m_listItems->setViewMode(QListView::IconMode);
-    m_listItems->setSpacing(16);
-    m_listItems->setResizeMode(QListView::Adjust);
-    m_listItems->setMovement(QListView::Static);
-    m_listItems->setStyleSheet(QStringLiteral(
-        "QListWidget{background:transparent; border:none; color:#000000;}"
-        "QListWidget::Item{background:#ffffff; border:1px solid #d5d5d5; border-radius:8px;}"
-        "QListWidget::Item:hover{border:2px solid #497EE9;}QListWidget::Item:selected{border:2px solid #497EE9;}"));
+    setupTileList(m_listItems);
     m_btnImport->setText(visionText("#IDS_ImportFromPC"));
     m_btnImport->setCursor(Qt::PointingHandCursor);
     m_btnImport->setStyleSheet(VXStyle::qssPrimaryButton);

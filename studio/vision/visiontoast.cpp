@@ -24,3 +24,18 @@ void setupCardList(QListWidget *list)
         "QListWidget::Item:hover{border:2px solid #497EE9;}"
         "QListWidget::Item:selected{border:2px solid #0c3484; background:#0c3484;}"));
 }
+
+void setupTileList(QListWidget *list)
+{
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setContentsMargins(24, 24, 24, 24);
+    list->setViewMode(QListView::IconMode);
+    list->setSpacing(16);
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral(
+        "QListWidget{background:transparent; border:none; color:#000000;}"
+        "QListWidget::Item{background:#ffffff; border:1px solid #d5d5d5; border-radius:8px;}"
+        "QListWidget::Item:hover{border:2px solid #497EE9;}QListWidget::Item:selected{border:2px solid #497EE9;}"));
+}

@@ -14,3 +14,5 @@ STUDIO_VISION_EXPORT QString visionText(const char *key);
 // The vision managers' list of selectable cards (solutions, resource groups): one selection,
 // spacing 8, rounded white rows, the selected one filled with the accent.
 STUDIO_VISION_EXPORT void setupCardList(QListWidget *list);
+// The managers' grid of resource tiles.
+STUDIO_VISION_EXPORT void setupTileList(QListWidget *list);
