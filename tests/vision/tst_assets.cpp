@@ -1,11 +1,15 @@
 // The model and template upload tasks against the fake camera over TCP: the model zip and
 // the template bitmap arrive byte for byte, results come back on the GUI thread in queue
 // order, and a task without a service or without data sends nothing and still reports; the
-// model manager in pick mode (new group, import, pick) and the import dialog's name rules.
+// model manager in pick mode (new group, import, pick) and the import dialog's name rules;
+// the template manager's lazy thumbnails, its limit and pick, and the bitmap checks.
 #include "addrestask.h"
 #include "addtemplatetask.h"
 #include "devicefixture.h"
 #include "importresdlg.h"
+#include "importtemplatedlg.h"
+#include "templateitem.h"
+#include "templatemanagedlg.h"
 #include "resgroupitem.h"
 #include "resitem.h"
 #include "resourcemanagedlg.h"
@@ -289,6 +293,112 @@ private slots:
         QVERIFY(!dialog.selectedRes.uuid.isEmpty());
         QCOMPARE(dialog.selectedGroupId, dialog.groupList()->itemWidget(dialog.groupList()->selectedItems().value(0))->objectName());
         QVERIFY(dialog.selectedGroupId != "mg1");
+    }
+
+    void templateBitmapChecks()
+    {
+        QVERIFY(runProgram("convert", {"-size", "1280x960", "xc:gray", "-type", "Grayscale", "plan.old.bmp"}, m_dir.path()));
+        QVERIFY(runProgram("convert", {"-size", "640x480", "xc:gray", "-type", "Grayscale", "small.bmp"}, m_dir.path()));
+        QVERIFY(runProgram("cp", {"plan.old.bmp", "cut.bmp"}, m_dir.path()));
+        QVERIFY(runProgram("truncate", {"-s", "5000", "cut.bmp"}, m_dir.path()));
+        ImportTemplateDlg dialog;
+        dialog.setup({"plan"}, true, 1280, 960);
+        QString chosen;
+        VXUIHelper::setDialogHook([&](const QString &, const QString &) -> QStringList { return {m_dir.filePath(chosen)}; });
+        // A damaged bitmap: a toast, nothing taken.
+        chosen = "cut.bmp";
+        dialog.selectFile();
+        QCOMPARE(solutiontest::toasts(&dialog).value(0), VXI18nUtil::translate("#IDS_ImportTemplate_Open_Fail"));
+        QVERIFY(dialog.pathEdit()->text().isEmpty());
+        // The wrong size: the message names the camera's size, nothing taken.
+        chosen = "small.bmp";
+        QString message;
+        solutiontest::whenModal([&](QWidget *w) {
+            auto *box = qobject_cast<WMessageBox *>(w);
+            message = box ? box->messageLabel()->text() : QString();
+            if (box)
+                box->accept();
+        }, &dialog);
+        dialog.selectFile();
+        QVERIFY2(message.contains("1280") && message.contains("960"), qPrintable(message));
+        QVERIFY(dialog.pathEdit()->text().isEmpty());
+        // The camera's size: the name is the file's up to its last dot.
+        chosen = "plan.old.bmp";
+        dialog.selectFile();
+        VXUIHelper::setDialogHook({});
+        QCOMPARE(dialog.nameEdit()->text(), QString("plan.old"));
+        QVERIFY(dialog.onOk());
+        dialog.nameEdit()->setText("plan");
+        QVERIFY(!dialog.onOk());
+        dialog.nameEdit()->setText("Plan");
+        QVERIFY(dialog.onOk());
+        // Name-only mode never asks for a path.
+        ImportTemplateDlg nameOnly;
+        nameOnly.setup({}, false, 0, 0);
+        nameOnly.nameEdit()->setText("grab");
+        QVERIFY(nameOnly.onOk());
+    }
+
+    void templateManager()
+    {
+        QTemporaryDir dir;
+        QVERIFY(runProgram("convert", {"-size", "120x90", "xc:steelblue", "thumb.png"}, dir.path()));
+        QByteArray templates;
+        for (int i = 1; i <= 4; ++i)
+            templates += QStringLiteral("%1{\"UUID\":\"t%2\",\"Name\":\"Plan %2\",\"Operator\":\"%3\",\"Path\":\"/p/t%2\",\"Image\":\"thumb.png\"}")
+                             .arg(i > 1 ? "," : "").arg(i).arg(i == 4 ? "zqOther" : i == 2 ? "ZQMATCH" : "zqMatch").toUtf8();
+        coretest::writeFile(dir.filePath("resources.json"),
+                            "{\"models\":[],\"templates\":[{\"UUID\":\"tg1\",\"Name\":\"Plans\",\"SecondLevelNodes\":[" + templates
+                                + "]},{\"UUID\":\"tg2\",\"Name\":\"Spare\",\"SecondLevelNodes\":[{\"UUID\":\"t9\",\"Name\":\"Old\","
+                                  "\"Operator\":\"\",\"Path\":\"/p/t9\",\"Image\":\"thumb.png\"}]}]}");
+        coretest::writeFile(dir.filePath("login.json"),
+                            "{\"imgHeight\":960,\"imgWidht\":1280,\"maxSolutions\":8,\"maxTemplates\":5,\"maxTools\":16,"
+                            "\"maxWorkflows\":8,\"resId\":\"VXS-VC200\"}");
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json"), "--login", dir.filePath("login.json")}));
+        QPointer<VXVisionResource> service = camera.connector()->visionResource();
+        for (const QString &uuid : {"t1", "t2", "t3", "t9"})
+            service->deleteTemplateCache(uuid);
+        camera.clearFrames();
+        {
+            TemplateManageDlg dialog("zqMatch");
+            QVERIFY(dialog.init(camera.connector(), true));
+            QCOMPARE(dialog.imageSize(), QSize(1280, 960));
+            dialog.show();
+            QVERIFY(visiontest::waitUntil([&] { return dialog.templateList()->count() == 3; }));
+            // Five templates on the camera: the limit is reached, both add buttons are off.
+            QVERIFY(!dialog.importButton()->isEnabled() && !dialog.getImageButton()->isEnabled());
+            QVERIFY(dialog.maxTips()->isVisibleTo(&dialog));
+            // One thumbnail task per missing picture, each cached under its own uuid.
+            QVERIFY(visiontest::waitUntil([&] {
+                for (int i = 0; i < dialog.templateList()->count(); ++i)
+                    if (!qobject_cast<TemplateItem *>(dialog.templateList()->itemWidget(dialog.templateList()->item(i)))->hasImage())
+                        return false;
+                return true;
+            }));
+            QCOMPARE(sentCommands(camera).count("BMIGTH"), 3);
+            for (const QString &uuid : {"t1", "t2", "t3"})
+                QVERIFY2(!service->cachedTemplatePath(uuid, true).isEmpty(), qPrintable(uuid));
+            // Deleting one frees a place.
+            solutiontest::whenModal([](QWidget *w) { qobject_cast<WDialogEx *>(w)->accept(); }, &dialog);
+            emit qobject_cast<TemplateItem *>(dialog.templateList()->itemWidget(dialog.templateList()->item(0)))
+                ->remove("tg1", "t1", "Plan 1");
+            QCOMPARE(dialog.templateList()->count(), 2);
+            QVERIFY(dialog.importButton()->isEnabled() && dialog.getImageButton()->isEnabled());
+            QVERIFY(!dialog.maxTips()->isVisibleTo(&dialog));
+            // A double click picks.
+            QTest::mouseDClick(dialog.templateList()->itemWidget(dialog.templateList()->item(0)), Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.selectedGroupId, QString("tg1"));
+            QCOMPARE(dialog.selectedTemplate.uuid, QString("t2"));
+        }
+        // Opened again: the thumbnails come from the cache.
+        camera.clearFrames();
+        TemplateManageDlg again("zqMatch");
+        QVERIFY(again.init(camera.connector(), false));
+        QVERIFY(visiontest::waitUntil([&] { return again.templateList()->count() == 2; }));
+        QTest::qWait(100);
+        QCOMPARE(sentCommands(camera).count("BMIGTH"), 0);
     }
 };
 
