@@ -1,12 +1,14 @@
 // The solution editor's screens as a user sees them, audited and written to
 // build/screenshots: the editor with unsaved changes, the solution manager, the new-workflow
 // and workflow-settings dialogs and the output step, on the offline demo camera; the model
-// manager and its import dialog on the fake camera's groups.
+// and template managers and their import dialogs on the fake camera's groups.
 #include "addwfdlg.h"
 #include "changewfsettingdlg.h"
 #include "commonoutputsetting.h"
 #include "devicefixture.h"
 #include "importresdlg.h"
+#include "importtemplatedlg.h"
+#include "templatemanagedlg.h"
 #include "resourcemanagedlg.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
@@ -144,6 +146,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&import));
         QVERIFY(untranslated(&import).isEmpty());
         QVERIFY(vxtest::shootScreen(&import, "vision_importmodel"));
+    }
+
+    void templateManager()
+    {
+        QTemporaryDir dir;
+        const QStringList colours{"steelblue", "darkorange", "seagreen"};
+        QByteArray items;
+        for (int i = 0; i < colours.size(); ++i) {
+            QProcess p;
+            p.start("convert", {"-size", "160x120", "gradient:white-" + colours.at(i), dir.filePath(QString("t%1.png").arg(i))});
+            QVERIFY(p.waitForFinished(20000) && p.exitCode() == 0);
+            items += QStringLiteral("%1{\"UUID\":\"shot%2\",\"Name\":\"Label %2\",\"Operator\":\"\",\"Path\":\"/p\",\"Image\":\"t%3.png\"}")
+                         .arg(i ? "," : "").arg(i + 1).arg(i).toUtf8();
+        }
+        coretest::writeFile(dir.filePath("resources.json"), "{\"models\":[],\"templates\":[{\"UUID\":\"tg1\",\"Name\":\"Labels\",\"SecondLevelNodes\":["
+                                                                + items + "]},{\"UUID\":\"tg2\",\"Name\":\"Boxes\",\"SecondLevelNodes\":[]}]}");
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json")}));
+        TemplateManageDlg dialog("zqMatch");
+        QVERIFY(dialog.init(camera.connector(), true));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(visiontest::waitUntil([&] { return dialog.templateList()->count() == 3; }));
+        QTest::qWait(600);
+        QVERIFY(untranslated(&dialog).isEmpty());
+        QVERIFY(notOneColour(dialog.templateList()));
+        QVERIFY(vxtest::shootScreen(&dialog, "vision_templatemanager"));
+        ImportTemplateDlg import;
+        import.setup({}, true, 1280, 960);
+        import.nameEdit()->setText("Label 4");
+        import.pathEdit()->setText("/home/user/templates/Label 4.bmp");
+        import.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&import));
+        QVERIFY(untranslated(&import).isEmpty());
+        QVERIFY(vxtest::shootScreen(&import, "vision_importtemplate"));
     }
 };
 
