@@ -1,7 +1,12 @@
 // The solution editor's parts: the step frame's hook order and popups, the workflow list's
 // change detection and document, the workflow dialogs, the output step, the solution
-// manager and the export target, on the offline demo camera where a device is needed.
+// manager, the export target and the tool picker, on the offline demo camera where a device
+// is needed.
+#include "addnodeitem.h"
 #include "addwfdlg.h"
+#include "addwfnodedlg.h"
+#include "listingoptions.h"
+#include "vxdeviceresource.h"
 #include "changewfsettingdlg.h"
 #include "commonoutputsetting.h"
 #include "devicefixture.h"
@@ -577,6 +582,66 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(coretest::readFile(path), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"solution.zq"});
+    }
+
+    void toolPickerLimits_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("maxCount 2, none yet") << "grpRead" << 0 << QStringList{"zqAIBD", "zqOCR"};
+        QTest::newRow("maxCount 2, one") << "grpRead" << 1 << QStringList{"zqAIBD", "zqOCR"};
+        QTest::newRow("maxCount 2, two") << "grpRead" << 2 << QStringList{"zqOCR"};
+        QTest::newRow("maxCount -1 and 0: always") << "grpMeasure" << 9 << QStringList{"zqEdgeGauge", "zqBlobMeter"};
+    }
+
+    void toolPickerLimits()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, count);
+        QFETCH(QStringList, offered);
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        QMap<QString, int> counts{{"zqAIBD", count}, {"zqBlobMeter", count}, {"zqEdgeGauge", count}};
+        AddWFNodeDlg dialog;
+        QVERIFY(dialog.init(camera.connector()->deviceResource(), counts, "row3"));
+        // The first group is shown without a click.
+        QVERIFY(dialog.groupButtons()->buttons().value(0)->isChecked());
+        QCOMPARE(dialog.groupButtons()->buttons().value(0)->objectName(), QString("grpImage"));
+        QVERIFY(dialog.toolList()->count() > 0);
+        dialog.showGroupTools(group);
+        QStringList shown;
+        for (int i = 0; i < dialog.toolList()->count(); ++i)
+            shown << qobject_cast<AddNodeItem *>(dialog.toolList()->itemWidget(dialog.toolList()->item(i)))->toolNode().method;
+        QCOMPARE(shown, offered);
+        // An unknown group changes nothing.
+        dialog.showGroupTools("grpNone");
+        QCOMPARE(dialog.toolList()->count(), offered.size());
+    }
+
+    void toolPickerTipsAndPick()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        AddWFNodeDlg gone;
+        QVERIFY(!gone.init(nullptr, {}, QString()));
+        AddWFNodeDlg dialog;
+        QVERIFY(dialog.init(camera.connector()->deviceResource(), {}, QString()));
+        dialog.show();
+        dialog.showGroupTools("grpMeasure");
+        auto *gauge = qobject_cast<AddNodeItem *>(dialog.toolList()->itemWidget(dialog.toolList()->item(0)));
+        QCOMPARE(gauge->toolNode().method, QString("zqEdgeGauge"));
+        dialog.showNodeTips(gauge->toolNode());
+        QCOMPARE(dialog.findChild<QLabel *>("labNodeTip")->text(), QString("Finds an edge along a line and measures its position and contrast."));
+        QVERIFY(dialog.findChild<QLabel *>("labNodeHelp")->pixmap() && !dialog.findChild<QLabel *>("labNodeHelp")->pixmap()->isNull());
+        dialog.clearNodeTips();
+        QCOMPARE(dialog.findChild<QLabel *>("labNodeTip")->text(), VXI18nUtil::translate("#IDS_ShowWorkflowNode_Tips"));
+        QCOMPARE(dialog.selectedNode.index, -1);
+        QTest::mouseDClick(gauge, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedNode.method, QString("zqEdgeGauge"));
+        QCOMPARE(dialog.selectedNode.index, -1);
+        QCOMPARE(dialog.selectedNode.maxCount, -1);
     }
 
     void playButtonDisabledPicture()

@@ -5,7 +5,9 @@
 #include "addwfdlg.h"
 #include "changewfsettingdlg.h"
 #include "commonoutputsetting.h"
+#include "addwfnodedlg.h"
 #include "devicefixture.h"
+#include "vxdeviceresource.h"
 #include "importresdlg.h"
 #include "importtemplatedlg.h"
 #include "templatemanagedlg.h"
@@ -181,6 +183,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&import));
         QVERIFY(untranslated(&import).isEmpty());
         QVERIFY(vxtest::shootScreen(&import, "vision_importtemplate"));
+    }
+
+    void toolPicker()
+    {
+        // Its own demo camera: stopping the fake cameras above logs every device out.
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        AddWFNodeDlg dialog;
+        QVERIFY(dialog.init(camera.connector()->deviceResource(), {{"zqCamera", 1}}, QString()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.findChild<QAbstractButton *>("grpRead")->click();
+        QTest::qWait(50);
+        QVERIFY(untranslated(&dialog).isEmpty());
+        QVERIFY(dialog.toolList()->count() == 2 && notOneColour(dialog.toolList()));
+        QVERIFY(vxtest::shootScreen(&dialog, "vision_toolpicker"));
     }
 };
 
