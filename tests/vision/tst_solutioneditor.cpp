@@ -5,6 +5,10 @@
 #include "addnodeitem.h"
 #include "addwfdlg.h"
 #include "addwfnodedlg.h"
+#include "propertysettingpanel.h"
+#include "vxcontrolcreator.h"
+#include "vxdevicecommand.h"
+#include "vxpropertywidget.h"
 #include "listingoptions.h"
 #include "vxdeviceresource.h"
 #include "changewfsettingdlg.h"
@@ -128,6 +132,7 @@ class TestSolutionEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VXControlsMnt::instance()->registerDefaultControls(); }
     void init() { registerWorkflowEditor(); }
 
     void hookOrder_data()
@@ -642,6 +647,94 @@ private slots:
         QCOMPARE(dialog.selectedNode.method, QString("zqEdgeGauge"));
         QCOMPARE(dialog.selectedNode.index, -1);
         QCOMPARE(dialog.selectedNode.maxCount, -1);
+    }
+
+    void panelButtons_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("none") << QStringList{} << QStringList{"ID_CLOSE", "ID_OK"};
+        QTest::newRow("once, test") << QStringList{"ID_TEST_ONCE", "ID_TEST"} << QStringList{"ID_CLOSE", "ID_TEST_ONCE", "ID_TEST", "ID_OK"};
+        QTest::newRow("ID_TEST_ONE, unknown, lower case") << QStringList{"ID_TEST_ONE", "ID_OTHER", "id_test"}
+                                                          << QStringList{"ID_CLOSE", "ID_TEST_ONE", "ID_OK"};
+    }
+
+    void panelButtons()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, buttons);
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        VXPropertyValue values;
+        _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
+        QVERIFY(pages);
+        pages->buttons = ids;
+        auto *panel = new PropertySettingPanel;
+        VXToolNode node;
+        node.method = "zqBlobMeter";
+        node.uuid = "n4";
+        node.displayName = "Blob meter";
+        panel->setParam(node, pages, values);
+        QVERIFY(panel->showModeSwitch()->isHidden());
+        QStringList shown;
+        for (QPushButton *b : panel->buttonRow()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
+            shown << b->objectName();
+        QCOMPARE(shown, buttons);
+        panel->close();
+    }
+
+    void panelOperations()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        VXPropertyValue values;
+        _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
+        pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
+        QPointer<PropertySettingPanel> panel = new PropertySettingPanel;
+        VXToolNode node;
+        node.uuid = "n4";
+        node.displayName = "Blob meter";
+        panel->setParam(node, pages, values);
+        QStringList log;
+        connect(panel, &PropertySettingPanel::operationChanged, this, [&](SOLOperation op, const VXToolNode &n, const VXPropertyValue &v) {
+            QCOMPARE(n.uuid, QString("n4"));
+            log << QStringLiteral("%1:%2").arg(int(op)).arg(v.isEmpty() ? "empty" : "values");
+        });
+        connect(panel, &PropertySettingPanel::closed, this, [&] { log << "closed"; });
+        QSignalSpy kit(panel.data(), &PropertySettingPanel::propertyValueChanged);
+        // An edit of an ordinary control stays inside the panel.
+        QVERIFY(panel->propertyWidget()->setValue("output_delay", 40));
+        emit panel->propertyWidget()->valueChanged("output_delay");
+        QVERIFY(kit.isEmpty());
+        auto *row = panel->buttonRow();
+        auto button = [row](const char *name) { return row->findChild<QPushButton *>(name); };
+        // Test once: the row waits for the result, which re-enables it even when it failed.
+        button("ID_TEST_ONCE")->click();
+        QVERIFY(!row->isEnabled());
+        panel->OnDoTestResult(SOLOperationOnce, false);
+        QVERIFY(row->isEnabled());
+        // A continuous test: a refused start changes nothing; an accepted one locks the rest.
+        button("ID_TEST")->click();
+        panel->OnDoTestResult(SOLOperationStart, false);
+        QCOMPARE(button("ID_TEST")->text(), VXI18nUtil::translate("#IDS_Run_Test"));
+        QVERIFY(button("ID_OK")->isEnabled());
+        panel->OnDoTestResult(SOLOperationStart, true);
+        QCOMPARE(button("ID_TEST")->text(), VXI18nUtil::translate("#IDS_Stop_Test"));
+        QVERIFY(!button("ID_OK")->isEnabled() && !button("ID_CLOSE")->isEnabled());
+        // OK during the test: accept, then stop, then closed; the panel deletes itself.
+        button("ID_OK")->setEnabled(true);
+        button("ID_OK")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(log, (QStringList{"1:values", "2:values", "4:values", "3:empty", "closed"}));
+        QVERIFY(!panel);
+
+        // Cancel never carries values.
+        log.clear();
+        auto *second = new PropertySettingPanel;
+        connect(second, &PropertySettingPanel::operationChanged, this,
+                [&](SOLOperation op, const VXToolNode &, const VXPropertyValue &v) { log << QStringLiteral("%1:%2").arg(int(op)).arg(v.size()); });
+        second->findChild<QPushButton *>("ID_CLOSE")->click();
+        QCOMPARE(log, QStringList{"5:0"});
     }
 
     void playButtonDisabledPicture()

@@ -7,6 +7,9 @@
 #include "commonoutputsetting.h"
 #include "addwfnodedlg.h"
 #include "devicefixture.h"
+#include "propertysettingpanel.h"
+#include "vxdevicecommand.h"
+#include "vxpropertyinfo.h"
 #include "vxdeviceresource.h"
 #include "importresdlg.h"
 #include "importtemplatedlg.h"
@@ -199,6 +202,28 @@ private slots:
         QVERIFY(untranslated(&dialog).isEmpty());
         QVERIFY(dialog.toolList()->count() == 2 && notOneColour(dialog.toolList()));
         QVERIFY(vxtest::shootScreen(&dialog, "vision_toolpicker"));
+    }
+
+    void propertyPanel()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        VXPropertyValue values;
+        _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
+        QVERIFY(pages);
+        pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
+        auto *panel = new PropertySettingPanel;
+        VXToolNode node;
+        node.uuid = "n1";
+        node.displayName = "Result output";
+        panel->setParam(node, pages, values);
+        panel->resize(434, 520);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(untranslated(panel).isEmpty());
+        QVERIFY(notOneColour(panel));
+        QVERIFY(vxtest::shootScreen(panel, "vision_propertypanel"));
+        panel->close();
     }
 };
 
