@@ -11,6 +11,8 @@
 #include <QWidget>
 
 class EditNavFrame;
+class QDomDocument;
+class QDomElement;
 class VXDeviceConnector;
 
 class STUDIO_VISION_EXPORT EditNavPage : public QWidget
@@ -29,6 +31,9 @@ public:
     virtual bool leavePage(const QVariant &) { return true; }
     virtual bool fromXml(const QString &xml, const QVariant &param) = 0;
     virtual bool toXml(QString &xml, const QVariant &param) = 0;
+    // The page's element built straight into doc (the solution editor's save); false when the
+    // page gave no usable XML. By default the text of toXml, parsed.
+    virtual bool toElement(QDomDocument &doc, QDomElement &element, const QVariant &param);
     virtual bool getNodeSettings(const VXToolNode &, VXPropertyValue &) { return false; }
     virtual bool isChanged() { return false; }
     virtual void clearChanged() {}

@@ -270,14 +270,11 @@ int SolutionEditFrame::serializeSolution(QString &out)
     for (EditNavPage *p : pages()) {
         if (!p->check())
             return -1;
-        QString text;
-        if (!p->toXml(text, QVariant()))
-            return 0;
-        QDomDocument part;
         // A page whose text does not parse would silently drop its element from the file.
-        if (!part.setContent(text))
+        QDomElement element;
+        if (!p->toElement(doc, element, QVariant()))
             return 0;
-        root.appendChild(doc.importNode(part.documentElement(), true));
+        root.appendChild(element);
     }
     out = doc.toString(1);
     return 1;

@@ -50,8 +50,14 @@ bool WorkflowListWidget::fromXml(const QString &xml)
 bool WorkflowListWidget::toXml(QString &xml) const
 {
     QDomDocument doc;
+    doc.appendChild(toElement(doc));
+    xml = doc.toString(1);
+    return !xml.isEmpty();
+}
+
+QDomElement WorkflowListWidget::toElement(QDomDocument &doc) const
+{
     QDomElement root = doc.createElement(QStringLiteral("Workflows"));
-    doc.appendChild(root);
     for (const WorkflowListItem *item : m_items) {
         const WorkflowData &w = item->workflow();
         if (w.uuid.isEmpty())
@@ -69,8 +75,7 @@ bool WorkflowListWidget::toXml(QString &xml) const
         element.setAttribute(QStringLiteral("NeedFullResult"), w.needFullResult ? QStringLiteral("1") : QStringLiteral("0"));
         root.appendChild(element);
     }
-    xml = doc.toString(1);
-    return !xml.isEmpty();
+    return root;
 }
 
 bool WorkflowListWidget::isChanged() const

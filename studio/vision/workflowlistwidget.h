@@ -14,6 +14,8 @@
 #include <QWidget>
 
 class PanelWidget;
+class QDomDocument;
+class QDomElement;
 class WorkflowListItem;
 
 class STUDIO_VISION_EXPORT WorkflowListWidget : public QWidget
@@ -25,6 +27,8 @@ public:
 
     bool fromXml(const QString &xml);
     bool toXml(QString &xml) const;
+    // The "Workflows" element, made in doc.
+    QDomElement toElement(QDomDocument &doc) const;
     bool isChanged() const;
     void clearChanged();
 

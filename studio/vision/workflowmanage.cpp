@@ -102,6 +102,11 @@ bool WorkflowManage::check()
 
 bool WorkflowManage::fromXml(const QString &xml, const QVariant &) { return m_list->fromXml(xml); }
 bool WorkflowManage::toXml(QString &xml, const QVariant &) { return m_list->toXml(xml); }
+bool WorkflowManage::toElement(QDomDocument &doc, QDomElement &element, const QVariant &)
+{
+    element = m_list->toElement(doc);
+    return true;
+}
 bool WorkflowManage::isChanged() { return m_list->isChanged(); }
 void WorkflowManage::clearChanged() { m_list->clearChanged(); }
 QMap<QString, QString> WorkflowManage::triggerMap() const { return m_list->triggerMap(); }

@@ -26,6 +26,7 @@ public:
     bool check() override;
     bool fromXml(const QString &xml, const QVariant &param) override;
     bool toXml(QString &xml, const QVariant &param) override;
+    bool toElement(QDomDocument &doc, QDomElement &element, const QVariant &param) override;
     bool isChanged() override;
     void clearChanged() override;
 
