@@ -246,18 +246,14 @@ bool SolutionEditFrame::loadFromDevice()
 
 bool SolutionEditFrame::deserializedSolution(const QString &xml)
 {
-    QMap<QString, QString> elements;
+    // Each page gets its element of the parsed document (a later one of a name wins).
+    QMap<QString, QDomElement> elements;
     QDomDocument doc;
-    if (doc.setContent(xml) && VXSolution_Check(doc)) {
-        for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
-            QString text;
-            QTextStream stream(&text);
-            n.save(stream, 4, QDomNode::EncodingFromDocument);
-            elements.insert(n.nodeName(), text);
-        }
-    }
+    if (doc.setContent(xml) && VXSolution_Check(doc))
+        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            elements.insert(e.tagName(), e);
     for (EditNavPage *p : pages())
-        if (!p->fromXml(elements.value(p->elementName()), QVariant()))
+        if (!p->fromElement(elements.value(p->elementName()), QVariant()))
             qCDebug(lcVision) << "SolutionEditFrame::deserializedSolution...page deserialized fail..." << p->elementName();
     return true;
 }
