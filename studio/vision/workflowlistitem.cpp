@@ -93,6 +93,18 @@ void WorkflowListItem::setWorkflow(const WorkflowData &workflow)
     refresh();
 }
 
+QDomElement WorkflowListItem::parsedWorkflow() const
+{
+    if (m_workflow.xml.isEmpty())
+        return QDomElement();
+    if (m_parsedXml != m_workflow.xml) {
+        m_parsedXml = m_workflow.xml;
+        if (!m_parsed.setContent(m_workflow.xml))
+            m_parsed = QDomDocument();
+    }
+    return m_parsed.documentElement();
+}
+
 void WorkflowListItem::refresh()
 {
     m_badge->setText(m_workflow.triggerId);

@@ -6,6 +6,7 @@
 #include "studio_vision_global.h"
 #include "vxsolutiontypes.h"
 
+#include <QDomDocument>
 #include <QWidget>
 
 class QLabel;
@@ -26,6 +27,8 @@ public:
     void refresh();
 
     QPushButton *button(const QString &name) const;
+    // The workflow's own element, parsed once per text (saving copies it into the solution).
+    QDomElement parsedWorkflow() const;
 
 signals:
     void edit(QString id);
@@ -45,4 +48,6 @@ private:
     QLabel *m_badge = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_name = nullptr;
+    mutable QDomDocument m_parsed;
+    mutable QString m_parsedXml;
 };

@@ -69,9 +69,9 @@ QDomElement WorkflowListWidget::toElement(QDomDocument &doc) const
         if (w.uuid.isEmpty())
             continue;
         QDomElement element;
-        QDomDocument inner;
-        if (!w.xml.isEmpty() && inner.setContent(w.xml))
-            element = doc.importNode(inner.documentElement(), true).toElement();
+        const QDomElement own = item->parsedWorkflow();
+        if (!own.isNull())
+            element = doc.importNode(own, true).toElement();
         if (element.isNull()) {
             element = doc.createElement(QStringLiteral("Workflow"));
             element.setAttribute(QStringLiteral("Uuid"), w.uuid);
@@ -179,6 +179,7 @@ void WorkflowListWidget::relayout()
     if (m_items.isEmpty())
         return;
     QList<QWidget *> widgets;
+    // Detached first: the panel deletes what its grid still holds.
     for (WorkflowListItem *item : qAsConst(m_items)) {
         item->setParent(nullptr);
         item->setLayoutMode();
