@@ -46,21 +46,18 @@ void WorkflowListItem::setupUi()
     setLayoutMode();
 
     const struct {
-        const char *name, *image, *key;
-    } buttons[] = {{"btnRename", "wf_rename", "#IDS_Rename"},
-                   {"btnSettings", "wf_settings", "#IDS_Settings"},
-                   {"btnEdit", "wf_edit", "#IDS_Edit"},
-                   {"btnDelete", "wf_delete", "#IDS_DeleteWorkflow"}};
+        const char *name, *key;
+    } buttons[] = {{"btnRename", "#IDS_Rename"},
+                   {"btnSettings", "#IDS_Settings"},
+                   {"btnEdit", "#IDS_Edit"},
+                   {"btnDelete", "#IDS_DeleteWorkflow"}};
     for (const auto &b : buttons) {
         auto *button = new QPushButton(this);
         button->setObjectName(QLatin1String(b.name));
         button->setFixedSize(16, 16);
         button->setCursor(Qt::PointingHandCursor);
-        const QString base = QStringLiteral(":/res/images/%1").arg(QLatin1String(b.image));
-        VXUIHelper::setupImageButton(button, VXStyle::qssIconButton, base + QStringLiteral(".svg"),
-                                     base + QStringLiteral("_hover.svg"),
-                                     VXI18nUtil::translate(QLatin1String(b.key)),
-                                     base + QStringLiteral("_disable.svg"));
+        // The pictures come from the list's one style sheet (one per row would be slow).
+        button->setToolTip(VXI18nUtil::translate(QLatin1String(b.key)));
         layout()->addWidget(button);
     }
     connect(button(QStringLiteral("btnEdit")), &QPushButton::clicked, this, [this] { emit edit(objectName()); });

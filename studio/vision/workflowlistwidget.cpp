@@ -3,6 +3,7 @@
 #include "panelwidget.h"
 #include "visionlogging.h"
 #include "vxsolutiondoc.h"
+#include "vxstyle.h"
 #include "vxuihelper.h"
 #include "workflowlistitem.h"
 
@@ -29,6 +30,19 @@ WorkflowListWidget::WorkflowListWidget(QWidget *parent)
     m_panel->setSpacing(8);
     m_panel->setColumnCount(1);
     layout->addWidget(m_panel);
+    // The rows' button pictures, once for all rows.
+    QString sheet;
+    const struct {
+        const char *button, *image;
+    } pictures[] = {{"btnRename", "wf_rename"}, {"btnSettings", "wf_settings"}, {"btnEdit", "wf_edit"}, {"btnDelete", "wf_delete"}};
+    for (const auto &p : pictures) {
+        const QString base = QStringLiteral(":/res/images/%1").arg(QLatin1String(p.image));
+        const QString name = QStringLiteral("QPushButton#%1").arg(QLatin1String(p.button));
+        sheet += QString(VXStyle::qssIconButton)
+                     .replace(QLatin1String("QAbstractButton"), name)
+                     .arg(base + QStringLiteral(".svg"), base + QStringLiteral("_hover.svg"), base + QStringLiteral("_disable.svg"));
+    }
+    setStyleSheet(sheet);
 }
 
 WorkflowListWidget::~WorkflowListWidget() { qCDebug(lcVision) << "WorkflowListWidget::~WorkflowListWidget"; }
