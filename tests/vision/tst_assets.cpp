@@ -400,6 +400,34 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(sentCommands(camera).count("BMIGTH"), 0);
     }
+
+    void demoCameraResources()
+    {
+        // The offline demo camera keeps its groups for the connection: listed, a new group,
+        // thumbnails from its sample pictures.
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        ResourceManageDlg models("zqocr");
+        QVERIFY(models.setSelectMode(camera.connector(), false));
+        QVERIFY(visiontest::waitUntil([&] { return models.modelList()->count() == 2; }));
+        QPointer<VXVisionResource> service = camera.connector()->visionResource();
+        bool ok = false;
+        const VisionResGroup added = service->newGroup("AMONGR", "Dials", &ok);
+        QVERIFY(ok && !added.uuid.isEmpty());
+        QCOMPARE(service->getResourceList("AMOLST", &ok).size(), 2);
+        for (const QString &uuid : {"tpl0001", "tpl0002", "tpl0003"})
+            service->deleteTemplateCache(uuid);
+        TemplateManageDlg templates("zqMatch");
+        QVERIFY(templates.init(camera.connector(), false));
+        QCOMPARE(templates.imageSize(), QSize(1280, 960));
+        QVERIFY(visiontest::waitUntil([&] { return templates.templateList()->count() == 3; }));
+        QVERIFY(visiontest::waitUntil([&] {
+            for (int i = 0; i < templates.templateList()->count(); ++i)
+                if (!qobject_cast<TemplateItem *>(templates.templateList()->itemWidget(templates.templateList()->item(i)))->hasImage())
+                    return false;
+            return true;
+        }));
+    }
 };
 
 VISION_TEST_MAIN(TestAssets)
