@@ -2,6 +2,8 @@
 
 #include "visionmarkkit.h"
 #include "visionroikit.h"
+#include "vxsaferound.h"
+#include "vxvisionsettings.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -20,6 +22,8 @@ VisionGraphicsItem::VisionGraphicsItem(QGraphicsItem *parent)
     setAcceptHoverEvents(true);
     connect(m_roiKit, &VisionROIKit::roiChanged, this, &VisionGraphicsItem::roiChanged);
     connect(m_roiKit, &VisionROIKit::msgNotified, this, &VisionGraphicsItem::msgNotified);
+    // Verdict colours and the OK/NG border are read by the marks as they draw.
+    connect(VXVisionSettings::instance(), &VXVisionSettings::settingChanged, this, &VisionGraphicsItem::refreshMarks);
 }
 
 VisionGraphicsItem::~VisionGraphicsItem()
@@ -40,6 +44,12 @@ void VisionGraphicsItem::refresh()
     update();
 }
 
+void VisionGraphicsItem::refreshMarks()
+{
+    m_marksDirty = true;
+    refresh();
+}
+
 void VisionGraphicsItem::applyScale(double scale)
 {
     setScale(scale);
@@ -53,13 +63,38 @@ void VisionGraphicsItem::centre()
 
 void VisionGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
 {
+    showPicture(pixmap, QImage(), viewSize);
+}
+
+void VisionGraphicsItem::setImageWithResult(const QImage &image, const QSize &viewSize, const VXMarkInfoMap &marks)
+{
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    showPicture(pixmap, image, viewSize);
+    if (pixmap.width() >= 1 && pixmap.height() >= 1 && m_markKit)
+        m_markKit->addResultMarks(boundingRect(), marks);
+}
+
+QImage VisionGraphicsItem::image() const
+{
+    if (!m_imageReady) {
+        m_image = m_pixmap.isNull() ? QImage() : m_pixmap.toImage();
+        m_imageReady = true;
+    }
+    return m_image;
+}
+
+void VisionGraphicsItem::showPicture(const QPixmap &pixmap, const QImage &image, const QSize &viewSize)
+{
     const bool sameSize = pixmap.size() == m_pixmap.size();
     if (!sameSize)
         prepareGeometryChange();
     m_pixmap = pixmap;
-    m_image = pixmap.isNull() ? QImage() : pixmap.toImage();
-    m_gray = !m_image.isNull() && m_image.isGrayscale();
+    m_image = image;
+    m_imageReady = !image.isNull() || pixmap.isNull();
+    m_gray = -1;
     if (!sameSize) {
+        m_marksDirty = true;
+        m_marksLayer = QPixmap();
         if (pixmap.isNull()) {
             m_back = m_front = QPixmap();
         } else {
@@ -134,15 +169,31 @@ void VisionGraphicsItem::zoom(int mode, bool reposition)
 void VisionGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_dirty && !m_back.isNull()) {
-        m_back.fill(Qt::transparent);
+        const QPainter::RenderHints hints =
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+        // An opaque picture covers the whole buffer; only a translucent one needs it cleared.
+        if (m_pixmap.isNull() || m_pixmap.hasAlphaChannel())
+            m_back.fill(Qt::transparent);
         QPainter p(&m_back);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        p.setRenderHints(hints);
         if (!m_pixmap.isNull())
             p.drawPixmap(0, 0, m_pixmap);
         if (m_roiKit)
             m_roiKit->paint(&p);
-        if (m_markKit)
-            m_markKit->paint(&p);
+        if (m_markKit && !m_markKit->marks().isEmpty()) {
+            if (m_marksDirty || m_marksLayer.size() != m_back.size()) {
+                m_marksLayer = QPixmap(m_back.size());
+                m_marksLayer.fill(Qt::transparent);
+                QPainter layer(&m_marksLayer);
+                layer.setRenderHints(hints);
+                m_markKit->paint(&layer);
+                m_marksDirty = false;
+            }
+            p.drawPixmap(0, 0, m_marksLayer);
+        } else {
+            m_marksLayer = QPixmap();
+            m_marksDirty = true;
+        }
         p.end();
         std::swap(m_back, m_front);
         m_dirty = false;
@@ -153,11 +204,16 @@ void VisionGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
 
 QColor VisionGraphicsItem::colorAt(const QPointF &pos) const
 {
-    const int x = std::min(std::max(int(std::lround(pos.x())), 0), m_image.width());
-    const int y = std::min(std::max(int(std::lround(pos.y())), 0), m_image.height());
-    if (x >= m_image.width() || y >= m_image.height())
+    const QImage picture = image();
+    const int x = std::min(std::max(vxRoundToInt(pos.x()), 0), picture.width());
+    const int y = std::min(std::max(vxRoundToInt(pos.y()), 0), picture.height());
+    if (x >= picture.width() || y >= picture.height())
         return QColor(Qt::black);
-    const QRgb px = m_image.pixel(x, y);
+    if (m_gray < 0) {
+        const QImage::Format f = picture.format();
+        m_gray = f == QImage::Format_Grayscale8 || f == QImage::Format_Grayscale16 || picture.isGrayscale();
+    }
+    const QRgb px = picture.pixel(x, y);
     if (m_gray)
         return QColor(qRed(px), qRed(px), qRed(px), 255);
     return QColor::fromRgba(px);
@@ -166,8 +222,8 @@ QColor VisionGraphicsItem::colorAt(const QPointF &pos) const
 void VisionGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     const QPointF p = event->pos();
-    const int x = std::min(std::max(int(std::lround(p.x())), 0), m_pixmap.width());
-    const int y = std::min(std::max(int(std::lround(p.y())), 0), m_pixmap.height());
+    const int x = std::min(std::max(vxRoundToInt(p.x()), 0), m_pixmap.width());
+    const int y = std::min(std::max(vxRoundToInt(p.y()), 0), m_pixmap.height());
     emit hoverMoveEvent(QPointF(x, y), colorAt(QPointF(x, y)));
     if (m_editEnabled && m_roiKit && m_roiKit->hoverMove(event))
         refresh();

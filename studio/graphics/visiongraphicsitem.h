@@ -32,11 +32,15 @@ public:
 
     void setPixmap(const QPixmap &pixmap, const QSize &viewSize);
     void setPixmapWithResult(const QPixmap &pixmap, const QSize &viewSize, const VXMarkInfoMap &marks);
+    // The same from an image, which the colour read-out then uses as it is.
+    void setImageWithResult(const QImage &image, const QSize &viewSize, const VXMarkInfoMap &marks);
     bool showResult(const VXMarkInfoMap &marks);
     void fitToSize(const QSize &size);
     void zoom(int mode, bool reposition);
     // Buffers dirty, whole item repainted at the next paint.
     void refresh();
+    // The marks changed too: their layer is drawn again at the next paint.
+    void refreshMarks();
 
     void clearMarks();
     QStringList visibleMarkIds() const;
@@ -59,7 +63,7 @@ public:
     QColor colorAt(const QPointF &pos) const;
 
     QPixmap pixmap() const { return m_pixmap; }
-    QImage image() const { return m_image; }
+    QImage image() const;
     double currentScale() const { return m_scale; }
     double fitScale() const { return m_fitScale; }
     bool isPanning() const { return m_panning; }
@@ -84,13 +88,16 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
 
 private:
+    void showPicture(const QPixmap &pixmap, const QImage &image, const QSize &viewSize);
     void applyScale(double scale);
     void centre();
 
     QPixmap m_pixmap;
-    // The picture as an image too, so that the hover read-out does not convert the pixmap.
-    QImage m_image;
-    bool m_gray = false;
+    // The picture as an image too, for the hover read-out: made from the pixmap at the first
+    // read-out (a camera stream that nobody hovers never pays for it), or given by the caller.
+    mutable QImage m_image;
+    mutable bool m_imageReady = false;
+    mutable int m_gray = -1; // -1: not looked at yet
     double m_scale = 0.0;
     double m_fitScale = 0.0;
     bool m_editEnabled = true;
@@ -102,4 +109,9 @@ private:
     QPixmap m_back;
     QPixmap m_front;
     bool m_dirty = false;
+    // The marks drawn once onto a transparent layer of the picture's size, laid over the
+    // picture and regions at each repaint: a region dragged over a thousand marks does not
+    // draw them all again.
+    QPixmap m_marksLayer;
+    bool m_marksDirty = true;
 };

@@ -61,7 +61,7 @@ void VisionImageWidget::setImageData(const QByteArray &data, const VXMarkInfoMap
 void VisionImageWidget::setImage(const QImage &image, const VXMarkInfoMap &marks)
 {
     if (m_item)
-        m_item->setPixmapWithResult(QPixmap::fromImage(image), size(), marks);
+        m_item->setImageWithResult(image, size(), marks);
 }
 
 void VisionImageWidget::showResult(const VXMarkInfoMap &marks)

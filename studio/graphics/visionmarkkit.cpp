@@ -115,5 +115,5 @@ void VisionMarkKit::setVisibleMarkIds(const QStringList &ids)
 void VisionMarkKit::refresh()
 {
     if (m_item)
-        m_item->refresh();
+        m_item->refreshMarks();
 }

@@ -3,6 +3,7 @@
 #include "graphicslogging.h"
 #include "visiongraphicsitem.h"
 #include "vxroistrings.h"
+#include "vxsaferound.h"
 #include "vxuihelper.h"
 
 #include <QFontMetricsF>
@@ -237,7 +238,7 @@ void VisionROIBase::drawLabel(QPainter *painter, const QPointF &p, const QString
     painter->setBrush(QColor(0, 128, 128, 160));
     painter->drawRect(QRectF(p.x() + 12, p.y() + 15 - h, w + 6, h));
     painter->setPen(m_labelPen);
-    painter->drawText(QPoint(int(p.x() + 15), int(p.y() + 5)), text);
+    painter->drawText(QPoint(vxTruncToInt(p.x() + 15), vxTruncToInt(p.y() + 5)), text);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #include "visionroicircle.h"
 
 #include "visionroidisc.h"
+#include "vxsaferound.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -17,8 +18,10 @@ QString VisionROICircle::infoText() const
     if (!m_valid || m_circles.size() != 1)
         return QString();
     const VXRoiCircle &c = m_circles.first();
-    const QPoint o = c.centre.toPoint();
-    return QStringLiteral("X:%1  Y:%2  R:%3").arg(o.x()).arg(o.y()).arg(int(std::floor(c.radius)));
+    return QStringLiteral("X:%1  Y:%2  R:%3")
+        .arg(vxRoundToInt(c.centre.x()))
+        .arg(vxRoundToInt(c.centre.y()))
+        .arg(vxFloorToInt(c.radius));
 }
 
 double VisionROICircle::rubberRadius() const { return QLineF(m_createCentre, m_hoverPos).length(); }

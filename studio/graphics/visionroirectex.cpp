@@ -1,5 +1,6 @@
 #include "visionroirectex.h"
 
+#include "vxsaferound.h"
 #include "vxuihelper.h"
 
 #include <QPainter>
@@ -35,10 +36,16 @@ QString VisionROIRectEx::infoText() const
     if (!m_valid || m_boxes.size() != 1)
         return QString();
     const Box &b = m_boxes.first();
-    const QRect r = b.rect.toRect();
-    QString text = QStringLiteral("L:%1  T:%2  W:%3  H:%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+    // As QRectF::toRect rounds it, without overflowing on outside coordinates.
+    const int left = vxRoundToInt(b.rect.left());
+    const int top = vxRoundToInt(b.rect.top());
+    QString text = QStringLiteral("L:%1  T:%2  W:%3  H:%4")
+                       .arg(left)
+                       .arg(top)
+                       .arg(qint64(vxRoundToInt(b.rect.right())) - left)
+                       .arg(qint64(vxRoundToInt(b.rect.bottom())) - top);
     if (m_rotatable)
-        text += QStringLiteral("  \u03b8:%1\u00b0").arg(int(std::floor(b.angle)));
+        text += QStringLiteral("  \u03b8:%1\u00b0").arg(vxFloorToInt(b.angle));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "vxvisionmarkbase.h"
 
 #include "vxjson.h"
+#include "vxsaferound.h"
 #include "vxvisionsettings.h"
 
 #include <QFontMetricsF>
@@ -144,10 +145,10 @@ void drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text,
 
 void drawCross(QPainter *painter, const QPointF &point)
 {
-    const int x = int(point.x());
-    const int y = int(point.y());
-    painter->drawLine(x - 4, y, x + 4, y);
-    painter->drawLine(x, y - 4, x, y + 4);
+    const int x = vxTruncToInt(point.x());
+    const int y = vxTruncToInt(point.y());
+    painter->drawLine(QLineF(x - 4.0, y, x + 4.0, y));
+    painter->drawLine(QLineF(x, y - 4.0, x, y + 4.0));
 }
 
 void drawCircleWithCross(QPainter *painter, const QPointF &centre, double radius)

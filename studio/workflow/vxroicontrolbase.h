@@ -13,10 +13,10 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <QWidget>
 
 class PushButtonEx;
 class QBoxLayout;
-class QWidget;
 
 class STUDIO_WORKFLOW_EXPORT VXRoiControlBase : public VXControlBase
 {

@@ -13,6 +13,7 @@
 #include "vxroistrings.h"
 #include "vxtestregistry.h"
 
+#include <QPainter>
 #include <QPixmap>
 #include <QScopedPointer>
 #include <QtTest>
@@ -334,6 +335,23 @@ private slots:
         f.drag(r.data(), QPointF(10, 10), {QPointF(100, 50)});
         QCOMPARE(r->toString(), QString("10,10|100,50"));
         QCOMPARE(r->infoText(), QString("L:10  T:10  W:90  H:40"));
+    }
+
+    // Finite but far outside any picture: the read-out holds at the int range.
+    void outsideCoordinatesInReadOut()
+    {
+        Fixture f;
+        QScopedPointer<VisionROIBase> c(f.make("circle"));
+        QVERIFY(c->fromString(&f.item, "1e30,-1e30|1e30"));
+        QCOMPARE(c->infoText(), QString("X:2147483647  Y:-2147483648  R:2147483647"));
+        QScopedPointer<VisionROIBase> r(f.make("rect"));
+        QVERIFY(r->fromString(&f.item, "-3e40,5|9e40,7"));
+        QCOMPARE(r->infoText(), QString("L:-2147483648  T:5  W:4294967295  H:2"));
+        QImage canvas(32, 32, QImage::Format_ARGB32);
+        QPainter p(&canvas);
+        c->paint(&p, true);
+        c->paintLabel(&p, "1");
+        r->paintLabel(&p, "2");
     }
 
     void colourAndDisplayStates()

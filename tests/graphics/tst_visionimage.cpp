@@ -1,7 +1,12 @@
 // The vision image item behind the widget: fitting, the zoom modes, the wheel, panning, and
 // the colour read-out over pictures that ImageMagick draws.
 
+#include "visionmarkkit.h"
 #include "visiontest.h"
+#include "vxconfig.h"
+#include "vxmarkcreator.h"
+#include "vxscreenaudit.h"
+#include "vxvisionmarks.h"
 #include "vxtestregistry.h"
 
 #include <QProcess>
@@ -171,6 +176,36 @@ private slots:
         QCOMPARE(hovers.last().at(1).value<QColor>(), colour);
         // Far beyond the picture: clamped to its size, black.
         QCOMPARE(w.item()->colorAt(QPointF(500, 500)), QColor(Qt::black));
+    }
+
+    // Every mark type of the sample result over the sample picture, with the OK badge.
+    void screenshot()
+    {
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        qputenv("VX_DATA_PATH", m_dir.path().toUtf8());
+        VXConfig::instance()->init();
+        VXMarkCreator::registerDefaultMarks();
+        registerVisionMarks();
+        VisionImageWidget w;
+        w.setObjectName("vision_image");
+        w.resize(960, 720);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QFile result(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/result.json"));
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        VXMarkInfoMap marks;
+        VisionMarkKit::parseResultElements(result.readAll(), marks);
+        marks.insert("9999", {VXMarkInfo{"judgment", "judgment", "1", true}});
+        QSet<QString> types;
+        for (const QVector<VXMarkInfo> &list : qAsConst(marks))
+            for (const VXMarkInfo &info : list)
+                types << info.type;
+        QCOMPARE(types.size(), 9); // every vision mark type
+        w.setImage(QImage(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/picture.png")), marks);
+        QCoreApplication::processEvents();
+        const QImage shot = w.grab().toImage();
+        QVERIFY(shot.pixelColor(w.view()->mapTo(&w, toViewport(&w, QPointF(170, 20)))).green() > 120); // badge
+        QVERIFY(vxtest::shootScreen(&w, "vision_image"));
     }
 };
 

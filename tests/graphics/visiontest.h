@@ -6,16 +6,42 @@
 #include "visiongraphicsitem.h"
 #include "visiongraphicsview.h"
 #include "visionimagewidget.h"
+#include "vxconfig.h"
+#include "vxi18nutil.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 
 namespace visiontest {
+
+// The studio's own English texts, from the source tree's data folder.
+inline bool loadStudioTexts()
+{
+    VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+    return VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
+}
+
+// What xmllint finds in an XML text.
+inline QString xpath(const QString &xml, const QString &expression)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("doc.xml")));
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(xml.toUtf8());
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), expression, f.fileName()});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 inline QPoint toViewport(VisionImageWidget *w, const QPointF &image)
 {

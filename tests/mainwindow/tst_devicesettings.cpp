@@ -4,6 +4,7 @@
 #include "mainwindowtest.h"
 #include "vxi18nutil.h"
 #include "devicefixture.h"
+#include "visionservices.h"
 #include "devicesettingsdlg.h"
 #include "vxcontrolcreator.h"
 #include "devsettingspropertywidget.h"
@@ -111,6 +112,8 @@ private:
 void TstDeviceSettings::initTestCase()
 {
     VXControlsMnt::instance()->registerDefaultControls();
+    // The dialog reads the camera's pages through its tool catalogue, as in the studio.
+    registerVisionServices();
     m_device = new DeviceFixture;
     QVERIFY(m_device->start(DeviceFixture::Tcp, kCamera, {{"ZQI SUPPORT", "1"}}));
     QVERIFY(m_device->connector()->deviceResource());

@@ -4,6 +4,7 @@
 // settings; every dialog of the main window and of its navigation bar, shown, audited and
 // closed.
 #include "aboutdlg.h"
+#include "visionservices.h"
 #include "adddevicedlg.h"
 #include "changenetworksettingdlg.h"
 #include "comparewidget.h"
@@ -76,6 +77,8 @@ void TstPanelShots::initTestCase()
 {
     VXControlsMnt::instance()->registerDefaultControls();
     registerStudioPanels();
+    // The camera's device settings read its pages through its tool catalogue.
+    registerVisionServices();
     QDir().mkpath(m_dir);
 }
 

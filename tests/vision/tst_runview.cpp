@@ -15,6 +15,7 @@
 #include "visiontest.h"
 #include "visionwallitem.h"
 #include "wallimageentry.h"
+#include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
 #include "vxvisionsettings.h"
@@ -389,6 +390,29 @@ private slots:
         QCOMPARE(cleared.count(), 0);
         out.optionsBar()->findChild<QAbstractButton *>("btnClear")->click();
         QCOMPARE(cleared.count(), 1);
+    }
+
+    // The log copy: a relative folder lands under the data folder, and the log keeps the
+    // text while the pane shows hex.
+    void resultLogFile()
+    {
+        VXSettings::instance()->setValue("resultoutput_dir", "vision-results", "DEBUG");
+        QString path;
+        {
+            VisionResultOutput out;
+            path = out.logFilePath();
+            QVERIFY2(path.startsWith(VXConfig::instance()->dataPath() + "/vision-results/output_"), qPrintable(path));
+            out.optionsBar()->findChild<QCheckBox *>("chkHex")->click();
+            out.addResult("AB");
+            QSignalSpy flushed(&out, &VisionResultOutput::flushed);
+            QVERIFY(flushed.wait(1000));
+            QCOMPARE(out.textView()->document()->lastBlock().text(), QString("41 42 "));
+        }
+        QCOMPARE(coretest::readFile(path), QByteArray("AB\n"));
+        VXSettings::instance()->remove("DEBUG", "resultoutput_dir");
+        // Without the setting: no folder, no file.
+        VisionResultOutput quiet;
+        QVERIFY(quiet.logFilePath().isEmpty());
     }
 
     void resultDisplayTree()

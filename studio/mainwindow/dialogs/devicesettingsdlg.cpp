@@ -36,18 +36,12 @@ using VXText::tr_;
 namespace {
 // The "common" folders of the camera's package: the tool catalogue's first, then the
 // package root's.
-QStringList commonFolders(VXDeviceConnector *connector)
+// The camera's tool catalogue, which reads the package's layout and common pages.
+QPointer<VXVisionTools> visionToolsOf(VXDeviceConnector *connector)
 {
-    QStringList folders;
     if (!connector || !connector->deviceResource())
-        return folders;
-    VXDeviceResource *resource = connector->deviceResource();
-    if (QPointer<VXVisionTools> tools = resource->visionTools())
-        if (!tools->folder().isEmpty())
-            folders.append(tools->folder() + QStringLiteral("/common"));
-    if (!resource->resourceFolder().isEmpty())
-        folders.append(resource->resourceFolder() + QStringLiteral("/common"));
-    return folders;
+        return nullptr;
+    return connector->deviceResource()->visionTools();
 }
 } // namespace
 
@@ -132,38 +126,16 @@ void DeviceSettingsDlg::initUi()
 bool DeviceSettingsDlg::loadUILayout(VXDeviceConnector *connector, const QString &name,
                                      QList<QMap<QString, QString>> &entries)
 {
-    for (const QString &folder : commonFolders(connector)) {
-        const QString path = folder + QStringLiteral("/UILayout.xml");
-        if (QFileInfo(path).isFile())
-            return VXDeviceConfig::readUILayout(path, name, entries);
-    }
-    return false;
+    QPointer<VXVisionTools> tools = visionToolsOf(connector);
+    return tools && tools->loadUILayout(name, entries);
 }
 
 _tagVXPropertyInfo *DeviceSettingsDlg::loadCommonPages(VXDeviceConnector *connector, const QString &file,
                                                        VXPropertyValue *values)
 {
-    if (!connector || file.isEmpty())
-        return nullptr;
-    // The name comes from the device's package: it names a file of the folder, nothing else.
-    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.startsWith(QLatin1Char('.')))
-        return nullptr;
-    QString name = file;
-    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xml");
-    QPointer<VXDeviceCommand> cmd = connector->command();
-    for (const QString &folder : commonFolders(connector)) {
-        const QString path = folder + QLatin1Char('/') + name;
-        if (!QFileInfo(path).isFile())
-            continue;
-        _tagVXPropertyInfo *info = readPropertyFile(path);
-        if (info)
-            VXDeviceResource::translatePageSet(info);
-        if (info && cmd)
-            cmd->bindPropertyInfo(info, values);
-        return info;
-    }
-    return nullptr;
+    // The catalogue keeps the name inside the package's "common" folder.
+    QPointer<VXVisionTools> tools = visionToolsOf(connector);
+    return tools && !file.isEmpty() ? tools->loadCommonPages(file, values) : nullptr;
 }
 
 void DeviceSettingsDlg::init(QPointer<VXDeviceConnector> connector)

@@ -1,0 +1,133 @@
+// What reaches the vision image from outside: ROI parameter strings, the ROIs XML of a
+// workflow (from the camera or a file) and the camera's result JSON. The first byte picks the
+// reader; no input may crash it, and what reads must write, hit-test and paint.
+//   0: a shape of the type the second byte picks reads the rest as its parameter string
+//   1: the rest is an ROIs XML, loaded, written and painted
+//   2: the rest is a result JSON, read into marks and painted
+#include "visiongraphicsitem.h"
+#include "visionmarkkit.h"
+#include "visionroibase.h"
+#include "visionroikit.h"
+#include "vxmarkcreator.h"
+#include "vxvisionmarks.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdint>
+#include <memory>
+
+// Painting labels loads fonts, which fontconfig keeps to the end. Weak, as another target of
+// this folder's replay program may say the same.
+extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+// Qt's JSON reader loses the earlier value of a repeated key; scripts/lsan.supp names it, and
+// the suppression matches only with the full stack.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace {
+
+const char *const kTypes[] = {"circle", "circle_circle", "rect", "ring", "polygon", "line",
+                              "line_line", "point", "point_line", "sector", "lines", "#"};
+
+void check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+VisionGraphicsItem *item()
+{
+    static VisionGraphicsItem *it = [] {
+        static int argc = 1;
+        static char name[] = "fuzz_graphics_vision_roi";
+        static char *argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
+        new QApplication(argc, argv);
+        // No data folder: the display settings read their defaults, and no crash handler
+        // stands between a failing input and the fuzzer.
+        VXMarkCreator::registerDefaultMarks();
+        registerVisionMarks();
+        auto *i = new VisionGraphicsItem;
+        i->setPixmap(QPixmap(640, 480), QSize(320, 240));
+        return i;
+    }();
+    return it;
+}
+
+void paintOnce(VisionGraphicsItem *it)
+{
+    static QImage canvas(640, 480, QImage::Format_ARGB32_Premultiplied);
+    it->refreshMarks();
+    QPainter p(&canvas);
+    it->paint(&p, nullptr, nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2 || size > 256 * 1024)
+        return 0;
+    VisionGraphicsItem *it = item();
+    VisionROIKit *kit = it->roiKit();
+    const QByteArray rest(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    switch (data[0] % 3) {
+    case 0: {
+        const QString type = QString::fromLatin1(kTypes[data[1] % (sizeof kTypes / sizeof *kTypes)]);
+        const int code = type == QLatin1String("circle_circle") ? 6 : VisionROIKit::shapeTypeCode(type);
+        std::unique_ptr<VisionROIBase> shape(kit->createShape(code));
+        if (!shape)
+            return 0;
+        const QString text = QString::fromUtf8(rest.mid(1));
+        if (!shape->fromString(it, text))
+            return 0;
+        check(shape->isValid());
+        const QString written = shape->toString();
+        check(shape->entryString().endsWith(written));
+        for (const QPointF &p : {QPointF(0, 0), QPointF(100, 100), QPointF(320, 240), QPointF(639, 479)})
+            shape->hitTest(p);
+        (void)shape->infoText();
+        QImage small(64, 64, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&small);
+        shape->paint(&p, true);
+        shape->paintLabel(&p, QStringLiteral("1"));
+        break;
+    }
+    case 1: {
+        kit->loadROIs(QStringLiteral("fz"), QString::fromUtf8(rest));
+        // A first writing may drop what reads only loosely (a polygon of two points); what
+        // it wrote reads back and writes itself again.
+        QString first;
+        if (kit->roisXml(first) && kit->loadROIs(QStringLiteral("fz"), first)) {
+            QString second;
+            if (kit->roisXml(second) && kit->loadROIs(QStringLiteral("fz"), second)) {
+                QString third;
+                check(kit->roisXml(third) && third == second);
+            }
+        }
+        for (const QString &type : kit->roiTypes())
+            for (VisionROIBase *s : kit->shapes(type, QStringLiteral("fznode")))
+                check(s->isValid());
+        kit->setNode(QStringLiteral("fznode"));
+        paintOnce(it);
+        kit->clearAll();
+        break;
+    }
+    default: {
+        VXMarkInfoMap marks;
+        VisionMarkKit::parseResultElements(rest, marks);
+        it->showResult(marks);
+        paintOnce(it);
+        it->clearMarks();
+        break;
+    }
+    }
+    return 0;
+}
