@@ -1,4 +1,3 @@
-// The tool picker and its tiles.
 #include "addwfnodedlg.h"
 
 #include "addnodeitem.h"
@@ -16,43 +15,6 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-AddNodeItem::AddNodeItem(QWidget *parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_Hover);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addStretch(1);
-    m_caption = new QLabel(this);
-    m_caption->setTextFormat(Qt::PlainText);
-    m_caption->setMinimumHeight(40);
-    m_caption->setContentsMargins(5, 2, 5, 2);
-    m_caption->setWordWrap(true);
-    m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_caption->setStyleSheet(QStringLiteral("border:none;font-size:14px;"));
-    layout->addWidget(m_caption);
-}
-
-AddNodeItem::~AddNodeItem() { qCDebug(lcVision) << "AddNodeItem::~AddNodeItem"; }
-
-void AddNodeItem::setTool(const VXToolNode &tool, const QString &iconPath)
-{
-    m_tool = tool;
-    m_icon.load(iconPath);
-    m_caption->setText(tool.displayName);
-    update();
-}
-
-void AddNodeItem::paintEvent(QPaintEvent *e)
-{
-    if (!m_icon.isNull()) {
-        QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        painter.drawPixmap(width() / 2 - m_icon.width() / 2, height() / 2 - 20 - m_icon.height() / 2, m_icon);
-    }
-    QWidget::paintEvent(e);
-}
 
 AddWFNodeDlg::AddWFNodeDlg(QWidget *parent)
     : WDialogEx(parent)

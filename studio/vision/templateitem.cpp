@@ -13,24 +13,10 @@
 TemplateItem::TemplateItem(QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_Hover);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addStretch(1);
-    m_name = new QLabel(this);
-    m_name->setObjectName(QStringLiteral("labName"));
-    m_name->setTextFormat(Qt::PlainText);
+    m_name = addTileCaption(this, QStringLiteral("labName"), QStringLiteral("QLabel{border:none; font-size:14px;}"));
     m_name->setMinimumHeight(40);
     m_name->setContentsMargins(5, 2, 5, 2);
-    m_name->setWordWrap(true);
-    m_name->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    m_name->setStyleSheet(QStringLiteral("QLabel{border:none; font-size:14px;}"));
-    layout->addWidget(m_name);
-    m_delete = new QPushButton(this);
-    m_delete->setObjectName(QStringLiteral("btnDelete"));
-    m_delete->setFixedSize(16, 16);
-    VXUIHelper::setupImageButton(m_delete, VXStyle::qssIconButton, QStringLiteral(":/res/images/wf_delete.svg"),
-                                 QStringLiteral(":/res/images/wf_delete_hover.svg"), visionText("#IDS_Delete"));
+    m_delete = addTileDeleteButton(this);
     connect(m_delete, &QPushButton::clicked, this, [this] { emit remove(m_groupUuid, m_info.uuid, m_info.name); });
 }
 
@@ -41,10 +27,7 @@ void TemplateItem::setInfo(const QString &groupUuid, const VisionResInfo &info, 
     m_groupUuid = groupUuid;
     m_info = info;
     m_path = thumbnailPath;
-    m_name->setText(info.name);
-    m_name->setToolTip(QString());
-    if (VXUIHelper::elideLabelText(m_name, 100, true))
-        m_name->setToolTip(info.name);
+    setElidedText(m_name, info.name, 100);
     reloadImage();
 }
 
