@@ -4,7 +4,7 @@ target_sources(VXDeviceKit PRIVATE
     vxdevicekitlog.h
     idatastreamreadwrite.h idatastreamreadwrite.cpp
     vxofflineadaptor.h vxofflineadaptor.cpp
-    vxofflinecamera.h vxofflinecamera.cpp
+    vxofflinecamera.h vxofflinecamera.cpp vxofflineresources.h vxofflineresources.cpp
     vxtcpsocket.h vxtcpsocket.cpp
     vxnetworkworker.h vxnetworkworker.cpp
     vxnetworkadaptor.h vxnetworkadaptor.cpp

@@ -94,6 +94,7 @@ bool VXOffLineCamera::load(const QString &folder)
     if (camera.isEmpty())
         return false;
     m_folder = folder;
+    m_resources.load(folder);
     m_login = camera.value(QStringLiteral("login")).toObject();
     m_pushIntervalMs = qMax(10, camera.value(QStringLiteral("pushIntervalMs")).toInt(200));
     const QJsonObject store = cameraObjectOf(readCameraFile(folder + QStringLiteral("/solutions/solutions.json")));
@@ -243,8 +244,11 @@ QByteArray VXOffLineCamera::handle(const QString &command, const QByteArray &pay
         const QByteArray image = m_images.at(m_nextImage++ % m_images.size());
         return keyValue({{"imgData", image}, {"imgType", "png"}});
     }
-    if (command == QLatin1String("AMOLST") || command == QLatin1String("BMILST"))
-        return cameraCompact(QJsonObject{{QStringLiteral("TopLevelNodes"), QJsonArray()}});
+    if (m_resources.handles(command)) {
+        bool ok = false;
+        const QByteArray value = m_resources.handle(command, payload, ok);
+        return ok ? value : nak();
+    }
     if (command.startsWith(QLatin1String("TST")))
         return QByteArray();
     return nak();

@@ -5,6 +5,7 @@
 // while a run is on. Saved solutions live as long as the connection.
 
 #include "vxdevicekit_global.h"
+#include "vxofflineresources.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -50,6 +51,7 @@ private:
     QByteArray nextResult();
 
     QString m_folder;
+    VXOffLineResources m_resources;
     QJsonObject m_login;
     int m_pushIntervalMs = 200;
     QList<Solution> m_solutions;

@@ -18,6 +18,7 @@
 #include "vxreadercontrols.h"
 #include "rfidcontrols.h"
 #include "vxroicontrols.h"
+#include "workflowstandins.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
 #include "vxvisionmarks.h"
@@ -124,6 +125,8 @@ int main(int argc, char *argv[])
 
     // What the libraries above the device model and the page framework provide to them.
     registerVisionServices();
+    // The workflow editor the solution editor opens over its workflow list.
+    registerWorkflowEditor();
     registerStudioPanels();
 
     VXConfig::instance()->init();

@@ -134,6 +134,8 @@ public:
                                       const QString &path, const QString &filter,
                                       const QString &suffix, QWidget *parent = nullptr,
                                       const QString &folder = QString());
+    // Writes the whole file or nothing: a failed write leaves an old file as it was.
+    static bool writeFileAtomically(const QString &path, const QByteArray &bytes, bool text = false);
     static bool isDirWritable(const QString &folder);
     // Makes sure a folder exists, parents included. A relative path is taken under the data
     // folder (an installed studio cannot write its own folder); absolute, when given, gets

@@ -62,18 +62,22 @@ QString saveWithDialog(const QString &caption, const QByteArray &bytes, bool tex
             && QFileInfo(target).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
             target += QLatin1Char('.') + suffix;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | (text ? QIODevice::Text : QIODevice::NotOpen))) {
-        qCWarning(lcCore) << "VXUIHelper: cannot write" << target << file.errorString();
+    if (!VXUIHelper::writeFileAtomically(target, bytes, text))
         return QString();
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcCore) << "VXUIHelper: cannot write" << target << file.errorString();
-        return QString();
-    }
     return target;
 }
 } // namespace
+
+bool VXUIHelper::writeFileAtomically(const QString &path, const QByteArray &bytes, bool text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | (text ? QIODevice::Text : QIODevice::NotOpen))
+        || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcCore) << "VXUIHelper: cannot write" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
 
 void VXUIHelper::setDialogHook(const DialogHook &hook) { g_dialogHook = hook; }
 

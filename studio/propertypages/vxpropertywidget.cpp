@@ -242,6 +242,8 @@ void VXPropertyWidget::updateTabStyleWithFont()
 
 void VXPropertyWidget::setMaxPageWidth(int width) { d->maxPageWidth = width; }
 void VXPropertyWidget::setLabelWidth(int width) { d->labelWidth = width; }
+void VXPropertyWidget::setLabelVisibleFlag(bool visible) { d->labelVisible = visible; }
+bool VXPropertyWidget::labelVisibleFlag() const { return d->labelVisible; }
 void VXPropertyWidget::setChangedTips(bool on) { d->changedTips = on; }
 void VXPropertyWidget::setCompactMargins(bool on) { d->compactMargins = on; }
 void VXPropertyWidget::setEmbedded(bool on) { d->embedded = on; }

@@ -47,6 +47,8 @@ public:
     void updateTabStyleWithFont();
     void setMaxPageWidth(int width);
     void setLabelWidth(int width);
+    void setLabelVisibleFlag(bool visible);
+    bool labelVisibleFlag() const;
     void setChangedTips(bool on);
     void setCompactMargins(bool on);
     void setEmbedded(bool on);

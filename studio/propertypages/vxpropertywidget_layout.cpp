@@ -428,7 +428,9 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             const QString labelExtra = styles.label + itemLabel;
             const QString widgetExtra = styles.widget + itemWidget;
             const QString labelStyle = kLabelStyle + styles.label + labelRule + itemLabel;
-            QLabel *label = c->label();
+            QLabel *label = d->labelVisible ? c->label() : nullptr;
+            if (!label && c->label())
+                c->label()->hide();
             QWidget *w = c->widget();
             const bool named = !item->displayName.isEmpty();
             QLabel *styledLabel = nullptr;

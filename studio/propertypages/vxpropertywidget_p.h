@@ -23,6 +23,8 @@ struct VXPropertyWidget::Private
 {
     int maxPageWidth = -1;
     int labelWidth = 200;
+    // Off: items are laid out without their name labels.
+    bool labelVisible = true;
     bool changedTips = false;
     bool compactMargins = false;
     bool embedded = false;

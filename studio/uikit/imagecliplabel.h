@@ -22,6 +22,8 @@ public:
     QRect clipRect() const { return m_clipRect; }
     double scale() const { return m_scale; }
     bool hasPicture() const { return !m_picture.isNull(); }
+    // The image as it was given, not cropped.
+    QByteArray imageBytes() const { return m_data; }
     // Region of the clip rectangle under a point: 0 outside, 1 inside, 2-9 the handles.
     int hitTest(const QPoint &pt) const;
 

@@ -97,7 +97,12 @@ ToolButtonEx::ToolButtonEx(QWidget *parent)
 void ToolButtonEx::setNormalIcon(const QString &path) { m_normal = iconAt(path); }
 void ToolButtonEx::setHoverIcon(const QString &path) { m_hover = iconAt(path); }
 void ToolButtonEx::setCheckedIcon(const QString &path) { m_checked = iconAt(path); }
-void ToolButtonEx::setDisabledIcon(const QString &path) { m_disabled = iconAt(path); }
+void ToolButtonEx::setDisabledIcon(const QString &path)
+{
+    // The picture as it is: Qt would otherwise grey it when it paints a disabled button.
+    m_disabled = iconAt(path);
+    m_disabled.addFile(path, QSize(), QIcon::Disabled);
+}
 
 void ToolButtonEx::refreshIcon()
 {
@@ -135,6 +140,13 @@ void ToolButtonEx::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     setIcon(stateIcon(this, m_normal, m_hover, m_checked, m_disabled, false));
+}
+
+void ToolButtonEx::changeEvent(QEvent *e)
+{
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        setIcon(stateIcon(this, m_normal, m_hover, m_checked, m_disabled, false));
 }
 
 // ToolButtonIconAndArrow

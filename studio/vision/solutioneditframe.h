@@ -1,20 +1,19 @@
 #pragma once
 
-// Seam: the solution editor as the run view reaches it, until the solution editor is built.
-// It reads the solution in use, hands its trigger ids to the run view and shows the
-// solution's name; it holds no edits, so it may always be left.
+// The run view's editing pane: edits the solution in use on the camera in two steps (the
+// workflow list and the hidden output step), saves it back, discards edits and exports it
+// to a ".zq" file. Workflow editors open as popups over it. One live editor at a time.
 
-#include "studio_vision_global.h"
+#include "editnavframe.h"
 #include "vxsolutiontypes.h"
 
-#include <QPointer>
 #include <QVector>
-#include <QWidget>
 
 class QLabel;
-class VXDeviceConnector;
+class QPushButton;
+class QStackedWidget;
 
-class STUDIO_VISION_EXPORT SolutionEditFrame : public QWidget
+class STUDIO_VISION_EXPORT SolutionEditFrame : public EditNavFrame
 {
     Q_OBJECT
 public:
@@ -23,21 +22,59 @@ public:
 
     static SolutionEditFrame *instance();
 
-    bool setDevice(QPointer<VXDeviceConnector> connector);
-    bool canLeave() { return true; }
-    bool canClose() { return true; }
-    void closeAllPopupPanels() {}
-    QString getCameraSettings() const { return QString(); }
+    bool setDevice(QPointer<VXDeviceConnector> device);
+    bool deserializedSolution(const QString &xml);
+    // 1 written, 0 a page gave no usable XML, -1 a page refused its check.
+    int serializeSolution(QString &out);
+    int saveSolution(const QString &solId);
+    bool doSaveSolution();
+    bool loadFromDevice();
+    bool closeAllPopupPanels();
+    QString getCameraSettings() const;
+    void updateTriggerIds();
 
-    QPointer<VXDeviceConnector> connector() const { return m_connector; }
-    // The workflows of the solution in use, their node groups read.
-    QVector<WorkflowData> workflows() const { return m_workflows; }
+    bool canClose() override;
+    bool canLeave() override;
+    void onCurrentPageChanged(EditNavPage *page) override;
+
     QString solutionName() const { return m_name; }
+    // The workflows of the solution being edited, their node groups read.
+    QVector<WorkflowData> workflows() const;
+    QPointer<VXDeviceConnector> connector() const { return m_device; }
+    bool hasUnsavedChanges() const;
+    // False after a solution in use could not be read: nothing may be saved over it.
+    bool isLoaded() const { return !m_loadFailed; }
+
+signals:
+    void saveSolutionResult(bool ret);
+
+public slots:
+    void doExportSolution();
+    void doRestoreSolution();
+    void checkSolutionChanged();
+
+protected slots:
+    void OnChangePageBtnClicked();
+    void OnResultDisplayBtnClicked();
 
 private:
-    QPointer<VXDeviceConnector> m_connector;
-    QVector<WorkflowData> m_workflows;
+    void buildUi();
+    void initUi();
+    void setLoadFailed(bool failed);
+
     QString m_name;
-    QLabel *m_title = nullptr;
-    QLabel *m_summary = nullptr;
+    bool m_loadFailed = false;
+    QStackedWidget *m_stackedWidget = nullptr;
+    QStackedWidget *m_stackedWidgetEdit = nullptr;
+    QWidget *m_pageEdit = nullptr;
+    QWidget *m_widgetTitle = nullptr;
+    QWidget *m_widgetTools = nullptr;
+    QWidget *m_widgetBottom = nullptr;
+    QPushButton *m_btnWorkflowManage = nullptr;
+    QPushButton *m_btnOutputConfig = nullptr;
+    QPushButton *m_btnResultDisplay = nullptr;
+    QPushButton *m_btnExport = nullptr;
+    QPushButton *m_btnRestore = nullptr;
+    QPushButton *m_btnSave = nullptr;
+    QLabel *m_labLoadFailed = nullptr;
 };

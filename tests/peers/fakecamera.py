@@ -37,13 +37,16 @@ is NG.
 --solutions DIR: DIR/solutions.json {"curUsed": ID, "list": [{"solId", "solName",
 "createTime", "modifyTime", "file"}]} with each document in DIR/<file> (default
 <solId>.zq); without solutions.json every *.zq file is a solution named after it.
-DIR/resources.json {"models": [...], "templates": [...]} (the list form) seeds the groups.
+DIR/resources.json {"models": [...], "templates": [...]} (the list form) seeds the groups;
+--resources FILE does the same from any file and wins over DIR's. A template entry may name
+its image with "Image" (a path relative to FILE): its bytes answer BMIGTH and BMIGOR.
 
 Controls (besides fakereader's, "reply CMD TEXT" and "reply-hex CMD HEX" among them):
 push-rate HZ, push N (N results now, 1/push-rate apart),
 camera-state (CAMERA <json>: solutions, the one in use, running, counters, pushes sent,
 groups, the run and test commands seen), dump DIR (from now on each SOL*/RUN*/TST*/AMO*/
-BMI*/OST* payload goes to DIR/<nnnn>-<CMD>.bin; "dump -" stops).
+BMI*/OST* payload goes to DIR/<nnnn>-<CMD>.bin, and each key/value field of an AMOLOD, OSTLOD
+or BMILOD upload also to DIR/<nnnn>-<CMD>.<key>; "dump -" stops).
 """
 
 import hashlib
@@ -128,6 +131,8 @@ class Camera:
         self.serial = 0
         if args.solutions:
             self.load(args.solutions)
+        if args.resources:
+            self.load_resources(args.resources)
         self.images = []
         for path in args.frame_image or []:
             with open(path, "rb") as f:
@@ -184,6 +189,18 @@ class Camera:
                 doc = json.load(f)
             self.models, self.templates = doc.get("models", []), doc.get("templates", [])
 
+    def load_resources(self, path):
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        self.models, self.templates = doc.get("models", []), doc.get("templates", [])
+        base = os.path.dirname(os.path.abspath(path))
+        for group in self.templates:
+            for item in group.get("SecondLevelNodes", []):
+                image = item.pop("Image", None)
+                if image:
+                    with open(os.path.join(base, image), "rb") as f:
+                        self.template_data[str(item["UUID"])] = f.read()
+
     def add(self, sid, name, created, modified, doc):
         self.solutions[sid] = {"solName": name, "createTime": created, "modifyTime": modified, "doc": doc}
         self.order.append(sid)
@@ -222,8 +239,14 @@ class Camera:
             self.commands.append(entry)
         if self.dump_dir and name[:3] in DUMPED:
             self.dumped += 1
-            with open(os.path.join(self.dump_dir, "%04d-%s.bin" % (self.dumped, name)), "wb") as f:
+            stem = os.path.join(self.dump_dir, "%04d-%s" % (self.dumped, name))
+            with open(stem + ".bin", "wb") as f:
                 f.write(payload)
+            if name in ("AMOLOD", "OSTLOD", "BMILOD"):
+                for key, value in parse_fields(payload).items():
+                    # The key comes from the request: only letters, digits and "_" in a name.
+                    with open(stem + "." + re.sub(r"[^A-Za-z0-9_]", "_", key), "wb") as f:
+                        f.write(value)
 
     def json_of(self, payload):
         try:
@@ -500,6 +523,7 @@ def main():
                    help="JSON document of the pushed results (JsonResult; repeat: in turn)")
     p.add_argument("--login", help="JSON of the login answer (or of an object with a \"login\" member)")
     p.add_argument("--push-hz", type=float, default=5.0, help="results a second while running")
+    p.add_argument("--resources", help="JSON of the model and template groups (list form)")
     p.set_defaults(table=DEFAULT_TABLE)
     args = p.parse_args()
     if not args.tcp and not args.pty:

@@ -11,6 +11,7 @@
 #include "mainpageclient.h"
 #include "pushbuttonex.h"
 #include "resultdisplaydlg.h"
+#include "resultdisplaytree.h"
 #include "resultstatewidgetex.h"
 #include "solutioneditframe.h"
 #include "visioneditframe.h"
@@ -19,11 +20,14 @@
 #include "visionimageview.h"
 #include "visionimageviewprivate.h"
 #include "visionimagewall.h"
+#include "wallimageentry.h"
 #include "visionresultoutput.h"
 #include "visiontest.h"
 #include "vxdeviceconfigs.h"
 #include "vxnotifier.h"
 #include "vxvisionsettings.h"
+#include "vxi18nutil.h"
+#include "vxuihelper.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -11,6 +11,8 @@
 #include "visionimagesettingdlg.h"
 #include "visionimageview.h"
 #include "visionimagewall.h"
+#include "visionimagewidget.h"
+#include "resultstatewidgetex.h"
 #include "visionresultoutput.h"
 #include "visiontest.h"
 #include "vxi18nutil.h"

@@ -1,0 +1,42 @@
+#include "editnavpage.h"
+
+#include "editnavframe.h"
+
+#include <QDomDocument>
+#include <QTextStream>
+
+EditNavPage::EditNavPage(QWidget *parent)
+    : QWidget(parent)
+    , m_frame(qobject_cast<EditNavFrame *>(parent))
+{
+}
+
+EditNavPage::~EditNavPage() = default;
+
+bool EditNavPage::setDevice(QPointer<VXDeviceConnector> device)
+{
+    if (!device)
+        return false;
+    m_device = device;
+    return true;
+}
+
+bool EditNavPage::toElement(QDomDocument &doc, QDomElement &element, const QVariant &param)
+{
+    QString text;
+    QDomDocument part;
+    if (!toXml(text, param) || !part.setContent(text))
+        return false;
+    element = doc.importNode(part.documentElement(), true).toElement();
+    return true;
+}
+
+bool EditNavPage::fromElement(const QDomElement &element, const QVariant &param)
+{
+    QString text;
+    if (!element.isNull()) {
+        QTextStream stream(&text);
+        element.save(stream, 4, QDomNode::EncodingFromDocument);
+    }
+    return fromXml(text, param);
+}

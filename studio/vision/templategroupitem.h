@@ -1,0 +1,12 @@
+#pragma once
+
+// One group row of the template manager: the model manager's group row.
+
+#include "resgroupitem.h"
+
+class STUDIO_VISION_EXPORT TemplateGroupItem : public ResGroupItem
+{
+    Q_OBJECT
+public:
+    using ResGroupItem::ResGroupItem;
+};

@@ -1,0 +1,140 @@
+#include "workflowlistitem.h"
+
+#include "changewfsettingdlg.h"
+#include "renamewfdlg.h"
+#include "visionlogging.h"
+#include "vxi18nutil.h"
+#include "vxstyle.h"
+#include "vxuihelper.h"
+#include "workflowlistwidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+WorkflowListItem::WorkflowListItem(WorkflowListWidget *list, QWidget *parent)
+    : QWidget(parent)
+    , m_list(list)
+{
+}
+
+WorkflowListItem::~WorkflowListItem() { qCDebug(lcVision) << "WorkflowListItem::~WorkflowListItem()..."; }
+
+void WorkflowListItem::setupUi()
+{
+    setFixedHeight(72);
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_badge = new QLabel(QStringLiteral("-"), this);
+    m_badge->setObjectName(QStringLiteral("labTrigger"));
+    m_badge->setFixedWidth(48);
+    m_badge->setAlignment(Qt::AlignCenter);
+    m_badge->setTextFormat(Qt::PlainText);
+    m_badge->setStyleSheet(QStringLiteral(
+        "border:none; border-top-left-radius:8px; border-bottom-left-radius:8px; background:#0c3484; "
+        "font-size:14px; font-weight:bold; color:#FFFFFF;"));
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(40, 40);
+    m_icon->setStyleSheet(QStringLiteral(
+        "background-image:url(:/res/images/wf_default_icon.svg); background-repeat:no-repeat; background-position:center;"));
+    m_name = new QLabel(QStringLiteral("-"), this);
+    m_name->setObjectName(QStringLiteral("labName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold;"));
+    setLayoutMode();
+
+    const struct {
+        const char *name, *key;
+    } buttons[] = {{"btnRename", "#IDS_Rename"},
+                   {"btnSettings", "#IDS_Settings"},
+                   {"btnEdit", "#IDS_Edit"},
+                   {"btnDelete", "#IDS_DeleteWorkflow"}};
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setFixedSize(16, 16);
+        button->setCursor(Qt::PointingHandCursor);
+        // The pictures come from the list's one style sheet (one per row would be slow).
+        button->setToolTip(VXI18nUtil::translate(QLatin1String(b.key)));
+        layout()->addWidget(button);
+    }
+    connect(button(QStringLiteral("btnEdit")), &QPushButton::clicked, this, [this] { emit edit(objectName()); });
+    connect(button(QStringLiteral("btnDelete")), &QPushButton::clicked, this, [this] { emit remove(objectName()); });
+    connect(button(QStringLiteral("btnRename")), &QPushButton::clicked, this, &WorkflowListItem::onRename);
+    connect(button(QStringLiteral("btnSettings")), &QPushButton::clicked, this, &WorkflowListItem::onSettings);
+}
+
+void WorkflowListItem::setLayoutMode()
+{
+    if (layout())
+        return;
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(16);
+    row->setContentsMargins(0, 0, 16, 0);
+    row->addWidget(m_badge);
+    row->addWidget(m_icon);
+    row->addWidget(m_name);
+    row->addStretch(1);
+}
+
+QPushButton *WorkflowListItem::button(const QString &name) const
+{
+    return findChild<QPushButton *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void WorkflowListItem::setWorkflow(const WorkflowData &workflow)
+{
+    m_workflow = workflow;
+    refresh();
+}
+
+QDomElement WorkflowListItem::parsedWorkflow() const
+{
+    if (m_workflow.xml.isEmpty())
+        return QDomElement();
+    if (m_parsedXml != m_workflow.xml) {
+        m_parsedXml = m_workflow.xml;
+        if (!m_parsed.setContent(m_workflow.xml))
+            m_parsed = QDomDocument();
+    }
+    return m_parsed.documentElement();
+}
+
+void WorkflowListItem::refresh()
+{
+    m_badge->setText(m_workflow.triggerId);
+    m_name->setText(m_workflow.displayName);
+}
+
+void WorkflowListItem::onRename()
+{
+    auto *dialog = new RenameWFDlg(this);
+    if (dialog->exec() == QDialog::Accepted) {
+        m_workflow.displayName = dialog->name();
+        refresh();
+        emit editChanged(true);
+    }
+    dialog->deleteLater();
+}
+
+void WorkflowListItem::onSettings()
+{
+    auto *dialog = new ChangeWFSettingDlg(this);
+    dialog->setWorkflow(&m_workflow, m_list ? m_list->triggerMap() : QMap<QString, QString>());
+    if (dialog->exec() == QDialog::Accepted) {
+        refresh();
+        emit editChanged(true);
+    }
+    dialog->deleteLater();
+}
+
+void WorkflowListItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(rect(), 6, 6);
+}
