@@ -7,6 +7,7 @@
 #include "studiostartup.h"
 #include "usbdevicemanager.h"
 #include "visionservices.h"
+#include "trainingservices.h"
 #include "vxapplibrary.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
@@ -127,6 +128,7 @@ int main(int argc, char *argv[])
     registerVisionServices();
     // The workflow editor the solution editor opens over its workflow list.
     registerWorkflowEditor();
+    registerTrainingServices();
     registerStudioPanels();
 
     VXConfig::instance()->init();

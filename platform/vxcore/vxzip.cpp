@@ -7,6 +7,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
+#include <quazipnewinfo.h>
 #include <sys/stat.h>
 
 namespace {
@@ -208,4 +209,69 @@ QStringList VXZip::extractDir(const QString &zipPath, const QString &folder,
         out.close();
     }
     return written;
+}
+
+bool VXZip::compressFiles(const QString &zipPath, const QStringList &files)
+{
+    QStringList names;
+    names.reserve(files.size());
+    for (const QString &f : files)
+        names << QFileInfo(f).fileName();
+    return compressFiles(zipPath, files, names);
+}
+
+bool VXZip::compressFiles(const QString &zipPath, const QStringList &files,
+                          const QStringList &entryNames)
+{
+    if (files.size() != entryNames.size())
+        return false;
+    QSet<QString> seen;
+    for (const QString &name : entryNames) {
+        if (!isSafeEntryName(name) || seen.contains(name))
+            return false;
+        seen.insert(name);
+    }
+    QFile::remove(zipPath);
+    bool ok = true;
+    {
+        QuaZip zip(zipPath);
+        if (!zip.open(QuaZip::mdCreate))
+            return false;
+        zip.setUtf8Enabled(true);
+        for (int i = 0; ok && i < files.size(); ++i) {
+            QFile in(files.at(i));
+            if (!in.open(QIODevice::ReadOnly)) {
+                ok = false;
+                break;
+            }
+            const QString suffix = QFileInfo(files.at(i)).suffix().toLower();
+            // Compressed pictures do not shrink; storing them saves the time.
+            const bool store = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")
+                || suffix == QLatin1String("png");
+            QuaZipFile out(&zip);
+            QuaZipNewInfo info(entryNames.at(i), files.at(i));
+            if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, store ? 0 : Z_DEFLATED,
+                          store ? 0 : Z_DEFAULT_COMPRESSION)) {
+                ok = false;
+                break;
+            }
+            QByteArray buf;
+            while (ok && !in.atEnd()) {
+                buf = in.read(1 << 20);
+                if (buf.isEmpty() && in.error() != QFileDevice::NoError)
+                    ok = false;
+                else if (out.write(buf) != buf.size())
+                    ok = false;
+            }
+            out.close();
+            if (out.getZipError() != ZIP_OK)
+                ok = false;
+        }
+        zip.close();
+        if (zip.getZipError() != ZIP_OK)
+            ok = false;
+    }
+    if (!ok)
+        QFile::remove(zipPath);
+    return ok;
 }

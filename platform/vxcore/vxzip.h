@@ -27,6 +27,13 @@ public:
                                   const NameFilter &filter, QString *error = nullptr,
                                   const Limits &limits = Limits());
 
+    // Packs the files into one new archive at zipPath, each under its file name (or the
+    // matching entry of entryNames). JPEG and PNG are stored, other files deflated. False on
+    // a duplicate or unsafe entry name or any entry that failed; no archive is left then.
+    static bool compressFiles(const QString &zipPath, const QStringList &files);
+    static bool compressFiles(const QString &zipPath, const QStringList &files,
+                              const QStringList &entryNames);
+
     // The check applied to every entry name: relative, no "..", no backslash, no drive.
     static bool isSafeEntryName(const QString &name);
 };

@@ -1,0 +1,90 @@
+#include "traininghttp.h"
+
+#include "vxsettings.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+TrainingHttp::TrainingHttp(QObject *parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+{
+}
+
+QString TrainingHttp::baseUrl()
+{
+    return VXSettings::instance()
+        ->value(QStringLiteral("url"), QStringLiteral("training"), QStringLiteral("http://127.0.0.1:8082"))
+        .toString();
+}
+
+int TrainingHttp::settingMs(const QString &key, int defaultMs)
+{
+    bool ok = false;
+    const int v = VXSettings::instance()->value(key, QStringLiteral("training"), defaultMs).toInt(&ok);
+    return ok && v >= 0 ? v : defaultMs;
+}
+
+int TrainingHttp::requestTimeoutMs()
+{
+    return settingMs(QStringLiteral("requestTimeoutMs"), 30000);
+}
+
+static QNetworkRequest makeRequest(const QUrl &url, int timeoutMs)
+{
+    QNetworkRequest req(url);
+    req.setTransferTimeout(timeoutMs);
+    return req;
+}
+
+void TrainingHttp::get(const QUrl &url, const Done &done, qint64 bodyCap)
+{
+    watch(m_manager->get(makeRequest(url, requestTimeoutMs())), done, bodyCap);
+}
+
+void TrainingHttp::del(const QUrl &url, const Done &done)
+{
+    watch(m_manager->deleteResource(makeRequest(url, requestTimeoutMs())), done, BodyCap);
+}
+
+void TrainingHttp::post(const QUrl &url, const QByteArray &body, const Done &done, const QString &contentType)
+{
+    QNetworkRequest req = makeRequest(url, requestTimeoutMs());
+    // Without a type Qt would add its form type and warn; an empty header sends none.
+    req.setRawHeader("Content-Type", contentType.toLatin1());
+    watch(m_manager->post(req, body), done, BodyCap);
+}
+
+void TrainingHttp::postMultipart(const QUrl &url, QHttpMultiPart *multi, const Done &done, int timeoutMs)
+{
+    QNetworkReply *reply = m_manager->post(makeRequest(url, timeoutMs), multi);
+    multi->setParent(reply);
+    watch(reply, done, BodyCap);
+}
+
+void TrainingHttp::watch(QNetworkReply *reply, const Done &done, qint64 cap)
+{
+    auto tooLarge = std::make_shared<bool>(false);
+    if (cap >= 0) {
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap, tooLarge](qint64 got, qint64) {
+            if (got > cap && !*tooLarge) {
+                *tooLarge = true;
+                reply->abort();
+            }
+        });
+    }
+    connect(reply, &QNetworkReply::finished, this, [reply, done, tooLarge]() {
+        reply->deleteLater();
+        if (*tooLarge) {
+            done(QStringLiteral("reply too large"), QByteArray());
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            done(reply->errorString(), QByteArray());
+            return;
+        }
+        done(QString(), reply->readAll());
+    });
+}

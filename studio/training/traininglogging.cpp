@@ -1,0 +1,3 @@
+#include "traininglogging.h"
+
+Q_LOGGING_CATEGORY(lcTraining, "vx.training")

@@ -1,0 +1,32 @@
+#include "trainingreply.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+
+TrainingReply TrainingReply::parse(const QByteArray &body)
+{
+    TrainingReply r;
+    const QJsonObject o = QJsonDocument::fromJson(body).object();
+    const QJsonValue status = o.value(QStringLiteral("status"));
+    if (status.isDouble()) {
+        const double d = status.toDouble();
+        r.status = (std::isfinite(d) && std::abs(d) < 1e9) ? int(d) : 0;
+    }
+    r.message = o.value(QStringLiteral("message")).toString();
+    r.data = o.value(QStringLiteral("data"));
+    return r;
+}
+
+TrainingLogStep TrainingLogStep::fromData(const QJsonObject &data)
+{
+    TrainingLogStep s;
+    s.log = data.value(QStringLiteral("log_context")).toString();
+    const double rows = data.value(QStringLiteral("log_context_row")).toDouble();
+    s.rows = (std::isfinite(rows) && rows > 0 && rows < 1e9) ? int(rows) : 0;
+    bool ok = false;
+    const double fraction = data.value(QStringLiteral("progress")).toString().toDouble(&ok);
+    s.percent = (ok && std::isfinite(fraction)) ? qBound(0.0, fraction * 100.0, 100.0) : 0.0;
+    s.metrics = data.value(QStringLiteral("best_metrics")).toString();
+    return s;
+}

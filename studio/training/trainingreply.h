@@ -1,0 +1,32 @@
+#pragma once
+#include "studio_training_global.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The training server's reply envelope: "status" 200 is success, anything else (a missing
+// or non-numeric status too) failure; a body that is not a JSON object is an empty one.
+struct STUDIO_TRAINING_EXPORT TrainingReply
+{
+    int status = 0;
+    QString message;
+    QJsonValue data;
+
+    bool ok() const { return status == 200; }
+    QJsonObject dataObject() const { return data.toObject(); }
+
+    static TrainingReply parse(const QByteArray &body);
+};
+
+// The log poll's reading of a reply's "data".
+struct STUDIO_TRAINING_EXPORT TrainingLogStep
+{
+    QString log;
+    int rows = 0;
+    double percent = 0;
+    QString metrics;
+
+    static TrainingLogStep fromData(const QJsonObject &data);
+};

@@ -1,0 +1,12 @@
+#include "trainingservices.h"
+
+#include "trainlabelcolorlist.h"
+#include "trainprojectinfo.h"
+#include "vxannotationlabels.h"
+#include "vxannotationproject.h"
+
+void registerTrainingServices()
+{
+    VXAnnotationProject::setInstance(TrainProjectInfo::instance());
+    VXAnnotationLabels::setInstance(TrainLabelColorList::instance());
+}

@@ -1,0 +1,205 @@
+// The start-training step end to end: TrainDetailDialog on the real tasks against the fake
+// training server, from the confirmed start to the downloaded model, through the failures
+// of each step and the stop sequence.
+
+#include "trainingtest.h"
+
+#include "traindetaildialog.h"
+#include "trainimagelist.h"
+#include "vxi18nutil.h"
+
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace trainingtest;
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestTrainingProgress : public QObject
+{
+    Q_OBJECT
+
+    UrlRecorder m_urls;
+    QString m_models;
+
+    static QJsonObject run(const QJsonArray &states, const QJsonArray &log = QJsonArray())
+    {
+        QJsonObject o{{"task_id", 31}, {"states", states}};
+        if (!log.isEmpty())
+            o.insert("log", log);
+        return o;
+    }
+
+    static QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+
+    bool statusHas(TrainDetailDialog &dlg, const char *key)
+    {
+        return dlg.statusLabel()->text().contains(tr_(key).toHtmlEscaped());
+    }
+
+    void prepareProject(const QString &name)
+    {
+        const QString dir = makeProject(name, QStringLiteral("IMAGE_CLASSIFICATION"));
+        TrainImageList *list = TrainImageList::instance();
+        list->clear();
+        for (int i = 0; i < 2; ++i) {
+            TrainImageInfo info;
+            info.imageFilePathName = noisyImage(dir + QStringLiteral("img/%1.png").arg(i), 32, 32, i + 5);
+            info.imageFilePath = dir + "img";
+            info.imageFileName = QStringLiteral("%1.png").arg(i);
+            info.imageLabel = QStringLiteral("cat");
+            list->addImage(info);
+        }
+        // The parameter file chooses the model folder, which differs from the shown one.
+        QFile f(TrainProjectInfo::instance()->paramFilePath());
+        f.open(QIODevice::ReadOnly);
+        QJsonObject params = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        params.insert("modelPath", m_models);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(QJsonDocument(params).toJson());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fastPolling();
+        m_models = coretest::root().path() + "/archives";
+        setTraining("trainResult", coretest::root().path() + "/shown-models");
+        QDesktopServices::setUrlHandler("file", &m_urls, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
+
+    void fullRunToCompletion()
+    {
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK IS TRAINING"}},
+                               QJsonObject{{"status", "TRAIN TASK IS TRAINING"}},
+                               QJsonObject{{"status", "TRAIN TASK FINISH"}}},
+                              {QJsonObject{{"lines", QJsonArray{"epoch 1"}}, {"progress", "0.51"}},
+                               QJsonObject{{"lines", QJsonArray{"epoch 2"}}, {"progress", "1"}, {"best_metrics", "0.93"}}}));
+        prepareProject("full");
+        TrainDetailDialog dlg;
+        QSignalSpy enable(&dlg, &TrainDetailDialog::enableAllButton);
+        QList<bool> stopEnabled;
+        m_urls.opened.clear();
+        dlg.startConfirmed();
+        QVERIFY(!dlg.stopTrainButton()->isEnabled());
+        QVERIFY(waitUntil([&]() { return statusHas(dlg, "#IDS_Training_All_Completed") || !dlg.isTraining(); }));
+        QVERIFY2(statusHas(dlg, "#IDS_Training_All_Completed"), qPrintable(dlg.statusLabel()->text()));
+        QCOMPARE(enable.size(), 2);
+        QCOMPARE(enable.at(0).at(0).toBool(), false);
+        QCOMPARE(enable.at(1).at(0).toBool(), true);
+        QCOMPARE(dlg.uploadBar()->value(), 100);
+        QCOMPARE(dlg.trainBar()->value(), 100);
+        QCOMPARE(dlg.accuracyEdit()->text(), QStringLiteral("0.93"));
+        QVERIFY(dlg.logView()->toPlainText().contains("epoch 2"));
+        QVERIFY(dlg.statusLabel()->text().startsWith("<font color='green'>"));
+        QVERIFY(QFile::exists(m_models + "/task_31.zip"));
+        QCOMPARE(coretest::readFile(m_models + "/task_31_accuracy.txt"), QByteArray("0.93"));
+        QCOMPARE(m_urls.opened.size(), 1);
+        QCOMPARE(m_urls.opened.first().toLocalFile(), QFileInfo(m_models).absoluteFilePath());
+        QCOMPARE(dlg.stopTrainButton()->text(), tr_("#IDS_Training_Start"));
+        QVERIFY(dlg.stopTrainButton()->isEnabled());
+        QCOMPARE(dlg.uploadBar()->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+        dlg.resetView();
+        QCOMPARE(dlg.uploadBar()->palette().color(QPalette::HighlightedText), QColor(Qt::black));
+    }
+
+    void progressOfAHundredShowsNinetyNine()
+    {
+        TrainDetailDialog dlg;
+        QMetaObject::invokeMethod(&dlg, "logResultSlot", Q_ARG(QString, "x"), Q_ARG(QString, ""), Q_ARG(double, 100.0));
+        QCOMPARE(dlg.trainBar()->value(), 99);
+        QMetaObject::invokeMethod(&dlg, "uploadProgress", Q_ARG(qlonglong, 50));
+        QCOMPARE(dlg.uploadBar()->palette().color(QPalette::HighlightedText), QColor(Qt::black));
+        QMetaObject::invokeMethod(&dlg, "uploadProgress", Q_ARG(qlonglong, 51));
+        QCOMPARE(dlg.uploadBar()->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    }
+
+    void eachStepsFailureEndsTheRun_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("upload") << QByteArray("fail-part 0") << "#IDS_Training_File_Upload_Error" << "part 0 refused";
+        QTest::newRow("merge") << QByteArray("refuse-merge") << "#IDS_Training_File_Upload_Error" << "merge refused";
+        QTest::newRow("start") << QByteArray("status /python/process/train 500") << "#IDS_Training_Startup_Error" << "";
+        QTest::newRow("status") << QByteArray() << "#IDS_Training_Error" << "TRAIN TASK ERROR";
+    }
+    void eachStepsFailureEndsTheRun()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK ERROR"}}}));
+        if (!command.isEmpty())
+            server.command(command);
+        prepareProject("fail");
+        TrainDetailDialog dlg;
+        QSignalSpy enable(&dlg, &TrainDetailDialog::enableAllButton);
+        dlg.startConfirmed();
+        QVERIFY(waitUntil([&]() { return !dlg.isTraining(); }));
+        QVERIFY2(dlg.statusLabel()->text().contains(VXI18nUtil::translate(key).toHtmlEscaped()),
+                 qPrintable(dlg.statusLabel()->text()));
+        QVERIFY(dlg.statusLabel()->text().contains(message));
+        QVERIFY(dlg.statusLabel()->text().startsWith("<font color='red'>"));
+        QCOMPARE(enable.size(), 2);
+        QVERIFY(server.arrivals("/file/download/result").isEmpty());
+    }
+
+    void stopSequence_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("five refusals then stopped") << 5 << "#IDS_Training_Terminating";
+        QTest::newRow("six refusals") << 6 << "#IDS_Training_Stop_Failed";
+    }
+    void stopSequence()
+    {
+        QFETCH(int, failures);
+        QFETCH(QString, key);
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK IS TRAINING"}}},
+                              {QJsonObject{{"lines", QJsonArray{"e"}}, {"progress", "0.3"}}}));
+        server.command("kill-fail " + QByteArray::number(failures));
+        prepareProject("stop");
+        TrainDetailDialog dlg;
+        QSignalSpy enable(&dlg, &TrainDetailDialog::enableAllButton);
+        dlg.startConfirmed();
+        QVERIFY(waitUntil([&]() { return dlg.stopTrainButton()->isEnabled() && dlg.trainBar()->value() == 30; }));
+        dlg.stopTrainButton()->click();
+        QVERIFY(waitUntil([&]() { return !dlg.isTraining(); }));
+        QVERIFY2(dlg.statusLabel()->text().contains(VXI18nUtil::translate(key).toHtmlEscaped()),
+                 qPrintable(dlg.statusLabel()->text()));
+        int kills = 0;
+        for (const QJsonObject &o : server.arrivals())
+            kills += o.value("method").toString() == "DELETE" ? 1 : 0;
+        QCOMPARE(kills, qMin(failures + 1, 6));
+        QCOMPARE(dlg.trainBar()->value(), 30); // stopped: the bar keeps its value
+        QCOMPARE(enable.size(), 2);
+        QVERIFY(server.arrivals("/file/download/result").isEmpty());
+    }
+
+    void emptyModelFolderBlocksTheStart()
+    {
+        TrainDetailDialog dlg;
+        dlg.modelPathEdit()->clear();
+        dlg.stopTrainButton()->click();
+        QVERIFY(!dlg.isTraining());
+    }
+};
+
+VX_CORE_TEST_MAIN(TestTrainingProgress)
+#include "tst_trainingprogress.moc"
