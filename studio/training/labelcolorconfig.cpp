@@ -3,17 +3,13 @@
 #include "vxconfig.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QXmlStreamReader>
 
 LabelColorConfig *LabelColorConfig::instance()
 {
-    static LabelColorConfig *config = nullptr;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!config)
-        config = new LabelColorConfig;
-    return config;
+    // Created once, thread-safe (a function-local static), never destroyed.
+    static LabelColorConfig *const one = new LabelColorConfig;
+    return one;
 }
 
 LabelColorConfig::LabelColorConfig()

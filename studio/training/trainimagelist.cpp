@@ -7,16 +7,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 
 TrainImageList *TrainImageList::instance()
 {
-    static TrainImageList *list = nullptr;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!list)
-        list = new TrainImageList;
-    return list;
+    // Created once, thread-safe (a function-local static), never destroyed.
+    static TrainImageList *const one = new TrainImageList;
+    return one;
 }
 
 QList<TrainImageInfo> TrainImageList::readList(const QString &path, bool *opened)
@@ -163,16 +159,18 @@ bool TrainImageList::isChecked(const QString &path) const
     return i >= 0 && m_images.at(i).bIsChecked;
 }
 
-QString TrainImageList::labelOf(const QString &path) const
+static const QString kNone;
+
+const QString &TrainImageList::labelOf(const QString &path) const
 {
     const int i = indexOf(path);
-    return i >= 0 ? m_images.at(i).imageLabel : QString();
+    return i >= 0 ? m_images.at(i).imageLabel : kNone;
 }
 
-QString TrainImageList::uuidOf(const QString &path) const
+const QString &TrainImageList::uuidOf(const QString &path) const
 {
     const int i = indexOf(path);
-    return i >= 0 ? m_images.at(i).uuid : QString();
+    return i >= 0 ? m_images.at(i).uuid : kNone;
 }
 
 void TrainImageList::setLabel(const QString &path, const QString &label)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVector>
 #include <QSet>
 #include <QStringList>
 
@@ -32,8 +33,9 @@ public:
 
     bool isSelected(const QString &path) const;
     bool isChecked(const QString &path) const;
-    QString labelOf(const QString &path) const;
-    QString uuidOf(const QString &path) const;
+    // References into the list (or to an empty text): valid until the list changes.
+    const QString &labelOf(const QString &path) const;
+    const QString &uuidOf(const QString &path) const;
     void setLabel(const QString &path, const QString &label);
     void setLabelOfSelected(const QString &label);
     void setMarked(const QString &path, bool marked);
@@ -51,7 +53,7 @@ private:
     bool isAnnotated(const TrainImageInfo &info) const;
     void rebuildIndex();
 
-    QList<TrainImageInfo> m_images;
+    QVector<TrainImageInfo> m_images; // contiguous: lookups touch one record each
     QList<TrainImageInfo> m_selected;
     QHash<QString, int> m_first; // path -> index of its first record
 };

@@ -7,16 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 
 TrainLabelColorList *TrainLabelColorList::instance()
 {
-    static TrainLabelColorList *list = nullptr;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!list)
-        list = new TrainLabelColorList;
-    return list;
+    // Created once, thread-safe (a function-local static), never destroyed.
+    static TrainLabelColorList *const one = new TrainLabelColorList;
+    return one;
 }
 
 QString TrainLabelColorList::colorOf(const QString &label)

@@ -11,17 +11,13 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QStandardPaths>
 
 TrainProjectInfo *TrainProjectInfo::instance()
 {
-    static TrainProjectInfo *info = nullptr;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!info)
-        info = new TrainProjectInfo;
-    return info;
+    // Created once, thread-safe (a function-local static), never destroyed.
+    static TrainProjectInfo *const one = new TrainProjectInfo;
+    return one;
 }
 
 void TrainProjectInfo::setProjectPath(const QString &path)

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 
 namespace {
 const QChar kHistorySep(0x60);
@@ -26,12 +25,9 @@ QString labelFileOf(const QString &dir, const QString &uuid)
 
 TrainRoiLabelStore *TrainRoiLabelStore::instance()
 {
-    static TrainRoiLabelStore *store = nullptr;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!store)
-        store = new TrainRoiLabelStore;
-    return store;
+    // Created once, thread-safe (a function-local static), never destroyed.
+    static TrainRoiLabelStore *const one = new TrainRoiLabelStore;
+    return one;
 }
 
 void TrainRoiLabelStore::clear()

@@ -4,17 +4,13 @@
 #include "vxi18nutil.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QXmlStreamReader>
 
 TrainTypeList *TrainTypeList::instance()
 {
-    static TrainTypeList *list = nullptr;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    if (!list)
-        list = new TrainTypeList;
-    return list;
+    // Created once, thread-safe (a function-local static), never destroyed.
+    static TrainTypeList *const one = new TrainTypeList;
+    return one;
 }
 
 TrainTypeList::TrainTypeList()
