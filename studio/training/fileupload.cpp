@@ -9,6 +9,8 @@
 #include "vxzip.h"
 
 #include <QCryptographicHash>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -75,27 +77,40 @@ void FileUpload::fail(const QString &msg)
 
 void FileUpload::doUpload()
 {
-    TrainProjectInfo *info = TrainProjectInfo::instance();
-    const QString dir = info->typeDir();
+    const QString dir = TrainProjectInfo::instance()->typeDir();
     m_zipPath = dir + QStringLiteral("image.zip");
     // An old archive must never be sent in place of a failed pack.
     QFile::remove(m_zipPath);
+    if (dir.isEmpty()) {
+        fail(QStringLiteral("File Open fault"));
+        return;
+    }
     QStringList paths, names;
     archiveEntries(m_fileList, &paths, &names);
-    if (dir.isEmpty() || !VXZip::compressFiles(m_zipPath, paths, names)) {
-        qCWarning(lcTraining) << "cannot pack" << m_zipPath;
+    // Packing and hashing hundreds of megabytes must not stall the window.
+    const QString zip = m_zipPath;
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher]() {
+        watcher->deleteLater();
+        sendArchive(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([zip, paths, names]() {
+        return VXZip::compressFiles(zip, paths, names) ? md5Of(zip) : QString();
+    }));
+}
+
+void FileUpload::sendArchive(const QString &md5)
+{
+    m_md5 = md5;
+    if (m_md5.isEmpty()) {
+        qCWarning(lcTraining) << "cannot pack or read" << m_zipPath;
         fail(QStringLiteral("File Open fault"));
         return;
     }
     const qint64 size = QFileInfo(m_zipPath).size();
     m_totalChunks = (size + m_partSize - 1) / m_partSize;
-    m_md5 = md5Of(m_zipPath);
     qCDebug(lcTraining) << "fileSize=" << size << "m_totalChunks=" << m_totalChunks << "md5=" << m_md5;
-    if (m_md5.isEmpty()) {
-        fail(QStringLiteral("File Open fault"));
-        return;
-    }
-    info->setDatasetMd5(m_md5);
+    TrainProjectInfo::instance()->setDatasetMd5(m_md5);
     emit uploadProgress(m_totalChunks == 1 ? 33 : 10);
 
     if (m_totalChunks <= 1) {

@@ -36,6 +36,7 @@ signals:
     void uploadFinished(bool success, const QString &msg);
 
 private:
+    void sendArchive(const QString &md5);
     void partFinished(int index, bool success, const QString &msg);
     bool startPart(int index);
     void mergeFile();

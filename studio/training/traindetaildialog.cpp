@@ -173,7 +173,7 @@ void TrainDetailDialog::setStatus(const char *color, const QString &key, const Q
 
 void TrainDetailDialog::startKill()
 {
-    auto *kill = new KillTrain;
+    auto *kill = new KillTrain(this);
     connect(kill, &KillTrain::finished, this, &TrainDetailDialog::killTrainFinishedSlot);
     m_stopTrainBtn->setEnabled(false);
     setStatus("blue", QStringLiteral("#IDS_Training_Stopping"));
@@ -205,7 +205,7 @@ void TrainDetailDialog::startConfirmed()
     m_accuracyEdit->clear();
     m_modelPathBtn->setEnabled(false);
     emit enableAllButton(false);
-    auto *upload = new FileUpload(TrainImageList::instance()->trainImagePaths());
+    auto *upload = new FileUpload(TrainImageList::instance()->trainImagePaths(), this);
     connect(upload, &FileUpload::uploadFinished, this, &TrainDetailDialog::uploadFinished);
     connect(upload, &FileUpload::uploadProgress, this, &TrainDetailDialog::uploadProgress);
     m_stopTrainBtn->setEnabled(false);
@@ -229,7 +229,7 @@ void TrainDetailDialog::uploadFinished(bool success, const QString &msg)
         endRun();
         return;
     }
-    auto *start = new TrainStart;
+    auto *start = new TrainStart(this);
     connect(start, &TrainStart::trainStartResult, this, &TrainDetailDialog::trainStartResultSlot);
     setStatus("blue", QStringLiteral("#IDS_Training_File_Ready_To_Start"));
     start->doTrain();
@@ -243,10 +243,10 @@ void TrainDetailDialog::trainStartResultSlot(bool success, const QString &msg)
         endRun();
         return;
     }
-    auto *status = new GetTaskStatus;
+    auto *status = new GetTaskStatus(this);
     connect(this, &TrainDetailDialog::stopGetStatus, status, &GetTaskStatus::stop);
     connect(status, &GetTaskStatus::statusResult, this, &TrainDetailDialog::statusResultSlot);
-    auto *log = new GetTaskLog;
+    auto *log = new GetTaskLog(this);
     connect(this, &TrainDetailDialog::stopGetTaskLog, log, &GetTaskLog::stop);
     connect(log, &GetTaskLog::logResult, this, &TrainDetailDialog::logResultSlot);
     connect(log, &GetTaskLog::finished, this, &TrainDetailDialog::getLogFinished);
@@ -284,7 +284,7 @@ void TrainDetailDialog::statusResultSlot(bool succ, const QString &status)
     if (m_isKilled)
         return;
     if (succ) {
-        auto *download = new FileDownload;
+        auto *download = new FileDownload(this);
         connect(download, &FileDownload::downloadFinished, this, &TrainDetailDialog::downloadFinishedSlot);
         m_stopTrainBtn->setEnabled(false);
         setStatus("blue", QStringLiteral("#IDS_Training_Getting_Result"));
