@@ -52,9 +52,13 @@ void TrainingHttp::del(const QUrl &url, const Done &done)
 void TrainingHttp::post(const QUrl &url, const QByteArray &body, const Done &done, const QString &contentType)
 {
     QNetworkRequest req = makeRequest(url, requestTimeoutMs());
-    // Without a type Qt would add its form type and warn; an empty header sends none.
-    req.setRawHeader("Content-Type", contentType.toLatin1());
-    watch(m_manager->post(req, body), done, BodyCap);
+    if (!contentType.isEmpty()) {
+        req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        watch(m_manager->post(req, body), done, BodyCap);
+        return;
+    }
+    // A plain POST would gain Qt's form type; a custom POST goes out without one.
+    watch(m_manager->sendCustomRequest(req, "POST", body), done, BodyCap);
 }
 
 void TrainingHttp::postMultipart(const QUrl &url, QHttpMultiPart *multi, const Done &done, int timeoutMs)

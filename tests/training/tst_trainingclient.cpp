@@ -70,7 +70,9 @@ private slots:
         QVERIFY(refusedSpy.wait(5000));
         QCOMPARE(refusedSpy.at(0).at(0).toBool(), false);
         QCOMPARE(refusedSpy.at(0).at(1).toString(), QStringLiteral("dataset not merged"));
-        const QJsonObject body = server.arrivals("/python/process/train").value(0).value("body").toObject();
+        const QJsonObject seen = server.arrivals("/python/process/train").value(0);
+        QVERIFY2(seen.value("content_type").toString().isEmpty(), qPrintable(seen.value("content_type").toString()));
+        const QJsonObject body = seen.value("body").toObject();
         QCOMPARE(body.value("task").toString(), QStringLiteral("detect"));
         QCOMPARE(body.value("epochs").toInt(), 300);
         QCOMPARE(body.value("device").toString(), QStringLiteral("VXS-FR100"));
