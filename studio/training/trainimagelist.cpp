@@ -245,5 +245,8 @@ QStringList TrainImageList::dataEnhanceImagePaths() const
 
 QStringList TrainImageList::trainImagePaths() const
 {
-    return annotatedImagePaths() + dataEnhanceImagePaths();
+    // A result record without a path names no file; packing it would fail the whole run.
+    QStringList paths = annotatedImagePaths() + dataEnhanceImagePaths();
+    paths.removeAll(QString());
+    return paths;
 }

@@ -179,6 +179,20 @@ private slots:
         QVERIFY(coretest::readFile(dir + "imagelist").contains("\r\n"));
     }
 
+    void trainingSetJoinsAugmentedImages()
+    {
+        makeProject(QStringLiteral("aug"), QStringLiteral("IMAGE_CLASSIFICATION"));
+        TrainImageList *list = TrainImageList::instance();
+        list->addImage(image("/i/a.png", "cat"));
+        list->addImage(image("/i/b.png"));
+        QCOMPARE(list->trainImagePaths(), QStringList{"/i/a.png"});
+        QJsonArray results{image("/aug/a_1.png", "cat").toJson(), QJsonObject{{"imageFileName", "x"}}};
+        coretest::writeFile(TrainProjectInfo::instance()->dataEnhanceImageListPath(), QJsonDocument(results).toJson());
+        // A result record lacking keys reads as an empty path, which the training set drops.
+        QCOMPARE(list->dataEnhanceImagePaths(), (QStringList{"/aug/a_1.png", ""}));
+        QCOMPARE(list->trainImagePaths(), (QStringList{"/i/a.png", "/aug/a_1.png"}));
+    }
+
     void filesReadGbkWhenNotUtf8()
     {
         const QString path = coretest::root().path() + "/gbk.json";
