@@ -181,6 +181,9 @@ void TstDeviceList::masterPlaceholders()
     QCOMPARE(g->findItem("AA-02", true)->deviceInfos().value("Gr ID"), QString("255"));
     QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Online"), QString("0"));
     QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Gr Name"), QString("Line1"));
+    // The master's group size reaches its slaves under its own key.
+    QCOMPARE(g->findItem("AA-01", true)->deviceInfos().value("Gr Max"), QString("0"));
+    QVERIFY(!g->findItem("AA-01", true)->deviceInfos().contains("Gr Gr Max"));
     QVERIFY(list.updateDevice("Line1-S1", "m", master, false));
     QCOMPARE(g->items().size(), 3);
     master["Gr Max"] = "x";

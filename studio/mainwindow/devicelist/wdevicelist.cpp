@@ -512,7 +512,7 @@ void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMa
     const QString slaves = master[QStringLiteral("Gr slave")];
     if (slaves.isEmpty())
         return;
-    static const char *const kCopied[] = {"Gr Name", "Gr Mst IP", "Gr Mst MAC", "Gr Mst SN", "Gr Gr Max",
+    static const char *const kCopied[] = {"Gr Name", "Gr Mst IP", "Gr Mst MAC", "Gr Mst SN", "Gr Max",
                                           "Gr mode", "Gr sync mode", "Gr sync min", "Gr sync max"};
     for (QString part : slaves.split(QStringLiteral(">,<"))) {
         part.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
