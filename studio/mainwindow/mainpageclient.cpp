@@ -374,6 +374,9 @@ void MainPageClient::OnDeviceClicked(QString device_id, VXDeviceInfoMap device_i
 
 void MainPageClient::OnDeviceListChanged()
 {
+    // Readers answering a rescan do not end group editing: it is left through its own back button.
+    if (m_infoStack->currentWidget() == m_pageNetGroupEdit)
+        return;
     if (m_infoStack->currentWidget() != m_pageTips)
         m_infoStack->setCurrentWidget(m_pageTips);
 }

@@ -425,6 +425,9 @@ void TstHomePage::groupEditing()
     };
     home->readyToEditNetGroupSlot(readers);
     QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageNetGroupEdit"));
+    // A rescan's answers arriving meanwhile leave the editor in place.
+    home->OnDeviceListChanged();
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageNetGroupEdit"));
     // The list beside the tree is told the readers on entry.
     QCOMPARE(ungrouped.size(), 1);
     home->finishEditNetGroupSlot();
