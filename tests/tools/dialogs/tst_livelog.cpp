@@ -132,6 +132,9 @@ private slots:
         QPointer<VXDeviceLogDisplayDlg> guard(dlg);
         dlg->show();
         QTRY_COMPARE_WITH_TIMEOUT(logtest::acts(device), QStringList { "1" }, 10000);
+        // The reader sends its lines to the log links open at the time: wait for ours.
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->isReceiving(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logtest::logState(device).value("clients").toInt() >= 1, 5000);
         QVERIFY(device.fake().control("log-frames 3 2 日志行 {n}"));
         QTRY_COMPARE_WITH_TIMEOUT(dlg->tableModel()->rowCount(), 3, 10000);
         QCOMPARE(column(dlg->tableModel(), 2), (QStringList { "日志行 1", "日志行 2", "日志行 3" }));
@@ -149,6 +152,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(logtest::acts(device).size() >= before + 2, 15000);
             QCOMPARE(logtest::acts(device).mid(before, 2), (QStringList { "0", "1" }));
             QTRY_VERIFY_WITH_TIMEOUT(dlg->isReceiving(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(logtest::logState(device).value("clients").toInt() >= 1, 5000);
             const int rows = dlg->tableModel()->rowCount();
             QVERIFY(device.fake().control("log-frames 2 3 after {n}"));
             QTRY_COMPARE_WITH_TIMEOUT(dlg->tableModel()->rowCount(), rows + 2, 10000);
