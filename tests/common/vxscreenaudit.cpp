@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -614,13 +615,30 @@ bool excepted(const vxtest::ScreenFault &fault)
     return false;
 }
 
+// Every widget's place under the window, to tell when the layouts have come to rest.
+QVector<QRect> geometries(const QWidget *top)
+{
+    QVector<QRect> out{top->geometry()};
+    for (const QWidget *w : top->findChildren<QWidget *>())
+        out.append(w->isVisible() ? w->geometry() : QRect());
+    return out;
+}
+
 void settle(QWidget *top)
 {
-    for (int i = 0; i < 3; ++i) {
+    // A resize ripples through nested layouts one posted event at a time, and under a real X
+    // server the window's own new size arrives later still: go on until two rounds agree.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QVector<QRect> before;
+    for (int i = 0; i < 20; ++i) {
         if (top->layout())
             top->layout()->activate();
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(x11 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents, x11 ? 20 : 0);
+        const QVector<QRect> now = geometries(top);
+        if (i >= 2 && now == before)
+            return;
+        before = now;
     }
 }
 
