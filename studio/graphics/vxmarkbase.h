@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QJsonObject>
 #include <QMap>
 #include <QMetaType>
 #include <QObject>
@@ -87,6 +88,9 @@ struct STUDIO_GRAPHICS_EXPORT VXMarkInfo
     QString type;
     QByteArray data;
     bool valid = true;
+    // The element of data already read, where the reader had it: a vision mark takes it
+    // instead of reading the bytes a second time.
+    QJsonObject element;
 };
 Q_DECLARE_METATYPE(VXMarkInfo)
 

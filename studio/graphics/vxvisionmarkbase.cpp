@@ -21,7 +21,8 @@ VXVisionMarkBase::VXVisionMarkBase(QObject *parent) : VXMarkBase(parent)
 
 void VXVisionMarkBase::parse(const QRectF &rect, const QVariant &data)
 {
-    const QJsonObject element = jsonObjectFromBytes(data.toByteArray());
+    const QJsonObject element = data.userType() == QMetaType::QJsonObject ? data.toJsonObject()
+                                                                           : jsonObjectFromBytes(data.toByteArray());
     if (element.isEmpty())
         return;
     if (element.contains(QLatin1String("type")))

@@ -86,6 +86,55 @@ private slots:
         QVERIFY(refused.isEmpty());
     }
 
+    // Each description carries the element's bytes as the camera sent them, and they read
+    // back as the element the whole result holds; where the short reader cannot follow the
+    // text (escaped or repeated keys), the bytes are written anew and still read back the same.
+    void elementBytesMatchTheResult_data()
+    {
+        // Plain literals: moc does not follow raw strings holding escaped quotes.
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("verbatim");
+        const QByteArray a = "{\"type\":\"point\",\"id\":\"a\",\"points\":[[1,2]],\"style\":{\"color\":\"red\"}}";
+        const QByteArray b = "{ \"type\" : \"text\", \"id\" : \"b]\\\"}{\", \"text\" : \"x,y]}\", \"points\" : [ [ 3 , 4 ] ] }";
+        QTest::newRow("compact") << QByteArray("{\"position\":[{\"elements\":[" + a + "," + b + "]}]}") << true;
+        QTest::newRow("spaced") << QByteArray("{\n \"position\" : [ { \"x\":[1,{\"y\":2}], \"elements\" : [\n  " + a
+                                              + " ,\r\n\t" + b + " ] } , 5, {\"elements\":[" + a + "]} ] }\n")
+                                << true;
+        QTest::newRow("not objects") << QByteArray("{\"position\":[{\"elements\":[1,\"s\",null," + a + "]}]}") << true;
+        QTest::newRow("escaped key") << QByteArray("{\"pos\\u0069tion\":[{\"elements\":[" + a + "]}]}") << false;
+        QTest::newRow("repeated elements")
+            << QByteArray("{\"position\":[{\"elements\":[" + b + "],\"elements\":[" + a + "]}]}") << false;
+        QTest::newRow("repeated position")
+            << QByteArray("{\"position\":[{\"elements\":[" + b + "]}],\"position\":[{\"elements\":[" + a + "]}]}")
+            << false;
+    }
+    void elementBytesMatchTheResult()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, verbatim);
+        const QJsonDocument whole = QJsonDocument::fromJson(text);
+        QVERIFY(whole.isObject());
+        VXMarkInfoMap infos;
+        VisionMarkKit::parseResultElements(text, infos);
+        QVERIFY(!infos.isEmpty());
+        const QJsonArray positions = whole.object().value("position").toArray();
+        for (auto it = infos.cbegin(); it != infos.cend(); ++it) {
+            QJsonArray expected;
+            for (const QJsonValue &v : positions.at(it.key().toInt()).toObject().value("elements").toArray())
+                if (v.isObject())
+                    expected.append(v);
+            QCOMPARE(it.value().size(), expected.size());
+            for (int k = 0; k < expected.size(); ++k) {
+                const VXMarkInfo &info = it.value().at(k);
+                QCOMPARE(QJsonDocument::fromJson(info.data).object(), expected.at(k).toObject());
+                QCOMPARE(info.element, expected.at(k).toObject());
+                if (verbatim)
+                    QVERIFY2(text.contains(info.data) && info.data.startsWith('{') && info.data.endsWith('}'),
+                             info.data.constData());
+            }
+        }
+    }
+
     void keyOrderVisibleIdsAndReplacement()
     {
         VisionGraphicsItem item;

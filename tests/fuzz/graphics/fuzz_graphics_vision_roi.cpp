@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPixmap>
 
@@ -123,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     default: {
         VXMarkInfoMap marks;
         VisionMarkKit::parseResultElements(rest, marks);
+        // The bytes kept for each element read back as the element itself.
+        for (const QVector<VXMarkInfo> &infos : qAsConst(marks))
+            for (const VXMarkInfo &info : infos)
+                check(QJsonDocument::fromJson(info.data).object() == info.element);
         it->showResult(marks);
         paintOnce(it);
         it->clearMarks();
