@@ -172,5 +172,5 @@ private slots:
 
 };
 
-WFCOND_TEST_MAIN(TestWFConditionDialogs)
+WORKFLOW_TEST_MAIN(TestWFConditionDialogs)
 #include "tst_wfconditiondialogs.moc"

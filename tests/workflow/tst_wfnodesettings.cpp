@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-WFCOND_TEST_MAIN(TestWFNodeSettings)
+WORKFLOW_TEST_MAIN(TestWFNodeSettings)
 #include "tst_wfnodesettings.moc"

@@ -1,9 +1,9 @@
 #pragma once
 
-// Shared start of the condition, branch and loop tests: the studio core in English (texts
-// from the translation tables), and the helpers that answer modal dialogs and read toasts.
+// Helpers of the condition, branch and loop tests: operation records, candidates, and the
+// answers to modal dialogs and toasts.
 
-#include "../mainwindow/mainwindowtest.h"
+#include "workflowtest.h"
 #include "../vision/solutiontest.h"
 
 #include "vxi18nutil.h"
@@ -75,15 +75,3 @@ Entry *entry(QListWidget *list, int row)
 }
 
 } // namespace wfcondtest
-
-#define WFCOND_TEST_MAIN(TestClass)                                                                \
-    static int vxTestRun##TestClass(int argc, char **argv)                                         \
-    {                                                                                              \
-        coretest::prepareEnvironment();                                                            \
-        QApplication app(argc, argv);                                                              \
-        app.setApplicationName(QStringLiteral("Quorbix"));                                         \
-        mwtest::startStudioCore();                                                                 \
-        TestClass t;                                                                               \
-        return QTest::qExec(&t, argc, argv);                                                       \
-    }                                                                                              \
-    VX_TEST_REGISTER_(vxTestRun##TestClass)
