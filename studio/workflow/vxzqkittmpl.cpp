@@ -13,13 +13,7 @@
 
 #include <QHBoxLayout>
 
-namespace {
-VXZqKitTmpl::DialogHook g_dialogHook = nullptr;
-} // namespace
-
 VXZqKitTmpl::VXZqKitTmpl(QObject *parent) : VXControlBase(parent) {}
-
-void VXZqKitTmpl::setDialogHook(DialogHook hook) { g_dialogHook = hook; }
 
 QWidget *VXZqKitTmpl::widget() const { return m_container; }
 
@@ -100,14 +94,14 @@ QVariant VXZqKitTmpl::value() const
 
 void VXZqKitTmpl::pick(const QPointer<VXDeviceConnector> &connector)
 {
+    // The page may go while the manager is up (the node closed under it): check after exec.
+    const QPointer<VXZqKitTmpl> self(this);
     QPointer<TemplateManageDlg> dialog = new TemplateManageDlg(m_moType);
     dialog->init(connector, true);
-    if (g_dialogHook)
-        g_dialogHook(dialog);
-    const int result = dialog ? dialog->exec() : 0;
+    const int result = dialog->exec();
     if (!dialog)
         return;
-    if (result == 1) {
+    if (self && result == 1) {
         m_groupUuid = dialog->selectedGroupId;
         m_template = dialog->selectedTemplate;
         if (m_nameEdit)

@@ -13,7 +13,6 @@
 
 #include "lineeditex.h"
 #include "pushbuttonex.h"
-class TemplateManageDlg;
 class VXDeviceConnector;
 
 class STUDIO_WORKFLOW_EXPORT VXZqKitTmpl : public VXControlBase
@@ -33,10 +32,6 @@ public:
     LineEditEx *nameEdit() const { return m_nameEdit; }
     PushButtonEx *selectButton() const { return m_select; }
     PushButtonEx *deleteButton() const { return m_delete; }
-
-    // Runs between building the manager and showing it (tests answer it there).
-    using DialogHook = void (*)(TemplateManageDlg *dialog);
-    static void setDialogHook(DialogHook hook);
 
 private:
     void pick(const QPointer<VXDeviceConnector> &connector);
