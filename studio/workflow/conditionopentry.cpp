@@ -24,6 +24,7 @@ void build(QWidget *entry, QLabel *&name, QLabel *&detail, QToolButton *&deleteB
     detail = new QLabel(entry);
     detail->setObjectName(QStringLiteral("lblDetail"));
     detail->setTextFormat(Qt::RichText);
+    detail->setWordWrap(true); // a logic operation over several names needs two lines in its column
     detail->setStyleSheet(QStringLiteral("font-size:14px;"));
     texts->addWidget(name);
     texts->addWidget(detail);
