@@ -91,6 +91,19 @@ bool parseObject(const QString &text, QJsonObject &object)
     return true;
 }
 
+// The object under "conditions" of a branch or loop text.
+enum class Settings { NotAnObject, Absent, Found };
+Settings readSettings(const QString &text, QJsonObject &settings)
+{
+    QJsonObject root;
+    if (!parseObject(text, root))
+        return Settings::NotAnObject;
+    if (!root.contains(kConditions))
+        return Settings::Absent;
+    settings = root.value(kConditions).toObject(); // not an object: an empty one
+    return Settings::Found;
+}
+
 } // namespace
 
 QString WFNodeSettingsJson::compact(const QJsonValue &value)
@@ -172,12 +185,10 @@ QString WFNodeSettingsJson::branchToJson(const BranchCondition &condition)
 
 bool WFNodeSettingsJson::branchFromJson(const QString &text, BranchCondition &condition)
 {
-    QJsonObject root;
-    if (!parseObject(text, root))
-        return false;
-    if (!root.contains(kConditions))
-        return true;
-    const QJsonObject o = root.value(kConditions).toObject();
+    QJsonObject o;
+    const Settings read = readSettings(text, o);
+    if (read != Settings::Found)
+        return read == Settings::Absent;
     condition.id = o.value("id").toString();
     condition.name = o.value("name").toString();
     return true;
@@ -192,12 +203,10 @@ QString WFNodeSettingsJson::loopToJson(const LoopSettings &settings)
 
 bool WFNodeSettingsJson::loopFromJson(const QString &text, LoopSettings &settings)
 {
-    QJsonObject root;
-    if (!parseObject(text, root))
-        return false;
-    if (!root.contains(kConditions))
-        return true;
-    const QJsonObject o = root.value(kConditions).toObject();
+    QJsonObject o;
+    const Settings read = readSettings(text, o);
+    if (read != Settings::Found)
+        return read == Settings::Absent;
     settings.counter = o.value("counter").toInt();
     settings.timer = o.value("timer").toInt();
     settings.condition = o.value("condition").toString();
