@@ -5,12 +5,36 @@
 #include "loopeditdlg.h"
 #include "wfnodebranch.h"
 #include "wfnodecondition.h"
+#include "wfnodeedit.h"
 #include "wfnodelistwidget.h"
 #include "wfnodeloop.h"
 #include "wfnodesettingsjson.h"
 #include "workflowlogging.h"
 
 #include <QPointer>
+
+namespace {
+
+// The node page runs these when a container row asks to add or edit.
+const bool flowsInstalled =
+    WFNodeEdit::setAddBranchFlow([](WFNodeEdit *page, WFNode *condition) -> WFNode * {
+        return page ? WFConditionFlows::addBranch(page->nodeList(), qobject_cast<WFNodeCondition *>(condition))
+                    : nullptr;
+    })
+    && WFNodeEdit::setConditionEditFlow([](WFNodeEdit *page, WFNode *condition, const QVariantList &candidates) {
+           QPointer<WFNodeEdit> guard(page);
+           if (page && WFConditionFlows::editCondition(page->nodeList(), qobject_cast<WFNodeCondition *>(condition),
+                                                       candidates)
+               && guard)
+               guard->resetNodes();
+       })
+    && WFNodeEdit::setLoopEditFlow([](WFNodeEdit *page, WFNode *loop) {
+           QPointer<WFNodeEdit> guard(page);
+           if (page && WFConditionFlows::editLoop(qobject_cast<WFNodeLoop *>(loop)) && guard)
+               guard->resetNodes();
+       });
+
+} // namespace
 
 WFNodeBranch *WFConditionFlows::addBranch(WFNodeListWidget *list, WFNodeCondition *condition)
 {
@@ -38,12 +62,19 @@ bool WFConditionFlows::editCondition(WFNodeListWidget *list, WFNodeCondition *co
 {
     if (!list || !condition)
         return false;
+    return editCondition(list, condition, list->availableInputs(condition->uuid(), QStringLiteral("int|float|char*")));
+}
+
+bool WFConditionFlows::editCondition(WFNodeListWidget *list, WFNodeCondition *condition,
+                                     const QVariantList &candidates)
+{
+    if (!list || !condition)
+        return false;
     QPointer<WFNodeCondition> guard(condition);
     ConditionData data = condition->conditionData();
     const QString before = WFNodeSettingsJson::conditionsToJson(data.compareOps, data.logicOps);
     ConditionEditDlg dlg;
-    dlg.setData(list->availableInputs(condition->uuid(), QStringLiteral("int|float|char*")), data.compareOps,
-                data.logicOps);
+    dlg.setData(candidates, data.compareOps, data.logicOps);
     dlg.setExternalUsers(operationUsers(list, condition));
     dlg.exec();
     if (!guard)

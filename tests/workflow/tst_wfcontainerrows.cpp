@@ -14,6 +14,7 @@
 #include "wfconditionflows.h"
 #include "wfnodebranch.h"
 #include "wfnodecondition.h"
+#include "wfnodeedit.h"
 #include "wfnodelistwidget.h"
 #include "wfnodeloop.h"
 #include "wfnodesettingsjson.h"
@@ -310,6 +311,27 @@ private slots:
         whenModal([](QWidget *w) { qobject_cast<WDialogEx *>(w)->cancelButton()->click(); });
         QVERIFY(!WFConditionFlows::addBranch(&t.list, c2));
         QCOMPARE(c2->childNodes().size(), 2);
+    }
+
+    void theNodePageAddsBranchesThroughTheDialog()
+    {
+        WFNodeEdit page;
+        WFNode *cond = page.nodeList()->addNode(wftest::tool("zqConditionNode", "pc", 2, "Condition"));
+        auto *condition = qobject_cast<WFNodeCondition *>(cond);
+        QVERIFY(condition);
+        condition->setConditionData(ConditionData{"", {compare("x1", "x")}, {}});
+        QSignalSpy changed(&page, &WFNodeEdit::nodeChanged);
+        whenModal([](QWidget *w) {
+            auto *d = qobject_cast<AddBranchNodeDlg *>(w);
+            QVERIFY(d);
+            d->operationList()->setCurrentRow(0);
+            d->okButton()->click();
+        });
+        condition->addButton()->click();
+        QCOMPARE(condition->childNodes().size(), 1);
+        QCOMPARE(qobject_cast<WFNodeBranch *>(condition->childNodes().at(0))->branchCondition().id, QStringLiteral("pc#x1"));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(page.isChanged());
     }
 
     void editingAConditionKeepsWhatIsNamed()
