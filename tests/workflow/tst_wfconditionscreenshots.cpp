@@ -10,6 +10,10 @@
 #include "logicopeditdlg.h"
 #include "loopeditdlg.h"
 #include "vxscreenaudit.h"
+#include "wfnodebranch.h"
+#include "wfnodecondition.h"
+#include "wfnodelistwidget.h"
+#include "wfnodeloop.h"
 #include "zqkitinputedit.h"
 
 #include <QAction>
@@ -98,6 +102,26 @@ private slots:
         dlg.kindCombo()->setCurrentText("ELSE IF");
         dlg.operationList()->setCurrentRow(2);
         QVERIFY(shoot(&dlg, "workflow_addbranch", dlg.operationList()));
+    }
+
+    void containerRows()
+    {
+        WFNodeListWidget list;
+        list.resize(520, 560);
+        list.addNode(wftest::tool("zqConditionNode", "cond", 1, "Condition"));
+        auto *branch = qobject_cast<WFNodeBranch *>(list.addNode(wftest::tool("zqBranchNode", "if1", 0, "ELSE IF"), "cond"));
+        QVERIFY(branch);
+        branch->setBranchCondition(BranchCondition{"cond#c1", "Enough codes"});
+        list.addNode(wftest::tool("zqBranchNode", "else1", 0, "ELSE"), "cond");
+        list.setCurrentItem(nullptr);
+        list.addNode(wftest::tool("zqLoopNode", "loop", 2, "Loop"));
+        list.addNode(wftest::tool("zqConditionNode", "inner", 3, "Condition"), "loop");
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::qWait(50);
+        QVERIFY(untranslated(&list).isEmpty());
+        QVERIFY(notOneColour(&list));
+        QVERIFY(vxtest::auditScreen(&list));
     }
 
     void loopDialog()
