@@ -163,17 +163,19 @@ void TestLogConnection::logsHoldNoPassword()
                                  asyncCode = e;
                              },
                              this, 20, CommandPort);
+    // The asynchronous send times out before the close, however late its timer fires.
+    QTRY_COMPARE(asyncCode, -2);
     int discarded = 0;
+    // Long enough that the close, not the time-out, ends it.
     QThread *sender = QThread::create([&] {
         QByteArray r;
-        discarded = m_kit->sendBinaryMessage("cmd", login, r, 100, CommandPort);
+        discarded = m_kit->sendBinaryMessage("cmd", login, r, 3000, CommandPort);
     });
     sender->start();
     QTest::qWait(30);
     m_kit->disconnectFromDeviceEx("cmd", CommandPort);
     QVERIFY(sender->wait(5000));
     delete sender;
-    QTRY_COMPARE(asyncCode, -2);
     qInstallMessageHandler(previous);
     QLoggingCategory::installFilter(g_previousFilter);
     m_fake->control("unmute USRLGI");
