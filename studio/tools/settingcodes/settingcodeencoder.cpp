@@ -6,7 +6,9 @@
 
 #include <zint.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 struct SymbolDeleter
@@ -59,6 +61,8 @@ bool encodeSettingCode(int type, const QString &text, QImage &image)
     if (!applyType(s, type))
         return false;
     s->border_width = 1;
+    // One byte per pixel ('1' bar, '0' space) rather than three: less to write and to read.
+    s->output_options |= OUT_BUFFER_INTERMEDIATE;
     const QByteArray bytes = text.toLocal8Bit();
     const int rc = ZBarcode_Encode_and_Buffer(
         s, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(), 0);
@@ -67,17 +71,24 @@ bool encodeSettingCode(int type, const QString &text, QImage &image)
         qCDebug(lcTools) << "setting code not encoded" << type << rc << s->errtxt;
         return false;
     }
-    QImage out(s->bitmap_width, s->bitmap_height, QImage::Format_Mono);
+    const int w = s->bitmap_width;
+    QImage out(w, s->bitmap_height, QImage::Format_MonoLSB);
     out.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    out.fill(0);
-    // The buffer holds three bytes (red, green, blue) per pixel, rows top to bottom; the image
-    // one bit per pixel, the leftmost in the highest bit.
-    const unsigned char *px = s->bitmap;
-    for (int y = 0; y < s->bitmap_height; ++y) {
-        uchar *line = out.scanLine(y);
-        for (int x = 0; x < s->bitmap_width; ++x, px += 3) {
-            if (px[0] + px[1] + px[2] < 3 * 128)
-                line[x >> 3] |= uchar(0x80 >> (x & 7));
+    // Rows top to bottom, one character per pixel; bit x of a line is pixel x. Most rows of a
+    // linear code repeat the one above, and are copied.
+    uchar *bits = out.bits();
+    const size_t bpl = size_t(out.bytesPerLine());
+    const unsigned char *row = s->bitmap;
+    for (int y = 0; y < s->bitmap_height; ++y, row += w) {
+        uchar *line = bits + size_t(y) * bpl;
+        if (y > 0 && memcmp(row, row - w, size_t(w)) == 0) {
+            memcpy(line, line - bpl, bpl);
+            continue;
+        }
+        memset(line, 0, bpl);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] != '0')
+                line[x >> 3] |= uchar(1 << (x & 7));
         }
     }
     image = out;
@@ -89,7 +100,7 @@ bool makeSettingCodeImage(int type, const QString &text, SettingCodeEntry &out)
     QImage image;
     if (!encodeSettingCode(type, text, image))
         return false;
-    const QBitmap bitmap = QBitmap::fromImage(image, Qt::MonoOnly | Qt::ThresholdDither);
+    const QBitmap bitmap = QBitmap::fromImage(std::move(image), Qt::MonoOnly | Qt::ThresholdDither);
     if (bitmap.isNull())
         return false;
     out.image = bitmap;

@@ -28,7 +28,7 @@ struct SettingCodeEntry
 };
 
 // The barcode of text in the symbology of type, one pixel of the image per pixel the library
-// drew, dark bars as 1 (colour index 1 = black). False for a type outside 1..5 or when the
+// drew, a mono image with dark bars as 1 (colour index 1 = black). False for a type outside 1..5 or when the
 // library refused the text.
 STUDIO_TOOLS_EXPORT bool encodeSettingCode(int type, const QString &text, QImage &image);
 // The entry's image, text and caption (= text) from encodeSettingCode; height and isSetupCode

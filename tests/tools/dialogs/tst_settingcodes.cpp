@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, text);
         QImage image;
         QVERIFY(encodeSettingCode(type, text, image));
-        QCOMPARE(image.format(), QImage::Format_Mono);
+        QCOMPARE(image.format(), QImage::Format_MonoLSB);
         const QString file = savePng(withBorder(image), m_dir.filePath(QString("code%1.png").arg(type)));
         QVERIFY(!file.isEmpty());
         QCOMPARE(decode(type, file), text);
