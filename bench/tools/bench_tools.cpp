@@ -1,7 +1,11 @@
 // The device log's frame parser over 1 MiB in 1- and 64-byte pieces and over 100k small
 // frames, against an indexOf("VXSCAN") pass over the same bytes; the live log's intake of
-// 10k records a second in 100 ms batches against a bare QStandardItemModel and view.
+// 10k records a second in 100 ms batches against a bare QStandardItemModel and view; a
+// setting-code sheet of 200 commands (one a 1000-digit data format) against the barcode
+// library encoding the same code texts.
+#include "barcodeprogramming.h"
 #include "benchgoals.h"
+#include "makebarcodewidget.h"
 #include "devicelogtablemodel.h"
 #include "logdataparseworker.h"
 #include "vxdevicelogdisplaydlg.h"
@@ -11,6 +15,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtEndian>
+
+#include <zint.h>
 
 namespace {
 
@@ -130,6 +136,55 @@ void BM_BareModelRows(benchmark::State &state)
     }
 }
 
+// 199 plain commands and a data format of 1000 digits: about 700 Code 128 codes.
+void fillSheet(BarcodeProgramming &dlg)
+{
+    dlg.clearCommands();
+    for (int i = 0; i < 199; ++i)
+        dlg.addCommand(QStringLiteral("ILLT%1").arg(i % 100, 2, 10, QLatin1Char('0')), QString::number(i));
+    QString digits;
+    for (int i = 0; i < 1000; ++i)
+        digits += QChar('0' + i % 10);
+    dlg.addCommand(QStringLiteral("DFMADD"), digits);
+}
+
+void BM_SheetBuild(benchmark::State &state)
+{
+    BarcodeProgramming dlg;
+    dlg.selectCodeType(1);
+    fillSheet(dlg);
+    for (auto _ : state) {
+        dlg.buildCodeList();
+        benchmark::DoNotOptimize(dlg.sheet()->codes().size());
+    }
+    state.counters["codes"] = dlg.sheet()->codes().size();
+}
+
+// The library alone on the code texts of the same sheet, with the sheet's symbol options.
+void BM_ZintEncodes(benchmark::State &state)
+{
+    BarcodeProgramming dlg;
+    dlg.selectCodeType(1);
+    fillSheet(dlg);
+    dlg.buildCodeList();
+    QList<QByteArray> texts;
+    for (const QString &t : dlg.sheet()->codeTexts())
+        texts.append(t.toLocal8Bit());
+    for (auto _ : state) {
+        for (const QByteArray &t : qAsConst(texts)) {
+            zint_symbol *s = ZBarcode_Create();
+            s->symbology = BARCODE_CODE128;
+            s->show_hrt = 0;
+            s->height = 30.0f;
+            s->output_options |= READER_INIT | OUT_BUFFER_INTERMEDIATE;
+            ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(t.constData()), t.size(), 0);
+            benchmark::DoNotOptimize(s->bitmap);
+            ZBarcode_Delete(s);
+        }
+    }
+    state.counters["codes"] = texts.size();
+}
+
 } // namespace
 
 BENCHMARK(BM_LogParser)->Arg(1)->Arg(64);
@@ -138,6 +193,8 @@ BENCHMARK(BM_IndexOfScan);
 BENCHMARK(BM_IndexOfScanSmall);
 BENCHMARK(BM_LiveLogIntake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareModelRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZintEncodes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -147,9 +204,11 @@ int main(int argc, char **argv)
     vxbench::Goal intake { "BM_LiveLogIntake", "BM_BareModelRows", vxbench::Time, 2, false };
     intake.boundMs = 16;
     intake.valueMs = "batch_ms";
+    vxbench::Goal sheet { "BM_SheetBuild", "BM_ZintEncodes", vxbench::Time, 2, false };
+    sheet.boundMs = 500;
     return vxbench::run(argc, argv,
                         { { "BM_LogParser/1", "BM_IndexOfScan", rate, 0.3, true },
                           { "BM_LogParser/64", "BM_IndexOfScan", rate, 0.3, true },
                           { "BM_LogParserSmall", "BM_IndexOfScanSmall", rate, 0.3, true },
-                          intake });
+                          intake, sheet });
 }

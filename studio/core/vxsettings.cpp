@@ -250,6 +250,9 @@ void VXSettings::applyLook()
 
 void VXSettings::init()
 {
+    // Reading userdefined.xml below stores its region, which creates software.ini: whether
+    // this is a first run is known only before that.
+    const bool storedBefore = fileExists(m_iniPath);
     applyLook();
 
     if (!loadUserDefined()) {
@@ -270,15 +273,15 @@ void VXSettings::init()
         }
     }
 
-    chooseStartLanguage();
+    chooseStartLanguage(storedBefore);
     loadLocalSettingDefaults();
     initFtpDefaults();
     loadTrainingDeviceList();
 }
 
-void VXSettings::chooseStartLanguage()
+void VXSettings::chooseStartLanguage(bool storedBefore)
 {
-    if (fileExists(m_iniPath)) {
+    if (storedBefore) {
         applyLanguage(value(QStringLiteral("language"), kDefault, QStringLiteral("zh_cn")).toString());
         return;
     }

@@ -76,7 +76,8 @@ signals:
 private:
     VXSettings();
     static bool isProtectedKey(const QString &key, const QString &group);
-    void chooseStartLanguage();
+    // storedBefore: software.ini was there when the start-up began (not a first run).
+    void chooseStartLanguage(bool storedBefore);
 
     QString m_iniPath;
     QString m_language;

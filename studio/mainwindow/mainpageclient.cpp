@@ -13,6 +13,7 @@
 #include "overlayscrollarea.h"
 #include "popuphoverguard.h"
 #include "sendcmddlg.h"
+#include "setcodedialog.h"
 #include "statisticssettingwidget.h"
 #include "toolbuttonex.h"
 #include "toolstandins.h"

@@ -2,6 +2,7 @@
 
 #include "bcodetoolhooks.h"
 #include "statisticseditframe.h"
+#include "barcodeprogramming.h"
 #include "toolstandins.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicelogconnectmanager.h"

@@ -35,11 +35,6 @@ ToolNotThereDialog::ToolNotThereDialog(const QString &titleKey, QWidget *parent)
 }
 
 
-SetCodeDialog::SetCodeDialog(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_SETUPSetting"), parent)
-{
-}
-
 VXQuickSelectionToolDialog::VXQuickSelectionToolDialog(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#ID_TOOL_QUICK1"), parent)
 {
@@ -49,24 +44,3 @@ VXSyncDlg::VXSyncDlg(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#ID_SYNC1"), parent)
 {
 }
-
-BarcodeProgramming::BarcodeProgramming(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#IDS_SettingCode"), parent)
-{
-    m_preview = new QListWidget(contentWidget());
-    m_preview->setObjectName(QStringLiteral("listCodes"));
-    contentWidget()->layout()->addWidget(m_preview);
-    resize(520, 420);
-}
-
-void BarcodeProgramming::buildCodeList()
-{
-    m_lines.clear();
-    if (!productName.isEmpty())
-        m_lines.append(productName);
-    for (const auto &c : qAsConst(m_commands))
-        m_lines.append(c.first + QLatin1Char(' ') + c.second);
-    m_preview->clear();
-    m_preview->addItems(m_lines);
-}
-

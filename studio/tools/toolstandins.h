@@ -24,13 +24,6 @@ public:
 };
 
 
-class STUDIO_TOOLS_EXPORT SetCodeDialog : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit SetCodeDialog(QWidget *parent = nullptr);
-};
-
 class STUDIO_TOOLS_EXPORT VXQuickSelectionToolDialog : public ToolNotThereDialog
 {
     Q_OBJECT
@@ -44,26 +37,3 @@ class STUDIO_TOOLS_EXPORT VXSyncDlg : public ToolNotThereDialog
 public:
     explicit VXSyncDlg(QWidget *parent = nullptr);
 };
-
-// Stand-in: the setting-code sheet. It shows the product name and the commands as plain
-// lines ("NAME value"); no codes are drawn yet.
-class STUDIO_TOOLS_EXPORT BarcodeProgramming : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit BarcodeProgramming(QWidget *parent = nullptr);
-    QString productName;
-    void clearCommands() { m_commands.clear(); }
-    void addCommand(const QString &name, const QString &value) { m_commands.append({name, value}); }
-    // The lines of the sheet, refreshed in the preview.
-    void buildCodeList();
-    QStringList codeLines() const { return m_lines; }
-    QList<QPair<QString, QString>> commands() const { return m_commands; }
-
-private:
-    QList<QPair<QString, QString>> m_commands;
-    QStringList m_lines;
-    QListWidget *m_preview = nullptr;
-};
-
-

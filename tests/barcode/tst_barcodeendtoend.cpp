@@ -13,6 +13,8 @@
 #include "vxscreenaudit.h"
 
 #include "advancedsettingswidget.h"
+#include "barcodeprogramming.h"
+#include "makebarcodewidget.h"
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"
 #include "bcodetoolswidget.h"
@@ -368,6 +370,28 @@ void TstBarcodeEndToEnd::offlineReader()
     int code = 0;
     QVERIFY(frame->connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("ILLENA*"), answer, &code, 3000));
     QCOMPARE(answer.value("ILLENA"), QByteArray("0"));
+
+    // Tools -> setting code: the pending change as codes a reader scans to take it over.
+    QString product;
+    QStringList codes;
+    {
+        ModalAnswers sheet({[&](QWidget *d) {
+            if (auto *dlg = qobject_cast<BarcodeProgramming *>(d)) {
+                product = dlg->productName;
+                dlg->selectCodeType(SettingCodeType_Code128);
+                codes = dlg->sheet()->codeTexts();
+            }
+            d->close();
+        }});
+        auto *toolsButton = qobject_cast<QToolButton *>(frame->toolBarButton("Id_Btn_Tools"));
+        QVERIFY(toolsButton && toolsButton->menu());
+        QAction *codesEntry = toolsButton->menu()->findChild<QAction *>("menu_barcode");
+        QVERIFY(codesEntry);
+        codesEntry->trigger();
+        QCOMPARE(sheet.seen, QStringList{"BarcodeProgramming"});
+    }
+    QCOMPARE(product, QString("VXS-FR100"));
+    QCOMPARE(codes, (QStringList{"@SETUPE1", "@ILLENA0", "@SETUPE0"}));
 
     auto adaptorValue = [&](BCodeEditFrame *f) {
         QMap<QString, QByteArray> a;

@@ -11,6 +11,8 @@
 #include "changedcmdslistdlg.h"
 #include "configlibsettingswidget.h"
 #include "quicksettingswidget.h"
+#include "barcodeprogramming.h"
+#include "makebarcodewidget.h"
 #include "toolstandins.h"
 #include "vxdevicelogconnectmanager.h"
 #include "vxdevicelogdisplaydlg.h"
@@ -450,12 +452,14 @@ void TstBCodeEditFrame::settingCodeSheet()
     model->addChangedCmd({"LUAADD", "", QString::fromLatin1(script), QVariant(), 0});
     model->addChangedCmd({"ILLENA", "", "0", "Off", 0});
 
-    QList<QPair<QString, QString>> commands;
+    QStringList commands;
     QString product;
+    QStringList codes;
     ModalAnswers answers({[&](QWidget *d) {
         if (auto *sheet = qobject_cast<BarcodeProgramming *>(d)) {
             commands = sheet->commands();
             product = sheet->productName;
+            codes = sheet->sheet()->codeTexts();
         }
         d->close();
     }});
@@ -463,16 +467,19 @@ void TstBCodeEditFrame::settingCodeSheet()
     QCOMPARE(answers.seen, QStringList{"BarcodeProgramming"});
     QCOMPARE(product, device.connector()->productName());
     QStringList names;
-    for (const auto &c : commands)
-        names.append(c.first);
+    for (const QString &c : qAsConst(commands))
+        names.append(c.left(6));
     // History order; the script in three 256-byte blocks (256 + 256 + 88).
     QCOMPARE(names, (QStringList{"BEPVOL", "LUAADD", "LUAADD", "LUAADD", "ILLENA"}));
-    QCOMPARE(commands.first().second, QString("2"));
-    QCOMPARE(commands.last().second, QString("0"));
-    QVERIFY(commands.at(1).second.endsWith(QString::fromLatin1(script.left(256))));
-    QVERIFY(commands.at(2).second.endsWith(QString::fromLatin1(script.mid(256, 256))));
-    QVERIFY(commands.at(3).second.endsWith(QString::fromLatin1(script.mid(512))));
-    QVERIFY(!commands.at(3).second.endsWith(QString::fromLatin1(script.mid(511))));
+    QCOMPARE(commands.first(), QString("BEPVOL2"));
+    QCOMPARE(commands.last(), QString("ILLENA0"));
+    QVERIFY(commands.at(1).endsWith(QString::fromLatin1(script.left(256))));
+    QVERIFY(commands.at(2).endsWith(QString::fromLatin1(script.mid(256, 256))));
+    QVERIFY(commands.at(3).endsWith(QString::fromLatin1(script.mid(512))));
+    QVERIFY(!commands.at(3).endsWith(QString::fromLatin1(script.mid(511))));
+    // The sheet opened built: its first code carries the first commands, batched.
+    QVERIFY(!codes.isEmpty());
+    QVERIFY(codes.first().startsWith("@BEPVOL2;LUAADD"));
 }
 
 VX_BARCODE_TEST_MAIN(TstBCodeEditFrame)

@@ -51,6 +51,8 @@ private slots:
         QCOMPARE(QApplication::font().family(), QStringLiteral("Microsoft Yahei"));
         QCOMPARE(VXSettings::instance()->regionGiven(), true);
         QCOMPARE(VXSettings::instance()->region(), QStringLiteral("1"));
+        // The shipped region was stored, yet the first run still chose its language as one.
+        QCOMPARE(s->value("region", "userdefined").toString(), QStringLiteral("1"));
     }
 
     void groupsAndRemove()

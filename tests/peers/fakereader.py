@@ -383,7 +383,9 @@ class Server(StdinControl):
         total = LOG_HEAD_LEN + len(body)
         announced = total if self.logqry_total is None else self.logqry_total
         head = b"\x02\x01" + b"0000@LOGQRY" + b"%08X" % (announced & 0xFFFFFFFF)
-        self.send(client, head + body)
+        # head and body queued apart: a large body is not copied once more before it goes
+        self.send(client, head)
+        self.send(client, body)
 
     def on_data(self, client, data):
         if self.args.answer_ping and not client.buf and data == b"?":

@@ -1,5 +1,7 @@
 #include "vxupdateinfo.h"
 
+#include "updatenames.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -37,4 +39,20 @@ bool VXUpdateInfo::hasSafeVersion() const
 {
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9._-]{1,32}$"));
     return safe.match(Version).hasMatch() && Version != QLatin1String(".") && Version != QLatin1String("..");
+}
+
+int VXUpdateInfo::checkResult(const QByteArray &body, VXUpdateInfo *info)
+{
+    // A body that is no JSON object is a failed check, not "the latest".
+    if (!fromReply(body, info))
+        return -2;
+    return info->offersPackage() ? 1 : 0;
+}
+
+QString VXUpdateInfo::packageFileName() const
+{
+    if (!hasSafeVersion())
+        return QString();
+    return QStringLiteral("%1_V%2.%3")
+        .arg(QLatin1String(VXUpdateNames::kProductWord), Version, QLatin1String(VXUpdateNames::kPackageSuffix));
 }

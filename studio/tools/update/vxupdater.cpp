@@ -62,9 +62,7 @@ void VXUpdater::checkForUpdate()
             qCDebug(lcTools) << "VXUpdater::checkForUpdate..." << error << reply.size() << "bytes";
             int result = -2;
             if (error == VXHttpRequest::NoError) {
-                // A body that is no JSON object is a failed check, not "the latest".
-                if (VXUpdateInfo::fromReply(reply, &m_info))
-                    result = m_info.offersPackage() ? 1 : 0;
+                result = VXUpdateInfo::checkResult(reply, &m_info);
             } else if (error == VXHttpRequest::Cancelled) {
                 result = -1;
             }
@@ -79,7 +77,7 @@ void VXUpdater::downloadInstaller()
         QTimer::singleShot(0, this, [this] { emit downloadFinished(-2); });
         return;
     }
-    const QString name = QStringLiteral("%1_V%2.zip").arg(QLatin1String(VXUpdateNames::kProductWord), m_info.Version);
+    const QString name = m_info.packageFileName();
     m_http->download(
         m_info.Url, m_folder,
         [this](VXHttpRequest::ErrorCode error, const QString &path) {

@@ -2,15 +2,20 @@
 // (keys, clipping, overlap, contrast); each picture goes to build/screenshots/.
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
+#include "barcodeprogramming.h"
 #include "batchfirmwareupgradewidget.h"
 #include "checkupdatedlg.h"
 #include "firmwaretest.h"
 #include "firmwareupgradewidget.h"
+#include "makebarcodewidget.h"
+#include "printwidget.h"
 #include "qstatisticsimagewidget.h"
+#include "setcodedialog.h"
 #include "statisticsdeviceslst.h"
 #include "statisticseditframe.h"
 #include "statisticseditwidget.h"
@@ -172,6 +177,52 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dlg));
         QVERIFY(vxtest::shootScreen(dlg, "localsettings"));
         dlg->close();
+    }
+
+    // A reader's pending edits as Code 128 setting codes, a data format among them.
+    void settingCodeSheet()
+    {
+        BarcodeProgramming dlg;
+        dlg.productName = "VXS-FR100";
+        dlg.selectCodeType(1);
+        dlg.clearCommands();
+        dlg.addCommand("ILLTYP", "1");
+        dlg.addCommand("DFMADD", "0123456789");
+        dlg.buildCodeList();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.pdfOutput()->isEnabled());
+        QVERIFY(vxtest::shootScreen(&dlg, "settingcode_sheet"));
+        dlg.close();
+    }
+
+    void settingCodeInterface()
+    {
+        SetCodeDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(vxtest::shootScreen(&dlg, "settingcode_interface"));
+        dlg.close();
+    }
+
+    void settingCodePrint()
+    {
+        BarcodeProgramming sheet;
+        sheet.productName = "VXS-FR100";
+        sheet.setHeaderTexts("Line 3", "spare");
+        sheet.selectCodeType(4);
+        sheet.encodedData()->setText("ILLTYP1;FOCPOS5");
+        sheet.onGenerate();
+        sheet.sheet()->titleLine = "Title: Line 3";
+        sheet.sheet()->productLine = "Product: VXS-FR100";
+        sheet.sheet()->dateLine = "Date Built: 2026-01-05 09:30:00";
+        sheet.sheet()->commentsLine = "Comments: spare";
+        PrintWidget dlg(sheet.sheet());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTRY_VERIFY(dlg.preview()->pageCount() >= 1);
+        QVERIFY(vxtest::shootScreen(&dlg, "settingcode_print"));
+        dlg.close();
     }
 };
 

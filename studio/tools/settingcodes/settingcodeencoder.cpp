@@ -1,0 +1,110 @@
+#include "settingcodeencoder.h"
+
+#include "toolslogging.h"
+
+#include <QDebug>
+
+#include <zint.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace {
+struct SymbolDeleter
+{
+    void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
+};
+
+// The symbol options of each type; false for an unknown type.
+bool applyType(zint_symbol *s, int type)
+{
+    switch (type) {
+    case SettingCodeType_Code128:
+    case SettingCodeType_Pdf417:
+        s->symbology = type == SettingCodeType_Code128 ? BARCODE_CODE128 : BARCODE_PDF417;
+        s->input_mode = DATA_MODE;
+        s->option_1 = s->option_2 = s->option_3 = 0;
+        s->scale = 1.0f;
+        s->height = 30.0f;
+        break;
+    case SettingCodeType_DataMatrix:
+    case SettingCodeType_DataMatrixSquare:
+        s->symbology = BARCODE_DATAMATRIX;
+        s->option_3 = DM_SQUARE;
+        s->scale = 2.0f;
+        s->height = 60.0f;
+        break;
+    case SettingCodeType_QrCode:
+        s->symbology = BARCODE_QRCODE;
+        s->input_mode = DATA_MODE;
+        s->option_1 = s->option_2 = s->option_3 = 0;
+        s->scale = 2.0f;
+        s->height = 30.0f;
+        break;
+    default:
+        return false;
+    }
+    if (type == SettingCodeType_Code128 || type == SettingCodeType_DataMatrixSquare)
+        s->output_options |= READER_INIT;
+    return true;
+}
+} // namespace
+
+bool encodeSettingCode(int type, const QString &text, QImage &image)
+{
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    if (!symbol)
+        return false;
+    zint_symbol *s = symbol.get();
+    s->show_hrt = 0;
+    if (!applyType(s, type))
+        return false;
+    s->border_width = 1;
+    // One byte per pixel ('1' bar, '0' space) rather than three: less to write and to read.
+    s->output_options |= OUT_BUFFER_INTERMEDIATE;
+    const QByteArray bytes = text.toLocal8Bit();
+    const int rc = ZBarcode_Encode_and_Buffer(
+        s, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(), 0);
+    // A refused text leaves no bitmap; a warning still draws a usable one.
+    if (rc >= ZINT_ERROR || !s->bitmap || s->bitmap_width < 1 || s->bitmap_height < 1) {
+        qCDebug(lcTools) << "setting code not encoded" << type << rc << s->errtxt;
+        return false;
+    }
+    const int w = s->bitmap_width;
+    QImage out(w, s->bitmap_height, QImage::Format_MonoLSB);
+    out.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    // Rows top to bottom, one character per pixel; bit x of a line is pixel x. Most rows of a
+    // linear code repeat the one above, and are copied.
+    uchar *bits = out.bits();
+    const size_t bpl = size_t(out.bytesPerLine());
+    const unsigned char *row = s->bitmap;
+    for (int y = 0; y < s->bitmap_height; ++y, row += w) {
+        uchar *line = bits + size_t(y) * bpl;
+        if (y > 0 && memcmp(row, row - w, size_t(w)) == 0) {
+            memcpy(line, line - bpl, bpl);
+            continue;
+        }
+        memset(line, 0, bpl);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] != '0')
+                line[x >> 3] |= uchar(1 << (x & 7));
+        }
+    }
+    image = out;
+    return true;
+}
+
+bool makeSettingCodeImage(int type, const QString &text, SettingCodeEntry &out)
+{
+    QImage image;
+    if (!encodeSettingCode(type, text, image))
+        return false;
+    const QBitmap bitmap = QBitmap::fromImage(std::move(image), Qt::MonoOnly | Qt::ThresholdDither);
+    if (bitmap.isNull())
+        return false;
+    out.image = bitmap;
+    out.caption = text;
+    out.text = text;
+    return true;
+}
