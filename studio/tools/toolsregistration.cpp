@@ -7,6 +7,8 @@
 #include "vxdevicelogconnectmanager.h"
 #include "vxdevicelogdisplaydlg.h"
 #include "vxlogineddevicesmanage.h"
+#include "vxquickselectiontooldialog.h"
+#include "vxsyncdlg.h"
 
 namespace {
 QDialog *showDeviceLog(const QString &deviceId, const QStringList &levels)

@@ -40,16 +40,6 @@ SetCodeDialog::SetCodeDialog(QWidget *parent)
 {
 }
 
-VXQuickSelectionToolDialog::VXQuickSelectionToolDialog(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#ID_TOOL_QUICK1"), parent)
-{
-}
-
-VXSyncDlg::VXSyncDlg(QWidget *parent)
-    : ToolNotThereDialog(QStringLiteral("#ID_SYNC1"), parent)
-{
-}
-
 BarcodeProgramming::BarcodeProgramming(QWidget *parent)
     : ToolNotThereDialog(QStringLiteral("#IDS_SettingCode"), parent)
 {

@@ -31,20 +31,6 @@ public:
     explicit SetCodeDialog(QWidget *parent = nullptr);
 };
 
-class STUDIO_TOOLS_EXPORT VXQuickSelectionToolDialog : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit VXQuickSelectionToolDialog(QWidget *parent = nullptr);
-};
-
-class STUDIO_TOOLS_EXPORT VXSyncDlg : public ToolNotThereDialog
-{
-    Q_OBJECT
-public:
-    explicit VXSyncDlg(QWidget *parent = nullptr);
-};
-
 // Stand-in: the setting-code sheet. It shows the product name and the commands as plain
 // lines ("NAME value"); no codes are drawn yet.
 class STUDIO_TOOLS_EXPORT BarcodeProgramming : public ToolNotThereDialog

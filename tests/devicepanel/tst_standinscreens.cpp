@@ -143,8 +143,6 @@ void TstStandInScreens::toolDialogs_data()
     QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("name");
     QTest::newRow("setting codes") << Make([] { return new SetCodeDialog; }) << "tool-settingcodes";
-    QTest::newRow("reader selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "tool-readerselection";
-    QTest::newRow("device data sync") << Make([] { return new VXSyncDlg; }) << "tool-sync";
     QTest::newRow("statistics devices") << Make([] { return new StatisticsSettingWidget; }) << "tool-statistics";
 }
 

@@ -26,7 +26,6 @@ void TstToolStandIns::opensShowsCloses_data()
     QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("titleKey");
     QTest::newRow("set code") << Make([] { return new SetCodeDialog; }) << "#IDS_SETUPSetting";
-    QTest::newRow("quick selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "#ID_TOOL_QUICK1";
 }
 
 void TstToolStandIns::opensShowsCloses()
