@@ -7,7 +7,12 @@
 #include "vxnotifier.h"
 #include "vxi18nutil.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QWidget>
 
 namespace toolstest {
 
@@ -23,6 +28,29 @@ inline QStringList toastTexts()
 inline QString text(const char *key)
 {
     return VXI18nUtil::translate(QLatin1String(key));
+}
+
+// A child of the dialog by object name; warns when there is none.
+template <typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qWarning() << "no child" << name;
+    return c;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace toolstest

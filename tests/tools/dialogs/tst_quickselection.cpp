@@ -28,14 +28,10 @@
 #include "vxsettings.h"
 #include "vxtestregistry.h"
 
-namespace {
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using toolstest::child;
+using toolstest::writeFile;
 
+namespace {
 // A device table of the test's own in a private application folder, for one scope.
 class TableScope
 {
@@ -50,15 +46,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qWarning() << "no child" << name;
-    return c;
-}
 
 QString plain(const QString &rich) { return QTextDocumentFragment::fromHtml(rich).toPlainText(); }
 
