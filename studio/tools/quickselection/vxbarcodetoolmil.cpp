@@ -103,7 +103,7 @@ void VXBarcodeToolMil::init()
     m_leftImage->setText(tr_("#ID_TOOL_MIL17"));
     m_leftResult->setText(tr_("#ID_TOOL_MIL15"));
     m_leftType->setStyleSheet(QStringLiteral("border: 1px solid #F0F0F0;border-top-left-radius:10; padding: 10px;"));
-    m_rightType->setStyleSheet(QStringLiteral("border: 1px solid #F0F0F0; padding: 10px;color:red;"));
+    m_rightType->setStyleSheet(QStringLiteral("border: 1px solid #F0F0F0; padding: 10px;color:#b00000;"));
     m_leftImage->setStyleSheet(QStringLiteral("border: 1px solid #F0F0F0; padding: 10px;"));
     m_rightImage->setStyleSheet(QStringLiteral("border: 1px solid #F0F0F0; padding: 10px;"));
     m_leftResult->setStyleSheet(QStringLiteral("border: 1px solid #F0F0F0; border-bottom-left-radius:10;padding: 10px;"));

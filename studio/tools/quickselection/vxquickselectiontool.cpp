@@ -85,7 +85,8 @@ void VXQuickSelectionTool::buildForm()
     auto caption = [&](const char *name) {
         auto *l = static_cast<QLabel *>(named(new QLabel(left), name));
         l->setWordWrap(true);
-        l->setMinimumWidth(200);
+        // Beside a 400-pixel picture column in an 840-pixel dialog the captions get what is left.
+        l->setMinimumWidth(120);
         return l;
     };
     auto spin = [&](const char *name) { return static_cast<QSpinBox *>(named(new QSpinBox(left), name)); };
@@ -133,7 +134,7 @@ void VXQuickSelectionTool::buildForm()
         g2->addWidget(*spins[i], i + 1, 1);
     }
     f.pushButton_Calc = static_cast<QPushButton *>(named(new QPushButton(left), "pushButton_Calc"));
-    f.pushButton_Calc->setMinimumHeight(30);
+    f.pushButton_Calc->setMinimumSize(80, 30);
     g2->addWidget(f.pushButton_Calc, 5, 2);
     leftLay->addLayout(g2);
 
@@ -150,7 +151,8 @@ void VXQuickSelectionTool::buildForm()
     QLabel **rv[] = {&f.valOk, &f.valHeight, &f.valCnt, &f.valH, &f.valV, &f.valNear, &f.valFar};
     for (int i = 0; i < 7; ++i) {
         *rc[i] = static_cast<QLabel *>(named(new QLabel(left), results[i][0]));
-        (*rc[i])->setMinimumWidth(200);
+        (*rc[i])->setMinimumWidth(120);
+        (*rc[i])->setWordWrap(true);
         *rv[i] = static_cast<QLabel *>(named(new QLabel(QStringLiteral("/"), left), results[i][1]));
         (*rv[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         (*rv[i])->setTextFormat(Qt::PlainText);

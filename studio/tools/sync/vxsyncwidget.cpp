@@ -206,12 +206,16 @@ void VXSyncWidget::init()
     const char *labelKeys[] = {"#ID_SYNC7", "#ID_SYNC8", "#ID_SYNC9", "#ID_SYNC10", "#ID_SYNC11"};
     for (int i = 0; i < 5; ++i)
         f.labels[i]->setText(tr_(labelKeys[i]) + QLatin1Char(':'));
+    // The check boxes stand without text beside their captions: the caption is their tip.
+    f.sn->setToolTip(tr_("#ID_SYNC10"));
+    f.stamp->setToolTip(tr_("#ID_SYNC11"));
     f.deleteData->setText(tr_("#ID_SYNC12"));
     f.getData->setText(tr_("#ID_SYNC13"));
     f.exportGroup->setTitle(tr_("#ID_SYNC17"));
     const char *titleKeys[] = {"#ID_SYNC14", "#ID_SYNC15", "#ID_SYNC16"};
     for (int i = 0; i < 3; ++i) {
         f.titleLabels[i]->setText(tr_(titleKeys[i]));
+        f.titleCheck[i]->setToolTip(tr_(titleKeys[i]));
         f.titleCombo[i]->addItems(kColumns);
         f.titleCombo[i]->setCurrentIndex(i);
     }

@@ -53,6 +53,21 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The sample reader table with a record separator of CR LF and the reader in batch mode 1,
+// written into dir; empty when the sample has changed shape.
+inline QString syncReaderTable(const QString &dir, const QString &sample)
+{
+    QByteArray xml = readFile(sample);
+    const QByteArray tsu("<Command>\n        <CommandName>TSUSET");
+    const QByteArray bat("<Command>\n        <CommandName>WLSBAT");
+    if (!xml.contains(tsu) || !xml.contains(bat))
+        return QString();
+    xml.replace(tsu, "<Command current=\"0D0A\">\n        <CommandName>TSUSET");
+    xml.replace(bat, "<Command current=\"1\">\n        <CommandName>WLSBAT");
+    const QString path = dir + QStringLiteral("/sync.xml");
+    return writeFile(path, xml) ? path : QString();
+}
+
 } // namespace toolstest
 
 #define TOOLS_TEST_MAIN(TestClass) MW_TEST_MAIN(TestClass)

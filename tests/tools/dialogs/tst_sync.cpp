@@ -88,15 +88,8 @@ private:
 
 void TstSync::initTestCase()
 {
-    // The sample table with a record separator of CR LF and the reader in batch mode 1.
-    QByteArray xml = toolstest::readFile(FakeReaderProcess::sampleTable());
-    const QByteArray tsu("<Command>\n        <CommandName>TSUSET");
-    const QByteArray bat("<Command>\n        <CommandName>WLSBAT");
-    QVERIFY(xml.contains(tsu) && xml.contains(bat));
-    xml.replace(tsu, "<Command current=\"0D0A\">\n        <CommandName>TSUSET");
-    xml.replace(bat, "<Command current=\"1\">\n        <CommandName>WLSBAT");
-    m_table = m_dir.filePath("sync.xml");
-    QVERIFY(writeFile(m_table, xml));
+    m_table = toolstest::syncReaderTable(m_dir.path(), FakeReaderProcess::sampleTable());
+    QVERIFY(!m_table.isEmpty());
 }
 
 bool TstSync::startReader(DeviceFixture &device, const QStringList &records, const QString &batch)
