@@ -424,13 +424,22 @@ void VXSyncWidget::onGetDataClicked()
 {
     if (!m_deviceCommand)
         return;
+    if (!prepareRecordOutput()) {
+        WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#ID_SYNC18"), tr_("#IDS_MessageBox_OK"), 350, nullptr);
+        return;
+    }
+    startFetch();
+}
+
+bool VXSyncWidget::prepareRecordOutput()
+{
     Form &f = *m_form;
+    if (m_outputFile.isOpen())
+        m_outputFile.close();
     if (f.saveToFile->isChecked()) {
         m_outputFile.setFileName(m_filePath);
-        if (m_filePath.isEmpty() || !m_outputFile.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#ID_SYNC18"), tr_("#IDS_MessageBox_OK"), 350, nullptr);
-            return;
-        }
+        if (m_filePath.isEmpty() || !m_outputFile.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
     }
     f.text->clear();
     m_showSerialNumber = f.sn->isChecked();
@@ -440,7 +449,13 @@ void VXSyncWidget::onGetDataClicked()
     m_dataItems.clear();
     m_fieldSeparator = SyncRecords::fieldSeparator(f.separator->currentIndex());
     m_lineEnd = SyncRecords::lineEnd(f.lineFormat->currentIndex());
-    startFetch();
+    return true;
+}
+
+void VXSyncWidget::finishRecordOutput()
+{
+    if (m_outputFile.isOpen())
+        m_outputFile.close();
 }
 
 void VXSyncWidget::startFetch()
@@ -479,8 +494,7 @@ void VXSyncWidget::startFetch()
 void VXSyncWidget::onFetchFinished()
 {
     m_fetchMark->store(-1);
-    if (m_outputFile.isOpen())
-        m_outputFile.close();
+    finishRecordOutput();
     VXNotifier::closeWaitting();
 }
 

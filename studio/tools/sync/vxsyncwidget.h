@@ -59,6 +59,10 @@ public:
     // The quiet time that ends a fetch after the last pushed batch (setting "NSync/quietMs").
     int quietMs() const { return m_quietMs; }
 
+    // The start of a fetch's output: the view cleared, the options taken from the form and the
+    // output file opened for appending when saving is on (false when it cannot be).
+    bool prepareRecordOutput();
+    void finishRecordOutput();
     // Each fetched record: kept, shown and written to the output file.
     void addRecord(const SyncRecords::Record &record);
     // Pushed text as it arrives during a fetch.
