@@ -410,6 +410,37 @@ void VXQuickSelectionTool::onModuleCalculator()
 
 void VXQuickSelectionTool::repaintDiagram() { m_setup->update(); }
 
+void VXQuickSelectionTool::setDiagram(bool failed, int wv, int wh, const QString &heightText)
+{
+    m_setup->failed = failed;
+    m_setup->verticalText = num(wv);
+    m_setup->horizontalText = num(wh);
+    m_setup->heightText = heightText;
+    repaintDiagram();
+}
+
+void VXQuickSelectionTool::showFieldWidths(int wh, int wv)
+{
+    m_form->valH->setText(num(wh));
+    m_form->valV->setText(num(wv));
+}
+
+void VXQuickSelectionTool::showFieldWidthsAt(const STRU_DEVICE_QUICK_INFO *dev, int h, double &aH, int &wh, int &wv)
+{
+    double aV = 0.0;
+    angleForDistance(dev->angleH, h, aH);
+    angleForDistance(dev->angleV, h, aV);
+    wh = m_table.calcFieldOfView(h, aH, dev->offset);
+    wv = m_table.calcFieldOfView(h, aV, dev->offset);
+    showFieldWidths(wh, wv);
+}
+
+QString VXQuickSelectionTool::outOfRangeText(int h, int limit)
+{
+    return QStringLiteral("%1:%2mm%3%4mm\r\n%5")
+        .arg(tr_("#ID_TOOL_QUICK32"), num(h), tr_("#ID_TOOL_QUICK33"), num(limit), tr_("#ID_TOOL_QUICK34"));
+}
+
 void VXQuickSelectionTool::clearDiagram()
 {
     m_setup->failed = false;
@@ -468,13 +499,9 @@ bool VXQuickSelectionTool::calcAtHeight()
         return false;
     Form &f = *m_form;
     const int h = f.spinBox_SetupHeight->value();
-    double aH = 0.0, aV = 0.0;
-    angleForDistance(dev->angleH, h, aH);
-    angleForDistance(dev->angleV, h, aV);
-    const int wh = m_table.calcFieldOfView(h, aH, dev->offset);
-    const int wv = m_table.calcFieldOfView(h, aV, dev->offset);
-    f.valH->setText(num(wh));
-    f.valV->setText(num(wv));
+    double aH = 0.0;
+    int wh = 0, wv = 0;
+    showFieldWidthsAt(dev, h, aH, wh, wv);
     bool usable = false;
     int limit = 0;
     QString heightText;
@@ -492,15 +519,10 @@ bool VXQuickSelectionTool::calcAtHeight()
     }
     if (usable)
         setUsableText(tr_("#ID_TOOL_QUICK18"), kBlack);
-    m_setup->failed = !usable;
-    m_setup->verticalText = num(wv);
-    m_setup->horizontalText = num(wh);
-    m_setup->heightText = heightText;
-    repaintDiagram();
+    setDiagram(!usable, wv, wh, heightText);
     if (!usable) {
         setUsableText(tr_("#ID_TOOL_QUICK19"), kRed);
-        message(QStringLiteral("%1:%2mm%3%4mm\r\n%5")
-                    .arg(tr_("#ID_TOOL_QUICK32"), num(h), tr_("#ID_TOOL_QUICK33"), num(limit), tr_("#ID_TOOL_QUICK34")));
+        message(outOfRangeText(h, limit));
     }
     return true;
 }
@@ -524,15 +546,10 @@ bool VXQuickSelectionTool::calcInstallHeight()
     const int hUse = std::min(hReq, dist);
     const int wh = m_table.calcFieldOfView(hUse, aH, 0);
     const int wv = m_table.calcFieldOfView(hUse, aV, 0);
-    f.valH->setText(num(wh));
-    f.valV->setText(num(wv));
+    showFieldWidths(wh, wv);
     if (hReq > dist) {
         f.valHeight->setText(num(dist));
-        m_setup->failed = true;
-        m_setup->verticalText = num(wv);
-        m_setup->horizontalText = num(wh);
-        m_setup->heightText = QStringLiteral("%1 > %2").arg(hReq).arg(dist);
-        repaintDiagram();
+        setDiagram(true, wv, wh, QStringLiteral("%1 > %2").arg(hReq).arg(dist));
         setUsableText(tr_("#ID_TOOL_QUICK19"), kRed);
         f.capHeight->setText(tr_("#ID_TOOL_QUICK37") + QLatin1Char(':'));
         setFieldWidthResultsVisible(false);
@@ -541,11 +558,7 @@ bool VXQuickSelectionTool::calcInstallHeight()
     } else {
         setFieldWidthResultsVisible(true);
         f.valHeight->setText(num(hReq));
-        m_setup->failed = false;
-        m_setup->verticalText = num(wv);
-        m_setup->horizontalText = num(wh);
-        m_setup->heightText = num(hReq);
-        repaintDiagram();
+        setDiagram(false, wv, wh, num(hReq));
         setUsableText(tr_("#ID_TOOL_QUICK18"), kBlack);
         f.capHeight->setText(tr_("#ID_TOOL_QUICK38") + QLatin1Char(':'));
     }
@@ -564,13 +577,9 @@ bool VXQuickSelectionTool::calcDeviceCount()
     const int n = f.spinBox_WidthN->value();
     const int m = f.spinBox_Width_M->value();
     const int l = f.spinBox_BarcodeMaxLen->value();
-    double aH = 0.0, aV = 0.0, value = 0.0, coefficient = 0.0;
-    angleForDistance(dev->angleH, h, aH);
-    angleForDistance(dev->angleV, h, aV);
-    const int wh = m_table.calcFieldOfView(h, aH, dev->offset);
-    const int wv = m_table.calcFieldOfView(h, aV, dev->offset);
-    f.valH->setText(num(wh));
-    f.valV->setText(num(wv));
+    double aH = 0.0, value = 0.0, coefficient = 0.0;
+    int wh = 0, wv = 0;
+    showFieldWidthsAt(dev, h, aH, wh, wv);
     dev->findBarcodeNode(type, value, coefficient);
     const int dist = m_table.calcMaxReadDistance(dev->width, mil, value, aH);
     QString text;
@@ -578,8 +587,7 @@ bool VXQuickSelectionTool::calcDeviceCount()
     if (dev->LiquidLens) {
         usable = h <= dist;
         if (!usable)
-            text = QStringLiteral("%1:%2mm%3%4mm\r\n%5")
-                       .arg(tr_("#ID_TOOL_QUICK32"), num(h), tr_("#ID_TOOL_QUICK33"), num(dist), tr_("#ID_TOOL_QUICK34"));
+            text = outOfRangeText(h, dist);
     } else {
         usable = m_nearDepth < m_farDepth && m_nearDepth < h && h < m_farDepth;
         if (!usable)
@@ -611,11 +619,7 @@ bool VXQuickSelectionTool::calcDeviceCount()
         return false;
     }
     f.valCnt->setText(num(std::min(c1, c2)));
-    m_setup->failed = !usable;
-    m_setup->verticalText = num(wv);
-    m_setup->horizontalText = num(wh);
-    m_setup->heightText = num(h);
-    repaintDiagram();
+    setDiagram(!usable, wv, wh, num(h));
     if (!text.isEmpty())
         message(text);
     return true;

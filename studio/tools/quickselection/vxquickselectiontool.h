@@ -69,6 +69,11 @@ private:
     void clearDiagram();
     void message(const QString &text);
     void repaintDiagram();
+    void setDiagram(bool failed, int wv, int wh, const QString &heightText);
+    void showFieldWidths(int wh, int wv);
+    // The field widths at install height h, shown; aH the horizontal angle used.
+    void showFieldWidthsAt(const STRU_DEVICE_QUICK_INFO *dev, int h, double &aH, int &wh, int &wv);
+    static QString outOfRangeText(int h, int limit);
 
     Form *m_form = nullptr;
     VXQuickSelectionXml m_table;

@@ -178,23 +178,22 @@ void VXQuickSelectionXml::parseBarcodeTypes(const QDomElement &e)
     }
 }
 
-void VXQuickSelectionXml::fillDeviceCombo(QComboBox *combo) const
+namespace {
+// One item per record, its name shown and its address as item data; the first selected.
+template <typename Records>
+void fillCombo(QComboBox *combo, const Records &records)
 {
     if (!combo)
         return;
-    for (const auto &d : m_devices)
-        combo->addItem(QIcon(), d->name, QVariant::fromValue<LP_STRU_DEVICE_QUICK_INFO>(d.get()));
+    for (const auto &r : records)
+        combo->addItem(QIcon(), r->name, QVariant::fromValue(r.get()));
     combo->setCurrentIndex(0);
 }
+} // namespace
 
-void VXQuickSelectionXml::fillBarcodeTypeCombo(QComboBox *combo) const
-{
-    if (!combo)
-        return;
-    for (const auto &t : m_types)
-        combo->addItem(QIcon(), t->name, QVariant::fromValue<LP_STRU_BARCODE_TYPE_INFO>(t.get()));
-    combo->setCurrentIndex(0);
-}
+void VXQuickSelectionXml::fillDeviceCombo(QComboBox *combo) const { fillCombo(combo, m_devices); }
+
+void VXQuickSelectionXml::fillBarcodeTypeCombo(QComboBox *combo) const { fillCombo(combo, m_types); }
 
 double VXQuickSelectionXml::halfTan(double angle) { return std::tan(angle * 3.1415926 * 0.5 / 180.0); }
 
