@@ -8,8 +8,9 @@ Commands (the answer value comes before the status byte):
   WLSCLF          empties the store
   WLSBAT* / WLSBAT<n>  asks / sets the batch mode (digits only, NAK else)
   WLSSBT          acknowledged; then the stored records go out raw on the command link,
-                  joined by the bytes of the table's TSUSET (hexadecimal), N records a batch,
-                  one batch every MS milliseconds (store-batch)
+                  each followed by the bytes of the table's TSUSET (hexadecimal, the reader's
+                  record terminator), N records a batch, one batch every MS milliseconds
+                  (store-batch)
 
 Controls (stdin) and options:
   store-records FILE  / --store-records FILE   the store: one record a line (UTF-8)
@@ -54,7 +55,7 @@ class SyncStore:
         sep = self.separator()
         size = max(self.batch_size, 1)
         for i in range(0, len(self.records), size):
-            yield sep.join(r.encode("utf-8") for r in self.records[i:i + size])
+            yield b"".join(r.encode("utf-8") + sep for r in self.records[i:i + size])
 
     def tick(self, now, schedule):
         return None

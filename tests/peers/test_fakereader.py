@@ -925,16 +925,17 @@ class SyncStoreTest(unittest.TestCase):
             s.sendall(short(b"@WLSSBT"))
             reply = read_until(s)
             self.assertEqual(reply, b"\x02\x010000@WLSSBT\x06;\x03")
-            # Eight records, three a batch: three pushes, 30 ms apart, records joined by CR LF.
-            pushed = []
+            # Eight records, three a batch: three pushes 30 ms apart, each record ended by CR LF.
+            data = b""
             s.settimeout(1.0)
             start = time.monotonic()
-            while len(b"\r\n".join(pushed).split(b"\r\n")) < 8 or not pushed:
-                pushed.append(s.recv(65536))
+            while data.count(b"\r\n") < 8:
+                data += s.recv(65536)
             self.assertGreaterEqual(time.monotonic() - start, 0.05)
-            text = b"\r\n".join(pushed).decode("utf-8")
+            text = data.decode("utf-8")
+            self.assertTrue(text.endswith("\r\n"))
             self.assertEqual(text.split("\r\n")[0], "2024/01/31,23:59:00,CODE-0")
-            self.assertEqual(text.split("\r\n")[-1], "2024/02/01,00:00:00,\u6761\u7801")
+            self.assertEqual(text.split("\r\n")[-2], "2024/02/01,00:00:00,\u6761\u7801")
             self.assertEqual(self.ask(s, b"@WLSCLF"), b"\x02\x010000@WLSCLF\x06;\x03")
             s.sendall(short(b"@WLSSBT"))
             self.assertEqual(read_until(s), b"\x02\x010000@WLSSBT\x06;\x03")
@@ -948,7 +949,7 @@ class SyncStoreTest(unittest.TestCase):
             s.sendall(short(b"@WLSSBT"))
             read_until(s)
             s.settimeout(2.0)
-            data = read_until(s, end="\u6761\u7801".encode("utf-8"))
-            self.assertEqual(data.count(b"\r\n"), 7)
+            data = read_until(s, end="\u6761\u7801\r\n".encode("utf-8"))
+            self.assertEqual(data.count(b"\r\n"), 8)
         seen = json.loads(self.fake.ask("wls-seen", "WLSSEEN"))
         self.assertEqual(seen[:4], ["WLSBAT*", "WLSBAT2", "WLSBATx", "WLSSBT"])

@@ -69,6 +69,7 @@ private slots:
     void linesAndExtensions();
     void settingsRestore_data();
     void settingsRestore();
+    void pathChoiceFollowsFileType();
     void noDeviceDoesNothing();
     void openingSendsNothingClockAndFormats();
     void deleteAsksFirst();
@@ -220,6 +221,31 @@ void TstSync::settingsRestore()
     QCOMPARE(VXSettings::instance()->value("Time", "NSync", QString()).toString(), QString("20230506070809"));
     VXSyncWidget again;
     QCOMPARE(child<QDateTimeEdit>(&again, "dateTimeEdit_time")->dateTime(), QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
+}
+
+void TstSync::pathChoiceFollowsFileType()
+{
+    VXSyncWidget w;
+    QStringList kinds;
+    QString answer = m_dir.filePath("chosen");
+    VXUIHelper::setDialogHook([&](const QString &kind, const QString &) {
+        kinds << kind;
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    w.onPathClicked();
+    QCOMPARE(kinds, QStringList{"savefile"});
+    QCOMPARE(w.filePath(), m_dir.filePath("chosen.txt"));
+    auto *type = child<ComboBoxEx>(&w, "comboBox_fileType");
+    auto *shown = child<QLineEdit>(&w, "lineEdit_autoName");
+    type->setCurrentIndex(1);
+    QCOMPARE(w.filePath(), m_dir.filePath("chosen.csv"));
+    QCOMPARE(shown->text(), w.filePath());
+    // A cancelled choice changes nothing.
+    answer.clear();
+    w.onPathClicked();
+    VXUIHelper::setDialogHook({});
+    QCOMPARE(w.filePath(), m_dir.filePath("chosen.csv"));
+    QCOMPARE(VXSettings::instance()->value("dir", "output_export", QString()).toString(), m_dir.path());
 }
 
 void TstSync::noDeviceDoesNothing()
