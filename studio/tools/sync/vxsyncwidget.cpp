@@ -442,6 +442,7 @@ bool VXSyncWidget::prepareRecordOutput()
             return false;
     }
     f.text->clear();
+    m_pendingText.clear();
     m_showSerialNumber = f.sn->isChecked();
     m_showTimeStamp = f.stamp->isChecked();
     m_csv = f.fileType->currentIndex() == 1;
@@ -494,6 +495,7 @@ void VXSyncWidget::startFetch()
 void VXSyncWidget::onFetchFinished()
 {
     m_fetchMark->store(-1);
+    flushPushedText();
     finishRecordOutput();
     VXNotifier::closeWaitting();
 }
@@ -511,8 +513,25 @@ void VXSyncWidget::batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo
 
 void VXSyncWidget::takePushedText(const QString &text)
 {
-    for (const QString &record : SyncRecords::splitRecords(text, m_recordSeparator))
-        addRecord(SyncRecords::splitStamp(record));
+    if (m_recordSeparator.isEmpty()) {
+        for (const QString &record : SyncRecords::splitRecords(text, m_recordSeparator))
+            addRecord(SyncRecords::splitStamp(record));
+        return;
+    }
+    // A push may end inside a record: what follows the last separator waits for the next
+    // push, or for the end of the fetch.
+    QStringList pieces = (m_pendingText + text).split(m_recordSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    m_pendingText = pieces.takeLast();
+    for (const QString &record : qAsConst(pieces))
+        if (!record.isEmpty())
+            addRecord(SyncRecords::splitStamp(record));
+}
+
+void VXSyncWidget::flushPushedText()
+{
+    if (!m_pendingText.isEmpty())
+        addRecord(SyncRecords::splitStamp(m_pendingText));
+    m_pendingText.clear();
 }
 
 void VXSyncWidget::addRecord(const SyncRecords::Record &record)

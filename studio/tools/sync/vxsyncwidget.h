@@ -65,8 +65,11 @@ public:
     void finishRecordOutput();
     // Each fetched record: kept, shown and written to the output file.
     void addRecord(const SyncRecords::Record &record);
-    // Pushed text as it arrives during a fetch.
+    // Pushed text as it arrives during a fetch, cut at the record separator; a record the
+    // push leaves open is finished by the next push or by flushPushedText.
     void takePushedText(const QString &text);
+    void flushPushedText();
+    void setRecordSeparator(const QString &separator) { m_recordSeparator = separator; }
 
 protected slots:
     void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
@@ -88,6 +91,7 @@ private:
     QFile m_outputFile;
     VXDeviceCommandPtr m_deviceCommand;
     QString m_recordSeparator;
+    QString m_pendingText;
     bool m_showSerialNumber = false;
     bool m_showTimeStamp = false;
     bool m_csv = false;

@@ -65,6 +65,7 @@ private slots:
     void cleanup() { VXCurrentDevice::setOverride({}, QString()); }
     void recordSplitting_data();
     void recordSplitting();
+    void recordsAcrossPushes();
     void clockAnswers();
     void linesAndExtensions();
     void settingsRestore_data();
@@ -141,6 +142,24 @@ void TstSync::recordSplitting()
         got << rec.first + "|" + rec.second;
     }
     QCOMPARE(got, records);
+}
+
+void TstSync::recordsAcrossPushes()
+{
+    VXSyncWidget w;
+    QVERIFY(w.prepareRecordOutput());
+    w.setRecordSeparator("\r\n");
+    // Pushes cut inside a record and inside the separator; the last record has no terminator.
+    for (const char *push : {"d,t,AB", "C\r", "\nd,t,DEF\r\n\r\n", "GH"})
+        w.takePushedText(QString::fromLatin1(push));
+    QCOMPARE(w.dataItems(), QStringList({"ABC", "DEF"}));
+    w.flushPushedText();
+    QCOMPARE(w.dataItems(), QStringList({"ABC", "DEF", "GH"}));
+    QCOMPARE(w.timeStamps(), QStringList({"d,t", "d,t", ""}));
+    // Without a separator every push is one record.
+    w.setRecordSeparator(QString());
+    w.takePushedText("x\r\ny");
+    QCOMPARE(w.dataItems().last(), QString("x\r\ny"));
 }
 
 void TstSync::clockAnswers()
