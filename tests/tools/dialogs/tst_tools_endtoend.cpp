@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -32,6 +33,7 @@ class TstToolsEndToEnd : public QObject
 private slots:
     void initTestCase() { registerStudioPanels(); }
     void readerSelectionThenSync();
+    void syncOnTheOfflineReader();
 };
 
 void TstToolsEndToEnd::readerSelectionThenSync()
@@ -132,6 +134,50 @@ void TstToolsEndToEnd::readerSelectionThenSync()
     QCOMPARE(seen(), QStringList({ "WLSBAT*", "WLSBAT2", "WLSSBT", "WLSBAT1", "WLSCLF" }));
     QCOMPARE(view, QStringList({ "PARCEL-1", "PARCEL-2", "PARCEL-3" }));
     QCOMPARE(toolstest::readFile(out), QByteArray("PARCEL-1\r\nPARCEL-2\r\nPARCEL-3\r\n"));
+}
+
+// The offline demo reader has the sync entry: it takes a record format, refuses a clock (it
+// keeps none), and a fetch ends after the quiet time with nothing stored.
+void TstToolsEndToEnd::syncOnTheOfflineReader()
+{
+    using toolstest::child;
+    VXSettings::instance()->setValue("IsSaveToFile", 0, "NSync");
+    VXSettings::instance()->setValue("quietMs", 300, "NSync");
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame
+        = studiopath::openOffline(main, "VXS-FR100", DeviceEditMode_QuickSettings);
+    QVERIFY(frame);
+    auto *tools = qobject_cast<QToolButton *>(frame->toolBarButton("Id_Btn_Tools"));
+    QVERIFY(tools && tools->menu());
+    QAction *sync = tools->menu()->findChild<QAction *>("menu_sync");
+    QVERIFY(sync);
+    bool done = false;
+    QStringList toasts, formatToasts;
+    ModalAnswers run({ [&](QWidget *d) {
+        auto *dlg = qobject_cast<VXSyncDlg *>(d);
+        if (!dlg) {
+            d->close();
+            return;
+        }
+        VXNotifier::clearToastCalls();
+        child<QRadioButton>(dlg, "radioButton_US")->click();
+        QTest::qWait(300);
+        formatToasts = toolstest::toastTexts();
+        // The demo reader keeps no settable clock: the refusal shows.
+        child<QPushButton>(dlg, "pushButton_setTime")->click();
+        QTRY_COMPARE(toolstest::toastTexts().size(), 1);
+        toasts = toolstest::toastTexts();
+        child<QPushButton>(dlg, "pushButton_getData")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->widget()->isFetching(), 10000);
+        done = dlg->widget()->dataItems().isEmpty();
+        dlg->close();
+    } });
+    sync->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QCOMPARE(run.seen.value(0), QString("VXSyncDlg"));
+    QVERIFY2(formatToasts.isEmpty(), qPrintable(formatToasts.join('|')));
+    QCOMPARE(toasts, QStringList { toolstest::text("#ID_SYNC20") });
 }
 
 TOOLS_TEST_MAIN(TstToolsEndToEnd)
