@@ -5,7 +5,6 @@
 #include "mainpageclient.h"
 #include "mainwindowlogging.h"
 #include "studioregistration.h"
-#include "toolstandins.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
 #include "vxdeviceconfigs.h"

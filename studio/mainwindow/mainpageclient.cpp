@@ -16,7 +16,7 @@
 #include "setcodedialog.h"
 #include "statisticssettingwidget.h"
 #include "toolbuttonex.h"
-#include "toolstandins.h"
+#include "vxquickselectiontooldialog.h"
 #include "usbdevicemanager.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"

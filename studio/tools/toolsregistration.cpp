@@ -3,11 +3,12 @@
 #include "bcodetoolhooks.h"
 #include "statisticseditframe.h"
 #include "barcodeprogramming.h"
-#include "toolstandins.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicelogconnectmanager.h"
 #include "vxdevicelogdisplaydlg.h"
 #include "vxlogineddevicesmanage.h"
+#include "vxquickselectiontooldialog.h"
+#include "vxsyncdlg.h"
 
 namespace {
 QDialog *showDeviceLog(const QString &deviceId, const QStringList &levels)

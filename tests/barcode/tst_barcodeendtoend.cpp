@@ -25,7 +25,6 @@
 #include "quicksettingswidget.h"
 #include "toastlabel.h"
 #include "toolbuttonex.h"
-#include "toolstandins.h"
 #include "vxdevicelogconnectmanager.h"
 #include "vxtr.h"
 #include "vxcontrolbase.h"

@@ -9,7 +9,6 @@
 #include "statisticsdeviceitem.h"
 #include "statisticsdevicelist.h"
 #include "statisticssettingwidget.h"
-#include "toolstandins.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
@@ -142,8 +141,6 @@ void TstStandInScreens::toolDialogs_data()
     using Make = std::function<QWidget *()>;
     QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("name");
-    QTest::newRow("reader selection") << Make([] { return new VXQuickSelectionToolDialog; }) << "tool-readerselection";
-    QTest::newRow("device data sync") << Make([] { return new VXSyncDlg; }) << "tool-sync";
     QTest::newRow("statistics devices") << Make([] { return new StatisticsSettingWidget; }) << "tool-statistics";
 }
 

@@ -8,7 +8,6 @@
 #include "deviceeditclient.h"
 #include "rfideditframe.h"
 #include "rfidsettingswidget.h"
-#include "toolstandins.h"
 #include "statisticseditframe.h"
 #include "statisticseditwidget.h"
 #include "visioneditframe.h"

@@ -5,7 +5,6 @@
 #include "mainwindowtest.h"
 #include "devicealiasdlg.h"
 #include "devicelistwidget.h"
-#include "toolstandins.h"
 #include "vxdevicelogconnectmanager.h"
 #include "usbdevicemanager.h"
 #include "vxdevicekit.h"

@@ -12,7 +12,8 @@ Values never appear there, and a password setting (Password="1") shows only its 
 
 Beyond plain settings: fakereader_device.py (formats, scripts, counters, images),
 fakereader_runs.py (tool runs), fakereader_firmware.py (firmware, image decoding),
-fakereader_log.py (the log port: live log, stored log), fakereader_rfid.py (an RFID reader,
+fakereader_log.py (the log port: live log, stored log), fakereader_sync.py (the clock and
+the stored records), fakereader_rfid.py (an RFID reader,
 with --rfid-tags or a table of URF* commands); fakecamera.py builds a smart camera on it.
 """
 
@@ -36,6 +37,7 @@ from fakereader_firmware import ImageDecoder, firmware_answer
 from fakereader_log import LogPort
 from fakereader_rfid import RfidState
 from fakereader_runs import RunState
+from fakereader_sync import SyncStore
 from peerio import StdinControl, out
 
 ACK, ENQ, NAK = b"\x06", b"\x05", b"\x15"
@@ -747,6 +749,10 @@ def _model_server_init(self, args):
     if rfid.enabled:
         rfid.stored = self.reader.stored
         self.reader.parts.append(rfid)
+    sync = SyncStore(self.reader.table, getattr(args, "store_records", None),
+                     getattr(args, "store_batch", None))
+    if sync.enabled:
+        self.reader.parts.append(sync)
     self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
     self.logport = LogPort(self, getattr(args, "log_stream", 0))
     self.reader.logport = self.logport
@@ -1105,6 +1111,10 @@ def make_parser(description=None):
                    "(fakereader_rfid.py); makes the fake an RFID reader")
     p.add_argument("--inventory-rate", type=int, default=200,
                    help="tag reads per second of an RFID inventory")
+    p.add_argument("--store-records", help="FILE: the reader's stored records, one a line "
+                   "(fakereader_sync.py)")
+    p.add_argument("--store-batch", nargs=2, metavar=("N", "MS"),
+                   help="stored records pushed N a batch, MS milliseconds apart")
     p.add_argument("--demo-results", action="store_true",
                    help="the demo image reader: decode images carry the results of "
                         "data/samples/barcode-results/")

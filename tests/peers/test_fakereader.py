@@ -875,3 +875,81 @@ class LogPortTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SyncStoreTest(unittest.TestCase):
+    """The clock and the record store, as a client of the command link sees them."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        table = os.path.join(self.tmp.name, "t.json")
+        with open(table, "w") as f:
+            json.dump({"commands": {"WLSBAT": {"value": "1"}, "TSUSET": {"value": "0D0A"}}}, f)
+        self.records = os.path.join(self.tmp.name, "records.txt")
+        with open(self.records, "w", encoding="utf-8") as f:
+            f.write("".join("2024/01/31,23:59:%02d,CODE-%d\n" % (i, i) for i in range(7)))
+            f.write("2024/02/01,00:00:00,\u6761\u7801\n")
+        self.fake = Fake(table, ["--store-records", self.records, "--store-batch", "3", "30"])
+
+    def tearDown(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def ask(self, s, text):
+        s.sendall(short(text))
+        return read_until(s)
+
+    def test_clock_and_format(self):
+        with self.fake.connect() as s:
+            answer = self.ask(s, b"@WLSTMQ")
+            self.assertRegex(answer, rb"^\x02\x010000@WLSTMQ\d{14}\r\n\x06;\x03$")
+            self.assertEqual(self.ask(s, b"@WLSTMS20240131235959"), b"\x02\x010000@WLSTMS20240131235959\x06;\x03")
+            clock = self.ask(s, b"@WLSTMQ")[len(b"\x02\x010000@WLSTMQ"):][:14]
+            self.assertTrue(clock.startswith(b"2024013123595") or clock.startswith(b"20240201000000"), clock)
+            for bad in (b"@WLSTMS20241345000000", b"@WLSTMS2024", b"@WLSTMS"):
+                self.assertTrue(self.ask(s, bad).endswith(b"\x15;\x03"), bad)
+            self.assertEqual(self.ask(s, b"@WLSTSF1"), b"\x02\x010000@WLSTSF1\x06;\x03")
+            self.assertEqual(self.ask(s, b"@WLSTSF*"), b"\x02\x010000@WLSTSF1\x06;\x03")
+            self.assertTrue(self.ask(s, b"@WLSTSF3").endswith(b"\x15;\x03"))
+        seen = json.loads(self.fake.ask("wls-seen", "WLSSEEN"))
+        self.assertEqual(seen[:3], ["WLSTMQ", "WLSTMS20240131235959", "WLSTMQ"])
+        self.assertIn("WLSTSF1", seen)
+
+    def test_fetch_pushes_batches_then_clear(self):
+        with self.fake.connect() as s:
+            self.assertEqual(self.ask(s, b"@WLSBAT*"), b"\x02\x010000@WLSBAT1\x06;\x03")
+            self.assertEqual(self.ask(s, b"@WLSBAT2"), b"\x02\x010000@WLSBAT2\x06;\x03")
+            self.assertTrue(self.ask(s, b"@WLSBATx").endswith(b"\x15;\x03"))
+            s.sendall(short(b"@WLSSBT"))
+            reply = read_until(s)
+            self.assertEqual(reply, b"\x02\x010000@WLSSBT\x06;\x03")
+            # Eight records, three a batch: three pushes 30 ms apart, each record ended by CR LF.
+            data = b""
+            s.settimeout(1.0)
+            start = time.monotonic()
+            while data.count(b"\r\n") < 8:
+                data += s.recv(65536)
+            self.assertGreaterEqual(time.monotonic() - start, 0.05)
+            text = data.decode("utf-8")
+            self.assertTrue(text.endswith("\r\n"))
+            self.assertEqual(text.split("\r\n")[0], "2024/01/31,23:59:00,CODE-0")
+            self.assertEqual(text.split("\r\n")[-2], "2024/02/01,00:00:00,\u6761\u7801")
+            self.assertEqual(self.ask(s, b"@WLSCLF"), b"\x02\x010000@WLSCLF\x06;\x03")
+            s.sendall(short(b"@WLSSBT"))
+            self.assertEqual(read_until(s), b"\x02\x010000@WLSSBT\x06;\x03")
+            s.settimeout(0.3)
+            with self.assertRaises(socket.timeout):
+                s.recv(65536)  # nothing stored, nothing pushed
+        # New records and batches from stdin.
+        self.assertEqual(self.fake.control("store-records " + self.records), "OK store-records")
+        self.assertEqual(self.fake.control("store-batch 100 10"), "OK store-batch")
+        with self.fake.connect() as s:
+            s.sendall(short(b"@WLSSBT"))
+            read_until(s)
+            s.settimeout(2.0)
+            data = read_until(s, end="\u6761\u7801\r\n".encode("utf-8"))
+            self.assertEqual(data.count(b"\r\n"), 8)
+        seen = json.loads(self.fake.ask("wls-seen", "WLSSEEN"))
+        self.assertEqual(seen[:4], ["WLSBAT*", "WLSBAT2", "WLSBATx", "WLSSBT"])

@@ -28,6 +28,21 @@
 #include "vxdevicelogupdatedlg.h"
 #include "vxloaclsettingdlg.h"
 #include "vxscreenaudit.h"
+#include "comboboxex.h"
+#include "devicefixture.h"
+#include "modalanswers.h"
+#include "vxbarcodetoolmil.h"
+#include "vxbarcodetoolmildialog.h"
+#include "vxcurrentdevice.h"
+#include "vxquickselectiontool.h"
+#include "vxquickselectiontooldialog.h"
+#include "setuplabel.h"
+#include "vxsettings.h"
+#include "vxsyncdlg.h"
+#include "vxsyncwidget.h"
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include "vxtestregistry.h"
 
 namespace {
@@ -223,6 +238,76 @@ private slots:
         QTRY_VERIFY(dlg.preview()->pageCount() >= 1);
         QVERIFY(vxtest::shootScreen(&dlg, "settingcode_print"));
         dlg.close();
+    }
+
+    // Reader selection after Calculate: a liquid-lens reader mounted from its field of view.
+    void quickSelection()
+    {
+        VXQuickSelectionToolDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        VXQuickSelectionTool *page = dlg.page();
+        auto *devices = toolstest::child<ComboBoxEx>(page, "comboBox_Device");
+        for (int i = 0; i < devices->count(); ++i)
+            if (page->table().device(i)->LiquidLens)
+                devices->setCurrentIndex(i);
+        auto *setup = toolstest::child<ComboBoxEx>(page, "comboBox_Setup");
+        setup->setCurrentIndex(setup->findData(int(MountFromFieldOfView)));
+        toolstest::child<QSpinBox>(page, "spinBox_WidthN")->setValue(200);
+        toolstest::child<QSpinBox>(page, "spinBox_Width_M")->setValue(150);
+        ModalAnswers answers({});
+        toolstest::child<QPushButton>(page, "pushButton_Calc")->click();
+        QVERIFY(answers.seen.isEmpty());
+        QVERIFY(toolstest::child<QLabel>(page, "label_Result_INSTALL_HEIGHT")->text().toInt() > 0);
+        QVERIFY(!page->diagram()->heightText.isEmpty() && !page->diagram()->rangeText.isEmpty());
+        QVERIFY(vxtest::shootScreen(&dlg, "quickselection"));
+        dlg.close();
+    }
+
+    void moduleSize()
+    {
+        VXBarcodeToolMilDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        VXBarcodeToolMil *tool = dlg.tool();
+        toolstest::child<QDoubleSpinBox>(tool, "doubleSpinBox_LEN")->setValue(30);
+        toolstest::child<QDoubleSpinBox>(tool, "doubleSpinBox_Number")->setValue(31);
+        toolstest::child<QPushButton>(tool, "pushButton_CALC")->click();
+        QCOMPARE(toolstest::child<QLabel>(tool, "label_Right_Result")->text(), QString("10.545557"));
+        QVERIFY(vxtest::shootScreen(&dlg, "modulesize"));
+        dlg.close();
+    }
+
+    // The sync dialog with the records a fake reader pushed.
+    void syncDialog()
+    {
+        const QString table = toolstest::syncReaderTable(m_dir.path(), FakeReaderProcess::sampleTable());
+        QVERIFY(!table.isEmpty());
+        QStringList records;
+        for (int i = 0; i < 12; ++i)
+            records << QString("2024/01/31,08:%1:00,PARCEL-%2").arg(i, 2, 10, QChar('0')).arg(4711 + i);
+        const QString path = m_dir.filePath("shot-records.txt");
+        QVERIFY(toolstest::writeFile(path, records.join("\n").toUtf8()));
+        VXSettings::instance()->setValue("quietMs", 300, "NSync");
+        VXSettings::instance()->setValue("IsDisplayDate", 1, "NSync");
+        DeviceFixture device;
+        device.setStartConsumer(true);
+        device.setFakeArgs({"--store-records", path, "--store-batch", "6", "150"});
+        QVERIFY(device.start(DeviceFixture::Tcp, table));
+        QPointer<VXDeviceConnector> c = device.connector();
+        VXCurrentDevice::setOverride([c] { return c; }, QStringLiteral("BCodeEdit"));
+        {
+            VXSyncDlg dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            toolstest::child<QPushButton>(&dlg, "pushButton_getData")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!dlg.widget()->isFetching(), 15000);
+            QCOMPARE(dlg.widget()->dataItems().size(), records.size());
+            QVERIFY(toolstest::child<QPlainTextEdit>(&dlg, "plainTextEdit")->toPlainText().contains("PARCEL-4711"));
+            QVERIFY(vxtest::shootScreen(&dlg, "syncdialog"));
+            dlg.close();
+        }
+        VXCurrentDevice::setOverride({}, QString());
     }
 };
 
