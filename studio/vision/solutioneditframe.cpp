@@ -4,6 +4,7 @@
 #include "resultdisplaydlg.h"
 #include "savechangedtipdlg.h"
 #include "visioneditframe.h"
+#include "visionimageviewprivate.h"
 #include "visionimagewidget.h"
 #include "visionlogging.h"
 #include "visiontoast.h"
@@ -473,7 +474,12 @@ void SolutionEditFrame::OnResultDisplayBtnClicked()
     VisionImageWidget *image = view ? view->getImageWidget() : nullptr;
     auto *dialog = new ResultDisplayDlg(this);
     dialog->setSolution(m_device, workflows->workflows(), image ? image->visibleMarkIds() : QStringList());
-    if (dialog->exec() == QDialog::Accepted && image)
-        image->setVisibleMarkIds(dialog->selectedIds());
+    if (dialog->exec() == QDialog::Accepted && image) {
+        // The choice names nodes; the verdict is no node's and stays drawn.
+        QStringList ids = dialog->selectedIds();
+        if (!ids.isEmpty() && !ids.contains(VisionImageViewPrivate::kJudgmentId))
+            ids << VisionImageViewPrivate::kJudgmentId;
+        image->setVisibleMarkIds(ids);
+    }
     dialog->deleteLater();
 }

@@ -220,13 +220,15 @@ bool VisionImageViewPrivate::event(QEvent *event)
     return QWidget::event(event);
 }
 
+const QString VisionImageViewPrivate::kJudgmentId = QStringLiteral("9999");
+
 VXMarkInfoMap VisionImageViewPrivate::marksFor(const QByteArray &ext, const Statistics &statistics)
 {
     VXMarkInfoMap marks;
     VisionMarkKit::parseResultElements(ext, marks);
     const int state = statistics.value(QStringLiteral("CurStat"), QStringLiteral("-1")).toInt();
     if (state != -1)
-        marks.insert(QStringLiteral("9999"),
+        marks.insert(kJudgmentId,
                      {VXMarkInfo{QStringLiteral("result"), QStringLiteral("judgment"), QByteArray::number(state), true}});
     return marks;
 }

@@ -13,9 +13,11 @@
 #include "resultdisplaydlg.h"
 #include "resultdisplaytree.h"
 #include "resultstatewidgetex.h"
+#include "solutiontest.h"
 #include "solutioneditframe.h"
 #include "visioneditframe.h"
 #include "visiongraphicsitem.h"
+#include "visionmarkkit.h"
 #include "visionimagesettingdlg.h"
 #include "visionimageview.h"
 #include "visionimageviewprivate.h"
@@ -83,6 +85,27 @@ private:
         return QJsonDocument::fromJson(m_camera.fake().query("camera-state", "CAMERA").toUtf8()).object();
     }
     PushButtonEx *button(const char *name) { return m_frame->findChild<PushButtonEx *>(name); }
+    // Run once, until its picture is shown.
+    bool runOnce()
+    {
+        QSignalSpy shown(m_frame->imageView()->viewPrivate(), &VisionImageViewPrivate::imageShown);
+        QTest::mouseClick(button("btnRunOnce"), Qt::LeftButton);
+        const bool ok = shown.wait(5000);
+        QTest::qWait(50);
+        return ok;
+    }
+    // The image widget's pixels in a band (fractions of its size) that pass the test.
+    int countPixels(const QRectF &band, const std::function<bool(const QColor &)> &pass)
+    {
+        const QImage grab = m_frame->getImageWidget()->grab().toImage();
+        const int x0 = int(band.left() * grab.width()), x1 = int(band.right() * grab.width());
+        const int y0 = int(band.top() * grab.height()), y1 = int(band.bottom() * grab.height());
+        int n = 0;
+        for (int y = y0; y < y1 && y < grab.height(); ++y)
+            for (int x = x0; x < x1 && x < grab.width(); ++x)
+                n += pass(grab.pixelColor(x, y));
+        return n;
+    }
 
 private slots:
     void initTestCase()
@@ -200,7 +223,7 @@ private slots:
         // Marks of the result (circle, rectangle, ...) and the verdict under "9999".
         const VXMarkInfoMap marks = VisionImageViewPrivate::marksFor(
             coretest::readFile(visiontest::sampleFolder() + "/results/result1.json"), {{"CurStat", "1"}});
-        QVERIFY(marks.contains("0") && marks.contains("9999"));
+        QVERIFY(marks.contains("wfA1b2C3n3") && marks.contains("wfA1b2C3n4") && marks.contains("9999"));
         QCOMPARE(wall->entryCount(), 1);
         // The result text ends the pane.
         QVERIFY(DeviceFixture::waitFor([&] {
@@ -214,23 +237,12 @@ private slots:
         VisionImageViewPrivate *view = m_frame->imageView()->viewPrivate();
         // Verdict-coloured pixels along the picture's bottom edge: the OK/NG frame.
         const auto framePixels = [&] {
-            const QImage grab = m_frame->getImageWidget()->grab().toImage();
-            int n = 0;
-            for (int y = grab.height() * 97 / 100; y < grab.height(); ++y)
-                for (int x = 0; x < grab.width(); ++x) {
-                    const QColor c = grab.pixelColor(x, y);
-                    n += c.green() - std::max(c.red(), c.blue()) > 60 || c.red() - std::max(c.green(), c.blue()) > 60;
-                }
-            return n;
-        };
-        const auto runOnce = [&] {
-            QSignalSpy shown(view, &VisionImageViewPrivate::imageShown);
-            QTest::mouseClick(button("btnRunOnce"), Qt::LeftButton);
-            QVERIFY(shown.wait(5000));
-            QTest::qWait(50);
+            return countPixels(QRectF(0, 0.97, 1, 0.03), [](const QColor &c) {
+                return c.green() - std::max(c.red(), c.blue()) > 60 || c.red() - std::max(c.green(), c.blue()) > 60;
+            });
         };
         VXVisionSettings::instance()->setShowOKNGBorder(true);
-        runOnce();
+        QVERIFY(runOnce());
         QVERIFY(framePixels() > 100);
         view->settingsDialog = [](QWidget *) {
             VXVisionSettings::instance()->setShowOKNGBorder(false);
@@ -238,25 +250,60 @@ private slots:
         };
         view->findChild<QAbstractButton *>("btnImageSettings")->click();
         view->settingsDialog = nullptr;
-        runOnce();
+        QVERIFY(runOnce());
         QCOMPARE(framePixels(), 0);
         VXVisionSettings::instance()->setShowOKNGBorder(true);
     }
 
-    // A node unticked in the result display: its marks are gone from what is drawn.
+    // A node unticked in the result display: its marks are gone from the next result, the
+    // other node's and the verdict stay.
     void resultDisplayChoosesMarks()
     {
+        // Pure green in the middle of the picture (the verdict's badge and frame left out):
+        // the circle of the blob meter's position.
+        const auto circlePixels = [&] {
+            return countPixels(QRectF(0.3, 0.2, 0.3, 0.5),
+                               [](const QColor &c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; });
+        };
+        QVERIFY(runOnce());
+        QVERIFY(circlePixels() > 50);
+
         ResultDisplayDlg dlg;
         dlg.setSolution(m_frame->connector(), m_frame->solutionEditor()->workflows(), {});
         QVERIFY(dlg.tree()->topLevelItemCount() >= 1);
         QTreeWidgetItem *flow = dlg.tree()->topLevelItem(0);
         flow->setCheckState(1, Qt::Checked);
-        flow->child(0)->setCheckState(1, Qt::Unchecked);
+        QTreeWidgetItem *blobMeter = nullptr;
+        for (int i = 0; i < flow->childCount(); ++i)
+            if (flow->child(i)->data(0, Qt::UserRole).toString() == "wfA1b2C3n4")
+                blobMeter = flow->child(i);
+        QVERIFY(blobMeter);
+        blobMeter->setCheckState(1, Qt::Unchecked);
         QVERIFY(dlg.onOk());
-        QVERIFY(!dlg.selectedIds().isEmpty());
-        m_frame->getImageWidget()->setVisibleMarkIds(dlg.selectedIds());
-        QCOMPARE(m_frame->getImageWidget()->visibleMarkIds(), dlg.selectedIds());
+        QVERIFY(dlg.selectedIds().contains("wfA1b2C3n3"));
+        QVERIFY(!dlg.selectedIds().contains("wfA1b2C3n4"));
+        // As the solution editor hands it on: the verdict is kept.
+        solutiontest::whenModal([](QWidget *w) {
+            if (auto *d = qobject_cast<ResultDisplayDlg *>(w)) {
+                QTreeWidgetItem *f = d->tree()->topLevelItem(0);
+                f->setCheckState(1, Qt::Checked);
+                for (int i = 0; i < f->childCount(); ++i)
+                    if (f->child(i)->data(0, Qt::UserRole).toString() == "wfA1b2C3n4")
+                        f->child(i)->setCheckState(1, Qt::Unchecked);
+                d->okButton()->click();
+            }
+        }, m_frame);
+        QMetaObject::invokeMethod(m_frame->solutionEditor(), "OnResultDisplayBtnClicked");
+        const QStringList visible = m_frame->getImageWidget()->visibleMarkIds();
+        QVERIFY2(visible.contains("wfA1b2C3n3") && visible.contains("9999") && !visible.contains("wfA1b2C3n4"),
+                 qPrintable(visible.join(',')));
+        QVERIFY(runOnce());
+        QCOMPARE(circlePixels(), 0);
+        VisionMarkKit *kit = m_frame->getImageWidget()->item()->markKit();
+        QVERIFY(kit->marks().contains("wfA1b2C3n3") && kit->marks().contains("9999"));
         m_frame->getImageWidget()->setVisibleMarkIds({});
+        QVERIFY(runOnce());
+        QVERIFY(circlePixels() > 50);
     }
 
     void getImageAsksWithTheRequest()
