@@ -5,6 +5,7 @@
 #include "../barcode/modalanswers.h"
 #include "deviceeditclient.h"
 #include "vxvisionresource.h"
+#include "vxvisionsolution.h"
 #include "wmessagebox.h"
 #include "devicefixture.h"
 #include "mainframe.h"
@@ -15,6 +16,11 @@
 #include "resultstatewidgetex.h"
 #include "solutiontest.h"
 #include "solutioneditframe.h"
+#include "addwfdlg.h"
+#include "renamewfdlg.h"
+#include "workflowlistitem.h"
+#include "workflowlistwidget.h"
+#include "workflowmanage.h"
 #include "visioneditframe.h"
 #include "visiongraphicsitem.h"
 #include "visionmarkkit.h"
@@ -386,6 +392,65 @@ private slots:
     }
 
     // Home from the camera's page, then the offline demo camera's row the same way.
+    // The solution edited in the main window's run view: a new workflow and a rename, saved;
+    // what the camera stored is the document the editor showed, and the run view's
+    // trigger box now offers the new trigger.
+    void editedSolutionReachesTheCamera()
+    {
+        SolutionEditFrame *editor = m_frame->solutionEditor();
+        auto *page = qobject_cast<WorkflowManage *>(editor->page(0));
+        QVERIFY(page && editor->isLoaded() && !editor->hasUnsavedChanges());
+        WorkflowListWidget *list = page->list();
+        QCOMPARE(list->count(), 2);
+        solutiontest::whenModal([](QWidget *w) {
+            auto *add = qobject_cast<AddWFDlg *>(w);
+            QVERIFY(add);
+            QCOMPARE(add->triggerEdit()->text(), QString("3"));
+            QTest::keyClicks(add->nameEdit(), "Sort");
+            add->okButton()->click();
+        }, m_main.get());
+        QTest::mouseClick(page->findChild<QPushButton *>("btnAdd"), Qt::LeftButton);
+        solutiontest::whenModal([](QWidget *w) {
+            auto *rename = qobject_cast<RenameWFDlg *>(w);
+            QVERIFY(rename);
+            rename->nameEdit()->clear();
+            QTest::keyClicks(rename->nameEdit(), "Codes <2>");
+            rename->okButton()->click();
+        }, m_main.get());
+        list->items().at(1)->button("btnRename")->click();
+        QVERIFY(editor->hasUnsavedChanges());
+        // Running waits for the save.
+        QVERIFY(!button("btnRun")->isEnabled());
+
+        QTemporaryDir dump;
+        QVERIFY(m_camera.fake().control("dump " + dump.path().toUtf8()));
+        m_camera.clearFrames();
+        QTest::mouseClick(editor->findChild<QPushButton *>("btnSave"), Qt::LeftButton);
+        QVERIFY(DeviceFixture::waitFor([&] { return !editor->hasUnsavedChanges(); }, 5000));
+        QVERIFY(m_camera.fake().control("dump -"));
+        QVERIFY(sent().contains("SOLSAV"));
+        const QStringList files = QDir(dump.path()).entryList({"*-SOLSAV.bin"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 1);
+        const QMap<QString, QByteArray> fields = VXUIHelper::parseNamedFields(coretest::readFile(dump.filePath(files.first())));
+        QCOMPARE(QString::fromUtf8(fields.value("solId")), QString("sol0001"));
+        const QString savedFile = m_dir.filePath("saved.zq");
+        coretest::writeFile(savedFile, fields.value("solData"));
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start("python3", {VX_SOURCE_DIR "/tests/vision/check_solution.py", savedFile,
+                                "{\"workflows\":[{\"DisplayName\":\"Inspect label\",\"TriggerId\":\"1\",\"NeedFullResult\":\"1\",\"bare\":false},"
+                                "{\"DisplayName\":\"Codes <2>\",\"TriggerId\":\"2\",\"NeedFullResult\":\"1\",\"bare\":false},"
+                                "{\"DisplayName\":\"Sort\",\"TriggerId\":\"3\",\"NeedFullResult\":\"1\",\"bare\":true}],\"outputs\":{\"SolutionOutputs\":\"1\"}}"});
+        QVERIFY(check.waitForFinished(20000));
+        QVERIFY2(check.exitCode() == 0, check.readAll().constData());
+        // The camera hands back what it stored.
+        QCOMPARE(m_frame->connector()->visionSolution()->getSolutionData("sol0001").toUtf8(), fields.value("solData"));
+        auto *combo = m_frame->findChild<QComboBox *>("cbxTriggerId");
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(2), QString("3"));
+        QVERIFY(button("btnRun")->isEnabled());
+    }
+
     void offlineDemoCameraFromTheHomePage()
     {
         m_frame->findChild<QAbstractButton *>("Id_Btn_MainPage")->click();
