@@ -22,13 +22,23 @@ namespace {
 
 using DecodedPair = QPair<QImage, QImage>;
 
+constexpr int kThumbnailSize = 200;
+
+// Runs on a pool thread, where Qt's smooth scaling of a large picture cannot spread over the
+// pool and takes as long as the decode: a large picture is first sampled down to four times
+// the thumbnail, then smoothed.
 DecodedPair decode(const QByteArray &bytes)
 {
     QImage image;
     image.loadFromData(bytes);
     QImage thumbnail;
-    if (!image.isNull())
-        thumbnail = image.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!image.isNull()) {
+        const QSize sampled = image.size().scaled(4 * kThumbnailSize, 4 * kThumbnailSize, Qt::KeepAspectRatio);
+        const QImage source = image.width() > sampled.width() * 2
+            ? image.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            : image;
+        thumbnail = source.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     return {image, thumbnail};
 }
 
