@@ -275,15 +275,9 @@ private slots:
         }, &dialog);
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnImport"), Qt::LeftButton);
         VXUIHelper::setDialogHook({});
-        QString message;
-        solutiontest::whenModal([&](QWidget *w) {
-            if (auto *box = qobject_cast<WMessageBox *>(w)) {
-                message = box->messageLabel()->text();
-                box->accept();
-            }
-        }, &dialog, 10000);
-        QVERIFY(visiontest::waitUntil([&] { return !message.isEmpty(); }, 12000));
-        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
+        const auto message = solutiontest::answerNextMessage(&dialog, 10000);
+        QVERIFY(visiontest::waitUntil([&] { return !message->isEmpty(); }, 12000));
+        QVERIFY2(message->contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(*message));
         QCOMPARE(dumpedField(dump, "AMOLOD", "data", 0), bytes);
         QCOMPARE(dialog.modelList()->count(), 1);
 
@@ -314,15 +308,9 @@ private slots:
         QVERIFY(dialog.pathEdit()->text().isEmpty());
         // The wrong size: the message names the camera's size, nothing taken.
         chosen = "small.bmp";
-        QString message;
-        solutiontest::whenModal([&](QWidget *w) {
-            auto *box = qobject_cast<WMessageBox *>(w);
-            message = box ? box->messageLabel()->text() : QString();
-            if (box)
-                box->accept();
-        }, &dialog);
+        const auto message = solutiontest::answerNextMessage(&dialog);
         dialog.selectFile();
-        QVERIFY2(message.contains("1280") && message.contains("960"), qPrintable(message));
+        QVERIFY2(message->contains("1280") && message->contains("960"), qPrintable(*message));
         QVERIFY(dialog.pathEdit()->text().isEmpty());
         // The camera's size: the name is the file's up to its last dot.
         chosen = "plan.old.bmp";
@@ -453,15 +441,9 @@ private slots:
         }, &dialog);
         dialog.findChild<QAbstractButton *>("btnSetAsTemplate")->click();
         QVERIFY(named);
-        QString message;
-        solutiontest::whenModal([&](QWidget *w) {
-            if (auto *box = qobject_cast<WMessageBox *>(w)) {
-                message = box->messageLabel()->text();
-                box->accept();
-            }
-        }, &dialog, 10000);
-        QVERIFY(visiontest::waitUntil([&] { return !message.isEmpty(); }, 12000));
-        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportTemplate_success")), qPrintable(message));
+        const auto message = solutiontest::answerNextMessage(&dialog, 10000);
+        QVERIFY(visiontest::waitUntil([&] { return !message->isEmpty(); }, 12000));
+        QVERIFY2(message->contains(VXI18nUtil::translate("#IDS_ImportTemplate_success")), qPrintable(*message));
         QCOMPARE(dumpedField(dump, "BMILOD", "data", 0), grabbed);
         const QJsonObject info = QJsonDocument::fromJson(dumpedField(dump, "BMILOD", "ImgJsonInfo", 0)).object();
         QCOMPARE(info.value("SecondLevelNodes-Name").toString(), QString("grabbed"));

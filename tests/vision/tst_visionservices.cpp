@@ -286,17 +286,11 @@ private slots:
 
         // As the user meets it: the model manager says it could not read the groups.
         QVERIFY(d.fake().control("mute AMOLST"));
-        QString message;
-        solutiontest::whenModal([&](QWidget *w) {
-            if (auto *box = qobject_cast<WMessageBox *>(w)) {
-                message = box->messageLabel()->text();
-                box->accept();
-            }
-        }, nullptr, 5000);
+        const auto message = solutiontest::answerNextMessage(nullptr, 5000);
         ResourceManageDlg dialog("zqOCR");
         QVERIFY(dialog.setSelectMode(d.connector(), false));
-        QVERIFY(visiontest::waitUntil([&] { return !message.isEmpty(); }, 5000));
-        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_GetResourceGroup_failed")), qPrintable(message));
+        QVERIFY(visiontest::waitUntil([&] { return !message->isEmpty(); }, 5000));
+        QVERIFY2(message->contains(VXI18nUtil::translate("#IDS_GetResourceGroup_failed")), qPrintable(*message));
         QCOMPARE(dialog.groupList()->count(), 0);
         QVERIFY(d.fake().control("unmute AMOLST"));
     }
