@@ -37,9 +37,11 @@
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
