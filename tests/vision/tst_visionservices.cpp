@@ -255,7 +255,7 @@ private slots:
             runs << msgId + (done ? "+" : "-") + QString::number(t.elapsed());
         }, this);
         QVERIFY(!id.isEmpty());
-        QVERIFY(t.elapsed() < 200);
+        QVERIFY(t.elapsed() < runMs / 2);
         QVERIFY(visiontest::waitUntil([&] { return !runs.isEmpty(); }, runMs + 3000));
         QVERIFY2(runs.first().startsWith(id + "-"), qPrintable(runs.first()));
         QVERIFY2(runs.first().mid(id.size() + 1).toInt() >= runMs - 20, qPrintable(runs.first()));
