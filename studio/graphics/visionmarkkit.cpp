@@ -255,8 +255,11 @@ void VisionMarkKit::parseResultElements(const QByteArray &data, VXMarkInfoMap &o
             info.element = element;
             infos.append(info);
         }
+        // A position that names its node ("uuid") is kept under the node's uuid, which is what
+        // the result display choice lists; otherwise under its index.
+        const QString node = positions.at(i).toObject().value(QLatin1String("uuid")).toString();
         if (!infos.isEmpty())
-            out.insert(QString::number(i), infos);
+            out.insert(node.isEmpty() ? QString::number(i) : node, infos);
     }
 }
 

@@ -24,7 +24,8 @@ public:
     explicit VisionMarkKit(VisionGraphicsItem *item, QObject *parent = nullptr);
     ~VisionMarkKit() override;
 
-    // The descriptions of every position's elements, under the position's index.
+    // The descriptions of every position's elements, under the uuid of the node the position
+    // names, else under the position's index.
     static void parseResultElements(const QByteArray &data, VXMarkInfoMap &out);
     // Replaces every mark with those of the descriptions; always true.
     bool addResultMarks(const QRectF &rect, const VXMarkInfoMap &marks);

@@ -14,61 +14,27 @@
 #include <QVBoxLayout>
 
 ImportResDlg::ImportResDlg(QWidget *parent)
-    : WDialogEx(parent)
+    : ImportNameDlg(QStringLiteral("ImportResDlg"), "#IDS_ImportModel", QSize(520, 270), "#IDS_ModelName",
+                    "#IDS_InputModelName_Tips", parent)
 {
-    setObjectName(QStringLiteral("ImportResDlg"));
-    initLayout();
-    setWindowFlags(windowFlags() | Qt::Dialog);
-    initUi();
+    VXUIHelper::setNoLeadingSpaceValidator(m_name);
 }
 
 ImportResDlg::~ImportResDlg() { qCDebug(lcVision) << "ImportResDlg::~ImportResDlg()..."; }
-
-void ImportResDlg::initUi()
-{
-    setFixedSize(520, 270);
-    setTitle(visionText("#IDS_ImportModel"));
-    m_main = contentWidget();
-    m_main->setStyleSheet(QStringLiteral("QLineEdit,QComboBox,QCheckBox,QLabel{height:30px; font-size:14px;}"));
-    auto *layout = new QVBoxLayout(m_main);
-    layout->setContentsMargins(15, 20, 15, 10);
-    layout->setSpacing(20);
-    layout->setAlignment(Qt::AlignTop);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("lnedName"));
-    m_name->setMaxLength(40);
-    m_name->setPlaceholderText(visionText("#IDS_InputModelName_Tips"));
-    VXUIHelper::setNoLeadingSpaceValidator(m_name);
-    layout->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_ModelName"), m_name, 140));
-    setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
-}
 
 void ImportResDlg::initFileRows(const QStringList &usedNames)
 {
     m_used = usedNames;
     m_name->setFocus();
-    auto *pathRow = new QWidget(this);
-    auto *h = new QHBoxLayout(pathRow);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
-    m_path = new QLineEdit(pathRow);
-    m_path->setObjectName(QStringLiteral("lnedPath"));
-    m_path->setEnabled(false);
-    m_path->setPlaceholderText(visionText("#IDS_SelectModel_Tips"));
-    auto *browse = new QPushButton(visionText("#IDS_SelectModel_Title"), pathRow);
-    browse->setObjectName(QStringLiteral("btnBrowse"));
-    browse->setStyleSheet(VXStyle::qssButton);
+    QPushButton *browse = addPathRow("#IDS_ModelPath", "#IDS_SelectModel_Tips", "#IDS_SelectModel_Title");
     browse->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    h->addWidget(m_path, 1);
-    h->addWidget(browse);
     connect(browse, &QPushButton::clicked, this, &ImportResDlg::browse);
     m_version = new QLabel(QStringLiteral("-"), this);
     m_version->setObjectName(QStringLiteral("labVersion"));
     m_version->setTextFormat(Qt::PlainText);
     m_version->setFixedHeight(35);
     m_version->setStyleSheet(QStringLiteral("border:none; font-size:14px;"));
-    m_main->layout()->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_ModelPath"), pathRow, 140));
-    m_main->layout()->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_ModelVersion"), m_version, 140));
+    contentWidget()->layout()->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_ModelVersion"), m_version, 140));
 }
 
 void ImportResDlg::browse()
@@ -120,7 +86,5 @@ bool ImportResDlg::onOk()
         refusal = "#IDS_ModelPath_Empty_Tips";
     else if (m_used.contains(finalName()))
         refusal = "#IDS_ModelName_Exist_Tips";
-    if (refusal)
-        showToast(this, visionText(refusal));
-    return !refusal;
+    return okUnless(refusal);
 }

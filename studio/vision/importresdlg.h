@@ -5,14 +5,13 @@
 // nothing: the model manager reads the fields after OK.
 
 #include "studio_vision_global.h"
-#include "wdialogex.h"
+#include "importnamedlg.h"
 
 #include <QStringList>
 
 class QLabel;
-class QLineEdit;
 
-class STUDIO_VISION_EXPORT ImportResDlg : public WDialogEx
+class STUDIO_VISION_EXPORT ImportResDlg : public ImportNameDlg
 {
     Q_OBJECT
 public:
@@ -25,17 +24,11 @@ public:
     // The name stored on the camera: name, "_", version.
     QString finalName() const;
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *pathEdit() const { return m_path; }
     QLabel *versionLabel() const { return m_version; }
 
 private:
-    void initUi();
     void browse();
 
     QStringList m_used;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_path = nullptr;
     QLabel *m_version = nullptr;
-    QWidget *m_main = nullptr;
 };

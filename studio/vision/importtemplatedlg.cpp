@@ -14,57 +14,23 @@
 #include <QVBoxLayout>
 
 ImportTemplateDlg::ImportTemplateDlg(QWidget *parent)
-    : WDialogEx(parent)
+    : ImportNameDlg(QStringLiteral("ImportTemplateDlg"), "#IDS_ImportTemplate", QSize(500, 160), "#IDS_TemplateName",
+                    "#IDS_InputTemplateName_Tips", parent)
 {
-    setObjectName(QStringLiteral("ImportTemplateDlg"));
-    initLayout();
-    setWindowFlags(windowFlags() | Qt::Dialog);
-    initUi();
 }
 
 ImportTemplateDlg::~ImportTemplateDlg() { qCDebug(lcVision) << "ImportTemplateDlg::~ImportTemplateDlg()..."; }
-
-void ImportTemplateDlg::initUi()
-{
-    setFixedSize(500, 160);
-    setTitle(visionText("#IDS_ImportTemplate"));
-    QWidget *main = contentWidget();
-    main->setStyleSheet(QStringLiteral("QLineEdit,QComboBox,QCheckBox,QLabel{height:30px; font-size:14px;}"));
-    auto *layout = new QVBoxLayout(main);
-    layout->setContentsMargins(15, 20, 15, 10);
-    layout->setSpacing(20);
-    layout->setAlignment(Qt::AlignTop);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("lnedName"));
-    m_name->setMaxLength(40);
-    m_name->setPlaceholderText(visionText("#IDS_InputTemplateName_Tips"));
-    layout->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_TemplateName"), m_name, 140));
-    setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
-}
 
 void ImportTemplateDlg::setup(const QStringList &names, bool fileMode, int width, int height)
 {
     m_names = names;
     m_name->setFocus();
-    if (!fileMode || m_fileRow)
+    if (!fileMode || m_path)
         return;
     m_width = width;
     m_height = height;
-    m_fileRow = new QWidget(this);
-    auto *h = new QHBoxLayout(m_fileRow);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
-    m_path = new QLineEdit(m_fileRow);
-    m_path->setObjectName(QStringLiteral("lnedPath"));
-    m_path->setEnabled(false);
-    m_path->setPlaceholderText(visionText("#IDS_SelectTemplate_Tips"));
-    auto *browse = new QPushButton(visionText("#IDS_SelectTemplate_Title"), m_fileRow);
-    browse->setObjectName(QStringLiteral("btnBrowse"));
-    browse->setStyleSheet(VXStyle::qssButton);
+    QPushButton *browse = addPathRow("#IDS_TemplateImage", "#IDS_SelectTemplate_Tips", "#IDS_SelectTemplate_Title");
     connect(browse, &QPushButton::clicked, this, &ImportTemplateDlg::selectFile);
-    h->addWidget(m_path, 1);
-    h->addWidget(browse);
-    contentWidget()->layout()->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_TemplateImage"), m_fileRow, 140));
     setFixedHeight(210);
 }
 
@@ -107,11 +73,9 @@ bool ImportTemplateDlg::onOk()
     const char *refusal = nullptr;
     if (m_name->text().isEmpty())
         refusal = "#IDS_TemplateName_Empty_Tips";
-    else if (m_fileRow && m_path->text().isEmpty())
+    else if (m_path && m_path->text().isEmpty())
         refusal = "#IDS_TemplatePath_Empty_Tips";
     else if (m_names.contains(m_name->text()))
         refusal = "#IDS_TemplageName_Exist_Tips";
-    if (refusal)
-        showToast(this, visionText(refusal));
-    return !refusal;
+    return okUnless(refusal);
 }

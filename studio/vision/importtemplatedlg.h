@@ -4,13 +4,11 @@
 // image size. Sends nothing: the template manager uploads.
 
 #include "studio_vision_global.h"
-#include "wdialogex.h"
+#include "importnamedlg.h"
 
 #include <QStringList>
 
-class QLineEdit;
-
-class STUDIO_VISION_EXPORT ImportTemplateDlg : public WDialogEx
+class STUDIO_VISION_EXPORT ImportTemplateDlg : public ImportNameDlg
 {
     Q_OBJECT
 public:
@@ -22,16 +20,8 @@ public:
     bool onOk() override;
     void selectFile();
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *pathEdit() const { return m_path; }
-
 private:
-    void initUi();
-
     QStringList m_names;
     int m_width = 0;
     int m_height = 0;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_path = nullptr;
-    QWidget *m_fileRow = nullptr;
 };

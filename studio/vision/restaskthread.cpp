@@ -3,7 +3,7 @@
 #include "restaskbase.h"
 #include "visionlogging.h"
 
-#include <QMutexLocker>
+#include <chrono>
 
 ResTaskThread::ResTaskThread(QObject *parent, int idleMs)
     : QThread(parent)
@@ -17,18 +17,21 @@ ResTaskThread::~ResTaskThread()
     qCDebug(lcVision) << "ResTaskThread::~ResTaskThread()...";
     m_running = false;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         qDeleteAll(m_queue);
         m_queue.clear();
         // An idle loop ends now rather than at the end of its wait; a running task finishes.
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     wait();
+    // The loop's last touch of the queue was under the lock: taking it once more orders that
+    // before the members go (QThread::wait's own hand-over is invisible to the thread checker).
+    std::lock_guard<std::mutex> lock(m_lock);
 }
 
 int ResTaskThread::queuedCount()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_queue.size();
 }
 
@@ -38,7 +41,7 @@ void ResTaskThread::addTask(ResTaskBase *task)
         return;
     bool start = false;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_queue.append(task);
         emit task->taskAdded(task->taskId());
         if (!m_active) {
@@ -52,15 +55,14 @@ void ResTaskThread::addTask(ResTaskBase *task)
         m_running = true;
         QThread::start(QThread::InheritPriority);
     } else {
-        m_wake.wakeOne();
+        m_wake.notify_one();
     }
 }
 
 ResTaskBase *ResTaskThread::takeTask()
 {
-    QMutexLocker lock(&m_lock);
-    if (m_queue.isEmpty() && m_running)
-        m_wake.wait(&m_lock, ulong(m_idleMs));
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_wake.wait_for(lock, std::chrono::milliseconds(m_idleMs), [this] { return !m_queue.isEmpty() || !m_running; });
     if (m_queue.isEmpty()) {
         m_active = false;
         return nullptr;
@@ -80,7 +82,7 @@ void ResTaskThread::run()
     if (task) {
         // Stopped with a task in hand: it is dropped unrun.
         delete task;
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_active = false;
     }
     qCDebug(lcVision) << "ResTaskThread Run End!";

@@ -6,11 +6,11 @@
 #include "studio_vision_global.h"
 
 #include <QList>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class ResTaskBase;
 
@@ -36,9 +36,10 @@ private:
     ResTaskBase *takeTask();
 
     const int m_idleMs;
+    // Standard locks, not Qt's: the thread checker sees their hand-overs.
     QList<ResTaskBase *> m_queue;
-    QWaitCondition m_wake;
-    QMutex m_lock;
+    std::condition_variable m_wake;
+    std::mutex m_lock;
     std::atomic<bool> m_running{false};
     // Whether the loop will look at the queue again; decided under the lock, so a task
     // queued at the idle edge either is taken or restarts the thread.

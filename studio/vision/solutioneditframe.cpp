@@ -4,6 +4,7 @@
 #include "resultdisplaydlg.h"
 #include "savechangedtipdlg.h"
 #include "visioneditframe.h"
+#include "visionimageviewprivate.h"
 #include "visionimagewidget.h"
 #include "visionlogging.h"
 #include "visiontoast.h"
@@ -260,9 +261,19 @@ bool SolutionEditFrame::deserializedSolution(const QString &xml)
 
 int SolutionEditFrame::serializeSolution(QString &out)
 {
-    QDomDocument doc;
-    VXSolution_New(doc);
+    // One document for every save: the workflows' elements, copied in once, are reused.
+    QDomDocument &doc = m_saveDoc;
+    if (doc.documentElement().isNull())
+        VXSolution_New(doc);
     QDomElement root = doc.documentElement();
+    // The last save's page elements go; the workflows in them are taken out one by one while
+    // their parent lives, or they would keep their old siblings (a freed parent leaves them
+    // linked).
+    for (QDomNode page = root.firstChild(); !page.isNull(); page = root.firstChild()) {
+        while (!page.firstChild().isNull())
+            page.removeChild(page.firstChild());
+        root.removeChild(page);
+    }
     for (EditNavPage *p : pages()) {
         if (!p->check())
             return -1;
@@ -473,7 +484,12 @@ void SolutionEditFrame::OnResultDisplayBtnClicked()
     VisionImageWidget *image = view ? view->getImageWidget() : nullptr;
     auto *dialog = new ResultDisplayDlg(this);
     dialog->setSolution(m_device, workflows->workflows(), image ? image->visibleMarkIds() : QStringList());
-    if (dialog->exec() == QDialog::Accepted && image)
-        image->setVisibleMarkIds(dialog->selectedIds());
+    if (dialog->exec() == QDialog::Accepted && image) {
+        // The choice names nodes; the verdict is no node's and stays drawn.
+        QStringList ids = dialog->selectedIds();
+        if (!ids.isEmpty() && !ids.contains(VisionImageViewPrivate::kJudgmentId))
+            ids << VisionImageViewPrivate::kJudgmentId;
+        image->setVisibleMarkIds(ids);
+    }
     dialog->deleteLater();
 }

@@ -7,6 +7,7 @@
 #include "editnavframe.h"
 #include "vxsolutiontypes.h"
 
+#include <QDomDocument>
 #include <QVector>
 
 class QLabel;
@@ -70,6 +71,8 @@ private:
     QWidget *m_widgetTitle = nullptr;
     QWidget *m_widgetTools = nullptr;
     QWidget *m_widgetBottom = nullptr;
+    // Kept across saves (see serializeSolution).
+    QDomDocument m_saveDoc;
     QPushButton *m_btnWorkflowManage = nullptr;
     QPushButton *m_btnOutputConfig = nullptr;
     QPushButton *m_btnResultDisplay = nullptr;

@@ -33,85 +33,51 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+const ResManageDlgBase::Kind kTemplates{"BMILST", "BMINGR", "BMIDGR", "#IDS_TemplateManage", "#IDS_DClicked_SelectTemplate",
+                                        "#IDS_GetTemplateGroup_failed"};
+}
+
 TemplateManageDlg::TemplateManageDlg(const QString &op, QWidget *parent)
-    : WDialogEx(parent)
-    , m_op(op)
+    : ResManageDlgBase(op, QStringLiteral("TemplateManageDlg"), kTemplates, parent)
 {
-    setObjectName(QStringLiteral("TemplateManageDlg"));
-    initLayout();
     buildUi();
-    initUi();
     QMetaObject::connectSlotsByName(this);
 }
 
 TemplateManageDlg::~TemplateManageDlg() { qCDebug(lcVision) << "TemplateManageDlg::~TemplateManageDlg..."; }
 
+ResGroupItem *TemplateManageDlg::createGroupRow() { return new TemplateGroupItem(this); }
+
 void TemplateManageDlg::buildUi()
 {
-    QWidget *main = contentWidget();
-    main->setObjectName(QStringLiteral("widgetMain"));
-    auto *layout = new QHBoxLayout(main);
-    layout->setContentsMargins(18, 12, 18, 18);
-    auto *left = new QWidget(main);
-    left->setObjectName(QStringLiteral("widgetLeft"));
-    left->setFixedWidth(300);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 12, 0, 0);
-    auto *tools = new QWidget(left);
-    tools->setObjectName(QStringLiteral("widgetTools"));
-    tools->setFixedHeight(40);
-    auto *toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setContentsMargins(8, 4, 8, 4);
-    m_btnNew = new PushButtonEx(tools);
-    m_btnNew->setObjectName(QStringLiteral("btnNew"));
-    m_btnRefresh = new QPushButton(tools);
-    m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    m_btnRefresh->setFixedSize(32, 32);
-    toolsLayout->addWidget(m_btnNew);
-    toolsLayout->addStretch(1);
-    toolsLayout->addWidget(m_btnRefresh);
-    leftLayout->addWidget(tools);
-    m_listGroups = new QListWidget(left);
-    m_listGroups->setObjectName(QStringLiteral("listGroups"));
-    leftLayout->addWidget(m_listGroups, 1);
-    layout->addWidget(left);
-
-    auto *models = new QWidget(main);
-    models->setObjectName(QStringLiteral("widgetModels"));
-    models->setStyleSheet(QStringLiteral("QWidget#widgetModels{background-color:#f0f0f0; border-radius:8px;}"));
-    auto *modelsLayout = new QVBoxLayout(models);
-    modelsLayout->setContentsMargins(6, 6, 6, 0);
-    auto *header = new QWidget(models);
-    header->setObjectName(QStringLiteral("widget_2"));
-    header->setFixedHeight(40);
-    header->setStyleSheet(QStringLiteral("QWidget#widget_2{border-radius:0px;  border:0px solid #e6e7eb; border-bottom-width:1px;}"));
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(8, 4, 8, 4);
-    m_labMaxTips = new QLabel(header);
+    m_labMaxTips = new QLabel(this);
     m_labMaxTips->setObjectName(QStringLiteral("labMaxTips"));
-    m_btnGetImage = new QPushButton(header);
+    m_labMaxTips->setStyleSheet(QStringLiteral("font-size:12px; color:#848484;"));
+    m_labMaxTips->hide();
+    m_btnGetImage = new QPushButton(this);
     m_btnGetImage->setObjectName(QStringLiteral("btnGetImage"));
     m_btnGetImage->setCheckable(true);
-    m_btnImport = new QPushButton(header);
-    m_btnImport->setObjectName(QStringLiteral("btnImport"));
-    headerLayout->addWidget(m_labMaxTips);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(m_btnGetImage);
-    headerLayout->addWidget(m_btnImport);
-    modelsLayout->addWidget(header);
-    m_stack = new QStackedWidget(models);
+    m_btnGetImage->setText(visionText("#IDS_GetFromDevice"));
+    m_btnGetImage->setCursor(Qt::PointingHandCursor);
+    m_btnGetImage->setStyleSheet(VXStyle::qssPrimaryButton);
+    m_btnGetImage->setEnabled(false);
+    QFont font14;
+    font14.setPixelSize(14);
+    const QFontMetrics metrics(font14);
+    for (QPushButton *b : {m_btnImport, m_btnGetImage})
+        b->setMinimumSize(metrics.horizontalAdvance(b->text()) + 24, 32);
+    m_headerLayout->addWidget(m_labMaxTips);
+    m_headerLayout->addStretch(1);
+    m_headerLayout->addWidget(m_btnGetImage);
+    m_headerLayout->addWidget(m_btnImport);
+
+    m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget_2"));
     auto *pageDefault = new QWidget(m_stack);
     pageDefault->setObjectName(QStringLiteral("pageDefault"));
     auto *defaultLayout = new QVBoxLayout(pageDefault);
     defaultLayout->setContentsMargins(0, 0, 0, 0);
-    m_listItems = new QListWidget(pageDefault);
-    m_listItems->setObjectName(QStringLiteral("listItems"));
-    m_label = new QLabel(pageDefault);
-    m_label->setObjectName(QStringLiteral("label"));
-    QFont f = m_label->font();
-    f.setPointSize(11);
-    m_label->setFont(f);
     defaultLayout->addWidget(m_listItems, 1);
     defaultLayout->addWidget(m_label);
     auto *pageGetImage = new QWidget(m_stack);
@@ -129,40 +95,7 @@ void TemplateManageDlg::buildUi()
     imageLayout->addWidget(black);
     m_stack->addWidget(pageDefault);
     m_stack->addWidget(pageGetImage);
-    modelsLayout->addWidget(m_stack, 1);
-    layout->addWidget(models, 1);
-}
-
-void TemplateManageDlg::initUi()
-{
-    setTitle(visionText("#IDS_TemplateManage"));
-    setFixedSize(1012, 694);
-    m_label->setText(visionText("#IDS_DClicked_SelectTemplate"));
-    m_label->hide();
-    m_labMaxTips->setStyleSheet(QStringLiteral("font-size:12px; color:#848484;"));
-    m_labMaxTips->hide();
-    VXUIHelper::setupIconTextButton(m_btnNew, VXStyle::qssOutlineButton, visionText("#IDS_NewGroup"),
-                                    QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
-                                    QStringLiteral(":/res/images/add.svg"));
-    VXUIHelper::setupImageButton(m_btnRefresh, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
-                                 QStringLiteral(":/res/images/refresh_hover.svg"), visionText("#IDS_Refresh"));
-    connect(m_btnRefresh, &QPushButton::clicked, this, &TemplateManageDlg::updateGroupList);
-    setupCardList(m_listGroups);
-    m_listGroups->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(m_listGroups, &QListWidget::itemSelectionChanged, this, &TemplateManageDlg::OnGroupSelectChanged);
-    setupTileList(m_listItems);
-    QFont font14;
-    font14.setPixelSize(14);
-    const QFontMetrics metrics(font14);
-    for (const auto &b : {qMakePair(m_btnImport, static_cast<const char *>("#IDS_ImportFromPC")),
-                          qMakePair(m_btnGetImage, static_cast<const char *>("#IDS_GetFromDevice"))}) {
-        const QString text = visionText(b.second);
-        b.first->setText(text);
-        b.first->setCursor(Qt::PointingHandCursor);
-        b.first->setStyleSheet(VXStyle::qssPrimaryButton);
-        b.first->setEnabled(false);
-        b.first->setMinimumSize(metrics.horizontalAdvance(text) + 24, 32);
-    }
+    m_panelLayout->addWidget(m_stack, 1);
     connect(m_btnGetImage, &QPushButton::clicked, this, &TemplateManageDlg::onGetImageToggled);
     m_imageView->setBottomWidget(createImageToolbar());
 }
@@ -217,89 +150,9 @@ bool TemplateManageDlg::init(QPointer<VXDeviceConnector> connector, bool select)
         m_width = split.value(QStringLiteral("W")).toInt();
         m_height = split.value(QStringLiteral("H")).toInt();
     }
-    m_select = select;
-    m_label->setVisible(select);
+    setPickMode(select);
     QTimer::singleShot(300, this, &TemplateManageDlg::updateGroupList);
     return true;
-}
-
-bool TemplateManageDlg::matches(const VisionResInfo &info) const
-{
-    return info.op.isEmpty() || info.op.compare(m_op, Qt::CaseInsensitive) == 0;
-}
-
-void TemplateManageDlg::updateGroupList()
-{
-    if (!m_service)
-        return;
-    QPointer<TemplateManageDlg> self(this);
-    bool ok = false;
-    const QList<VisionResGroup> groups = m_service->getResourceList(QStringLiteral("BMILST"), &ok);
-    if (!self)
-        return;
-    setGroups(groups);
-    if (!m_closing && (!ok || m_listGroups->count() == 0))
-        WMessageBox::showMessage(visionText("#IDS_Tips"), visionText("#IDS_GetTemplateGroup_failed"),
-                                 visionText("#IDS_OK") + QLatin1Char('|'), 350, this);
-}
-
-void TemplateManageDlg::setGroups(const QList<VisionResGroup> &groups)
-{
-    m_groups = groups;
-    m_listGroups->clear();
-    for (const VisionResGroup &g : qAsConst(m_groups)) {
-        bool listed = g.list.isEmpty();
-        for (const VisionResInfo &r : g.list) {
-            qCDebug(lcVision) << "TemplateManageDlg::updateGroupList()..." << r.op << r.uuid << r.name << r.path;
-            listed = listed || matches(r);
-        }
-        if (listed)
-            addGroupItem(g);
-    }
-    refreshGroupState();
-    updateCountLimit();
-}
-
-void TemplateManageDlg::addGroupItem(const VisionResGroup &group)
-{
-    auto *row = new TemplateGroupItem(this);
-    row->setObjectName(group.uuid);
-    row->setFixedHeight(80);
-    auto *item = new QListWidgetItem;
-    item->setSizeHint(QSize(280, 80));
-    m_listGroups->addItem(item);
-    m_listGroups->setItemWidget(item, row);
-    row->setListItem(item);
-    row->setName(group.name);
-    row->updateStyle();
-}
-
-TemplateGroupItem *TemplateManageDlg::selectedGroupItem() const
-{
-    const QList<QListWidgetItem *> rows = m_listGroups->selectedItems();
-    return rows.size() == 1 ? qobject_cast<TemplateGroupItem *>(m_listGroups->itemWidget(rows.first())) : nullptr;
-}
-
-void TemplateManageDlg::OnGroupSelectChanged()
-{
-    for (int i = 0; i < m_listGroups->count(); ++i)
-        if (auto *row = qobject_cast<TemplateGroupItem *>(m_listGroups->itemWidget(m_listGroups->item(i))))
-            row->updateStyle();
-    if (TemplateGroupItem *row = selectedGroupItem())
-        updateTemplates(row->objectName());
-}
-
-void TemplateManageDlg::selectGroup(const QString &uuid)
-{
-    {
-        const QSignalBlocker blocker(m_listGroups);
-        for (int i = 0; i < m_listGroups->count(); ++i)
-            m_listGroups->item(i)->setSelected(m_listGroups->itemWidget(m_listGroups->item(i))->objectName() == uuid);
-    }
-    for (int i = 0; i < m_listGroups->count(); ++i)
-        if (auto *row = qobject_cast<TemplateGroupItem *>(m_listGroups->itemWidget(m_listGroups->item(i))))
-            row->updateStyle();
-    updateTemplates(uuid);
 }
 
 void TemplateManageDlg::updateTemplates(const QString &groupId)
@@ -351,20 +204,6 @@ void TemplateManageDlg::requestImage(TemplateItem *item, bool small)
     m_service->addTask(task);
 }
 
-void TemplateManageDlg::refreshGroupState()
-{
-    if (m_listGroups->count() == 0) {
-        m_btnImport->setEnabled(false);
-        m_btnGetImage->setEnabled(false);
-        m_listItems->clear();
-        return;
-    }
-    m_btnImport->setEnabled(true);
-    m_btnGetImage->setEnabled(true);
-    if (m_listGroups->selectedItems().isEmpty())
-        selectGroup(m_listGroups->itemWidget(m_listGroups->item(0))->objectName());
-}
-
 void TemplateManageDlg::updateCountLimit()
 {
     if (m_maxTemplates <= 0)
@@ -395,124 +234,9 @@ QStringList TemplateManageDlg::templateNames(const QString &groupUuid) const
     return names;
 }
 
-void TemplateManageDlg::on_btnNew_clicked()
-{
-    if (!m_service)
-        return;
-    QStringList names;
-    for (int i = 0; i < m_listGroups->count(); ++i)
-        if (auto *row = qobject_cast<TemplateGroupItem *>(m_listGroups->itemWidget(m_listGroups->item(i))))
-            names << row->name();
-    QString name;
-    if (WInputDialog::getText(visionText("#IDS_NewGroup"), &name, visionText("#IDS_InputGroupName_Tips"),
-                              visionText("#IDS_GroupNameIsEmpty"), 10, names, visionText("#IDS_GroupName_Exist_Tips"),
-                              QSize(350, 160), this)
-        != 1)
-        return;
-    QPointer<TemplateManageDlg> self(this);
-    bool ok = false;
-    const VisionResGroup group = m_service ? m_service->newGroup(QStringLiteral("BMINGR"), name.trimmed(), &ok) : VisionResGroup();
-    if (!self)
-        return;
-    if (!group.uuid.isEmpty()) {
-        m_groups << group;
-        addGroupItem(group);
-        selectGroup(group.uuid);
-    }
-    refreshGroupState();
-    updateCountLimit();
-}
-
-bool TemplateManageDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && m_btnNew->isEnabled())
-        if (auto *row = qobject_cast<TemplateGroupItem *>(watched->parent()))
-            deleteGroup(watched->objectName(), row);
-    if (event->type() == QEvent::MouseButtonDblClick && m_select) {
-        if (auto *tile = qobject_cast<TemplateItem *>(watched)) {
-            selectedGroupId = tile->groupUuid();
-            selectedTemplate = tile->info();
-            accept();
-        }
-    }
-    return WDialogEx::eventFilter(watched, event);
-}
-
-bool TemplateManageDlg::deleteGroup(const QString &name, TemplateGroupItem *row)
-{
-    if (!m_service || !row || name != QLatin1String("ID_Delete"))
-        return false;
-    // The name is the camera's text: escaped inside the markup.
-    const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>")
-                             .arg(visionText("#IDS_DeleteGroup_Tips"), row->name().toHtmlEscaped());
-    if (WMessageBox::showMessage(visionText("#IDS_Tips"), text, QString(), 350, this) != 1)
-        return false;
-    QPointer<TemplateManageDlg> self(this);
-    const QString uuid = row->objectName();
-    bool ok = false;
-    const bool deleted = m_service && m_service->deleteGroup(QStringLiteral("BMIDGR"), uuid, &ok);
-    if (!self)
-        return false;
-    if (!deleted) {
-        showToast(this, visionText("#IDS_DeleteGroup_Failed"));
-        return false;
-    }
-    for (int i = 0; i < m_groups.size(); ++i) {
-        if (m_groups.at(i).uuid != uuid)
-            continue;
-        for (const VisionResInfo &r : m_groups.at(i).list)
-            if (m_service)
-                m_service->deleteTemplateCache(r.uuid);
-        m_groups.removeAt(i);
-        break;
-    }
-    for (int i = 0; i < m_listGroups->count(); ++i) {
-        if (m_listGroups->itemWidget(m_listGroups->item(i))->objectName() == uuid) {
-            delete m_listGroups->takeItem(i);
-            break;
-        }
-    }
-    refreshGroupState();
-    updateCountLimit();
-    return true;
-}
-
-void TemplateManageDlg::deleteTemplate(const QString &groupId, const QString &templateId, const QString &templateName)
-{
-    if (!m_service)
-        return;
-    const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>")
-                             .arg(visionText("#IDS_DelTemplate_Tips"), templateName.toHtmlEscaped());
-    if (WMessageBox::showMessage(visionText("#IDS_Tips"), text, QString(), 350, this) != 1)
-        return;
-    QPointer<TemplateManageDlg> self(this);
-    bool ok = false;
-    const bool deleted = m_service && m_service->deleteTemplate(groupId, templateId, &ok);
-    if (!self || !deleted)
-        return;
-    for (VisionResGroup &g : m_groups) {
-        if (g.uuid != groupId)
-            continue;
-        for (int i = 0; i < g.list.size(); ++i)
-            if (g.list.at(i).uuid == templateId) {
-                g.list.removeAt(i);
-                break;
-            }
-        break;
-    }
-    for (int i = 0; i < m_listItems->count(); ++i) {
-        if (m_listItems->itemWidget(m_listItems->item(i))->objectName() == templateId) {
-            delete m_listItems->takeItem(i);
-            break;
-        }
-    }
-    updateCountLimit();
-}
-
 void TemplateManageDlg::on_btnImport_clicked()
 {
-    TemplateGroupItem *row = selectedGroupItem();
+    ResGroupItem *row = selectedGroupRow();
     if (!row) {
         showToast(this, visionText("#IDS_SelectGroup_Tips"));
         return;
@@ -547,7 +271,7 @@ void TemplateManageDlg::updateImage()
         VXNotifier::toast(visionText("#IDS_GetImage_Failed"), 3000, 12);
         return;
     }
-    showWaiting(visionText("#IDS_GetImage_ing"));
+    showWaiting(visionText("#IDS_GetImage_ing"), m_imageView);
     QPointer<TemplateManageDlg> self(this);
     view->getImageAsync(true, [self](bool ok, const QByteArray &reply) {
         if (!self)
@@ -563,7 +287,7 @@ void TemplateManageDlg::updateImage()
 
 void TemplateManageDlg::setAsTemplate()
 {
-    TemplateGroupItem *row = selectedGroupItem();
+    ResGroupItem *row = selectedGroupRow();
     if (!row || m_imageView->imageBytes().isEmpty())
         return;
     ImportTemplateDlg dialog(this);
@@ -579,22 +303,16 @@ void TemplateManageDlg::addTemplate(const QString &groupUuid, const QString &nam
 {
     if (groupUuid.isEmpty() || name.isEmpty() || bytes.isEmpty() || !m_service)
         return;
-    showWaiting(visionText("#IDS_ImportTemplate_ing_Tips"));
+    showWaiting(visionText("#IDS_ImportTemplate_ing_Tips"), m_imageView);
     auto *task = new AddTemplateTask(m_service, m_op, groupUuid, name, bytes);
     connect(task, &AddTemplateTask::onResult, this, [this](bool ok, const QString &group, const VisionResInfo &info) {
         qCDebug(lcVision) << "TemplateManageDlg::addTemplate...onResult..." << ok << group << info.uuid << info.name
                           << QThread::currentThreadId();
         closeWaiting();
         if (ok) {
-            for (VisionResGroup &g : m_groups)
-                if (g.uuid == group) {
-                    g.list << info;
-                    break;
-                }
-            if (TemplateGroupItem *row = selectedGroupItem())
-                if (row->objectName() == group)
-                    addTemplateItem(group, info);
-            updateCountLimit();
+            rememberItem(group, info);
+            if (selectedGroupUuid() == group)
+                addTemplateItem(group, info);
             if (m_btnGetImage->isChecked())
                 m_btnGetImage->click();
         }
@@ -605,26 +323,36 @@ void TemplateManageDlg::addTemplate(const QString &groupUuid, const QString &nam
     m_service->addTask(task);
 }
 
-void TemplateManageDlg::showWaiting(const QString &text)
+void TemplateManageDlg::setAddEnabled(bool enabled)
 {
-    if (!m_waiting) {
-        m_waiting = new WaittingWidget(QStringLiteral("TemplateManageDlg"), this);
-        m_waiting->setHostWidget(this, m_imageView);
-        connect(m_waiting, &WaittingWidget::closed, this, [this] { m_waiting = nullptr; });
-    }
-    m_waiting->setTexts(text, QString());
+    m_btnImport->setEnabled(enabled);
+    m_btnGetImage->setEnabled(enabled);
 }
 
-void TemplateManageDlg::closeWaiting()
+bool TemplateManageDlg::pickTile(QObject *watched)
 {
-    if (m_waiting)
-        m_waiting->close();
-    m_waiting = nullptr;
-}
-
-bool TemplateManageDlg::onClose()
-{
-    qCDebug(lcVision) << "TemplateManageDlg::onClose...";
-    m_closing = true;
+    auto *tile = qobject_cast<TemplateItem *>(watched);
+    if (!tile)
+        return false;
+    selectedGroupId = tile->groupUuid();
+    selectedTemplate = tile->info();
     return true;
+}
+
+void TemplateManageDlg::groupDeleted(const VisionResGroup &group)
+{
+    for (const VisionResInfo &r : group.list)
+        if (m_service)
+            m_service->deleteTemplateCache(r.uuid);
+}
+
+void TemplateManageDlg::deleteTemplate(const QString &groupId, const QString &templateId, const QString &templateName)
+{
+    if (!m_service || !confirmDelete("#IDS_DelTemplate_Tips", templateName))
+        return;
+    QPointer<TemplateManageDlg> self(this);
+    bool ok = false;
+    const bool deleted = m_service && m_service->deleteTemplate(groupId, templateId, &ok);
+    if (self && deleted)
+        forgetItem(groupId, templateId);
 }

@@ -22,13 +22,23 @@ namespace {
 
 using DecodedPair = QPair<QImage, QImage>;
 
+constexpr int kThumbnailSize = 200;
+
+// Runs on a pool thread, where Qt's smooth scaling of a large picture cannot spread over the
+// pool and takes as long as the decode: a large picture is first sampled down to four times
+// the thumbnail, then smoothed.
 DecodedPair decode(const QByteArray &bytes)
 {
     QImage image;
     image.loadFromData(bytes);
     QImage thumbnail;
-    if (!image.isNull())
-        thumbnail = image.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!image.isNull()) {
+        const QSize sampled = image.size().scaled(4 * kThumbnailSize, 4 * kThumbnailSize, Qt::KeepAspectRatio);
+        const QImage source = image.width() > sampled.width() * 2
+            ? image.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            : image;
+        thumbnail = source.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     return {image, thumbnail};
 }
 
@@ -220,13 +230,15 @@ bool VisionImageViewPrivate::event(QEvent *event)
     return QWidget::event(event);
 }
 
+const QString VisionImageViewPrivate::kJudgmentId = QStringLiteral("9999");
+
 VXMarkInfoMap VisionImageViewPrivate::marksFor(const QByteArray &ext, const Statistics &statistics)
 {
     VXMarkInfoMap marks;
     VisionMarkKit::parseResultElements(ext, marks);
     const int state = statistics.value(QStringLiteral("CurStat"), QStringLiteral("-1")).toInt();
     if (state != -1)
-        marks.insert(QStringLiteral("9999"),
+        marks.insert(kJudgmentId,
                      {VXMarkInfo{QStringLiteral("result"), QStringLiteral("judgment"), QByteArray::number(state), true}});
     return marks;
 }

@@ -45,6 +45,8 @@ public:
     QLabel *pixelLabel() const { return m_pixelLabel; }
     QString colorFormat() const { return m_colorFormat; }
     // The marks an image is shown with: its result's elements and the verdict under "9999".
+    // The result id of the OK/NG verdict mark, beside the result positions.
+    static const QString kJudgmentId;
     static VXMarkInfoMap marksFor(const QByteArray &ext, const Statistics &statistics);
     // Decodes still running (a test waits for them).
     int decodesPending() const { return m_pending.size(); }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kListTimeoutMs = 60000;
-constexpr int kTransferTimeoutMs = 300000;
-
 void setFlag(bool *ok, bool value)
 {
     if (ok)
@@ -124,7 +121,7 @@ QList<VisionResGroup> VXVisionResource::getResourceList(const QString &command, 
 {
     QList<VisionResGroup> list;
     QByteArray answer;
-    const bool done = send(command, QByteArray(), kListTimeoutMs, &answer) && parseVisionResList(answer, list);
+    const bool done = send(command, QByteArray(), m_listTimeoutMs, &answer) && parseVisionResList(answer, list);
     setFlag(ok, done);
     return done ? list : QList<VisionResGroup>();
 }
@@ -134,7 +131,7 @@ VisionResGroup VXVisionResource::newGroup(const QString &command, const QString 
     VisionResGroup group;
     QByteArray answer;
     if (send(command, jsonObjectToBytes(QJsonObject{{QStringLiteral("TopLevelNodes-Name"), name}}),
-             kListTimeoutMs, &answer)) {
+             m_listTimeoutMs, &answer)) {
         const QJsonObject o = jsonObjectFromBytes(answer);
         group.uuid = jsonText(o, QStringLiteral("TopLevelNodes-UUID"));
         group.name = jsonText(o, QStringLiteral("TopLevelNodes-Name"));
@@ -146,7 +143,7 @@ VisionResGroup VXVisionResource::newGroup(const QString &command, const QString 
 bool VXVisionResource::deleteGroup(const QString &command, const QString &groupUuid, bool *ok)
 {
     const bool done = send(command, jsonObjectToBytes(QJsonObject{{QStringLiteral("TopLevelNodes-UUID"), groupUuid}}),
-                           kListTimeoutMs, nullptr);
+                           m_listTimeoutMs, nullptr);
     setFlag(ok, done);
     return done;
 }
@@ -159,7 +156,7 @@ bool VXVisionResource::deleteResource(const QString &command, const QString &gro
         done = send(command,
                     jsonObjectToBytes(QJsonObject{{QStringLiteral("SecondLevelNodes-UUID"), uuid},
                                                   {QStringLiteral("TopLevelNodes-UUID"), groupUuid}}),
-                    kListTimeoutMs, nullptr);
+                    m_listTimeoutMs, nullptr);
     setFlag(ok, done);
     return done;
 }
@@ -196,7 +193,7 @@ VisionResInfo VXVisionResource::uploadModel(const QString &command, const QStrin
             VXUIHelper::appendLengthPrefixedField(payload, QStringLiteral("OCRJsonInfo"), jsonObjectToBytes(json));
         VXUIHelper::appendLengthPrefixedField(payload, QStringLiteral("data"), data);
         QByteArray answer;
-        if (send(command, payload, kTransferTimeoutMs, &answer) && readModelReply(answer, info)) {
+        if (send(command, payload, m_transferTimeoutMs, &answer) && readModelReply(answer, info)) {
             info.name = name;
             info.op = op;
             done = true;
@@ -281,7 +278,7 @@ VisionResInfo VXVisionResource::uploadTemplate(const QString &op, const QString 
         VXUIHelper::appendLengthPrefixedField(payload, QStringLiteral("ImgJsonInfo"), jsonObjectToBytes(json));
         VXUIHelper::appendLengthPrefixedField(payload, QStringLiteral("data"), data);
         QByteArray answer;
-        if (send(QStringLiteral("BMILOD"), payload, kTransferTimeoutMs, &answer)
+        if (send(QStringLiteral("BMILOD"), payload, m_transferTimeoutMs, &answer)
             && saveTemplateReply(answer, true, QString(), info) && !info.uuid.isEmpty()) {
             info.name = name;
             info.op = op;
@@ -306,7 +303,7 @@ bool VXVisionResource::getTemplate(const QString &groupUuid, const QString &uuid
         QByteArray answer;
         VisionResInfo info;
         done = send(small ? QStringLiteral("BMIGTH") : QStringLiteral("BMIGOR"), jsonObjectToBytes(json),
-                    small ? kListTimeoutMs : kTransferTimeoutMs, &answer)
+                    small ? m_listTimeoutMs : m_transferTimeoutMs, &answer)
             && saveTemplateReply(answer, small, uuid, info);
     }
     setFlag(ok, done);
@@ -319,7 +316,7 @@ bool VXVisionResource::deleteTemplate(const QString &groupUuid, const QString &u
     if (!groupUuid.isEmpty() && !uuid.isEmpty()) {
         const QByteArray json = jsonObjectToBytes(QJsonObject{{QStringLiteral("SecondLevelNodes-UUID"), uuid},
                                                               {QStringLiteral("TopLevelNodes-UUID"), groupUuid}});
-        done = send(QStringLiteral("BMIDEL"), json, kListTimeoutMs, nullptr);
+        done = send(QStringLiteral("BMIDEL"), json, m_listTimeoutMs, nullptr);
         if (done)
             deleteTemplateCache(uuid);
         qCDebug(lcVision) << "BMIDEL:" << json << done;

@@ -46,6 +46,16 @@ public:
 
     static bool parseVisionResList(const QByteArray &answer, QList<VisionResGroup> &list);
 
+    static constexpr int ListTimeoutMs = 60000;
+    static constexpr int TransferTimeoutMs = 300000;
+    // How long list and group commands and the transfers wait for the camera (tests shorten
+    // them); set before tasks are queued, the task thread reads them.
+    void setTimeouts(int listMs, int transferMs)
+    {
+        m_listTimeoutMs = listMs;
+        m_transferTimeoutMs = transferMs;
+    }
+
 private:
     bool send(const QString &command, const QByteArray &payload, int timeoutMs, QByteArray *answer);
     bool readModelReply(const QByteArray &answer, VisionResInfo &info) const;
@@ -55,6 +65,8 @@ private:
                            VisionResInfo &info) const;
 
     QString m_folder;
+    int m_listTimeoutMs = ListTimeoutMs;
+    int m_transferTimeoutMs = TransferTimeoutMs;
     ResTaskThread *m_thread = nullptr;
     QPointer<VXDeviceConnector> m_connector;
 };

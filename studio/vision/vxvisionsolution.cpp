@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kCommandTimeoutMs = 60000;
-constexpr int kRunTimeoutMs = 120000;
-
 QByteArray jsonPayload(std::initializer_list<QPair<const char *, QString>> members)
 {
     QJsonObject o;
@@ -71,7 +68,7 @@ bool VXVisionSolution::send(const QString &command, const QByteArray &payload, Q
     QByteArray value;
     int error = 0;
     const EDataResult result = m_connector->sendCommand(DataProtocolLength, command, value, payload,
-                                                        &error, kCommandTimeoutMs);
+                                                        &error, m_commandTimeoutMs);
     if (!self)
         return false;
     qCDebug(lcVision).noquote() << command << "sent" << payload.size() << "bytes, answer"
@@ -241,7 +238,7 @@ QString VXVisionSolution::sendAsync(const char *const commands[3], int op, const
             if (pending.completion)
                 pending.completion(id, ok, pending.context.data());
         },
-        context, payload, kRunTimeoutMs);
+        context, payload, m_runTimeoutMs);
     const auto it = m_pending.find(token);
     if (msgId.isEmpty()) {
         if (it != m_pending.end()) {

@@ -52,6 +52,14 @@ public:
     QMultiMap<quint32, SolutionInfo> solutionList() const { return m_list; }
     // Answers of run and test commands shorter than this are held back to it.
     static constexpr int RunPacingMs = 500;
+    static constexpr int CommandTimeoutMs = 60000;
+    static constexpr int RunTimeoutMs = 120000;
+    // How long a command and a run or test command wait for the camera (tests shorten them).
+    void setTimeouts(int commandMs, int runMs)
+    {
+        m_commandTimeoutMs = commandMs;
+        m_runTimeoutMs = runMs;
+    }
 
 signals:
     void solutionListChanged();
@@ -72,6 +80,8 @@ private:
     };
 
     QPointer<VXDeviceConnector> m_connector;
+    int m_commandTimeoutMs = CommandTimeoutMs;
+    int m_runTimeoutMs = RunTimeoutMs;
     QString m_current;
     QMultiMap<quint32, SolutionInfo> m_list;
     QString m_folder;

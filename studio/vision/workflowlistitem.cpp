@@ -90,16 +90,17 @@ void WorkflowListItem::setWorkflow(const WorkflowData &workflow)
     refresh();
 }
 
-QDomElement WorkflowListItem::parsedWorkflow() const
+QDomElement WorkflowListItem::workflowElement(QDomDocument &doc) const
 {
     if (m_workflow.xml.isEmpty())
         return QDomElement();
-    if (m_parsedXml != m_workflow.xml) {
-        m_parsedXml = m_workflow.xml;
-        if (!m_parsed.setContent(m_workflow.xml))
-            m_parsed = QDomDocument();
+    if (m_elementXml != m_workflow.xml || m_element.isNull() || m_element.ownerDocument() != doc) {
+        m_elementXml = m_workflow.xml;
+        QDomDocument parsed;
+        m_element = parsed.setContent(m_workflow.xml) ? doc.importNode(parsed.documentElement(), true).toElement()
+                                                      : QDomElement();
     }
-    return m_parsed.documentElement();
+    return m_element;
 }
 
 void WorkflowListItem::refresh()

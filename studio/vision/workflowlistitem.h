@@ -27,8 +27,9 @@ public:
     void refresh();
 
     QPushButton *button(const QString &name) const;
-    // The workflow's own element, parsed once per text (saving copies it into the solution).
-    QDomElement parsedWorkflow() const;
+    // The workflow's own element in the given document, parsed and copied in once per text
+    // and document: saving again into the same document reuses it. Null without text.
+    QDomElement workflowElement(QDomDocument &doc) const;
 
 signals:
     void edit(QString id);
@@ -48,6 +49,6 @@ private:
     QLabel *m_badge = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_name = nullptr;
-    mutable QDomDocument m_parsed;
-    mutable QString m_parsedXml;
+    mutable QDomElement m_element;
+    mutable QString m_elementXml;
 };

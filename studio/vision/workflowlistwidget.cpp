@@ -82,10 +82,7 @@ QDomElement WorkflowListWidget::toElement(QDomDocument &doc) const
         const WorkflowData &w = item->workflow();
         if (w.uuid.isEmpty())
             continue;
-        QDomElement element;
-        const QDomElement own = item->parsedWorkflow();
-        if (!own.isNull())
-            element = doc.importNode(own, true).toElement();
+        QDomElement element = item->workflowElement(doc);
         if (element.isNull()) {
             element = doc.createElement(QStringLiteral("Workflow"));
             element.setAttribute(QStringLiteral("Uuid"), w.uuid);

@@ -70,6 +70,14 @@ private slots:
         VXMarkInfoMap infos;
         VisionMarkKit::parseResultElements(positions({onePoint(1, 1, "red"), QJsonValue(), onePoint(2, 2, "red")}), infos);
         QCOMPARE(infos.keys(), QStringList({"0", "2"}));
+        // A position that names its node is kept under the node's uuid; an empty or
+        // non-text one falls back to the index.
+        const QJsonArray named{QJsonObject{{"uuid", "wf1n3"}, {"elements", onePoint(1, 1, "red")}},
+                               QJsonObject{{"uuid", ""}, {"elements", onePoint(2, 2, "red")}},
+                               QJsonObject{{"uuid", 7}, {"elements", onePoint(3, 3, "red")}}};
+        VXMarkInfoMap byNode;
+        VisionMarkKit::parseResultElements(QJsonDocument(QJsonObject{{"position", named}}).toJson(), byNode);
+        QCOMPARE(byNode.keys(), QStringList({"1", "2", "wf1n3"}));
         for (const QByteArray &bad : {QByteArray(), QByteArray("not json"), QByteArray("[1,2]"),
                                       QByteArray(R"({"position":{"elements":[]}})")}) {
             VXMarkInfoMap none;

@@ -63,7 +63,9 @@ def results():
             "CountMsg": {"CurStat": state, "CurTime": 41.5 + i, "AlgTime": 30.25, "ToolTime": 6.5,
                          "RefTime": 2.125},
             "Results": [{"tool": "zqAIBD", "text": "VXS%04d" % (1000 + i)}, {"tool": "zqBlobMeter", "count": 3}],
-            "position": [{"elements": elements[:4]}, {"elements": elements[4:]}],
+            # Each position names the node of the first workflow that drew it.
+            "position": [{"elements": elements[:4], "uuid": "wfA1b2C3n4"},
+                         {"elements": elements[4:], "uuid": "wfA1b2C3n3"}],
         }
         write(os.path.join(OUT, "results", "result%d.json" % (i + 1)), compact(result) + "\n")
 

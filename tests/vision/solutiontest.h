@@ -4,6 +4,7 @@
 // toasts a widget shows.
 
 #include "toastlabel.h"
+#include "wmessagebox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,19 @@ inline void whenModal(const std::function<void(QWidget *)> &fn, QWidget *skip = 
         }
     });
     timer->start(20);
+}
+
+// Answers the next message box other than skip with OK; the text is filled in once it came.
+inline std::shared_ptr<QString> answerNextMessage(QWidget *skip = nullptr, int timeoutMs = 5000)
+{
+    auto text = std::make_shared<QString>();
+    whenModal([text](QWidget *w) {
+        if (auto *box = qobject_cast<WMessageBox *>(w)) {
+            *text = box->messageLabel()->text();
+            box->accept();
+        }
+    }, skip, timeoutMs);
+    return text;
 }
 
 inline QStringList toasts(QWidget *widget)

@@ -10,6 +10,8 @@
 #include "importtemplatedlg.h"
 #include "templateitem.h"
 #include "templatemanagedlg.h"
+#include "visioneditframe.h"
+#include "imagecliplabel.h"
 #include "resgroupitem.h"
 #include "resitem.h"
 #include "resourcemanagedlg.h"
@@ -273,15 +275,9 @@ private slots:
         }, &dialog);
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnImport"), Qt::LeftButton);
         VXUIHelper::setDialogHook({});
-        QString message;
-        solutiontest::whenModal([&](QWidget *w) {
-            if (auto *box = qobject_cast<WMessageBox *>(w)) {
-                message = box->messageLabel()->text();
-                box->accept();
-            }
-        }, &dialog, 10000);
-        QVERIFY(visiontest::waitUntil([&] { return !message.isEmpty(); }, 12000));
-        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
+        const auto message = solutiontest::answerNextMessage(&dialog, 10000);
+        QVERIFY(visiontest::waitUntil([&] { return !message->isEmpty(); }, 12000));
+        QVERIFY2(message->contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(*message));
         QCOMPARE(dumpedField(dump, "AMOLOD", "data", 0), bytes);
         QCOMPARE(dialog.modelList()->count(), 1);
 
@@ -312,15 +308,9 @@ private slots:
         QVERIFY(dialog.pathEdit()->text().isEmpty());
         // The wrong size: the message names the camera's size, nothing taken.
         chosen = "small.bmp";
-        QString message;
-        solutiontest::whenModal([&](QWidget *w) {
-            auto *box = qobject_cast<WMessageBox *>(w);
-            message = box ? box->messageLabel()->text() : QString();
-            if (box)
-                box->accept();
-        }, &dialog);
+        const auto message = solutiontest::answerNextMessage(&dialog);
         dialog.selectFile();
-        QVERIFY2(message.contains("1280") && message.contains("960"), qPrintable(message));
+        QVERIFY2(message->contains("1280") && message->contains("960"), qPrintable(*message));
         QVERIFY(dialog.pathEdit()->text().isEmpty());
         // The camera's size: the name is the file's up to its last dot.
         chosen = "plan.old.bmp";
@@ -399,6 +389,72 @@ private slots:
         QVERIFY(visiontest::waitUntil([&] { return again.templateList()->count() == 2; }));
         QTest::qWait(100);
         QCOMPARE(sentCommands(camera).count("BMIGTH"), 0);
+    }
+
+    // A camera image as template: "Get from camera" asks the run view's camera (RUNQTR) and
+    // locks the group column, "Set as template" names it and uploads exactly the bytes the
+    // camera sent (BMILOD), then the grid is back with the new tile.
+    void templateFromCameraImage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(runProgram("convert", {"-size", "1280x960", "xc:gray", "-type", "Grayscale", "grab.bmp"}, dir.path()));
+        const QByteArray grabbed = coretest::readFile(dir.filePath("grab.bmp"));
+        coretest::writeFile(dir.filePath("resources.json"),
+                            "{\"models\":[],\"templates\":[{\"UUID\":\"tg1\",\"Name\":\"Plans\",\"SecondLevelNodes\":[]}]}");
+        const QString sample = visiontest::sampleFolder();
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json"), "--solutions",
+                                                        sample + "/solutions", "--login", sample + "/camera.json",
+                                                        "--frame-image", dir.filePath("grab.bmp")}));
+        QTemporaryDir dump;
+        QVERIFY(camera.fake().control("dump " + dump.path().toUtf8()));
+        TemplateManageDlg dialog("zqMatch");
+        QVERIFY(dialog.init(camera.connector(), false));
+        dialog.show();
+        QVERIFY(visiontest::waitUntil([&] { return dialog.groupList()->count() == 1; }));
+        // Without a run view nothing is asked.
+        QVERIFY(!VisionEditFrame::instance());
+        camera.clearFrames();
+        dialog.updateImage();
+        QVERIFY(!sentCommands(camera).contains("RUNQTR"));
+
+        VisionEditFrame view;
+        QVERIFY(view.setDevice(camera.deviceId(), {}));
+        QCOMPARE(VisionEditFrame::instance(), &view);
+        QTest::mouseClick(dialog.getImageButton(), Qt::LeftButton);
+        QVERIFY(dialog.getImageButton()->isChecked());
+        QVERIFY(!dialog.importButton()->isEnabled() && !dialog.groupList()->isEnabled());
+        QVERIFY(!dialog.findChild<QPushButton *>("btnNew")->isEnabled());
+        QVERIFY(visiontest::waitUntil([&] { return !dialog.imageView()->imageBytes().isEmpty(); }, 10000));
+        QVERIFY(sentCommands(camera).contains("RUNQTR"));
+        QCOMPARE(dialog.imageView()->imageBytes(), grabbed);
+
+        bool named = false;
+        solutiontest::whenModal([&](QWidget *w) {
+            auto *name = qobject_cast<ImportTemplateDlg *>(w);
+            QVERIFY(name);
+            // Name only: the picture is the camera's.
+            QVERIFY(!name->pathEdit());
+            name->nameEdit()->setText("grabbed");
+            named = true;
+            name->okButton()->click();
+        }, &dialog);
+        dialog.findChild<QAbstractButton *>("btnSetAsTemplate")->click();
+        QVERIFY(named);
+        const auto message = solutiontest::answerNextMessage(&dialog, 10000);
+        QVERIFY(visiontest::waitUntil([&] { return !message->isEmpty(); }, 12000));
+        QVERIFY2(message->contains(VXI18nUtil::translate("#IDS_ImportTemplate_success")), qPrintable(*message));
+        QCOMPARE(dumpedField(dump, "BMILOD", "data", 0), grabbed);
+        const QJsonObject info = QJsonDocument::fromJson(dumpedField(dump, "BMILOD", "ImgJsonInfo", 0)).object();
+        QCOMPARE(info.value("SecondLevelNodes-Name").toString(), QString("grabbed"));
+        QCOMPARE(info.value("TopLevelNodes-UUID").toString(), QString("tg1"));
+        // Back to the grid, the column unlocked, the new tile shown.
+        QVERIFY(!dialog.getImageButton()->isChecked());
+        QVERIFY(dialog.groupList()->isEnabled() && dialog.importButton()->isEnabled());
+        QCOMPARE(dialog.templateList()->count(), 1);
+        QCOMPARE(qobject_cast<TemplateItem *>(dialog.templateList()->itemWidget(dialog.templateList()->item(0)))->info().name,
+                 QString("grabbed"));
+        camera.stop();
     }
 
     void demoCameraResources()

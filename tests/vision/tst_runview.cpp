@@ -26,9 +26,12 @@
 #include "colorpickerbutton.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTreeWidgetItem>
 

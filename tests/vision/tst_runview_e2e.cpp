@@ -5,6 +5,7 @@
 #include "../barcode/modalanswers.h"
 #include "deviceeditclient.h"
 #include "vxvisionresource.h"
+#include "vxvisionsolution.h"
 #include "wmessagebox.h"
 #include "devicefixture.h"
 #include "mainframe.h"
@@ -13,9 +14,16 @@
 #include "resultdisplaydlg.h"
 #include "resultdisplaytree.h"
 #include "resultstatewidgetex.h"
+#include "solutiontest.h"
 #include "solutioneditframe.h"
+#include "addwfdlg.h"
+#include "renamewfdlg.h"
+#include "workflowlistitem.h"
+#include "workflowlistwidget.h"
+#include "workflowmanage.h"
 #include "visioneditframe.h"
 #include "visiongraphicsitem.h"
+#include "visionmarkkit.h"
 #include "visionimagesettingdlg.h"
 #include "visionimageview.h"
 #include "visionimageviewprivate.h"
@@ -29,9 +37,11 @@
 #include "vxi18nutil.h"
 #include "vxuihelper.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -83,6 +93,27 @@ private:
         return QJsonDocument::fromJson(m_camera.fake().query("camera-state", "CAMERA").toUtf8()).object();
     }
     PushButtonEx *button(const char *name) { return m_frame->findChild<PushButtonEx *>(name); }
+    // Run once, until its picture is shown.
+    bool runOnce()
+    {
+        QSignalSpy shown(m_frame->imageView()->viewPrivate(), &VisionImageViewPrivate::imageShown);
+        QTest::mouseClick(button("btnRunOnce"), Qt::LeftButton);
+        const bool ok = shown.wait(5000);
+        QTest::qWait(50);
+        return ok;
+    }
+    // The image widget's pixels in a band (fractions of its size) that pass the test.
+    int countPixels(const QRectF &band, const std::function<bool(const QColor &)> &pass)
+    {
+        const QImage grab = m_frame->getImageWidget()->grab().toImage();
+        const int x0 = int(band.left() * grab.width()), x1 = int(band.right() * grab.width());
+        const int y0 = int(band.top() * grab.height()), y1 = int(band.bottom() * grab.height());
+        int n = 0;
+        for (int y = y0; y < y1 && y < grab.height(); ++y)
+            for (int x = x0; x < x1 && x < grab.width(); ++x)
+                n += pass(grab.pixelColor(x, y));
+        return n;
+    }
 
 private slots:
     void initTestCase()
@@ -172,7 +203,10 @@ private slots:
         // the count never goes back.
         QVERIFY2(g_perf.size() >= 8 && g_perf.size() <= 26, qPrintable(QString::number(g_perf.size())));
         for (int i = 1; i < g_perf.size(); ++i) {
-            QVERIFY2(perfTime(g_perf.at(i)) - perfTime(g_perf.at(i - 1)) >= 78.8, qPrintable(g_perf.at(i)));
+            // The throttle's clock and the lines' time stamps both count whole milliseconds:
+            // each may take up to 1 ms off the 80 ms seen here.
+            const double gap = perfTime(g_perf.at(i)) - perfTime(g_perf.at(i - 1));
+            QVERIFY2(gap >= 78.0, qPrintable(QString::number(gap) + " " + g_perf.at(i)));
             QVERIFY(perfTotal(g_perf.at(i)) >= perfTotal(g_perf.at(i - 1)));
             QVERIFY(g_perf.at(i).contains("hasOutputImg=1"));
         }
@@ -200,7 +234,7 @@ private slots:
         // Marks of the result (circle, rectangle, ...) and the verdict under "9999".
         const VXMarkInfoMap marks = VisionImageViewPrivate::marksFor(
             coretest::readFile(visiontest::sampleFolder() + "/results/result1.json"), {{"CurStat", "1"}});
-        QVERIFY(marks.contains("0") && marks.contains("9999"));
+        QVERIFY(marks.contains("wfA1b2C3n3") && marks.contains("wfA1b2C3n4") && marks.contains("9999"));
         QCOMPARE(wall->entryCount(), 1);
         // The result text ends the pane.
         QVERIFY(DeviceFixture::waitFor([&] {
@@ -214,23 +248,12 @@ private slots:
         VisionImageViewPrivate *view = m_frame->imageView()->viewPrivate();
         // Verdict-coloured pixels along the picture's bottom edge: the OK/NG frame.
         const auto framePixels = [&] {
-            const QImage grab = m_frame->getImageWidget()->grab().toImage();
-            int n = 0;
-            for (int y = grab.height() * 97 / 100; y < grab.height(); ++y)
-                for (int x = 0; x < grab.width(); ++x) {
-                    const QColor c = grab.pixelColor(x, y);
-                    n += c.green() - std::max(c.red(), c.blue()) > 60 || c.red() - std::max(c.green(), c.blue()) > 60;
-                }
-            return n;
-        };
-        const auto runOnce = [&] {
-            QSignalSpy shown(view, &VisionImageViewPrivate::imageShown);
-            QTest::mouseClick(button("btnRunOnce"), Qt::LeftButton);
-            QVERIFY(shown.wait(5000));
-            QTest::qWait(50);
+            return countPixels(QRectF(0, 0.97, 1, 0.03), [](const QColor &c) {
+                return c.green() - std::max(c.red(), c.blue()) > 60 || c.red() - std::max(c.green(), c.blue()) > 60;
+            });
         };
         VXVisionSettings::instance()->setShowOKNGBorder(true);
-        runOnce();
+        QVERIFY(runOnce());
         QVERIFY(framePixels() > 100);
         view->settingsDialog = [](QWidget *) {
             VXVisionSettings::instance()->setShowOKNGBorder(false);
@@ -238,25 +261,60 @@ private slots:
         };
         view->findChild<QAbstractButton *>("btnImageSettings")->click();
         view->settingsDialog = nullptr;
-        runOnce();
+        QVERIFY(runOnce());
         QCOMPARE(framePixels(), 0);
         VXVisionSettings::instance()->setShowOKNGBorder(true);
     }
 
-    // A node unticked in the result display: its marks are gone from what is drawn.
+    // A node unticked in the result display: its marks are gone from the next result, the
+    // other node's and the verdict stay.
     void resultDisplayChoosesMarks()
     {
+        // Pure green in the middle of the picture (the verdict's badge and frame left out):
+        // the circle of the blob meter's position.
+        const auto circlePixels = [&] {
+            return countPixels(QRectF(0.3, 0.2, 0.3, 0.5),
+                               [](const QColor &c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; });
+        };
+        QVERIFY(runOnce());
+        QVERIFY(circlePixels() > 50);
+
         ResultDisplayDlg dlg;
         dlg.setSolution(m_frame->connector(), m_frame->solutionEditor()->workflows(), {});
         QVERIFY(dlg.tree()->topLevelItemCount() >= 1);
         QTreeWidgetItem *flow = dlg.tree()->topLevelItem(0);
         flow->setCheckState(1, Qt::Checked);
-        flow->child(0)->setCheckState(1, Qt::Unchecked);
+        QTreeWidgetItem *blobMeter = nullptr;
+        for (int i = 0; i < flow->childCount(); ++i)
+            if (flow->child(i)->data(0, Qt::UserRole).toString() == "wfA1b2C3n4")
+                blobMeter = flow->child(i);
+        QVERIFY(blobMeter);
+        blobMeter->setCheckState(1, Qt::Unchecked);
         QVERIFY(dlg.onOk());
-        QVERIFY(!dlg.selectedIds().isEmpty());
-        m_frame->getImageWidget()->setVisibleMarkIds(dlg.selectedIds());
-        QCOMPARE(m_frame->getImageWidget()->visibleMarkIds(), dlg.selectedIds());
+        QVERIFY(dlg.selectedIds().contains("wfA1b2C3n3"));
+        QVERIFY(!dlg.selectedIds().contains("wfA1b2C3n4"));
+        // As the solution editor hands it on: the verdict is kept.
+        solutiontest::whenModal([](QWidget *w) {
+            if (auto *d = qobject_cast<ResultDisplayDlg *>(w)) {
+                QTreeWidgetItem *f = d->tree()->topLevelItem(0);
+                f->setCheckState(1, Qt::Checked);
+                for (int i = 0; i < f->childCount(); ++i)
+                    if (f->child(i)->data(0, Qt::UserRole).toString() == "wfA1b2C3n4")
+                        f->child(i)->setCheckState(1, Qt::Unchecked);
+                d->okButton()->click();
+            }
+        }, m_frame);
+        QMetaObject::invokeMethod(m_frame->solutionEditor(), "OnResultDisplayBtnClicked");
+        const QStringList visible = m_frame->getImageWidget()->visibleMarkIds();
+        QVERIFY2(visible.contains("wfA1b2C3n3") && visible.contains("9999") && !visible.contains("wfA1b2C3n4"),
+                 qPrintable(visible.join(',')));
+        QVERIFY(runOnce());
+        QCOMPARE(circlePixels(), 0);
+        VisionMarkKit *kit = m_frame->getImageWidget()->item()->markKit();
+        QVERIFY(kit->marks().contains("wfA1b2C3n3") && kit->marks().contains("9999"));
         m_frame->getImageWidget()->setVisibleMarkIds({});
+        QVERIFY(runOnce());
+        QVERIFY(circlePixels() > 50);
     }
 
     void getImageAsksWithTheRequest()
@@ -339,6 +397,65 @@ private slots:
     }
 
     // Home from the camera's page, then the offline demo camera's row the same way.
+    // The solution edited in the main window's run view: a new workflow and a rename, saved;
+    // what the camera stored is the document the editor showed, and the run view's
+    // trigger box now offers the new trigger.
+    void editedSolutionReachesTheCamera()
+    {
+        SolutionEditFrame *editor = m_frame->solutionEditor();
+        auto *page = qobject_cast<WorkflowManage *>(editor->page(0));
+        QVERIFY(page && editor->isLoaded() && !editor->hasUnsavedChanges());
+        WorkflowListWidget *list = page->list();
+        QCOMPARE(list->count(), 2);
+        solutiontest::whenModal([](QWidget *w) {
+            auto *add = qobject_cast<AddWFDlg *>(w);
+            QVERIFY(add);
+            QCOMPARE(add->triggerEdit()->text(), QString("3"));
+            QTest::keyClicks(add->nameEdit(), "Sort");
+            add->okButton()->click();
+        }, m_main.get());
+        QTest::mouseClick(page->findChild<QPushButton *>("btnAdd"), Qt::LeftButton);
+        solutiontest::whenModal([](QWidget *w) {
+            auto *rename = qobject_cast<RenameWFDlg *>(w);
+            QVERIFY(rename);
+            rename->nameEdit()->clear();
+            QTest::keyClicks(rename->nameEdit(), "Codes <2>");
+            rename->okButton()->click();
+        }, m_main.get());
+        list->items().at(1)->button("btnRename")->click();
+        QVERIFY(editor->hasUnsavedChanges());
+        // Running waits for the save.
+        QVERIFY(!button("btnRun")->isEnabled());
+
+        QTemporaryDir dump;
+        QVERIFY(m_camera.fake().control("dump " + dump.path().toUtf8()));
+        m_camera.clearFrames();
+        QTest::mouseClick(editor->findChild<QPushButton *>("btnSave"), Qt::LeftButton);
+        QVERIFY(DeviceFixture::waitFor([&] { return !editor->hasUnsavedChanges(); }, 5000));
+        QVERIFY(m_camera.fake().control("dump -"));
+        QVERIFY(sent().contains("SOLSAV"));
+        const QStringList files = QDir(dump.path()).entryList({"*-SOLSAV.bin"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 1);
+        const QMap<QString, QByteArray> fields = VXUIHelper::parseNamedFields(coretest::readFile(dump.filePath(files.first())));
+        QCOMPARE(QString::fromUtf8(fields.value("solId")), QString("sol0001"));
+        const QString savedFile = m_dir.filePath("saved.zq");
+        coretest::writeFile(savedFile, fields.value("solData"));
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start("python3", {VX_SOURCE_DIR "/tests/vision/check_solution.py", savedFile,
+                                "{\"workflows\":[{\"DisplayName\":\"Inspect label\",\"TriggerId\":\"1\",\"NeedFullResult\":\"1\",\"bare\":false},"
+                                "{\"DisplayName\":\"Codes <2>\",\"TriggerId\":\"2\",\"NeedFullResult\":\"1\",\"bare\":false},"
+                                "{\"DisplayName\":\"Sort\",\"TriggerId\":\"3\",\"NeedFullResult\":\"1\",\"bare\":true}],\"outputs\":{\"SolutionOutputs\":\"1\"}}"});
+        QVERIFY(check.waitForFinished(20000));
+        QVERIFY2(check.exitCode() == 0, check.readAll().constData());
+        // The camera hands back what it stored.
+        QCOMPARE(m_frame->connector()->visionSolution()->getSolutionData("sol0001").toUtf8(), fields.value("solData"));
+        auto *combo = m_frame->findChild<QComboBox *>("cbxTriggerId");
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(2), QString("3"));
+        QVERIFY(button("btnRun")->isEnabled());
+    }
+
     void offlineDemoCameraFromTheHomePage()
     {
         m_frame->findChild<QAbstractButton *>("Id_Btn_MainPage")->click();

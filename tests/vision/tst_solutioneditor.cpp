@@ -505,6 +505,45 @@ private slots:
         QVERIFY(r == 0 || r == 1);
     }
 
+    // Saving again reuses the copied workflows: unchanged it writes the same text, after a
+    // rename and a removal exactly what a fresh editor writes for that solution.
+    void saveAgainAfterChanges()
+    {
+        const QString demo = QString::fromUtf8(coretest::readFile(visiontest::sampleFolder() + "/solutions/demo.zq"));
+        SolutionEditFrame editor;
+        QVERIFY(editor.deserializedSolution(demo));
+        QString first, second;
+        QCOMPARE(editor.serializeSolution(first), 1);
+        QCOMPARE(editor.serializeSolution(second), 1);
+        QCOMPARE(second, first);
+        WorkflowListWidget *list = qobject_cast<WorkflowManage *>(editor.page(0))->list();
+        QCOMPARE(list->count(), 2);
+        WorkflowData w = list->items().at(0)->workflow();
+        w.displayName = "Renamed";
+        list->items().at(0)->setWorkflow(w);
+        list->removeWorkflow(list->items().at(1)->workflow().uuid);
+        QString changed;
+        QCOMPARE(editor.serializeSolution(changed), 1);
+        QCOMPARE(list->count(), 1);
+        QVERIFY(changed.contains("DisplayName=\"Renamed\""));
+        QDomDocument written;
+        QVERIFY(written.setContent(changed));
+        const QDomElement flows = written.documentElement().firstChildElement("Workflows");
+        QStringList uuids;
+        for (QDomElement e = flows.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            uuids << e.tagName() + ":" + e.attribute("Uuid");
+        QCOMPARE(uuids, QStringList{"Workflow:wfA1b2C3"});
+        SolutionEditFrame fresh;
+        QVERIFY(fresh.deserializedSolution(changed));
+        QString again;
+        QCOMPARE(fresh.serializeSolution(again), 1);
+        QCOMPARE(again, changed);
+        // Another solution loaded into the same editor.
+        QVERIFY(editor.deserializedSolution(demo));
+        QCOMPARE(editor.serializeSolution(again), 1);
+        QCOMPARE(again, first);
+    }
+
     void exportTarget_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,15 +1,21 @@
 // The camera's solution and resource services against the fake camera over loopback TCP
 // (its own reading of every payload) and the offline demo camera.
 #include "devicefixture.h"
+#include "addtemplatetask.h"
 #include "gettemplatetask.h"
+#include "resourcemanagedlg.h"
+#include "solutiontest.h"
+#include "wmessagebox.h"
 #include "restaskthread.h"
 #include "visiontest.h"
 #include "vxconfig.h"
+#include "vxi18nutil.h"
 #include "vxuihelper.h"
 #include "vxvisionresource.h"
 #include "vxvisionsolution.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -194,6 +200,99 @@ private slots:
         QCOMPARE(results, QStringList{id + "-"});
         QTest::qWait(50);
         QCOMPARE(results.size(), 1);
+    }
+
+    // A camera that stays silent or answers too late: every operation fails after its own
+    // time-out and no later, the caller's wait always ends, a late answer is not taken for
+    // the next command's, and the services work again once the camera answers.
+    void silentOrSlowCameraTimesOut()
+    {
+        constexpr int commandMs = 600, runMs = 900, transferMs = 900;
+        DeviceFixture d;
+        QVERIFY(d.startCamera(DeviceFixture::Tcp, sampleArgs()));
+        QPointer<VXVisionSolution> s = d.connector()->visionSolution();
+        QPointer<VXVisionResource> r = d.connector()->visionResource();
+        s->setTimeouts(commandMs, runMs);
+        r->setTimeouts(commandMs, transferMs);
+        bool ok = true;
+        const QList<QPair<QString, std::function<bool()>>> calls{
+            {"SOLLST", [&] { return s->refreshSolutionList(); }},
+            {"SOLNEW", [&] { return s->newSolution("Late"); }},
+            {"SOLDAT", [&] { return !s->getSolutionData("sol0001").isEmpty(); }},
+            {"SOLSAV", [&] { return s->saveSolution("sol0002", "<Solution/>"); }},
+            {"SOLUSE", [&] { return s->useSolution("sol0002"); }},
+            {"AMOLST", [&] { return !r->getResourceList("AMOLST", &ok).isEmpty() || ok; }},
+            {"BMINGR", [&] { return !r->newGroup("BMINGR", "Late", &ok).uuid.isEmpty(); }},
+            {"AMODGR", [&] { return r->deleteGroup("AMODGR", "nogroup", &ok); }},
+            {"BMIDEL", [&] { return r->deleteTemplate("tg1", "t1", &ok); }},
+        };
+        QElapsedTimer t;
+        for (const auto &call : calls) {
+            QVERIFY(d.fake().control("mute " + call.first.toUtf8()));
+            t.start();
+            QVERIFY2(!call.second(), qPrintable(call.first));
+            const qint64 took = t.elapsed();
+            QVERIFY2(took >= commandMs - 20 && took < commandMs + 1500, qPrintable(call.first + " " + QString::number(took)));
+            QVERIFY(d.fake().control("unmute " + call.first.toUtf8()));
+        }
+        // Too slow: refused at the time-out; once the late answer has come, the next
+        // command gets its own answer.
+        QVERIFY(d.script("SOLDAT", {"delay:" + QString::number(commandMs * 2)}));
+        t.start();
+        QVERIFY(s->getSolutionData("sol0001").isEmpty());
+        QVERIFY(t.elapsed() < commandMs * 2);
+        QTest::qWait(commandMs * 2);
+        QVERIFY(s->getSolutionData("sol0002").contains("<Workflows/>"));
+        QVERIFY(s->refreshSolutionList());
+        QCOMPARE(s->queryCurrentSolution(false), QString("sol0001"));
+
+        // A run the camera never answers: the send returns at once, the completion comes
+        // once, as a failure, after the run's time-out.
+        QVERIFY(d.fake().control("mute RUNSTX"));
+        QStringList runs;
+        t.start();
+        const QString id = s->runCommand(2, "1", [&](const QString &msgId, bool done, QObject *) {
+            runs << msgId + (done ? "+" : "-") + QString::number(t.elapsed());
+        }, this);
+        QVERIFY(!id.isEmpty());
+        QVERIFY(t.elapsed() < runMs / 2);
+        QVERIFY(visiontest::waitUntil([&] { return !runs.isEmpty(); }, runMs + 3000));
+        QVERIFY2(runs.first().startsWith(id + "-"), qPrintable(runs.first()));
+        QVERIFY2(runs.first().mid(id.size() + 1).toInt() >= runMs - 20, qPrintable(runs.first()));
+        QTest::qWait(200);
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(d.fake().control("unmute RUNSTX"));
+
+        // An upload the camera never answers fails after the transfer's time-out; the task
+        // thread goes on with the next one.
+        QVERIFY(d.fake().control("mute BMILOD"));
+        QList<bool> uploads;
+        const auto upload = [&](const QString &group) {
+            auto *task = new AddTemplateTask(r, "zqMatch", group, "plan", "BM-bytes");
+            connect(task, &AddTemplateTask::onResult, this, [&](bool done, const QString &, const VisionResInfo &) { uploads << done; });
+            r->addTask(task);
+        };
+        t.start();
+        upload("tpl");
+        QVERIFY(visiontest::waitUntil([&] { return uploads.size() == 1; }, transferMs + 3000));
+        QVERIFY(!uploads.first());
+        QVERIFY2(t.elapsed() >= transferMs - 20, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(d.fake().control("unmute BMILOD"));
+        const VisionResGroup plans = r->newGroup("BMINGR", "Plans", &ok);
+        QVERIFY(ok && !plans.uuid.isEmpty());
+        upload(plans.uuid);
+        QVERIFY(visiontest::waitUntil([&] { return uploads.size() == 2; }, 5000));
+        QVERIFY(uploads.at(1));
+
+        // As the user meets it: the model manager says it could not read the groups.
+        QVERIFY(d.fake().control("mute AMOLST"));
+        const auto message = solutiontest::answerNextMessage(nullptr, 5000);
+        ResourceManageDlg dialog("zqOCR");
+        QVERIFY(dialog.setSelectMode(d.connector(), false));
+        QVERIFY(visiontest::waitUntil([&] { return !message->isEmpty(); }, 5000));
+        QVERIFY2(message->contains(VXI18nUtil::translate("#IDS_GetResourceGroup_failed")), qPrintable(*message));
+        QCOMPARE(dialog.groupList()->count(), 0);
+        QVERIFY(d.fake().control("unmute AMOLST"));
     }
 
     void resourcesAndTemplateCache()
