@@ -145,12 +145,26 @@ void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
         src.convertTo(dst, -1, 1.2, 0);
         break;
     case Noise: {
+        // The library's noise draws one of four kinds per image (gaussian, uniform, Poisson,
+        // salt and pepper, at the weakest tier for high = 10); the baseline makes the same
+        // mix in turn, each kind with the middle of its tier's range, so that both sides do
+        // the same noise and the ratio is what the library adds around it.
+        static int kind = 0;
         dst = src.clone();
-        cv::Mat noise(src.size(), CV_32FC3), sum;
-        cv::randn(noise, cv::Scalar::all(0), cv::Scalar(5, 5, 5, 0));
-        dst.convertTo(sum, CV_32F);
-        sum += noise;
-        sum.convertTo(dst, CV_8U);
+        switch (kind++ % 4) {
+        case 0:
+            aug::addGaussianNoise(dst, 5.25);
+            break;
+        case 1:
+            aug::addUniformNoise(dst, 0, 10);
+            break;
+        case 2:
+            aug::addPoissonNoise(dst, 0.55);
+            break;
+        default:
+            aug::addSaltAndPepperNoise(dst, 0.03);
+            break;
+        }
         break;
     }
     }
