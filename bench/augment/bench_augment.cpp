@@ -117,6 +117,34 @@ const cv::Scalar kWhite(255, 255, 255);
 
 enum Op { Translation, Rotation, Perspective, Brightness, Contrast, Noise };
 
+// One of the library's four noise kinds (0 gaussian, 1 uniform from 0, 2 Poisson, 3 salt and
+// pepper) on the image in place.
+struct NoiseArgs
+{
+    double sigma;
+    int high;
+    double scale;
+    double probability;
+};
+
+void addNoise(cv::Mat &image, int kind, const NoiseArgs &a)
+{
+    switch (kind) {
+    case 0:
+        aug::addGaussianNoise(image, a.sigma);
+        break;
+    case 1:
+        aug::addUniformNoise(image, 0, a.high);
+        break;
+    case 2:
+        aug::addPoissonNoise(image, a.scale);
+        break;
+    default:
+        aug::addSaltAndPepperNoise(image, a.probability);
+        break;
+    }
+}
+
 void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
 {
     switch (op) {
@@ -151,20 +179,7 @@ void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
         // the same noise and the ratio is what the library adds around it.
         static int kind = 0;
         dst = src.clone();
-        switch (kind++ % 4) {
-        case 0:
-            aug::addGaussianNoise(dst, 5.25);
-            break;
-        case 1:
-            aug::addUniformNoise(dst, 0, 10);
-            break;
-        case 2:
-            aug::addPoissonNoise(dst, 0.55);
-            break;
-        default:
-            aug::addSaltAndPepperNoise(dst, 0.03);
-            break;
-        }
+        addNoise(dst, kind++ % 4, { 5.25, 10, 0.55, 0.03 });
         break;
     }
     }
@@ -227,20 +242,7 @@ void BM_Generator(benchmark::State &state, int kind)
     const cv::Mat source = scene(1920, 1080);
     for (auto _ : state) {
         cv::Mat image = source.clone();
-        switch (kind) {
-        case 0:
-            aug::addGaussianNoise(image, 20);
-            break;
-        case 1:
-            aug::addUniformNoise(image, 0, 50);
-            break;
-        case 2:
-            aug::addPoissonNoise(image, 0.5);
-            break;
-        default:
-            aug::addSaltAndPepperNoise(image, 0.05);
-            break;
-        }
+        addNoise(image, kind, { 20, 50, 0.5, 0.05 });
         benchmark::DoNotOptimize(image.data);
     }
     state.SetItemsProcessed(state.iterations());
