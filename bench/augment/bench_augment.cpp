@@ -441,11 +441,18 @@ int main(int argc, char **argv)
         for (const char *format : { "png", "jpg" }) {
             const std::string name = std::string("Operation/") + names[op] + "/" + format;
             addGoal(name);
-            benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(
+            // Noise draws its kind per image: 16 images give both sides the four kinds
+            // about equally often (the baseline exactly), where one or two would be luck.
+            const int images = op == Noise ? 16 : 0;
+            auto *subject = benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
+                                ->Unit(benchmark::kMillisecond);
+            auto *baseline = benchmark::RegisterBenchmark(
                 (name + "/Baseline").c_str(), BM_OperationBaseline, Op(op), std::string(format))
-                ->Unit(benchmark::kMillisecond);
+                                 ->Unit(benchmark::kMillisecond);
+            if (images) {
+                subject->Iterations(images);
+                baseline->Iterations(images);
+            }
         }
     }
     const char *generators[] = { "gaussian", "uniform", "poisson", "saltandpepper" };
