@@ -2,9 +2,11 @@
 
 #include "random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace aug {
 
@@ -64,20 +66,39 @@ void addPoissonNoise(cv::Mat &image, double scale, std::mt19937 &engine)
     }
     if (!colourImage(image))
         return;
-    // One distribution per channel value: a mean of 0 (std::poisson_distribution needs
-    // a positive one) always gives 0.
-    std::optional<std::poisson_distribution<long long>> draws[256];
-    for (int v = 0; v < 256; ++v) {
-        const float lambda = static_cast<float>(v * scale);
-        if (lambda > 0)
-            draws[v].emplace(lambda);
-    }
+    // One table of the Poisson distribution per channel value, made when the value first
+    // shows: a draw is one uniform number looked up in it, where std::poisson_distribution
+    // costs hundreds of nanoseconds a value at the means a bright image has. A mean of 0
+    // always gives 0. The table ends where what is left is below the draw's resolution.
+    std::vector<double> tables[256];
+    const auto table = [&](int v) -> const std::vector<double> & {
+        std::vector<double> &cdf = tables[v];
+        if (!cdf.empty())
+            return cdf;
+        const double lambda = static_cast<float>(v * scale);
+        if (!(lambda > 0)) {
+            cdf.push_back(1.0);
+            return cdf;
+        }
+        const double limit = lambda + 40 * std::sqrt(lambda) + 50;
+        // Summed in logs: exp(-lambda) underflows for large means.
+        double total = 0;
+        for (int k = 0; k <= limit; ++k) {
+            total += std::exp(k * std::log(lambda) - lambda - std::lgamma(k + 1.0));
+            cdf.push_back(total);
+            if (total >= 1 - 1e-15 && k > lambda)
+                break;
+        }
+        cdf.back() = 1.0;
+        return cdf;
+    };
     const int values = image.cols * image.channels();
     for (int y = 0; y < image.rows; ++y) {
         uchar *row = image.ptr<uchar>(y);
         for (int i = 0; i < values; ++i) {
-            auto &draw = draws[row[i]];
-            const long long k = draw ? (*draw)(engine) : 0;
+            const std::vector<double> &cdf = table(row[i]);
+            const double u = (double(engine()) + 0.5) / 4294967296.0;
+            const long long k = std::upper_bound(cdf.begin(), cdf.end() - 1, u) - cdf.begin();
             row[i] = cv::saturate_cast<uchar>(static_cast<float>(double(k) / scale));
         }
     }

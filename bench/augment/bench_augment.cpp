@@ -117,6 +117,34 @@ const cv::Scalar kWhite(255, 255, 255);
 
 enum Op { Translation, Rotation, Perspective, Brightness, Contrast, Noise };
 
+// One of the library's four noise kinds (0 gaussian, 1 uniform from 0, 2 Poisson, 3 salt and
+// pepper) on the image in place.
+struct NoiseArgs
+{
+    double sigma;
+    int high;
+    double scale;
+    double probability;
+};
+
+void addNoise(cv::Mat &image, int kind, const NoiseArgs &a)
+{
+    switch (kind) {
+    case 0:
+        aug::addGaussianNoise(image, a.sigma);
+        break;
+    case 1:
+        aug::addUniformNoise(image, 0, a.high);
+        break;
+    case 2:
+        aug::addPoissonNoise(image, a.scale);
+        break;
+    default:
+        aug::addSaltAndPepperNoise(image, a.probability);
+        break;
+    }
+}
+
 void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
 {
     switch (op) {
@@ -145,12 +173,13 @@ void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
         src.convertTo(dst, -1, 1.2, 0);
         break;
     case Noise: {
+        // The library's noise draws one of four kinds per image (gaussian, uniform, Poisson,
+        // salt and pepper, at the weakest tier for high = 10); the baseline makes the same
+        // mix in turn, each kind with the middle of its tier's range, so that both sides do
+        // the same noise and the ratio is what the library adds around it.
+        static int kind = 0;
         dst = src.clone();
-        cv::Mat noise(src.size(), CV_32FC3), sum;
-        cv::randn(noise, cv::Scalar::all(0), cv::Scalar(5, 5, 5, 0));
-        dst.convertTo(sum, CV_32F);
-        sum += noise;
-        sum.convertTo(dst, CV_8U);
+        addNoise(dst, kind++ % 4, { 5.25, 10, 0.55, 0.03 });
         break;
     }
     }
@@ -213,20 +242,7 @@ void BM_Generator(benchmark::State &state, int kind)
     const cv::Mat source = scene(1920, 1080);
     for (auto _ : state) {
         cv::Mat image = source.clone();
-        switch (kind) {
-        case 0:
-            aug::addGaussianNoise(image, 20);
-            break;
-        case 1:
-            aug::addUniformNoise(image, 0, 50);
-            break;
-        case 2:
-            aug::addPoissonNoise(image, 0.5);
-            break;
-        default:
-            aug::addSaltAndPepperNoise(image, 0.05);
-            break;
-        }
+        addNoise(image, kind, { 20, 50, 0.5, 0.05 });
         benchmark::DoNotOptimize(image.data);
     }
     state.SetItemsProcessed(state.iterations());
@@ -425,11 +441,18 @@ int main(int argc, char **argv)
         for (const char *format : { "png", "jpg" }) {
             const std::string name = std::string("Operation/") + names[op] + "/" + format;
             addGoal(name);
-            benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(
+            // Noise draws its kind per image: 16 images give both sides the four kinds
+            // about equally often (the baseline exactly), where one or two would be luck.
+            const int images = op == Noise ? 16 : 0;
+            auto *subject = benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
+                                ->Unit(benchmark::kMillisecond);
+            auto *baseline = benchmark::RegisterBenchmark(
                 (name + "/Baseline").c_str(), BM_OperationBaseline, Op(op), std::string(format))
-                ->Unit(benchmark::kMillisecond);
+                                 ->Unit(benchmark::kMillisecond);
+            if (images) {
+                subject->Iterations(images);
+                baseline->Iterations(images);
+            }
         }
     }
     const char *generators[] = { "gaussian", "uniform", "poisson", "saltandpepper" };

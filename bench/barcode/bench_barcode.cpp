@@ -1,6 +1,7 @@
 // Barcode reader editing, offscreen, each against its baseline in the same run:
 // - opening the advanced page over 15 generated topics of 100 items (init and the first
-//   page shown) against loading the 15 page sets and showing one directly;
+//   page shown) against loading the 15 page sets and showing one directly (polished and laid
+//   out under a hidden parent, as the page stack shows it);
 // - a device push of 500 commands whose triggers touch 5 of 20 pages against rebuilding
 //   those 5 pages once each;
 // - one search keystroke over a 2000-entry index against filling a list with the same rows.
@@ -99,10 +100,14 @@ void BM_AdvancedPageOpenBaseline(benchmark::State &state)
             loaded += set != nullptr;
             delete set;
         }
-        VXPropertyWidget page;
-        page.setProperty(model->loadBarcodePages("Topic 0.xml", &values), values);
-        benchmark::DoNotOptimize(page.pageSet());
-        state.counters["loaded"] = loaded + (page.pageSet() != nullptr);
+        // Shown as the page stack shows its current page (under a parent not on screen): it is
+        // polished and laid out, as any page a user sees is.
+        QWidget holder;
+        auto *page = new VXPropertyWidget(&holder);
+        page->setProperty(model->loadBarcodePages("Topic 0.xml", &values), values);
+        page->show();
+        benchmark::DoNotOptimize(page->pageSet());
+        state.counters["loaded"] = loaded + (page->pageSet() != nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "vxdeviceconnector.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
+#include "vxpropertyvalue.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -29,6 +30,13 @@ const QString kTopicStyle = QStringLiteral(
     "ToolButtonEx:checked,ToolButtonEx:checked:hover{background:#0C3484; border:1px solid #0C3484; color:#ffffff;}");
 
 } // namespace
+
+struct AdvancedSettingsWidget::ProbedTopic
+{
+    QString pageFile;
+    std::unique_ptr<_tagVXPropertyInfo> set;
+    VXPropertyValue values;
+};
 
 AdvancedSettingsWidget::AdvancedSettingsWidget(QWidget *parent)
     : IPluginWidget(parent)
@@ -142,6 +150,7 @@ void AdvancedSettingsWidget::clearPages()
     }
     m_buttons.clear();
     m_nav->clearButtons();
+    m_probed.reset();
 }
 
 bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVariant &param)
@@ -160,17 +169,19 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
     if (!VXDeviceConfig::readUILayout(QStringLiteral("AdvancedSettings"), topics, false))
         return true;
     int index = 0;
+    QWidget *buttonParent = m_nav->innerLayout() ? m_nav->innerLayout()->parentWidget() : nullptr;
     for (const QMap<QString, QString> &topic : qAsConst(topics)) {
         const QString pageFile = topic.value(QStringLiteral("property"));
         if (!command || pageFile.isEmpty())
             continue;
         VXPropertyValue probe;
-        _tagVXPropertyInfo *set = command->loadBarcodePages(pageFile, &probe, QString(), nullptr);
-        const bool usable = set && !set->pages.isEmpty();
-        delete set;
-        if (!usable)
+        std::unique_ptr<_tagVXPropertyInfo> set(command->loadBarcodePages(pageFile, &probe, QString(), nullptr));
+        if (!set || set->pages.isEmpty())
             continue;
-        ToolButtonEx *button = makeTopicButton(topic, pageFile, kTopicStyle);
+        // The first topic is shown right after: its probe is the page, not loaded twice.
+        if (m_buttons.isEmpty())
+            m_probed.reset(new ProbedTopic{pageFile, std::move(set), probe});
+        ToolButtonEx *button = makeTopicButton(topic, pageFile, kTopicStyle, buttonParent);
         const QString icon = topic.value(QStringLiteral("icon"));
         button->setNormalIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
         button->setHoverIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
@@ -184,14 +195,15 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         first->setChecked(true);
         emit first->clicked(true);
     }
+    m_probed.reset();
     return true;
 }
 
 ToolButtonEx *AdvancedSettingsWidget::makeTopicButton(const QMap<QString, QString> &entry, const QString &pageFile,
-                                                      const QString &styleSheet)
+                                                      const QString &styleSheet, QWidget *parent)
 {
     const QString text = entry.value(QStringLiteral("text"));
-    auto *button = new ToolButtonEx;
+    auto *button = new ToolButtonEx(parent);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     button->setStyleSheet(styleSheet);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -230,7 +242,13 @@ CommandPropertyWidget *AdvancedSettingsWidget::showCommandPage(const QString &na
     page->setTabBarAutoHide(false);
     page->updateTabStyle();
     page->setObjectName(name);
-    page->initPages(m_connector ? m_connector->command() : QPointer<VXDeviceCommand>(), pageFile);
+    const QPointer<VXDeviceCommand> command = m_connector ? m_connector->command() : QPointer<VXDeviceCommand>();
+    if (m_probed && m_probed->pageFile == pageFile) {
+        const std::unique_ptr<ProbedTopic> probed = std::move(m_probed);
+        page->initPages(command, pageFile, probed->set.release(), probed->values);
+    } else {
+        page->initPages(command, pageFile);
+    }
     m_stack->addWidget(page);
     connect(page, qOverload<QString>(&VXPropertyWidget::valueChanged), this,
             &AdvancedSettingsWidget::OnPropertyValueChanged);

@@ -12,12 +12,16 @@
 #include <QMap>
 #include <QPointer>
 
+#include <memory>
+
 class BCodeToolsWidget;
 class CommandPropertyWidget;
 class DeviceCardWidget;
 class ListingOptions;
 class QStackedWidget;
 class ToolButtonEx;
+class VXPropertyValue;
+struct _tagVXPropertyInfo;
 class VXDeviceConnector;
 
 class STUDIO_BARCODE_EXPORT AdvancedSettingsWidget : public IPluginWidget
@@ -44,8 +48,9 @@ public:
     // A navigator button for a layout entry ("id", "text") and its page file, in a sheet of
     // its own (set on the navigator, the checked state lost its colour); icons are the
     // caller's.
+    // Made under parent when given: a button adopted after its sheet is set takes it twice.
     static ToolButtonEx *makeTopicButton(const QMap<QString, QString> &entry, const QString &pageFile,
-                                         const QString &styleSheet);
+                                         const QString &styleSheet, QWidget *parent = nullptr);
 
     QList<ToolButtonEx *> navigatorButtons() const { return m_buttons; }
     ListingOptions *navigator() const { return m_nav; }
@@ -65,6 +70,7 @@ public slots:
 private:
     void buildForm();
     void clearPages();
+    struct ProbedTopic;
 
     QList<ToolButtonEx *> m_buttons;
     QPointer<VXDeviceConnector> m_connector;
@@ -73,4 +79,6 @@ private:
     ListingOptions *m_nav = nullptr;
     BCodeToolsWidget *m_tools = nullptr;
     QStackedWidget *m_stack = nullptr;
+    // The first topic's bound set, kept from the probe in init for the page shown first.
+    std::unique_ptr<ProbedTopic> m_probed;
 };

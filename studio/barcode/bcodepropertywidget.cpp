@@ -82,11 +82,21 @@ bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QSt
         return false;
     VXPropertyValue values;
     _tagVXPropertyInfo *info = m_command->loadBarcodePages(pageFile, &values, QString(), nullptr);
-    if (!info)
+    return initPages(command, pageFile, info, values);
+}
+
+bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QString &pageFile,
+                                    _tagVXPropertyInfo *bound, const VXPropertyValue &values)
+{
+    if (!bindCommand(command)) {
+        delete bound;
+        return false;
+    }
+    if (!bound)
         return failInit();
     if (pageFile == kGlobalPage || pageFile == kGlobalPage + QStringLiteral(".xml"))
-        prunePages(info);
-    return buildPages(info, values);
+        prunePages(bound);
+    return buildPages(bound, values);
 }
 
 bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QString &pageFile,

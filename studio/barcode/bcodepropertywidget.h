@@ -28,6 +28,9 @@ public:
 
     // Pages of one page file ("Page Global Settings" is pruned to what the device supports).
     bool initPages(QPointer<VXDeviceCommand> command, const QString &pageFile);
+    // The same with the set of that file already loaded and bound by the caller (taken over).
+    bool initPages(QPointer<VXDeviceCommand> command, const QString &pageFile, _tagVXPropertyInfo *bound,
+                   const VXPropertyValue &values);
     // Only the pages pageFilter names, editing lib.
     bool initPages(QPointer<VXDeviceCommand> command, const QString &pageFile, const QString &pageFilter,
                    ConfigLib *lib);

@@ -215,7 +215,9 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
             visible = visible || group->visible;
         if (!visible)
             continue;
-        auto *cell = new VXCodeItem(command, pageFile, clickable, m_list);
+        // Made where the list keeps its item widgets: adopted from elsewhere, a cell and all
+        // it holds would take the style sheets a second time.
+        auto *cell = new VXCodeItem(command, pageFile, clickable, m_list->viewport());
         cell->setObjectName(page->id);
         cell->nameLabel()->setText(page->displayName);
         cell->nameLabel()->setToolTip(page->displayName.toHtmlEscaped());

@@ -325,7 +325,9 @@ bool VXCQDTPSSettingWidget::load(const QString &name, const QMap<QString, QStrin
             delete entry.second;
             continue;
         }
-        auto *tile = new VXPropertyWidget(m_tiles);
+        // Made where the list keeps its item widgets: adopted from elsewhere, a tile and all
+        // it holds would take the style sheets a second time.
+        auto *tile = new VXPropertyWidget(m_tiles->viewport());
         tile->setChangedTips(true);
         tile->setCompactMargins(true);
         tile->setStyleSheet(QStringLiteral("VXPropertyWidget{border-radius:0px;}"));

@@ -35,9 +35,12 @@ bool RingBuffer::push(const char *data, int size)
 {
     if (size <= 0 || !data)
         return size == 0;
-    if (pending() + quint32(size) >= Capacity)
-        return false;
     const quint32 w = m_write.load(std::memory_order_relaxed);
+    if ((w + Capacity - m_readSeen) % Capacity + quint32(size) >= Capacity) {
+        m_readSeen = m_read.load(std::memory_order_acquire);
+        if ((w + Capacity - m_readSeen) % Capacity + quint32(size) >= Capacity)
+            return false;
+    }
     const quint32 first = qMin(quint32(size), Capacity - w);
     std::memcpy(m_data.get() + w, data, first);
     std::memcpy(m_data.get(), data + first, size_t(quint32(size) - first));
@@ -69,18 +72,29 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
     const quint32 h = kind == BarcodeFrame ? 6 : kind == TestFrame ? 8 : 2;
     const quint32 m = quint32(marker.size());
     const quint32 keep = m + h - 1;
-    const quint32 avail = pending();
+    // Only this thread moves m_read: one look serves the whole call.
+    const quint32 read = m_read.load(std::memory_order_relaxed);
+    const quint32 avail = (m_write.load(std::memory_order_acquire) + Capacity - read) % Capacity;
     if (avail < m + h)
         return 0;
+    const uchar *data = m_data.get();
+    const auto at = [data, read](quint32 offset) { return data[(read + offset) % Capacity]; };
     const auto skip = [&](quint32 n) {
         drop(n);
         if (dropped)
             *dropped += n;
     };
-    qint64 match = -1;
+    const uchar *mark = reinterpret_cast<const uchar *>(marker.constData());
+    const auto markerAt = [&](quint32 i) {
+        for (quint32 k = 0; k < m; ++k)
+            if (at(i + k) != mark[k])
+                return false;
+        return true;
+    };
     const quint32 last = avail - (m + h); // the last offset a marker may start at
-    const quint32 read = m_read.load(std::memory_order_relaxed);
-    const uchar lead = uchar(marker[0]);
+    // In a clean stream the next frame starts right here: no search.
+    qint64 match = markerAt(0) ? 0 : -1;
+    const uchar lead = mark[0];
     for (quint32 i = 0; i <= last && match < 0;) {
         // The lead byte is found a contiguous span at a time.
         const quint32 start = (read + i) % Capacity;
@@ -91,10 +105,7 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
             continue;
         }
         i += quint32(static_cast<const uchar *>(hit) - (m_data.get() + start));
-        bool same = true;
-        for (quint32 k = 1; k < m && same; ++k)
-            same = at(i + k) == uchar(marker[int(k)]);
-        if (same)
+        if (markerAt(i))
             match = i;
         else
             ++i;
@@ -127,11 +138,12 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
     }
     if (avail < pos + size)
         return 0;
-    const quint32 start = (m_read.load(std::memory_order_relaxed) + pos) % Capacity;
+    const quint32 start = (read + pos) % Capacity;
     const quint32 first = qMin(quint32(size), Capacity - start);
-    std::memcpy(out, m_data.get() + start, first);
-    std::memcpy(out + first, m_data.get(), size_t(quint32(size) - first));
-    drop(pos + quint32(size));
+    std::memcpy(out, data + start, first);
+    if (first < size)
+        std::memcpy(out + first, data, size_t(quint32(size) - first));
+    m_read.store((read + pos + quint32(size)) % Capacity, std::memory_order_release);
     if (dropped)
         *dropped += pos;
     return quint32(size);

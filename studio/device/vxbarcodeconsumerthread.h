@@ -34,12 +34,15 @@ public:
                       quint64 *dropped = nullptr);
 
 private:
-    uchar at(quint32 offset) const { return m_data[(m_read.load(std::memory_order_relaxed) + offset) % Capacity]; }
     void drop(quint32 count);
 
     std::unique_ptr<uchar[]> m_data;
-    std::atomic<quint32> m_read{0};
-    std::atomic<quint32> m_write{0};
+    // The reader's and the writer's index on lines of their own: sharing one, every small
+    // frame taken would stall the thread pushing (and every push the one taking).
+    alignas(64) std::atomic<quint32> m_read{0};
+    alignas(64) std::atomic<quint32> m_write{0};
+    // The writer's last look at m_read: free space only grows behind its back.
+    alignas(64) quint32 m_readSeen = 0;
 };
 
 // Parses the result stream of one reader into records.

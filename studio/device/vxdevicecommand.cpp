@@ -190,9 +190,15 @@ void VXDeviceCommand::setRfidDevice(bool rfid)
 }
 
 namespace {
+bool hasPrefix(const QString &cmd)
+{
+    const QChar first = cmd.isEmpty() ? QChar() : cmd.at(0);
+    return first == QLatin1Char('@') || first == QLatin1Char('#');
+}
+
 QString withoutPrefix(const QString &cmd)
 {
-    return cmd.startsWith(QLatin1Char('@')) || cmd.startsWith(QLatin1Char('#')) ? cmd.mid(1) : cmd;
+    return hasPrefix(cmd) ? cmd.mid(1) : cmd;
 }
 
 bool ackedData(const VXIndexedTags &list, const QString &cmd, QByteArray &value)
@@ -201,14 +207,9 @@ bool ackedData(const VXIndexedTags &list, const QString &cmd, QByteArray &value)
     return data && VXParseDataStreamResult(*data, value) == DataResultAck;
 }
 
-// The same as text, without the byte array in between: pages ask for thousands of them.
 bool ackedText(const VXIndexedTags &list, const QString &cmd, QString &text)
 {
-    const QByteArray *data = list.data(cmd);
-    if (!data || !VXCheckDataACK(*data))
-        return false;
-    text = QString::fromUtf8(data->constData(), data->size() - 1);
-    return true;
+    return list.ackedText(cmd, text);
 }
 
 QByteArray ackedValue(const VXIndexedTags &list, const QString &cmd, bool base64)
@@ -243,9 +244,25 @@ void VXIndexedTags::rebuild()
         for (int s = 0; s < subTags.size(); ++s) {
             const QString key = entry.first + subTags.at(s).name;
             if (!m_commands.contains(key))
-                m_commands.insert(key, Position{e, s});
+                m_commands.insert(key, positionOf(e, s));
         }
     }
+}
+
+VXIndexedTags::Position VXIndexedTags::positionOf(int entry, int subTag) const
+{
+    const QByteArray &data = m_list.at(entry).second.at(subTag).data;
+    Position at{entry, subTag, QString(), VXCheckDataACK(data)};
+    if (at.acked) {
+        // Answers are nearly always ASCII, which Latin-1 reads as UTF-8 does, faster.
+        const char *bytes = data.constData();
+        const int size = data.size() - 1;
+        int i = 0;
+        while (i < size && uchar(bytes[i]) < 0x80)
+            ++i;
+        at.text = i == size ? QString::fromLatin1(bytes, size) : QString::fromUtf8(bytes, size);
+    }
+    return at;
 }
 
 const VXIndexedTags::Position *VXIndexedTags::find(const QString &key) const
@@ -269,7 +286,7 @@ bool VXIndexedTags::update(const QString &cmd, const QByteArray &value)
     const SubTagList &subTags = m_list.at(e).second;
     for (int s = 0; s < subTags.size(); ++s) {
         if (subTags.at(s).name == name) {
-            m_commands.insert(tag + name, Position{e, s});
+            m_commands.insert(tag + name, positionOf(e, s));
             break;
         }
     }
@@ -278,20 +295,36 @@ bool VXIndexedTags::update(const QString &cmd, const QByteArray &value)
 
 bool VXIndexedTags::setData(const QString &cmd, const QByteArray &data)
 {
-    const Position *at = find(cmd.left(6));
-    if (!at)
+    const auto it = m_commands.find(cmd.left(6));
+    if (it == m_commands.end())
         return false;
-    m_list[at->entry].second[at->subTag].data = data;
+    m_list[it->entry].second[it->subTag].data = data;
+    *it = positionOf(it->entry, it->subTag);
     return true;
+}
+
+const VXIndexedTags::Position *VXIndexedTags::lookup(const QString &cmd) const
+{
+    // The plain six-letter name, the common case, is looked up without a copy.
+    const bool prefixed = hasPrefix(cmd);
+    if (cmd.size() != (prefixed ? 7 : 6))
+        return nullptr;
+    return find(prefixed ? cmd.mid(1) : cmd);
 }
 
 const QByteArray *VXIndexedTags::data(const QString &cmd) const
 {
-    const QString key = withoutPrefix(cmd);
-    if (key.size() != 6)
-        return nullptr;
-    const Position *at = find(key);
+    const Position *at = lookup(cmd);
     return at ? &m_list.at(at->entry).second.at(at->subTag).data : nullptr;
+}
+
+bool VXIndexedTags::ackedText(const QString &cmd, QString &text) const
+{
+    const Position *at = lookup(cmd);
+    if (!at || !at->acked)
+        return false;
+    text = at->text;
+    return true;
 }
 
 bool VXIndexedTags::contains(const QString &cmd) const

@@ -29,6 +29,10 @@ public:
     // The stored data (status byte included) of a six-letter command, one leading "@" or
     // "#" ignored; null when the list lacks it.
     const QByteArray *data(const QString &cmd) const;
+    // The value of an acknowledged command as text (status byte dropped); false when the
+    // list lacks it or the device refused it. Decoded once when stored: pages ask for
+    // thousands of these, most of them texts that never change.
+    bool ackedText(const QString &cmd, QString &text) const;
     // VXCheckTagsExists on the list: the tag (three letters) or the command is there.
     bool contains(const QString &cmd) const;
 
@@ -53,7 +57,11 @@ private:
     {
         int entry;
         int subTag;
+        QString text; // the data as text without its status byte, when acked
+        bool acked;
     };
+    Position positionOf(int entry, int subTag) const;
+    const Position *lookup(const QString &cmd) const;
     void rebuild();
     const Position *find(const QString &key) const;
 

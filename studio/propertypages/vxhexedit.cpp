@@ -31,7 +31,9 @@ QString settingInputType() { return VXSettings::localSetting(QStringLiteral("cmd
 void setTextQuietly(QLineEdit *edit, const QString &text, int cursor)
 {
     const QSignalBlocker block(edit);
-    edit->setText(text);
+    // Setting the same text lays all of it out again: with a full field, that is most of a key.
+    if (edit->text() != text)
+        edit->setText(text);
     if (cursor >= 0)
         edit->setCursorPosition(qMin(cursor, edit->text().size()));
 }
@@ -138,6 +140,13 @@ VXHexEntry::VXHexEntry(QWidget *container, QObject *owner) : QObject(owner)
     preview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     preview->setReadOnly(true);
     preview->setProperty("vxText", QStringLiteral("accent"));
+    // A full field is thousands of characters laid out again on every key; hex digits and
+    // plain text need no shaping (Qt still shapes scripts that require it).
+    for (QLineEdit *line : {static_cast<QLineEdit *>(edit), static_cast<QLineEdit *>(preview)}) {
+        QFont font = line->font();
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        line->setFont(font);
+    }
     layout->addWidget(edit, 4);
     layout->addWidget(button);
     layout->addWidget(preview, 3);

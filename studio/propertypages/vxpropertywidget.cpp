@@ -71,7 +71,9 @@ void VXPropertyWidget::initTabFrame()
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    d->tabWidget = new QTabWidget;
+    // Made under the page before its sheets are set: adopted by the layout afterwards, the tab
+    // widget and its bar would be polished all over again.
+    d->tabWidget = new QTabWidget(this);
     d->tabWidget->setTabBarAutoHide(true);
     d->tabWidget->setObjectName(QStringLiteral("tabWidgetPages"));
     d->tabWidget->setStyleSheet(

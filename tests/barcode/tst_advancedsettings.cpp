@@ -35,6 +35,7 @@ private slots:
     void cleanupTestCase() { delete m_device; }
     void topicsFromLayout();
     void topicPageMadeOnce();
+    void firstTopicLikeAFreshLoad();
     void streamModeFromIppopm();
     void searchItemShowsItsTopic();
     void sameConnectorKeepsAnotherRebuilds();
@@ -95,6 +96,29 @@ void TstAdvancedSettings::topicPageMadeOnce()
     other->click();
     QCOMPARE(page.pageStack()->currentWidget(), first);
     QCOMPARE(page.pageStack()->count(), 2);
+}
+
+// The first topic's page is built from the set init probed: the same controls, values,
+// limits and tips as the page file loaded on its own.
+void TstAdvancedSettings::firstTopicLikeAFreshLoad()
+{
+    AdvancedSettingsWidget page;
+    QVERIFY(page.init(connector()));
+    auto *shown = qobject_cast<CommandPropertyWidget *>(page.pageStack()->currentWidget());
+    QVERIFY(shown);
+    CommandPropertyWidget fresh;
+    QVERIFY(fresh.initPages(connector()->command(),
+                            page.navigatorButtons().first()->property("propertyId").toString()));
+    const QMap<QString, VXControlBase *> got = shown->controlMap(), want = fresh.controlMap();
+    QVERIFY(!want.isEmpty());
+    QCOMPARE(got.keys(), want.keys());
+    for (auto it = want.constBegin(); it != want.constEnd(); ++it) {
+        const VXControlBase *g = got.value(it.key());
+        QCOMPARE(g->value(), it.value()->value());
+        QCOMPARE(g->item()->limit, it.value()->item()->limit);
+        QCOMPARE(g->item()->toolTip, it.value()->item()->toolTip);
+    }
+    QCOMPARE(shown->tabWidget()->count(), fresh.tabWidget()->count());
 }
 
 void TstAdvancedSettings::streamModeFromIppopm()

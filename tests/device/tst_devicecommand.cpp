@@ -62,8 +62,19 @@ void TestDeviceCommand::lookupFollowsListChanges()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
+    // What a page binds: "range|default|value" as texts, which must follow every change too.
+    const auto texts = [model](const QString &cmd) {
+        QString range, def, value;
+        if (!model->getCmdValues(cmd, range, def, value, nullptr))
+            return QStringLiteral("none");
+        return range + '|' + def + '|' + value;
+    };
     model->setTagLists(current, {{"IMG", {st("EXP", "1-10000")}}}, {{"BEP", {st("VOL", "2")}}});
     QCOMPARE(model->getValue("BEPVOL"), QByteArray("1"));
+    QCOMPARE(texts("BEPVOL"), QString("|2|1"));
+    QCOMPARE(texts("@IMGEXP"), QString("1-10000||"));
+    QCOMPARE(texts("ILLENA"), QString("||0"));
+    QCOMPARE(texts("IMGGAN"), QString("none"));
     QCOMPARE(model->getValue("#ILLENA"), QByteArray("0"));
     QCOMPARE(model->getValue("BEPTON"), QByteArray("3"));
     QVERIFY(model->isCmdSupported("BEP"));
@@ -72,6 +83,13 @@ void TestDeviceCommand::lookupFollowsListChanges()
 
     QVERIFY(model->updateTagValue("ILLENA", "6\x06"));
     QCOMPARE(model->getValue("ILLENA"), QByteArray("6"));
+    QCOMPARE(texts("ILLENA"), QString("||6"));
+    // A refused value is no value; UTF-8 text stays UTF-8.
+    QVERIFY(model->updateTagValue("ILLENA", "6\x15"));
+    QCOMPARE(texts("ILLENA"), QString("none"));
+    QVERIFY(model->updateTagValue("ILLENA", QByteArray("\xc3\xa9t\xc3\xa9\x06")));
+    QCOMPARE(texts("ILLENA"), QString::fromUtf8("||\xc3\xa9t\xc3\xa9"));
+    QVERIFY(model->updateTagValue("ILLENA", "6\x06"));
     QCOMPARE(model->currentTags().at(1).second.at(1).data, QByteArray("5\x06"));
     QVERIFY(model->updateTagValue("BEPTON", "4\x06"));
     QCOMPARE(model->getValue("BEPTON"), QByteArray("4"));
@@ -89,6 +107,8 @@ void TestDeviceCommand::lookupFollowsListChanges()
     QVERIFY2(subTags.indexOf("TON") > subTags.indexOf("VOL"), qPrintable(subTags.join(",")));
     QCOMPARE(model->getValue("BEPTON"), QByteArray("7"));
     QCOMPARE(model->getValue("NEWCMD"), QByteArray("9"));
+    QCOMPARE(texts("BEPTON"), QString("||7"));
+    QCOMPARE(texts("NEWCMD").section('|', 2), QString("9"));
     QVERIFY(model->isCmdSupported("NEWCMD"));
 
     // Whole lists replaced: by hand and by a full synchronisation.
@@ -97,11 +117,14 @@ void TestDeviceCommand::lookupFollowsListChanges()
     QVERIFY(!model->isCmdSupported("NEWCMD"));
     QVERIFY(!model->isCmdSupported("IMGEXP"));
     QCOMPARE(model->getValue("ILLENA"), QByteArray("2"));
+    QCOMPARE(texts("ILLENA"), QString("||2"));
+    QCOMPARE(texts("BEPVOL"), QString("none"));
     QVERIFY(device.setAnswer("^", "IMGEXP", "5-50"));
     QVERIFY(device.setAnswer("&", "IMGEXP", "7"));
     QVERIFY(device.resync());
     QCOMPARE(model->getOriginalValue("IMGEXP"), QByteArray("5-50"));
     QCOMPARE(model->getThirdValue("IMGEXP"), QByteArray("7"));
+    QCOMPARE(texts("IMGEXP").section('|', 0, 1), QString("5-50|7"));
     QCOMPARE(model->getValue("NEWCMD"), QByteArray("9"));
 }
 

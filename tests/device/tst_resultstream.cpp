@@ -43,6 +43,7 @@ private slots:
     void garbageShrinks_data();
     void garbageShrinks();
     void framesAcrossChunks();
+    void fullRingTakesAgainAcrossTheWrap();
     void impossibleFrames();
     void ringFull();
     void tagBodies();
@@ -119,6 +120,35 @@ void TestResultStream::ringFull()
     QVERIFY(!ring.push(exact.constData(), exact.size()));
     QVERIFY(ring.push(exact.constData(), exact.size() - 1));
     QVERIFY(!ring.push("y", 1));
+}
+
+// A ring filled to the brim takes pushes again once frames are taken (the writer's view of
+// the free space catches up), and frames that straddle the end of the storage come out whole.
+void TestResultStream::fullRingTakesAgainAcrossTheWrap()
+{
+    RingBuffer ring;
+    QByteArray frame = tagFrame(QByteArray("\x04\x03\x11\x22\x33", 5));
+    int pushed = 0;
+    while (ring.push(frame.constData(), frame.size()))
+        ++pushed;
+    QCOMPARE(ring.pending(), quint32(pushed * frame.size()));
+    QVERIFY(!ring.push(frame.constData(), frame.size()));
+    QByteArray got;
+    QCOMPARE(take(ring, RingBuffer::TagFrame, &got), quint32(frame.size()));
+    QCOMPARE(got, frame);
+    QVERIFY(ring.push(frame.constData(), frame.size()));
+    // Every frame, the ones written over the wrap included, comes out as it went in.
+    int taken = 0;
+    while (take(ring, RingBuffer::TagFrame, &got)) {
+        QCOMPARE(got, frame);
+        ++taken;
+    }
+    QCOMPARE(taken, pushed);
+    QCOMPARE(ring.pending(), 0u);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(ring.push(frame.constData(), frame.size()));
+    QCOMPARE(take(ring, RingBuffer::TagFrame, &got), quint32(frame.size()));
+    QCOMPARE(got, frame);
 }
 
 void TestResultStream::tagBodies()

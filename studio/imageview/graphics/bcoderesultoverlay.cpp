@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
@@ -454,6 +455,12 @@ void BCodeResultOverlay::paintGyroscope(QPainter *painter, const VXBarcodeInfo &
 
 void BCodeResultOverlay::paintTexts(QPainter *painter, const QRectF *target, int imageWidth, int imageHeight) const
 {
+    // Hundreds of short labels a frame: laid out without shaping where none is needed (Qt
+    // still shapes scripts that require it).
+    const QFont kept = painter->font();
+    QFont font = kept;
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    painter->setFont(font);
     const int h = painter->fontMetrics().height();
     const ScaledMap map{target ? target->toRect() : QRect(), imageWidth, imageHeight};
     for (const QVariant &v : m_codes) {
@@ -466,6 +473,7 @@ void BCodeResultOverlay::paintTexts(QPainter *painter, const QRectF *target, int
         const qint64 bottom = target ? map.y(code.bounds.bottom()) : code.bounds.bottom();
         paintCodeLines(painter, code, x, bottom + h, h);
     }
+    painter->setFont(kept);
 }
 
 void BCodeResultOverlay::paintCodes(QPainter *painter) const
