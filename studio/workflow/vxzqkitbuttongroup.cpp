@@ -8,8 +8,10 @@
 #include <QPushButton>
 
 namespace {
+// The unchecked text is a darker grey than the light one on grey buttons elsewhere, which
+// reads at a contrast of 2:1 only.
 const char *kButtonStyle = "QPushButton{background-color:rgb(217, 217, 217); border-radius:0px; border:0px solid #d1d1d1; "
-                           "color:#949494;}"
+                           "color:#4d4d4d;}"
                            "QPushButton:checked{background-color:rgb(12, 52, 132); color:#ffffff;}";
 } // namespace
 

@@ -66,6 +66,9 @@ bool VXZqKitCheckBox::init(QWidget *parent)
     } else {
         auto *box = new QCheckBox(m_editor);
         box->setObjectName(QLatin1String(kSingle));
+        // No text of its own: the tool tip names it for whoever does not see the title.
+        if (item)
+            box->setToolTip(item->displayName);
         group->addButton(box, 0);
         grid->addWidget(box, 0, 0);
     }
