@@ -63,13 +63,8 @@ bool VXZqKitButtonGroup::init(QWidget *parent)
         }
     }
 
-    const QVariantList options = VXKitItem::options(item());
-    const QStringList permitted = item() && !item()->limit.isEmpty() ? parseLimitValues(item()->limit) : QStringList();
     int index = 0;
-    for (const QVariant &o : options) {
-        const VXFeatureInfo f = VXKitItem::feature(o);
-        if (!permitted.isEmpty() && !permitted.contains(f.value))
-            continue;
+    for (const VXFeatureInfo &f : VXKitItem::permittedOptions(item())) {
         auto *button = new QPushButton(f.text.toString(), m_editor);
         button->setObjectName(f.value);
         button->setCheckable(m_checkable);
@@ -83,11 +78,7 @@ bool VXZqKitButtonGroup::init(QWidget *parent)
         if (itemMaxWidth > 0)
             button->setMaximumWidth(itemMaxWidth);
         group->addButton(button, index);
-        if (rowCount > 0)
-            grid->addWidget(button, index / rowCount, index % rowCount);
-        else
-            grid->addWidget(button, 0, index);
-        ++index;
+        VXKitItem::addToGrid(grid, button, index++, rowCount);
     }
     if (index == 1)
         grid->setAlignment(Qt::AlignRight);

@@ -110,9 +110,7 @@ class TestKitControls : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(kitpagetest::loadStudioTexts());
-        VXControlsMnt::instance()->registerDefaultControls();
-        registerWorkflowControls();
+        QVERIFY(kitpagetest::setUp());
         registerVisionServices(); // the camera's template service
         for (const char *key : {"ZqKitCheckBox", "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit",
                                 "ZqKitButtonGroup"})
@@ -561,6 +559,8 @@ private slots:
                     varied = shot.pixel(x, y) != shot.pixel(0, 0);
             QVERIFY(varied);
         }
+        // The demo camera's start sends log lines to the studio's log file: the audit's
+        // findings belong on the test's output.
         qInstallMessageHandler(nullptr);
         QVERIFY(vxtest::shootScreen(&top, "workflow_kitcontrols"));
     }
