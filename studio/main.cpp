@@ -18,8 +18,7 @@
 #include "vxpagedevicehooks.h"
 #include "vxreadercontrols.h"
 #include "rfidcontrols.h"
-#include "vxroicontrols.h"
-#include "workflowstandins.h"
+#include "workflowregistration.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
 #include "vxvisionmarks.h"
@@ -103,7 +102,7 @@ int main(int argc, char *argv[])
             registerRfidControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
-            registerRoiControls();
+            registerWorkflowControls();
             installPropertyPageDeviceHooks();
         },
         [] {

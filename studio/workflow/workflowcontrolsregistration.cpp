@@ -1,7 +1,6 @@
 #include "workflowcontrolsregistration.h"
 
 #include "vxcontrolcreator.h"
-#include "vxroicontrols.h"
 #include "vxzqkitbenchmarktoggle.h"
 #include "vxzqkitbuttongroup.h"
 #include "vxzqkitcheckbox.h"
@@ -10,9 +9,9 @@
 #include "vxzqrectanglebox.h"
 #include "vxzqscriptedit.h"
 
-void registerWorkflowControls()
+namespace {
+void registerKitControls()
 {
-    registerRoiControls();
     VXControlCreator *registry = VXControlCreator::instance();
     const auto add = [registry](const char *key, VXControlCreatorFunc creator, const char *returnType = "") {
         registry->registerControl(QLatin1String(key), creator, &deleteControl, QLatin1String(returnType));
@@ -27,3 +26,6 @@ void registerWorkflowControls()
     add("ZqScriptEdit", &vxCreateControl<VXZqScriptEdit>);
     add("ZqKitButtonGroup", &vxCreateControl<VXZqKitButtonGroup>);
 }
+
+const bool kitControlsRegistered = addWorkflowControlRegistrar(&registerKitControls);
+} // namespace

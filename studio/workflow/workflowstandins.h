@@ -1,12 +1,10 @@
 #pragma once
 
 #include "studio_workflow_global.h"
-#include "workfloweditorframe.h"
 
-// Stand-ins for the workflow editor, until that editor is built: the image pre-processing
-// method table shows a setting as its own text, the list editor is one line edit, and the
-// workflow editor frame shows the workflow's name with Back and Save. The workflow editor
-// replaces them and deletes this file.
+// Stand-ins for the image pre-processing table and editor, until they are built: the method
+// table shows a setting as its own text and the list editor is one line edit. The real
+// table and editor replace them and delete this file.
 
 #include <QPointer>
 #include <QString>
@@ -49,28 +47,3 @@ private:
     PreImageMethodTable m_table;
     QLineEdit *m_edit = nullptr;
 };
-
-// Stand-in workflow editor: shows the workflow's name; Back reports 0, Save 1.
-class STUDIO_WORKFLOW_EXPORT WFEditFrame : public WorkflowEditorFrame
-{
-    Q_OBJECT
-public:
-    explicit WFEditFrame(QWidget *parent = nullptr);
-
-    void setWorkflow(QPointer<VXDeviceConnector> device, const WorkflowData &workflow) override;
-    WorkflowData workflow() const override { return m_workflow; }
-    QString getCameraSettings() const override { return QString(); }
-    QLabel *nameLabel() const { return m_name; }
-    bool lastSaveResult() const { return m_lastSave; }
-
-public slots:
-    void onSaveSolutionResult(bool ok) override { m_lastSave = ok; }
-
-private:
-    WorkflowData m_workflow;
-    QLabel *m_name = nullptr;
-    bool m_lastSave = false;
-};
-
-// Fills the solution editor's workflow-editor factory.
-STUDIO_WORKFLOW_EXPORT void registerWorkflowEditor();

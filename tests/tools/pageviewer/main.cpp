@@ -12,7 +12,7 @@
 #include "visionimagewidget.h"
 #include "visionmarkkit.h"
 #include "vxmarkcreator.h"
-#include "vxroicontrols.h"
+#include "workflowregistration.h"
 #include "vxvisionmarks.h"
 
 #include <QMutex>
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     registerRfidControls();
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
-    registerRoiControls();
+    registerWorkflowControls();
     VXMarkCreator::registerDefaultMarks();
     registerVisionMarks();
     // Byte fields show pairs unless the studio's setting says otherwise.
