@@ -69,9 +69,7 @@ class TestKitInputs : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(kitpagetest::loadStudioTexts());
-        VXControlsMnt::instance()->registerDefaultControls();
-        registerWorkflowControls();
+        QVERIFY(kitpagetest::setUp());
     }
 
     void bothKeysMakeTheBindingControl()
