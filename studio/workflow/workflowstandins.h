@@ -3,52 +3,18 @@
 #include "studio_workflow_global.h"
 #include "workfloweditorframe.h"
 
-// Stand-ins for the workflow editor, until that editor is built: the image pre-processing
-// method table shows a setting as its own text, the list editor is one line edit, and the
-// workflow editor frame shows the workflow's name with Back and Save. The workflow editor
-// replaces them and deletes this file.
+// Stand-in for the workflow editor frame, until that frame is built: it shows the workflow's
+// name with Back and Save. The pre-processing table and editor its includers used to find
+// here are the real ones now.
+#include "preimagemethodtable.h"
+#include "vxpreimagedlg.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class VXDeviceCommand;
-
-class STUDIO_WORKFLOW_EXPORT PreImageMethodTable
-{
-public:
-    PreImageMethodTable() = default;
-    // Keeps the limit text; the stand-in reads nothing from it.
-    void load(const QString &limitText) { m_limit = limitText; }
-    QString limitText() const { return m_limit; }
-    // The display text of a pre-processing setting: the setting text itself.
-    QString toDisplayText(const QString &setting) const { return setting; }
-
-private:
-    QString m_limit;
-};
-
-class STUDIO_WORKFLOW_EXPORT VXPreImageDlg : public QWidget
-{
-    Q_OBJECT
-public:
-    VXPreImageDlg(QPointer<VXDeviceCommand> command, const PreImageMethodTable *table,
-                  QWidget *parent = nullptr);
-    void setValue(const QString &setting);
-    QString value() const;
-    QLineEdit *editor() const { return m_edit; }
-
-signals:
-    void signal_change(QString nValue);
-
-private:
-    QPointer<VXDeviceCommand> m_command;
-    PreImageMethodTable m_table;
-    QLineEdit *m_edit = nullptr;
-};
 
 // Stand-in workflow editor: shows the workflow's name; Back reports 0, Save 1.
 class STUDIO_WORKFLOW_EXPORT WFEditFrame : public WorkflowEditorFrame

@@ -10,9 +10,9 @@ import sys
 # Keys the data-format editors, workflow editor and ROI graphics register themselves; the
 # viewer does not link those libraries.
 REGISTERED_ELSEWHERE = {
-    "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
-    "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
-    "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE",
+    "DATAFORMAT", "LICENSECODE",
+    "ZqKitButtonGroup", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
+    "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit",
 }
 
 
