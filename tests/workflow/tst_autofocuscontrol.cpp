@@ -237,6 +237,17 @@ private slots:
         dlg.close();
     }
 
+    // The offline demo camera focuses too: 2, 1, 0, then position 512.
+    void offlineCamera()
+    {
+        DeviceFixture offline;
+        QVERIFY(offline.startCamera(DeviceFixture::Offline));
+        AutoFocusDlg dlg;
+        dlg.setConnector(offline.connector());
+        QCOMPARE(dlg.focusCommand(true, QPoint(12, 34)), QString("512"));
+        QCOMPARE(dlg.focusCommand(false, QPoint()), QString("512"));
+    }
+
 private:
     DeviceFixture *m_device = nullptr;
 };

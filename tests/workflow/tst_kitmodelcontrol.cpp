@@ -402,6 +402,24 @@ open("temp.json", "wb").write(t)
         OcrAnnotationHook::set({});
     }
 
+    // The offline demo camera's template data: the sample archive, "temp.json" alone, both arrays.
+    void offlineCameraTemplates()
+    {
+        DeviceFixture offline;
+        QVERIFY(offline.startCamera(DeviceFixture::Offline));
+        QByteArray archive;
+        const EDataResult r = offline.connector()->sendCommand(DataProtocolLength, "RUNTPL", archive,
+            VXZqKitModel::templatePayload("mg1", VisionResInfo{"m1", "Digits", "/p", ""}), nullptr, 5000);
+        QCOMPARE(r, DataResultAck);
+        QCOMPARE(archive, readFile(visiontest::sampleFolder() + "/templates/ocr-temp.zip"));
+        QMap<QString, QByteArray> entries;
+        QVERIFY(VXZip::decompressFromMemory(archive, entries));
+        QCOMPARE(entries.keys(), QStringList{"temp.json"});
+        QByteArray u, t;
+        QVERIFY(parseOcrTemplateJson(entries.value("temp.json"), &u, &t));
+        QVERIFY(u.contains("frame1.png") && t.contains("Digits"));
+    }
+
 private:
     QTemporaryDir m_dir;
     DeviceFixture *m_device = nullptr;
