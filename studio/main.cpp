@@ -19,7 +19,7 @@
 #include "vxreadercontrols.h"
 #include "rfidcontrols.h"
 #include "vxroicontrols.h"
-#include "workflowdevicecontrols.h"
+#include "workflowcontrolsregistration.h"
 #include "workflowstandins.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
             registerRoiControls();
-            registerWorkflowDeviceControls();
+            registerWorkflowControls();
             installPropertyPageDeviceHooks();
         },
         [] {

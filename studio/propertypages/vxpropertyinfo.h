@@ -192,6 +192,11 @@ STUDIO_PROPERTYPAGES_EXPORT bool parseValuePairs(const QString &text, VXValuePai
 STUDIO_PROPERTYPAGES_EXPORT bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
 STUDIO_PROPERTYPAGES_EXPORT bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
 STUDIO_PROPERTYPAGES_EXPORT bool parseRangeList(const QString &text, QStringList *out);
+// The values a "Limit" text permits, as texts, in its order: the part before the first "_"
+// split at "|"; "a-b" of two integers stands for every integer from a to b, an entry without
+// "-" (numeric or not) for itself, an entry with more "-" for nothing. Empty entries and an
+// empty text give nothing; a range over the page cap is left out.
+STUDIO_PROPERTYPAGES_EXPORT QStringList parseLimitValues(const QString &text);
 // The options a reader's range answer names with labels, in its order: "0:7|1:8", or the
 // part after "_" as in "0-1_0:7|1:8"; "Off:0" reads as "0:Off". Empty when it labels none.
 STUDIO_PROPERTYPAGES_EXPORT QVariantList readerLabelledOptions(const QString &text);

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <type_traits>
 
 Q_LOGGING_CATEGORY(lcPageXml, "quorbix.pages.xml")
@@ -700,6 +701,49 @@ bool parseRangeList(const QString &text, QStringList *out)
     if (!parseRangeSpec(text, &ranges, &pairs))
         return false;
     return expandRangesToText(ranges, out);
+}
+
+QStringList parseLimitValues(const QString &text)
+{
+    QStringList out;
+    EntryBudget budget;
+    const QString head = text.section(QLatin1Char('_'), 0, 0);
+    for (const QString &entry : head.split(QLatin1Char('|'))) {
+        if (entry.isEmpty())
+            continue;
+        const QStringList bounds = entry.split(QLatin1Char('-'));
+        if (bounds.size() > 2)
+            continue;
+        if (bounds.size() == 1) {
+            if (!budget.take())
+                break;
+            out.append(entry);
+            continue;
+        }
+        bool lowOk = false, highOk = false;
+        const qint64 low = bounds.at(0).toLongLong(&lowOk);
+        const qint64 high = bounds.at(1).toLongLong(&highOk);
+        const auto digits = [](const QString &t) {
+            return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+        };
+        if (!lowOk || !highOk) {
+            // Numbers too large for any range give nothing; words ("a-b") name themselves.
+            if (digits(bounds.at(0)) && digits(bounds.at(1)))
+                continue;
+            if (!budget.take())
+                break;
+            out.append(entry);
+            continue;
+        }
+        if (low > high || rangeTooLarge(quint64(high) - quint64(low)))
+            continue;
+        for (qint64 n = low; n <= high; ++n) {
+            if (!budget.take())
+                return out;
+            out.append(QString::number(n));
+        }
+    }
+    return out;
 }
 
 QVariantList readerLabelledOptions(const QString &text)

@@ -254,6 +254,31 @@ private slots:
         QCOMPARE(out, expected);
     }
 
+    // The permitted values of a "Limit" text: words stay, where the range list drops them.
+    void limitValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("range and word after _") << "2-4_abc" << QStringList({"2", "3", "4"});
+        QTest::newRow("words kept, cut at the first _") << "abc|1|ZQ_INPUT_IMAGE" << QStringList({"abc", "1", "ZQ"});
+        QTest::newRow("ids kept") << "nA1#out|x-y" << QStringList({"nA1#out", "x-y"});
+        QTest::newRow("two dashes give nothing") << "1-2-3|4" << QStringList({"4"});
+        QTest::newRow("reversed") << "3-1|z" << QStringList({"z"});
+        QTest::newRow("empty parts") << "||5|" << QStringList({"5"});
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("only after _") << "_1|2" << QStringList();
+        QTest::newRow("huge range left out") << "0-18446744073709551615|7" << QStringList({"7"});
+    }
+
+    void limitValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(parseLimitValues(text), expected);
+        QCOMPARE(parseLimitValues("0-1000_abc").size(), 1001);
+        QCOMPARE(parseLimitValues("1-40000|1-40000").size(), int(VXPageLimits::maxEntriesPerCall));
+    }
+
     void rangeSpecAndPairs()
     {
         VXValuePairs ranges, pairs;

@@ -13,7 +13,7 @@
 #include "visionmarkkit.h"
 #include "vxmarkcreator.h"
 #include "vxroicontrols.h"
-#include "workflowdevicecontrols.h"
+#include "workflowcontrolsregistration.h"
 #include "vxvisionmarks.h"
 
 #include <QMutex>
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
     registerRoiControls();
-    registerWorkflowDeviceControls();
+    registerWorkflowControls();
     VXMarkCreator::registerDefaultMarks();
     registerVisionMarks();
     // Byte fields show pairs unless the studio's setting says otherwise.

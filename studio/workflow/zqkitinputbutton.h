@@ -1,0 +1,32 @@
+#pragma once
+#include "studio_workflow_global.h"
+
+// The menu button of a binding edit: opens the entries and reports the one chosen as its
+// dotted id and text (enclosing submenus first) and its type.
+
+#include <QToolButton>
+
+class QAction;
+class QActionGroup;
+class ZqKitInputMenu;
+
+class STUDIO_WORKFLOW_EXPORT ZqKitInputButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit ZqKitInputButton(QWidget *parent = nullptr);
+
+    ZqKitInputMenu *inputMenu() const { return m_menu; }
+    QActionGroup *actionGroup() const { return m_group; }
+
+signals:
+    void menuTriggered(const QString &id, const QString &text, const QString &userdata);
+
+public slots:
+    void popupMenu();
+    void actionTriggered(QAction *action);
+
+private:
+    ZqKitInputMenu *m_menu = nullptr;
+    QActionGroup *m_group = nullptr;
+};
