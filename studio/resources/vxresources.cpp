@@ -16,4 +16,6 @@ void vxInitResources()
     Q_INIT_RESOURCE(quorbix_play);
     // The vision run view's pictures.
     Q_INIT_RESOURCE(quorbix_vision);
+    // The workflow editor's pictures.
+    Q_INIT_RESOURCE(quorbix_workflow);
 }

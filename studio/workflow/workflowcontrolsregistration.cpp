@@ -1,8 +1,6 @@
 #include "workflowcontrolsregistration.h"
 
 #include "vxcontrolcreator.h"
-#include "vxroicontrols.h"
-#include "workflowdevicecontrols.h"
 #include "vxzqkitbenchmarktoggle.h"
 #include "vxzqkitbuttongroup.h"
 #include "vxzqkitcheckbox.h"
@@ -10,10 +8,11 @@
 #include "vxzqkittmpl.h"
 #include "vxzqrectanglebox.h"
 #include "vxzqscriptedit.h"
+#include "workflowdevicecontrols.h"
 
-void registerWorkflowControls()
+namespace {
+void registerKitControls()
 {
-    registerRoiControls();
     VXControlCreator *registry = VXControlCreator::instance();
     const auto add = [registry](const char *key, VXControlCreatorFunc creator, const char *returnType = "") {
         registry->registerControl(QLatin1String(key), creator, &deleteControl, QLatin1String(returnType));
@@ -30,3 +29,6 @@ void registerWorkflowControls()
     // Focus position, model resource and pre-processing chain: they talk to the device.
     registerWorkflowDeviceControls();
 }
+
+const bool kitControlsRegistered = addWorkflowControlRegistrar(&registerKitControls);
+} // namespace

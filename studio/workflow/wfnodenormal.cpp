@@ -1,0 +1,170 @@
+#include "wfnodenormal.h"
+
+#include "statebutton.h"
+#include "vxi18nutil.h"
+#include "vxpropertywidget.h"
+#include "vxstyle.h"
+#include "vxuihelper.h"
+#include "workflowlogging.h"
+
+#include <QDomDocument>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton *makeRowButton(QWidget *parent, const QString &name, const QString &image, const QString &tipKey)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(24, 24);
+    VXUIHelper::setupImageButton(button, VXStyle::qssIconButton,
+                                 QStringLiteral(":/res/images/%1.svg").arg(image),
+                                 QStringLiteral(":/res/images/%1_hover.svg").arg(image),
+                                 VXI18nUtil::translate(tipKey),
+                                 QStringLiteral(":/res/images/%1_disable.svg").arg(image));
+    return button;
+}
+} // namespace
+
+WFNodeNormal::WFNodeNormal(QWidget *parent)
+    : WFNode(parent)
+{
+    initUi();
+}
+
+void WFNodeNormal::initUi()
+{
+    auto *h = new QHBoxLayout(m_content);
+    h->setContentsMargins(9, 6, 9, 9);
+    h->setSpacing(9);
+    m_icon = new QLabel(m_content);
+    m_icon->setObjectName(QStringLiteral("labIcon"));
+    m_icon->setFixedSize(40, 40);
+    m_icon->setScaledContents(true);
+    h->addWidget(m_icon);
+
+    auto *v = new QVBoxLayout;
+    v->setContentsMargins(0, 6, 0, 6);
+    v->setSpacing(6);
+    m_name = new QLabel(QStringLiteral("-"), m_content);
+    m_name->setObjectName(QStringLiteral("labName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
+    v->addWidget(m_name);
+    m_inputs = new QWidget(m_content);
+    m_inputs->setObjectName(QStringLiteral("widgetInputs"));
+    auto *inputs = new QHBoxLayout(m_inputs);
+    inputs->setContentsMargins(3, 0, 0, 0);
+    inputs->setSpacing(6);
+    inputs->setAlignment(Qt::AlignLeft);
+    m_imageSource = new StateButton(m_inputs);
+    m_imageSource->setObjectName(QStringLiteral("btnImageSource"));
+    m_imageSource->setFixedHeight(18);
+    m_imageSource->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_imageSource->setStateInfo(QStringLiteral(":/res/images/inputimg_error.svg"),
+                                QStringLiteral(":/res/images/inputimg_correct.svg"));
+    m_imageSource->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_ImageSource")));
+    m_position = new StateButton(m_inputs);
+    m_position->setObjectName(QStringLiteral("btnPosCorrect"));
+    m_position->setFixedHeight(18);
+    m_position->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_position->setStateInfo(QStringLiteral(":/res/images/input_disable.svg"),
+                             QStringLiteral(":/res/images/input_correct.svg"));
+    m_position->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_PosCorrect")));
+    m_position->setText(VXI18nUtil::translate(QStringLiteral("#IDS_PosCorrect")));
+    inputs->addWidget(m_imageSource);
+    inputs->addWidget(m_position);
+    m_imageSource->hide();
+    m_position->hide();
+    m_inputs->hide();
+    v->addWidget(m_inputs);
+    h->addLayout(v, 1);
+
+    m_moveUpButton = makeRowButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"),
+                                   QStringLiteral("#IDS_MoveUp"));
+    m_moveDownButton = makeRowButton(m_content, QStringLiteral("btnMoveDown"), QStringLiteral("wf_movedown"),
+                                     QStringLiteral("#IDS_MoveDown"));
+    m_editButton = makeRowButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"),
+                                 QStringLiteral("#IDS_Edit"));
+    m_deleteButton = makeRowButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"),
+                                   QStringLiteral("#IDS_DeleteTool"));
+    m_moveUpButton->hide();
+    m_moveDownButton->hide();
+    m_deleteButton->hide();
+    h->addWidget(m_moveUpButton);
+    h->addWidget(m_moveDownButton);
+    h->addWidget(m_editButton);
+    h->addWidget(m_deleteButton);
+
+    connect(m_moveUpButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeUp); });
+    connect(m_moveDownButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeDown); });
+    connect(m_editButton, &QToolButton::clicked, this, [this] { emit edit(m_toolNode, m_values); });
+    connect(m_deleteButton, &QToolButton::clicked, this, [this] { emit remove(uuid()); });
+}
+
+void WFNodeNormal::refreshDisplay()
+{
+    m_name->setText(displayText(true));
+    VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
+    if (operationFlags() & CanDelete)
+        m_deleteButton->show();
+    update();
+}
+
+int WFNodeNormal::operationFlags() const
+{
+    if (isFixedMethod(method()))
+        return 0;
+    return WFNode::operationFlags() | CanDelete | CanDeleteNormal;
+}
+
+QDomElement WFNodeNormal::toNodeElement(QDomDocument &doc, int &index, const VXNodeData &override, bool &found)
+{
+    QDomElement element = makeNodeElement(doc, index, QStringLiteral("Node"));
+    found = !override.uuid.isEmpty() && override.uuid == uuid();
+    const VXPropertyValue &values = found && !override.values.isEmpty() ? override.values : m_values;
+    // Empty values give no Property element, and so no node in the list's XML.
+    QString xml;
+    if (!values.isEmpty() && VXPropertyWidget::exportXml(values, xml))
+        VXUIHelper::appendXmlFragment(element, xml);
+    return element;
+}
+
+void WFNodeNormal::onSetPropertyValues()
+{
+    qCDebug(lcWorkflow) << "WFNodeNormal::onSetPropertyValues()..." << displayText(true);
+    int imageState = -1;
+    int positionState = -1;
+    QStringList sources;
+    const QVariantList inputs = kitInputsOfTypes(QStringLiteral("ZQ_IMAGE_INFO|zqLocatorContext"));
+    for (const QVariant &entry : inputs) {
+        const VXFeatureInfo info = entry.value<VXFeatureInfo>();
+        qCDebug(lcWorkflow) << "WFNodeNormal::onSetPropertyValues()..." << info.value << info.name << info.text;
+        if (info.name == QLatin1String("ZQ_IMAGE_INFO")) {
+            imageState = 0;
+            if (info.text.canConvert<QString>()) {
+                const QStringList parts = info.text.toString().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+                if (parts.size() >= 2) {
+                    sources.append(parts.at(1));
+                    imageState = 1;
+                }
+            }
+        } else if (info.value == QLatin1String("pos_correct")) {
+            positionState = 0;
+            if (info.text.canConvert<QString>()) {
+                const QString text = info.text.toString();
+                if (!text.isEmpty() && !text.contains(QLatin1String("NULL")))
+                    positionState = 1;
+            }
+        }
+    }
+    m_imageSource->setState(imageState == 1 ? 1 : 0);
+    m_imageSource->setText(sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
+                                             : sources.join(QLatin1Char('/')));
+    m_imageSource->setVisible(imageState != -1);
+    m_position->setState(positionState == 1 ? 1 : 0);
+    m_position->setVisible(positionState != -1);
+    m_inputs->setVisible(imageState != -1 || positionState != -1);
+}

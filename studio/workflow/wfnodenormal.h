@@ -1,0 +1,46 @@
+#pragma once
+
+#include "studio_workflow_global.h"
+
+// The row of a tool node (any method but the container ones): icon, title, the image-source
+// and position-correction indicators, and the move, edit and delete buttons.
+
+#include "wfnode.h"
+
+class QLabel;
+class QToolButton;
+class StateButton;
+
+class STUDIO_WORKFLOW_EXPORT WFNodeNormal : public WFNode
+{
+    Q_OBJECT
+public:
+    explicit WFNodeNormal(QWidget *parent = nullptr);
+
+    int nodeKind() const override { return Normal; }
+    void refreshDisplay() override;
+    QDomElement toNodeElement(QDomDocument &doc, int &index, const VXNodeData &override,
+                              bool &found) override;
+    int operationFlags() const override;
+    void onSetPropertyValues() override;
+
+    QLabel *nameLabel() const { return m_name; }
+    QToolButton *editButton() const { return m_editButton; }
+    QToolButton *deleteButton() const { return m_deleteButton; }
+    QToolButton *moveUpButton() const { return m_moveUpButton; }
+    QToolButton *moveDownButton() const { return m_moveDownButton; }
+    StateButton *imageSourceIndicator() const { return m_imageSource; }
+    StateButton *positionIndicator() const { return m_position; }
+    QWidget *inputIndicators() const { return m_inputs; }
+
+private:
+    void initUi();
+
+    QLabel *m_icon = nullptr;
+    QLabel *m_name = nullptr;
+    QToolButton *m_deleteButton = nullptr;
+    QWidget *m_inputs = nullptr;
+    StateButton *m_imageSource = nullptr;
+    StateButton *m_position = nullptr;
+    QToolButton *m_editButton = nullptr;
+};
