@@ -4,6 +4,10 @@
 #include "vxi18nutil.h"
 #include "vxsplit.h"
 
+#include <QSet>
+
+#include <climits>
+
 namespace {
 
 // The first and the last part of "a-b" (or of "a"); a missing value reads as 0 and 0.
@@ -14,13 +18,25 @@ void readRange(const QString &value, int *minimum, int *maximum)
     *maximum = parts.last().toInt(nullptr, 10);
 }
 
-QList<int> expand(const QString &description)
+// The numbers of a value description ("1|3-5|9", anything from "_" on ignored) up to
+// `maximum`, at most `most` of them: an offer such as "0-2000000000" costs no more than its
+// first numbers.
+QList<int> expand(const QString &description, int most, int maximum = INT_MAX)
 {
     QList<int> numbers;
-    QStringList texts;
-    if (VXSplit::valueToList(description, texts)) {
-        for (const QString &t : texts)
-            numbers.append(t.toInt(nullptr, 10));
+    const int cut = description.indexOf(QLatin1Char('_'));
+    for (const QString &item : (cut < 0 ? description : description.left(cut)).split(QLatin1Char('|'))) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        bool okFrom = false, okTo = true;
+        const qint64 from = ends.first().trimmed().toLongLong(&okFrom, 10);
+        const qint64 to = ends.size() == 2 ? ends.last().trimmed().toLongLong(&okTo, 10) : from;
+        if (!okFrom || !okTo || ends.size() > 2)
+            continue;
+        // Numbers beyond int are no method or strength of any device.
+        for (qint64 n = qMax<qint64>(from, 0); n <= qMin<qint64>(to, maximum) && numbers.size() < most; ++n)
+            numbers.append(int(n));
+        if (numbers.size() >= most)
+            break;
     }
     return numbers;
 }
@@ -89,13 +105,18 @@ void PreImageMethodTable::loadCapabilities(const QString &limitText)
     const VXSplit tags(limitText, false);
     readRange(tags.value(QStringLiteral("ZI")), &m_indexMin, &m_indexMax);
     readRange(tags.value(QStringLiteral("ZS")), &m_slotMin, &m_slotMax);
-    for (const int n : expand(tags.value(QStringLiteral("ZF")))) {
+    QSet<int> offered;
+    for (const int n : expand(tags.value(QStringLiteral("ZF")), 2 * (MaxMethodNumber + 1), MaxMethodNumber)) {
+        // A number offered twice is one method.
+        if (offered.contains(n))
+            continue;
+        offered.insert(n);
         auto *m = new STRU_PREIMAGE_METHOD;
         m->method = n;
         const QString description = tags.value(preImageMethodCode(n));
         if (!description.isEmpty() && description != QLatin1String("0")) {
             m->strengthDescription = description;
-            m->strengths = expand(description);
+            m->strengths = expand(description, MaxStrengths);
         }
         if (!m->strengths.isEmpty()) {
             m->strengthMin = m->strengths.first();

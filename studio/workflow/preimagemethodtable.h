@@ -67,9 +67,12 @@ public:
 
     // More entries than this show as the setting string itself.
     static constexpr int MaxDisplayEntries = 100;
-    // Generic names are added only up to this method number: a device string cannot make
-    // the list grow without bound.
-    static constexpr int MaxMethodNumber = 4096;
+    // The highest method number a two-letter code can name ("ZZ"): offered numbers above it
+    // are left out, and generic names are added only up to it, so a device string cannot
+    // make the table grow without bound.
+    static constexpr int MaxMethodNumber = 675;
+    // The most strengths one method offers; a longer list keeps its first ones.
+    static constexpr int MaxStrengths = 256;
 
 private:
     void buildStrengthNames();

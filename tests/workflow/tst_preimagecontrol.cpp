@@ -177,6 +177,15 @@ private slots:
         QVERIFY(m->acceptsStrength(1) && m->acceptsStrength(5) && !m->acceptsStrength(2));
         // Without "ZS": one slot.
         QCOMPARE(odd.slotCount(), 1);
+
+        // A reversed range offers nothing; a huge one its first strengths, methods up to "ZZ".
+        PreImageMethodTable huge;
+        huge.load("0ZI1ZS700|2|0-2000000000ZF5-1AC0-2000000000AA");
+        QCOMPARE(huge.methods().size(), PreImageMethodTable::MaxMethodNumber + 1);
+        QVERIFY(huge.findMethod(2)->strengths.isEmpty());
+        QCOMPARE(huge.findMethod(0)->strengths.size(), PreImageMethodTable::MaxStrengths);
+        QVERIFY(!huge.findMethod(700));
+        QCOMPARE(huge.methods().at(0)->method, 2);
     }
 
     void editorRowsAndButtons()

@@ -1,10 +1,15 @@
-// What a device or a camera hands the workflow editor's controls: pre-processing setting
-// strings and "Limit" offers, the OCR template "temp.json" and its archive. The first byte
-// picks the reader; the rest is its input.
+// What a device, a camera or a stored solution hands the workflow editor: pre-processing
+// setting strings and "Limit" offers, the OCR template "temp.json" and its archive, input
+// binding values, and the settings JSON of condition, branch and loop nodes (read, then
+// written back and read again). The first byte picks the reader; the rest is its input.
 #include "ocrtemplatejson.h"
 #include "preimagemethodtable.h"
 #include "preimagesetting.h"
 #include "vxzip.h"
+#include "vxzqkitedit.h"
+#include "wfnodebranch.h"
+#include "wfnodecondition.h"
+#include "wfnodeloop.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size - 1));
     const QString text = QString::fromUtf8(bytes);
-    switch (data[0] % 4) {
+    switch (data[0] % 6) {
     case 0: {
         int index = 0;
         QStringList methods, strengths;
@@ -55,13 +60,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         parseOcrTemplateJson(bytes, &unprocesseds, &templates);
         break;
     }
-    default: {
+    case 3: {
         VXZipLimits limits;
         limits.maxEntries = 64;
         limits.maxTotal = qint64(8) << 20;
         QMap<QString, QByteArray> entries;
         VXZip::decompressFromMemory(bytes, entries, {QStringLiteral("temp.json")}, limits);
         VXZip::decompressFromMemory(bytes, entries, {}, limits);
+        break;
+    }
+    case 4: {
+        QString id, literal;
+        VXZqKitEdit::splitBinding(text, &id, &literal);
+        break;
+    }
+    case 5: {
+        QList<CompareOpData> compare;
+        QList<LogicOpData> logic;
+        if (WFNodeCondition::fromConditionsJson(text, compare, logic))
+            WFNodeCondition::fromConditionsJson(WFNodeCondition::toConditionsJson(compare, logic), compare, logic);
+        BranchCondition branch;
+        if (WFNodeBranch::fromConditionsJson(text, branch))
+            WFNodeBranch::fromConditionsJson(WFNodeBranch::toConditionsJson(branch), branch);
+        LoopSettings loop;
+        if (WFNodeLoop::fromConditionsJson(text, loop))
+            WFNodeLoop::fromConditionsJson(WFNodeLoop::toConditionsJson(loop), loop);
         break;
     }
     }
