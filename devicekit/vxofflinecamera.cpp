@@ -155,7 +155,7 @@ QByteArray VXOffLineCamera::answer(const QByteArray &body, qint64 nowMs)
     const QString command = QString::fromLatin1(text.left(6));
     char status = kCameraAck;
     const QByteArray value = handle(command, text.mid(6), status);
-    if (status == kCameraAck && command == QLatin1String("RUNSTX"))
+    if (status == kCameraAck && (command == QLatin1String("RUNSTX") || command == QLatin1String("TSTSTX")))
         m_lastPushMs = nowMs - m_pushIntervalMs;
     return reply(command, value, status);
 }
@@ -250,8 +250,20 @@ QByteArray VXOffLineCamera::handle(const QString &command, const QByteArray &pay
         const QByteArray value = m_resources.handle(command, payload, ok);
         return ok ? value : nak();
     }
-    if (command.startsWith(QLatin1String("TST")))
+    // Tests run the Solution document they carry: once or continuously, like the runs.
+    if (command == QLatin1String("TSTONE") || command == QLatin1String("TSTSTX")) {
+        if (payload.trimmed().isEmpty())
+            return nak();
+        if (command == QLatin1String("TSTONE"))
+            ++m_pendingOnce;
+        else
+            m_running = true;
         return QByteArray();
+    }
+    if (command == QLatin1String("TSTSTP")) {
+        m_running = false;
+        return QByteArray();
+    }
     if (command == QLatin1String("RUNTPL")) {
         // The OCR template data of the sample: one archive whatever resource is asked for.
         const QByteArray archive = readCameraFile(m_folder + QStringLiteral("/templates/ocr-temp.zip"));

@@ -18,9 +18,7 @@
 #include "vxpagedevicehooks.h"
 #include "vxreadercontrols.h"
 #include "rfidcontrols.h"
-#include "vxroicontrols.h"
-#include "workflowcontrolsregistration.h"
-#include "workflowstandins.h"
+#include "workflowregistration.h"
 #include "vxsettings.h"
 #include "vxsignalquit.h"
 #include "vxvisionmarks.h"
@@ -104,7 +102,6 @@ int main(int argc, char *argv[])
             registerRfidControls();
             VXControlsMnt::instance()->registerDefaultControls();
             registerDataFormatControls();
-            registerRoiControls();
             registerWorkflowControls();
             installPropertyPageDeviceHooks();
         },

@@ -103,6 +103,7 @@ bool CommonOutputSetting::fromXml(const QString &xml)
     const QDomElement root = doc.setContent(xml) ? doc.documentElement() : QDomElement();
     if (root.tagName() != QLatin1String("Config") || !root.hasAttribute(QStringLiteral("Id"))
         || root.attribute(QStringLiteral("Id")) != objectName()) {
+        preparePages(info);
         m_property->setProperty(info, values);
         return true;
     }
@@ -115,6 +116,7 @@ bool CommonOutputSetting::fromXml(const QString &xml)
             return false;
         }
     }
+    preparePages(info);
     m_property->setProperty(info, values);
     return true;
 }

@@ -27,6 +27,9 @@ public:
     VXPropertyWidget *propertyWidget() const { return m_property; }
 
 protected:
+    // The item's page set, read and valued, just before the property widget shows it.
+    virtual void preparePages(struct _tagVXPropertyInfo *) {}
+
     QPointer<VXDeviceConnector> m_device;
 
 private:

@@ -27,6 +27,7 @@ public:
     void setParam(const VXToolNode &node, _tagVXPropertyInfo *pages, const VXPropertyValue &values);
     void setImageWidget(VXROIHost *imageWidget);
     VXPropertyValue propertyValue() const;
+    VXToolNode toolNode() const { return m_node; }
 
     VXPropertyWidget *propertyWidget() const { return m_property; }
     QWidget *buttonRow() const { return m_buttons; }

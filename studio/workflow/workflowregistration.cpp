@@ -1,6 +1,7 @@
 #include "workflowregistration.h"
 
 #include "vxroicontrols.h"
+#include "wfeditframe.h"
 
 #include <QVector>
 
@@ -26,4 +27,9 @@ void registerWorkflowControls()
     registerRoiControls();
     for (WorkflowControlRegistrar registrar : qAsConst(registrars()))
         registrar();
+}
+
+void registerWorkflowEditor()
+{
+    WorkflowEditorFrame::setFactory([](QWidget *parent) -> WorkflowEditorFrame * { return new WFEditFrame(parent); });
 }

@@ -17,7 +17,8 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
-#include "workflowstandins.h"
+#include "preimagemethodtable.h"
+#include "vxpreimagedlg.h"
 
 #include "vxtestregistry.h"
 

@@ -143,7 +143,7 @@ def workflow(uuid, name, trigger, w):
         w.lines.append("</Nodes>")
     w.node("zqLoopNode", "Loop", uuid + "n10", 1,
            logic(compact({"conditions": {"condition": "", "counter": 3, "timer": 500}})), body)
-    rois = ('<ROIs><Node Uuid="%sn3"><ROI Type="rect" Data="200,160|1080,800"/></Node></ROIs>' % uuid)
+    rois = ('<ROIs><ROI><Node Uuid="%sn3">r1#rect#200,160|1080,800</Node></ROI></ROIs>' % uuid)
     outputs = ('<Outputs><Config Id="WorkflowOutputs" Enable="1">%s</Config></Outputs>'
                % prop([("ID_Page_Output", [("ID_Group_Output", [("output_image", "int", "1")])])]))
     return ('<Workflow Uuid="%s" DisplayName="%s" TriggerId="%s" NeedFullResult="1">%s<Nodes Uuid="master">%s'

@@ -21,7 +21,7 @@
 #include "workflowlistitem.h"
 #include "workflowlistwidget.h"
 #include "workflowmanage.h"
-#include "workflowstandins.h"
+#include "workflowregistration.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -85,7 +85,7 @@ QList<int> spinValues(VXZqRectangleBox *c)
     return out;
 }
 
-void whenModal(const std::function<void(QWidget *)> &fn, int timeoutMs = 8000)
+void answerModal(const std::function<void(QWidget *)> &fn, int timeoutMs = 8000)
 {
     auto *timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -451,7 +451,7 @@ private slots:
         QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
 
         bool picked = false;
-        whenModal([&](QWidget *top) {
+        answerModal([&](QWidget *top) {
             auto *dialog = qobject_cast<TemplateManageDlg *>(top);
             if (!dialog)
                 return;
@@ -476,7 +476,7 @@ private slots:
         QTRY_COMPARE(findTemplateManagers(), 0);
 
         // Cancelled: nothing changes.
-        whenModal([](QWidget *top) { qobject_cast<QDialog *>(top)->reject(); });
+        answerModal([](QWidget *top) { qobject_cast<QDialog *>(top)->reject(); });
         c->selectButton()->click();
         QCOMPARE(c->nameEdit()->text(), QString("T1"));
 
@@ -531,7 +531,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&top));
         QCoreApplication::processEvents();
 
-        for (const char *id : {"image", "roi", "benchmark", "area", "template", "mode", "outputs", "script"})
+        for (const char *id : {"image", "zqKitROI", "benchmark", "area", "template", "mode", "outputs", "script"})
             QVERIFY2(toolPage->findControl(id), id);
         auto *tmpl = qobject_cast<VXZqKitTmpl *>(toolPage->findControl("template"));
         QVERIFY(tmpl->selectButton() && tmpl->deleteButton());

@@ -12,8 +12,7 @@
 #include "visionimagewidget.h"
 #include "visionmarkkit.h"
 #include "vxmarkcreator.h"
-#include "vxroicontrols.h"
-#include "workflowcontrolsregistration.h"
+#include "workflowregistration.h"
 #include "vxvisionmarks.h"
 
 #include <QMutex>
@@ -122,7 +121,6 @@ int main(int argc, char **argv)
     registerRfidControls();
     VXControlsMnt::instance()->registerDefaultControls();
     registerDataFormatControls();
-    registerRoiControls();
     registerWorkflowControls();
     VXMarkCreator::registerDefaultMarks();
     registerVisionMarks();
