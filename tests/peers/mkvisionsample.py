@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes the offline demo camera's sample folder (camera.json, solutions, images, results).
+"""Writes the offline demo camera's sample folder (camera.json, solutions, images, results,
+templates/ocr-temp.zip: the OCR template data the camera answers to RUNTPL).
 
 Run from the repository root: tests/peers/mkvisionsample.py [OUT_DIR]. Needs Pillow.
 The default folder is data/models/barcodesetting/offline/VXS-VC200.
@@ -7,8 +8,12 @@ The default folder is data/models/barcodesetting/offline/VXS-VC200.
 import json
 import os
 import sys
+import zipfile
 
-from PIL import Image, ImageDraw
+try:
+    from PIL import Image, ImageDraw
+except ImportError:  # only the pictures need it; the template archive is made without
+    Image = ImageDraw = None
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "data/models/barcodesetting/offline/VXS-VC200"
 W, H = 1280, 960
@@ -167,6 +172,28 @@ def solutions():
     write(os.path.join(OUT, "solutions", "solutions.json"), json.dumps(store, indent=1) + "\n")
 
 
+def ocr_templates():
+    """The archive RUNTPL answers: one "temp.json" with the pictures still to annotate
+    ("unprocesseds") and the OCR templates ("templates"). Fixed times: the same bytes each run."""
+    doc = {
+        "unprocesseds": [
+            {"id": "u0001", "imagePath": "images/frame1.png", "width": W, "height": H, "text": ""},
+            {"id": "u0002", "imagePath": "images/frame2.png", "width": W, "height": H, "text": ""},
+        ],
+        "templates": [
+            {"name": "Digits", "charset": "0123456789", "height": 48,
+             "chars": [{"char": "0", "rect": [10, 10, 30, 48]}, {"char": "1", "rect": [44, 10, 24, 48]}]},
+        ],
+    }
+    path = os.path.join(OUT, "templates", "ocr-temp.zip")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    info = zipfile.ZipInfo("temp.json", date_time=(2026, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.external_attr = 0o644 << 16
+    with zipfile.ZipFile(path, "w") as z:
+        z.writestr(info, json.dumps(doc, indent=1, sort_keys=True) + "\n")
+
+
 def main():
     os.makedirs(os.path.join(OUT, "images"), exist_ok=True)
     login = {"resId": "VXS-VC200", "maxSolutions": 8, "maxWorkflows": 8, "maxTemplates": 20, "maxTools": 16,
@@ -175,6 +202,7 @@ def main():
     images()
     results()
     solutions()
+    ocr_templates()
 
 
 if __name__ == "__main__":
