@@ -111,9 +111,11 @@ class Writer:
 
 
 def workflow(uuid, name, trigger, w):
-    cond = compact({"conditions": [{"id": "c1", "name": "score", "type": "float", "left_dep_value": "n3.score",
-                                    "op": ">=", "right_dep_type": "const", "right_dep_value": "0.8"}],
-                    "logics": [{"id": "l1", "name": "pass", "op": "and", "dep_ids": "c1"}]})
+    # Operands and branch conditions name their node: "<node uuid>#<output or operation id>".
+    cond = compact({"conditions": [{"id": "c1", "name": "codes", "type": "int",
+                                    "left_dep_value": uuid + "n3#code_count", "op": ">=",
+                                    "right_dep_type": "FIXED", "right_dep_value": "1"}],
+                    "logics": [{"id": "l1", "name": "pass", "op": "AND", "dep_ids": "c1"}]})
     w.node("zqCamera", "Camera", uuid + "n1", 0,
            prop([("ID_Page_Camera", [("ID_Group_Exposure", [("CAMEXP", "int", "2000"), ("CAMGAN", "int", "4")])])]))
     w.node("zqBenchMarkMap", "Benchmark", uuid + "n2", 1,
@@ -134,7 +136,7 @@ def workflow(uuid, name, trigger, w):
         def otherwise():
             w.node("zqBlobMeter", "Blob meter", uuid + "n9", 8,
                    prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", CAMERA_IMAGE)])])]))
-        w.node("zqBranchNode", "IF", uuid + "n6", 5, logic(compact({"conditions": {"id": "l1", "name": "pass"}})),
+        w.node("zqBranchNode", "IF", uuid + "n6", 5, logic(compact({"conditions": {"id": uuid + "n5#l1", "name": "pass"}})),
                then, kind="Nodes")
         w.node("zqBranchNode", "ELSE", uuid + "n8", 7, logic(compact({})), otherwise, kind="Nodes")
     w.node("zqConditionNode", "Condition", uuid + "n5", 4, logic(cond), branches)
