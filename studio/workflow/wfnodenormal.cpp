@@ -107,7 +107,9 @@ void WFNodeNormal::initUi()
 void WFNodeNormal::refreshDisplay()
 {
     m_name->setText(displayText(true));
-    VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
+    // The picture never changes: drawn once per row.
+    if (m_icon->pixmap(Qt::ReturnByValue).isNull())
+        VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
     if (operationFlags() & CanDelete)
         m_deleteButton->show();
     update();
