@@ -261,6 +261,31 @@ private slots:
         QVERIFY(none.attempts.isEmpty());
     }
 
+    void demoCameraRunsTests()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.openOffline());
+        WFNode *barcode = w.frame->nodePage()->nodeList()->findNode("wfA1b2C3n3");
+        QVERIFY(barcode);
+        TestResult once;
+        w.frame->doTest(SOLOperationOnce, barcode->nodeData(), once.result(), {}, w.frame);
+        QVERIFY(DeviceFixture::waitFor([&] { return once.calls == 1; }, 10000));
+        QVERIFY(once.ok);
+        // A continuous test pushes results until it is stopped.
+        const quint64 before = w.view->shownResults();
+        TestResult start;
+        w.frame->doTest(SOLOperationStart, VXNodeData(), start.result(), {}, w.frame);
+        QVERIFY(DeviceFixture::waitFor([&] { return start.calls == 1; }, 10000));
+        QVERIFY(start.ok);
+        QVERIFY(DeviceFixture::waitFor([&] { return w.view->shownResults() >= before + 2; }, 10000));
+        TestResult stop;
+        w.frame->doTest(SOLOperationStop, VXNodeData(), stop.result(), stop.sent(), w.frame);
+        QVERIFY(DeviceFixture::waitFor([&] { return stop.calls == 1; }, 10000));
+        QVERIFY(stop.ok);
+        QCOMPARE(stop.attempts, QList<int>{0});
+        QVERIFY(!w.frame->isTestRunning());
+    }
+
     void closeChecks_data()
     {
         QTest::addColumn<bool>("changed");

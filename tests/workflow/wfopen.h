@@ -92,6 +92,25 @@ struct OpenWorkflow
         QTest::qWait(400);
         return frame;
     }
+    // The same on the offline demo camera (no dump of its commands).
+    bool openOffline(int index = 0)
+    {
+        if (!device.startCamera(DeviceFixture::Offline))
+            return false;
+        view.reset(new VisionEditFrame);
+        view->resize(1400, 860);
+        view->show();
+        if (!view->setDevice(device.deviceId(), QVariant()))
+            return false;
+        SolutionEditFrame *editor = view->solutionEditor();
+        auto *page = editor ? qobject_cast<WorkflowManage *>(editor->page(0)) : nullptr;
+        if (!page || page->list()->count() <= index)
+            return false;
+        page->list()->items().at(index)->button("btnEdit")->click();
+        frame = qobject_cast<WFEditFrame *>(editor->popupPanel(QStringLiteral("WFEditFrame")));
+        QTest::qWait(400);
+        return frame;
+    }
     SolutionEditFrame *editor() const { return view ? view->solutionEditor() : nullptr; }
     QList<QByteArray> payloads(const QString &cmd) const { return dumpedPayloads(dump, cmd); }
 };
