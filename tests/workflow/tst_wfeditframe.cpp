@@ -6,6 +6,8 @@
 
 #include "propertysettingpanel.h"
 #include "savechangedtipdlg.h"
+#include "visiongraphicsitem.h"
+#include "visionimagewidget.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
@@ -176,6 +178,9 @@ private slots:
         auto *panel = qobject_cast<PropertySettingPanel *>(w.frame->currentPopupPanel());
         QVERIFY(panel);
         QCOMPARE(panel->toolNode().uuid, QString("wfA1b2C3n3"));
+        // Without a template image, opening the panel keeps the captured picture shown.
+        QTest::qWait(100);
+        QCOMPARE(w.view->getImageWidget()->item()->boundingRect().width(), 1280.0);
         QSignalSpy done(page, &WFNodeEdit::doTestResult);
         emit panel->operationChanged(SOLOperationOnce, barcode->toolNode(),
                                      wftest::kitValue("zqAIBDDecoder", QString("edited-in-panel"), "char*"));

@@ -157,6 +157,7 @@ private slots:
         QTest::mouseClick(tool->findChild<QToolButton *>("btnEdit"), Qt::LeftButton);
         auto *panel = qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
         QVERIFY(panel);
+        QTest::qWait(300);
         VXPropertyWidget *pw = panel->propertyWidget();
         auto *image = qobject_cast<VXZqKitEdit *>(pw->findControl("image"));
         QVERIFY(image);
@@ -172,20 +173,18 @@ private slots:
         QVERIFY(rect);
         QTest::mouseClick(rect, Qt::LeftButton);
         VisionImageWidget *picture = m_view->getImageWidget();
-        // The captured picture is on the wall; the region is drawn on a picture of the camera's size.
-        QVERIFY(DeviceFixture::waitFor([&] { return m_view->imageView()->imageWall()->entryCount() > 0; }, 10000));
-        if (picture->item()->boundingRect().width() <= 0) {
-            QImage shot(1280, 960, QImage::Format_RGB888);
-            shot.fill(QColor(90, 90, 90));
-            picture->setImage(shot);
-        }
+        // The captured picture stays shown while the panel is open: the region is drawn on it.
+        QVERIFY(DeviceFixture::waitFor([&] { return picture->item()->boundingRect().width() == 1280; }, 10000));
+        // Regions are drawn on a picture of the camera's size held as an image (the fake
+        // camera's 8-bit grey capture is shown as a pixmap, on which the kit draws nothing).
+        QImage shot(1280, 960, QImage::Format_RGB888);
+        shot.fill(QColor(90, 90, 90));
+        picture->setImage(shot);
         QTest::qWait(100);
         drag(picture, QPointF(300, 200), QPointF(700, 500));
         QCoreApplication::processEvents();
         QMap<QString, QString> drawnInfo;
-        QString all;
-        picture->roisXml(all);
-        QVERIFY2(picture->roiInfo(uuid, drawnInfo), qPrintable(all + " checked=" + QString::number(rect->isChecked()) + " img=" + QString::number(picture->item()->boundingRect().width())));
+        QVERIFY(picture->roiInfo(uuid, drawnInfo));
 
         // Test once: the document ends with the tool, its ROIs at the dragged coordinates.
         QSignalSpy done(page, &WFNodeEdit::doTestResult);
