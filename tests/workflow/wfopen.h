@@ -3,7 +3,10 @@
 // A workflow opened as the user opens it: the fake camera over TCP with the sample
 // solutions, the vision edit frame on it, and the first workflow's edit button pressed.
 
+#include "addnodeitem.h"
+#include "addwfnodedlg.h"
 #include "devicefixture.h"
+#include "listingoptions.h"
 #include "solutioneditframe.h"
 #include "../vision/solutiontest.h"
 #include "visioneditframe.h"
@@ -35,6 +38,26 @@ inline QList<QByteArray> dumpedPayloads(const QTemporaryDir &dir, const QString 
     for (const QString &f : files)
         out << coretest::readFile(dir.filePath(f));
     return out;
+}
+
+// Double-clicks the tile of method in the open tool picker; false when no group offers it.
+inline bool pickTool(QWidget *dialog, const QString &method)
+{
+    auto *picker = qobject_cast<AddWFNodeDlg *>(dialog);
+    if (!picker)
+        return false;
+    for (QAbstractButton *group : picker->groupButtons()->buttons()) {
+        picker->showGroupTools(group->objectName());
+        for (int i = 0; i < picker->toolList()->count(); ++i) {
+            auto *tile = qobject_cast<AddNodeItem *>(picker->toolList()->itemWidget(picker->toolList()->item(i)));
+            if (tile && tile->toolNode().method == method) {
+                QTest::mouseDClick(tile, Qt::LeftButton);
+                return true;
+            }
+        }
+    }
+    picker->reject();
+    return false;
 }
 
 struct OpenWorkflow

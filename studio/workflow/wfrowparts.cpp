@@ -1,0 +1,57 @@
+#include "wfrowparts.h"
+
+#include "vxi18nutil.h"
+#include "vxpropertywidget.h"
+#include "vxstyle.h"
+#include "vxuihelper.h"
+#include "wfnode.h"
+
+#include <QDomDocument>
+#include <QToolButton>
+
+namespace wfrowparts {
+
+QToolButton *makeButton(QWidget *parent, const QString &name, const QString &image, const char *tipKey,
+                        bool withDisabled)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(24, 24);
+    const QString base = QStringLiteral(":/res/images/%1").arg(image);
+    VXUIHelper::setupImageButton(button, VXStyle::qssIconButton, base + QStringLiteral(".svg"),
+                                 base + QStringLiteral("_hover.svg"), VXI18nUtil::translate(QLatin1String(tipKey)),
+                                 withDisabled ? base + QStringLiteral("_disable.svg") : QString());
+    return button;
+}
+
+void appendValuesWith(WFNode *row, QDomElement &element, const QString &json)
+{
+    row->setConditionsJson(json);
+    QString xml;
+    if (VXPropertyWidget::exportXml(row->propertyValues(), xml))
+        VXUIHelper::appendXmlFragment(element, xml);
+}
+
+bool storedSettings(const WFNode *row, QString &json)
+{
+    const _tagVXPropertyParam record =
+        row->propertyItem(WFNode::conditionsParamId(), WFNode::conditionsGroupId(), WFNode::conditionsPageId());
+    if (record.type != QLatin1String("JSON"))
+        return false;
+    json = record.value.toString();
+    return true;
+}
+
+void appendChildElements(WFNode *row, QDomElement &element, QDomDocument &doc, int &index,
+                         const VXNodeData &override, bool &found)
+{
+    for (WFNode *child : row->childNodes()) {
+        const QDomElement childElement = child->toNodeElement(doc, index, override, found);
+        if (childElement.hasChildNodes())
+            element.appendChild(childElement);
+        if (found)
+            break;
+    }
+}
+
+} // namespace wfrowparts
