@@ -488,7 +488,8 @@ private slots:
     }
 
 
-    // ---- every control on the demo camera's script tool page, and the region controls ----
+    // ---- every control type: the demo camera's script tool page, and beside it the region,
+    // focus, model and pre-processing controls and the other forms of ours ----
 
     void screenshot()
     {
@@ -521,18 +522,28 @@ private slots:
                                  + item("Switch", "ZqKitBenchMarkToggle", "StringList=\"0:Off|1:On\" Default=\"1\"")
                                  + item("Action", "ZqKitButtonGroup", "StringList=\"go:Run once\"")
                                  + item("Search region", "SOI", "", "<Params><Param Id=\"ShapeType\">all</Param></Params>")
-                                 + item("Template region", "TOI")));
+                                 + item("Template region", "TOI")
+                                 // The focus, model and pre-processing controls of the camera's tools.
+                                 + item("Focus", "ZqAutoFocus", "Limit=\"0-1000\" Default=\"300\"")
+                                 + item("Model", "ZqKitModel",
+                                        "Default=\"{&quot;group_uuid&quot;:&quot;mg1&quot;,&quot;name&quot;:&quot;Digits&quot;,"
+                                        "&quot;op&quot;:&quot;zqOCR&quot;,&quot;path&quot;:&quot;/p/m1&quot;,&quot;uuid&quot;:&quot;m1&quot;}\"",
+                                        "<Params><Param Id=\"moType\">zqOCR</Param></Params>")
+                                 + item("Pre-processing", "PREIMAGE",
+                                        "Limit=\"0ZI1-4ZS1|2|5|7ZF0AB1-3AC0AF3|5|7AH\" Default=\"0ZI4ZS2ZF2AC0ZF0AA0ZF0AA0ZF0AA\"")));
         VXCurrentDevice::setOverride({}, QString());
         qobject_cast<VXZqKitEdit *>(others->findControl("Typed value"))->setValue(":12.5");
         row->addWidget(toolPage, 3);
         row->addWidget(others, 2);
-        top.resize(1100, 900);
+        top.resize(1200, 980);
         top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&top));
         QCoreApplication::processEvents();
 
         for (const char *id : {"image", "zqKitROI", "benchmark", "area", "template", "mode", "outputs", "script"})
             QVERIFY2(toolPage->findControl(id), id);
+        for (const char *id : {"Focus", "Model", "Pre-processing"})
+            QVERIFY2(others->findControl(id) && others->findControl(id)->widget(), id);
         auto *tmpl = qobject_cast<VXZqKitTmpl *>(toolPage->findControl("template"));
         QVERIFY(tmpl->selectButton() && tmpl->deleteButton());
         QCOMPARE(tmpl->nameEdit()->text(), QString("Label front"));

@@ -7,6 +7,7 @@
 #include "propertysettingpanel.h"
 #include "togglebutton.h"
 #include "vxpropertywidget.h"
+#include "vxscreenaudit.h"
 #include "vxzqkitbenchmarktoggle.h"
 #include "vxzqkitbuttongroup.h"
 #include "vxzqkitcheckbox.h"
@@ -83,6 +84,11 @@ private slots:
         auto *script = qobject_cast<VXZqScriptEdit *>(pw->findControl("script"));
         script->editor()->setPlainText("report(count)");
         QCoreApplication::processEvents();
+
+        // The camera's start sends log lines to the studio's log file: the audit's findings
+        // belong on the test's output.
+        qInstallMessageHandler(nullptr);
+        QVERIFY(vxtest::shootScreen(panel, "workflow_kitpanel"));
 
         QSignalSpy done(page, &WFNodeEdit::doTestResult);
         QVERIFY(QMetaObject::invokeMethod(panel, "OnBtnTestOnceClicked"));
