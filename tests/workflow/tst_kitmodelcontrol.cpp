@@ -7,6 +7,7 @@
 #include "ocrannotationhook.h"
 #include "ocrtemplatejson.h"
 #include "pushbuttonex.h"
+#include "resourcemanagedlg.h"
 #include "vxcontrolcreator.h"
 #include "vxhostwindow.h"
 #include "vxpropertywidget.h"
@@ -17,6 +18,7 @@
 #include "wmessagebox.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -275,6 +277,55 @@ open("temp.json", "wb").write(t)
         // A uuid with nothing else still gives the five members.
         c->setValue(QString(R"({"uuid":"m2","name":"","path":"","op":"","group_uuid":""})"));
         QCOMPARE(c->value().toString(), QString(R"({"group_uuid":"","name":"","op":"","path":"","uuid":"m2"})"));
+    }
+
+    // Picking in the camera's resource manager (a double click on the first model), Cancel,
+    // then Delete.
+    void pickCancelAndClear()
+    {
+        DeviceFixture &d = *m_device;
+        dctest::CurrentDevice current(d.connector());
+        VXPropertyWidget w;
+        w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), "moType=zqRDConfig-user_templates")));
+        auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
+        auto *select = c->widget()->findChild<PushButtonEx *>("btnSelectModel");
+        QVERIFY(select);
+        const ModalAnswers::Answer pickFirst = [](QWidget *dlg) {
+            auto *manager = qobject_cast<ResourceManageDlg *>(dlg);
+            if (!manager) {
+                dlg->close();
+                return;
+            }
+            auto *poll = new QTimer(manager);
+            poll->setInterval(20);
+            QObject::connect(poll, &QTimer::timeout, manager, [manager, poll] {
+                if (manager->modelList()->count() == 0)
+                    return;
+                poll->stop();
+                QTest::mouseDClick(manager->modelList()->itemWidget(manager->modelList()->item(0)), Qt::LeftButton);
+            });
+            poll->start();
+        };
+        {
+            ModalAnswers answers({pickFirst});
+            select->click();
+            QCOMPARE(answers.seen, QStringList{"ResourceManageDlg"});
+        }
+        QCOMPARE(c->resource().uuid, QString("m1"));
+        QCOMPARE(c->groupUuid(), QString("mg1"));
+        QCOMPARE(c->nameEdit()->text(), QString("Digits"));
+        const QString picked = c->value().toString();
+        QVERIFY(picked.contains("\"uuid\":\"m1\""));
+        QVERIFY(c->isChanged());
+        {
+            // Cancelled: nothing changes.
+            ModalAnswers answers({[](QWidget *dlg) { static_cast<QDialog *>(dlg)->reject(); }});
+            select->click();
+        }
+        QCOMPARE(c->value().toString(), picked);
+        c->widget()->findChild<PushButtonEx *>("btnDeleteModel")->click();
+        QCOMPARE(c->value().toString(), QString());
+        QCOMPARE(c->nameEdit()->text(), QString());
     }
 
     // Modify: RUNTPL with the resource, the hook with the archive's two texts, the debug

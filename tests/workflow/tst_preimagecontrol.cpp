@@ -10,6 +10,7 @@
 #include "vxpropertywidget.h"
 #include "vxscreenaudit.h"
 #include "vxtestregistry.h"
+#include "vxvisiontools.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -302,6 +303,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&top));
         QVERIFY(dctest::translated(&top));
         QVERIFY(vxtest::shootScreen(&top, "workflow_preimage"));
+    }
+
+    // The sample camera's package: the camera tool's page offers the focus control, the barcode
+    // tool's the pre-processing chain with an offer the table reads.
+    void samplePackageOffersThem()
+    {
+        VXVisionTools tools(nullptr);
+        tools.init(QStringLiteral(VX_SOURCE_DIR "/data/models/VXS-VC200"));
+        auto find = [](_tagVXPropertyInfo *info, const QString &type) -> _tagVXPropertyItem * {
+            for (auto *page : info->pages)
+                for (auto *group : page->groups)
+                    for (auto *item : group->items)
+                        if (item->controlType == type)
+                            return item;
+            return nullptr;
+        };
+        std::unique_ptr<_tagVXPropertyInfo> camera(tools.loadToolProperty("zqCamera"));
+        QVERIFY(camera && find(camera.get(), "ZqAutoFocus"));
+        std::unique_ptr<_tagVXPropertyInfo> barcode(tools.loadToolProperty("zqAIBD"));
+        QVERIFY(barcode);
+        _tagVXPropertyItem *chain = find(barcode.get(), "PREIMAGE");
+        QVERIFY(chain);
+        QCOMPARE(chain->id, QString("IPPSET"));
+        PreImageMethodTable t;
+        t.load(chain->limit);
+        QCOMPARE(t.slotCount(), 4);
+        QCOMPARE(t.methods().size(), 13);
+        QCOMPARE(t.toDisplayText(chain->value.toString()), t.methodName(1));
     }
 
 private:
