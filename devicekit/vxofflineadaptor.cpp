@@ -459,6 +459,19 @@ bool VXOffLineAdaptor::writeCameraRequest(const QByteArray &data)
     return true;
 }
 
+bool VXOffLineAdaptor::answerCameraFocus(const QByteArray &body)
+{
+    // The camera's focus frames come before the table, which does not hold them.
+    if (!m_camera || body.size() < 6)
+        return false;
+    QString answer;
+    const QString text = QString::fromLatin1(body);
+    if (!m_camera->answerFocus(text.left(6), text.mid(6), &answer))
+        return false;
+    pendingAnswer += makeAnswerFrame(answer);
+    return true;
+}
+
 void VXOffLineAdaptor::takeCameraPushes()
 {
     // Pushes come between answers, never inside one.
@@ -485,6 +498,8 @@ bool VXOffLineAdaptor::write(const QByteArray &data)
         pendingAnswer += settingsListAnswer;
     else if (body == "&")
         pendingAnswer += defaultAnswer;
+    else if (answerCameraFocus(body))
+        ;
     else {
         answerCommands(splitCommands(body));
         // The keeper has the store as it stands after every set.

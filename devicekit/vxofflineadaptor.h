@@ -113,6 +113,7 @@ private:
     QByteArray takeDuePushes();
     bool writeCameraRequest(const QByteArray &data);
     void takeCameraPushes();
+    bool answerCameraFocus(const QByteArray &body);
 
     QString configFile;
     QString offLineFile;

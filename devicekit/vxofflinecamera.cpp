@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -263,7 +264,40 @@ QByteArray VXOffLineCamera::handle(const QString &command, const QByteArray &pay
         m_running = false;
         return QByteArray();
     }
+    if (command == QLatin1String("RUNTPL")) {
+        // The OCR template data of the sample: one archive whatever resource is asked for.
+        const QByteArray archive = readCameraFile(m_folder + QStringLiteral("/templates/ocr-temp.zip"));
+        if (archive.isEmpty() || request.isEmpty())
+            return nak();
+        return archive;
+    }
     return nak();
+}
+
+bool VXOffLineCamera::answerFocus(const QString &command, const QString &value, QString *answer)
+{
+    const auto ack = QStringLiteral("\x06");
+    if (command == QLatin1String("FOCAUT") || command == QLatin1String("FOCPOT")) {
+        static const QRegularExpression point(QStringLiteral("^\\d+X\\d+Y$"));
+        const bool ok = command == QLatin1String("FOCAUT") ? value == QLatin1String("1") : point.match(value).hasMatch();
+        if (ok)
+            m_focusLeft = 2;
+        *answer = command + value + (ok ? ack : QStringLiteral("\x15"));
+        return true;
+    }
+    if (command == QLatin1String("FOCQAT")) {
+        const int left = qMax(0, m_focusLeft);
+        if (m_focusLeft > 0)
+            --m_focusLeft;
+        *answer = command + QString::number(left) + ack;
+        return true;
+    }
+    if (command == QLatin1String("FOCPOS")) {
+        m_focusLeft = -1;
+        *answer = command + QStringLiteral("512") + ack;
+        return true;
+    }
+    return false;
 }
 
 QByteArray VXOffLineCamera::nextResult()

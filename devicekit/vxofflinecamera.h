@@ -32,6 +32,9 @@ public:
 
     // One request body (prefix, command and payload, frame stripped); the framed answer.
     QByteArray answer(const QByteArray &body, qint64 nowMs);
+    // The focus commands of the short frame ("@FOCAUT", "@FOCPOT", "FOCQAT", "@FOCPOS"):
+    // a run counts down 2, 1, 0, then reports position 512. False for any other command.
+    bool answerFocus(const QString &command, const QString &value, QString *answer);
     // The result pushes due at nowMs, framed; empty when none.
     QByteArray duePushes(qint64 nowMs);
 
@@ -66,4 +69,5 @@ private:
     qint64 m_lastPushMs = 0;
     int m_totalOk = 0;
     int m_totalNg = 0;
+    int m_focusLeft = -1; // FOCQAT answers still to count down; -1 without a run
 };

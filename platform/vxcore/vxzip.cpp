@@ -1,5 +1,6 @@
 #include "vxzip.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -273,5 +274,103 @@ bool VXZip::compressFiles(const QString &zipPath, const QStringList &files,
     }
     if (!ok)
         QFile::remove(zipPath);
+    return ok;
+}
+
+bool VXZip::decompressFromMemory(const QByteArray &zipData, QMap<QString, QByteArray> &entries,
+                                 const QStringList &wanted, const Limits &limits, QString *error)
+{
+    entries.clear();
+    QByteArray data = zipData;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return fail(error, "cannot open the buffer");
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(error, "cannot open the archive");
+    QStringList names;
+    int count = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        if (++count > limits.maxEntries)
+            return fail(error, "too many entries");
+        const QString name = zip.getCurrentFileName();
+        if (name.endsWith('/'))
+            continue;
+        if (wanted.isEmpty() || wanted.contains(name))
+            names << name;
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return fail(error, "unreadable directory");
+    qint64 total = 0;
+    QMap<QString, QByteArray> read;
+    for (const QString &name : names) {
+        if (read.contains(name))
+            return fail(error, "two entries for " + name);
+        if (!zip.setCurrentFile(name, QuaZip::csSensitive))
+            return fail(error, "entry vanished: " + name);
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(error, "cannot read " + name);
+        QByteArray bytes;
+        char chunk[65536];
+        for (;;) {
+            const qint64 n = in.read(chunk, sizeof chunk);
+            if (n < 0)
+                return fail(error, "broken entry " + name);
+            if (n == 0)
+                break;
+            total += n;
+            // the sizes in the directory are the archive's word: count what really comes
+            if (total > limits.maxTotal)
+                return fail(error, "archive too large");
+            bytes.append(chunk, int(n));
+        }
+        in.close();
+        if (in.getZipError() != UNZ_OK)
+            return fail(error, "CRC error in " + name);
+        read.insert(name, bytes);
+    }
+    entries = read;
+    return true;
+}
+
+bool VXZip::compressToMemory(const QList<QPair<QString, QByteArray>> &entries, QByteArray &zipData)
+{
+    zipData.clear();
+    QSet<QString> seen;
+    for (const auto &e : entries) {
+        if (!isSafeEntryName(e.first) || seen.contains(e.first))
+            return false;
+        seen.insert(e.first);
+    }
+    QByteArray data;
+    bool ok = true;
+    {
+        QBuffer buffer(&data);
+        QuaZip zip(&buffer);
+        if (!zip.open(QuaZip::mdCreate))
+            return false;
+        zip.setUtf8Enabled(true);
+        for (const auto &e : entries) {
+            QuaZipFile out(&zip);
+            if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), nullptr, 0, Z_DEFLATED,
+                          Z_DEFAULT_COMPRESSION)) {
+                ok = false;
+                break;
+            }
+            if (out.write(e.second) != e.second.size())
+                ok = false;
+            out.close();
+            if (out.getZipError() != ZIP_OK)
+                ok = false;
+            if (!ok)
+                break;
+        }
+        zip.close();
+        if (zip.getZipError() != ZIP_OK)
+            ok = false;
+    }
+    if (ok)
+        zipData = data;
     return ok;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Unpacking zip archives that come from outside: every entry is checked before anything is
 // written, so no archive can write outside its folder, plant a link, or fill the disk.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +37,17 @@ public:
     static bool compressFiles(const QString &zipPath, const QStringList &files);
     static bool compressFiles(const QString &zipPath, const QStringList &files,
                               const QStringList &entryNames);
+
+    // Reads an archive held in memory into entry name -> bytes. With `wanted` set only
+    // those entries are read (others are never unpacked); the limits count every entry of
+    // the directory and the bytes really unpacked. False on an unreadable archive, a broken
+    // entry or a limit passed; `entries` is empty then.
+    static bool decompressFromMemory(const QByteArray &zipData, QMap<QString, QByteArray> &entries,
+                                     const QStringList &wanted = QStringList(),
+                                     const Limits &limits = Limits(), QString *error = nullptr);
+    // Packs the entries (name, bytes), deflated, into an archive in memory. False on an
+    // unsafe or repeated name or a failed write; `zipData` is empty then.
+    static bool compressToMemory(const QList<QPair<QString, QByteArray>> &entries, QByteArray &zipData);
 
     // The check applied to every entry name: relative, no "..", no backslash, no drive.
     static bool isSafeEntryName(const QString &name);

@@ -12,7 +12,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxtr.h"
-#include "workflowstandins.h"
+#include "vxpreimagedlg.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "ipluginwidget.h"
 #include "studio_barcode_global.h"
 #include "vxdeviceconnector.h"
-#include "workflowstandins.h"
+#include "preimagemethodtable.h"
 
 #include <QMap>
 #include <QPair>

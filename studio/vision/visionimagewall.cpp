@@ -190,7 +190,10 @@ void VisionImageWall::loadReference(const QString &path)
 void VisionImageWall::setReferenceVisible(bool shown)
 {
     m_referenceShown = shown;
-    refresh(0);
+    // An empty reference place would blank the picture the user works on: the newest image
+    // stays shown then.
+    const bool referenceImage = m_reference && !m_reference->data.isEmpty();
+    refresh(shown && !referenceImage && !m_entries.isEmpty() ? 1 : 0);
     emitChecked();
 }
 

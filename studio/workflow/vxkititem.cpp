@@ -1,6 +1,9 @@
 #include "vxkititem.h"
 
+#include "vxcommoncontrols.h"
 #include "vxpropertyinfo.h"
+
+#include <QGridLayout>
 
 namespace VXKitItem {
 
@@ -53,24 +56,26 @@ QVariant element(const _tagVXPropertyItem *item, const QString &name)
     return value;
 }
 
-QVariantList options(const _tagVXPropertyItem *item)
+QList<VXFeatureInfo> permittedOptions(const _tagVXPropertyItem *item)
 {
-    QVariantList out;
+    QList<VXFeatureInfo> out;
     if (!item)
         return out;
-    out = element(item, QStringLiteral("StringList")).toList();
-    if (!item->stringList.isEmpty())
-        parseStringList(item->stringList, &out);
+    const QStringList permitted = item->limit.isEmpty() ? QStringList() : parseLimitValues(item->limit);
+    for (const QVariant &o : itemOptions(item)) {
+        const VXFeatureInfo f = toFeatureInfo(o);
+        if (permitted.isEmpty() || permitted.contains(f.value))
+            out.append(f);
+    }
     return out;
 }
 
-VXFeatureInfo feature(const QVariant &entry)
+void addToGrid(QGridLayout *grid, QWidget *widget, int index, int rowCount)
 {
-    if (entry.userType() == qMetaTypeId<VXFeatureInfo>())
-        return entry.value<VXFeatureInfo>();
-    if (entry.canConvert<VXFeatureInfo>())
-        return entry.value<VXFeatureInfo>();
-    return VXFeatureInfo();
+    if (rowCount > 0)
+        grid->addWidget(widget, index / rowCount, index % rowCount);
+    else
+        grid->addWidget(widget, 0, index);
 }
 
 } // namespace VXKitItem

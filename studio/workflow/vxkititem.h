@@ -3,8 +3,7 @@
 
 // What the tool-parameter controls read of their page item: its parameters (the item's
 // attributes, then the "Param" entries of its child elements, names without regard to case,
-// a later one winning) and its option list (the "StringList" child entries, then those of
-// the "StringList" attribute text).
+// a later one winning) and the options its Limit permits.
 
 #include <QList>
 #include <QPair>
@@ -13,6 +12,8 @@
 
 struct _tagVXPropertyItem;
 struct VXFeatureInfo;
+class QGridLayout;
+class QWidget;
 
 namespace VXKitItem {
 
@@ -23,8 +24,9 @@ STUDIO_WORKFLOW_EXPORT Params params(const _tagVXPropertyItem *item);
 STUDIO_WORKFLOW_EXPORT QString param(const _tagVXPropertyItem *item, const QString &name, bool *found = nullptr);
 // The child element of that name, its key compared without regard to case.
 STUDIO_WORKFLOW_EXPORT QVariant element(const _tagVXPropertyItem *item, const QString &name);
-STUDIO_WORKFLOW_EXPORT QVariantList options(const _tagVXPropertyItem *item);
-// An option entry as a record; an entry of another kind gives an empty one.
-STUDIO_WORKFLOW_EXPORT VXFeatureInfo feature(const QVariant &entry);
+// The item's options (itemOptions) in order, less those its Limit text does not permit.
+STUDIO_WORKFLOW_EXPORT QList<VXFeatureInfo> permittedOptions(const _tagVXPropertyItem *item);
+// Puts the index-th widget into the grid: rowCount a row, or all in one row for 0 or less.
+STUDIO_WORKFLOW_EXPORT void addToGrid(QGridLayout *grid, QWidget *widget, int index, int rowCount);
 
 } // namespace VXKitItem

@@ -1,6 +1,7 @@
 #include "vxzqkitbenchmarktoggle.h"
 
 #include "togglebutton.h"
+#include "vxcommoncontrols.h"
 #include "vxkititem.h"
 #include "vxpropertyinfo.h"
 
@@ -18,8 +19,8 @@ bool VXZqKitBenchMarkToggle::init(QWidget *parent)
     if (item() && !item()->stringList.isEmpty())
         parseStringList(item()->stringList, &options);
     if (options.size() == 2) {
-        const VXFeatureInfo off = VXKitItem::feature(options.at(0));
-        const VXFeatureInfo on = VXKitItem::feature(options.at(1));
+        const VXFeatureInfo off = toFeatureInfo(options.at(0));
+        const VXFeatureInfo on = toFeatureInfo(options.at(1));
         m_offText = off.text.toString();
         m_onText = on.text.toString();
         m_toggle->setText(m_offText, m_onText);

@@ -8,8 +8,10 @@
 #include <QPushButton>
 
 namespace {
+// The unchecked text is a darker grey than the light one on grey buttons elsewhere, which
+// reads at a contrast of 2:1 only.
 const char *kButtonStyle = "QPushButton{background-color:rgb(217, 217, 217); border-radius:0px; border:0px solid #d1d1d1; "
-                           "color:#949494;}"
+                           "color:#4d4d4d;}"
                            "QPushButton:checked{background-color:rgb(12, 52, 132); color:#ffffff;}";
 } // namespace
 
@@ -61,13 +63,8 @@ bool VXZqKitButtonGroup::init(QWidget *parent)
         }
     }
 
-    const QVariantList options = VXKitItem::options(item());
-    const QStringList permitted = item() && !item()->limit.isEmpty() ? parseLimitValues(item()->limit) : QStringList();
     int index = 0;
-    for (const QVariant &o : options) {
-        const VXFeatureInfo f = VXKitItem::feature(o);
-        if (!permitted.isEmpty() && !permitted.contains(f.value))
-            continue;
+    for (const VXFeatureInfo &f : VXKitItem::permittedOptions(item())) {
         auto *button = new QPushButton(f.text.toString(), m_editor);
         button->setObjectName(f.value);
         button->setCheckable(m_checkable);
@@ -81,11 +78,7 @@ bool VXZqKitButtonGroup::init(QWidget *parent)
         if (itemMaxWidth > 0)
             button->setMaximumWidth(itemMaxWidth);
         group->addButton(button, index);
-        if (rowCount > 0)
-            grid->addWidget(button, index / rowCount, index % rowCount);
-        else
-            grid->addWidget(button, 0, index);
-        ++index;
+        VXKitItem::addToGrid(grid, button, index++, rowCount);
     }
     if (index == 1)
         grid->setAlignment(Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "vxzqkitcheckbox.h"
 
+#include "vxcommoncontrols.h"
 #include "vxkititem.h"
 #include "vxpropertyinfo.h"
 
@@ -45,27 +46,21 @@ bool VXZqKitCheckBox::init(QWidget *parent)
         const QString v = VXKitItem::param(item, QStringLiteral("RowCount"), &found);
         return found ? v.toInt() : -1;
     }();
-    const QVariantList options = VXKitItem::options(item);
-    const QStringList permitted = item && !item->limit.isEmpty() ? parseLimitValues(item->limit) : QStringList();
-
-    if (!options.isEmpty()) {
+    // The single switch only for an item without options: a Limit leaving none leaves no box.
+    if (!itemOptions(item).isEmpty()) {
         int index = 0;
-        for (const QVariant &o : options) {
-            const VXFeatureInfo f = VXKitItem::feature(o);
-            if (!permitted.isEmpty() && !permitted.contains(f.value))
-                continue;
+        for (const VXFeatureInfo &f : VXKitItem::permittedOptions(item)) {
             auto *box = new QCheckBox(f.text.toString(), m_editor);
             box->setObjectName(f.value);
             group->addButton(box, index);
-            if (rowCount > 0)
-                grid->addWidget(box, index / rowCount, index % rowCount);
-            else
-                grid->addWidget(box, 0, index);
-            ++index;
+            VXKitItem::addToGrid(grid, box, index++, rowCount);
         }
     } else {
         auto *box = new QCheckBox(m_editor);
         box->setObjectName(QLatin1String(kSingle));
+        // No text of its own: the tool tip names it for whoever does not see the title.
+        if (item)
+            box->setToolTip(item->displayName);
         group->addButton(box, 0);
         grid->addWidget(box, 0, 0);
     }

@@ -1,5 +1,6 @@
 #include "vxzqkitedit.h"
 
+#include "vxcommoncontrols.h"
 #include "vxkititem.h"
 #include "vxpropertyinfo.h"
 #include "zqkitinputedit.h"
@@ -44,37 +45,20 @@ bool VXZqKitEdit::init(QWidget *parent)
     m_edit->setMinimumWidth(200);
     layout->addWidget(m_edit);
 
-    QVariantList candidates;
-    QStringList permitted;
-    if (item) {
-        for (auto it = item->elements.constBegin(); it != item->elements.constEnd(); ++it) {
-            if (it.key().compare(QLatin1String("StringList"), Qt::CaseInsensitive) == 0) {
-                candidates = it.value().toList();
-            } else if (it.key().compare(QLatin1String("zqKitInputs"), Qt::CaseInsensitive) == 0) {
-                for (const QVariant &v : it.value().toList()) {
-                    const VXFeatureInfo f = VXKitItem::feature(v);
-                    if (f.value == QLatin1String("type_enum"))
-                        m_mode = f.text.toString();
-                }
-            }
-        }
-        if (!item->stringList.isEmpty())
-            parseStringList(item->stringList, &candidates);
-        if (!item->limit.isEmpty())
-            permitted = parseLimitValues(item->limit);
+    for (const QVariant &v : VXKitItem::element(item, QStringLiteral("zqKitInputs")).toList()) {
+        const VXFeatureInfo f = toFeatureInfo(v);
+        if (f.value == QLatin1String("type_enum"))
+            m_mode = f.text.toString();
     }
     // The mode may come from the element as well as the attribute: the button follows the
     // one that counts.
     m_edit->setMode(m_mode);
 
     if (m_mode.contains(QLatin1String("DEPENDENCY"))) {
+        // Candidates: the node page's offer (the "StringList" element), then static options.
         QList<ZqKitInputItem *> entries;
-        for (const QVariant &c : qAsConst(candidates)) {
-            const VXFeatureInfo f = VXKitItem::feature(c);
-            if (!permitted.isEmpty() && !permitted.contains(f.value))
-                continue;
+        for (const VXFeatureInfo &f : VXKitItem::permittedOptions(item))
             entries.append(new ZqKitInputItem{f.value, f.text.toString(), f.name, {}});
-        }
         m_edit->addItems(entries);
         ZqKitInputItem::deleteAll(entries);
     }

@@ -30,22 +30,19 @@ bool VXZqKitTmpl::init(QWidget *parent)
 
     const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector();
     if (connector) {
-        m_select = new PushButtonEx(m_container);
-        m_select->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_SelectTemplate")));
-        VXUIHelper::setupIconTextButton(m_select, VXStyle::qssButton, QString(), QStringLiteral(":/res/images/add.svg"),
-                                        QStringLiteral(":/res/images/add_hover.svg"),
-                                        QStringLiteral(":/res/images/add.svg"));
-        m_select->setFixedHeight(30);
-        layout->addWidget(m_select);
+        const auto iconButton = [this, layout](const char *tip, const QString &icon, const QString &hover) {
+            auto *b = new PushButtonEx(m_container);
+            b->setToolTip(VXI18nUtil::translate(QLatin1String(tip)));
+            VXUIHelper::setupIconTextButton(b, VXStyle::qssButton, QString(), icon, hover, icon);
+            b->setFixedHeight(30);
+            layout->addWidget(b);
+            return b;
+        };
+        m_select = iconButton("#IDS_SelectTemplate", QStringLiteral(":/res/images/add.svg"),
+                              QStringLiteral(":/res/images/add_hover.svg"));
         connect(m_select, &QPushButton::clicked, this, [this, connector] { pick(connector); });
-
-        m_delete = new PushButtonEx(m_container);
-        m_delete->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Delete")));
-        VXUIHelper::setupIconTextButton(m_delete, VXStyle::qssButton, QString(), QStringLiteral(":/res/images/del.svg"),
-                                        QStringLiteral(":/res/images/del_hover.svg"),
-                                        QStringLiteral(":/res/images/del.svg"));
-        m_delete->setFixedHeight(30);
-        layout->addWidget(m_delete);
+        m_delete = iconButton("#IDS_Delete", QStringLiteral(":/res/images/del.svg"),
+                              QStringLiteral(":/res/images/del_hover.svg"));
         connect(m_delete, &QPushButton::clicked, this, &VXZqKitTmpl::clearChoice);
     }
 

@@ -8,6 +8,7 @@
 #include "workflowlogging.h"
 
 #include <QDomDocument>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -193,10 +194,9 @@ void WFNodeListWidget::clearNodes()
 
 void WFNodeListWidget::clearAll()
 {
-    for (WFNode *row : allNodes()) {
+    // The view releases every item widget as the items go (deleted later).
+    for (WFNode *row : allNodes())
         row->setListItem(nullptr);
-        row->deleteLater();
-    }
     clear();
     m_index.clear();
 }
@@ -419,6 +419,10 @@ bool WFNodeListWidget::fromXml(const QString &xml)
         return false;
     // Loading appends every group at the end of its parent: no current row may steer it.
     setCurrentItem(nullptr);
+    // One layout and paint once everything is in.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([this, updates] { setUpdatesEnabled(updates); });
     for (const WorkflowNodesData &group : qAsConst(groups)) {
         if (group.uuid == masterUuid()) {
             addNodes(group.nodes, QString());

@@ -107,7 +107,9 @@ void WFNodeNormal::initUi()
 void WFNodeNormal::refreshDisplay()
 {
     m_name->setText(displayText(true));
-    VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
+    // The picture never changes: drawn once per row.
+    if (m_icon->pixmap(Qt::ReturnByValue).isNull())
+        VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
     if (operationFlags() & CanDelete)
         m_deleteButton->show();
     update();
@@ -161,10 +163,31 @@ void WFNodeNormal::onSetPropertyValues()
         }
     }
     m_imageSource->setState(imageState == 1 ? 1 : 0);
-    m_imageSource->setText(sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
-                                             : sources.join(QLatin1Char('/')));
+    m_sourceText = sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
+                                     : sources.join(QLatin1Char('/'));
     m_imageSource->setVisible(imageState != -1);
     m_position->setState(positionState == 1 ? 1 : 0);
     m_position->setVisible(positionState != -1);
     m_inputs->setVisible(imageState != -1 || positionState != -1);
+    fitSourceText();
+}
+
+void WFNodeNormal::resizeEvent(QResizeEvent *event)
+{
+    WFNode::resizeEvent(event);
+    fitSourceText();
+}
+
+void WFNodeNormal::fitSourceText()
+{
+    // Room left of the position indicator, less the icon and the button's own padding.
+    const QMargins margins = m_inputs->layout()->contentsMargins();
+    // A row not yet shown has no width of its own: the whole text.
+    int room = isVisible() ? m_inputs->width() - margins.left() - margins.right() : QWIDGETSIZE_MAX / 2;
+    if (!m_position->isHidden())
+        room -= m_position->sizeHint().width() + m_inputs->layout()->spacing();
+    const int textRoom = room - m_imageSource->iconSize().width() - 12;
+    const QString shown = m_imageSource->fontMetrics().elidedText(m_sourceText, Qt::ElideRight, qMax(textRoom, 20));
+    m_imageSource->setText(shown);
+    m_imageSource->setToolTip(shown == m_sourceText ? VXI18nUtil::translate(QStringLiteral("#IDS_ImageSource")) : m_sourceText);
 }

@@ -33,8 +33,13 @@ public:
     StateButton *positionIndicator() const { return m_position; }
     QWidget *inputIndicators() const { return m_inputs; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void initUi();
+    // The image sources as far as the row has room; the whole text in the tool tip then.
+    void fitSourceText();
 
     QLabel *m_icon = nullptr;
     QLabel *m_name = nullptr;
@@ -43,4 +48,5 @@ private:
     StateButton *m_imageSource = nullptr;
     StateButton *m_position = nullptr;
     QToolButton *m_editButton = nullptr;
+    QString m_sourceText;
 };

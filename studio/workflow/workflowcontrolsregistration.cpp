@@ -8,6 +8,7 @@
 #include "vxzqkittmpl.h"
 #include "vxzqrectanglebox.h"
 #include "vxzqscriptedit.h"
+#include "workflowdevicecontrols.h"
 
 namespace {
 void registerKitControls()
@@ -25,6 +26,8 @@ void registerKitControls()
     add("ZqRectangleBox", &vxCreateControl<VXZqRectangleBox>);
     add("ZqScriptEdit", &vxCreateControl<VXZqScriptEdit>);
     add("ZqKitButtonGroup", &vxCreateControl<VXZqKitButtonGroup>);
+    // Focus position, model resource and pre-processing chain: they talk to the device.
+    registerWorkflowDeviceControls();
 }
 
 const bool kitControlsRegistered = addWorkflowControlRegistrar(&registerKitControls);

@@ -32,22 +32,28 @@ void ZqKitInputButton::popupMenu()
     m_menu->exec(mapToGlobal(rect().topRight()));
 }
 
+void ZqKitInputButton::qualify(const QAction *action, const QMenu *root, QString *id, QString *text)
+{
+    *id = action->objectName();
+    *text = action->text();
+    // Submenus hang below their own action; the widget chain leads out to the root menu.
+    for (QWidget *w = action->parentWidget(); w && w != root; w = w->parentWidget()) {
+        const auto *menu = qobject_cast<const QMenu *>(w);
+        if (!menu)
+            break;
+        if (!menu->objectName().isEmpty()) {
+            *id = menu->objectName() + QLatin1Char('.') + *id;
+            *text = menu->title() + QLatin1Char('.') + *text;
+        }
+    }
+}
+
 void ZqKitInputButton::actionTriggered(QAction *action)
 {
     if (!action)
         return;
-    QString id = action->objectName();
-    QString text = action->text();
-    // Submenus hang below their own action; the widget chain leads out to the root menu.
-    for (QWidget *w = action->parentWidget(); w && w != m_menu; w = w->parentWidget()) {
-        auto *menu = qobject_cast<QMenu *>(w);
-        if (!menu)
-            break;
-        if (!menu->objectName().isEmpty()) {
-            id = menu->objectName() + QLatin1Char('.') + id;
-            text = menu->title() + QLatin1Char('.') + text;
-        }
-    }
+    QString id, text;
+    qualify(action, m_menu, &id, &text);
     const QVariant typeProperty = action->property("TYPE");
     const QString type = typeProperty.isValid() ? typeProperty.toString() : QString();
     qCDebug(lcWorkflow) << "ZqKitInputButton::actionTriggered" << id << text << type;

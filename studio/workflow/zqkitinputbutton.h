@@ -8,6 +8,7 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
 class ZqKitInputMenu;
 
 class STUDIO_WORKFLOW_EXPORT ZqKitInputButton : public QToolButton
@@ -18,6 +19,9 @@ public:
 
     ZqKitInputMenu *inputMenu() const { return m_menu; }
     QActionGroup *actionGroup() const { return m_group; }
+    // The id and text choosing the action gives: enclosing named submenus' names and titles
+    // first, joined with ".".
+    static void qualify(const QAction *action, const QMenu *root, QString *id, QString *text);
 
 signals:
     void menuTriggered(const QString &id, const QString &text, const QString &userdata);

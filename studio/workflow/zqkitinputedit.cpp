@@ -133,12 +133,36 @@ bool ZqKitInputEdit::selection(QString &id, QString &text) const
     return !id.isEmpty() || !text.isEmpty();
 }
 
+namespace {
+// An entry of a submenu is chosen as "menu.entry": walk the named submenus along the id.
+QAction *findByPath(const QMenu *menu, const QString &id)
+{
+    for (QAction *a : menu->actions()) {
+        const QMenu *sub = a->menu();
+        if (!sub) {
+            if (a->objectName() == id)
+                return a;
+            continue;
+        }
+        const QString name = sub->objectName();
+        if (name.isEmpty()) {
+            if (QAction *found = findByPath(sub, id))
+                return found;
+        } else if (id.startsWith(name + QLatin1Char('.'))) {
+            if (QAction *found = findByPath(sub, id.mid(name.size() + 1)))
+                return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
 QAction *ZqKitInputEdit::findAction(const QString &id) const
 {
     for (QAction *a : m_button->actionGroup()->actions())
         if (a->objectName() == id)
             return a;
-    return nullptr;
+    return findByPath(m_button->inputMenu(), id);
 }
 
 bool ZqKitInputEdit::setSelection(const QString &id, const QString &text)
@@ -153,7 +177,12 @@ bool ZqKitInputEdit::setSelection(const QString &id, const QString &text)
         m_edit->setText(QString());
         return false;
     }
-    m_edit->setText(action->text());
+    // Found by its own name: its own text; by the dotted path a submenu choice gives: the
+    // same dotted text that choice showed.
+    QString path, shown = action->text();
+    if (action->objectName() != id)
+        ZqKitInputButton::qualify(action, m_button->inputMenu(), &path, &shown);
+    m_edit->setText(shown);
     action->setChecked(true);
     return true;
 }

@@ -36,7 +36,8 @@ public:
 
     QLineEdit *lineEdit() const { return m_edit; }
     ZqKitInputButton *button() const { return m_button; }
-    // The entry action with that id at any depth of the menu, or null.
+    // The entry action with that id at any depth of the menu, or with the dotted id a choice
+    // in a submenu gives ("node.output"); null for none.
     QAction *findAction(const QString &id) const;
 
     static bool addMenuItem(QMenu *root, QMenu *menu, const ZqKitInputItem *item);

@@ -17,9 +17,14 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
-#include "workflowstandins.h"
+#include "preimagemethodtable.h"
+#include "vxpreimagedlg.h"
 
 #include "vxtestregistry.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -276,18 +281,26 @@ void TstConfigLibDialogs::ledPopup()
 
 void TstConfigLibDialogs::preImagePopup()
 {
+    // Four slots; methods 1 and 5 take no strength, method 2 takes 1 to 3.
     PreImageMethodTable methods;
-    methods.load("0-2");
+    methods.load("0ZI1-4ZS1|2|5ZF0AB1-3AC0AF");
     PreImagePopupDlg dlg;
     dlg.methods = &methods;
     dlg.command = cmd();
-    dlg.value = "0";
+    dlg.value = "0ZI4ZS2ZF2AC0ZF0AA0ZF0AA0ZF0AA";
     dlg.init();
     QVERIFY(dlg.editor());
-    QCOMPARE(dlg.editor()->value(), QString("0"));
-    dlg.editor()->editor()->setText("2");
-    emit dlg.editor()->editor()->editingFinished();
-    QCOMPARE(dlg.value, QString("2"));
+    // The stored chain shows as rows; the popup's value changes only through the user.
+    QCOMPARE(dlg.editor()->listWidget()->count(), 1);
+    QCOMPARE(dlg.editor()->listWidget()->item(0)->text(),
+             methods.methodName(2) + "(" + methods.strengthText(2) + ")");
+    QCOMPARE(dlg.editor()->value(), dlg.value);
+    // The user picks method 5 for the row, then adds a second one: each change reaches the popup.
+    QComboBox *type = dlg.editor()->typeCombo();
+    type->setCurrentIndex(type->findText(methods.methodName(5)));
+    QCOMPARE(dlg.value, QString("0ZI4ZS5ZF0AF0ZF0AA0ZF0AA0ZF0AA"));
+    dlg.editor()->addButton()->click();
+    QCOMPARE(dlg.value, QString("0ZI4ZS5ZF0AF5ZF0AF0ZF0AA0ZF0AA"));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QVERIFY(saveShot(&dlg, "preimage-popup.png"));

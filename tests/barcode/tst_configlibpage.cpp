@@ -13,6 +13,7 @@
 #include "configlibdialogs.h"
 #include "configlibsettingswidget.h"
 #include "togglebutton.h"
+#include "vxpreimagedlg.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -20,7 +21,9 @@
 
 #include "vxtestregistry.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +96,8 @@ private slots:
     void pushesRefreshTheColumns();
     void offlineSampleShowsItsLibraries();
     void screenshots();
+    // Last: it changes the reader's offer and reads the settings again.
+    void preImageChainThroughThePopupReachesTheReader();
 
 private:
     QPointer<VXDeviceConnector> connector() const { return m_device->connector(); }
@@ -414,6 +419,56 @@ void TstConfigLibPage::renameThroughTheDialogReachesTheReader()
     QTRY_COMPARE(readLibraries(m_device->currentState({"MPCADD"}).value("MPCADD").toString())
                      .first().toObject().value("name").toString(),
                  QString("Packing east"));
+}
+
+// The reader offers a pre-processing chain (four slots; methods 1, 2 with strengths 1 to 3,
+// and 5): the library's button opens the chain editor on that offer, and the chain built there
+// goes to the reader in the library's block.
+void TstConfigLibPage::preImageChainThroughThePopupReachesTheReader()
+{
+    VXDeviceCommand *model = m_device->command();
+    QVERIFY(m_device->setAnswer("^", "IPPPRE", "0ZI1-4ZS1|2|5ZF0AB1-3AC0AF"));
+    QVERIFY(m_device->resync());
+    QVERIFY(model->configLibCount() > 0);
+    const int lib = model->configLibs().firstKey();
+    ConfigLibSettingsWidget page;
+    QVERIFY(page.init(connector()));
+    auto *button = qobject_cast<QPushButton *>(page.table()->cellWidget(page.rowOf("IPPPRE"), 0));
+    QVERIFY(button);
+    QStringList offered;
+    ModalAnswers answers({[&offered](QWidget *d) {
+        auto *dlg = qobject_cast<PreImagePopupDlg *>(d);
+        if (!dlg || !dlg->editor()) {
+            d->close();
+            return;
+        }
+        VXPreImageDlg *editor = dlg->editor();
+        for (int i = 0; i < editor->typeCombo()->count(); ++i)
+            offered << editor->typeCombo()->itemText(i);
+        // Method 2 at strength 3 added twice; the second row then becomes method 5 (a choice
+        // applies to the current row).
+        editor->typeCombo()->setCurrentIndex(1);
+        editor->valueCombo()->setCurrentIndex(editor->valueCombo()->findData(3));
+        editor->addButton()->click();
+        editor->addButton()->click();
+        editor->typeCombo()->setCurrentIndex(2);
+        ModalAnswers::first()(d);
+    }});
+    button->click();
+    QCOMPARE(answers.seen, QStringList{"PreImagePopupDlg"});
+    QCOMPARE(offered.size(), 3);
+    const QString chain("0ZI4ZS2ZF3AC5ZF0AF0ZF0AA0ZF0AA");
+    QCOMPARE(libValue(model, lib, "IPPPRE"), chain);
+    QCOMPARE(button->text(), offered.at(1) + "(" + VXI18nUtil::textById("ID_IMAGE_LOW") + ")," + offered.at(2));
+    QTRY_VERIFY(!readLibraries(m_device->currentState({"MPCADD"}).value("MPCADD").toString()).isEmpty());
+    const QJsonObject sent = readLibraries(m_device->currentState({"MPCADD"}).value("MPCADD").toString())
+                                 .first().toObject();
+    QCOMPARE(sent.value("id").toInt(), lib);
+    const QString commands = sent.value("commands").toString();
+    QVERIFY2(commands.contains("IPPPRE" + chain) || commands.contains(",PRE" + chain), qPrintable(commands));
+    // The reader's own offer again for the other cases.
+    QVERIFY(m_device->setAnswer("^", "IPPPRE", ""));
+    QVERIFY(m_device->resync());
 }
 
 void TstConfigLibPage::oneLibraryHidesTheCopyBar()

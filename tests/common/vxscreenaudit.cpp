@@ -296,20 +296,27 @@ private:
             checkLayout(w);
     }
 
+    // The area of w is on screen in full: not scrolled away in part, not under a sibling.
+    bool whollyShown(const QWidget *w, const QRect &area) const
+    {
+        if (!w->visibleRegion().contains(area))
+            return false;
+        const QRect inTop(w->mapTo(m_top, area.topLeft()), area.size());
+        QRect shownPart = inTop.intersected(m_top->rect());
+        for (const QWidget *p = w; p && p != m_top; p = p->parentWidget())
+            shownPart = shownPart.intersected(QRect(p->mapTo(m_top, QPoint(0, 0)), p->size()));
+        return shownPart == inTop;
+    }
+
     void checkContrast(const QWidget *w, const QRect &local, const QString &text)
     {
         const QRect area = local.intersected(w->rect());
         if (!w->isEnabled() || text.trimmed().isEmpty() || area.isEmpty())
             return;
         // Only what the user can see: not scrolled away, not under a sibling.
-        if (!w->visibleRegion().contains(area))
+        if (!whollyShown(w, area))
             return;
         const QRect inTop(w->mapTo(m_top, area.topLeft()), area.size());
-        QRect shownPart = inTop.intersected(m_top->rect());
-        for (const QWidget *p = w; p && p != m_top; p = p->parentWidget())
-            shownPart = shownPart.intersected(QRect(p->mapTo(m_top, QPoint(0, 0)), p->size()));
-        if (shownPart != inTop)
-            return;
         const double ratio = renderedContrast(m_picture, inTop);
         const double need = requiredContrast(w, text);
         if (ratio + 0.005 < need)
@@ -383,7 +390,8 @@ private:
         if (isQtPrivate(button))
             return;
         if (text.trimmed().isEmpty()) {
-            if (pushOrTool && button->icon().isNull() && !drawsArt(button))
+            // A button scrolled partly out of sight shows only part of its art.
+            if (pushOrTool && button->icon().isNull() && whollyShown(button, button->rect()) && !drawsArt(button))
                 add(QStringLiteral("untranslated"), button,
                     QStringLiteral("button with neither caption nor icon"));
             if (button->isEnabled() && button->toolTip().trimmed().isEmpty())

@@ -28,6 +28,12 @@ carry their value and the status byte 0x06, or 0x15 (NAK) when the camera refuse
   BMIDEL: model and template groups kept in memory, in the resource list form
                       {"TopLevelNodes": [{"UUID", "Name", "SecondLevelNodes": [{"UUID",
                       "Name", "Path", "Operator"}]}]}; unknown uuids are NAKed.
+  @FOCAUT "1", @FOCPOT "<x>X<y>Y": start a focus run (NAK for any other payload);
+  FOCQAT "*"          while a run is on, counts down from the "focus N" start value to 0
+                      (then stays 0); "0" without a run
+  @FOCPOS "*"         the "focus" position text (default "512"), as given, numeric or not
+  RUNTPL {"TopLevelNodes-UUID", "SecondLevelNodes-UUID", ...}: the bytes of the --runtpl
+                      archive (NAK without one, or for a payload that is no JSON object)
 Pushed results: 0x02 0x08, length, "@RUNDAT", key/value JsonResult (the --result document
 with its "CountMsg" set: CurStat, TotalOK, TotalNG, CurTime, AlgTime, ToolTime, RefTime),
 OutputImg, imgType, OutputPos ({"position": ...} of the document when it has one),
@@ -44,7 +50,9 @@ its image with "Image" (a path relative to FILE): its bytes answer BMIGTH and BM
 Controls (besides fakereader's, "reply CMD TEXT" and "reply-hex CMD HEX" among them):
 push-rate HZ, push N (N results now, 1/push-rate apart),
 camera-state (CAMERA <json>: solutions, the one in use, running, counters, pushes sent,
-groups, the run and test commands seen), dump DIR (from now on each SOL*/RUN*/TST*/AMO*/
+groups, the run and test commands seen), focus N POS (the next runs count down from N and
+end at POS), runtpl ZIP (the RUNTPL archive; "runtpl -" drops it), tool-state (TOOLS <json>:
+the focus and RUNTPL requests seen with their payloads; tool-reset forgets them), dump DIR (from now on each SOL*/RUN*/TST*/AMO*/
 BMI*/OST* payload goes to DIR/<nnnn>-<CMD>.bin, and each key/value field of an AMOLOD, OSTLOD
 or BMILOD upload also to DIR/<nnnn>-<CMD>.<key>; "dump -" stops).
 """
@@ -156,6 +164,7 @@ class Camera:
         self.commands = []
         self.dump_dir = None
         self.dumped = 0
+        self.init_tools(args)
         login = dict(LOGIN)
         if args.login:
             with open(args.login, encoding="utf-8") as f:
@@ -230,6 +239,7 @@ class Camera:
     def request(self, raw):
         """Every request, refused or not: the run commands seen, the dump."""
         name, payload = self.split(raw)
+        self.seen(name, payload)
         if name[:3] in ("RUN", "TST"):
             entry = {"cmd": name}
             if len(payload) <= 200:
@@ -424,6 +434,66 @@ class Camera:
                 "TopLevelNodes-UUID": g["UUID"]}
         return fields_bytes([("ImgJsonInfo", compact(info)), ("data", self.template_data[uuid])])
 
+    # -- focus and OCR templates ---------------------------------------------------------
+    def init_tools(self, args):
+        self.focus_start, self.focus_position = 3, "512"
+        self.focus_left = None      # FOCQAT answers still to count down, None without a run
+        self.tool_requests = []
+        self.runtpl_data = None
+        if getattr(args, "runtpl", None):
+            self.set_runtpl(args.runtpl)
+
+    def set_runtpl(self, path):
+        if path in ("", "-"):
+            self.runtpl_data = None
+            return
+        with open(path, "rb") as f:
+            self.runtpl_data = f.read()
+
+    def seen(self, name, payload):
+        """Every focus and template request, answered or refused, canned answers too."""
+        if name in ("FOCAUT", "FOCPOT", "FOCQAT", "FOCPOS", "RUNTPL"):
+            self.tool_requests.append({"cmd": name, "payload": payload.decode("latin-1")[:200]})
+
+    def foc_start(self, payload, name):
+        text = payload.decode("latin-1")
+        ok = text == "1" if name == "FOCAUT" else re.fullmatch(r"\d+X\d+Y", text) is not None
+        if not ok:
+            return None
+        self.focus_left = self.focus_start
+        return ""
+
+    def foc_query(self, payload, now):
+        if self.focus_left is None:
+            return "0"
+        left = self.focus_left
+        self.focus_left = max(0, left - 1)
+        return str(left)
+
+    def foc_position(self, payload, now):
+        self.focus_left = None
+        return self.focus_position
+
+    def run_tpl(self, payload, now):
+        if self.runtpl_data is None or self.json_of(payload) is None or not payload:
+            return None
+        return self.runtpl_data
+
+    def tool_control(self, word, arg, out):
+        if word == "focus":
+            parts = arg.split()
+            self.focus_start = int(parts[0]) if parts else 3
+            self.focus_position = parts[1] if len(parts) > 1 else "512"
+        elif word == "runtpl":
+            self.set_runtpl(arg.strip())
+        elif word == "tool-reset":
+            self.tool_requests, self.focus_left = [], None
+        elif word == "tool-state":
+            out("TOOLS " + compact({"requests": self.tool_requests, "focusLeft": self.focus_left}))
+        else:
+            return False
+        return True
+
     # -- pushes ---------------------------------------------------------------------------
     def rundat(self):
         self.pushes += 1
@@ -467,6 +537,8 @@ class Camera:
         self.burst = 0
 
     def control(self, word, arg, out):
+        if self.tool_control(word, arg, out):
+            return True
         if word == "push-rate":
             self.rate = max(0.1, float(arg))
         elif word == "push":
@@ -502,6 +574,8 @@ COMMANDS = {
     "SOLRNM": Camera.sol_rnm, "SOLUSE": Camera.sol_use, "SOLCUR": Camera.sol_cur,
     "SOLDAT": Camera.sol_dat, "SOLSAV": Camera.sol_sav, "RUNRST": Camera.run_rst,
     "RUNQTR": Camera.run_qtr,
+    "FOCAUT": lambda c, p, n: c.foc_start(p, "FOCAUT"), "FOCPOT": lambda c, p, n: c.foc_start(p, "FOCPOT"),
+    "FOCQAT": Camera.foc_query, "FOCPOS": Camera.foc_position, "RUNTPL": Camera.run_tpl,
 }
 for _kind in ("RUN", "TST"):
     for _op in ("ONE", "STX", "STP"):
@@ -524,6 +598,7 @@ def main():
     p.add_argument("--login", help="JSON of the login answer (or of an object with a \"login\" member)")
     p.add_argument("--push-hz", type=float, default=5.0, help="results a second while running")
     p.add_argument("--resources", help="JSON of the model and template groups (list form)")
+    p.add_argument("--runtpl", help="zip archive answered to RUNTPL (the OCR template data)")
     p.set_defaults(table=DEFAULT_TABLE)
     args = p.parse_args()
     if not args.tcp and not args.pty:

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes the offline demo camera's sample folder (camera.json, solutions, images, results).
+"""Writes the offline demo camera's sample folder (camera.json, solutions, images, results,
+templates/ocr-temp.zip: the OCR template data the camera answers to RUNTPL).
 
 Run from the repository root: tests/peers/mkvisionsample.py [OUT_DIR]. Needs Pillow.
 The default folder is data/models/barcodesetting/offline/VXS-VC200.
@@ -7,11 +8,17 @@ The default folder is data/models/barcodesetting/offline/VXS-VC200.
 import json
 import os
 import sys
+import zipfile
 
-from PIL import Image, ImageDraw
+try:
+    from PIL import Image, ImageDraw
+except ImportError:  # only the pictures need it; the template archive is made without
+    Image = ImageDraw = None
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "data/models/barcodesetting/offline/VXS-VC200"
 W, H = 1280, 960
+# A tool input bound to the camera's image: the entry id, ":", its display text.
+CAMERA_IMAGE = "ZQ_INPUT_IMAGE:Camera image"
 
 
 def compact(obj):
@@ -106,43 +113,46 @@ class Writer:
 
 
 def workflow(uuid, name, trigger, w):
-    cond = compact({"conditions": [{"id": "c1", "name": "score", "type": "float", "left_dep_value": "n3.score",
-                                    "op": ">=", "right_dep_type": "const", "right_dep_value": "0.8"}],
-                    "logics": [{"id": "l1", "name": "pass", "op": "and", "dep_ids": "c1"}]})
-    w.node("zqCamera", "Camera", uuid + "n1", 1,
+    # Operands and branch conditions name their node: "<node uuid>#<output or operation id>".
+    cond = compact({"conditions": [{"id": "c1", "name": "codes", "type": "int",
+                                    "left_dep_value": uuid + "n3#code_count", "op": ">=",
+                                    "right_dep_type": "FIXED", "right_dep_value": "1"}],
+                    "logics": [{"id": "l1", "name": "pass", "op": "AND", "dep_ids": "c1"}]})
+    w.node("zqCamera", "Camera", uuid + "n1", 0,
            prop([("ID_Page_Camera", [("ID_Group_Exposure", [("CAMEXP", "int", "2000"), ("CAMGAN", "int", "4")])])]))
     w.node("zqBenchMarkMap", "Benchmark", uuid + "n2", 1,
-           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
-    w.node("zqAIBD", "Barcode", uuid + "n3", 1,
-           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n2.img"),
+           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", CAMERA_IMAGE)])])]))
+    w.node("zqAIBD", "Barcode", uuid + "n3", 2,
+           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", CAMERA_IMAGE),
                                                        ("zqKitROI", "char*", "rect:200,160,1080,800")])])]))
-    w.node("zqBlobMeter", "Blob meter", uuid + "n4", 1,
-           prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n3.img"),
-                                                       ("pos_correct", "zqLocatorContext", uuid + "n2.ctx")])])]))
+    w.node("zqBlobMeter", "Blob meter", uuid + "n4", 3,
+           prop([("ID_Page_Setting", [("zqKitInputs", [
+               ("img", "ZQ_IMAGE_INFO", uuid + "n3#result_image:Barcode 2.Result image"),
+               ("pos_correct", "zqLocatorContext", uuid + "n2#locator_infos:Benchmark.Locator")])])]))
 
     def branches():
         def then():
-            w.node("zqAIBD", "Barcode", uuid + "n7", 2,
-                   prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
+            w.node("zqAIBD", "Barcode", uuid + "n7", 6,
+                   prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", CAMERA_IMAGE)])])]))
 
         def otherwise():
-            w.node("zqBlobMeter", "Blob meter", uuid + "n9", 2,
-                   prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
-        w.node("zqBranchNode", "IF", uuid + "n6", 1, logic(compact({"conditions": {"id": "l1", "name": "pass"}})),
+            w.node("zqBlobMeter", "Blob meter", uuid + "n9", 8,
+                   prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", CAMERA_IMAGE)])])]))
+        w.node("zqBranchNode", "IF", uuid + "n6", 5, logic(compact({"conditions": {"id": uuid + "n5#l1", "name": "pass"}})),
                then, kind="Nodes")
-        w.node("zqBranchNode", "ELSE", uuid + "n8", 2, logic(compact({})), otherwise, kind="Nodes")
-    w.node("zqConditionNode", "Condition", uuid + "n5", 1, logic(cond), branches)
+        w.node("zqBranchNode", "ELSE", uuid + "n8", 7, logic(compact({})), otherwise, kind="Nodes")
+    w.node("zqConditionNode", "Condition", uuid + "n5", 4, logic(cond), branches)
 
     def body():
         w.lines.append('<Nodes Uuid="%s">' % (uuid + "n10"))
-        w.node("zqAIBD", "Barcode", uuid + "n11", 3,
-               prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", uuid + "n1.img")])])]))
+        w.node("zqAIBD", "Barcode", uuid + "n11", 10,
+               prop([("ID_Page_Setting", [("zqKitInputs", [("img", "ZQ_IMAGE_INFO", CAMERA_IMAGE)])])]))
         w.lines.append("</Nodes>")
-    w.node("zqLoopNode", "Loop", uuid + "n10", 1,
+    w.node("zqLoopNode", "Loop", uuid + "n10", 9,
            logic(compact({"conditions": {"condition": "", "counter": 3, "timer": 500}})), body)
-    rois = ('<ROIs><Node Uuid="%sn3"><ROI Type="rect" Data="200,160|1080,800"/></Node></ROIs>' % uuid)
+    rois = ('<ROIs><ROI><Node Uuid="%sn3">r1#rect#200,160|1080,800</Node></ROI></ROIs>' % uuid)
     outputs = ('<Outputs><Config Id="WorkflowOutputs" Enable="1">%s</Config></Outputs>'
-               % prop([("ID_Page_Output", [("ID_Group_Output", [("output_image", "int", "1")])])]))
+               % prop([("ID_Page_Output", [("ID_Group_Output", [("output_image", "char*", uuid + "n1.ZQ_INPUT_IMAGE")])])]))
     return ('<Workflow Uuid="%s" DisplayName="%s" TriggerId="%s" NeedFullResult="1">%s<Nodes Uuid="master">%s'
             '</Nodes>%s</Workflow>' % (uuid, name, trigger, rois, "\n".join(w.lines), outputs))
 
@@ -166,6 +176,28 @@ def solutions():
     write(os.path.join(OUT, "solutions", "solutions.json"), json.dumps(store, indent=1) + "\n")
 
 
+def ocr_templates():
+    """The archive RUNTPL answers: one "temp.json" with the pictures still to annotate
+    ("unprocesseds") and the OCR templates ("templates"). Fixed times: the same bytes each run."""
+    doc = {
+        "unprocesseds": [
+            {"id": "u0001", "imagePath": "images/frame1.png", "width": W, "height": H, "text": ""},
+            {"id": "u0002", "imagePath": "images/frame2.png", "width": W, "height": H, "text": ""},
+        ],
+        "templates": [
+            {"name": "Digits", "charset": "0123456789", "height": 48,
+             "chars": [{"char": "0", "rect": [10, 10, 30, 48]}, {"char": "1", "rect": [44, 10, 24, 48]}]},
+        ],
+    }
+    path = os.path.join(OUT, "templates", "ocr-temp.zip")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    info = zipfile.ZipInfo("temp.json", date_time=(2026, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.external_attr = 0o644 << 16
+    with zipfile.ZipFile(path, "w") as z:
+        z.writestr(info, json.dumps(doc, indent=1, sort_keys=True) + "\n")
+
+
 def main():
     os.makedirs(os.path.join(OUT, "images"), exist_ok=True)
     login = {"resId": "VXS-VC200", "maxSolutions": 8, "maxWorkflows": 8, "maxTemplates": 20, "maxTools": 16,
@@ -174,6 +206,7 @@ def main():
     images()
     results()
     solutions()
+    ocr_templates()
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ BUILTIN_RETURN_TYPES = {
     "DoubleSpinBox": "double", "VXVIBRAT": "int",
     # The region controls of vision tool pages name their own type as their return type.
     "ROI": "ROI", "SOI": "SOI", "TOI": "TOI",
+    # The kit's benchmark switch of tool pages.
+    "ZqKitBenchMarkToggle": "int",
 }
 
 

@@ -276,5 +276,59 @@ class FakeCameraTest(unittest.TestCase):
                          b"\x15")
 
 
+class FocusAndTemplatesTest(unittest.TestCase):
+    """Focus runs over short frames and the OCR template archive over a length frame."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.zip = os.path.join(self.tmp.name, "tpl.zip")
+        import zipfile
+        with zipfile.ZipFile(self.zip, "w") as z:
+            z.writestr("temp.json", '{"templates":[],"unprocesseds":[]}')
+        self.fake = Peer(FAKE, ["--tcp", "127.0.0.1:0", "--runtpl", self.zip])
+        self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
+        self.sock = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+
+    def tearDown(self):
+        self.sock.close()
+        self.fake.control("quit")
+        self.fake.proc.wait(5)
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def short(self, text):
+        """One short request; the answer's text up to its final ";" ETX."""
+        self.sock.sendall(b"\x7e\x01" + b"0000" + text + b";\x03")
+        data = b""
+        while not data.endswith(b";\x03"):
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+        return data
+
+    def test_focus_counts_down_then_reports_the_position(self):
+        self.fake.control("focus 2 12a")
+        self.assertIn(b"\x06", self.short(b"@FOCPOT640X480Y"))
+        answers = [self.short(b"FOCQAT*") for _ in range(4)]
+        self.assertEqual([a.split(b"FOCQAT", 1)[1][:1] for a in answers], [b"2", b"1", b"0", b"0"])
+        self.assertIn(b"FOCPOS12a\x06", self.short(b"@FOCPOS*"))
+        # A point without its letters is refused.
+        self.assertIn(b"\x15", self.short(b"@FOCPOT640,480"))
+        seen = json.loads(self.fake.ask("tool-state", "TOOLS"))["requests"]
+        self.assertEqual(seen[0], {"cmd": "FOCPOT", "payload": "640X480Y"})
+
+    def test_runtpl_answers_the_archive(self):
+        link = Link(self.port)
+        value, status = link.ask("RUNTPL", b'{"SecondLevelNodes-UUID":"m1"}')
+        with open(self.zip, "rb") as f:
+            self.assertEqual((value, status), (f.read(), b"\x06"))
+        self.assertEqual(link.ask("RUNTPL", b"not json")[1], b"\x15")
+        self.fake.control("runtpl -")
+        self.assertEqual(link.ask("RUNTPL", b"{}")[1], b"\x15")
+        link.sock.close()
+
+
 if __name__ == "__main__":
     unittest.main()

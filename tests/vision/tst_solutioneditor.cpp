@@ -636,7 +636,7 @@ private slots:
         QTest::newRow("maxCount 2, none yet") << "grpRead" << 0 << QStringList{"zqAIBD", "zqOCR"};
         QTest::newRow("maxCount 2, one") << "grpRead" << 1 << QStringList{"zqAIBD", "zqOCR"};
         QTest::newRow("maxCount 2, two") << "grpRead" << 2 << QStringList{"zqOCR"};
-        QTest::newRow("maxCount -1 and 0: always") << "grpMeasure" << 9 << QStringList{"zqEdgeGauge", "zqBlobMeter"};
+        QTest::newRow("maxCount -1 and 0: always") << "grpMeasure" << 9 << QStringList{"zqEdgeGauge", "zqBlobMeter", "zqScriptTool"};
     }
 
     void toolPickerLimits()

@@ -3,17 +3,22 @@
 // Property pages of kit controls built from page XML, as the node page builds them.
 
 #include "vxconfig.h"
+#include "vxcontrolcreator.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "workflowcontrolsregistration.h"
 
 #include <QDomDocument>
 #include <QString>
 
 namespace kitpagetest {
 
-inline bool loadStudioTexts()
+// The studio's English texts and every control type, the page framework's and ours.
+inline bool setUp()
 {
     VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+    VXControlsMnt::instance()->registerDefaultControls();
+    registerWorkflowControls();
     return VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
 }
 

@@ -13,6 +13,9 @@
 #include "togglebutton.h"
 #include "visionservices.h"
 #include "vxcontrolcreator.h"
+#include "vxdeviceresource.h"
+#include "vxscreenaudit.h"
+#include "vxzqkitedit.h"
 #include "vxcurrentdevice.h"
 #include "vxdeviceconnector.h"
 #include "vxpointcontrols.h"
@@ -28,6 +31,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,7 +85,7 @@ QList<int> spinValues(VXZqRectangleBox *c)
     return out;
 }
 
-void whenModal(const std::function<void(QWidget *)> &fn, int timeoutMs = 8000)
+void answerModal(const std::function<void(QWidget *)> &fn, int timeoutMs = 8000)
 {
     auto *timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -104,9 +110,7 @@ class TestKitControls : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(kitpagetest::loadStudioTexts());
-        VXControlsMnt::instance()->registerDefaultControls();
-        registerWorkflowControls();
+        QVERIFY(kitpagetest::setUp());
         registerVisionServices(); // the camera's template service
         for (const char *key : {"ZqKitCheckBox", "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit",
                                 "ZqKitButtonGroup"})
@@ -447,7 +451,7 @@ private slots:
         QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
 
         bool picked = false;
-        whenModal([&](QWidget *top) {
+        answerModal([&](QWidget *top) {
             auto *dialog = qobject_cast<TemplateManageDlg *>(top);
             if (!dialog)
                 return;
@@ -472,7 +476,7 @@ private slots:
         QTRY_COMPARE(findTemplateManagers(), 0);
 
         // Cancelled: nothing changes.
-        whenModal([](QWidget *top) { qobject_cast<QDialog *>(top)->reject(); });
+        answerModal([](QWidget *top) { qobject_cast<QDialog *>(top)->reject(); });
         c->selectButton()->click();
         QCOMPARE(c->nameEdit()->text(), QString("T1"));
 
@@ -481,6 +485,95 @@ private slots:
         QCOMPARE(c->value(), QVariant(QString()));
         QCOMPARE(c->nameEdit()->text(), QString());
         QVERIFY(changed.size() >= 1);
+    }
+
+
+    // ---- every control type: the demo camera's script tool page, and beside it the region,
+    // focus, model and pre-processing controls and the other forms of ours ----
+
+    void screenshot()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        QPointer<VXDeviceConnector> connector = camera.connector();
+        VXCurrentDevice::setOverride([connector] { return connector; }, "VisionEdit");
+        QString error;
+        _tagVXPropertyInfo *tool = readPropertyFile(VX_SOURCE_DIR "/data/models/VXS-VC200/toolkit/zqScriptTool/property.xml",
+                                                    {}, &error);
+        QVERIFY2(tool, qPrintable(error));
+        VXDeviceResource::translatePageSet(tool);
+        // The node page's offer for the image input.
+        tool->findPropertyInfo("image")->setElementValue(
+            "StringList", {QVariant::fromValue(VXFeatureInfo{"ZQ_IMAGE_INFO", "ZQ_INPUT_IMAGE", "Camera image"}),
+                           QVariant::fromValue(VXFeatureInfo{"ZQ_IMAGE_INFO", "nA1b2C3d#out_image", "2 Locate.Output image"})});
+        tool->findPropertyInfo("image")->value = "nA1b2C3d#out_image:2 Locate.Output image";
+        tool->findPropertyInfo("template")->value =
+            "{\"group_uuid\":\"G\",\"name\":\"Label front\",\"op\":\"zqMatch\",\"path\":\"/p/t1\",\"uuid\":\"t1\"}";
+        tool->findPropertyInfo("script")->value = "area = roi(1)\ncount = blobs(area, 40)\nreport(count)";
+
+        QWidget top;
+        top.setObjectName("workflow_kitcontrols");
+        auto *row = new QHBoxLayout(&top);
+        auto *toolPage = new VXPropertyWidget(&top);
+        toolPage->setProperty(tool);
+        auto *others = new VXPropertyWidget(&top);
+        others->setProperty(page(item("Flag", "ZqKitCheckBox", "Default=\"1\"")
+                                 + item("Typed value", "ZqKitLocatorContext", "", "<zqKitInputs><Param Id=\"type_enum\">FIXED</Param></zqKitInputs>")
+                                 + item("Switch", "ZqKitBenchMarkToggle", "StringList=\"0:Off|1:On\" Default=\"1\"")
+                                 + item("Action", "ZqKitButtonGroup", "StringList=\"go:Run once\"")
+                                 + item("Search region", "SOI", "", "<Params><Param Id=\"ShapeType\">all</Param></Params>")
+                                 + item("Template region", "TOI")
+                                 // The focus, model and pre-processing controls of the camera's tools.
+                                 + item("Focus", "ZqAutoFocus", "Limit=\"0-1000\" Default=\"300\"")
+                                 + item("Model", "ZqKitModel",
+                                        "Default=\"{&quot;group_uuid&quot;:&quot;mg1&quot;,&quot;name&quot;:&quot;Digits&quot;,"
+                                        "&quot;op&quot;:&quot;zqOCR&quot;,&quot;path&quot;:&quot;/p/m1&quot;,&quot;uuid&quot;:&quot;m1&quot;}\"",
+                                        "<Params><Param Id=\"moType\">zqOCR</Param></Params>")
+                                 + item("Pre-processing", "PREIMAGE",
+                                        "Limit=\"0ZI1-4ZS1|2|5|7ZF0AB1-3AC0AF3|5|7AH\" Default=\"0ZI4ZS2ZF2AC0ZF0AA0ZF0AA0ZF0AA\"")));
+        VXCurrentDevice::setOverride({}, QString());
+        qobject_cast<VXZqKitEdit *>(others->findControl("Typed value"))->setValue(":12.5");
+        row->addWidget(toolPage, 3);
+        row->addWidget(others, 2);
+        top.resize(1200, 980);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QCoreApplication::processEvents();
+
+        for (const char *id : {"image", "zqKitROI", "benchmark", "area", "template", "mode", "outputs", "script"})
+            QVERIFY2(toolPage->findControl(id), id);
+        for (const char *id : {"Focus", "Model", "Pre-processing"})
+            QVERIFY2(others->findControl(id) && others->findControl(id)->widget(), id);
+        auto *tmpl = qobject_cast<VXZqKitTmpl *>(toolPage->findControl("template"));
+        QVERIFY(tmpl->selectButton() && tmpl->deleteButton());
+        QCOMPARE(tmpl->nameEdit()->text(), QString("Label front"));
+        QCOMPARE(toolPage->findControl("benchmark")->text(), QVariant("Off"));
+        QCOMPARE(toolPage->findControl("outputs")->text(), QVariant("Count|Text"));
+        QCOMPARE(toolPage->findControl("mode")->text(), QVariant("Fast"));
+        QCOMPARE(qobject_cast<VXZqScriptEdit *>(toolPage->findControl("script"))->editor()->placeholderText(),
+                 QString("One statement a line"));
+        for (QWidget *w : top.findChildren<QWidget *>()) {
+            QString t;
+            if (auto *l = qobject_cast<QLabel *>(w))
+                t = l->text();
+            else if (auto *b = qobject_cast<QAbstractButton *>(w))
+                t = b->text();
+            else if (auto *e = qobject_cast<QLineEdit *>(w))
+                t = e->text();
+            QVERIFY2(!w->isVisible() || !t.startsWith("#IDS_"), qPrintable(t));
+        }
+        for (VXPropertyWidget *pw : {toolPage, others}) {
+            const QImage shot = pw->grab().toImage();
+            bool varied = false;
+            for (int y = 0; y < shot.height() && !varied; y += 3)
+                for (int x = 0; x < shot.width() && !varied; x += 3)
+                    varied = shot.pixel(x, y) != shot.pixel(0, 0);
+            QVERIFY(varied);
+        }
+        // The demo camera's start sends log lines to the studio's log file: the audit's
+        // findings belong on the test's output.
+        qInstallMessageHandler(nullptr);
+        QVERIFY(vxtest::shootScreen(&top, "workflow_kitcontrols"));
     }
 
 private:

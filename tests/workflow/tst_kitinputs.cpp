@@ -69,9 +69,7 @@ class TestKitInputs : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(kitpagetest::loadStudioTexts());
-        VXControlsMnt::instance()->registerDefaultControls();
-        registerWorkflowControls();
+        QVERIFY(kitpagetest::setUp());
     }
 
     void bothKeysMakeTheBindingControl()
@@ -247,6 +245,11 @@ private slots:
         QVERIFY(edit.setSelection("count", "stale"));
         QCOMPARE(edit.lineEdit()->text(), QString("Count"));
         QVERIFY(edit.findAction("count")->isChecked());
+        // A choice made in a submenu reads back, with its submenu's title.
+        QVERIFY(edit.setSelection("nB.area", "stale"));
+        QCOMPARE(edit.lineEdit()->text(), QString("3 Blob.Area"));
+        QVERIFY(edit.findAction("area")->isChecked());
+        QVERIFY(!edit.setSelection("nB.flat", "x"));
         QVERIFY(!edit.setSelection("nope", "x"));
         QVERIFY(!edit.selection(id = QString(), text));
 

@@ -14,6 +14,7 @@ namespace wftest {
 
 inline void registerWorkflow()
 {
+    VXControlsMnt::instance()->registerDefaultControls();
     registerWorkflowControls();
     registerWorkflowEditor();
 }

@@ -7,13 +7,8 @@ import os
 import subprocess
 import sys
 
-# Keys the data-format editors, workflow editor and ROI graphics register themselves; the
-# viewer does not link those libraries.
-REGISTERED_ELSEWHERE = {
-    "DATAFORMAT", "LICENSECODE", "ZqAutoFocus",
-    "ZqKitButtonGroup", "ZqKitModel", "ZqKitCheckBox", "ZqKitInputEdit", "ZqKitLocatorContext",
-    "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit", "PREIMAGE",
-}
+# Keys registered only where the viewer does not reach (the data-format editors' own dialogs).
+REGISTERED_ELSEWHERE = {"DATAFORMAT", "LICENSECODE"}
 
 
 def main(viewer, data_dir, peer, shots):
