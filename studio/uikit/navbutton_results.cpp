@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QToolButton>
 
@@ -285,9 +286,14 @@ void ResultStateWidgetEx::paintEvent(QPaintEvent *)
     QFont f = p.font();
     f.setPixelSize(m_pixelSize);
     f.setWeight(QFont::Bold);
+    // A longer state text ("Not running", or a translation) shrinks to the tile's width.
+    const QString text = stateText();
+    const int room = band.width() - 8;
+    while (f.pixelSize() > 10 && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
     p.setPen(pen);
-    p.drawText(band, Qt::AlignCenter, stateText());
+    p.drawText(band, Qt::AlignCenter, text);
 }
 
 // ResultStaticsWidget

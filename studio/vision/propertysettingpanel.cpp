@@ -86,6 +86,9 @@ PropertySettingPanel::PropertySettingPanel(QWidget *parent)
     clientLayout->setSpacing(6);
     m_property = new VXPropertyWidget;
     m_property->setLabelVisibleFlag(true);
+    // The panel is as narrow as the frame's right column: a shorter label column leaves the
+    // kit's 200-pixel controls their room (a longer label still widens its own row).
+    m_property->setLabelWidth(150);
     clientLayout->addWidget(m_property, 1);
     m_buttons = new QWidget(m_client);
     m_buttons->setObjectName(QStringLiteral("widgetBtns"));

@@ -197,7 +197,8 @@ void WorkflowListWidget::relayout()
         widgets << item;
     }
     m_panel->setColumnCount(1);
-    m_panel->setWidgets(widgets);
+    // Rows of their own height from the top; the room below them stays empty.
+    m_panel->setWidgets(widgets, true);
     VXUIHelper::repaintNow(this);
 }
 

@@ -115,6 +115,20 @@ void TstNavButtonResults::resultStates()
     const QImage img = grabImage(&w);
     QVERIFY(img.pixelColor(55, 20).alpha() > 0); // the picture was drawn
     QCOMPARE(w.sizeHint(), QSize(80, 30));
+    if (state == -1) {
+        // The white state text lies whole inside the tile, however long it is.
+        int left = img.width(), right = -1;
+        for (int y = img.height() - 50; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        QVERIFY(right >= 0);
+        QVERIFY2(left >= 2 && right <= img.width() - 3, qPrintable(QString("%1..%2").arg(left).arg(right)));
+    }
 }
 
 void TstNavButtonResults::statistics_data()

@@ -26,6 +26,10 @@
 #include "workflowlistitem.h"
 #include "workflowlistwidget.h"
 #include "workflowmanage.h"
+#include "workflowregistration.h"
+#include "vxcontrolbase.h"
+#include "vxdeviceconnector.h"
+#include "vxvisiontools.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -204,22 +208,30 @@ private slots:
         QVERIFY(vxtest::shootScreen(&dialog, "vision_toolpicker"));
     }
 
+    // The barcode tool's node panel, as the workflow editor opens it: its kit group with the
+    // camera's parameter description, the controls registered as the studio registers them,
+    // and the test buttons.
     void propertyPanel()
     {
+        registerWorkflowControls();
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Offline));
-        VXPropertyValue values;
-        _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
+        QPointer<VXVisionTools> tools = camera.connector()->deviceResource()->visionTools();
+        QVERIFY(tools);
+        _tagVXPropertyInfo *pages = tools->loadToolProperty("zqAIBD");
         QVERIFY(pages);
         pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
         auto *panel = new PropertySettingPanel;
         VXToolNode node;
         node.uuid = "n1";
-        node.displayName = "Result output";
-        panel->setParam(node, pages, values);
-        panel->resize(434, 520);
+        node.method = "zqAIBD";
+        node.displayName = "Barcode";
+        node.displayNo = 2;
+        panel->setParam(node, pages, VXPropertyValue());
+        panel->resize(434, 620);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(panel->findChildren<VXControlBase *>().size() >= 3);
         QVERIFY(untranslated(panel).isEmpty());
         QVERIFY(notOneColour(panel));
         QVERIFY(vxtest::shootScreen(panel, "vision_propertypanel"));
