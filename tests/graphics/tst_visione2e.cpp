@@ -18,6 +18,7 @@
 #include "vxtestregistry.h"
 #include "vxvisionmarks.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QProcess>
 #include <QSignalSpy>
@@ -53,8 +54,16 @@ private slots:
         registerVisionMarks();
     }
 
+    // The picture as a colour image, or as the 8-bit grey bitmap a camera sends.
+    void drawEditSwitchRemoveCancel_data()
+    {
+        QTest::addColumn<bool>("greyBitmap");
+        QTest::newRow("colour image") << false;
+        QTest::newRow("grey camera bitmap") << true;
+    }
     void drawEditSwitchRemoveCancel()
     {
+        QFETCH(bool, greyBitmap);
         QWidget top;
         auto *row = new QHBoxLayout(&top);
         row->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +90,20 @@ private slots:
         QVERIFY(result.open(QIODevice::ReadOnly));
         VXMarkInfoMap marks;
         VisionMarkKit::parseResultElements(result.readAll(), marks);
-        image->setImage(QImage(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/picture.png")), marks);
+        const QImage picture(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/picture.png"));
+        if (greyBitmap) {
+            QVector<QRgb> grey;
+            for (int i = 0; i < 256; ++i)
+                grey << qRgb(i, i, i);
+            QByteArray bmp;
+            QBuffer out(&bmp);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(picture.convertToFormat(QImage::Format_Indexed8, grey).save(&out, "BMP"));
+            QCOMPARE(bmp.at(28), char(8)); // bits per pixel
+            image->setImageData(bmp, marks);
+        } else {
+            image->setImage(picture, marks);
+        }
         QCOMPARE(image->item()->currentScale(), 0.5);
         QCOMPARE(image->item()->markKit()->marks().size(), 3);
         QSignalSpy changed(image, &VisionImageWidget::roiChanged);
