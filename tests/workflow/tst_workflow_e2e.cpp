@@ -175,11 +175,7 @@ private slots:
         VisionImageWidget *picture = m_view->getImageWidget();
         // The captured picture stays shown while the panel is open: the region is drawn on it.
         QVERIFY(DeviceFixture::waitFor([&] { return picture->item()->boundingRect().width() == 1280; }, 10000));
-        // Regions are drawn on a picture of the camera's size held as an image (the fake
-        // camera's 8-bit grey capture is shown as a pixmap, on which the kit draws nothing).
-        QImage shot(1280, 960, QImage::Format_RGB888);
-        shot.fill(QColor(90, 90, 90));
-        picture->setImage(shot);
+        // The region is drawn on the camera's own capture (its 8-bit grey picture).
         QTest::qWait(100);
         drag(picture, QPointF(300, 200), QPointF(700, 500));
         QCoreApplication::processEvents();
