@@ -1,0 +1,3 @@
+# The data augmentation dialog and its library loader.
+target_sources(studio_training PRIVATE
+)

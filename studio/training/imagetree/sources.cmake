@@ -1,0 +1,3 @@
+# The training image tree.
+target_sources(studio_training PRIVATE
+)

@@ -1,0 +1,1 @@
+# The annotation page, its ROI label list and label rows.

@@ -1,0 +1,1 @@
+# The data augmentation dialog and its library loader.

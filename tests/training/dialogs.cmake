@@ -1,0 +1,1 @@
+# The training start and main dialogs and their entry.

@@ -1,0 +1,1 @@
+# OCR pictures and templates, and the OCR annotation dialogs.

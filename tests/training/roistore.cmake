@@ -1,0 +1,1 @@
+# The annotation shape store, the training mark registry and the annotation import.
