@@ -1,0 +1,6 @@
+#include "workbenchgoals.h"
+
+void addLabelGoals(std::vector<vxbench::Goal> &goals)
+{
+    (void)goals;
+}
