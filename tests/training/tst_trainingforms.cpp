@@ -20,9 +20,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-using namespace trainingtest;
+namespace trainingformstests {
 
-namespace formstest {
+using namespace trainingtest;
 
 QString writeFixture(const QString &name, const QByteArray &bytes)
 {
@@ -75,10 +75,6 @@ ControlAttr comboField(const QString &type)
     a.defaultValues = {{type, 2, 0.0}};
     return a;
 }
-
-} // namespace formstest
-
-using namespace formstest;
 
 class TestTrainingForms : public QObject
 {
@@ -475,5 +471,8 @@ private slots:
     }
 };
 
+} // namespace trainingformstests
+
+using trainingformstests::TestTrainingForms;
 VX_CORE_TEST_MAIN(TestTrainingForms)
 #include "tst_trainingforms.moc"
