@@ -468,6 +468,26 @@ private slots:
             QCOMPARE(w->comboBox()->itemText(0), QStringLiteral("Default model"));
         }
         setTraining("requestTimeoutMs", 30000);
+        QVERIFY(waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; }));
+    }
+
+    // Quitting while the server keeps the model list: the request's thread ends at quit, not
+    // at the request's time-out.
+    void modelListEndsAtQuit()
+    {
+        FakeServer server;
+        server.command("hang /python/process/task/model_list");
+        QWidget parent;
+        auto *w = qobject_cast<ComboBoxWidget *>(
+            ControlBaseWidgetFactory::createControl(ComboBoxWidget::ModelListId, &parent));
+        QVERIFY(waitUntil([&]() { return !server.arrivals("/python/process/task/model_list").isEmpty(); }));
+        QCOMPARE(ComboBoxWidget::runningModelLists(), 1);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+        QVERIFY(waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; }, 3000));
+        QVERIFY(t.elapsed() < 3000); // the request time-out is 30 s
+        QCOMPARE(w->comboBox()->count(), 1);
     }
 };
 
