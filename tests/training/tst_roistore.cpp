@@ -205,6 +205,11 @@ private slots:
         const QByteArray rectObject = QJsonDocument(box->toJson()).toJson(QJsonDocument::Compact);
         const QByteArray one = R"({"roiType": "ROI", "nodes": [{"nodeId": "OBJECT_DETECTION", "graphics": [)"
                                R"({"shape": "rect", "object": )" + rectObject + "}]}]}";
+        // Every kind of the table, in the states the shape classes write.
+        const QJsonObject every = QJsonDocument::fromJson(coretest::readFile(
+            VX_SOURCE_DIR "/tests/fuzz/training/corpus/fuzz_training_roi_graphics/every-shape")).object();
+        QTest::newRow("every kind") << QJsonDocument(every.value("roiTypeArray").toArray()).toJson() << 1 << 0
+                                    << QList<int>{9};
         QTest::newRow("two kinds, two steps") << ("[" + one + "," + one + "]") << 2 << 0 << QList<int>{1, 1};
         // No step at all: held with nothing to restore, handed out as not held.
         QTest::newRow("empty kinds") << QByteArray("[]") << 0 << -1 << QList<int>{};
