@@ -1,5 +1,6 @@
 #include "trainingservices.h"
 
+#include "trainingocr.h"
 #include "trainlabelcolorlist.h"
 #include "trainprojectinfo.h"
 #include "vxannotationlabels.h"
@@ -9,4 +10,5 @@ void registerTrainingServices()
 {
     VXAnnotationProject::setInstance(TrainProjectInfo::instance());
     VXAnnotationLabels::setInstance(TrainLabelColorList::instance());
+    registerTrainingOcr();
 }
