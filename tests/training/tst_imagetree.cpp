@@ -721,15 +721,25 @@ private slots:
         QCOMPARE(sorted, QStringList({base + "/one", base + "/three"}));
     }
 
+    void treeShownAndAudited_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("detection") << "OBJECT_DETECTION" << "imagetree";
+        QTest::newRow("classification") << "IMAGE_CLASSIFICATION" << "imagetree_classification";
+    }
     void treeShownAndAudited()
     {
-        makeProject(QStringLiteral("p"), QStringLiteral("OBJECT_DETECTION"));
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        makeProject(QStringLiteral("p"), type);
         const QString a = newFolder("cats");
         const QString b = newFolder("dogs");
         pictures(a, {"cat 01.png", "cat 02.png", "cat 03.png"});
         pictures(b, {"dog 01.jpg", "dog 02.jpg"});
-        writeLabelMe(a + "/cat 02.png", QJsonObject{{"shapes", QJsonArray{QJsonObject{
+        writeLabelMe(a + "/cat 02.png", QJsonObject{{"imageLabel", "tabby"}, {"shapes", QJsonArray{QJsonObject{
             {"label", "cat"}, {"shape_type", "rectangle"}, {"points", QJsonArray{QJsonArray{1, 2}, QJsonArray{9, 8}}}}}}});
+        writeLabelMe(b + "/dog 01.jpg", QJsonObject{{"imageLabel", "terrier"}});
         QWidget top;
         top.setObjectName("imageTreeShot");
         top.setWindowTitle("Images");
@@ -747,7 +757,7 @@ private slots:
             const QString text = w->property("text").toString();
             QVERIFY2(!text.contains("#ID"), qPrintable(text));
         }
-        QVERIFY(vxtest::shootScreen(&top, "imagetree"));
+        QVERIFY(vxtest::shootScreen(&top, name));
         const QImage shot = top.grab().toImage();
         QVERIFY(shot.pixel(10, 10) != shot.pixel(shot.width() / 2, shot.height() / 2)
                 || shot.pixel(10, 10) != shot.pixel(20, shot.height() - 30));

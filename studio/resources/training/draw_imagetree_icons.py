@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the image tree's icons (run from this folder): the marked badge, the search glass,
-add image and delete image. Drawn at 4x and scaled down for smooth edges."""
+add image, delete image and the branch arrows. Drawn at 4x and scaled down for smooth edges."""
 from PIL import Image, ImageDraw
 
 ACCENT = (12, 52, 132, 255)
@@ -64,7 +64,18 @@ def del_image():
     save(img, 16, "icon_del_image.png")
 
 
+def branches():
+    # The tree's expand arrows: its style sheet colours the branch area, which drops Qt's own.
+    for name, pts in (("icon_branch_closed.png", [(4, 2.5), (8.5, 6), (4, 9.5)]),
+                      ("icon_branch_open.png", [(2.5, 4), (9.5, 4), (6, 8.5)])):
+        img = canvas(12)
+        d = ImageDraw.Draw(img)
+        d.polygon([(x * S, y * S) for x, y in pts], fill=GREY)
+        save(img, 12, name)
+
+
 if __name__ == "__main__":
+    branches()
     marked()
     search()
     add_image()

@@ -260,7 +260,11 @@ void ImageTreeWidget::initialize()
         "QTreeView {background-color: rgb(240, 240, 240);}"
         "QTreeView::item {background-color: rgb(240, 240, 240);}"
         "QTreeView::branch {background-color: rgb(240, 240, 240);}"
-        "QTreeView::item:selected {background-color: #0c3484;color: white;}"));
+        "QTreeView::item:selected {background-color: #0c3484;color: white;}"
+        "QTreeView::branch:has-children:closed {image: url(:/res/training/icon_branch_closed.png);}"
+        "QTreeView::branch:has-children:open {image: url(:/res/training/icon_branch_open.png);}"));
+    // Long folder paths keep their last folder in sight.
+    view->setTextElideMode(Qt::ElideMiddle);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     connect(ui->addDirBtn, &QPushButton::clicked, this, &ImageTreeWidget::onAddDirBtnClick);
@@ -350,7 +354,9 @@ QList<QStandardItem *> ImageTreeWidget::appendImageRow(QStandardItem *folder, co
     if (m_mode == 0) {
         auto *label = new QStandardItem(QIcon(), QString());
         label->setWhatsThis(kLabelItem);
+        // Not to be chosen, but read like the rest of the row.
         label->setEnabled(false);
+        label->setForeground(QColor(0x33, 0x33, 0x33));
         row << label;
     }
     folder->appendRow(row);
@@ -361,10 +367,17 @@ void ImageTreeWidget::setMarkedIcon(QStandardItem *labelItem, bool marked)
 {
     if (!labelItem)
         return;
-    if (marked)
-        labelItem->setIcon(QIcon(kMarkedIcon));
-    else
+    if (marked) {
+        if (m_markedIcon.isNull()) {
+            // The cell is disabled; the badge keeps its colour.
+            const QPixmap pm(kMarkedIcon);
+            m_markedIcon.addPixmap(pm, QIcon::Normal);
+            m_markedIcon.addPixmap(pm, QIcon::Disabled);
+        }
+        labelItem->setIcon(m_markedIcon);
+    } else {
         labelItem->setData(QVariant(), Qt::DecorationRole);
+    }
 }
 
 QString ImageTreeWidget::annotationName(const QString &fullPath)

@@ -4,6 +4,7 @@
 #include "trainimageinfo.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QItemSelection>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -134,6 +135,7 @@ private:
     QAction *m_batchAnnotationAction = nullptr;
     QAction *m_deleteImageAction = nullptr;
     QString m_resultRoot;
+    QIcon m_markedIcon;
     // Annotation file name -> the project image that owns it, rebuilt per add.
     QHash<QString, QString> m_annotationNames;
     QMetaObject::Connection m_selectionConn;
