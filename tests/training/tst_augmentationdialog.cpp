@@ -299,10 +299,15 @@ private slots:
             = TrainImageList::readList(TrainProjectInfo::instance()->dataEnhanceImageListPath());
         QCOMPARE(saved.size(), 90);
 
-        // The picture at the dialog's own size, a source picture in the preview.
-        dlg.resize(1200, 760);
-        const QRect name = dlg.imageTable()->visualRect(dlg.imageTable()->model()->index(2, 1));
-        QTest::mouseClick(dlg.imageTable()->viewport(), Qt::LeftButton, {}, name.center());
+        // A copy chosen in the result tree shows in the preview.
+        QVERIFY(!dlg.preview()->pixmap() || dlg.preview()->pixmap()->isNull());
+        QTreeView *view = dlg.resultTree()->treeView();
+        const QModelIndex rotate = view->model()->index(4, 0);
+        QCOMPARE(rotate.data().toString(), QStringLiteral("rotate"));
+        const QModelIndex copy = view->model()->index(2, 0, rotate);
+        view->scrollTo(copy);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(copy).center());
+        QVERIFY(dlg.preview()->pixmap() && !dlg.preview()->pixmap()->isNull());
         QVERIFY(vxtest::shootScreen(&dlg, "augmentation"));
         dlg.close();
     }
