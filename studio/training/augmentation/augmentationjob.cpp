@@ -156,8 +156,15 @@ AugmentationJob::Result AugmentationJob::runOnWorkerThread() const
         shared->done.release(); // last: the waiting thread reads the result after this
     });
     thread->start();
-    while (!shared->done.tryAcquire(1, 10))
+    while (!shared->done.tryAcquire(1, 10)) {
+        // Not running and nothing released: the thread could not be started.
+        if (!thread->isRunning() && shared->done.available() == 0) {
+            qCWarning(lcTraining) << "augmentation worker did not start";
+            delete thread;
+            return {WorkerNotStarted, QString()};
+        }
         QCoreApplication::processEvents();
+    }
     thread->wait();
     delete thread;
     return shared->result;

@@ -24,6 +24,7 @@ public:
         ResultFolderNotMade = -102,
         LibraryMissing = -103,
         UnknownTrainType = -104,
+        WorkerNotStarted = -105,
     };
 
     struct Result
