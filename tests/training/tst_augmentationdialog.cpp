@@ -206,6 +206,32 @@ private slots:
         QVERIFY(!QFile::exists(out + "decoy-was-loaded"));
     }
 
+    // A second run into the same folder adds copies; the first run's stay as they were.
+    void secondRunKeepsTheFirstRunsCopies()
+    {
+        QVERIFY(installLibrary());
+        const QString dir = makeProject(QStringLiteral("again"), QStringLiteral("OBJECT_DETECTION"));
+        const QStringList images = writeMarkerPictures(dir + "pictures");
+        const QString params = dir + "params.json";
+        writeJson(params, QJsonObject{{"path", dir + "out"}, {"trainTypeChecked", true},
+                                      {"trainType", "-20,20,10,2"}});
+        QCOMPARE(AugmentationJob::firstFreeCopyNumber(dir + "out"), 0);
+        QVERIFY(jobFor({images.at(0)}, params).run().ok());
+        const QByteArray first = coretest::readFile(dir + "out/translation/translation-1.json");
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(AugmentationJob::firstFreeCopyNumber(dir + "out"), 2);
+        QVERIFY(jobFor({images.at(2)}, params).run().ok());
+        QCOMPARE(QDir(dir + "out/translation").entryList({"*.png"}, QDir::Files, QDir::Name),
+                 (QStringList{"translation-0.png", "translation-1.png", "translation-2.png",
+                              "translation-3.png"}));
+        QCOMPARE(coretest::readFile(dir + "out/translation/translation-1.json"), first);
+        // Numbers run across the operations' folders; other files do not count.
+        coretest::writeFile(dir + "out/noise/noise-uniform-41.png", "x");
+        coretest::writeFile(dir + "out/noise/readme.txt", "x");
+        coretest::writeFile(dir + "out/elsewhere/translation-90.png", "x");
+        QCOMPARE(AugmentationJob::firstFreeCopyNumber(dir + "out"), 42);
+    }
+
     void runFailures_data()
     {
         QTest::addColumn<QJsonObject>("parameters");
