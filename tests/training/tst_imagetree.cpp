@@ -338,7 +338,14 @@ private slots:
         const QJsonArray shapes = TrainRoiStore::instance()->imageShapesJson(dir + "/a.png");
         QCOMPARE(shapes.size(), 1);
         QCOMPARE(shapes.at(0).toObject().value("label").toString(), QStringLiteral("cat"));
-        QVERIFY(QFile::exists(project + "objectDetection/" + TrainImageList::instance()->uuidOf(dir + "/a.png")));
+        const QString graphics = project + "objectDetection/" + TrainImageList::instance()->uuidOf(dir + "/a.png");
+        QVERIFY(QFile::exists(graphics));
+        // Deleted from the project: its shapes and their file go with it.
+        selectOnly(tree, {imageIndex(tree, "a.png")});
+        tree.removeImageButton()->click();
+        QVERIFY(!QFile::exists(graphics));
+        QVERIFY(!TrainRoiStore::instance()->contains(dir + "/a.png"));
+        QCOMPARE(tree.markedCountLabel()->text(), tr_("#IDS_Marked") + ": 0 / 2");
 
         makeProject(QStringLiteral("q"), QStringLiteral("IMAGE_CLASSIFICATION"));
         TrainImageList::instance()->clear();
