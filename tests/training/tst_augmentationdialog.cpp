@@ -461,6 +461,17 @@ private slots:
         // Reopened on that file: the same folder; an empty "path" shows the documents folder.
         VXDataAugmentationDlg again;
         QCOMPARE(again.resultPathEdit()->text(), chosen + "/");
+        // Escape keeps it too.
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        qobject_cast<DataAugmentationParamWidget *>(again.parameterWidgets().at(0))
+            ->lineEdit()->setText("-5,5,5,3");
+        QTest::keyClick(&again, Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QCOMPARE(QJsonDocument::fromJson(coretest::readFile(
+                     TrainProjectInfo::instance()->dataEnhanceFilePath()))
+                     .object().value("trainType").toString(),
+                 QStringLiteral("-5,5,5,3"));
         writeJson(TrainProjectInfo::instance()->dataEnhanceFilePath(), QJsonObject{{"path", ""}});
         VXDataAugmentationDlg empty;
         QCOMPARE(empty.resultPathEdit()->text(),
