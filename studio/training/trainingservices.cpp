@@ -1,5 +1,7 @@
 #include "trainingservices.h"
 
+#include "registertrainingroistore.h"
+#include "trainingocr.h"
 #include "trainlabelcolorlist.h"
 #include "trainprojectinfo.h"
 #include "vxannotationlabels.h"
@@ -9,4 +11,6 @@ void registerTrainingServices()
 {
     VXAnnotationProject::setInstance(TrainProjectInfo::instance());
     VXAnnotationLabels::setInstance(TrainLabelColorList::instance());
+    registerTrainingRoistore();
+    registerTrainingOcr();
 }
