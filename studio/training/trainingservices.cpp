@@ -1,5 +1,6 @@
 #include "trainingservices.h"
 
+#include "registertrainingroistore.h"
 #include "trainingocr.h"
 #include "trainlabelcolorlist.h"
 #include "trainprojectinfo.h"
@@ -10,5 +11,6 @@ void registerTrainingServices()
 {
     VXAnnotationProject::setInstance(TrainProjectInfo::instance());
     VXAnnotationLabels::setInstance(TrainLabelColorList::instance());
+    registerTrainingRoistore();
     registerTrainingOcr();
 }
