@@ -39,9 +39,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace ocrdialogstests {
 using namespace ocrtest;
-
-namespace {
 
 // Two groups that count (the middle element has no array): pictures 40x30 and 36x24, then 30x20.
 void loadCamera()
@@ -114,8 +113,6 @@ struct Dialog
         QApplication::processEvents();
     }
 };
-
-} // namespace
 
 class TestOcrDialogs : public QObject
 {
@@ -610,5 +607,8 @@ private:
     RecordingStore m_store;
 };
 
+} // namespace ocrdialogstests
+
+using ocrdialogstests::TestOcrDialogs;
 VX_CORE_TEST_MAIN(TestOcrDialogs)
 #include "tst_ocrdialogs.moc"

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+namespace ocritemstests {
 using namespace ocrtest;
 
 class TestOcrItems : public QObject
@@ -300,5 +301,8 @@ private slots:
     }
 };
 
+} // namespace ocritemstests
+
+using ocritemstests::TestOcrItems;
 VX_CORE_TEST_MAIN(TestOcrItems)
 #include "tst_ocritems.moc"
