@@ -364,7 +364,7 @@ private slots:
             (ok ? box->okButton() : box->cancelButton())->click();
         });
         d.dlg.closeButton()->click();
-        QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
+        QVERIFY(trainingtest::waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
         QVERIFY(question.contains("Save the OCR annotation result?"));
         QCOMPARE(d.dlg.isSaveResult(), ok);
         QCOMPARE(d.dlg.resultData(), OCRTempletsItemsManager::instance()->toJson());
@@ -570,7 +570,7 @@ private slots:
             QCOMPARE(d.dlg.templateList()->count(), 3);
             whenModal<WMessageBox>([](WMessageBox *box) { box->cancelButton()->click(); });
             d.dlg.closeButton()->click();
-            QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
+            QVERIFY(trainingtest::waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
         }
         TrainRoiStore::instance()->clear();
         {
