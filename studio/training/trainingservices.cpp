@@ -1,6 +1,7 @@
 #include "trainingservices.h"
 
 #include "registertrainingroistore.h"
+#include "trainingocr.h"
 #include "trainlabelcolorlist.h"
 #include "trainprojectinfo.h"
 #include "vxannotationlabels.h"
@@ -11,4 +12,5 @@ void registerTrainingServices()
     VXAnnotationProject::setInstance(TrainProjectInfo::instance());
     VXAnnotationLabels::setInstance(TrainLabelColorList::instance());
     registerTrainingRoistore();
+    registerTrainingOcr();
 }

@@ -1,0 +1,40 @@
+#include "vxaddocrdialog.h"
+
+#include "ocritemwidget.h"
+#include "vxi18nutil.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+VXAddOCRDialog::VXAddOCRDialog(const QImage &image, QWidget *parent)
+    : WDialogEx(parent)
+{
+    initLayout();
+    m_item = new OCRItemWidget(image, image.width(), image.height(), QString(), this);
+    m_item->setCheckBoxVisible(false);
+    setWindowTitle(VXI18nUtil::translate(QStringLiteral("#IDS_Add")));
+    setMinimumSize(500, 400);
+    // A name no template has: typing here must not relabel one.
+    m_item->setObjectName(QStringLiteral("newImage"));
+    auto *lay = new QVBoxLayout(contentWidget());
+    lay->setObjectName(QStringLiteral("mainLayout"));
+    lay->addWidget(m_item);
+    setFooterButtons(true, true, VXI18nUtil::translate(QStringLiteral("#IDS_OK")),
+                     VXI18nUtil::translate(QStringLiteral("#IDS_Cancel")));
+    m_item->lineEdit()->setFocus();
+}
+
+QString VXAddOCRDialog::text() const
+{
+    return m_item->text();
+}
+
+void VXAddOCRDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    WDialogEx::keyPressEvent(event);
+}
