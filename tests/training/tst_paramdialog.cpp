@@ -195,6 +195,8 @@ private slots:
         QCOMPARE(kinds, QStringList{"opendir"});
         QCOMPARE(coretest::readFile(TrainProjectInfo::instance()->paramFilePath()), before);
         QCOMPARE(VXSettings::instance()->value("trainResult", "training").toString(), folder);
+        // A file without "modelPath" shows the folder last chosen, not an empty one.
+        QCOMPARE(VXParamSettingDlg().savePathEdit()->text(), folder);
         // Without a file the folder shown is the one last chosen.
         QFile::remove(TrainProjectInfo::instance()->paramFilePath());
         VXParamSettingDlg fresh;

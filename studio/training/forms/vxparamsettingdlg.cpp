@@ -149,7 +149,11 @@ void VXParamSettingDlg::loadParamFile()
         m_local->setChecked(true);
     for (ControlBaseWidget *w : qAsConst(m_widgets))
         w->setJsonValue(o);
-    m_savePath->setText(o.value(QLatin1String("modelPath")).toString());
+    // A file without a model folder keeps the last chosen one: an empty folder would leave
+    // the trained model nowhere to go.
+    const QString modelPath = o.value(QLatin1String("modelPath")).toString();
+    if (!modelPath.isEmpty())
+        m_savePath->setText(modelPath);
     m_desc->setText(o.value(QLatin1String("modelDesc")).toString());
 }
 
