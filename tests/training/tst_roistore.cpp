@@ -5,6 +5,9 @@
 
 #include "roistoretest.h"
 
+#include "ocrpicdataitemsmanager.h"
+#include "ocrtest.h"
+
 #include "trainingservices.h"
 #include "trainroilabelstore.h"
 #include "vxannotationstore.h"
@@ -284,6 +287,51 @@ private slots:
         QCOMPARE(live.live(), held - 2);
         QVERIFY(QFile::exists(typeDir + c.uuid));
         releaseAll(shapes);
+    }
+
+    void marksOfOcrPictures()
+    {
+        VXRoiHistory earlier{step({rect(0, 0, 1, 1)})};
+        store->writeImageMarks("/p/earlier.png", 0, &earlier);
+        releaseAll(earlier);
+        using namespace ocrtest;
+        const QJsonArray regions{shape({{2, 3}, {12, 3}, {12, 8}, {2, 8}}, "polygon", "A"),
+                                 shape({{0, 0}, {10, 0}, {8, 5}, {2, 5}}, "polygon", QStringLiteral("乙")),
+                                 shape({{1, 1}, {4, 4}}, "line", "C")};
+        QVERIFY(OCRPicDataItemsManager::instance()->loadUnprocessed(text(
+            {group({picture(20, 10, 1, regions), picture(8, 4, 2, {shape({{1, 1}, {2, 2}}, "line", "D")})})})));
+        const QVector<OCRPicDataItem> items = OCRPicDataItemsManager::instance()->items();
+        QCOMPARE(items.size(), 2);
+        TrainProjectInfo::instance()->setTrainType(QStringLiteral("OCR_ANNOTATION"));
+
+        QVERIFY(store->addOcrItemMarks());
+        QStringList uuids{items.at(0).uuid(), items.at(1).uuid()};
+        uuids.sort();
+        QCOMPARE(store->imageKeys(), uuids);
+        VXRoiHistory out;
+        int index = -1;
+        store->readImageMarks(items.at(0).uuid(), index, out);
+        QCOMPARE(index, 0);
+        QCOMPARE(out.size(), 1);
+        const QList<VXGraphicsROIBase *> shapes = out.at(0)[QStringLiteral("ROI")][QStringLiteral("OCR_ANNOTATION")];
+        QCOMPARE(shapes.size(), 2);
+        auto *box = dynamic_cast<VXGraphicsROIRect *>(shapes.at(0));
+        QVERIFY(box);
+        QCOMPARE(box->rect(), QRectF(2, 3, 10, 5));
+        auto *trapezoid = dynamic_cast<VXGraphicsROIPolygon *>(shapes.at(1));
+        QVERIFY(trapezoid);
+        QCOMPARE(trapezoid->points().size(), 4);
+        QCOMPARE(box->roiText(), QStringLiteral("A"));
+        QCOMPARE(trapezoid->roiText(), QStringLiteral("乙"));
+        for (const VXGraphicsROIBase *s : shapes)
+            QCOMPARE(s->borderColor(), QStringLiteral("#FFFF00"));
+        releaseAll(out);
+        // A picture with no region it can draw still has its step, with an empty node.
+        store->readImageMarks(items.at(1).uuid(), index, out);
+        QCOMPARE(index, 0);
+        QVERIFY(out.at(0)[QStringLiteral("ROI")].contains(QStringLiteral("OCR_ANNOTATION")));
+        QVERIFY(out.at(0)[QStringLiteral("ROI")][QStringLiteral("OCR_ANNOTATION")].isEmpty());
+        releaseAll(out);
     }
 
     void markRegistryMakesNothing()

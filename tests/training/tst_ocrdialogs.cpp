@@ -1,0 +1,510 @@
+// The OCR annotation dialogs on the real annotation view: the picture tree by group, picture
+// switches that store and bring back each picture's rectangles, navigation inside a group, a
+// rectangle cut into a template through the add dialog, label edits, deleting templates, the
+// close question, the add and batch-label dialogs, and their screenshots.
+
+#include "ocrtest.h"
+
+#include "../graphics/annotationfixtures.h"
+
+#include "imageitemwidget.h"
+#include "ocritemwidget.h"
+#include "ocroperwidget.h"
+#include "ocrpicdataitemsmanager.h"
+#include "ocrtempletsitemsmanager.h"
+#include "trainingservices.h"
+#include "vxaddocrdialog.h"
+#include "vxbatchlabeldlg.h"
+#include "vxgraphicsimageitem.h"
+#include "vxgraphicsimageview.h"
+#include "vxgraphicsroirect.h"
+#include "vximageviewwidget.h"
+#include "vxocrannotationdlg.h"
+#include "vxscreenaudit.h"
+#include "wmessagebox.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace ocrtest;
+
+namespace {
+
+// Two groups that count (the middle element has no array): pictures 40x30 and 36x24, then 30x20.
+void loadCamera()
+{
+    const QJsonArray shapes{shape({{4, 4}, {14, 4}, {14, 12}, {4, 12}}, "polygon", "7")};
+    QVERIFY(OCRPicDataItemsManager::instance()->loadUnprocessed(
+        text({group({picture(40, 30, 10, shapes), picture(36, 24, 80)}), QJsonObject{{"x", 1}},
+              group({picture(30, 20, 150)})})));
+    QVERIFY(OCRTempletsItemsManager::instance()->loadFromJson(text({templet("A", 12, 16), templet("B", 300, 40)})));
+}
+
+QString uuidAt(int group, int child)
+{
+    QVector<OCRPicDataItem> items = OCRPicDataItemsManager::instance()->items();
+    int seen = 0;
+    for (const OCRPicDataItem &p : items)
+        if (p.groupIndex() == (group == 0 ? 0 : 1) && seen++ == child)
+            return p.uuid();
+    return {};
+}
+
+struct Dialog
+{
+    VXOCRAnnotationDlg dlg;
+    QTreeWidget *tree = dlg.pictureTree();
+    VXImageViewWidget *view = dlg.operWidget()->imageView();
+    VXGraphicsROIKit *kit = view->item()->roiKit();
+
+    Dialog()
+    {
+        dlg.show();
+        (void)QTest::qWaitForWindowExposed(&dlg);
+    }
+    void click(QTreeWidgetItem *item)
+    {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem *picture(int group, int child) { return tree->topLevelItem(group)->child(child); }
+    // The view owns the picture-step shortcuts: they work while it has the focus.
+    void key(Qt::Key k)
+    {
+        view->view()->setFocus();
+        QTest::keyClick(view->view(), k, Qt::ControlModifier);
+    }
+    annotest::Mouse mouse() const { return annotest::Mouse{view->view(), view->item()}; }
+    // Draws a rectangle with the rectangle tool and cuts it into a template named text.
+    void cut(const QPointF &from, const QPointF &to, const QString &text)
+    {
+        QTest::mouseClick(dlg.operWidget()->rectButton(), Qt::LeftButton);
+        mouse().drag(from, to);
+        QTest::mouseClick(dlg.operWidget()->mouseButton(), Qt::LeftButton);
+        whenModal<VXAddOCRDialog>([text](VXAddOCRDialog *add) {
+            QVERIFY(add);
+            QTest::keyClicks(add->itemWidget()->lineEdit(), text);
+            QTest::keyClick(add->itemWidget()->lineEdit(), Qt::Key_Return);
+        });
+        QTimer::singleShot(50, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction *add = menu->findChild<QAction *>(QStringLiteral("annotation_add"));
+            menu->close();
+            QVERIFY(add);
+            add->trigger();
+        });
+        const QPoint p = mouse().at((from + to) / 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, view->view()->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(view->view()->viewport(), &e);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+class TestOcrDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        annotest::useTestFont();
+        qputenv("VX_RECORD_TOASTS", "1");
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
+        registerTrainingServices();
+        VXAnnotationStore::setInstance(&m_store);
+        TrainProjectInfo::instance()->setTrainType(QStringLiteral("OCR_ANNOTATION"));
+    }
+    void init()
+    {
+        m_store.reads.clear();
+        m_store.writes.clear();
+        loadCamera();
+    }
+    void cleanupTestCase() { VXAnnotationStore::setInstance(nullptr); }
+
+    void treeAndList()
+    {
+        Dialog d;
+        QCOMPARE(d.dlg.windowTitle(), QStringLiteral("OCR template annotation"));
+        QCOMPARE(d.tree->topLevelItemCount(), 2);
+        QCOMPARE(d.tree->topLevelItem(0)->data(0, Qt::WhatsThisRole).toString(), QStringLiteral("0"));
+        QCOMPARE(d.tree->topLevelItem(1)->data(0, Qt::WhatsThisRole).toString(), QStringLiteral("1"));
+        QCOMPARE(d.tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(d.tree->topLevelItem(1)->childCount(), 1);
+        QVERIFY(d.tree->topLevelItem(0)->isExpanded());
+        QCOMPARE(d.picture(1, 0)->data(0, Qt::WhatsThisRole).toString(), uuidAt(1, 0));
+        auto *shown = dynamic_cast<ImageItemWidget *>(d.tree->itemWidget(d.picture(0, 0), 0));
+        QVERIFY(shown);
+        QCOMPARE(shown->pictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 30));
+
+        QListWidget *list = d.dlg.templateList();
+        QCOMPARE(list->count(), 2);
+        const QVector<OCRTempletItem> templates = OCRTempletsItemsManager::instance()->items();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(list->item(i)->data(Qt::WhatsThisRole).toString(), templates[i].uuid());
+            QCOMPARE(d.dlg.templateWidget(i)->objectName(), templates[i].uuid());
+            QCOMPARE(d.dlg.templateWidget(i)->text(), templates[i].label());
+        }
+        // A template wider than the column is scaled to it; a narrow one keeps its size.
+        const QSize small = d.dlg.templateWidget(0)->pictureWidget()->pictureLabel()->pixmap(Qt::ReturnByValue).size();
+        const QSize wide = d.dlg.templateWidget(1)->pictureWidget()->pictureLabel()->pixmap(Qt::ReturnByValue).size();
+        QCOMPARE(small, QSize(12, 16));
+        QVERIFY2(wide.width() < 300 && qAbs(wide.height() * 300 - wide.width() * 40) <= 300,
+                 qPrintable(QStringLiteral("%1x%2").arg(wide.width()).arg(wide.height())));
+
+        // Nothing shown yet: the tools do nothing.
+        const QString before = d.dlg.operWidget()->rectButton()->styleSheet();
+        QTest::mouseClick(d.dlg.operWidget()->rectButton(), Qt::LeftButton);
+        QCOMPARE(d.dlg.operWidget()->rectButton()->styleSheet(), before);
+        QVERIFY(!d.dlg.operWidget()->polygonButton()->isVisible());
+        d.dlg.close();
+    }
+
+    void switchingPictures()
+    {
+        Dialog d;
+        const QString a = uuidAt(0, 0), b = uuidAt(0, 1), c = uuidAt(1, 0);
+        d.click(d.picture(0, 0));
+        QCOMPARE(d.dlg.operWidget()->currentImageUuid(), a);
+        QCOMPARE(d.view->imagePath(), a);
+        QCOMPARE(d.view->item()->pixmap().size(), QSize(40, 30));
+        QCOMPARE(d.view->item()->pixmap().toImage().pixelColor(3, 2).red(), (10 + 3 + 6) & 0xff);
+        QCOMPARE(m_store.reads, QStringList{a});
+        QVERIFY(m_store.writes.isEmpty());
+
+        // The rectangle tool draws; the same picture again is neither stored nor reloaded.
+        QTest::mouseClick(d.dlg.operWidget()->rectButton(), Qt::LeftButton);
+        QVERIFY(d.dlg.operWidget()->rectButton()->styleSheet().contains("rgb(12, 52, 132)"));
+        QVERIFY(d.dlg.operWidget()->mouseButton()->styleSheet().contains("transparent"));
+        d.mouse().drag({5, 5}, {20, 15});
+        QCOMPARE(d.kit->currentROIs().size(), 1);
+        d.click(d.picture(0, 0));
+        QCOMPARE(m_store.reads, QStringList{a});
+        QVERIFY(m_store.writes.isEmpty());
+
+        // Ctrl+D: the next picture of the group; a's rectangle is stored under its uuid.
+        d.key(Qt::Key_D);
+        QCOMPARE(d.tree->currentItem(), d.picture(0, 1));
+        QCOMPARE(m_store.writes, QStringList{a});
+        QCOMPARE(m_store.shapes(a).size(), 1);
+        QCOMPARE(d.kit->currentROIs().size(), 0);
+        d.key(Qt::Key_D); // the last of its group: navigation stays inside it
+        QCOMPARE(d.tree->currentItem(), d.picture(0, 1));
+        QCOMPARE(d.dlg.operWidget()->currentImageUuid(), b);
+        d.key(Qt::Key_A);
+        QCOMPARE(d.tree->currentItem(), d.picture(0, 0));
+        QCOMPARE(d.kit->currentROIs().size(), 1); // back from the store
+        d.key(Qt::Key_A);
+        QCOMPARE(d.tree->currentItem(), d.picture(0, 0));
+
+        // A group row names no picture: a's marks are kept, nothing is shown.
+        m_store.writes.clear();
+        d.click(d.tree->topLevelItem(1));
+        QCOMPARE(m_store.writes, QStringList{a});
+        QVERIFY(d.view->item()->pixmap().isNull());
+        QCOMPARE(d.kit->currentROIs().size(), 0);
+        d.key(Qt::Key_D); // the last group
+        QCOMPARE(d.tree->currentItem(), d.tree->topLevelItem(1));
+        d.key(Qt::Key_A);
+        QCOMPARE(d.tree->currentItem(), d.tree->topLevelItem(0));
+        d.click(d.picture(1, 0));
+        QCOMPARE(d.view->imagePath(), c);
+        QCOMPARE(d.view->item()->pixmap().size(), QSize(30, 20));
+
+        // The 1:1 button shows the picture again without touching the marks.
+        m_store.writes.clear();
+        m_store.reads.clear();
+        QTest::mouseClick(d.dlg.operWidget()->oriSizeButton(), Qt::LeftButton);
+        QCOMPARE(d.view->item()->pixmap().size(), QSize(30, 20));
+        QVERIFY(m_store.writes.isEmpty() && m_store.reads.isEmpty());
+        d.dlg.close();
+    }
+
+    // A rectangle cut through the add dialog becomes a template; label edits follow it onto the
+    // rectangle, while the camera's own templates change only in the list.
+    void cutAndRelabel()
+    {
+        Dialog d;
+        d.click(d.picture(0, 0));
+        d.cut({10, 6}, {17, 11}, QStringLiteral("Z9"));
+        QListWidget *list = d.dlg.templateList();
+        QCOMPARE(list->count(), 3);
+        const QVector<OCRTempletItem> templates = OCRTempletsItemsManager::instance()->items();
+        QCOMPARE(templates.size(), 3);
+        const OCRTempletItem cut = templates[2];
+        QCOMPARE(cut.label(), QStringLiteral("Z9"));
+        QCOMPARE(d.dlg.templateWidget(2)->objectName(), cut.uuid());
+        QCOMPARE(d.dlg.templateWidget(2)->text(), QStringLiteral("Z9"));
+        auto *rect = static_cast<VXGraphicsROIRect *>(d.kit->currentROIs().value(0));
+        QVERIFY(rect);
+        QCOMPARE(cut.roiUuid(), rect->roiUUID());
+        QCOMPARE(rect->roiText(), QStringLiteral("Z9"));
+        // The crop is the picture's own bytes, the rows of the cut.
+        const QRect r(10, 6, 8, 6);
+        QCOMPARE(QSizeF(cut.imageWidth(), cut.imageHeight()), QSizeF(r.size()));
+        QByteArray expected;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                expected.append(char((10 + x + 3 * y) & 0xff));
+        QCOMPARE(cut.imageData(), expected);
+        QCOMPARE(cut.imageBinData(), lowBits(expected));
+
+        QSignalSpy cutSpy(d.dlg.templateWidget(2), &OCRItemWidget::setROIGraphicsText);
+        d.dlg.templateWidget(2)->lineEdit()->setText(QStringLiteral("Z8"));
+        QCOMPARE(OCRTempletsItemsManager::instance()->item(cut.uuid()).label(), QStringLiteral("Z8"));
+        QCOMPARE(rect->roiText(), QStringLiteral("Z8"));
+        QCOMPARE(cutSpy.count(), 1);
+
+        QSignalSpy cameraSpy(d.dlg.templateWidget(0), &OCRItemWidget::setROIGraphicsText);
+        d.dlg.templateWidget(0)->lineEdit()->setText(QStringLiteral("Q"));
+        QCOMPARE(OCRTempletsItemsManager::instance()->items()[0].label(), QStringLiteral("Q"));
+        QCOMPARE(cameraSpy.count(), 0);
+        QCOMPARE(rect->roiText(), QStringLiteral("Z8"));
+
+        // The cut comes back with its text after a trip to another picture.
+        d.key(Qt::Key_D);
+        d.key(Qt::Key_A);
+        QCOMPARE(d.kit->currentROIs().size(), 1);
+        QCOMPARE(d.kit->currentROIs().value(0)->roiText(), QStringLiteral("Z8"));
+        d.dlg.close();
+    }
+
+    void deleteTemplates()
+    {
+        Dialog d;
+        QListWidget *list = d.dlg.templateList();
+        OCRTempletItem extra;
+        extra.setLabel("C");
+        OCRTempletsItemsManager::instance()->addItem(extra);
+        d.dlg.close();
+        Dialog e;
+        list = e.dlg.templateList();
+        QCOMPARE(list->count(), 3);
+        const QVector<OCRTempletItem> before = OCRTempletsItemsManager::instance()->items();
+
+        // Nothing ticked, nothing current: nothing goes.
+        list->setCurrentItem(nullptr);
+        e.dlg.deleteAction()->trigger();
+        QCOMPARE(list->count(), 3);
+
+        // The menu offers select all until every entry is ticked.
+        e.dlg.templateWidget(1)->setChecked(true);
+        emit e.dlg.contextMenu()->aboutToShow();
+        QVERIFY(e.dlg.selectAllAction()->isVisible() && !e.dlg.unselectAllAction()->isVisible());
+        e.dlg.selectAllAction()->trigger();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(e.dlg.templateWidget(i)->isChecked());
+        emit e.dlg.contextMenu()->aboutToShow();
+        QVERIFY(!e.dlg.selectAllAction()->isVisible() && e.dlg.unselectAllAction()->isVisible());
+        e.dlg.unselectAllAction()->trigger();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!e.dlg.templateWidget(i)->isChecked());
+
+        // Ticked entries go, the current one stays.
+        list->setCurrentRow(0);
+        e.dlg.templateWidget(1)->setChecked(true);
+        e.dlg.templateWidget(2)->setChecked(true);
+        e.dlg.deleteAction()->trigger();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(OCRTempletsItemsManager::instance()->items().size(), 1);
+        QCOMPARE(OCRTempletsItemsManager::instance()->items()[0].uuid(), before[0].uuid());
+        // None ticked: the current entry alone.
+        list->setCurrentRow(0);
+        e.dlg.deleteAction()->trigger();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(OCRTempletsItemsManager::instance()->items().isEmpty());
+
+        // An empty list shows no menu.
+        bool popup = false;
+        QTimer::singleShot(100, [&popup] {
+            popup = QApplication::activePopupWidget() != nullptr;
+            if (popup)
+                QApplication::activePopupWidget()->close();
+        });
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        QTest::qWait(150);
+        QVERIFY(!popup);
+        e.dlg.close();
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK saves") << true;
+        QTest::newRow("Cancel closes without saving") << false;
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, ok);
+        Dialog d;
+        // Escape and Enter do not end the run.
+        QTest::keyClick(&d.dlg, Qt::Key_Escape);
+        QTest::keyClick(&d.dlg, Qt::Key_Return);
+        QVERIFY(d.dlg.isVisible());
+        QVERIFY(d.dlg.resultData().isEmpty());
+
+        QString question;
+        whenModal<WMessageBox>([ok, &question](WMessageBox *box) {
+            QVERIFY(box);
+            question = box->messageLabel()->text();
+            (ok ? box->okButton() : box->cancelButton())->click();
+        });
+        d.dlg.closeButton()->click();
+        QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
+        QVERIFY(question.contains("Save the OCR annotation result?"));
+        QCOMPARE(d.dlg.isSaveResult(), ok);
+        QCOMPARE(d.dlg.resultData(), OCRTempletsItemsManager::instance()->toJson());
+        QCOMPARE(QJsonDocument::fromJson(d.dlg.resultData()).object().value("templates").toArray().size(), 2);
+    }
+
+    void addDialog()
+    {
+        QImage cut(30, 12, QImage::Format_Grayscale8);
+        cut.fill(90);
+        const QVector<OCRTempletItem> before = OCRTempletsItemsManager::instance()->items();
+        {
+            VXAddOCRDialog add(cut);
+            QCOMPARE(add.windowTitle(), QStringLiteral("Add"));
+            QVERIFY(add.minimumSize().width() >= 500 && add.minimumSize().height() >= 400);
+            QVERIFY(!add.itemWidget()->checkBox()->isVisible());
+            QCOMPARE(add.okButton()->text(), QStringLiteral("OK"));
+            QCOMPARE(add.cancelButton()->text(), QStringLiteral("Cancel"));
+            // Enter with nothing typed accepts; typing touches no template.
+            whenModal<VXAddOCRDialog>([](VXAddOCRDialog *w) {
+                QVERIFY(w);
+                QTest::keyClicks(w->itemWidget()->lineEdit(), "x");
+                w->itemWidget()->lineEdit()->clear();
+                QTest::keyClick(w->itemWidget()->lineEdit(), Qt::Key_Enter);
+            });
+            QCOMPARE(add.exec(), 1);
+            QCOMPARE(add.text(), QString());
+        }
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(OCRTempletsItemsManager::instance()->items()[i].label(), before[i].label());
+        {
+            VXAddOCRDialog add(cut);
+            whenModal<VXAddOCRDialog>([](VXAddOCRDialog *w) { QTest::keyClick(w, Qt::Key_Escape); });
+            QCOMPARE(add.exec(), 0);
+        }
+        {
+            VXAddOCRDialog add(cut);
+            whenModal<VXAddOCRDialog>([](VXAddOCRDialog *w) {
+                QTest::keyClicks(w->itemWidget()->lineEdit(), "K7");
+                w->okButton()->click();
+            });
+            QCOMPARE(add.exec(), 1);
+            QCOMPARE(add.text(), QStringLiteral("K7"));
+        }
+    }
+
+    void batchLabelDialog()
+    {
+        {
+            VXBatchLabelDlg dlg;
+            QCOMPARE(dlg.size(), QSize(350, 220));
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Batch annotation"));
+            QCOMPARE(dlg.confirmButton()->text(), QStringLiteral("OK"));
+            whenModal<VXBatchLabelDlg>([](VXBatchLabelDlg *w) {
+                QTest::keyClicks(w->lineEdit(), "cat <b>");
+                w->confirmButton()->click();
+            });
+            QCOMPARE(dlg.exec(), 1);
+            QCOMPARE(dlg.text(), QStringLiteral("cat <b>"));
+        }
+        {
+            VXBatchLabelDlg dlg; // an empty text is accepted as well
+            whenModal<VXBatchLabelDlg>([](VXBatchLabelDlg *w) { w->confirmButton()->click(); });
+            QCOMPARE(dlg.exec(), 1);
+            QCOMPARE(dlg.text(), QString());
+        }
+        {
+            VXBatchLabelDlg dlg;
+            whenModal<VXBatchLabelDlg>([](VXBatchLabelDlg *w) { w->closeButton()->click(); });
+            QCOMPARE(dlg.exec(), 0);
+        }
+    }
+
+    void screenshots()
+    {
+        // Pictures of printed text, as a camera's OCR tool delivers them.
+        const QJsonArray found{shape({{150, 12}, {184, 12}, {184, 68}, {150, 68}}, "rect", "2")};
+        QVERIFY(OCRPicDataItemsManager::instance()->loadUnprocessed(
+            text({group({textPicture(240, 80, "A1B2", found), textPicture(240, 80, "C3D4")}),
+                  group({textPicture(240, 80, "7X9")})})));
+        QVERIFY(OCRTempletsItemsManager::instance()->loadFromJson("[]"));
+        const OCRPicDataItem first = OCRPicDataItemsManager::instance()->items().value(0);
+        for (const auto &[label, r] : {std::make_pair("B", QRect(119, 12, 31, 56))}) {
+            OCRTempletItem t;
+            t.setLabel(QString::fromLatin1(label));
+            t.setImageWidth(r.width());
+            t.setImageHeight(r.height());
+            t.setImageChannels(r.width());
+            t.setImageData(first.cropImageData(r));
+            t.setImageBinData(first.cropBinData(r));
+            OCRTempletsItemsManager::instance()->addItem(t);
+        }
+        {
+            Dialog d;
+            d.click(d.picture(0, 0));
+            d.cut({56, 12}, {86, 67}, QStringLiteral("A"));
+            d.cut({88, 12}, {117, 67}, QStringLiteral("1"));
+            for (QWidget *w : d.dlg.findChildren<QWidget *>())
+                QVERIFY2(!w->property("text").toString().contains("#ID"), qPrintable(w->objectName()));
+            QVERIFY(vxtest::shootScreen(&d.dlg, "ocrannotation"));
+            QVERIFY(notOneColour(d.dlg.grab().toImage()));
+            QVERIFY(!d.view->item()->pixmap().isNull());
+            QCOMPARE(d.dlg.templateList()->count(), 3);
+            whenModal<WMessageBox>([](WMessageBox *box) { box->cancelButton()->click(); });
+            d.dlg.closeButton()->click();
+            QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
+        }
+        {
+            const OCRPicDataItem p = OCRPicDataItemsManager::instance()->items().value(0);
+            VXAddOCRDialog add(p.toImage().copy(150, 12, 35, 57));
+            add.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&add));
+            QTest::keyClicks(add.itemWidget()->lineEdit(), "2");
+            QVERIFY(vxtest::shootScreen(&add, "addocr"));
+            QVERIFY(notOneColour(add.grab().toImage()));
+            add.reject();
+        }
+        {
+            VXBatchLabelDlg dlg;
+            dlg.show();
+            (void)QTest::qWaitForWindowExposed(&dlg);
+            QVERIFY(vxtest::shootScreen(&dlg, "batchlabel"));
+            QVERIFY(notOneColour(dlg.grab().toImage()));
+            dlg.reject();
+        }
+    }
+
+private:
+    static bool notOneColour(const QImage &image)
+    {
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                if (image.pixel(x, y) != first)
+                    return true;
+        return false;
+    }
+
+    RecordingStore m_store;
+};
+
+VX_CORE_TEST_MAIN(TestOcrDialogs)
+#include "tst_ocrdialogs.moc"
