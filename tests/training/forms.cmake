@@ -1,6 +1,6 @@
 # Form descriptions and form controls of the training dialogs, and the parameter dialog.
-vx_add_test(NAME tst_trainingforms SOURCES tst_trainingforms.cpp trainingtest.h LIBS studio_training
-    LABEL training GROUP tst_training)
+vx_add_test(NAME tst_trainingforms SOURCES tst_trainingforms.cpp trainingtest.h
+    LIBS studio_training vxtest_screens LABEL training GROUP tst_training)
 vx_add_test(NAME tst_paramdialog SOURCES tst_paramdialog.cpp trainingtest.h
     LIBS studio_training vxtest_screens LABEL training GROUP tst_training ENV VX_RECORD_TOASTS=1)
 # The same test over a page of ten controls (the shipped six and four more).

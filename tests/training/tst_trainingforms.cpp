@@ -11,9 +11,11 @@
 #include "dataaugmentationparamwidget.h"
 #include "lineeditwidget.h"
 #include "pageitemidset.h"
+#include "vxscreenaudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -241,6 +243,21 @@ private slots:
         QCOMPARE(aug->checkBox()->whatsThis(), QStringLiteral("rotationChecked"));
         QCOMPARE(aug->lineEdit()->whatsThis(), QStringLiteral("rotation"));
         QCOMPARE(aug->displayName(), QStringLiteral("Rotation"));
+    }
+
+    // The augmentation page as its dialog lays it out, two columns in a window of the audit's
+    // smallest screen: every caption whole.
+    void augmentationPageFits()
+    {
+        QWidget page;
+        auto *grid = new QGridLayout(&page);
+        const QStringList ids = PageItemIdSet::instance()->itemIds("DataAugmentationDialog");
+        for (int i = 0; i < ids.size(); ++i)
+            grid->addWidget(ControlBaseWidgetFactory::createControl(ids.at(i), &page), i / 2, i % 2);
+        page.resize(900, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(vxtest::auditScreen(&page));
     }
 
     void comboValues()

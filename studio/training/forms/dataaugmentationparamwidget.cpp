@@ -34,6 +34,8 @@ void DataAugmentationParamWidget::setControlAttr(const ControlAttr &attr)
     m_check->setWhatsThis(attr.checkBoxName);
     m_edit->setWhatsThis(attr.lineEditName);
     m_check->setText(attr.display);
+    // The field's stretch must not squeeze the caption in a narrow grid cell.
+    m_check->setMinimumWidth(qMax(80, m_check->sizeHint().width()));
     m_check->setChecked(attr.defaultChecked);
     {
         const QSignalBlocker block(m_edit);
