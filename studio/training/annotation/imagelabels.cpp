@@ -46,10 +46,7 @@ ImageLabels::ImageLabels(QWidget *parent) : QWidget(parent), ui(new Form)
     ui->imageLabel->setTextFormat(Qt::PlainText);
     ui->imageLabel->setText(VXI18nUtil::translate(QStringLiteral("#IDS_Image_Label_Value")));
     ImageROILabelComboBox *box = ui->imageLabelComboBox;
-    box->setFocusPolicy(Qt::WheelFocus);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->makeLabelBox();
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, &ImageLabels::onEditingFinished);
     connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, &ImageLabels::onCurrentIndexChanged);
 }
@@ -75,7 +72,8 @@ void ImageLabels::updateImageLabel(const QString &label)
     box->setCurrentText(label);
     if (!label.isEmpty() && box->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         box->insertItem(0, label);
-        // Inserting above moves the index; the text shown stays the label.
+        // No choice current, so picking any is reported; the text shown stays the label.
+        box->setCurrentIndex(-1);
         box->setCurrentText(label);
     }
     box->blockSignals(was);
@@ -104,6 +102,7 @@ void ImageLabels::onEditingFinished()
     }
     if (box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         box->insertItem(0, text);
+        box->setCurrentIndex(-1);
         box->setCurrentText(text);
     }
     box->blockSignals(was);

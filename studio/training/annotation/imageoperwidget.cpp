@@ -524,6 +524,8 @@ void ImageOperWidget::buildRows(const RoiLabelHistory::Snapshot &snapshot)
         row->setUuid(entry.uuid);
         row->setLabelList(m_historyLabels);
         layout->addWidget(row);
+        // Shown now rather than on the layout's next turn: the scroll range must count it.
+        row->show();
         m_rows.append(row);
         connect(row, &ImageROILabels::deleteSelf, this, &ImageOperWidget::deleteImageROILabel);
         connect(row, &ImageROILabels::currTextChanged, this, &ImageOperWidget::imageLabelTextChanged);

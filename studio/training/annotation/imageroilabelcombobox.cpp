@@ -1,5 +1,6 @@
 #include "imageroilabelcombobox.h"
 
+#include <QCompleter>
 #include <QEvent>
 
 ImageROILabelComboBox::ImageROILabelComboBox(QWidget *parent) : ComboBoxEx(parent)
@@ -13,4 +14,14 @@ bool ImageROILabelComboBox::eventFilter(QObject *watched, QEvent *event)
         emit labelComboBoxFocusIn();
     // The event always goes on as usual.
     return QObject::eventFilter(watched, event);
+}
+
+void ImageROILabelComboBox::makeLabelBox()
+{
+    setFocusPolicy(Qt::WheelFocus);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // "Cat" and "cat" are two labels: typing one must not complete to the other.
+    completer()->setCaseSensitivity(Qt::CaseSensitive);
 }

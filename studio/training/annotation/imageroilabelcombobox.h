@@ -11,6 +11,10 @@ class STUDIO_TRAINING_EXPORT ImageROILabelComboBox : public ComboBoxEx
 public:
     explicit ImageROILabelComboBox(QWidget *parent = nullptr);
 
+    // Both label rows: editable, typing never adds a choice by itself, as wide as its texts,
+    // completion that tells letter case apart.
+    void makeLabelBox();
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:

@@ -79,10 +79,7 @@ ImageROILabels::ImageROILabels(QWidget *parent) : QWidget(parent), ui(new Form)
 {
     ui->setupUi(this);
     ImageROILabelComboBox *box = ui->imageROILabelComboBox;
-    box->setFocusPolicy(Qt::WheelFocus);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->makeLabelBox();
 
     ui->deleteROILabelBtn->setStyleSheet(deleteButtonStyle());
     ui->deleteROILabelBtn->setAttribute(Qt::WA_StyledBackground, true);
@@ -126,6 +123,8 @@ void ImageROILabels::setLabelList(const QStringList &labels)
     // Each at the top: the label used last comes first.
     for (const QString &label : labels)
         ui->imageROILabelComboBox->insertItem(0, label);
+    // No choice current: picking any of them is a change, and so reported.
+    ui->imageROILabelComboBox->setCurrentIndex(-1);
     ui->imageROILabelComboBox->setCurrentText(current);
 }
 
