@@ -13,14 +13,22 @@
 #include "traintypelist.h"
 #include "trainingservices.h"
 #include "vxsettings.h"
+#include "vxtrainingentry.h"
 #include "vxtrainingindexdlg.h"
+#include "vxtrainingmaindlg.h"
+#include "imageoperwidget.h"
+#include "imagetreewidget.h"
+#include "traindetaildialog.h"
+#include "../barcode/modalanswers.h"
 #include "vxscreenaudit.h"
 
 #include <QPointer>
 #include <QTimer>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace trainingtest;
 using namespace dialogstest;
@@ -278,6 +286,186 @@ private slots:
         QCOMPARE(toasts(), QStringList());
     }
 
+
+    // The three rows of the window's view table, and the moves between them.
+    void mainViews()
+    {
+        const QString dir = makeProject("views", "IMAGE_CLASSIFICATION");
+        VXTrainingMainDlg dlg;
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), text("#IDS_TrainType_Classification") + " views");
+        const QList<QPushButton *> steps = dlg.stepButtons();
+        QCOMPARE(steps.size(), 4);
+        auto *annotate = child<QPushButton>(&dlg, "imageAnnotationBtn");
+        auto *train = child<QPushButton>(&dlg, "startTrainingBtn");
+        const auto enabled = [&]() {
+            QStringList on;
+            for (QPushButton *b : steps)
+                if (b->isEnabled())
+                    on << b->objectName();
+            return on;
+        };
+        const auto inAnnotation = [&]() {
+            QVERIFY(dlg.annotationWidget()->isVisible());
+            QVERIFY(!dlg.trainingStep()->isVisible());
+            QVERIFY(dlg.imageTree()->isEnabled());
+            QVERIFY(!annotate->isVisible() && train->isVisible());
+            QCOMPARE(enabled(), (QStringList{"dataAugmentationBtn", "paramSettingBtn", "startTrainingBtn"}));
+        };
+        inAnnotation();
+        // Nothing annotated yet: refused, the view stays.
+        train->click();
+        QCOMPARE(toasts(), QStringList{text("#IDS_No_Labeled_Image")});
+        inAnnotation();
+        TrainImageInfo img;
+        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
+        img.imageFilePath = dir + "img";
+        img.imageFileName = "a.png";
+        img.imageLabel = "cat";
+        TrainImageList::instance()->addImage(img);
+        train->click();
+        QVERIFY(dlg.trainingStep()->isVisible());
+        QVERIFY(!dlg.annotationWidget()->isVisible());
+        QVERIFY(!dlg.imageTree()->isEnabled());
+        QVERIFY(annotate->isVisible() && !train->isVisible());
+        QCOMPARE(enabled(), (QStringList{"imageAnnotationBtn", "dataAugmentationBtn", "paramSettingBtn"}));
+        emit dlg.trainingStep()->enableAllButton(false);
+        QCOMPARE(enabled(), QStringList());
+        emit dlg.trainingStep()->enableAllButton(true);
+        QCOMPARE(enabled(), (QStringList{"imageAnnotationBtn", "dataAugmentationBtn", "paramSettingBtn"}));
+        annotate->click();
+        inAnnotation();
+        // Neither key closes the window.
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(&dlg, key);
+            QVERIFY(dlg.isVisible());
+        }
+    }
+
+    void modalSteps()
+    {
+        const QString dir = makeProject("steps", "IMAGE_CLASSIFICATION");
+        VXTrainingMainDlg dlg;
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.show();
+        {
+            // No images: the augmentation step opens nothing.
+            ModalAnswers none({});
+            child<QPushButton>(&dlg, "dataAugmentationBtn")->click();
+            QTest::qWait(50);
+            QCOMPARE(none.seen, QStringList());
+            QVERIFY(!dlg.augmentationDialog());
+        }
+        QPointer<QWidget> param;
+        {
+            ModalAnswers answers({[&](QWidget *d) {
+                param = d;
+                d->close();
+            }});
+            child<QPushButton>(&dlg, "paramSettingBtn")->click();
+            QCOMPARE(answers.seen, QStringList{"VXParamSettingDlg"});
+        }
+        QVERIFY(!param); // made for each click, gone after it
+    }
+
+    // Closing stores the image list and the annotation, then empties the stores; mid-run it
+    // is refused.
+    void closeHook()
+    {
+        fastPolling();
+        QJsonObject scenario;
+        scenario.insert("states", QJsonArray{QJsonObject{{"status", "TRAIN TASK IS TRAINING"}},
+                                             QJsonObject{{"status", "TRAIN TASK IS TRAINING"}},
+                                             QJsonObject{{"status", "TRAIN TASK FINISH"}}});
+        FakeServer server(scenario);
+        QVERIFY(server.ready());
+        const QString dir = makeProject("closing", "IMAGE_CLASSIFICATION");
+        TrainImageInfo img;
+        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
+        img.imageFilePath = dir + "img";
+        img.imageFileName = "a.png";
+        img.imageLabel = "cat";
+        img.uuid = "{11111111-2222-3333-4444-555555555555}";
+        TrainImageList::instance()->addImage(img);
+        TrainLabelColorList::instance()->addLabel(QString(), "cat");
+        auto *dlg = new VXTrainingMainDlg;
+        QPointer<VXTrainingMainDlg> guard(dlg);
+        dlg->show();
+        child<QPushButton>(dlg, "startTrainingBtn")->click();
+        dlg->trainingStep()->startConfirmed();
+        QVERIFY(dlg->trainingStep()->isTraining());
+        dlg->closeButton()->click();
+        QVERIFY(guard && dlg->isVisible());
+        QCOMPARE(toasts().value(0), text("#IDS_RUNNING_Tips"));
+        QVERIFY(waitUntil([&]() { return !dlg->trainingStep()->isTraining(); }, 20000));
+        QFile::remove(dir + "imagelist");
+        dlg->closeButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        const QList<TrainImageInfo> stored = TrainImageList::readList(dir + "imagelist");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().imageLabel, QString("cat"));
+        QCOMPARE(TrainImageList::instance()->count(), 0);
+        QCOMPARE(TrainLabelColorList::instance()->entries().size(), 0);
+    }
+
+    // At quit the studio deletes the window unclosed: the entry stores the project first,
+    // and a run in progress is abandoned without a thread left running.
+    void quitStoresTheProject_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("idle") << false;
+        QTest::newRow("mid-run") << true;
+    }
+    void quitStoresTheProject()
+    {
+        QFETCH(bool, running);
+        fastPolling();
+        QJsonObject scenario;
+        QJsonArray states;
+        for (int i = 0; i < 200; ++i)
+            states.append(QJsonObject{{"status", "TRAIN TASK IS TRAINING"}});
+        scenario.insert("states", states);
+        FakeServer server(scenario);
+        const QString dir = makeProject("quitting", "IMAGE_CLASSIFICATION");
+        TrainImageInfo img;
+        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
+        img.imageFilePath = dir + "img";
+        img.imageFileName = "a.png";
+        img.imageLabel = "dog";
+        TrainImageList::instance()->addImage(img);
+        QFile::remove(dir + "imagelist");
+        VXTrainingEntry::setIndexRunner([](VXTrainingIndexDlg &) { return int(VXTrainingIndexDlg::ProjectOpened); });
+        VXTrainingEntry::openForProduct("VXS-FR100");
+        VXTrainingEntry::setIndexRunner({});
+        QPointer<VXTrainingMainDlg> dlg = VXTrainingEntry::mainDialog();
+        QVERIFY(dlg && dlg->isVisible() && !dlg->parent());
+        QVERIFY(dlg->windowFlags() & Qt::Window);
+        // A second entry opens no second window.
+        VXTrainingEntry::openForProduct("VXS-FR100");
+        QCOMPARE(VXTrainingEntry::mainDialog(), dlg.data());
+        if (running) {
+            child<QPushButton>(dlg, "startTrainingBtn")->click();
+            dlg->trainingStep()->startConfirmed();
+            QVERIFY(waitUntil([&]() { return !server.arrivals("/python/process/task/status").isEmpty(); }, 20000));
+            QVERIFY(dlg->trainingStep()->isTraining());
+        }
+        QElapsedTimer t;
+        t.start();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+        QVERIFY(t.elapsed() < 6000);
+        QVERIFY(!dlg);
+        QVERIFY(!VXTrainingEntry::mainDialog());
+        const QList<TrainImageInfo> stored = TrainImageList::readList(dir + "imagelist");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(TrainImageList::instance()->count(), 0);
+        // Nothing of the abandoned run arrives afterwards.
+        const int seen = server.arrivals().size();
+        QTest::qWait(300);
+        QCOMPARE(server.arrivals().size(), seen);
+    }
 
     void screenshotIndex()
     {
