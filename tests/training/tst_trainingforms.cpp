@@ -228,6 +228,23 @@ private slots:
         QVERIFY(!ControlBaseWidgetFactory::createControl("noSuchControl", &parent));
     }
 
+    // Every shipped number field takes its own default typed key by key into an empty field:
+    // a minimum above 9 would throw each first digit back.
+    void shippedFieldsTakeTypedDefaults()
+    {
+        QWidget parent;
+        for (const QString &id : PageItemIdSet::instance()->itemIds("ParamSettingDialog")) {
+            auto *w = qobject_cast<LineEditWidget *>(ControlBaseWidgetFactory::createControl(id, &parent));
+            if (!w)
+                continue;
+            const QString wanted = w->lineEdit()->text();
+            w->lineEdit()->clear();
+            QTest::keyClicks(w->lineEdit(), wanted);
+            QVERIFY2(w->lineEdit()->text() == wanted, qPrintable(id + ": " + w->lineEdit()->text()));
+            QVERIFY(w->checkValue());
+        }
+    }
+
     void factoryKinds()
     {
         QWidget parent;

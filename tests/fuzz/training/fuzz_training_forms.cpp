@@ -21,9 +21,8 @@
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 // Qt's JSON reader loses the earlier value of a repeated key; scripts/lsan.supp names it, and
-// the suppression matches only with the full stack. Weak: another target of this folder may
-// say the same.
-extern "C" __attribute__((weak)) const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// the suppression matches only with the full stack.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
 #endif
 #endif
 
