@@ -9,3 +9,6 @@ vx_add_test(NAME tst_augmentationdialog SOURCES tst_augmentationdialog.cpp train
     augmentationtest.h LIBS studio_training vxtest_screens LABEL training GROUP tst_training
     TIMEOUT 180 ENV LD_LIBRARY_PATH=${CMAKE_CURRENT_BINARY_DIR}/decoy)
 add_dependencies(tst_training augment tst_augment_decoy)
+vx_add_test(NAME tst_augmentationgrid SOURCES tst_augmentationgrid.cpp trainingtest.h
+    LIBS studio_training LABEL training GROUP tst_training)
+vx_test_alone(tst_augmentationdialog.cpp tst_augmentationgrid.cpp)

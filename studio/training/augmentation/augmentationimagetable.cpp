@@ -40,6 +40,7 @@ void AugmentationImageTable::setImages(const QStringList &paths)
         auto *box = new QCheckBox;
         box->setChecked(m_states.at(i) != Qt::Unchecked);
         box->setWhatsThis(path);
+        box->setToolTip(QFileInfo(path).fileName().toHtmlEscaped());
         lay->addWidget(box, 0, Qt::AlignCenter);
         setCellWidget(i, 0, holder);
         connect(box, &QCheckBox::stateChanged, this,
