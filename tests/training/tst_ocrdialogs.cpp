@@ -8,11 +8,13 @@
 #include "../graphics/annotationfixtures.h"
 
 #include "imageitemwidget.h"
+#include "ocrannotationrun.h"
 #include "ocritemwidget.h"
 #include "ocroperwidget.h"
 #include "ocrpicdataitemsmanager.h"
 #include "ocrtempletsitemsmanager.h"
 #include "trainingservices.h"
+#include "trainroistore.h"
 #include "vxaddocrdialog.h"
 #include "vxbatchlabeldlg.h"
 #include "vxgraphicsimageitem.h"
@@ -20,6 +22,7 @@
 #include "vxgraphicsroirect.h"
 #include "vximageviewwidget.h"
 #include "vxocrannotationdlg.h"
+#include "vxnotifier.h"
 #include "vxscreenaudit.h"
 #include "wmessagebox.h"
 
@@ -125,13 +128,13 @@ private slots:
         qputenv("VX_RECORD_TOASTS", "1");
         QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
         registerTrainingServices();
-        VXAnnotationStore::setInstance(&m_store);
-        TrainProjectInfo::instance()->setTrainType(QStringLiteral("OCR_ANNOTATION"));
     }
     void init()
     {
         m_store.reads.clear();
         m_store.writes.clear();
+        VXAnnotationStore::setInstance(&m_store);
+        TrainProjectInfo::instance()->setTrainType(QStringLiteral("OCR_ANNOTATION"));
         loadCamera();
     }
     void cleanupTestCase() { VXAnnotationStore::setInstance(nullptr); }
@@ -438,6 +441,102 @@ private slots:
         }
     }
 
+    // The workflow editor's hook on the sample camera's archive: the camera's regions are drawn,
+    // a region cut into "A1" reaches the result, the project's type comes back afterwards.
+    void annotationRunOnSampleArchive_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not saved") << false;
+    }
+    void annotationRunOnSampleArchive()
+    {
+        QFETCH(bool, keep);
+        const QByteArray arrays = python(QStringLiteral(
+            "import sys, json, zipfile\n"
+            "d = json.loads(zipfile.ZipFile(sys.argv[1] if len(sys.argv) > 1 else '%1').read('temp.json'))\n"
+            "print(json.dumps({'u': d['unprocesseds'], 't': d['templates']}))\n")
+                                             .arg(QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-VC200/templates/ocr-temp.zip")));
+        const QJsonObject doc = QJsonDocument::fromJson(arrays).object();
+        QVERIFY(!doc.isEmpty());
+        const QByteArray u = QJsonDocument(doc.value("u").toArray()).toJson();
+        const QByteArray t = QJsonDocument(doc.value("t").toArray()).toJson();
+        VXAnnotationStore::setInstance(TrainRoiStore::instance());
+        TrainProjectInfo::instance()->setTrainType(QStringLiteral("OBJECT_DETECTION"));
+
+        QStringList seen;
+        whenModal<VXOCRAnnotationDlg>([&seen, keep](VXOCRAnnotationDlg *dlg) {
+            QVERIFY(dlg);
+            QCOMPARE(TrainProjectInfo::instance()->trainType(), QStringLiteral("OCR_ANNOTATION"));
+            QCOMPARE(dlg->pictureTree()->topLevelItemCount(), 2);
+            QCOMPARE(dlg->pictureTree()->topLevelItem(0)->childCount(), 2);
+            QCOMPARE(dlg->templateList()->count(), 2);
+            QTreeWidgetItem *first = dlg->pictureTree()->topLevelItem(0)->child(0);
+            QTest::mouseClick(dlg->pictureTree()->viewport(), Qt::LeftButton, {},
+                              dlg->pictureTree()->visualItemRect(first).center());
+            VXImageViewWidget *view = dlg->operWidget()->imageView();
+            const QList<VXGraphicsROIBase *> regions = view->item()->roiKit()->currentROIs();
+            for (VXGraphicsROIBase *r : regions)
+                seen << r->roiText();
+            QVERIFY(!regions.isEmpty());
+            const annotest::Mouse mouse{view->view(), view->item()};
+            const QRectF box = static_cast<VXGraphicsROIRect *>(regions.value(2))->rect();
+            whenModal<VXAddOCRDialog>([](VXAddOCRDialog *add) {
+                QVERIFY(add);
+                QTest::keyClicks(add->itemWidget()->lineEdit(), "A1");
+                QTest::keyClick(add->itemWidget()->lineEdit(), Qt::Key_Return);
+            });
+            QTimer::singleShot(50, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QAction *add = menu->findChild<QAction *>(QStringLiteral("annotation_add"));
+                QVERIFY(add);
+                QCOMPARE(add->text(), QStringLiteral("Add"));
+                menu->close();
+                add->trigger();
+            });
+            const QPoint p = mouse.at(box.center());
+            QContextMenuEvent e(QContextMenuEvent::Mouse, p, view->view()->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(view->view()->viewport(), &e);
+            QApplication::processEvents();
+            QCOMPARE(dlg->templateList()->count(), 3);
+            whenModal<WMessageBox>([keep](WMessageBox *box) {
+                QVERIFY(box);
+                (keep ? box->okButton() : box->cancelButton())->click();
+            });
+            dlg->closeButton()->click();
+        });
+        QByteArray result = "stale";
+        QCOMPARE(runOcrAnnotation(u, t, &result), keep);
+        QCOMPARE(seen, (QStringList{"0", "1", "2", "3"}));
+        QCOMPARE(TrainProjectInfo::instance()->trainType(), QStringLiteral("OBJECT_DETECTION"));
+        QVERIFY(!TrainRoiStore::instance()->contains(OCRPicDataItemsManager::instance()->items().value(0).uuid()));
+        if (!keep) {
+            QVERIFY(result.isEmpty());
+            return;
+        }
+        const QJsonArray written = QJsonDocument::fromJson(result).object().value("templates").toArray();
+        QCOMPARE(written.size(), 3);
+        QCOMPARE(written[0].toObject().value("label").toString(), QStringLiteral("0"));
+        QCOMPARE(written[0].toObject().value("hashid").toString(), doc.value("t").toArray()[0].toObject().value("hashid").toString());
+        const QJsonObject cut = written[2].toObject();
+        QCOMPARE(cut.value("label").toString(), QStringLiteral("A1"));
+        QVERIFY(cut.value("image_width").toDouble() > 10 && cut.value("image_height").toDouble() > 10);
+        QCOMPARE(QByteArray::fromBase64(cut.value("image_data").toString().toLatin1()).size(),
+                 cut.value("image_width").toInt() * cut.value("image_height").toInt());
+    }
+
+    void annotationRunRefusesUnreadableData()
+    {
+        VXNotifier::clearToastCalls();
+        QByteArray result = "stale";
+        QVERIFY(!runOcrAnnotation("{\"not\": \"an array\"}", "[]", &result));
+        QVERIFY(!runOcrAnnotation("[]", "nope", &result));
+        QVERIFY(result.isEmpty());
+        QCOMPARE(VXNotifier::toastCalls().size(), 2);
+        QVERIFY(VXNotifier::toastCalls().last().text.contains("OCR template data cannot be read"));
+    }
+
     void screenshots()
     {
         // Pictures of printed text, as a camera's OCR tool delivers them.
@@ -457,9 +556,13 @@ private slots:
             t.setImageBinData(first.cropBinData(r));
             OCRTempletsItemsManager::instance()->addItem(t);
         }
+        // The camera's regions drawn from the shape store, as the workflow editor's run has them.
+        VXAnnotationStore::setInstance(TrainRoiStore::instance());
+        QVERIFY(TrainRoiStore::instance()->addOcrItemMarks());
         {
             Dialog d;
             d.click(d.picture(0, 0));
+            QCOMPARE(d.kit->currentROIs().size(), 1);
             d.cut({56, 12}, {86, 67}, QStringLiteral("A"));
             d.cut({88, 12}, {117, 67}, QStringLiteral("1"));
             for (QWidget *w : d.dlg.findChildren<QWidget *>())
@@ -472,6 +575,7 @@ private slots:
             d.dlg.closeButton()->click();
             QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
         }
+        TrainRoiStore::instance()->clear();
         {
             const OCRPicDataItem p = OCRPicDataItemsManager::instance()->items().value(0);
             VXAddOCRDialog add(p.toImage().copy(150, 12, 35, 57));
