@@ -18,6 +18,15 @@
 
 #include <cstdint>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Debian's Qt drops the earlier value of a repeated JSON key without freeing it
+// (scripts/lsan.supp lists it by its QJsonDocument::fromJson frame, which only the slow
+// unwinder finds through the uninstrumented library).
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+#endif
+
 namespace {
 
 void check(bool ok)
