@@ -199,6 +199,33 @@ private slots:
         releaseAll(one);
     }
 
+    // The project-open worker fills the store while the GUI thread waits; the copies the view
+    // gets afterwards belong to the GUI thread, and clearing there frees the worker's shapes.
+    void loadingOnTheOpenWorker()
+    {
+        makeProject(QStringLiteral("worker"), kStoreNode);
+        const TrainImageInfo a = addImage("/p/a.png");
+        VXRoiHistory shapes{step({rect(1, 1, 5, 5), polygon({{0, 0}, {3, 0}, {0, 3}})})};
+        store->writeImageMarks(a.imageFilePathName, 0, &shapes);
+        QVERIFY(store->save());
+        store->clear();
+        QScopedPointer<QThread> worker(QThread::create([this] { store->loadAllImageFiles(); }));
+        LiveObjects live;
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QCOMPARE(live.live(), 2L);
+        VXRoiHistory back;
+        int index = -1;
+        store->readImageMarks(a.imageFilePathName, index, back);
+        QCOMPARE(states(back.at(0)), states(shapes.at(0)));
+        for (const VXGraphicsROIBase *s : back.at(0)[QStringLiteral("ROI")][kStoreNode])
+            QCOMPARE(s->thread(), QThread::currentThread());
+        releaseAll(back);
+        store->clear();
+        QCOMPARE(live.live(), 0L);
+        releaseAll(shapes);
+    }
+
     void graphicsFileForms_data()
     {
         QTest::addColumn<QByteArray>("kinds");
