@@ -507,17 +507,32 @@ void ImageOperWidget::saveImageROILabels(const QString &imageFile)
 
 void ImageOperWidget::refreshROILabels()
 {
-    deleteRows();
-    buildRows(m_labels.current());
+    showRows(m_labels.current());
     scrollListToEnd();
 }
 
-void ImageOperWidget::buildRows(const RoiLabelHistory::Snapshot &snapshot)
+void ImageOperWidget::showRows(const RoiLabelHistory::Snapshot &snapshot)
 {
     if (!m_labelListWidget)
         return;
+    // The rows shown are those of the snapshot, as if built anew; rows already there are
+    // given the entries in order rather than made again, which keeps a long list quick.
+    while (m_rows.size() > snapshot.size()) {
+        ImageROILabels *row = m_rows.takeLast();
+        m_labelListWidget->layout()->removeWidget(row);
+        delete row;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        ImageROILabels *row = m_rows.at(i);
+        const RoiLabelInfo &entry = snapshot.at(i);
+        row->setNo(QString::number(entry.index));
+        row->setLabelText(entry.label);
+        row->setUuid(entry.uuid);
+        row->setSelected(false);
+    }
     QLayout *layout = m_labelListWidget->layout();
-    for (const RoiLabelInfo &entry : snapshot) {
+    for (int i = m_rows.size(); i < snapshot.size(); ++i) {
+        const RoiLabelInfo &entry = snapshot.at(i);
         auto *row = new ImageROILabels(m_labelListWidget);
         row->setNo(QString::number(entry.index));
         row->setLabelText(entry.label);
@@ -578,8 +593,7 @@ void ImageOperWidget::addImageROILabelSlot(const QString &uuid)
     entry.uuid = uuid;
     next.append(entry);
     m_labels.push(next);
-    deleteRows();
-    buildRows(next);
+    showRows(next);
     scrollListToEnd();
 }
 
@@ -589,7 +603,6 @@ void ImageOperWidget::addImageROILabelsSlot(const QStringList &roiTextList, cons
     qCDebug(lcTraining) << "ImageOperWidget::addImageROILabelsSlot";
     RoiLabelHistory::Snapshot next = m_labels.current();
     const int n = next.size();
-    deleteRows();
     qCDebug(lcTraining) << "list=" << next.size();
     // The view sends two lists of one length; a shorter text list leaves labels empty.
     for (int i = 0; i < uuidList.size(); ++i) {
@@ -601,7 +614,7 @@ void ImageOperWidget::addImageROILabelsSlot(const QStringList &roiTextList, cons
     }
     m_labels.push(next);
     qCDebug(lcTraining) << "list=" << next.size();
-    buildRows(next);
+    showRows(next);
     scrollListToEnd();
 }
 

@@ -105,7 +105,7 @@ private:
     void saveImageROILabels(const QString &imageFile);
     void refreshROILabels();
     void removeROILabel(const QString &uuid);
-    void buildRows(const RoiLabelHistory::Snapshot &snapshot);
+    void showRows(const RoiLabelHistory::Snapshot &snapshot);
     void deleteRows();
     void renumberRows();
     void scrollListToEnd();
