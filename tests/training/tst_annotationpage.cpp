@@ -257,6 +257,7 @@ private slots:
         QTest::newRow("classification") << "IMAGE_CLASSIFICATION" << QStringList{"toolButtonOriSize"};
         QTest::newRow("detection") << "OBJECT_DETECTION" << detection;
         QTest::newRow("rotated") << "ROTATED_OBJ_DETECTION" << detection;
+        QTest::newRow("other type: the image only") << "OCR_ANNOTATION" << QStringList{"toolButtonOriSize"};
     }
 
     void toolBarByType()
@@ -271,6 +272,15 @@ private slots:
                 shown << b->objectName();
         QCOMPARE(shown, visible);
         QCOMPARE(page->findChild<QFrame *>("line")->isVisible(), visible.size() > 1);
+        if (type == QLatin1String("OCR_ANNOTATION")) {
+            QVERIFY(!page->tabWidget()->isVisible());
+            const QString a = addPicture(coretest::root().path() + "/other/A.png");
+            page->showImage(a, QString());
+            QCOMPARE(page->imageView()->item()->pixmap().width(), 400);
+            page->saveSettingSlot();
+            QVERIFY(!QFile::exists(coretest::root().path() + "/other/A.json"));
+            return;
+        }
         QCOMPARE(page->tabWidget()->count(), 1);
         QCOMPARE(page->tabWidget()->tabText(0), QStringLiteral("Annotation"));
         QCOMPARE(kitOf(page.get())->nodeId(), type);
