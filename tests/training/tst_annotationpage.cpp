@@ -602,10 +602,26 @@ private slots:
         QTest::keyClick(page->labelScrollArea(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(next.count(), 1);
         QCOMPARE(prev.count(), 1);
+        // From a label box too, and a label typed but not yet ended is kept first.
+        const QString a = addPicture(coretest::root().path() + "/keys/A.png");
+        page->showImage(a, QString());
+        drawRect(page.get(), 20, 20, 80, 80);
+        ImageROILabels *row = page->labelRows().first();
+        row->comboBox()->setFocus();
+        QTest::keyClicks(row->comboBox(), "cat");
+        QTest::keyClick(row->comboBox(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(next.count(), 2);
+        QCOMPARE(row->labelText(), QStringLiteral("cat"));
+        QCOMPARE(page->labelHistory().at(page->labelHistoryIndex()).first().label, QStringLiteral("cat"));
+        QCOMPARE(kitOf(page.get())->currentROIs().first()->roiText(), QStringLiteral("cat"));
+        row->comboBox()->setFocus();
+        QTest::keyClick(row->comboBox(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(prev.count(), 2);
+        QCOMPARE(row->labelText(), QStringLiteral("cat"));
         // The view's own keys are passed on as well.
         page->imageView()->setFocus();
         QTest::keyClick(page->imageView(), Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(next.count(), 2);
+        QCOMPARE(next.count(), 3);
     }
 
     // ---- image classification ------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "vximageviewwidget.h"
 #include "vxnotifier.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -227,8 +228,8 @@ void ImageOperWidget::initialize()
         };
         m_prevShortcut = shortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
         m_nextShortcut = shortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-        connect(m_prevShortcut, &QShortcut::activated, this, &ImageOperWidget::prevImage);
-        connect(m_nextShortcut, &QShortcut::activated, this, &ImageOperWidget::nextImage);
+        connect(m_prevShortcut, &QShortcut::activated, this, [this]() { stepImage(false); });
+        connect(m_nextShortcut, &QShortcut::activated, this, [this]() { stepImage(true); });
     }
 
     initOperButtonStyles();
@@ -262,6 +263,19 @@ void ImageOperWidget::initialize()
     connect(this, &ImageOperWidget::setROIGraphicsText, v, &VXImageViewWidget::setROIGraphicsText);
     connect(v, &VXImageViewWidget::prevImage, this, &ImageOperWidget::prevImage);
     connect(v, &VXImageViewWidget::nextImage, this, &ImageOperWidget::nextImage);
+}
+
+void ImageOperWidget::stepImage(bool next)
+{
+    // A label still being typed is ended first, so it is kept with the image it was typed for.
+    // The focus stays in the list, so the keys go on working.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && m_labelListWidget && m_labelListWidget->isAncestorOf(focus))
+        m_labelScrollArea->setFocus(Qt::ShortcutFocusReason);
+    if (next)
+        emit nextImage();
+    else
+        emit prevImage();
 }
 
 // ---- tools -------------------------------------------------------------------------------

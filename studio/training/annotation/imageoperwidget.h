@@ -91,6 +91,7 @@ private:
     struct Form;
 
     void initialize();
+    void stepImage(bool next);
     bool isDetection() const;
     bool isClassification() const;
     void chooseTool(QToolButton *button, const QString &shape);
