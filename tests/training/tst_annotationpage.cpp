@@ -693,6 +693,19 @@ private slots:
         QVERIFY(vxtest::shootScreen(page.get(), "annotationpage"));
         const QImage shot = page->grab().toImage();
         QVERIFY(shot.pixel(5, 5) != shot.pixel(shot.width() / 2, shot.height() / 3));
+        page->close();
+    }
+
+    void screenshotClassification()
+    {
+        const QString dir = freshProject(QStringLiteral("IMAGE_CLASSIFICATION"));
+        const QString a = addPicture(dir + "shot/A.png", 800, 600);
+        auto page = shownPage();
+        page->showImage(a, QStringLiteral("bolt"));
+        page->changeImageLabel(QStringLiteral("nut"));
+        page->changeImageLabel(QStringLiteral("bolt"));
+        QVERIFY(vxtest::shootScreen(page.get(), "annotationpage_classification"));
+        page->close();
     }
 };
 
