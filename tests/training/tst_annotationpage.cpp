@@ -427,6 +427,23 @@ private slots:
         QCOMPARE(pageRowTexts(page.get()), QStringList{"1:nut"});
     }
 
+    void unreadablePictureShowsNothing()
+    {
+        const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
+        const QString a = addPicture(dir + "bad/A.png");
+        const QString broken = dir + "bad/B.png";
+        coretest::writeFile(broken, "not a picture");
+        auto page = shownAnnotationPage();
+        page->showImage(a, QString());
+        QVERIFY(!page->imageView()->item()->pixmap().isNull());
+        page->showImage(broken, QString());
+        QCOMPARE(page->currentImageFile(), broken);
+        QVERIFY(page->imageView()->item()->pixmap().isNull());
+        // Still the image shown: it is saved when left.
+        page->showImage(a, QString());
+        QVERIFY(QFile::exists(dir + "bad/B.json"));
+    }
+
     void removedImages()
     {
         const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));

@@ -390,24 +390,29 @@ void ImageOperWidget::showImage(const QString &file, const QString &label)
     if (isClassification()) {
         saveSettingSlot(m_currentImageFile);
         m_currentImageFile = file;
-        m_imageView->loadImageFile(file);
-        m_imageView->zoom(0);
+        loadPicture(file);
         m_imageLabels->setCurrentLabel(label);
         m_imageLabels->show();
     } else if (isDetection()) {
         saveSettingSlot(m_currentImageFile);
         m_currentImageFile = file;
-        m_imageView->loadImageFile(file);
-        m_imageView->zoom(0);
+        loadPicture(file);
         m_imageView->loadImageROIs();
         loadImageROILabels(file);
         // The tool chosen stays chosen from one image to the next.
         applyTool();
     } else {
         m_currentImageFile = file;
-        m_imageView->loadImageFile(file);
-        m_imageView->zoom(0);
+        loadPicture(file);
     }
+}
+
+void ImageOperWidget::loadPicture(const QString &file)
+{
+    // A file that cannot be read shows no picture, not the one of the image left.
+    m_imageView->clearImage();
+    m_imageView->loadImageFile(file);
+    m_imageView->zoom(0);
 }
 
 void ImageOperWidget::isRemoveFile(const QList<QString> &fileList)

@@ -92,6 +92,7 @@ private:
 
     void initialize();
     void stepImage(bool next);
+    void loadPicture(const QString &file);
     bool isDetection() const;
     bool isClassification() const;
     void chooseTool(QToolButton *button, const QString &shape);
