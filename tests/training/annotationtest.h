@@ -60,7 +60,7 @@ inline QString addPicture(const QString &path, int w = 400, int h = 300)
 }
 
 // Mouse events on the view's viewport, at picture pixels.
-struct Mouse
+struct ViewMouse
 {
     VXImageViewWidget *view;
 
@@ -102,7 +102,7 @@ inline void clickTool(ImageOperWidget *page, const char *name)
 inline void drawRect(ImageOperWidget *page, double x0, double y0, double x1, double y1)
 {
     clickTool(page, "toolButtonRect");
-    Mouse{page->imageView()}.drag(QPointF(x0, y0), QPointF(x1, y1));
+    ViewMouse{page->imageView()}.drag(QPointF(x0, y0), QPointF(x1, y1));
 }
 
 } // namespace annotationtest

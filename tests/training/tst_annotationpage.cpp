@@ -18,17 +18,18 @@
 #include <QTabWidget>
 #include <QtTest>
 
+// A namespace of its own: the test group builds files in batches, so nothing leaks into the next.
+namespace annotationpagetests {
 using namespace annotationtest;
-using trainingtest::waitUntil;
 
 namespace {
 
-QJsonObject readJson(const QString &path)
+QJsonObject readPageJson(const QString &path)
 {
     return QJsonDocument::fromJson(coretest::readFile(path)).object();
 }
 
-QStringList rowTexts(ImageOperWidget *page)
+QStringList pageRowTexts(ImageOperWidget *page)
 {
     QStringList out;
     for (ImageROILabels *row : page->labelRows())
@@ -36,7 +37,7 @@ QStringList rowTexts(ImageOperWidget *page)
     return out;
 }
 
-QStringList choices(ImageROILabelComboBox *box)
+QStringList boxChoices(ImageROILabelComboBox *box)
 {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
@@ -44,18 +45,18 @@ QStringList choices(ImageROILabelComboBox *box)
     return out;
 }
 
-QString labelFileOf(const QString &image)
+QString pageLabelFileOf(const QString &image)
 {
     return TrainProjectInfo::instance()->imageRoiLabelDir() + TrainImageList::instance()->uuidOf(image);
 }
 
-QString graphicsFileOf(const QString &image)
+QString pageGraphicsFileOf(const QString &image)
 {
     return TrainProjectInfo::instance()->typeDir() + TrainImageList::instance()->uuidOf(image);
 }
 
 // A page of the project type, shown at its form size.
-std::unique_ptr<ImageOperWidget> shownPage(int height = 701)
+std::unique_ptr<ImageOperWidget> shownAnnotationPage(int height = 701)
 {
     auto page = std::make_unique<ImageOperWidget>();
     page->resize(963, height);
@@ -66,7 +67,7 @@ std::unique_ptr<ImageOperWidget> shownPage(int height = 701)
 }
 
 // Types text into a row's label box and ends the edit with Return.
-void typeLabel(ImageROILabels *row, const QString &text)
+void typePageLabel(ImageROILabels *row, const QString &text)
 {
     row->comboBox()->setFocus();
     row->comboBox()->lineEdit()->clear();
@@ -75,14 +76,14 @@ void typeLabel(ImageROILabels *row, const QString &text)
 }
 
 // The shape store as the view sees it, telling each read before it answers.
-class WatchedStore : public VXAnnotationStore
+class WatchedPageStore : public VXAnnotationStore
 {
 public:
-    explicit WatchedStore(std::function<void(const QString &)> onRead) : m_onRead(std::move(onRead))
+    explicit WatchedPageStore(std::function<void(const QString &)> onRead) : m_onRead(std::move(onRead))
     {
         VXAnnotationStore::setInstance(this);
     }
-    ~WatchedStore() override { VXAnnotationStore::setInstance(TrainRoiStore::instance()); }
+    ~WatchedPageStore() override { VXAnnotationStore::setInstance(TrainRoiStore::instance()); }
     void readImageMarks(const QString &imagePath, int &index, VXRoiHistory &history) override
     {
         m_onRead(imagePath);
@@ -119,10 +120,10 @@ private slots:
         QSignalSpy changed(&row, &ImageROILabels::currTextChanged);
         row.setLabelText(QStringLiteral("dog"));
         row.setLabelList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-        QCOMPARE(choices(row.comboBox()), (QStringList{"c", "b", "a"}));
+        QCOMPARE(boxChoices(row.comboBox()), (QStringList{"c", "b", "a"}));
         QCOMPARE(row.labelText(), QStringLiteral("dog"));
         row.setLabelList({QStringLiteral("x")});
-        QCOMPARE(choices(row.comboBox()), QStringList{"x"});
+        QCOMPARE(boxChoices(row.comboBox()), QStringList{"x"});
         QCOMPARE(row.labelText(), QStringLiteral("dog"));
         QCOMPARE(changed.count(), 0);
         QVERIFY(!row.isSelected());
@@ -257,6 +258,7 @@ private slots:
         QTest::newRow("classification") << "IMAGE_CLASSIFICATION" << QStringList{"toolButtonOriSize"};
         QTest::newRow("detection") << "OBJECT_DETECTION" << detection;
         QTest::newRow("rotated") << "ROTATED_OBJ_DETECTION" << detection;
+        QTest::newRow("other type: the image only") << "OCR_ANNOTATION" << QStringList{"toolButtonOriSize"};
     }
 
     void toolBarByType()
@@ -264,13 +266,22 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QStringList, visible);
         freshProject(type);
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         QStringList shown;
         for (QToolButton *b : page->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
             if (b->isVisible())
                 shown << b->objectName();
         QCOMPARE(shown, visible);
         QCOMPARE(page->findChild<QFrame *>("line")->isVisible(), visible.size() > 1);
+        if (type == QLatin1String("OCR_ANNOTATION")) {
+            QVERIFY(!page->tabWidget()->isVisible());
+            const QString a = addPicture(coretest::root().path() + "/other/A.png");
+            page->showImage(a, QString());
+            QCOMPARE(page->imageView()->item()->pixmap().width(), 400);
+            page->saveSettingSlot();
+            QVERIFY(!QFile::exists(coretest::root().path() + "/other/A.json"));
+            return;
+        }
         QCOMPARE(page->tabWidget()->count(), 1);
         QCOMPARE(page->tabWidget()->tabText(0), QStringLiteral("Annotation"));
         QCOMPARE(kitOf(page.get())->nodeId(), type);
@@ -279,7 +290,7 @@ private slots:
     void noImageChangesNothing()
     {
         freshProject(QStringLiteral("OBJECT_DETECTION"));
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         const QString mouseLook = page->toolButton("toolButtonMouse")->styleSheet();
         QVERIFY(mouseLook.contains("rgb(12, 52, 132)"));
         QSignalSpy undo(page.get(), &ImageOperWidget::backwardOper);
@@ -306,11 +317,11 @@ private slots:
         QJsonObject old{{"version", "5.0.1"}, {"flags", QJsonObject{{"k", 1}}}, {"imagePath", "A.png"},
                         {"custom", 7}, {"shapes", QJsonArray{}}};
         coretest::writeFile(dir + "pics/A.json", QJsonDocument(old).toJson());
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         page->showImage(b, QString());
         drawRect(page.get(), 50, 60, 150, 160);
         QCOMPARE(page->labelRows().size(), 1);
-        typeLabel(page->labelRows().first(), QStringLiteral("bird"));
+        typePageLabel(page->labelRows().first(), QStringLiteral("bird"));
 
         page->showImage(a, QString());
         QCOMPARE(page->currentImageFile(), a);
@@ -318,37 +329,37 @@ private slots:
         drawRect(page.get(), 20, 30, 120, 90);
         drawRect(page.get(), 200, 100, 300, 200);
         QCOMPARE(page->labelRows().size(), 2);
-        typeLabel(page->labelRows().at(0), QStringLiteral("cat"));
-        typeLabel(page->labelRows().at(1), QStringLiteral("dog"));
+        typePageLabel(page->labelRows().at(0), QStringLiteral("cat"));
+        typePageLabel(page->labelRows().at(1), QStringLiteral("dog"));
         QCOMPARE(kitOf(page.get())->currentROIs().first()->roiText(), QStringLiteral("cat"));
 
         // When the view asks for B's shapes, everything of A is on disk already.
         bool checked = false;
         QStringList shapesSeen;
-        WatchedStore watch([&](const QString &path) {
+        WatchedPageStore watch([&](const QString &path) {
             if (path != b || checked)
                 return;
-            checked = QFile::exists(graphicsFileOf(a)) && QFile::exists(labelFileOf(a));
-            for (const QJsonValue &v : readJson(dir + "pics/A.json").value("shapes").toArray())
+            checked = QFile::exists(pageGraphicsFileOf(a)) && QFile::exists(pageLabelFileOf(a));
+            for (const QJsonValue &v : readPageJson(dir + "pics/A.json").value("shapes").toArray())
                 shapesSeen << v.toObject().value("label").toString();
         });
         page->showImage(b, QString());
         QVERIFY(checked);
         QCOMPARE(shapesSeen, (QStringList{"cat", "dog"}));
-        QCOMPARE(rowTexts(page.get()), QStringList{"1:bird"});
+        QCOMPARE(pageRowTexts(page.get()), QStringList{"1:bird"});
 
-        const QJsonObject saved = readJson(dir + "pics/A.json");
+        const QJsonObject saved = readPageJson(dir + "pics/A.json");
         QCOMPARE(saved.value("custom").toInt(), 7);
         QCOMPARE(saved.value("version").toString(), QStringLiteral("5.0.1"));
         QCOMPARE(saved.value("flags").toObject().value("k").toInt(), 1);
-        const QJsonObject labels = readJson(labelFileOf(a));
+        const QJsonObject labels = readPageJson(pageLabelFileOf(a));
         QCOMPARE(labels.value("image").toString(), a);
         QCOMPARE(labels.value("info").toArray().size(), 2);
-        QCOMPARE(readJson(graphicsFileOf(a)).value("fileName").toString(), a);
+        QCOMPARE(readPageJson(pageGraphicsFileOf(a)).value("fileName").toString(), a);
 
         // Back on A: shapes, rows and labels as they were left.
         page->showImage(a, QString());
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:dog"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:dog"}));
         QCOMPARE(kitOf(page.get())->currentROIs().size(), 2);
         // Showing the same image again saves nothing.
         QFile::remove(dir + "pics/A.json");
@@ -379,11 +390,11 @@ private slots:
         const QString path = dir + "names/" + image;
         QCOMPARE(ImageOperWidget::annotationFilePath(path), dir + "names/" + annotation);
         addPicture(path);
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         page->showImage(path, QString());
         drawRect(page.get(), 10, 10, 60, 60);
         page->saveSettingSlot();
-        const QJsonObject doc = readJson(dir + "names/" + annotation);
+        const QJsonObject doc = readPageJson(dir + "names/" + annotation);
         QCOMPARE(doc.value("shapes").toArray().size(), 1);
         QCOMPARE(doc.value("imageWidth").toInt(), 400);
     }
@@ -396,11 +407,11 @@ private slots:
         const QString c = addPicture(dir + "ro/C.png");
         QDir().mkpath(dir + "ro/A.json"); // a folder where the file would go
         coretest::writeFile(dir + "ro/C.json", "[1, 2]\n"); // not an object: not ours to replace
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         VXNotifier::clearToastCalls();
         page->showImage(a, QString());
         drawRect(page.get(), 30, 30, 130, 130);
-        typeLabel(page->labelRows().first(), QStringLiteral("nut"));
+        typePageLabel(page->labelRows().first(), QStringLiteral("nut"));
         page->showImage(c, QString());
         drawRect(page.get(), 30, 30, 90, 90);
         page->showImage(b, QString());
@@ -408,12 +419,29 @@ private slots:
         QCOMPARE(VXNotifier::toastCalls().first().text, QStringLiteral("Saving failed."));
         QCOMPARE(coretest::readFile(dir + "ro/C.json"), QByteArray("[1, 2]\n"));
         // The stores hold both drawings and their files were written.
-        QVERIFY(QFile::exists(graphicsFileOf(a)));
-        QVERIFY(QFile::exists(labelFileOf(a)));
-        QVERIFY(QFile::exists(graphicsFileOf(c)));
+        QVERIFY(QFile::exists(pageGraphicsFileOf(a)));
+        QVERIFY(QFile::exists(pageLabelFileOf(a)));
+        QVERIFY(QFile::exists(pageGraphicsFileOf(c)));
         page->showImage(a, QString());
         QCOMPARE(kitOf(page.get())->currentROIs().size(), 1);
-        QCOMPARE(rowTexts(page.get()), QStringList{"1:nut"});
+        QCOMPARE(pageRowTexts(page.get()), QStringList{"1:nut"});
+    }
+
+    void unreadablePictureShowsNothing()
+    {
+        const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
+        const QString a = addPicture(dir + "bad/A.png");
+        const QString broken = dir + "bad/B.png";
+        coretest::writeFile(broken, "not a picture");
+        auto page = shownAnnotationPage();
+        page->showImage(a, QString());
+        QVERIFY(!page->imageView()->item()->pixmap().isNull());
+        page->showImage(broken, QString());
+        QCOMPARE(page->currentImageFile(), broken);
+        QVERIFY(page->imageView()->item()->pixmap().isNull());
+        // Still the image shown: it is saved when left.
+        page->showImage(a, QString());
+        QVERIFY(QFile::exists(dir + "bad/B.json"));
     }
 
     void removedImages()
@@ -421,7 +449,7 @@ private slots:
         const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
         const QString a = addPicture(dir + "rm/A.png");
         const QString b = addPicture(dir + "rm/B.png");
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         page->showImage(a, QString());
         drawRect(page.get(), 30, 30, 130, 130);
         page->isRemoveFile({b});
@@ -434,7 +462,7 @@ private slots:
         QCOMPARE(page->labelHistoryIndex(), 0);
         QCOMPARE(kitOf(page.get())->shapeCount(), 0);
         QVERIFY(!QFile::exists(dir + "rm/A.json"));
-        QVERIFY(!QFile::exists(graphicsFileOf(a)));
+        QVERIFY(!QFile::exists(pageGraphicsFileOf(a)));
     }
 
     // ---- the label list and its undo history ---------------------------------------------
@@ -444,12 +472,12 @@ private slots:
         const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
         const QString a = addPicture(dir + "u/A.png", 600, 900);
         const QString b = addPicture(dir + "u/B.png");
-        auto page = shownPage(420); // a short list, so it scrolls
+        auto page = shownAnnotationPage(420); // a short list, so it scrolls
         page->showImage(a, QString());
         VXGraphicsROIKit *kit = kitOf(page.get());
         for (int i = 0; i < 3; ++i)
             drawRect(page.get(), 40.0 + 150 * i, 40, 140.0 + 150 * i, 140);
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:", "2:", "3:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:", "2:", "3:"}));
         QScrollBar *bar = page->labelScrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
@@ -458,19 +486,19 @@ private slots:
         const QString second = page->labelRows().at(1)->uuid();
         const int steps = page->labelHistory().size();
         QTest::mouseClick(page->labelRows().at(1)->deleteButton(), Qt::LeftButton);
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:", "2:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:", "2:"}));
         QCOMPARE(page->labelHistory().size(), steps + 1);
         QVERIFY(!kit->findROI(second));
         QCOMPARE(kit->shapeCount(), 2);
 
         // A label survives the undo and redo of a later shape's creation.
-        typeLabel(page->labelRows().at(0), QStringLiteral("cat"));
+        typePageLabel(page->labelRows().at(0), QStringLiteral("cat"));
         drawRect(page.get(), 40, 300, 140, 400);
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
         clickTool(page.get(), "toolButtonBackward");
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:"}));
         clickTool(page.get(), "toolButtonForward");
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
         // Redo at the newest step does nothing.
         const int at = page->labelHistoryIndex();
         clickTool(page.get(), "toolButtonForward");
@@ -479,9 +507,9 @@ private slots:
         // Two undos, then a new shape: the redo steps are gone.
         clickTool(page.get(), "toolButtonBackward");
         clickTool(page.get(), "toolButtonBackward");
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
         drawRect(page.get(), 300, 300, 400, 400);
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:", "4:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:", "4:"}));
         const int newest = page->labelHistoryIndex();
         QCOMPARE(newest, page->labelHistory().size() - 1);
         clickTool(page.get(), "toolButtonForward");
@@ -496,7 +524,7 @@ private slots:
         QCOMPARE(kit->shapeCount(), 0);
         for (int i = 0; i < 20; ++i)
             clickTool(page.get(), "toolButtonForward");
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:", "4:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:", "4:"}));
 
         // The image shown again comes back with its rows and its undo position.
         const int position = page->labelHistoryIndex();
@@ -504,9 +532,9 @@ private slots:
         QCOMPARE(page->labelRows().size(), 0);
         page->showImage(a, QString());
         QCOMPARE(page->labelHistoryIndex(), position);
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:", "4:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:", "4:"}));
         clickTool(page.get(), "toolButtonBackward");
-        QCOMPARE(rowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:"}));
         QCOMPARE(kit->shapeCount(), 3);
         clickTool(page.get(), "toolButtonForward");
 
@@ -529,7 +557,7 @@ private slots:
     {
         const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
         const QString a = addPicture(dir + "s/A.png");
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         page->showImage(a, QString());
         for (int i = 0; i < 3; ++i)
             drawRect(page.get(), 20.0 + 120 * i, 40, 100.0 + 120 * i, 120);
@@ -545,7 +573,7 @@ private slots:
         QCOMPARE(marks(), (QList<bool>{true, false, true}));
         // One shape picked with the mouse in the view: only its row stays marked.
         clickTool(page.get(), "toolButtonMouse");
-        Mouse{page->imageView()}.click({260, 80});
+        ViewMouse{page->imageView()}.click({260, 80});
         QCOMPARE(marks(), (QList<bool>{false, false, true}));
         // Focus into row 1: it is marked and its shape selected in the view.
         QTest::mouseClick(rows.at(0)->comboBox()->lineEdit(), Qt::LeftButton);
@@ -562,29 +590,29 @@ private slots:
         const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
         TrainRoiLabelStore::instance()->writeLabelHistory({QStringLiteral("old")});
         const QString a = addPicture(dir + "h/A.png");
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         QCOMPARE(page->historyLabels(), QStringList{"old"});
         page->showImage(a, QString());
         drawRect(page.get(), 20, 20, 80, 80);
         drawRect(page.get(), 120, 20, 180, 80);
         const QString hislabel = TrainProjectInfo::instance()->imageRoiLabelDir() + "hislabel";
-        typeLabel(page->labelRows().at(0), QStringLiteral("Cat"));
-        typeLabel(page->labelRows().at(1), QStringLiteral("cat"));
-        typeLabel(page->labelRows().at(0), QStringLiteral("old"));
+        typePageLabel(page->labelRows().at(0), QStringLiteral("Cat"));
+        typePageLabel(page->labelRows().at(1), QStringLiteral("cat"));
+        typePageLabel(page->labelRows().at(0), QStringLiteral("old"));
         QCOMPARE(page->historyLabels(), (QStringList{"old", "Cat", "cat"}));
         QCOMPARE(QString::fromUtf8(coretest::readFile(hislabel)), QStringLiteral("old`Cat`cat"));
         for (ImageROILabels *row : page->labelRows())
-            QCOMPARE(choices(row->comboBox()), (QStringList{"cat", "Cat", "old"}));
+            QCOMPARE(boxChoices(row->comboBox()), (QStringList{"cat", "Cat", "old"}));
         // The labels reach the shapes, and rows made later offer every label.
         QCOMPARE(kitOf(page.get())->currentROIs().at(1)->roiText(), QStringLiteral("cat"));
         drawRect(page.get(), 220, 20, 280, 80);
-        QCOMPARE(choices(page->labelRows().at(2)->comboBox()), (QStringList{"cat", "Cat", "old"}));
+        QCOMPARE(boxChoices(page->labelRows().at(2)->comboBox()), (QStringList{"cat", "Cat", "old"}));
     }
 
     void shortcutsInTheList()
     {
         freshProject(QStringLiteral("OBJECT_DETECTION"));
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         QSignalSpy prev(page.get(), &ImageOperWidget::prevImage);
         QSignalSpy next(page.get(), &ImageOperWidget::nextImage);
         page->labelScrollArea()->setFocus();
@@ -592,10 +620,26 @@ private slots:
         QTest::keyClick(page->labelScrollArea(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(next.count(), 1);
         QCOMPARE(prev.count(), 1);
+        // From a label box too, and a label typed but not yet ended is kept first.
+        const QString a = addPicture(coretest::root().path() + "/keys/A.png");
+        page->showImage(a, QString());
+        drawRect(page.get(), 20, 20, 80, 80);
+        ImageROILabels *row = page->labelRows().first();
+        row->comboBox()->setFocus();
+        QTest::keyClicks(row->comboBox(), "cat");
+        QTest::keyClick(row->comboBox(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(next.count(), 2);
+        QCOMPARE(row->labelText(), QStringLiteral("cat"));
+        QCOMPARE(page->labelHistory().at(page->labelHistoryIndex()).first().label, QStringLiteral("cat"));
+        QCOMPARE(kitOf(page.get())->currentROIs().first()->roiText(), QStringLiteral("cat"));
+        row->comboBox()->setFocus();
+        QTest::keyClick(row->comboBox(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(prev.count(), 2);
+        QCOMPARE(row->labelText(), QStringLiteral("cat"));
         // The view's own keys are passed on as well.
         page->imageView()->setFocus();
         QTest::keyClick(page->imageView(), Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(next.count(), 2);
+        QCOMPARE(next.count(), 3);
     }
 
     // ---- image classification ------------------------------------------------------------
@@ -606,7 +650,7 @@ private slots:
         const QString a = addPicture(dir + "c/A.png");
         const QString b = addPicture(dir + "c/B.png");
         coretest::writeFile(dir + "c/B.json", QJsonDocument(QJsonObject{{"imageLabel", "x"}, {"mine", true}}).toJson());
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         QVERIFY(!page->imageLabels()->isVisible());
         page->showImage(a, QStringLiteral("cat"));
         QVERIFY(page->imageLabels()->isVisible());
@@ -625,7 +669,7 @@ private slots:
         QCOMPARE(label.count(), 1);
         QCOMPARE(label.first(), (QList<QVariant>{a, "dog"}));
         // A new file holds the whole document.
-        const QJsonObject doc = readJson(dir + "c/A.json");
+        const QJsonObject doc = readPageJson(dir + "c/A.json");
         QCOMPARE(doc, QJsonDocument::fromJson(TrainProjectInfo::instance()->annotationJson(a)).object());
         QCOMPARE(doc.value("imageLabel").toString(), QStringLiteral("dog"));
         QCOMPARE(doc.value("imageWidth").toInt(), 400);
@@ -636,12 +680,12 @@ private slots:
         QCOMPARE(label.count(), 1);
         TrainImageList::instance()->setLabel(b, QStringLiteral("owl"));
         page->saveSettingImageLabelSlot({b});
-        const QJsonObject bDoc = readJson(dir + "c/B.json");
+        const QJsonObject bDoc = readPageJson(dir + "c/B.json");
         QCOMPARE(bDoc.value("imageLabel").toString(), QStringLiteral("owl"));
         QVERIFY(bDoc.value("mine").toBool());
         QVERIFY(!bDoc.contains("shapes"));
         // No shape tools: a drag on the view draws nothing.
-        Mouse{page->imageView()}.drag({20, 20}, {200, 200});
+        ViewMouse{page->imageView()}.drag({20, 20}, {200, 200});
         QCOMPARE(kitOf(page.get())->shapeCount(), 0);
     }
 
@@ -653,12 +697,12 @@ private slots:
         TrainRoiLabelStore::instance()->writeLabelHistory({QStringLiteral("bolt"), QStringLiteral("nut")});
         const QString a = addPicture(dir + "shot/A.png", 800, 600);
         VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
-        auto page = shownPage();
+        auto page = shownAnnotationPage();
         page->showImage(a, QString());
         drawRect(page.get(), 160, 150, 360, 350);
         drawRect(page.get(), 400, 200, 660, 400);
-        typeLabel(page->labelRows().at(0), QStringLiteral("nut"));
-        typeLabel(page->labelRows().at(1), QStringLiteral("bolt"));
+        typePageLabel(page->labelRows().at(0), QStringLiteral("nut"));
+        typePageLabel(page->labelRows().at(1), QStringLiteral("bolt"));
         clickTool(page.get(), "toolButtonRect");
         for (QWidget *w : page->findChildren<QWidget *>()) {
             const QString text = w->property("text").toString();
@@ -667,8 +711,23 @@ private slots:
         QVERIFY(vxtest::shootScreen(page.get(), "annotationpage"));
         const QImage shot = page->grab().toImage();
         QVERIFY(shot.pixel(5, 5) != shot.pixel(shot.width() / 2, shot.height() / 3));
+        page->close();
+    }
+
+    void screenshotClassification()
+    {
+        const QString dir = freshProject(QStringLiteral("IMAGE_CLASSIFICATION"));
+        const QString a = addPicture(dir + "shot/A.png", 800, 600);
+        auto page = shownAnnotationPage();
+        page->showImage(a, QStringLiteral("bolt"));
+        page->changeImageLabel(QStringLiteral("nut"));
+        page->changeImageLabel(QStringLiteral("bolt"));
+        QVERIFY(vxtest::shootScreen(page.get(), "annotationpage_classification"));
+        page->close();
     }
 };
 
 VX_CORE_TEST_MAIN(TestAnnotationPage)
+} // namespace annotationpagetests
+
 #include "tst_annotationpage.moc"

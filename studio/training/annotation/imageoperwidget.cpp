@@ -13,6 +13,7 @@
 #include "vximageviewwidget.h"
 #include "vxnotifier.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -227,8 +228,8 @@ void ImageOperWidget::initialize()
         };
         m_prevShortcut = shortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
         m_nextShortcut = shortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-        connect(m_prevShortcut, &QShortcut::activated, this, &ImageOperWidget::prevImage);
-        connect(m_nextShortcut, &QShortcut::activated, this, &ImageOperWidget::nextImage);
+        connect(m_prevShortcut, &QShortcut::activated, this, [this]() { stepImage(false); });
+        connect(m_nextShortcut, &QShortcut::activated, this, [this]() { stepImage(true); });
     }
 
     initOperButtonStyles();
@@ -262,6 +263,19 @@ void ImageOperWidget::initialize()
     connect(this, &ImageOperWidget::setROIGraphicsText, v, &VXImageViewWidget::setROIGraphicsText);
     connect(v, &VXImageViewWidget::prevImage, this, &ImageOperWidget::prevImage);
     connect(v, &VXImageViewWidget::nextImage, this, &ImageOperWidget::nextImage);
+}
+
+void ImageOperWidget::stepImage(bool next)
+{
+    // A label still being typed is ended first, so it is kept with the image it was typed for.
+    // The focus stays in the list, so the keys go on working.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && m_labelListWidget && m_labelListWidget->isAncestorOf(focus))
+        m_labelScrollArea->setFocus(Qt::ShortcutFocusReason);
+    if (next)
+        emit nextImage();
+    else
+        emit prevImage();
 }
 
 // ---- tools -------------------------------------------------------------------------------
@@ -376,24 +390,29 @@ void ImageOperWidget::showImage(const QString &file, const QString &label)
     if (isClassification()) {
         saveSettingSlot(m_currentImageFile);
         m_currentImageFile = file;
-        m_imageView->loadImageFile(file);
-        m_imageView->zoom(0);
+        loadPicture(file);
         m_imageLabels->setCurrentLabel(label);
         m_imageLabels->show();
     } else if (isDetection()) {
         saveSettingSlot(m_currentImageFile);
         m_currentImageFile = file;
-        m_imageView->loadImageFile(file);
-        m_imageView->zoom(0);
+        loadPicture(file);
         m_imageView->loadImageROIs();
         loadImageROILabels(file);
         // The tool chosen stays chosen from one image to the next.
         applyTool();
     } else {
         m_currentImageFile = file;
-        m_imageView->loadImageFile(file);
-        m_imageView->zoom(0);
+        loadPicture(file);
     }
+}
+
+void ImageOperWidget::loadPicture(const QString &file)
+{
+    // A file that cannot be read shows no picture, not the one of the image left.
+    m_imageView->clearImage();
+    m_imageView->loadImageFile(file);
+    m_imageView->zoom(0);
 }
 
 void ImageOperWidget::isRemoveFile(const QList<QString> &fileList)
@@ -507,17 +526,32 @@ void ImageOperWidget::saveImageROILabels(const QString &imageFile)
 
 void ImageOperWidget::refreshROILabels()
 {
-    deleteRows();
-    buildRows(m_labels.current());
+    showRows(m_labels.current());
     scrollListToEnd();
 }
 
-void ImageOperWidget::buildRows(const RoiLabelHistory::Snapshot &snapshot)
+void ImageOperWidget::showRows(const RoiLabelHistory::Snapshot &snapshot)
 {
     if (!m_labelListWidget)
         return;
+    // The rows shown are those of the snapshot, as if built anew; rows already there are
+    // given the entries in order rather than made again, which keeps a long list quick.
+    while (m_rows.size() > snapshot.size()) {
+        ImageROILabels *row = m_rows.takeLast();
+        m_labelListWidget->layout()->removeWidget(row);
+        delete row;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        ImageROILabels *row = m_rows.at(i);
+        const RoiLabelInfo &entry = snapshot.at(i);
+        row->setNo(QString::number(entry.index));
+        row->setLabelText(entry.label);
+        row->setUuid(entry.uuid);
+        row->setSelected(false);
+    }
     QLayout *layout = m_labelListWidget->layout();
-    for (const RoiLabelInfo &entry : snapshot) {
+    for (int i = m_rows.size(); i < snapshot.size(); ++i) {
+        const RoiLabelInfo &entry = snapshot.at(i);
         auto *row = new ImageROILabels(m_labelListWidget);
         row->setNo(QString::number(entry.index));
         row->setLabelText(entry.label);
@@ -578,8 +612,7 @@ void ImageOperWidget::addImageROILabelSlot(const QString &uuid)
     entry.uuid = uuid;
     next.append(entry);
     m_labels.push(next);
-    deleteRows();
-    buildRows(next);
+    showRows(next);
     scrollListToEnd();
 }
 
@@ -589,7 +622,6 @@ void ImageOperWidget::addImageROILabelsSlot(const QStringList &roiTextList, cons
     qCDebug(lcTraining) << "ImageOperWidget::addImageROILabelsSlot";
     RoiLabelHistory::Snapshot next = m_labels.current();
     const int n = next.size();
-    deleteRows();
     qCDebug(lcTraining) << "list=" << next.size();
     // The view sends two lists of one length; a shorter text list leaves labels empty.
     for (int i = 0; i < uuidList.size(); ++i) {
@@ -601,7 +633,7 @@ void ImageOperWidget::addImageROILabelsSlot(const QStringList &roiTextList, cons
     }
     m_labels.push(next);
     qCDebug(lcTraining) << "list=" << next.size();
-    buildRows(next);
+    showRows(next);
     scrollListToEnd();
 }
 

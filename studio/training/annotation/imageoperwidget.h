@@ -91,6 +91,8 @@ private:
     struct Form;
 
     void initialize();
+    void stepImage(bool next);
+    void loadPicture(const QString &file);
     bool isDetection() const;
     bool isClassification() const;
     void chooseTool(QToolButton *button, const QString &shape);
@@ -105,7 +107,7 @@ private:
     void saveImageROILabels(const QString &imageFile);
     void refreshROILabels();
     void removeROILabel(const QString &uuid);
-    void buildRows(const RoiLabelHistory::Snapshot &snapshot);
+    void showRows(const RoiLabelHistory::Snapshot &snapshot);
     void deleteRows();
     void renumberRows();
     void scrollListToEnd();

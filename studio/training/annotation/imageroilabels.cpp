@@ -111,6 +111,8 @@ void ImageROILabels::setLabelText(const QString &text)
 {
     Blocked box(ui->imageROILabelComboBox);
     Blocked edit(lineEdit);
+    // No choice current, so that picking any later is a change.
+    ui->imageROILabelComboBox->setCurrentIndex(-1);
     ui->imageROILabelComboBox->setCurrentText(text);
 }
 
@@ -130,7 +132,10 @@ void ImageROILabels::setLabelList(const QStringList &labels)
 
 void ImageROILabels::setSelected(bool selected)
 {
-    ui->imageROILabelComboBox->setStyleSheet(selected ? QString::fromLatin1(kSelectedStyle) : QString());
+    const QString style = selected ? QString::fromLatin1(kSelectedStyle) : QString();
+    // A style sheet set again still polishes the box anew: costly on a long list.
+    if (ui->imageROILabelComboBox->styleSheet() != style)
+        ui->imageROILabelComboBox->setStyleSheet(style);
 }
 
 bool ImageROILabels::isSelected() const { return !ui->imageROILabelComboBox->styleSheet().isEmpty(); }
