@@ -19,6 +19,7 @@
 #include "imageoperwidget.h"
 #include "imagetreewidget.h"
 #include "traindetaildialog.h"
+#include "vxdataaugmentationdlg.h"
 #include "../barcode/modalanswers.h"
 #include "vxscreenaudit.h"
 
@@ -357,6 +358,26 @@ private slots:
             QCOMPARE(none.seen, QStringList());
             QVERIFY(!dlg.augmentationDialog());
         }
+        TrainImageInfo img;
+        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
+        img.imageFilePath = dir + "img";
+        img.imageFileName = "a.png";
+        TrainImageList::instance()->addImage(img);
+        QPointer<QWidget> first;
+        for (int round = 0; round < 2; ++round) {
+            ModalAnswers answers({[&](QWidget *d) {
+                if (!first)
+                    first = d;
+                d->setProperty("visits", d->property("visits").toInt() + 1);
+                d->close();
+            }});
+            child<QPushButton>(&dlg, "dataAugmentationBtn")->click();
+            QCOMPARE(answers.seen, QStringList{"VXDataAugmentationDlg"});
+        }
+        // One dialog, kept with its state.
+        QVERIFY(first && first == dlg.augmentationDialog());
+        QCOMPARE(first->property("visits").toInt(), 2);
+        QCOMPARE(dlg.augmentationDialog()->whatsThis(), QString("DataAugmentationDialog"));
         QPointer<QWidget> param;
         {
             ModalAnswers answers({[&](QWidget *d) {

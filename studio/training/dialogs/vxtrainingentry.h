@@ -20,6 +20,8 @@ public:
     // The same for a device known by its product name.
     static void openForProduct(const QString &productName);
     static VXTrainingMainDlg *mainDialog();
+    // A training window exists: the project stores belong to it.
+    static bool isOpen() { return mainDialog() != nullptr; }
 
     // Test seam: runs the start dialog in place of exec and returns its result.
     using IndexRunner = std::function<int(VXTrainingIndexDlg &)>;

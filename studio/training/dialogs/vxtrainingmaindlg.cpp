@@ -10,6 +10,7 @@
 #include "trainroilabelstore.h"
 #include "trainroistore.h"
 #include "traintypelist.h"
+#include "vxdataaugmentationdlg.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxparamsettingdlg.h"
@@ -198,6 +199,13 @@ void VXTrainingMainDlg::onDataAugmentationBtnClicked()
     if (TrainImageList::instance()->count() == 0)
         return;
     m_annotation->saveSettingSlot();
+    if (!m_augmentation) {
+        m_augmentation = new VXDataAugmentationDlg(this);
+        m_augmentation->setWhatsThis(QStringLiteral("DataAugmentationDialog"));
+    }
+    m_augmentation->refreshImages();
+    m_augmentation->exec();
+    m_augmentation->saveResultImageList();
 }
 
 void VXTrainingMainDlg::onParamSettingBtnClicked()
