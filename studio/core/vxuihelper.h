@@ -117,7 +117,9 @@ public:
     static bool openLocalFile(const QString &filePath);
     static bool openUrl(const QString &url);
 
-    // File dialogs and small shared functions.
+    // File dialogs and small shared functions. Kinds: "openfile", "openfiles", "savefile",
+    // "opendir" and "opendirs" (several folders at once, in Qt's own dialog; starts in the
+    // home folder unless told).
     static QStringList showFileDialog(const QString &kind, const QString &caption,
                                       const QString &filter, QWidget *parent = nullptr,
                                       const QString &startFolder = QString());

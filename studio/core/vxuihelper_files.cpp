@@ -5,6 +5,7 @@
 #include "vxconfig.h"
 #include "vxsettings.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -39,6 +40,20 @@ QStringList runDialog(const QString &kind, QWidget *parent, const QString &capti
         const QString dir = QFileDialog::getExistingDirectory(parent, caption, start,
                                                               QFileDialog::ShowDirsOnly);
         return dir.isEmpty() ? QStringList() : QStringList{dir};
+    }
+    if (kind == QLatin1String("opendirs")) {
+        // The platform dialogs choose one folder only; Qt's own lets its views pick several.
+        QFileDialog dialog(parent, caption, start);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        for (const char *name : {"listView", "treeView"}) {
+            if (auto *view = dialog.findChild<QAbstractItemView *>(QLatin1String(name)))
+                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return QStringList();
+        return dialog.selectedFiles();
     }
     const QString file = QFileDialog::getSaveFileName(parent, caption, start, filter);
     return file.isEmpty() ? QStringList() : QStringList{file};
@@ -108,6 +123,10 @@ QStringList VXUIHelper::showFileDialog(const QString &kind, const QString &capti
         if (!chosen.isEmpty())
             saveLastFolder(chosen.first(), start);
         return chosen;
+    }
+    if (k == QLatin1String("opendirs")) {
+        const QString start = startFolder.isEmpty() ? QDir::homePath() : startFolder;
+        return runDialog(k, parent, caption, start, filter);
     }
     if (k == QLatin1String("opendir")) {
         const QString start = startFolder.isEmpty()

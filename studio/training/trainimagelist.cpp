@@ -98,7 +98,17 @@ void TrainImageList::removeImage(const QString &path)
     if (i < 0)
         return;
     m_images.removeAt(i);
-    rebuildIndex();
+    // Only the records after i moved up by one, and the path's next record (if any) is now
+    // its first: removing from the end, as the image tree does, costs nothing per image.
+    m_first.remove(path);
+    for (int k = i; k < m_images.size(); ++k) {
+        const QString &p = m_images.at(k).imageFilePathName;
+        const auto it = m_first.find(p);
+        if (it == m_first.end())
+            m_first.insert(p, k);
+        else if (it.value() == k + 1)
+            it.value() = k;
+    }
 }
 
 void TrainImageList::addSelected(const QString &path)
