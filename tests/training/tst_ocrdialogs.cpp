@@ -24,6 +24,9 @@
 #include "vxocrannotationdlg.h"
 #include "vxnotifier.h"
 #include "vxscreenaudit.h"
+#include "vxtrainingentry.h"
+#include "vxtrainingindexdlg.h"
+#include "vxtrainingmaindlg.h"
 #include "wmessagebox.h"
 
 #include <QAbstractButton>
@@ -521,6 +524,33 @@ private slots:
         QVERIFY(cut.value("image_width").toDouble() > 10 && cut.value("image_height").toDouble() > 10);
         QCOMPARE(QByteArray::fromBase64(cut.value("image_data").toString().toLatin1()).size(),
                  cut.value("image_width").toInt() * cut.value("image_height").toInt());
+    }
+
+    // With a training window open its annotation stays untouched: the run is refused.
+    void annotationRunRefusedWhileTrainingOpen()
+    {
+        trainingtest::makeProject(QStringLiteral("open"), QStringLiteral("OBJECT_DETECTION"));
+        VXTrainingEntry::setIndexRunner([](VXTrainingIndexDlg &) { return int(VXTrainingIndexDlg::ProjectCreated); });
+        VXTrainingEntry::openForProduct(QStringLiteral("VXS-FR100"));
+        VXTrainingEntry::setIndexRunner({});
+        QVERIFY(VXTrainingEntry::isOpen());
+        VXNotifier::clearToastCalls();
+        bool opened = false;
+        whenModal<VXOCRAnnotationDlg>([&opened](VXOCRAnnotationDlg *dlg) {
+            opened = dlg != nullptr;
+            if (dlg)
+                dlg->reject();
+        }, 500);
+        QByteArray result = "stale";
+        QVERIFY(!runOcrAnnotation(text({group({picture(8, 8)})}), "[]", &result));
+        QTest::qWait(600);
+        QVERIFY(!opened);
+        QVERIFY(result.isEmpty());
+        QCOMPARE(TrainProjectInfo::instance()->trainType(), QStringLiteral("OBJECT_DETECTION"));
+        QCOMPARE(VXNotifier::toastCalls().size(), 1);
+        QVERIFY(VXNotifier::toastCalls().last().text.contains("Close the model training window first"));
+        delete VXTrainingEntry::mainDialog();
+        QVERIFY(!VXTrainingEntry::isOpen());
     }
 
     void annotationRunRefusesUnreadableData()
