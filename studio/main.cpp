@@ -8,6 +8,8 @@
 #include "usbdevicemanager.h"
 #include "visionservices.h"
 #include "trainingservices.h"
+#include "ocrannotationhook.h"
+#include "ocrannotationrun.h"
 #include "vxapplibrary.h"
 #include "vxconfig.h"
 #include "vxcontrolcreator.h"
@@ -128,6 +130,12 @@ int main(int argc, char *argv[])
     // The workflow editor the solution editor opens over its workflow list.
     registerWorkflowEditor();
     registerTrainingServices();
+    // The model tool's Modify runs the OCR template annotation of model training.
+    OcrAnnotationHook::set([](const QByteArray &unprocesseds, const QByteArray &templates) {
+        OcrAnnotationHook::Result result;
+        result.saved = runOcrAnnotation(unprocesseds, templates, &result.data);
+        return result;
+    });
     registerStudioPanels();
 
     VXConfig::instance()->init();

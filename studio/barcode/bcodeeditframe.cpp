@@ -21,6 +21,7 @@
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
+#include "vxtrainingentry.h"
 #include "vxuihelper.h"
 
 #include <QButtonGroup>
@@ -177,7 +178,8 @@ void BCodeEditFrame::rebuildToolBar()
     QList<MenuEntry> tools{
         {"#ID_TOOL_QUICK1", "menu_pActQuickSelectiontool", SLOT(OnMenuActionTriggered_QuickSelectiontool())},
         {"#IDS_SettingCode", "menu_barcode", SLOT(OnMenuActionTriggered_Barcode())},
-        {"#IDS_CompareConfig", "menu_compare", SLOT(OnMenuActionTriggered_Compare())}};
+        {"#IDS_CompareConfig", "menu_compare", SLOT(OnMenuActionTriggered_Compare())},
+        {"#IDS_ModelTraining", "menu_training", SLOT(OnMenuActionTriggered_Training())}};
     if (command && command->isCmdSupported(QStringLiteral("WLSBAT")))
         tools.append({"#ID_SYNC1", "menu_sync", SLOT(OnMenuActionTriggered_Sync())});
     addMenu(addButton("Id_Btn_Tools", "#IDS_Tools", QString(), ":/res/images/tools.svg",
@@ -412,6 +414,11 @@ void BCodeEditFrame::OnMenuActionTriggered_Compare()
 {
     if (m_connector)
         openCompareDialog(m_connector->command(), nullptr);
+}
+
+void BCodeEditFrame::OnMenuActionTriggered_Training()
+{
+    VXTrainingEntry::open(m_connector.data());
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_Sync()

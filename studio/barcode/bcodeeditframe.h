@@ -76,6 +76,7 @@ public slots:
     void OnMenuActionTriggered_QuickSelectiontool();
     void OnMenuActionTriggered_Barcode();
     void OnMenuActionTriggered_Compare();
+    void OnMenuActionTriggered_Training();
     void OnMenuActionTriggered_Sync();
     void OnSignalBtnDeviceLogClicked();
     void OnSlotConfigLibEnable();

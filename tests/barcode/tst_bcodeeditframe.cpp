@@ -208,7 +208,7 @@ void TstBCodeEditFrame::syncEntry()
     QVERIFY(device.start(DeviceFixture::Tcp, table));
     BCodeEditFrame frame;
     QVERIFY(frame.init(device.deviceId(), QVariant()));
-    QStringList expected{"menu_pActQuickSelectiontool", "menu_barcode", "menu_compare"};
+    QStringList expected{"menu_pActQuickSelectiontool", "menu_barcode", "menu_compare", "menu_training"};
     if (wlsbat)
         expected.append("menu_sync");
     QCOMPARE(menuEntries(frame, "Id_Btn_Tools"), expected);
@@ -224,6 +224,7 @@ void TstBCodeEditFrame::menuDialogs_data()
     QTest::newRow("setting code") << "Id_Btn_Tools" << "menu_barcode" << "BarcodeProgramming";
     QTest::newRow("compare") << "Id_Btn_Tools" << "menu_compare" << "CompareWidget";
     QTest::newRow("sync") << "Id_Btn_Tools" << "menu_sync" << "VXSyncDlg";
+    QTest::newRow("training") << "Id_Btn_Tools" << "menu_training" << "VXTrainingIndexDlg";
 }
 
 void TstBCodeEditFrame::menuDialogs()

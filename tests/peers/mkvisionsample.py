@@ -2,20 +2,23 @@
 """Writes the offline demo camera's sample folder (camera.json, solutions, images, results,
 templates/ocr-temp.zip: the OCR template data the camera answers to RUNTPL).
 
-Run from the repository root: tests/peers/mkvisionsample.py [OUT_DIR]. Needs Pillow.
+Run from the repository root: tests/peers/mkvisionsample.py [OUT_DIR] [--ocr-only]. Needs Pillow.
 The default folder is data/models/barcodesetting/offline/VXS-VC200.
 """
+import base64
+import hashlib
 import json
 import os
 import sys
 import zipfile
 
 try:
-    from PIL import Image, ImageDraw
-except ImportError:  # only the pictures need it; the template archive is made without
-    Image = ImageDraw = None
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:  # the pictures and the OCR template archive need it
+    Image = ImageDraw = ImageFont = None
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else "data/models/barcodesetting/offline/VXS-VC200"
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+OUT = ARGS[0] if ARGS else "data/models/barcodesetting/offline/VXS-VC200"
 W, H = 1280, 960
 # A tool input bound to the camera's image: the entry id, ":", its display text.
 CAMERA_IMAGE = "ZQ_INPUT_IMAGE:Camera image"
@@ -176,18 +179,69 @@ def solutions():
     write(os.path.join(OUT, "solutions", "solutions.json"), json.dumps(store, indent=1) + "\n")
 
 
+OCR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
+
+
+def ocr_picture(text, w=320, h=96, seed=0):
+    """One picture the camera's OCR tool has not had annotated: an 8-bit grey picture of
+    printed characters, its binarised twin and the character boxes the camera read."""
+    try:
+        font = ImageFont.truetype(OCR_FONT, 56)
+    except OSError:
+        font = ImageFont.load_default()
+    img = Image.new("L", (w, h), 0)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            px[x, y] = 185 + (x * 7 + y * 3 + seed) % 40
+    d = ImageDraw.Draw(img)
+    left = (w - d.textlength(text, font=font)) / 2
+    top = (h - 56) / 2 - 4
+    d.text((left, top), text, font=font, fill=30)
+    shapes = []
+    x = left
+    for ch in text:
+        box = d.textbbox((x, top), ch, font=font)
+        x += d.textlength(ch, font=font)
+        x0, y0, x1, y1 = int(box[0]) - 2, int(box[1]) - 2, int(box[2]) + 2, int(box[3]) + 2
+        shapes.append({"label": ch, "shape_type": "rect",
+                       "points": [[x0, y0], [x1, y0], [x1, y1], [x0, y1]]})
+    grey = img.tobytes()
+    binary = bytes(0 if v < 110 else 255 for v in grey)
+    return {"image_width": w, "image_height": h, "image_channels": 1,
+            "image_data": base64.b64encode(grey).decode(), "image_bin_data": base64.b64encode(binary).decode(),
+            "shapes": shapes}, img, shapes
+
+
+def ocr_template(picture, shape):
+    """A template cut out of a picture at one of its boxes, hashed as the camera checks it."""
+    img = picture[1]
+    (x0, y0), (x1, y1) = shape["points"][0], shape["points"][2]
+    cut = img.crop((x0, y0, x1 + 1, y1 + 1))
+    grey = cut.tobytes()
+    binary = bytes(0 if v < 110 else 255 for v in grey)
+    t = {"label": shape["label"], "image_width": cut.width, "image_height": cut.height,
+         "image_data": base64.b64encode(grey).decode(), "image_bin_data": base64.b64encode(binary).decode()}
+    text = ('"label":"%s",' % t["label"] + '"image_width":%g,' % t["image_width"]
+            + '"image_height":%g,' % t["image_height"] + '"image_data":"%s",' % t["image_data"]
+            + '"image_bin_data":"%s",' % t["image_bin_data"])
+    t["hashid"] = hashlib.sha256(text.encode("utf-8")).hexdigest()
+    return t
+
+
 def ocr_templates():
     """The archive RUNTPL answers: one "temp.json" with the pictures still to annotate
-    ("unprocesseds") and the OCR templates ("templates"). Fixed times: the same bytes each run."""
+    ("unprocesseds": groups, each an "unprocessed" array of pictures) and the OCR templates
+    ("templates"), both as the OCR template annotation reads them. The same bytes each run."""
+    first = ocr_picture("0123", seed=0)
+    second = ocr_picture("4567", seed=11)
+    third = ocr_picture("89A1", seed=23)
     doc = {
         "unprocesseds": [
-            {"id": "u0001", "imagePath": "images/frame1.png", "width": W, "height": H, "text": ""},
-            {"id": "u0002", "imagePath": "images/frame2.png", "width": W, "height": H, "text": ""},
+            {"unprocessed": [first[0], second[0]]},
+            {"unprocessed": [third[0]]},
         ],
-        "templates": [
-            {"name": "Digits", "charset": "0123456789", "height": 48,
-             "chars": [{"char": "0", "rect": [10, 10, 30, 48]}, {"char": "1", "rect": [44, 10, 24, 48]}]},
-        ],
+        "templates": [ocr_template(first, first[2][0]), ocr_template(first, first[2][1])],
     }
     path = os.path.join(OUT, "templates", "ocr-temp.zip")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -199,6 +253,9 @@ def ocr_templates():
 
 
 def main():
+    if "--ocr-only" in sys.argv:
+        ocr_templates()
+        return
     os.makedirs(os.path.join(OUT, "images"), exist_ok=True)
     login = {"resId": "VXS-VC200", "maxSolutions": 8, "maxWorkflows": 8, "maxTemplates": 20, "maxTools": 16,
              "imgWidht": W, "imgHeight": H}

@@ -12,21 +12,23 @@
 
 #include <QJsonArray>
 
+// A namespace of its own: the test group builds files in batches, so nothing leaks into the next.
+namespace annotationimporttests {
 using namespace roistoretest;
 using namespace trainingtest;
 
 namespace {
-const QString kDetect = QStringLiteral("OBJECT_DETECTION");
+const QString kImportNode = QStringLiteral("OBJECT_DETECTION");
 
 // The converted shapes of the image's graphics file.
-QJsonArray graphicsOf(const QString &uuid)
+QJsonArray importedGraphics(const QString &uuid)
 {
     return readJson(TrainProjectInfo::instance()->typeDir() + uuid)
         .value("roiTypeArray").toArray().at(0).toObject()
         .value("nodes").toArray().at(0).toObject().value("graphics").toArray();
 }
 
-QJsonArray labelsOf(const QString &uuid)
+QJsonArray importedLabels(const QString &uuid)
 {
     return readJson(TrainProjectInfo::instance()->imageRoiLabelDir() + uuid).value("info").toArray();
 }
@@ -84,7 +86,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, taken);
         QFETCH(QStringList, shapes);
-        const QString dir = makeProject(QStringLiteral("detect"), kDetect);
+        const QString dir = makeProject(QStringLiteral("detect"), kImportNode);
         const QString image = noisyImage(dir + "in/cat.png", 64, 48, 3);
         if (!file.isNull())
             coretest::writeFile(dir + "in/cat.json", file);
@@ -102,9 +104,9 @@ private slots:
         QCOMPARE(root.value("fileName").toString(), image);
         const QJsonObject kind = root.value("roiTypeArray").toArray().at(0).toObject();
         QCOMPARE(kind.value("roiType").toString(), QStringLiteral("ROI"));
-        QCOMPARE(kind.value("nodes").toArray().at(0).toObject().value("nodeId").toString(), kDetect);
-        const QJsonArray graphics = graphicsOf(info.uuid);
-        const QJsonArray labels = labelsOf(info.uuid);
+        QCOMPARE(kind.value("nodes").toArray().at(0).toObject().value("nodeId").toString(), kImportNode);
+        const QJsonArray graphics = importedGraphics(info.uuid);
+        const QJsonArray labels = importedLabels(info.uuid);
         QCOMPARE(graphics.size(), shapes.size());
         QCOMPARE(labels.size(), shapes.size());
         for (int i = 0; i < shapes.size(); ++i) {
@@ -138,7 +140,7 @@ private slots:
         int index = -1;
         TrainRoiStore::instance()->readImageMarks(image, index, history);
         QCOMPARE(index, 0);
-        const QList<VXGraphicsROIBase *> loaded = history.at(0)[QStringLiteral("ROI")][kDetect];
+        const QList<VXGraphicsROIBase *> loaded = history.at(0)[QStringLiteral("ROI")][kImportNode];
         QCOMPARE(loaded.size(), shapes.size());
         for (int i = 0; i < loaded.size(); ++i)
             QCOMPARE(TrainRoiLabelStore::instance()->roiLabelText(image, loaded.at(i)->roiUUID()),
@@ -148,7 +150,7 @@ private slots:
 
     void labelsOfEveryTypedShapeGetColours()
     {
-        const QString dir = makeProject(QStringLiteral("colours"), kDetect);
+        const QString dir = makeProject(QStringLiteral("colours"), kImportNode);
         const QString image = noisyImage(dir + "a.png", 16, 16, 1);
         coretest::writeFile(dir + "a.json", R"({"shapes": [{"shape_type": "circle", "label": "ring"},)"
                                             R"({"shape_type": "rectangle", "label": "标签 ü", "points": [[0, 0], [4, 4]]}]})");
@@ -158,8 +160,8 @@ private slots:
         for (const TrainLabelColorList::Entry &e : TrainLabelColorList::instance()->entries())
             seen << e.text;
         QCOMPARE(seen, (QStringList{"ring", QStringLiteral("标签 ü")}));
-        QCOMPARE(graphicsOf(info.uuid).at(0)["object"]["roiText"].toString(), QStringLiteral("标签 ü"));
-        QCOMPARE(labelsOf(info.uuid).at(0)["label"].toString(), QStringLiteral("标签 ü"));
+        QCOMPARE(importedGraphics(info.uuid).at(0)["object"]["roiText"].toString(), QStringLiteral("标签 ü"));
+        QCOMPARE(importedLabels(info.uuid).at(0)["label"].toString(), QStringLiteral("标签 ü"));
     }
 
     void classificationAndOtherTypes()
@@ -192,7 +194,7 @@ private slots:
 
     void namesAndFilesAlreadyThere()
     {
-        const QString dir = makeProject(QStringLiteral("names"), kDetect);
+        const QString dir = makeProject(QStringLiteral("names"), kImportNode);
         const QByteArray one = R"({"shapes": [{"shape_type": "rectangle", "label": "a", "points": [[0, 0], [4, 4]]}]})";
         coretest::writeFile(dir + "img/a.json", one);
         coretest::writeFile(dir + "img/photo.front.json", one);
@@ -218,7 +220,7 @@ private slots:
     void roundTripFromTheProjectsOwnDocument()
     {
         registerTrainingServices();
-        const QString from = makeProject(QStringLiteral("from"), kDetect);
+        const QString from = makeProject(QStringLiteral("from"), kImportNode);
         const QString image = noisyImage(from + "img/cat.png", 200, 100, 4);
         addImage(image);
         VXGraphicsROIBase *box = rect(10, 20, 50, 30);
@@ -231,7 +233,7 @@ private slots:
 
         // Another project takes the same image in.
         init();
-        makeProject(QStringLiteral("to"), kDetect);
+        makeProject(QStringLiteral("to"), kImportNode);
         const TrainImageInfo info = addImage(image);
         QVERIFY(importImageAnnotation(image, info.uuid));
         QVERIFY(TrainRoiStore::instance()->loadImageFile(info.uuid));
@@ -239,7 +241,7 @@ private slots:
         VXRoiHistory back;
         int index = -1;
         TrainRoiStore::instance()->readImageMarks(image, index, back);
-        const QList<VXGraphicsROIBase *> shapes = back.value(0)[QStringLiteral("ROI")][kDetect];
+        const QList<VXGraphicsROIBase *> shapes = back.value(0)[QStringLiteral("ROI")][kImportNode];
         QCOMPARE(shapes.size(), 2);
         // The rectangle travels as its four corners.
         auto *corners = dynamic_cast<VXGraphicsROIPolygon *>(shapes.at(0));
@@ -257,4 +259,6 @@ private slots:
 };
 
 VX_CORE_TEST_MAIN(TestAnnotationImport)
+} // namespace annotationimporttests
+
 #include "tst_annotationimport.moc"

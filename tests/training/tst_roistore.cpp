@@ -5,6 +5,9 @@
 
 #include "roistoretest.h"
 
+#include "ocrpicdataitemsmanager.h"
+#include "ocrtest.h"
+
 #include "trainingservices.h"
 #include "trainroilabelstore.h"
 #include "vxannotationstore.h"
@@ -19,13 +22,15 @@
 
 #include <memory>
 
+// A namespace of its own: the test group builds files in batches, so nothing leaks into the next.
+namespace roistoretests {
 using namespace roistoretest;
 using namespace trainingtest;
 
 namespace {
-const QString kNode = QStringLiteral("OBJECT_DETECTION");
+const QString kStoreNode = QStringLiteral("OBJECT_DETECTION");
 
-QVariantMap rectTool()
+QVariantMap storeRectTool()
 {
     return {{"changedId", "zqROI"}, {"inheritVisible", false}, {"maxCount", 0}, {"roiMutex", true},
             {"roiType", "ROI"},     {"roiShape", "rect"},      {"roiText", ""}};
@@ -69,7 +74,7 @@ private slots:
         QCOMPARE(out.size(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(states(out.at(i)), states(mine.at(i)));
-            QVERIFY(out.at(i)[QStringLiteral("ROI")][kNode].first() != mine.at(i)[QStringLiteral("ROI")][kNode].first());
+            QVERIFY(out.at(i)[QStringLiteral("ROI")][kStoreNode].first() != mine.at(i)[QStringLiteral("ROI")][kStoreNode].first());
         }
         QCOMPARE(live.live(), base + 8);
         releaseAll(out);
@@ -78,15 +83,15 @@ private slots:
         store->writeImageMarks("/p/a.png", 0, &second);
         QCOMPARE(live.live(), base + 1);
         QCOMPARE(store->historySize("/p/a.png"), 1);
-        QCOMPARE(mine.first()[QStringLiteral("ROI")][kNode].first()->roiText(), QStringLiteral("a"));
+        QCOMPARE(mine.first()[QStringLiteral("ROI")][kStoreNode].first()->roiText(), QStringLiteral("a"));
 
         // A kind without a copier is left out; its node stays, empty.
         VXRoiHistory odd{step({new Sector})};
         store->writeImageMarks("/p/b.png", 0, &odd);
         store->readImageMarks("/p/b.png", index, out);
         QCOMPARE(index, 0);
-        QVERIFY(out.at(0)[QStringLiteral("ROI")].contains(kNode));
-        QVERIFY(out.at(0)[QStringLiteral("ROI")][kNode].isEmpty());
+        QVERIFY(out.at(0)[QStringLiteral("ROI")].contains(kStoreNode));
+        QVERIFY(out.at(0)[QStringLiteral("ROI")][kStoreNode].isEmpty());
         releaseAll(out);
         releaseAll(odd);
 
@@ -126,7 +131,7 @@ private slots:
 
         // The project's annotation document takes its shapes from here once registered.
         registerTrainingServices();
-        makeProject(QStringLiteral("doc"), kNode);
+        makeProject(QStringLiteral("doc"), kStoreNode);
         const QJsonObject doc = QJsonDocument::fromJson(TrainProjectInfo::instance()->annotationJson(key)).object();
         QCOMPARE(doc.value("shapes").toArray(), shapes);
         releaseAll(history);
@@ -134,7 +139,7 @@ private slots:
 
     void graphicsFilesOnDisk()
     {
-        const QString dir = makeProject(QStringLiteral("files"), kNode);
+        const QString dir = makeProject(QStringLiteral("files"), kStoreNode);
         const QString typeDir = TrainProjectInfo::instance()->typeDir();
         const TrainImageInfo a = addImage(dir + "img/a.png");
         const TrainImageInfo b = addImage(dir + "img/b.png");
@@ -155,13 +160,13 @@ private slots:
         QCOMPARE(kinds.size(), 1);
         QCOMPARE(kinds.at(0).toObject().value("roiType").toString(), QStringLiteral("ROI"));
         const QJsonObject node = kinds.at(0).toObject().value("nodes").toArray().at(0).toObject();
-        QCOMPARE(node.value("nodeId").toString(), kNode);
+        QCOMPARE(node.value("nodeId").toString(), kStoreNode);
         const QJsonArray graphics = node.value("graphics").toArray();
         QCOMPARE(graphics.size(), 2);
         QCOMPARE(graphics.at(0).toObject().value("shape").toString(), QStringLiteral("rect"));
         QCOMPARE(graphics.at(1).toObject().value("shape").toString(), QStringLiteral("polygon"));
         QCOMPARE(graphics.at(1).toObject().value("object").toObject(),
-                 shapes.at(1)[QStringLiteral("ROI")][kNode].at(1)->toJson());
+                 shapes.at(1)[QStringLiteral("ROI")][kStoreNode].at(1)->toJson());
 
         // One key: only that image's file.
         QVERIFY(QDir(typeDir + a.uuid).removeRecursively());
@@ -192,6 +197,33 @@ private slots:
         QVERIFY(!store->loadImageFile("../files"));
         releaseAll(shapes);
         releaseAll(one);
+    }
+
+    // The project-open worker fills the store while the GUI thread waits; the copies the view
+    // gets afterwards belong to the GUI thread, and clearing there frees the worker's shapes.
+    void loadingOnTheOpenWorker()
+    {
+        makeProject(QStringLiteral("worker"), kStoreNode);
+        const TrainImageInfo a = addImage("/p/a.png");
+        VXRoiHistory shapes{step({rect(1, 1, 5, 5), polygon({{0, 0}, {3, 0}, {0, 3}})})};
+        store->writeImageMarks(a.imageFilePathName, 0, &shapes);
+        QVERIFY(store->save());
+        store->clear();
+        QScopedPointer<QThread> worker(QThread::create([this] { store->loadAllImageFiles(); }));
+        LiveObjects live;
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QCOMPARE(live.live(), 2L);
+        VXRoiHistory back;
+        int index = -1;
+        store->readImageMarks(a.imageFilePathName, index, back);
+        QCOMPARE(states(back.at(0)), states(shapes.at(0)));
+        for (const VXGraphicsROIBase *s : back.at(0)[QStringLiteral("ROI")][kStoreNode])
+            QCOMPARE(s->thread(), QThread::currentThread());
+        releaseAll(back);
+        store->clear();
+        QCOMPARE(live.live(), 0L);
+        releaseAll(shapes);
     }
 
     void graphicsFileForms_data()
@@ -226,7 +258,7 @@ private slots:
         QFETCH(int, steps);
         QFETCH(int, index);
         QFETCH(QList<int>, shapesPerStep);
-        makeProject(QStringLiteral("forms"), kNode);
+        makeProject(QStringLiteral("forms"), kStoreNode);
         const QString name = TrainImageInfo::newUuid();
         coretest::writeFile(TrainProjectInfo::instance()->typeDir() + name,
                             R"({"fileName": "/p/x.png", "roiTypeArray": )" + kinds + "}");
@@ -249,7 +281,7 @@ private slots:
 
     void emptyStepsAndRemoval()
     {
-        makeProject(QStringLiteral("removal"), kNode);
+        makeProject(QStringLiteral("removal"), kStoreNode);
         const QString typeDir = TrainProjectInfo::instance()->typeDir();
         const TrainImageInfo a = addImage("/p/a.png");
         const TrainImageInfo b = addImage("/p/b.png");
@@ -286,6 +318,51 @@ private slots:
         releaseAll(shapes);
     }
 
+    void marksOfOcrPictures()
+    {
+        VXRoiHistory earlier{step({rect(0, 0, 1, 1)})};
+        store->writeImageMarks("/p/earlier.png", 0, &earlier);
+        releaseAll(earlier);
+        using namespace ocrtest;
+        const QJsonArray regions{shape({{2, 3}, {12, 3}, {12, 8}, {2, 8}}, "polygon", "A"),
+                                 shape({{0, 0}, {10, 0}, {8, 5}, {2, 5}}, "polygon", QStringLiteral("乙")),
+                                 shape({{1, 1}, {4, 4}}, "line", "C")};
+        QVERIFY(OCRPicDataItemsManager::instance()->loadUnprocessed(text(
+            {group({picture(20, 10, 1, regions), picture(8, 4, 2, {shape({{1, 1}, {2, 2}}, "line", "D")})})})));
+        const QVector<OCRPicDataItem> items = OCRPicDataItemsManager::instance()->items();
+        QCOMPARE(items.size(), 2);
+        TrainProjectInfo::instance()->setTrainType(QStringLiteral("OCR_ANNOTATION"));
+
+        QVERIFY(store->addOcrItemMarks());
+        QStringList uuids{items.at(0).uuid(), items.at(1).uuid()};
+        uuids.sort();
+        QCOMPARE(store->imageKeys(), uuids);
+        VXRoiHistory out;
+        int index = -1;
+        store->readImageMarks(items.at(0).uuid(), index, out);
+        QCOMPARE(index, 0);
+        QCOMPARE(out.size(), 1);
+        const QList<VXGraphicsROIBase *> shapes = out.at(0)[QStringLiteral("ROI")][QStringLiteral("OCR_ANNOTATION")];
+        QCOMPARE(shapes.size(), 2);
+        auto *box = dynamic_cast<VXGraphicsROIRect *>(shapes.at(0));
+        QVERIFY(box);
+        QCOMPARE(box->rect(), QRectF(2, 3, 10, 5));
+        auto *trapezoid = dynamic_cast<VXGraphicsROIPolygon *>(shapes.at(1));
+        QVERIFY(trapezoid);
+        QCOMPARE(trapezoid->points().size(), 4);
+        QCOMPARE(box->roiText(), QStringLiteral("A"));
+        QCOMPARE(trapezoid->roiText(), QStringLiteral("乙"));
+        for (const VXGraphicsROIBase *s : shapes)
+            QCOMPARE(s->borderColor(), QStringLiteral("#FFFF00"));
+        releaseAll(out);
+        // A picture with no region it can draw still has its step, with an empty node.
+        store->readImageMarks(items.at(1).uuid(), index, out);
+        QCOMPARE(index, 0);
+        QVERIFY(out.at(0)[QStringLiteral("ROI")].contains(QStringLiteral("OCR_ANNOTATION")));
+        QVERIFY(out.at(0)[QStringLiteral("ROI")][QStringLiteral("OCR_ANNOTATION")].isEmpty());
+        releaseAll(out);
+    }
+
     void markRegistryMakesNothing()
     {
         registerTrainingServices();
@@ -313,7 +390,7 @@ private slots:
     {
         registerTrainingServices();
         QCOMPARE(VXAnnotationStore::instance(), static_cast<VXAnnotationStore *>(store));
-        const QString dir = makeProject(QStringLiteral("view"), kNode);
+        const QString dir = makeProject(QStringLiteral("view"), kStoreNode);
         const QString a = noisyImage(dir + "img/a.png", 320, 240, 1);
         const QString b = noisyImage(dir + "img/b.png", 320, 240, 2);
 
@@ -327,8 +404,8 @@ private slots:
             view.saveImageROIs();
             view.loadImageFile(path);
             view.loadImageROIs();
-            view.setNode(kNode);
-            view.setROIAttributes(rectTool());
+            view.setNode(kStoreNode);
+            view.setROIAttributes(storeRectTool());
             view.zoom(4);
             QApplication::processEvents();
         };
@@ -363,4 +440,6 @@ private slots:
 };
 
 VX_CORE_TEST_MAIN(TestRoiStore)
+} // namespace roistoretests
+
 #include "tst_roistore.moc"

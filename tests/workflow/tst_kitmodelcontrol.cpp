@@ -468,7 +468,7 @@ open("temp.json", "wb").write(t)
         QCOMPARE(entries.keys(), QStringList{"temp.json"});
         QByteArray u, t;
         QVERIFY(parseOcrTemplateJson(entries.value("temp.json"), &u, &t));
-        QVERIFY(u.contains("frame1.png") && t.contains("Digits"));
+        QVERIFY(u.contains("\"unprocessed\"") && t.contains("\"hashid\""));
     }
 
 private:

@@ -27,6 +27,7 @@ public:
     void setCheckBoxVisible(bool visible);
     QLineEdit *lineEdit() const { return m_edit; }
     QCheckBox *checkBox() const { return m_check; }
+    ImageItemWidget *pictureWidget() const { return m_picture; }
 
 signals:
     void setROIGraphicsText(QString uuid, QString text);

@@ -2,6 +2,7 @@
 
 #include "ocrpicdataitemsmanager.h"
 #include "trainprojectinfo.h"
+#include "vxi18nutil.h"
 #include "vximageviewwidget.h"
 
 #include <QHBoxLayout>
@@ -64,6 +65,10 @@ OCROperWidget::OCROperWidget(QWidget *parent)
         "background-image: url(:/res/training/toolbutton/icon_toolbutton_1_1_hover.png); }"));
     setButtonStyle(nullptr);
     m_polygon->hide();
+    m_mouse->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_OCR_Tool_Select")));
+    m_rect->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Rect")));
+    m_polygon->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Polygon")));
+    m_oriSize->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_OriginalImage")));
 
     connect(m_mouse, &QToolButton::clicked, this, &OCROperWidget::onToolButtonMouseClicked);
     connect(m_rect, &QToolButton::clicked, this, &OCROperWidget::onToolButtonRectClicked);

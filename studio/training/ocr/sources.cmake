@@ -13,4 +13,5 @@ target_sources(studio_training PRIVATE
     ${_ocr}/vxocrannotationdlg.h ${_ocr}/vxocrannotationdlg.cpp
     ${_ocr}/vxaddocrdialog.h ${_ocr}/vxaddocrdialog.cpp
     ${_ocr}/trainingocr.h ${_ocr}/trainingocr.cpp
+    ${_ocr}/ocrannotationrun.h ${_ocr}/ocrannotationrun.cpp
 )

@@ -1,6 +1,7 @@
 #include "vxbatchlabeldlg.h"
 
 #include "vxi18nutil.h"
+#include "vxstyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,7 @@ VXBatchLabelDlg::VXBatchLabelDlg(QWidget *parent)
     m_ok = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_OK")));
     m_ok->setObjectName(QStringLiteral("pushButtonOk"));
     m_ok->setFixedSize(100, 30);
+    m_ok->setStyleSheet(VXStyle::qssPrimaryButton);
     buttonRow->addWidget(m_ok);
     buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     lay->addLayout(buttonRow);

@@ -22,6 +22,10 @@ namespace {
 QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 
 QString itemId(const QTreeWidgetItem *item) { return item->data(0, Qt::WhatsThisRole).toString(); }
+
+// The widest picture a column shows unscaled: its layout's wish, but no wider than the
+// column really is (less the check box, indentation and margins), else rows overflow it.
+int fitWidth(int wanted, int room) { return qMax(16, qMin(wanted, room)); }
 } // namespace
 
 VXOCRAnnotationDlg::VXOCRAnnotationDlg(QWidget *parent)
@@ -61,6 +65,8 @@ VXOCRAnnotationDlg::VXOCRAnnotationDlg(QWidget *parent)
     m_list->setObjectName(QStringLiteral("templateList"));
     m_rightLayout->addWidget(m_list);
 
+    // The columns' widths at the first size, so that pictures are fitted to what is shown.
+    layout()->activate();
     fillPictureTree();
     fillTemplateList();
 
@@ -80,7 +86,7 @@ VXOCRAnnotationDlg::VXOCRAnnotationDlg(QWidget *parent)
 
 void VXOCRAnnotationDlg::fillPictureTree()
 {
-    const int W = m_leftLayout->sizeHint().width();
+    const int W = fitWidth(m_leftLayout->sizeHint().width(), m_tree->viewport()->width() - m_tree->indentation() - 24);
     const QVector<OCRPicDataItem> pictures = OCRPicDataItemsManager::instance()->items();
     for (const OCRPicDataItem &picture : pictures) {
         const int w = int(picture.imageWidth());
@@ -112,7 +118,7 @@ void VXOCRAnnotationDlg::fillPictureTree()
 
 OCRItemWidget *VXOCRAnnotationDlg::appendTemplate(const OCRTempletItem &item)
 {
-    const double W = m_rightLayout->sizeHint().width();
+    const double W = fitWidth(m_rightLayout->sizeHint().width(), m_list->viewport()->width() - 56);
     const double w = item.imageWidth();
     const double h = item.imageHeight();
     auto *widget = w > W ? new OCRItemWidget(item, W, W * h / w, item.label())
@@ -120,7 +126,9 @@ OCRItemWidget *VXOCRAnnotationDlg::appendTemplate(const OCRTempletItem &item)
     widget->setObjectName(item.uuid());
     auto *entry = new QListWidgetItem(m_list);
     entry->setData(Qt::WhatsThisRole, item.uuid());
-    entry->setSizeHint(widget->sizeHint());
+    QSize hint = widget->sizeHint();
+    hint.setWidth(qMin(hint.width(), m_list->viewport()->width()));
+    entry->setSizeHint(hint);
     m_list->setItemWidget(entry, widget);
     return widget;
 }

@@ -78,7 +78,8 @@ void addCommonKeys(QJsonObject &o, const QString &label, const QString &id, cons
 bool readAnnotation(const QString &path, QJsonObject *out)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Read as bytes: JSON takes CR as white space, and dropping CRs would make text valid.
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))

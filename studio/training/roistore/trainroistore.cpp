@@ -1,5 +1,6 @@
 #include "trainroistore.h"
 
+#include "ocrpicdataitemsmanager.h"
 #include "trainimageinfo.h"
 #include "trainimagelist.h"
 #include "trainingfiles.h"
@@ -300,4 +301,39 @@ void TrainRoiStore::clear()
         VXGraphicsROIKit::releaseHistory(h);
     m_histories.clear();
     m_currentIndexes.clear();
+}
+
+bool TrainRoiStore::addOcrItemMarks()
+{
+    clear();
+    const QString node = TrainProjectInfo::instance()->trainType();
+    const QVector<OCRPicDataItem> items = OCRPicDataItemsManager::instance()->items();
+    for (const OCRPicDataItem &item : items) {
+        QList<VXGraphicsROIBase *> shapes;
+        for (const OCRPicShape &region : item.shapes()) {
+            const QPolygonF points(region.points.toVector());
+            VXGraphicsROIBase *shape = nullptr;
+            if (region.shapeType == QLatin1String("polygon")) {
+                auto *polygon = new VXGraphicsROIPolygon(nullptr);
+                polygon->setPoints(points);
+                shape = polygon;
+            } else if (region.shapeType == QLatin1String("rect")) {
+                auto *rect = new VXGraphicsROIRect(nullptr);
+                rect->setPoints(points);
+                shape = rect;
+            } else {
+                continue;
+            }
+            shape->setROIText(region.label);
+            shape->setColorName(QStringLiteral("#FFFF00"));
+            shapes.append(shape);
+        }
+        TrainRoiSnapshot step;
+        step[QStringLiteral("ROI")][node] = shapes;
+        // A later picture with the same uuid replaces the earlier one.
+        drop(item.uuid());
+        m_histories.insert(item.uuid(), VXRoiHistory{step});
+        m_currentIndexes.insert(item.uuid(), 0);
+    }
+    return true;
 }

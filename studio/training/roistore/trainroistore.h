@@ -43,6 +43,9 @@ public:
     // Drops a held image and deletes its graphics file; call while its image record exists.
     void removeImage(const QString &imageKey);
     void clear();
+    // Replaces the content with the regions of the OCR pictures, keyed by picture uuid: one
+    // step each, under "ROI" and the project's train type; always true.
+    bool addOcrItemMarks();
 
     bool contains(const QString &imageKey) const { return m_histories.contains(imageKey); }
     int currentIndex(const QString &imageKey) const { return m_currentIndexes.value(imageKey, -1); }

@@ -3,24 +3,29 @@
 // crash; the import takes the file exactly when it holds a rectangle or polygon (detection) or
 // an "imageLabel" (classification); both written files load, with one shape and one label per
 // converted shape.
+#include "fuzzproject.h"
 #include "importimageannotation.h"
-#include "trainimageinfo.h"
-#include "trainimagelist.h"
 #include "trainlabelcolorlist.h"
 #include "trainprojectinfo.h"
 #include "trainroilabelstore.h"
 #include "trainroistore.h"
 #include "vxgraphicsroikit.h"
 
-#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <cstdint>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Debian's Qt drops the earlier value of a repeated JSON key without freeing it
+// (scripts/lsan.supp lists it by its QJsonDocument::fromJson frame, which only the slow
+// unwinder finds through the uninstrumented library).
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+#endif
 
 namespace {
 
@@ -28,42 +33,6 @@ void check(bool ok)
 {
     if (!ok)
         __builtin_trap();
-}
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-struct Project
-{
-    QTemporaryDir dir;
-    QString image;
-    QString uuid;
-    Project()
-    {
-        qInstallMessageHandler(quiet);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_training_annotation_import";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QGuiApplication(argc, argv);
-        TrainProjectInfo *info = TrainProjectInfo::instance();
-        info->setProjectName(QStringLiteral("fuzz"));
-        info->setProjectPath(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/img"));
-        image = dir.path() + QStringLiteral("/img/a.png");
-        TrainImageInfo record;
-        record.imageFilePathName = image;
-        record.imageFilePath = dir.path() + QStringLiteral("/img");
-        record.imageFileName = QStringLiteral("a.png");
-        TrainImageList::instance()->addImage(record);
-        uuid = TrainImageList::instance()->uuidOf(image);
-    }
-};
-
-Project &project()
-{
-    static Project p;
-    return p;
 }
 
 // What the import should take, worked out from the parsed file.
@@ -83,7 +52,7 @@ int convertible(const QJsonObject &doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Project &p = project();
+    fuzzproject::Project &p = fuzzproject::project();
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     {
         QFile f(annotationFileOf(p.image));

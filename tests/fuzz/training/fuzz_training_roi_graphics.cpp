@@ -2,19 +2,15 @@
 // the bytes are the image's file, read by the shape store. No crash; every step handed out is
 // inside the history; the LabelMe shapes hold one object per shape and only finite numbers;
 // and what was read saves and reads back with the same shapes in the same states.
-#include "trainimageinfo.h"
-#include "trainimagelist.h"
+#include "fuzzproject.h"
 #include "trainprojectinfo.h"
 #include "trainroistore.h"
 #include "vxgraphicsroibase.h"
 #include "vxgraphicsroikit.h"
 
-#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
@@ -34,42 +30,6 @@ void check(bool ok)
 {
     if (!ok)
         __builtin_trap();
-}
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-struct Project
-{
-    QTemporaryDir dir;
-    QString image;
-    QString uuid;
-    Project()
-    {
-        qInstallMessageHandler(quiet);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_training_roi_graphics";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QGuiApplication(argc, argv);
-        TrainProjectInfo *info = TrainProjectInfo::instance();
-        info->setProjectName(QStringLiteral("fuzz"));
-        info->setTrainType(QStringLiteral("OBJECT_DETECTION"));
-        info->setProjectPath(dir.path());
-        image = dir.path() + QStringLiteral("/img/a.png");
-        TrainImageInfo record;
-        record.imageFilePathName = image;
-        record.imageFilePath = dir.path() + QStringLiteral("/img");
-        record.imageFileName = QStringLiteral("a.png");
-        TrainImageList::instance()->addImage(record);
-        uuid = TrainImageList::instance()->uuidOf(image);
-    }
-};
-
-Project &project()
-{
-    static Project p;
-    return p;
 }
 
 void finiteNumbers(const QJsonValue &v)
@@ -98,7 +58,7 @@ QJsonArray states(const TrainRoiSnapshot &step)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Project &p = project();
+    fuzzproject::Project &p = fuzzproject::project();
     TrainRoiStore *store = TrainRoiStore::instance();
     store->clear();
     const QString typeDir = TrainProjectInfo::instance()->typeDir();

@@ -1,0 +1,29 @@
+#pragma once
+#include "studio_training_global.h"
+
+#include <QString>
+
+#include <functional>
+
+class VXDeviceConnector;
+class VXTrainingIndexDlg;
+class VXTrainingMainDlg;
+
+// The way into the training workbench from a device's edit frame: the start dialog, then
+// at most one training window, which is stored and closed when the studio quits.
+class STUDIO_TRAINING_EXPORT VXTrainingEntry
+{
+public:
+    // Does nothing without a connector or while a training window is open (that one is
+    // raised instead).
+    static void open(VXDeviceConnector *connector);
+    // The same for a device known by its product name.
+    static void openForProduct(const QString &productName);
+    static VXTrainingMainDlg *mainDialog();
+    // A training window exists: the project stores belong to it.
+    static bool isOpen() { return mainDialog() != nullptr; }
+
+    // Test seam: runs the start dialog in place of exec and returns its result.
+    using IndexRunner = std::function<int(VXTrainingIndexDlg &)>;
+    static void setIndexRunner(const IndexRunner &runner);
+};
