@@ -598,6 +598,33 @@ private slots:
         QVERIFY(!picked(rows.at(2)));
     }
 
+    void copyAndDeleteInTheView()
+    {
+        const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
+        const QString a = addPicture(dir + "cp/A.png");
+        auto page = shownAnnotationPage();
+        page->showImage(a, QString());
+        drawRect(page.get(), 20, 40, 100, 120);
+        drawRect(page.get(), 140, 40, 220, 120);
+        typePageLabel(page->labelRows().at(0), QStringLiteral("cat"));
+        // Select the first shape, copy it with Ctrl+C: one step, the copy keeps its label.
+        clickTool(page.get(), "toolButtonMouse");
+        ViewMouse{page->imageView()}.click({60, 80});
+        const int steps = page->labelHistory().size();
+        page->imageView()->setFocus();
+        QTest::keyClick(page->imageView(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:cat"}));
+        QCOMPARE(page->labelHistory().size(), steps + 1);
+        // The copy is selected: Delete in the view removes it and its row.
+        const QString copy = page->labelRows().at(2)->uuid();
+        QTest::keyClick(page->imageView(), Qt::Key_Delete);
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:"}));
+        QVERIFY(!kitOf(page.get())->findROI(copy));
+        // Undo brings the copy and its label back.
+        clickTool(page.get(), "toolButtonBackward");
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:cat"}));
+    }
+
     void usedLabels()
     {
         const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
