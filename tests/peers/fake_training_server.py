@@ -29,7 +29,8 @@ The scenario file (--scenario) is a JSON object; every key is optional:
   "log": [{"lines": ["a", "b"], "progress": "0.5", "best_metrics": "0.91"}, ...]
             (one step per log request, the last one repeats; a step's lines join the log,
              and each reply holds the log's rows from "log_row" on),
-  "models": any JSON value (the model list's "data"),
+  "models": any JSON value (the model list's "data"; by default "model_list" holds two
+            models, each with "name" and "model_id"),
   "kill_fail": N, "download": "zip" | "error" | "empty",
   "delay_ms": {"PATH": ms}.
 """
@@ -219,7 +220,8 @@ class Handler(BaseHTTPRequestHandler):
             data = {} if sc.get("omit_task_id") else {"task_id": task_id}
             return envelope(200, "training started", data)
         if method == "GET" and path == "/python/process/task/model_list":
-            data = sc.get("models", {"models": [{"id": 0, "name": "small"}, {"id": 1, "name": "large"}],
+            data = sc.get("models", {"model_list": [{"model_id": 0, "name": "small"},
+                                                    {"model_id": 1, "name": "large"}],
                                      "task": query.get("task", "")})
             return envelope(200, "model list", data)
         if method == "GET" and path == "/python/process/task/status":

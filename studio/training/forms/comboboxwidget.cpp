@@ -1,0 +1,127 @@
+#include "comboboxwidget.h"
+
+#include "getmodellist.h"
+#include "traininglogging.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QThread>
+
+const QString ComboBoxWidget::ModelListId = QStringLiteral("ParamSetting_trainModel");
+
+ComboBoxWidget::ComboBoxWidget(QWidget *parent)
+    : ControlBaseWidget(parent)
+    , m_combo(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("ComboBoxWidget"));
+    resize(369, 32);
+    m_combo->setObjectName(QStringLiteral("comboBox"));
+    m_label = buildCaptionRow(m_combo, QSizePolicy::Preferred);
+    // A user's pick is what a later model list must keep.
+    connect(m_combo, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0 && index < m_items.size()) {
+            m_hasWanted = true;
+            m_wanted = m_items.at(index).value;
+        }
+    });
+}
+
+void ComboBoxWidget::fill(const QList<ComboBoxItem> &items)
+{
+    const QSignalBlocker block(m_combo);
+    m_items = items;
+    m_combo->clear();
+    for (const ComboBoxItem &item : items)
+        m_combo->addItem(item.text);
+}
+
+void ComboBoxWidget::selectValue(int value)
+{
+    const QSignalBlocker block(m_combo);
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).value == value) {
+            m_combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    m_combo->setCurrentIndex(-1);
+}
+
+void ComboBoxWidget::setControlAttr(const ControlAttr &attr)
+{
+    m_attr = attr;
+    setWhatsThis(attr.controlName);
+    m_label->setText(attr.display);
+    const QString type = projectTrainType();
+    const ComboBoxItemGroup *group = attr.itemsFor(type);
+    fill(group ? group->items : QList<ComboBoxItem>());
+    if (const ControlDefaultValue *d = attr.defaultFor(type)) {
+        const QSignalBlocker block(m_combo);
+        m_combo->setCurrentIndex(d->intValue >= 0 && d->intValue < m_items.size() ? d->intValue : -1);
+    }
+    if (attr.id == ModelListId)
+        startModelList();
+}
+
+void ComboBoxWidget::startModelList()
+{
+    auto *thread = new QThread;
+    auto *task = new GetModelList;
+    task->moveToThread(thread);
+    connect(thread, &QThread::started, task, &GetModelList::doTrain);
+    connect(task, &GetModelList::getModelListResult, this, &ComboBoxWidget::getModelListResultSlot,
+            Qt::QueuedConnection);
+    // One answer (or the request's time-out) ends the thread; both objects go with it, also
+    // when this control is gone by then.
+    connect(task, &GetModelList::getModelListResult, thread, &QThread::quit, Qt::DirectConnection);
+    connect(thread, &QThread::finished, task, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
+}
+
+void ComboBoxWidget::getModelListResultSlot(bool success, const QString &errMsg)
+{
+    if (!success) {
+        qCDebug(lcTraining) << "model list failed:" << errMsg;
+        emit modelListArrived(false);
+        return;
+    }
+    const QJsonArray list =
+        QJsonDocument::fromJson(errMsg.toUtf8()).object().value(QLatin1String("model_list")).toArray();
+    QList<ComboBoxItem> items;
+    for (const QJsonValue &v : list) {
+        const QJsonObject o = v.toObject();
+        items.append({o.value(QLatin1String("name")).toString(),
+                      ControlAttr::jsonInt(o.value(QLatin1String("model_id")))});
+    }
+    m_combo->setEnabled(false);
+    fill(items);
+    m_combo->setEnabled(true);
+    if (m_hasWanted)
+        selectValue(m_wanted);
+    emit modelListArrived(true);
+}
+
+QString ComboBoxWidget::displayName() const
+{
+    return m_label->text();
+}
+
+void ComboBoxWidget::setJsonValue(const QJsonObject &values)
+{
+    if (!values.contains(m_attr.controlName))
+        return;
+    m_hasWanted = true;
+    m_wanted = ControlAttr::jsonInt(values.value(m_attr.controlName));
+    selectValue(m_wanted);
+}
+
+void ComboBoxWidget::getJsonValue(QJsonObject &values) const
+{
+    const int index = m_combo->currentIndex();
+    if (index >= 0 && index < m_items.size())
+        values.insert(m_attr.controlName, m_items.at(index).value);
+}
