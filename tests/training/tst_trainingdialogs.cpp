@@ -3,6 +3,10 @@
 // keys and close hook over the real tree, annotation area and training step.
 
 #include "dialogstest.h"
+#include "annotationtest.h"
+#include "imageroilabelcombobox.h"
+#include "imageroilabels.h"
+#include "imagelabels.h"
 
 #include "comboboxex.h"
 #include "trainimagelist.h"
@@ -23,8 +27,10 @@
 #include "../barcode/modalanswers.h"
 #include "vxscreenaudit.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeView>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -503,6 +509,94 @@ private slots:
         QVERIFY(vxtest::shootScreen(&dlg, "trainingindex"));
         const QImage shot = dlg.grab().toImage();
         QVERIFY(shot.pixel(2, 2) != shot.pixel(shot.width() / 2, shot.height() / 2));
+        dlg.close();
+    }
+
+    // The training window as users see it: detection pictures with their rectangles and label
+    // rows, a classification project, and the training step after a run.
+    void screenshotsMain_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("detection") << "OBJECT_DETECTION" << "trainingmain_detection";
+        QTest::newRow("classification") << "IMAGE_CLASSIFICATION" << "trainingmain_classification";
+        QTest::newRow("training") << "IMAGE_CLASSIFICATION" << "trainingmain_training";
+    }
+    void screenshotsMain()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        fastPolling();
+        QJsonObject scenario;
+        scenario.insert("log", QJsonArray{QJsonObject{{"lines", QJsonArray{"epoch 1/2 loss 0.61", "epoch 2/2 loss 0.32"}},
+                                                      {"progress", "1"}, {"best_metrics", "0.93"}}});
+        FakeServer server(scenario);
+        const QString dir = makeProject("shots", type);
+        const QString pictures = tempFolder();
+        const QStringList images{pictures + "/cat_01.png", pictures + "/cat_02.png", pictures + "/dog_01.png"};
+        for (int i = 0; i < images.size(); ++i) {
+            QImage img(480, 360, QImage::Format_RGB32);
+            img.fill(QColor(60 + 50 * i, 110, 150 - 30 * i));
+            QPainter p(&img);
+            p.setBrush(QColor(230, 200, 80));
+            p.drawEllipse(QRect(120 + 20 * i, 90, 200, 160));
+            p.end();
+            img.save(images.at(i));
+        }
+        VXTrainingMainDlg dlg;
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        {
+            Chooser chooser({pictures});
+            dlg.imageTree()->addDirButton()->click();
+        }
+        QCOMPARE(TrainImageList::instance()->count(), 3);
+        ImageOperWidget *page = dlg.annotationWidget();
+        QTreeView *view = dlg.imageTree()->treeView();
+        view->expandAll();
+        const QModelIndex folder = view->model()->index(0, 0);
+        const auto pick = [&](int row) {
+            view->selectionModel()->setCurrentIndex(view->model()->index(row, 0, folder),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        pick(0);
+        QTRY_COMPARE(page->currentImageFile(), images.first());
+        if (type == "OBJECT_DETECTION") {
+            annotationtest::drawRect(page, 110, 80, 340, 260);
+            annotationtest::drawRect(page, 20, 20, 90, 70);
+            const QStringList labels{"cat", "ear"};
+            for (int i = 0; i < page->labelRows().size() && i < labels.size(); ++i) {
+                page->labelRows().at(i)->comboBox()->setFocus();
+                QTest::keyClicks(page->labelRows().at(i)->comboBox(), labels.at(i));
+                QTest::keyClick(page->labelRows().at(i)->comboBox(), Qt::Key_Return);
+            }
+            QCOMPARE(page->labelRows().size(), 2);
+        } else {
+            for (int i = images.size() - 1; i >= 0; --i) {
+                pick(i);
+                QTRY_COMPARE(page->currentImageFile(), images.at(i));
+                page->imageLabels()->comboBox()->setFocus();
+                QTest::keyClicks(page->imageLabels()->comboBox(), QFileInfo(images.at(i)).baseName().section('_', 0, 0));
+                QTest::keyClick(page->imageLabels()->comboBox(), Qt::Key_Return);
+            }
+            pick(0);
+            QTRY_COMPARE(TrainImageList::instance()->annotatedCount(), 3);
+        }
+        if (name == "trainingmain_training") {
+            dlg.findChild<QPushButton *>("startTrainingBtn")->click();
+            dlg.trainingStep()->startConfirmed();
+            QVERIFY(waitUntil([&]() { return !dlg.trainingStep()->isTraining(); }, 30000));
+            QCOMPARE(dlg.trainingStep()->accuracyEdit()->text(), QString("0.93"));
+        }
+        QTest::qWait(50);
+        for (QWidget *w : dlg.findChildren<QWidget *>()) {
+            const QString t = w->property("text").toString();
+            QVERIFY2(!t.contains("#ID"), qPrintable(w->objectName() + ": " + t));
+        }
+        QVERIFY(vxtest::shootScreen(&dlg, name));
+        const QImage shot = dlg.grab().toImage();
+        QVERIFY(shot.pixel(5, 5) != shot.pixel(shot.width() / 2, shot.height() / 2));
         dlg.close();
     }
 };
