@@ -22,9 +22,9 @@
 
 #include <memory>
 
-using namespace trainingtest;
+namespace paramdialogtests {
 
-namespace paramtest {
+using namespace trainingtest;
 
 QJsonObject readParams()
 {
@@ -51,10 +51,6 @@ ComboBoxWidget *modelCombo(VXParamSettingDlg &dlg)
             return c;
     return nullptr;
 }
-
-} // namespace paramtest
-
-using namespace paramtest;
 
 class TestParamDialog : public QObject
 {
@@ -259,5 +255,8 @@ private slots:
     }
 };
 
+} // namespace paramdialogtests
+
+using paramdialogtests::TestParamDialog;
 VX_CORE_TEST_MAIN(TestParamDialog)
 #include "tst_paramdialog.moc"

@@ -20,9 +20,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-using namespace trainingtest;
+namespace trainingformstests {
 
-namespace formstest {
+using namespace trainingtest;
 
 QString writeFixture(const QString &name, const QByteArray &bytes)
 {
@@ -75,10 +75,6 @@ ControlAttr comboField(const QString &type)
     a.defaultValues = {{type, 2, 0.0}};
     return a;
 }
-
-} // namespace formstest
-
-using namespace formstest;
 
 class TestTrainingForms : public QObject
 {
@@ -472,8 +468,31 @@ private slots:
             QCOMPARE(w->comboBox()->itemText(0), QStringLiteral("Default model"));
         }
         setTraining("requestTimeoutMs", 30000);
+        QVERIFY(waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; }));
+    }
+
+    // Quitting while the server keeps the model list: the request's thread ends at quit, not
+    // at the request's time-out.
+    void modelListEndsAtQuit()
+    {
+        FakeServer server;
+        server.command("hang /python/process/task/model_list");
+        QWidget parent;
+        auto *w = qobject_cast<ComboBoxWidget *>(
+            ControlBaseWidgetFactory::createControl(ComboBoxWidget::ModelListId, &parent));
+        QVERIFY(waitUntil([&]() { return !server.arrivals("/python/process/task/model_list").isEmpty(); }));
+        QCOMPARE(ComboBoxWidget::runningModelLists(), 1);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+        QVERIFY(waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; }, 3000));
+        QVERIFY(t.elapsed() < 3000); // the request time-out is 30 s
+        QCOMPARE(w->comboBox()->count(), 1);
     }
 };
 
+} // namespace trainingformstests
+
+using trainingformstests::TestTrainingForms;
 VX_CORE_TEST_MAIN(TestTrainingForms)
 #include "tst_trainingforms.moc"

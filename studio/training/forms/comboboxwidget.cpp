@@ -3,7 +3,9 @@
 #include "getmodellist.h"
 #include "traininglogging.h"
 
+#include <QAtomicInt>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -11,6 +13,15 @@
 #include <QThread>
 
 const QString ComboBoxWidget::ModelListId = QStringLiteral("ParamSetting_trainModel");
+
+namespace {
+QAtomicInt g_runningModelLists;
+}
+
+int ComboBoxWidget::runningModelLists()
+{
+    return g_runningModelLists.loadAcquire();
+}
 
 ComboBoxWidget::ComboBoxWidget(QWidget *parent)
     : ControlBaseWidget(parent)
@@ -79,6 +90,14 @@ void ComboBoxWidget::startModelList()
     connect(task, &GetModelList::getModelListResult, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, task, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, []() { g_runningModelLists.deref(); });
+    // A request still out when the studio quits is dropped: the thread must not outlive the
+    // application object.
+    connect(qApp, &QCoreApplication::aboutToQuit, thread, [thread]() {
+        thread->quit();
+        thread->wait(5000);
+    });
+    g_runningModelLists.ref();
     thread->start(QThread::InheritPriority);
 }
 

@@ -25,6 +25,8 @@ public:
     QList<ComboBoxItem> items() const { return m_items; }
 
     static const QString ModelListId;
+    // Model-list requests whose thread has not ended yet.
+    static int runningModelLists();
 
 public slots:
     void getModelListResultSlot(bool success, const QString &errMsg);
