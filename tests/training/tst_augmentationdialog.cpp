@@ -206,6 +206,32 @@ private slots:
         QVERIFY(!QFile::exists(out + "decoy-was-loaded"));
     }
 
+    // A second run into the same folder adds copies; the first run's stay as they were.
+    void secondRunKeepsTheFirstRunsCopies()
+    {
+        QVERIFY(installLibrary());
+        const QString dir = makeProject(QStringLiteral("again"), QStringLiteral("OBJECT_DETECTION"));
+        const QStringList images = writeMarkerPictures(dir + "pictures");
+        const QString params = dir + "params.json";
+        writeJson(params, QJsonObject{{"path", dir + "out"}, {"trainTypeChecked", true},
+                                      {"trainType", "-20,20,10,2"}});
+        QCOMPARE(AugmentationJob::firstFreeCopyNumber(dir + "out"), 0);
+        QVERIFY(jobFor({images.at(0)}, params).run().ok());
+        const QByteArray first = coretest::readFile(dir + "out/translation/translation-1.json");
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(AugmentationJob::firstFreeCopyNumber(dir + "out"), 2);
+        QVERIFY(jobFor({images.at(2)}, params).run().ok());
+        QCOMPARE(QDir(dir + "out/translation").entryList({"*.png"}, QDir::Files, QDir::Name),
+                 (QStringList{"translation-0.png", "translation-1.png", "translation-2.png",
+                              "translation-3.png"}));
+        QCOMPARE(coretest::readFile(dir + "out/translation/translation-1.json"), first);
+        // Numbers run across the operations' folders; other files do not count.
+        coretest::writeFile(dir + "out/noise/noise-uniform-41.png", "x");
+        coretest::writeFile(dir + "out/noise/readme.txt", "x");
+        coretest::writeFile(dir + "out/elsewhere/translation-90.png", "x");
+        QCOMPARE(AugmentationJob::firstFreeCopyNumber(dir + "out"), 42);
+    }
+
     void runFailures_data()
     {
         QTest::addColumn<QJsonObject>("parameters");
@@ -299,10 +325,15 @@ private slots:
             = TrainImageList::readList(TrainProjectInfo::instance()->dataEnhanceImageListPath());
         QCOMPARE(saved.size(), 90);
 
-        // The picture at the dialog's own size, a source picture in the preview.
-        dlg.resize(1200, 760);
-        const QRect name = dlg.imageTable()->visualRect(dlg.imageTable()->model()->index(2, 1));
-        QTest::mouseClick(dlg.imageTable()->viewport(), Qt::LeftButton, {}, name.center());
+        // A copy chosen in the result tree shows in the preview.
+        QVERIFY(!dlg.preview()->pixmap() || dlg.preview()->pixmap()->isNull());
+        QTreeView *view = dlg.resultTree()->treeView();
+        const QModelIndex rotate = view->model()->index(4, 0);
+        QCOMPARE(rotate.data().toString(), QStringLiteral("rotate"));
+        const QModelIndex copy = view->model()->index(2, 0, rotate);
+        view->scrollTo(copy);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(copy).center());
+        QVERIFY(dlg.preview()->pixmap() && !dlg.preview()->pixmap()->isNull());
         QVERIFY(vxtest::shootScreen(&dlg, "augmentation"));
         dlg.close();
     }
@@ -430,6 +461,17 @@ private slots:
         // Reopened on that file: the same folder; an empty "path" shows the documents folder.
         VXDataAugmentationDlg again;
         QCOMPARE(again.resultPathEdit()->text(), chosen + "/");
+        // Escape keeps it too.
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        qobject_cast<DataAugmentationParamWidget *>(again.parameterWidgets().at(0))
+            ->lineEdit()->setText("-5,5,5,3");
+        QTest::keyClick(&again, Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QCOMPARE(QJsonDocument::fromJson(coretest::readFile(
+                     TrainProjectInfo::instance()->dataEnhanceFilePath()))
+                     .object().value("trainType").toString(),
+                 QStringLiteral("-5,5,5,3"));
         writeJson(TrainProjectInfo::instance()->dataEnhanceFilePath(), QJsonObject{{"path", ""}});
         VXDataAugmentationDlg empty;
         QCOMPARE(empty.resultPathEdit()->text(),

@@ -338,7 +338,14 @@ private slots:
         const QJsonArray shapes = TrainRoiStore::instance()->imageShapesJson(dir + "/a.png");
         QCOMPARE(shapes.size(), 1);
         QCOMPARE(shapes.at(0).toObject().value("label").toString(), QStringLiteral("cat"));
-        QVERIFY(QFile::exists(project + "objectDetection/" + TrainImageList::instance()->uuidOf(dir + "/a.png")));
+        const QString graphics = project + "objectDetection/" + TrainImageList::instance()->uuidOf(dir + "/a.png");
+        QVERIFY(QFile::exists(graphics));
+        // Deleted from the project: its shapes and their file go with it.
+        selectOnly(tree, {imageIndex(tree, "a.png")});
+        tree.removeImageButton()->click();
+        QVERIFY(!QFile::exists(graphics));
+        QVERIFY(!TrainRoiStore::instance()->contains(dir + "/a.png"));
+        QCOMPARE(tree.markedCountLabel()->text(), tr_("#IDS_Marked") + ": 0 / 2");
 
         makeProject(QStringLiteral("q"), QStringLiteral("IMAGE_CLASSIFICATION"));
         TrainImageList::instance()->clear();
@@ -692,6 +699,42 @@ private slots:
         QCOMPARE(saved.last().at(0).toString(), a + "/2.png");
         QCOMPARE(imageIndex(tree, "2.png", 1).data().toString(), QStringLiteral("cat"));
         QCOMPARE(TrainImageList::instance()->labelOf(a + "/2.png"), QStringLiteral("cat"));
+    }
+
+    // The tree deletes from the end of the list; the path index must stay right whatever
+    // the order, duplicates included.
+    void imageListFindsFirstRecordsAfterAnyRemoval()
+    {
+        TrainImageList *list = TrainImageList::instance();
+        QList<TrainImageInfo> naive;
+        for (int i = 0; i < 40; ++i) {
+            TrainImageInfo info;
+            info.imageFilePathName = QStringLiteral("/i/%1.png").arg(i % 13);
+            list->addImage(info);
+            naive << info;
+        }
+        quint32 seed = 7;
+        while (!naive.isEmpty()) {
+            seed = seed * 1103515245u + 12345u;
+            const QString path = naive.at(int((seed >> 8) % quint32(naive.size()))).imageFilePathName;
+            list->removeImage(path);
+            for (int i = 0; i < naive.size(); ++i)
+                if (naive.at(i).imageFilePathName == path) {
+                    naive.removeAt(i);
+                    break;
+                }
+            QCOMPARE(list->count(), naive.size());
+            for (int k = 0; k < 13; ++k) {
+                const QString p = QStringLiteral("/i/%1.png").arg(k);
+                QString expected;
+                for (const TrainImageInfo &info : naive)
+                    if (info.imageFilePathName == p) {
+                        expected = info.uuid;
+                        break;
+                    }
+                QCOMPARE(list->uuidOf(p), expected);
+            }
+        }
     }
 
     void severalFoldersChosenInOneDialog()

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSharedPointer>
 #include <QThread>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -92,6 +94,24 @@ AugmentationJob::Config AugmentationJob::config(const QJsonObject &parameters,
     return c;
 }
 
+int32_t AugmentationJob::firstFreeCopyNumber(const QString &outputDir)
+{
+    // The library names its copies "<operation prefix><number>.<suffix>", one number a copy.
+    static const QRegularExpression copyName(QStringLiteral("^[a-z-]+-(\\d{1,9})\\.[^./]+$"));
+    static const char *const folders[]
+        = {"translation", "rotate", "perspective", "brightness", "contrast", "noise"};
+    qint64 next = 0;
+    for (const char *folder : folders) {
+        const QDir dir(QDir(outputDir).filePath(QLatin1String(folder)));
+        for (const QString &name : dir.entryList(QDir::Files)) {
+            const QRegularExpressionMatch m = copyName.match(name);
+            if (m.hasMatch())
+                next = qMax(next, m.captured(1).toLongLong() + 1);
+        }
+    }
+    return int32_t(qMin<qint64>(next, std::numeric_limits<int32_t>::max() / 2));
+}
+
 AugmentationJob::Result AugmentationJob::run() const
 {
     qCDebug(lcTraining) << "dataEnhanceThread fileList=" << images;
@@ -129,7 +149,7 @@ AugmentationJob::Result AugmentationJob::run() const
     }
     if (hook)
         hook();
-    int32_t counter = 0;
+    int32_t counter = firstFreeCopyNumber(outputDir);
     const int32_t code = library.augFromFolder()(paths.data(), int32_t(paths.size()), &c.record,
                                                  &counter);
     qCDebug(lcTraining) << "imageAugFromFoder result" << code << "copies" << counter;
@@ -156,8 +176,15 @@ AugmentationJob::Result AugmentationJob::runOnWorkerThread() const
         shared->done.release(); // last: the waiting thread reads the result after this
     });
     thread->start();
-    while (!shared->done.tryAcquire(1, 10))
+    while (!shared->done.tryAcquire(1, 10)) {
+        // Not running and nothing released: the thread could not be started.
+        if (!thread->isRunning() && shared->done.available() == 0) {
+            qCWarning(lcTraining) << "augmentation worker did not start";
+            delete thread;
+            return {WorkerNotStarted, QString()};
+        }
         QCoreApplication::processEvents();
+    }
     thread->wait();
     delete thread;
     return shared->result;

@@ -24,6 +24,7 @@ public:
         ResultFolderNotMade = -102,
         LibraryMissing = -103,
         UnknownTrainType = -104,
+        WorkerNotStarted = -105,
     };
 
     struct Result
@@ -49,6 +50,10 @@ public:
     static int taskKind(const QString &trainType);
     // The record from the parameter object: "path", the six flags and their four-part values.
     static Config config(const QJsonObject &parameters, const QString &trainType);
+
+    // The first copy number no earlier run has used in the result folder's six sub-folders,
+    // so a new run adds copies instead of overwriting earlier ones.
+    static int32_t firstFreeCopyNumber(const QString &outputDir);
 
     // Runs on the worker thread: reads the parameter file, makes the result folder, loads the
     // library and calls it over the images.

@@ -300,24 +300,20 @@ void VXDataAugmentationDlg::onCancelButtonClicked()
 
 void VXDataAugmentationDlg::closeDialog()
 {
-    if (m_running)
-        return;
-    saveParameterFile();
-    QDialog::reject();
+    reject();
 }
 
 bool VXDataAugmentationDlg::onClose()
 {
-    if (m_running)
-        return false;
-    saveParameterFile();
-    return true;
+    return !m_running;
 }
 
 void VXDataAugmentationDlg::reject()
 {
-    // Escape during a run would end the modal loop under the waiting worker.
+    // Escape or a close during a run would end the modal loop under the waiting worker.
     if (m_running)
         return;
+    // Every way out keeps the parameters the user set.
+    saveParameterFile();
     QDialog::reject();
 }

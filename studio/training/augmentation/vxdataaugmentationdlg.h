@@ -32,7 +32,8 @@ public:
     QStringList checkedImages() const;
     bool isRunning() const { return m_running; }
 
-    // The title-bar close keeps the parameters the user set; refused during a run.
+    // Closing (title bar, Escape, window manager) keeps the parameters the user set in the
+    // parameter file; refused during a run.
     bool onClose() override;
     void reject() override;
 

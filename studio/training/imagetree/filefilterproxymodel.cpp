@@ -12,7 +12,9 @@ void FileFilterProxyModel::setPlainFilter(const QString &text)
     if (text == m_pattern)
         return;
     m_pattern = text;
-    invalidateFilter();
+    // One layout change for the whole tree: the incremental route signals every run of
+    // hidden rows apart, and the view answers each.
+    invalidate();
 }
 
 bool FileFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

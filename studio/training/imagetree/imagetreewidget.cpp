@@ -430,7 +430,7 @@ void ImageTreeWidget::importAnnotation(QStandardItem *labelItem, const QString &
 }
 
 bool ImageTreeWidget::addProjectImage(QStandardItem *folder, const QString &folderPath,
-                                      const QString &name)
+                                      const QString &name, bool mayHaveAnnotation)
 {
     const QString full = folderPath + QLatin1Char('/') + name;
     TrainImageList *list = TrainImageList::instance();
@@ -455,7 +455,8 @@ bool ImageTreeWidget::addProjectImage(QStandardItem *folder, const QString &fold
     list->addImage(info);
     m_annotationNames.insert(annotation, full);
     const QList<QStandardItem *> row = appendImageRow(folder, name, full);
-    importAnnotation(row.value(1), full, info.uuid);
+    if (mayHaveAnnotation)
+        importAnnotation(row.value(1), full, info.uuid);
     return true;
 }
 
@@ -496,9 +497,16 @@ void ImageTreeWidget::onAddDirBtnClick()
             m_model->removeRow(old->row());
             dropCurrentIfGone();
         }
+        // Only images with an annotation file beside them have anything to import.
+        QDir listing(path, QStringLiteral("*.json"), QDir::NoSort, QDir::Files);
+        const QStringList jsonNames = listing.entryList();
+        const QSet<QString> annotated(jsonNames.cbegin(), jsonNames.cend());
         QStandardItem *folder = appendFolderRow(path, path);
-        for (const QString &name : files)
-            refused |= !addProjectImage(folder, path, name);
+        for (const QString &name : files) {
+            const bool hasFile = annotated.contains(QFileInfo(name).completeBaseName()
+                                                    + QStringLiteral(".json"));
+            refused |= !addProjectImage(folder, path, name, hasFile);
+        }
         // Images deleted outside since the folder was added leave the project with their row.
         for (const QString &p : gone)
             forgetImage(p);
@@ -697,53 +705,37 @@ QModelIndex ImageTreeWidget::visibleImage(const QModelIndex &folder, bool last) 
     return m_proxyModel->index(last ? n - 1 : 0, 0, folder);
 }
 
-void ImageTreeWidget::nextImage()
+void ImageTreeWidget::nextImage() { stepImage(true); }
+
+void ImageTreeWidget::prevImage() { stepImage(false); }
+
+void ImageTreeWidget::stepImage(bool forward)
 {
     if (!m_hasCurrentImage)
         return;
     const QModelIndex cur = m_proxyModel->mapFromSource(m_currentIndex);
     if (!cur.isValid() || m_proxyModel->data(cur, Qt::WhatsThisRole).toString() != kImageItem)
         return;
+    // Proxy rows: images hidden by the search are passed over, and so are folders with none
+    // shown. No wrap at either end.
     const QModelIndex folder = cur.parent();
     QModelIndex target;
-    if (cur.row() < m_proxyModel->rowCount(folder) - 1) {
-        target = m_proxyModel->index(cur.row() + 1, 0, folder);
+    if (forward ? cur.row() < m_proxyModel->rowCount(folder) - 1 : cur.row() > 0) {
+        target = m_proxyModel->index(cur.row() + (forward ? 1 : -1), 0, folder);
     } else {
-        for (int f = folder.row() + 1; f < m_proxyModel->rowCount() && !target.isValid(); ++f)
-            target = visibleImage(m_proxyModel->index(f, 0), false);
+        const int step = forward ? 1 : -1;
+        for (int f = folder.row() + step; f >= 0 && f < m_proxyModel->rowCount() && !target.isValid();
+             f += step)
+            target = visibleImage(m_proxyModel->index(f, 0), !forward);
     }
     if (!target.isValid())
         return;
     const QModelIndex before = ui->imageTreeView->selectionModel()->currentIndex();
+    // Both ways the selection moves with the image: a later delete removes the image on
+    // screen, not every image passed on the way.
     ui->imageTreeView->selectionModel()->setCurrentIndex(
         target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // The current-index change already opened it; open it here only when it did not.
-    if (before == target)
-        onImageTreeWidgetClicked(target);
-}
-
-void ImageTreeWidget::prevImage()
-{
-    if (!m_hasCurrentImage)
-        return;
-    const QModelIndex cur = m_proxyModel->mapFromSource(m_currentIndex);
-    if (!cur.isValid() || m_proxyModel->data(cur, Qt::WhatsThisRole).toString() != kImageItem)
-        return;
-    const QModelIndex folder = cur.parent();
-    QModelIndex target;
-    if (cur.row() > 0) {
-        target = m_proxyModel->index(cur.row() - 1, 0, folder);
-    } else {
-        for (int f = folder.row() - 1; f >= 0 && !target.isValid(); --f)
-            target = visibleImage(m_proxyModel->index(f, 0), true);
-    }
-    if (!target.isValid())
-        return;
-    const QModelIndex before = ui->imageTreeView->selectionModel()->currentIndex();
-    // Stepping back moves the selection as stepping forward does: a later delete removes
-    // the image on screen, not every image passed on the way.
-    ui->imageTreeView->selectionModel()->setCurrentIndex(
-        target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (before == target)
         onImageTreeWidgetClicked(target);
 }
@@ -858,6 +850,35 @@ void ImageTreeWidget::forgetImage(const QString &path)
     TrainImageList::instance()->removeImage(path);
 }
 
+void ImageTreeWidget::forgetImages(const QStringList &paths)
+{
+    // Many at once: the per-image files are looked up in one listing of each folder, and a
+    // store is asked only about images it holds or has a file of (asking costs a few file
+    // system calls an image).
+    TrainProjectInfo *project = TrainProjectInfo::instance();
+    const QString typeDir = project->typeDir();
+    const QString labelDir = project->imageRoiLabelDir();
+    auto names = [](const QString &dir) {
+        const QStringList list = dir.isEmpty() ? QStringList()
+                                               : QDir(dir).entryList(QDir::Files, QDir::NoSort);
+        return QSet<QString>(list.cbegin(), list.cend());
+    };
+    const QSet<QString> graphicsFiles = names(typeDir);
+    const QSet<QString> labelFiles = names(labelDir);
+    TrainImageList *list = TrainImageList::instance();
+    TrainRoiLabelStore *labels = TrainRoiLabelStore::instance();
+    TrainRoiStore *shapes = TrainRoiStore::instance();
+    for (const QString &path : paths) {
+        const QString uuid = list->uuidOf(path);
+        TrainRoiLabelStore::History history;
+        if (labels->imageLabels(path, &history) != -1 || !history.isEmpty() || labelFiles.contains(uuid))
+            labels->removeImage(path);
+        if (shapes->contains(path) || graphicsFiles.contains(uuid))
+            shapes->removeImage(path);
+        list->removeImage(path);
+    }
+}
+
 void ImageTreeWidget::showContextMenu(QPoint pos)
 {
     const QPoint global = ui->imageTreeView->viewport()->mapToGlobal(pos);
@@ -950,11 +971,10 @@ void ImageTreeWidget::deleteSelected()
     ui->imageTreeView->selectionModel()->clear();
 
     QStringList removed;
-    for (int i = paths.size() - 1; i >= 0; --i) {
+    for (int i = paths.size() - 1; i >= 0; --i)
         removed << paths.at(i);
-        if (m_mode == 0)
-            forgetImage(paths.at(i));
-    }
+    if (m_mode == 0)
+        forgetImages(removed);
     for (int i = runs.size() - 1; i >= 0; --i)
         runs.at(i).folder->removeRows(runs.at(i).first, runs.at(i).count);
     removeDeadRows();

@@ -107,13 +107,15 @@ private:
                                           const QString &fullPath);
     // Mode 0: record, row and import of one new image; false when its annotation file name
     // is already another project image's.
-    bool addProjectImage(QStandardItem *folder, const QString &folderPath, const QString &name);
+    bool addProjectImage(QStandardItem *folder, const QString &folderPath, const QString &name,
+                         bool mayHaveAnnotation = true);
     void showRecordState(QStandardItem *labelItem, const QString &fullPath);
     void importAnnotation(QStandardItem *labelItem, const QString &fullPath, const QString &uuid);
     void rebuildAnnotationNames();
     static QString annotationName(const QString &fullPath);
     void setMarkedIcon(QStandardItem *labelItem, bool marked);
     void forgetImage(const QString &path);
+    void forgetImages(const QStringList &paths);
     void removeDeadRows();
     void deleteSelected();
     bool deleteResultFile(const QString &path) const;
@@ -121,6 +123,7 @@ private:
     void suspendSelection(bool suspend);
     void suspendCurrent(bool suspend);
     void dropCurrentIfGone();
+    void stepImage(bool forward);
     QModelIndex visibleImage(const QModelIndex &folder, bool last) const;
 
     Form *ui = nullptr;
