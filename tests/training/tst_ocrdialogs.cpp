@@ -24,6 +24,9 @@
 #include "vxocrannotationdlg.h"
 #include "vxnotifier.h"
 #include "vxscreenaudit.h"
+#include "vxtrainingentry.h"
+#include "vxtrainingindexdlg.h"
+#include "vxtrainingmaindlg.h"
 #include "wmessagebox.h"
 
 #include <QAbstractButton>
@@ -39,9 +42,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace ocrdialogstests {
 using namespace ocrtest;
-
-namespace {
 
 // Two groups that count (the middle element has no array): pictures 40x30 and 36x24, then 30x20.
 void loadCamera()
@@ -114,8 +116,6 @@ struct Dialog
         QApplication::processEvents();
     }
 };
-
-} // namespace
 
 class TestOcrDialogs : public QObject
 {
@@ -367,7 +367,7 @@ private slots:
             (ok ? box->okButton() : box->cancelButton())->click();
         });
         d.dlg.closeButton()->click();
-        QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
+        QVERIFY(trainingtest::waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
         QVERIFY(question.contains("Save the OCR annotation result?"));
         QCOMPARE(d.dlg.isSaveResult(), ok);
         QCOMPARE(d.dlg.resultData(), OCRTempletsItemsManager::instance()->toJson());
@@ -526,6 +526,33 @@ private slots:
                  cut.value("image_width").toInt() * cut.value("image_height").toInt());
     }
 
+    // With a training window open its annotation stays untouched: the run is refused.
+    void annotationRunRefusedWhileTrainingOpen()
+    {
+        trainingtest::makeProject(QStringLiteral("open"), QStringLiteral("OBJECT_DETECTION"));
+        VXTrainingEntry::setIndexRunner([](VXTrainingIndexDlg &) { return int(VXTrainingIndexDlg::ProjectCreated); });
+        VXTrainingEntry::openForProduct(QStringLiteral("VXS-FR100"));
+        VXTrainingEntry::setIndexRunner({});
+        QVERIFY(VXTrainingEntry::isOpen());
+        VXNotifier::clearToastCalls();
+        bool opened = false;
+        whenModal<VXOCRAnnotationDlg>([&opened](VXOCRAnnotationDlg *dlg) {
+            opened = dlg != nullptr;
+            if (dlg)
+                dlg->reject();
+        }, 500);
+        QByteArray result = "stale";
+        QVERIFY(!runOcrAnnotation(text({group({picture(8, 8)})}), "[]", &result));
+        QTest::qWait(600);
+        QVERIFY(!opened);
+        QVERIFY(result.isEmpty());
+        QCOMPARE(TrainProjectInfo::instance()->trainType(), QStringLiteral("OBJECT_DETECTION"));
+        QCOMPARE(VXNotifier::toastCalls().size(), 1);
+        QVERIFY(VXNotifier::toastCalls().last().text.contains("Close the model training window first"));
+        delete VXTrainingEntry::mainDialog();
+        QVERIFY(!VXTrainingEntry::isOpen());
+    }
+
     void annotationRunRefusesUnreadableData()
     {
         VXNotifier::clearToastCalls();
@@ -573,7 +600,7 @@ private slots:
             QCOMPARE(d.dlg.templateList()->count(), 3);
             whenModal<WMessageBox>([](WMessageBox *box) { box->cancelButton()->click(); });
             d.dlg.closeButton()->click();
-            QVERIFY(waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
+            QVERIFY(trainingtest::waitUntil([&] { return !d.dlg.isVisible(); }, 5000));
         }
         TrainRoiStore::instance()->clear();
         {
@@ -610,5 +637,8 @@ private:
     RecordingStore m_store;
 };
 
+} // namespace ocrdialogstests
+
+using ocrdialogstests::TestOcrDialogs;
 VX_CORE_TEST_MAIN(TestOcrDialogs)
 #include "tst_ocrdialogs.moc"

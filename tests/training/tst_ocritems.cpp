@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+namespace ocritemstests {
 using namespace ocrtest;
 
 class TestOcrItems : public QObject
@@ -274,6 +275,22 @@ private slots:
         QCOMPARE(t.hashId(), QString::fromLatin1(out.trimmed()));
     }
 
+    // A label holding half a surrogate pair (the JSON reader lets one through) is escaped,
+    // so the written document still reads back to the same label.
+    void loneSurrogateSurvivesWriting()
+    {
+        OCRTempletsItemsManager *m = OCRTempletsItemsManager::instance();
+        QVERIFY(m->loadFromJson("[]"));
+        OCRTempletItem t;
+        const QString label = QString(QChar(0xdfee)) + QStringLiteral("x") + QString(QChar(0xd83d));
+        t.setLabel(label);
+        m->addItem(t);
+        const QByteArray out = m->toJson();
+        QVERIFY(out.contains("\\udfeex\\ud83d"));
+        QCOMPARE(QJsonDocument::fromJson(out).object().value("templates").toArray()[0].toObject().value("label").toString(),
+                 label);
+    }
+
     // The written document is what Python writes for the same data, byte for byte.
     void outputMatchesPython()
     {
@@ -300,5 +317,8 @@ private slots:
     }
 };
 
+} // namespace ocritemstests
+
+using ocritemstests::TestOcrItems;
 VX_CORE_TEST_MAIN(TestOcrItems)
 #include "tst_ocritems.moc"

@@ -7,6 +7,7 @@
 #include "trainroistore.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxtrainingentry.h"
 #include "vxocrannotationdlg.h"
 
 namespace {
@@ -17,6 +18,12 @@ bool runOcrAnnotation(const QByteArray &unprocesseds, const QByteArray &template
 {
     if (result)
         result->clear();
+    // A training window works on the same project record and shape store, which this run
+    // retypes and empties.
+    if (VXTrainingEntry::isOpen()) {
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_OCR_TRAINING_WINDOW_OPEN")));
+        return false;
+    }
     // Either array unreadable: showing the last run's pictures or templates instead would
     // send the camera another tool's data.
     if (!OCRPicDataItemsManager::instance()->loadUnprocessed(unprocesseds)
