@@ -35,6 +35,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDirItem = QStringLiteral("dirItem");
@@ -75,6 +77,13 @@ void setPlainToolTip(QStandardItem *item, const QString &text)
     item->setToolTip(Qt::mightBeRichText(text)
                          ? QStringLiteral("<span>%1</span>").arg(text.toHtmlEscaped())
                          : text);
+}
+
+// The file name without its last suffix, as the annotation file beside an image is named.
+QString baseName(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
 }
 
 QStandardItem *newItem(const QString &kind, const QString &text, const QString &path)
@@ -320,14 +329,29 @@ void ImageTreeWidget::suspendCurrent(bool suspend)
 
 // ---- population ---------------------------------------------------------------------
 
-QStringList ImageTreeWidget::listImages(const QString &folder)
+QStringList ImageTreeWidget::listImages(const QString &folder, QSet<QString> *jsonNames)
 {
-    QDir dir(folder);
-    dir.setNameFilters({QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                        QStringLiteral("*.png")});
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    return dir.entryList();
+    // One pass over the folder for the images and the annotation files beside them; the
+    // suffixes compared directly (QDir's name filters match a pattern per filter per file).
+    static const QStringList suffixes{QStringLiteral(".bmp"), QStringLiteral(".jpg"),
+                                      QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    QStringList images;
+    const QStringList all = QDir(folder).entryList(QDir::Files, QDir::NoSort);
+    for (const QString &name : all) {
+        if (jsonNames && name.endsWith(QLatin1String(".json")))
+            jsonNames->insert(name);
+        for (const QString &suffix : suffixes) {
+            if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive)) {
+                images << name;
+                break;
+            }
+        }
+    }
+    std::sort(images.begin(), images.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return images;
 }
 
 QStandardItem *ImageTreeWidget::findFolderRow(const QString &folderPath) const
@@ -382,8 +406,8 @@ void ImageTreeWidget::setMarkedIcon(QStandardItem *labelItem, bool marked)
 
 QString ImageTreeWidget::annotationName(const QString &fullPath)
 {
-    const QFileInfo fi(fullPath);
-    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".json");
+    const int slash = fullPath.lastIndexOf(QLatin1Char('/'));
+    return fullPath.left(slash + 1) + baseName(fullPath.mid(slash + 1)) + QStringLiteral(".json");
 }
 
 void ImageTreeWidget::rebuildAnnotationNames()
@@ -482,7 +506,8 @@ void ImageTreeWidget::onAddDirBtnClick()
             continue;
         if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
             path.chop(1);
-        const QStringList files = listImages(path);
+        QSet<QString> annotated;
+        const QStringList files = listImages(path, &annotated);
         if (files.isEmpty()) {
             toast("#IDS_NoImage_In_Dir");
             continue;
@@ -497,23 +522,22 @@ void ImageTreeWidget::onAddDirBtnClick()
             m_model->removeRow(old->row());
             dropCurrentIfGone();
         }
-        // Only images with an annotation file beside them have anything to import.
-        QDir listing(path, QStringLiteral("*.json"), QDir::NoSort, QDir::Files);
-        const QStringList jsonNames = listing.entryList();
-        const QSet<QString> annotated(jsonNames.cbegin(), jsonNames.cend());
-        QStandardItem *folder = appendFolderRow(path, path);
+        // The row is filled before it joins the model: one insertion for the view and the
+        // search, not one per image. Only images with an annotation file beside them have
+        // anything to import.
+        QStandardItem *folder = newItem(kDirItem, path, path);
         for (const QString &name : files) {
-            const bool hasFile = annotated.contains(QFileInfo(name).completeBaseName()
-                                                    + QStringLiteral(".json"));
+            const bool hasFile = annotated.contains(baseName(name) + QStringLiteral(".json"));
             refused |= !addProjectImage(folder, path, name, hasFile);
         }
         // Images deleted outside since the folder was added leave the project with their row.
         for (const QString &p : gone)
             forgetImage(p);
         if (folder->rowCount() == 0) {
-            m_model->removeRow(folder->row());
+            delete folder;
             continue;
         }
+        m_model->appendRow(folder);
         lastCreated = m_model->indexFromItem(folder);
     }
     if (refused)
@@ -571,13 +595,17 @@ void ImageTreeWidget::loadImageList()
 {
     TrainImageList *list = TrainImageList::instance();
     QHash<QString, QStandardItem *> folders;
+    // New folder rows are filled first and join the model together, in first-seen order.
+    QList<QStandardItem *> fresh;
     for (int i = 0; i < list->count(); ++i) {
         const TrainImageInfo info = list->imageAt(i);
         QStandardItem *folder = folders.value(info.imageFilePath);
         if (!folder) {
             folder = findFolderRow(info.imageFilePath);
-            if (!folder)
-                folder = appendFolderRow(info.imageFilePath, info.imageFilePath);
+            if (!folder) {
+                folder = newItem(kDirItem, info.imageFilePath, info.imageFilePath);
+                fresh << folder;
+            }
             folders.insert(info.imageFilePath, folder);
         }
         const QList<QStandardItem *> row =
@@ -589,6 +617,8 @@ void ImageTreeWidget::loadImageList()
             setMarkedIcon(row.at(1), info.bIsMarked);
         }
     }
+    for (QStandardItem *folder : qAsConst(fresh))
+        m_model->appendRow(folder);
     ui->imageTreeView->expandAll();
     updateMarkedCount();
 }

@@ -8,6 +8,7 @@
 #include <QItemSelection>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -97,9 +98,9 @@ private:
 
     void initialize();
     void loadImageList();
-    // The image files of a folder: the four image suffixes in any case, files only,
-    // sorted by name without regard to case.
-    static QStringList listImages(const QString &folder);
+    // The image files of a folder: the four image suffixes in any case, files only (no
+    // hidden ones), sorted by name without regard to case; with the "*.json" names beside.
+    static QStringList listImages(const QString &folder, QSet<QString> *jsonNames = nullptr);
     QStandardItem *itemAt(const QModelIndex &source) const;
     QStandardItem *findFolderRow(const QString &folderPath) const;
     QStandardItem *appendFolderRow(const QString &text, const QString &folderPath);
