@@ -318,6 +318,7 @@ private slots:
                         {"custom", 7}, {"shapes", QJsonArray{}}};
         coretest::writeFile(dir + "pics/A.json", QJsonDocument(old).toJson());
         auto page = shownAnnotationPage();
+        VXNotifier::clearToastCalls();
         page->showImage(b, QString());
         drawRect(page.get(), 50, 60, 150, 160);
         QCOMPARE(page->labelRows().size(), 1);
@@ -356,6 +357,7 @@ private slots:
         QCOMPARE(labels.value("image").toString(), a);
         QCOMPARE(labels.value("info").toArray().size(), 2);
         QCOMPARE(readPageJson(pageGraphicsFileOf(a)).value("fileName").toString(), a);
+        QCOMPARE(VXNotifier::toastCalls().size(), 0); // nothing failed, nothing told
 
         // Back on A: shapes, rows and labels as they were left.
         page->showImage(a, QString());
@@ -425,6 +427,17 @@ private slots:
         page->showImage(a, QString());
         QCOMPARE(kitOf(page.get())->currentROIs().size(), 1);
         QCOMPARE(pageRowTexts(page.get()), QStringList{"1:nut"});
+
+        // A graphics file that cannot be written is told too, though the annotation file is.
+        QDir().mkpath(pageGraphicsFileOf(b));
+        VXNotifier::clearToastCalls();
+        page->showImage(b, QString());
+        drawRect(page.get(), 30, 30, 90, 90);
+        page->showImage(c, QString());
+        // Leaving A (its folder) and leaving B (its graphics file).
+        QCOMPARE(VXNotifier::toastCalls().size(), 2);
+        QCOMPARE(VXNotifier::toastCalls().last().text, QStringLiteral("Saving failed."));
+        QCOMPARE(readPageJson(dir + "ro/B.json").value("shapes").toArray().size(), 1);
     }
 
     void unreadablePictureShowsNothing()
@@ -583,6 +596,33 @@ private slots:
         };
         QVERIFY(picked(rows.at(0)));
         QVERIFY(!picked(rows.at(2)));
+    }
+
+    void copyAndDeleteInTheView()
+    {
+        const QString dir = freshProject(QStringLiteral("OBJECT_DETECTION"));
+        const QString a = addPicture(dir + "cp/A.png");
+        auto page = shownAnnotationPage();
+        page->showImage(a, QString());
+        drawRect(page.get(), 20, 40, 100, 120);
+        drawRect(page.get(), 140, 40, 220, 120);
+        typePageLabel(page->labelRows().at(0), QStringLiteral("cat"));
+        // Select the first shape, copy it with Ctrl+C: one step, the copy keeps its label.
+        clickTool(page.get(), "toolButtonMouse");
+        ViewMouse{page->imageView()}.click({60, 80});
+        const int steps = page->labelHistory().size();
+        page->imageView()->setFocus();
+        QTest::keyClick(page->imageView(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:cat"}));
+        QCOMPARE(page->labelHistory().size(), steps + 1);
+        // The copy is selected: Delete in the view removes it and its row.
+        const QString copy = page->labelRows().at(2)->uuid();
+        QTest::keyClick(page->imageView(), Qt::Key_Delete);
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:"}));
+        QVERIFY(!kitOf(page.get())->findROI(copy));
+        // Undo brings the copy and its label back.
+        clickTool(page.get(), "toolButtonBackward");
+        QCOMPARE(pageRowTexts(page.get()), (QStringList{"1:cat", "2:", "3:cat"}));
     }
 
     void usedLabels()

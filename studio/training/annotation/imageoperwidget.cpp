@@ -443,21 +443,27 @@ void ImageOperWidget::saveSettingSlot(const QString &imageFile)
 {
     if (imageFile.isEmpty())
         return;
+    bool stored = true;
     if (isDetection()) {
         // The stores first: a file that cannot be written must not take the drawing with it.
         // The view and the label rows hold the image shown only; any other image is saved
         // from what the stores already hold.
         if (imageFile == m_imageView->imagePath() && imageFile == m_currentImageFile) {
             m_imageView->saveImageROIs();
-            TrainRoiStore::instance()->save(imageFile);
-            saveImageROILabels(imageFile);
+            stored = TrainRoiStore::instance()->save(imageFile);
+            stored = saveImageROILabels(imageFile) && stored;
         } else {
-            TrainRoiStore::instance()->save(imageFile);
+            stored = TrainRoiStore::instance()->save(imageFile);
         }
     } else if (!isClassification()) {
         return;
     }
-    writeAnnotationFile(imageFile);
+    const bool written = writeAnnotationFile(imageFile);
+    if (!stored || !written) {
+        qCWarning(lcTraining) << "ImageOperWidget::saveSettingSlot: not saved in full" << imageFile
+                              << "project files" << stored << "annotation file" << written;
+        VXNotifier::toast(tr_("#IDS_Save_Failed"));
+    }
 }
 
 bool ImageOperWidget::writeAnnotationFile(const QString &imageFile)
@@ -475,7 +481,6 @@ bool ImageOperWidget::writeAnnotationFile(const QString &imageFile)
         if (!doc.isObject()) {
             // Not ours to replace: another tool's file, or not a file at all.
             qCWarning(lcTraining) << "ImageOperWidget::saveSettingSlot: not a JSON object, kept" << path;
-            VXNotifier::toast(tr_("#IDS_Save_Failed"));
             return false;
         }
         QJsonObject o = doc.object();
@@ -487,7 +492,6 @@ bool ImageOperWidget::writeAnnotationFile(const QString &imageFile)
     }
     if (!TrainingFiles::writeBytes(path, bytes)) {
         qCWarning(lcTraining) << "ImageOperWidget::saveSettingSlot: could not write" << path;
-        VXNotifier::toast(tr_("#IDS_Save_Failed"));
         return false;
     }
     return true;
@@ -516,12 +520,12 @@ void ImageOperWidget::loadImageROILabels(const QString &imageFile)
     }
 }
 
-void ImageOperWidget::saveImageROILabels(const QString &imageFile)
+bool ImageOperWidget::saveImageROILabels(const QString &imageFile)
 {
     TrainRoiLabelStore *store = TrainRoiLabelStore::instance();
     store->setImageLabels(imageFile, m_labels.index(), m_labels.snapshots());
-    store->saveImage(imageFile);
-    TrainLabelColorList::instance()->save();
+    const bool saved = store->saveImage(imageFile);
+    return TrainLabelColorList::instance()->save() && saved;
 }
 
 void ImageOperWidget::refreshROILabels()

@@ -99,12 +99,12 @@ private:
     void applyTool();
     void updateToolButtonStyles(QToolButton *chosen);
     void initOperButtonStyles();
-    // Puts the annotation document beside the image; false (and a toast) when it could not.
+    // Puts the annotation document beside the image; false when it could not.
     bool writeAnnotationFile(const QString &imageFile);
 
     // The label list half.
     void loadImageROILabels(const QString &imageFile);
-    void saveImageROILabels(const QString &imageFile);
+    bool saveImageROILabels(const QString &imageFile);
     void refreshROILabels();
     void removeROILabel(const QString &uuid);
     void showRows(const RoiLabelHistory::Snapshot &snapshot);
