@@ -23,6 +23,7 @@
 #include "imageoperwidget.h"
 #include "imagetreewidget.h"
 #include "traindetaildialog.h"
+#include "traininghttp.h"
 #include "vxdataaugmentationdlg.h"
 #include "../barcode/modalanswers.h"
 #include "vxscreenaudit.h"
@@ -492,6 +493,53 @@ private slots:
         const int seen = server.arrivals().size();
         QTest::qWait(300);
         QCOMPARE(server.arrivals().size(), seen);
+    }
+
+    // The demo's training server (data/demo/peers.json) is where the studio looks by default,
+    // and its scenario takes a run to the end.
+    void demoServerRunsToTheEnd()
+    {
+        const QJsonObject peers = QJsonDocument::fromJson(coretest::readFile(VX_SOURCE_DIR "/data/demo/peers.json")).object();
+        QJsonArray args;
+        for (const QJsonValue &v : peers.value("peers").toArray())
+            if (v.toObject().value("program").toString() == "fake_training_server.py")
+                args = v.toObject().value("args").toArray();
+        const int listen = args.toVariantList().indexOf("--listen");
+        const int scenarioAt = args.toVariantList().indexOf("--scenario");
+        QVERIFY(listen >= 0 && scenarioAt >= 0);
+        VXSettings::instance()->remove("url", "training");
+        QCOMPARE(TrainingHttp::baseUrl(), "http://" + args.at(listen + 1).toString());
+        const QString scenarioFile = args.at(scenarioAt + 1).toString().replace("{root}", VX_SOURCE_DIR);
+        const QJsonObject scenario = QJsonDocument::fromJson(coretest::readFile(scenarioFile)).object();
+        QVERIFY(!scenario.isEmpty());
+        fastPolling();
+        FakeServer server(scenario);
+        QVERIFY(server.ready());
+        const QString dir = makeProject("demo", "IMAGE_CLASSIFICATION");
+        for (int i = 0; i < 2; ++i) {
+            TrainImageInfo img;
+            img.imageFilePathName = noisyImage(dir + QString("img/%1.png").arg(i), 16, 16, i + 1);
+            img.imageFilePath = dir + "img";
+            img.imageFileName = QString("%1.png").arg(i);
+            img.imageLabel = i ? "dog" : "cat";
+            TrainImageList::instance()->addImage(img);
+        }
+        VXTrainingMainDlg dlg;
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.show();
+        dlg.findChild<QPushButton *>("startTrainingBtn")->click();
+        {
+            ModalAnswers answers({ModalAnswers::first()});
+            dlg.trainingStep()->stopTrainButton()->click();
+            QCOMPARE(answers.seen, QStringList{"WMessageBox"});
+        }
+        const QString done = text("#IDS_Training_All_Completed");
+        QVERIFY2(waitUntil([&]() { return dlg.trainingStep()->statusLabel()->text().contains(done); }, 30000),
+                 qPrintable(dlg.trainingStep()->statusLabel()->text()));
+        QCOMPARE(dlg.trainingStep()->accuracyEdit()->text(), QString("0.91"));
+        QVERIFY(QFileInfo(TrainProjectInfo::instance()->modelDir() + "task_1001.zip").size() > 0);
+        dlg.findChild<QPushButton *>("imageAnnotationBtn")->click();
+        dlg.close();
     }
 
     void screenshotIndex()
