@@ -507,7 +507,7 @@ private slots:
         const int listen = args.toVariantList().indexOf("--listen");
         const int scenarioAt = args.toVariantList().indexOf("--scenario");
         QVERIFY(listen >= 0 && scenarioAt >= 0);
-        VXSettings::instance()->remove("url", "training");
+        VXSettings::instance()->remove("training", "url");
         QCOMPARE(TrainingHttp::baseUrl(), "http://" + args.at(listen + 1).toString());
         const QString scenarioFile = args.at(scenarioAt + 1).toString().replace("{root}", VX_SOURCE_DIR);
         const QJsonObject scenario = QJsonDocument::fromJson(coretest::readFile(scenarioFile)).object();
