@@ -489,9 +489,11 @@ private slots:
         const QList<TrainImageInfo> stored = TrainImageList::readList(dir + "imagelist");
         QCOMPARE(stored.size(), 1);
         QCOMPARE(TrainImageList::instance()->count(), 0);
-        // Nothing of the abandoned run arrives afterwards.
-        const int seen = server.arrivals().size();
+        // Nothing of the abandoned run arrives afterwards (a request already on its way is
+        // given time to be logged first).
         QTest::qWait(300);
+        const int seen = server.arrivals().size();
+        QTest::qWait(500);
         QCOMPARE(server.arrivals().size(), seen);
     }
 
