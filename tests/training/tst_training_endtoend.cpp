@@ -24,11 +24,35 @@
 #include "traintypelist.h"
 #include "vxdataaugmentationdlg.h"
 #include "vxreadercontrols.h"
+#include "deviceeditclient.h"
+#include "mainpageclient.h"
+#include "ocrannotationhook.h"
+#include "ocrannotationrun.h"
+#include "ocritemwidget.h"
+#include "ocroperwidget.h"
+#include "pushbuttonex.h"
+#include "vxaddocrdialog.h"
+#include "vxcontrolcreator.h"
+#include "vxcurrentdevice.h"
+#include "vxdeviceconfigs.h"
+#include "vxgraphicsroirect.h"
+#include "vxocrannotationdlg.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertywidget.h"
+#include "vxzqkitmodel.h"
+#include "visionservices.h"
+#include "wmessagebox.h"
+#include "workflowdevicecontrols.h"
 #include "vxtrainingentry.h"
 #include "vxtrainingindexdlg.h"
 #include "vxtrainingmaindlg.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDomDocument>
+#include <QListWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -94,6 +118,23 @@ QString python(const QString &script, const QStringList &args)
     p.waitForFinished(20000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
+
+// Runs the answer once on the first modal window for which match is true, polling from
+// whatever event loop runs (a blocking wait here would sit under the dialog's own loop).
+void onModal(QObject *owner, const std::function<bool(QWidget *)> &match, const std::function<void(QWidget *)> &answer)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(15);
+    QObject::connect(poll, &QTimer::timeout, [poll, match, answer]() {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || !match(w))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(w);
+    });
+    poll->start();
+}
 } // namespace
 
 class TestTrainingEndToEnd : public QObject
@@ -109,6 +150,7 @@ private slots:
     }
 
     void detectionProjectFromTheToolsMenu();
+    void ocrTemplatesFromTheModelTool();
 };
 
 void TestTrainingEndToEnd::detectionProjectFromTheToolsMenu()
@@ -327,6 +369,103 @@ void TestTrainingEndToEnd::detectionProjectFromTheToolsMenu()
     QTest::mouseClick(dlg->closeButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlg);
+}
+
+
+// The offline VXS-VC200 opened from the home page; a model tool's OCR templates (the first
+// template of its sample group) modified: the studio's annotation runs through the workflow
+// editor's hook over the pictures the camera hands out, a box cut and named "A1".
+void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
+{
+    // What the studio's start registers for a camera: its services and the model control.
+    registerVisionServices();
+    VXControlsMnt::instance()->registerDefaultControls();
+    registerWorkflowDeviceControls();
+    QByteArray kept;
+    bool ran = false;
+    OcrAnnotationHook::set([&](const QByteArray &unprocesseds, const QByteArray &templates) {
+        ran = true;
+        OcrAnnotationHook::Result result;
+        result.saved = runOcrAnnotation(unprocesseds, templates, &result.data);
+        kept = result.data;
+        return result;
+    });
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    VXModelInfo model;
+    QVERIFY(VXDeviceConfigs::instance()->findDevice("VXS-VC200", model));
+    const VXDeviceInfoMap info = studiopath::listedDevice(main, "offLine_VXS-VC200");
+    QVERIFY(!info.isEmpty());
+    main.homePage()->OnDeviceClicked("offLine_VXS-VC200", info);
+    main.homePage()->connectToEdit(DeviceEditMode_Vision);
+    QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
+    QVERIFY(VXCurrentDevice::connector() && VXCurrentDevice::connector()->isOffLine());
+
+    QDomDocument doc;
+    doc.setContent(QString(
+        "<r><Pages><Page Id=\"P\"><Group Id=\"G\" Layout=\"VLayout\">"
+        "<Item Id=\"MODEL\" DisplayName=\"MODEL\" ControlType=\"ZqKitModel\" Default=\"%1\">"
+        "<Params><Param Id=\"moType\">zqRDConfig-user_templates</Param></Params></Item>"
+        "</Group></Page></Pages></r>")
+                       .arg(QString(R"({"uuid":"tpl0001","name":"Label A","path":"/userdata/templates/tgrp0001/tpl0001","op":"zqRDConfig-user_templates","group_uuid":"tgrp0001"})")
+                                .toHtmlEscaped()));
+    VXPropertyWidget page;
+    page.setProperty(readPropertyDocument(doc));
+    page.show();
+    auto *control = qobject_cast<VXZqKitModel *>(page.findControl("MODEL"));
+    QVERIFY(control && control->modifyButton());
+
+    bool dialogSeen = false;
+    int templatesAfter = 0;
+    onModal(this, [](QWidget *w) { return qobject_cast<VXOCRAnnotationDlg *>(w) != nullptr; }, [&](QWidget *w) {
+        auto *dlg = qobject_cast<VXOCRAnnotationDlg *>(w);
+        dialogSeen = true;
+        QTreeWidgetItem *first = dlg->pictureTree()->topLevelItem(0)->child(0);
+        QTest::mouseClick(dlg->pictureTree()->viewport(), Qt::LeftButton, {},
+                          dlg->pictureTree()->visualItemRect(first).center());
+        VXImageViewWidget *view = dlg->operWidget()->imageView();
+        const QList<VXGraphicsROIBase *> regions = view->item()->roiKit()->currentROIs();
+        auto *box = regions.isEmpty() ? nullptr : qobject_cast<VXGraphicsROIRect *>(regions.last());
+        if (!box) {
+            dlg->close();
+            return;
+        }
+        onModal(this, [](QWidget *m) { return dynamic_cast<VXAddOCRDialog *>(m) != nullptr; }, [](QWidget *m) {
+            auto *add = dynamic_cast<VXAddOCRDialog *>(m);
+            QTest::keyClicks(add->itemWidget()->lineEdit(), "A1");
+            QTest::keyClick(add->itemWidget()->lineEdit(), Qt::Key_Return);
+        });
+        QTimer::singleShot(50, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *add = menu ? menu->findChild<QAction *>(QStringLiteral("annotation_add")) : nullptr;
+            if (menu)
+                menu->close();
+            if (add)
+                add->trigger();
+        });
+        const QPoint p = view->view()->mapFromScene(view->item()->mapToScene(box->rect().center()));
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, view->view()->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(view->view()->viewport(), &e);
+        QApplication::processEvents();
+        templatesAfter = dlg->templateList()->count();
+        // Kept: the save question answered OK.
+        onModal(this, [](QWidget *m) { return qobject_cast<WMessageBox *>(m) != nullptr; },
+                [](QWidget *m) { ModalAnswers::first()(m); });
+        dlg->closeButton()->click();
+    });
+    // After the annotation the camera takes the templates back; its message box is answered.
+    onModal(this, [&](QWidget *m) { return ran && qobject_cast<WMessageBox *>(m) != nullptr; },
+            [](QWidget *m) { ModalAnswers::first()(m); });
+    control->modifyButton()->click();
+    QVERIFY(waitUntil([&] { return ran && !QApplication::activeModalWidget(); }, 30000));
+    QVERIFY(dialogSeen);
+    QCOMPARE(templatesAfter, 3);
+    const QJsonArray written = QJsonDocument::fromJson(kept).object().value("templates").toArray();
+    QStringList labels;
+    for (const QJsonValue &v : written)
+        labels << v.toObject().value("label").toString();
+    QVERIFY2(labels.contains("A1"), qPrintable(labels.join(',')));
+    OcrAnnotationHook::set({});
 }
 
 VX_BARCODE_TEST_MAIN(TestTrainingEndToEnd)
