@@ -4,7 +4,9 @@
 // "cat", two translated copies of each made by the real augmentation library, the parameters
 // kept, and a training run against the fake training server: what the server was sent (read
 // back with Python's zipfile), the status and progress shown, the model archive downloaded.
-// Closed and opened again, the pictures and their shapes come back.
+// Closed and opened again, the pictures and their shapes come back. Then the offline
+// VXS-VC200: its model control's Modify runs the studio's OCR template annotation through the
+// workflow editor's hook on the templates the camera hands out, and a box cut there is named.
 
 #include "../barcode/barcodetest.h"
 #include "../barcode/modalanswers.h"
@@ -61,6 +63,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+namespace trainingendtoendtests {
 using namespace trainingtest;
 using dialogstest::Chooser;
 
@@ -469,4 +472,5 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
 }
 
 VX_BARCODE_TEST_MAIN(TestTrainingEndToEnd)
+} // namespace trainingendtoendtests
 #include "tst_training_endtoend.moc"

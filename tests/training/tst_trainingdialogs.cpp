@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace trainingdialogstests {
 using namespace trainingtest;
 using namespace dialogstest;
 
@@ -65,6 +66,18 @@ void clearStores()
     TrainRoiLabelStore::instance()->clear();
     TrainImageList::instance()->clear();
     TrainLabelColorList::instance()->clear();
+}
+
+// A picture of the project's "img" folder in the image list, with its label (may be empty).
+TrainImageInfo addImage(const QString &dir, const QString &name, const QString &label, uint seed = 1)
+{
+    TrainImageInfo img;
+    img.imageFilePathName = noisyImage(dir + "img/" + name, 16, 16, seed);
+    img.imageFilePath = dir + "img";
+    img.imageFileName = name;
+    img.imageLabel = label;
+    TrainImageList::instance()->addImage(img);
+    return img;
 }
 } // namespace
 
@@ -243,12 +256,7 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(QString, key);
         const QString dir = makeProject("dogs", "IMAGE_CLASSIFICATION");
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "dog";
-        TrainImageList::instance()->addImage(img);
+        const TrainImageInfo img = addImage(dir, "a.png", "dog");
         QVERIFY(TrainImageList::instance()->save());
         clearStores();
         if (damage == "noproject")
@@ -326,12 +334,7 @@ private slots:
         train->click();
         QCOMPARE(toasts(), QStringList{text("#IDS_No_Labeled_Image")});
         inAnnotation();
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "cat";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", "cat");
         train->click();
         QVERIFY(dlg.trainingStep()->isVisible());
         QVERIFY(!dlg.annotationWidget()->isVisible());
@@ -365,11 +368,7 @@ private slots:
             QCOMPARE(none.seen, QStringList());
             QVERIFY(!dlg.augmentationDialog());
         }
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", QString());
         QPointer<QWidget> first;
         for (int round = 0; round < 2; ++round) {
             ModalAnswers answers({[&](QWidget *d) {
@@ -409,13 +408,7 @@ private slots:
         FakeServer server(scenario);
         QVERIFY(server.ready());
         const QString dir = makeProject("closing", "IMAGE_CLASSIFICATION");
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "cat";
-        img.uuid = "{11111111-2222-3333-4444-555555555555}";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", "cat");
         TrainLabelColorList::instance()->addLabel(QString(), "cat");
         auto *dlg = new VXTrainingMainDlg;
         QPointer<VXTrainingMainDlg> guard(dlg);
@@ -457,12 +450,7 @@ private slots:
         scenario.insert("states", states);
         FakeServer server(scenario);
         const QString dir = makeProject("quitting", "IMAGE_CLASSIFICATION");
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "dog";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", "dog");
         QFile::remove(dir + "imagelist");
         VXTrainingEntry::setIndexRunner([](VXTrainingIndexDlg &) { return int(VXTrainingIndexDlg::ProjectOpened); });
         VXTrainingEntry::openForProduct("VXS-FR100");
@@ -518,14 +506,8 @@ private slots:
         FakeServer server(scenario);
         QVERIFY(server.ready());
         const QString dir = makeProject("demo", "IMAGE_CLASSIFICATION");
-        for (int i = 0; i < 2; ++i) {
-            TrainImageInfo img;
-            img.imageFilePathName = noisyImage(dir + QString("img/%1.png").arg(i), 16, 16, i + 1);
-            img.imageFilePath = dir + "img";
-            img.imageFileName = QString("%1.png").arg(i);
-            img.imageLabel = i ? "dog" : "cat";
-            TrainImageList::instance()->addImage(img);
-        }
+        addImage(dir, "0.png", "cat", 1);
+        addImage(dir, "1.png", "dog", 2);
         VXTrainingMainDlg dlg;
         dlg.setAttribute(Qt::WA_DeleteOnClose, false);
         dlg.show();
@@ -652,4 +634,5 @@ private slots:
 };
 
 VX_CORE_TEST_MAIN(TestTrainingDialogs)
+} // namespace trainingdialogstests
 #include "tst_trainingdialogs.moc"
