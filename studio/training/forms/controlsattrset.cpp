@@ -12,11 +12,6 @@
 
 namespace {
 
-int jsonInt(const QJsonValue &v)
-{
-    return ControlAttr::jsonInt(v);
-}
-
 double jsonDouble(const QJsonValue &v)
 {
     return v.isDouble() ? v.toDouble() : 0.0;
@@ -46,7 +41,7 @@ void intDefaults(const QJsonObject &o, ControlAttr *a)
 {
     const QJsonObject defaults = o.value(QLatin1String("DefaultValue")).toObject();
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
-        a->defaultValues.append({it.key(), jsonInt(it.value()), 0.0});
+        a->defaultValues.append({it.key(), ControlAttr::jsonInt(it.value()), 0.0});
 }
 
 bool parseAugmentation(const QJsonObject &o, ControlAttr *a)
@@ -71,15 +66,15 @@ bool parseLineEdit(const QJsonObject &o, ControlAttr *a)
     if (a->lineEditType == QLatin1String("int")) {
         if (!hasAll(o, {"MaxValue", "MinValue"}))
             return false;
-        a->maxInt = jsonInt(o.value(QLatin1String("MaxValue")));
-        a->minInt = jsonInt(o.value(QLatin1String("MinValue")));
+        a->maxInt = ControlAttr::jsonInt(o.value(QLatin1String("MaxValue")));
+        a->minInt = ControlAttr::jsonInt(o.value(QLatin1String("MinValue")));
         intDefaults(o, a);
     } else if (a->lineEditType == QLatin1String("double")) {
         if (!hasAll(o, {"MaxValue", "MinValue", "Precision"}))
             return false;
         a->maxDouble = jsonDouble(o.value(QLatin1String("MaxValue")));
         a->minDouble = jsonDouble(o.value(QLatin1String("MinValue")));
-        a->precision = jsonInt(o.value(QLatin1String("Precision")));
+        a->precision = ControlAttr::jsonInt(o.value(QLatin1String("Precision")));
         const QJsonObject defaults = o.value(QLatin1String("DefaultValue")).toObject();
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             a->defaultValues.append({it.key(), 0, jsonDouble(it.value())});
