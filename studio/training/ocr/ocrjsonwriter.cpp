@@ -4,6 +4,10 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <QPair>
+#include <QVector>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,14 +73,18 @@ void writeValue(const QJsonValue &value, int depth, QString &out)
             return;
         }
         out += QLatin1String("{\n");
-        int i = 0;
-        // QJsonObject keeps its keys sorted.
-        for (auto it = o.begin(); it != o.end(); ++it, ++i) {
+        // Sorted here: QJsonObject's own order goes astray for keys holding NUL characters.
+        QVector<QPair<QString, QJsonValue>> members;
+        for (auto it = o.begin(); it != o.end(); ++it)
+            members.append(qMakePair(it.key(), it.value()));
+        std::stable_sort(members.begin(), members.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (int i = 0; i < members.size(); ++i) {
             out += inner;
-            writeString(it.key(), out);
+            writeString(members[i].first, out);
             out += QLatin1String(": ");
-            writeValue(it.value(), depth + 1, out);
-            out += i + 1 < o.size() ? QLatin1String(",\n") : QLatin1String("\n");
+            writeValue(members[i].second, depth + 1, out);
+            out += i + 1 < members.size() ? QLatin1String(",\n") : QLatin1String("\n");
         }
         out += outer + QLatin1Char('}');
         return;

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,37 @@ void check(bool ok)
 {
     if (!ok)
         abort();
+}
+
+// Equal as JSON values, members compared by name whatever order QJsonObject keeps them in.
+bool sameJson(const QJsonValue &a, const QJsonValue &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isArray()) {
+        const QJsonArray x = a.toArray(), y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (int i = 0; i < x.size(); ++i)
+            if (!sameJson(x.at(i), y.at(i)))
+                return false;
+        return true;
+    }
+    if (a.isObject()) {
+        QMap<QString, QJsonValue> x, y;
+        const QJsonObject ox = a.toObject(), oy = b.toObject();
+        for (auto it = ox.begin(); it != ox.end(); ++it)
+            x.insert(it.key(), it.value());
+        for (auto it = oy.begin(); it != oy.end(); ++it)
+            y.insert(it.key(), it.value());
+        if (x.keys() != y.keys())
+            return false;
+        for (auto it = x.begin(); it != x.end(); ++it)
+            if (!sameJson(it.value(), y.value(it.key())))
+                return false;
+        return true;
+    }
+    return a == b;
 }
 
 void cropEverywhere(const OCRPicDataItem &p, const QByteArray &bytes)
@@ -81,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!doc.isNull()) {
         const QJsonValue value = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
         const QJsonDocument back = QJsonDocument::fromJson(OcrJsonWriter::write(value));
-        check((doc.isObject() && back.object() == doc.object()) || (doc.isArray() && back.array() == doc.array()));
+        check(sameJson(back.isObject() ? QJsonValue(back.object()) : QJsonValue(back.array()), value));
     }
     return 0;
 }
