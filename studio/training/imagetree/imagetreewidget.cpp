@@ -290,6 +290,9 @@ void ImageTreeWidget::initialize()
     connect(view, &QWidget::customContextMenuRequested, this, &ImageTreeWidget::showContextMenu);
 
     if (m_mode == 1) {
+        // Results have no label cell: their names get the room.
+        view->setColumnHidden(1, true);
+        view->setIndentation(12);
         ui->addDirBtn->hide();
         ui->markedCountLabel->hide();
         ui->addImageBtn->hide();
