@@ -42,6 +42,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxzqkitmodel.h"
+#include "resourcemanagedlg.h"
 #include "visionservices.h"
 #include "wmessagebox.h"
 #include "workflowdevicecontrols.h"
@@ -375,9 +376,9 @@ void TestTrainingEndToEnd::detectionProjectFromTheToolsMenu()
 }
 
 
-// The offline VXS-VC200 opened from the home page; a model tool's OCR templates (the first
-// template of its sample group) modified: the studio's annotation runs through the workflow
-// editor's hook over the pictures the camera hands out, a box cut and named "A1".
+// The offline VXS-VC200 opened from the home page; its OCR tool's user templates: a model of
+// the camera picked, then Modify: the studio's annotation runs through the workflow editor's
+// hook over the pictures the camera hands out, a box cut and named "A1".
 void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
 {
     // What the studio's start registers for a camera: its services and the model control.
@@ -404,19 +405,35 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
     QVERIFY(VXCurrentDevice::connector() && VXCurrentDevice::connector()->isOffLine());
 
-    QDomDocument doc;
-    doc.setContent(QString(
-        "<r><Pages><Page Id=\"P\"><Group Id=\"G\" Layout=\"VLayout\">"
-        "<Item Id=\"MODEL\" DisplayName=\"MODEL\" ControlType=\"ZqKitModel\" Default=\"%1\">"
-        "<Params><Param Id=\"moType\">zqRDConfig-user_templates</Param></Params></Item>"
-        "</Group></Page></Pages></r>")
-                       .arg(QString(R"({"uuid":"tpl0001","name":"Label A","path":"/userdata/templates/tgrp0001/tpl0001","op":"zqRDConfig-user_templates","group_uuid":"tgrp0001"})")
-                                .toHtmlEscaped()));
+    // The sample camera's OCR tool page, as its node panel reads it, with its user templates.
     VXPropertyWidget page;
-    page.setProperty(readPropertyDocument(doc));
+    page.setProperty(readPropertyFile(coretest::appDir() + "/models/VXS-VC200/toolkit/zqOCR/property.xml"));
     page.show();
-    auto *control = qobject_cast<VXZqKitModel *>(page.findControl("MODEL"));
+    auto *control = qobject_cast<VXZqKitModel *>(page.findControl("user_templates"));
     QVERIFY(control && control->modifyButton());
+    // A model of the camera picked first, with a double click in its list.
+    {
+        ModalAnswers answers({[](QWidget *d) {
+            auto *manager = qobject_cast<ResourceManageDlg *>(d);
+            if (!manager) {
+                d->close();
+                return;
+            }
+            auto *poll = new QTimer(manager);
+            poll->setInterval(20);
+            QObject::connect(poll, &QTimer::timeout, manager, [manager, poll] {
+                if (manager->modelList()->count() == 0)
+                    return;
+                poll->stop();
+                QListWidget *list = manager->modelList();
+                QTest::mouseDClick(list->itemWidget(list->item(list->count() - 1)), Qt::LeftButton);
+            });
+            poll->start();
+        }});
+        control->widget()->findChild<PushButtonEx *>("btnSelectModel")->click();
+        QCOMPARE(answers.seen, QStringList{"ResourceManageDlg"});
+    }
+    QVERIFY2(!control->resource().uuid.isEmpty(), qPrintable(control->value().toString()));
 
     bool dialogSeen = false;
     int templatesAfter = 0;
