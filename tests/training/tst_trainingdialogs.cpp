@@ -3,6 +3,10 @@
 // keys and close hook over the real tree, annotation area and training step.
 
 #include "dialogstest.h"
+#include "annotationtest.h"
+#include "imageroilabelcombobox.h"
+#include "imageroilabels.h"
+#include "imagelabels.h"
 
 #include "comboboxex.h"
 #include "trainimagelist.h"
@@ -19,18 +23,22 @@
 #include "imageoperwidget.h"
 #include "imagetreewidget.h"
 #include "traindetaildialog.h"
+#include "traininghttp.h"
 #include "vxdataaugmentationdlg.h"
 #include "../barcode/modalanswers.h"
 #include "vxscreenaudit.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeView>
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
+namespace trainingdialogstests {
 using namespace trainingtest;
 using namespace dialogstest;
 
@@ -58,6 +66,18 @@ void clearStores()
     TrainRoiLabelStore::instance()->clear();
     TrainImageList::instance()->clear();
     TrainLabelColorList::instance()->clear();
+}
+
+// A picture of the project's "img" folder in the image list, with its label (may be empty).
+TrainImageInfo addImage(const QString &dir, const QString &name, const QString &label, uint seed = 1)
+{
+    TrainImageInfo img;
+    img.imageFilePathName = noisyImage(dir + "img/" + name, 16, 16, seed);
+    img.imageFilePath = dir + "img";
+    img.imageFileName = name;
+    img.imageLabel = label;
+    TrainImageList::instance()->addImage(img);
+    return img;
 }
 } // namespace
 
@@ -236,12 +256,7 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(QString, key);
         const QString dir = makeProject("dogs", "IMAGE_CLASSIFICATION");
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "dog";
-        TrainImageList::instance()->addImage(img);
+        const TrainImageInfo img = addImage(dir, "a.png", "dog");
         QVERIFY(TrainImageList::instance()->save());
         clearStores();
         if (damage == "noproject")
@@ -319,12 +334,7 @@ private slots:
         train->click();
         QCOMPARE(toasts(), QStringList{text("#IDS_No_Labeled_Image")});
         inAnnotation();
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "cat";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", "cat");
         train->click();
         QVERIFY(dlg.trainingStep()->isVisible());
         QVERIFY(!dlg.annotationWidget()->isVisible());
@@ -358,11 +368,7 @@ private slots:
             QCOMPARE(none.seen, QStringList());
             QVERIFY(!dlg.augmentationDialog());
         }
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", QString());
         QPointer<QWidget> first;
         for (int round = 0; round < 2; ++round) {
             ModalAnswers answers({[&](QWidget *d) {
@@ -402,13 +408,7 @@ private slots:
         FakeServer server(scenario);
         QVERIFY(server.ready());
         const QString dir = makeProject("closing", "IMAGE_CLASSIFICATION");
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "cat";
-        img.uuid = "{11111111-2222-3333-4444-555555555555}";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", "cat");
         TrainLabelColorList::instance()->addLabel(QString(), "cat");
         auto *dlg = new VXTrainingMainDlg;
         QPointer<VXTrainingMainDlg> guard(dlg);
@@ -450,12 +450,7 @@ private slots:
         scenario.insert("states", states);
         FakeServer server(scenario);
         const QString dir = makeProject("quitting", "IMAGE_CLASSIFICATION");
-        TrainImageInfo img;
-        img.imageFilePathName = noisyImage(dir + "img/a.png", 8, 8, 1);
-        img.imageFilePath = dir + "img";
-        img.imageFileName = "a.png";
-        img.imageLabel = "dog";
-        TrainImageList::instance()->addImage(img);
+        addImage(dir, "a.png", "dog");
         QFile::remove(dir + "imagelist");
         VXTrainingEntry::setIndexRunner([](VXTrainingIndexDlg &) { return int(VXTrainingIndexDlg::ProjectOpened); });
         VXTrainingEntry::openForProduct("VXS-FR100");
@@ -482,10 +477,53 @@ private slots:
         const QList<TrainImageInfo> stored = TrainImageList::readList(dir + "imagelist");
         QCOMPARE(stored.size(), 1);
         QCOMPARE(TrainImageList::instance()->count(), 0);
-        // Nothing of the abandoned run arrives afterwards.
-        const int seen = server.arrivals().size();
+        // Nothing of the abandoned run arrives afterwards (a request already on its way is
+        // given time to be logged first).
         QTest::qWait(300);
+        const int seen = server.arrivals().size();
+        QTest::qWait(500);
         QCOMPARE(server.arrivals().size(), seen);
+    }
+
+    // The demo's training server (data/demo/peers.json) is where the studio looks by default,
+    // and its scenario takes a run to the end.
+    void demoServerRunsToTheEnd()
+    {
+        const QJsonObject peers = QJsonDocument::fromJson(coretest::readFile(VX_SOURCE_DIR "/data/demo/peers.json")).object();
+        QJsonArray args;
+        for (const QJsonValue &v : peers.value("peers").toArray())
+            if (v.toObject().value("program").toString() == "fake_training_server.py")
+                args = v.toObject().value("args").toArray();
+        const int listen = args.toVariantList().indexOf("--listen");
+        const int scenarioAt = args.toVariantList().indexOf("--scenario");
+        QVERIFY(listen >= 0 && scenarioAt >= 0);
+        VXSettings::instance()->remove("training", "url");
+        QCOMPARE(TrainingHttp::baseUrl(), "http://" + args.at(listen + 1).toString());
+        const QString scenarioFile = args.at(scenarioAt + 1).toString().replace("{root}", VX_SOURCE_DIR);
+        const QJsonObject scenario = QJsonDocument::fromJson(coretest::readFile(scenarioFile)).object();
+        QVERIFY(!scenario.isEmpty());
+        fastPolling();
+        FakeServer server(scenario);
+        QVERIFY(server.ready());
+        const QString dir = makeProject("demo", "IMAGE_CLASSIFICATION");
+        addImage(dir, "0.png", "cat", 1);
+        addImage(dir, "1.png", "dog", 2);
+        VXTrainingMainDlg dlg;
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.show();
+        dlg.findChild<QPushButton *>("startTrainingBtn")->click();
+        {
+            ModalAnswers answers({ModalAnswers::first()});
+            dlg.trainingStep()->stopTrainButton()->click();
+            QCOMPARE(answers.seen, QStringList{"WMessageBox"});
+        }
+        const QString done = text("#IDS_Training_All_Completed");
+        QVERIFY2(waitUntil([&]() { return dlg.trainingStep()->statusLabel()->text().contains(done); }, 30000),
+                 qPrintable(dlg.trainingStep()->statusLabel()->text()));
+        QCOMPARE(dlg.trainingStep()->accuracyEdit()->text(), QString("0.91"));
+        QVERIFY(QFileInfo(TrainProjectInfo::instance()->modelDir() + "task_1001.zip").size() > 0);
+        dlg.findChild<QPushButton *>("imageAnnotationBtn")->click();
+        dlg.close();
     }
 
     void screenshotIndex()
@@ -505,7 +543,96 @@ private slots:
         QVERIFY(shot.pixel(2, 2) != shot.pixel(shot.width() / 2, shot.height() / 2));
         dlg.close();
     }
+
+    // The training window as users see it: detection pictures with their rectangles and label
+    // rows, a classification project, and the training step after a run.
+    void screenshotsMain_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("detection") << "OBJECT_DETECTION" << "trainingmain_detection";
+        QTest::newRow("classification") << "IMAGE_CLASSIFICATION" << "trainingmain_classification";
+        QTest::newRow("training") << "IMAGE_CLASSIFICATION" << "trainingmain_training";
+    }
+    void screenshotsMain()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        fastPolling();
+        QJsonObject scenario;
+        scenario.insert("log", QJsonArray{QJsonObject{{"lines", QJsonArray{"epoch 1/2 loss 0.61", "epoch 2/2 loss 0.32"}},
+                                                      {"progress", "1"}, {"best_metrics", "0.93"}}});
+        FakeServer server(scenario);
+        const QString dir = makeProject("shots", type);
+        const QString pictures = tempFolder();
+        const QStringList images{pictures + "/cat_01.png", pictures + "/cat_02.png", pictures + "/dog_01.png"};
+        for (int i = 0; i < images.size(); ++i) {
+            QImage img(480, 360, QImage::Format_RGB32);
+            img.fill(QColor(60 + 50 * i, 110, 150 - 30 * i));
+            QPainter p(&img);
+            p.setBrush(QColor(230, 200, 80));
+            p.drawEllipse(QRect(120 + 20 * i, 90, 200, 160));
+            p.end();
+            img.save(images.at(i));
+        }
+        VXTrainingMainDlg dlg;
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        {
+            Chooser chooser({pictures});
+            dlg.imageTree()->addDirButton()->click();
+        }
+        QCOMPARE(TrainImageList::instance()->count(), 3);
+        ImageOperWidget *page = dlg.annotationWidget();
+        QTreeView *view = dlg.imageTree()->treeView();
+        view->expandAll();
+        const QModelIndex folder = view->model()->index(0, 0);
+        const auto pick = [&](int row) {
+            view->selectionModel()->setCurrentIndex(view->model()->index(row, 0, folder),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        pick(0);
+        QTRY_COMPARE(page->currentImageFile(), images.first());
+        if (type == "OBJECT_DETECTION") {
+            annotationtest::drawRect(page, 110, 80, 340, 260);
+            annotationtest::drawRect(page, 20, 20, 90, 70);
+            const QStringList labels{"cat", "ear"};
+            for (int i = 0; i < page->labelRows().size() && i < labels.size(); ++i) {
+                page->labelRows().at(i)->comboBox()->setFocus();
+                QTest::keyClicks(page->labelRows().at(i)->comboBox(), labels.at(i));
+                QTest::keyClick(page->labelRows().at(i)->comboBox(), Qt::Key_Return);
+            }
+            QCOMPARE(page->labelRows().size(), 2);
+        } else {
+            for (int i = images.size() - 1; i >= 0; --i) {
+                pick(i);
+                QTRY_COMPARE(page->currentImageFile(), images.at(i));
+                page->imageLabels()->comboBox()->setFocus();
+                QTest::keyClicks(page->imageLabels()->comboBox(), QFileInfo(images.at(i)).baseName().section('_', 0, 0));
+                QTest::keyClick(page->imageLabels()->comboBox(), Qt::Key_Return);
+            }
+            pick(0);
+            QTRY_COMPARE(TrainImageList::instance()->annotatedCount(), 3);
+        }
+        if (name == "trainingmain_training") {
+            dlg.findChild<QPushButton *>("startTrainingBtn")->click();
+            dlg.trainingStep()->startConfirmed();
+            QVERIFY(waitUntil([&]() { return !dlg.trainingStep()->isTraining(); }, 30000));
+            QCOMPARE(dlg.trainingStep()->accuracyEdit()->text(), QString("0.93"));
+        }
+        QTest::qWait(50);
+        for (QWidget *w : dlg.findChildren<QWidget *>()) {
+            const QString t = w->property("text").toString();
+            QVERIFY2(!t.contains("#ID"), qPrintable(w->objectName() + ": " + t));
+        }
+        QVERIFY(vxtest::shootScreen(&dlg, name));
+        const QImage shot = dlg.grab().toImage();
+        QVERIFY(shot.pixel(5, 5) != shot.pixel(shot.width() / 2, shot.height() / 2));
+        dlg.close();
+    }
 };
 
 VX_CORE_TEST_MAIN(TestTrainingDialogs)
+} // namespace trainingdialogstests
 #include "tst_trainingdialogs.moc"

@@ -62,8 +62,11 @@ QPushButton *VXTrainingMainDlg::makeStepButton(const char *key, const char *obje
     b->setObjectName(QString::fromLatin1(objectName));
     b->setStyleSheet(VXStyle::qssButton);
     b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    b->setMinimumSize(90, 30);
-    b->setMaximumSize(90, 30);
+    // 90 x 30, wider when the text needs it (the style sheet's 14 px text).
+    QFont f = b->font();
+    f.setPixelSize(14);
+    VXUIHelper::setFixedWidthByText(b, b->text(), f, 24, 90);
+    b->setFixedHeight(30);
     m_stepButtons << b;
     return b;
 }
@@ -104,9 +107,11 @@ void VXTrainingMainDlg::initUi()
     auto *barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(20, 0, 20, 0);
     barLay->setSpacing(20);
+    // The augmentation and parameter steps have short texts of their own: their dialogs'
+    // titles are longer than a step button.
     m_annotationBtn = makeStepButton("#ID_IMAGE_ANNOTATION", "imageAnnotationBtn");
-    m_augmentationBtn = makeStepButton("#ID_DATA_AUGMENTATION", "dataAugmentationBtn");
-    m_paramBtn = makeStepButton("#ID_PARAM_SETTING", "paramSettingBtn");
+    m_augmentationBtn = makeStepButton("#IDS_Step_Augmentation", "dataAugmentationBtn");
+    m_paramBtn = makeStepButton("#IDS_Step_Parameters", "paramSettingBtn");
     m_trainingBtn = makeStepButton("#ID_START_TRAINING", "startTrainingBtn");
     for (QPushButton *b : qAsConst(m_stepButtons))
         barLay->addWidget(b);
@@ -116,6 +121,7 @@ void VXTrainingMainDlg::initUi()
     QWidget *content = panel(main);
     content->setObjectName(QStringLiteral("contentArea"));
     m_contentLayout = new QVBoxLayout(content);
+    m_contentLayout->setContentsMargins(4, 4, 4, 4);
     m_annotation = new ImageOperWidget(this);
     m_contentLayout->addWidget(m_annotation);
     m_annotation->setVisible(true);
