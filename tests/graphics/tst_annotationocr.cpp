@@ -184,6 +184,29 @@ private slots:
         QVERIFY(bottom <= 60 && bottom >= 50);
     }
 
+    // A box at the picture's top edge: above it the label would be cut off, so it shows
+    // whole just inside the box's top.
+    void labelAtTopEdge()
+    {
+        VXGraphicsROIRect r;
+        r.fromString(nullptr, "100,4|220,60");
+        QImage image(320, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        r.paintLabel(&painter, "WWWW");
+        painter.end();
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+        QVERIFY(bottom > top);
+        QVERIFY2(top >= 1, qPrintable(QString::number(top)));
+        QVERIFY(bottom <= 60);
+    }
+
     void cropTable_data()
     {
         QTest::addColumn<QString>("rect");

@@ -350,6 +350,10 @@ void VXGraphicsROIBase::drawLabelText(QPainter *painter, const QPointF &pos, con
         const int advance = int(QFontMetricsF(font).horizontalAdvance(text));
         x = pos.x() - advance / 2;
         y = pos.y() - 2.0;
+        // Above a box at the picture's top edge the text would be cut off: it goes just inside.
+        const double ascent = QFontMetricsF(font).ascent();
+        if (y - ascent < 0.0)
+            y = pos.y() + ascent;
     }
     painter->drawText(QPointF(std::trunc(x), std::trunc(y)), text);
     painter->restore();
