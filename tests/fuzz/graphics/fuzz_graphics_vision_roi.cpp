@@ -28,9 +28,7 @@ extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
     return "leak:libfontconfig\n";
 }
 
-// Qt's JSON reader loses the earlier value of a repeated key; scripts/lsan.supp names it, and
-// the suppression matches only with the full stack.
-extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#include "../jsonleakoptions.h"
 
 namespace {
 

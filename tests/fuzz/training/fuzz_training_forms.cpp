@@ -18,13 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-// Qt's JSON reader loses the earlier value of a repeated key; scripts/lsan.supp names it, and
-// the suppression matches only with the full stack.
-extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
-#endif
-#endif
+#include "../jsonleakoptions.h"
 
 namespace {
 

@@ -15,15 +15,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-// Debian's Qt drops the earlier value of a repeated JSON key without freeing it
-// (scripts/lsan.supp lists it by its QJsonDocument::fromJson frame, which only the slow
-// unwinder finds through the uninstrumented library, and only with a stack deep enough for
-// the parser's recursion into nested arrays).
-extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=128"; }
-#endif
-#endif
+#include "../jsonleakoptions.h"
 
 namespace {
 

@@ -14,14 +14,7 @@
 
 #include <cstdint>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-// Debian's Qt drops the earlier value of a repeated JSON key without freeing it when that value
-// is a non-empty array or object (scripts/lsan.supp lists it by its QJsonDocument::fromJson
-// frame, which only the slow unwinder finds through the uninstrumented library).
-extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
-#endif
-#endif
+#include "../jsonleakoptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
