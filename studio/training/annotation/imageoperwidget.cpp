@@ -177,13 +177,18 @@ void ImageOperWidget::initialize()
         ui->tabWidget->addTab(m_labelScrollArea, tr_("#IDS_Operation"));
     };
 
-    if (isClassification()) {
+    // Classification and other types draw nothing: no drawing tools, no undo.
+    const auto hideDrawing = [this] {
         for (const auto &tool : ui->drawingTools())
             tool.first->hide();
         ui->line->hide();
         ui->toolButtonBackward->hide();
         ui->toolButtonForward->hide();
         ui->toolButtonClean->hide();
+    };
+
+    if (isClassification()) {
+        hideDrawing();
         m_imageView->setNode(m_trainType);
         makeListTab(new QGridLayout());
         m_imageLabels = new ImageLabels(m_labelListWidget);
@@ -205,12 +210,7 @@ void ImageOperWidget::initialize()
         m_labels.reset();
     } else {
         // Another train type: the picture only, no tools and no list.
-        for (const auto &tool : ui->drawingTools())
-            tool.first->hide();
-        ui->line->hide();
-        ui->toolButtonBackward->hide();
-        ui->toolButtonForward->hide();
-        ui->toolButtonClean->hide();
+        hideDrawing();
         ui->tabWidget->hide();
         m_labels.clear();
     }
