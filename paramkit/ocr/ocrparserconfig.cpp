@@ -239,6 +239,40 @@ void readDateParserFromApps(OJson &config, const OJson &document)
     }
 }
 
+// The singence entry, when the document has one, so that the vision form carries the device's
+// own reading settings instead of the description's defaults, which the writer would store over
+// them. The regular-expression words read as the writer writes them.
+void readSingenceParserFromApps(OJson &config, const OJson &document)
+{
+    for (const OJson &app : document.at("apps")) {
+        if (!app.is_object() || !(app.at("type_name") == "singence") || !app.contains("user_config"))
+            continue;
+        const OJson &uc = app.at("user_config");
+        if (!uc.is_object())
+            continue;
+        OJson rd = OJson::object();
+        rd["char*-dev_config_path"]
+            = app.contains("dev_config_path") ? app.at("dev_config_path").get<std::string>() : std::string();
+        const OJson regex = uc.contains("regex_config") ? uc.at("regex_config") : OJson::object();
+        rd["int-used_regex"] = regex.contains("used") && regex.at("used").get<bool>() ? 1 : 0;
+        const std::string match = regex.contains("match_type") ? word(regex.at("match_type")) : std::string();
+        rd["enum-zqOCRRegexType-regex_type"] = match == "partial" ? 1 : match == "keep_line" ? 2 : 0;
+        rd["char*-regex_str"] = regex.contains("regex_string") ? regex.at("regex_string") : OJson("");
+        rd["char*-user_templates"] = uc.contains("user_templates_path") ? uc.at("user_templates_path") : OJson("");
+        rd["int-use_max_char_width"]
+            = uc.contains("use_max_char_width") && uc.at("use_max_char_width").get<bool>() ? 1 : 0;
+        // Copied unchanged, as the writer copies them back.
+        const char *const copied[][2] = { { "min_char_width", "int-min_char_width" },
+            { "max_char_width", "int-max_char_width" }, { "score_thresh", "float-score_thresh" } };
+        for (const auto &c : copied)
+            if (uc.contains(c[0]))
+                rd[c[1]] = uc.at(c[0]);
+        if (uc.contains("unknown_marker"))
+            rd["char*-unknown_marker"] = uc.at("unknown_marker").get<std::string>();
+        config["struct-zqRDConfig-RD_parser"] = std::move(rd);
+    }
+}
+
 OJson buildGeneralOcrParserConfig(const std::string &path)
 {
     OJson mrd = OJson::object();
@@ -277,6 +311,7 @@ OJson buildGeneralOcrParserConfig(const std::string &path)
     config["int-apptarget"] = target == document.end() ? 1 : appTargetValue(*target);
     readMrdParserFromApps(config, document);
     readDateParserFromApps(config, document);
+    readSingenceParserFromApps(config, document);
     return tree;
 }
 

@@ -223,6 +223,33 @@ void writeDateParserParams(Writer &w, XMLElement *g, const OJson &d)
     text("char*-date_end");
 }
 
+// In the order of the description's reading settings, so the numbers match its rows.
+void writeSingenceParserParams(Writer &w, XMLElement *g, const OJson &s)
+{
+    const char *flags = "struct-zqRDConfig-RD_parser";
+    auto add = [&](const char *id, const std::string &text) {
+        w.addParam(g, w.numbered(std::string(id) + "%"), text, flags, true);
+    };
+    auto text = [&](const char *id) {
+        const OJson &v = s.at(id);
+        add(id, v.is_string() ? v.get<std::string>() : dumpCompact(v));
+    };
+    auto integer = [&](const char *id) { add(id, integerText(s.at(id))); };
+    text("char*-dev_config_path");
+    integer("int-used_regex");
+    integer("enum-zqOCRRegexType-regex_type");
+    text("char*-regex_str");
+    text("char*-user_templates");
+    integer("int-use_max_char_width");
+    for (const char *id : { "int-min_char_width", "int-max_char_width" })
+        if (s.contains(id))
+            integer(id);
+    if (s.contains("float-score_thresh"))
+        add("float-score_thresh", floatText(s.at("float-score_thresh")));
+    if (s.contains("char*-unknown_marker"))
+        text("char*-unknown_marker");
+}
+
 XMLElement *writeOcrParserNode(Writer &w, const OJson &params, const char *displayNo)
 {
     if (!hasJsonPath(params, { "case", "zqGeneralOCRParser", "struct-zqOCRParserConfig" })) {
@@ -243,6 +270,8 @@ XMLElement *writeOcrParserNode(Writer &w, const OJson &params, const char *displ
         writeMrdParserParams(w, g, c.at("struct-zqMRDParserConfig-mrd_parser"));
     if (c.contains("struct-zqDateParserConfig-data_parser"))
         writeDateParserParams(w, g, c.at("struct-zqDateParserConfig-data_parser"));
+    if (c.contains("struct-zqRDConfig-RD_parser"))
+        writeSingenceParserParams(w, g, c.at("struct-zqRDConfig-RD_parser"));
     return node;
 }
 

@@ -176,7 +176,7 @@ void TestZqOcr::numberingAndFlagsAsPythonReadsThem()
     QCOMPARE(s["children"].dump(), std::string(R"(["WorkflowSetting","OutputConfig"])"));
     QCOMPARE(s["nodes"][2].dump(), std::string(R"(["uuid_OCR","zqOCRParser","3","3",["Uuid","DisplayName","Method","Index","Type","DisplayNo"]])"));
     const Json &n = s["numbered"];
-    QCOMPARE(n.size(), size_t(84));
+    QCOMPARE(n.size(), size_t(94));
     for (std::size_t i = 0; i < n.size(); ++i)
         QCOMPARE(n[i][0].get<std::size_t>(), i);
     QCOMPARE(n[0][1], "char*-dbnn");
@@ -195,6 +195,14 @@ void TestZqOcr::numberingAndFlagsAsPythonReadsThem()
     QCOMPARE(n[72][1], "int-input_deilimeter_slash");
     QCOMPARE(n[72][2], "struct-zqDateParserConfig-data_parser,struct-zqDateInputDelimiterTypes-input_delimiter_types");
     QCOMPARE(n[83].dump(), std::string(R"([83,"char*-date_end","struct-zqDateParserConfig-data_parser","Flags","20291231"])"));
+    // The device's singence settings come along (else the vision form's defaults would be
+    // written over them on the way back).
+    QCOMPARE(n[84].dump(), std::string(R"([84,"char*-dev_config_path","struct-zqRDConfig-RD_parser","Flags","./general_dev_config/gocr_singence_dev_config.json"])"));
+    QCOMPARE(n[88].dump(), std::string(R"([88,"char*-user_templates","struct-zqRDConfig-RD_parser","Flags","/data/templates/lot.tmpl"])"));
+    QCOMPARE(n[89][4], "1");
+    QCOMPARE(n[91][1], "int-max_char_width");
+    QCOMPARE(n[91][4], "40");
+    QCOMPARE(n[93].dump(), std::string(R"([93,"char*-unknown_marker","struct-zqRDConfig-RD_parser","Flags","?"])"));
     QCOMPARE(s["output"].dump(),
         std::string(R"([["image_saveenable","0"],["image_saveformat","JPG"],["image_savestrategy","ALL"],["output_image","uuid_sop#uuid_Camera.ZQ_INPUT_IMAGE"],["ngresult_enable","1"],["ngresult_text","\"NG\""],["run_timeout","300"]])"));
 }
