@@ -14,6 +14,7 @@
 #include "addbranchnodedlg.h"
 #include "comboboxex.h"
 #include "compareopeditdlg.h"
+#include "configlib.h"
 #include "conditioneditdlg.h"
 #include "configlibdialogs.h"
 #include "configlibsettingswidget.h"
@@ -511,6 +512,66 @@ private slots:
         QTest::mouseClick(frame->backButton(), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
         QTRY_VERIFY(!editor->popupPanel("WFEditFrame"));
+    }
+
+    // Another session, on the fake reader offering a pre-processing chain (methods 1, 2 with
+    // strengths 1 to 3, and 5): the barcode frame's library button, the library page's
+    // pre-processing popup with the chain editor; the chain built there reaches the reader.
+    void libraryPopupReachesTheReader()
+    {
+        m_main.reset();
+        DeviceFixture reader;
+        QVERIFY(reader.connect(DeviceFixture::Tcp));
+        QVERIFY(reader.setAnswer("^", "IPPPRE", "0ZI1-4ZS1|2|5ZF0AB1-3AC0AF"));
+        const VXDeviceInfoMap info = studiopath::releaseFake(reader);
+        QVERIFY(!info.isEmpty());
+        MainFrame main;
+        QVERIFY(studiopath::showMain(main));
+        BCodeEditFrame *frame = studiopath::openReleased(main, reader, info, DeviceEditMode_QuickSettings);
+        QVERIFY(frame);
+        QPointer<VXDeviceCommand> model = frame->connector()->command();
+        QVERIFY(model && model->configLibCount() > 0);
+        frame->configLibButton()->click();
+        auto *libs = qobject_cast<ConfigLibSettingsWidget *>(frame->pageStack()->currentWidget());
+        QVERIFY(libs);
+        auto *button = qobject_cast<QPushButton *>(libs->table()->cellWidget(libs->rowOf("IPPPRE"), 0));
+        QVERIFY(button);
+        QStringList offered;
+        {
+            ModalAnswers answers({[&offered](QWidget *d) {
+                auto *popup = qobject_cast<PreImagePopupDlg *>(d);
+                VXPreImageDlg *chain = popup ? popup->editor() : nullptr;
+                if (!chain) {
+                    d->close();
+                    return;
+                }
+                for (int i = 0; i < chain->typeCombo()->count(); ++i)
+                    offered << chain->typeCombo()->itemText(i);
+                // Method 2 at its strongest, then OK.
+                chain->typeCombo()->setCurrentIndex(1);
+                chain->valueCombo()->setCurrentIndex(chain->valueCombo()->findData(3));
+                chain->addButton()->click();
+                popup->okButton()->click();
+            }});
+            button->click();
+            QCOMPARE(answers.seen, QStringList{"PreImagePopupDlg"});
+        }
+        QCOMPARE(offered.size(), 3);
+        const QString chain("0ZI4ZS2ZF3AC0ZF0AA0ZF0AA0ZF0AA");
+        const int lib = model->configLibs().firstKey();
+        QVariant kept;
+        QVERIFY(model->configLib(lib) && model->configLib(lib)->getValue("IPPPRE", kept));
+        QCOMPARE(kept.toString(), chain);
+        // What the reader holds now: the library's block with the chain.
+        auto sentLibrary = [&reader] {
+            const QJsonArray sent = cltest::readLibraries(reader.currentState({"MPCADD"}).value("MPCADD").toString());
+            return sent.isEmpty() ? QJsonObject() : sent.first().toObject();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!sentLibrary().isEmpty(), 10000);
+        const QJsonObject library = sentLibrary();
+        QCOMPARE(library.value("id").toInt(), lib);
+        const QString commands = library.value("commands").toString();
+        QVERIFY2(commands.contains("IPPPRE" + chain) || commands.contains(",PRE" + chain), qPrintable(commands));
     }
 };
 
