@@ -5,6 +5,8 @@
 #include "vxpropertywidget.h"
 #include "vxstyle.h"
 #include "vxuihelper.h"
+#include "wfimagebutton.h"
+#include "wfrowparts.h"
 #include "workflowlogging.h"
 
 #include <QDomDocument>
@@ -12,21 +14,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QToolButton *makeRowButton(QWidget *parent, const QString &name, const QString &image, const QString &tipKey)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(24, 24);
-    VXUIHelper::setupImageButton(button, VXStyle::qssIconButton,
-                                 QStringLiteral(":/res/images/%1.svg").arg(image),
-                                 QStringLiteral(":/res/images/%1_hover.svg").arg(image),
-                                 VXI18nUtil::translate(tipKey),
-                                 QStringLiteral(":/res/images/%1_disable.svg").arg(image));
-    return button;
-}
-} // namespace
 
 WFNodeNormal::WFNodeNormal(QWidget *parent)
     : WFNode(parent)
@@ -82,14 +69,10 @@ void WFNodeNormal::initUi()
     v->addWidget(m_inputs);
     h->addLayout(v, 1);
 
-    m_moveUpButton = makeRowButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"),
-                                   QStringLiteral("#IDS_MoveUp"));
-    m_moveDownButton = makeRowButton(m_content, QStringLiteral("btnMoveDown"), QStringLiteral("wf_movedown"),
-                                     QStringLiteral("#IDS_MoveDown"));
-    m_editButton = makeRowButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"),
-                                 QStringLiteral("#IDS_Edit"));
-    m_deleteButton = makeRowButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"),
-                                   QStringLiteral("#IDS_DeleteTool"));
+    m_moveUpButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"), "#IDS_MoveUp", true);
+    m_moveDownButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveDown"), QStringLiteral("wf_movedown"), "#IDS_MoveDown", true);
+    m_editButton = wfrowparts::makeButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"), "#IDS_Edit", true);
+    m_deleteButton = wfrowparts::makeButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"), "#IDS_DeleteTool", true);
     m_moveUpButton->hide();
     m_moveDownButton->hide();
     m_deleteButton->hide();
@@ -109,7 +92,7 @@ void WFNodeNormal::refreshDisplay()
     m_name->setText(displayText(true));
     // The picture never changes: drawn once per row.
     if (m_icon->pixmap(Qt::ReturnByValue).isNull())
-        VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
+        m_icon->setPixmap(WFImageButton::picture(QStringLiteral(":/res/images/nodelist_icon_default.svg"), m_icon->size()));
     if (operationFlags() & CanDelete)
         m_deleteButton->show();
     update();
