@@ -10,8 +10,10 @@
 #include "vxuihelper.h"
 #include "vxvisiontools.h"
 #include "wfnodelistwidget.h"
+#include "wfrowparts.h"
 #include "workflowlogging.h"
 
+#include <QBoxLayout>
 #include <QDomDocument>
 #include <QHBoxLayout>
 #include <QListWidgetItem>
@@ -54,6 +56,27 @@ WFNode::WFNode(QWidget *parent)
 WFNode::~WFNode()
 {
     qCDebug(lcWorkflow) << "WFNode::~WFNode()..." << objectName();
+}
+
+QToolButton *WFNode::moveButton(WFNodeOperator direction)
+{
+    // Never shown by the list: built only when asked for, as a list holds hundreds of rows.
+    QToolButton *before = moveButtonsBefore();
+    auto *layout = qobject_cast<QBoxLayout *>(m_content->layout());
+    if (!m_moveUpButton && before && layout && layout->indexOf(before) >= 0) {
+        m_moveUpButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"),
+                                                "#IDS_MoveUp", true);
+        m_moveDownButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveDown"),
+                                                  QStringLiteral("wf_movedown"), "#IDS_MoveDown", true);
+        m_moveUpButton->hide();
+        m_moveDownButton->hide();
+        const int at = layout->indexOf(before);
+        layout->insertWidget(at, m_moveDownButton);
+        layout->insertWidget(at, m_moveUpButton);
+        connect(m_moveUpButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeUp); });
+        connect(m_moveDownButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeDown); });
+    }
+    return direction == WFNodeUp ? m_moveUpButton : direction == WFNodeDown ? m_moveDownButton : nullptr;
 }
 
 const QStringList &WFNode::fixedMethods()

@@ -40,6 +40,24 @@ void WFNodeNormal::initUi()
     m_name->setTextFormat(Qt::PlainText);
     m_name->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
     v->addWidget(m_name);
+    m_texts = v;
+    h->addLayout(v, 1);
+
+    m_editButton = wfrowparts::makeButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"), "#IDS_Edit", true);
+    m_deleteButton = wfrowparts::makeButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"), "#IDS_DeleteTool", true);
+    m_deleteButton->hide();
+    h->addWidget(m_editButton);
+    h->addWidget(m_deleteButton);
+
+    connect(m_editButton, &QToolButton::clicked, this, [this] { emit edit(m_toolNode, m_values); });
+    connect(m_deleteButton, &QToolButton::clicked, this, [this] { emit remove(uuid()); });
+}
+
+// The input indicators under the name, built for the first row values that have inputs.
+void WFNodeNormal::ensureInputs()
+{
+    if (m_inputs)
+        return;
     m_inputs = new QWidget(m_content);
     m_inputs->setObjectName(QStringLiteral("widgetInputs"));
     auto *inputs = new QHBoxLayout(m_inputs);
@@ -66,25 +84,7 @@ void WFNodeNormal::initUi()
     m_imageSource->hide();
     m_position->hide();
     m_inputs->hide();
-    v->addWidget(m_inputs);
-    h->addLayout(v, 1);
-
-    m_moveUpButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"), "#IDS_MoveUp", true);
-    m_moveDownButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveDown"), QStringLiteral("wf_movedown"), "#IDS_MoveDown", true);
-    m_editButton = wfrowparts::makeButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"), "#IDS_Edit", true);
-    m_deleteButton = wfrowparts::makeButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"), "#IDS_DeleteTool", true);
-    m_moveUpButton->hide();
-    m_moveDownButton->hide();
-    m_deleteButton->hide();
-    h->addWidget(m_moveUpButton);
-    h->addWidget(m_moveDownButton);
-    h->addWidget(m_editButton);
-    h->addWidget(m_deleteButton);
-
-    connect(m_moveUpButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeUp); });
-    connect(m_moveDownButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeDown); });
-    connect(m_editButton, &QToolButton::clicked, this, [this] { emit edit(m_toolNode, m_values); });
-    connect(m_deleteButton, &QToolButton::clicked, this, [this] { emit remove(uuid()); });
+    m_texts->addWidget(m_inputs);
 }
 
 void WFNodeNormal::refreshDisplay()
@@ -145,9 +145,12 @@ void WFNodeNormal::onSetPropertyValues()
             }
         }
     }
-    m_imageSource->setState(imageState == 1 ? 1 : 0);
     m_sourceText = sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
                                      : sources.join(QLatin1Char('/'));
+    if (imageState == -1 && positionState == -1 && !m_inputs)
+        return;
+    ensureInputs();
+    m_imageSource->setState(imageState == 1 ? 1 : 0);
     m_imageSource->setVisible(imageState != -1);
     m_position->setState(positionState == 1 ? 1 : 0);
     m_position->setVisible(positionState != -1);
@@ -163,6 +166,8 @@ void WFNodeNormal::resizeEvent(QResizeEvent *event)
 
 void WFNodeNormal::fitSourceText()
 {
+    if (!m_inputs)
+        return;
     // Room left of the position indicator, less the icon and the button's own padding.
     const QMargins margins = m_inputs->layout()->contentsMargins();
     // A row not yet shown has no width of its own: the whole text.
