@@ -3,8 +3,6 @@
 #include "statebutton.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
-#include "vxstyle.h"
-#include "vxuihelper.h"
 #include "wfimagebutton.h"
 #include "wfrowparts.h"
 #include "workflowlogging.h"
@@ -111,9 +109,8 @@ QDomElement WFNodeNormal::toNodeElement(QDomDocument &doc, int &index, const VXN
     found = !override.uuid.isEmpty() && override.uuid == uuid();
     const VXPropertyValue &values = found && !override.values.isEmpty() ? override.values : m_values;
     // Empty values give no Property element, and so no node in the list's XML.
-    QString xml;
-    if (!values.isEmpty() && VXPropertyWidget::exportXml(values, xml))
-        VXUIHelper::appendXmlFragment(element, xml);
+    if (!values.isEmpty())
+        element.appendChild(VXPropertyWidget::exportElement(values, doc));
     return element;
 }
 

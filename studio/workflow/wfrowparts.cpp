@@ -2,7 +2,6 @@
 
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
-#include "vxuihelper.h"
 #include "wfimagebutton.h"
 #include "wfnode.h"
 
@@ -27,9 +26,8 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &ima
 void appendValuesWith(WFNode *row, QDomElement &element, const QString &json)
 {
     row->setConditionsJson(json);
-    QString xml;
-    if (VXPropertyWidget::exportXml(row->propertyValues(), xml))
-        VXUIHelper::appendXmlFragment(element, xml);
+    QDomDocument doc = element.ownerDocument();
+    element.appendChild(VXPropertyWidget::exportElement(row->propertyValues(), doc));
 }
 
 bool storedSettings(const WFNode *row, QString &json)

@@ -29,9 +29,7 @@ public:
     {
         QDomElement element = makeNodeElement(doc, index, QStringLiteral("Node"));
         found = !override.uuid.isEmpty() && override.uuid == uuid();
-        QString xml;
-        if (VXPropertyWidget::exportXml(m_values, xml))
-            VXUIHelper::appendXmlFragment(element, xml);
+        element.appendChild(VXPropertyWidget::exportElement(m_values, doc));
         if (!found)
             element.appendChild(makeChildrenElement(doc, index, QStringLiteral("Nodes"), override, found));
         return element;
@@ -294,6 +292,19 @@ private slots:
         QString again;
         QVERIFY(copy.toXml(again));
         QCOMPARE(again, xml);
+
+        // Texts with markup characters come back as they were.
+        f.node(QStringLiteral("b1"))->setPropertyValues(
+            wftest::kitValue(QStringLiteral("text"), QStringLiteral("a<b & \"c\""), "char*"));
+        QVERIFY(f.list.toXml(xml));
+        WFNodeListWidget texts;
+        QVERIFY(texts.fromXml(xml));
+        auto kitText = [&texts](const char *uuid, const char *param) {
+            return texts.findNode(QLatin1String(uuid))
+                ->propertyItem(QLatin1String(param), QStringLiteral("zqKitInputs"), QStringLiteral("ID_Page_Setting"))
+                .value.toString();
+        };
+        QCOMPARE(kitText("b1", "text"), QString("a<b & \"c\""));
 
         // A group whose own node has no row to go under is skipped with its tools; the rest
         // loads.
