@@ -111,7 +111,7 @@ public:
     QVariantList roiOutputs() const;
 
     QWidget *contentWidget() const { return m_content; }
-    QWidget *outerWidget() const { return m_outer; }
+    QWidget *outerWidget() const { return m_outer ? m_outer : m_content; }
     // The row's move buttons (hidden), built on first use; none on rows that cannot move.
     QToolButton *moveButton(WFNodeOperator direction);
 
