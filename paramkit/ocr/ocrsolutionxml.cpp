@@ -223,31 +223,27 @@ void writeDateParserParams(Writer &w, XMLElement *g, const OJson &d)
     text("char*-date_end");
 }
 
-// In the order of the description's reading settings, so the numbers match its rows.
+// In the order of the description's reading settings; what the device's entry did not give is
+// left to the description's defaults.
 void writeSingenceParserParams(Writer &w, XMLElement *g, const OJson &s)
 {
     const char *flags = "struct-zqRDConfig-RD_parser";
     auto add = [&](const char *id, const std::string &text) {
         w.addParam(g, w.numbered(std::string(id) + "%"), text, flags, true);
     };
-    auto text = [&](const char *id) {
+    for (const char *id : { "char*-dev_config_path", "int-used_regex", "enum-zqOCRRegexType-regex_type",
+             "char*-regex_str", "char*-user_templates", "int-use_max_char_width", "int-min_char_width",
+             "int-max_char_width", "float-score_thresh", "char*-unknown_marker" }) {
+        if (!s.contains(id))
+            continue;
         const OJson &v = s.at(id);
-        add(id, v.is_string() ? v.get<std::string>() : dumpCompact(v));
-    };
-    auto integer = [&](const char *id) { add(id, integerText(s.at(id))); };
-    text("char*-dev_config_path");
-    integer("int-used_regex");
-    integer("enum-zqOCRRegexType-regex_type");
-    text("char*-regex_str");
-    text("char*-user_templates");
-    integer("int-use_max_char_width");
-    for (const char *id : { "int-min_char_width", "int-max_char_width" })
-        if (s.contains(id))
-            integer(id);
-    if (s.contains("float-score_thresh"))
-        add("float-score_thresh", floatText(s.at("float-score_thresh")));
-    if (s.contains("char*-unknown_marker"))
-        text("char*-unknown_marker");
+        if (id[0] == 'f')
+            add(id, floatText(v));
+        else if (id[0] == 'c')
+            add(id, v.is_string() ? v.get<std::string>() : dumpCompact(v));
+        else
+            add(id, integerText(v));
+    }
 }
 
 XMLElement *writeOcrParserNode(Writer &w, const OJson &params, const char *displayNo)
