@@ -203,6 +203,28 @@ void TestZqOcr::numberingAndFlagsAsPythonReadsThem()
     QCOMPARE(n[91][1], "int-max_char_width");
     QCOMPARE(n[91][4], "40");
     QCOMPARE(n[93].dump(), std::string(R"([93,"char*-unknown_marker","struct-zqRDConfig-RD_parser","Flags","?"])"));
+
+    // A singence entry with members of unexpected kinds: those are left out, the rest comes
+    // along, and the conversion still succeeds.
+    Json app = Json::parse(readFile(samplesDir() + "ocr/ocr_app.json"));
+    for (Json &entry : app["apps"])
+        if (entry["type_name"] == "singence") {
+            entry["user_config"]["use_max_char_width"] = "yes";
+            entry["user_config"]["max_char_width"] = "40";
+            entry["user_config"]["regex_config"]["match_type"] = 2;
+            entry["dev_config_path"] = 7;
+        }
+    writeFile(path("odd_app.json"), app.dump());
+    const Conversion odd = toSolution(readFile(samplesDir() + "ocr/sop_group.json"),
+        readFile(samplesDir() + "ocr/aibd_settings.json"), path("odd_app.json"));
+    QCOMPARE(odd.call.rc, 0);
+    const Json o = summary(odd.xml);
+    QVERIFY(!o.is_null());
+    for (const char *left : { "int-use_max_char_width", "int-max_char_width", "enum-zqOCRRegexType-regex_type",
+             "char*-dev_config_path" })
+        QCOMPARE(numbered(o, left), std::string("absent"));
+    QCOMPARE(numbered(o, "char*-user_templates"), std::string("/data/templates/lot.tmpl"));
+    QCOMPARE(numbered(o, "int-min_char_width"), std::string("4"));
     QCOMPARE(s["output"].dump(),
         std::string(R"([["image_saveenable","0"],["image_saveformat","JPG"],["image_savestrategy","ALL"],["output_image","uuid_sop#uuid_Camera.ZQ_INPUT_IMAGE"],["ngresult_enable","1"],["ngresult_text","\"NG\""],["run_timeout","300"]])"));
 }
