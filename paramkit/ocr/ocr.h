@@ -27,6 +27,7 @@ std::string appTargetWord(long long value);
 OJson buildGeneralOcrParserConfig(const std::string &path);
 void readMrdParserFromApps(OJson &config, const OJson &document);
 void readDateParserFromApps(OJson &config, const OJson &document);
+void readSingenceParserFromApps(OJson &config, const OJson &document);
 
 std::unique_ptr<tinyxml2::XMLDocument> buildOcrSolutionXml(OJson params);
 

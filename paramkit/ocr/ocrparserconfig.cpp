@@ -239,6 +239,56 @@ void readDateParserFromApps(OJson &config, const OJson &document)
     }
 }
 
+// The singence entry, when the document has one, so that the vision form carries the device's
+// own reading settings instead of the description's defaults, which the writer would store over
+// them. The words read as the writer writes them. A member of an unexpected kind is left out
+// (the description's default stands for it) rather than failing the whole conversion.
+void readSingenceParserFromApps(OJson &config, const OJson &document)
+{
+    auto flag = [](const OJson &object, const char *key, const char *typedKey, OJson &out) {
+        const auto it = object.find(key);
+        if (it != object.end() && (it->is_boolean() || it->is_number()))
+            out[typedKey] = (it->is_boolean() ? it->get<bool>() : it->get<double>() != 0) ? 1 : 0;
+    };
+    for (const OJson &app : document.at("apps")) {
+        if (!app.is_object() || !(app.at("type_name") == "singence") || !app.contains("user_config"))
+            continue;
+        const OJson &uc = app.at("user_config");
+        if (!uc.is_object())
+            continue;
+        OJson rd = OJson::object();
+        const auto path = app.find("dev_config_path");
+        if (path != app.end() && path->is_string())
+            rd["char*-dev_config_path"] = *path;
+        const auto regex = uc.find("regex_config");
+        if (regex != uc.end() && regex->is_object()) {
+            flag(*regex, "used", "int-used_regex", rd);
+            const auto match = regex->find("match_type");
+            if (match != regex->end() && match->is_string()) {
+                const std::string w = match->get<std::string>();
+                rd["enum-zqOCRRegexType-regex_type"] = w == "partial" ? 1 : w == "keep_line" ? 2 : 0;
+            }
+            if (regex->contains("regex_string"))
+                rd["char*-regex_str"] = regex->at("regex_string");
+        }
+        if (uc.contains("user_templates_path"))
+            rd["char*-user_templates"] = uc.at("user_templates_path");
+        flag(uc, "use_max_char_width", "int-use_max_char_width", rd);
+        // Copied unchanged, as the writer copies them back; numbers only.
+        const char *const copied[][2] = { { "min_char_width", "int-min_char_width" },
+            { "max_char_width", "int-max_char_width" }, { "score_thresh", "float-score_thresh" } };
+        for (const auto &c : copied) {
+            const auto it = uc.find(c[0]);
+            if (it != uc.end() && it->is_number())
+                rd[c[1]] = *it;
+        }
+        const auto marker = uc.find("unknown_marker");
+        if (marker != uc.end() && marker->is_string())
+            rd["char*-unknown_marker"] = *marker;
+        config["struct-zqRDConfig-RD_parser"] = std::move(rd);
+    }
+}
+
 OJson buildGeneralOcrParserConfig(const std::string &path)
 {
     OJson mrd = OJson::object();
@@ -277,6 +327,7 @@ OJson buildGeneralOcrParserConfig(const std::string &path)
     config["int-apptarget"] = target == document.end() ? 1 : appTargetValue(*target);
     readMrdParserFromApps(config, document);
     readDateParserFromApps(config, document);
+    readSingenceParserFromApps(config, document);
     return tree;
 }
 

@@ -223,6 +223,29 @@ void writeDateParserParams(Writer &w, XMLElement *g, const OJson &d)
     text("char*-date_end");
 }
 
+// In the order of the description's reading settings; what the device's entry did not give is
+// left to the description's defaults.
+void writeSingenceParserParams(Writer &w, XMLElement *g, const OJson &s)
+{
+    const char *flags = "struct-zqRDConfig-RD_parser";
+    auto add = [&](const char *id, const std::string &text) {
+        w.addParam(g, w.numbered(std::string(id) + "%"), text, flags, true);
+    };
+    for (const char *id : { "char*-dev_config_path", "int-used_regex", "enum-zqOCRRegexType-regex_type",
+             "char*-regex_str", "char*-user_templates", "int-use_max_char_width", "int-min_char_width",
+             "int-max_char_width", "float-score_thresh", "char*-unknown_marker" }) {
+        if (!s.contains(id))
+            continue;
+        const OJson &v = s.at(id);
+        if (id[0] == 'f')
+            add(id, floatText(v));
+        else if (id[0] == 'c')
+            add(id, v.is_string() ? v.get<std::string>() : dumpCompact(v));
+        else
+            add(id, integerText(v));
+    }
+}
+
 XMLElement *writeOcrParserNode(Writer &w, const OJson &params, const char *displayNo)
 {
     if (!hasJsonPath(params, { "case", "zqGeneralOCRParser", "struct-zqOCRParserConfig" })) {
@@ -243,6 +266,8 @@ XMLElement *writeOcrParserNode(Writer &w, const OJson &params, const char *displ
         writeMrdParserParams(w, g, c.at("struct-zqMRDParserConfig-mrd_parser"));
     if (c.contains("struct-zqDateParserConfig-data_parser"))
         writeDateParserParams(w, g, c.at("struct-zqDateParserConfig-data_parser"));
+    if (c.contains("struct-zqRDConfig-RD_parser"))
+        writeSingenceParserParams(w, g, c.at("struct-zqRDConfig-RD_parser"));
     return node;
 }
 

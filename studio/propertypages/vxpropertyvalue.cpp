@@ -28,11 +28,9 @@ const int s_registered = [] {
 
 } // namespace
 
-bool VXPropertyWidget::exportXml(const VXPropertyValue &values, QString &xml)
+QDomElement VXPropertyWidget::exportElement(const VXPropertyValue &values, QDomDocument &doc)
 {
-    QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Property"));
-    doc.appendChild(root);
     for (auto page = values.constBegin(); page != values.constEnd(); ++page) {
         QDomElement pageElement = doc.createElement(QStringLiteral("Page"));
         pageElement.setAttribute(QStringLiteral("Id"), page.key());
@@ -58,6 +56,13 @@ bool VXPropertyWidget::exportXml(const VXPropertyValue &values, QString &xml)
         if (pageElement.hasChildNodes())
             root.appendChild(pageElement);
     }
+    return root;
+}
+
+bool VXPropertyWidget::exportXml(const VXPropertyValue &values, QString &xml)
+{
+    QDomDocument doc;
+    doc.appendChild(exportElement(values, doc));
     xml = doc.toString(1);
     return true;
 }

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class QDomDocument;
+class QDomElement;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
@@ -104,6 +106,9 @@ public:
 
     // Value sets, without a widget.
     static bool exportXml(const VXPropertyValue &values, QString &xml);
+    // The same "Property" element, made in doc (not appended), for writers that build a
+    // larger document: no text to parse again.
+    static QDomElement exportElement(const VXPropertyValue &values, QDomDocument &doc);
     static bool importXml(const QString &xml, VXPropertyValue &values);
     static bool exportJson(const VXPropertyValue &values, QJsonObject &json);
     static bool exportJsonText(const VXPropertyValue &values, QString &text);

@@ -5,6 +5,7 @@
 #include "vxuihelper.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +36,12 @@ void StateButton::setStateInfo(const QString &icon0, const QString &icon1, const
 void StateButton::setState(int state)
 {
     m_currentPath = m_icons.value(state, m_icons.value(0));
-    setIcon(QIcon(m_currentPath));
+    // Lists hold hundreds of these: each picture is read once (GUI thread only).
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(m_currentPath);
+    if (it == icons.end())
+        it = icons.insert(m_currentPath, QIcon(m_currentPath));
+    setIcon(it.value());
 }
 
 bool StateButton::event(QEvent *e)

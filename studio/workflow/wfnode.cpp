@@ -10,8 +10,10 @@
 #include "vxuihelper.h"
 #include "vxvisiontools.h"
 #include "wfnodelistwidget.h"
+#include "wfrowparts.h"
 #include "workflowlogging.h"
 
+#include <QBoxLayout>
 #include <QDomDocument>
 #include <QHBoxLayout>
 #include <QListWidgetItem>
@@ -40,20 +42,36 @@ WFNode::WFNode(QWidget *parent)
     row->setSpacing(0);
     m_indentSpacer = new QSpacerItem(0, 10, QSizePolicy::Fixed, QSizePolicy::Expanding);
     row->addItem(m_indentSpacer);
-    m_outer = new QWidget(this);
-    m_outer->setStyleSheet(QStringLiteral(".QWidget{background:transparent;}"));
-    auto *outer = new QHBoxLayout(m_outer);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_content = new QWidget(m_outer);
+    // The content sits right in the row; rows with an expand button put both in an outer box.
+    m_content = new QWidget(this);
     m_content->setStyleSheet(QStringLiteral(".QWidget{background:transparent;}"));
-    outer->addWidget(m_content);
-    row->addWidget(m_outer);
+    row->addWidget(m_content);
 }
 
 WFNode::~WFNode()
 {
     qCDebug(lcWorkflow) << "WFNode::~WFNode()..." << objectName();
+}
+
+QToolButton *WFNode::moveButton(WFNodeOperator direction)
+{
+    // Never shown by the list: built only when asked for, as a list holds hundreds of rows.
+    QToolButton *before = moveButtonsBefore();
+    auto *layout = qobject_cast<QBoxLayout *>(m_content->layout());
+    if (!m_moveUpButton && before && layout && layout->indexOf(before) >= 0) {
+        m_moveUpButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"),
+                                                "#IDS_MoveUp", true);
+        m_moveDownButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveDown"),
+                                                  QStringLiteral("wf_movedown"), "#IDS_MoveDown", true);
+        m_moveUpButton->hide();
+        m_moveDownButton->hide();
+        const int at = layout->indexOf(before);
+        layout->insertWidget(at, m_moveDownButton);
+        layout->insertWidget(at, m_moveUpButton);
+        connect(m_moveUpButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeUp); });
+        connect(m_moveDownButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeDown); });
+    }
+    return direction == WFNodeUp ? m_moveUpButton : direction == WFNodeDown ? m_moveDownButton : nullptr;
 }
 
 const QStringList &WFNode::fixedMethods()
@@ -260,9 +278,17 @@ void WFNode::setExpanded(bool expanded)
 
 void WFNode::addExpandButton()
 {
-    auto *box = qobject_cast<QHBoxLayout *>(m_outer->layout());
-    if (!box || m_expandButton)
+    auto *row = qobject_cast<QHBoxLayout *>(layout());
+    if (!row || m_expandButton || m_outer)
         return;
+    m_outer = new QWidget(this);
+    m_outer->setStyleSheet(QStringLiteral(".QWidget{background:transparent;}"));
+    auto *box = new QHBoxLayout(m_outer);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    delete row->replaceWidget(m_content, m_outer);
+    m_content->setParent(m_outer);
+    box->addWidget(m_content);
     m_expandButton = new QToolButton(m_outer);
     m_expandButton->setObjectName(QStringLiteral("btnExpand"));
     m_expandButton->setStyleSheet(QStringLiteral("border:none; background:#edf0f6; color:#0c3484;"));

@@ -111,7 +111,9 @@ public:
     QVariantList roiOutputs() const;
 
     QWidget *contentWidget() const { return m_content; }
-    QWidget *outerWidget() const { return m_outer; }
+    QWidget *outerWidget() const { return m_outer ? m_outer : m_content; }
+    // The row's move buttons (hidden), built on first use; none on rows that cannot move.
+    QToolButton *moveButton(WFNodeOperator direction);
 
 signals:
     void remove(QString nodeId);
@@ -121,6 +123,8 @@ signals:
     void add(QString nodeId);
 
 protected:
+    // The button of the row's layout the move buttons go before; none: the row has none.
+    virtual QToolButton *moveButtonsBefore() const { return nullptr; }
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -27,21 +27,13 @@ void WFNodeContainer::initUi()
     texts->addWidget(m_title);
     layout->addLayout(texts, 1);
 
-    m_moveUpButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"),
-                                     "#IDS_MoveUp", true);
-    m_moveDownButton = wfrowparts::makeButton(m_content, QStringLiteral("btnMoveDown"), QStringLiteral("wf_movedown"),
-                                       "#IDS_MoveDown", true);
     m_addButton = wfrowparts::makeButton(m_content, QStringLiteral("btnAdd"), QStringLiteral("wf_add"), "#IDS_AddTool", false);
     m_editButton = wfrowparts::makeButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"), "#IDS_Edit", false);
     m_deleteButton = wfrowparts::makeButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"),
                                      "#IDS_DeleteTool", false);
-    m_moveUpButton->hide();
-    m_moveDownButton->hide();
-    for (QToolButton *b : {m_moveUpButton, m_moveDownButton, m_addButton, m_editButton, m_deleteButton})
+    for (QToolButton *b : {m_addButton, m_editButton, m_deleteButton})
         layout->addWidget(b);
 
-    connect(m_moveUpButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeUp); });
-    connect(m_moveDownButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeDown); });
     connect(m_addButton, &QToolButton::clicked, this, [this] { emit add(objectName(), QVariant()); });
     connect(m_editButton, &QToolButton::clicked, this, [this] { emit edit(m_toolNode, m_values); });
     connect(m_deleteButton, &QToolButton::clicked, this, [this] { emit remove(uuid()); });

@@ -23,6 +23,9 @@ public:
     QToolButton *editButton() const { return m_editButton; }
     QToolButton *deleteButton() const { return m_deleteButton; }
 
+protected:
+    QToolButton *moveButtonsBefore() const override { return m_addButton; }
+
 private:
     void initUi();
 

@@ -3,8 +3,8 @@
 #include "statebutton.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
-#include "vxstyle.h"
-#include "vxuihelper.h"
+#include "wfimagebutton.h"
+#include "wfrowparts.h"
 #include "workflowlogging.h"
 
 #include <QDomDocument>
@@ -12,21 +12,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QToolButton *makeRowButton(QWidget *parent, const QString &name, const QString &image, const QString &tipKey)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(24, 24);
-    VXUIHelper::setupImageButton(button, VXStyle::qssIconButton,
-                                 QStringLiteral(":/res/images/%1.svg").arg(image),
-                                 QStringLiteral(":/res/images/%1_hover.svg").arg(image),
-                                 VXI18nUtil::translate(tipKey),
-                                 QStringLiteral(":/res/images/%1_disable.svg").arg(image));
-    return button;
-}
-} // namespace
 
 WFNodeNormal::WFNodeNormal(QWidget *parent)
     : WFNode(parent)
@@ -53,6 +38,24 @@ void WFNodeNormal::initUi()
     m_name->setTextFormat(Qt::PlainText);
     m_name->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
     v->addWidget(m_name);
+    m_texts = v;
+    h->addLayout(v, 1);
+
+    m_editButton = wfrowparts::makeButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"), "#IDS_Edit", true);
+    m_deleteButton = wfrowparts::makeButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"), "#IDS_DeleteTool", true);
+    m_deleteButton->hide();
+    h->addWidget(m_editButton);
+    h->addWidget(m_deleteButton);
+
+    connect(m_editButton, &QToolButton::clicked, this, [this] { emit edit(m_toolNode, m_values); });
+    connect(m_deleteButton, &QToolButton::clicked, this, [this] { emit remove(uuid()); });
+}
+
+// The input indicators under the name, built for the first row values that have inputs.
+void WFNodeNormal::ensureInputs()
+{
+    if (m_inputs)
+        return;
     m_inputs = new QWidget(m_content);
     m_inputs->setObjectName(QStringLiteral("widgetInputs"));
     auto *inputs = new QHBoxLayout(m_inputs);
@@ -79,29 +82,7 @@ void WFNodeNormal::initUi()
     m_imageSource->hide();
     m_position->hide();
     m_inputs->hide();
-    v->addWidget(m_inputs);
-    h->addLayout(v, 1);
-
-    m_moveUpButton = makeRowButton(m_content, QStringLiteral("btnMoveUp"), QStringLiteral("wf_moveup"),
-                                   QStringLiteral("#IDS_MoveUp"));
-    m_moveDownButton = makeRowButton(m_content, QStringLiteral("btnMoveDown"), QStringLiteral("wf_movedown"),
-                                     QStringLiteral("#IDS_MoveDown"));
-    m_editButton = makeRowButton(m_content, QStringLiteral("btnEdit"), QStringLiteral("wf_edit"),
-                                 QStringLiteral("#IDS_Edit"));
-    m_deleteButton = makeRowButton(m_content, QStringLiteral("btnDelete"), QStringLiteral("wf_delete"),
-                                   QStringLiteral("#IDS_DeleteTool"));
-    m_moveUpButton->hide();
-    m_moveDownButton->hide();
-    m_deleteButton->hide();
-    h->addWidget(m_moveUpButton);
-    h->addWidget(m_moveDownButton);
-    h->addWidget(m_editButton);
-    h->addWidget(m_deleteButton);
-
-    connect(m_moveUpButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeUp); });
-    connect(m_moveDownButton, &QToolButton::clicked, this, [this] { emit move(uuid(), WFNodeDown); });
-    connect(m_editButton, &QToolButton::clicked, this, [this] { emit edit(m_toolNode, m_values); });
-    connect(m_deleteButton, &QToolButton::clicked, this, [this] { emit remove(uuid()); });
+    m_texts->addWidget(m_inputs);
 }
 
 void WFNodeNormal::refreshDisplay()
@@ -109,7 +90,7 @@ void WFNodeNormal::refreshDisplay()
     m_name->setText(displayText(true));
     // The picture never changes: drawn once per row.
     if (m_icon->pixmap(Qt::ReturnByValue).isNull())
-        VXUIHelper::loadPixmapToLabel(m_icon, QStringLiteral(":/res/images/nodelist_icon_default.svg"));
+        m_icon->setPixmap(WFImageButton::picture(QStringLiteral(":/res/images/nodelist_icon_default.svg"), m_icon->size()));
     if (operationFlags() & CanDelete)
         m_deleteButton->show();
     update();
@@ -128,9 +109,8 @@ QDomElement WFNodeNormal::toNodeElement(QDomDocument &doc, int &index, const VXN
     found = !override.uuid.isEmpty() && override.uuid == uuid();
     const VXPropertyValue &values = found && !override.values.isEmpty() ? override.values : m_values;
     // Empty values give no Property element, and so no node in the list's XML.
-    QString xml;
-    if (!values.isEmpty() && VXPropertyWidget::exportXml(values, xml))
-        VXUIHelper::appendXmlFragment(element, xml);
+    if (!values.isEmpty())
+        element.appendChild(VXPropertyWidget::exportElement(values, doc));
     return element;
 }
 
@@ -162,9 +142,12 @@ void WFNodeNormal::onSetPropertyValues()
             }
         }
     }
-    m_imageSource->setState(imageState == 1 ? 1 : 0);
     m_sourceText = sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
                                      : sources.join(QLatin1Char('/'));
+    if (imageState == -1 && positionState == -1 && !m_inputs)
+        return;
+    ensureInputs();
+    m_imageSource->setState(imageState == 1 ? 1 : 0);
     m_imageSource->setVisible(imageState != -1);
     m_position->setState(positionState == 1 ? 1 : 0);
     m_position->setVisible(positionState != -1);
@@ -180,6 +163,8 @@ void WFNodeNormal::resizeEvent(QResizeEvent *event)
 
 void WFNodeNormal::fitSourceText()
 {
+    if (!m_inputs)
+        return;
     // Room left of the position indicator, less the icon and the button's own padding.
     const QMargins margins = m_inputs->layout()->contentsMargins();
     // A row not yet shown has no width of its own: the whole text.

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class StateButton;
 
 class STUDIO_WORKFLOW_EXPORT WFNodeNormal : public WFNode
@@ -27,23 +28,26 @@ public:
     QLabel *nameLabel() const { return m_name; }
     QToolButton *editButton() const { return m_editButton; }
     QToolButton *deleteButton() const { return m_deleteButton; }
-    QToolButton *moveUpButton() const { return m_moveUpButton; }
-    QToolButton *moveDownButton() const { return m_moveDownButton; }
+    QToolButton *moveUpButton() { return moveButton(WFNodeUp); }
+    QToolButton *moveDownButton() { return moveButton(WFNodeDown); }
     StateButton *imageSourceIndicator() const { return m_imageSource; }
     StateButton *positionIndicator() const { return m_position; }
     QWidget *inputIndicators() const { return m_inputs; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QToolButton *moveButtonsBefore() const override { return m_editButton; }
 
 private:
     void initUi();
+    void ensureInputs();
     // The image sources as far as the row has room; the whole text in the tool tip then.
     void fitSourceText();
 
     QLabel *m_icon = nullptr;
     QLabel *m_name = nullptr;
     QToolButton *m_deleteButton = nullptr;
+    QVBoxLayout *m_texts = nullptr;
     QWidget *m_inputs = nullptr;
     StateButton *m_imageSource = nullptr;
     StateButton *m_position = nullptr;

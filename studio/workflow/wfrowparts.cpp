@@ -2,8 +2,7 @@
 
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
-#include "vxstyle.h"
-#include "vxuihelper.h"
+#include "wfimagebutton.h"
 #include "wfnode.h"
 
 #include <QDomDocument>
@@ -14,22 +13,21 @@ namespace wfrowparts {
 QToolButton *makeButton(QWidget *parent, const QString &name, const QString &image, const char *tipKey,
                         bool withDisabled)
 {
-    auto *button = new QToolButton(parent);
+    const QString base = QStringLiteral(":/res/images/%1").arg(image);
+    const QString normal = base + QStringLiteral(".svg");
+    auto *button = new WFImageButton(normal, base + QStringLiteral("_hover.svg"),
+                                     withDisabled ? base + QStringLiteral("_disable.svg") : normal, parent);
     button->setObjectName(name);
     button->setFixedSize(24, 24);
-    const QString base = QStringLiteral(":/res/images/%1").arg(image);
-    VXUIHelper::setupImageButton(button, VXStyle::qssIconButton, base + QStringLiteral(".svg"),
-                                 base + QStringLiteral("_hover.svg"), VXI18nUtil::translate(QLatin1String(tipKey)),
-                                 withDisabled ? base + QStringLiteral("_disable.svg") : QString());
+    button->setToolTip(VXI18nUtil::translate(QLatin1String(tipKey)));
     return button;
 }
 
 void appendValuesWith(WFNode *row, QDomElement &element, const QString &json)
 {
     row->setConditionsJson(json);
-    QString xml;
-    if (VXPropertyWidget::exportXml(row->propertyValues(), xml))
-        VXUIHelper::appendXmlFragment(element, xml);
+    QDomDocument doc = element.ownerDocument();
+    element.appendChild(VXPropertyWidget::exportElement(row->propertyValues(), doc));
 }
 
 bool storedSettings(const WFNode *row, QString &json)

@@ -176,7 +176,7 @@ void TestZqOcr::numberingAndFlagsAsPythonReadsThem()
     QCOMPARE(s["children"].dump(), std::string(R"(["WorkflowSetting","OutputConfig"])"));
     QCOMPARE(s["nodes"][2].dump(), std::string(R"(["uuid_OCR","zqOCRParser","3","3",["Uuid","DisplayName","Method","Index","Type","DisplayNo"]])"));
     const Json &n = s["numbered"];
-    QCOMPARE(n.size(), size_t(84));
+    QCOMPARE(n.size(), size_t(94));
     for (std::size_t i = 0; i < n.size(); ++i)
         QCOMPARE(n[i][0].get<std::size_t>(), i);
     QCOMPARE(n[0][1], "char*-dbnn");
@@ -195,6 +195,36 @@ void TestZqOcr::numberingAndFlagsAsPythonReadsThem()
     QCOMPARE(n[72][1], "int-input_deilimeter_slash");
     QCOMPARE(n[72][2], "struct-zqDateParserConfig-data_parser,struct-zqDateInputDelimiterTypes-input_delimiter_types");
     QCOMPARE(n[83].dump(), std::string(R"([83,"char*-date_end","struct-zqDateParserConfig-data_parser","Flags","20291231"])"));
+    // The device's singence settings come along (else the vision form's defaults would be
+    // written over them on the way back).
+    QCOMPARE(n[84].dump(), std::string(R"([84,"char*-dev_config_path","struct-zqRDConfig-RD_parser","Flags","./general_dev_config/gocr_singence_dev_config.json"])"));
+    QCOMPARE(n[88].dump(), std::string(R"([88,"char*-user_templates","struct-zqRDConfig-RD_parser","Flags","/data/templates/lot.tmpl"])"));
+    QCOMPARE(n[89][4], "1");
+    QCOMPARE(n[91][1], "int-max_char_width");
+    QCOMPARE(n[91][4], "40");
+    QCOMPARE(n[93].dump(), std::string(R"([93,"char*-unknown_marker","struct-zqRDConfig-RD_parser","Flags","?"])"));
+
+    // A singence entry with members of unexpected kinds: those are left out, the rest comes
+    // along, and the conversion still succeeds.
+    Json app = Json::parse(readFile(samplesDir() + "ocr/ocr_app.json"));
+    for (Json &entry : app["apps"])
+        if (entry["type_name"] == "singence") {
+            entry["user_config"]["use_max_char_width"] = "yes";
+            entry["user_config"]["max_char_width"] = "40";
+            entry["user_config"]["regex_config"]["match_type"] = 2;
+            entry["dev_config_path"] = 7;
+        }
+    writeFile(path("odd_app.json"), app.dump());
+    const Conversion odd = toSolution(readFile(samplesDir() + "ocr/sop_group.json"),
+        readFile(samplesDir() + "ocr/aibd_settings.json"), path("odd_app.json"));
+    QCOMPARE(odd.call.rc, 0);
+    const Json o = summary(odd.xml);
+    QVERIFY(!o.is_null());
+    for (const char *left : { "int-use_max_char_width", "int-max_char_width", "enum-zqOCRRegexType-regex_type",
+             "char*-dev_config_path" })
+        QCOMPARE(numbered(o, left), std::string("absent"));
+    QCOMPARE(numbered(o, "char*-user_templates"), std::string("/data/templates/lot.tmpl"));
+    QCOMPARE(numbered(o, "int-min_char_width"), std::string("4"));
     QCOMPARE(s["output"].dump(),
         std::string(R"([["image_saveenable","0"],["image_saveformat","JPG"],["image_savestrategy","ALL"],["output_image","uuid_sop#uuid_Camera.ZQ_INPUT_IMAGE"],["ngresult_enable","1"],["ngresult_text","\"NG\""],["run_timeout","300"]])"));
 }

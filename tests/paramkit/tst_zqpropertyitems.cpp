@@ -281,7 +281,7 @@ void TestZqPropertyItems::sampleTools_data()
         QTest::addRow("%s blob, key five deep", lang) << lang << "zqBlobMeter" << 3;
         QTest::addRow("%s locator", lang) << lang << "zqAIBD" << 12;
         QTest::addRow("%s benchmark, no id map", lang) << lang << "zqBenchMarkMap" << 4;
-        QTest::addRow("%s OCR parser", lang) << lang << "zqOCRParser" << 76;
+        QTest::addRow("%s OCR parser", lang) << lang << "zqOCRParser" << 87;
     }
 }
 
@@ -300,6 +300,20 @@ void TestZqPropertyItems::sampleTools()
     QCOMPARE(rows.count, count);
     if (entry == "zqEdgeGauge" && lang == "zh_cn") // the longest display name fits exactly
         QCOMPARE(std::strlen(rows.rows[0].dispName), size_t(255));
+    if (entry == "zqOCRParser") {
+        // The template picker row carries the model type its Modify button needs; the reading
+        // settings it belongs to come after the older rows, which keep their numbers.
+        int models = 0;
+        for (int i = 0; i < rows.count; ++i) {
+            if (QString(rows.rows[i].ctrlType) != "zqModel")
+                continue;
+            ++models;
+            QCOMPARE(QString(rows.rows[i].id), QString("char*-user_templates%80"));
+            QCOMPARE(QString(rows.rows[i].moType), QString("zqRDConfig-user_templates"));
+        }
+        QCOMPARE(models, 1);
+        QCOMPARE(QString(rows.rows[75].id), QString("char*-date_end%75"));
+    }
 }
 
 #include "vxtestregistry.h"

@@ -123,7 +123,9 @@ void TestZqRoundTrip::sampleConfigurationComesBack()
     }
     QCOMPARE(mrdBefore[1]["used"], false);
     QCOMPARE(mrdAfter[1]["used"], true);
-    // The general and singence entries are not part of the vision form: left as they were.
+    // The general entry is not part of the vision form: left as it was. The singence entry is
+    // (the camera's description has its settings): it comes back as the device had it, not
+    // as the description's defaults.
     QCOMPARE(entry(after, "general"), entry(before, "general"));
     QCOMPARE(entry(after, "singence"), entry(before, "singence"));
 }

@@ -468,9 +468,14 @@ private slots:
         QVERIFY(visiontest::waitUntil([&] { return models.modelList()->count() == 2; }));
         QPointer<VXVisionResource> service = camera.connector()->visionResource();
         bool ok = false;
+        const QList<VisionResGroup> before = service->getResourceList("AMOLST", &ok);
+        QVERIFY(ok && !before.isEmpty());
         const VisionResGroup added = service->newGroup("AMONGR", "Dials", &ok);
         QVERIFY(ok && !added.uuid.isEmpty());
-        QCOMPARE(service->getResourceList("AMOLST", &ok).size(), 2);
+        const QList<VisionResGroup> after = service->getResourceList("AMOLST", &ok);
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.last().uuid, added.uuid);
+        QCOMPARE(after.last().name, QString("Dials"));
         for (const QString &uuid : {"tpl0001", "tpl0002", "tpl0003"})
             service->deleteTemplateCache(uuid);
         TemplateManageDlg templates("zqMatch");

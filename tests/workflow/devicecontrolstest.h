@@ -1,8 +1,10 @@
 #pragma once
 
 // Shared pieces of the tests of the focus, model and pre-processing controls: a property
-// page of one item, the device those controls find, and the visible-text check.
+// page of one item, the device those controls find, the visible-text check, the focus and
+// template requests the camera saw, and answers to the focus dialog and its messages.
 
+#include "../barcode/modalanswers.h"
 #include "../vision/visiontest.h"
 #include "devicefixture.h"
 #include "vxcurrentdevice.h"
@@ -10,12 +12,18 @@
 #include "vxdeviceconnector.h"
 #include "vxcontrolcreator.h"
 #include "vxi18nutil.h"
+#include "wmessagebox.h"
 #include "workflowdevicecontrols.h"
 #include "vxpropertyinfo.h"
 
 #include <QAbstractButton>
 #include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 namespace dctest {
 
@@ -78,6 +86,38 @@ inline bool translated(QWidget *top)
             }
     }
     return true;
+}
+
+// The focus and template requests the camera saw, as "CMD payload".
+inline QStringList focusRequests(DeviceFixture &d)
+{
+    const QString line = d.fake().query("tool-state", "TOOLS");
+    QStringList out;
+    for (const QJsonValue &v : QJsonDocument::fromJson(line.toUtf8()).object().value("requests").toArray())
+        out << v["cmd"].toString() + " " + v["payload"].toString();
+    return out;
+}
+
+// Answers a message box with OK and keeps its text.
+inline ModalAnswers::Answer okKeeping(QString *text)
+{
+    return [text](QWidget *d) {
+        if (auto *box = qobject_cast<WMessageBox *>(d))
+            *text = box->messageLabel()->text();
+        ModalAnswers::first()(d);
+    };
+}
+
+// Clicks a button of the dialog once the answering poll has returned (the click runs a
+// focus run with message boxes of its own).
+inline ModalAnswers::Answer clickLater(const QString &name)
+{
+    return [name](QWidget *d) {
+        QTimer::singleShot(0, d, [d, name] {
+            if (auto *b = d->findChild<QPushButton *>(name))
+                b->click();
+        });
+    };
 }
 
 } // namespace dctest

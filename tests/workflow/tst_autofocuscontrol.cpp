@@ -22,41 +22,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-namespace {
-
-// The focus requests the camera saw, as "CMD payload".
-QStringList focusRequests(DeviceFixture &d)
-{
-    const QString line = d.fake().query("tool-state", "TOOLS");
-    QStringList out;
-    for (const QJsonValue &v : QJsonDocument::fromJson(line.toUtf8()).object().value("requests").toArray())
-        out << v["cmd"].toString() + " " + v["payload"].toString();
-    return out;
-}
-
-// Answers a message box with OK and keeps its text.
-ModalAnswers::Answer okKeeping(QString *text)
-{
-    return [text](QWidget *d) {
-        if (auto *box = qobject_cast<WMessageBox *>(d))
-            *text = box->messageLabel()->text();
-        ModalAnswers::first()(d);
-    };
-}
-
-// Clicks a button of the dialog once the answering poll has returned (the click runs a
-// focus run with message boxes of its own).
-ModalAnswers::Answer clickLater(const QString &name)
-{
-    return [name](QWidget *d) {
-        QTimer::singleShot(0, d, [d, name] {
-            if (auto *b = d->findChild<QPushButton *>(name))
-                b->click();
-        });
-    };
-}
-
-} // namespace
+using dctest::clickLater;
+using dctest::focusRequests;
+using dctest::okKeeping;
 
 class TestAutoFocusControl : public QObject
 {

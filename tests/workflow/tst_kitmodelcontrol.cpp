@@ -13,6 +13,8 @@
 #include "vxpropertywidget.h"
 #include "vxsettings.h"
 #include "vxtestregistry.h"
+#include "vxvisionresource.h"
+#include "vxvisiontools.h"
 #include "vxzip.h"
 #include "vxzqkitmodel.h"
 #include "wmessagebox.h"
@@ -77,6 +79,21 @@ public:
     QStringList waits;
     bool open = false;
 };
+
+// Clicks Modify and answers the message box the cycle ends with; its text, or "" when none
+// came within ten seconds.
+QString modifyAndAnswer(VXZqKitModel *c)
+{
+    QString message;
+    ModalAnswers answers({[&message](QWidget *dlg) {
+        if (auto *box = qobject_cast<WMessageBox *>(dlg))
+            message = box->messageLabel()->text();
+        ModalAnswers::first()(dlg);
+    }});
+    c->modifyButton()->click();
+    DeviceFixture::waitFor([&] { return !message.isEmpty(); }, 10000);
+    return message;
+}
 
 } // namespace
 
@@ -357,14 +374,7 @@ open("temp.json", "wb").write(t)
         auto *c = qobject_cast<VXZqKitModel *>(w->findControl("MODEL"));
         QVERIFY(c && c->modifyButton());
         const QString before = c->value().toString();
-        QString message;
-        ModalAnswers answers({[&message](QWidget *dlg) {
-            if (auto *box = qobject_cast<WMessageBox *>(dlg))
-                message = box->messageLabel()->text();
-            ModalAnswers::first()(dlg);
-        }});
-        c->modifyButton()->click();
-        QVERIFY(DeviceFixture::waitFor([&] { return !message.isEmpty(); }, 10000));
+        const QString message = modifyAndAnswer(c);
         QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
         QVERIFY(!host.open);
         QCOMPARE(host.waits.size(), 2);
@@ -394,7 +404,6 @@ open("temp.json", "wb").write(t)
         QVERIFY(d.fake().control("dump -"));
         // The page goes while the upload waits: the window's wait still closes.
         QVERIFY(QFile::remove(debug.filePath("packed.zip")));
-        message.clear();
         QVERIFY(d.script("AMOLOD", {"delay:400"}));
         ModalAnswers more({ModalAnswers::first()});
         c->modifyButton()->click();
@@ -469,6 +478,58 @@ open("temp.json", "wb").write(t)
         QByteArray u, t;
         QVERIFY(parseOcrTemplateJson(entries.value("temp.json"), &u, &t));
         QVERIFY(u.contains("\"unprocessed\"") && t.contains("\"hashid\""));
+    }
+
+    // The demo camera's package: its OCR tool's reading settings hold the template picker, and
+    // the demo camera has a model of that type; Modify on it runs the cycle against the demo.
+    void demoCameraOffersTheTemplatePicker()
+    {
+        VXVisionTools tools(nullptr);
+        tools.init(QStringLiteral(VX_SOURCE_DIR "/data/models/VXS-VC200"));
+        _tagVXPropertyInfo *ocr = tools.loadToolProperty("zqOCR");
+        QVERIFY(ocr);
+        const QList<_tagVXPropertyItem *> pickers = ocr->findItemsOfType("ZqKitModel");
+        QCOMPARE(pickers.size(), 1);
+        QCOMPARE(pickers.first()->attributes.value("moType").toString(), VXZqKitModel::ocrTemplateType());
+
+        DeviceFixture offline;
+        QVERIFY(offline.startCamera(DeviceFixture::Offline));
+        bool ok = false;
+        QStringList offered;
+        for (const VisionResGroup &g : offline.connector()->visionResource()->getResourceList("AMOLST", &ok))
+            for (const VisionResInfo &r : g.list)
+                if (r.op == VXZqKitModel::ocrTemplateType())
+                    offered << g.uuid + "/" + r.uuid;
+        QVERIFY(ok);
+        QCOMPARE(offered, QStringList{"mgrp0002/mdl0003"});
+
+        dctest::CurrentDevice current(offline.connector());
+        TestHost host;
+        QByteArray seenTemplates;
+        OcrAnnotationHook::set([&](const QByteArray &, const QByteArray &t) {
+            seenTemplates = t;
+            OcrAnnotationHook::Result r;
+            r.saved = true;
+            r.data = TempJson;
+            return r;
+        });
+        VXPropertyWidget w;
+        w.setProperty(ocr);
+        auto *c = qobject_cast<VXZqKitModel *>(w.findControl(pickers.first()->id));
+        QVERIFY(c && c->modifyButton());
+        c->setValue(QString(R"({"uuid":"mdl0003","name":"Digits","path":"/userdata/models/mgrp0002/mdl0003",)"
+                            R"("op":"zqRDConfig-user_templates","group_uuid":"mgrp0002"})"));
+        const QString message = modifyAndAnswer(c);
+        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
+        QVERIFY(seenTemplates.contains("Digits"));
+        // The demo camera now holds the uploaded templates as a model of the same group.
+        QStringList names;
+        for (const VisionResGroup &g : offline.connector()->visionResource()->getResourceList("AMOLST", &ok))
+            if (g.uuid == "mgrp0002")
+                for (const VisionResInfo &r : g.list)
+                    names << r.name;
+        QCOMPARE(names.size(), 2);
+        OcrAnnotationHook::set({});
     }
 
 private:

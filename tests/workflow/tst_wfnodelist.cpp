@@ -7,10 +7,12 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxuihelper.h"
+#include "wfimagebutton.h"
 #include "wfnode.h"
 #include "wfnodelistwidget.h"
 #include "wfnodenormal.h"
 
+#include <QBoxLayout>
 #include <QDomDocument>
 #include <QLabel>
 #include <QSignalSpy>
@@ -29,9 +31,7 @@ public:
     {
         QDomElement element = makeNodeElement(doc, index, QStringLiteral("Node"));
         found = !override.uuid.isEmpty() && override.uuid == uuid();
-        QString xml;
-        if (VXPropertyWidget::exportXml(m_values, xml))
-            VXUIHelper::appendXmlFragment(element, xml);
+        element.appendChild(VXPropertyWidget::exportElement(m_values, doc));
         if (!found)
             element.appendChild(makeChildrenElement(doc, index, QStringLiteral("Nodes"), override, found));
         return element;
@@ -295,6 +295,19 @@ private slots:
         QVERIFY(copy.toXml(again));
         QCOMPARE(again, xml);
 
+        // Texts with markup characters come back as they were.
+        f.node(QStringLiteral("b1"))->setPropertyValues(
+            wftest::kitValue(QStringLiteral("text"), QStringLiteral("a<b & \"c\""), "char*"));
+        QVERIFY(f.list.toXml(xml));
+        WFNodeListWidget texts;
+        QVERIFY(texts.fromXml(xml));
+        auto kitText = [&texts](const char *uuid, const char *param) {
+            return texts.findNode(QLatin1String(uuid))
+                ->propertyItem(QLatin1String(param), QStringLiteral("zqKitInputs"), QStringLiteral("ID_Page_Setting"))
+                .value.toString();
+        };
+        QCOMPARE(kitText("b1", "text"), QString("a<b & \"c\""));
+
         // A group whose own node has no row to go under is skipped with its tools; the rest
         // loads.
         const QString orphan = QStringLiteral(
@@ -409,6 +422,36 @@ private slots:
         QCOMPARE(row.propertyValues().value(WFNode::conditionsPageId()).value(WFNode::conditionsGroupId())
                      .values(WFNode::conditionsParamId()).size(), 1);
         QCOMPARE(row.conditionsJson(), QStringLiteral("{}"));
+    }
+
+    // The rows' picture buttons: each shows a picture; the edit button its hover and disabled
+    // forms. The move buttons, never shown, are built hidden when first asked for.
+    void rowButtons()
+    {
+        Fixture f;
+        const QList<WFImageButton *> buttons = f.list.findChildren<WFImageButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (WFImageButton *b : buttons)
+            QVERIFY2(!b->currentPicture().isNull(), qPrintable(b->objectName()));
+        auto *row = qobject_cast<WFNodeNormal *>(f.node(QStringLiteral("a")));
+        QVERIFY(row);
+        QVERIFY(row->findChildren<WFImageButton *>(QStringLiteral("btnMoveUp")).isEmpty());
+        auto *edit = qobject_cast<WFImageButton *>(row->editButton());
+        QVERIFY(edit);
+        auto key = [](const QPixmap &p) { return p.cacheKey(); };
+        QCOMPARE(key(edit->currentPicture()), key(WFImageButton::picture(":/res/images/wf_edit.svg")));
+        edit->setAttribute(Qt::WA_UnderMouse);
+        QCOMPARE(key(edit->currentPicture()), key(WFImageButton::picture(":/res/images/wf_edit_hover.svg")));
+        edit->setEnabled(false);
+        QCOMPARE(key(edit->currentPicture()), key(WFImageButton::picture(":/res/images/wf_edit_disable.svg")));
+        QVERIFY(!WFImageButton::picture(":/res/images/wf_edit_disable.svg").isNull());
+
+        QToolButton *up = row->moveUpButton();
+        QVERIFY(up && row->moveDownButton());
+        QCOMPARE(row->moveUpButton(), up);
+        QVERIFY(up->isHidden() && row->moveDownButton()->isHidden());
+        auto *box = qobject_cast<QBoxLayout *>(row->contentWidget()->layout());
+        QCOMPARE(box->indexOf(up) + 2, box->indexOf(edit));
     }
 
     void detectionBadge()

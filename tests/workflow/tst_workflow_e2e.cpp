@@ -1,8 +1,35 @@
 // The workflow editor as a user reaches it: the main window, the fake camera over loopback
-// TCP, the home page's device row, the vision mode, a workflow's edit button. A tool added
-// from the picker by a double click, its image bound to the camera, a region drawn with its
-// ROI control on the picture; a single test of it (the camera's TSTONE document read back
-// with xmllint) and Save (the camera's SOLSAV document read back by Python).
+// TCP, the home page's device row, the vision mode, a workflow's edit button. In one chain: a
+// tool added from the picker by a double click, its image bound to the camera, a region drawn
+// with its ROI control on the picture; a single test of it (the camera's TSTONE document read
+// back with xmllint); a condition comparing an output with 5, an IF bound to it and an ELSE; a
+// loop with the OCR tool in its body, whose OCR templates are picked on the camera and
+// modified (RUNTPL, then an AMOLOD holding only "temp.json"); a pre-processing chain on the
+// barcode tool; the camera node's focus found by the camera; then Save (the camera's SOLSAV
+// document read back by Python and xmllint). A second session edits the barcode frame's
+// library pre-processing popup on the fake reader.
+#include "../barcode/configlibtest.h"
+#include "../barcode/modalanswers.h"
+#include "../barcode/studiopath.h"
+#include "addbranchnodedlg.h"
+#include "comboboxex.h"
+#include "compareopeditdlg.h"
+#include "configlib.h"
+#include "conditioneditdlg.h"
+#include "configlibdialogs.h"
+#include "configlibsettingswidget.h"
+#include "ocrannotationhook.h"
+#include "resourcemanagedlg.h"
+#include "vxdevicecommand.h"
+#include "vxpreimagecontrol.h"
+#include "vxpreimagedlg.h"
+#include "vxsettings.h"
+#include "vxzip.h"
+#include "vxzqautofocus.h"
+#include "vxzqkitmodel.h"
+#include "wfnodecondition.h"
+#include "wfnodeloop.h"
+#include "wmessagebox.h"
 #include "deviceeditclient.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
@@ -19,12 +46,22 @@
 #include "wfnodeedit.h"
 #include "wfnodelistwidget.h"
 #include "wfopen.h"
+#include "devicecontrolstest.h"
 #include "zqkitinputedit.h"
 #include "visionimageview.h"
 #include "visionimagewall.h"
 #include "vxnotifier.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QSignalSpy>
 
@@ -88,6 +125,25 @@ bool nearRect(const QString &entry, const QRectF &want)
         && qAbs(got.right() - want.right()) <= 2 && qAbs(got.bottom() - want.bottom()) <= 2;
 }
 
+// The entry of an operand edit's menu naming this output, and its typed-value entry.
+QAction *menuEntry(ZqKitInputEdit *edit, const QString &id)
+{
+    for (QAction *a : edit->findChildren<QAction *>())
+        if (!a->menu() && a->objectName() == id)
+            return a;
+    return nullptr;
+}
+
+QAction *typedValue(ZqKitInputEdit *edit)
+{
+    for (QAction *a : edit->findChildren<QAction *>())
+        if (!a->menu() && a->objectName().isEmpty() && a->property("TYPE").toString() == "FIXED")
+            return a;
+    return nullptr;
+}
+
+QJsonObject jsonObject(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
 } // namespace
 
 class TestWorkflowE2e : public QObject
@@ -98,6 +154,34 @@ private:
     std::unique_ptr<MainFrame> m_main;
     VisionEditFrame *m_view = nullptr;
     QTemporaryDir m_dump;
+
+    // The row's tool picked from the node page's Add with the row current: the new row.
+    static WFNode *addAfter(WFNodeEdit *page, WFNode *row, const QString &method)
+    {
+        page->nodeList()->setCurrentItem(row->listItem());
+        bool picked = false;
+        whenModal([&](QWidget *dlg) { picked = wftest::pickTool(dlg, method); });
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        WFNode *added = page->nodeList()->currentNode();
+        return picked && added != row && added->method() == method ? added : nullptr;
+    }
+
+    // The row's property panel, opened with its edit button.
+    static PropertySettingPanel *openPanel(WFEditFrame *frame, WFNode *row)
+    {
+        auto *edit = row ? row->findChild<QToolButton *>("btnEdit") : nullptr;
+        if (!edit)
+            return nullptr;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::qWait(300);
+        return qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
+    }
+
+    static bool okPanel(WFEditFrame *frame, PropertySettingPanel *panel)
+    {
+        return QMetaObject::invokeMethod(panel, "OnBtnOkClicked")
+               && QTest::qWaitFor([&] { return !qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel()); });
+    }
 
 private slots:
     void initTestCase()
@@ -199,10 +283,190 @@ private slots:
         QCOMPARE(xpath(testFile, QString("string(//Node[@Uuid='%1']//Param[@Id='image'])").arg(uuid)),
                  image->value().toString());
 
-        // OK on the panel, then Save: the camera stores the edited workflow.
-        QVERIFY(QMetaObject::invokeMethod(panel, "OnBtnOkClicked"));
-        QTRY_VERIFY(!qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel()));
-        QVERIFY(frame->saveButton()->isEnabled());
+        QVERIFY(okPanel(frame, panel));
+
+        // A condition after the barcode tool comparing its code count with 5, from its edit button.
+        auto *condition = qobject_cast<WFNodeCondition *>(addAfter(page, list->findNode("wfA1b2C3n3"), "zqConditionNode"));
+        QVERIFY(condition);
+        QString leftId, compareId;
+        whenModal([&](QWidget *w) {
+            auto *d = qobject_cast<ConditionEditDlg *>(w);
+            if (!d) {
+                w->close();
+                return;
+            }
+            whenModal(
+                [&](QWidget *c) {
+                    auto *op = qobject_cast<CompareOpEditDlg *>(c);
+                    QAction *left = op ? menuEntry(op->leftEdit(), "wfA1b2C3n3#code_count") : nullptr;
+                    if (!left) {
+                        c->close();
+                        return;
+                    }
+                    leftId = left->objectName();
+                    left->trigger();
+                    if (QAction *typed = typedValue(op->rightEdit()))
+                        typed->trigger();
+                    QTest::keyClicks(op->rightEdit()->lineEdit(), "5");
+                    QTest::keyClicks(op->nameEdit(), "five");
+                    op->okButton()->click();
+                },
+                d);
+            d->addCompareButton()->click();
+            QList<CompareOpData> compares;
+            QList<LogicOpData> logics;
+            d->operations(compares, logics);
+            if (compares.size() == 1)
+                compareId = compares.first().id;
+            // The editor keeps what it holds; its title bar's close ends it.
+            d->closeButton()->click();
+        });
+        QTest::mouseClick(condition->editButton(), Qt::LeftButton);
+        QVERIFY2(!leftId.isEmpty() && !compareId.isEmpty(), qPrintable(leftId + "/" + compareId));
+        QCOMPARE(condition->conditionData().compareOps.size(), 1);
+
+        // An IF bound to it and an ELSE, from the condition's add button.
+        whenModal([](QWidget *w) {
+            if (auto *d = qobject_cast<AddBranchNodeDlg *>(w)) {
+                d->operationList()->setCurrentRow(0);
+                d->okButton()->click();
+            } else {
+                w->close();
+            }
+        });
+        QTest::mouseClick(condition->addButton(), Qt::LeftButton);
+        whenModal([](QWidget *w) {
+            if (auto *d = qobject_cast<AddBranchNodeDlg *>(w)) {
+                d->kindCombo()->setCurrentText("ELSE");
+                d->okButton()->click();
+            } else {
+                w->close();
+            }
+        });
+        QTest::mouseClick(condition->addButton(), Qt::LeftButton);
+        QCOMPARE(condition->childNodes().size(), 2);
+        const QString ifUuid = condition->childNodes().at(0)->uuid(), elseUuid = condition->childNodes().at(1)->uuid();
+
+        // A loop after the condition, the OCR tool in its body.
+        auto *loop = qobject_cast<WFNodeLoop *>(addAfter(page, condition, "zqLoopNode"));
+        QVERIFY(loop);
+        picked = false;
+        whenModal([&](QWidget *dlg) { picked = wftest::pickTool(dlg, "zqOCR"); });
+        QTest::mouseClick(loop->addButton(), Qt::LeftButton);
+        QVERIFY(picked);
+        QCOMPARE(loop->childNodes().size(), 1);
+        WFNode *ocr = loop->childNodes().first();
+        QCOMPARE(ocr->method(), QString("zqOCR"));
+        // Its panel: the OCR templates picked on the camera, then modified with the annotation
+        // hook: RUNTPL for that model, an upload holding only "temp.json".
+        const QByteArray annotated = R"({"templates":[{"name":"Digits","marks":2}],"unprocesseds":[]})";
+        QByteArray handedTemplates;
+        // The hook stands in for the annotation workbench; Modify is offered only with one.
+        OcrAnnotationHook::set([&](const QByteArray &, const QByteArray &templates) {
+            handedTemplates = templates;
+            OcrAnnotationHook::Result r;
+            r.saved = true;
+            r.data = annotated;
+            return r;
+        });
+        panel = openPanel(frame, ocr);
+        QVERIFY(panel);
+        // Application 3 reads against templates: its settings hold the template picker.
+        VXControlBase *target = panel->propertyWidget()->findControl("int-apptarget%0");
+        auto *targetCombo = target && target->widget() ? target->widget()->findChild<QComboBox *>() : nullptr;
+        if (!targetCombo && target)
+            targetCombo = qobject_cast<QComboBox *>(target->widget());
+        QVERIFY(targetCombo);
+        const int singence = targetCombo->findText("3");
+        QVERIFY(singence >= 0);
+        targetCombo->setCurrentIndex(singence);
+        auto *model = qobject_cast<VXZqKitModel *>(panel->propertyWidget()->findControl("char*-user_templates%80"));
+        QVERIFY(model && model->modifyButton());
+        {
+            ModalAnswers answers({[](QWidget *d) {
+                auto *manager = qobject_cast<ResourceManageDlg *>(d);
+                if (!manager) {
+                    d->close();
+                    return;
+                }
+                // Once the camera's groups are listed: the OCR templates group, then its model.
+                auto *poll = new QTimer(manager);
+                poll->setInterval(20);
+                QObject::connect(poll, &QTimer::timeout, manager, [manager, poll] {
+                    if (manager->groupList()->count() == 0)
+                        return;
+                    if (QWidget *tile = manager->modelList()->findChild<QWidget *>("mdl0003")) {
+                        poll->stop();
+                        QTest::mouseDClick(tile, Qt::LeftButton);
+                        return;
+                    }
+                    manager->selectGroup("mgrp0002");
+                });
+                poll->start();
+            }});
+            model->widget()->findChild<PushButtonEx *>("btnSelectModel")->click();
+            QCOMPARE(answers.seen, QStringList{"ResourceManageDlg"});
+        }
+        QCOMPARE(model->resource().uuid, QString("mdl0003"));
+        QVERIFY(m_camera.fake().control("tool-reset"));
+        QVERIFY(m_camera.fake().control(("runtpl " + visiontest::sampleFolder() + "/templates/ocr-temp.zip").toUtf8()));
+        QString message;
+        {
+            ModalAnswers answers({dctest::okKeeping(&message)});
+            model->modifyButton()->click();
+            QVERIFY(DeviceFixture::waitFor([&] { return !message.isEmpty(); }, 10000));
+        }
+        OcrAnnotationHook::set({});
+        QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
+        QVERIFY(handedTemplates.contains("Digits"));
+        const QStringList runtpl = dctest::focusRequests(m_camera).filter(QRegularExpression("^RUNTPL "));
+        QCOMPARE(runtpl.size(), 1);
+        QCOMPARE(jsonObject(runtpl.first().mid(7))["SecondLevelNodes-UUID"].toString(), QString("mdl0003"));
+        const QStringList uploads = QDir(m_dump.path()).entryList({"*-AMOLOD.data"});
+        QCOMPARE(uploads.size(), 1);
+        const QStringList listed = runTool("python3", {"-m", "zipfile", "-l", m_dump.filePath(uploads.first())}).split('\n');
+        QCOMPARE(listed.size(), 2); // heading and the one entry
+        QVERIFY2(listed.at(1).startsWith("temp.json "), qPrintable(listed.join('|')));
+        QMap<QString, QByteArray> entries;
+        QVERIFY(VXZip::decompressFromMemory(coretest::readFile(m_dump.filePath(uploads.first())), entries));
+        QCOMPARE(entries.value("temp.json"), annotated);
+        const QString modelValue = model->value().toString();
+        QVERIFY(okPanel(frame, panel));
+
+        // A pre-processing step added on the barcode tool.
+        panel = openPanel(frame, list->findNode("wfA1b2C3n3"));
+        QVERIFY(panel);
+        auto *chain = qobject_cast<VXPreImageControl *>(panel->propertyWidget()->findControl("IPPSET"));
+        QVERIFY(chain && chain->editor());
+        const QString chainBefore = chain->value().toString();
+        chain->editor()->typeCombo()->setCurrentIndex(1);
+        chain->editor()->addButton()->click();
+        const QString chainValue = chain->value().toString();
+        QVERIFY2(chainValue != chainBefore, qPrintable(chainValue));
+        QVERIFY(okPanel(frame, panel));
+
+        // The camera node's focus, found by the camera (three polls counting down, then 640).
+        panel = openPanel(frame, list->findNode("wfA1b2C3n1"));
+        QVERIFY(panel);
+        auto *focus = qobject_cast<VXZqAutoFocus *>(panel->propertyWidget()->findControl("FocusPos"));
+        QVERIFY(focus && focus->focusButton());
+        QVERIFY(m_camera.fake().control("tool-reset"));
+        QVERIFY(m_camera.fake().control("focus 3 640"));
+        message.clear();
+        {
+            ModalAnswers answers({dctest::clickLater("btnAutoFocus"), dctest::okKeeping(&message),
+                                  [](QWidget *dlg) { static_cast<QDialog *>(dlg)->reject(); }});
+            focus->focusButton()->click();
+            QCOMPARE(answers.seen, (QStringList{"AutoFocusDlg", "WMessageBox", "AutoFocusDlg"}));
+        }
+        QVERIFY2(message.contains("640"), qPrintable(message));
+        QCOMPARE(focus->value().toString(), QString("640"));
+        const QStringList focusRuns = dctest::focusRequests(m_camera);
+        QCOMPARE(focusRuns.first(), QString("FOCAUT 1"));
+        QCOMPARE(focusRuns.count("FOCQAT *"), 4);
+        QCOMPARE(focusRuns.last(), QString("FOCPOS *"));
+        QVERIFY(okPanel(frame, panel));
+        // Save: the camera stores the edited workflow.
         QTest::mouseClick(frame->saveButton(), Qt::LeftButton);
         QVERIFY(!frame->saveButton()->isEnabled());
         const QList<QByteArray> saves = wftest::dumpedPayloads(m_dump, "SOLSAV");
@@ -220,12 +484,94 @@ private slots:
                                    .arg(order.join("\",\""), uuid, drawn.section('#', 1, -1));
         QCOMPARE(runTool("python3", {VX_SOURCE_DIR "/tests/vision/check_solution.py", savedFile, expect}),
                  QString("check_solution: ok"));
+        QCOMPARE(runTool("xmllint", {"--noout", savedFile}), QString());
+        // What the camera stored of each step, read back with xmllint.
+        auto param = [&](const QString &node, const QString &id) {
+            return xpath(savedFile, QString("string(//*[@Uuid='%1']/Property//Param[@Id='%2'])").arg(node, id));
+        };
+        const QJsonArray compares = jsonObject(param(condition->uuid(), "conditions"))["conditions"].toArray();
+        QCOMPARE(compares.size(), 1);
+        QCOMPARE(compares.at(0)["id"].toString(), compareId);
+        QCOMPARE(compares.at(0)["left_dep_value"].toString(), leftId);
+        QCOMPARE(compares.at(0)["right_dep_type"].toString(), QString("FIXED"));
+        QCOMPARE(compares.at(0)["right_dep_value"].toString(), QString("5"));
+        QCOMPARE(xpath(savedFile, QString("count(//Node[@Uuid='%1']/Nodes[@Method='zqBranchNode'])").arg(condition->uuid())),
+                 QString("2"));
+        QCOMPARE(jsonObject(param(ifUuid, "conditions"))["conditions"].toObject()["id"].toString(), condition->uuid() + "#" + compareId);
+        QCOMPARE(param(elseUuid, "conditions"), QString("{}"));
+        QCOMPARE(xpath(savedFile, QString("string(//Node[@Uuid='%1']/Nodes[@Uuid='%1']/Node/@Method)").arg(loop->uuid())),
+                 QString("zqOCR"));
+        QCOMPARE(param(ocr->uuid(), "int-apptarget%0"), QString("3"));
+        QCOMPARE(param(ocr->uuid(), "char*-user_templates%80"), modelValue);
+        QVERIFY2(modelValue.contains("\"uuid\":\"mdl0003\""), qPrintable(modelValue));
+        QCOMPARE(param("wfA1b2C3n3", "IPPSET"), chainValue);
+        QCOMPARE(param("wfA1b2C3n1", "FocusPos"), QString("640"));
 
         // Back leaves without a question: everything is saved.
         QSignalSpy finished(frame, &WorkflowEditorFrame::editFinished);
         QTest::mouseClick(frame->backButton(), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
         QTRY_VERIFY(!editor->popupPanel("WFEditFrame"));
+    }
+
+    // Another session, on the fake reader offering a pre-processing chain (methods 1, 2 with
+    // strengths 1 to 3, and 5): the barcode frame's library button, the library page's
+    // pre-processing popup with the chain editor; the chain built there reaches the reader.
+    void libraryPopupReachesTheReader()
+    {
+        m_main.reset();
+        DeviceFixture reader;
+        QVERIFY(reader.connect(DeviceFixture::Tcp));
+        QVERIFY(reader.setAnswer("^", "IPPPRE", "0ZI1-4ZS1|2|5ZF0AB1-3AC0AF"));
+        const VXDeviceInfoMap info = studiopath::releaseFake(reader);
+        QVERIFY(!info.isEmpty());
+        MainFrame main;
+        QVERIFY(studiopath::showMain(main));
+        BCodeEditFrame *frame = studiopath::openReleased(main, reader, info, DeviceEditMode_QuickSettings);
+        QVERIFY(frame);
+        QPointer<VXDeviceCommand> model = frame->connector()->command();
+        QVERIFY(model && model->configLibCount() > 0);
+        frame->configLibButton()->click();
+        auto *libs = qobject_cast<ConfigLibSettingsWidget *>(frame->pageStack()->currentWidget());
+        QVERIFY(libs);
+        auto *button = qobject_cast<QPushButton *>(libs->table()->cellWidget(libs->rowOf("IPPPRE"), 0));
+        QVERIFY(button);
+        QStringList offered;
+        {
+            ModalAnswers answers({[&offered](QWidget *d) {
+                auto *popup = qobject_cast<PreImagePopupDlg *>(d);
+                VXPreImageDlg *chain = popup ? popup->editor() : nullptr;
+                if (!chain) {
+                    d->close();
+                    return;
+                }
+                for (int i = 0; i < chain->typeCombo()->count(); ++i)
+                    offered << chain->typeCombo()->itemText(i);
+                // Method 2 at its strongest, then OK.
+                chain->typeCombo()->setCurrentIndex(1);
+                chain->valueCombo()->setCurrentIndex(chain->valueCombo()->findData(3));
+                chain->addButton()->click();
+                popup->okButton()->click();
+            }});
+            button->click();
+            QCOMPARE(answers.seen, QStringList{"PreImagePopupDlg"});
+        }
+        QCOMPARE(offered.size(), 3);
+        const QString chain("0ZI4ZS2ZF3AC0ZF0AA0ZF0AA0ZF0AA");
+        const int lib = model->configLibs().firstKey();
+        QVariant kept;
+        QVERIFY(model->configLib(lib) && model->configLib(lib)->getValue("IPPPRE", kept));
+        QCOMPARE(kept.toString(), chain);
+        // What the reader holds now: the library's block with the chain.
+        auto sentLibrary = [&reader] {
+            const QJsonArray sent = cltest::readLibraries(reader.currentState({"MPCADD"}).value("MPCADD").toString());
+            return sent.isEmpty() ? QJsonObject() : sent.first().toObject();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!sentLibrary().isEmpty(), 10000);
+        const QJsonObject library = sentLibrary();
+        QCOMPARE(library.value("id").toInt(), lib);
+        const QString commands = library.value("commands").toString();
+        QVERIFY2(commands.contains("IPPPRE" + chain) || commands.contains(",PRE" + chain), qPrintable(commands));
     }
 };
 
