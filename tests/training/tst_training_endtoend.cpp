@@ -41,6 +41,8 @@
 #include "vxocrannotationdlg.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxdeviceresource.h"
+#include "vxvisiontools.h"
 #include "vxzqkitmodel.h"
 #include "resourcemanagedlg.h"
 #include "visionservices.h"
@@ -405,11 +407,19 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
     QVERIFY(VXCurrentDevice::connector() && VXCurrentDevice::connector()->isOffLine());
 
-    // The sample camera's OCR tool page, as its node panel reads it, with its user templates.
+    // The sample camera's OCR tool page, as its node panel reads it: the kit's reading settings
+    // hold the template picker.
+    VXVisionTools tools(nullptr);
+    tools.init(coretest::appDir() + "/models/VXS-VC200");
+    _tagVXPropertyInfo *ocr = tools.loadToolProperty("zqOCR");
+    QVERIFY(ocr);
+    const QList<_tagVXPropertyItem *> pickers = ocr->findItemsOfType("ZqKitModel");
+    QCOMPARE(pickers.size(), 1);
+    const QString pickerId = pickers.first()->id;
     VXPropertyWidget page;
-    page.setProperty(readPropertyFile(coretest::appDir() + "/models/VXS-VC200/toolkit/zqOCR/property.xml"));
+    page.setProperty(ocr);
     page.show();
-    auto *control = qobject_cast<VXZqKitModel *>(page.findControl("user_templates"));
+    auto *control = qobject_cast<VXZqKitModel *>(page.findControl(pickerId));
     QVERIFY(control && control->modifyButton());
     // A model of the camera picked first, with a double click in its list.
     {

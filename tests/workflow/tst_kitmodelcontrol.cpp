@@ -521,7 +521,7 @@ open("temp.json", "wb").write(t)
                             R"("op":"zqRDConfig-user_templates","group_uuid":"mgrp0002"})"));
         const QString message = modifyAndAnswer(c);
         QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
-        QVERIFY(seenTemplates.contains("Digits"));
+        QVERIFY(seenTemplates.contains("491d6e4f5e6666bf") && seenTemplates.contains("a45cc5a91cb994b2"));
         // The demo camera now holds the uploaded templates as a model of the same group.
         QStringList names;
         for (const VisionResGroup &g : offline.connector()->visionResource()->getResourceList("AMOLST", &ok))

@@ -418,7 +418,8 @@ private slots:
         }
         OcrAnnotationHook::set({});
         QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_ImportModel_success")), qPrintable(message));
-        QVERIFY(handedTemplates.contains("Digits"));
+        // The camera's own templates (the archive it answered RUNTPL with) reached the annotation.
+        QVERIFY(handedTemplates.contains("491d6e4f5e6666bf") && handedTemplates.contains("a45cc5a91cb994b2"));
         const QStringList runtpl = dctest::focusRequests(m_camera).filter(QRegularExpression("^RUNTPL "));
         QCOMPARE(runtpl.size(), 1);
         QCOMPARE(jsonObject(runtpl.first().mid(7))["SecondLevelNodes-UUID"].toString(), QString("mdl0003"));
