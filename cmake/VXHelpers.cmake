@@ -416,6 +416,7 @@ function(vx_add_fuzz)
 #include <cstddef>
 #include <cstdint>
 #define LLVMFuzzerTestOneInput vxFuzzEntry_${F_NAME}
+#define VX_FUZZ_REPLAY_ENTRY
 #include \"${main}\"
 #undef LLVMFuzzerTestOneInput
 bool vxFuzzRegister(const char *name, int (*entry)(const uint8_t *, size_t));

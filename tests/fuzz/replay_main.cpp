@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The sanitizer options of the targets that parse JSON, given once for the whole program.
+#include "jsonleakoptions.h"
+
 using FuzzEntry = int (*)(const uint8_t *data, size_t size);
 
 static std::map<std::string, FuzzEntry> &entries()
