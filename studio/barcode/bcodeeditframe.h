@@ -10,6 +10,7 @@
 #include "vxdeviceconnector.h"
 #include "vxpageitem.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 

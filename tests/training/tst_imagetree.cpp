@@ -26,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace trainingtest;
 

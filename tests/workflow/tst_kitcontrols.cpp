@@ -30,6 +30,7 @@
 #include "workflowcontrolsregistration.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>

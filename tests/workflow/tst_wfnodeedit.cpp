@@ -16,6 +16,7 @@
 #include "wfoutputconfig.h"
 #include "vxsolutiondoc.h"
 
+#include <QComboBox>
 #include <QDomDocument>
 #include <QJsonDocument>
 #include <QLabel>

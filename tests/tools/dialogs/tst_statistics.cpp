@@ -2,6 +2,7 @@
 // pace on the wire, the reset), the statistics log (interval on an injected clock, rotation,
 // safe names), the history and its deletion while the card appends, and the screen lock with
 // its password, checked in software.ini as another program reads it.
+#include <QGridLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>

@@ -2,9 +2,11 @@
 // menu opens the wizard, which works out a liquid-lens mounting; then a fake reader with
 // stored records is opened from the device list and its Tools menu's sync fetches them into
 // the view and a file, and deletes them after asking.
+#include <QAction>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
