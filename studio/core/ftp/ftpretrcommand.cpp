@@ -19,6 +19,8 @@ FtpRetrCommand::FtpRetrCommand(QObject *parent, const QString &fileName, qint64 
 
 FtpRetrCommand::~FtpRetrCommand()
 {
+    // Gone before the connection (an earlier child) closes the descriptor it watches.
+    delete m_writable;
     if (!m_started)
         return;
     if (m_file->isOpen() && m_file->atEnd())
