@@ -9,6 +9,11 @@ bool IDataStreamReadWrite::open()
     return true;
 }
 
+int IDataStreamReadWrite::read_some(QByteArray &output, unsigned timeoutMs)
+{
+    return read_ex(output, 0, timeoutMs, kNextTimeoutDefault, nullptr);
+}
+
 bool IDataStreamReadWrite::wakeRead()
 {
     return false;

@@ -26,6 +26,9 @@ public:
                         unsigned nextTimeoutMs, unsigned *error) = 0;
     virtual int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned nextTimeoutMs,
                            const char *terminator, int terminatorLength, unsigned *error) = 0;
+    // Appends what has arrived as soon as anything has, waiting at most timeoutMs for the
+    // first byte; for a long answer read piece by piece as it comes. By default a read_ex.
+    virtual int read_some(QByteArray &output, unsigned timeoutMs);
     virtual bool close() = 0;
     virtual bool isOpen() = 0;
     virtual bool open();

@@ -186,23 +186,32 @@ bool VXDeviceConnectorPrivate::logQuery()
     if (m_adaptor->write(request)) {
         qint64 total = 0;
         qint64 count = 0;
-        bool first = true;
+        // The head may come apart from the log: it is gathered until its 21 bytes are in.
+        QByteArray head;
+        bool headRead = false;
         for (;;) {
             QByteArray chunk;
-            const int n = m_adaptor->read_ex(chunk, 0, 200, kNextTimeoutDefault, nullptr);
+            // Each piece as soon as it is there, so the log is written while it arrives.
+            const int n = m_adaptor->read_some(chunk, 200);
             if (n <= 0)
                 break;
-            if (first) {
-                first = false;
-                if (!readLogTotal(chunk, total))
+            count += n;
+            if (!headRead) {
+                head += chunk;
+                if (head.size() < kLogQueryHead)
+                    continue;
+                if (!readLogTotal(head, total))
                     break;
+                headRead = true;
                 ok = true;
-                chunk.remove(0, kLogQueryHead);
+                head.remove(0, kLogQueryHead);
+                chunk.swap(head);
             }
             if (!chunk.isEmpty())
                 emit logDataReceived(chunk);
-            count += n;
-            if (count > total)
+            // The announced total counts the head: once it is in, no read waits out its
+            // time-out for bytes that are not coming.
+            if (count >= total)
                 break;
         }
     }

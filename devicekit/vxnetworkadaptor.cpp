@@ -96,6 +96,13 @@ int VXNetworkAdaptor::read_until(QByteArray &output, unsigned firstTimeoutMs,
     return data.size();
 }
 
+int VXNetworkAdaptor::read_some(QByteArray &output, unsigned timeoutMs)
+{
+    const QByteArray data = m_worker->read_some(timeoutMs);
+    output += data;
+    return data.size();
+}
+
 bool VXNetworkAdaptor::isOpen()
 {
     return m_worker->isConnected();

@@ -31,6 +31,7 @@ public:
     bool updateFirmware(const QString &path, UpdateStatus *state, int option,
                         int *error) override;
     int clean(int timeoutMs) override;
+    int read_some(QByteArray &output, unsigned timeoutMs) override;
     bool wakeRead() override;
     bool holdWake() override;
     void releaseWake() override;

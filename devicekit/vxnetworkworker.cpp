@@ -131,6 +131,18 @@ QByteArray VXNetworkWorker::read_ex(unsigned reponse_time, unsigned, unsigned *)
     return result;
 }
 
+QByteArray VXNetworkWorker::read_some(unsigned reponse_time)
+{
+    const QDeadlineTimer deadline{qint64(reponse_time)};
+    std::unique_lock<std::mutex> lock(m_bufferLock);
+    const quint64 generation = m_wakeGeneration;
+    while (m_buffer.isEmpty() && !deadline.hasExpired() && generation == m_wakeGeneration)
+        waitForBytes(lock, deadline);
+    QByteArray result;
+    result.swap(m_buffer);
+    return result;
+}
+
 QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
                                        const QByteArray &pattern, unsigned *error)
 {

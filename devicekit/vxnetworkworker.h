@@ -43,6 +43,7 @@ public slots:
     bool connect_to_tcp(const QString &host, quint16 port);
     bool disconnect_from_host();
     QByteArray read_ex(unsigned reponse_time, unsigned interval, unsigned *error);
+    QByteArray read_some(unsigned reponse_time);
     QByteArray read_until(unsigned reponse_time, unsigned interval, const QByteArray &pattern,
                           unsigned *error);
     unsigned read_data(char *buffer, int nBuffer, unsigned reponse_time);

@@ -245,8 +245,16 @@ void VXSaveLog::append(const QString &content, bool flush)
         if (m_fileName.isEmpty() || m_row >= m_maxRow)
             rollOver();
     } else if (m_maxSize > 0) {
-        if (m_fileName.isEmpty() || m_fileSize > qint64(m_maxSize) * 1024)
-            rollOver();
+        if (m_fileName.isEmpty() || m_fileSize > qint64(m_maxSize) * 1024) {
+            // A file is named by the second it is opened in, so a full file gets its
+            // successor in the next second; until then its lines stay where they are, without
+            // reading the local time and making the same name again for each one.
+            const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+            if (m_fileName.isEmpty() || second != m_rollSecond) {
+                m_rollSecond = second;
+                rollOver();
+            }
+        }
     } else {
         openFile(QStringLiteral("%1/%2_%3.log").arg(m_path, m_name,
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));

@@ -70,6 +70,7 @@ private:
     bool m_useContext = false;
     QFile m_file;
     qint64 m_fileSize = 0;
+    qint64 m_rollSecond = -1; // the second of the last size roll-over
     QString m_path;
     QString m_name;
     QString m_fileName;

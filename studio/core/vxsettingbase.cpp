@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,11 @@ struct FolderWatch {
     // True when anything happened to the file (or the watch lost track) since last asked.
     bool changed()
     {
+        // Asked before every read: the queue's length is a cheaper call than a read that
+        // finds it empty.
+        int queued = 0;
+        if (::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0)
+            return false;
         bool any = false;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
@@ -107,6 +113,19 @@ struct CachedFile {
     // Keys read since the file was parsed or written: a hash lookup instead of QSettings'
     // key normalisation and map walk on every read of a page's settings.
     QHash<QString, ReadValue> reads;
+    QString joined;
+
+    const ReadValue &read(const QString &group, const QString &key)
+    {
+        // Joined into a kept buffer: a read of a key seen before allocates nothing.
+        joined.resize(0);
+        if (!group.isEmpty()) {
+            joined += group;
+            joined += QLatin1Char('/');
+        }
+        joined += key;
+        return read(joined);
+    }
 
     const ReadValue &read(const QString &path)
     {
@@ -126,13 +145,20 @@ struct CachedFile {
 // was parsed from. Guarded by one mutex: the store is used from several threads.
 struct Cache {
     QMutex mutex;
-    std::map<QString, CachedFile> files;
+    std::map<QString, CachedFile> files; // entries stay where they are: last points into it
+    CachedFile *last = nullptr;
+    QString lastPath;
 
     QSettings &open(const QString &path) { return *openEntry(path).settings; }
 
     CachedFile &openEntry(const QString &path)
     {
-        CachedFile &entry = files[path];
+        // Nearly every read is of the one software file: its entry is kept at hand.
+        if (!last || lastPath != path) {
+            last = &files[path];
+            lastPath = path;
+        }
+        CachedFile &entry = *last;
         if (!entry.watch) {
             entry.watch = std::make_unique<FolderWatch>(path);
         } else if (entry.settings && entry.watch->valid() && !entry.watch->changed()) {
@@ -197,7 +223,7 @@ QVariant VXSettingBase::value(const QString &iniPath, const QString &key, const 
 {
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
-    const ReadValue &v = c.openEntry(iniPath).read(group.isEmpty() ? key : group + QLatin1Char('/') + key);
+    const ReadValue &v = c.openEntry(iniPath).read(group, key);
     return v.present ? v.value : defaultValue;
 }
 

@@ -3,8 +3,10 @@
 #include "os/secretprotector.h"
 #include "vxconfig.h"
 #include "vxi18nutil.h"
+#include "vxsettingbase.h"
 #include "vxsettings.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -79,6 +81,26 @@ private slots:
         QCOMPARE(s->value("top", QString()).toInt(), 7);
         s->remove(QString(), "top");
         QCOMPARE(s->value("top", QString(), 8).toInt(), 8);
+    }
+
+    void twoFilesReadInTurn()
+    {
+        // Reads alternate between files (the software file and another one beside it): each
+        // read answers from its own file and still sees that file's other writers.
+        const QString second = QFileInfo(ini()).absolutePath() + "/second.ini";
+        VXSettingBase::setValue(ini(), "mode", "first", "turn");
+        VXSettingBase::setValue(second, "mode", "second", "turn");
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(VXSettingBase::value(ini(), "mode", "turn").toString(), QStringLiteral("first"));
+            QCOMPARE(VXSettingBase::value(second, "mode", "turn").toString(), QStringLiteral("second"));
+        }
+        QSettings other(second, QSettings::IniFormat);
+        other.setValue("turn/mode", "outside");
+        other.sync();
+        QCOMPARE(VXSettingBase::value(ini(), "mode", "turn").toString(), QStringLiteral("first"));
+        QCOMPARE(VXSettingBase::value(second, "mode", "turn").toString(), QStringLiteral("outside"));
+        QCOMPARE(VXSettingBase::value(second, "turn/mode", QString()).toString(), QStringLiteral("outside"));
+        QFile::remove(second);
     }
 
     void sideEffects()

@@ -83,6 +83,20 @@ class TransferTest(HostTestCase):
             ftp.sendcmd("RETR f.txt")
         self.assertEqual(str(e.exception), "425 Can't open data connection.")
 
+    def test_large_download_whole_and_in_order(self):
+        # Larger than any socket buffer, so the sender waits for the reader many times; random
+        # bytes without a period, so a skipped or repeated piece shows.
+        data = os.urandom(6 * 1024 * 1024 + 5)
+        with open(os.path.join(self.root, "large.bin"), "wb") as fh:
+            fh.write(data)
+        ftp = self.connect()
+        for rest in (0, 123457):
+            with self.subTest(rest=rest):
+                out = io.BytesIO()
+                reply = ftp.retrbinary("RETR large.bin", out.write, blocksize=7919, rest=rest or None)
+                self.assertTrue(reply.startswith("226"), reply)
+                self.assertEqual(out.getvalue(), data[rest:])
+
     def test_rest_offsets(self):
         data = bytes(range(256)) * 20
         with open(os.path.join(self.root, "blob.bin"), "wb") as fh:

@@ -156,6 +156,11 @@ qint64 DataChannel::write(const QByteArray &data)
     return n > 0 ? n : -1;
 }
 
+qintptr DataChannel::plainDescriptor() const
+{
+    return m_ssl ? -1 : m_socket->socketDescriptor();
+}
+
 QByteArray DataChannel::readAll()
 {
     if (!m_ssl)

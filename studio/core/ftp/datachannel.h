@@ -30,6 +30,8 @@ public:
     qint64 write(const QByteArray &data);
     QByteArray readAll();
     qint64 bytesToWrite() const;
+    // The connection's descriptor while it carries plain data, else -1.
+    qintptr plainDescriptor() const;
     // Graceful close: protected channels send close_notify, then the buffered bytes go out.
     void disconnectFromHost();
     void abort();

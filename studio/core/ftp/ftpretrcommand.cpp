@@ -2,7 +2,12 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QSocketNotifier>
 #include "datachannel.h"
+
+#include <sys/sendfile.h>
+
+#include <cerrno>
 
 FtpRetrCommand::FtpRetrCommand(QObject *parent, const QString &fileName, qint64 seekTo)
     : FtpCommand(parent)
@@ -14,6 +19,8 @@ FtpRetrCommand::FtpRetrCommand(QObject *parent, const QString &fileName, qint64 
 
 FtpRetrCommand::~FtpRetrCommand()
 {
+    // Gone before the connection (an earlier child) closes the descriptor it watches.
+    delete m_writable;
     if (!m_started)
         return;
     if (m_file->isOpen() && m_file->atEnd())
@@ -36,8 +43,47 @@ bool FtpRetrCommand::startTransfer()
 
 void FtpRetrCommand::beginTransfer()
 {
+    const qintptr fd = m_socket->plainDescriptor();
+    if (fd >= 0 && m_file->handle() >= 0 && m_socket->bytesToWrite() == 0) {
+        m_sendOffset = off_t(m_file->pos());
+        m_writable = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+        connect(m_writable, &QSocketNotifier::activated, this, &FtpRetrCommand::sendFromFile);
+        sendFromFile();
+        return;
+    }
     connect(m_socket, &DataChannel::bytesWritten, this, &FtpRetrCommand::refillSocketBuffer);
     refillSocketBuffer(firstBlockSize);
+}
+
+void FtpRetrCommand::sendFromFile()
+{
+    const int fd = int(m_socket->plainDescriptor());
+    for (;;) {
+        const ssize_t n = fd >= 0 ? ::sendfile(fd, m_file->handle(), &m_sendOffset, 1 << 20) : -1;
+        if (n > 0)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            m_writable->setEnabled(true); // the socket's buffer is full: on when it drains
+            return;
+        }
+        m_writable->setEnabled(false);
+        if (n == 0) {
+            // The whole file is out: the file stands where its last byte was sent, as a read
+            // of it would have left it.
+            m_file->seek(m_sendOffset);
+            m_socket->disconnectFromHost();
+        } else {
+            m_socket->abort();
+        }
+        return;
+    }
+}
+
+void FtpRetrCommand::socketFinished()
+{
+    // The descriptor goes with the connection: nothing may wait on it any more.
+    if (m_writable)
+        m_writable->setEnabled(false);
 }
 
 void FtpRetrCommand::refillSocketBuffer(qint64 bytes)

@@ -3,9 +3,13 @@
 
 #include "ftpcommand.h"
 
-class QFile;
+#include <sys/types.h>
 
-// RETR: never more than one block in memory; each refill replaces what the socket sent.
+class QFile;
+class QSocketNotifier;
+
+// RETR: never more than one block in memory; each refill replaces what the socket sent. A
+// plain data connection is fed by the kernel straight from the file (sendfile).
 class STUDIO_CORE_FTP_EXPORT FtpRetrCommand : public FtpCommand
 {
     Q_OBJECT
@@ -21,9 +25,14 @@ protected:
 
 private slots:
     void refillSocketBuffer(qint64 bytes);
+    void sendFromFile();
 
 private:
+    void socketFinished() override;
+
     QString m_fileName;
     QFile *m_file;
     qint64 m_seekTo;
+    QSocketNotifier *m_writable = nullptr;
+    off_t m_sendOffset = 0;
 };

@@ -40,7 +40,7 @@ bool FtpStorCommand::openNewFile()
     QString candidate = m_fileName;
     for (int n = 1; n <= maxNameTries; ++n) {
         m_file->setFileName(candidate);
-        if (m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_fileName = candidate;
             return true;
         }
@@ -56,7 +56,7 @@ bool FtpStorCommand::startTransfer()
     if (m_appendMode) {
         m_created = !QFileInfo::exists(m_fileName);
         m_file->setFileName(m_fileName);
-        m_opened = m_file->open(QIODevice::WriteOnly | QIODevice::Append);
+        m_opened = m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     } else {
         m_opened = openNewFile();
         m_created = m_opened;

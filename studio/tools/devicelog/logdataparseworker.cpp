@@ -4,10 +4,45 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 const QByteArray kMagic("VXSCAN");
 constexpr int kHeader = 12;
+
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A decimal int as QByteArray::toInt reads it (blanks around it, a sign, no overflow), read
+// in place: the level of every record is parsed, and toInt copies its bytes first.
+bool parseLevel(const char *p, int length, int &out)
+{
+    const char *end = p + length;
+    while (p < end && isBlank(*p))
+        ++p;
+    while (end > p && isBlank(end[-1]))
+        --end;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (p == end)
+        return false;
+    qint64 value = 0;
+    for (; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + (*p - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    out = int(value);
+    return true;
+}
 } // namespace
 
 void registerLogDataTypes()
@@ -39,9 +74,8 @@ stLogData LogDataParseWorker::decodePayload(const char *payload, int length, con
             const char *value = eq + 1;
             const int valueLength = int(partEnd - value);
             if (keyLength == 7 && memcmp(p, "Log Lvl", 7) == 0) {
-                bool ok = false;
-                const int level = QByteArray::fromRawData(value, valueLength).toInt(&ok, 10);
-                if (ok)
+                int level = 0;
+                if (parseLevel(value, valueLength, level))
                     record.level = level;
             } else if (keyLength == 8 && memcmp(p, "Log Data", 8) == 0) {
                 const int n = value[valueLength - 1] == '\n' ? valueLength - 1 : valueLength;

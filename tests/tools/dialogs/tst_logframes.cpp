@@ -49,6 +49,12 @@ private slots:
             << Pieces { boot.left(5), boot.mid(5, 10), boot.mid(15) } << Records { { 3, "Boot done" } } << 1;
         QTest::newRow("garbage ahead") << Pieces { "xx\x01VXSC" + boot } << Records { { 3, "Boot done" } } << 1;
         QTest::newRow("level not a number") << Pieces { frame("Log Lvl=ab;Log Data=x") } << Records { { -1, "x" } } << 1;
+        // The level reads as a decimal number does anywhere else: blanks around it, a sign.
+        QTest::newRow("level with blanks") << Pieces { frame("Log Lvl= 5 ;Log Data=x") } << Records { { 5, "x" } } << 1;
+        QTest::newRow("level with sign") << Pieces { frame("Log Lvl=+2;Log Data=x") } << Records { { 2, "x" } } << 1;
+        QTest::newRow("level trailing text") << Pieces { frame("Log Lvl=3x;Log Data=x") } << Records { { -1, "x" } } << 1;
+        QTest::newRow("level too large") << Pieces { frame("Log Lvl=99999999999;Log Data=x") } << Records { { -1, "x" } } << 1;
+        QTest::newRow("level blank only") << Pieces { frame("Log Lvl=  ;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
         QTest::newRow("carriage return kept")
             << Pieces { frame("Log Data=r\r\n") } << Records { { -1, "r\r" } } << 1;
