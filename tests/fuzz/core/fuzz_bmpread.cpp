@@ -2,6 +2,8 @@
 #include "vximage.h"
 #include "vxuihelper.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,5 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
     VXUIHelper::imageTypeOf(file);
+    // The direct reader of colour frames gives the picture the generic reader gives.
+    const QImage direct = decodeImageFile(file);
+    const QImage generic = QImage::fromData(file);
+    if (direct.size() != generic.size() || direct.format() != generic.format())
+        std::abort();
     return 0;
 }
