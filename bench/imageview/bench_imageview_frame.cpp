@@ -1,6 +1,7 @@
 // One device frame through the image view, offscreen, against OpenCV doing the same work in
 // the same run: raw bytes -> prepareImageData (grey to an 8-bit BMP, YUV420 to 24-bit) ->
-// QImage -> OnImageReceived -> painted in a 1280 x 800 view, plus a 200 x 200 thumbnail;
+// QImage (decodeImageFile, as the command thread reads it) -> OnImageReceived -> painted in a
+// 1280 x 800 view, plus a 200 x 200 thumbnail;
 // the baseline is cvtColor (GRAY->BGRA, YUV2BGR_NV12) and resize to the view and to 200 x 200.
 #include "benchgoals.h"
 
@@ -11,6 +12,7 @@
 #include "vxdatastreamtags.h"
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommand.h"
+#include "vximage.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -71,7 +73,7 @@ void BM_ViewFrame(benchmark::State &state)
     for (auto _ : state) {
         QByteArray file;
         cmd->prepareImageData(raw, ext, file);
-        const QImage image = QImage::fromData(file);
+        const QImage image = decodeImageFile(file); // as the command thread reads it
         p->OnImageReceived(true, file, ext, image);
         view.imageWidget()->render(&canvas);
         benchmark::DoNotOptimize(view.imageWall()->entries().first()->thumbnail.cacheKey());

@@ -316,28 +316,95 @@ bool yuv420ToBmp(const QByteArray &yuv, int width, int rows, QByteArray &out)
     const int height = 2 * (rows / 3);
     if (height < 1 || qint64(yuv.size()) < qint64(width) * rows)
         return false;
-    QImage image;
+    // A 24-bit bitmap written as it is converted: bottom row first, blue first, each row
+    // padded to four bytes; the same file QImage writes for the picture, without the
+    // picture in between.
+    constexpr int kRgbHeader = 54;
+    const qint64 dense = qint64(width) * 3;
+    const qint64 stride = bmpStride(width, 24);
+    const qint64 pixelBytes = stride * height;
+    if (kRgbHeader + pixelBytes > std::numeric_limits<int>::max())
+        return false;
+    // QImage's resolution for a new picture, which its writer puts in the header.
+    static const int dotsPerMeter = QImage(1, 1, QImage::Format_RGB888).dotsPerMeterX();
+    // The file takes the whole of out.
     try {
-        image = QImage(width, height, QImage::Format_RGB888);
+        out.resize(kRgbHeader + int(pixelBytes));
     } catch (const std::bad_alloc &) {
+        out.clear();
         return false;
     }
+    if (out.size() != kRgbHeader + int(pixelBytes)) {
+        out.clear();
+        return false;
+    }
+    uchar *header = reinterpret_cast<uchar *>(out.data());
+    std::memset(header, 0, kRgbHeader);
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(header + 2, quint32(kRgbHeader + pixelBytes));
+    put32(header + 10, kRgbHeader);
+    put32(header + 14, 40);
+    put32(header + 18, quint32(width));
+    put32(header + 22, quint32(height));
+    put16(header + 26, 1);
+    put16(header + 28, 24);
+    put32(header + 34, quint32(pixelBytes));
+    put32(header + 38, quint32(dotsPerMeter));
+    put32(header + 42, quint32(dotsPerMeter));
+    uchar *pixels = header + kRgbHeader;
+    const uchar *frame = reinterpret_cast<const uchar *>(yuv.constData());
+    if (stride == dense) {
+        if (yuv420ToRgb24Ex(width, height, frame, yuv.size(), pixels, pixelBytes, false, true, false, true))
+            return true;
+        out.clear();
+        return false;
+    }
+    QByteArray rgb;
+    rgb.resize(int(dense * height));
+    if (!yuv420ToRgb24Ex(width, height, frame, yuv.size(), reinterpret_cast<uchar *>(rgb.data()), rgb.size(),
+                         false, true, false, true)) {
+        out.clear();
+        return false;
+    }
+    for (int row = 0; row < height; ++row) {
+        uchar *dst = pixels + qint64(row) * stride;
+        std::memcpy(dst, rgb.constData() + qint64(row) * dense, size_t(dense));
+        std::memset(dst + dense, 0, size_t(stride - dense));
+    }
+    return true;
+}
+
+QImage decodeImageFile(const QByteArray &file)
+{
+    const auto *b = reinterpret_cast<const uchar *>(file.constData());
+    const qint64 size = file.size();
+    // Only the bitmaps yuv420ToBmp writes and their like: an information header of 40 bytes,
+    // one plane, 24 bits, no compression, bottom row first. Anything else is the reader's.
+    if (size < 54 || b[0] != 'B' || b[1] != 'M' || qFromLittleEndian<quint32>(b + 14) != 40
+        || qFromLittleEndian<quint16>(b + 26) != 1 || qFromLittleEndian<quint16>(b + 28) != 24
+        || qFromLittleEndian<quint32>(b + 30) != 0)
+        return QImage::fromData(file);
+    const qint32 width = qFromLittleEndian<qint32>(b + 18);
+    const qint32 height = qFromLittleEndian<qint32>(b + 22);
+    const quint32 offset = qFromLittleEndian<quint32>(b + 10);
+    if (width <= 0 || height <= 0 || qint64(width) * height > qint64(16384) * 16384 || offset < 54)
+        return QImage::fromData(file);
+    const qint64 stride = bmpStride(width, 24);
+    if (qint64(offset) + stride * height > size)
+        return QImage::fromData(file);
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        return false;
-    QByteArray pixels;
-    pixels.resize(int(qMin<qint64>(qint64(width) * height * 3, std::numeric_limits<int>::max())));
-    if (qint64(pixels.size()) != qint64(width) * height * 3)
-        return false;
-    if (!yuv420ToRgb24Ex(width, height, reinterpret_cast<const uchar *>(yuv.constData()),
-                         yuv.size(), reinterpret_cast<uchar *>(pixels.data()), pixels.size(),
-                         false, false, false, false))
-        return false;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(image.scanLine(row), pixels.constData() + qint64(row) * width * 3,
-                    size_t(width) * 3);
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, "BMP");
+        return QImage::fromData(file);
+    for (int y = 0; y < height; ++y) {
+        const uchar *src = b + offset + qint64(height - 1 - y) * stride;
+        auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, src += 3)
+            dst[x] = 0xff000000u | (uint(src[2]) << 16) | (uint(src[1]) << 8) | src[0];
+    }
+    image.setDotsPerMeterX(qFromLittleEndian<qint32>(b + 38));
+    image.setDotsPerMeterY(qFromLittleEndian<qint32>(b + 42));
+    return image;
 }
 
 int rgb24ToYuv420(int width, int height, const uchar *rgb, uchar *y, uchar *u, uchar *v,

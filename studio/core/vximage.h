@@ -2,6 +2,7 @@
 #include "studio_core_global.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -30,6 +31,10 @@ STUDIO_CORE_EXPORT int rgb24ToYuv420(int width, int height, const uchar *rgb, uc
                   bool topDown);
 STUDIO_CORE_EXPORT QByteArray rgb24ToGray8(const QByteArray &pixels, int width, int height, int bitsPerPixel);
 STUDIO_CORE_EXPORT QPixmap centerOnBlackCanvas(const QPixmap &pixmap, int width, int height);
+
+// An image file's picture, as QImage::fromData gives it; the plain 24-bit bitmaps the colour
+// frames arrive as are read directly, at a fraction of the generic reader's cost.
+STUDIO_CORE_EXPORT QImage decodeImageFile(const QByteArray &file);
 
 STUDIO_CORE_EXPORT QByteArray readBmpFile(const QString &path, int &width, int &height);
 // The same reader over bytes already in memory.

@@ -6,6 +6,7 @@
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vximage.h"
 
 #include <QDebug>
 
@@ -338,7 +339,7 @@ bool VXDeviceCommandThread::fetchImage(bool trigger, bool bgt, bool jgt)
         QByteArray file;
         if (m && m->prepareImageData(imgData, extData, file))
             imgData = file;
-        image = QImage::fromData(imgData);
+        image = decodeImageFile(imgData);
     }
     if (image.isNull()) {
         qCDebug(lcDevice) << "getImagePrivate image null";

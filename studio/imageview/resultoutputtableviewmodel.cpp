@@ -1,6 +1,7 @@
 #include "resultoutputtableviewmodel.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 ResultOutputTableViewModel::ResultOutputTableViewModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -160,19 +161,56 @@ void ResultOutputTableViewDelegate::paint(QPainter *painter, const QStyleOptionV
     }
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     painter->save();
-    if (option.state & QStyle::State_Selected) {
-        painter->fillRect(option.rect, QColor(12, 52, 132));
-        painter->setPen(QColor(255, 255, 255));
-    } else {
-        painter->fillRect(option.rect, Qt::white);
-        painter->setPen(QColor(0, 0, 0));
-    }
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor background = selected ? QColor(12, 52, 132) : QColor(Qt::white);
+    painter->fillRect(option.rect, background);
+    painter->setPen(selected ? QColor(255, 255, 255) : QColor(0, 0, 0));
     const auto it = columnAlignments.constFind(index.column());
     int flags = (it != columnAlignments.constEnd() ? it.value() : int(Qt::AlignCenter)) | Qt::TextWrapAnywhere;
     // A column aligned only sideways stays level with its row's centred cells.
     if (!(flags & Qt::AlignVertical_Mask))
         flags |= Qt::AlignVCenter;
     painter->setClipRect(option.rect);
-    painter->drawText(option.rect, flags, text);
+    drawCellText(painter, option.rect, flags, text, background);
     painter->restore();
+}
+
+void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect &rect, int flags, const QString &text,
+                                                 const QColor &background)
+{
+    // A long cell is wrapped and shaped in full at every paint though a row shows a few of its
+    // lines; at high read rates the same cells are repainted many times, so the drawn cell is
+    // kept. Short texts, and painters that scale, draw directly.
+    constexpr int kCachedFrom = 128;
+    QPaintDevice *device = painter->device();
+    if (text.size() < kCachedFrom || rect.isEmpty() || !device
+        || painter->transform().type() > QTransform::TxTranslate) {
+        painter->drawText(rect, flags, text);
+        return;
+    }
+    const qreal dpr = device->devicePixelRatioF();
+    const QString key = QStringLiteral("vx.resultcell:%1x%2:%3:%4:%5:%6:%7:%8:")
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(flags)
+                            .arg(dpr)
+                            .arg(painter->pen().color().rgba())
+                            .arg(background.rgba())
+                            .arg(painter->font().key())
+                            .arg(int(painter->renderHints()))
+                        + text;
+    QPixmap cell;
+    if (!QPixmapCache::find(key, &cell)) {
+        cell = QPixmap(rect.size() * dpr);
+        cell.setDevicePixelRatio(dpr);
+        cell.fill(background);
+        QPainter p(&cell);
+        p.setRenderHints(painter->renderHints());
+        p.setFont(painter->font());
+        p.setPen(painter->pen());
+        p.drawText(QRect(QPoint(0, 0), rect.size()), flags, text);
+        p.end();
+        QPixmapCache::insert(key, cell);
+    }
+    painter->drawPixmap(rect.topLeft(), cell);
 }

@@ -55,6 +55,9 @@ public:
 
     void setColumnAlignment(int column, int alignment);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The text of a cell filled with background, as QPainter::drawText draws it.
+    static void drawCellText(QPainter *painter, const QRect &rect, int flags, const QString &text,
+                             const QColor &background);
 
 private:
     QMap<int, int> columnAlignments;

@@ -50,6 +50,19 @@ QList<int> LazyPlainTextEdit::chunkIdsInDocument() const
 
 void LazyPlainTextEdit::appendText(const QString &text, qint64)
 {
+    // A line that scrolls the view would move the whole picture in the window's buffer, once
+    // per line of a burst; with the viewport's updates held it is repainted once instead.
+    QWidget *view = viewport();
+    const bool hold = view->updatesEnabled() && view->isVisible();
+    if (hold)
+        view->setUpdatesEnabled(false);
+    appendLine(text);
+    if (hold)
+        view->setUpdatesEnabled(true);
+}
+
+void LazyPlainTextEdit::appendLine(const QString &text)
+{
     if (m_current.lines.size() >= m_linesPerChunk) {
         if (m_archive.size() > m_archiveLimit)
             m_archive.removeFirst();

@@ -40,6 +40,7 @@ private:
         int id = 0;
     };
 
+    void appendLine(const QString &text);
     void trimDocument(int threshold);
     void loadPreviousChunk();
     QString selectionWithoutMarkers() const;

@@ -3,10 +3,14 @@
 #include "vximage.h"
 #include "vxuihelper.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QtEndian>
 
 #include <opencv2/imgproc.hpp>
+
+#include <cstring>
 
 class TestImageBuffers : public QObject
 {
@@ -207,6 +211,81 @@ private slots:
             }
         }
         QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // The bitmap of a colour frame is the file QImage's own writer makes of the converted
+    // picture, byte for byte, including the row padding of widths that are not a multiple of four.
+    void colourFrameBitmapMatchesTheImageWriter()
+    {
+        for (const QSize size : {QSize(4, 4), QSize(5, 4), QSize(6, 6), QSize(7, 2), QSize(1, 2), QSize(33, 10)}) {
+            const int w = size.width(), h = size.height(), rows = h / 2 * 3;
+            QByteArray frame(w * rows, '\0');
+            for (int i = 0; i < frame.size(); ++i)
+                frame[i] = char((i * 37 + i / w * 11) & 0xFF);
+            QByteArray rgb(w * h * 3, '\0');
+            QVERIFY(yuv420ToRgb24Ex(w, h, reinterpret_cast<const uchar *>(frame.constData()), frame.size(),
+                                    reinterpret_cast<uchar *>(rgb.data()), rgb.size(), false, false, false, false));
+            QImage picture(w, h, QImage::Format_RGB888);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(picture.scanLine(y), rgb.constData() + y * w * 3, size_t(w) * 3);
+            QByteArray expected;
+            QBuffer buffer(&expected);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, "BMP"));
+            QByteArray out("left over from an earlier frame");
+            QVERIFY(yuv420ToBmp(frame, w, rows, out));
+            QCOMPARE(out.size(), expected.size());
+            QVERIFY2(out == expected, qPrintable(QStringLiteral("%1x%2").arg(w).arg(h)));
+            QCOMPARE(QImage::fromData(out).convertToFormat(QImage::Format_RGB888), picture);
+        }
+    }
+
+    // The direct bitmap reader gives what QImage's reader gives, and leaves every other file
+    // (other depths, other formats, short or damaged ones) to it.
+    void decodedFilesMatchTheImageReader()
+    {
+        QList<QPair<QString, QByteArray>> files;
+        for (const QSize size : {QSize(5, 4), QSize(6, 6), QSize(33, 10)}) {
+            QByteArray frame(size.width() * size.height() / 2 * 3, '\0');
+            for (int i = 0; i < frame.size(); ++i)
+                frame[i] = char((i * 53) & 0xFF);
+            QByteArray bmp;
+            QVERIFY(yuv420ToBmp(frame, size.width(), size.height() / 2 * 3, bmp));
+            files.append({QStringLiteral("colour frame %1x%2").arg(size.width()).arg(size.height()), bmp});
+        }
+        QImage picture(7, 3, QImage::Format_RGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 7; ++x)
+                picture.setPixel(x, y, qRgb(x * 30, y * 80, 255 - x * 20));
+        picture.setDotsPerMeterX(1234);
+        picture.setDotsPerMeterY(4321);
+        auto saved = [](const QImage &image, const char *format) {
+            QByteArray out;
+            QBuffer buffer(&out);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, format);
+            return out;
+        };
+        const QByteArray bmp = saved(picture, "BMP");
+        files.append({"written by Qt", bmp});
+        files.append({"header only", bmp.left(54)});
+        QByteArray topDown = bmp;
+        qToLittleEndian<qint32>(-3, reinterpret_cast<uchar *>(topDown.data()) + 22);
+        files.append({"top row first", topDown});
+        files.append({"grey", saved(picture.convertToFormat(QImage::Format_Grayscale8), "BMP")});
+        files.append({"png", saved(picture, "PNG")});
+        files.append({"not an image", QByteArray("BM not really a bitmap at all, but long enough to be read as one")});
+        for (const auto &file : qAsConst(files)) {
+            const QImage expected = QImage::fromData(file.second);
+            const QImage got = decodeImageFile(file.second);
+            QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(file.first));
+            QCOMPARE(got.dotsPerMeterX(), expected.dotsPerMeterX());
+            QCOMPARE(got.dotsPerMeterY(), expected.dotsPerMeterY());
+        }
+        QCOMPARE(decodeImageFile(bmp).pixel(6, 2), picture.pixel(6, 2));
+        // A short file is the reader's too (whose missing rows are left undefined).
+        const QByteArray shortFile = bmp.left(bmp.size() - 1);
+        QCOMPARE(decodeImageFile(shortFile).size(), QImage::fromData(shortFile).size());
     }
 
     void frameSizesAreChecked()

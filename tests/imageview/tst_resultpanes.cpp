@@ -157,6 +157,55 @@ private slots:
         QVERIFY(!m.insertRows(9, 1));
     }
 
+    // A long cell is drawn from a kept picture: every paint of it, the first and the later
+    // ones, is what drawing its text directly gives, for each alignment and both states, and
+    // a changed text or size is drawn anew.
+    void longCellsDrawAsTheirText()
+    {
+        ResultOutputTableViewModel m;
+        m.setHeaders({"a", "b", "c"});
+        const QString text = QString("0123456789ABCDEFGHIJ").repeated(50);
+        m.insertRowsData(0, {{QVariant(text), QVariant(text), QVariant(text)},
+                             {QVariant("Z" + text), QVariant("Z" + text), QVariant(text)}});
+        ResultOutputTableViewDelegate d;
+        d.setColumnAlignment(0, Qt::AlignLeft);
+        d.setColumnAlignment(2, Qt::AlignRight | Qt::AlignTop);
+        const int flagsOf[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignRight | Qt::AlignTop};
+        // The cell at `cell` of a red picture of `size`, by the delegate or drawn directly.
+        auto picture = [&](QSize size, QRect cell, int row, int column, bool selected, bool direct) {
+            QImage img(size, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QPainter p(&img);
+            if (direct) {
+                p.fillRect(cell, selected ? QColor(12, 52, 132) : QColor(Qt::white));
+                p.setPen(selected ? Qt::white : Qt::black);
+                p.drawText(cell, flagsOf[column] | Qt::TextWrapAnywhere,
+                           m.data(m.index(row, column), Qt::DisplayRole).toString());
+            } else {
+                QStyleOptionViewItem opt;
+                opt.rect = cell;
+                opt.state = selected ? QStyle::State_Selected | QStyle::State_Enabled : QStyle::State_Enabled;
+                d.paint(&p, opt, m.index(row, column));
+            }
+            return img;
+        };
+        for (const QSize size : {QSize(150, 35), QSize(151, 35), QSize(300, 70)})
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 3; ++column)
+                    for (const bool selected : {false, true}) {
+                        const QRect cell(QPoint(0, 0), size);
+                        const QImage expected = picture(size, cell, row, column, selected, true);
+                        for (int round = 0; round < 2; ++round)
+                            QVERIFY2(picture(size, cell, row, column, selected, false) == expected,
+                                     qPrintable(QStringLiteral("%1x%2 row %3 column %4 %5 round %6")
+                                                    .arg(size.width()).arg(size.height()).arg(row)
+                                                    .arg(column).arg(selected).arg(round)));
+                    }
+        // Away from the origin, as a view's later rows are.
+        const QRect cell(37, 81, 150, 35);
+        QCOMPARE(picture(QSize(400, 200), cell, 0, 1, false, false), picture(QSize(400, 200), cell, 0, 1, false, true));
+    }
+
     void delegateColours()
     {
         ResultOutputTableViewModel m;

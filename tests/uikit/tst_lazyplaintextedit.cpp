@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +47,7 @@ private slots:
     void noContextMenu();
     void wheelBringsBackOlderChunk();
     void clearRestartsAtOne();
+    void burstShowsItsLastLines();
     void lineEditLengthCheck_data();
     void lineEditLengthCheck();
 };
@@ -216,6 +218,37 @@ void TstLazyPlainTextEdit::clearRestartsAtOne()
     e.appendText("x");
     QCOMPARE(e.chunkIdsInDocument(), QList<int>{1});
     QCOMPARE(e.allText(), QString("x\r\n"));
+}
+
+void TstLazyPlainTextEdit::burstShowsItsLastLines()
+{
+    // The window's buffer, as the screen shows it, against a fresh paint of the viewport: a
+    // burst that scrolls must leave no stale rows, and the view follows the newest line.
+    LazyPlainTextEdit e;
+    e.resize(400, 300);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    auto screenOfViewport = [&e] {
+        QWidget *v = e.viewport();
+        const QPoint at = v->mapTo(&e, QPoint(0, 0));
+        return e.screen()->grabWindow(e.winId(), at.x(), at.y(), v->width(), v->height()).toImage();
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 150; ++i)
+            e.appendText(line(round * 150 + i));
+        QTRY_VERIFY(e.verticalScrollBar()->value() == e.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(e.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(e.cursorForPosition(QPoint(5, e.viewport()->height() - 8)).block().text(),
+                 line(round * 150 + 149));
+        const QImage fresh = e.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screenOfViewport().convertToFormat(QImage::Format_RGB32), fresh);
+    }
+    // A single line, as a slow reader sends them.
+    e.appendText(line(1000));
+    QCoreApplication::processEvents();
+    QCOMPARE(screenOfViewport().convertToFormat(QImage::Format_RGB32),
+             e.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TstLazyPlainTextEdit::lineEditLengthCheck_data()

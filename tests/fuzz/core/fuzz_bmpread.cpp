@@ -2,6 +2,10 @@
 #include "vximage.h"
 #include "vxuihelper.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,5 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
     VXUIHelper::imageTypeOf(file);
+    // The direct reader of colour frames gives the picture Qt's bitmap reader gives. Bitmaps
+    // only: every other image reader behind the generic call is not ours to fuzz here.
+    // Qt's reader makes the whole picture a header declares before it reads a row, up to a GB
+    // for a file of a few bytes; only pictures the fuzzer's memory holds are compared.
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize declared = QImageReader(&buffer, "BMP").size();
+    if (file.startsWith("BM") && qAbs(qint64(declared.width()) * declared.height()) <= 16 * 1024 * 1024) {
+        const QImage direct = decodeImageFile(file);
+        const QImage generic = QImage::fromData(file, "BMP");
+        if (direct.size() != generic.size() || direct.format() != generic.format())
+            std::abort();
+    }
     return 0;
 }
