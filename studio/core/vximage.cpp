@@ -379,6 +379,17 @@ QImage decodeImageFile(const QByteArray &file)
 {
     const auto *b = reinterpret_cast<const uchar *>(file.constData());
     const qint64 size = file.size();
+    // A bitmap header may claim any size, and the generic reader makes the whole picture
+    // before it reads a row: a few bytes from a device could cost a gigabyte. No device sends
+    // frames near this many pixels.
+    if (size >= 26 && b[0] == 'B' && b[1] == 'M' && qFromLittleEndian<quint32>(b + 14) >= 40) {
+        const qint64 claimed = qAbs(qint64(qFromLittleEndian<qint32>(b + 18)))
+                               * qAbs(qint64(qFromLittleEndian<qint32>(b + 22)));
+        if (claimed > MaxDecodedPixels) {
+            qCWarning(lcCore) << "bitmap refused: its header claims" << claimed << "pixels";
+            return QImage();
+        }
+    }
     // Only the bitmaps yuv420ToBmp writes and their like: an information header of 40 bytes,
     // one plane, 24 bits, no compression, bottom row first. Anything else is the reader's.
     if (size < 54 || b[0] != 'B' || b[1] != 'M' || qFromLittleEndian<quint32>(b + 14) != 40

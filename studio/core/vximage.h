@@ -33,7 +33,9 @@ STUDIO_CORE_EXPORT QByteArray rgb24ToGray8(const QByteArray &pixels, int width, 
 STUDIO_CORE_EXPORT QPixmap centerOnBlackCanvas(const QPixmap &pixmap, int width, int height);
 
 // An image file's picture, as QImage::fromData gives it; the plain 24-bit bitmaps the colour
-// frames arrive as are read directly, at a fraction of the generic reader's cost.
+// frames arrive as are read directly, at a fraction of the generic reader's cost. A bitmap
+// whose header claims more than MaxDecodedPixels gives a null image.
+constexpr qint64 MaxDecodedPixels = qint64(8192) * 8192;
 STUDIO_CORE_EXPORT QImage decodeImageFile(const QByteArray &file);
 
 STUDIO_CORE_EXPORT QByteArray readBmpFile(const QString &path, int &width, int &height);

@@ -288,6 +288,45 @@ private slots:
         QCOMPARE(decodeImageFile(shortFile).size(), QImage::fromData(shortFile).size());
     }
 
+    // A header that claims a huge picture is refused before any reader makes it: a few bytes
+    // from a device must not cost a gigabyte. Within the limit the reader still decides.
+    void hugeClaimsAreRefused_data()
+    {
+        QTest::addColumn<qint32>("width");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("24-bit, 20000 x 20000") << 20000 << 20000 << 24 << true;
+        QTest::newRow("32-bit, top row first") << 16000 << -16000 << 32 << true;
+        QTest::newRow("8-bit, one wide row") << 70000000 << 1 << 8 << true;
+        QTest::newRow("short, within the limit") << 300 << 200 << 24 << false;
+    }
+    void hugeClaimsAreRefused()
+    {
+        QFETCH(qint32, width);
+        QFETCH(qint32, height);
+        QFETCH(int, bits);
+        QFETCH(bool, refused);
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        bmp = bmp.left(76);
+        auto *b = reinterpret_cast<uchar *>(bmp.data());
+        qToLittleEndian<qint32>(width, b + 18);
+        qToLittleEndian<qint32>(height, b + 22);
+        qToLittleEndian<quint16>(quint16(bits), b + 28);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bitmap refused"));
+        const QImage got = decodeImageFile(bmp);
+        if (refused)
+            QVERIFY(got.isNull());
+        else
+            QCOMPARE(got.size(), QImage::fromData(bmp).size());
+    }
+
     void frameSizesAreChecked()
     {
         QByteArray out;
