@@ -12,6 +12,7 @@ constexpr int kMaxPushFramesPerCall = 64;
 constexpr int kPushBufferLimit = 10485760;
 constexpr int kPushAgeMs = 60;
 constexpr int kPushHoldLimit = 2048;
+constexpr int kPushSliceSize = kPushBufferLimit / 2;
 constexpr int kLogQueryHead = 21;
 
 const QStringList &pushCommands()
@@ -52,6 +53,14 @@ bool readLogTotal(const QByteArray &head, qint64 &total)
 
 bool VXDeviceConnectorPrivate::dispatchUpStreamData(const QByteArray &bytes, bool stream)
 {
+    // A backlog gathered while a reply was awaited can be far larger than the buffer's limit:
+    // taken in slices, the buffer stays near its limit instead of doubling towards overflow,
+    // and each frame taken off it copies only the slice's rest.
+    if (bytes.size() > kPushSliceSize) {
+        for (int at = 0; at < bytes.size(); at += kPushSliceSize)
+            dispatchUpStreamData(bytes.mid(at, kPushSliceSize), stream);
+        return true;
+    }
     bool duplicate = false;
     if (bytes.isEmpty()) {
         if (m_pushBuffer.isEmpty()) {

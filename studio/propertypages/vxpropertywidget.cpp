@@ -705,8 +705,11 @@ void VXPropertyWidget::OnROIChanged(QString groupId, QString changedId)
 
 void VXPropertyWidget::OnImageViewClosed()
 {
-    if (qobject_cast<VXROIHost *>(sender()) == d->imageView)
-        setImageView(nullptr);
+    // A view that is going away is only let go: its edits and marks go with it.
+    if (!d->imageView || qobject_cast<VXROIHost *>(sender()) != d->imageView)
+        return;
+    disconnect(d->imageView, nullptr, this, nullptr);
+    d->imageView = nullptr;
 }
 
 void VXPropertyWidget::OnImageViewMouseClick(QPointF pt)

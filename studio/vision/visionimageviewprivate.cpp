@@ -61,6 +61,9 @@ VisionImageViewPrivate::VisionImageViewPrivate(QWidget *parent)
 VisionImageViewPrivate::~VisionImageViewPrivate()
 {
     qCDebug(lcVision) << "VisionImageViewPrivate::~VisionImageViewPrivate";
+    // The image widget outlives this body (its parent deletes it later) and still signals as it
+    // goes: nothing of that may reach members already gone.
+    disconnect(m_imageWidget, nullptr, this, nullptr);
     delete m_toolbar;
 }
 

@@ -32,6 +32,7 @@ private slots:
     void sixtyFiveFrames();
     void invalidPushFrameDropped();
     void tenMebibyteGuard();
+    void largeBacklogKeepsItsFrames();
 
 private:
     VXDeviceConnectorPrivate *c = nullptr;
@@ -161,6 +162,21 @@ void TestUpstream::tenMebibyteGuard()
     QCOMPARE(barcodes->count(), 1);
     QVERIFY(barcodes->at(0).at(0).toByteArray().size() > 10485760);
     QVERIFY(!c->dispatchUpStreamData(QByteArray(), true));
+}
+
+void TestUpstream::largeBacklogKeepsItsFrames()
+{
+    // Three 6 MiB results behind a reply come in one piece larger than the buffer's limit:
+    // every frame arrives whole, nothing is flushed as a barcode.
+    QByteArray backlog;
+    for (int i = 0; i < 3; ++i)
+        backlog += runDataPush(QByteArray(6 * 1024 * 1024, char('a' + i)));
+    QVERIFY(c->dispatchUpStreamData(backlog, true));
+    c->dispatchUpStreamData(QByteArray(), true);
+    QCOMPARE(messages->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(messages->at(i).at(0).toByteArray(), runDataPush(QByteArray(6 * 1024 * 1024, char('a' + i))));
+    QCOMPARE(barcodes->count(), 0);
 }
 
 VX_TEST_GUILESS_MAIN(TestUpstream)

@@ -122,7 +122,14 @@ ImageOperWidget::ImageOperWidget(QWidget *parent) : QWidget(parent), ui(new Form
     initialize();
 }
 
-ImageOperWidget::~ImageOperWidget() { delete ui; }
+ImageOperWidget::~ImageOperWidget()
+{
+    // The base destructor hides the window and moves the focus, and the label boxes answer
+    // with signals: none may reach this half-gone page.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+    delete ui;
+}
 
 QTabWidget *ImageOperWidget::tabWidget() const { return ui->tabWidget; }
 
