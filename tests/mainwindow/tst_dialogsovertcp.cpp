@@ -68,6 +68,9 @@ class TstDialogsOverTcp : public QObject
 {
     Q_OBJECT
 private slots:
+    // A closed statistics frame logs out on a later turn of the loop, as it does in the
+    // running studio: the loop turns before the program ends.
+    void cleanupTestCase() { QTest::qWait(300); }
     void initTestCase();
     void addDeviceThroughKit_data();
     void addDeviceThroughKit();

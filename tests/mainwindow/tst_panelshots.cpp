@@ -60,6 +60,9 @@ class TstPanelShots : public QObject
 {
     Q_OBJECT
 private slots:
+    // A closed statistics frame logs out on a later turn of the loop, as it does in the
+    // running studio: the loop turns before the program ends.
+    void cleanupTestCase() { QTest::qWait(300); }
     void initTestCase();
     void compare();
     void console();

@@ -177,23 +177,19 @@ void StatisticsEditWidget::shutdown()
     connector->disconnect(this);
     if (m_command)
         m_command->disconnect(this);
-    // A job still inside a slow connect keeps the connector until it returned. The holder
-    // belongs to the application, so a program that ends before the loop came round still
-    // frees the connector (whose destructor stops its workers).
+    // A job still inside a slow connect keeps the connector until it returned.
     auto done = m_jobDone;
-    auto *holder = new QObject(qApp);
-    connect(holder, &QObject::destroyed, [connector] { delete connector; });
-    auto *poll = new QTimer(holder);
-    connect(poll, &QTimer::timeout, holder, [connector, done, poll, holder] {
+    auto release = std::make_shared<std::function<void()>>();
+    *release = [connector, done, release] {
         if (!*done) {
-            poll->setInterval(50);
+            QTimer::singleShot(50, qApp, *release);
             return;
         }
-        poll->stop();
         connector->disconnectDevice(true);
-        holder->deleteLater();
-    });
-    poll->start(0);
+        delete connector;
+        *release = nullptr;
+    };
+    QTimer::singleShot(0, qApp, *release);
 }
 
 void StatisticsEditWidget::initView()

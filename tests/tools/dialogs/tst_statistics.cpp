@@ -87,6 +87,9 @@ class TstStatistics : public QObject
     Q_OBJECT
 
 private slots:
+    // A closed statistics frame logs out on a later turn of the loop, as it does in the
+    // running studio: the loop turns before the program ends.
+    void cleanupTestCase() { QTest::qWait(300); }
     void cleanup()
     {
         VXSettings::instance()->setValue("Statistics", QString(), "Pwd");
