@@ -269,6 +269,9 @@ void TstDialogsOverTcp::statisticsModeOnAddedDevice()
     QCOMPARE(home->pendingMode(), 0);
     QTest::mouseClick(edit->findChild<QAbstractButton *>("Id_Btn_MainPage"), Qt::LeftButton);
     QTRY_COMPARE(frame.getCurPanelId(), MainFramePanel_Home);
+    // The statistics job connects on the command thread and the frame logs out on a later turn
+    // of the loop; the kit's table is touched only once both are through.
+    QTest::qWait(500);
     forgetAddress(QStringLiteral("127.0.0.1"));
 }
 
