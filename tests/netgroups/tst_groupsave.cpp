@@ -252,6 +252,13 @@ void TstGroupSave::duplicateReaderFails()
 // An answer after its save ended marks nothing saved: the edit made since stays unsaved.
 void TstGroupSave::lateAnswerAfterAFailedSave()
 {
+    // Answers still on their way from the cases before would count for this save: they are
+    // let through first (the kit is quiet for 200 ms).
+    {
+        QSignalSpy earlier(VXDeviceKit::Instance(), &VXDeviceKit::deviceNetworkGroup);
+        while (earlier.wait(200)) {
+        }
+    }
     QVERIFY(m_fake.control("silent " + kS2.toLatin1()));
     groupEditWidget page;
     QVector<NetGroupAttr> list = lineA();

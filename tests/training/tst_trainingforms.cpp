@@ -467,8 +467,9 @@ private slots:
             QCOMPARE(w->comboBox()->count(), 1); // the description's own choice stays
             QCOMPARE(w->comboBox()->itemText(0), QStringLiteral("Default model"));
         }
-        setTraining("requestTimeoutMs", 30000);
+        // Every request ends on the short time-out before the long one is set again.
         QVERIFY(waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; }));
+        setTraining("requestTimeoutMs", 30000);
     }
 
     // Quitting while the server keeps the model list: the request's thread ends at quit, not
