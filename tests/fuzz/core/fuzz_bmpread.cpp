@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     const QSize declared = QImageReader(&buffer, "BMP").size();
+    // A header claiming more than the product decodes is refused whole, before any reader.
+    const auto *head = reinterpret_cast<const uchar *>(file.constData());
+    if (file.size() >= 26 && file.startsWith("BM") && qFromLittleEndian<quint32>(head + 14) >= 40
+        && qAbs(qint64(qFromLittleEndian<qint32>(head + 18))) * qAbs(qint64(qFromLittleEndian<qint32>(head + 22)))
+               > MaxDecodedPixels) {
+        if (!decodeImageFile(file).isNull())
+            std::abort();
+        return 0;
+    }
     if (file.startsWith("BM") && qAbs(qint64(declared.width()) * declared.height()) <= 16 * 1024 * 1024) {
         const QImage direct = decodeImageFile(file);
         const QImage generic = QImage::fromData(file, "BMP");
