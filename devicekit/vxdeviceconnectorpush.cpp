@@ -219,8 +219,9 @@ bool VXDeviceConnectorPrivate::logQuery()
             if (!chunk.isEmpty())
                 emit logDataReceived(chunk);
             // The announced total counts the head: once it is in, no read waits out its
-            // time-out for bytes that are not coming.
-            if (count >= total)
+            // time-out for bytes that are not coming. A head announcing no more than itself
+            // still takes the piece that follows it.
+            if (count >= total && count > kLogQueryHead)
                 break;
         }
     }
