@@ -11,7 +11,8 @@ TrainingReply TrainingReply::parse(const QByteArray &body)
     const QJsonValue status = o.value(QStringLiteral("status"));
     if (status.isDouble()) {
         const double d = status.toDouble();
-        r.status = (std::isfinite(d) && std::abs(d) < 1e9) ? int(d) : 0;
+        // Only a whole number is a status: 200.44 is no success.
+        r.status = (std::isfinite(d) && std::abs(d) < 1e9 && d == std::trunc(d)) ? int(d) : 0;
     }
     r.message = o.value(QStringLiteral("message")).toString();
     r.data = o.value(QStringLiteral("data"));
