@@ -18,6 +18,10 @@ Counter convention (each subject row of the JSON; bench/common/benchgoals.h writ
                     ratio >= goal, with 0 (or absent) when ratio <= goal
   value_ms/bound_ms an absolute figure and its bound, met when value_ms <= bound_ms
 A row without ratio or bound_ms is a baseline or an aside and is not listed.
+Unless told otherwise every program runs its benchmarks three times, interleaved in random
+order (--benchmark_repetitions=3 --benchmark_enable_random_interleaving=true), and a row's
+ratio and value are the medians over its repetitions: on a shared machine one run of the same
+work can be a third slower than the next.
 
 Exit status: non-zero only when a program crashes or writes no result (no file, no row with
 goal counters, or a benchmark that ended in an error). A missed goal is reported, not fatal.
@@ -28,6 +32,7 @@ import json
 import os
 import subprocess
 import sys
+import statistics
 import tempfile
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -74,6 +79,29 @@ def judge(row):
     return fmt(ratio), goal_text, value_text, bound_text, status
 
 
+def merged(benchmarks):
+    """One row per benchmark name: repetitions fold into their medians, in first-seen order."""
+    groups = {}
+    for b in benchmarks:
+        if b.get("run_type") == "aggregate":
+            continue
+        groups.setdefault(b.get("name", "?"), []).append(b)
+    out = []
+    for runs in groups.values():
+        failed = [b for b in runs if b.get("error_occurred")]
+        if failed:
+            out.append(failed[0])
+            continue
+        row = dict(runs[-1])
+        for field in ("ratio", "value_ms"):
+            values = [b[field] for b in runs if field in b]
+            if values:
+                row[field] = statistics.median(values)
+        row["repetitions_merged"] = len(runs)
+        out.append(row)
+    return out
+
+
 def run_one(name, command, extra, timeout, build):
     """Table rows of one program, and an error text or None."""
     # VX_BUILD_DIR tells a script which build its peers come from (the one of --bindir).
@@ -95,9 +123,8 @@ def run_one(name, command, extra, timeout, build):
         except (OSError, ValueError) as e:
             return [], "no result file (%s)" % e, log
     rows, errors = [], []
-    for b in doc.get("benchmarks", []):
-        if b.get("run_type") == "aggregate":
-            continue
+    # Interleaved repetitions come in any order; a program's rows are listed by name.
+    for b in sorted(merged(doc.get("benchmarks", [])), key=lambda b: b.get("name", "?")):
         if b.get("error_occurred"):
             errors.append("%s: %s" % (b.get("name"), b.get("error_message", "error")))
             rows.append((name, b.get("name", "?"), "-", "-", "-", "-", "error"))
@@ -130,6 +157,10 @@ def main():
             return 2
     if not any(f.startswith("--benchmark_min_time") for f in extra):
         extra.append("--benchmark_min_time=0.2")
+    if not any(f.startswith("--benchmark_repetitions") for f in extra):
+        extra.append("--benchmark_repetitions=3")
+    if not any(f.startswith("--benchmark_enable_random_interleaving") for f in extra):
+        extra.append("--benchmark_enable_random_interleaving=true")
     chosen = programs(args.bindir)
     if args.names:
         known = {n for n, _ in chosen}

@@ -32,13 +32,26 @@ STUBS = {
                         {"name": "BM_Late", "run_type": "iteration", "ratio": 1.0, "goal": 2.0,
                          "value_ms": 120.0, "bound_ms": 100.0},
                         {"name": "BM_Shown", "run_type": "iteration", "ratio": 0.3}]),
+    # Three repetitions each: the median decides, whatever the last one says.
+    "bench_repeated": (0, [{"name": "BM_Steady", "run_type": "iteration", "ratio": 2.0, "goal": 3.0,
+                            "value_ms": 95.0, "bound_ms": 100.0},
+                           {"name": "BM_Slow", "run_type": "iteration", "ratio": 3.6, "goal": 3.0},
+                           {"name": "BM_Steady", "run_type": "iteration", "ratio": 2.5, "goal": 3.0,
+                            "value_ms": 90.0, "bound_ms": 100.0},
+                           {"name": "BM_Slow", "run_type": "iteration", "ratio": 2.0, "goal": 3.0},
+                           {"name": "BM_Steady", "run_type": "iteration", "ratio": 3.5, "goal": 3.0,
+                            "value_ms": 120.0, "bound_ms": 100.0},
+                           {"name": "BM_Slow", "run_type": "iteration", "ratio": 3.5, "goal": 3.0},
+                           {"name": "BM_Steady_median", "run_type": "aggregate", "ratio": 9.0,
+                            "goal": 3.0}]),
 }
 
 FAILED = (("bench_crash", "exit status 3"), ("bench_nofile", "no result file"),
           ("bench_nogoal", "no row with goal counters"), ("bench_error", "BM_X: no fake reader"))
 # The program lists the tests hand to the runner, one runner each.
 RUNS = [(name,) for name, _ in FAILED] + [
-    ("bench_lower", "bench_higher", "bench_bound"), ("bench_lower", "bench_crash"), ("bench_missing",)]
+    ("bench_lower", "bench_higher", "bench_bound"), ("bench_lower", "bench_crash"), ("bench_missing",),
+    ("bench_repeated",)]
 
 
 class RunnerVerdicts(unittest.TestCase):
@@ -49,13 +62,14 @@ class RunnerVerdicts(unittest.TestCase):
         for name, (status, rows) in STUBS.items():
             path = os.path.join(cls.dir.name, name)
             with open(path, "w") as fh:
-                fh.write("#!/bin/sh\nout= fmt= extra=\n")
+                fh.write("#!/bin/sh\nout= fmt= extra= reps=\n")
                 fh.write("for a in \"$@\"; do case \"$a\" in\n"
                          "  --benchmark_out=*) out=${a#--benchmark_out=} ;;\n"
                          "  --benchmark_out_format=json) fmt=1 ;;\n"
                          "  --extra=1) extra=1 ;;\n"
+                         "  --benchmark_repetitions=3) reps=1 ;;\n"
                          "esac; done\n")
-                fh.write("[ -n \"$fmt\" ] && [ -n \"$extra\" ] || { echo 'flags missing' >&2; exit 99; }\n")
+                fh.write("[ -n \"$fmt\" ] && [ -n \"$extra\" ] && [ -n \"$reps\" ] || { echo 'flags missing' >&2; exit 99; }\n")
                 # The build above --bindir reaches the programs, for the peers they start.
                 build = os.path.dirname(os.path.dirname(os.path.abspath(cls.dir.name)))
                 fh.write("[ \"$VX_BUILD_DIR\" = %s ] || { echo 'no build' >&2; exit 98; }\n" % shlex.quote(build))
@@ -82,6 +96,7 @@ class RunnerVerdicts(unittest.TestCase):
         p = subprocess.run([sys.executable, RUN, "--bindir", bindir, "--no-build", "--extra=1"] + list(names),
                            capture_output=True, text=True, timeout=60)
         rows = {}
+        rows["lines"] = p.stdout.splitlines()
         if p.returncode != 2:
             rows["load"] = [line for line in p.stdout.splitlines() if line.startswith("load average")]
         for line in p.stdout.splitlines():
@@ -114,6 +129,14 @@ class RunnerVerdicts(unittest.TestCase):
         code, rows = self.outcome("bench_lower", "bench_crash")
         self.assertEqual(code, 1)
         self.assertIn(("bench_lower", "BM_Met"), rows)
+
+    def test_repetitions_fold_into_their_median(self):
+        code, rows = self.outcome("bench_repeated")
+        self.assertEqual(code, 0)
+        self.assertRegex(rows[("bench_repeated", "BM_Steady")], r"\b2\.5\b.*\b95 ms\b.*met$")
+        self.assertRegex(rows[("bench_repeated", "BM_Slow")], r"\b3\.5\b.*MISSED$")
+        listed = [line for line in rows["lines"] if line.startswith("bench_repeated")]
+        self.assertEqual(len(listed), 2, "one row per benchmark, aggregates left out")
 
     def test_unknown_name(self):
         code, _ = self.outcome("bench_missing")

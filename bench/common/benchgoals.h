@@ -10,9 +10,12 @@
 // A goal either names a baseline benchmark of the same program (the ratio is computed here,
 // whatever order the two ran in) or reads a ratio the subject measured itself against an
 // in-run reference (a link floor, a raw socket round beside each round).
+// With --benchmark_repetitions each repetition of a subject is its own row, set against the
+// median of the baseline's repetitions; bench/run.py takes the median of those rows.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -79,8 +82,10 @@ public:
     {
         m_groups.push_back(runs);
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_last[key(run)] = run;
+                m_all[key(run)].push_back(run);
+            }
     }
     void Finalize() override
     {
@@ -136,11 +141,8 @@ private:
         if (g.baseline.empty()) {
             if (measure(run, g.measure, subject))
                 run.counters["ratio"] = subject;
-        } else {
-            const auto it = m_last.find(g.baseline);
-            if (it != m_last.end() && measure(run, g.measure, subject) && measure(it->second, g.measure, base)
-                && base != 0)
-                run.counters["ratio"] = subject / base;
+        } else if (medianOf(g.baseline, g.measure, base) && measure(run, g.measure, subject) && base != 0) {
+            run.counters["ratio"] = subject / base;
         }
         if (g.goal > 0) {
             run.counters["goal"] = g.goal;
@@ -153,9 +155,31 @@ private:
         }
     }
 
+    // A baseline's repetitions ran at other moments than the subject's: their median is the
+    // figure that one slow or fast moment does not move.
+    bool medianOf(const std::string &name, const std::string &what, double &out) const
+    {
+        const auto it = m_all.find(name);
+        if (it == m_all.end())
+            return false;
+        std::vector<double> values;
+        for (const Run &run : it->second) {
+            double v = 0;
+            if (measure(run, what, v))
+                values.push_back(v);
+        }
+        if (values.empty())
+            return false;
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        out = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        return true;
+    }
+
     std::vector<Goal> m_goals;
     std::vector<std::vector<Run>> m_groups;
     std::map<std::string, Run> m_last;
+    std::map<std::string, std::vector<Run>> m_all;
     benchmark::JSONReporter m_json;
 };
 

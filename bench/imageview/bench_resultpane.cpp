@@ -192,7 +192,8 @@ BENCHMARK(BM_PaneBatch)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_PlainTableBatch)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PaneLongCells)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_PlainTableLongCells)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_KeptRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Memory once: a second round would find the first round's pages still mapped.
+BENCHMARK(BM_KeptRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 int main(int argc, char **argv)
 {
