@@ -121,7 +121,13 @@ void VXDeviceConnectorPrivate::stopThread(int waitMs)
     }
     if (QThread::isRunning()) {
         quit();
-        wait(waitMs);
+        // The thread uses the adaptor and the buffers until it ends: whoever goes on (a
+        // destructor, a takeover) must not touch them before that. Every loop of the thread
+        // looks at m_running between reads of at most a few hundred milliseconds.
+        if (!wait(waitMs)) {
+            VXKIT_WARN() << "connection thread still busy after" << waitMs << "ms; waiting for it";
+            wait();
+        }
     }
     (void)m_runEnded.load(std::memory_order_acquire);
 }

@@ -190,7 +190,8 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
         // Large uploads go in 10240-byte chunks with a pause between them so the device
         // keeps up; a frame of one chunk goes without a pause.
         int written = 0;
-        while (written < frame.size()) {
+        // A closing connection stops an upload between chunks (the frame fails).
+        while (written < frame.size() && m_running.load()) {
             const QByteArray chunk = frame.mid(written, kChunkSize);
             if (chunk.isEmpty() || !m_adaptor->write(chunk))
                 break;

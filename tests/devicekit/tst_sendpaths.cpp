@@ -3,6 +3,8 @@
 #include "vxtestregistry.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -23,6 +25,7 @@ private slots:
     void pushAroundReply();
     void splitReplyHeader();
     void lengthFrameInChunks();
+    void closingStopsAnUpload();
     void readEmptyLimit_data();
     void readEmptyLimit();
     void imageCommands();
@@ -122,6 +125,27 @@ void TestSendPaths::lengthFrameInChunks()
     QCOMPARE(one.size(), 10240);
     t.restart();
     QCOMPARE(m_connector->sendBinaryMessage(one, reply, 5000), 0);
+}
+
+void TestSendPaths::closingStopsAnUpload()
+{
+    // A 1 MB value goes out in 10240-byte chunks 25 ms apart, about 2.5 s in all. Closing the
+    // connection while it goes stops it between chunks: the reader never gets the whole frame,
+    // and the connector is gone only once its thread has let go of the buffers.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    auto *connector = new VXDeviceConnectorPrivate;
+    QVERIFY(connector->connectToDevice("127.0.0.1", server.serverPort(), false));
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket *reader = server.nextPendingConnection();
+    const QByteArray frame = lengthCommand("#PRESTR" + QByteArray(1 << 20, 'v'));
+    connector->sendBinaryMessage(frame, [](const QString &, int, const QByteArray &, QObject *) {}, this, 10000);
+    qint64 received = 0;
+    QTRY_VERIFY((received += reader->readAll().size()) >= 3 * 10240);
+    delete connector;
+    QTRY_COMPARE(reader->state(), QAbstractSocket::UnconnectedState);
+    received += reader->readAll().size();
+    QVERIFY2(received < frame.size(), qPrintable(QString::number(received)));
 }
 
 void TestSendPaths::readEmptyLimit_data()
