@@ -213,89 +213,86 @@ void BM_Operation(benchmark::State &state, Op op, std::string format)
 {
     const std::string image = (g_root / ("big." + format)).string();
     const std::string out = (g_root / "out").string();
-    int32_t counter = 0;
-    for (auto _ : state) {
-        counter = 0;
-        if (runOperation(op, image, out, counter) != 0)
-            state.SkipWithError("operation failed");
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_OperationBaseline(benchmark::State &state, Op op, std::string format)
-{
-    const std::string image = (g_root / ("big." + format)).string();
-    const std::string out = (g_root / "out" / ("direct." + format)).string();
-    for (auto _ : state) {
-        const cv::Mat src = cv::imread(image, cv::IMREAD_COLOR);
-        cv::Mat dst;
-        directTransform(op, src, dst);
-        cv::imwrite(out, dst);
-    }
+    const std::string direct = (g_root / "out" / ("direct." + format)).string();
+    bool failed = false;
+    vxbench::pairedRounds(
+        state,
+        [&] {
+            int32_t counter = 0;
+            failed = failed || runOperation(op, image, out, counter) != 0;
+        },
+        [&] {
+            const cv::Mat src = cv::imread(image, cv::IMREAD_COLOR);
+            cv::Mat dst;
+            directTransform(op, src, dst);
+            cv::imwrite(direct, dst);
+        });
+    if (failed)
+        state.SkipWithError("operation failed");
     state.SetItemsProcessed(state.iterations());
 }
 
 // ---- generators and in-memory transforms --------------------------------------------
 
-void BM_Generator(benchmark::State &state, int kind)
+// The baseline's noise: the same OpenCV calls written out.
+void directNoise(const cv::Mat &source, int kind)
 {
-    const cv::Mat source = scene(1920, 1080);
-    for (auto _ : state) {
-        cv::Mat image = source.clone();
-        addNoise(image, kind, { 20, 50, 0.5, 0.05 });
-        benchmark::DoNotOptimize(image.data);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_GeneratorBaseline(benchmark::State &state, int kind)
-{
-    const cv::Mat source = scene(1920, 1080);
-    for (auto _ : state) {
-        cv::Mat image = source.clone();
-        if (kind == 0) {
-            cv::Mat noise(image.size(), CV_32FC3), sum;
-            cv::randn(noise, cv::Scalar::all(0), cv::Scalar(20, 20, 20, 0));
-            image.convertTo(sum, CV_32F);
-            sum += noise;
-            sum.convertTo(image, CV_8U);
-        } else if (kind == 1) {
-            cv::Mat noise(image.size(), image.type()), sum;
-            cv::randu(noise, cv::Scalar::all(0), cv::Scalar(50, 50, 50, 0));
-            image.convertTo(sum, CV_16S);
-            cv::add(sum, noise, sum, cv::noArray(), CV_16S);
-            cv::normalize(sum, sum, 0, 255, cv::NORM_MINMAX);
-            sum.convertTo(image, CV_8U);
-        } else if (kind == 2) {
-            // One distribution object per channel value visited.
-            std::random_device device;
-            std::mt19937 engine(device());
-            cv::Mat out = image.clone();
-            for (int y = 0; y < image.rows; ++y) {
-                const uchar *in = image.ptr<uchar>(y);
-                uchar *o = out.ptr<uchar>(y);
-                for (int i = 0; i < image.cols * 3; ++i) {
-                    const float lambda = static_cast<float>(in[i] * 0.5);
-                    long long k = 0;
-                    if (lambda > 0)
-                        k = std::poisson_distribution<long long>(lambda)(engine);
-                    o[i] = cv::saturate_cast<uchar>(static_cast<float>(k / 0.5));
-                }
+    cv::Mat image = source.clone();
+    if (kind == 0) {
+        cv::Mat noise(image.size(), CV_32FC3), sum;
+        cv::randn(noise, cv::Scalar::all(0), cv::Scalar(20, 20, 20, 0));
+        image.convertTo(sum, CV_32F);
+        sum += noise;
+        sum.convertTo(image, CV_8U);
+    } else if (kind == 1) {
+        cv::Mat noise(image.size(), image.type()), sum;
+        cv::randu(noise, cv::Scalar::all(0), cv::Scalar(50, 50, 50, 0));
+        image.convertTo(sum, CV_16S);
+        cv::add(sum, noise, sum, cv::noArray(), CV_16S);
+        cv::normalize(sum, sum, 0, 255, cv::NORM_MINMAX);
+        sum.convertTo(image, CV_8U);
+    } else if (kind == 2) {
+        // One distribution object per channel value visited.
+        std::random_device device;
+        std::mt19937 engine(device());
+        cv::Mat out = image.clone();
+        for (int y = 0; y < image.rows; ++y) {
+            const uchar *in = image.ptr<uchar>(y);
+            uchar *o = out.ptr<uchar>(y);
+            for (int i = 0; i < image.cols * 3; ++i) {
+                const float lambda = static_cast<float>(in[i] * 0.5);
+                long long k = 0;
+                if (lambda > 0)
+                    k = std::poisson_distribution<long long>(lambda)(engine);
+                o[i] = cv::saturate_cast<uchar>(static_cast<float>(k / 0.5));
             }
-            image = out;
-        } else {
-            for (int y = 0; y < image.rows; ++y) {
-                cv::Vec3b *row = image.ptr<cv::Vec3b>(y);
-                for (int x = 0; x < image.cols; ++x) {
-                    if (0.05 > (std::rand() & 0x7FFF) / 32767.0) {
-                        const uchar v = (std::rand() % 2) ? 255 : 0;
-                        row[x] = cv::Vec3b(v, v, v);
-                    }
+        }
+        image = out;
+    } else {
+        for (int y = 0; y < image.rows; ++y) {
+            cv::Vec3b *row = image.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < image.cols; ++x) {
+                if (0.05 > (std::rand() & 0x7FFF) / 32767.0) {
+                    const uchar v = (std::rand() % 2) ? 255 : 0;
+                    row[x] = cv::Vec3b(v, v, v);
                 }
             }
         }
-        benchmark::DoNotOptimize(image.data);
     }
+    benchmark::DoNotOptimize(image.data);
+}
+
+void BM_Generator(benchmark::State &state, int kind)
+{
+    const cv::Mat source = scene(1920, 1080);
+    vxbench::pairedRounds(
+        state,
+        [&] {
+            cv::Mat image = source.clone();
+            addNoise(image, kind, { 20, 50, 0.5, 0.05 });
+            benchmark::DoNotOptimize(image.data);
+        },
+        [&] { directNoise(source, kind); });
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -319,20 +316,23 @@ void libraryTransform(Op op, const cv::Mat &src, cv::Mat &dst)
     }
 }
 
-void BM_Transform(benchmark::State &state, Op op, int width, int height, bool single, bool direct)
+void BM_Transform(benchmark::State &state, Op op, int width, int height, bool single)
 {
     const int threads = cv::getNumThreads();
     if (single)
         cv::setNumThreads(1);
     const cv::Mat src = scene(width, height);
-    cv::Mat dst;
-    for (auto _ : state) {
-        if (direct)
-            directTransform(op, src, dst);
-        else
+    cv::Mat dst, direct;
+    vxbench::pairedRounds(
+        state,
+        [&] {
             libraryTransform(op, src, dst);
-        benchmark::DoNotOptimize(dst.data);
-    }
+            benchmark::DoNotOptimize(dst.data);
+        },
+        [&] {
+            directTransform(op, src, direct);
+            benchmark::DoNotOptimize(direct.data);
+        });
     state.SetItemsProcessed(state.iterations());
     state.counters["threads"] = cv::getNumThreads();
     if (single)
@@ -348,6 +348,8 @@ void BM_Folder(benchmark::State &state, Op op)
         paths.push_back(p.c_str());
     const std::string out = (g_root / "folder-out").string();
     fs::create_directories(out);
+    const fs::path directOut = g_root / "folder-direct";
+    fs::create_directories(directOut);
     AugConfig config {};
     config.outputRoot = out.c_str();
     config.taskKind = 1;
@@ -361,29 +363,26 @@ void BM_Folder(benchmark::State &state, Op op)
     config.brightness = { 15, 15, 1, 1 };
     config.contrast = { 1.2, 1.2, 1, 1 };
     config.noise = { 0, 10, 0, 1 };
+    bool failed = false;
     QuietStdout quiet;
-    for (auto _ : state) {
-        int32_t counter = 0;
-        if (g_lib.folder(paths.data(), int32_t(paths.size()), &config, &counter) != 0)
-            state.SkipWithError("run failed");
-    }
+    vxbench::pairedRounds(
+        state,
+        [&] {
+            int32_t counter = 0;
+            failed = failed || g_lib.folder(paths.data(), int32_t(paths.size()), &config, &counter) != 0;
+        },
+        [&] {
+            int n = 0;
+            for (const std::string &p : g_folderImages) {
+                const cv::Mat src = cv::imread(p, cv::IMREAD_COLOR);
+                cv::Mat dst;
+                directTransform(op, src, dst);
+                cv::imwrite((directOut / ("copy-" + std::to_string(n++) + ".png")).string(), dst);
+            }
+        });
+    if (failed)
+        state.SkipWithError("run failed");
     state.SetItemsProcessed(state.iterations() * int64_t(paths.size()));
-}
-
-void BM_FolderBaseline(benchmark::State &state, Op op)
-{
-    const fs::path out = g_root / "folder-direct";
-    fs::create_directories(out);
-    for (auto _ : state) {
-        int n = 0;
-        for (const std::string &p : g_folderImages) {
-            const cv::Mat src = cv::imread(p, cv::IMREAD_COLOR);
-            cv::Mat dst;
-            directTransform(op, src, dst);
-            cv::imwrite((out / ("copy-" + std::to_string(n++) + ".png")).string(), dst);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(g_folderImages.size()));
 }
 
 } // namespace
@@ -426,65 +425,48 @@ int main(int argc, char **argv)
         "GaussianNoise 234/s.\n",
         cv::getNumThreads());
 
-    // Each subject at most 1.1 times its direct form; the single-thread transforms also at
-    // least the published rates (an absolute bound per image).
+    // Each subject at most 1.1 times its direct form, the two timed in turn in one benchmark;
+    // the single-thread transforms also at least the published rates (an absolute bound per
+    // image).
     std::vector<vxbench::Goal> goals;
-    const auto addGoal = [&goals](const std::string &name, double publishedPerSecond = 0) {
-        vxbench::Goal g{name, name + "/Baseline", vxbench::Time, 1.1};
+    const auto add = [&goals](const std::string &name, benchmark::internal::Benchmark *b,
+                         double publishedPerSecond = 0) {
+        b->UseManualTime()->Unit(benchmark::kMillisecond);
+        vxbench::Goal g{name, "", "ratio", 1.1};
         if (publishedPerSecond > 0)
             g.boundMs = 1000.0 / publishedPerSecond;
         goals.push_back(g);
+        return b;
     };
     const char *names[]
         = { "translation", "rotation", "perspective", "brightness", "contrast", "noise" };
     for (int op = Translation; op <= Noise; ++op) {
         for (const char *format : { "png", "jpg" }) {
             const std::string name = std::string("Operation/") + names[op] + "/" + format;
-            addGoal(name);
+            auto *b = add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format)));
             // Noise draws its kind per image: 16 images give both sides the four kinds
             // about equally often (the baseline exactly), where one or two would be luck.
-            const int images = op == Noise ? 16 : 0;
-            auto *subject = benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format))
-                                ->Unit(benchmark::kMillisecond);
-            auto *baseline = benchmark::RegisterBenchmark(
-                (name + "/Baseline").c_str(), BM_OperationBaseline, Op(op), std::string(format))
-                                 ->Unit(benchmark::kMillisecond);
-            if (images) {
-                subject->Iterations(images);
-                baseline->Iterations(images);
-            }
+            if (op == Noise)
+                b->Iterations(16);
         }
     }
     const char *generators[] = { "gaussian", "uniform", "poisson", "saltandpepper" };
     for (int kind = 0; kind < 4; ++kind) {
         const std::string name = std::string("Generator/") + generators[kind];
-        addGoal(name);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Generator, kind)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_GeneratorBaseline, kind)
-            ->Unit(benchmark::kMillisecond);
+        add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Generator, kind));
     }
     for (Op op : { Translation, Rotation, Perspective }) {
         const std::string name = std::string("Transform/") + names[op] + "/1920x1080";
-        addGoal(name);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 1920, 1080, false, false);
-        benchmark::RegisterBenchmark(
-            (name + "/Baseline").c_str(), BM_Transform, op, 1920, 1080, false, true);
+        add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 1920, 1080, false));
     }
     for (Op op : { Rotation, Perspective, Noise }) {
         const std::string name = std::string("SingleThread/") + names[op] + "/500x375";
-        addGoal(name, op == Rotation ? 3066 : op == Perspective ? 1222 : 234);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 500, 375, true, false);
-        benchmark::RegisterBenchmark(
-            (name + "/Baseline").c_str(), BM_Transform, op, 500, 375, true, true);
+        add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 500, 375, true),
+            op == Rotation ? 3066 : op == Perspective ? 1222 : 234);
     }
     for (int op = Translation; op <= Noise; ++op) {
         const std::string name = std::string("Folder100/") + names[op];
-        addGoal(name);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Folder, Op(op))
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/Baseline").c_str(), BM_FolderBaseline, Op(op))
-            ->Unit(benchmark::kMillisecond);
+        add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Folder, Op(op)));
     }
 
     const int code = vxbench::run(argc, argv, goals);

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -199,6 +200,42 @@ private:
 };
 
 } // namespace detail
+
+// Subject and baseline in turn, each timed in every round and the order swapped from one
+// round to the next, so that a slow moment of the machine falls on both sides alike: on a
+// shared machine separate runs of the same work differ by a third. Use with UseManualTime():
+// the iteration time is the subject's, the counter "ratio" is the subject's time over the
+// baseline's, summed over all rounds, and "baseline_ms" the baseline's mean.
+template <typename Subject, typename Baseline>
+void pairedRounds(benchmark::State &state, Subject &&subject, Baseline &&baseline)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto &fn) {
+        const auto start = Clock::now();
+        fn();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double subjectS = 0, baselineS = 0;
+    bool subjectFirst = true;
+    for (auto _ : state) {
+        double s = 0, b = 0;
+        if (subjectFirst) {
+            s = timed(subject);
+            b = timed(baseline);
+        } else {
+            b = timed(baseline);
+            s = timed(subject);
+        }
+        subjectFirst = !subjectFirst;
+        subjectS += s;
+        baselineS += b;
+        state.SetIterationTime(s);
+    }
+    if (baselineS > 0)
+        state.counters["ratio"] = subjectS / baselineS;
+    if (state.iterations() > 0)
+        state.counters["baseline_ms"] = baselineS * 1e3 / double(state.iterations());
+}
 
 // Initialize, run every selected benchmark, write the JSON with goal counters to
 // --benchmark_out (when given) and print a line per goal. Returns the program's exit code.
