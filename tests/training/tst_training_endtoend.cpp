@@ -11,6 +11,7 @@
 #include "../barcode/barcodetest.h"
 #include "../barcode/modalanswers.h"
 #include "../barcode/studiopath.h"
+#include "../vision/modelpickanswer.h"
 #include "annotationtest.h"
 #include "augmentationtest.h"
 #include "dialogstest.h"
@@ -423,23 +424,10 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     QVERIFY(control && control->modifyButton());
     // A model of the camera picked first, with a double click in its list.
     {
-        ModalAnswers answers({[](QWidget *d) {
-            auto *manager = qobject_cast<ResourceManageDlg *>(d);
-            if (!manager) {
-                d->close();
-                return;
-            }
-            auto *poll = new QTimer(manager);
-            poll->setInterval(20);
-            QObject::connect(poll, &QTimer::timeout, manager, [manager, poll] {
-                if (manager->modelList()->count() == 0)
-                    return;
-                poll->stop();
-                QListWidget *list = manager->modelList();
-                QTest::mouseDClick(list->itemWidget(list->item(list->count() - 1)), Qt::LeftButton);
-            });
-            poll->start();
-        }});
+        ModalAnswers answers({visiontest::pickModelAnswer([](ResourceManageDlg *manager) -> QWidget * {
+            QListWidget *list = manager->modelList();
+            return list->count() ? list->itemWidget(list->item(list->count() - 1)) : nullptr;
+        })});
         control->widget()->findChild<PushButtonEx *>("btnSelectModel")->click();
         QCOMPARE(answers.seen, QStringList{"ResourceManageDlg"});
     }

@@ -2,6 +2,7 @@
 // back by both), the "temp.json" split, the buttons it offers, its value, and the OCR
 // template cycle against the fake camera over loopback TCP with a test annotation hook.
 #include "../barcode/modalanswers.h"
+#include "../vision/modelpickanswer.h"
 #include "devicecontrolstest.h"
 #include "lineeditex.h"
 #include "ocrannotationhook.h"
@@ -307,22 +308,10 @@ open("temp.json", "wb").write(t)
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
         auto *select = c->widget()->findChild<PushButtonEx *>("btnSelectModel");
         QVERIFY(select);
-        const ModalAnswers::Answer pickFirst = [](QWidget *dlg) {
-            auto *manager = qobject_cast<ResourceManageDlg *>(dlg);
-            if (!manager) {
-                dlg->close();
-                return;
-            }
-            auto *poll = new QTimer(manager);
-            poll->setInterval(20);
-            QObject::connect(poll, &QTimer::timeout, manager, [manager, poll] {
-                if (manager->modelList()->count() == 0)
-                    return;
-                poll->stop();
-                QTest::mouseDClick(manager->modelList()->itemWidget(manager->modelList()->item(0)), Qt::LeftButton);
-            });
-            poll->start();
-        };
+        const ModalAnswers::Answer pickFirst = visiontest::pickModelAnswer([](ResourceManageDlg *manager) {
+            QListWidget *list = manager->modelList();
+            return list->count() ? list->itemWidget(list->item(0)) : nullptr;
+        });
         {
             ModalAnswers answers({pickFirst});
             select->click();

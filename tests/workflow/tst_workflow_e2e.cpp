@@ -11,6 +11,7 @@
 #include "../barcode/configlibtest.h"
 #include "../barcode/modalanswers.h"
 #include "../barcode/studiopath.h"
+#include "../vision/modelpickanswer.h"
 #include "addbranchnodedlg.h"
 #include "comboboxex.h"
 #include "compareopeditdlg.h"
@@ -383,27 +384,15 @@ private slots:
         auto *model = qobject_cast<VXZqKitModel *>(panel->propertyWidget()->findControl("char*-user_templates%80"));
         QVERIFY(model && model->modifyButton());
         {
-            ModalAnswers answers({[](QWidget *d) {
-                auto *manager = qobject_cast<ResourceManageDlg *>(d);
-                if (!manager) {
-                    d->close();
-                    return;
-                }
-                // Once the camera's groups are listed: the OCR templates group, then its model.
-                auto *poll = new QTimer(manager);
-                poll->setInterval(20);
-                QObject::connect(poll, &QTimer::timeout, manager, [manager, poll] {
-                    if (manager->groupList()->count() == 0)
-                        return;
-                    if (QWidget *tile = manager->modelList()->findChild<QWidget *>("mdl0003")) {
-                        poll->stop();
-                        QTest::mouseDClick(tile, Qt::LeftButton);
-                        return;
-                    }
-                    manager->selectGroup("mgrp0002");
-                });
-                poll->start();
-            }});
+            // Once the camera's groups are listed: the OCR templates group, then its model.
+            ModalAnswers answers({visiontest::pickModelAnswer([](ResourceManageDlg *manager) -> QWidget * {
+                if (manager->groupList()->count() == 0)
+                    return nullptr;
+                if (QWidget *tile = manager->modelList()->findChild<QWidget *>("mdl0003"))
+                    return tile;
+                manager->selectGroup("mgrp0002");
+                return nullptr;
+            })});
             model->widget()->findChild<PushButtonEx *>("btnSelectModel")->click();
             QCOMPARE(answers.seen, QStringList{"ResourceManageDlg"});
         }
