@@ -1,7 +1,7 @@
 #include "wfimagebutton.h"
 
-#include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 
 WFImageButton::WFImageButton(const QString &normal, const QString &hover, const QString &disabled, QWidget *parent)
@@ -12,25 +12,25 @@ WFImageButton::WFImageButton(const QString &normal, const QString &hover, const 
 
 QPixmap WFImageButton::picture(const QString &path)
 {
-    // GUI thread only, as the buttons are.
-    static QHash<QString, QPixmap> pictures;
-    auto it = pictures.find(path);
-    if (it == pictures.end())
-        it = pictures.insert(path, QPixmap(path));
-    return it.value();
+    const QString key = QStringLiteral("vx.wfbutton:") + path;
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(path);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 QPixmap WFImageButton::picture(const QString &path, const QSize &size)
 {
-    static QHash<QString, QPixmap> scaled;
-    const QString key = QStringLiteral("%1|%2x%3").arg(path).arg(size.width()).arg(size.height());
-    auto it = scaled.find(key);
-    if (it == scaled.end()) {
+    const QString key = QStringLiteral("vx.wfbutton:%1|%2x%3").arg(path).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
         const QPixmap original = picture(path);
-        it = scaled.insert(key, original.isNull() ? original
-                                                  : original.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        pixmap = original.isNull() ? original : original.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, pixmap);
     }
-    return it.value();
+    return pixmap;
 }
 
 QPixmap WFImageButton::currentPicture() const

@@ -2,7 +2,7 @@
 
 // The picture button of the node rows: its normal, hover and disabled pictures drawn centred
 // at their own size on nothing, as the studio's icon-button style draws them, without a style
-// sheet of its own. A list holds hundreds of these; each picture is read once per process.
+// sheet of its own. A list holds hundreds of these; their pictures are kept in the pixmap cache.
 
 #include "studio_workflow_global.h"
 
@@ -15,8 +15,8 @@ class STUDIO_WORKFLOW_EXPORT WFImageButton : public QToolButton
 public:
     WFImageButton(const QString &normal, const QString &hover, const QString &disabled, QWidget *parent = nullptr);
 
-    // The picture of a resource path, read on first use; with a size, scaled to fit it
-    // (smoothly, keeping its shape), also once.
+    // The picture of a resource path, read on first use and kept in the pixmap cache; with a
+    // size, scaled to fit it (smoothly, keeping its shape), kept as well.
     static QPixmap picture(const QString &path);
     static QPixmap picture(const QString &path, const QSize &size);
     // The picture now shown: the disabled one, the hover one under the mouse, else the normal.

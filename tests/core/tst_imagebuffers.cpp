@@ -12,6 +12,19 @@
 
 #include <cstring>
 
+namespace {
+// The file Qt's writer makes of a picture; empty when it fails.
+QByteArray savedAs(const QImage &image, const char *format)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        out.clear();
+    return out;
+}
+} // namespace
+
 class TestImageBuffers : public QObject
 {
     Q_OBJECT
@@ -228,10 +241,8 @@ private slots:
             QImage picture(w, h, QImage::Format_RGB888);
             for (int y = 0; y < h; ++y)
                 std::memcpy(picture.scanLine(y), rgb.constData() + y * w * 3, size_t(w) * 3);
-            QByteArray expected;
-            QBuffer buffer(&expected);
-            buffer.open(QIODevice::WriteOnly);
-            QVERIFY(picture.save(&buffer, "BMP"));
+            const QByteArray expected = savedAs(picture, "BMP");
+            QVERIFY(!expected.isEmpty());
             QByteArray out("left over from an earlier frame");
             QVERIFY(yuv420ToBmp(frame, w, rows, out));
             QCOMPARE(out.size(), expected.size());
@@ -259,21 +270,14 @@ private slots:
                 picture.setPixel(x, y, qRgb(x * 30, y * 80, 255 - x * 20));
         picture.setDotsPerMeterX(1234);
         picture.setDotsPerMeterY(4321);
-        auto saved = [](const QImage &image, const char *format) {
-            QByteArray out;
-            QBuffer buffer(&out);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, format);
-            return out;
-        };
-        const QByteArray bmp = saved(picture, "BMP");
+        const QByteArray bmp = savedAs(picture, "BMP");
         files.append({"written by Qt", bmp});
         files.append({"header only", bmp.left(54)});
         QByteArray topDown = bmp;
         qToLittleEndian<qint32>(-3, reinterpret_cast<uchar *>(topDown.data()) + 22);
         files.append({"top row first", topDown});
-        files.append({"grey", saved(picture.convertToFormat(QImage::Format_Grayscale8), "BMP")});
-        files.append({"png", saved(picture, "PNG")});
+        files.append({"grey", savedAs(picture.convertToFormat(QImage::Format_Grayscale8), "BMP")});
+        files.append({"png", savedAs(picture, "PNG")});
         files.append({"not an image", QByteArray("BM not really a bitmap at all, but long enough to be read as one")});
         for (const auto &file : qAsConst(files)) {
             const QImage expected = QImage::fromData(file.second);
@@ -309,11 +313,7 @@ private slots:
         QFETCH(bool, refused);
         QImage picture(2, 2, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        QByteArray bmp;
-        QBuffer buffer(&bmp);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "BMP");
-        bmp = bmp.left(76);
+        QByteArray bmp = savedAs(picture, "BMP").left(76);
         auto *b = reinterpret_cast<uchar *>(bmp.data());
         qToLittleEndian<qint32>(width, b + 18);
         qToLittleEndian<qint32>(height, b + 22);
@@ -447,10 +447,7 @@ private slots:
         QFETCH(QString, change);
         QImage image(4, 4, QImage::Format_RGB888);
         image.fill(Qt::red);
-        QByteArray file;
-        QBuffer buffer(&file);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "BMP");
+        QByteArray file = savedAs(image, "BMP");
         uchar *p = reinterpret_cast<uchar *>(file.data());
         if (change == "height")
             qToLittleEndian<qint32>(100000, p + 22);
@@ -501,10 +498,8 @@ private slots:
         QFETCH(bool, damaged);
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(image.save(&buffer, format.toLatin1()));
+        QByteArray bytes = savedAs(image, format.toLatin1().constData());
+        QVERIFY(!bytes.isEmpty());
         if (change == "cut")
             bytes.chop(1);
         else if (change == "empty")
