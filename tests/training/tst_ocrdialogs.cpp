@@ -609,6 +609,8 @@ private slots:
             add.show();
             QVERIFY(QTest::qWaitForWindowExposed(&add));
             QTest::keyClicks(add.itemWidget()->lineEdit(), "2");
+            // The title bar names the dialog (a window title alone is not shown in it).
+            QCOMPARE(add.titleLabel()->text(), QStringLiteral("Add"));
             QVERIFY(vxtest::shootScreen(&add, "addocr"));
             QVERIFY(notOneColour(add.grab().toImage()));
             add.reject();

@@ -13,7 +13,7 @@ VXAddOCRDialog::VXAddOCRDialog(const QImage &image, QWidget *parent)
     initLayout();
     m_item = new OCRItemWidget(image, image.width(), image.height(), QString(), this);
     m_item->setCheckBoxVisible(false);
-    setWindowTitle(VXI18nUtil::translate(QStringLiteral("#IDS_Add")));
+    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_Add")));
     setMinimumSize(500, 400);
     // A name no template has: typing here must not relabel one.
     m_item->setObjectName(QStringLiteral("newImage"));
