@@ -423,9 +423,10 @@ bool SolutionEditFrame::canClose()
 
 bool SolutionEditFrame::closeAllPopupPanels()
 {
+    // The editing page under the popups holds the step pages the frame points at: it stays.
     QStringList names;
     for (int i = 0; i < m_stackedWidget->count(); ++i)
-        if (!m_stackedWidget->widget(i)->objectName().isEmpty())
+        if (m_stackedWidget->widget(i) != m_pageEdit && !m_stackedWidget->widget(i)->objectName().isEmpty())
             names << m_stackedWidget->widget(i)->objectName();
     for (const QString &name : qAsConst(names))
         closePopupPanel(name);

@@ -629,12 +629,17 @@ bool VisionEditFrame::canClose()
         toast("#IDS_ExitSolutionRunning_Tips");
         return false;
     }
-    if (!m_solutionEditor->canClose())
-        return false;
+    // Only a question: callers that keep the page (the update check, the language switch)
+    // must find it as it was.
+    return m_solutionEditor->canClose();
+}
+
+bool VisionEditFrame::close(const QVariant &param)
+{
     m_solutionEditor->closeAllPopupPanels();
     m_workflowEditing = false;
     updateToolbarState();
-    return true;
+    return IPluginWidget::close(param);
 }
 
 void VisionEditFrame::updateToolbarState()

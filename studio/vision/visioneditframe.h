@@ -48,6 +48,8 @@ public:
     bool setDevice(const QString &deviceId, const QVariant &param);
     bool canLeave() override;
     bool canClose() override;
+    bool close(const QVariant &param) override;
+    using IPluginWidget::close;
 
     void setSolutionChanged(bool changed);
     void setWorkflowEditing(bool editing);

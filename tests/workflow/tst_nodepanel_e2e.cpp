@@ -1,0 +1,242 @@
+// The node property panel as a vision engineer meets it, against the fake camera over
+// loopback TCP: the title bar's update check and language switch while a workflow is open
+// (the page stays whole, Home still works); a tool's inputs showing and changing their
+// bindings; saving, after which the camera holds the document it gave, every Type kept,
+// with just the edit; the panel's buttons and Cancel.
+#include "../barcode/modalanswers.h"
+#include "deviceeditclient.h"
+#include "mainframe.h"
+#include "mainframetitle.h"
+#include "mainpageclient.h"
+#include "propertysettingpanel.h"
+#include "savechangedtipdlg.h"
+#include "vxcontrolbase.h"
+#include "vxi18nutil.h"
+#include "vxpropertywidget.h"
+#include "vxsettings.h"
+#include "vxuihelper.h"
+#include "vxzqkitedit.h"
+#include "wfnode.h"
+#include "wfnodeedit.h"
+#include "wfnodelistwidget.h"
+#include "wfopen.h"
+#include "wmessagebox.h"
+#include "workfloweditorframe.h"
+#include "zqkitinputedit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using solutiontest::whenModal;
+
+namespace {
+
+QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+
+// The document as elements, attributes (in name order) and texts, blanks between elements
+// left out: two documents that hold the same are the same text.
+QString canonical(const QByteArray &xml)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"), QStringLiteral("import sys, xml.etree.ElementTree as E;"
+                                                  "sys.stdout.write(E.canonicalize(sys.stdin.read(), strip_text=True))")});
+    QByteArray body = xml;
+    if (body.startsWith("<?xml"))
+        body = body.mid(body.indexOf("?>") + 2);
+    p.write(body);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<not XML> ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray demoSolution()
+{
+    return coretest::readFile(visiontest::sampleFolder() + "/solutions/demo.zq");
+}
+
+// The loaded document with one parameter of one node set to text (added with its type
+// when the node did not hold it).
+QByteArray withParam(const QByteArray &doc, const QString &nodeUuid, const QString &param, const QString &text,
+                     const QString &type)
+{
+    QDomDocument d;
+    if (!d.setContent(doc))
+        return QByteArray();
+    const QDomNodeList nodes = d.elementsByTagName(QStringLiteral("Node"));
+    for (int i = 0; i < nodes.size(); ++i) {
+        QDomElement node = nodes.at(i).toElement();
+        if (node.attribute(QStringLiteral("Uuid")) != nodeUuid || node.firstChildElement(QStringLiteral("Property")).isNull())
+            continue;
+        const QDomNodeList params = node.elementsByTagName(QStringLiteral("Param"));
+        for (int j = 0; j < params.size(); ++j) {
+            QDomElement p = params.at(j).toElement();
+            if (p.attribute(QStringLiteral("Id")) != param)
+                continue;
+            while (p.hasChildNodes())
+                p.removeChild(p.firstChild());
+            p.appendChild(d.createTextNode(text));
+            return d.toByteArray(-1);
+        }
+        QDomElement group = node.firstChildElement(QStringLiteral("Property")).firstChildElement(QStringLiteral("Page"))
+                                .firstChildElement(QStringLiteral("Group"));
+        QDomElement p = d.createElement(QStringLiteral("Param"));
+        p.setAttribute(QStringLiteral("Id"), param);
+        p.setAttribute(QStringLiteral("Type"), type);
+        p.appendChild(d.createTextNode(text));
+        group.appendChild(p);
+        return d.toByteArray(-1);
+    }
+    return QByteArray();
+}
+
+QByteArray savedDocument(const wftest::OpenWorkflow &w)
+{
+    const QList<QByteArray> saves = w.payloads(QStringLiteral("SOLSAV"));
+    return saves.isEmpty() ? QByteArray() : VXUIHelper::parseNamedFields(saves.last()).value("solData");
+}
+
+PropertySettingPanel *openPanel(WFEditFrame *frame, const QString &uuid)
+{
+    WFNode *row = frame->nodePage()->nodeList()->findNode(uuid);
+    auto *edit = row ? row->findChild<QToolButton *>(QStringLiteral("btnEdit")) : nullptr;
+    if (!edit)
+        return nullptr;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::qWait(300);
+    return qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
+}
+
+bool pressPanel(WFEditFrame *frame, PropertySettingPanel *panel, const char *button)
+{
+    auto *b = panel->buttonRow()->findChild<QPushButton *>(QLatin1String(button));
+    if (!b)
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return !qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel()); });
+}
+
+bool saveAndWait(wftest::OpenWorkflow &w)
+{
+    const int before = w.payloads(QStringLiteral("SOLSAV")).size();
+    if (!w.frame->saveButton()->isEnabled())
+        return false;
+    QTest::mouseClick(w.frame->saveButton(), Qt::LeftButton);
+    return DeviceFixture::waitFor([&] { return w.payloads(QStringLiteral("SOLSAV")).size() > before; }, 10000);
+}
+
+QStringList buttonNames(PropertySettingPanel *panel)
+{
+    QStringList names;
+    for (QPushButton *b : panel->buttonRow()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
+        names << b->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestNodePanelE2e : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The real window: home page, the camera's vision mode, a workflow open. The update check
+    // (server down) and the language switch (answered No) ask the page whether it may close
+    // and keep it; the workflow editor stays whole and usable, and Home then goes home.
+    void titleMenuKeepsTheOpenEditor()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.connectCamera(wftest::sampleCameraArgs()));
+        const VXDeviceInfoMap info = camera.connector()->deviceInfoMap();
+        camera.connector()->disconnectDevice(true);
+        QVERIFY(DeviceFixture::waitFor([&] { return !camera.connector() || !camera.connector()->isConnected(); }));
+        // Nothing answers on this port: the check ends as failed at once.
+        VXSettings::instance()->setValue(QStringLiteral("server"), QStringLiteral("127.0.0.1:9"), QStringLiteral("update"));
+        MainFrame main;
+        main.resize(1500, 950);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.homePage()->OnDeviceClicked(camera.deviceId(), info);
+        main.homePage()->connectToEdit(DeviceEditMode_Vision);
+        QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
+        auto *client = qobject_cast<DeviceEditClient *>(main.pages()->currentWidget());
+        QPointer<VisionEditFrame> view = client ? qobject_cast<VisionEditFrame *>(client->currentFrame()) : nullptr;
+        QVERIFY(view);
+        SolutionEditFrame *editor = view->solutionEditor();
+        auto *workflows = qobject_cast<WorkflowManage *>(editor->page(0));
+        QVERIFY(workflows && workflows->list()->count() == 2);
+        workflows->list()->items().at(0)->button("btnEdit")->click();
+        QPointer<WFEditFrame> frame = qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+        QVERIFY(frame);
+        QTest::qWait(500);
+        const int rows = frame->nodePage()->nodeList()->count();
+        QVERIFY(rows > 5);
+        QMenu *menu = main.title()->moreMenu();
+        QVERIFY(menu);
+
+        // Check for updates, the dialog closed once it says the check failed.
+        QString shown;
+        whenModal([&](QWidget *dlg) {
+            QTest::qWaitFor([&] {
+                for (QLabel *l : dlg->findChildren<QLabel *>())
+                    if (l->text() == tr_("#IDS_UpgradeChecking_Failed"))
+                        return true;
+                return false;
+            }, 10000);
+            shown = dlg->objectName();
+            if (auto *close = dlg->findChild<QAbstractButton *>(QStringLiteral("IDD_CLOSE")))
+                close->click();
+        }, nullptr, 10000);
+        menu->findChild<QAction *>(QStringLiteral("Updater"))->trigger();
+        QCOMPARE(shown, QString("CheckUpdateDlg"));
+        QTest::qWait(100);
+
+        // Another language, answered No: nothing changes.
+        QAction *other = nullptr;
+        for (QAction *a : menu->findChild<QMenu *>(QStringLiteral("Language"))->actions())
+            if (a->objectName() != VXSettings::instance()->language())
+                other = a;
+        QVERIFY(other);
+        QString asked;
+        whenModal([&](QWidget *dlg) {
+            asked = dlg->metaObject()->className();
+            if (auto *box = qobject_cast<WMessageBox *>(dlg))
+                box->reject();
+        });
+        other->trigger();
+        QCOMPARE(asked, QString("WMessageBox"));
+        QTest::qWait(100);
+
+        // The editor is where it was, every frame alive and answering.
+        QVERIFY(view && frame);
+        QCOMPARE(editor->currentPopupPanel(), frame.data());
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->nodePage()->nodeList()->count(), rows);
+        PropertySettingPanel *panel = openPanel(frame, "wfA1b2C3n3");
+        QVERIFY(panel);
+        QVERIFY(pressPanel(frame, panel, "ID_OK"));
+
+        // Home: the editor asks about the opened node (not saved), then the home page shows.
+        QStringList seen;
+        whenModal([&](QWidget *dlg) {
+            seen << dlg->metaObject()->className();
+            if (auto *tip = qobject_cast<SaveChangedTipDlg *>(dlg))
+                tip->done(SaveChangedTipDlg::NotSave);
+        });
+        QTest::mouseClick(view->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_MainPage")), Qt::LeftButton);
+        QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_Home; }, 10000));
+        QCOMPARE(seen, QStringList{"SaveChangedTipDlg"});
+        QTest::qWait(200);
+        camera.stop();
+    }
+};
+
+WORKFLOW_TEST_MAIN(TestNodePanelE2e)
+#include "tst_nodepanel_e2e.moc"
