@@ -42,7 +42,8 @@ QDomElement VXPropertyWidget::exportElement(const VXPropertyValue &values, QDomD
             for (auto p = group->constBegin(); p != group->constEnd(); ++p) {
                 QDomElement param = doc.createElement(QStringLiteral("Param"));
                 param.setAttribute(QStringLiteral("Id"), p.key());
-                if (!p->type.isEmpty() && !isImpliedType(p->type))
+                // Every type the record has: the camera reads "int" and "float" as well.
+                if (!p->type.isEmpty())
                     param.setAttribute(QStringLiteral("Type"), p->type);
                 if (!p->flags.isEmpty())
                     param.setAttribute(QStringLiteral("Flags"), p->flags);
@@ -171,6 +172,34 @@ bool VXPropertyWidget::importJson(const QJsonObject &json, VXPropertyValue &valu
             values.insert(page.key(), groups);
     }
     return true;
+}
+
+VXPropertyValue VXPropertyWidget::withEdits(const VXPropertyValue &loaded, const VXPropertyValue &shown,
+                                            const VXPropertyValue &current)
+{
+    VXPropertyValue result = loaded;
+    for (auto page = current.constBegin(); page != current.constEnd(); ++page) {
+        for (auto group = page->constBegin(); group != page->constEnd(); ++group) {
+            const VXPropertyParams before = shown.value(page.key()).value(group.key());
+            const VXPropertyParams kept = loaded.value(page.key()).value(group.key());
+            for (const QString &id : group->uniqueKeys()) {
+                _tagVXPropertyParam record = group->value(id);
+                if (before.contains(id) && valueText(before.value(id).value) == valueText(record.value))
+                    continue;
+                if (kept.contains(id)) {
+                    const _tagVXPropertyParam old = kept.value(id);
+                    if (!old.type.isEmpty())
+                        record.type = old.type;
+                    if (record.flags.isEmpty())
+                        record.flags = old.flags;
+                }
+                VXPropertyParams &target = result[page.key()][group.key()];
+                target.remove(id);
+                target.insert(id, record);
+            }
+        }
+    }
+    return result;
 }
 
 bool VXPropertyWidget::findParamGroups(const VXPropertyValue &values, const QString &paramId,

@@ -113,6 +113,11 @@ public:
     static bool exportJson(const VXPropertyValue &values, QJsonObject &json);
     static bool exportJsonText(const VXPropertyValue &values, QString &text);
     static bool importJson(const QJsonObject &json, VXPropertyValue &values);
+    // The loaded values with what was edited since the page showed them (shown -> current):
+    // a record left alone keeps its loaded text, type and flags, and nothing the loaded set
+    // lacked is added unless it was edited; an edited record keeps the loaded type and flags.
+    static VXPropertyValue withEdits(const VXPropertyValue &loaded, const VXPropertyValue &shown,
+                                     const VXPropertyValue &current);
     static bool findParam(const VXPropertyValue &values, const QString &paramId, _tagVXPropertyParam &record,
                           const QString &groupId = QString(), const QString &pageId = QString());
     static bool setParam(VXPropertyValue &values, const QString &paramId, const _tagVXPropertyParam &record,

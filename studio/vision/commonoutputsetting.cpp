@@ -95,6 +95,8 @@ bool CommonOutputSetting::fromXml(const QString &xml)
 {
     if (!m_device || !m_device->command())
         return false;
+    m_loaded.clear();
+    m_shown.clear();
     VXPropertyValue values;
     _tagVXPropertyInfo *info = m_device->command()->loadToolPages(objectName(), &values);
     if (!info)
@@ -111,10 +113,17 @@ bool CommonOutputSetting::fromXml(const QString &xml)
         setOn(root.attribute(QStringLiteral("Enable")) == QLatin1String("1"));
     QString property;
     if (VXUIHelper::findChildElement(root, QStringLiteral("Property"), property)) {
-        if (!VXPropertyWidget::importXml(property, values) || !VXPropertyWidget::applyValues(info, values)) {
+        VXPropertyValue loaded;
+        if (!VXPropertyWidget::importXml(property, loaded) || !VXPropertyWidget::importXml(property, values)
+            || !VXPropertyWidget::applyValues(info, values)) {
             delete info;
             return false;
         }
+        preparePages(info);
+        m_property->setProperty(info, values);
+        m_loaded = loaded;
+        m_shown = m_property->values();
+        return true;
     }
     preparePages(info);
     m_property->setProperty(info, values);
@@ -129,7 +138,11 @@ void CommonOutputSetting::toXml(QString &xml)
     config.setAttribute(QStringLiteral("Enable"), m_switch->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     doc.appendChild(config);
     QString property;
-    if (VXPropertyWidget::exportXml(m_property->values(), property))
+    // What the camera's document held is written back as it came, with the edits.
+    const VXPropertyValue values = m_loaded.isEmpty()
+        ? m_property->values()
+        : VXPropertyWidget::withEdits(m_loaded, m_shown, m_property->values());
+    if (VXPropertyWidget::exportXml(values, property))
         VXUIHelper::appendXmlFragment(config, property);
     xml = doc.toString(1);
 }

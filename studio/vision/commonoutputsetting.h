@@ -4,6 +4,7 @@
 // package describes under the item's object name.
 
 #include "outputconfigitem.h"
+#include "vxpropertyvalue.h"
 
 class QLabel;
 class ToggleButton;
@@ -38,4 +39,7 @@ private:
     QLabel *m_header = nullptr;
     ToggleButton *m_switch = nullptr;
     VXPropertyWidget *m_property = nullptr;
+    // The "Property" the document held, and the values as the widget first showed them.
+    VXPropertyValue m_loaded;
+    VXPropertyValue m_shown;
 };

@@ -117,13 +117,22 @@ void PropertySettingPanel::setParam(const VXToolNode &node, _tagVXPropertyInfo *
         m_showMode->hide();
         m_property->setObjectName(node.uuid);
         m_property->setProperty(pages, values);
+        m_loaded = values;
+        m_shown = m_property->values();
     }
     createButtons(pages ? pages->buttons : QStringList());
 }
 
 void PropertySettingPanel::setImageWidget(VXROIHost *imageWidget) { m_property->setImageView(imageWidget); }
 
-VXPropertyValue PropertySettingPanel::propertyValue() const { return m_property ? m_property->values() : VXPropertyValue(); }
+VXPropertyValue PropertySettingPanel::propertyValue() const
+{
+    if (!m_property)
+        return VXPropertyValue();
+    if (m_loaded.isEmpty())
+        return m_property->values();
+    return VXPropertyWidget::withEdits(m_loaded, m_shown, m_property->values());
+}
 
 void PropertySettingPanel::createButtons(const QStringList &ids)
 {

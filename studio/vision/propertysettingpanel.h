@@ -64,4 +64,8 @@ private:
     QWidget *m_buttons = nullptr;
     QWidget *m_showMode = nullptr;
     bool m_closing = false;
+    // The node's values as handed in and as the page first showed them: what the user did
+    // not edit is given back as it came.
+    VXPropertyValue m_loaded;
+    VXPropertyValue m_shown;
 };

@@ -52,14 +52,16 @@ private slots:
         QVERIFY(VXPropertyWidget::exportXml(set, xml));
         QVERIFY(!xml.startsWith("<?xml"));
         QVERIFY(xml.contains("Type=\"JSON\""));
-        QVERIFY(!xml.contains("Type=\"int\""));
+        // Every type is written: a camera reads "int" and "double" too.
+        QVERIFY(xml.contains("Type=\"int\""));
+        QVERIFY(xml.contains("Type=\"double\""));
         QVERIFY(xml.indexOf(">1.5<") < xml.indexOf(">42<")); // newest first
         QVERIFY(!xml.contains("\"E\""));
 
         VXPropertyValue back;
         QVERIFY(VXPropertyWidget::importXml(xml, back));
         QCOMPARE(dump(back), QString("ID_Page_Setting/zqKitInputs/conditions=a<b&\"c\"[JSON|] "
-                                     "P/G/b=true[bool|] P/G/n=42[|F1] P/G/n=1.5[|]"));
+                                     "P/G/b=true[bool|] P/G/n=42[int|F1] P/G/n=1.5[double|]"));
         // Written newest first, read with the later one newest: the order turns over.
         QCOMPARE(back["P"]["G"].value("n").value.type(), QVariant::String);
 
@@ -90,6 +92,29 @@ private slots:
         QVERIFY(!VXPropertyWidget::importXml("<Property><Page>", set));
         QVERIFY(!VXPropertyWidget::importXml("<Other><Page Id='Z'><Group Id='G'><Param Id='a'/></Group></Page></Other>", set));
         QCOMPARE(dump(set), before);
+    }
+
+    // A page's values given back over what was loaded: what the user left alone keeps its
+    // loaded text, type and flags (also where the page writes it another way), an edit keeps
+    // the loaded type, and nothing the loaded set lacked appears unless it was edited.
+    void editsOverLoadedValues()
+    {
+        VXPropertyValue loaded, shown, current;
+        loaded["P"]["G"].insert("scale", rec("1.0", "float"));
+        loaded["P"]["G"].insert("exp", rec("2000", "int"));
+        loaded["P"]["G"].insert("hidden", rec("7", "int"));
+        shown["P"]["G"].insert("scale", rec(1.0));
+        shown["P"]["G"].insert("exp", rec(2000));
+        shown["P"]["G"].insert("extra", rec("0", "int"));
+        shown["P"]["G"].insert("edited", rec("0"));
+        current = shown;
+        current["P"]["G"].remove("exp");
+        current["P"]["G"].insert("exp", rec(2500, "", "F"));
+        current["P"]["G"].remove("edited");
+        current["P"]["G"].insert("edited", rec("1", "bool"));
+        QCOMPARE(dump(VXPropertyWidget::withEdits(loaded, shown, current)),
+                 QString("P/G/edited=1[bool|] P/G/exp=2500[int|F] P/G/hidden=7[int|] P/G/scale=1.0[float|]"));
+        QCOMPARE(dump(VXPropertyWidget::withEdits(loaded, shown, shown)), dump(loaded));
     }
 
     void jsonRoundTrip()
