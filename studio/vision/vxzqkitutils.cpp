@@ -224,9 +224,16 @@ _tagVXPropertyItem *VXZqKitUtils::parsePropertyItem(const VXParamMap &param)
     item->displayName = param.value(QStringLiteral("name"));
     item->controlType = inputControlType(type, param.value(QStringLiteral("type_enum")));
     item->returnType = type;
+    // The tool's description gives the start value; a switch holds "1" or "0" whatever form
+    // ("1", "0:No") the description writes it in.
+    const QString described = param.value(QStringLiteral("default_value")).trimmed();
     if (item->controlType == QLatin1String("ZqKitCheckBox")) {
-        item->defaultValue = QStringLiteral("0");
-        item->value = QStringLiteral("0");
+        const QString state = described.section(QLatin1Char(':'), 0, 0);
+        item->defaultValue = state == QLatin1String("1") ? state : QStringLiteral("0");
+        item->value = item->defaultValue;
+    } else if (!described.isEmpty()) {
+        item->defaultValue = described;
+        item->value = described;
     }
     QVariantMap extra;
     for (auto it = param.constBegin(); it != param.constEnd(); ++it)
@@ -305,7 +312,9 @@ QString VXZqKitUtils::inputControlType(const QString &type, const QString &typeE
         return QStringLiteral("ZqKitBenchMarkToggle");
     if (type == QLatin1String("zqLocatorContext"))
         return QStringLiteral("ZqKitLocatorContext");
-    if (typeEnum == QLatin1String("zqKitOutPut"))
+    // Yes/no inputs are switches: a binding menu offers them nothing to bind.
+    if (typeEnum == QLatin1String("zqKitOutPut") || typeEnum == QLatin1String("zqBool")
+        || type == QLatin1String("bool"))
         return QStringLiteral("ZqKitCheckBox");
     if (typeEnum == QLatin1String("zqKitTmpl"))
         return QStringLiteral("ZqKitTmpl");

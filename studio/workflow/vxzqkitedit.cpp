@@ -24,6 +24,16 @@ bool VXZqKitEdit::splitBinding(const QString &value, QString *id, QString *text)
     return true;
 }
 
+bool VXZqKitEdit::isBindingType(const _tagVXPropertyItem *item)
+{
+    QString type = item->returnType;
+    const QVariant inputs = item->attributes.value(QStringLiteral("zqKitInputs"));
+    if (inputs.type() == QVariant::Map && inputs.toMap().contains(QStringLiteral("type")))
+        type = inputs.toMap().value(QStringLiteral("type")).toString();
+    return type == QLatin1String("ZQ_IMAGE_INFO") || type == QLatin1String("zqLocatorContext")
+        || item->controlType == QLatin1String("ZqKitLocatorContext");
+}
+
 bool VXZqKitEdit::init(QWidget *parent)
 {
     m_container = new QWidget(parent);
@@ -50,6 +60,10 @@ bool VXZqKitEdit::init(QWidget *parent)
         if (f.value == QLatin1String("type_enum"))
             m_mode = f.text.toString();
     }
+    // A kit image or locator input whose description gives no mode binds to what the nodes
+    // above give, or to nothing: otherwise its menu would stay empty.
+    if (m_mode.isEmpty() && item && isBindingType(item))
+        m_mode = QStringLiteral("DEPENDENCY NULL");
     // The mode may come from the element as well as the attribute: the button follows the
     // one that counts.
     m_edit->setMode(m_mode);

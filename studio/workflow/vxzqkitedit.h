@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QWidget;
+struct _tagVXPropertyItem;
 #include "zqkitinputedit.h"
 
 class STUDIO_WORKFLOW_EXPORT VXZqKitEdit : public VXControlBase
@@ -33,6 +34,8 @@ public:
     static bool splitBinding(const QString &value, QString *id, QString *text);
 
 private:
+    static bool isBindingType(const _tagVXPropertyItem *item);
+
     QString m_mode;
     QPointer<ZqKitInputEdit> m_edit;
     QPointer<QWidget> m_container;

@@ -115,6 +115,37 @@ private slots:
         QVERIFY(!c->inputEdit()->lineEdit()->isEnabled());
     }
 
+    // The kit's own description gives image and locator inputs no mode: they bind to the
+    // outputs offered, or to nothing. Any other input without a mode still offers nothing.
+    void kitInputWithoutModeBinds_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("image") << "ZQ_IMAGE_INFO" << 4;
+        QTest::newRow("locator") << "zqLocatorContext" << 4;
+        QTest::newRow("number") << "int" << 0;
+    }
+    void kitInputWithoutModeBinds()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, entries);
+        _tagVXPropertyInfo *info = page(item("in", "ZqKitInputEdit"));
+        _tagVXPropertyItem *it = info->findPropertyInfo("in");
+        it->attributes.insert("zqKitInputs", QVariantMap{{"type", type}, {"type_enum", QString()}});
+        it->setElementValue("StringList", candidates());
+        it->value = it->defaultValue = QString("ZQ_INPUT_IMAGE:Camera image");
+        VXPropertyWidget w;
+        w.setProperty(info);
+        auto *c = qobject_cast<VXZqKitEdit *>(w.findControl("in"));
+        QVERIFY(c);
+        QCOMPARE(menuTexts(c->inputEdit()).size(), entries);
+        QCOMPARE(c->value().isValid(), entries > 0);
+        if (entries) {
+            QCOMPARE(menuTexts(c->inputEdit()).last(), QString("NULL=NULL"));
+            QCOMPARE(c->inputEdit()->lineEdit()->text(), QString("Camera image"));
+        }
+    }
+
     void dependencyWithoutCandidates()
     {
         VXPropertyWidget w;

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QSpinBox>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -91,7 +93,14 @@ QByteArray withParam(const QByteArray &doc, const QString &nodeUuid, const QStri
         p.setAttribute(QStringLiteral("Id"), param);
         p.setAttribute(QStringLiteral("Type"), type);
         p.appendChild(d.createTextNode(text));
-        group.appendChild(p);
+        // Parameters are written in the order of their ids.
+        QDomElement next = group.firstChildElement(QStringLiteral("Param"));
+        while (!next.isNull() && next.attribute(QStringLiteral("Id")) < param)
+            next = next.nextSiblingElement(QStringLiteral("Param"));
+        if (next.isNull())
+            group.appendChild(p);
+        else
+            group.insertBefore(p, next);
         return d.toByteArray(-1);
     }
     return QByteArray();
@@ -235,6 +244,101 @@ private slots:
         QCOMPARE(seen, QStringList{"SaveChangedTipDlg"});
         QTest::qWait(200);
         camera.stop();
+    }
+
+    // Barcode 2 reads the camera image, its result switched on by the tool's description;
+    // Blob meter 3 reads Barcode 2's result image and offers what the nodes above it give.
+    void inputsShowTheirBindingsAndOfferTheNodesAbove()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(0));
+        PropertySettingPanel *panel = openPanel(w.frame, "wfA1b2C3n3");
+        QVERIFY(panel);
+        VXPropertyWidget *pw = panel->propertyWidget();
+        auto *image = qobject_cast<VXZqKitEdit *>(pw->findControl("img"));
+        QVERIFY(image);
+        QCOMPARE(image->value().toString(), QString("ZQ_INPUT_IMAGE:") + tr_("#IDS_CameraImage"));
+        QVERIFY(!image->inputEdit()->findChild<QLineEdit *>()->text().isEmpty());
+        QCOMPARE(pw->findControl("zqKitOutPutRlst")->value().toString(), QString("1"));
+        QCOMPARE(pw->findControl("pos_correct")->value().toString(), QString("0"));
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+
+        panel = openPanel(w.frame, "wfA1b2C3n4");
+        QVERIFY(panel);
+        pw = panel->propertyWidget();
+        image = qobject_cast<VXZqKitEdit *>(pw->findControl("img"));
+        QVERIFY(image);
+        QCOMPARE(image->inputEdit()->findChild<QLineEdit *>()->text(), QString("Barcode 2.Result image"));
+        QStringList offered;
+        for (QAction *a : image->inputEdit()->findChildren<QAction *>())
+            if (!a->menu())
+                offered << a->objectName();
+        // The camera image, then the image outputs of the camera, benchmark and barcode rows
+        // above, then nothing; no row below it.
+        QCOMPARE(offered, (QStringList{"ZQ_INPUT_IMAGE", "wfA1b2C3n1#ZQ_INPUT_IMAGE", "wfA1b2C3n2#template_reference_image",
+                                       "wfA1b2C3n3#result_image", "wfA1b2C3n3#region_image", "NULL"}));
+        auto *position = qobject_cast<VXZqKitEdit *>(pw->findControl("pos_correct"));
+        QVERIFY(position);
+        QCOMPARE(position->value().toString(), QString("wfA1b2C3n2#locator_infos:Benchmark.Locator"));
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+    }
+
+    // One edit in a panel, then Save: the camera gets back the document it gave, every
+    // parameter with its Type, the other workflow and the outputs untouched, with just
+    // that edit.
+    void savedDocumentIsTheLoadedOneWithTheEdit_data()
+    {
+        QTest::addColumn<int>("workflow");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("choice"); // a menu entry, "off" for a switch, a number for a spin box
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("type"); // for a parameter the document did not hold
+        QTest::newRow("binding") << 0 << "wfA1b2C3n4" << "img" << "wfA1b2C3n3#region_image"
+                                 << "wfA1b2C3n3#region_image:Barcode 2.Region image" << "";
+        QTest::newRow("camera exposure") << 0 << "wfA1b2C3n1" << "CAMEXP" << "2500" << "2500" << "";
+        QTest::newRow("switch the document lacked") << 1 << "wfD4e5F6n3" << "zqKitOutPutRlst" << "off" << "0" << "int";
+    }
+
+    void savedDocumentIsTheLoadedOneWithTheEdit()
+    {
+        QFETCH(int, workflow);
+        QFETCH(QString, node);
+        QFETCH(QString, param);
+        QFETCH(QString, choice);
+        QFETCH(QString, saved);
+        QFETCH(QString, type);
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(workflow));
+        PropertySettingPanel *panel = openPanel(w.frame, node);
+        QVERIFY(panel);
+        VXControlBase *control = panel->propertyWidget()->findControl(param);
+        QVERIFY(control);
+        if (auto *binding = qobject_cast<VXZqKitEdit *>(control)) {
+            QAction *entry = binding->inputEdit()->findAction(choice);
+            QVERIFY(entry);
+            entry->trigger();
+        } else if (choice == "off") {
+            auto *box = control->widget()->findChild<QCheckBox *>();
+            QVERIFY(box && box->isChecked());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            auto *spin = qobject_cast<QSpinBox *>(control->widget());
+            if (!spin)
+                spin = control->widget()->findChild<QSpinBox *>();
+            QVERIFY(spin);
+            spin->setValue(choice.toInt());
+        }
+        QCOMPARE(control->value().toString(), saved);
+        QVERIFY(pressPanel(w.frame, panel, "ID_OK"));
+        QVERIFY(saveAndWait(w));
+        const QByteArray expected = withParam(demoSolution(), node, param, saved, type);
+        QVERIFY(!expected.isEmpty());
+        const QString got = canonical(savedDocument(w)), want = canonical(expected);
+        int at = 0;
+        while (at < got.size() && at < want.size() && got.at(at) == want.at(at))
+            ++at;
+        QVERIFY2(got == want, qPrintable(QString("differs at %1:\n%2\n%3").arg(at).arg(got.mid(at - 300, 700), want.mid(at - 300, 700))));
     }
 };
 
