@@ -26,6 +26,13 @@ SaveChangedTipDlg::SaveChangedTipDlg(QWidget *parent)
     // Questions are the studio's own texts, never markup from a device.
     m_tip->setTextFormat(Qt::PlainText);
     layout->addWidget(m_tip, 1);
+    m_details = new QLabel(content);
+    m_details->setObjectName(QStringLiteral("labDetails"));
+    m_details->setWordWrap(true);
+    m_details->setTextFormat(Qt::PlainText);
+    m_details->setStyleSheet(QStringLiteral("QLabel{font-size:12px; color:#595959;}"));
+    m_details->hide();
+    layout->addWidget(m_details);
     auto *row = new QWidget(content);
     row->setFixedHeight(40);
     auto *rowLayout = new QHBoxLayout(row);
@@ -53,6 +60,14 @@ SaveChangedTipDlg::SaveChangedTipDlg(QWidget *parent)
 SaveChangedTipDlg::~SaveChangedTipDlg()
 {
     qCDebug(lcVision) << "SaveChangedTipDlg::~SaveChangedTipDlg()...";
+}
+
+void SaveChangedTipDlg::setDetails(const QString &text)
+{
+    m_details->setText(text);
+    m_details->setVisible(!text.isEmpty());
+    const int extra = text.isEmpty() ? 0 : m_details->heightForWidth(width() - 16) + 8;
+    setFixedSize(350, 150 + qMin(extra, 200));
 }
 
 void SaveChangedTipDlg::setTipText(const QString &text, const QString &title)

@@ -18,8 +18,13 @@ public:
     ~SaveChangedTipDlg() override;
 
     void setTipText(const QString &text, const QString &title = QString());
+    // A second, smaller text under the question (what would be lost); the dialog grows to
+    // hold it.
+    void setDetails(const QString &text);
     QLabel *tipLabel() const { return m_tip; }
+    QLabel *detailsLabel() const { return m_details; }
 
 private:
     QLabel *m_tip = nullptr;
+    QLabel *m_details = nullptr;
 };

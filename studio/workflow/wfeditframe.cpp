@@ -213,6 +213,7 @@ void WFEditFrame::setWorkflow(QPointer<VXDeviceConnector> device, const Workflow
     }
     m_stackedWidgetEdit->setEnabled(true);
     m_widgetNavBtns->setEnabled(true);
+    takeSnapshot();
     switchToPage(10, true);
     if (VisionEditFrame *frame = VisionEditFrame::instance())
         frame->getImage(true);
@@ -449,6 +450,7 @@ void WFEditFrame::on_btnSave_clicked()
     for (EditNavPage *p : pages())
         p->clearChanged();
     setChangedFlag(false);
+    takeSnapshot();
     emit editFinished(1);
 }
 
@@ -486,8 +488,11 @@ bool WFEditFrame::canClose()
     // A workflow that never loaded has nothing of the user's to lose.
     if (m_loadFailed || !m_btnSave->isEnabled())
         return true;
-    SaveChangedTipDlg dialog(this);
+    // Without a parent: the frame's button style must not reach the dialog's title bar.
+    SaveChangedTipDlg dialog;
     dialog.setTipText(tr_("#IDS_SaveWorkflow_Tips"));
+    const QStringList changes = changesSinceSnapshot();
+    dialog.setDetails(changes.isEmpty() ? tr_("#IDS_WorkflowChanged_None") : changes.join(QLatin1Char('\n')));
     switch (dialog.exec()) {
     case SaveChangedTipDlg::Save:
         m_saveResult = false;
@@ -498,6 +503,28 @@ bool WFEditFrame::canClose()
     default:
         return false;
     }
+}
+
+QString WFEditFrame::outputsXml() const
+{
+    QString xml;
+    m_outputConfig->toXml(xml, QVariant());
+    return xml;
+}
+
+QString WFEditFrame::roisXml() const
+{
+    QString xml;
+    if (VisionImageWidget *image = imageWidget())
+        image->roisXml(xml);
+    return xml;
+}
+
+void WFEditFrame::takeSnapshot() { m_changes.take(m_nodeEdit->nodeList(), outputsXml(), roisXml()); }
+
+QStringList WFEditFrame::changesSinceSnapshot() const
+{
+    return m_changes.changes(m_nodeEdit->nodeList(), outputsXml(), roisXml());
 }
 
 bool WFEditFrame::canLeave()

@@ -7,6 +7,7 @@
 // on the vision image, node and workflow tests on the camera (TSTONE, TSTSTX, TSTSTP), the
 // camera node's settings for single captures, and the close checks.
 
+#include "wfchangesummary.h"
 #include "workfloweditorframe.h"
 
 #include <functional>
@@ -74,11 +75,17 @@ private:
     // could not write.
     bool storeWorkflow();
     void finishTest(SOLOperation op, const QString &replyId, bool ok, QObject *context);
+    // Remembers the workflow as loaded or saved; the Back question names what differs.
+    void takeSnapshot();
+    QStringList changesSinceSnapshot() const;
+    QString outputsXml() const;
+    QString roisXml() const;
 
     WorkflowData m_workflow;
     bool m_saveResult = false;
     bool m_testRunning = false;
     bool m_loadFailed = false;
+    WFChangeSummary m_changes;
 
     QStackedWidget *m_stackedWidget = nullptr;
     QStackedWidget *m_stackedWidgetEdit = nullptr;

@@ -9,6 +9,7 @@
 #include "mainframetitle.h"
 #include "mainpageclient.h"
 #include "propertysettingpanel.h"
+#include "pushbuttonex.h"
 #include "savechangedtipdlg.h"
 #include "vxcontrolbase.h"
 #include "vxi18nutil.h"
@@ -26,6 +27,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QDomDocument>
 #include <QLabel>
 #include <QMenu>
@@ -114,13 +117,7 @@ QByteArray savedDocument(const wftest::OpenWorkflow &w)
 
 PropertySettingPanel *openPanel(WFEditFrame *frame, const QString &uuid)
 {
-    WFNode *row = frame->nodePage()->nodeList()->findNode(uuid);
-    auto *edit = row ? row->findChild<QToolButton *>(QStringLiteral("btnEdit")) : nullptr;
-    if (!edit)
-        return nullptr;
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::qWait(300);
-    return qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
+    return wftest::openPanel(frame, frame->nodePage()->nodeList()->findNode(uuid));
 }
 
 bool pressPanel(WFEditFrame *frame, PropertySettingPanel *panel, const char *button)
@@ -159,6 +156,8 @@ private slots:
     // The real window: home page, the camera's vision mode, a workflow open. The update check
     // (server down) and the language switch (answered No) ask the page whether it may close
     // and keep it; the workflow editor stays whole and usable, and Home then goes home.
+    void initTestCase() { qRegisterMetaType<SOLOperation>("SOLOperation"); }
+
     void titleMenuKeepsTheOpenEditor()
     {
         DeviceFixture camera;
@@ -193,7 +192,7 @@ private slots:
         // Check for updates, the dialog closed once it says the check failed.
         QString shown;
         whenModal([&](QWidget *dlg) {
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 for (QLabel *l : dlg->findChildren<QLabel *>())
                     if (l->text() == tr_("#IDS_UpgradeChecking_Failed"))
                         return true;
@@ -339,6 +338,122 @@ private slots:
         while (at < got.size() && at < want.size() && got.at(at) == want.at(at))
             ++at;
         QVERIFY2(got == want, qPrintable(QString("differs at %1:\n%2\n%3").arg(at).arg(got.mid(at - 300, 700), want.mid(at - 300, 700))));
+    }
+
+    // A tool's panel offers Cancel, Test once, Run test and OK; Test once sends the workflow
+    // up to that node with the values being edited.
+    void panelTestsTheNodeBeingEdited()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(0));
+        PropertySettingPanel *panel = openPanel(w.frame, "wfA1b2C3n3");
+        QVERIFY(panel);
+        QCOMPARE(buttonNames(panel), (QStringList{"ID_CLOSE", "ID_TEST_ONCE", "ID_TEST", "ID_OK"}));
+        auto *result = panel->propertyWidget()->findControl("zqKitOutPutRlst");
+        QVERIFY(result);
+        QTest::mouseClick(result->widget()->findChild<QCheckBox *>(), Qt::LeftButton, {}, QPoint(5, 5));
+        QSignalSpy done(w.frame->nodePage(), &WFNodeEdit::doTestResult);
+        QTest::mouseClick(panel->buttonRow()->findChild<QPushButton *>("ID_TEST_ONCE"), Qt::LeftButton);
+        QVERIFY(done.wait(10000));
+        QVERIFY(done.at(0).at(1).toBool());
+        const QList<QByteArray> tests = w.payloads("TSTONE");
+        QCOMPARE(tests.size(), 1);
+        QDomDocument sent;
+        QVERIFY(sent.setContent(VXUIHelper::parseNamedFields(tests.first()).value("solData")) || sent.setContent(tests.first()));
+        const QDomNodeList nodes = sent.elementsByTagName("Node");
+        QDomElement last;
+        for (int i = 0; i < nodes.size(); ++i)
+            if (nodes.at(i).toElement().hasAttribute("Method"))
+                last = nodes.at(i).toElement();
+        QCOMPARE(last.attribute("Uuid"), QString("wfA1b2C3n3"));
+        QString tested;
+        const QDomNodeList params = last.elementsByTagName("Param");
+        for (int i = 0; i < params.size(); ++i)
+            if (params.at(i).toElement().attribute("Id") == "zqKitOutPutRlst")
+                tested = params.at(i).toElement().text() + "/" + params.at(i).toElement().attribute("Type");
+        QCOMPARE(tested, QString("0/int"));
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+    }
+
+    // A new OCR tool: every choice starts at the description's default, among its options,
+    // and every option carries its name.
+    void newOcrToolStartsAtNamedDefaults()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(0));
+        WFNodeEdit *page = w.frame->nodePage();
+        page->nodeList()->setCurrentItem(page->nodeList()->findNode("wfA1b2C3n4")->listItem());
+        bool picked = false;
+        whenModal([&](QWidget *dlg) { picked = wftest::pickTool(dlg, "zqOCR"); });
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        QVERIFY(picked);
+        WFNode *ocr = page->nodeList()->currentNode();
+        QVERIFY(ocr && ocr->method() == "zqOCR");
+        PropertySettingPanel *panel = wftest::openPanel(w.frame, ocr);
+        QVERIFY(panel);
+        QCOMPARE(buttonNames(panel), (QStringList{"ID_CLOSE", "ID_TEST_ONCE", "ID_TEST", "ID_OK"}));
+        const QString unknown = tr_("#IDS_UnknownOption").arg(QString());
+        int combos = 0;
+        for (VXControlBase *c : panel->propertyWidget()->findChildren<VXControlBase *>()) {
+            auto *combo = c->widget() ? qobject_cast<QComboBox *>(c->widget()) : nullptr;
+            if (!combo)
+                combo = c->widget() ? c->widget()->findChild<QComboBox *>() : nullptr;
+            // Rows of the hidden level never show: the panel offers no switch to them.
+            if (!combo || c->item()->showLevel > 1)
+                continue;
+            ++combos;
+            QVERIFY2(combo->currentIndex() >= 0 && !combo->currentText().contains(unknown.trimmed()),
+                     qPrintable(c->item()->id + ": " + combo->currentText()));
+            for (int i = 0; i < combo->count(); ++i)
+                QVERIFY2(combo->itemText(i) != combo->itemData(i).toString() && !combo->itemText(i).contains(unknown.trimmed()),
+                         qPrintable(c->item()->id + ": " + combo->itemText(i)));
+        }
+        QVERIFY(combos >= 7);
+        auto *image = qobject_cast<VXZqKitEdit *>(panel->propertyWidget()->findControl("img"));
+        QVERIFY(image);
+        QCOMPARE(image->value().toString(), QString("ZQ_INPUT_IMAGE:") + tr_("#IDS_CameraImage"));
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+    }
+
+    // Opening a node and cancelling its edits marks the workflow changed, but the camera gets
+    // back the document it gave, and Back's question says no value changed; after a real
+    // edit it names the node.
+    void cancelRestoresAndBackNamesTheChange()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(0));
+        PropertySettingPanel *panel = openPanel(w.frame, "wfA1b2C3n3");
+        QVERIFY(panel);
+        QTest::mouseClick(panel->propertyWidget()->findControl("zqKitOutPutRlst")->widget()->findChild<QCheckBox *>(),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+        QVERIFY(w.frame->saveButton()->isEnabled());
+        QString details;
+        const auto askBack = [&](int answer) {
+            details.clear();
+            whenModal([&, answer](QWidget *dlg) {
+                if (auto *tip = qobject_cast<SaveChangedTipDlg *>(dlg)) {
+                    details = tip->detailsLabel()->isVisibleTo(tip) ? tip->detailsLabel()->text() : QString("<hidden>");
+                    tip->done(answer);
+                } else {
+                    dlg->close();
+                }
+            });
+            QTest::mouseClick(w.frame->backButton(), Qt::LeftButton);
+        };
+        askBack(SaveChangedTipDlg::Cancel);
+        QCOMPARE(details, tr_("#IDS_WorkflowChanged_None"));
+        QVERIFY(saveAndWait(w));
+        QCOMPARE(canonical(savedDocument(w)), canonical(demoSolution()));
+
+        panel = openPanel(w.frame, "wfA1b2C3n3");
+        QVERIFY(panel);
+        QTest::mouseClick(panel->propertyWidget()->findControl("zqKitOutPutRlst")->widget()->findChild<QCheckBox *>(),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(pressPanel(w.frame, panel, "ID_OK"));
+        askBack(SaveChangedTipDlg::Cancel);
+        QCOMPARE(details, tr_("#IDS_WorkflowChanged_Nodes").arg("Barcode 2"));
+        QVERIFY(w.frame);
     }
 };
 

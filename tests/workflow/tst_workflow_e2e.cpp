@@ -378,7 +378,7 @@ private slots:
         if (!targetCombo && target)
             targetCombo = qobject_cast<QComboBox *>(target->widget());
         QVERIFY(targetCombo);
-        const int singence = targetCombo->findText("3");
+        const int singence = targetCombo->findData("3");
         QVERIFY(singence >= 0);
         targetCombo->setCurrentIndex(singence);
         auto *model = qobject_cast<VXZqKitModel *>(panel->propertyWidget()->findControl("char*-user_templates%80"));

@@ -1,6 +1,7 @@
 // The workflow editor's screens as a user sees them, audited and written to
-// build/screenshots: the node page of the sample workflow with a tool selected, and its
-// output page.
+// build/screenshots: the node page of the sample workflow with a tool selected, its output
+// page, the node property panel of the barcode tool at its pre-processing chain and of a new
+// OCR tool, and the question Back asks after an edit.
 #include "wfopen.h"
 
 #include "visionimageview.h"
@@ -10,6 +11,16 @@
 #include "wfnodeedit.h"
 #include "wfnodelistwidget.h"
 #include "wfoutputconfig.h"
+#include "propertysettingpanel.h"
+#include "pushbuttonex.h"
+#include "savechangedtipdlg.h"
+#include "vxcontrolbase.h"
+#include "vxpropertywidget.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 
 using solutiontest::notOneColour;
 using solutiontest::untranslated;
@@ -26,6 +37,23 @@ bool fillImageWall(VisionEditFrame *view)
     }
     QTest::qWait(200);
     return true;
+}
+
+using wftest::openPanel;
+
+// The panel scrolled to the control whose id starts so, so the shot shows it.
+VXControlBase *showControl(PropertySettingPanel *panel, const QString &id)
+{
+    VXControlBase *c = nullptr;
+    for (VXControlBase *each : panel->propertyWidget()->findChildren<VXControlBase *>())
+        if (each->item() && each->item()->id.startsWith(id))
+            c = each;
+    auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("scrollAreaClient"));
+    if (!c || !c->widget() || !scroll)
+        return nullptr;
+    scroll->ensureWidgetVisible(c->widget(), 0, 0);
+    QTest::qWait(100);
+    return c->widget()->isVisible() ? c : nullptr;
 }
 } // namespace
 
@@ -60,6 +88,80 @@ private slots:
         QVERIFY(untranslated(w.view.get()).isEmpty());
         QVERIFY(notOneColour(w.frame->outputPage()->itemContainer()));
         QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_outputs"));
+    }
+
+    // The barcode tool's panel at its pre-processing chain (under its label, not cut at the
+    // panel's edge), and the question Back asks once an edit was made.
+    void barcodePanel()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open());
+        QVERIFY(fillImageWall(w.view.get()));
+        PropertySettingPanel *panel = openPanel(w.frame, w.frame->nodePage()->nodeList()->findNode("wfA1b2C3n3"));
+        QVERIFY(panel);
+        QVERIFY(untranslated(w.view.get()).isEmpty());
+        QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_panel_barcode"));
+        VXControlBase *chain = showControl(panel, "IPPSET");
+        QVERIFY(chain);
+        // Every button of the chain lies within the panel's width.
+        QWidget *viewport = panel->findChild<QScrollArea *>(QStringLiteral("scrollAreaClient"))->viewport();
+        const QList<QPushButton *> buttons = chain->widget()->findChildren<QPushButton *>();
+        QVERIFY(buttons.size() >= 4);
+        for (QPushButton *b : buttons) {
+            const QRect r(b->mapTo(viewport, QPoint(0, 0)), b->size());
+            QVERIFY2(r.left() >= 0 && r.right() < viewport->width(),
+                     qPrintable(QString("%1 at %2..%3 of %4").arg(b->text()).arg(r.left()).arg(r.right()).arg(viewport->width())));
+        }
+        QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_panel_preprocessing"));
+
+        QTest::mouseClick(panel->propertyWidget()->findControl("zqKitOutPutRlst")->widget()->findChild<QCheckBox *>(),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(QMetaObject::invokeMethod(panel, "OnBtnOkClicked"));
+        QVERIFY(QTest::qWaitFor([&] { return !qobject_cast<PropertySettingPanel *>(w.frame->currentPopupPanel()); }));
+        bool shot = false;
+        solutiontest::whenModal([&](QWidget *dlg) {
+            QTest::qWait(200);
+            shot = qobject_cast<SaveChangedTipDlg *>(dlg) && vxtest::shootScreen(dlg, "workflow_back_question");
+            if (auto *tip = qobject_cast<SaveChangedTipDlg *>(dlg))
+                tip->done(SaveChangedTipDlg::Cancel);
+            else
+                dlg->close();
+        });
+        QTest::mouseClick(w.frame->backButton(), Qt::LeftButton);
+        QVERIFY(shot);
+    }
+
+    // A new OCR tool's panel: its parser's choices at their named defaults.
+    void ocrPanel()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open());
+        QVERIFY(fillImageWall(w.view.get()));
+        WFNodeEdit *page = w.frame->nodePage();
+        page->nodeList()->setCurrentItem(page->nodeList()->findNode("wfA1b2C3n4")->listItem());
+        bool picked = false;
+        solutiontest::whenModal([&](QWidget *dlg) { picked = wftest::pickTool(dlg, "zqOCR"); });
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        QVERIFY(picked);
+        PropertySettingPanel *panel = openPanel(w.frame, page->nodeList()->currentNode());
+        QVERIFY(panel);
+        QVERIFY(untranslated(w.view.get()).isEmpty());
+        QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_panel_ocr"));
+        // The parser's group opened with its title's arrow.
+        bool opened = false;
+        for (QToolButton *b : panel->propertyWidget()->findChildren<QToolButton *>()) {
+            bool parser = false;
+            for (QLabel *l : b->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                parser = parser || l->text() == "OCR parser";
+            if (parser && b->property("vxPage").toString() == "groupExpand") {
+                b->click();
+                opened = true;
+            }
+        }
+        QVERIFY(opened);
+        QTest::qWait(100);
+        QVERIFY(showControl(panel, "enum-zqDatePadDayType-pad_day_type"));
+        QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_panel_ocr_dates"));
     }
 };
 

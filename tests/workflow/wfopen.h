@@ -5,6 +5,8 @@
 
 #include "addnodeitem.h"
 #include "addwfnodedlg.h"
+#include "propertysettingpanel.h"
+#include "wfnode.h"
 #include "devicefixture.h"
 #include "listingoptions.h"
 #include "solutioneditframe.h"
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -58,6 +61,17 @@ inline bool pickTool(QWidget *dialog, const QString &method)
     }
     picker->reject();
     return false;
+}
+
+// The row's property panel, opened with its edit button; none when it did not open.
+inline PropertySettingPanel *openPanel(WFEditFrame *frame, WFNode *row)
+{
+    auto *edit = row ? row->findChild<QToolButton *>(QStringLiteral("btnEdit")) : nullptr;
+    if (!edit)
+        return nullptr;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::qWait(300);
+    return qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
 }
 
 struct OpenWorkflow
