@@ -4,6 +4,8 @@
 
     fakecamera.py --tcp 127.0.0.N:0 [--table visioncamera.xml] [--solutions DIR]
                   [--frame-image FILE ...] [--result FILE ...] [--login FILE] [--push-hz N]
+                  [--drop-after-results N] [--require-login] [--garbled-solution KIND[:SOLID] ...]
+                  [--saved-dir DIR]
 
 Commands come as 0x7E 0x07 frames, "@" + six letters + payload; a payload is compact JSON or
 key/value fields (1 byte key length, key, 4 bytes little-endian value length, value). Answers
@@ -55,8 +57,42 @@ end at POS), runtpl ZIP (the RUNTPL archive; "runtpl -" drops it), tool-state (T
 the focus and RUNTPL requests seen with their payloads; tool-reset forgets them), dump DIR (from now on each SOL*/RUN*/TST*/AMO*/
 BMI*/OST* payload goes to DIR/<nnnn>-<CMD>.bin, and each key/value field of an AMOLOD, OSTLOD
 or BMILOD upload also to DIR/<nnnn>-<CMD>.<key>; "dump -" stops).
+
+Logins and link drops. The camera asks for no login until its link drops (or with
+--require-login); from then on each connection is a session of its own: every command but
+USRLGI is refused, NAK with no value and nothing done (short frames too, one NAK per command),
+until an USRLGI of that connection is acknowledged; USRLGO ends that login again. A restart
+forgets every login.
+  --drop-after-results N  once the Nth result has gone out on the link, the run stops (no
+                          further result), and when the last bytes are out the camera closes
+                          every command connection, forgets their logins, keeps listening and
+                          from then on wants a login on each new connection; once
+  --require-login         the same login rule from the start
+Controls: "drop-after-results N" (arms it again, N counted from now; "-" disarms),
+"drop-link" (the same drop at once, for the links open then), "require-login [off]",
+"sessions" (SESSIONS <json>: loginRequired, drops, dropAt and per connection conn, open,
+loggedIn, commands and refused, the command names in order). Connections are numbered from 1
+as the camera takes them in. Once a drop is armed or a login required, stdout carries, besides
+the RX line of each request:
+    SESSION <conn> <commands> served|refused     each request, before its RX line
+    LOGIN <conn> ok|refused                      each USRLGI's outcome
+    DROP <conn,...|-> <results sent>             the drop, with the results gone out so far
+
+Solutions it cannot hand over whole: --garbled-solution KIND[:SOLID] (repeat; no SOLID: every
+solution; a named solution's kind wins): SOLDAT still answers ACK with the solId, but solData
+is "truncated" (the first half of the document's bytes, whole UTF-8 characters), "binary"
+(bytes that are no text) or "text" (a line of plain text, no XML). Control
+"garbled-solution KIND[:SOLID]" adds one, "garbled-solution -" forgets them all.
+
+Saved documents read back: --saved-dir DIR (control "saved-dir DIR", "-" stops) writes each
+accepted SOLSAV document to DIR/<solId>.zq byte for byte as it came (replaced whole, never seen
+half written); control "saved-doc [SOLID]" prints SAVED <solId> <base64 of those bytes> of
+the last document saved (of that solution), or "SAVED <solId|-> -" when none was.
+tests/peers/models/typed-solutions (written by mkvisionsample.py --typed) is a solution folder
+whose every parameter carries its Type: <Param Type="int" Id="exposure">500</Param>.
 """
 
+import base64
 import hashlib
 import json
 import os
@@ -66,7 +102,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fakereader  # noqa: E402
-from peerio import Push  # noqa: E402
+from peerio import Push, out  # noqa: E402
 
 ACK, NAK = "\x06", "\x15"
 DEFAULT_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "models", "visioncamera.xml")
@@ -118,6 +154,21 @@ def grey_bmp(width, height, shift):
     return header + info + palette + pixels
 
 
+GARBLES = ("truncated", "binary", "text")
+
+
+def garble(doc, kind):
+    """The bytes a camera that cannot hand a document over whole sends in its place."""
+    if kind == "truncated":
+        cut = len(doc) // 2
+        while cut and (doc[cut] & 0xC0) == 0x80:   # whole characters: still UTF-8 text
+            cut -= 1
+        return doc[:cut]
+    if kind == "binary":
+        return b"\x00\x9c\xff\x01" + hashlib.sha256(doc).digest() + bytes(range(256))[::-1]
+    return b"storage error 0x2f: solution record unreadable\r\n"
+
+
 def image_type(data, path=""):
     if data[:2] == b"BM":
         return "bmp"
@@ -164,7 +215,9 @@ class Camera:
         self.commands = []
         self.dump_dir = None
         self.dumped = 0
+        self.sent_hooks = []   # called with the pushes sent so far, after each one went out
         self.init_tools(args)
+        self.init_store_faults(args)
         login = dict(LOGIN)
         if args.login:
             with open(args.login, encoding="utf-8") as f:
@@ -317,7 +370,10 @@ class Camera:
         sid, _ = self.known(payload)
         if sid is None:
             return None
-        return fields_bytes([("solId", sid), ("solData", self.solutions[sid]["doc"])])
+        doc = self.solutions[sid]["doc"]
+        kind = self.garbled.get(sid, self.garbled.get("*"))
+        data = garble(doc.encode("utf-8"), kind) if kind else doc
+        return fields_bytes([("solId", sid), ("solData", data)])
 
     def sol_sav(self, payload, now):
         f = parse_fields(payload)
@@ -326,7 +382,59 @@ class Camera:
             return None
         self.solutions[sid]["doc"] = f["solData"].decode("utf-8", "replace")
         self.solutions[sid]["modifyTime"] = str(int(time.time()))
+        self.keep_saved(sid, f["solData"])
         return ""
+
+    # -- store faults and read-back ---------------------------------------------------
+    def init_store_faults(self, args):
+        self.garbled = {}         # solution id, or "*" for all -> how SOLDAT spoils the document
+        for spec in getattr(args, "garbled_solution", None) or []:
+            self.set_garbled(spec)
+        self.saved_dir = None
+        self.last_saved = None    # (solution id, the solData bytes as they came)
+        self.saved = {}
+        if getattr(args, "saved_dir", None):
+            self.set_saved_dir(args.saved_dir)
+
+    def set_garbled(self, spec):
+        if spec in ("", "-"):
+            self.garbled.clear()
+            return True
+        kind, _, sid = spec.partition(":")
+        if kind not in GARBLES:
+            return False
+        self.garbled[sid or "*"] = kind
+        return True
+
+    def set_saved_dir(self, path):
+        if path in ("", "-"):
+            self.saved_dir = None
+            return
+        os.makedirs(path, exist_ok=True)
+        self.saved_dir = path
+
+    def keep_saved(self, sid, data):
+        self.last_saved = (sid, data)
+        self.saved[sid] = data
+        if self.saved_dir:
+            # Ids come from the store, but a stored list may name anything: a plain file name.
+            path = os.path.join(self.saved_dir, re.sub(r"[^A-Za-z0-9_.-]", "_", sid) + ".zq")
+            with open(path + ".part", "wb") as f:
+                f.write(data)
+            os.replace(path + ".part", path)   # a reader never sees half a document
+
+    def store_control(self, word, arg, out):
+        if word == "garbled-solution":
+            # A kind it does not know is no control of it: the fake answers ERR.
+            return self.set_garbled(arg)
+        if word == "saved-dir":
+            self.set_saved_dir(arg)
+        elif word == "saved-doc":
+            sid, got = (arg, self.saved.get(arg)) if arg else (self.last_saved or ("-", None))
+            out("SAVED %s %s" % (sid, base64.b64encode(got).decode() if got is not None else "-"))
+        else:
+            return False
+        return True
 
     def run(self, kind, op, payload, now):
         if op == "STP":
@@ -518,6 +626,8 @@ class Camera:
 
     def count_sent(self):
         self.sent = getattr(self, "sent", 0) + 1
+        for hook in self.sent_hooks:
+            hook(self.sent)
 
     def tick(self, now, schedule):
         """The next result when it is due; the seconds until the one after, or None."""
@@ -538,6 +648,8 @@ class Camera:
 
     def control(self, word, arg, out):
         if self.tool_control(word, arg, out):
+            return True
+        if self.store_control(word, arg, out):
             return True
         if word == "push-rate":
             self.rate = max(0.1, float(arg))
@@ -563,6 +675,186 @@ class Camera:
             else:
                 os.makedirs(arg, exist_ok=True)
                 self.dump_dir = arg
+        else:
+            return False
+        return True
+
+
+class Sessions:
+    """The camera's logins per connection. Until a link drop (or with --require-login) no
+    login is asked for, as before; from then on every connection is refused each command
+    (NAK, no value) until its USRLGI is acknowledged, and USRLGO ends that login again.
+
+    A device part of the fake reader (answer, tick, stop_all, control); it sees each request
+    first by standing in for the server's handle_request."""
+
+    def __init__(self, server, camera, args):
+        self.server, self.camera, self.reader = server, camera, server.reader
+        self.records = []          # per connection: {"conn", "client", "loggedIn", "commands", "refused"}
+        self.by_client = {}
+        self.login_required = bool(getattr(args, "require_login", False))
+        self.logging = self.login_required
+        self.drops = 0
+        self.drop_at = None        # pushes sent at which the link drops, None when not armed
+        self.drop_pending = False  # the run stopped; the link drops once the last push is out
+        if getattr(args, "drop_after_results", None) is not None:
+            self.arm(args.drop_after_results)
+        camera.sent_hooks.append(self.result_sent)
+        self.plain_handle_request = server.handle_request
+        server.handle_request = self.handle_request
+
+    # -- connections ------------------------------------------------------------------
+    def record(self, client):
+        rec = self.by_client.get(id(client))
+        if rec is None or rec["client"] is not client:
+            rec = {"conn": len(self.records) + 1, "client": client, "loggedIn": False, "commands": [],
+                   "refused": []}
+            self.records.append(rec)
+            self.by_client[id(client)] = rec
+        return rec
+
+    def number_new(self):
+        # Numbered as accepted: a connection gets its number before its first request is read.
+        for c in self.server.command_clients():
+            self.record(c)
+
+    def handle_request(self, client, kind, body, length):
+        if client.is_log:
+            return self.plain_handle_request(client, kind, body, length)
+        rec = self.record(client)
+        text = body.decode("utf-8", "replace")
+        bare = text[1:] if text[:1] in ("@", "#") else text
+        if kind == 1:
+            names = [c[:6] for c in fakereader.split_short_body(bare)] if bare not in ("*", "^", "&") else []
+        else:
+            names = [bare[:6]] if bare else []
+        shown = ",".join(names) or bare[:1] or "-"
+        refused = self.login_required and not rec["loggedIn"] and names[:1] != ["USRLGI"]
+        rec["commands"].extend(names or [shown])
+        if refused:
+            rec["refused"].extend(names or [shown])
+        if self.logging:
+            out("SESSION %d %s %s" % (rec["conn"], shown, "refused" if refused else "served"))
+        if not refused:
+            return self.serve(client, rec, kind, body, length, names)
+        # Refused before the camera looks at it: nothing runs, nothing is stored.
+        out("RX %d %s %d %d" % (kind, shown, length, time.monotonic_ns()))
+        self.camera.request(body)
+        if any(n in self.server.muted for n in names):
+            return
+        if kind == 1:
+            reply = fakereader.short_reply(";".join(n + NAK for n in names) if names else NAK)
+        else:
+            reply = fakereader.length_reply(shown + NAK)
+        self.server.send(client, reply, time.monotonic() + self.server.delay_ms / 1000.0)
+
+    def serve(self, client, rec, kind, body, length, names):
+        if names[:1] not in (["USRLGI"], ["USRLGO"]):
+            return self.plain_handle_request(client, kind, body, length)
+        sent = []
+        plain_send = self.server.send
+
+        def keep(c, data, at=None):
+            sent.append(data)
+            plain_send(c, data, at)
+        self.server.send = keep    # the answer as it leaves, scripts and canned replies included
+        try:
+            self.plain_handle_request(client, kind, body, length)
+        finally:
+            del self.server.send
+        if names[0] == "USRLGO":
+            rec["loggedIn"] = False
+            return
+        rec["loggedIn"] = any(self.acknowledged(d, "USRLGI") for d in sent) and client in self.server.clients
+        if self.logging:
+            out("LOGIN %d %s" % (rec["conn"], "ok" if rec["loggedIn"] else "refused"))
+
+    @staticmethod
+    def acknowledged(data, name):
+        """Whether the bytes hold an answer frame of name with the status byte ACK."""
+        for head in (b"\x02\x07", b"\x02\x01"):
+            at = data.find(head)
+            while at >= 0:
+                if head == b"\x02\x07":
+                    size = int.from_bytes(data[at + 2:at + 6], "little")
+                    frame = data[at + 6:at + 6 + size]
+                else:
+                    end = data.find(b";\x03", at)
+                    frame = data[at + 6:end + 2] if end >= 0 else b""
+                if frame[1:7] == name.encode() and frame.endswith(b"\x06;\x03"):
+                    return True
+                at = data.find(head, at + 2)
+        return False
+
+    # -- the drop -----------------------------------------------------------------------
+    def arm(self, arg):
+        """False for a count that is no number."""
+        if str(arg).strip() in ("", "-"):
+            self.drop_at = None
+            return True
+        try:
+            count = max(1, int(arg))
+        except ValueError:
+            return False
+        self.drop_at = getattr(self.camera, "sent", 0) + count
+        self.logging = True
+        return True
+
+    def result_sent(self, sent):
+        if self.drop_at is not None and sent >= self.drop_at:
+            # The run ends with the session that ran it; no later result is made.
+            self.drop_at = None
+            self.camera.stop_all()
+            self.reader.cancel_pushes()
+            self.drop_pending = True
+
+    def drop(self):
+        links = [c for c in self.server.command_clients() if c.sock is not None]
+        conns = [self.record(c)["conn"] for c in links]
+        for c in links:
+            self.server.close_client(c)
+        for rec in self.records:
+            rec["loggedIn"] = False
+        self.camera.stop_all()
+        self.reader.cancel_pushes()
+        self.login_required = self.logging = True
+        self.drops += 1
+        out("DROP %s %d" % (",".join(map(str, conns)) or "-", getattr(self.camera, "sent", 0)))
+
+    # -- device part ----------------------------------------------------------------------
+    def answer(self, name, value, now, schedule):
+        return None
+
+    def tick(self, now, schedule):
+        self.number_new()
+        if not self.drop_pending:
+            return None
+        if any(c.pending for c in self.server.command_clients()):
+            return 0.002
+        self.drop_pending = False
+        self.drop()
+        return None
+
+    def stop_all(self):
+        # A restart forgets every login; its links are closed by then.
+        for rec in self.records:
+            rec["loggedIn"] = False
+        self.drop_pending = False
+
+    def control(self, word, arg, out):
+        if word == "drop-after-results":
+            return self.arm(arg)   # ERR for a count that is no number
+        if word == "drop-link":
+            self.drop()
+        elif word == "require-login":
+            self.login_required = arg != "off"
+            self.logging = self.logging or self.login_required
+        elif word == "sessions":
+            out("SESSIONS " + compact({
+                "loginRequired": self.login_required, "drops": self.drops, "dropAt": self.drop_at,
+                "connections": [{"conn": r["conn"], "open": r["client"] in self.server.clients,
+                                 "loggedIn": r["loggedIn"], "commands": r["commands"][-500:],
+                                 "refused": r["refused"][-500:]} for r in self.records]}))
         else:
             return False
         return True
@@ -599,12 +891,27 @@ def main():
     p.add_argument("--push-hz", type=float, default=5.0, help="results a second while running")
     p.add_argument("--resources", help="JSON of the model and template groups (list form)")
     p.add_argument("--runtpl", help="zip archive answered to RUNTPL (the OCR template data)")
+    p.add_argument("--drop-after-results", type=int, metavar="N",
+                   help="once N results went out, end the run, close the links and ask every "
+                        "connection for a new login")
+    p.add_argument("--require-login", action="store_true",
+                   help="refuse every command of a connection until its USRLGI is acknowledged")
+    p.add_argument("--garbled-solution", action="append", metavar="KIND[:SOLID]",
+                   help="SOLDAT answers success with a spoiled document: truncated, binary or text "
+                        "(of that solution, or of all; repeat)")
+    p.add_argument("--saved-dir", metavar="DIR",
+                   help="each accepted SOLSAV document also goes to DIR/<solId>.zq, byte for byte")
     p.set_defaults(table=DEFAULT_TABLE)
     args = p.parse_args()
     if not args.tcp and not args.pty:
         p.error("give --tcp or --pty")
+    for spec in args.garbled_solution or []:
+        if spec.partition(":")[0] not in GARBLES:
+            p.error("--garbled-solution %s: KIND[:SOLID], KIND one of %s" % (spec, ", ".join(GARBLES)))
     server = fakereader.Server(args)
-    server.reader.parts.append(Camera(args, server.reader))
+    camera = Camera(args, server.reader)
+    server.reader.parts.append(camera)
+    server.reader.parts.append(Sessions(server, camera, args))
     server.run()
 
 

@@ -4,6 +4,11 @@ templates/ocr-temp.zip: the OCR template data the camera answers to RUNTPL).
 
 Run from the repository root: tests/peers/mkvisionsample.py [OUT_DIR] [--ocr-only]. Needs Pillow.
 The default folder is data/models/barcodesetting/offline/VXS-VC200.
+
+tests/peers/mkvisionsample.py --typed [OUT_DIR] writes only a solution folder whose every
+parameter carries its "Type" (int, float, double, string, bool, JSON), laid out as the
+solution writer lays a document out (one blank per level); the default folder is
+tests/peers/models/typed-solutions. No Pillow needed.
 """
 import base64
 import hashlib
@@ -18,7 +23,9 @@ except ImportError:  # the pictures and the OCR template archive need it
     Image = ImageDraw = ImageFont = None
 
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
-OUT = ARGS[0] if ARGS else "data/models/barcodesetting/offline/VXS-VC200"
+TYPED = "--typed" in sys.argv
+OUT = ARGS[0] if ARGS else ("tests/peers/models/typed-solutions" if TYPED
+                            else "data/models/barcodesetting/offline/VXS-VC200")
 W, H = 1280, 960
 # A tool input bound to the camera's image: the entry id, ":", its display text.
 CAMERA_IMAGE = "ZQ_INPUT_IMAGE:Camera image"
@@ -179,6 +186,112 @@ def solutions():
     write(os.path.join(OUT, "solutions", "solutions.json"), json.dumps(store, indent=1) + "\n")
 
 
+def xml_text(value, quote=False):
+    value = value.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return value.replace('"', "&quot;") if quote else value
+
+
+class TypedWriter:
+    """A Solution document in the writer's layout: one element a line, one blank a level,
+    every parameter with Type before Id."""
+
+    def __init__(self):
+        self.lines = ['<?xml version="1.0" encoding="UTF-8"?>']
+        self.depth = 0
+        self.index = 0
+
+    def open(self, tag, attrs):
+        self.lines.append(" " * self.depth + "<%s%s>" % (tag, "".join(' %s="%s"' % (k, xml_text(v, True))
+                                                                       for k, v in attrs)))
+        self.depth += 1
+
+    def close(self, tag):
+        self.depth -= 1
+        self.lines.append(" " * self.depth + "</%s>" % tag)
+
+    def prop(self, pages):
+        self.open("Property", [])
+        for page, groups in pages:
+            self.open("Page", [("Id", page)])
+            for group, params in groups:
+                self.open("Group", [("Id", group)])
+                for pid, ptype, value in params:
+                    self.lines.append(" " * self.depth + '<Param Type="%s" Id="%s">%s</Param>'
+                                      % (ptype, pid, xml_text(value)))
+                self.close("Group")
+            self.close("Page")
+        self.close("Property")
+
+    def node(self, method, name, uuid, no, pages, inner=None, tag="Node"):
+        self.index += 1
+        self.open(tag, [("Index", str(self.index)), ("Method", method), ("DisplayName", name),
+                        ("DisplayNo", str(no)), ("Uuid", uuid)])
+        self.prop(pages)
+        if inner:
+            inner()
+        self.close(tag)
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+def typed_workflow(w, uuid, name, trigger):
+    w.open("Workflow", [("Uuid", uuid), ("DisplayName", name), ("TriggerId", trigger), ("NeedFullResult", "1")])
+    w.open("Nodes", [("Uuid", "master")])
+    w.node("zqCamera", "Camera", uuid + "n1", 0, [("ID_Page_Camera", [("ID_Group_Exposure", [
+        ("exposure", "int", "500"), ("gain", "float", "1.5"), ("auto_exposure", "bool", "false")])])])
+    w.node("zqAIBD", "Barcode", uuid + "n2", 1, [("ID_Page_Setting", [
+        ("zqKitInputs", [("img", "string", CAMERA_IMAGE), ("zqKitROI", "string", "rect:200,160,1080,800")]),
+        ("zqKitParams", [("max_codes", "int", "4"), ("timeout_ms", "int", "250"), ("min_score", "double", "0.75"),
+                         ("mirror", "bool", "true"), ("prefix", "string", "L<1> & 标签")])])])
+    cond = compact({"conditions": [{"id": "c1", "left_dep_value": uuid + "n2#code_count", "name": "codes",
+                                    "op": ">=", "right_dep_type": "FIXED", "right_dep_value": "1", "type": "int"}],
+                    "logics": [{"dep_ids": "c1", "id": "l1", "name": "pass", "op": "AND"}]})
+
+    def branches():
+        def then():
+            w.node("zqBlobMeter", "Blob meter", uuid + "n5", 4, [("ID_Page_Setting", [("zqKitParams", [
+                ("area_min", "float", "12.5"), ("area_max", "float", "4000"), ("count", "int", "3"),
+                ("dark", "bool", "false")])])])
+        w.node("zqBranchNode", "IF", uuid + "n4", 3, [("ID_Page_Setting", [("zqKitInputs", [
+            ("conditions", "JSON", compact({"conditions": {"id": uuid + "n3#l1", "name": "pass"}}))])])],
+            then, tag="Nodes")
+        w.node("zqBranchNode", "ELSE", uuid + "n6", 5, [("ID_Page_Setting", [("zqKitInputs", [
+            ("conditions", "JSON", compact({}))])])], tag="Nodes")
+    w.node("zqConditionNode", "Condition", uuid + "n3", 2, [("ID_Page_Setting", [("zqKitInputs", [
+        ("conditions", "JSON", cond)])])], branches)
+    w.close("Nodes")
+    w.open("Outputs", [])
+    w.open("Config", [("Id", "WorkflowOutputs"), ("Enable", "1")])
+    w.prop([("ID_Page_Output", [("ID_Group_Output", [("output_image", "string", uuid + "n1.ZQ_INPUT_IMAGE"),
+                                                     ("save_ng_only", "bool", "true")])])])
+    w.close("Config")
+    w.close("Outputs")
+    w.close("Workflow")
+
+
+def typed_solutions():
+    w = TypedWriter()
+    w.open("Solution", [("VXVision", "1.0")])
+    w.open("Workflows", [])
+    for trigger, (uuid, name) in enumerate([("tyA1b2C3", "Typed inspect"), ("tyD4e5F6", "Typed read")], 1):
+        w.index = 0
+        typed_workflow(w, uuid, name, str(trigger))
+    w.close("Workflows")
+    w.open("Outputs", [])
+    w.open("Config", [("Id", "SolutionOutputs"), ("Enable", "1")])
+    w.prop([("ID_Page_Output", [("ID_Group_Output", [("output_result", "int", "1"),
+                                                     ("result_delay", "float", "0.25")])])])
+    w.close("Config")
+    w.close("Outputs")
+    w.close("Solution")
+    write(os.path.join(OUT, "typed.zq"), w.text())
+    store = {"curUsed": "solT001", "list": [
+        {"solId": "solT001", "solName": "Typed parameters", "createTime": "1765200000",
+         "modifyTime": "1765200000", "file": "typed.zq"}]}
+    write(os.path.join(OUT, "solutions.json"), json.dumps(store, indent=1) + "\n")
+
+
 OCR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
 
 
@@ -253,6 +366,9 @@ def ocr_templates():
 
 
 def main():
+    if TYPED:
+        typed_solutions()
+        return
     if "--ocr-only" in sys.argv:
         ocr_templates()
         return

@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
 """Checks the fake smart camera over loopback as the studio's vision services use it:
 length frames with JSON and key/value payloads, the solution store, runs with pushed results
-between replies, image grabs, resource groups, refusals, slow answers and a reboot."""
+between replies, image grabs, resource groups, refusals, slow answers and a reboot; a link
+that drops mid-run and asks for a new login, documents it cannot hand over whole, and the
+documents saved to it read back byte for byte."""
 
+import base64
 import json
 import os
+import re
 import socket
 import struct
 import tempfile
 import time
 import unittest
+import xml.etree.ElementTree as ET
 
 from peerio import Peer, once_back
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fakecamera.py")
+TYPED = os.path.join(HERE, "models", "typed-solutions")
 DOC_A = '<?xml version="1.0"?>\n<Solution VXVision="1.0"><Workflows>' \
         '<Workflow Uuid="w1" TriggerId="1"/><Workflow Uuid="w2" TriggerId="2"/></Workflows></Solution>\n'
 DOC_B = '<?xml version="1.0"?>\n<Solution VXVision="1.0"><Workflows/></Solution>\n'
@@ -49,6 +55,7 @@ class Link:
     def __init__(self, port):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
         self.buf, self.replies, self.pushes, self.order = b"", [], [], []
+        self.closed = False
 
     def pump(self, seconds):
         deadline = time.monotonic() + seconds
@@ -58,7 +65,10 @@ class Link:
                 chunk = self.sock.recv(1 << 20)
             except socket.timeout:
                 return
+            except ConnectionResetError:
+                chunk = b""
             if not chunk:
+                self.closed = True
                 return
             self.buf += chunk
             while len(self.buf) >= 6:
@@ -328,6 +338,187 @@ class FocusAndTemplatesTest(unittest.TestCase):
         self.fake.control("runtpl -")
         self.assertEqual(link.ask("RUNTPL", b"{}")[1], b"\x15")
         link.sock.close()
+
+
+def stop(fake):
+    fake.control("quit")
+    fake.proc.wait(5)
+    fake.proc.stdin.close()
+    fake.proc.stdout.close()
+
+
+class SessionsTest(unittest.TestCase):
+    """A link that drops while a run pushes results: the camera then wants a login first on
+    every new connection."""
+
+    def start(self, *extra):
+        self.fake = Peer(FAKE, ["--tcp", "127.0.0.1:0", "--solutions", TYPED, "--push-hz", "50", *extra])
+        self.addCleanup(stop, self.fake)
+        self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
+
+    def link(self):
+        link = Link(self.port)
+        self.addCleanup(link.sock.close)
+        return link
+
+    def sessions(self):
+        return json.loads(self.fake.ask("sessions", "SESSIONS"))
+
+    def test_drop_mid_run_then_login_before_anything_else(self):
+        self.start("--drop-after-results", "5")
+        first = self.link()
+        # No login asked for before the drop, as ever.
+        self.assertEqual(first.ask("SOLCUR"), (b'{"solId":"solT001"}', b"\x06"))
+        self.assertEqual(first.json("USRLGI", {"usrName": "admin", "usrPwd": "x"})[1], b"\x06")
+        self.assertEqual(first.json("RUNSTX", {"triggerId": "1"})[1], b"\x06")
+        first.pump(3.0)
+        self.assertTrue(first.closed, "the link stayed up")
+        counts = [json.loads(parse_fields(v)["JsonResult"])["CountMsg"] for _, v, _ in first.pushes]
+        self.assertEqual([c["TotalOK"] + c["TotalNG"] for c in counts], [1, 2, 3, 4, 5])
+        state = json.loads(self.fake.ask("camera-state", "CAMERA"))
+        self.assertEqual((state["running"], state["pushesSent"]), (False, 5))
+
+        second = self.link()
+        # Refused, with no value, and nothing done: no solution made, no run started.
+        for name, payload in (("SOLLST", b""), ("SOLNEW", b'{"solName":"n"}'), ("RUNSTX", b'{"triggerId":"1"}'),
+                              ("SOLDAT", b'{"solId":"solT001"}')):
+            with self.subTest(name=name):
+                self.assertEqual(second.ask(name, payload), (b"", b"\x15"))
+        second.pump(0.2)
+        self.assertEqual(second.pushes, [])
+        state = json.loads(self.fake.ask("camera-state", "CAMERA"))
+        self.assertEqual(([x["solId"] for x in state["solutions"]], state["running"]), (["solT001"], False))
+        self.fake.control("login nak")
+        self.assertEqual(second.json("USRLGI", {"usrName": "admin"})[1], b"\x15")
+        self.assertEqual(second.ask("SOLCUR")[1], b"\x15", "served after a refused login")
+        self.fake.control("login " + json.dumps({"resId": "VXS-VC200"}, separators=(",", ":")))
+        self.assertEqual(second.json("USRLGI", {"usrName": "admin"}), ({"resId": "VXS-VC200"}, b"\x06"))
+        self.assertEqual(second.ask("SOLCUR"), (b'{"solId":"solT001"}', b"\x06"))
+
+        # Each connection logs in for itself, short frames too; a logout ends the login.
+        third = self.link()
+        third.sock.sendall(b"\x7e\x01" + b"0000" + b"FOCQAT*;\x03")
+        time.sleep(0.2)
+        self.assertIn(b"FOCQAT\x15;\x03", third.sock.recv(4096))
+        self.assertEqual(second.ask("USRLGO")[1], b"\x06")
+        self.assertEqual(second.ask("SOLCUR")[1], b"\x15")
+
+        report = self.sessions()
+        self.assertEqual((report["loginRequired"], report["drops"]), (True, 1))
+        conns = {c["conn"]: c for c in report["connections"]}
+        self.assertEqual(conns[1]["commands"], ["SOLCUR", "USRLGI", "RUNSTX"])
+        self.assertEqual((conns[1]["open"], conns[1]["refused"]), (False, []))
+        self.assertEqual(conns[2]["commands"], ["SOLLST", "SOLNEW", "RUNSTX", "SOLDAT", "USRLGI", "SOLCUR",
+                                                "USRLGI", "SOLCUR", "USRLGO", "SOLCUR"])
+        self.assertEqual(conns[2]["refused"], ["SOLLST", "SOLNEW", "RUNSTX", "SOLDAT", "SOLCUR", "SOLCUR"])
+        self.assertEqual((conns[3]["commands"], conns[3]["refused"], conns[3]["loggedIn"]),
+                         (["FOCQAT"], ["FOCQAT"], False))
+        # The stdout log a test reads: every command with its connection, the logins, the drop.
+        lines = [l.split() for l in self.fake.transcript
+                 if re.match(r"(SESSION|LOGIN|DROP) ", l)]
+        self.assertIn(["DROP", "1", "5"], lines)
+        after = lines[lines.index(["DROP", "1", "5"]) + 1:]
+        self.assertEqual(after[:6], [["SESSION", "2", "SOLLST", "refused"], ["SESSION", "2", "SOLNEW", "refused"],
+                                     ["SESSION", "2", "RUNSTX", "refused"], ["SESSION", "2", "SOLDAT", "refused"],
+                                     ["SESSION", "2", "USRLGI", "served"], ["LOGIN", "2", "refused"]])
+        self.assertIn(["LOGIN", "2", "ok"], after)
+        self.assertIn(["SESSION", "3", "FOCQAT", "refused"], after)
+
+    def test_controls_drop_and_require_login(self):
+        self.start("--require-login")
+        link = self.link()
+        self.assertEqual(link.ask("SOLLST"), (b"", b"\x15"))
+        for count, run in ((3, "RUNSTX"), (None, "RUNONE"), (2, "RUNSTX")):
+            with self.subTest(count=count, run=run):
+                if link.closed:
+                    link = self.link()
+                link.pushes.clear()
+                self.assertEqual(link.json("USRLGI", {"usrName": "admin"})[1], b"\x06")
+                if count:
+                    self.fake.control("drop-after-results %d" % count)   # counted from now
+                self.assertEqual(link.json(run, {"triggerId": "2"})[1], b"\x06")
+                link.pump(3.0 if count else 0.3)
+                self.assertEqual((link.closed, len(link.pushes)), (bool(count), count or 1))
+        link = self.link()
+        self.assertEqual(link.ask("SOLCUR")[1], b"\x15")   # taken in: a link the camera knows
+        self.fake.control("drop-link")
+        link.pump(1.0)
+        self.assertTrue(link.closed)
+        self.assertEqual(self.fake.control("drop-after-results many"), "ERR unknown control drop-after-results")
+        self.fake.control("require-login off")
+        self.assertEqual(self.link().ask("SOLCUR")[1], b"\x06")
+        self.assertEqual(self.sessions()["drops"], 3)
+
+
+class StoreFaultsTest(unittest.TestCase):
+    """Documents the camera cannot hand over whole, and the documents saved to it."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.saved = os.path.join(self.tmp.name, "saved")
+        self.fake = Peer(FAKE, ["--tcp", "127.0.0.1:0", "--solutions", TYPED, "--saved-dir", self.saved,
+                                "--garbled-solution", "truncated:solT001"])
+        self.addCleanup(stop, self.fake)
+        self.link = Link(int(self.fake.ready[2].rsplit(":", 1)[1]))
+        self.addCleanup(self.link.sock.close)
+        with open(os.path.join(TYPED, "typed.zq"), "rb") as f:
+            self.typed = f.read()
+
+    def soldat(self, sid):
+        raw, status = self.link.ask("SOLDAT", json.dumps({"solId": sid}).encode())
+        self.assertEqual(status, b"\x06")
+        got = parse_fields(raw)
+        self.assertEqual(got["solId"], sid.encode())
+        return got["solData"]
+
+    def test_garbled_documents(self):
+        other = self.link.json("SOLNEW", {"solName": "other"})[0]["solId"]
+        for kind, spec in (("truncated", None), ("binary", "binary:solT001"), ("text", "text:solT001"),
+                           ("binary", "binary")):
+            with self.subTest(kind=kind, spec=spec):
+                if spec:
+                    self.assertEqual(self.fake.control("garbled-solution -"), "OK garbled-solution")
+                    self.fake.control("garbled-solution " + spec)
+                data = self.soldat("solT001")
+                self.assertTrue(data)
+                with self.assertRaises(ET.ParseError):
+                    ET.fromstring(data)
+                if kind == "truncated":
+                    self.assertTrue(self.typed.startswith(data) and len(data) < len(self.typed))
+                    data.decode("utf-8")
+                elif kind == "binary":
+                    self.assertRaises(UnicodeDecodeError, data.decode, "utf-8")
+                else:
+                    self.assertNotIn(b"<", data)
+                # Only the named solution, unless none was named.
+                whole = self.soldat(other)
+                self.assertEqual(whole.startswith(b"<?xml"), spec != "binary", whole[:20])
+        self.assertEqual(self.fake.control("garbled-solution torn"), "ERR unknown control garbled-solution")
+        self.fake.control("garbled-solution -")
+        self.assertEqual(self.soldat("solT001"), self.typed)
+
+    def test_typed_document_reads_back_as_saved(self):
+        self.fake.control("garbled-solution -")
+        doc = self.soldat("solT001")
+        self.assertEqual(doc, self.typed)
+        params = list(ET.fromstring(doc).iter("Param"))
+        self.assertTrue(params)
+        self.assertEqual({p.get("Type") for p in params}, {"int", "float", "double", "string", "bool", "JSON"})
+        self.assertEqual(self.fake.ask("saved-doc", "SAVED"), "- -")
+        # As sent, not as text: bytes that are no UTF-8 come back unchanged too.
+        for data in (doc, doc.replace(b">500<", b">650<"), doc + b"\xff\xfe"):
+            with self.subTest(size=len(data)):
+                self.assertEqual(self.link.ask("SOLSAV", fields([("solId", "solT001"), ("solData", data)])),
+                                 (b"", b"\x06"))
+                with open(os.path.join(self.saved, "solT001.zq"), "rb") as f:
+                    self.assertEqual(f.read(), data)
+                for line in ("saved-doc", "saved-doc solT001"):
+                    sid, text = self.fake.ask(line, "SAVED").split()
+                    self.assertEqual((sid, base64.b64decode(text)), ("solT001", data))
+        self.assertEqual(self.link.ask("SOLSAV", fields([("solId", "nope"), ("solData", "<x/>")]))[1], b"\x15")
+        self.assertEqual(sorted(os.listdir(self.saved)), ["solT001.zq"])
+        self.assertEqual(self.fake.ask("saved-doc nope", "SAVED"), "nope -")
 
 
 if __name__ == "__main__":
