@@ -3,6 +3,10 @@
 #include "vxpropertyinfo.h"
 
 #include <QDomDocument>
+#include <QVector>
+
+#include <algorithm>
+#include <climits>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -39,9 +43,19 @@ QDomElement VXPropertyWidget::exportElement(const VXPropertyValue &values, QDomD
                 continue;
             QDomElement groupElement = doc.createElement(QStringLiteral("Group"));
             groupElement.setAttribute(QStringLiteral("Id"), group.key());
-            for (auto p = group->constBegin(); p != group->constEnd(); ++p) {
+            // Records read from a document keep its order; the others follow in key order.
+            QVector<QPair<QString, const _tagVXPropertyParam *>> records;
+            for (auto p = group->constBegin(); p != group->constEnd(); ++p)
+                records.append({p.key(), &p.value()});
+            std::stable_sort(records.begin(), records.end(), [](const auto &a, const auto &b) {
+                const int x = a.second->order < 0 ? INT_MAX : a.second->order;
+                const int y = b.second->order < 0 ? INT_MAX : b.second->order;
+                return x < y;
+            });
+            for (const auto &r : qAsConst(records)) {
+                const auto *p = r.second;
                 QDomElement param = doc.createElement(QStringLiteral("Param"));
-                param.setAttribute(QStringLiteral("Id"), p.key());
+                param.setAttribute(QStringLiteral("Id"), r.first);
                 // Every type the record has: the camera reads "int" and "float" as well.
                 if (!p->type.isEmpty())
                     param.setAttribute(QStringLiteral("Type"), p->type);
@@ -83,12 +97,14 @@ bool VXPropertyWidget::importXml(const QString &xml, VXPropertyValue &values)
         for (QDomElement group = page.firstChildElement(QStringLiteral("Group")); !group.isNull();
              group = group.nextSiblingElement(QStringLiteral("Group"))) {
             VXPropertyParams params;
+            int order = 0;
             for (QDomElement p = group.firstChildElement(QStringLiteral("Param")); !p.isNull();
                  p = p.nextSiblingElement(QStringLiteral("Param"))) {
                 const QString id = p.attribute(QStringLiteral("Id"));
                 if (id.isEmpty())
                     continue;
                 _tagVXPropertyParam record;
+                record.order = order++;
                 record.value = QVariant(p.text());
                 record.type = p.attribute(QStringLiteral("Type"));
                 record.flags = p.attribute(QStringLiteral("Flags"));
@@ -188,6 +204,7 @@ VXPropertyValue VXPropertyWidget::withEdits(const VXPropertyValue &loaded, const
                     continue;
                 if (kept.contains(id)) {
                     const _tagVXPropertyParam old = kept.value(id);
+                    record.order = old.order;
                     if (!old.type.isEmpty())
                         record.type = old.type;
                     if (record.flags.isEmpty())

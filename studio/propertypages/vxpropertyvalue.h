@@ -15,6 +15,9 @@ struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyParam
     QString type;
     QString flags;
     bool marked = false;
+    // Where the record stood in the document it was read from (-1: not read from one), so a
+    // document is written back in its own order.
+    int order = -1;
 };
 Q_DECLARE_METATYPE(_tagVXPropertyParam)
 

@@ -283,7 +283,7 @@ int SolutionEditFrame::serializeSolution(QString &out)
             return 0;
         root.appendChild(element);
     }
-    out = doc.toString(1);
+    out = VXSolution_Text(doc);
     return 1;
 }
 

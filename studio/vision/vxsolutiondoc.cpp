@@ -169,6 +169,107 @@ bool buildWorkflow(QDomDocument &doc, QDomElement &root, const WorkflowData &wor
 
 } // namespace
 
+
+namespace {
+
+QString escaped(const QString &text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+        case '\n': out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
+        case '\r': out += QLatin1String("&#xd;"); break;
+        case '\t': out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The attributes of an element in the order the camera writes them; others follow by name.
+QStringList attributeOrder(const QDomElement &e)
+{
+    static const QMap<QString, QStringList> known{
+        {QStringLiteral("Solution"), {QStringLiteral("VXVision")}},
+        {QStringLiteral("Workflow"), {QStringLiteral("Uuid"), QStringLiteral("DisplayName"), QStringLiteral("TriggerId"),
+                                      QStringLiteral("NeedFullResult")}},
+        {QStringLiteral("Node"), {QStringLiteral("Index"), QStringLiteral("Method"), QStringLiteral("DisplayName"),
+                                  QStringLiteral("DisplayNo"), QStringLiteral("Uuid"), QStringLiteral("Type")}},
+        {QStringLiteral("Param"), {QStringLiteral("Type"), QStringLiteral("Id"), QStringLiteral("Flags")}},
+        {QStringLiteral("Config"), {QStringLiteral("Id"), QStringLiteral("Enable")}},
+    };
+    QStringList first = known.value(e.tagName() == QLatin1String("Nodes") ? QStringLiteral("Node") : e.tagName(),
+                                    {QStringLiteral("Id")});
+    QStringList rest;
+    const QDomNamedNodeMap attributes = e.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (!first.contains(name))
+            rest << name;
+    }
+    rest.sort();
+    QStringList order;
+    for (const QString &name : qAsConst(first))
+        if (e.hasAttribute(name))
+            order << name;
+    return order + rest;
+}
+
+void writeNode(const QDomNode &node, int depth, QString &out)
+{
+    const QString indent(depth, QLatin1Char(' '));
+    if (node.isText()) {
+        out += escaped(node.nodeValue(), false);
+        return;
+    }
+    const bool afterText = node.previousSibling().isText();
+    const bool beforeText = node.nextSibling().isText();
+    if (node.isComment()) {
+        out += (afterText ? QString() : indent) + QStringLiteral("<!--%1-->").arg(node.nodeValue());
+    } else if (node.isProcessingInstruction()) {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        out += QStringLiteral("<?%1 %2?>").arg(pi.target(), pi.data());
+    } else if (node.isElement()) {
+        const QDomElement e = node.toElement();
+        if (!afterText)
+            out += indent;
+        out += QLatin1Char('<') + e.tagName();
+        for (const QString &name : attributeOrder(e))
+            out += QStringLiteral(" %1=\"%2\"").arg(name, escaped(e.attribute(name), true));
+        if (!e.hasChildNodes()) {
+            out += QLatin1String("/>");
+        } else {
+            out += QLatin1Char('>');
+            if (!e.firstChild().isText())
+                out += QLatin1Char('\n');
+            for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
+                writeNode(child, depth + 1, out);
+            if (!e.lastChild().isText())
+                out += indent;
+            out += QStringLiteral("</%1>").arg(e.tagName());
+        }
+    } else {
+        return;
+    }
+    if (!beforeText)
+        out += QLatin1Char('\n');
+}
+
+} // namespace
+
+QString VXSolution_Text(const QDomDocument &doc)
+{
+    QString out;
+    for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling())
+        writeNode(n, 0, out);
+    return out;
+}
+
 void VXSolution_New(QDomDocument &doc)
 {
     doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),

@@ -21,6 +21,10 @@ struct STUDIO_VISION_EXPORT VXSolutionNode
 };
 
 STUDIO_VISION_EXPORT void VXSolution_New(QDomDocument &doc);
+// The document's text as the camera writes it: one element a line, one blank of indent a
+// level, texts inline, attributes in the camera's order ("Type" before "Id"), so a document
+// read and written back unchanged is the same text.
+STUDIO_VISION_EXPORT QString VXSolution_Text(const QDomDocument &doc);
 STUDIO_VISION_EXPORT bool VXSolution_Check(const QDomDocument &doc);
 STUDIO_VISION_EXPORT bool VXSolution_Make(const WorkflowData &workflow, QString &out);
 STUDIO_VISION_EXPORT bool VXSolution_ParseWorkflow(const QDomElement &element, WorkflowData &workflow);

@@ -36,6 +36,8 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using solutiontest::whenModal;
@@ -67,8 +69,8 @@ QByteArray demoSolution()
     return coretest::readFile(visiontest::sampleFolder() + "/solutions/demo.zq");
 }
 
-// The loaded document with one parameter of one node set to text (added with its type
-// when the node did not hold it).
+// The loaded document with one parameter of one node set to text (added with its type at
+// the end of the node's first group when the node did not hold it).
 QByteArray withParam(const QByteArray &doc, const QString &nodeUuid, const QString &param, const QString &text,
                      const QString &type)
 {
@@ -96,14 +98,8 @@ QByteArray withParam(const QByteArray &doc, const QString &nodeUuid, const QStri
         p.setAttribute(QStringLiteral("Id"), param);
         p.setAttribute(QStringLiteral("Type"), type);
         p.appendChild(d.createTextNode(text));
-        // Parameters are written in the order of their ids.
-        QDomElement next = group.firstChildElement(QStringLiteral("Param"));
-        while (!next.isNull() && next.attribute(QStringLiteral("Id")) < param)
-            next = next.nextSiblingElement(QStringLiteral("Param"));
-        if (next.isNull())
-            group.appendChild(p);
-        else
-            group.insertBefore(p, next);
+        // A parameter the document lacked follows the ones it had, in their order.
+        group.appendChild(p);
         return d.toByteArray(-1);
     }
     return QByteArray();
@@ -338,6 +334,43 @@ private slots:
         while (at < got.size() && at < want.size() && got.at(at) == want.at(at))
             ++at;
         QVERIFY2(got == want, qPrintable(QString("differs at %1:\n%2\n%3").arg(at).arg(got.mid(at - 300, 700), want.mid(at - 300, 700))));
+    }
+
+    // A camera whose every parameter carries a Type ("Type" before "Id"), its parameters in
+    // its own order, some of them on no panel. Opened, cancelled and saved, the document the
+    // camera stores is, byte for byte, the one it gave; with one switch turned off in the
+    // barcode tool, it is that document with just that parameter more.
+    void typedDocumentComesBackByteForByte()
+    {
+        wftest::OpenWorkflow w;
+        const QString typed = QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/typed-solutions");
+        QTemporaryDir saved;
+        QVERIFY(w.open(0, {"--solutions", typed, "--saved-dir", saved.path()}));
+        const QByteArray given = coretest::readFile(typed + "/typed.zq");
+        PropertySettingPanel *panel = openPanel(w.frame, "tyA1b2C3n2");
+        QVERIFY(panel);
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+        QVERIFY(saveAndWait(w));
+        QByteArray stored = coretest::readFile(saved.filePath("solT001.zq"));
+        QCOMPARE(stored, savedDocument(w));
+        QCOMPARE(stored, given);
+
+        panel = openPanel(w.frame, "tyA1b2C3n2");
+        QVERIFY(panel);
+        auto *image = qobject_cast<VXZqKitEdit *>(panel->propertyWidget()->findControl("img"));
+        QVERIFY(image);
+        QCOMPARE(image->value().toString(), QString("ZQ_INPUT_IMAGE:") + tr_("#IDS_CameraImage"));
+        QTest::mouseClick(panel->propertyWidget()->findControl("zqKitOutPutRlst")->widget()->findChild<QCheckBox *>(),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(pressPanel(w.frame, panel, "ID_OK"));
+        QVERIFY(saveAndWait(w));
+        stored = coretest::readFile(saved.filePath("solT001.zq"));
+        QByteArray expected = given;
+        const QByteArray region = "<Param Type=\"string\" Id=\"zqKitROI\">rect:200,160,1080,800</Param>\n";
+        const int at = expected.indexOf(region);
+        QVERIFY(at > 0);
+        expected.insert(at + region.size(), "        <Param Type=\"int\" Id=\"zqKitOutPutRlst\">0</Param>\n");
+        QCOMPARE(QString::fromUtf8(stored), QString::fromUtf8(expected));
     }
 
     // A tool's panel offers Cancel, Test once, Run test and OK; Test once sends the workflow
