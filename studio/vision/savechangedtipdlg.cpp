@@ -66,7 +66,8 @@ void SaveChangedTipDlg::setDetails(const QString &text)
 {
     m_details->setText(text);
     m_details->setVisible(!text.isEmpty());
-    const int extra = text.isEmpty() ? 0 : m_details->heightForWidth(width() - 16) + 8;
+    // The question's second line and the details' own lines and spacing.
+    const int extra = text.isEmpty() ? 0 : m_details->heightForWidth(width() - 16) + 28;
     setFixedSize(350, 150 + qMin(extra, 200));
 }
 

@@ -224,6 +224,9 @@ _tagVXPropertyItem *VXZqKitUtils::parsePropertyItem(const VXParamMap &param)
     item->displayName = param.value(QStringLiteral("name"));
     item->controlType = inputControlType(type, param.value(QStringLiteral("type_enum")));
     item->returnType = type;
+    // The output switches are yes/no whatever type a description gives them.
+    if (item->id == QLatin1String("zqKitOutPutRlst") || item->id == QLatin1String("zqKitOutPutImage"))
+        item->controlType = QStringLiteral("ZqKitCheckBox");
     // The tool's description gives the start value; a switch holds "1" or "0" whatever form
     // ("1", "0:No") the description writes it in.
     const QString described = param.value(QStringLiteral("default_value")).trimmed();

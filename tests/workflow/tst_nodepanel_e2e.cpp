@@ -272,6 +272,9 @@ private slots:
         // above, then nothing; no row below it.
         QCOMPARE(offered, (QStringList{"ZQ_INPUT_IMAGE", "wfA1b2C3n1#ZQ_INPUT_IMAGE", "wfA1b2C3n2#template_reference_image",
                                        "wfA1b2C3n3#result_image", "wfA1b2C3n3#region_image", "NULL"}));
+        // Its result switch is a switch although its description calls it a number ("1:Yes").
+        QCOMPARE(pw->findControl("zqKitOutPutRlst")->controlType(), QString("ZqKitCheckBox"));
+        QCOMPARE(pw->findControl("zqKitOutPutRlst")->value().toString(), QString("1"));
         auto *position = qobject_cast<VXZqKitEdit *>(pw->findControl("pos_correct"));
         QVERIFY(position);
         QCOMPARE(position->value().toString(), QString("wfA1b2C3n2#locator_infos:Benchmark.Locator"));
