@@ -191,6 +191,43 @@ private slots:
         QCOMPARE(VXZqKitUtils::controlType(kit), key);
     }
 
+    // A simple kit input as the node panel gets it: yes/no inputs and the output switches are
+    // switches holding the description's "1" or "0", other inputs start at the description's
+    // default.
+    void simpleInputItems_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typeEnum");
+        QTest::addColumn<QString>("described");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("image") << "img" << "ZQ_IMAGE_INFO" << "" << "ZQ_INPUT_IMAGE:Camera image" << "ZqKitInputEdit"
+                               << "ZQ_INPUT_IMAGE:Camera image";
+        QTest::newRow("yes/no enum") << "flag" << "int" << "zqBool" << "1" << "ZqKitCheckBox" << "1";
+        QTest::newRow("bool") << "pos_correct" << "bool" << "" << "0" << "ZqKitCheckBox" << "0";
+        QTest::newRow("output switch as a number") << "zqKitOutPutRlst" << "int" << "" << "1:Yes" << "ZqKitCheckBox" << "1";
+        QTest::newRow("output image switch") << "zqKitOutPutImage" << "int" << "zqKitOutPut" << "0:No" << "ZqKitCheckBox" << "0";
+        QTest::newRow("switch without default") << "zqKitOutPutImage" << "int" << "zqKitOutPut" << "" << "ZqKitCheckBox" << "0";
+        QTest::newRow("locator") << "pos_correct" << "zqLocatorContext" << "" << "1" << "ZqKitLocatorContext" << "1";
+    }
+    void simpleInputItems()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, type);
+        QFETCH(QString, typeEnum);
+        QFETCH(QString, described);
+        QFETCH(QString, control);
+        QFETCH(QString, value);
+        const VXParamMap param{{"id", id}, {"name", "N"}, {"type", type}, {"type_enum", typeEnum},
+                               {"is_complex", "false"}, {"default_value", described}};
+        std::unique_ptr<_tagVXPropertyItem> item(VXZqKitUtils::parsePropertyItem(param));
+        QVERIFY(item);
+        QCOMPARE(item->controlType, control);
+        QCOMPARE(item->value.toString(), value);
+        QCOMPARE(item->defaultValue.toString(), value);
+    }
+
     // The camera tool takes the package's camera pages: a page it has gets their groups
     // after its own, the others are appended.
     void cameraToolMergesCommonPages()

@@ -151,7 +151,8 @@ class TestNodePanelE2e : public QObject
 private slots:
     // The real window: home page, the camera's vision mode, a workflow open. The update check
     // (server down) and the language switch (answered No) ask the page whether it may close
-    // and keep it; the workflow editor stays whole and usable, and Home then goes home.
+    // and keep it, About leaves it alone; the workflow editor stays whole and usable, and Home
+    // then goes home.
     void initTestCase() { qRegisterMetaType<SOLOperation>("SOLOperation"); }
 
     void titleMenuKeepsTheOpenEditor()
@@ -216,6 +217,16 @@ private slots:
         });
         other->trigger();
         QCOMPARE(asked, QString("WMessageBox"));
+        QTest::qWait(100);
+
+        // About, closed.
+        asked.clear();
+        whenModal([&](QWidget *dlg) {
+            asked = dlg->objectName();
+            dlg->close();
+        });
+        menu->findChild<QAction *>(QStringLiteral("About"))->trigger();
+        QCOMPARE(asked, QString("AboutDlg"));
         QTest::qWait(100);
 
         // The editor is where it was, every frame alive and answering.
