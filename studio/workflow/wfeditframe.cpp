@@ -450,6 +450,8 @@ void WFEditFrame::on_btnSave_clicked()
     for (EditNavPage *p : pages())
         p->clearChanged();
     setChangedFlag(false);
+    // What Back compares with is the saved workflow, once the camera took it.
+    m_beforeSave = m_changes;
     takeSnapshot();
     emit editFinished(1);
 }
@@ -477,6 +479,8 @@ void WFEditFrame::onSaveSolutionResult(bool ok)
     m_saveResult = ok;
     qCDebug(lcWorkflow) << "WFEditFrame::onSaveSolutionResult..." << ok;
     setChangedFlag(!ok);
+    if (!ok)
+        m_changes = m_beforeSave;
 }
 
 bool WFEditFrame::canClose()

@@ -86,6 +86,7 @@ private:
     bool m_testRunning = false;
     bool m_loadFailed = false;
     WFChangeSummary m_changes;
+    WFChangeSummary m_beforeSave;
 
     QStackedWidget *m_stackedWidget = nullptr;
     QStackedWidget *m_stackedWidgetEdit = nullptr;

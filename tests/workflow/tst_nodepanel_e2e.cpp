@@ -500,6 +500,13 @@ private slots:
         QVERIFY(pressPanel(w.frame, panel, "ID_OK"));
         askBack(SaveChangedTipDlg::Cancel);
         QCOMPARE(details, tr_("#IDS_WorkflowChanged_Nodes").arg("Barcode 2"));
+        // A save the camera refuses leaves the edit unsaved, and Back still names it.
+        QVERIFY(w.device.fake().control("script SOLSAV nak"));
+        const auto refusal = solutiontest::answerNextMessage(nullptr, 15000);
+        QTest::mouseClick(w.frame->saveButton(), Qt::LeftButton);
+        QVERIFY(DeviceFixture::waitFor([&] { return w.frame->saveButton()->isEnabled(); }, 10000));
+        askBack(SaveChangedTipDlg::Cancel);
+        QCOMPARE(details, tr_("#IDS_WorkflowChanged_Nodes").arg("Barcode 2"));
         QVERIFY(w.frame);
     }
 };
