@@ -22,6 +22,8 @@
 #include <QPixmap>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QWindow>
 
 namespace {
 
@@ -82,6 +84,7 @@ class TstTypingEndToEnd : public QObject
 private slots:
     void initTestCase() { bctest::registerControls(); }
     void typedNumbersReachTheReaderOnce();
+    void quickReturnThroughTheWindow();
 };
 
 void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
@@ -181,6 +184,52 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     // An arrow step goes at once.
     QTest::keyClick(delay, Qt::Key_Up);
     QTRY_COMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("701"));
+}
+
+// Keys as the window system delivers them: to the window first, then to the focused field.
+// A number typed over a selected one and Return at once, well before the pause: the reader
+// gets the typed number, once, and never the one it replaced.
+void TstTypingEndToEnd::quickReturnThroughTheWindow()
+{
+    QTemporaryDir dir;
+    const QString table = strictTimeoutTable(dir);
+    QVERIFY(!table.isEmpty());
+    DeviceFixture device;
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings, 20000, table);
+    QVERIFY(frame);
+    CommandPropertyWidget *scanning = studiopath::openTopic(frame, "Page Scanning Options.xml");
+    QVERIFY(scanning);
+    QWindow *window = main.windowHandle();
+    QVERIFY(window);
+    // As the window system hands a key to the application: to the window, which passes it
+    // to its focused field.
+    auto key = [window](int code, const QString &text) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(window, &e);
+        }
+    };
+    auto typeAndReturn = [&](QSpinBox *box, const char *digits) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        for (const char *c = digits; *c; ++c)
+            key(Qt::Key_0 + (*c - '0'), QString(QLatin1Char(*c)));
+        key(Qt::Key_Return, QStringLiteral("\r"));
+    };
+    QSpinBox *timeout = selectField(scanning, "SCNTMO");
+    QVERIFY(timeout);
+    typeAndReturn(timeout, "6000");
+    QTRY_COMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("6000"));
+    QTest::qWait(VXEditCommit::idleMs() + 200);
+    device.clearFrames();
+    typeAndReturn(timeout, "7000");
+    QCOMPARE(timeout->text(), QString("7000"));
+    QTRY_COMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("7000"));
+    QTest::qWait(VXEditCommit::idleMs() + 200);
+    QCOMPARE(count(sentCommands(device), "SCNTMO"), 1);
+    QCOMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("7000"));
 }
 
 VX_BARCODE_TEST_MAIN(TstTypingEndToEnd)
