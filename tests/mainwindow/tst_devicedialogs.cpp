@@ -37,6 +37,7 @@ private slots:
     void aliasRefusesBroadcastSeparators_data();
     void aliasRefusesBroadcastSeparators();
     void localAliasRules();
+    void deviceAliasOutsideTheCodePage();
     void deviceAliasOverUdp_data();
     void deviceAliasOverUdp();
     void addDeviceChecks();
@@ -96,6 +97,44 @@ void TstDeviceDialogs::localAliasRules()
     QCOMPARE(none.alias(), QString());
     // The empty field names the device it is for: without an alias it is listed by this.
     QCOMPARE(none.aliasEdit()->placeholderText(), QString("S9"));
+}
+
+// The device keeps its alias in its own code page: a character it cannot hold ("ä") is
+// refused where it is typed, with the character named, and never sent in any form; the
+// studio's own alias has no such limit.
+void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
+{
+    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-ä包装ä")), QString::fromUtf8("ä"));
+    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich 包装线")), QString());
+    DeviceAliasEditDlg dlg(QMap<QString, QString>{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"P Alias", "Dock"}});
+    dlg.show();
+    // Typed as a keyboard types it: each character a key with its text.
+    auto type = [](QWidget *w, const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
+    };
+    dlg.aliasEdit()->clear();
+    type(dlg.aliasEdit(), QString::fromUtf8("Zürich-ä"));
+    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
+    QStringList shown;
+    for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+        shown << t->text();
+    const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg(QString::fromUtf8("ä"));
+    QVERIFY2(shown.contains(told), qPrintable(shown.join(" | ")));
+    QVERIFY(!told.contains("#IDS_"));
+    dlg.aliasEdit()->insert(QString::fromUtf8("Bär"));
+    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
+    // Text put in the field otherwise is checked at OK: nothing is sent, nothing waits.
+    dlg.aliasEdit()->setText(QString::fromUtf8("Zürich-ä"));
+    QVERIFY(!dlg.onOk());
+    QVERIFY(!dlg.isWaiting());
+    // Nor does the kit send it for any other caller.
+    VXDeviceInfoMap info{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"L Alias", QString::fromUtf8("Zürich-ä")}};
+    QCOMPARE(VXDeviceKit::Instance()->changeDeviceAlias(info), -1);
+    DeviceAliasEditDlg local(QMap<QString, QString>{{"Serial Number", "S7"}});
+    local.show();
+    type(local.aliasEdit(), QString::fromUtf8("Zürich-ä"));
+    QCOMPARE(local.aliasEdit()->text(), QString::fromUtf8("Zürich-ä"));
 }
 
 void TstDeviceDialogs::deviceAliasOverUdp_data()
