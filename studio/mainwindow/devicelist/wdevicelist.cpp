@@ -142,9 +142,9 @@ WBaseDeviceListItem *WDeviceGroupItem::findItem(const QString &deviceId, bool de
     return nullptr;
 }
 
-bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
+bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos, bool placeholder)
 {
-    if (!VXDeviceConfigs::instance()->isDeviceAllowed(infos.value(QStringLiteral("Product Name")),
+    if (!placeholder && !VXDeviceConfigs::instance()->isDeviceAllowed(infos.value(QStringLiteral("Product Name")),
                                           infos.value(QStringLiteral("ZQI SUPPORT"))))
         return false;
     if (WBaseDeviceListItem *item = findItem(deviceId, false)) {
@@ -510,7 +510,10 @@ void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMa
     if (!ok || counter == 0)
         counter = 256;
     const QString slaves = master[QStringLiteral("Gr slave")];
-    if (slaves.isEmpty())
+    // The slaves of a master the list does not show are not shown either.
+    if (slaves.isEmpty()
+        || !VXDeviceConfigs::instance()->isDeviceAllowed(master.value(QStringLiteral("Product Name")),
+                                                         master.value(QStringLiteral("ZQI SUPPORT"))))
         return;
     static const char *const kCopied[] = {"Gr Name", "Gr Mst IP", "Gr Mst MAC", "Gr Mst SN", "Gr Max",
                                           "Gr mode", "Gr sync mode", "Gr sync min", "Gr sync max"};
@@ -532,7 +535,7 @@ void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMa
         for (const char *k : kCopied)
             p[QLatin1String(k)] = master[QLatin1String(k)];
         if (!target->findItem(f[1], true))
-            target->addDevice(f[1], p);
+            target->addDevice(f[1], p, true);
     }
 }
 
