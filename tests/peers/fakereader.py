@@ -35,7 +35,7 @@ import time
 import tty
 import xml.etree.ElementTree as ET
 
-from fakereader_commands import CommandLog
+from fakereader_commands import WORDS as COMMAND_LOG_WORDS, CommandLog, codec_arg, text_commands_arg
 from fakereader_device import DeviceState
 from fakereader_firmware import ImageDecoder, firmware_answer
 from fakereader_log import LogPort
@@ -1063,8 +1063,11 @@ def _model_control(self, line):
         pass
     elif self.logport.control(word, arg, out):
         pass
-    elif self.commands.control(word, arg):
-        pass
+    elif word in COMMAND_LOG_WORDS:
+        error = self.commands.control(word, arg)
+        if error:
+            out("ERR " + error)
+            return
     else:
         return _plain_control(self, line)
     out("OK %s" % word)
@@ -1161,10 +1164,10 @@ def make_parser(description=None):
     p.add_argument("--command-log", nargs="?", const="-", metavar="FILE",
                    help='log every command received with its value, link and monotonic ms '
                         '("CMD ..." lines, fakereader_commands.py) on stdout or to FILE')
-    p.add_argument("--text-commands", metavar="CMD[=LO-HI],...",
+    p.add_argument("--text-commands", metavar="CMD[=LO-HI],...", type=text_commands_arg,
                    help="text settings: '^' answers the length range, a value outside it is "
                         "refused with NAK (fakereader_commands.py)")
-    p.add_argument("--code-page", metavar="CODEC",
+    p.add_argument("--code-page", metavar="CODEC", type=codec_arg,
                    help="the reader's code page (a Python codec, e.g. gbk): text setting values "
                         "it cannot hold are reported with their bytes")
     p.add_argument("--demo-results", action="store_true",

@@ -9,8 +9,8 @@ clock QElapsedTimer reads on Linux); <kind> is the frame kind, 1 or 7; <text> is
 prefix followed by the command and its value as received, for example "#SCNTMO7000"; a
 whole-device query is "#*". Bytes other than printable ASCII, and "\\", are written \\xHH (a
 blank is \\x20), so <text> is one word. The value of a password setting (Password="1") and
-of the login (USRLGI) shows only its length, as "<n>"; a value over 256 bytes shows its
-first 64 bytes and "...<n>". Links are reported too:
+of the user commands (USRLGI, the login, and every other USR* sub-tag) shows only its length,
+as "<n>"; a value over 256 bytes shows its first 64 bytes and "...<n>". Links are reported too:
     CONN <link> <ms> open tcp|log|pty
     CONN <link> <ms> closed
 The control "commands" prints "COMMANDS <json>": a list of [link, ms, kind, text] of every
@@ -26,7 +26,9 @@ code page (--code-page NAME, a Python codec such as gbk), or the bytes received 
 given. The reader reads received text as UTF-8; with a code page, a value of a text command
 that is not UTF-8, or that the code page cannot hold, is reported with the bytes received:
     CODEPAGE <link> <ms> <CMD> <code page> <hex>
-and then kept as received (its length counted in bytes received).
+(a password setting shows "<n>" in place of the hex) and then kept as received (its length
+counted in bytes received). A bad range or code page ends the start with a message; a bad
+"text-length" line is answered "ERR text-length ...".
 """
 
 import json
@@ -34,7 +36,8 @@ import time
 
 from peerio import out
 
-MASKED = ("USRLGI",)
+MASKED_TAGS = ("USR",)
+WORDS = ("commands", "text-length")
 LONG_VALUE, SHOWN_PART = 256, 64
 
 
@@ -53,6 +56,27 @@ def parse_range(text):
     return int(low), int(high)
 
 
+def codec_arg(text):
+    """--code-page: a codec Python knows."""
+    import argparse
+    try:
+        "".encode(text)
+    except LookupError:
+        raise argparse.ArgumentTypeError("unknown code page %r" % text)
+    return text
+
+
+def text_commands_arg(text):
+    """--text-commands: CMD[=LO-HI],... with ranges that read."""
+    import argparse
+    try:
+        for item in text.split(","):
+            parse_range(item.partition("=")[2])
+    except ValueError as e:
+        raise argparse.ArgumentTypeError(str(e))
+    return text
+
+
 def stamp_ms():
     return time.monotonic_ns() // 1000000
 
@@ -66,20 +90,23 @@ class CommandLog:
         target = getattr(args, "command_log", None)
         self.file = open(target, "a", encoding="utf-8") if target not in (None, "-") else None
         self.code_page = getattr(args, "code_page", None)
-        if self.code_page:
-            "".encode(self.code_page)  # an unknown codec ends the start here
         self.logged = []
         self.lengths = {}  # text command -> (low, high) or None
-        for name, a in attrs.items():
-            if "length" in a:
-                self.set_text(name, a["length"])
-        for name, setting in list(reader.table.items()):
-            if getattr(setting, "length", None) is not None:
-                self.set_text(name, setting.length)
-        for item in (getattr(args, "text_commands", None) or "").split(","):
-            name, _, rng = item.strip().partition("=")
-            if name:
-                self.set_text(name, rng)
+        try:
+            if self.code_page:
+                "".encode(self.code_page)
+            for name, a in attrs.items():
+                if "length" in a:
+                    self.set_text(name, a["length"])
+            for name, setting in list(reader.table.items()):
+                if getattr(setting, "length", None) is not None:
+                    self.set_text(name, setting.length)
+            for item in (getattr(args, "text_commands", None) or "").split(","):
+                name, _, rng = item.strip().partition("=")
+                if name:
+                    self.set_text(name, rng)
+        except (LookupError, ValueError) as e:
+            raise SystemExit("fakereader: %s" % e)
         self.link_of_request = None
         self.received = {}  # command -> raw values of the request being answered
 
@@ -98,17 +125,21 @@ class CommandLog:
             setting.list = "%d-%d" % limits
 
     def control(self, word, arg):
+        """One of WORDS; an error text, or None when done."""
         if word == "commands":
             out("COMMANDS " + json.dumps(self.logged))
-            return True
-        if word == "text-length":
-            name, _, rng = arg.partition(" ")
-            if rng.strip() == "-":
-                self.lengths.pop(name, None)
-            else:
-                self.set_text(name, rng)
-            return True
-        return False
+            return None
+        name, _, rng = arg.partition(" ")
+        if len(name) != 6:
+            return "text-length CMD LO-HI|-"
+        if rng.strip() == "-":
+            self.lengths.pop(name, None)
+            return None
+        try:
+            self.set_text(name, rng)
+        except ValueError as e:
+            return "text-length %s" % e
+        return None
 
     # -- links --------------------------------------------------------------------------
     def link(self, client, what):
@@ -142,8 +173,11 @@ class CommandLog:
                 self.logged.append(entry)
                 self.line("CMD %d %d %d %s" % tuple(entry))
 
+    def masked(self, name):
+        return name[:3] in MASKED_TAGS or self.attrs.get(name, {}).get("Password") == "1"
+
     def shown(self, name, raw):
-        if name in MASKED or self.attrs.get(name, {}).get("Password") == "1":
+        if self.masked(name):
             return b"<%d>" % len(raw)
         if len(raw) > LONG_VALUE:
             return raw[:SHOWN_PART] + b"...<%d>" % len(raw)
@@ -160,8 +194,9 @@ class CommandLog:
             try:
                 held = raw.decode("utf-8").encode(self.code_page)
             except (UnicodeDecodeError, UnicodeEncodeError):
-                self.line("CODEPAGE %d %d %s %s %s" % (self.link_of_request or 0, stamp_ms(), name,
-                                                      self.code_page, raw.hex()))
+                self.line("CODEPAGE %d %d %s %s %s" % (
+                    self.link_of_request or 0, stamp_ms(), name, self.code_page,
+                    "<%d>" % len(raw) if self.masked(name) else raw.hex()))
                 held = raw
         limits = self.lengths[name]
         if limits is not None and not limits[0] <= len(held) <= limits[1]:

@@ -184,9 +184,10 @@ class CommandLogTest(unittest.TestCase):
             b.sendall(short(b"@SCNMOD2,TMO*;BEPVOL2") + length_frame(b"#KEPALV", 9))
             time.sleep(0.2)
             login = b"#USRLGIadmin,pw 1"
-            a.sendall(length_frame(login, len(login) + 2) + short(b"#SCNMOD\xe6\x9d\xa1 x\\"))
+            a.sendall(length_frame(login, len(login) + 2) + short(b"#SCNMOD\xe6\x9d\xa1 x\\")
+                      + short(b"#USRLGIadmin,secret"))  # the short frame splits at ","
             replies = b""
-            while replies.count(b";\x03") < 2:  # the login's answer, then SCNMOD's
+            while replies.count(b";\x03") < 3:  # the two logins' answers and SCNMOD's
                 replies += a.recv(65536)
         after = time.monotonic_ns() // 1000000
         time.sleep(0.2)  # both links closed
@@ -199,7 +200,8 @@ class CommandLogTest(unittest.TestCase):
             (link_a, 1, "#SCNTMO7000"), (link_b, 1, "@SCNMOD2"), (link_b, 1, "@SCNTMO*"),
             (link_b, 1, "@BEPVOL2"), (link_b, 7, "#KEPALV"),
             (link_a, 7, "#USRLGI<10>"),
-            (link_a, 1, "#SCNMOD\\xE6\\x9D\\xA1\\x20x\\x5C")])
+            (link_a, 1, "#SCNMOD\\xE6\\x9D\\xA1\\x20x\\x5C"), (link_a, 1, "#USRLGI<5>"),
+            (link_a, 1, "#USRsec<3>")])
         stamps = [int(c[2]) for c in cmds]
         self.assertEqual(stamps, sorted(stamps))
         self.assertTrue(before <= stamps[0] <= stamps[-1] <= after)
@@ -308,6 +310,7 @@ class TextCommandTest(unittest.TestCase):
         self.assertEqual((state["PRESTR"], state["SUFSTR"]), ("0123456789", "条码"))
         # The range changes from stdin, and goes.
         with fake.connect() as s:
+            self.assertTrue(fake.control("text-length PRESTR 2").startswith("ERR text-length"))
             self.assertEqual(fake.control("text-length PRESTR 1-2"), "OK text-length")
             s.sendall(short(b"#PRESTR^;PRESTRabc"))
             self.assertEqual(read_until(s), b"\x02\x010000@PRESTR1-2\x06,STRabc\x15;\x03")
