@@ -14,6 +14,7 @@
 #include "mainframe.h"
 #include "vxdevicecommand.h"
 #include "vxdataformat.h"
+#include "vxscreenaudit.h"
 #include "vxi18nutil.h"
 
 #include <QHeaderView>
@@ -184,6 +185,7 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     QVERIFY(formats);
     const ChangedCmdInfo clear{"DFMCAL", "Clear all data formats", QVariant(), QVariant(), 0};
     QString asked;
+    bool shot = false;
     auto readQuestion = [&asked](QWidget *d) {
         for (QLabel *l : d->findChildren<QLabel *>())
             asked += l->text() + '\n';
@@ -191,11 +193,16 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
 
     MainFrame::clearToastCalls();
     {
-        ModalAnswers cancel({[&](QWidget *d) { readQuestion(d); ModalAnswers::second()(d); }});
+        ModalAnswers cancel({[&](QWidget *d) {
+            readQuestion(d);
+            shot = vxtest::shootScreen(d, QStringLiteral("dataformat-clear-question"));
+            ModalAnswers::second()(d);
+        }});
         QVERIFY(!page.sendChangedCmd(clear, "@"));
         QCOMPARE(cancel.seen, QStringList{"WMessageBox"});
     }
     QVERIFY2(asked.contains(tr_("#IDS_DataFormat_ClearAsk").arg(2)), qPrintable(asked));
+    QVERIFY(shot);
     QTest::qWait(100);
     QCOMPARE(model->currentDataFormats(), before);
     QVERIFY(model->changedCmds().isEmpty());

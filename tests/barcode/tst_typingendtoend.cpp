@@ -290,8 +290,9 @@ void TstTypingEndToEnd::textLongerThanTheReaderTakes()
     const QString toast = toastsOver(&main).filter("ABCDEFGHIJKL").first();
     QVERIFY2(toast.contains("12") && toast.contains("0") && toast.contains("10") && !toast.contains("#IDS_"), qPrintable(toast));
     QCOMPARE(edit->text(), before);
-    QTest::qWait(200);
+    QTest::qWait(400);
     QVERIFY(QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")));
+    QVERIFY(vxtest::auditScreen(&main));
     QPixmap shot = main.grab();
     for (ToastLabel *t : main.findChildren<ToastLabel *>()) {
         QPainter painter(&shot);

@@ -23,6 +23,7 @@
 #include "vxqsciscintilla.h"
 #include "vxreadercontrols.h"
 #include "vxvibrat.h"
+#include "vxscreenaudit.h"
 #include "vxwlsclpbutton.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
@@ -135,9 +136,14 @@ void TstReaderControlsE2E::fakeReaderOverTcp()
     QVERIFY(!frame->connector()->command()->changedCmds().isEmpty());
     device.clearFrames();
     {
-        ModalAnswers cancel({ModalAnswers::click("btnCancel")});
+        bool shot = false;
+        ModalAnswers cancel({[&shot](QWidget *d) {
+            shot = vxtest::shootScreen(d, QStringLiteral("restart-pending-changes"));
+            ModalAnswers::click("btnCancel")(d);
+        }});
         restart->button()->click();
         QTRY_COMPARE(cancel.seen, QStringList{"ChangedCmdsListDlg"});
+        QVERIFY(shot);
     }
     QTest::qWait(200);
     QVERIFY(!sentCommands(device).contains("WLSCLP"));

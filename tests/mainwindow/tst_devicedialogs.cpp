@@ -9,6 +9,7 @@
 #include "ipeditwidget.h"
 #include "mainframe.h"
 #include "toastlabel.h"
+#include "vxscreenaudit.h"
 #include "vxdevicealias.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
@@ -18,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -122,6 +125,21 @@ void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
     const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg(QString::fromUtf8("ä"));
     QVERIFY2(shown.contains(told), qPrintable(shown.join(" | ")));
     QVERIFY(!told.contains("#IDS_"));
+    QTest::qWait(400); // the toast faded in
+    QVERIFY(vxtest::auditScreen(&dlg));
+    // The toast is a window of its own over the dialog, wider than it: both as on the screen.
+    QRect area(dlg.mapToGlobal(QPoint(0, 0)), dlg.size());
+    for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+        area |= t->geometry();
+    QPixmap picture(area.size());
+    picture.fill(Qt::darkGray);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(dlg.mapToGlobal(QPoint(0, 0)) - area.topLeft(), dlg.grab());
+        for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+            painter.drawPixmap(t->pos() - area.topLeft(), t->grab());
+    }
+    QVERIFY(picture.save(vxtest::screenshotDir() + "/alias-codepage-refused.png"));
     dlg.aliasEdit()->insert(QString::fromUtf8("Bär"));
     QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
     // Text put in the field otherwise is checked at OK: nothing is sent, nothing waits.

@@ -425,6 +425,14 @@ void TstDeviceList::catalogueRejects()
     QCOMPARE(off->nameLabel()->fullText(), VXI18nUtil::translate("#IDS_ProductOffline"));
     QVERIFY(off->infoLabel()->fullText().contains("S5"));
     QVERIFY(off->nameLabel()->palette().color(QPalette::WindowText) != on->nameLabel()->palette().color(QPalette::WindowText));
+    // The slave heard from later, under an id other than its MAC address, takes the
+    // placeholder's place: one row per reader.
+    VXDeviceInfoMap heard = net("S5", "10.0.0.7", "VXS-FR100");
+    heard.insert({{"Gr En", "1"}, {"Gr Role", "2"}, {"Gr Name", "Line A"}, {"Gr ID", "255"}, {"MAC Address", "AA-05"}});
+    QVERIFY(list.updateDevice("Line A-M1", "dev-5", heard, false));
+    QCOMPARE(itemIds(line), (QStringList{"dev-5", "AA-04", "m1"}));
+    QVERIFY(list.updateDevice("Line A-M1", "m1", master, false));
+    QCOMPARE(itemIds(line), (QStringList{"dev-5", "AA-04", "m1"}));
     // An unknown master's slaves are not listed, as the master is not.
     VXDeviceInfoMap stranger = master;
     stranger["Product Name"] = "NO-SUCH-MODEL";

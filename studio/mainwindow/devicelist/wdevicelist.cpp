@@ -495,12 +495,34 @@ bool WDeviceList::updateDevice(const QString &groupId, const QString &deviceId,
             return true;
         return target->addDevice(deviceId, work);
     }
-    if (role == QLatin1String("2"))
+    if (role == QLatin1String("2")) {
+        // The slave heard from replaces the placeholder its master's list made for it, also
+        // when it is listed under another id than its MAC address.
+        const QString mac = work.value(QStringLiteral("MAC Address"));
+        if (!mac.isEmpty() && mac != deviceId && isPlaceholder(target->findItem(mac, false)))
+            target->removeItem(mac);
         return target->addDevice(deviceId, work);
+    }
     if (role != QLatin1String("1"))
         return true;
     fileSlavePlaceholders(target, work);
     return target->addDevice(deviceId, work);
+}
+
+bool WDeviceList::isPlaceholder(WBaseDeviceListItem *item)
+{
+    if (!item)
+        return false;
+    const VXDeviceInfoMap &m = item->deviceInfos();
+    return m.value(QStringLiteral("Online")) == QLatin1String("0") && m.value(QStringLiteral("Product Name")).isEmpty();
+}
+
+bool WDeviceList::hasDeviceWithMac(const WDeviceGroupItem *group, const QString &mac)
+{
+    for (WBaseDeviceListItem *item : group->items())
+        if (item->deviceInfos().value(QStringLiteral("MAC Address")) == mac)
+            return true;
+    return false;
 }
 
 void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMap &master)
@@ -534,7 +556,7 @@ void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMa
         p[QStringLiteral("Gr ID")] = QString::number(counter--);
         for (const char *k : kCopied)
             p[QLatin1String(k)] = master[QLatin1String(k)];
-        if (!target->findItem(f[1], true))
+        if (!target->findItem(f[1], true) && !hasDeviceWithMac(target, f[1]))
             target->addDevice(f[1], p, true);
     }
 }

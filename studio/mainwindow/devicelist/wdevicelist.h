@@ -158,6 +158,8 @@ protected:
 
 private:
     void fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMap &master);
+    static bool isPlaceholder(WBaseDeviceListItem *item);
+    static bool hasDeviceWithMac(const WDeviceGroupItem *group, const QString &mac);
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

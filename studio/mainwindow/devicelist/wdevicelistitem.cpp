@@ -28,8 +28,8 @@ const QColor kButtonDisabled(0xb4, 0xb4, 0xb4);
 const QColor kButtonDisabledOnDark(0x6c, 0x85, 0xb8);
 const QColor kOnDark(0xff, 0xff, 0xff);
 // A device known but not answering (a network group's off-line slave): grey text on a white
-// row, still 4.5:1.
-const QColor kLabelOffline(0x76, 0x76, 0x76);
+// row, still well above 4.5:1 as drawn.
+const QColor kLabelOffline(0x66, 0x66, 0x66);
 const QColor kOfflineBackground(0xff, 0xff, 0xff);
 
 const QFont &rowFont(int pixelSize)
