@@ -90,6 +90,19 @@ QSpinBox *selectField(CommandPropertyWidget *page, const QString &id)
     return spin;
 }
 
+// The window audited and pictured with its toasts, each a window of its own placed over it.
+bool shootWithToasts(QWidget *window, const char *name)
+{
+    if (!QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")) || !vxtest::auditScreen(window))
+        return false;
+    QPixmap shot = window->grab();
+    for (ToastLabel *t : window->findChildren<ToastLabel *>()) {
+        QPainter painter(&shot);
+        painter.drawPixmap(t->pos() - window->mapToGlobal(QPoint(0, 0)), t->grab());
+    }
+    return shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+}
+
 QStringList toastsOver(QWidget *window)
 {
     QStringList texts;
@@ -149,15 +162,7 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     QVERIFY2(!toast.contains("#IDS_"), qPrintable(toast));
     // The refusal as the user sees it over the page, once the toast has faded in.
     QTest::qWait(500);
-    QVERIFY(QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")));
-    QVERIFY(vxtest::auditScreen(&main));
-    QPixmap shot = main.grab();
-    for (ToastLabel *t : main.findChildren<ToastLabel *>()) {
-        // The toast is a window of its own, placed over the main window.
-        QPainter painter(&shot);
-        painter.drawPixmap(t->pos() - main.mapToGlobal(QPoint(0, 0)), t->grab());
-    }
-    QVERIFY(shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/typing-outofrange.png")));
+    QVERIFY(shootWithToasts(&main, "typing-outofrange"));
     QTest::qWait(VXEditCommit::idleMs() + 200);
     QCOMPARE(count(sentCommands(device), "SCNTMO"), 0);
     QCOMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("4000"));
@@ -291,14 +296,7 @@ void TstTypingEndToEnd::textLongerThanTheReaderTakes()
     QVERIFY2(toast.contains("12") && toast.contains("0") && toast.contains("10") && !toast.contains("#IDS_"), qPrintable(toast));
     QCOMPARE(edit->text(), before);
     QTest::qWait(400);
-    QVERIFY(QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")));
-    QVERIFY(vxtest::auditScreen(&main));
-    QPixmap shot = main.grab();
-    for (ToastLabel *t : main.findChildren<ToastLabel *>()) {
-        QPainter painter(&shot);
-        painter.drawPixmap(t->pos() - main.mapToGlobal(QPoint(0, 0)), t->grab());
-    }
-    QVERIFY(shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/typing-text-too-long.png")));
+    QVERIFY(shootWithToasts(&main, "typing-text-too-long"));
     QTest::qWait(VXEditCommit::idleMs() + 200);
     QCOMPARE(received(log, "PRESTR"), QStringList());
 
