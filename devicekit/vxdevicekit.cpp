@@ -1,6 +1,7 @@
 #include "vxdevicekit.h"
 
 #include "ifppackage.h"
+#include "vxudpprotocol.h"
 #include "vxdevicekitprivate.h"
 
 #include <vxds.h>
@@ -224,6 +225,11 @@ int VXDeviceKit::blinkNotify(const VXDeviceInfoMap &info)
 int VXDeviceKit::changeDeviceAlias(const VXDeviceInfoMap &info)
 {
     return d->changeDeviceAlias(info);
+}
+
+QString VXDeviceKit::charactersDevicesCannotHold(const QString &text)
+{
+    return VXUdpProtocol::charactersNotEncodable(text);
 }
 
 int VXDeviceKit::changeDeviceNetwork(const VXDeviceInfoMap &info)

@@ -76,6 +76,9 @@ public:
     int changeDeviceAlias(const VXDeviceInfoMap &info);
     int changeDeviceNetwork(const VXDeviceInfoMap &info);
     int setDeviceNetworkGroup(QString text);
+    // The characters of text that the network devices' code page cannot hold, each once, in
+    // order; an alias or group name with any of them is not sent (it would arrive altered).
+    static QString charactersDevicesCannotHold(const QString &text);
 
     unsigned int getKitVersion();
     unsigned int getDataStreamVersion();

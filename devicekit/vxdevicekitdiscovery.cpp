@@ -302,8 +302,6 @@ int sendAddressed(VXBroadcastDeviceEnum *engine, const char *request, const VXDe
     std::initializer_list<RequestField> fields, bool localCodec,
     bool (VXBroadcastDeviceEnum::*send)(const QByteArray &))
 {
-    if (!engine)
-        return -3;
     QString text;
     for (const RequestField &f : fields) {
         const QString value
@@ -313,6 +311,13 @@ int sendAddressed(VXBroadcastDeviceEnum *engine, const char *request, const VXDe
         text += QLatin1String(f.requestKey) + QLatin1Char('=') + value + QLatin1Char(';');
     }
     text += QStringLiteral("Answer Port=%1").arg(VXBroadcastDeviceEnum::answerPort());
+    // The code page would put "?" in place of what it cannot hold, and the device keep that.
+    if (localCodec && !VXUdpProtocol::charactersNotEncodable(text).isEmpty()) {
+        VXKIT_WARN() << "VXDeviceKitPrivate::" << request << "refused: characters the code page cannot hold";
+        return -1;
+    }
+    if (!engine)
+        return -3;
     const bool sent = (engine->*send)(
         localCodec ? VXUdpProtocol::localCodec()->fromUnicode(text) : text.toUtf8());
     VXKIT_DEBUG() << "VXDeviceKitPrivate::" << request << "..." << sent;
@@ -354,6 +359,10 @@ int VXDeviceKitPrivate::setDeviceNetworkGroup(const QString &text)
         return -3;
     if (!VXUdpProtocol::isValidGroupText(text)) {
         VXKIT_WARN() << "setDeviceNetworkGroup refused: not a group text";
+        return -1;
+    }
+    if (!VXUdpProtocol::charactersNotEncodable(text).isEmpty()) {
+        VXKIT_WARN() << "setDeviceNetworkGroup refused: characters the code page cannot hold";
         return -1;
     }
     const QString full

@@ -32,7 +32,11 @@ QByteArray cameraCompact(const QJsonObject &o)
 
 quint32 cameraNumber(const QJsonValue &v)
 {
-    return v.isDouble() ? quint32(v.toDouble()) : v.toString().toUInt();
+    if (!v.isDouble())
+        return v.toString().toUInt();
+    // Outside 0 to 2^32 - 1 (or NaN) the conversion would be undefined: no number.
+    const double d = v.toDouble();
+    return d >= 0 && d < 4294967296.0 ? quint32(d) : 0;
 }
 
 void cameraAppendLE32(QByteArray &out, quint32 n)

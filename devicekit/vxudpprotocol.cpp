@@ -58,6 +58,21 @@ QTextCodec *localCodec()
     return codec;
 }
 
+QString charactersNotEncodable(const QString &text)
+{
+    QTextCodec *codec = localCodec();
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        // A surrogate pair is one character.
+        const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        i += n - 1;
+        if (!codec->canEncode(c) && !out.contains(c))
+            out += c;
+    }
+    return out;
+}
+
 QByteArray sendCommand(quint16 command, const QByteArray &body)
 {
     if (body.size() > kMaxBody)

@@ -38,6 +38,8 @@ enum Command : quint16 {
 
 // The devices' code page for alias and group texts and for every answer.
 VXDEVICEKIT_INTERNAL QTextCodec *localCodec();
+// The characters of text that localCodec cannot encode, each once, in order.
+VXDEVICEKIT_INTERNAL QString charactersNotEncodable(const QString &text);
 
 // The whole datagram; empty when the body does not fit the 2036 bytes of a packet (a
 // request is refused, never cut).

@@ -13,6 +13,7 @@
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxtriggervisibility.h"
+#include "wmessagebox.h"
 
 #include <QDebug>
 #include <QSet>
@@ -554,6 +555,8 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
             return false;
         if (!m_command)
             return false;
+        if (info.cmd == QLatin1String("DFMCAL") && !confirmClearDataFormats())
+            return false;
         if (info.cmd == QLatin1String("DFMCAL"))
             VXNotifier::showWaitting(
                 VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
@@ -647,13 +650,19 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
     // An answer came; whether the device took the action is in its status bytes.
     QStringList refused;
     ok = ok && VXDataStreamParser(reply, DataTypeAnswer).checkAllCmdAck(refused);
-    if (info.cmd == QLatin1String("DFMCAL")) {
+    const bool clear = info.cmd == QLatin1String("DFMCAL");
+    if (clear) {
         VXNotifier::closeWaitting();
         clearDataFormat(info);
+        if (ok)
+            recordClearedDataFormats();
     }
     if (ok) {
-        VXNotifier::toast(
-            VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Success")), 3000, 12);
+        // An offline model keeps its edits in the studio: nothing is "on the device".
+        const bool offline = m_command && m_command->isOffline();
+        VXNotifier::toast(VXI18nUtil::translate(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
+                                                                 : QStringLiteral("#IDS_SaveChangedCmds_Success")),
+                          3000, 12);
         return 1;
     }
     restoreCmd(info);
@@ -688,6 +697,47 @@ void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
     qCDebug(lcBarcode) << "BCodePropertyWidget::restoreCmd..." << objectName() << info.cmd
                        << (secret ? QByteArray("******") : device)
                        << (secret ? QByteArray("******") : effective);
+}
+
+bool BCodePropertyWidget::settlePendingChanges()
+{
+    // The question Home asks, with the list of what is pending.
+    return !m_command || DoSaveChangedCmds(m_command->connector(), true, true);
+}
+
+VXDataFormat *BCodePropertyWidget::dataFormatControl()
+{
+    _tagVXPropertyInfo *set = pageSet();
+    _tagVXPropertyItem *item = set ? set->findPropertyInfo(QStringLiteral("DFMADD")) : nullptr;
+    return item ? qobject_cast<VXDataFormat *>(findControlByItem(item)) : nullptr;
+}
+
+bool BCodePropertyWidget::confirmClearDataFormats()
+{
+    // The formats the reader has now, or the pending edit of them.
+    const QVariant pending = m_command->getChangedValue(QStringLiteral("DFMADD"));
+    const QString list = pending.isNull() ? m_command->currentDataFormats() : pending.toString();
+    int count = 0;
+    for (const QString &part : list.split(QLatin1Char('|')))
+        count += !part.isEmpty();
+    // The reader erases every format at once: asked first, naming how many go.
+    return WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
+                                    VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_ClearAsk")).arg(count),
+                                    VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
+        == 1;
+}
+
+void BCodePropertyWidget::recordClearedDataFormats()
+{
+    VXDataFormat *formats = dataFormatControl();
+    if (!formats || !m_command)
+        return;
+    // The erase joins the pending changes with the formats from before it, so "Do not save"
+    // on leaving sends them back.
+    ChangedCmdInfo entry = recordOf(formats);
+    entry.value = QString();
+    entry.displayValue = QString();
+    m_command->addChangedCmd(entry);
 }
 
 void BCodePropertyWidget::clearDataFormat(const ChangedCmdInfo &info)

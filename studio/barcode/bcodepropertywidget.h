@@ -15,6 +15,7 @@
 
 class ConfigLib;
 class VXControlBase;
+class VXDataFormat;
 class VXDeviceCommand;
 
 class STUDIO_BARCODE_EXPORT BCodePropertyWidget
@@ -44,6 +45,7 @@ public:
     bool hasControl(const QString &id) const;
 
     ConfigLib *configLib() const override { return m_configLib; }
+    bool settlePendingChanges() override;
     int configLibId() const { return m_configLibId; }
     QPointer<VXDeviceCommand> command() const { return m_command; }
     QString pendingActionCmd() const { return m_pendingActionCmd; }
@@ -95,6 +97,9 @@ protected:
     void prunePages(_tagVXPropertyInfo *info);
     void refreshPages(const QStringList &ids);
     void clearDataFormat(const ChangedCmdInfo &info);
+    VXDataFormat *dataFormatControl();
+    bool confirmClearDataFormats();
+    void recordClearedDataFormats();
     // answered false: the reader sent no answer (a time-out), which is told apart from a refusal.
     void showFailToast(const ChangedCmdInfo &info, bool answered = true) const;
     QString failText(const ChangedCmdInfo &info, bool answered = true) const;

@@ -7,6 +7,7 @@
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
+#include "vxpropertywidget.h"
 #include "vxreaderdevice.h"
 #include "wmessagebox.h"
 
@@ -23,6 +24,9 @@ QVariant VXWLSCLPButton::text() const { return m_button ? QVariant(m_button->tex
 
 void VXWLSCLPButton::onClicked()
 {
+    // The device restarts with what it has saved: unsaved changes are asked about first.
+    if (VXPropertyWidget *page = propertyWidget(); page && !page->settlePendingChanges())
+        return;
     if (WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
                                  VXI18nUtil::translate(QStringLiteral("#IDS_WLSCLP_Reboot")),
                                  VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)

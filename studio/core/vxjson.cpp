@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QTextStream>
 
+
 QJsonObject jsonObjectFromBytes(const QByteArray &bytes)
 {
     QJsonParseError error{};
@@ -63,7 +64,17 @@ bool jsonGetInt(const QJsonObject &object, const QString &key, int &value)
         return false;
     bool ok = false;
     // A double member rounds to the nearest integer.
-    value = v.type() == QVariant::Double ? qRound(v.toDouble(&ok)) : v.toInt(&ok);
+    const int type = int(v.type());
+    if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::ULongLong) {
+        // Beyond the int range (1e+60 from a device) the rounding itself would be undefined,
+        // and a wider integer would be cut to another number.
+        const double d = v.toDouble(&ok);
+        // (qRound of a negative steps one below it: the lowest int itself is left out.)
+        ok = ok && d >= -2147483647.0 && d < 2147483647.5;
+        value = ok ? qRound(d) : 0;
+    } else {
+        value = v.toInt(&ok);
+    }
     if (!ok)
         value = 0;
     return ok;

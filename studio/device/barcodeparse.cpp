@@ -3,6 +3,7 @@
 
 #include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
+#include "vxjson.h"
 #include "vxsplit.h"
 #include "vxuihelper.h"
 
@@ -236,6 +237,11 @@ double number(const cJSON *o, const char *name, double fallback = 0)
     const cJSON *i = item(o, name);
     return i ? (cJSON_IsBool(i) ? (cJSON_IsTrue(i) ? 1 : 0) : i->valuedouble) : fallback;
 }
+// A device may send any number (1e+60) where an int belongs: out of range counts as 0.
+int integer(const cJSON *o, const char *name)
+{
+    return jsonNumberAs<int>(number(o, name));
+}
 template<typename Set>
 void jsonGrades(const cJSON *o, Set &set, std::initializer_list<qint32 Set::*> fields, std::initializer_list<const char *> names)
 {
@@ -271,8 +277,8 @@ bool BarcodeParse::parseJsonResult(const QByteArray &payload)
         if (!item(e, "len") || !item(e, "c_q"))
             continue;
         STRU_TEST_MUL_BARCODE_INFO b;
-        b.nLen = int(number(e, "len"));
-        b.nQualityScore = int(number(e, "c_q"));
+        b.nLen = integer(e, "len");
+        b.nQualityScore = integer(e, "c_q");
         const double ppm = number(e, "ppm");
         if (ppm > 0)
             b.strPPM = QString::number(ppm * 0.0625, 'f', 2);
@@ -281,11 +287,11 @@ bool BarcodeParse::parseJsonResult(const QByteArray &payload)
             b.strTime = QString::number(dt, 'f', 2);
         if (item(e, "d_t"))
             r.dTime = dt > 0 ? dt : 0;
-        b.nLibId = int(number(e, "l_id"));
-        b.strTypeId = QString::number(int(number(e, "c_id")));
+        b.nLibId = integer(e, "l_id");
+        b.strTypeId = QString::number(integer(e, "c_id"));
         b.strBarcodeTypeDes = VXDeviceConfigs::instance()->symbologyName(b.strTypeId);
-        if (item(e, "ai") && number(e, "ai") >= 0)
-            b.strAI = QString::number(int(number(e, "ai")));
+        if (item(e, "ai") && number(e, "ai") >= 0 && jsonNumberFits<int>(number(e, "ai")))
+            b.strAI = QString::number(integer(e, "ai"));
         if (const cJSON *code = item(e, "code"))
             if (cJSON_IsString(code))
                 b.strData = VXUIHelper::bytesToDecodedText(QByteArray::fromHex(code->valuestring), false);

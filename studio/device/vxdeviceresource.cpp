@@ -9,6 +9,8 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
+
+#include <limits>
 #include "vxtoolcatalogue.h"
 #include "vxzip.h"
 
@@ -314,7 +316,11 @@ bool VXDeviceResource::cjsonGetFloat(const cJSON *object, const QString &key, fl
     const cJSON *item = member(object, key);
     if (!item)
         return false;
-    out = float(item->valuedouble);
+    // A device number beyond the float range (1e+60) is none: converting it is undefined.
+    const double d = item->valuedouble;
+    if (!(d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max())))
+        return false;
+    out = float(d);
     return true;
 }
 

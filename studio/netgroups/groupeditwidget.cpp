@@ -702,9 +702,8 @@ void groupEditWidget::deviceNetworkGroup(QString device_sn, QString device_mac, 
             continue;
         entry.setChanged(false);
         entry.setSaveResult(result == 1 ? 1 : 2);
-        // Only a reader that took the settings has them; a refused edit stays unsaved.
-        if (result != 1)
-            return;
+        // An answer settles the reader's record whatever it says: a refusal is named in the
+        // save's result, and leaving the page does not ask to send it once more.
         for (NetGroupAttr &r : m_deviceList) {
             if (r.getSerialNumber() == entry.getSerialNumber()
                 && r.getMacAddress() == entry.getMacAddress()
@@ -742,7 +741,23 @@ void groupEditWidget::onTimeout()
 void groupEditWidget::endSave(bool success)
 {
     VXNotifier::closeWaitting();
-    NetGroupsUi::notice(success ? "#IDS_SaveGroup_Success" : "#IDS_SaveGroup_Fail");
+    if (success) {
+        NetGroupsUi::notice("#IDS_SaveGroup_Success");
+    } else {
+        // The readers that refused or never answered, by the name the tree shows.
+        QStringList names;
+        for (const NetGroupAttr &e : qAsConst(m_savingList)) {
+            if (e.getSaveResult() == 1 && !e.isChanged())
+                continue;
+            const QString name = e.getAlias().isEmpty() ? e.getSerialNumber() : e.getAlias();
+            if (!names.contains(name))
+                names.append(name);
+        }
+        QString text = VXI18nUtil::translate(QStringLiteral("#IDS_SaveGroup_Fail"));
+        if (!names.isEmpty())
+            text += VXI18nUtil::translate(QStringLiteral("#IDS_SaveGroup_NotSavedOn")).arg(names.join(QStringLiteral(", ")));
+        VXNotifier::toast(text, 3000, 12, -1, -1);
+    }
     m_saveTimer->stop();
     m_saveTimer->deleteLater();
     m_saveTimer = nullptr;

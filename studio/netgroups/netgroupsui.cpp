@@ -2,6 +2,7 @@
 
 #include "netgroupattr.h"
 #include "vxdeviceconfigs.h"
+#include "vxdevicekit.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "wdialogex.h"
@@ -132,6 +133,12 @@ bool acceptGroupName(const QString &name, const char *emptyKey)
     }
     if (!isValidGroupName(name)) {
         notice("#IDS_NetGroup_NameInvalid_Tips");
+        return false;
+    }
+    // The readers keep the name in their code page; what it cannot hold would arrive as "?".
+    const QString refused = VXDeviceKit::charactersDevicesCannotHold(name);
+    if (!refused.isEmpty()) {
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_AliasCodePage_Tips")).arg(refused), 3000, 12, -1, -1);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "lineeditex.h"
 #include "sliderex.h"
 #include "spinboxex.h"
+#include "toastlabel.h"
 #include "togglebutton.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -369,7 +370,9 @@ void VXLineEdit::setUpEdit(QWidget *parent)
     m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_edit->setMinimumWidth(140);
     forEachAttribute(m_item, [this](const QString &n, const QString &v) {
-        if (n == QLatin1String("maxlength") || n == QLatin1String("maximum"))
+        // A length of 0 (or no number, as a reader's switch answering for a length) would
+        // refuse every keystroke: no limit then.
+        if ((n == QLatin1String("maxlength") || n == QLatin1String("maximum")) && v.toInt() > 0)
             m_edit->setMaxLength(v.toInt());
         else if (n == QLatin1String("emptytip"))
             m_edit->setPlaceholderText(v);
@@ -393,9 +396,43 @@ void VXLineEdit::setUpEdit(QWidget *parent)
     editCommit()->watch({m_edit.data()}, m_edit, [this](bool idle) {
         if (idle && !m_edit->checkLength(m_edit->text()))
             return false;
+        if (refuseLength(m_edit->text()))
+            return true;
         notifyValueChanged(false);
         return true;
     });
+}
+
+bool VXLineEdit::lengthRange(int *minimum, int *maximum) const
+{
+    // The device's settings list of a text setting is the range of its length ("0-10").
+    static const QRegularExpression range(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"));
+    const QRegularExpressionMatch m = range.match(m_item ? m_item->limit.trimmed() : QString());
+    if (!m.hasMatch() || m.captured(1).toInt() > m.captured(2).toInt())
+        return false;
+    *minimum = m.captured(1).toInt();
+    *maximum = m.captured(2).toInt();
+    return true;
+}
+
+bool VXLineEdit::refuseLength(const QString &text)
+{
+    int lo = 0, hi = 0;
+    // The length the device counts: the bytes it is sent.
+    const int length = int(text.toUtf8().size());
+    if (!lengthRange(&lo, &hi) || (length >= lo && length <= hi))
+        return false;
+    const QString name = VXI18nUtil::translate(m_item->displayName);
+    const QString message = VXI18nUtil::translate(QStringLiteral("#IDS_Text_LengthOutOfRange"))
+                                .arg(name, maskedText(text), QString::number(length), QString::number(lo),
+                                     QString::number(hi));
+    // As a refused number: nothing is sent, the field shows the value from before the typing.
+    {
+        VXNotifyBlocker block(this);
+        setValue(editCommit()->startValue());
+    }
+    ToastLabel::toast(m_edit->window(), message, 3000, 12);
+    return true;
 }
 
 bool VXLineEdit::init(QWidget *parent)

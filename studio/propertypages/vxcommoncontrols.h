@@ -146,9 +146,13 @@ public:
     void setValue(const QVariant &value) override;
     QVariant value() const override;
     LineEditEx *lineEdit() const { return m_edit; }
+    // The device's range of the text's length, when its settings list gives one.
+    bool lengthRange(int *minimum, int *maximum) const;
 
 protected:
     void setUpEdit(QWidget *parent);
+    // A finished edit whose length is outside that range: told with the range, not sent.
+    bool refuseLength(const QString &text);
     QPointer<LineEditEx> m_edit;
 };
 

@@ -166,6 +166,14 @@ void VXEditCommit::refuseRange(QAbstractSpinBox *box, const QString &text)
     ToastLabel::toast(box->window(), message, 3000, 12);
 }
 
+bool VXEditCommit::isOwnEdit(const QObject *watched) const
+{
+    for (const QPointer<QLineEdit> &edit : m_edits)
+        if (edit && edit.data() == watched)
+            return true;
+    return false;
+}
+
 bool VXEditCommit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && m_typing) {
@@ -179,11 +187,15 @@ bool VXEditCommit::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    // Keys are this helper's only on its own editors. While typing it also filters the whole
+    // application (for clicks), and there a key reaches the window before the editor: a
+    // Return taken there would finish the edit before the spin box has read the typed text,
+    // and report the value from before the typing.
     auto *box = qobject_cast<QAbstractSpinBox *>(watched);
-    if (event->type() == QEvent::KeyPress && box) {
+    if (event->type() == QEvent::KeyPress && box && m_boxes.contains(box)) {
         if (!m_typing)
             m_startText = box->text();
-    } else if (event->type() == QEvent::KeyPress) {
+    } else if (event->type() == QEvent::KeyPress && isOwnEdit(watched)) {
         // Some edits rewrite their text themselves on a key (no textEdited): the key is the
         // sign of typing, seen before the edit changes its text.
         const int key = static_cast<QKeyEvent *>(event)->key();

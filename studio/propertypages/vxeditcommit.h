@@ -43,6 +43,8 @@ public:
     // A device answer to an earlier value came while the user typed: it is not shown, and
     // the finished edit is sent even when it equals the value the control last sent.
     void holdAnswer() { m_resend = true; }
+    // The control's value before the first keystroke of the running (or last) edit.
+    QVariant startValue() const { return m_startValue; }
     // The last edit was a number outside the range, refused.
     bool isRefused() const { return m_refused; }
     // The control has sent its value.
@@ -59,6 +61,7 @@ private:
     void refuseRange(QAbstractSpinBox *box, const QString &text);
     void finished();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isOwnEdit(const QObject *watched) const;
 
     VXControlBase *m_control;
     QTimer m_idle;

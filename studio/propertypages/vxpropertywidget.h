@@ -71,6 +71,10 @@ public:
     virtual bool isItemVisible(const _tagVXPropertyItem *item);
     virtual bool isItemStorable(const _tagVXPropertyItem *item);
     virtual QVariant value(const QString &id);
+    // Before a control's action after which the editing ends (the device restarts): the
+    // page's pending changes are saved or dropped as the user chooses. False: the user
+    // stays, and the action is not taken. A page without pending changes has nothing to ask.
+    virtual bool settlePendingChanges() { return true; }
 
     // Values.
     bool getValue(const QString &id, QVariant &value);

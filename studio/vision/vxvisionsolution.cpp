@@ -27,7 +27,7 @@ QByteArray jsonPayload(std::initializer_list<QPair<const char *, QString>> membe
 quint32 timeOf(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    const QString text = v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
+    const QString text = v.isDouble() ? QString::number(jsonNumberAs<qint64>(v.toDouble(), -1)) : v.toString();
     bool ok = false;
     const quint32 t = text.isEmpty() ? 0 : text.toUInt(&ok);
     return ok ? t : 0;

@@ -1,4 +1,5 @@
 #include "wfnodesettingsjson.h"
+#include "vxjson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,7 +71,7 @@ void appendValue(QString &out, const QJsonValue &value)
     case QJsonValue::Bool: out += value.toBool() ? QLatin1String("true") : QLatin1String("false"); break;
     case QJsonValue::Double: {
         const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
+        if (jsonNumberFits<qint64>(d) && d == static_cast<double>(static_cast<qint64>(d)))
             out += QString::number(static_cast<qint64>(d));
         else
             out += QString::number(d, 'g', 17);

@@ -221,6 +221,8 @@ void TstBCodeSend::actionCommandClearsDataFormats()
     QVERIFY(formats);
     formats->setRawValue("0:2|1");
     QVERIFY(m_device->script("DFMCAL", {reply}));
+    // The erase is asked about first; confirmed here.
+    ModalAnswers confirm({ModalAnswers::first()});
     p->findControl("DFMCAL")->notifyCustomChanged("ButtonClicked", QVariantMap{{"text", ""}}, true);
     QVERIFY(DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }));
     QVERIFY(sentCommands(*m_device).contains("DFMCAL"));

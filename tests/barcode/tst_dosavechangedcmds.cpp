@@ -13,6 +13,8 @@
 #include "dosavechangedcmds.h"
 #include "mainframe.h"
 #include "vxdevicecommand.h"
+#include "vxdataformat.h"
+#include "vxscreenaudit.h"
 #include "vxi18nutil.h"
 
 #include <QHeaderView>
@@ -43,6 +45,7 @@ private slots:
     void sequence_data();
     void sequence();
     void declinedAfterFailureSendsNoAction();
+    void clearAllDataFormatsOffline();
     void emptyHistoryFlushesSleepTime();
     void noConnector();
     void listDialog();
@@ -163,6 +166,61 @@ void TstDoSaveChangedCmds::declinedAfterFailureSendsNoAction()
     QTest::qWait(100);
     QVERIFY2(!sentCommands(device).contains("DFMCAL"), qPrintable(sentCommands(device).join(',')));
     QCOMPARE(device.command()->changedCmds().size(), 1);
+}
+
+// "Clear all data formats" on the offline model: asked first, naming how many go; cancelled,
+// nothing changes; confirmed, the formats go, the toast speaks of the offline model (not of a
+// device), and the pending list holds the formats from before, so "Do not save" restores them.
+void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
+{
+    bctest::registerControls();
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Offline, QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-HR20.xml")));
+    VXDeviceCommand *model = device.command();
+    const QString before = model->currentDataFormats();
+    QVERIFY2(before.split('|', Qt::SkipEmptyParts).size() == 2, qPrintable(before));
+    CommandPropertyWidget page;
+    QVERIFY(page.initPages(QPointer<VXDeviceCommand>(model), QStringLiteral("Page Prefix Suffix")));
+    auto *formats = qobject_cast<VXDataFormat *>(page.findControl("DFMADD"));
+    QVERIFY(formats);
+    const ChangedCmdInfo clear{"DFMCAL", "Clear all data formats", QVariant(), QVariant(), 0};
+    QString asked;
+    bool shot = false;
+    auto readQuestion = [&asked](QWidget *d) {
+        for (QLabel *l : d->findChildren<QLabel *>())
+            asked += l->text() + '\n';
+    };
+
+    MainFrame::clearToastCalls();
+    {
+        ModalAnswers cancel({[&](QWidget *d) {
+            readQuestion(d);
+            shot = vxtest::shootScreen(d, QStringLiteral("dataformat-clear-question"));
+            ModalAnswers::second()(d);
+        }});
+        QVERIFY(!page.sendChangedCmd(clear, "@"));
+        QCOMPARE(cancel.seen, QStringList{"WMessageBox"});
+    }
+    QVERIFY2(asked.contains(tr_("#IDS_DataFormat_ClearAsk").arg(2)), qPrintable(asked));
+    QVERIFY(shot);
+    QTest::qWait(100);
+    QCOMPARE(model->currentDataFormats(), before);
+    QVERIFY(model->changedCmds().isEmpty());
+
+    ModalAnswers confirm({ModalAnswers::first()});
+    QVERIFY(page.sendChangedCmd(clear, "@"));
+    QTRY_VERIFY(!bctest::toastTexts().isEmpty());
+    QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_DataFormat_ClearedOffline")});
+    QVERIFY(!tr_("#IDS_DataFormat_ClearedOffline").contains("device"));
+    QCOMPARE(formats->value().toString(), QString());
+    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->changedCmds().first().cmd, QString("DFMADD"));
+    QCOMPARE(model->changedCmds().first().value.toString(), QString());
+    // "Do not save": the formats from before go back to the model.
+    QString failText;
+    QVERIFY(model->restoreChangedCmds(&failText, true));
+    QCOMPARE(model->currentDataFormats(), before);
+    QVERIFY(model->changedCmds().isEmpty());
 }
 
 void TstDoSaveChangedCmds::emptyHistoryFlushesSleepTime()

@@ -12,6 +12,7 @@
 #include "bcodepropertywidget.h"
 #include "mainframe.h"
 #include "toastlabel.h"
+#include "vxcommoncontrols.h"
 #include "vxcontrolbase.h"
 #include "vxeditcommit.h"
 
@@ -22,6 +23,8 @@
 #include <QPixmap>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QWindow>
 
 namespace {
 
@@ -54,6 +57,27 @@ QString strictTimeoutTable(const QTemporaryDir &dir)
 
 int count(const QStringList &sent, const QString &cmd) { return int(sent.count(cmd)); }
 
+// What the reader received, from its command log: each command as prefix, name and value
+// ("#SCNTMO7000"); sets of cmd only when it is given (a bare name or "*" asks).
+QStringList received(const QString &logPath, const QString &cmd = QString())
+{
+    QFile f(logPath);
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> w = line.trimmed().split(' ');
+        if (w.size() < 5 || w.at(0) != "CMD")
+            continue;
+        const QString text = QString::fromLatin1(w.at(4));
+        if (cmd.isEmpty())
+            out << text;
+        else if (text.size() > cmd.size() + 1 && text.mid(1, cmd.size()) == cmd && text.at(cmd.size() + 1) != QLatin1Char('*'))
+            out << text;
+    }
+    return out;
+}
+
 // The field's text selected, as a user selects it before typing over it.
 QSpinBox *selectField(CommandPropertyWidget *page, const QString &id)
 {
@@ -64,6 +88,19 @@ QSpinBox *selectField(CommandPropertyWidget *page, const QString &id)
     spin->setFocus(Qt::MouseFocusReason);
     spin->selectAll();
     return spin;
+}
+
+// The window audited and pictured with its toasts, each a window of its own placed over it.
+bool shootWithToasts(QWidget *window, const char *name)
+{
+    if (!QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")) || !vxtest::auditScreen(window))
+        return false;
+    QPixmap shot = window->grab();
+    for (ToastLabel *t : window->findChildren<ToastLabel *>()) {
+        QPainter painter(&shot);
+        painter.drawPixmap(t->pos() - window->mapToGlobal(QPoint(0, 0)), t->grab());
+    }
+    return shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
 }
 
 QStringList toastsOver(QWidget *window)
@@ -82,6 +119,8 @@ class TstTypingEndToEnd : public QObject
 private slots:
     void initTestCase() { bctest::registerControls(); }
     void typedNumbersReachTheReaderOnce();
+    void quickReturnThroughTheWindow();
+    void textLongerThanTheReaderTakes();
 };
 
 void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
@@ -123,15 +162,7 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     QVERIFY2(!toast.contains("#IDS_"), qPrintable(toast));
     // The refusal as the user sees it over the page, once the toast has faded in.
     QTest::qWait(500);
-    QVERIFY(QDir().mkpath(QStringLiteral(VX_BINARY_DIR "/screenshots")));
-    QVERIFY(vxtest::auditScreen(&main));
-    QPixmap shot = main.grab();
-    for (ToastLabel *t : main.findChildren<ToastLabel *>()) {
-        // The toast is a window of its own, placed over the main window.
-        QPainter painter(&shot);
-        painter.drawPixmap(t->pos() - main.mapToGlobal(QPoint(0, 0)), t->grab());
-    }
-    QVERIFY(shot.save(QStringLiteral(VX_BINARY_DIR "/screenshots/typing-outofrange.png")));
+    QVERIFY(shootWithToasts(&main, "typing-outofrange"));
     QTest::qWait(VXEditCommit::idleMs() + 200);
     QCOMPARE(count(sentCommands(device), "SCNTMO"), 0);
     QCOMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("4000"));
@@ -181,6 +212,100 @@ void TstTypingEndToEnd::typedNumbersReachTheReaderOnce()
     // An arrow step goes at once.
     QTest::keyClick(delay, Qt::Key_Up);
     QTRY_COMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("701"));
+}
+
+// Keys as the window system delivers them: to the window first, then to the focused field.
+// A number typed over a selected one and Return at once, well before the pause: the reader
+// gets the typed number, once, and never the one it replaced.
+void TstTypingEndToEnd::quickReturnThroughTheWindow()
+{
+    QTemporaryDir dir;
+    const QString table = strictTimeoutTable(dir);
+    QVERIFY(!table.isEmpty());
+    const QString log = dir.filePath("commands.log");
+    DeviceFixture device;
+    device.setFakeArgs({"--command-log", log});
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings, 20000, table);
+    QVERIFY(frame);
+    CommandPropertyWidget *scanning = studiopath::openTopic(frame, "Page Scanning Options.xml");
+    QVERIFY(scanning);
+    QWindow *window = main.windowHandle();
+    QVERIFY(window);
+    // As the window system hands a key to the application: to the window, which passes it
+    // to its focused field.
+    auto key = [window](int code, const QString &text) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(window, &e);
+        }
+    };
+    auto typeAndReturn = [&](QSpinBox *box, const char *digits) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        for (const char *c = digits; *c; ++c)
+            key(Qt::Key_0 + (*c - '0'), QString(QLatin1Char(*c)));
+        key(Qt::Key_Return, QStringLiteral("\r"));
+    };
+    QSpinBox *timeout = selectField(scanning, "SCNTMO");
+    QVERIFY(timeout);
+    typeAndReturn(timeout, "6000");
+    QTRY_COMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("6000"));
+    QTest::qWait(VXEditCommit::idleMs() + 200);
+    device.clearFrames();
+    typeAndReturn(timeout, "7000");
+    QCOMPARE(timeout->text(), QString("7000"));
+    QTRY_COMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("7000"));
+    QTest::qWait(VXEditCommit::idleMs() + 200);
+    QCOMPARE(count(sentCommands(device), "SCNTMO"), 1);
+    QCOMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("7000"));
+    // What reached the reader, value by value: each typed number once, nothing in between.
+    QCOMPARE(received(log, "SCNTMO"), (QStringList{"#SCNTMO6000", "#SCNTMO7000"}));
+}
+
+// A text setting the reader takes 0 to 10 long: a longer prefix is refused in the field with
+// the range, and nothing is sent; one within the range reaches the reader as typed.
+void TstTypingEndToEnd::textLongerThanTheReaderTakes()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("commands.log");
+    DeviceFixture device;
+    device.setFakeArgs({"--command-log", log, "--text-commands", "PRESTR=0-10"});
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings, 20000);
+    QVERIFY(frame);
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Prefix Suffix.xml");
+    QVERIFY(page);
+    VXControlBase *control = page->findControl("PRESTR");
+    auto *edit = control ? qobject_cast<QLineEdit *>(control->widget()) : nullptr;
+    QVERIFY(edit);
+    int lo = -1, hi = -1;
+    QVERIFY(qobject_cast<VXLineEdit *>(control)->lengthRange(&lo, &hi));
+    QCOMPARE(lo, 0);
+    QCOMPARE(hi, 10);
+    const QString before = edit->text();
+    MainFrame::clearToastCalls();
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, "ABCDEFGHIJKL");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!toastsOver(&main).filter("ABCDEFGHIJKL").isEmpty());
+    const QString toast = toastsOver(&main).filter("ABCDEFGHIJKL").first();
+    QVERIFY2(toast.contains("12") && toast.contains("0") && toast.contains("10") && !toast.contains("#IDS_"), qPrintable(toast));
+    QCOMPARE(edit->text(), before);
+    QTest::qWait(400);
+    QVERIFY(shootWithToasts(&main, "typing-text-too-long"));
+    QTest::qWait(VXEditCommit::idleMs() + 200);
+    QCOMPARE(received(log, "PRESTR"), QStringList());
+
+    edit->selectAll();
+    QTest::keyClicks(edit, "ABCDE");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString("ABCDE"));
+    QTest::qWait(VXEditCommit::idleMs() + 200);
+    QCOMPARE(received(log, "PRESTR"), QStringList{"#PRESTRABCDE"});
 }
 
 VX_BARCODE_TEST_MAIN(TstTypingEndToEnd)

@@ -23,6 +23,7 @@
 #include "vxqsciscintilla.h"
 #include "vxreadercontrols.h"
 #include "vxvibrat.h"
+#include "vxscreenaudit.h"
 #include "vxwlsclpbutton.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
@@ -127,16 +128,37 @@ void TstReaderControlsE2E::fakeReaderOverTcp()
     QVERIFY2(view.contains("('sopID', 2), ('sopName', 'Date recognition')"), qPrintable(view));
     QVERIFY2(view.contains("('sopName', 'Legacy check')"), qPrintable(view));
 
-    // The confirmed restart: accepted, it reaches the reader and the studio goes home.
+    // The restart with the edits above pending: the pending list is asked about first, as
+    // Home asks; Cancel there sends nothing and stays.
     page->tabWidget()->setCurrentIndex(0);
     auto *restart = qobject_cast<VXWLSCLPButton *>(page->findControl("WLSCLP"));
     QVERIFY(restart);
+    QVERIFY(!frame->connector()->command()->changedCmds().isEmpty());
     device.clearFrames();
-    ModalAnswers answers({ModalAnswers::first()});
+    {
+        bool shot = false;
+        ModalAnswers cancel({[&shot](QWidget *d) {
+            shot = vxtest::shootScreen(d, QStringLiteral("restart-pending-changes"));
+            ModalAnswers::click("btnCancel")(d);
+        }});
+        restart->button()->click();
+        QTRY_COMPARE(cancel.seen, QStringList{"ChangedCmdsListDlg"});
+        QVERIFY(shot);
+    }
+    QTest::qWait(200);
+    QVERIFY(!sentCommands(device).contains("WLSCLP"));
+    QCOMPARE(main.getCurPanelId(), MainFramePanel_DeviceEdit);
+    // Save, then the confirmed restart: the edits are on the reader before it restarts, the
+    // command reaches it and the studio goes home.
+    ModalAnswers answers({ModalAnswers::click("btnSave"), ModalAnswers::first()});
     restart->button()->click();
     QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("WLSCLP"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(main.getCurPanelId(), MainFramePanel_Home, 10000);
-    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(answers.seen.size(), 2);
+    QCOMPARE(answers.seen.first(), QString("ChangedCmdsListDlg"));
+    // The save went out before the restart command.
+    const QStringList sent = sentCommands(device);
+    QVERIFY2(sent.indexOf("WLSCLP") > 0, qPrintable(sent.join(' ')));
 }
 
 void TstReaderControlsE2E::scriptsOnTheOfflineReader()

@@ -5,6 +5,8 @@
 
 #include <QDomDocument>
 
+#include <cmath>
+
 class TestJsonXml : public QObject
 {
     Q_OBJECT
@@ -57,6 +59,26 @@ private slots:
         QCOMPARE(got, text);
         double d = 0;
         QCOMPARE(jsonGetDouble(obj, "k", d), intOk);
+    }
+
+    // A number beyond an integer type's range is none of its numbers: converting it would be
+    // undefined (a device may send 1e+60 where an int belongs).
+    void numbersBeyondRange()
+    {
+        for (const char *n : {"1e+60", "-1e+60", "2147483648", "-2147483649"}) {
+            int value = -9;
+            QVERIFY2(!jsonGetInt(jsonObjectFromBytes(QByteArray("{\"k\":") + n + "}"), "k", value), n);
+            QCOMPARE(value, 0);
+        }
+        int value = 0;
+        QVERIFY(jsonGetInt(jsonObjectFromBytes("{\"k\":-2147483646.4}"), "k", value));
+        QCOMPARE(value, -2147483646);
+        QCOMPARE(jsonNumberAs<quint32>(4294967295.0), 4294967295u);
+        QCOMPARE(jsonNumberAs<quint32>(4294967296.0, 7u), 7u);
+        QCOMPARE(jsonNumberAs<quint32>(-1.0, 7u), 7u);
+        QCOMPARE(jsonNumberAs<qint64>(9.3e18, qint64(-1)), qint64(-1));
+        QCOMPARE(jsonNumberAs<qint64>(-9.2e18), qint64(-9.2e18));
+        QCOMPARE(jsonNumberAs<int>(std::nan(""), 5), 5);
     }
 
     void xml()

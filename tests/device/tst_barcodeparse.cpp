@@ -40,6 +40,8 @@ private slots:
     void barcodesAsTestResults();
     void libraryNames();
     void jsonResults();
+    void jsonNumbersOutOfRange_data();
+    void jsonNumbersOutOfRange();
     void testTextFrame();
     void malformed_data();
     void malformed();
@@ -161,6 +163,41 @@ void TestBarcodeParse::jsonResults()
     QVERIFY(!parse(p, resultFrame(0xFF01, "{\"result\":1}")));
     QVERIFY(!parse(p, resultFrame(0xFF01, "{not json")));
     QCOMPARE(p.pendingTests.size(), 1);
+}
+
+// A device's number where an int belongs may be anything JSON can hold; beyond the int
+// range it counts as 0 (converting it would be undefined), within it it is truncated.
+void TestBarcodeParse::jsonNumbersOutOfRange_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("ai");
+    QTest::newRow("huge") << QByteArray("1e+60") << 0 << QString();
+    QTest::newRow("huge negative") << QByteArray("-1e+60") << 0 << QString();
+    QTest::newRow("just above") << QByteArray("2147483648") << 0 << QString();
+    QTest::newRow("just below") << QByteArray("-2147483649") << 0 << QString();
+    QTest::newRow("largest") << QByteArray("2147483647") << 2147483647 << QString("2147483647");
+    QTest::newRow("smallest") << QByteArray("-2147483648") << int(-2147483647 - 1) << QString();
+    QTest::newRow("fraction") << QByteArray("41.9") << 41 << QString("41");
+}
+
+void TestBarcodeParse::jsonNumbersOutOfRange()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(int, expected);
+    QFETCH(QString, ai);
+    BarcodeParse p;
+    const QByteArray json = "{\"result\":1,\"list\":[{\"len\":" + number + ",\"c_q\":" + number + ",\"l_id\":" + number
+                          + ",\"c_id\":" + number + ",\"ai\":" + number + ",\"code\":\"41\"}],\"CodeQualitySt\":{}}";
+    QVERIFY(parse(p, resultFrame(0xFF01, json)));
+    QCOMPARE(p.pendingTests.size(), 1);
+    const STRU_TEST_MUL_BARCODE_INFO &b = p.pendingTests.first().lstBarcodes.value(0);
+    QCOMPARE(b.nLen, expected);
+    QCOMPARE(b.nQualityScore, expected);
+    QCOMPARE(b.nLibId, expected);
+    QCOMPARE(b.strTypeId, QString::number(expected));
+    QCOMPARE(b.strAI, ai);
+    QCOMPARE(b.strData, QString("A"));
 }
 
 void TestBarcodeParse::testTextFrame()

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 // Builds an archive with Python's zipfile: entries (name, size) of zero bytes, or a link.
 bool makeZip(const QString &path, const QString &script)
@@ -207,6 +209,19 @@ void TestDeviceResource::jsonMembers()
     QVERIFY(!b);
     QVERIFY(!VXDeviceResource::cjsonGetInt(json, "missing", n));
     QVERIFY(!VXDeviceResource::cjsonGetInt(nullptr, "count", n));
+    cJSON_Delete(json);
+
+    // Numbers beyond the range a member is read into: an int is held at its bound, a float
+    // is no float at all and leaves the value as it was.
+    const QByteArray huge = "{\"n\":1e+60,\"f\":1e+60,\"g\":-1e+60}";
+    json = cJSON_ParseWithLength(huge.constData(), size_t(huge.size()));
+    QVERIFY(json);
+    QVERIFY(VXDeviceResource::cjsonGetInt(json, "n", n));
+    QCOMPARE(n, std::numeric_limits<int>::max());
+    f = 2.5f;
+    QVERIFY(!VXDeviceResource::cjsonGetFloat(json, "f", f));
+    QVERIFY(!VXDeviceResource::cjsonGetFloat(json, "g", f));
+    QCOMPARE(f, 2.5f);
     cJSON_Delete(json);
 }
 

@@ -9,6 +9,7 @@
 #include "ipeditwidget.h"
 #include "mainframe.h"
 #include "toastlabel.h"
+#include "vxscreenaudit.h"
 #include "vxdevicealias.h"
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
@@ -18,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -37,6 +40,7 @@ private slots:
     void aliasRefusesBroadcastSeparators_data();
     void aliasRefusesBroadcastSeparators();
     void localAliasRules();
+    void deviceAliasOutsideTheCodePage();
     void deviceAliasOverUdp_data();
     void deviceAliasOverUdp();
     void addDeviceChecks();
@@ -96,6 +100,59 @@ void TstDeviceDialogs::localAliasRules()
     QCOMPARE(none.alias(), QString());
     // The empty field names the device it is for: without an alias it is listed by this.
     QCOMPARE(none.aliasEdit()->placeholderText(), QString("S9"));
+}
+
+// The device keeps its alias in its own code page: a character it cannot hold ("ä") is
+// refused where it is typed, with the character named, and never sent in any form; the
+// studio's own alias has no such limit.
+void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
+{
+    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-ä包装ä")), QString::fromUtf8("ä"));
+    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich 包装线")), QString());
+    DeviceAliasEditDlg dlg(QMap<QString, QString>{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"P Alias", "Dock"}});
+    dlg.show();
+    // Typed as a keyboard types it: each character a key with its text.
+    auto type = [](QWidget *w, const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
+    };
+    dlg.aliasEdit()->clear();
+    type(dlg.aliasEdit(), QString::fromUtf8("Zürich-ä"));
+    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
+    QStringList shown;
+    for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+        shown << t->text();
+    const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg(QString::fromUtf8("ä"));
+    QVERIFY2(shown.contains(told), qPrintable(shown.join(" | ")));
+    QVERIFY(!told.contains("#IDS_"));
+    QTest::qWait(400); // the toast faded in
+    QVERIFY(vxtest::auditScreen(&dlg));
+    // The toast is a window of its own over the dialog, wider than it: both as on the screen.
+    QRect area(dlg.mapToGlobal(QPoint(0, 0)), dlg.size());
+    for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+        area |= t->geometry();
+    QPixmap picture(area.size());
+    picture.fill(Qt::darkGray);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(dlg.mapToGlobal(QPoint(0, 0)) - area.topLeft(), dlg.grab());
+        for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+            painter.drawPixmap(t->pos() - area.topLeft(), t->grab());
+    }
+    QVERIFY(picture.save(vxtest::screenshotDir() + "/alias-codepage-refused.png"));
+    dlg.aliasEdit()->insert(QString::fromUtf8("Bär"));
+    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
+    // Text put in the field otherwise is checked at OK: nothing is sent, nothing waits.
+    dlg.aliasEdit()->setText(QString::fromUtf8("Zürich-ä"));
+    QVERIFY(!dlg.onOk());
+    QVERIFY(!dlg.isWaiting());
+    // Nor does the kit send it for any other caller.
+    VXDeviceInfoMap info{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"L Alias", QString::fromUtf8("Zürich-ä")}};
+    QCOMPARE(VXDeviceKit::Instance()->changeDeviceAlias(info), -1);
+    DeviceAliasEditDlg local(QMap<QString, QString>{{"Serial Number", "S7"}});
+    local.show();
+    type(local.aliasEdit(), QString::fromUtf8("Zürich-ä"));
+    QCOMPARE(local.aliasEdit()->text(), QString::fromUtf8("Zürich-ä"));
 }
 
 void TstDeviceDialogs::deviceAliasOverUdp_data()

@@ -6,6 +6,7 @@
 #include "wdevicelistitem.h"
 #include "labelex.h"
 #include "vxdeviceconfigs.h"
+#include "vxi18nutil.h"
 #include "vxpixelcontrast.h"
 
 #include <QApplication>
@@ -402,6 +403,42 @@ void TstDeviceList::catalogueRejects()
     // Known models are listed with or without the maker's prefix.
     QVERIFY(list.updateDevice("ID_DEVGROUP_NETWORK", "y", net("Y", "10.0.0.2", "FR100"), false));
     QCOMPARE(network->items().size(), 1);
+
+    // A known master's slave that is not heard from has no product name of its own: it is
+    // listed all the same, in grey, saying it is off line; the slave on line is not grey.
+    list.setMode(1);
+    VXDeviceInfoMap master = net("M1", "10.0.0.5", "VXS-FR100");
+    master.insert({{"Gr En", "1"}, {"Gr Role", "1"}, {"Gr Name", "Line A"}, {"Gr Max", "0"}, {"Gr ID", "300"},
+                   {"Gr slave", "<10.0.0.6,AA-04,S4>,<10.0.0.7,AA-05,S5>"}});
+    VXDeviceInfoMap slave = net("S4", "10.0.0.6", "VXS-FR100");
+    slave.insert({{"Gr En", "1"}, {"Gr Role", "2"}, {"Gr Name", "Line A"}, {"Gr ID", "256"}, {"MAC Address", "AA-04"}});
+    QVERIFY(list.updateDevice("Line A-M1", "AA-04", slave, false));
+    QVERIFY(list.updateDevice("Line A-M1", "m1", master, false));
+    WDeviceGroupItem *line = list.findGroup("Line A-M1");
+    QVERIFY(line);
+    QCOMPARE(itemIds(line), (QStringList{"AA-05", "AA-04", "m1"}));
+    auto *off = qobject_cast<WDeviceListItem *>(line->findItem("AA-05", true));
+    auto *on = qobject_cast<WDeviceListItem *>(line->findItem("AA-04", true));
+    QVERIFY(off && on);
+    QVERIFY(off->isShownOffline());
+    QVERIFY(!on->isShownOffline());
+    QCOMPARE(off->nameLabel()->fullText(), VXI18nUtil::translate("#IDS_ProductOffline"));
+    QVERIFY(off->infoLabel()->fullText().contains("S5"));
+    QVERIFY(off->nameLabel()->palette().color(QPalette::WindowText) != on->nameLabel()->palette().color(QPalette::WindowText));
+    // The slave heard from later, under an id other than its MAC address, takes the
+    // placeholder's place: one row per reader.
+    VXDeviceInfoMap heard = net("S5", "10.0.0.7", "VXS-FR100");
+    heard.insert({{"Gr En", "1"}, {"Gr Role", "2"}, {"Gr Name", "Line A"}, {"Gr ID", "255"}, {"MAC Address", "AA-05"}});
+    QVERIFY(list.updateDevice("Line A-M1", "dev-5", heard, false));
+    QCOMPARE(itemIds(line), (QStringList{"dev-5", "AA-04", "m1"}));
+    QVERIFY(list.updateDevice("Line A-M1", "m1", master, false));
+    QCOMPARE(itemIds(line), (QStringList{"dev-5", "AA-04", "m1"}));
+    // An unknown master's slaves are not listed, as the master is not.
+    VXDeviceInfoMap stranger = master;
+    stranger["Product Name"] = "NO-SUCH-MODEL";
+    stranger["Gr slave"] = "<10.0.0.9,AA-09,S9>";
+    QVERIFY(!list.updateDevice("Line A-M1", "m9", stranger, false));
+    QVERIFY(!line->findItem("AA-09", true));
     VXDeviceConfigs::release();
 }
 

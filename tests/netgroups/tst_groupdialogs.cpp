@@ -360,6 +360,10 @@ void TstGroupDialogs::rename_data()
                                 << "A\tB"
                                 << ""
                                 << "#IDS_NetGroup_NameInvalid_Tips";
+    // The readers' code page holds "包装线" but not "ä": refused, the character named.
+    QTest::newRow("outside the code page") << "Line A" << QString::fromUtf8("Zürich-ä") << ""
+                                           << QString::fromUtf8("#IDS_AliasCodePage_Tips|ä");
+    QTest::newRow("Chinese") << "Line A" << QString::fromUtf8("包装线 B") << QString::fromUtf8("包装线 B") << "";
 }
 
 void TstGroupDialogs::rename()
@@ -378,7 +382,10 @@ void TstGroupDialogs::rename()
     QCOMPARE(done.count(), result.isEmpty() ? 0 : 1);
     if (!result.isEmpty())
         QCOMPARE(w->groupName(), result);
-    QCOMPARE(toasts(), toast.isEmpty() ? QStringList {} : QStringList { text(toast.toLatin1()) });
+    // A key, or a key and what fills it in.
+    const QString told = toast.contains('|') ? text(toast.section('|', 0, 0).toLatin1()).arg(toast.section('|', 1))
+                                             : text(toast.toLatin1());
+    QCOMPARE(toasts(), toast.isEmpty() ? QStringList {} : QStringList { told });
 }
 
 void TstGroupDialogs::dialogsOpenShowAndClose()

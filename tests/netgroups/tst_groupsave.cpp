@@ -29,7 +29,7 @@ private slots:
     void nothingToSave();
     void selectedGroupWithAnOfflineMember();
     void twoAnswersBeforeTheFirstPoll();
-    void oneRefusalKeepsItsEdit();
+    void oneRefusalIsNamed();
     void oneSilentReader();
     void duplicateReaderFails();
     void lateAnswerAfterAFailedSave();
@@ -101,6 +101,12 @@ QByteArray TstGroupSave::wire(const NetGroupAttr &r) const
         r.toGroupText() + QString("Answer Port=%1;").arg(m_answerPort));
 }
 
+// The failure of a save, naming the readers that refused or never answered.
+static QString failNaming(const QString &names)
+{
+    return text("#IDS_SaveGroup_Fail") + text("#IDS_SaveGroup_NotSavedOn").arg(names);
+}
+
 void TstGroupSave::selectRow(groupEditWidget &page, const QString &sn)
 {
     for (int g = 0; g < page.treeModel()->rowCount(); ++g) {
@@ -156,7 +162,7 @@ void TstGroupSave::selectedGroupWithAnOfflineMember()
     page.saveNewGroup();
     QVERIFY(page.isSaving());
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
+    QCOMPARE(toasts(), QStringList { failNaming("S3") });
     QVERIFY(m_fake.waitFor([this](const QJsonObject &) { return groupBodies().size() >= 3; }));
     const QList<QByteArray> bodies = groupBodies();
     QSet<QByteArray> sent(bodies.cbegin(), bodies.cend());
@@ -197,7 +203,9 @@ void TstGroupSave::twoAnswersBeforeTheFirstPoll()
         5000);
 }
 
-void TstGroupSave::oneRefusalKeepsItsEdit()
+// A refusal is an answer: the reader is named in the result, and its record is settled like
+// every answered one, so leaving the page does not ask to save again.
+void TstGroupSave::oneRefusalIsNamed()
 {
     QVERIFY(m_fake.control("result " + kS2.toLatin1() + " group 0"));
     groupEditWidget page;
@@ -208,11 +216,10 @@ void TstGroupSave::oneRefusalKeepsItsEdit()
     page.setSavePolling(10, 200);
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
+    QCOMPARE(toasts(), QStringList { failNaming("S2") });
     QVERIFY(!find(page.deviceList(), "M")->isChanged());
-    // The reader did not take it: leaving still asks.
-    QVERIFY(find(page.deviceList(), "S2")->isChanged());
-    QVERIFY(page.isChanged());
+    QVERIFY(!find(page.deviceList(), "S2")->isChanged());
+    QVERIFY(!page.isChanged());
 }
 
 void TstGroupSave::oneSilentReader()
@@ -229,7 +236,7 @@ void TstGroupSave::oneSilentReader()
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
     QVERIFY(t.elapsed() >= 450); // fifty polls of 10 ms (a coarse timer may fire 5 % early)
-    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
+    QCOMPARE(toasts(), QStringList { failNaming("S2") });
     QVERIFY(!find(page.deviceList(), "M")->isChanged());
     QVERIFY(find(page.deviceList(), "S2")->isChanged());
     // Every poll that found an answer missing sent every text again.
@@ -246,7 +253,7 @@ void TstGroupSave::duplicateReaderFails()
     page.setSavePolling(10, 20);
     page.saveNewGroup();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 5000);
-    QCOMPARE(toasts(), QStringList { text("#IDS_SaveGroup_Fail") });
+    QCOMPARE(toasts(), QStringList { failNaming("S2") });
 }
 
 // An answer after its save ended marks nothing saved: the edit made since stays unsaved.

@@ -21,6 +21,18 @@ The network, blink and alias requests address a device by "Serial Number" and
 the new values only when it answers success, as readers do: result "0" for the IP
 settings and "P Alias", "Ret=1" (the default) for the "Gr ..." keys; any other scripted
 value answers without applying. After a new loopback address it answers from there.
+A value written to a "Gr ..." key whose stored value announces its range ("1<1-48>") keeps
+announcing that range after the new value ("5<1-48>"), as readers report their limits.
+
+Group writes, one reader at a time: a device with a list of group answers ("_groupAnswers"
+or the control "group-answers") answers its next group write with the next entry, and the
+last entry again once the list is used up:
+    "1"     "Ret=1": the reader takes the group settings
+    "0"     (or any other number) "Ret=0": refused, nothing applied
+    "none"  an answer without "Ret", nothing applied
+    "-"     the write is lost: no answer, nothing applied
+Without a list the "group" result below applies. Every group write a device hears is logged
+as a "group" event naming the device, what it answered and whether it applied the pairs.
 
 Scenario (--scenario FILE, JSON):
     {"devices": [{"Product Name": "X1", "Serial Number": "S1",
@@ -30,6 +42,7 @@ Scenario (--scenario FILE, JSON):
                   "_result": {"network": "0",    # value, or {"key": "Ret", "value": "3"},
                               "alias": null,     # or null for an answer without result
                               "group": "1"},
+                  "_groupAnswers": ["-", "0", "1"],  # answers of the next group writes
                   "_resultMac": "..",            # answer results with another MAC
                   "_resultSerial": "..",         # ... or another serial number
                   "_source": "127.0.0.9",        # answer from another address (spoof)
@@ -46,6 +59,8 @@ Stdin control lines (each answered "OK <word>" or "ERR ..."):
     result IP KIND VALUE   script a result (KIND network|alias|group; VALUE "none" for
                            an answer without result key, KEY=VALUE for another key)
     result-mac IP MAC|off  results carry another MAC address
+    group-answers IP A,B,..|off
+                           answers of the next group writes (1, 0, none, -; see above)
     repeat N               every answer is sent N times at once
     generate N             N more devices (127.0.0.2 upward, free addresses) answer scans
     malformed [PORT]       send the malformed-datagram set to the last answer address
@@ -58,6 +73,9 @@ Stdout: "READY udp HOST:PORT" once bound, then one JSON line per event:
      "length": 27, "pairs": {...}, "t": <monotonic ns>}
     {"event": "answer", "from": "127.0.0.2", "to": "127.0.0.1:36511", "cmd": "1031",
      "hex": "...", "t": ...}
+    {"event": "group", "device": "127.0.0.2", "serial": "S1", "mac": "...",
+     "ret": "1" (or "0", or null: no "Ret"), "lost": false, "applied": true,
+     "pairs": {"Gr En": "1", ...}, "t": ...}
 --log FILE writes the same JSON lines to a file as well.
 
 CTest tests that use the fixed ports (36510, answers on 36511...36600) share the
@@ -147,6 +165,7 @@ class Device:
         self.command = command_number(spec.get("_command"), SCAN_ANSWER)
         self.merge = {k: str(v) for k, v in (spec.get("_merge") or {}).items()}
         self.results = dict(spec.get("_result") or {})
+        self.group_answers = [str(a) for a in spec.get("_groupAnswers") or []]
         self.result_mac = spec.get("_resultMac")
         self.result_serial = spec.get("_resultSerial")
         self.source = spec.get("_source")
@@ -164,6 +183,12 @@ class Device:
     def matches(self, request):
         return (request.get("Serial Number") == self.key("Serial Number")
                 and request.get("MAC Address") == self.key("MAC Address"))
+
+    def next_group_answer(self):
+        """The next entry of the group answers; None without a list."""
+        if not self.group_answers:
+            return None
+        return self.group_answers.pop(0) if len(self.group_answers) > 1 else self.group_answers[0]
 
     def result_pair(self, kind, default_key):
         """(key, value) of the scripted result; None for an answer without one."""
@@ -293,6 +318,19 @@ class Server(StdinControl):
             if d.silent or (addressed or command != GROUP_REQ) and not d.matches(pairs):
                 continue
             result = d.result_pair(kind, default_key)
+            lost = False
+            if command == GROUP_REQ:
+                listed = d.next_group_answer()
+                if listed is not None:
+                    lost = listed == "-"
+                    result = None if listed in ("-", "none") else (default_key, listed)
+                applies = result is not None and result[1] == SUCCESS[kind]
+                log_event({"event": "group", "device": d.home, "serial": d.key("Serial Number"),
+                           "mac": d.key("MAC Address"), "ret": None if result is None else result[1],
+                           "lost": lost, "applied": applies,
+                           "pairs": {k: v for k, v in pairs.items() if k.startswith("Gr ")}})
+                if lost:
+                    continue
             body = {"Serial Number": d.result_serial if d.result_serial is not None
                     else d.key("Serial Number"),
                     "MAC Address": d.result_mac if d.result_mac is not None
@@ -314,6 +352,9 @@ class Server(StdinControl):
         elif command == GROUP_REQ:
             for k, v in pairs.items():
                 if k.startswith("Gr "):
+                    announced = device.pairs.get(k, "")
+                    if "<" in announced and "<" not in v:
+                        v += announced[announced.index("<"):]
                     device.pairs[k] = v
 
     # ---- control ----
@@ -352,6 +393,9 @@ class Server(StdinControl):
                     d.results[kind] = {"key": key, "value": v}
                 else:
                     d.results[kind] = value
+            elif word == "group-answers":
+                d = self.device(args[0])
+                d.group_answers = [] if args[1] == "off" else args[1].split(",")
             elif word == "result-mac":
                 self.device(args[0]).result_mac = None if args[1] == "off" else args[1]
             elif word == "repeat":

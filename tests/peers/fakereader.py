@@ -14,13 +14,16 @@ Beyond plain settings: fakereader_device.py (formats, scripts, counters, images)
 fakereader_runs.py (tool runs), fakereader_firmware.py (firmware, image decoding),
 fakereader_log.py (the log port: live log, stored log), fakereader_sync.py (the clock and
 the stored records), fakereader_rfid.py (an RFID reader,
-with --rfid-tags or a table of URF* commands); fakecamera.py builds a smart camera on it.
+with --rfid-tags or a table of URF* commands), fakereader_commands.py (the command log with
+values, links and times: --command-log; text settings with a length range and a code page:
+--text-commands, --code-page); fakecamera.py builds a smart camera on it.
 """
 
 import argparse
 import bisect
 import errno
 import ipaddress
+import itertools
 import json
 import os
 import random
@@ -32,6 +35,7 @@ import time
 import tty
 import xml.etree.ElementTree as ET
 
+from fakereader_commands import WORDS as COMMAND_LOG_WORDS, CommandLog, codec_arg, text_commands_arg
 from fakereader_device import DeviceState
 from fakereader_firmware import ImageDecoder, firmware_answer
 from fakereader_log import LogPort
@@ -46,6 +50,7 @@ LENGTH_HEAD = b"\x7e\x07"
 END = b";\x03"
 LOG_HEAD_LEN = 21
 MAX_REQUEST = 64 * 1024 * 1024
+LINK_NUMBERS = itertools.count(1)  # every link the reader opens, TCP, log or pty
 
 
 class Setting:
@@ -76,6 +81,8 @@ def load_table(path):
             table[name] = Setting(str(entry.get("value", "")), str(entry.get("min", "")),
                                   str(entry.get("max", "")), str(entry.get("list", "")),
                                   entry.get("default"), bool(entry.get("query", False)))
+            if "length" in entry:
+                table[name].length = str(entry["length"])  # a text setting's length range
         return table
     root = ET.parse(path).getroot()
     if root.tag != "DeviceConfiguration":
@@ -219,6 +226,7 @@ class Client:
         self.wfd = wfile if wfile is not None else rfile
         self.sock = sock
         self.is_log = is_log
+        self.number = next(LINK_NUMBERS)
         self.buf = b""
         self.pending = []  # (due time, bytes)
 
@@ -306,6 +314,12 @@ class Server(StdinControl):
         client = Client(fd)
         self.clients.append(client)
         self.sel.register(fd, selectors.EVENT_READ, ("client", client))
+        self.link_event(client, "open")
+
+    def link_event(self, client, what):
+        log = getattr(self, "commands", None)
+        if log is not None:
+            log.link(client, what)
 
     # -- output -------------------------------------------------------------------------
     def send(self, client, data, at=None):
@@ -461,6 +475,7 @@ class Server(StdinControl):
     def close_client(self, client):
         if client in self.clients:
             self.clients.remove(client)
+            self.link_event(client, "closed")
             try:
                 self.sel.unregister(client.rfd if client.sock is None else client.sock)
             except (KeyError, ValueError):
@@ -496,6 +511,7 @@ class Server(StdinControl):
                     client = Client(conn.fileno(), is_log=obj, sock=conn)
                     self.clients.append(client)
                     self.sel.register(conn, selectors.EVENT_READ, ("client", client))
+                    self.link_event(client, "open")
                 else:
                     self.read_client(obj)
             for c in list(self.clients):
@@ -738,6 +754,10 @@ def _model_server_init(self, args):
     for name in (getattr(args, "without", None) or "").split(","):
         self.reader.table.pop(name.strip(), None)
     _model_init(self.reader, _model_attributes(args.table))
+    self.commands = CommandLog(self.reader, self.reader.attrs, args, split_short_body)
+    self.reader.commands = self.commands
+    for c in self.clients:  # the pty, opened before the log existed
+        self.commands.link(c, "open")
     if getattr(args, "image", None):
         self.reader.device.load_picture(args.image)
     # Device parts beyond the settings: each answers its commands (answer), runs its pushes
@@ -1043,6 +1063,11 @@ def _model_control(self, line):
         pass
     elif self.logport.control(word, arg, out):
         pass
+    elif word in COMMAND_LOG_WORDS:
+        error = self.commands.control(word, arg)
+        if error:
+            out("ERR " + error)
+            return
     else:
         return _plain_control(self, line)
     out("OK %s" % word)
@@ -1077,8 +1102,29 @@ def _cli_on_data(self, client, data):
 
 
 Server.on_data = _cli_on_data
+
+
+# The command log and the text settings (fakereader_commands.py): each request is logged as
+# it arrives, before a mute or the line gate can drop it; a text setting's length is checked
+# before any scripted or canned answer.
+def _logged_handle_request(self, client, kind, body, length):
+    composed = {n for n, a in self.reader.attrs.items() if a.get("Composed") == "1"}
+    self.commands.request(client, kind, body, composed)
+    _model_handle_request(self, client, kind, body, length)
+
+
+_unchecked_answer_one = Reader.answer_one
+
+
+def _checked_answer_one(self, command):
+    log = getattr(self, "commands", None)
+    refusal = log.refusal(command[:6], command[6:]) if log is not None else None
+    return refusal if refusal is not None else _unchecked_answer_one(self, command)
+
+
+Reader.answer_one = _checked_answer_one
 Server.__init__ = _model_server_init
-Server.handle_request = _model_handle_request
+Server.handle_request = _logged_handle_request
 Server.send = _model_send
 Server.control = _model_control
 Server.tick = _model_tick
@@ -1115,6 +1161,15 @@ def make_parser(description=None):
                    "(fakereader_sync.py)")
     p.add_argument("--store-batch", nargs=2, metavar=("N", "MS"),
                    help="stored records pushed N a batch, MS milliseconds apart")
+    p.add_argument("--command-log", nargs="?", const="-", metavar="FILE",
+                   help='log every command received with its value, link and monotonic ms '
+                        '("CMD ..." lines, fakereader_commands.py) on stdout or to FILE')
+    p.add_argument("--text-commands", metavar="CMD[=LO-HI],...", type=text_commands_arg,
+                   help="text settings: '^' answers the length range, a value outside it is "
+                        "refused with NAK (fakereader_commands.py)")
+    p.add_argument("--code-page", metavar="CODEC", type=codec_arg,
+                   help="the reader's code page (a Python codec, e.g. gbk): text setting values "
+                        "it cannot hold are reported with their bytes")
     p.add_argument("--demo-results", action="store_true",
                    help="the demo image reader: decode images carry the results of "
                         "data/samples/barcode-results/")

@@ -154,6 +154,64 @@ class FakeDeviceTest(unittest.TestCase):
                 if parse(d)[0] == 0x31}
         self.assertNotIn("Gr Name", maps["S1"])
 
+    def group_events(self):
+        with open(self.fake.log, encoding="utf-8") as f:
+            return [e for e in map(json.loads, f) if e["event"] == "group"]
+
+    def test_group_answers_per_reader(self):
+        # Two readers written in one save: S1 takes it at the third try (its first write is
+        # lost, its second refused), S2 refuses every time; only S1's settings change.
+        f = self.fake
+        f.control("set 127.0.0.2 Gr sync min=1<1-48>")
+        self.assertEqual(f.control("group-answers 127.0.0.2 -,0,1"), "OK group-answers")
+        f.control("group-answers 127.0.0.3 0")
+        texts = {"S1": "Gr ID=1;Serial Number=S1;MAC Address=00:11:22:33:44:01;Gr En=1;"
+                       "Gr Role=1;Gr Name=L;Gr sync min=5;Gr slave=;",
+                 "S2": "Gr ID=2;Serial Number=S2;MAC Address=00:11:22:33:44:02;Gr En=1;"
+                       "Gr Role=2;Gr Name=L;Gr sync min=5;"}
+        answers = []
+        for attempt in range(3):
+            for text in texts.values():
+                f.request(0x40, text + "Answer Port=%d;" % f.answer_port)
+            answers.append(sorted((p.get("Serial Number"), p.get("MAC Address"), p.get("Ret"))
+                                  for cmd, p in (parse(d) for _, d in f.answers(
+                                      1 if attempt == 0 else 2))
+                                  if cmd == 0x41))
+        self.assertIsNone(f.quiet())
+        self.assertEqual(answers, [[("S2", "00:11:22:33:44:02", "0")],
+                                   [("S1", "00:11:22:33:44:01", "0"), ("S2", "00:11:22:33:44:02", "0")],
+                                   [("S1", "00:11:22:33:44:01", "1"), ("S2", "00:11:22:33:44:02", "0")]])
+        events = [(e["serial"], e["ret"], e["lost"], e["applied"]) for e in self.group_events()]
+        self.assertEqual(events, [("S1", None, True, False), ("S2", "0", False, False),
+                                  ("S1", "0", False, False), ("S2", "0", False, False),
+                                  ("S1", "1", False, True), ("S2", "0", False, False)])
+        self.assertEqual(self.group_events()[4]["pairs"]["Gr Name"], "L")
+        maps = {}
+        f.scan()
+        for _, d in f.answers(3):
+            cmd, pairs = parse(d)
+            if cmd != 0x3A:
+                maps[pairs.get("Serial Number", pairs.get("Base Serial Number"))] = pairs
+        # The taken value keeps the range the reader announces; the refusing reader is as before.
+        self.assertEqual((maps["S1"]["Gr Name"], maps["S1"]["Gr sync min"]), ("L", "5<1-48>"))
+        self.assertNotIn("Gr Name", maps["S2"])
+        # "off" goes back to the scripted result (Ret=1 unless scripted otherwise).
+        f.control("group-answers 127.0.0.3 off")
+        f.request(0x40, texts["S2"] + "Answer Port=%d;" % f.answer_port)
+        self.assertEqual(parse(f.answers(1)[0][1])[1].get("Ret"), "1")
+
+    def test_group_answers_from_the_scenario(self):
+        scenario = {"devices": [dict(SCENARIO["devices"][0], _groupAnswers=["none", "1"])]}
+        self.fake.close()
+        self.fake = Fake(scenario)
+        f = self.fake
+        rets = []
+        for _ in range(2):
+            f.request(0x40, "Gr En=1;Gr Name=N;Answer Port=%d;" % f.answer_port)
+            rets.append(parse(f.answers(1)[0][1])[1].get("Ret", "missing"))
+        self.assertEqual(rets, ["missing", "1"])
+        self.assertEqual([e["applied"] for e in self.group_events()], [False, True])
+
     def test_other_device_and_blink_get_no_answer(self):
         port = self.fake.answer_port
         self.fake.request(0x60, "Serial Number=S1;MAC Address=ff;P Alias=x;Answer Port=%d" % port)

@@ -149,6 +149,191 @@ class SampleTableTest(unittest.TestCase):
             fake.proc.stdout.close()
 
 
+class CommandLogTest(unittest.TestCase):
+    """Every command as it arrived: link, monotonic ms, kind and the value."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        table = os.path.join(self.tmp.name, "t.json")
+        with open(table, "w") as f:
+            json.dump({"commands": {"SCNTMO": {"value": "3000"}, "SCNMOD": {"value": "0"},
+                                    "BEPVOL": {"value": "1"}}}, f)
+        self.fake = Fake(table, ["--command-log"])
+
+    def tearDown(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def lines(self, word):
+        """The fake's stdout lines starting with word, up to a control's answer."""
+        self.fake.control("clients")
+        found = [l.split() for l in self.fake.transcript if l.startswith(word + " ")]
+        self.conns = [l.split() for l in self.fake.transcript if l.startswith("CONN ")]
+        self.fake.transcript.clear()
+        return found
+
+    def test_commands_with_links_and_times(self):
+        before = time.monotonic_ns() // 1000000
+        a, b = self.fake.connect(), self.fake.connect()
+        with a, b:
+            a.sendall(short(b"#SCNTMO7000"))
+            self.assertEqual(read_until(a), b"\x02\x010000@SCNTMO7000\x06;\x03")
+            self.fake.control("mute BEPVOL")  # a dropped request is still received
+            b.sendall(short(b"@SCNMOD2,TMO*;BEPVOL2") + length_frame(b"#KEPALV", 9))
+            time.sleep(0.2)
+            login = b"#USRLGIadmin,pw 1"
+            a.sendall(length_frame(login, len(login) + 2) + short(b"#SCNMOD\xe6\x9d\xa1 x\\")
+                      + short(b"#USRLGIadmin,secret"))  # the short frame splits at ","
+            replies = b""
+            while replies.count(b";\x03") < 3:  # the two logins' answers and SCNMOD's
+                replies += a.recv(65536)
+        after = time.monotonic_ns() // 1000000
+        time.sleep(0.2)  # both links closed
+        cmds = self.lines("CMD")
+        texts = [(int(c[1]), int(c[3]), c[4]) for c in cmds]
+        self.assertEqual(texts[0][2], "#SCNTMO7000")
+        link_a, link_b = texts[0][0], texts[1][0]
+        self.assertNotEqual(link_a, link_b)
+        self.assertEqual(texts, [
+            (link_a, 1, "#SCNTMO7000"), (link_b, 1, "@SCNMOD2"), (link_b, 1, "@SCNTMO*"),
+            (link_b, 1, "@BEPVOL2"), (link_b, 7, "#KEPALV"),
+            (link_a, 7, "#USRLGI<10>"),
+            (link_a, 1, "#SCNMOD\\xE6\\x9D\\xA1\\x20x\\x5C"), (link_a, 1, "#USRLGI<5>"),
+            (link_a, 1, "#USRsec<3>")])
+        stamps = [int(c[2]) for c in cmds]
+        self.assertEqual(stamps, sorted(stamps))
+        self.assertTrue(before <= stamps[0] <= stamps[-1] <= after)
+        self.assertGreaterEqual(stamps[5] - stamps[4], 150)  # the 0.2 s pause between them
+        # What a studio test asks: the value it meant arrived once, the other one never.
+        self.assertEqual(sum(c[4] == "#SCNTMO7000" for c in cmds), 1)
+        self.assertFalse(any(c[4].startswith("#SCNTMO6000") for c in cmds))
+        logged = json.loads(self.fake.ask("commands", "COMMANDS"))
+        self.assertEqual([(e[0], e[2], e[3]) for e in logged], texts)
+        # Both links opened and closed, in that order, numbered as in the CMD lines.
+        conns = [(int(c[1]), c[3]) for c in self.conns]
+        self.assertEqual(sorted(conns), sorted([(link_a, "open"), (link_b, "open"),
+                                                (link_a, "closed"), (link_b, "closed")]))
+        self.assertLess(conns.index((link_a, "open")), conns.index((link_a, "closed")))
+
+    def test_new_link_gets_new_number(self):
+        numbers = []
+        for _ in range(2):
+            with self.fake.connect() as s:
+                s.sendall(short(b"#BEPVOL*"))
+                read_until(s)
+            numbers.append(int(self.lines("CMD")[0][1]))
+        self.assertEqual(numbers[1], numbers[0] + 1)
+
+
+TEXT_TABLE = """<DeviceConfiguration>
+<Command length="0-10"><CommandName>PRESTR</CommandName><Default>AB</Default></Command>
+<Command><CommandName>SUFSTR</CommandName><Default>0D0A</Default></Command>
+<Command Password="1"><CommandName>ATLPAS</CommandName><Default>x</Default></Command>
+<Command><CommandName>BEPVOL</CommandName><SettingsList>0-2</SettingsList><Default>1</Default>
+<Minimum>0</Minimum><Maximum>2</Maximum></Command>
+</DeviceConfiguration>
+"""
+
+
+class TextCommandTest(unittest.TestCase):
+    """Text settings answer their length range and refuse a longer value."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.table = os.path.join(self.tmp.name, "t.xml")
+        with open(self.table, "w") as f:
+            f.write(TEXT_TABLE)
+        self.log = os.path.join(self.tmp.name, "commands.log")
+        self.fakes = []
+
+    def tearDown(self):
+        for fake in self.fakes:
+            fake.close()
+            fake.proc.stdin.close()
+            fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def start(self, table, extra):
+        fake = Fake(table, extra)
+        self.fakes.append(fake)
+        return fake
+
+    def log_lines(self, fake, word):
+        fake.control("clients")  # every request before it is answered, and logged
+        with open(self.log, encoding="utf-8") as f:
+            return [l.split() for l in f if l.startswith(word + " ")]
+
+    @staticmethod
+    def status(reply):
+        return reply[-3:-2]
+
+    def test_length_range_and_code_page(self):
+        fake = self.start(self.table, ["--text-commands", "SUFSTR=0-4,ATLPAS=1-3",
+                                       "--code-page", "gbk", "--command-log", self.log])
+        with fake.connect() as s:
+            s.sendall(short(b"#PRESTR^;SUFSTR^;BEPVOL^"))
+            self.assertEqual(read_until(s), b"\x02\x010000@PRESTR0-10\x06;SUFSTR0-4\x06;"
+                                            b"BEPVOL0-2\x06;\x03")
+            s.sendall(short(b"#^"))
+            self.assertIn(b"PRESTR0-10\x06", read_until(s))
+            cases = [  # command, value bytes, status, value kept afterwards
+                ("PRESTR", b"0123456789", b"\x06", "0123456789"),
+                ("PRESTR", b"0123456789A", b"\x15", "0123456789"),
+                ("PRESTR", b"", b"\x06", "0123456789"),           # a bare command asks
+                ("SUFSTR", "条码".encode(), b"\x06", "条码"),       # 4 bytes in GBK
+                ("SUFSTR", "条码条".encode(), b"\x15", "条码"),     # 6 bytes in GBK
+                ("ATLPAS", b"abcd", b"\x15", "<1>"),
+                ("BEPVOL", b"2", b"\x06", "2"),                   # not a text setting
+            ]
+            for name, value, status, kept in cases:
+                with self.subTest(name=name, value=value):
+                    s.sendall(short(b"@" + name.encode() + value))
+                    self.assertEqual(self.status(read_until(s)), status)
+                    self.assertEqual(json.loads(fake.ask("value " + name, "VALUE")), kept)
+            # Not GBK, then not UTF-8 at all: reported with the bytes, kept as received.
+            for value in ("😀".encode(), "你".encode("gbk")):
+                s.sendall(short(b"#SUFSTR" + value))
+                self.assertEqual(self.status(read_until(s)), b"\x06")
+        refused = self.log_lines(fake, "REFUSED")
+        self.assertEqual([(r[3], r[5], r[7]) for r in refused],
+                         [("PRESTR", "11", "0-10"), ("SUFSTR", "6", "0-4"), ("ATLPAS", "4", "1-3")])
+        pages = self.log_lines(fake, "CODEPAGE")
+        self.assertEqual([(p[3], p[4], p[5]) for p in pages],
+                         [("SUFSTR", "gbk", "f09f9880"), ("SUFSTR", "gbk", "c4e3")])
+        cmds = {c[4] for c in self.log_lines(fake, "CMD")}
+        self.assertIn("@ATLPAS<4>", cmds)
+        self.assertNotIn("@ATLPASabcd", cmds)
+        # Refused values of the stored (permanent) set are not stored either.
+        state = json.loads(fake.ask("state", "STATE"))
+        self.assertEqual((state["PRESTR"], state["SUFSTR"]), ("0123456789", "条码"))
+        # The range changes from stdin, and goes.
+        with fake.connect() as s:
+            self.assertTrue(fake.control("text-length PRESTR 2").startswith("ERR text-length"))
+            self.assertEqual(fake.control("text-length PRESTR 1-2"), "OK text-length")
+            s.sendall(short(b"#PRESTR^;PRESTRabc"))
+            self.assertEqual(read_until(s), b"\x02\x010000@PRESTR1-2\x06,STRabc\x15;\x03")
+            fake.control("text-length PRESTR -")
+            s.sendall(short(b"#PRESTR" + b"x" * 40))
+            self.assertEqual(self.status(read_until(s)), b"\x06")
+
+    def test_json_length_counts_bytes_received(self):
+        table = os.path.join(self.tmp.name, "t.json")
+        with open(table, "w") as f:
+            json.dump({"commands": {"PRESTR": {"value": "", "length": "0-4"}}}, f)
+        fake = self.start(table, [])
+        with fake.connect() as s:
+            s.sendall(short(b"#PRESTR^"))
+            self.assertEqual(read_until(s), b"\x02\x010000@PRESTR0-4\x06;\x03")
+            s.sendall(short("#PRESTR条码".encode()))  # 6 bytes as UTF-8, without a code page
+            self.assertEqual(self.status(read_until(s)), b"\x15")
+        self.assertEqual(json.loads(fake.ask("value PRESTR", "VALUE")), "")
+        # Without --command-log the refusal still shows, on stdout.
+        self.assertTrue(any(l.startswith("REFUSED ") and " PRESTR length 6 range 0-4" in l
+                            for l in fake.transcript))
+
+
 REBOOT_TABLE = """<DeviceConfiguration>
 <Command reboot="1"><CommandName>COMBAU</CommandName><Default>5</Default></Command>
 <Command><CommandName>BEPVOL</CommandName><Default>1</Default></Command>

@@ -142,9 +142,9 @@ WBaseDeviceListItem *WDeviceGroupItem::findItem(const QString &deviceId, bool de
     return nullptr;
 }
 
-bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos)
+bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap &infos, bool placeholder)
 {
-    if (!VXDeviceConfigs::instance()->isDeviceAllowed(infos.value(QStringLiteral("Product Name")),
+    if (!placeholder && !VXDeviceConfigs::instance()->isDeviceAllowed(infos.value(QStringLiteral("Product Name")),
                                           infos.value(QStringLiteral("ZQI SUPPORT"))))
         return false;
     if (WBaseDeviceListItem *item = findItem(deviceId, false)) {
@@ -495,12 +495,34 @@ bool WDeviceList::updateDevice(const QString &groupId, const QString &deviceId,
             return true;
         return target->addDevice(deviceId, work);
     }
-    if (role == QLatin1String("2"))
+    if (role == QLatin1String("2")) {
+        // The slave heard from replaces the placeholder its master's list made for it, also
+        // when it is listed under another id than its MAC address.
+        const QString mac = work.value(QStringLiteral("MAC Address"));
+        if (!mac.isEmpty() && mac != deviceId && isPlaceholder(target->findItem(mac, false)))
+            target->removeItem(mac);
         return target->addDevice(deviceId, work);
+    }
     if (role != QLatin1String("1"))
         return true;
     fileSlavePlaceholders(target, work);
     return target->addDevice(deviceId, work);
+}
+
+bool WDeviceList::isPlaceholder(WBaseDeviceListItem *item)
+{
+    if (!item)
+        return false;
+    const VXDeviceInfoMap &m = item->deviceInfos();
+    return m.value(QStringLiteral("Online")) == QLatin1String("0") && m.value(QStringLiteral("Product Name")).isEmpty();
+}
+
+bool WDeviceList::hasDeviceWithMac(const WDeviceGroupItem *group, const QString &mac)
+{
+    for (WBaseDeviceListItem *item : group->items())
+        if (item->deviceInfos().value(QStringLiteral("MAC Address")) == mac)
+            return true;
+    return false;
 }
 
 void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMap &master)
@@ -510,7 +532,10 @@ void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMa
     if (!ok || counter == 0)
         counter = 256;
     const QString slaves = master[QStringLiteral("Gr slave")];
-    if (slaves.isEmpty())
+    // The slaves of a master the list does not show are not shown either.
+    if (slaves.isEmpty()
+        || !VXDeviceConfigs::instance()->isDeviceAllowed(master.value(QStringLiteral("Product Name")),
+                                                         master.value(QStringLiteral("ZQI SUPPORT"))))
         return;
     static const char *const kCopied[] = {"Gr Name", "Gr Mst IP", "Gr Mst MAC", "Gr Mst SN", "Gr Max",
                                           "Gr mode", "Gr sync mode", "Gr sync min", "Gr sync max"};
@@ -531,8 +556,8 @@ void WDeviceList::fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMa
         p[QStringLiteral("Gr ID")] = QString::number(counter--);
         for (const char *k : kCopied)
             p[QLatin1String(k)] = master[QLatin1String(k)];
-        if (!target->findItem(f[1], true))
-            target->addDevice(f[1], p);
+        if (!target->findItem(f[1], true) && !hasDeviceWithMac(target, f[1]))
+            target->addDevice(f[1], p, true);
     }
 }
 

@@ -60,7 +60,9 @@ public:
     int mode() const { return m_mode; }
 
     WBaseDeviceListItem *findItem(const QString &deviceId, bool deep) const;
-    bool addDevice(const QString &deviceId, const VXDeviceInfoMap &infos);
+    // A placeholder (a master's slave not heard from, without a product name) is filed
+    // without the catalogue check: its master passed it.
+    bool addDevice(const QString &deviceId, const VXDeviceInfoMap &infos, bool placeholder = false);
     void insertItem(WBaseDeviceListItem *item);
     bool removeItem(const QString &deviceId);
     void clear();
@@ -156,6 +158,8 @@ protected:
 
 private:
     void fileSlavePlaceholders(WDeviceGroupItem *target, VXDeviceInfoMap &master);
+    static bool isPlaceholder(WBaseDeviceListItem *item);
+    static bool hasDeviceWithMac(const WDeviceGroupItem *group, const QString &mac);
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

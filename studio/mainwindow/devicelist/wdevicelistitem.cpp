@@ -27,6 +27,10 @@ const QColor kButtonNormal(0x4a, 0x4a, 0x4a);
 const QColor kButtonDisabled(0xb4, 0xb4, 0xb4);
 const QColor kButtonDisabledOnDark(0x6c, 0x85, 0xb8);
 const QColor kOnDark(0xff, 0xff, 0xff);
+// A device known but not answering (a network group's off-line slave): grey text on a white
+// row, still well above 4.5:1 as drawn.
+const QColor kLabelOffline(0x66, 0x66, 0x66);
+const QColor kOfflineBackground(0xff, 0xff, 0xff);
 
 const QFont &rowFont(int pixelSize)
 {
@@ -201,9 +205,17 @@ void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
         setButtonVisible(Alias, false);
         setButtonVisible(Blink, false);
     }
+    const bool offline = m_infos.value(QStringLiteral("Online")) == QLatin1String("0");
+    if (offline != m_offline) {
+        m_offline = offline;
+        m_style.clear();
+    }
     applyStyle();
-    if (m_infos.contains(QStringLiteral("Product Name")))
-        m_name->setFullText(m_infos.value(QStringLiteral("Product Name")));
+    if (m_infos.contains(QStringLiteral("Product Name"))) {
+        const QString product = m_infos.value(QStringLiteral("Product Name"));
+        // A slave known only from its master's list has no product name: it says it is off line.
+        m_name->setFullText(product.isEmpty() && offline ? VXI18nUtil::translate(QStringLiteral("#IDS_ProductOffline")) : product);
+    }
     if (m_infos.contains(QStringLiteral("Serial Number"))) {
         QString text = m_infos.value(QStringLiteral("Serial Number"));
         const QString pAlias = m_infos.value(QStringLiteral("P Alias"));
@@ -224,6 +236,8 @@ void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
                                                          m_infos[QStringLiteral("PRNQRY")]);
     const bool master = isOne(m_infos, "Gr En") && isOne(m_infos, "Gr Role");
     showPicture(m_picture, picture, master ? QStringLiteral("://res/icon/mainDevice.png") : QString());
+    if (offline && !m_picture->pixmap(Qt::ReturnByValue).isNull())
+        m_picture->setPixmap(QIcon(m_picture->pixmap(Qt::ReturnByValue)).pixmap(m_picture->size(), QIcon::Disabled));
     setButtonVisible(InUse, isOne(m_infos, "Is Connected To Configtool"));
     setButtonVisible(Lost, isOne(m_infos, "Device Lost"));
     placeChildren();
@@ -323,7 +337,9 @@ void WDeviceListItem::applyStyle()
     m_style = wanted;
     // Set on each child: under the application's style sheet a polished child keeps the
     // palette it had then, so a row's own palette would not reach it.
-    const QPalette pal = rowPalette(m_selected, m_hover);
+    QPalette pal = rowPalette(m_selected, m_hover);
+    if (m_offline && !m_selected)
+        pal.setColor(QPalette::WindowText, kLabelOffline);
     for (QWidget *w : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_info)})
         w->setPalette(pal);
     for (QPushButton *b : m_buttons)
@@ -365,7 +381,7 @@ void WDeviceListItem::paintEvent(QPaintEvent *e)
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_selected ? kSelected : (m_hover ? kHover : kNormal));
+    p.setBrush(m_selected ? kSelected : (m_hover ? kHover : (m_offline ? kOfflineBackground : kNormal)));
     p.drawRoundedRect(QRect(10, 2, width() - 20, height() - 4), 6, 6, Qt::AbsoluteSize);
     drawBottomLine(p, this, 0.1);
 }

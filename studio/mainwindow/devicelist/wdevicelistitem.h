@@ -68,6 +68,8 @@ public:
     void setRowMargins(int left);
     void setAddGroupButtonVisible(bool visible);
     QString styleState() const { return m_style; }
+    // Drawn grey: the device is known ("Online" "0") but not answering.
+    bool isShownOffline() const { return m_offline; }
     // Label and glyph colours of a row in a state.
     static QPalette rowPalette(bool selected, bool hover);
 
@@ -111,6 +113,7 @@ private:
     QPushButton *m_buttons[ButtonCount] = {};
     QPushButton *m_btnExpand = nullptr;
     bool m_hover = false;
+    bool m_offline = false;
     QString m_style;
 };
 

@@ -15,6 +15,38 @@
 
 using VXText::tr_;
 
+namespace {
+
+// The separators of the broadcast text and control characters never; on the device, also no
+// character its code page cannot hold: the edit refuses it and says which, rather than the
+// device storing "?" in its place.
+class AliasValidator : public QRegularExpressionValidator
+{
+public:
+    AliasValidator(DeviceAliasEditDlg *dialog, QLineEdit *edit)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;=,\\x00-\\x1f\\x7f]*")), edit)
+        , m_dialog(dialog)
+    {}
+    bool onDevice = false;
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (onDevice) {
+            const QString refused = VXDeviceKit::charactersDevicesCannotHold(input);
+            if (!refused.isEmpty()) {
+                m_dialog->tellNotHeld(refused);
+                return Invalid;
+            }
+        }
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+
+private:
+    DeviceAliasEditDlg *m_dialog;
+};
+
+} // namespace
+
 DeviceAliasEditDlg::DeviceAliasEditDlg(QWidget *parent)
     : WDialogEx(parent)
 {
@@ -38,8 +70,8 @@ DeviceAliasEditDlg::DeviceAliasEditDlg(QWidget *parent)
     m_edit = new QLineEdit;
     m_edit->setObjectName(QStringLiteral("editAlias"));
     m_edit->setMaxLength(18);
-    // No separators of the broadcast text and no control characters.
-    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;=,\\x00-\\x1f\\x7f]*")), m_edit));
+    m_validator = new AliasValidator(this, m_edit);
+    m_edit->setValidator(m_validator);
     lay->addWidget(m_edit);
     setFooterButtons(true, true);
 }
@@ -55,6 +87,7 @@ DeviceAliasEditDlg::~DeviceAliasEditDlg() { MainFrame::closeWaitting(); }
 void DeviceAliasEditDlg::setDeviceInfo(const QMap<QString, QString> &info)
 {
     m_info = info;
+    static_cast<AliasValidator *>(m_validator)->onDevice = info.contains(QStringLiteral("P Alias"));
     // Says which device the dialog is for, and what the list shows when the alias is empty.
     m_edit->setPlaceholderText(info.value(QStringLiteral("Serial Number")));
     if (info.contains(QStringLiteral("P Alias")))
@@ -73,6 +106,11 @@ bool DeviceAliasEditDlg::isAcceptableAlias(const QString &alias)
     return true;
 }
 
+void DeviceAliasEditDlg::tellNotHeld(const QString &characters)
+{
+    ToastLabel::toast(this, tr_("#IDS_AliasCodePage_Tips").arg(characters), 3000, 12);
+}
+
 void DeviceAliasEditDlg::setInputsEnabled(bool enabled)
 {
     m_edit->setEnabled(enabled);
@@ -88,6 +126,11 @@ bool DeviceAliasEditDlg::onOk()
         return false;
     }
     if (m_info.contains(QStringLiteral("P Alias"))) {
+        const QString refused = VXDeviceKit::charactersDevicesCannotHold(text);
+        if (!refused.isEmpty()) {
+            tellNotHeld(refused);
+            return false;
+        }
         m_info[QStringLiteral("L Alias")] = text;
         if (VXDeviceKit::Instance()->changeDeviceAlias(m_info) != 0)
             return false;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class QLineEdit;
+class QValidator;
 
 class STUDIO_MAINWINDOW_EXPORT DeviceAliasEditDlg : public WDialogEx
 {
@@ -29,6 +30,8 @@ public:
 
     // Text that would add keys to the alias broadcast ("key=value;...") or is not printable.
     static bool isAcceptableAlias(const QString &alias);
+    // Characters typed for a device alias that the device's code page cannot hold.
+    void tellNotHeld(const QString &characters);
 
 private slots:
     void OnDeviceAliasChanged(QString device_sn, QString device_mac, int result);
@@ -39,4 +42,5 @@ private:
     QMap<QString, QString> m_info;
     QTimer m_timer;
     QLineEdit *m_edit = nullptr;
+    QValidator *m_validator = nullptr;
 };
