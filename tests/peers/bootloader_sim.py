@@ -6,7 +6,8 @@
 
 Prints "READY pty PATH" or "READY tcp HOST:PORT" once it listens (any 127.0.0.0/8 address;
 port 0 picks one). Ends at the stdin line "quit" (or at the scenario's exit). Application mode answers "?" with "!",
-device queries (0x7E 0x01 "0000#CODE;" 0x03) from the scenario's "queries", and the three
+device queries (0x7E 0x01 "0000#CODE;" 0x03, or "@CODE") from the scenario's "queries" (the
+answer echoes the request's "#" or "@"), and the three
 switch commands with 0x06; boot mode answers "?" with "<", parameter frames
 (0x02 0x05, big-endian length, text, big-endian CRC-32) with a reply frame whose first
 payload byte is the result, data frames (0x02, F bytes, CRC-32) with "*", and reports
