@@ -111,7 +111,7 @@ def pak_blocks(package):
     return blocks
 
 
-class BootSimStartTest(unittest.TestCase):
+class SimCase(unittest.TestCase):
     def finish(self, proc):
         proc.stdin.write("quit\n")
         proc.stdin.flush()
@@ -119,6 +119,8 @@ class BootSimStartTest(unittest.TestCase):
         for f in (proc.stdin, proc.stdout, proc.stderr):
             f.close()
 
+
+class BootSimStartTest(SimCase):
     def test_tcp_on_any_loopback_address_and_quit(self):
         with tempfile.TemporaryDirectory() as tmp:
             log = os.path.join(tmp, "sim.log")
@@ -175,21 +177,13 @@ class BootSimStartTest(unittest.TestCase):
             os.close(slave)
 
 
-class BootSimPackageTest(unittest.TestCase):
+class BootSimPackageTest(SimCase):
     """The demo reader and the presets, talked to the way the update driver talks to them."""
 
     def run_sim(self, scenario, *args):
-        proc = subprocess.Popen([sys.executable, SIM, "--tcp", "127.0.0.1:0", "--scenario", scenario, *args],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(self.end, proc)
+        proc = start("--tcp", "127.0.0.1:0", *args, scenario=scenario)
+        self.addCleanup(self.finish, proc)
         return ready_tcp(proc)
-
-    def end(self, proc):
-        proc.stdin.write("quit\n")
-        proc.stdin.flush()
-        self.assertEqual(proc.wait(timeout=5), 0)
-        for f in (proc.stdin, proc.stdout, proc.stderr):
-            f.close()
 
     def test_demo_reader_takes_the_demo_package(self):
         folder = os.path.join(ROOT, "data", "samples", "firmware")
