@@ -489,7 +489,6 @@ function(vx_add_studio_library name)
         LIBRARY_OUTPUT_DIRECTORY ${VX_OUTPUT_DIR}
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
-        BUILD_RPATH "$ORIGIN"
         INSTALL_RPATH "$ORIGIN")
     # Its own functions bind inside it, and it names only the libraries it calls: fewer
     # libraries to load and fewer symbol look-ups each time a program starts.

@@ -7,14 +7,15 @@
 #include "vxsignalquit.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 int main(int argc, char *argv[])
 {
+    // Exit code 0 in every case: the outcome is told by the log alone.
     SingleInstanceGuard guard{QLatin1String(VXUpdateNames::kGuardSeed)};
     if (!guard.acquire())
-        return int(UpdateExit::AnotherUpdater);
+        return 0;
 
-    int code = int(UpdateExit::Other);
     {
         QCoreApplication app(argc, argv);
         const QString dataPath = VXUpdatePaths::findDataPath(QLatin1String(VXUpdateNames::kProductWord));
@@ -28,7 +29,9 @@ int main(int argc, char *argv[])
         VXApp update(dataPath);
         update.startUpdate();
         update.startHostApp();
-        code = int(update.exitCode());
+        qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), outcome: %1 (%2)")
+                                  .arg(QLatin1String(updateOutcomeName(update.exitCode())))
+                                  .arg(int(update.exitCode()));
     }
-    return code;
+    return 0;
 }

@@ -72,9 +72,13 @@ void MainFrame::startFtpServer()
     if (!server->isListening()) {
         qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port
                                 << server->errorString();
-        toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
-                  + QStringLiteral(" ") + QString::number(f.port),
-              3000, 12, -1, -1);
+        // Says what to do: the menu path is built from the menu's own texts.
+        toast(QStringLiteral("FTP: ") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
+                  + QStringLiteral(" ") + QString::number(f.port) + QStringLiteral(": ")
+                  + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Hint"))
+                        .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Settings")),
+                             VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Settings"))),
+              5000, 12, -1, -1);
         delete server;
         return;
     }

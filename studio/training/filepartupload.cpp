@@ -36,7 +36,7 @@ void FilePartUpload::send(TrainingHttp *http, const QString &url, const QByteArr
             return;
         }
         const TrainingReply r = TrainingReply::parse(bytes);
-        done(r.ok(), r.message);
+        done(r.ok(), r.ok() ? r.message : r.failureText());
     }, timeoutMs);
 }
 
@@ -44,7 +44,7 @@ void FilePartUpload::doUpload()
 {
     qCDebug(lcTraining) << m_index << " start upload";
     send(m_http, m_url, m_data, m_md5, m_index,
-         TrainingHttp::settingMs(QStringLiteral("partTimeoutMs"), 600000),
+         TrainingHttp::settingMs(QStringLiteral("partTimeoutMs"), 0),
          [this](bool ok, const QString &msg) {
         m_data.clear();
         emit uploadFinished(m_index, ok, msg);

@@ -120,7 +120,7 @@ void FileUpload::sendArchive(const QString &md5)
             return;
         }
         FilePartUpload::send(m_http, m_url, file.readAll(), m_md5, 0,
-                             TrainingHttp::settingMs(QStringLiteral("partTimeoutMs"), 600000),
+                             TrainingHttp::settingMs(QStringLiteral("partTimeoutMs"), 0),
                              [this](bool ok, const QString &msg) {
             if (!ok) {
                 fail(msg);
@@ -197,7 +197,7 @@ void FileUpload::mergeFile()
         }
         const TrainingReply r = TrainingReply::parse(bytes);
         if (!r.ok()) {
-            fail(r.message);
+            fail(r.failureText());
             return;
         }
         emit uploadProgress(100);

@@ -20,6 +20,6 @@ void KillTrain::doKill()
             return;
         }
         const TrainingReply r = TrainingReply::parse(bytes);
-        emit finished(r.ok(), r.message);
+        emit finished(r.ok(), r.ok() ? r.message : r.failureText());
     });
 }

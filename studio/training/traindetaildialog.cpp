@@ -128,6 +128,7 @@ void TrainDetailDialog::initView()
         setBarTextWhite(bar, false);
     }
     m_accuracyEdit->setEnabled(false);
+    m_statusKey.clear();
     m_trainInfoLabel->clear();
     QString folder = VXSettings::instance()->value(QStringLiteral("trainResult"), QStringLiteral("training")).toString();
     if (folder.isEmpty())
@@ -147,6 +148,7 @@ void TrainDetailDialog::initView()
 
 void TrainDetailDialog::resetView()
 {
+    m_statusKey.clear();
     m_trainInfoLabel->clear();
     m_logView->clear();
     for (QProgressBar *bar : {m_uploadBar, m_trainBar}) {
@@ -165,10 +167,64 @@ void TrainDetailDialog::setBarTextWhite(QProgressBar *bar, bool white)
 
 void TrainDetailDialog::setStatus(const char *color, const QString &key, const QString &message)
 {
+    m_statusColor = color;
+    m_statusKey = key;
+    m_statusMessage = message;
+    showStatus();
+}
+
+void TrainDetailDialog::showStatus()
+{
+    if (m_statusKey.isEmpty()) {
+        m_trainInfoLabel->clear();
+        return;
+    }
+    QString text = VXI18nUtil::translate(m_statusKey) + m_statusMessage;
+    // A slow server is no dead one: the user sees how long it has been working.
+    const qint64 waited = m_pending && m_waited.isValid() ? m_waited.elapsed() : 0;
+    if (waited >= TrainingHttp::settingMs(QStringLiteral("waitNoteMs"), 3000))
+        text += QLatin1Char(' ') + tr_("#IDS_Training_Waiting_Server").arg(waited / 1000);
     // Server text is never markup.
-    m_trainInfoLabel->setText(QStringLiteral("<font color='%1'>").arg(QLatin1String(color))
-                              + VXI18nUtil::translate(key).toHtmlEscaped() + message.toHtmlEscaped()
-                              + QStringLiteral("</font>"));
+    m_trainInfoLabel->setText(QStringLiteral("<font color='%1'>").arg(QLatin1String(m_statusColor))
+                              + text.toHtmlEscaped() + QStringLiteral("</font>"));
+}
+
+void TrainDetailDialog::waitFor(QObject *task, bool cancellable)
+{
+    m_pending = task;
+    m_waited.start();
+    if (!m_waitTimer) {
+        m_waitTimer = new QTimer(this);
+        m_waitTimer->setInterval(1000);
+        connect(m_waitTimer, &QTimer::timeout, this, &TrainDetailDialog::waitTick);
+    }
+    m_waitTimer->start();
+    m_stopTrainBtn->setText(tr_("#IDS_Cancel"));
+    m_stopTrainBtn->setEnabled(cancellable);
+}
+
+void TrainDetailDialog::waitTick()
+{
+    if (m_pending)
+        showStatus();
+}
+
+void TrainDetailDialog::stopWaiting()
+{
+    m_pending.clear();
+    m_waited.invalidate();
+    if (m_waitTimer)
+        m_waitTimer->stop();
+}
+
+void TrainDetailDialog::cancelPending()
+{
+    QObject *task = m_pending.data();
+    stopWaiting();
+    // Its requests are dropped with it; nothing of it reaches this step any more.
+    delete task;
+    setStatus("red", QStringLiteral("#IDS_Training_Cancelled"));
+    endRun();
 }
 
 void TrainDetailDialog::startKill()
@@ -182,6 +238,10 @@ void TrainDetailDialog::startKill()
 
 void TrainDetailDialog::onStopTrainBtnClicked()
 {
+    if (m_pending) {
+        cancelPending();
+        return;
+    }
     if (m_isTraining) {
         startKill();
         return;
@@ -208,7 +268,8 @@ void TrainDetailDialog::startConfirmed()
     auto *upload = new FileUpload(TrainImageList::instance()->trainImagePaths(), this);
     connect(upload, &FileUpload::uploadFinished, this, &TrainDetailDialog::uploadFinished);
     connect(upload, &FileUpload::uploadProgress, this, &TrainDetailDialog::uploadProgress);
-    m_stopTrainBtn->setEnabled(false);
+    // Packing runs on its own until the first part goes out; from then on it can be cancelled.
+    waitFor(upload, false);
     setStatus("blue", QStringLiteral("#IDS_Training_Compressing_Uploading_Images"));
     // Later, so the status shows before packing starts.
     QTimer::singleShot(0, upload, &FileUpload::doUpload);
@@ -216,6 +277,11 @@ void TrainDetailDialog::startConfirmed()
 
 void TrainDetailDialog::uploadProgress(qlonglong persent)
 {
+    if (m_pending == sender()) {
+        m_waited.start();
+        m_stopTrainBtn->setEnabled(true);
+        showStatus();
+    }
     if (persent > 50)
         setBarTextWhite(m_uploadBar, true);
     m_uploadBar->setValue(int(persent));
@@ -224,6 +290,7 @@ void TrainDetailDialog::uploadProgress(qlonglong persent)
 void TrainDetailDialog::uploadFinished(bool success, const QString &msg)
 {
     sender()->deleteLater();
+    stopWaiting();
     if (!success) {
         setStatus("red", QStringLiteral("#IDS_Training_File_Upload_Error"), msg);
         endRun();
@@ -231,6 +298,7 @@ void TrainDetailDialog::uploadFinished(bool success, const QString &msg)
     }
     auto *start = new TrainStart(this);
     connect(start, &TrainStart::trainStartResult, this, &TrainDetailDialog::trainStartResultSlot);
+    waitFor(start, true);
     setStatus("blue", QStringLiteral("#IDS_Training_File_Ready_To_Start"));
     start->doTrain();
 }
@@ -238,6 +306,7 @@ void TrainDetailDialog::uploadFinished(bool success, const QString &msg)
 void TrainDetailDialog::trainStartResultSlot(bool success, const QString &msg)
 {
     sender()->deleteLater();
+    stopWaiting();
     if (!success) {
         setStatus("red", QStringLiteral("#IDS_Training_Startup_Error"), msg);
         endRun();
@@ -254,6 +323,7 @@ void TrainDetailDialog::trainStartResultSlot(bool success, const QString &msg)
     m_logRunning = true;
     status->getStatus();
     log->getLog();
+    m_stopTrainBtn->setText(tr_("#IDS_Training_Stop"));
     m_stopTrainBtn->setEnabled(true);
     setStatus("blue", QStringLiteral("#IDS_Training_In_Progress"));
 }
@@ -286,7 +356,7 @@ void TrainDetailDialog::statusResultSlot(bool succ, const QString &status)
     if (succ) {
         auto *download = new FileDownload(this);
         connect(download, &FileDownload::downloadFinished, this, &TrainDetailDialog::downloadFinishedSlot);
-        m_stopTrainBtn->setEnabled(false);
+        waitFor(download, true);
         setStatus("blue", QStringLiteral("#IDS_Training_Getting_Result"));
         download->doDownload();
         return;
@@ -309,6 +379,7 @@ void TrainDetailDialog::getLogFinished()
 void TrainDetailDialog::downloadFinishedSlot(bool success, const QString &msg)
 {
     auto *download = qobject_cast<FileDownload *>(sender());
+    stopWaiting();
     const QString archive = download ? download->targetPath() : QString();
     if (download)
         download->deleteLater();

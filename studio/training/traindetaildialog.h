@@ -1,6 +1,8 @@
 #pragma once
 #include "studio_training_global.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -24,6 +26,8 @@ public:
     void startConfirmed();
 
     QPushButton *stopTrainButton() const { return m_stopTrainBtn; }
+    // A request of the run is out and the user may cancel it.
+    bool isWaiting() const { return !m_pending.isNull(); }
     QLabel *statusLabel() const { return m_trainInfoLabel; }
     QProgressBar *uploadBar() const { return m_uploadBar; }
     QProgressBar *trainBar() const { return m_trainBar; }
@@ -48,10 +52,16 @@ private slots:
     void downloadFinishedSlot(bool success, const QString &msg);
     void killTrainFinishedSlot(bool succ, const QString &msg);
     void killTrainTimer();
+    void waitTick();
 
 private:
     void initView();
     void setStatus(const char *color, const QString &key, const QString &message = QString());
+    void showStatus();
+    // The run waits for task's answer; the button cancels it (at once when cancellable).
+    void waitFor(QObject *task, bool cancellable);
+    void stopWaiting();
+    void cancelPending();
     void startKill();
     void endRun();
     static void setBarTextWhite(QProgressBar *bar, bool white);
@@ -65,7 +75,15 @@ private:
     QPushButton *m_modelPathBtn;
     QPushButton *m_stopTrainBtn;
     QTimer *m_killTimer = nullptr;
+    QTimer *m_waitTimer = nullptr;
     QString m_archivePath;
+    // The status shown: colour, text key and server text; a waiting note goes after them.
+    const char *m_statusColor = "blue";
+    QString m_statusKey;
+    QString m_statusMessage;
+    // The upload, training start or download whose answer the run waits for.
+    QPointer<QObject> m_pending;
+    QElapsedTimer m_waited;
 
     bool m_isTraining = false;
     bool m_isKilled = false;

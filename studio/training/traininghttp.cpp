@@ -13,6 +13,21 @@ TrainingHttp::TrainingHttp(QObject *parent)
 {
 }
 
+TrainingHttp::~TrainingHttp()
+{
+    abortAll();
+}
+
+void TrainingHttp::abortAll()
+{
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // Its finished must not reach a task that is going away.
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
 QString TrainingHttp::baseUrl()
 {
     return VXSettings::instance()
@@ -29,7 +44,7 @@ int TrainingHttp::settingMs(const QString &key, int defaultMs)
 
 int TrainingHttp::requestTimeoutMs()
 {
-    return settingMs(QStringLiteral("requestTimeoutMs"), 30000);
+    return settingMs(QStringLiteral("requestTimeoutMs"), 0);
 }
 
 static QNetworkRequest makeRequest(const QUrl &url, int timeoutMs)

@@ -12,8 +12,10 @@ class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// One training server exchange at a time for a task: the request with a time-out, the
-// reply body capped (but an archive), the outcome to a callback.
+// The training server exchanges of a task: the reply body capped (but an archive), the
+// outcome to a callback. A request has no time-out unless the settings give one: a merge of
+// a large dataset takes as long as it takes, and a server that goes away ends the connection.
+// The user's Cancel drops the requests (abortAll, or this object deleted) without a callback.
 class STUDIO_TRAINING_EXPORT TrainingHttp : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,10 @@ public:
     using Done = std::function<void(const QString &netError, const QByteArray &body)>;
 
     explicit TrainingHttp(QObject *parent = nullptr);
+    ~TrainingHttp() override;
+
+    // Drops every request in flight; their callbacks are not called.
+    void abortAll();
 
     void get(const QUrl &url, const Done &done, qint64 bodyCap = BodyCap);
     void del(const QUrl &url, const Done &done);
@@ -33,7 +39,7 @@ public:
     static constexpr qint64 BodyCap = 64 * 1024;
     static constexpr qint64 NoCap = -1;
 
-    // The settings of group "training".
+    // The settings of group "training". A time-out of 0 (the default) is none.
     static QString baseUrl();
     static int requestTimeoutMs();
     static int settingMs(const QString &key, int defaultMs);

@@ -1,5 +1,7 @@
 #include "trainingreply.h"
 
+#include "vxi18nutil.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
@@ -9,6 +11,7 @@ TrainingReply TrainingReply::parse(const QByteArray &body)
     TrainingReply r;
     const QJsonObject o = QJsonDocument::fromJson(body).object();
     const QJsonValue status = o.value(QStringLiteral("status"));
+    r.readable = status.isDouble();
     if (status.isDouble()) {
         const double d = status.toDouble();
         // Only a whole number is a status: 200.44 is no success.
@@ -17,6 +20,15 @@ TrainingReply TrainingReply::parse(const QByteArray &body)
     r.message = o.value(QStringLiteral("message")).toString();
     r.data = o.value(QStringLiteral("data"));
     return r;
+}
+
+QString TrainingReply::failureText() const
+{
+    if (!readable)
+        return VXI18nUtil::translate(QStringLiteral("#IDS_Training_Reply_Unreadable"));
+    if (message.isEmpty())
+        return VXI18nUtil::translate(QStringLiteral("#IDS_Training_Reply_Refused")).arg(status);
+    return message;
 }
 
 TrainingLogStep TrainingLogStep::fromData(const QJsonObject &data)

@@ -13,8 +13,13 @@ struct STUDIO_TRAINING_EXPORT TrainingReply
     int status = 0;
     QString message;
     QJsonValue data;
+    // The body was a JSON object with a numeric "status": an answer of the server's own.
+    bool readable = false;
 
     bool ok() const { return status == 200; }
+    // What the user is told after a failed reply: the server's message, or what went wrong
+    // when the server gave none or its answer could not be read.
+    QString failureText() const;
     QJsonObject dataObject() const { return data.toObject(); }
 
     static TrainingReply parse(const QByteArray &body);

@@ -63,8 +63,8 @@ void TrainStart::doTrain()
         }
         const TrainingReply r = TrainingReply::parse(bytes);
         if (!r.ok()) {
-            qCDebug(lcTraining) << "Error:" << r.message;
-            emit trainStartResult(false, r.message);
+            qCDebug(lcTraining) << "Error:" << r.message << "readable:" << r.readable;
+            emit trainStartResult(false, r.failureText());
             return;
         }
         const int id = r.dataObject().value(QStringLiteral("task_id")).toInt();

@@ -370,7 +370,9 @@ private slots:
         QVERIFY(!frame.ftpServer());
         auto calls = MainFrame::toastCalls();
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].text, "FTP:" + tr18("#IDS_FTP_Listen_Error") + " " + QString::number(taken.serverPort()));
+        // What failed, with a space after "FTP:", and what to do about it.
+        QCOMPARE(calls[0].text, "FTP: " + tr18("#IDS_FTP_Listen_Error") + " " + QString::number(taken.serverPort())
+                                    + ": " + tr18("#IDS_FTP_Listen_Hint").arg(tr18("#IDS_Settings"), tr18("#IDS_FTP_Settings")));
 
         // An empty password starts nothing either, and says so.
         MainFrame::clearToastCalls();

@@ -1,5 +1,6 @@
 // The sample data is coherent: every command a rule or page file names is in the matching
-// command table (checked by Python's ElementTree), and the C++ readers count what it counts.
+// command table, every training device is a catalogue model (checked by Python's
+// ElementTree), and the C++ readers count what it counts.
 #include "devicefixture.h"
 #include "vxconfig.h"
 #include "vxdeviceconfigs.h"
@@ -50,6 +51,10 @@ for kind, known in (('barcodesetting', barcode), ('rfidsetting', rfid)):
         need([r.text.split(':')[1]], known, kind + ' Ref target')
 lc = E.parse(root + '/data/models/barcodesetting/LayoutCondition.xml').getroot()
 need([c.get('Id') for c in lc.iter('Condition')] + [a.get('Id') for a in lc.iter('Action')], barcode, 'LayoutCondition')
+# The training start dialog offers models the studio knows.
+catalogue = {d.get('id') for d in E.parse(root + '/data/models/barcodesetting/devices/Devices.xml').getroot().iter('Device')}
+need([d.text for d in E.parse(root + '/data/models/trainingsetting/devices.xml').getroot().iter('Device')], catalogue,
+     'training devices')
 print(json.dumps({'missing': missing, 'counts': counts}))
 )";
 } // namespace

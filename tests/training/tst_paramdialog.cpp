@@ -167,6 +167,24 @@ private slots:
         QCOMPARE(again.modelDescEdit()->text(), QStringLiteral("two cats"));
     }
 
+    // A new project's parameter file names model 0, which the server does not list: the
+    // dialog shows the first listed model, and Save keeps it for the next run.
+    void newProjectSavesTheFirstListedModel()
+    {
+        QVERIFY(TrainProjectInfo::instance()->writeDefaultParams());
+        QCOMPARE(readParams().value("trainModel").toInt(-1), 0);
+        VXParamSettingDlg dlg;
+        dlg.show();
+        QVERIFY(waitUntil([&]() { return modelCombo(dlg)->comboBox()->count() == 2; }));
+        QCOMPARE(modelCombo(dlg)->comboBox()->currentText(), QStringLiteral("yolo-small"));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        if (!qEnvironmentVariableIsSet("VX_PARAM_TEN_FIELDS"))
+            QVERIFY(vxtest::shootScreen(&dlg, "paramsetting_newproject"));
+        dlg.okButton()->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(readParams().value("trainModel").toInt(-1), 3);
+    }
+
     void cancelKeepsFileButRemembersFolder()
     {
         writeParams(QJsonObject{{"trainRound", 40}});

@@ -17,6 +17,8 @@
 #include "dialogstest.h"
 
 #include "comboboxex.h"
+#include "comboboxwidget.h"
+#include "vxparamsettingdlg.h"
 #include "dataaugmentationparamwidget.h"
 #include "imageoperwidget.h"
 #include "imageroilabelcombobox.h"
@@ -164,6 +166,7 @@ void TestTrainingEndToEnd::detectionProjectFromTheToolsMenu()
 {
     QJsonObject scenario;
     scenario.insert("task_id", 42);
+    scenario.insert("model_count", 3); // models 2, 5 and 8: no list position is an id
     QJsonArray states;
     for (int i = 0; i < 8; ++i)
         states.append(QJsonObject{{"status", "TRAIN TASK IS TRAINING"}});
@@ -280,12 +283,27 @@ void TestTrainingEndToEnd::detectionProjectFromTheToolsMenu()
         QCOMPARE(shapes.first().toObject().value("label").toString(), QString("cat"));
     }
 
-    // Parameters: the dialog's own values kept.
+    // Parameters: the dialog's own values kept; the model is the first one the server lists.
+    QString shownModel;
     {
-        ModalAnswers answers({ModalAnswers::first()});
+        ModalAnswers answers({[&](QWidget *d) {
+            auto *params = qobject_cast<VXParamSettingDlg *>(d);
+            if (!params) {
+                d->close();
+                return;
+            }
+            for (ControlBaseWidget *w : params->paramWidgets()) {
+                if (auto *models = qobject_cast<ComboBoxWidget *>(w)) {
+                    waitUntil([&]() { return models->comboBox()->count() == 3; });
+                    shownModel = models->comboBox()->currentText();
+                }
+            }
+            params->okButton()->click();
+        }});
         QTest::mouseClick(dlg->findChild<QPushButton *>("paramSettingBtn"), Qt::LeftButton);
         QCOMPARE(answers.seen, QStringList{"VXParamSettingDlg"});
     }
+    QCOMPARE(shownModel, QString("model-01"));
     QVERIFY(QFileInfo(TrainProjectInfo::instance()->paramFilePath()).size() > 0);
 
     // Training: Start, confirmed.
@@ -321,6 +339,8 @@ void TestTrainingEndToEnd::detectionProjectFromTheToolsMenu()
     QCOMPARE(trains.size(), 1);
     QCOMPARE(trains.first().value("body").toObject().value("task").toString(), QString("detect"));
     QCOMPARE(trains.first().value("body").toObject().value("file_md5").toString(), md5);
+    // The model trained on is the one shown and saved: the first the server listed.
+    QCOMPARE(trains.first().value("body").toObject().value("model_id").toInt(-1), 2);
     const QString archive = TrainProjectInfo::instance()->typeDir() + "image.zip";
     const QString listing = python(
         "import sys, json, zipfile\n"

@@ -140,7 +140,6 @@ private slots:
         QTest::newRow("control") << "a\nb" << "<tmp>" << "#IDS_TRAINING_PROJ_NAME_INVALID";
         QTest::newRow("empty path") << "cats" << "" << "#IDS_TRAINING_PROJ_PATH_ENPTY";
         QTest::newRow("exists") << "old" << "<tmp>" << "#IDS_TRAINING_PROJ_EXIST";
-        QTest::newRow("parent missing") << "cats" << "<tmp>/missing" << "#IDS_TRAINING_PROJ_CREATE_ERR";
         QTest::newRow("parent is a file") << "cats" << "<tmp>/file" << "#IDS_TRAINING_PROJ_CREATE_ERR";
     }
     void newRefusesAndWritesNothing()
@@ -199,6 +198,40 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(coretest::readFile(info->paramFilePath())).isObject());
         // The project opens again as the studio opens one.
         QVERIFY(TrainProjectInfo::instance()->open(tmp + "/cats"));
+    }
+
+    // A fresh account has no documents folder yet: New makes the proposed folder (and its
+    // missing parents) and the project in it.
+    void newCreatesAMissingParentFolder()
+    {
+        const QString parent = tempFolder() + "/Documents/projects";
+        setTraining("newProjectPath", parent);
+        VXTrainingIndexDlg dlg;
+        dlg.show();
+        QCOMPARE(child<QLineEdit>(&dlg, "projPathEdit")->text(), parent);
+        child<QLineEdit>(&dlg, "projNameEdit")->setText("cats");
+        QTest::mouseClick(child<QPushButton>(&dlg, "newProjBtn"), Qt::LeftButton);
+        QCOMPARE(toasts(), QStringList());
+        QCOMPARE(dlg.result(), int(VXTrainingIndexDlg::ProjectCreated));
+        QVERIFY(QFileInfo(parent + "/cats/cats").isFile());
+        QVERIFY(QFileInfo(TrainProjectInfo::instance()->paramFilePath()).size() > 0);
+    }
+
+    // Opened from a reader the list does not name, the box shows that reader, and the
+    // project is made for what the box shows.
+    void deviceBoxShowsTheCallersReader()
+    {
+        VXTrainingIndexDlg dlg;
+        auto *box = child<ComboBoxEx>(&dlg, "deviceBox");
+        dlg.setDeviceName("VXS-HR20");
+        QCOMPARE(box->currentText(), QString("VXS-HR20"));
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(dlg.deviceName(), QString("VXS-HR20"));
+        dlg.setDeviceName("VXS-FR200");
+        QCOMPARE(box->currentText(), QString("VXS-FR200"));
+        QCOMPARE(box->count(), 3);
+        box->setCurrentIndex(box->findText("VXS-FR100"));
+        QCOMPARE(dlg.deviceName(), QString("VXS-FR100"));
     }
 
     void deviceBoxChoiceAndEmptyList()

@@ -443,6 +443,43 @@ private slots:
         QCOMPARE(o.value("trainModel").toInt(), 8);
     }
 
+    // The parameter file's model against the server's list (ids 2, 5, 8): a listed one stays,
+    // one the server does not list (a new project's 0 too) gives way to the first model, and
+    // with no list at all the file's value is what is saved.
+    void modelListAndTheFilesModel_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("listed") << QByteArray() << 5 << "model-02" << 5;
+        QTest::newRow("new project's 0") << QByteArray() << 0 << "model-01" << 2;
+        QTest::newRow("no longer listed") << QByteArray() << 7 << "model-01" << 2;
+        QTest::newRow("no list") << QByteArray("status /python/process/task/model_list 500") << 8 << "" << 8;
+    }
+    void modelListAndTheFilesModel()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(int, loaded);
+        QFETCH(QString, shown);
+        QFETCH(int, saved);
+        FakeServer server(QJsonObject{{"model_count", 3}});
+        QVERIFY(server.ready());
+        if (!command.isEmpty())
+            server.command(command);
+        QWidget parent;
+        auto *w = qobject_cast<ComboBoxWidget *>(
+            ControlBaseWidgetFactory::createControl(ComboBoxWidget::ModelListId, &parent));
+        QVERIFY(w);
+        w->setJsonValue(QJsonObject{{"trainModel", loaded}});
+        QSignalSpy spy(w, &ComboBoxWidget::modelListArrived);
+        QVERIFY(spy.wait(10000));
+        QCOMPARE(w->comboBox()->currentText(), shown);
+        QJsonObject o;
+        w->getJsonValue(o);
+        QCOMPARE(o.value("trainModel").toInt(-1), saved);
+    }
+
     void modelListEmptyFailedSilent()
     {
         setTraining("requestTimeoutMs", 400);

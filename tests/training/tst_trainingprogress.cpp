@@ -7,6 +7,7 @@
 #include "traindetaildialog.h"
 #include "trainimagelist.h"
 #include "vxi18nutil.h"
+#include "vxscreenaudit.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -138,6 +139,13 @@ private slots:
         QTest::newRow("merge") << QByteArray("refuse-merge") << "#IDS_Training_File_Upload_Error" << "merge refused";
         QTest::newRow("start") << QByteArray("status /python/process/train 500") << "#IDS_Training_Startup_Error" << "";
         QTest::newRow("status") << QByteArray() << "#IDS_Training_Error" << "TRAIN TASK ERROR";
+        // A reply that is no envelope says so after the colon, whatever its shape.
+        const QString unreadable = tr_("#IDS_Training_Reply_Unreadable").toHtmlEscaped();
+        for (const char *kind : {"text", "bare", "array", "truncated", "empty"})
+            QTest::newRow(qPrintable(QStringLiteral("start %1").arg(QLatin1String(kind))))
+                << QByteArray("malformed /python/process/train ") + kind << "#IDS_Training_Startup_Error" << unreadable;
+        QTest::newRow("merge bare") << QByteArray("malformed /file/merge/dataset bare")
+                                    << "#IDS_Training_File_Upload_Error" << unreadable;
     }
     void eachStepsFailureEndsTheRun()
     {
@@ -190,6 +198,57 @@ private slots:
         QCOMPARE(dlg.trainBar()->value(), 30); // stopped: the bar keeps its value
         QCOMPARE(enable.size(), 2);
         QVERIFY(server.arrivals("/file/download/result").isEmpty());
+    }
+
+    // A merge that takes longer than half a minute (a large dataset): the run waits, says
+    // that it waits and how long, offers Cancel, and goes on when the answer comes.
+    void slowMergeIsWaitedFor()
+    {
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK FINISH"}}}));
+        server.command("delay /file/merge/dataset 31500");
+        prepareProject("slow");
+        TrainDetailDialog dlg;
+        dlg.show();
+        dlg.startConfirmed();
+        const QString note = tr_("#IDS_Training_Waiting_Server").section("%1", 0, 0).toHtmlEscaped();
+        QVERIFY(waitUntil([&]() { return !server.arrivals("/file/merge/dataset").isEmpty(); }));
+        QVERIFY(waitUntil([&]() { return dlg.statusLabel()->text().contains(note); }, 8000));
+        QVERIFY(dlg.isWaiting());
+        QVERIFY(dlg.stopTrainButton()->isEnabled());
+        QCOMPARE(dlg.stopTrainButton()->text(), tr_("#IDS_Cancel"));
+        QVERIFY(vxtest::shootScreen(&dlg, "trainingprogress_waiting"));
+        QVERIFY2(waitUntil([&]() { return !dlg.isTraining(); }, 45000), qPrintable(dlg.statusLabel()->text()));
+        QVERIFY2(statusHas(dlg, "#IDS_Training_All_Completed"), qPrintable(dlg.statusLabel()->text()));
+        QVERIFY(!dlg.statusLabel()->text().contains(note));
+        QVERIFY(server.lines().contains("LATE /file/merge/dataset 31500"));
+    }
+
+    // Cancel while the server holds the training start: the run ends at once, nothing more
+    // is asked of the server, and a new run may start.
+    void cancelWhileTheServerWorks()
+    {
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK IS TRAINING"}}}));
+        server.command("delay /python/process/train 1500");
+        prepareProject("cancel");
+        TrainDetailDialog dlg;
+        QSignalSpy enable(&dlg, &TrainDetailDialog::enableAllButton);
+        dlg.startConfirmed();
+        QVERIFY(waitUntil([&]() { return !server.arrivals("/python/process/train").isEmpty(); }));
+        QVERIFY(dlg.isWaiting() && dlg.stopTrainButton()->isEnabled());
+        dlg.stopTrainButton()->click();
+        QVERIFY(!dlg.isTraining());
+        QVERIFY2(statusHas(dlg, "#IDS_Training_Cancelled"), qPrintable(dlg.statusLabel()->text()));
+        QCOMPARE(enable.size(), 2);
+        QCOMPARE(dlg.stopTrainButton()->text(), tr_("#IDS_Training_Start"));
+        QVERIFY(dlg.stopTrainButton()->isEnabled());
+        // The late answer reaches nobody: no poll follows it.
+        QVERIFY(waitUntil([&]() {
+            return server.lines().contains("LATE /python/process/train 1500")
+                || server.lines().contains("GONE /python/process/train");
+        }, 5000));
+        QTest::qWait(300);
+        QVERIFY(statusHas(dlg, "#IDS_Training_Cancelled"));
+        QVERIFY(server.arrivals("/python/process/task/status").isEmpty());
     }
 
     void emptyModelFolderBlocksTheStart()

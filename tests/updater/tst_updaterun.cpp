@@ -286,7 +286,7 @@ private slots:
     {
         QTest::addColumn<Pkg>("pkg");
         QTest::addColumn<Md5>("md5");
-        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("outcome"); // the code the log names; the process exits with 0
         QTest::addColumn<QString>("logLine");
 
         const QString success = "VXApp::startUpdate(), success!!!";
@@ -316,7 +316,7 @@ private slots:
     {
         QFETCH(Pkg, pkg);
         QFETCH(Md5, md5);
-        QFETCH(int, exitCode);
+        QFETCH(int, outcome);
         QFETCH(QString, logLine);
 
         makeInstall(pkg);
@@ -333,7 +333,7 @@ private slots:
         }
         const QByteArray packageBefore = pkg == Pkg::Folder ? QByteArray() : readFile(package);
 
-        const bool installs = exitCode == 0;
+        const bool installs = outcome == 0;
         QProcess *studio = nullptr;
         QProcess *bystander = nullptr;
         qint64 studioPid = 0;
@@ -347,12 +347,14 @@ private slots:
 
         const Run r = runUpdate(args);
         const QStringList log = logLines(r.err);
-        QVERIFY2(r.exitCode == exitCode,
-                 qPrintable(QString("exit %1\n%2").arg(r.exitCode).arg(log.join('\n'))));
+        // Exit code 0 whatever the outcome; the outcome is the log's last word.
+        QVERIFY2(r.exitCode == 0, qPrintable(QString("exit %1\n%2").arg(r.exitCode).arg(log.join('\n'))));
+        QVERIFY2(hasLine(log, QStringLiteral("VXApp::startUpdate(), outcome: ")) && hasLine(log, QStringLiteral(" (%1)").arg(outcome)),
+                 qPrintable(log.join('\n')));
         QVERIFY2(hasLine(log, "VXApp::startUpdate(), start!"), qPrintable(log.join('\n')));
         QVERIFY2(hasLine(log, logLine), qPrintable(log.join('\n')));
         // A refused digest is told on the standard error stream too, not only in the log.
-        if (exitCode == 3)
+        if (outcome == 3)
             QVERIFY(r.err.contains(logLine.toUtf8()));
 
         if (installs) {
@@ -414,8 +416,9 @@ private slots:
     {
         makeInstall(Pkg::Good);
         const Run r = runUpdate({});
-        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.exitCode, 0);
         const QStringList log = logLines(r.err);
+        QVERIFY(hasLine(log, "VXApp::startUpdate(), outcome: no package given (2)"));
         QVERIFY(hasLine(log, "VXApp::startUpdate(), start!"));
         QVERIFY(!hasLine(log, "MD5"));
         QVERIFY(!hasLine(log, "extractPath"));
@@ -469,7 +472,7 @@ private slots:
         makeInstall(Pkg::Good);
         QVERIFY(QFile::remove(path("inst/Quorbix")));
         const Run r = runUpdate({});
-        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.exitCode, 0);
         QVERIFY(hasLine(logLines(r.err), "VXApp::startHostApp failed! file:\"Quorbix\" no exist!"));
         QCOMPARE(markerLines(), QStringList());
     }
@@ -509,7 +512,8 @@ private slots:
         QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
         const QStringList log = logLines(update.readAllStandardError());
         QCOMPARE(update.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(update.exitCode() == 1, qPrintable(log.join('\n')));
+        QVERIFY2(update.exitCode() == 0, qPrintable(log.join('\n')));
+        QVERIFY(hasLine(log, "VXApp::startUpdate(), outcome: not installed (1)"));
         QVERIFY2(hasLine(log, QStringLiteral("VXApp::startUpdate(), stopped by signal %1 before unpacking").arg(sig)),
                  qPrintable(log.join('\n')));
         QVERIFY(hasLine(log, QStringLiteral("VXApp::startHostApp(), not started: stopped by signal %1").arg(sig)));
@@ -536,7 +540,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         const Run r = runUpdate({package, md5sum(package)});
-        QCOMPARE(r.exitCode, 9);
+        QCOMPARE(r.exitCode, 0);
         QVERIFY(t.elapsed() < 5000);
         QCOMPARE(r.err, QByteArray());
         QVERIFY(!QFileInfo::exists(path("data/Quorbix/log")));

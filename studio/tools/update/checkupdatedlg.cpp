@@ -107,7 +107,7 @@ void CheckUpdateDlg::OnDownloadFinished(int error)
 {
     if (error == 1) {
         m_handOver->show();
-        m_status->setText(tr_("#IDS_UpdatePkgDownload_Success"));
+        m_status->setText(tr_("#IDS_UpdatePkgDownload_Success_Version").arg(m_updater->updateInfo().displayVersion()));
     } else {
         m_status->setText(tr_("#IDS_UpdatePkgDownload_Failed"));
     }

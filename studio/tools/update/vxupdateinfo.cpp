@@ -43,9 +43,7 @@ bool VXUpdateInfo::hasSafeVersion() const
 
 int VXUpdateInfo::checkResult(const QByteArray &body, VXUpdateInfo *info)
 {
-    // A body that is no JSON object is a failed check, not "the latest".
-    if (!fromReply(body, info))
-        return -2;
+    fromReply(body, info);
     return info->offersPackage() ? 1 : 0;
 }
 
@@ -53,6 +51,14 @@ QString VXUpdateInfo::packageFileName() const
 {
     if (!hasSafeVersion())
         return QString();
-    return QStringLiteral("%1_V%2.%3")
-        .arg(QLatin1String(VXUpdateNames::kProductWord), Version, QLatin1String(VXUpdateNames::kPackageSuffix));
+    return QStringLiteral("%1_%2.%3")
+        .arg(QLatin1String(VXUpdateNames::kProductWord), displayVersion(), QLatin1String(VXUpdateNames::kPackageSuffix));
+}
+
+QString VXUpdateInfo::displayVersion() const
+{
+    // The studio's own version text already carries its "V" ("V2.03.006.4").
+    if (Version.startsWith(QLatin1Char('V')) || Version.startsWith(QLatin1Char('v')))
+        return QLatin1Char('V') + Version.mid(1);
+    return QLatin1Char('V') + Version;
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
@@ -76,6 +77,18 @@ VXTrainingIndexDlg::~VXTrainingIndexDlg() = default;
 void VXTrainingIndexDlg::setDeviceName(const QString &name)
 {
     m_deviceName = name;
+    if (!m_deviceBox || name.isEmpty())
+        return;
+    // The box shows the device the project is made for: the caller's reader, added when the
+    // list does not name it.
+    int index = m_deviceBox->findData(name);
+    if (index < 0) {
+        const QSignalBlocker block(m_deviceBox);
+        m_deviceBox->insertItem(0, VXI18nUtil::translate(QStringLiteral("#%1").arg(name)), name);
+        index = 0;
+    }
+    const QSignalBlocker block(m_deviceBox);
+    m_deviceBox->setCurrentIndex(index);
 }
 
 bool VXTrainingIndexDlg::isValidProjectName(const QString &name)
@@ -117,8 +130,11 @@ void VXTrainingIndexDlg::initUi()
         m_deviceBox = new ComboBoxEx(this);
         m_deviceBox->setObjectName(QStringLiteral("deviceBox"));
         for (const QString &name : names)
-            m_deviceBox->addItem(VXI18nUtil::translate(QStringLiteral("#%1").arg(name)));
-        connect(m_deviceBox, &QComboBox::currentTextChanged, this, &VXTrainingIndexDlg::setDeviceName);
+            m_deviceBox->addItem(VXI18nUtil::translate(QStringLiteral("#%1").arg(name)), name);
+        // The product name, not the text shown for it, names the project's device.
+        connect(m_deviceBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+            m_deviceName = m_deviceBox->itemData(index).toString();
+        });
         if (!names.isEmpty()) {
             m_deviceName = names.first();
             m_deviceBox->setCurrentIndex(0);
@@ -266,7 +282,8 @@ void VXTrainingIndexDlg::onNewProjBtnClicked()
 
 bool VXTrainingIndexDlg::createProject(const QString &projectDir, const QString &parent, const QString &name)
 {
-    if (!QDir(parent).mkdir(name)) {
+    // The proposed folder (the documents folder on a fresh account) may not exist yet.
+    if (!QDir().mkpath(parent) || !QDir(parent).mkdir(name)) {
         qCWarning(lcTraining) << "cannot make the project folder" << projectDir;
         return false;
     }

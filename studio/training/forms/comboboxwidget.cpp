@@ -49,16 +49,19 @@ void ComboBoxWidget::fill(const QList<ComboBoxItem> &items)
         m_combo->addItem(item.text);
 }
 
+int ComboBoxWidget::indexOfValue(int value) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).value == value)
+            return i;
+    }
+    return -1;
+}
+
 void ComboBoxWidget::selectValue(int value)
 {
     const QSignalBlocker block(m_combo);
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).value == value) {
-            m_combo->setCurrentIndex(i);
-            return;
-        }
-    }
-    m_combo->setCurrentIndex(-1);
+    m_combo->setCurrentIndex(indexOfValue(value));
 }
 
 void ComboBoxWidget::setControlAttr(const ControlAttr &attr)
@@ -116,11 +119,16 @@ void ComboBoxWidget::getModelListResultSlot(bool success, const QString &errMsg)
         items.append({o.value(QLatin1String("name")).toString(),
                       ControlAttr::jsonInt(o.value(QLatin1String("model_id")))});
     }
+    m_listArrived = true;
     m_combo->setEnabled(false);
     fill(items);
     m_combo->setEnabled(true);
-    if (m_hasWanted)
+    // The file's (or the user's) model when the server still offers it, else the first
+    // model: a value the server does not list is neither shown nor saved.
+    if (m_hasWanted && indexOfValue(m_wanted) >= 0)
         selectValue(m_wanted);
+    else
+        m_combo->setCurrentIndex(m_items.isEmpty() ? -1 : 0);
     emit modelListArrived(true);
 }
 
@@ -143,4 +151,6 @@ void ComboBoxWidget::getJsonValue(QJsonObject &values) const
     const int index = m_combo->currentIndex();
     if (index >= 0 && index < m_items.size())
         values.insert(m_attr.controlName, m_items.at(index).value);
+    else if (m_hasWanted && (m_items.isEmpty() || (m_attr.id == ModelListId && !m_listArrived)))
+        values.insert(m_attr.controlName, m_wanted); // nothing to choose from yet: the file's value stays
 }

@@ -8,7 +8,8 @@ class QLabel;
 
 // A caption and a choice list; each choice stands for an integer. The model choice
 // ("ParamSetting_trainModel") asks the training server for its models and keeps the
-// model that the parameter file or the user chose once the list arrives.
+// model that the parameter file or the user chose once the list arrives, when the server
+// lists it; otherwise the first model is the choice.
 class STUDIO_TRAINING_EXPORT ComboBoxWidget : public ControlBaseWidget
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ signals:
 private:
     void startModelList();
     void fill(const QList<ComboBoxItem> &items);
+    int indexOfValue(int value) const;
     void selectValue(int value);
 
     QLabel *m_label = nullptr;
@@ -46,4 +48,6 @@ private:
     // The choice wanted by the file or the user, kept across a refill of the list.
     bool m_hasWanted = false;
     int m_wanted = 0;
+    // The server's model list has replaced the description's choices.
+    bool m_listArrived = false;
 };

@@ -17,6 +17,7 @@
 #include "vxsettings.h"
 #include "vxtestregistry.h"
 #include "vxupdater.h"
+#include "vxscreenaudit.h"
 
 #include <signal.h>
 
@@ -115,7 +116,15 @@ private slots:
         QTest::newRow("other product case") << QJsonObject { { "AppName", "quorbix" } } << 0 << 0;
         QTest::newRow("code as a number") << QJsonObject { { "extra", QJsonObject { { "code", 0 } } } } << 0 << 0;
         QTest::newRow("no version") << QJsonObject { { "Version", "" } } << 0 << 0;
-        QTest::newRow("not JSON") << QJsonObject { { "body", "<html>busy</html>" } } << -2 << 0;
+        // A reply that is no JSON object is "the latest": how a server says "nothing newer" is
+        // its own; a failed request is not.
+        QTest::newRow("not JSON") << QJsonObject { { "body", "<html>busy</html>" } } << 0 << 0;
+        QTest::newRow("array") << QJsonObject { { "body", "[]" } } << 0 << 0;
+        QTest::newRow("string") << QJsonObject { { "body", "\"x\"" } } << 0 << 0;
+        QTest::newRow("cut off") << QJsonObject { { "body", "{" } } << 0 << 0;
+        QTest::newRow("empty") << QJsonObject { { "body", "" } } << 0 << 0;
+        QTest::newRow("null") << QJsonObject { { "body", "null" } } << 0 << 0;
+        QTest::newRow("version without its V") << QJsonObject { { "Version", "9.99.000.2" } } << 1 << 1;
         QTest::newRow("HTTP 500") << QJsonObject { { "status", 500 } } << -2 << 0;
         QTest::newRow("silent server") << QJsonObject { { "delay_ms", 2000 } } << -2 << 0;
         QTest::newRow("version not a file name") << QJsonObject { { "Version", "../../x" } } << 1 << -2;
@@ -145,7 +154,12 @@ private slots:
         if (download == 0)
             return;
         QCOMPARE(downloadResult(updater), download);
-        const QString target = updater.downloadFolder() + "/Quorbix_V" + updater.updateInfo().Version + ".zip";
+        // One "V" in the name whether or not the reply's version brings its own.
+        QString version = updater.updateInfo().Version;
+        if (version.startsWith('V'))
+            version.remove(0, 1);
+        const QString target = updater.downloadFolder() + "/Quorbix_V" + version + ".zip";
+        QVERIFY(!target.contains("_VV"));
         if (download == 1) {
             QCOMPARE(updater.downloadedPackage().absoluteFilePath(), target);
             QProcess unzip;
@@ -185,7 +199,9 @@ private slots:
         CheckUpdateDlg dlg;
         dlg.show();
         QTRY_VERIFY_WITH_TIMEOUT(dlg.handOverButton()->isVisible(), 10000);
-        QCOMPARE(dlg.statusLabel()->text(), text("#IDS_UpdatePkgDownload_Success"));
+        // The ready package is named by its version.
+        QCOMPARE(dlg.statusLabel()->text(), text("#IDS_UpdatePkgDownload_Success_Version").arg("V9.99.000.1"));
+        QVERIFY(vxtest::shootScreen(&dlg, "checkupdate_ready"));
         QCOMPARE(dlg.closeButtonOf()->text(), text("#IDS_Cancel"));
         bool quit = false;
         dlg.updater()->setQuit([&quit] { quit = true; });
