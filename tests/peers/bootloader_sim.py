@@ -6,7 +6,8 @@
 
 Prints "READY pty PATH" or "READY tcp HOST:PORT" once it listens (any 127.0.0.0/8 address;
 port 0 picks one). Ends at the stdin line "quit" (or at the scenario's exit). Application mode answers "?" with "!",
-device queries (0x7E 0x01 "0000#CODE;" 0x03) from the scenario's "queries", and the three
+device queries (0x7E 0x01 "0000#CODE;" 0x03, or "@CODE") from the scenario's "queries" (the
+answer echoes the request's "#" or "@"), and the three
 switch commands with 0x06; boot mode answers "?" with "<", parameter frames
 (0x02 0x05, big-endian length, text, big-endian CRC-32) with a reply frame whose first
 payload byte is the result, data frames (0x02, F bytes, CRC-32) with "*", and reports
@@ -36,6 +37,23 @@ Scenario keys (all optional):
   late_probe_answers: n         n more "<" for the first boot-mode probe, sent ahead of the
                                 next parameter reply (answers to probes that a slow link
                                 delivers after the client stopped waiting for them)
+  raw_queries: {CODE: hex}      the query CODE is answered with exactly these bytes (a short,
+                                mis-echoed or unacknowledged answer); wins over "queries"
+  reboot_on_close: true         a reader whose host closes the link while its boot loader runs
+                                restarts into its application (as after "@Exit"), so the next
+                                connection finds the application again
+  preset: NAME                  a reader with one of the behaviours below; the scenario's own
+                                keys win, its "queries" are added to the preset's
+
+Presets (what the reader does, and the code the transport library's update gives it):
+  refuse-product     application answers "PRNQRY" with "VXS-OTHER" and "INTERF*", not
+                     "CPNQRY": its pre-check refuses any package not made for VXS-OTHER, and
+                     every ".pak"/".pk2" (18); without the pre-check the transfer succeeds
+  refuse-cpu         also answers "CPNQRY": the pre-check refuses old package kinds (17)
+  no-interface       answers "PRNQRY" with "VXS-OTHER" but not "INTERF*" (11 in the pre-check)
+  refuse-images      its "FWULUA" script refuses every image, so none is left to send (14)
+  write-error        reports "!" instead of "^" when a block is written (13)
+  lost-after-switch  takes "~upDate~" but its boot loader never answers "?" (11)
 """
 
 import argparse
@@ -50,6 +68,31 @@ import termios
 import time
 import tty
 import zlib
+
+# Lua that refuses every image: the reader's answer to "FWULUA" is its hex text.
+REFUSE_ALL_LUA = "function FirmwareValidation(kind, image, length)\n  return 0\nend\n"
+
+PRESETS = {
+    "refuse-product": {"queries": {"PRNQRY": "VXS-OTHER", "INTERF*": "0"}},
+    "refuse-cpu": {"queries": {"PRNQRY": "VXS-OTHER", "CPNQRY": "CPU-Z9", "INTERF*": "0"}},
+    "no-interface": {"queries": {"PRNQRY": "VXS-OTHER"}},
+    "refuse-images": {"queries": {"FWULUA": REFUSE_ALL_LUA.encode().hex().upper()}},
+    "write-error": {"finish": "!"},
+    "lost-after-switch": {"never_back": True},
+}
+
+
+def with_preset(scenario):
+    name = scenario.get("preset")
+    if name is None:
+        return scenario
+    if name not in PRESETS:
+        raise SystemExit("bootloader_sim: unknown preset %s (%s)" % (name, ", ".join(sorted(PRESETS))))
+    merged = dict(PRESETS[name])
+    merged.update(scenario)
+    merged["queries"] = dict(PRESETS[name].get("queries", {}), **scenario.get("queries", {}))
+    return merged
+
 
 SWITCH = {
     bytes.fromhex("7E0000097E7570426C6F636B7EBA"): "upBlock",
@@ -186,10 +229,23 @@ class Sim:
     def query(self, frame):
         code = frame[7:-2].decode("latin-1")
         self.note("RX query " + code)
+        raw = self.sc.get("raw_queries", {}).get(code)
+        if raw is not None:
+            return bytes.fromhex(raw)
         value = self.sc.get("queries", {}).get(code)
         if value is None:
             return b""
-        return b"\x02\x01" + b"0000#" + code[:6].encode() + value.encode("latin-1") + b"\x06;\x03"
+        # The answer echoes the request's prefix ("#" or "@") and its six letters.
+        return b"\x02\x01" + b"0000" + frame[6:7] + code[:6].encode() + value.encode("latin-1") + b"\x06;\x03"
+
+    def closed(self):
+        """The host closed the link."""
+        if self.mode == "boot" and self.sc.get("reboot_on_close"):
+            self.note("REBOOT app")
+            self.mode = "app"
+            self.in_data = False
+            self.switched = False
+            self.buf = b""
 
     def matches(self, key, text):
         return any(text.startswith(p) for p in self.sc.get(key, []))
@@ -301,6 +357,7 @@ def main():
     args = ap.parse_args()
     scenario = json.loads(args.scenario) if args.scenario.lstrip().startswith("{") \
         else json.load(open(args.scenario))
+    scenario = with_preset(scenario)
     log = open(args.log, "a") if args.log else sys.stderr
     sim = Sim(scenario, log, args.images, args.vanish)
     delay = scenario.get("delay_ms", 0) / 1000.0
@@ -350,6 +407,7 @@ def main():
                 if client[0]:
                     sel.unregister(client[0])
                     client[0].close()
+                    sim.closed()
                 client[0] = conn
                 sim.note("CONNECT")
                 sel.register(conn, selectors.EVENT_READ, "client")
@@ -366,6 +424,7 @@ def main():
                 key.fileobj.close()
                 client[0] = None
                 sim.note("DISCONNECT")
+                sim.closed()
                 continue
             answer = sim.feed(data)
             if answer:

@@ -20,6 +20,13 @@ Prints "READY http HOST:PORT", then one JSON line per request (the arrival log) 
   fail-part N       the upload of chunk N is refused
   refuse-merge      the next merges are refused
   kill-fail N       the next N kill requests are refused
+  delay PATH MS     requests to PATH (or "*": every request) are answered only MS ms after
+                    they arrived, the connection held open meanwhile; "delay PATH 0" ends it
+  malformed PATH KIND   requests to PATH are handled as usual but answered, HTTP 200, with
+                    KIND instead of the envelope: "text" (plain text, not JSON), "bare" (the
+                    envelope's "data" object alone, no "status" or "message"), "array" ([]),
+                    "truncated" (the envelope cut in half), "empty" (no body); KIND "off" ends it
+  models N          the model list holds N models from now on
   quit
 
 The scenario file (--scenario) is a JSON object; every key is optional:
@@ -31,8 +38,15 @@ The scenario file (--scenario) is a JSON object; every key is optional:
              and each reply holds the log's rows from "log_row" on),
   "models": any JSON value (the model list's "data"; by default "model_list" holds two
             models, each with "name" and "model_id"),
+  "model_count": N (instead of "models": a model list of N models, "model-01" ... with the
+            ids 2, 5, 8, ... so that a list position is never its id),
   "kill_fail": N, "download": "zip" | "error" | "empty",
-  "delay_ms": {"PATH": ms}.
+  "delay_ms": {"PATH": ms}, "malformed": {"PATH": KIND} (as the control lines).
+
+--delay-ms MS: a slow server, every request (upload, merge, train start and the rest) is
+answered only MS ms after it arrived while its connection stays open (a path's own
+"delay_ms" or "delay" wins). Such a delayed request prints "LATE <path> <ms>" once its
+answer went out, or "GONE <path>" when the client had left before it.
 """
 
 import argparse
@@ -64,6 +78,9 @@ class State:
         self.fail_parts = set()
         self.refuse_merge = False
         self.kill_fail = int(scenario.get("kill_fail", 0))
+        self.delays = {}          # path or "*" -> ms, from --delay-ms and "delay"
+        self.malformed = dict(scenario.get("malformed", {}))
+        self.model_count = None   # from the "models" line
         self.status_calls = 0
         self.log_calls = 0
         self.log_lines = []
@@ -80,6 +97,28 @@ def envelope(status=200, message="ok", data=None):
     if data is not None:
         body["data"] = data
     return json.dumps(body).encode()
+
+
+def model_list(count):
+    return [{"model_id": 2 + 3 * i, "name": "model-%02d" % (i + 1)} for i in range(count)]
+
+
+def malformed(kind, body):
+    """What a confused server sends instead of the envelope body."""
+    if kind == "text":
+        return b"training started"
+    if kind == "bare":
+        try:
+            return json.dumps(json.loads(body).get("data", {})).encode()
+        except (ValueError, AttributeError):
+            return body
+    if kind == "array":
+        return b"[]"
+    if kind == "truncated":
+        return body[:len(body) // 2]
+    if kind == "empty":
+        return b""
+    return body
 
 
 def model_zip(task_id):
@@ -150,19 +189,34 @@ class Handler(BaseHTTPRequestHandler):
             hang = path in self.st.hang
             code = self.st.codes.get(path)
             delay = self.st.scenario.get("delay_ms", {}).get(path, 0)
+            # A path's "delay" line, then its scenario delay, then the delay of every request.
+            late = path in self.st.delays or (not delay and "*" in self.st.delays)
+            if late:
+                delay = self.st.delays.get(path, self.st.delays.get("*"))
+                late = delay > 0
+            bad = self.st.malformed.get(path)
         if hang:
             self.st.quit.wait()
             return
         if delay:
             self.st.quit.wait(delay / 1000.0)
-        if code is not None:
-            self.send(b'{"status": %d, "message": "http status"}' % code, code)
+        try:
+            if code is not None:
+                self.send(b'{"status": %d, "message": "http status"}' % code, code)
+            else:
+                reply = self.route(method, path, query, body, fields)
+                if not isinstance(reply, tuple):
+                    reply = (reply,)
+                if bad and bad != "off":
+                    reply = (malformed(bad, reply[0]), 200) + reply[2:]
+                self.send(*reply)
+        except (BrokenPipeError, ConnectionResetError):
+            if late:
+                self.st.emit("GONE " + path)
+            self.close_connection = True
             return
-        reply = self.route(method, path, query, body, fields)
-        if isinstance(reply, tuple):
-            self.send(*reply)
-        else:
-            self.send(reply)
+        if late:
+            self.st.emit("LATE %s %d" % (path, delay))
 
     def route(self, method, path, query, body, fields):
         st = self.st
@@ -220,9 +274,16 @@ class Handler(BaseHTTPRequestHandler):
             data = {} if sc.get("omit_task_id") else {"task_id": task_id}
             return envelope(200, "training started", data)
         if method == "GET" and path == "/python/process/task/model_list":
-            data = sc.get("models", {"model_list": [{"model_id": 0, "name": "small"},
-                                                    {"model_id": 1, "name": "large"}],
-                                     "task": query.get("task", "")})
+            with st.lock:
+                count = st.model_count
+            if count is None and "models" not in sc:
+                count = sc.get("model_count")
+            if count is not None:
+                data = {"model_list": model_list(count), "task": query.get("task", "")}
+            else:
+                data = sc.get("models", {"model_list": [{"model_id": 0, "name": "small"},
+                                                        {"model_id": 1, "name": "large"}],
+                                         "task": query.get("task", "")})
             return envelope(200, "model list", data)
         if method == "GET" and path == "/python/process/task/status":
             states = sc.get("states", [{"status": "TRAIN TASK FINISH"}])
@@ -289,6 +350,12 @@ def read_stdin(server, st):
                 st.refuse_merge = True
             elif cmd == "kill-fail" and len(words) == 2:
                 st.kill_fail = int(words[1])
+            elif cmd == "delay" and len(words) == 3:
+                st.delays[words[1]] = int(words[2])
+            elif cmd == "malformed" and len(words) == 3:
+                st.malformed[words[1]] = words[2]
+            elif cmd == "models" and len(words) == 2:
+                st.model_count = int(words[1])
             elif cmd == "quit":
                 break
         st.emit("OK " + cmd)
@@ -300,6 +367,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--listen", default="127.0.0.1:0")
     ap.add_argument("--scenario")
+    ap.add_argument("--delay-ms", type=int, default=0,
+                    help="answer every request only this long after it arrived")
     args = ap.parse_args()
     host, _, port = args.listen.rpartition(":")
     if not host.startswith("127."):
@@ -311,6 +380,8 @@ def main():
     server = ThreadingHTTPServer((host, int(port)), Handler)
     server.daemon_threads = True
     st = State(scenario)
+    if args.delay_ms > 0:
+        st.delays["*"] = args.delay_ms
     server.state = st
     st.emit("READY http %s:%d" % server.server_address[:2])
     threading.Thread(target=read_stdin, args=(server, st), daemon=True).start()

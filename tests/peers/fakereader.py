@@ -754,7 +754,7 @@ def _model_server_init(self, args):
     if sync.enabled:
         self.reader.parts.append(sync)
     self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
-    self.logport = LogPort(self, getattr(args, "log_stream", 0))
+    self.logport = LogPort(self, getattr(args, "log_stream", 0), getattr(args, "log_stream_count", 0))
     self.reader.logport = self.logport
     self.reader.device.count_rate = getattr(args, "count_rate", 0)
     # -- decode results --
@@ -1102,6 +1102,8 @@ def make_parser(description=None):
                    help="CMD,...: leave these commands out of the table (a reader without them)")
     p.add_argument("--log-stream", type=int, default=0,
                    help="live log lines a second while a client has the log on (LOGACT1)")
+    p.add_argument("--log-stream-count", type=int, default=0,
+                   help="the live log stream ends after this many lines (0: no end)")
     p.add_argument("--count-rate", type=int, default=0,
                    help="reads a second that the read counters (DBGCNT) count up by")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",

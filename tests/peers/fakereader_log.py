@@ -7,7 +7,8 @@ it off). While it is on, every log client gets the reader's log as frames
 with the payload "Log Lvl=<level>;Log Data=<text>\\n;" in UTF-8.
 
 --log-stream N: N lines a second while the log is on ("Stream line <n>", levels 0, 1, 2, 3
-in turn).
+in turn), at a steady pace (a line whenever its time has come, not in bursts);
+--log-stream-count M: the reader stops streaming after M lines (0, the default: no end).
 
 Stored log: a LOGQRY on a log client answers the 21-byte header (0x02 0x01, "0000@LOGQRY",
 the total length as 8 hex digits) and then the log; "logqry-size BYTES SEED" makes the next
@@ -20,7 +21,11 @@ Controls:
   log-split SEED [MAX]     from now on log frames leave in seeded pieces of 1..MAX bytes
                            (default 16), a millisecond apart; "log-split off" ends it
   log-drop                 closes the log clients only (the data links stay)
-  log-state                LOG {"live": 0|1, "clients": n, "frames": sent, "acts": ["1", "0", ...]}
+  log-stream RATE [COUNT]  from now on RATE stream lines a second while the log is on, COUNT
+                           more of them (none or 0: no end); the numbering goes on;
+                           "log-stream off" stops the stream
+  log-state                LOG {"live": 0|1, "clients": n, "frames": sent, "acts": ["1", "0", ...],
+                           "streamed": stream lines sent}
 """
 
 import hashlib
@@ -45,9 +50,10 @@ def log_bytes(size, seed):
 
 
 class LogPort:
-    def __init__(self, server, stream_rate=0):
+    def __init__(self, server, stream_rate=0, stream_count=0):
         self.server = server
         self.stream_rate = stream_rate
+        self.stream_limit = stream_count or 0  # the line number the stream ends at, 0 none
         self.live = False
         self.acts = []
         self.held = []
@@ -101,16 +107,21 @@ class LogPort:
         if self.live and self.held:
             held, self.held = self.held, []
             self.send(held)
-        if not self.live or self.stream_rate <= 0:
+        if not self.live or self.stream_rate <= 0 or self.stream_done():
             return None
         step = 1.0 / self.stream_rate
         frames = []
-        while self.stream_next <= now:
+        while self.stream_next <= now and not self.stream_done():
             self.stream_count += 1
             frames.append(log_frame((self.stream_count - 1) % 4, "Stream line %d" % self.stream_count))
             self.stream_next += step
         self.send(frames)
+        if self.stream_done():
+            return None
         return max(0.0, self.stream_next - now)
+
+    def stream_done(self):
+        return self.stream_limit > 0 and self.stream_count >= self.stream_limit
 
     def reboot(self):
         self.live = False
@@ -135,12 +146,22 @@ class LogPort:
             else:
                 self.split_rng = random.Random(int(words[0]))
                 self.split_max = int(words[1]) if len(words) > 1 else 16
+        elif word == "log-stream":
+            words = arg.split()
+            if not words or words[0] == "off":
+                self.stream_rate = 0
+            else:
+                count = int(words[1]) if len(words) > 1 else 0
+                self.stream_rate = int(words[0])
+                self.stream_limit = self.stream_count + count if count > 0 else 0
+                self.stream_next = time.monotonic()
         elif word == "log-drop":
             for c in list(self.server.log_clients()):
                 self.server.close_client(c)
         elif word == "log-state":
             out("LOG " + json.dumps({"live": int(self.live), "clients": len(self.server.log_clients()),
-                                     "frames": self.frames, "acts": self.acts}))
+                                     "frames": self.frames, "acts": self.acts,
+                                     "streamed": self.stream_count}))
         elif word == "logqry-size":
             words = arg.split()
             size, seed = int(words[0]), int(words[1]) if len(words) > 1 else 0

@@ -16,9 +16,14 @@ server on the same host, another origin). Every request then prints one JSON lin
 With --update (the update server):
   POST /quorbix/v1.0.0/checkUpdate  the scenario's next reply (the last one repeats)
   GET  /pkg/<name>                  the zip the peer built of the scenario's "files"
-Scenario: {"replies": [REPLY, ...]} (or one "reply"), "package": NAME, "files": {PATH: TEXT}.
+Scenario: {"replies": [REPLY, ...]} (or one "reply"), "package": NAME, "files": {PATH: TEXT},
+"package_fault": what is wrong with the package served, its "md5" and "size" taken from the
+bytes served, so only unpacking finds the fault: "truncated" (the zip's first half),
+"garbage" (text that is no zip at all), "badcrc" (one byte of the first entry's data
+changed, so its directory reads but the entry fails its check).
 REPLY keys, all optional: "status" (200), "delay_ms" (0; silence before the answer), "body"
-(raw text sent as it is, instead of the JSON), "code" ("0000"), "AppName" ("Quorbix"),
+(raw text sent as it is, instead of the JSON: "[]", "\"x\"", "{" or "" answer a check with
+something that is no JSON object), "code" ("0000"), "AppName" ("Quorbix"),
 "Version" ("V9.99.000.1"), "md5" ("lower", "upper", "missing", "wrong" or the text itself),
 "size" (true: the zip's size; false: left out), "url" (instead of the package's), "extra"
 {KEY: VALUE} added, "omit" [KEY, ...] removed.
@@ -55,6 +60,20 @@ def build_zip(files):
     return data.getvalue()
 
 
+def spoil(package, fault):
+    if not fault:
+        return package
+    if fault == "truncated":
+        return package[:len(package) // 2]
+    if fault == "garbage":
+        return b"This is not a zip archive.\n" * 40
+    if fault == "badcrc":
+        name_len, extra_len = int.from_bytes(package[26:28], "little"), int.from_bytes(package[28:30], "little")
+        at = 30 + name_len + extra_len
+        return package[:at] + bytes([package[at] ^ 0xFF]) + package[at + 1:]
+    raise SystemExit("httppeer: unknown package_fault " + fault)
+
+
 class Update:
     """The update server's scenario."""
 
@@ -66,7 +85,7 @@ class Update:
         self.files = doc.get("files", {"Quorbix/UPDATE-DEMO.txt": "Quorbix demo update\n"})
         version = self.replies[0].get("Version", "V9.99.000.1")
         self.package_name = doc.get("package", "Quorbix_%s.zip" % version)
-        self.package = build_zip(self.files)
+        self.package = spoil(build_zip(self.files), doc.get("package_fault"))
         self.lock = threading.Lock()
 
     def next_reply(self):

@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -26,14 +27,16 @@ SCENARIO = {
 }
 
 
-class FakeTrainingServerTest(unittest.TestCase):
-    def setUp(self):
+class ServerTestBase(unittest.TestCase):
+    scenario = SCENARIO
+
+    def setUp(self, *extra):
         self.tmp = tempfile.TemporaryDirectory()
         path = os.path.join(self.tmp.name, "scenario.json")
         with open(path, "w") as f:
-            json.dump(SCENARIO, f)
-        self.proc = subprocess.Popen([sys.executable, PEER, "--listen", "127.0.0.1:0", "--scenario", path],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            json.dump(self.scenario, f)
+        self.proc = subprocess.Popen([sys.executable, PEER, "--listen", "127.0.0.1:0", "--scenario", path,
+                                      *extra], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         word, kind, where = self.proc.stdout.readline().split()
         self.assertEqual((word, kind), ("READY", "http"))
         self.base = "http://" + where
@@ -69,6 +72,8 @@ class FakeTrainingServerTest(unittest.TestCase):
                          (str(chunk), md5, md5, len(data)))
         return reply
 
+
+class FakeTrainingServerTest(ServerTestBase):
     def test_upload_merge_train_poll_kill_download(self):
         data = os.urandom(3000)
         md5 = hashlib.md5(data).hexdigest()
@@ -131,6 +136,88 @@ class FakeTrainingServerTest(unittest.TestCase):
         done = subprocess.run(["curl", "-s", "--max-time", "1", self.base + "/python/process/task/log"])
         self.assertEqual(done.returncode, 28)  # curl's time-out
         self.assertEqual(self.arrival()["path"], "/python/process/task/log")
+
+
+class SlowAndOddServerTest(ServerTestBase):
+    """The slow server, replies without the envelope and a long model list."""
+    scenario = {"task_id": 42, "model_count": 5}
+
+    def dataset(self):
+        data = os.urandom(500)
+        md5 = hashlib.md5(data).hexdigest()
+        self.upload(md5, 0, data)
+        self.curl(self.base + "/file/merge/dataset?md5=" + md5)
+        self.arrival()
+        self.assertEqual(self.proc.stdout.readline().split()[0], "MERGED")
+        return md5
+
+    def train_body(self, md5):
+        return json.dumps({"file_md5": md5, "task": "detect", "lr": 0.01, "batch_size": 8, "epochs": 1,
+                           "img_width": 640, "img_height": 640, "model_id": 2, "model_describes": "",
+                           "device": "D"})
+
+    def test_every_request_of_a_slow_server_waits_with_its_connection_open(self):
+        self.tearDown()
+        self.setUp("--delay-ms", "700")
+        data = os.urandom(500)
+        md5 = hashlib.md5(data).hexdigest()
+        started = time.monotonic()
+        self.assertEqual(self.upload(md5, 0, data)["status"], 200)
+        self.assertEqual(self.proc.stdout.readline().split(), ["LATE", "/file/upload/dataset", "700"])
+        self.assertEqual(self.curl(self.base + "/file/merge/dataset?md5=" + md5)["status"], 200)
+        self.arrival()
+        self.assertEqual(self.proc.stdout.readline().split()[0], "MERGED")
+        self.assertEqual(self.proc.stdout.readline().split(), ["LATE", "/file/merge/dataset", "700"])
+        reply = self.curl("-d", self.train_body(md5), self.base + "/python/process/train")
+        self.assertEqual(reply["data"]["task_id"], 42)
+        self.arrival()
+        self.assertEqual(self.proc.stdout.readline().split()[0], "LATE")
+        self.assertGreater(time.monotonic() - started, 3 * 0.7)
+        # A client that gives up first: the server notes it and goes on serving.
+        gone = subprocess.run(["curl", "-s", "--max-time", "0.2", self.base + "/python/process/task/status"])
+        self.assertEqual(gone.returncode, 28)
+        self.arrival()
+        self.assertEqual(self.proc.stdout.readline().split(), ["GONE", "/python/process/task/status"])
+        # A path of its own: fast again, while the rest stays slow.
+        self.command("delay /python/process/task/status 0")
+        before = time.monotonic()
+        self.assertEqual(self.curl(self.base + "/python/process/task/status?task_id=42")["status"], 200)
+        self.assertLess(time.monotonic() - before, 0.6)
+        self.arrival()
+
+    def test_train_start_answers_without_the_envelope(self):
+        md5 = self.dataset()
+        cases = [("text", b"training started"), ("bare", b'{"task_id": 42}'), ("array", b"[]"),
+                 ("empty", b""), ("truncated", None)]
+        for kind, expected in cases:
+            with self.subTest(kind=kind):
+                self.command("malformed /python/process/train " + kind)
+                out = subprocess.run(["curl", "-s", "--max-time", "5", "-w", "\n%{http_code}", "-d",
+                                      self.train_body(md5), self.base + "/python/process/train"],
+                                     capture_output=True, check=True).stdout
+                body, _, code = out.rpartition(b"\n")
+                self.assertEqual(code, b"200")
+                self.arrival()
+                if expected is None:
+                    with self.assertRaises(ValueError):
+                        json.loads(body)
+                    self.assertTrue(body.startswith(b'{"status": 200'), body)
+                else:
+                    self.assertEqual(body, expected)
+        self.command("malformed /python/process/train off")
+        self.assertEqual(self.curl("-d", self.train_body(md5), self.base + "/python/process/train")["status"], 200)
+        self.arrival()
+
+    def test_model_lists_of_several_models(self):
+        data = self.curl(self.base + "/python/process/task/model_list?task=detect")["data"]
+        self.arrival()
+        self.assertEqual([(m["name"], m["model_id"]) for m in data["model_list"]],
+                         [("model-01", 2), ("model-02", 5), ("model-03", 8), ("model-04", 11), ("model-05", 14)])
+        self.command("models 12")
+        data = self.curl(self.base + "/python/process/task/model_list?task=detect")["data"]
+        self.arrival()
+        self.assertEqual(len(data["model_list"]), 12)
+        self.assertEqual(len({m["model_id"] for m in data["model_list"]}), 12)
 
 
 if __name__ == "__main__":

@@ -843,6 +843,41 @@ class LogPortTest(unittest.TestCase):
         s.sendall(short(text))
         return read_until(s)
 
+    def test_stream_at_a_steady_rate_ends_after_its_count(self):
+        # 40 lines a second, 30 of them: about 0.75 s, a line every 25 ms, then silence.
+        self.start("--log-stream", "40", "--log-stream-count", "30")
+        with self.fake.connect("log") as log:
+            log.sendall(short(b"LOGACT1"))
+            started, arrivals, data = time.monotonic(), [], b""
+            log.settimeout(0.05)
+            while time.monotonic() - started < 3 and (not arrivals or arrivals[-1][1] < 30):
+                try:
+                    chunk = log.recv(65536)
+                except socket.timeout:
+                    continue
+                data += chunk
+                arrivals.append((time.monotonic() - started, len(log_frames(
+                    data[len(b"\x02\x010000@LOGACT1\x06;\x03"):])[0])))
+            data += read_for(log, 0.3)[0]  # nothing after the last one
+            frames, rest = log_frames(data[len(b"\x02\x010000@LOGACT1\x06;\x03"):])
+            self.assertEqual(([f[1] for f in frames], rest), (["Stream line %d" % n for n in range(1, 31)], b""))
+            # Steady, not in one burst: half of the lines are out only after about half the time.
+            half = min(t for t, n in arrivals if n >= 15)
+            last = min(t for t, n in arrivals if n >= 30)
+            self.assertGreater(half, 0.25)
+            self.assertGreater(last, 0.6)
+            state = json.loads(self.fake_line("log-state", "LOG"))
+            self.assertEqual(state["streamed"], 30)
+            # A new stream at run time: more lines, numbered on; then off.
+            self.fake.control("log-stream 200 5")
+            frames, _ = log_frames(read_for(log, 0.4)[0])
+            self.assertEqual([f[1] for f in frames], ["Stream line %d" % n for n in range(31, 36)])
+            self.fake.control("log-stream 200")
+            self.assertTrue(log_frames(read_for(log, 0.2)[0])[0])
+            self.fake.control("log-stream off")
+            read_for(log, 0.1)
+            self.assertEqual(read_for(log, 0.2)[0], b"")
+
     def test_reboot_turns_the_live_log_off(self):
         self.start("--log-stream", "100", "--reboot-ms", "150")
         with self.fake.connect("log") as log:

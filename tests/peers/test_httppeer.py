@@ -14,6 +14,7 @@ import unittest
 import urllib.error
 import urllib.request
 import zipfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PEER = os.path.join(HERE, "httppeer.py")
@@ -100,6 +101,59 @@ class HttpPeerTest(unittest.TestCase):
         self.assertNotIn("code", reply)
         # The last reply repeats.
         self.assertEqual(json.loads(self.check()[1])["Version"], "../x")
+
+
+class UpdateFaultsTest(unittest.TestCase):
+    """Check replies that are no JSON object, and packages that a client must refuse."""
+
+    def serve(self, scenario):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        path = os.path.join(tmp.name, "update.json")
+        with open(path, "w") as f:
+            json.dump(scenario, f)
+        proc = subprocess.Popen([sys.executable, PEER, "--update", path],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: (proc.stdin.close(), proc.wait(5), proc.stdout.close()))
+        base = "http://" + proc.stdout.readline().split()[2]
+        proc.stdout.readline(), proc.stdout.readline()
+        return base
+
+    def post(self, base):
+        request = urllib.request.Request(base + CHECK, method="POST", data=b'{"AppName":"Quorbix"}',
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=5) as r:
+            return r.status, r.headers["Content-Type"], r.read()
+
+    def test_check_replies_that_are_no_json_object(self):
+        bodies = ["[]", '"x"', "{", "", "null"]
+        base = self.serve({"replies": [{"body": b} for b in bodies]})
+        for body in bodies:
+            with self.subTest(body=body):
+                self.assertEqual(self.post(base), (200, "application/json", body.encode()))
+
+    def test_packages_a_client_must_refuse(self):
+        for fault in ("truncated", "garbage", "badcrc"):
+            with self.subTest(fault=fault):
+                base = self.serve({"package_fault": fault})
+                reply = json.loads(self.post(base)[2])
+                with urllib.request.urlopen(reply["Url"], timeout=5) as r:
+                    package = r.read()
+                # Digest and size fit the bytes served: only unpacking finds the fault.
+                self.assertEqual((reply["md5"], reply["size"]), (hashlib.md5(package).hexdigest(), len(package)))
+                try:
+                    with zipfile.ZipFile(io.BytesIO(package)) as z:
+                        self.assertIsNotNone(z.testzip())
+                except (zipfile.BadZipFile, zlib.error):
+                    pass
+        # A sound package under a digest that is not its own.
+        base = self.serve({"reply": {"md5": "wrong"}})
+        reply = json.loads(self.post(base)[2])
+        with urllib.request.urlopen(reply["Url"], timeout=5) as r:
+            package = r.read()
+        self.assertNotEqual(reply["md5"], hashlib.md5(package).hexdigest())
+        with zipfile.ZipFile(io.BytesIO(package)) as z:
+            self.assertIsNone(z.testzip())
 
 
 if __name__ == "__main__":
