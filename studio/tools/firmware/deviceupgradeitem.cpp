@@ -29,10 +29,7 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     m_bar->setStyleSheet(QStringLiteral(
         "QProgressBar { background-color: #ebebeb;}QProgressBar::chunk { background-color: #76c7c0;}"));
     m_bar->hide();
-    m_check = new QCheckBox(this);
-    m_check->setObjectName(QStringLiteral("checkBox"));
-    m_check->setFixedSize(30, 30);
-    m_check->setToolTip(tr_("#IDS_Tick_Device"));
+    m_check = makeTickBox();
     m_button = new QPushButton(tr_("#IDS_Upgrade"), this);
     m_button->setObjectName(QStringLiteral("btnUpgrade"));
     m_button->setStyleSheet(QStringLiteral(

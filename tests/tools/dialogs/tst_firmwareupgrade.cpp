@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QtTest>
 
 #include "firmwaretest.h"
@@ -15,6 +17,7 @@
 #include "toolstest.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxscreenaudit.h"
 #include "vxsettings.h"
 #include "vxtestregistry.h"
 #include "vxuihelper.h"
@@ -241,6 +244,37 @@ private slots:
         QVERIFY2(!lines.value(before).isEmpty() && !lines.value(before).startsWith('\t'), qPrintable(lines.value(before)));
         QCOMPARE(lines.last(), text("#IDS_UpgradeSuccess_Warm"));
         QVERIFY(!VXDeviceKit::Instance()->isConnected(kSimId));
+    }
+
+    // Two runs of a four-block package fill more than the log shows. The user read the first
+    // run's lines scrolled up; the second run's lines are in sight all the same (the dialog is
+    // disabled while it runs, so the user cannot scroll down to them).
+    void logFollows()
+    {
+        const QString path = package(R"({"kind":"bin","images":[{"code":"kern","size":2000},{"code":"appl","size":700},)"
+                                     R"({"code":"flah","size":600},{"code":"boot","size":500}]})", "bin");
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(false, R"({"queries":{"PRNQRY":"HW-BIN"},"delay_ms":15})"));
+        VXDeviceConnector connector;
+        FirmwareUpgradeWidget dlg(&connector, true);
+        dlg.show();
+        dlg.filePathEdit()->setText(path);
+        QScrollBar *bar = dlg.progressLog()->verticalScrollBar();
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(connectSim(connector));
+            runToEnd(dlg);
+            QCOMPARE(logLines(dlg).last(), text("#IDS_UpgradeSuccess_Warm"));
+            QCoreApplication::processEvents();
+            QVERIFY2(run == 0 || bar->maximum() > 0, "the log never filled its box");
+            // The end of the last line is inside the box, not below it.
+            QTextCursor end(dlg.progressLog()->document());
+            end.movePosition(QTextCursor::End);
+            const QRect at = dlg.progressLog()->cursorRect(end);
+            QVERIFY2(dlg.progressLog()->viewport()->rect().contains(at),
+                     qPrintable(QString("end at %1,%2 in a box of height %3").arg(at.x()).arg(at.bottom())
+                                    .arg(dlg.progressLog()->viewport()->height())));
+            bar->setValue(0);
+        }
     }
 
     // The device refuses under its own check: the user is asked whether to send it again
