@@ -1,5 +1,7 @@
 #include "vxdevicelogdisplaydlg.h"
 
+#include "toolfolders.h"
+
 #include "comboboxex.h"
 #include "connstatecheckworker.h"
 #include "devicelogtablemodel.h"
@@ -307,10 +309,13 @@ void VXDeviceLogDisplayDlg::cleanBtnClicked()
 
 void VXDeviceLogDisplayDlg::saveBtnClicked()
 {
+    const QString group = QStringLiteral("logSave");
     const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("savefile"), tr_("#IDS_Select_LogSaveFile"),
-                                                          QStringLiteral("Log (*.txt)"), this);
+                                                          QStringLiteral("Log (*.txt)"), this,
+                                                          ToolFolders::startFolder(group, QStringLiteral("dir")));
     if (chosen.size() != 1)
         return;
+    ToolFolders::remember(group, QStringLiteral("dir"), chosen.first());
     QFile file(chosen.first());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;

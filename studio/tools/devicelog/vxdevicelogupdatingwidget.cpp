@@ -107,7 +107,7 @@ void VXDeviceLogUpdatingWidget::showResult(bool ok, const QString &textKey)
     m_busy->hide();
     m_result->show();
     m_result->setText(QStringLiteral("<img src='%1' width='16' height='16'>  <font color='%2'>%3</font>")
-                          .arg(ok ? QStringLiteral("://res/icon/icon_succ.png") : QStringLiteral("://res/icon/icon_fail.png"),
+                          .arg(ok ? QStringLiteral(":/res/icon/icon_succ.png") : QStringLiteral(":/res/icon/icon_fail.png"),
                                ok ? QStringLiteral("green") : QStringLiteral("red"), tr_(textKey).toHtmlEscaped()));
     m_resultState = ok ? 1 : 0;
 }

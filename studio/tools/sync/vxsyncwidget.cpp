@@ -1,5 +1,7 @@
 #include "vxsyncwidget.h"
 
+#include "toolfolders.h"
+
 #include "comboboxex.h"
 #include "toolslogging.h"
 #include "vxcurrentdevice.h"
@@ -53,12 +55,12 @@ void store(const char *key, const QVariant &v) { VXSettings::instance()->setValu
 
 QString startFolder()
 {
-    return VXSettings::instance()->value(QStringLiteral("dir"), kExportGroup, QCoreApplication::applicationDirPath()).toString();
+    return ToolFolders::startFolder(kExportGroup, QStringLiteral("dir"));
 }
 
 void rememberFolder(const QString &file)
 {
-    VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(file).absolutePath(), kExportGroup);
+    ToolFolders::remember(kExportGroup, QStringLiteral("dir"), file);
 }
 } // namespace
 
