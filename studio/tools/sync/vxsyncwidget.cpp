@@ -251,6 +251,11 @@ void VXSyncWidget::init()
     connect(f.exportButton, &QPushButton::clicked, this, [this] { onExportClicked(); });
     connect(f.fileType, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VXSyncWidget::onFileTypeChanged);
     loadSettings();
+    // The reader is told the format the dialog shows, as if the user had chosen it: the
+    // records it then sends carry the time stamps the user sees selected.
+    runCommand(f.us->isChecked() ? QStringLiteral("@WLSTSF2")
+                                 : f.eu->isChecked() ? QStringLiteral("@WLSTSF1") : QStringLiteral("@WLSTSF0"),
+               false);
 }
 
 void VXSyncWidget::loadSettings()
@@ -260,7 +265,7 @@ void VXSyncWidget::loadSettings()
     const QDateTime saved = QDateTime::fromString(time.left(14), QStringLiteral("yyyyMMddhhmmss"));
     f.time->setDateTime(time.size() >= 14 && saved.isValid() ? saved : QDateTime::currentDateTime());
     {
-        // Restoring the format is no choice of the user's: nothing goes to the device.
+        // The restored format is sent once, after the whole form is restored (init).
         const QSignalBlocker b1(f.us), b2(f.eu), b3(f.cn);
         const int format = setting("TimeFormat", 2).toInt();
         (format == 0 ? f.us : format == 1 ? f.eu : f.cn)->setChecked(true);
