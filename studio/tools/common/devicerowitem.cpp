@@ -29,6 +29,9 @@ DeviceRowItem::DeviceRowItem(const QString &deviceId, int height, QWidget *paren
     m_infoLabel->setObjectName(QStringLiteral("labInfo"));
     m_infoLabel->setStyleSheet(QStringLiteral("font-size:12px;"));
     m_infoLabel->setMaximumWidth(460);
+    // The texts are the row's: a click on them is a click on the row (rich labels keep theirs).
+    for (QLabel *l : { m_picture, m_name, m_infoLabel })
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QCheckBox *DeviceRowItem::makeTickBox()

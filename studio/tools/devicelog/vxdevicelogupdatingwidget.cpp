@@ -50,6 +50,9 @@ VXDeviceLogUpdatingWidget::VXDeviceLogUpdatingWidget(const VXDeviceInfoMap &info
     m_busy->hide();
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("labResult"));
+    // A click on the row's texts ticks the row, as one beside them does.
+    for (QLabel *l : { picture, m_name, m_result })
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget *w : std::initializer_list<QWidget *> { m_name, m_busy, m_result }) {
         w->setFixedHeight(30);
         col->addWidget(w);

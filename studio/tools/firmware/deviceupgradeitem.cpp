@@ -20,6 +20,7 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     m_status->setStyleSheet(QStringLiteral("font-size:12px;"));
     // Status texts are built from our keys and the kit's codes: plain text.
     m_status->setTextFormat(Qt::PlainText);
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setRange(0, 1000);
