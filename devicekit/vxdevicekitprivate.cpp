@@ -472,12 +472,8 @@ bool VXDeviceKitPrivate::updateFirmwareFile(const QString &deviceId, const QStri
                                             int mode, unsigned *error)
 {
     const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
-    if (!connector) {
-        // no connection to write to: the device is not open
-        if (error)
-            *error = 203;
+    if (!connector)
         return false;
-    }
     int code = error ? int(*error) : 0;
     const bool ok = connector->updateFirmwareFile(path, mode, &code);
     if (error)

@@ -342,6 +342,8 @@ void DeviceListWidget::refresh(int delayMs)
     m_editList->clear();
     if (!qApp->property("LOG_CONN_NO_FRESH").toBool())
         VXDeviceLogConnectManager::instance()->clear();
+    // The page shows the device again when it answers (it is re-selected then).
+    emit deviceListChanged();
     if (m_kit) {
         m_kit->setDelayEnumTime(delayMs);
         m_kit->refreshDeviceScan(kScanAll);
@@ -357,12 +359,11 @@ void DeviceListWidget::dropUnansweredRows()
         m_allList->removeDevice(id);
     if (!gone.contains(selected))
         return;
+    // The refresh already said the list changed; a reader still there is selected instead.
     VXDeviceInfoMap info;
     m_selectedId = m_allList->selectFirstDevice(info, false);
     m_selectedInfo = info;
-    if (m_selectedId.isEmpty())
-        emit deviceListChanged();
-    else
+    if (!m_selectedId.isEmpty())
         emit deviceClicked(m_selectedId, m_selectedInfo);
 }
 
