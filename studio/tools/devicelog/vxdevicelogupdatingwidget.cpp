@@ -78,6 +78,7 @@ void VXDeviceLogUpdatingWidget::clearState()
 {
     m_result->clear();
     m_resultState = -1;
+    m_resultKey.clear();
 }
 
 void VXDeviceLogUpdatingWidget::bindConnect(VXDeviceLogConnect *c)
@@ -102,17 +103,29 @@ void VXDeviceLogUpdatingWidget::unbindConnect()
 
 void VXDeviceLogUpdatingWidget::setSelected(bool selected)
 {
+    m_selected = selected;
     setStyleSheet(selected ? QStringLiteral("QLabel{   color: #FFFFFF;}") : QStringLiteral("QLabel{   color: #000000;}"));
+    renderResult();
 }
 
 void VXDeviceLogUpdatingWidget::showResult(bool ok, const QString &textKey)
 {
     m_busy->hide();
     m_result->show();
+    m_resultState = ok ? 1 : 0;
+    m_resultKey = textKey;
+    renderResult();
+}
+
+void VXDeviceLogUpdatingWidget::renderResult()
+{
+    if (m_resultState < 0 || m_busy->isVisibleTo(this))
+        return;
+    const bool ok = m_resultState == 1;
+    const QString colour = m_selected ? QStringLiteral("#FFFFFF") : ok ? QStringLiteral("green") : QStringLiteral("red");
     m_result->setText(QStringLiteral("<img src='%1' width='16' height='16'>  <font color='%2'>%3</font>")
                           .arg(ok ? QStringLiteral(":/res/icon/icon_succ.png") : QStringLiteral(":/res/icon/icon_fail.png"),
-                               ok ? QStringLiteral("green") : QStringLiteral("red"), tr_(textKey).toHtmlEscaped()));
-    m_resultState = ok ? 1 : 0;
+                               colour, tr_(m_resultKey).toHtmlEscaped()));
 }
 
 void VXDeviceLogUpdatingWidget::connectSuccSlot()

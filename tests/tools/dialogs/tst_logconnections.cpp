@@ -305,6 +305,11 @@ private slots:
             QVERIFY2(!QImage(src.captured(1)).isNull(), qPrintable(src.captured(1)));
         }
         QVERIFY(vxtest::shootScreen(dlg, "devicelog_download_results"));
+        // A selected row is navy: its result stays readable on it.
+        auto *tree = dlg->findChild<QTreeView *>();
+        QVERIFY(tree);
+        tree->selectionModel()->select(dlg->allItem()->child(0)->index(), QItemSelectionModel::ClearAndSelect);
+        QVERIFY(vxtest::shootScreen(dlg, "devicelog_download_selected"));
         QVERIFY(dlg->close());
         QTRY_VERIFY(guard.isNull());
     }
