@@ -53,6 +53,20 @@ template<typename T> void onModal(std::function<void(T *)> fn)
     poll->start(20);
 }
 
+// Once the dialog's upgrade is over (and no question of it is open), keeps its log and closes it.
+void closeWhenDone(FirmwareUpgradeWidget *dlg, QString &log)
+{
+    auto *wait = new QTimer(dlg);
+    QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
+        if (dlg->isRunning() || qobject_cast<WMessageBox *>(QApplication::activeModalWidget()))
+            return;
+        wait->stop();
+        log = dlg->progressLog()->toPlainText();
+        dlg->close();
+    });
+    wait->start(50);
+}
+
 // The boot-loader reader of the demo, as data/demo/peers.json starts it.
 QByteArray demoBootScenario()
 {
@@ -146,15 +160,7 @@ private slots:
             });
             dlg->filePathEdit()->setText(VX_SOURCE_DIR "/data/samples/firmware/demo.pak");
             dlg->findChild<QPushButton *>("btn_upgrade")->click();
-            auto *wait = new QTimer(dlg);
-            QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
-                if (dlg->isRunning() || qobject_cast<WMessageBox *>(QApplication::activeModalWidget()))
-                    return;
-                wait->stop();
-                log = dlg->progressLog()->toPlainText();
-                dlg->close();
-            });
-            wait->start(50);
+            closeWhenDone(dlg, log);
         });
         home->findChild<QAbstractButton *>("Id_Btn_FirmwareUpgrade")->click();
         // The refresh has begun: no row left the list, the selection stayed.
@@ -253,15 +259,7 @@ private slots:
         onModal<FirmwareUpgradeWidget>([&](FirmwareUpgradeWidget *dlg) {
             dlg->filePathEdit()->setText(pkg);
             dlg->findChild<QPushButton *>("btn_upgrade")->click();
-            auto *wait = new QTimer(dlg);
-            QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
-                if (dlg->isRunning())
-                    return;
-                wait->stop();
-                log = dlg->progressLog()->toPlainText();
-                dlg->close();
-            });
-            wait->start(50);
+            closeWhenDone(dlg, log);
         });
         home->findChild<QAbstractButton *>("Id_Btn_FirmwareUpgrade")->click();
         QVERIFY2(log.endsWith(text("#IDS_UpgradeSuccess_Warm")), qPrintable(log));
