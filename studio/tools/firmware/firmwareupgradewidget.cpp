@@ -318,10 +318,10 @@ void FirmwareUpgradeWidget::runUpgrade()
         }
         error = 0;
         const bool ok = connector->updateFirmwareFile(m_firmwarePath, 0, &error);
-        emit UpgradeEnd(ok, ok ? 0 : int(error));
+        emit UpgradeEnd(ok, ok ? 0 : failureCode(error));
         return;
     }
-    emit UpgradeEnd(false, int(error));
+    emit UpgradeEnd(false, failureCode(error));
 }
 
 void FirmwareUpgradeWidget::slotUserChoose()

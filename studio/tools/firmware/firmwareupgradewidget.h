@@ -36,6 +36,9 @@ public:
     static QString upgradeErrorText(int code);
     // "VXS-FR100 SN123 127.0.0.5": model, serial number and address (or COM port) of a device.
     static QString deviceName(const VXDeviceInfoMap &info);
+    // The code a failed transfer reports: the kit's own, or "not open" when the kit found no
+    // connection to write to and named no cause.
+    static int failureCode(unsigned error) { return error ? int(error) : 203; }
 
     // Set just before a transfer starts: the opener refreshes the device list after closing.
     bool needsDeviceRefresh() const { return m_needsDeviceRefresh; }

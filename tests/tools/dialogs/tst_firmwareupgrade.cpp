@@ -277,6 +277,20 @@ private slots:
         }
     }
 
+    // A transfer that finds no connection says so; no failure ends as "Unknown error".
+    void failureNamesItsCause()
+    {
+        const QString path = package(kBin, "bin");
+        VXDeviceConnector connector;
+        connector.updateDeviceInfo("sim:COM9", { { "Product Name", "X1" }, { "COM", "9" } });
+        FirmwareUpgradeWidget dlg(&connector, true);
+        dlg.filePathEdit()->setText(path);
+        runToEnd(dlg);
+        const QStringList lines = logLines(dlg);
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList { text("#ID_DEVICE_ERROR_NOT_OPEN"), text("#IDS_UpgradeFail") }));
+    }
+
     // The device refuses under its own check: the user is asked whether to send it again
     // without it; OK retries in mode 0, Cancel ends with the refusal's text.
     void refusalRetry_data()
