@@ -7,10 +7,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
 
+#include "fakereaderfixture.h"
 #include "firmwaretest.h"
+#include "identityfixture.h"
+#include "ptypair.h"
 #include "firmwarechooser.h"
 #include "firmwareupgradewidget.h"
 #include "modalanswers.h"
@@ -275,6 +279,83 @@ private slots:
                                     .arg(dlg.progressLog()->viewport()->height())));
             bar->setValue(0);
         }
+    }
+
+    // A serial reader the studio found, as the home page opens it: the package is made for
+    // other hardware, the user accepts that once, and the reader's own check refusing the
+    // package (218) is then retried without a second question. The question names the device,
+    // its buttons are translated, and the reader gets the image.
+    void mismatchAskedOnce()
+    {
+        PtyPair pty;
+        QVERIFY(pty.start());
+        QTemporaryDir dir;
+        IdentityAnswers answers;
+        answers.serial = "SNB";
+        answers.product = "VXS-FR100";
+        FakeReader identity;
+        QVERIFY(identity.start({ "--pty", pty.peer(), "--answer-ping" }, writeIdentityTable(dir.filePath("id.json"), answers)));
+        qputenv("VX_EXTRA_SERIAL_PORTS", pty.dut().toLocal8Bit());
+        VXDeviceKit *kit = VXDeviceKit::Instance();
+        QSignalSpy updated(kit, &VXDeviceKit::deviceUpdated);
+        QVERIFY(kit->refreshDeviceScan(ScanLocal));
+        QString id;
+        VXDeviceInfoMap info;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            for (const QList<QVariant> &u : updated)
+                if (u.at(0).toString().startsWith("SNB:COM")) {
+                    id = u.at(0).toString();
+                    info = u.at(1).value<VXDeviceInfoMap>();
+                }
+            return !id.isEmpty();
+        }(), 20000);
+        qunsetenv("VX_EXTRA_SERIAL_PORTS");
+        // The identified reader is now the boot-loader simulator on the same line.
+        QProcess sim;
+        const QString log = dir.filePath("sim.log");
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start("python3", { VX_SOURCE_DIR "/tests/peers/bootloader_sim.py", "--pty", pty.peer(), "--scenario",
+                               R"({"queries":{"PRNQRY":"VXS-FR100","INTERF*":"0"}})", "--log", log, "--images", dir.path() });
+        QVERIFY(sim.waitForReadyRead(20000));
+        identity.stop();
+
+        QJsonObject expect;
+        const QString path = package(
+            R"({"kind":"pak","images":[{"code":"kern","size":3000}],"texts":{"productMod":"VXS-OTHER","hardwareVersion":"HW-OTHER"}})",
+            "pak", &expect);
+        VXDeviceConnector connector;
+        connector.updateDeviceInfo(id, info);
+        FirmwareUpgradeWidget dlg(&connector, false);
+        dlg.show();
+        const QString name = FirmwareUpgradeWidget::deviceName(info);
+        QVERIFY2(name.startsWith("VXS-FR100 SNB COM"), qPrintable(name));
+        QVERIFY(dlg.windowTitle().endsWith(name));
+        dlg.filePathEdit()->setText(path);
+        QString asked;
+        bool clean = false;
+        ModalAnswers modal({ [&](QWidget *box) {
+            for (QLabel *l : box->findChildren<QLabel *>())
+                asked += l->text();
+            clean = vxtest::shootScreen(box, "firmware_mismatch_serial");
+            ModalAnswers::first()(box);
+        } });
+        dlg.findChild<QPushButton *>("btn_upgrade")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.isRunning(), 60000);
+        QFile simLog(log);
+        QVERIFY(simLog.open(QIODevice::ReadOnly));
+        const QString wire = QString::fromLatin1(simLog.readAll());
+        QVERIFY2(toolstest::toastTexts().isEmpty(), qPrintable(toolstest::toastTexts().join('|')));
+        QCOMPARE(modal.seen, QStringList { "WMessageBox" });
+        QVERIFY(clean);
+        QVERIFY2(asked.contains(text("#IDS_UpgradeUnmatch_Tips")) && asked.contains(name), qPrintable(asked));
+        QVERIFY2(logLines(dlg).last() == text("#IDS_UpgradeSuccess_Warm"), qPrintable(dlg.progressLog()->toPlainText() + "\n" + wire));
+        // The reader's check ran (and refused) before the transfer that wrote the image.
+        QVERIFY2(wire.contains("RX query INTERF*") && wire.indexOf("RX query INTERF*") < wire.indexOf("RX switch"), qPrintable(wire));
+        QFile image(dir.filePath("image0.bin"));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QCOMPARE(image.readAll().toHex(), expect["images"].toArray()[0].toString().toLatin1());
+        sim.write("quit\n");
+        sim.waitForFinished(3000);
     }
 
     // A transfer that finds no connection says so; no failure ends as "Unknown error".
