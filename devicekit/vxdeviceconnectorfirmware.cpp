@@ -179,8 +179,11 @@ int VXDeviceConnectorPrivate::checkUpdateFirmwareInfo(const QString &path)
 
 bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode, int *error)
 {
-    if (!m_adaptor || m_firmwareBusy.load())
+    if (!m_adaptor || m_firmwareBusy.load()) {
+        if (error)
+            *error = m_adaptor ? 204 : 203;
         return false;
+    }
     takeOver();
     *updateState() = UpdateStatus {};
     m_firmwareBusy.store(true);
@@ -191,21 +194,33 @@ bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode,
         IfpPackage &package = IfpPackage::instance();
         if (package.packagePath() != path) {
             qCWarning(lcDeviceKit) << "VXDeviceConnectorPrivate::updateFirmwareFile..." << "package not checked";
+            if (error)
+                *error = 206;
             untouched = true;
         } else {
             bool switched = false;
+            int code = 0;
             ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_adaptor,
-                                  m_updateState, m_adaptor->frameSize(), &switched);
+                                  m_updateState, m_adaptor->frameSize(), &switched, &code);
+            if (error)
+                *error = code;
             untouched = !ok && !switched;
         }
     } else if (m_adaptor->kind() == IDataStreamReadWrite::KindNetwork) {
         bool switched = false;
+        int code = 0;
         ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_adaptor, m_updateState,
-                              m_adaptor->frameSize(), &switched);
+                              m_adaptor->frameSize(), &switched, &code);
+        if (error)
+            *error = code;
         untouched = !ok && !switched;
     } else {
         int code = 0;
         ok = m_adaptor->updateFirmware(path, m_updateState, mode, &code);
+        // an adaptor that cannot update at all names no cause: a stored offline device has
+        // no reader behind it
+        if (!ok && code == 0)
+            code = 202;
         if (error)
             *error = code;
         const int n = code - 200;

@@ -76,6 +76,13 @@ bool NetworkTransferBase::readExactly(char *buffer, int n, int timeoutMs)
     return true;
 }
 
+bool NetworkTransferBase::fail(int code)
+{
+    if (!m_error)
+        m_error = code;
+    return false;
+}
+
 bool NetworkTransferBase::readByte(char &c, int timeoutMs)
 {
     return readExactly(&c, 1, timeoutMs);
@@ -145,27 +152,33 @@ bool NetworkTransferBase::run()
     QFile f(m_path);
     if (!m_adaptor || !f.open(QIODevice::ReadOnly)) {
         qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "cannot open" << m_path;
-        return false;
+        return fail(215);
     }
     m_file = f.readAll();
     if (m_file.size() < 400) {
         qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "package too short" << m_file.size();
-        return false;
+        return fail(209);
     }
     if (m_file.size() >= 10485761 && m_frameSize <= 512)
         m_frameSize = 1024;
-    if (!buildBlocks() || m_blocks.isEmpty()) {
+    if (!buildBlocks()) {
         qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "package refused" << m_path;
-        return false;
+        return fail(209);
+    }
+    if (m_blocks.isEmpty()) {
+        qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << "no block to send" << m_path;
+        return fail(214);
     }
     m_adaptor->write(openingCommand());
     char c = 0;
     if (!readByte(c, 3000) || c != 0x06) {
         qCWarning(lcDeviceKit) << "NetworkTransfer::run..." << openingName() << "not accepted";
-        return false;
+        return fail(207);
     }
     m_switched = true;
     if (!sendBlocks()) {
+        // whatever failed without a cause of its own was a missing or wrong answer
+        fail(211);
         exchange("@Exit");
         return false;
     }
@@ -235,7 +248,8 @@ bool NetworkTransferBase::dataStep(int k)
         char c = 0;
         if (!m_adaptor->write(frame) || !readByte(c, 2000) || c != '*') {
             setProgress(2, 100);
-            return false;
+            // a byte other than "*" is the reader's own report of a write error
+            return fail(c ? 213 : 211);
         }
     }
     setProgress(2, 100);
@@ -253,7 +267,7 @@ bool NetworkTransferBase::dataStep(int k)
             if (c == '*')
                 continue;
             setProgress(3, 100);
-            return false;
+            return fail(213);
         }
         if (deadline.hasExpired()) {
             setProgress(3, 100);
@@ -312,6 +326,48 @@ bool BlockNetworkTransfer::buildBlocks()
     if (m_status)
         for (int i = 0; i < m_blocks.size(); ++i)
             m_status->block_kinds[i] = quint8(m_blocks[i].kind);
+    return true;
+}
+
+bool PakNetworkTransfer::buildBlocks()
+{
+    KernelInfo info;
+    int err = 0;
+    if (!vxds_get_kernel_data_info(m_file.constData(), size_t(m_file.size()),
+                                   m_pk2 ? VXDS_MEM_PK2 : VXDS_MEM_PAK, &info, &err)
+        || info.kind != VXDS_PKG_PAK) {
+        qCWarning(lcDeviceKit) << "PakNetworkTransfer::buildBlocks..." << "not a valid .pak package" << err;
+        return false;
+    }
+    static const char *const codes[] = { "", "boot", "kern", "flah", "appl" };
+    for (quint32 i = 0; i < info.u.pak.block_count && i < 3; ++i) {
+        const KernelBlock &k = info.u.pak.blocks[i];
+        if (k.kind == 1 || k.kind > 4)
+            continue;
+        Block b;
+        b.offset = k.offset;
+        b.length = k.length;
+        b.kind = k.kind;
+        b.number = k.number;
+        b.code = codes[k.kind];
+        m_blocks.push_back(b);
+    }
+    if (m_status)
+        for (int i = 0; i < m_blocks.size(); ++i)
+            m_status->block_kinds[i] = quint8(m_blocks[i].kind);
+    return true;
+}
+
+QByteArray PakNetworkTransfer::openingCommand() const
+{
+    return QByteArray(kUpDate, 13);
+}
+
+bool PakNetworkTransfer::sendBlocks()
+{
+    for (int k = 0; k < m_blocks.size(); ++k)
+        if (!sendBlock(k))
+            return false;
     return true;
 }
 
@@ -387,16 +443,22 @@ bool NfpNetworkTransfer::sendBlocks()
 }
 
 bool runNetworkUpdate(const QString &path, const QString &suffix, IDataStreamReadWrite *adaptor,
-                      UpdateStatus *status, int frameSize, bool *switched)
+                      UpdateStatus *status, int frameSize, bool *switched, int *error)
 {
     std::unique_ptr<NetworkTransferBase> transfer;
     if (suffix.compare("nfp", Qt::CaseInsensitive) == 0)
         transfer.reset(new NfpNetworkTransfer);
+    else if (suffix.compare("pak", Qt::CaseInsensitive) == 0)
+        transfer.reset(new PakNetworkTransfer(false));
+    else if (suffix.compare("pk2", Qt::CaseInsensitive) == 0)
+        transfer.reset(new PakNetworkTransfer(true));
     else
         transfer.reset(new BlockNetworkTransfer);
     transfer->setup(path, adaptor, status, frameSize);
     const bool ok = transfer->run();
     if (switched)
         *switched = transfer->switched();
+    if (error)
+        *error = ok ? 0 : transfer->error();
     return ok;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The kit's own boot-loader transfer over any adaptor: ".bin"-form packages block by block
-// (BlockNetworkTransfer) and ".nfp" packages with local and extension images
+// (BlockNetworkTransfer), ".pak"/".pk2" packages in the same form from their own header
+// (PakNetworkTransfer) and ".nfp" packages with local and extension images
 // (NfpNetworkTransfer). Packages are checked by the transport library's reader before the
-// first switch command is sent.
+// first switch command is sent. A failure names its cause with the kit's firmware code
+// (200 + the transport library's code), as the serial path does.
 #include "vxdevicekit_global.h"
 
 #include <QByteArray>
@@ -31,6 +33,9 @@ public:
     bool run();
 
     int frameSize() const { return m_frameSize; }
+    // 0 after a success; else 209 package refused, 211 no or a wrong answer, 213 the reader
+    // reported an error while writing, 214 nothing to send, 215 the file cannot be opened.
+    int error() const { return m_error; }
     bool switched() const { return m_switched; }
     const QVector<Block> &blocks() const { return m_blocks; }
 
@@ -47,6 +52,8 @@ protected:
     virtual QByteArray fileType(const Block &b) const = 0;
     bool sendBlock(int k);
     bool readExactly(char *buffer, int n, int timeoutMs);
+    // Records the first cause of a failure; returns false for the caller to pass on.
+    bool fail(int code);
     bool readByte(char &c, int timeoutMs);
     void drain();
 
@@ -57,6 +64,7 @@ protected:
     QByteArray m_file;
     QVector<Block> m_blocks;
     bool m_switched = false;
+    int m_error = 0;
 
 private:
     bool paramStep(int k);
@@ -75,6 +83,29 @@ protected:
     QByteArray fileType(const Block &b) const override;
 };
 
+// ".pak"/".pk2": the kernel and flash images of the header as main blocks, the boot image of
+// these packages never. As the transport library sends them: opened with "~upDate~", the flash
+// image's file type without a number, and no "@NextDown" between blocks (each block begins
+// with the boot loader's "<").
+class VXDEVICEKIT_INTERNAL PakNetworkTransfer : public BlockNetworkTransfer
+{
+public:
+    explicit PakNetworkTransfer(bool pk2)
+        : m_pk2(pk2)
+    {
+    }
+
+protected:
+    bool buildBlocks() override;
+    bool sendBlocks() override;
+    const char *openingName() const override { return "~upDate~"; }
+    QByteArray openingCommand() const override;
+    QByteArray fileType(const Block &b) const override { return "!FileType:" + b.code; }
+
+private:
+    const bool m_pk2;
+};
+
 class VXDEVICEKIT_INTERNAL NfpNetworkTransfer : public NetworkTransferBase
 {
 protected:
@@ -88,8 +119,10 @@ private:
     int m_local = 0;
 };
 
-// The kit's update of one firmware file: ".nfp" in its own form, everything else as ".bin".
-// `switched` tells whether the reader accepted the opening switch command.
+// The kit's update of one firmware file: ".nfp" and ".pak"/".pk2" in their own forms,
+// everything else as ".bin". `switched` tells whether the reader accepted the opening switch
+// command; `error` receives the failure's code (see NetworkTransferBase::error).
 VXDEVICEKIT_INTERNAL bool runNetworkUpdate(const QString &path, const QString &suffix,
                                            IDataStreamReadWrite *adaptor, UpdateStatus *status,
-                                           int frameSize, bool *switched = nullptr);
+                                           int frameSize, bool *switched = nullptr,
+                                           int *error = nullptr);

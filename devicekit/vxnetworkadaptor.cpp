@@ -108,11 +108,11 @@ bool VXNetworkAdaptor::isOpen()
     return m_worker->isConnected();
 }
 
-bool VXNetworkAdaptor::updateFirmware(const QString &path, UpdateStatus *state, int, int *)
+bool VXNetworkAdaptor::updateFirmware(const QString &path, UpdateStatus *state, int, int *error)
 {
-    // The reader is updated by the kit itself: ".nfp" packages in their own form, every
-    // other file as a ".bin"-form package.
-    return runNetworkUpdate(path, QFileInfo(path).suffix(), this, state, m_frameSize);
+    // The reader is updated by the kit itself: ".nfp" and ".pak"/".pk2" packages in their
+    // own forms, every other file as a ".bin"-form package.
+    return runNetworkUpdate(path, QFileInfo(path).suffix(), this, state, m_frameSize, nullptr, error);
 }
 
 int VXNetworkAdaptor::clean(int)

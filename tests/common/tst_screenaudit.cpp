@@ -31,6 +31,8 @@ std::unique_ptr<QWidget> cleanWindow()
         { QStringLiteral("Continuous"), QStringLiteral("Level"), QStringLiteral("Manual") });
     v->addWidget(combo);
     auto *check = new QCheckBox(QStringLiteral("Beep on good read"));
+    // Unticked, a box is its frame: a dark one is found on the light window.
+    check->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:13px; height:13px; border:1px solid #505050; background:#ffffff;}"));
     v->addWidget(check);
     auto *tabs = new QTabWidget;
     tabs->addTab(new QWidget, QStringLiteral("Image"));
@@ -110,6 +112,8 @@ private slots:
                                       << "contrast";
         QTest::newRow("icon button without tool tip") << "mute-tool"
                                                       << "reachability";
+        QTest::newRow("unticked box in a pale frame") << "pale-box"
+                                                      << "contrast";
     }
 
     void faultIsNamed()
@@ -164,6 +168,33 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY(rulesFor(w.get(), QStringLiteral("dialogOk")).isEmpty());
         QVERIFY(vxtest::screenFaults(dialog).isEmpty());
+    }
+
+    // A message box the screen raised (a window of its own, no parent) is read with it: a
+    // footer button left as a key is the screen's fault. A ticked box needs no frame rule.
+    void raisedBoxIsRead()
+    {
+        auto w = cleanWindow();
+        QVERIFY(show(w.get()));
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        auto *v = new QVBoxLayout(&box);
+        v->addWidget(new QLabel(QStringLiteral("Upgrade anyway?")));
+        auto *ok = new QPushButton(QStringLiteral("#IDS_OK"));
+        ok->setObjectName(QStringLiteral("raisedOk"));
+        v->addWidget(ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(rulesFor(w.get(), QStringLiteral("raisedOk")), QStringList { QStringLiteral("untranslated") });
+        ok->setText(QStringLiteral("OK"));
+        QVERIFY(rulesFor(w.get(), QStringLiteral("raisedOk")).isEmpty());
+        box.hide();
+
+        QWidget *pale = build(w.get(), QStringLiteral("pale-box"));
+        QCoreApplication::processEvents();
+        QVERIFY(rulesFor(w.get(), QStringLiteral("pale-box")).contains(QStringLiteral("contrast")));
+        static_cast<QCheckBox *>(pale)->setChecked(true);
+        QVERIFY(!rulesFor(w.get(), QStringLiteral("pale-box")).contains(QStringLiteral("contrast")));
     }
 
     // A full window is looked at in both sizes a user's screen has, and left as it was.
@@ -254,6 +285,11 @@ private:
             p.setColor(QPalette::WindowText, QColor(0xa8, 0xa8, 0xa8));
             l->setPalette(p);
             made = l;
+        } else if (kind == QLatin1String("pale-box")) {
+            // The frame a light grey row gave Qt's own box: not found by the eye.
+            auto *c = new QCheckBox;
+            c->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:16px; height:16px; border:1px solid #d0d0d0; background:#f4f4f4;}"));
+            made = c;
         } else if (kind == QLatin1String("mute-tool")) {
             auto *t = new QToolButton;
             t->setIcon(top->style()->standardIcon(QStyle::SP_TrashIcon));

@@ -236,6 +236,7 @@ public:
             checkWidget(w);
         }
         checkWidget(m_top);
+        checkRaisedBoxes();
         return m_faults;
     }
 
@@ -256,6 +257,27 @@ private:
             if (p->isHidden())
                 return false;
         return true;
+    }
+
+    // A message box the audited screen raised is a window of its own, made with no parent; what
+    // it asks is still this screen's. Its title, texts and footer buttons go through the
+    // untranslated rule (a box shown with "#IDS_OK|Cancel" reads "#IDS_OK").
+    void checkRaisedBoxes()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w == m_top->window() || !w->isVisible() || w->windowModality() == Qt::NonModal
+                || w->isAncestorOf(m_top) || w->windowType() == Qt::Popup)
+                continue;
+            checkText(w, w->windowTitle(), QStringLiteral("raised box title"));
+            for (QWidget *c : w->findChildren<QWidget *>()) {
+                if (!c->isVisibleTo(w))
+                    continue;
+                if (auto *b = qobject_cast<QAbstractButton *>(c))
+                    checkText(b, b->text(), QStringLiteral("raised box button"));
+                else if (auto *l = qobject_cast<QLabel *>(c))
+                    checkText(l, l->text(), QStringLiteral("raised box label"));
+            }
+        }
     }
 
     void checkText(const QWidget *w, const QString &text, const QString &what)
@@ -280,8 +302,10 @@ private:
             checkText(w, w->toolTip(), QStringLiteral("tool tip"));
         if (auto *label = qobject_cast<QLabel *>(w))
             checkLabel(label);
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             checkButton(button);
+            checkTickBox(button);
+        }
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             checkCombo(combo);
         else if (auto *tabs = qobject_cast<QTabBar *>(w))
@@ -440,6 +464,57 @@ private:
                 clippedButton(button, drawn, QSize(need, textSize.height()), contents.size());
         }
         checkContrast(button, contents, drawn);
+    }
+
+    // An unticked tick box is its frame alone: the frame must stand out from what is around it
+    // (3:1, as for any control a user must find). The surroundings are the most common colour
+    // of a ring just outside the box, the frame the ink nine tenths of the way up the box's
+    // pixels, so a frame of one pixel decides and a light inside does not hide it.
+    void checkTickBox(QAbstractButton *button)
+    {
+        auto *box = qobject_cast<QCheckBox *>(button);
+        if (!box || box->checkState() != Qt::Unchecked || !box->isEnabled() || isQtPrivate(box))
+            return;
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        opt.state |= QStyle::State_Off;
+        const QRect local = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+        if (local.width() < 4 || local.height() < 4 || !whollyShown(box, local.intersected(box->rect())))
+            return;
+        const QRect inTop(box->mapTo(m_top, local.topLeft()), local.size());
+        const QRect r = inTop.intersected(m_picture.rect());
+        const QRect ring = r.adjusted(-4, -4, 4, 4).intersected(m_picture.rect());
+        QHash<QRgb, int> counts;
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                if (!r.adjusted(-1, -1, 1, 1).contains(x, y))
+                    ++counts[m_picture.pixel(x, y) & 0xf0f0f0u];
+        if (counts.isEmpty())
+            return;
+        QRgb bgKey = 0;
+        int best = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > best)
+                best = it.value(), bgKey = it.key();
+        double bgSum = 0;
+        int bgCount = 0;
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const QRgb c = m_picture.pixel(x, y);
+                if (!r.adjusted(-1, -1, 1, 1).contains(x, y) && (c & 0xf0f0f0u) == bgKey)
+                    bgSum += vxtest::luminance(c), ++bgCount;
+            }
+        const double bg = bgSum / std::max(1, bgCount);
+        QVector<double> ink;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ink.append(contrastOf(vxtest::luminance(m_picture.pixel(x, y)), bg));
+        std::sort(ink.begin(), ink.end());
+        const double ratio = ink.value(std::min<int>(ink.size() - 1, int(ink.size() * 0.9)), 1.0);
+        if (ratio + 0.005 < 3.0)
+            add(QStringLiteral("contrast"), box,
+                QStringLiteral("unticked box has contrast %1 (needs 3.0)").arg(ratio, 0, 'f', 2));
     }
 
     // A button whose style sheet paints its picture has no icon, but pixels other than its face.

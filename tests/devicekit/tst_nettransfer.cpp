@@ -33,17 +33,18 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QList<int>>("order");     // package images in the order received
         QTest::addColumn<QStringList>("expected"); // log lines in this order
+        QTest::addColumn<int>("code");             // the failure's code, 0 on success
         const QByteArray bin = R"({"kind":"bin","images":[{"code":"kern","size":1500},{"code":"appl","size":100},)"
                                R"({"code":"boot","size":600}]})";
         QTest::newRow("bin, boot image first") << bin << QByteArray("bin") << QByteArray("{}") << true
                                                << QList<int> { 2, 1, 0 }
                                                << QStringList { "RX switch upGrade ack", "RX param !FileType:boot",
                                                                 "RX param @NextDown", "RX param !FileType:appl",
-                                                                "RX param @NextDown", "RX param !FileType:kern", "RX param @Exit" };
+                                                                "RX param @NextDown", "RX param !FileType:kern", "RX param @Exit" } << 0;
         QTest::newRow("bin, next answered with 0x06") << bin << QByteArray("bin") << QByteArray(R"({"next_ack":true})")
-                                                      << true << QList<int> { 2, 1, 0 } << QStringList { "RX param @Exit" };
+                                                      << true << QList<int> { 2, 1, 0 } << QStringList { "RX param @Exit" } << 0;
         QTest::newRow("bin, erase first") << bin << QByteArray("bin") << QByteArray(R"({"start":["4"]})") << true
-                                          << QList<int> { 2, 1, 0 } << QStringList { "RX param >Erase" };
+                                          << QList<int> { 2, 1, 0 } << QStringList { "RX param >Erase" } << 0;
         const QByteArray nfp = R"({"kind":"nfp","images":[{"code":"kern","size":900},{"code":"flah","size":300,"number":5},)"
                                R"({"code":"exfl","size":200,"number":7,"local":false}]})";
         QTest::newRow("nfp, local then extension") << nfp << QByteArray("nfp") << QByteArray("{}") << true
@@ -51,17 +52,35 @@ private slots:
                                                    << QStringList { "RX switch upDate ack", "RX param !FileType:kern",
                                                                     "RX param @NextBlock", "RX param !FileType:flah:5",
                                                                     "RX switch-in-boot upBlock", "RX param !FileType:flah:7",
-                                                                    "RX param @Exit" };
+                                                                    "RX param @Exit" } << 0;
+        // A ".pak" goes from its own header as the transport library sends it: kernel and flash
+        // images, never its boot image, no "@NextDown" between them.
+        const QByteArray pak = R"({"kind":"pak","images":[{"code":"boot","size":400},{"code":"kern","size":1300},)"
+                               R"({"code":"flah","size":700}]})";
+        QTest::newRow("pak, kernel and flash") << pak << QByteArray("pak") << QByteArray("{}") << true
+                                               << QList<int> { 1, 2 }
+                                               << QStringList { "RX switch upDate ack", "RX param !DataLens:1300",
+                                                                "RX param !FileType:kern", "RX probe boot",
+                                                                "RX param !DataLens:700", "RX param !FileType:flah",
+                                                                "RX param @Exit" }
+                                               << 0;
+        QTest::newRow("pk2, upper-case suffix") << QByteArray(R"({"kind":"pk2","images":[{"code":"kern","size":900}]})")
+                                                << QByteArray("PK2") << QByteArray("{}") << true << QList<int> { 0 }
+                                                << QStringList { "RX param !FileType:kern", "RX param @Exit" } << 0;
+        QTest::newRow("pak with a broken CRC") << pak << QByteArray("pak") << QByteArray("{}") << false << QList<int> {}
+                                               << QStringList {} << 209;
+        QTest::newRow("data frame answered with an error") << bin << QByteArray("bin") << QByteArray(R"({"bang_at_frame":1})")
+                                                           << false << QList<int> {} << QStringList { "RX param @Exit" } << 213;
         QTest::newRow("bin with a broken CRC") << bin << QByteArray("bin") << QByteArray("{}") << false << QList<int> {}
-                                               << QStringList {};
+                                               << QStringList {} << 209;
         QTest::newRow("upGrade refused") << bin << QByteArray("bin") << QByteArray(R"({"switch":{"upGrade":"nak"}})")
-                                         << false << QList<int> {} << QStringList { "RX switch upGrade nak" };
+                                         << false << QList<int> {} << QStringList { "RX switch upGrade nak" } << 207;
         QTest::newRow("frame size refused") << bin << QByteArray("bin") << QByteArray(R"({"refuse":["!FrameSize"]})")
-                                            << false << QList<int> {} << QStringList { "RX param !FrameSize:512", "RX param @Exit" };
+                                            << false << QList<int> {} << QStringList { "RX param !FrameSize:512", "RX param @Exit" } << 211;
         QTest::newRow("reply with a bad CRC") << bin << QByteArray("bin") << QByteArray(R"({"bad_reply_crc":["!DataLens"]})")
-                                              << false << QList<int> {} << QStringList { "RX param !DataLens:600", "RX param @Exit" };
+                                              << false << QList<int> {} << QStringList { "RX param !DataLens:600", "RX param @Exit" } << 211;
         QTest::newRow("write error at the end") << bin << QByteArray("bin") << QByteArray(R"({"finish":"!"})")
-                                                << false << QList<int> {} << QStringList { "RX param @Exit" };
+                                                << false << QList<int> {} << QStringList { "RX param @Exit" } << 213;
     }
 
     void transfer()
@@ -72,6 +91,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QList<int>, order);
         QFETCH(QStringList, expected);
+        QFETCH(int, code);
         QJsonObject expect;
         if (QByteArray(QTest::currentDataTag()).contains("broken CRC"))
             description.insert(description.size() - 1, R"(,"corrupt":"crc")");
@@ -81,7 +101,9 @@ private slots:
         VXNetworkAdaptor adaptor;
         QVERIFY(adaptor.connect_to_tcp("127.0.0.1", quint16(sim.port), false));
         UpdateStatus status {};
-        QCOMPARE(adaptor.updateFirmware(path, &status, 0, nullptr), ok);
+        int error = -1;
+        QCOMPARE(adaptor.updateFirmware(path, &status, 0, &error), ok);
+        QCOMPARE(error, code);
         const QStringList lines = sim.lines();
         int at = 0;
         for (const QString &want : expected) {
@@ -94,6 +116,10 @@ private slots:
             QCOMPARE(sim.image(i).toHex(), expect["images"].toArray()[order[i]].toString().toLatin1());
         if (!ok && expected.isEmpty())
             QVERIFY2(lines.filter("RX switch").isEmpty(), "a refused package reached the reader");
+        if (suffix.toLower().startsWith("pk") || suffix == "pak")
+            QVERIFY(lines.filter("@NextDown").isEmpty() && lines.filter("!FileType:boot").isEmpty());
+        if (ok && suffix == "pak")
+            QCOMPARE(QList<int>({ status.block_kinds[0], status.block_kinds[1] }), QList<int>({ 2, 3 }));
         if (ok && suffix == "bin")
             QCOMPARE(QList<int>({ status.block_kinds[0], status.block_kinds[1], status.block_kinds[2] }),
                      QList<int>({ 1, 4, 2 }));
@@ -111,8 +137,11 @@ private slots:
         VXNetworkAdaptor adaptor;
         QVERIFY(adaptor.connect_to_tcp("127.0.0.1", quint16(sim.port), false));
         UpdateStatus status {};
-        QVERIFY(!adaptor.updateFirmware(path, &status, 0, nullptr));
-        QVERIFY(!adaptor.updateFirmware(m_dir.filePath("missing.bin"), &status, 0, nullptr));
+        int error = 0;
+        QVERIFY(!adaptor.updateFirmware(path, &status, 0, &error));
+        QCOMPARE(error, 209);
+        QVERIFY(!adaptor.updateFirmware(m_dir.filePath("missing.bin"), &status, 0, &error));
+        QCOMPARE(error, 215);
         QTest::qWait(50);
         QVERIFY(sim.lines().filter("RX").isEmpty());
     }

@@ -15,6 +15,7 @@
 #include "vxpixelcontrast.h"
 #include "vxresources.h"
 #include "vxscreenaudit.h"
+#include "vxsettings.h"
 #include "vxtestregistry.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,8 @@ void TstStandInScreens::initTestCase()
 {
     vxInitResources();
     DeviceFixture::prepareEnvironment();
+    // The screens as the studio shows them: with its style sheet (its tick boxes among others).
+    VXSettings::applyLook();
 }
 
 void TstStandInScreens::checkedIcons_data()

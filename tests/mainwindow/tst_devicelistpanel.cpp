@@ -166,14 +166,17 @@ void TstDeviceListPanel::refreshAndLogRegistry()
     }
     QVERIFY(!qApp->property("LOG_CONN_NO_FRESH").toBool());
     QCOMPARE(changed.size(), 2);
-    QVERIFY(discovered(panel.allDevicesList()).isEmpty());
-    QCOMPARE(filed(panel.allDevicesList()).size(), virtuals);
+    // The rows stay while the readers answer again (none does here).
+    QVERIFY(!discovered(panel.allDevicesList()).isEmpty());
     QVERIFY(panel.groupDevicesList()->groups().isEmpty());
     QVERIFY(filed(panel.editGroupList()).isEmpty());
     QVERIFY(panel.editGroupList()->findGroup("ID_DEVICEGROUP_UNGROUP"));
     // A USB change refreshes as well.
     panel.OnDeviceChange(false, true, "/dev/x", 0);
     QCOMPARE(changed.size(), 3);
+    // Once they had their time, the silent readers' rows go; the virtual ones stay.
+    QTRY_VERIFY_WITH_TIMEOUT(discovered(panel.allDevicesList()).isEmpty(), 10000);
+    QCOMPARE(filed(panel.allDevicesList()).size(), virtuals);
 }
 
 void TstDeviceListPanel::views()
@@ -245,7 +248,7 @@ void TstDeviceListPanel::groupEditing()
     QCOMPARE(panel.currentList(), panel.groupDevicesList());
     QCOMPARE(panel.listStack()->currentWidget(), panel.groupDevicesList());
     QVERIFY(!changed.isEmpty());
-    QVERIFY(discovered(panel.allDevicesList()).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(discovered(panel.allDevicesList()).isEmpty(), 10000);
 }
 
 void TstDeviceListPanel::search()

@@ -188,11 +188,13 @@ void TstHomePage::deviceListPanel()
     QVERIFY(!clicked.last().at(0).toString().isEmpty());
     QVERIFY(list->findGroup("ID_DEVGROUP_LOCAL")->items().isEmpty());
 
-    // A rescan keeps the virtual devices only; a USB change rescans as well.
+    // A rescan keeps every row while the readers answer (none does here), then keeps the
+    // virtual devices only; a USB change rescans as well.
     const int before = changed.size();
+    const int rows = list->findGroup("ID_DEVGROUP_NETWORK")->items().size();
     panel->OnBtnRefreshClicked();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(list->findGroup("ID_DEVGROUP_NETWORK")->items().isEmpty());
+    QCOMPARE(list->findGroup("ID_DEVGROUP_NETWORK")->items().size(), rows);
     // The sample reader and the demo camera.
     QCOMPARE(list->findGroup("ID_DEVICEGROUP_VIRTUAL_FIXED_MOUNT")->items().size(), 2);
     QCOMPARE(changed.size(), before + 1);
@@ -204,6 +206,9 @@ void TstHomePage::deviceListPanel()
     emit kit->deviceUpdated("n1", {{"Serial Number", "N1"}, {"Ip Address", "10.0.0.9"}, {"Product Name", "VXS-FR100"}});
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.last().at(0).toString(), QString("n1"));
+    // The readers that did not answer leave the list once they had their time; n1 stays.
+    QTRY_COMPARE_WITH_TIMEOUT(list->findGroup("ID_DEVGROUP_NETWORK")->items().size(), 1, 10000);
+    QCOMPARE(list->currentDevice().second, QString("n1"));
 }
 
 void TstHomePage::offlineDeviceEndToEnd()

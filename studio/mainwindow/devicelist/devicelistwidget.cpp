@@ -33,6 +33,8 @@ namespace {
 const QString kLocal = QStringLiteral("ID_DEVGROUP_LOCAL");
 const QString kNetwork = QStringLiteral("ID_DEVGROUP_NETWORK");
 constexpr auto kScanAll = EScanType(ScanLocal | ScanNetwork);
+// How long a refresh waits for the readers' answers before it drops the rows of the silent ones.
+constexpr int kAnswerWaitMs = 4000;
 
 QPushButton *glyphButton(const char *name, int glyph, const QString &toolTip)
 {
@@ -55,6 +57,9 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
     connect(m_kit, &VXDeviceKit::deviceUpdated, this, &DeviceListWidget::OnDeviceUpdated);
     connect(m_kit, &VXDeviceKit::deviceOffLine, this, &DeviceListWidget::OnDeviceOffLine);
     connect(m_kit, &VXDeviceKit::serialPortDeviceEnumEnd, this, &DeviceListWidget::OnSerialPortDeviceEnumEnd);
+    m_unansweredTimer = new QTimer(this);
+    m_unansweredTimer->setSingleShot(true);
+    connect(m_unansweredTimer, &QTimer::timeout, this, &DeviceListWidget::dropUnansweredRows);
     QTimer::singleShot(300, this, [this] {
         m_scanStarted = true;
         m_kit->startDeviceScan(kScanAll, VXSettings::localSettingInt(QStringLiteral("netDevFreshTimes")) * 1000);
@@ -216,6 +221,7 @@ void DeviceListWidget::loadVirtualDevices()
 
 void DeviceListWidget::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device_info)
 {
+    m_unanswered.remove(device_id);
     const bool local = device_info.contains(QStringLiteral("Device Type"));
     m_allList->updateDevice(local ? kLocal : kNetwork, device_id, device_info, false);
     m_allList->setFilter(m_search->text());
@@ -322,16 +328,43 @@ void DeviceListWidget::onSearchTextChanged(QString text)
 void DeviceListWidget::refresh(int delayMs)
 {
     m_announced = false;
-    m_allList->clearDiscoveredDevices();
+    // The rows stay where they are while the readers answer again: a row emptied under the
+    // mouse let a click meant for one reader land on the next. Rows nobody answered for go
+    // once the answers are in; the selection stays on its row throughout.
+    for (WDeviceGroupItem *g : m_allList->groups()) {
+        if (WDeviceList::isVirtualGroup(g->objectName()))
+            continue;
+        for (WBaseDeviceListItem *row : g->items())
+            m_unanswered.insert(row->objectName());
+    }
+    m_unansweredTimer->start(qMax(0, delayMs) + kAnswerWaitMs);
     m_groupList->clear();
     m_editList->clear();
     if (!qApp->property("LOG_CONN_NO_FRESH").toBool())
         VXDeviceLogConnectManager::instance()->clear();
+    // The page shows the device again when it answers (it is re-selected then).
     emit deviceListChanged();
     if (m_kit) {
         m_kit->setDelayEnumTime(delayMs);
         m_kit->refreshDeviceScan(kScanAll);
     }
+}
+
+void DeviceListWidget::dropUnansweredRows()
+{
+    const QSet<QString> gone = m_unanswered;
+    m_unanswered.clear();
+    const QString selected = m_allList->currentDevice().second;
+    for (const QString &id : gone)
+        m_allList->removeDevice(id);
+    if (!gone.contains(selected))
+        return;
+    // The refresh already said the list changed; a reader still there is selected instead.
+    VXDeviceInfoMap info;
+    m_selectedId = m_allList->selectFirstDevice(info, false);
+    m_selectedInfo = info;
+    if (!m_selectedId.isEmpty())
+        emit deviceClicked(m_selectedId, m_selectedInfo);
 }
 
 void DeviceListWidget::OnBtnRefreshClicked() { refresh(0); }

@@ -8,9 +8,11 @@
 #include "studio_mainwindow_global.h"
 #include "vxdevicekittypes.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QLineEdit;
+class QTimer;
 class QPushButton;
 class QStackedWidget;
 class VXDeviceKit;
@@ -71,6 +73,8 @@ private:
     void initUi();
     void loadVirtualDevices();
     void refresh(int delayMs);
+    // Drops the rows no reader answered for since the last refresh.
+    void dropUnansweredRows();
     // True when the remembered device was selected again; else the first listed one is.
     bool reselectOrSelectFirst();
     WDeviceList *makeList(const char *name, int type);
@@ -92,6 +96,9 @@ private:
     QLineEdit *m_search = nullptr;
     bool m_announced = false;
     bool m_scanStarted = false;
+    // Rows listed before a refresh and not answered for since.
+    QSet<QString> m_unanswered;
+    QTimer *m_unansweredTimer = nullptr;
     QString m_selectedId;
     VXDeviceInfoMap m_selectedInfo;
 };

@@ -4,7 +4,9 @@
 #include "vxtr.h"
 #include "vxuihelper.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 using VXText::tr_;
@@ -27,6 +29,30 @@ DeviceRowItem::DeviceRowItem(const QString &deviceId, int height, QWidget *paren
     m_infoLabel->setObjectName(QStringLiteral("labInfo"));
     m_infoLabel->setStyleSheet(QStringLiteral("font-size:12px;"));
     m_infoLabel->setMaximumWidth(460);
+    // The texts are the row's: a click on them is a click on the row (rich labels keep theirs).
+    for (QLabel *l : { m_picture, m_name, m_infoLabel })
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QCheckBox *DeviceRowItem::makeTickBox()
+{
+    m_tick = new QCheckBox(this);
+    m_tick->setObjectName(QStringLiteral("checkBox"));
+    m_tick->setFixedSize(30, 30);
+    m_tick->setToolTip(tr_("#IDS_Tick_Device"));
+    return m_tick;
+}
+
+void DeviceRowItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    // Buttons and the box itself take their own clicks; the labels pass theirs to the row.
+    if (event->button() == Qt::LeftButton && m_tick && m_tick->isVisible() && m_tick->isEnabled()
+        && rect().contains(event->pos())) {
+        m_tick->toggle();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void DeviceRowItem::setDeviceInfo(const VXDeviceInfoMap &info)

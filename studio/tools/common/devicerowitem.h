@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 
 class STUDIO_TOOLS_EXPORT DeviceRowItem : public QWidget
@@ -26,15 +27,20 @@ public:
     QLabel *nameLabel() const { return m_name; }
     QLabel *infoLabel() const { return m_infoLabel; }
 
+    // The row's tick box; a click anywhere on the row outside its buttons toggles it.
+    QCheckBox *makeTickBox();
+
 protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QLabel *m_picture = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_infoLabel = nullptr;
+    QCheckBox *m_tick = nullptr;
     bool m_hover = false;
     QColor m_normal { 240, 240, 240 };
     QColor m_hoverColor { 210, 210, 210 };

@@ -1,5 +1,7 @@
 #include "vxdevicelogdisplaydlg.h"
 
+#include "toolfolders.h"
+
 #include "comboboxex.h"
 #include "connstatecheckworker.h"
 #include "devicelogtablemodel.h"
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -274,10 +277,23 @@ void VXDeviceLogDisplayDlg::onLogDataParsed(QList<stLogData> logDataList)
     }
     if (logDataList.isEmpty())
         return;
+    // A user who scrolled up to read older lines keeps them in view; the view follows the
+    // newest line again once they scroll back to the end.
+    QScrollBar *bar = m_table->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const int before = m_proxy->rowCount();
+    const int topRow = m_table->rowAt(0);
     m_table->setUpdatesEnabled(false);
     m_model->appendLogData(logDataList);
     m_table->setUpdatesEnabled(true);
-    m_table->scrollToBottom();
+    if (atEnd) {
+        m_table->scrollToBottom();
+        return;
+    }
+    // Lines dropped from the top of a full log move the rest up: the same lines stay in view.
+    const int dropped = before + logDataList.size() - m_proxy->rowCount();
+    if (topRow >= 0 && dropped > 0 && m_proxy->rowCount() > 0)
+        m_table->scrollTo(m_proxy->index(qMax(0, topRow - dropped), 0), QAbstractItemView::PositionAtTop);
 }
 
 void VXDeviceLogDisplayDlg::onCurrentIndexChanged(const QString &value)
@@ -307,10 +323,13 @@ void VXDeviceLogDisplayDlg::cleanBtnClicked()
 
 void VXDeviceLogDisplayDlg::saveBtnClicked()
 {
+    const QString group = QStringLiteral("logSave");
     const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("savefile"), tr_("#IDS_Select_LogSaveFile"),
-                                                          QStringLiteral("Log (*.txt)"), this);
+                                                          QStringLiteral("Log (*.txt)"), this,
+                                                          ToolFolders::startFolder(group, QStringLiteral("dir")));
     if (chosen.size() != 1)
         return;
+    ToolFolders::remember(group, QStringLiteral("dir"), chosen.first());
     QFile file(chosen.first());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;

@@ -1,5 +1,7 @@
 #include "vxdevicelogupdatedlg.h"
 
+#include "toolfolders.h"
+
 #include "toolslogging.h"
 #include "vxdevicelogconnect.h"
 #include "vxdevicelogconnectmanager.h"
@@ -65,13 +67,14 @@ VXDeviceLogUpdateDlg::VXDeviceLogUpdateDlg(QWidget *parent)
     v->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
-    m_folder = VXSettings::instance()
-                   ->value(QStringLiteral("dir"), kGroup, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
-                   .toString();
+    m_folder = VXSettings::instance()->value(QStringLiteral("dir"), kGroup, ToolFolders::documentsFolder()).toString();
+    // The user may type the folder as well as pick it: what the box holds at the start is used.
     m_folderEdit = new QLineEdit(m_folder, content);
     m_folderEdit->setObjectName(QStringLiteral("editFolder"));
-    m_folderEdit->setReadOnly(true);
     m_folderEdit->setToolTip(m_folder.toHtmlEscaped());
+    connect(m_folderEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_folderEdit->setToolTip(text.toHtmlEscaped());
+    });
     m_folderButton = new QPushButton(tr_("#IDS_Select_LogPath"), content);
     m_folderButton->setObjectName(QStringLiteral("btnSelectPath"));
     m_folderButton->setFixedSize(120, 50);
@@ -207,7 +210,14 @@ void VXDeviceLogUpdateDlg::onSlelectPathBtnClicked()
 
 void VXDeviceLogUpdateDlg::onBeginBtnClicked()
 {
-    if (!QDir().mkpath(m_folder)) {
+    // Only a whole path names a folder; a relative one would land wherever the studio runs.
+    const QString typed = m_folderEdit->text().trimmed();
+    if (typed.isEmpty() || QFileInfo(typed).isRelative()) {
+        VXNotifier::toast(tr_("#IDS_Create_Dir_Error") + QLatin1Char(':') + typed);
+        return;
+    }
+    m_folder = QDir::cleanPath(typed);
+    if (!QDir().mkpath(m_folder) || !VXUIHelper::isDirWritable(m_folder)) {
         VXNotifier::toast(tr_("#IDS_Create_Dir_Error") + QLatin1Char(':') + m_folder);
         return;
     }

@@ -50,6 +50,9 @@ VXDeviceLogUpdatingWidget::VXDeviceLogUpdatingWidget(const VXDeviceInfoMap &info
     m_busy->hide();
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("labResult"));
+    // A click on the row's texts ticks the row, as one beside them does.
+    for (QLabel *l : { picture, m_name, m_result })
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget *w : std::initializer_list<QWidget *> { m_name, m_busy, m_result }) {
         w->setFixedHeight(30);
         col->addWidget(w);
@@ -75,6 +78,7 @@ void VXDeviceLogUpdatingWidget::clearState()
 {
     m_result->clear();
     m_resultState = -1;
+    m_resultKey.clear();
 }
 
 void VXDeviceLogUpdatingWidget::bindConnect(VXDeviceLogConnect *c)
@@ -99,17 +103,29 @@ void VXDeviceLogUpdatingWidget::unbindConnect()
 
 void VXDeviceLogUpdatingWidget::setSelected(bool selected)
 {
+    m_selected = selected;
     setStyleSheet(selected ? QStringLiteral("QLabel{   color: #FFFFFF;}") : QStringLiteral("QLabel{   color: #000000;}"));
+    renderResult();
 }
 
 void VXDeviceLogUpdatingWidget::showResult(bool ok, const QString &textKey)
 {
     m_busy->hide();
     m_result->show();
-    m_result->setText(QStringLiteral("<img src='%1' width='16' height='16'>  <font color='%2'>%3</font>")
-                          .arg(ok ? QStringLiteral("://res/icon/icon_succ.png") : QStringLiteral("://res/icon/icon_fail.png"),
-                               ok ? QStringLiteral("green") : QStringLiteral("red"), tr_(textKey).toHtmlEscaped()));
     m_resultState = ok ? 1 : 0;
+    m_resultKey = textKey;
+    renderResult();
+}
+
+void VXDeviceLogUpdatingWidget::renderResult()
+{
+    if (m_resultState < 0 || m_busy->isVisibleTo(this))
+        return;
+    const bool ok = m_resultState == 1;
+    const QString colour = m_selected ? QStringLiteral("#FFFFFF") : ok ? QStringLiteral("green") : QStringLiteral("red");
+    m_result->setText(QStringLiteral("<img src='%1' width='16' height='16'>  <font color='%2'>%3</font>")
+                          .arg(ok ? QStringLiteral(":/res/icon/icon_succ.png") : QStringLiteral(":/res/icon/icon_fail.png"),
+                               colour, tr_(m_resultKey).toHtmlEscaped()));
 }
 
 void VXDeviceLogUpdatingWidget::connectSuccSlot()

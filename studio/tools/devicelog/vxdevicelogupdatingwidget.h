@@ -59,4 +59,8 @@ private:
     QList<QMetaObject::Connection> m_links;
     VXDeviceInfoMap m_info;
     int m_resultState = -1;
+    QString m_resultKey;
+    bool m_selected = false;
+    // The result line: icon and text, in green or red, white on a selected (navy) row.
+    void renderResult();
 };

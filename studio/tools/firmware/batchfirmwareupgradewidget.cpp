@@ -259,7 +259,7 @@ void BatchFirmwareUpgradeWidget::runDeviceUpgrade(std::shared_ptr<UpgradeRecord>
     m_needsDeviceRefresh = true;
     const bool ok = connector->updateFirmwareFile(path, record->matchCheck ? 1 : 0, &error);
     connector->disconnectDevice(true);
-    emit signal_UpgradeEnd(id, ok, ok ? 0 : int(error));
+    emit signal_UpgradeEnd(id, ok, ok ? 0 : FirmwareUpgradeWidget::failureCode(error));
 }
 
 void BatchFirmwareUpgradeWidget::onProgressTimer()

@@ -20,6 +20,7 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     m_status->setStyleSheet(QStringLiteral("font-size:12px;"));
     // Status texts are built from our keys and the kit's codes: plain text.
     m_status->setTextFormat(Qt::PlainText);
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setRange(0, 1000);
@@ -29,10 +30,7 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     m_bar->setStyleSheet(QStringLiteral(
         "QProgressBar { background-color: #ebebeb;}QProgressBar::chunk { background-color: #76c7c0;}"));
     m_bar->hide();
-    m_check = new QCheckBox(this);
-    m_check->setObjectName(QStringLiteral("checkBox"));
-    m_check->setFixedSize(30, 30);
-    m_check->setToolTip(tr_("#IDS_Tick_Device"));
+    m_check = makeTickBox();
     m_button = new QPushButton(tr_("#IDS_Upgrade"), this);
     m_button->setObjectName(QStringLiteral("btnUpgrade"));
     m_button->setStyleSheet(QStringLiteral(

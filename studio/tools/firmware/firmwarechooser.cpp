@@ -1,5 +1,6 @@
 #include "firmwarechooser.h"
 
+#include "toolfolders.h"
 #include "vxdevicekit.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
@@ -44,11 +45,7 @@ QString fileFilter()
 QString chooseFirmwareFile(int mode)
 {
     const QString key = folderKey(mode);
-    const QString start = key.isEmpty()
-        ? QString()
-        : VXSettings::instance()
-              ->value(key, QStringLiteral("firmware_update"), QCoreApplication::applicationDirPath())
-              .toString();
+    const QString start = key.isEmpty() ? QString() : ToolFolders::startFolder(QStringLiteral("firmware_update"), key);
     const QStringList chosen = VXUIHelper::showFileDialog(
         QStringLiteral("openfile"), tr_("#IDS_SelectFirmwareFile"), fileFilter(), nullptr, start);
     if (chosen.size() != 1 || chosen.first().size() > kMaxPathLength)
@@ -67,8 +64,7 @@ void pickPackage(int mode, QLineEdit *edit)
     const QString path = chooseFirmwareFile(mode);
     if (path.isEmpty())
         return;
-    VXSettings::instance()->setValue(folderKey(mode), QFileInfo(path).canonicalPath(),
-                                     QStringLiteral("firmware_update"));
+    ToolFolders::remember(QStringLiteral("firmware_update"), folderKey(mode), QFileInfo(path).canonicalFilePath());
     if (suffixOf(path).compare(QLatin1String("ifp"), Qt::CaseInsensitive) != 0) {
         QString key, b, c;
         if (!VXDeviceKit::Instance()->getPakInfo(path, key, b, c, nullptr)) {

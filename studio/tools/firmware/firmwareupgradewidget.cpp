@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -116,7 +117,10 @@ FirmwareUpgradeWidget::FirmwareUpgradeWidget(QPointer<VXDeviceConnector> connect
 {
     setObjectName(QStringLiteral("FirmwareUpgradeWidget"));
     initLayout();
-    setTitle(tr_("#IDS_FirmwareUpgrade"));
+    // The title names the device this dialog writes, so a wrong pick shows before anything is sent.
+    const QString target = m_connector ? deviceName(m_connector->deviceInfoMap()) : QString();
+    setTitle(target.isEmpty() ? tr_("#IDS_FirmwareUpgrade")
+                              : tr_("#IDS_FirmwareUpgrade") + QStringLiteral(" - ") + target);
     setFixedSize(500, 500);
     QWidget *content = contentWidget();
     content->setStyleSheet(QStringLiteral("font-size:14px; color:#000000;"));
@@ -207,10 +211,32 @@ void FirmwareUpgradeWidget::onBtnClickedSelectFile()
     FirmwareChooser::pickPackage(FirmwareChooser::SingleDevice, m_filePathEdit);
 }
 
-bool FirmwareUpgradeWidget::askUser(const QString &textKey)
+QString FirmwareUpgradeWidget::deviceName(const VXDeviceInfoMap &info)
 {
-    return WMessageBox::showMessage(tr_("#IDS_FirmwareUpgrade"), tr_(textKey),
-                                    QStringLiteral("#IDS_OK|Cancel"), 350)
+    QStringList parts;
+    for (const char *key : { "Product Name", "Serial Number" }) {
+        const QString v = info.value(QLatin1String(key)).trimmed();
+        if (!v.isEmpty())
+            parts << v;
+    }
+    const QString ip = info.value(QStringLiteral("Ip Address")).trimmed();
+    const QString com = info.value(QStringLiteral("COM")).trimmed();
+    if (!ip.isEmpty())
+        parts << ip;
+    else if (!com.isEmpty())
+        parts << QStringLiteral("COM") + com;
+    return parts.join(QLatin1Char(' '));
+}
+
+bool FirmwareUpgradeWidget::askUser(const QString &textKey) const
+{
+    // The question names the device it is about; device texts are escaped into the markup.
+    QString text = tr_(textKey).toHtmlEscaped();
+    const QString target = m_connector ? deviceName(m_connector->deviceInfoMap()) : QString();
+    if (!target.isEmpty())
+        text += QStringLiteral("<br>") + target.toHtmlEscaped();
+    return WMessageBox::showMessage(tr_("#IDS_FirmwareUpgrade"), text,
+                                    tr_("#IDS_OK") + QLatin1Char('|') + tr_("#IDS_Cancel"), 350)
         == 1;
 }
 
@@ -280,18 +306,22 @@ void FirmwareUpgradeWidget::runUpgrade()
         return;
     }
     if (!m_isIfpPackage && int(error) == kRefused) {
-        // The device refused under its own check: the user decides on a retry without it.
-        emit requestUserChoose();
+        // The device refused under its own check: the user decides on a retry without it,
+        // unless a mismatch was already accepted for this upgrade (one question per upgrade).
+        if (m_mismatchAccepted)
+            m_retryAccepted = true;
+        else
+            emit requestUserChoose();
         if (!m_retryAccepted) {
             emit UpgradeEnd(false, kRefused);
             return;
         }
         error = 0;
         const bool ok = connector->updateFirmwareFile(m_firmwarePath, 0, &error);
-        emit UpgradeEnd(ok, ok ? 0 : int(error));
+        emit UpgradeEnd(ok, ok ? 0 : failureCode(error));
         return;
     }
-    emit UpgradeEnd(false, int(error));
+    emit UpgradeEnd(false, failureCode(error));
 }
 
 void FirmwareUpgradeWidget::slotUserChoose()
@@ -315,7 +345,7 @@ void FirmwareUpgradeWidget::onProgressTimer()
         if (type != m_lastBlockType)
             line = upgradeBlockText(type) + QStringLiteral("\n");
         line += QLatin1Char('\t') + upgradeStepText(step);
-        m_progressLog->appendPlainText(line);
+        appendLog(line);
     }
     m_lastBlockIndex = index;
     m_lastBlockType = type;
@@ -332,10 +362,17 @@ void FirmwareUpgradeWidget::slotUpgradeEnd(bool bRet, int nError)
     contentWidget()->setEnabled(true);
     setCloseButtonEnabled(true);
     qCInfo(lcTools) << "firmware upgrade ended" << bRet << nError;
-    if (bRet) {
-        m_progressLog->appendPlainText(tr_("#IDS_UpgradeSuccess") + QStringLiteral("\n")
-                                       + tr_("#IDS_UpgradeSuccess_Warm"));
-    } else {
-        m_progressLog->appendPlainText(upgradeErrorText(nError) + QStringLiteral("\n") + tr_("#IDS_UpgradeFail"));
-    }
+    if (bRet)
+        appendLog(tr_("#IDS_UpgradeSuccess") + QStringLiteral("\n") + tr_("#IDS_UpgradeSuccess_Warm"));
+    else
+        appendLog(upgradeErrorText(nError) + QStringLiteral("\n") + tr_("#IDS_UpgradeFail"));
+}
+
+void FirmwareUpgradeWidget::appendLog(const QString &line)
+{
+    m_progressLog->appendPlainText(line);
+    // The newest line stays in sight. Qt follows the end only while the view is at it, and a
+    // user who scrolled up to read the last run cannot scroll down while this one runs.
+    m_progressLog->moveCursor(QTextCursor::End);
+    m_progressLog->ensureCursorVisible();
 }

@@ -6,6 +6,7 @@
 // notifications and the kit's off-line check off around the modal run.
 
 #include "studio_tools_global.h"
+#include "vxdevicekittypes.h"
 #include "wdialogex.h"
 
 #include <QPointer>
@@ -33,6 +34,11 @@ public:
     static QString upgradeBlockText(int blockType);
     static QString upgradeStepText(int step);
     static QString upgradeErrorText(int code);
+    // "VXS-FR100 SN123 127.0.0.5": model, serial number and address (or COM port) of a device.
+    static QString deviceName(const VXDeviceInfoMap &info);
+    // The code a failed transfer reports: the kit's own, or "not open" when the kit found no
+    // connection to write to and named no cause.
+    static int failureCode(unsigned error) { return error ? int(error) : 203; }
 
     // Set just before a transfer starts: the opener refreshes the device list after closing.
     bool needsDeviceRefresh() const { return m_needsDeviceRefresh; }
@@ -61,8 +67,9 @@ protected:
 
 private:
     void runUpgrade();
-    // Asks one question of the firmware dialog; true for OK.
-    static bool askUser(const QString &textKey);
+    // Asks one question of the firmware dialog, naming the device; true for OK.
+    bool askUser(const QString &textKey) const;
+    void appendLog(const QString &line);
 
     QLineEdit *m_filePathEdit = nullptr;
     QPlainTextEdit *m_progressLog = nullptr;

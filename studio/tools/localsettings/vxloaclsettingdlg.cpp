@@ -95,7 +95,7 @@ bool VXLoaclSettingDlg::onOk()
     for (VXLocalCtrlBase *row : qAsConst(m_rows)) {
         const QString reason = row->invalidReason();
         if (!reason.isEmpty()) {
-            WMessageBox::showPlainMessage(tr_("#IDS_Tips"), reason, QStringLiteral("#IDS_OK|"), 350);
+            WMessageBox::showPlainMessage(tr_("#IDS_Tips"), reason, tr_("#IDS_OK") + QLatin1Char('|'), 350);
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "settingcodeencoder.h"
 #include "sliderex.h"
 #include "spinboxex.h"
+#include "toolfolders.h"
 #include "toolslogging.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
@@ -31,6 +32,17 @@
 using VXText::tr_;
 
 namespace {
+
+// Sheets saved as PDF or document start where the last one went.
+QString sheetFolder()
+{
+    return ToolFolders::startFolder(QStringLiteral("settingCodes"), QStringLiteral("dir"));
+}
+
+void rememberSheetFolder(const QString &file)
+{
+    ToolFolders::remember(QStringLiteral("settingCodes"), QStringLiteral("dir"), file);
+}
 
 QString withLead(const QString &text)
 {
@@ -473,10 +485,11 @@ void BarcodeProgramming::setHeaderLines()
 
 void BarcodeProgramming::OnBtnClickPdf()
 {
-    const QStringList paths =
-        VXUIHelper::showFileDialog(QStringLiteral("savefile"), tr_("#IDS_SaveAsPdf"), QStringLiteral("pdf (*.pdf)"));
+    const QStringList paths = VXUIHelper::showFileDialog(QStringLiteral("savefile"), tr_("#IDS_SaveAsPdf"),
+                                                         QStringLiteral("pdf (*.pdf)"), nullptr, sheetFolder());
     if (paths.size() != 1)
         return;
+    rememberSheetFolder(paths.first());
     QFile file(paths.first());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         VXNotifier::toast(tr_("#IDS_Save_Failed"));
@@ -503,9 +516,10 @@ void BarcodeProgramming::OnBtnClickPdf()
 void BarcodeProgramming::OnBtnClickWord()
 {
     const QStringList paths = VXUIHelper::showFileDialog(QStringLiteral("savefile"), tr_("#IDS_SaveAsDocx"),
-                                                         tr_("#IDS_SaveAsDocx_Format"));
+                                                         tr_("#IDS_SaveAsDocx_Format"), nullptr, sheetFolder());
     if (paths.size() != 1)
         return;
+    rememberSheetFolder(paths.first());
     setHeaderLines();
     QTextDocument doc;
     if (!sheetWidget->buildDocument(doc)) {

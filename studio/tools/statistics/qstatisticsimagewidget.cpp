@@ -91,11 +91,23 @@ void QStatisticsImageWidget::paintStatistics(QPainter &p, const QRectF &imageRec
         for (const QString &l : qAsConst(m_labels))
             m_labelWidth = qMax(m_labelWidth, p.fontMetrics().horizontalAdvance(l));
     }
-    p.setPen(QColor(0, 255, 0, 128));
     const qreal x = imageRect.left() + 6;
     // Bottom up: average time, success rate, successes, total.
     const QString values[] = { m_average, m_rate, m_successes, m_total };
     const QString labels[] = { m_labels.at(2), m_labels.at(3), m_labels.at(1), m_labels.at(0) };
+    int valueWidth = 0;
+    for (const QString &v : values)
+        valueWidth = qMax(valueWidth, p.fontMetrics().horizontalAdvance(v));
+    // The pictures are the reader's own and often light: the counters sit on a dark backing.
+    const QFontMetrics fm = p.fontMetrics();
+    const QRectF backing(x - 4, imageRect.bottom() - m_lineHeight * 4 - fm.ascent() - 2,
+                         m_labelWidth + 8 + valueWidth + 8, m_lineHeight * 3 + fm.ascent() + fm.descent() + 6);
+    m_countersRect = backing.toAlignedRect().intersected(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 200));
+    p.drawRoundedRect(backing, 3, 3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QColor(120, 255, 120));
     for (int i = 0; i < 4; ++i) {
         const qreal y = imageRect.bottom() - m_lineHeight * (i + 1);
         p.drawText(QPointF(x, y), labels[i]);

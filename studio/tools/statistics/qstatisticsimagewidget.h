@@ -26,6 +26,9 @@ public:
     bool isConnecting() const { return m_connecting; }
     BCodeResultOverlay &overlay() { return m_overlay; }
     QStringList valueTexts() const { return { m_total, m_successes, m_average, m_rate }; }
+    // Where the counters were last drawn: a dark backing under light text, readable whatever
+    // the picture below it.
+    QRect countersRect() const { return m_countersRect; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,6 +40,7 @@ private:
     QStringList m_labels;
     int m_lineHeight = 16;
     int m_labelWidth = -1;
+    QRect m_countersRect;
     QPixmap m_image;
     bool m_overlayShown = false;
     BCodeResultOverlay m_overlay;

@@ -12,10 +12,7 @@ using VXText::tr_;
 StatisticsDeviceItem::StatisticsDeviceItem(const QString &deviceId, QWidget *parent)
     : DeviceRowItem(deviceId, 60, parent)
 {
-    m_check = new QCheckBox(this);
-    m_check->setObjectName(QStringLiteral("checkBox"));
-    m_check->setFixedSize(30, 30);
-    m_check->setToolTip(tr_("#IDS_Tick_Device"));
+    m_check = makeTickBox();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 10, 2);
     row->addSpacing(6);

@@ -92,7 +92,7 @@ QPushButton *buildDialog(WDialogEx *dialog, const char *objectName, int height, 
 
 void showMessage(const char *key)
 {
-    WMessageBox::showMessage(tr_("#IDS_Tips"), tr_(key), QStringLiteral("#IDS_MessageBox_OK"), 350);
+    WMessageBox::showMessage(tr_("#IDS_Tips"), tr_(key), tr_("#IDS_MessageBox_OK"), 350);
 }
 
 } // namespace StatisticsPassword

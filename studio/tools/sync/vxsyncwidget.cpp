@@ -1,5 +1,7 @@
 #include "vxsyncwidget.h"
 
+#include "toolfolders.h"
+
 #include "comboboxex.h"
 #include "toolslogging.h"
 #include "vxcurrentdevice.h"
@@ -53,12 +55,12 @@ void store(const char *key, const QVariant &v) { VXSettings::instance()->setValu
 
 QString startFolder()
 {
-    return VXSettings::instance()->value(QStringLiteral("dir"), kExportGroup, QCoreApplication::applicationDirPath()).toString();
+    return ToolFolders::startFolder(kExportGroup, QStringLiteral("dir"));
 }
 
 void rememberFolder(const QString &file)
 {
-    VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(file).absolutePath(), kExportGroup);
+    ToolFolders::remember(kExportGroup, QStringLiteral("dir"), file);
 }
 } // namespace
 
@@ -249,6 +251,11 @@ void VXSyncWidget::init()
     connect(f.exportButton, &QPushButton::clicked, this, [this] { onExportClicked(); });
     connect(f.fileType, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VXSyncWidget::onFileTypeChanged);
     loadSettings();
+    // The reader is told the format the dialog shows, as if the user had chosen it: the
+    // records it then sends carry the time stamps the user sees selected.
+    runCommand(f.us->isChecked() ? QStringLiteral("@WLSTSF2")
+                                 : f.eu->isChecked() ? QStringLiteral("@WLSTSF1") : QStringLiteral("@WLSTSF0"),
+               false);
 }
 
 void VXSyncWidget::loadSettings()
@@ -258,7 +265,7 @@ void VXSyncWidget::loadSettings()
     const QDateTime saved = QDateTime::fromString(time.left(14), QStringLiteral("yyyyMMddhhmmss"));
     f.time->setDateTime(time.size() >= 14 && saved.isValid() ? saved : QDateTime::currentDateTime());
     {
-        // Restoring the format is no choice of the user's: nothing goes to the device.
+        // The restored format is sent once, after the whole form is restored (init).
         const QSignalBlocker b1(f.us), b2(f.eu), b3(f.cn);
         const int format = setting("TimeFormat", 2).toInt();
         (format == 0 ? f.us : format == 1 ? f.eu : f.cn)->setChecked(true);

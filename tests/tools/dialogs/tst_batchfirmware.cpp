@@ -16,6 +16,7 @@
 #include "toolstest.h"
 #include "usbdevicemanager.h"
 #include "vxdevicekit.h"
+#include "vxscreenaudit.h"
 #include "vxtestregistry.h"
 
 using toolstest::text;
@@ -83,6 +84,34 @@ private slots:
             QVERIFY(dlg.needsDeviceRefresh());
         }
         QVERIFY(USBDeviceManager::instance()->isEnabled());
+    }
+
+    // A click anywhere on a row ticks or unticks it, as the box does; its own button upgrades
+    // and leaves the tick alone. Unticked boxes are seen: the picture passes the audit.
+    void wholeRowTicks()
+    {
+        BatchFirmwareUpgradeWidget dlg;
+        dlg.OnDeviceUpdated("a", device("127.0.0.10", "S1"));
+        dlg.OnDeviceUpdated("b", device("127.0.0.11", "S2"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        DeviceUpgradeItem *row = dlg.deviceList()->deviceItem("a");
+        QVERIFY(vxtest::shootScreen(&dlg, "batchfirmware_unticked"));
+        // Clicks go to the window where the user points, so whatever is there takes them.
+        auto click = [&dlg](QWidget *w) {
+            QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, w->mapTo(&dlg, w->rect().center()));
+        };
+        click(row->nameLabel());
+        QCOMPARE(dlg.deviceList()->checkedDeviceIds(), QStringList { "a" });
+        click(row->infoLabel());
+        QVERIFY(dlg.deviceList()->checkedDeviceIds().isEmpty());
+        click(row->checkBox());
+        QCOMPARE(dlg.deviceList()->checkedDeviceIds(), QStringList { "a" });
+        QSignalSpy upgrade(dlg.deviceList(), &DeviceUpgradeList::signal_deviceUpgrade);
+        click(row->findChild<QPushButton *>("btnUpgrade"));
+        QCOMPARE(upgrade.count(), 1);
+        QCOMPARE(dlg.deviceList()->checkedDeviceIds(), QStringList { "a" });
+        dlg.close();
     }
 
     // Nothing starts without a package, a readable one, or a ticked row.

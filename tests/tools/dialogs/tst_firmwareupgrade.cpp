@@ -6,15 +6,22 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextCursor>
 #include <QtTest>
 
+#include "fakereaderfixture.h"
 #include "firmwaretest.h"
+#include "identityfixture.h"
+#include "ptypair.h"
 #include "firmwarechooser.h"
 #include "firmwareupgradewidget.h"
 #include "modalanswers.h"
 #include "toolstest.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxscreenaudit.h"
 #include "vxsettings.h"
 #include "vxtestregistry.h"
 #include "vxuihelper.h"
@@ -241,6 +248,128 @@ private slots:
         QVERIFY2(!lines.value(before).isEmpty() && !lines.value(before).startsWith('\t'), qPrintable(lines.value(before)));
         QCOMPARE(lines.last(), text("#IDS_UpgradeSuccess_Warm"));
         QVERIFY(!VXDeviceKit::Instance()->isConnected(kSimId));
+    }
+
+    // Two runs of a four-block package fill more than the log shows. The user read the first
+    // run's lines scrolled up; the second run's lines are in sight all the same (the dialog is
+    // disabled while it runs, so the user cannot scroll down to them).
+    void logFollows()
+    {
+        const QString path = package(R"({"kind":"bin","images":[{"code":"kern","size":2000},{"code":"appl","size":700},)"
+                                     R"({"code":"flah","size":600},{"code":"boot","size":500}]})", "bin");
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(false, R"({"queries":{"PRNQRY":"HW-BIN"},"delay_ms":15})"));
+        VXDeviceConnector connector;
+        FirmwareUpgradeWidget dlg(&connector, true);
+        dlg.show();
+        dlg.filePathEdit()->setText(path);
+        QScrollBar *bar = dlg.progressLog()->verticalScrollBar();
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(connectSim(connector));
+            runToEnd(dlg);
+            QCOMPARE(logLines(dlg).last(), text("#IDS_UpgradeSuccess_Warm"));
+            QCoreApplication::processEvents();
+            QVERIFY2(run == 0 || bar->maximum() > 0, "the log never filled its box");
+            // The end of the last line is inside the box, not below it.
+            QTextCursor end(dlg.progressLog()->document());
+            end.movePosition(QTextCursor::End);
+            const QRect at = dlg.progressLog()->cursorRect(end);
+            QVERIFY2(dlg.progressLog()->viewport()->rect().contains(at),
+                     qPrintable(QString("end at %1,%2 in a box of height %3").arg(at.x()).arg(at.bottom())
+                                    .arg(dlg.progressLog()->viewport()->height())));
+            bar->setValue(0);
+        }
+    }
+
+    // A serial reader the studio found, as the home page opens it: the package is made for
+    // other hardware, the user accepts that once, and the reader's own check refusing the
+    // package (218) is then retried without a second question. The question names the device,
+    // its buttons are translated, and the reader gets the image.
+    void mismatchAskedOnce()
+    {
+        PtyPair pty;
+        QVERIFY(pty.start());
+        QTemporaryDir dir;
+        IdentityAnswers answers;
+        answers.serial = "SNB";
+        answers.product = "VXS-FR100";
+        FakeReader identity;
+        QVERIFY(identity.start({ "--pty", pty.peer(), "--answer-ping" }, writeIdentityTable(dir.filePath("id.json"), answers)));
+        qputenv("VX_EXTRA_SERIAL_PORTS", pty.dut().toLocal8Bit());
+        VXDeviceKit *kit = VXDeviceKit::Instance();
+        QSignalSpy updated(kit, &VXDeviceKit::deviceUpdated);
+        QVERIFY(kit->refreshDeviceScan(ScanLocal));
+        QString id;
+        VXDeviceInfoMap info;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            for (const QList<QVariant> &u : updated)
+                if (u.at(0).toString().startsWith("SNB:COM")) {
+                    id = u.at(0).toString();
+                    info = u.at(1).value<VXDeviceInfoMap>();
+                }
+            return !id.isEmpty();
+        }(), 20000);
+        qunsetenv("VX_EXTRA_SERIAL_PORTS");
+        // The identified reader is now the boot-loader simulator on the same line.
+        QProcess sim;
+        const QString log = dir.filePath("sim.log");
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start("python3", { VX_SOURCE_DIR "/tests/peers/bootloader_sim.py", "--pty", pty.peer(), "--scenario",
+                               R"({"queries":{"PRNQRY":"VXS-FR100","INTERF*":"0"}})", "--log", log, "--images", dir.path() });
+        QVERIFY(sim.waitForReadyRead(20000));
+        identity.stop();
+
+        QJsonObject expect;
+        const QString path = package(
+            R"({"kind":"pak","images":[{"code":"kern","size":3000}],"texts":{"productMod":"VXS-OTHER","hardwareVersion":"HW-OTHER"}})",
+            "pak", &expect);
+        VXDeviceConnector connector;
+        connector.updateDeviceInfo(id, info);
+        FirmwareUpgradeWidget dlg(&connector, false);
+        dlg.show();
+        const QString name = FirmwareUpgradeWidget::deviceName(info);
+        QVERIFY2(name.startsWith("VXS-FR100 SNB COM"), qPrintable(name));
+        QVERIFY(dlg.windowTitle().endsWith(name));
+        dlg.filePathEdit()->setText(path);
+        QString asked;
+        bool clean = false;
+        ModalAnswers modal({ [&](QWidget *box) {
+            for (QLabel *l : box->findChildren<QLabel *>())
+                asked += l->text();
+            clean = vxtest::shootScreen(box, "firmware_mismatch_serial");
+            ModalAnswers::first()(box);
+        } });
+        dlg.findChild<QPushButton *>("btn_upgrade")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.isRunning(), 60000);
+        QFile simLog(log);
+        QVERIFY(simLog.open(QIODevice::ReadOnly));
+        const QString wire = QString::fromLatin1(simLog.readAll());
+        QVERIFY2(toolstest::toastTexts().isEmpty(), qPrintable(toolstest::toastTexts().join('|')));
+        QCOMPARE(modal.seen, QStringList { "WMessageBox" });
+        QVERIFY(clean);
+        QVERIFY2(asked.contains(text("#IDS_UpgradeUnmatch_Tips")) && asked.contains(name), qPrintable(asked));
+        QVERIFY2(logLines(dlg).last() == text("#IDS_UpgradeSuccess_Warm"), qPrintable(dlg.progressLog()->toPlainText() + "\n" + wire));
+        // The reader's check ran (and refused) before the transfer that wrote the image.
+        QVERIFY2(wire.contains("RX query INTERF*") && wire.indexOf("RX query INTERF*") < wire.indexOf("RX switch"), qPrintable(wire));
+        QFile image(dir.filePath("image0.bin"));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QCOMPARE(image.readAll().toHex(), expect["images"].toArray()[0].toString().toLatin1());
+        sim.write("quit\n");
+        sim.waitForFinished(3000);
+    }
+
+    // A transfer that finds no connection says so; no failure ends as "Unknown error".
+    void failureNamesItsCause()
+    {
+        const QString path = package(kBin, "bin");
+        VXDeviceConnector connector;
+        connector.updateDeviceInfo("sim:COM9", { { "Product Name", "X1" }, { "COM", "9" } });
+        FirmwareUpgradeWidget dlg(&connector, true);
+        dlg.filePathEdit()->setText(path);
+        runToEnd(dlg);
+        const QStringList lines = logLines(dlg);
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList { text("#ID_DEVICE_ERROR_NOT_OPEN"), text("#IDS_UpgradeFail") }));
     }
 
     // The device refuses under its own check: the user is asked whether to send it again

@@ -3,6 +3,7 @@
 // log port dropped and opened again while the dialog stays.
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QtTest>
@@ -163,6 +164,39 @@ private slots:
         QTRY_VERIFY(guard.isNull());
         QVERIFY(LogActSender::waitForSent(5000));
         QTRY_COMPARE_WITH_TIMEOUT(logtest::acts(device).mid(before), QStringList { "0" }, 5000);
+    }
+
+    // The reader streams steadily: scrolled up, the user keeps the lines they read in view
+    // while more arrive; back at the end, the view follows the newest line again.
+    void scrolledUpKeepsItsPlace()
+    {
+        DeviceFixture device;
+        QVERIFY(logtest::startReader(device));
+        QVERIFY(VXDeviceLogConnectManager::instance()->connectDevice(device.deviceId()));
+        auto *dlg = new VXDeviceLogDisplayDlg(device.deviceId());
+        QPointer<VXDeviceLogDisplayDlg> guard(dlg);
+        dlg->resize(900, 500);
+        dlg->show();
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->isReceiving(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(logtest::logState(device).value("clients").toInt() >= 1, 5000);
+        QVERIFY(device.fake().control("log-frames 60 2 older {n}"));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->tableModel()->rowCount(), 60, 10000);
+        auto *table = dlg->findChild<QTableView *>("tableLog");
+        QScrollBar *bar = table->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+        QTest::qWait(50);
+        bar->setValue(5);
+        const QString top = table->indexAt(QPoint(4, 4)).siblingAtColumn(2).data().toString();
+        QVERIFY(device.fake().control("log-stream 20 30"));
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->tableModel()->rowCount() >= 80, 10000);
+        QCOMPARE(bar->value(), 5);
+        QCOMPARE(table->indexAt(QPoint(4, 4)).siblingAtColumn(2).data().toString(), top);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->tableModel()->rowCount(), 90, 10000);
+        QTest::qWait(50);
+        QCOMPARE(bar->value(), bar->maximum());
+        dlg->close();
+        QTRY_VERIFY(guard.isNull());
     }
 
     // The final stop while the port is away ends the wait without a restart; a second stop

@@ -18,6 +18,7 @@
 #include "vxlocalfileselect.h"
 #include "vxlocallineedit.h"
 #include "vxsettings.h"
+#include "vxscreenaudit.h"
 #include "vxtestregistry.h"
 
 namespace {
@@ -166,13 +167,16 @@ private slots:
         count->lineEdit()->clear();
         rowOf<VXLocalComboBox>(dlg, "choice")->comboBox()->setCurrentIndex(2);
         QString message;
-        ModalAnswers answers({ [&message](QWidget *box) {
+        bool clean = false;
+        ModalAnswers answers({ [&message, &clean](QWidget *box) {
             for (QLabel *l : box->findChildren<QLabel *>())
                 message += l->text();
+            clean = vxtest::shootScreen(box, "localsettings_refused");
             ModalAnswers::first()(box);
         } });
         QVERIFY(!dlg->onOk());
         QCOMPARE(answers.seen, QStringList { "WMessageBox" });
+        QVERIFY(clean); // its one button reads "OK", not its key
         QVERIFY2(message.contains(VXI18nUtil::translate("#IDS_Local_ImageSaveMaxCount")), qPrintable(message));
         QCOMPARE(VXSettings::instance()->value("count", "tst").toString(), QString("40"));
         QCOMPARE(VXSettings::instance()->value("choice", "tst").toString(), QString("0"));

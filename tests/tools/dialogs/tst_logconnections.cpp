@@ -3,6 +3,10 @@
 // folder, write failures reported, and the batch dialog fetching seven readers three at a time.
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTreeView>
@@ -16,6 +20,8 @@
 #include "vxdevicelogupdatedlg.h"
 #include "vxdevicelogupdatingwidget.h"
 #include "vxsettings.h"
+#include "vxnotifier.h"
+#include "vxscreenaudit.h"
 #include "vxtestregistry.h"
 
 using toolstest::text;
@@ -252,6 +258,58 @@ private slots:
             QCOMPARE(QString(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()), shaA);
         }
         held->release();
+        QVERIFY(dlg->close());
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    // The folder typed into the box is where the logs go (and is remembered); a relative one is
+    // refused before anything is fetched. The rows' result icons are real pictures, and the
+    // dialog with its results passes the audit.
+    void typedFolderAndResults()
+    {
+        DeviceFixture a;
+        QVERIFY(logtest::startReader(a));
+        a.fake().query("logqry-size 2000 1", "LOGQRY");
+        VXDeviceLogConnectManager *m = VXDeviceLogConnectManager::instance();
+        m->addDevice("ghost", { { "Product Name", "G" }, { "Serial Number", "G1" }, { "Ip Address", "127.0.0.9" } });
+        QTemporaryDir picked, typed;
+        VXSettings::instance()->setValue("dir", picked.path(), "logUpdate");
+        auto *dlg = new VXDeviceLogUpdateDlg;
+        QPointer<VXDeviceLogUpdateDlg> guard(dlg);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        auto *edit = dlg->findChild<QLineEdit *>("editFolder");
+        QCOMPARE(edit->text(), picked.path());
+        QVERIFY(vxtest::shootScreen(dlg, "devicelog_download_unticked"));
+        dlg->allItem()->setCheckState(Qt::Checked);
+
+        edit->selectAll();
+        QTest::keyClicks(edit, "logs/here");
+        VXNotifier::clearToastCalls();
+        dlg->findChild<QPushButton *>("btnStart")->click();
+        QVERIFY(!dlg->isRunning());
+        QCOMPARE(toolstest::toastTexts().size(), 1);
+
+        const QString target = typed.filePath("new/folder");
+        edit->selectAll();
+        QTest::keyClicks(edit, target);
+        dlg->findChild<QPushButton *>("btnStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isRunning(), 30000);
+        QCOMPARE(logFiles(target).size(), 1);
+        QVERIFY(logFiles(picked.path()).isEmpty());
+        QCOMPARE(VXSettings::instance()->value("dir", "logUpdate").toString(), target);
+        for (VXDeviceLogUpdatingWidget *row : dlg->rows()) {
+            const QString html = row->resultLabel()->text();
+            const QRegularExpressionMatch src = QRegularExpression("src='([^']+)'").match(html);
+            QVERIFY2(src.hasMatch(), qPrintable(html));
+            QVERIFY2(!QImage(src.captured(1)).isNull(), qPrintable(src.captured(1)));
+        }
+        QVERIFY(vxtest::shootScreen(dlg, "devicelog_download_results"));
+        // A selected row is navy: its result stays readable on it.
+        auto *tree = dlg->findChild<QTreeView *>();
+        QVERIFY(tree);
+        tree->selectionModel()->select(dlg->allItem()->child(0)->index(), QItemSelectionModel::ClearAndSelect);
+        QVERIFY(vxtest::shootScreen(dlg, "devicelog_download_selected"));
         QVERIFY(dlg->close());
         QTRY_VERIFY(guard.isNull());
     }

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "deviceeditclient.h"
+#include "devicelistwidget.h"
 #include "devicefixture.h"
 #include "discoveryfixture.h"
 #include "firmwaretest.h"
@@ -27,8 +28,12 @@
 #include "vxdevicekit.h"
 #include "vxdevicelogconnectmanager.h"
 #include "vxdevicelogupdatedlg.h"
+#include "vxscreenaudit.h"
 #include "vxsettings.h"
 #include "vxtestregistry.h"
+#include "wdevicelist.h"
+#include "wdevicelistitem.h"
+#include "wmessagebox.h"
 
 using toolstest::text;
 
@@ -48,6 +53,48 @@ template<typename T> void onModal(std::function<void(T *)> fn)
     poll->start(20);
 }
 
+// Once the dialog's upgrade is over (and no question of it is open), keeps its log and closes it.
+void closeWhenDone(FirmwareUpgradeWidget *dlg, QString &log)
+{
+    auto *wait = new QTimer(dlg);
+    QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
+        if (dlg->isRunning() || qobject_cast<WMessageBox *>(QApplication::activeModalWidget()))
+            return;
+        wait->stop();
+        log = dlg->progressLog()->toPlainText();
+        dlg->close();
+    });
+    wait->start(50);
+}
+
+// The boot-loader reader of the demo, as data/demo/peers.json starts it.
+QByteArray demoBootScenario()
+{
+    QFile f(VX_SOURCE_DIR "/data/demo/peers.json");
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    for (const QJsonValue &peer : QJsonDocument::fromJson(f.readAll()).object().value("peers").toArray()) {
+        const QJsonArray args = peer.toObject().value("args").toArray();
+        if (peer.toObject().value("program").toString() != "bootloader_sim.py")
+            continue;
+        for (int i = 0; i + 1 < args.size(); ++i)
+            if (args[i].toString() == "--scenario")
+                return args[i + 1].toString().toUtf8();
+    }
+    return QByteArray();
+}
+
+// The ids of the rows the home page lists, visible or not, and the selected one.
+QStringList listedIds(MainPageClient *home)
+{
+    QStringList ids;
+    for (WDeviceGroupItem *g : home->deviceList()->allDevicesList()->groups())
+        for (WBaseDeviceListItem *row : g->items())
+            if (!row->isHidden())
+                ids << row->objectName();
+    return ids;
+}
+
 QString idOfSerial(const QString &serial)
 {
     QMap<QString, VXDeviceInfoMap> all;
@@ -64,6 +111,78 @@ class TstMaintenanceEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
+    // The demo's package to the demo's boot-loader reader from the home page, as a user does it:
+    // the dialog names the reader, the mismatch is asked once (the package is made for other
+    // hardware), both images arrive byte for byte, and the refresh after it keeps every row
+    // and the selection where they were.
+    void demoUpgrade()
+    {
+        VX_REQUIRE_LOOPBACK();
+        QTemporaryDir dir;
+        vxtest::useFastSettings(dir);
+        const QByteArray scenario = demoBootScenario();
+        QVERIFY(!scenario.isEmpty());
+        vxtest::BootSim sim;
+        QVERIFY(sim.start(true, scenario));
+        FakeReaderProcess other;
+        QVERIFY(other.start({ "--tcp", "127.0.0.1:0" }));
+        FakeUdpDevices udp;
+        QVERIFY(udp.start({ fakeDevice(4, { { "Ip Address", "127.0.0.1" }, { "Tcp Port Number", QString::number(sim.port) },
+                                            { "Product Name", "VXS-FR100" }, { "Serial Number", "DEMO-BOOT1" } }),
+                            fakeDevice(5, { { "Ip Address", "127.0.0.1" }, { "Tcp Port Number", QString::number(other.tcpPort) },
+                                            { "Product Name", "VXS-FR100" } }) }));
+        MainFrame main;
+        main.resize(1500, 900);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        MainPageClient *home = main.homePage();
+        QTRY_VERIFY_WITH_TIMEOUT(!idOfSerial("DEMO-BOOT1").isEmpty() && !idOfSerial("SN5").isEmpty(), 20000);
+        const QString boot = idOfSerial("DEMO-BOOT1"), second = idOfSerial("SN5");
+        QTRY_VERIFY_WITH_TIMEOUT(listedIds(home).contains(boot) && listedIds(home).contains(second), 10000);
+        auto *bootRow = home->deviceList()->allDevicesList()->findChild<WBaseDeviceListItem *>(boot);
+        QVERIFY(bootRow);
+        QTest::mouseClick(bootRow, Qt::LeftButton, {}, QPoint(bootRow->width() / 2, 20));
+        QTRY_COMPARE(home->deviceList()->allDevicesList()->currentDevice().second, boot);
+
+        QFile json(VX_SOURCE_DIR "/data/samples/firmware/demo.json");
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QJsonArray images = vxtest::makePackage(json.readAll().trimmed(), dir.filePath("again.pak"))["images"].toArray();
+        QString title, asked, log;
+        int questions = 0;
+        bool questionClean = false;
+        onModal<FirmwareUpgradeWidget>([&](FirmwareUpgradeWidget *dlg) {
+            title = dlg->windowTitle();
+            onModal<WMessageBox>([&](WMessageBox *box) {
+                ++questions;
+                asked = box->messageLabel()->text();
+                questionClean = vxtest::shootScreen(box, "firmware_mismatch_question");
+                box->okButton()->click();
+            });
+            dlg->filePathEdit()->setText(VX_SOURCE_DIR "/data/samples/firmware/demo.pak");
+            dlg->findChild<QPushButton *>("btn_upgrade")->click();
+            closeWhenDone(dlg, log);
+        });
+        home->findChild<QAbstractButton *>("Id_Btn_FirmwareUpgrade")->click();
+        // The refresh has begun: no row left the list, the selection stayed.
+        QVERIFY(listedIds(home).contains(boot) && listedIds(home).contains(second));
+        QCOMPARE(home->deviceList()->allDevicesList()->currentDevice().second, boot);
+
+        QVERIFY2(title.contains("VXS-FR100 DEMO-BOOT1 127.0.0.1"), qPrintable(title));
+        QCOMPARE(questions, 1);
+        QVERIFY(questionClean);
+        QVERIFY2(asked.contains(text("#IDS_UpgradeUnmatch_Tips")) && asked.contains("DEMO-BOOT1"), qPrintable(asked));
+        QVERIFY2(log.endsWith(text("#IDS_UpgradeSuccess_Warm")), qPrintable(log + "\n" + sim.lines().join('\n')));
+        // What reached the reader: the kernel, then the flash image, whole.
+        QVERIFY(sim.lines().contains("RX switch upDate ack"));
+        QCOMPARE(sim.image(0).toHex(), images[0].toString().toLatin1());
+        QCOMPARE(sim.image(1).toHex(), images[1].toString().toLatin1());
+        // Once the readers answered again both rows are there and the selection with them.
+        QTest::qWait(4500);
+        QTRY_VERIFY_WITH_TIMEOUT(listedIds(home).contains(boot) && listedIds(home).contains(second), 10000);
+        QCOMPARE(home->deviceList()->allDevicesList()->currentDevice().second, boot);
+        VXDeviceKit::Instance()->stopDeviceScan(ScanNetwork);
+    }
+
     void endToEnd()
     {
         VX_REQUIRE_LOOPBACK();
@@ -140,15 +259,7 @@ private slots:
         onModal<FirmwareUpgradeWidget>([&](FirmwareUpgradeWidget *dlg) {
             dlg->filePathEdit()->setText(pkg);
             dlg->findChild<QPushButton *>("btn_upgrade")->click();
-            auto *wait = new QTimer(dlg);
-            QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
-                if (dlg->isRunning())
-                    return;
-                wait->stop();
-                log = dlg->progressLog()->toPlainText();
-                dlg->close();
-            });
-            wait->start(50);
+            closeWhenDone(dlg, log);
         });
         home->findChild<QAbstractButton *>("Id_Btn_FirmwareUpgrade")->click();
         QVERIFY2(log.endsWith(text("#IDS_UpgradeSuccess_Warm")), qPrintable(log));

@@ -16,6 +16,7 @@
 #include "qstatisticsimagewidget.h"
 #include "statisticsdeviceslst.h"
 #include "statisticseditframe.h"
+#include "statisticsdeviceitem.h"
 #include "statisticsdevicelist.h"
 #include "statisticseditwidget.h"
 #include "statisticssettingwidget.h"
@@ -25,6 +26,8 @@
 #include "vxconfig.h"
 #include "vxdeviceconnector.h"
 #include "vxsettings.h"
+#include "vxpixelcontrast.h"
+#include "vxscreenaudit.h"
 #include "vxtestregistry.h"
 
 using toolstest::text;
@@ -157,6 +160,46 @@ private slots:
         QCOMPARE(greenIn(QRect(0, 0, 400, 300)), 0);
     }
 
+    // The reader's own picture is often light: the counters stay readable on any of them
+    // (light text on a dark backing, 4.5:1 at least).
+    void countersReadableOnAnyPicture_data()
+    {
+        QTest::addColumn<QColor>("picture");
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("light grey") << QColor(0xd8, 0xd8, 0xd8);
+        QTest::newRow("light green") << QColor(0xc0, 0xf0, 0xc0);
+        QTest::newRow("dark") << QColor(0x20, 0x20, 0x20);
+    }
+    void countersReadableOnAnyPicture()
+    {
+        QFETCH(QColor, picture);
+        QStatisticsImageWidget view;
+        view.resize(400, 300);
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(picture);
+        QString line;
+        view.setStatistics(1250, 1200, 36000, line);
+        view.setImage(QPixmap::fromImage(image), false);
+        QImage shot(view.size(), QImage::Format_RGB32);
+        view.render(&shot);
+        const QRect block = view.countersRect();
+        QVERIFY(!block.isEmpty());
+        // The backing is the block's most common colour, the text its lightest pixels.
+        QHash<QRgb, int> counts;
+        double lightest = 0;
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x) {
+                ++counts[shot.pixel(x, y)];
+                lightest = qMax(lightest, vxtest::luminance(shot.pixel(x, y)));
+            }
+        QRgb back = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(back))
+                back = it.key();
+        const double contrast = (lightest + 0.05) / (vxtest::luminance(back) + 0.05);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
+
     // Cameras, RFID readers and readers behind a base station have no reads to count; the
     // rows go by address numerically, and the choice comes back in device-id order.
     void selection()
@@ -184,6 +227,18 @@ private slots:
         for (const auto &p : picked)
             ids << p.first;
         QCOMPARE(ids, (QStringList { "a", "b", "c", "usb" }));
+        // A click on the row's text ticks it, a second unticks it.
+        list.setAllChecked(false);
+        list.resize(500, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto *row = qobject_cast<StatisticsDeviceItem *>(list.rowWidgets().at(1));
+        QVERIFY(row);
+        const QPoint at = row->infoLabel()->mapTo(&list, row->infoLabel()->rect().center());
+        QTest::mouseClick(list.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(row->checkBox()->isChecked());
+        QTest::mouseClick(list.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!row->checkBox()->isChecked());
     }
 
     void logNames()
@@ -322,9 +377,21 @@ private slots:
         QVERIFY(frame.enter(QVariant::fromValue(StatisticsDevicesLst())));
         QVERIFY(frame.findChild<QAbstractButton *>("ID_Btn_UnLock")->isVisibleTo(&frame));
         {
-            ModalAnswers answers({ typePassword("wrong"), ModalAnswers::first(), typePassword("tobrek") });
+            // The refusal is a message with one OK, audited as the user sees it.
+            QStringList buttons;
+            bool clean = false;
+            auto refusal = [&](QWidget *box) {
+                for (const char *name : { "IDD_OK", "IDD_CANCEL" })
+                    if (auto *b = box->findChild<QAbstractButton *>(name); b && b->isVisibleTo(box))
+                        buttons << b->text();
+                clean = vxtest::shootScreen(box, "statistics_wrong_password");
+                ModalAnswers::first()(box);
+            };
+            ModalAnswers answers({ typePassword("wrong"), refusal, typePassword("tobrek") });
             QVERIFY(frame.checkPassword());
             QCOMPARE(answers.seen, (QStringList { "PasswordValidationWidget", "WMessageBox", "PasswordValidationWidget" }));
+            QCOMPARE(buttons, QStringList { text("#IDS_OK") });
+            QVERIFY(clean);
         }
         {
             // The default comes from its setting.

@@ -72,7 +72,7 @@ private slots:
     void settingsRestore();
     void pathChoiceFollowsFileType();
     void noDeviceDoesNothing();
-    void openingSendsNothingClockAndFormats();
+    void openingSendsFormatClockAndFormats();
     void deleteAsksFirst();
     void fetchIntoViewAndFile();
     void fetchEarlyExits_data();
@@ -282,7 +282,7 @@ void TstSync::noDeviceDoesNothing()
     dlg.close();
 }
 
-void TstSync::openingSendsNothingClockAndFormats()
+void TstSync::openingSendsFormatClockAndFormats()
 {
     DeviceFixture device;
     QVERIFY(startReader(device, {}));
@@ -291,13 +291,15 @@ void TstSync::openingSendsNothingClockAndFormats()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QVERIFY(child<QRadioButton>(&dlg, "radioButton_EU")->isChecked());
+    // Opening tells the reader the format shown, once.
+    QTRY_COMPARE(seen(device), QStringList{"WLSTSF1"});
     QTest::qWait(200);
-    QCOMPARE(seen(device), QStringList());
+    QCOMPARE(seen(device), QStringList{"WLSTSF1"});
     // Set the clock, read it back.
     auto *edit = child<QDateTimeEdit>(&dlg, "dateTimeEdit_time");
     edit->setDateTime(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 50)));
     QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_setTime"), Qt::LeftButton);
-    QTRY_COMPARE(seen(device), QStringList{"WLSTMS20240131235950"});
+    QTRY_COMPARE(seen(device), (QStringList{"WLSTSF1", "WLSTMS20240131235950"}));
     edit->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
     QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_getTime"), Qt::LeftButton);
     QTRY_VERIFY(edit->dateTime().date() >= QDate(2024, 1, 31));
@@ -305,7 +307,7 @@ void TstSync::openingSendsNothingClockAndFormats()
     // Only the button turning on sends.
     child<QRadioButton>(&dlg, "radioButton_US")->click();
     child<QRadioButton>(&dlg, "radioButton_CN")->click();
-    QTRY_COMPARE(seen(device).mid(2), QStringList({"WLSTSF2", "WLSTSF0"}));
+    QTRY_COMPARE(seen(device).mid(3), QStringList({"WLSTSF2", "WLSTSF0"}));
     // A refusal says so.
     VXNotifier::clearToastCalls();
     QVERIFY(device.script("WLSTSF", {"nak"}));
@@ -320,18 +322,20 @@ void TstSync::deleteAsksFirst()
     QVERIFY(startReader(device, {"a,b,c"}));
     VXSyncDlg dlg;
     dlg.show();
+    // Opening told the reader its time format first; what the test does follows it.
+    QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
     {
         ModalAnswers answers({ModalAnswers::second()});
         QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_deleteData"), Qt::LeftButton);
         QCOMPARE(answers.seen, QStringList{"WMessageBox"});
     }
     QTest::qWait(150);
-    QCOMPARE(seen(device), QStringList());
+    QCOMPARE(seen(device).mid(1), QStringList());
     {
         ModalAnswers answers({ModalAnswers::first()});
         QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_deleteData"), Qt::LeftButton);
     }
-    QTRY_COMPARE(seen(device), QStringList{"WLSCLF"});
+    QTRY_COMPARE(seen(device).mid(1), QStringList{"WLSCLF"});
     // Saving to a file without a path: a message, nothing sent.
     child<QCheckBox>(&dlg, "checkBox_saveToFile")->setChecked(true);
     QStringList texts;
@@ -346,7 +350,7 @@ void TstSync::deleteAsksFirst()
     }
     QVERIFY(texts.join('|').contains(toolstest::text("#ID_SYNC18")));
     QTest::qWait(100);
-    QCOMPARE(seen(device), QStringList{"WLSCLF"});
+    QCOMPARE(seen(device).mid(1), QStringList{"WLSCLF"});
     dlg.close();
 }
 
@@ -367,6 +371,8 @@ void TstSync::fetchIntoViewAndFile()
     setSync("Sepeartor", ";");
     VXSyncDlg dlg;
     dlg.show();
+    // Opening told the reader its time format first; what the test does follows it.
+    QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
     VXSyncWidget *w = dlg.widget();
     QCOMPARE(w->quietMs(), 300);
     const QString sn = device.connector()->deviceInfo("Serial Number");
@@ -379,7 +385,7 @@ void TstSync::fetchIntoViewAndFile()
         // Seven batches 150 ms apart (the link hands each on once it has been quiet a
         // moment), then the quiet time after the last one.
         QVERIFY2(took.elapsed() >= 7 * 150 + 300 - 20, qPrintable(QString::number(took.elapsed())));
-        QCOMPARE(seen(device).mid(round * 4), QStringList({"WLSBAT*", "WLSBAT2", "WLSSBT", "WLSBAT1"}));
+        QCOMPARE(seen(device).mid(1 + round * 4), QStringList({"WLSBAT*", "WLSBAT2", "WLSSBT", "WLSBAT1"}));
         QCOMPARE(w->dataItems().size(), records.size());
     }
     // No values in the fake's request lines.
@@ -432,10 +438,12 @@ void TstSync::fetchEarlyExits()
         QVERIFY(device.script(command, {script}));
     VXSyncDlg dlg;
     dlg.show();
+    // Opening told the reader its time format first; what the test does follows it.
+    QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
     QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_getData"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.widget()->isFetching(), 15000);
     QTest::qWait(100);
-    QCOMPARE(seen(device), sent);
+    QCOMPARE(seen(device).mid(1), sent);
 }
 
 void TstSync::csvAndUnixLinesReadBack()

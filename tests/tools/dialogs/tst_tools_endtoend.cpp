@@ -132,8 +132,8 @@ void TstToolsEndToEnd::readerSelectionThenSync()
     sync->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     QCOMPARE(syncRun.seen.value(0), QString("VXSyncDlg"));
-    QCOMPARE(atOpening, QStringList()); // no "@WLSTSF" on opening
-    QCOMPARE(seen(), QStringList({ "WLSBAT*", "WLSBAT2", "WLSSBT", "WLSBAT1", "WLSCLF" }));
+    QCOMPARE(atOpening, QStringList { "WLSTSF0" }); // the shown time format, on opening
+    QCOMPARE(seen(), QStringList({ "WLSTSF0", "WLSBAT*", "WLSBAT2", "WLSSBT", "WLSBAT1", "WLSCLF" }));
     QCOMPARE(view, QStringList({ "PARCEL-1", "PARCEL-2", "PARCEL-3" }));
     QCOMPARE(toolstest::readFile(out), QByteArray("PARCEL-1\r\nPARCEL-2\r\nPARCEL-3\r\n"));
 }
