@@ -64,7 +64,7 @@ CheckUpdateDlg::CheckUpdateDlg(QWidget *parent)
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_handOver, &QPushButton::clicked, this, [this] {
         if (!m_updater->startInstaller())
-            WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_AppUpgrade_Failed"), QStringLiteral("#IDS_OK|"), 350);
+            WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_AppUpgrade_Failed"), tr_("#IDS_OK") + QLatin1Char('|'), 350);
     });
     connect(m_updater, &VXUpdater::checkForUpdateResult, this, &CheckUpdateDlg::OnCheckForUpdateResult);
     connect(m_updater, &VXUpdater::downloadProgressChanged, this, &CheckUpdateDlg::OnDownloadProgressChanged);
