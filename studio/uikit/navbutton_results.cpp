@@ -319,7 +319,13 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
     col->addLayout(line2);
     m_title = new QLabel("-");
     m_title->setStyleSheet("font-size:24px; color:#1E1E1E; font-weight:bold;");
-    line1->addWidget(m_title);
+    line1->addWidget(m_title, 1);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("labResultNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setStyleSheet("font-size:13px; color:#4a4a4a;");
+    m_note->hide();
+    line1->addWidget(m_note);
     m_total = new QLabel("-");
     m_ng = new QLabel("-");
     m_rate = new QLabel("-");
@@ -364,6 +370,12 @@ void ResultStaticsWidget::updateState(int state, int ok, int ng)
                         .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Format_OKRate"))));
     update();
     qCInfo(lcUiKit) << "ResultStaticsWidget::updateState...totalCount=" << total << ok << ng;
+}
+
+void ResultStaticsWidget::setNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
 }
 
 void ResultStaticsWidget::setTitleText(const QString &text)

@@ -56,6 +56,8 @@ public:
     void decTestCount();
     int testCount() const { return m_testCount.load(); }
     bool isSolutionRunning() const;
+    // The solution manager, as the toolbar's Solutions opens it.
+    void openSolutionManager();
 
     // Camera images and the wall's reference image.
     QString getImageAsync(bool useEditorSettings, const std::function<void(bool, QByteArray)> &completion,
@@ -116,6 +118,9 @@ private:
     void showResultOutput(bool show);
     void applyDockedRule();
     void runCommand(int op);
+    void onLinkChanged(bool connected);
+    void onSessionRenewed(bool ok);
+    QString deviceTitle() const;
     qint64 now() const;
 
     QList<QByteArray> m_resultQueue;
@@ -134,6 +139,10 @@ private:
     bool m_perfLog = false;
     QPointer<VXDeviceConnector> m_connector;
     quint64 m_shownResults = 0;
+    // Since the run started: results the camera pushed, shown, and skipped by the throttle.
+    quint64 m_runReceived = 0;
+    quint64 m_runShown = 0;
+    quint64 m_runSkipped = 0;
 
     QStackedWidget *m_stackToolbar = nullptr;
     QWidget *m_widgetTools = nullptr;
