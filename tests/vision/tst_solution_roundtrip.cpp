@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 using solutiontest::whenModal;
 
@@ -274,6 +275,47 @@ private slots:
         VXUIHelper::setDialogHook({});
         QCOMPARE(asked, 0);
         QVERIFY(!sentCommands(d).contains("SOLSAV"));
+    }
+
+    // Deleting a solution asks first, naming it, as a question; Yes deletes it on the camera.
+    void deleteQuestionNamesTheSolution()
+    {
+        DeviceFixture d;
+        QVERIFY(d.startCamera(DeviceFixture::Tcp, roundtripArgs()));
+        SolutionManageDlg dialog;
+        QString question;
+        QString named;
+        whenModal([&](QWidget *w) {
+            auto *manager = qobject_cast<SolutionManageDlg *>(w);
+            QVERIFY(manager);
+            QVERIFY(visiontest::waitUntil([&] { return manager->list()->count() == 2; }));
+            SolutionManageItem *other = nullptr;
+            for (int i = 0; i < manager->list()->count(); ++i) {
+                auto *item = qobject_cast<SolutionManageItem *>(manager->list()->itemWidget(manager->list()->item(i)));
+                if (!item->isCurrent())
+                    other = item;
+            }
+            QVERIFY(other);
+            named = other->solutionInfo().solName;
+            whenModal([&](QWidget *box) {
+                if (auto *message = qobject_cast<WMessageBox *>(box)) {
+                    QTextDocument doc;
+                    doc.setHtml(message->messageLabel()->text());
+                    question = doc.toPlainText();
+                    message->accept();
+                }
+            }, manager);
+            QWidget *remove = other->findChild<QWidget *>("ID_Delete");
+            QVERIFY(remove);
+            QTest::mouseClick(remove, Qt::LeftButton);
+            QVERIFY(visiontest::waitUntil([&] { return manager->list()->count() == 1; }));
+            manager->close();
+        });
+        dialog.exec(d.connector());
+        QVERIFY(!named.isEmpty());
+        QCOMPARE(question, VXI18nUtil::translate("#IDS_DeleteSolution_Question").replace("%1", "{" + named + "}"));
+        QVERIFY(question.endsWith('?'));
+        QVERIFY(sentCommands(d).contains("SOLDEL"));
     }
 
     // SOLDAT answers success with a document that is not the solution: the editor says so
