@@ -309,6 +309,7 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
     m_state->setFontPixelSize(28);
     row->addWidget(m_state);
     auto *col = new QVBoxLayout;
+    col->setObjectName(QStringLiteral("resultColumn"));
     col->setContentsMargins(0, 10, 0, 10);
     row->addLayout(col);
     auto *line1 = new QHBoxLayout;
@@ -319,19 +320,20 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
     col->addLayout(line2);
     m_title = new QLabel("-");
     m_title->setStyleSheet("font-size:24px; color:#1E1E1E; font-weight:bold;");
-    line1->addWidget(m_title, 1);
-    m_note = new QLabel;
-    m_note->setObjectName(QStringLiteral("labResultNote"));
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->setStyleSheet("font-size:13px; color:#4a4a4a;");
-    m_note->hide();
-    line1->addWidget(m_note);
+    line1->addWidget(m_title);
     m_total = new QLabel("-");
     m_ng = new QLabel("-");
     m_rate = new QLabel("-");
     line2->addWidget(m_total);
     line2->addWidget(m_ng);
     line2->addWidget(m_rate);
+    // Below the counters, hidden while empty.
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("labResultNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setStyleSheet("font-size:13px; color:#4a4a4a;");
+    m_note->hide();
+    col->addWidget(m_note);
 
     m_reset = new QToolButton(this);
     m_reset->setFixedSize(24, 24);
@@ -376,6 +378,11 @@ void ResultStaticsWidget::setNote(const QString &text)
 {
     m_note->setText(text);
     m_note->setVisible(!text.isEmpty());
+    // Three lines fill the panel's height: the column gives up its margins for the third.
+    if (auto *col = findChild<QVBoxLayout *>(QStringLiteral("resultColumn"))) {
+        col->setContentsMargins(0, text.isEmpty() ? 10 : 0, 0, text.isEmpty() ? 10 : 0);
+        col->setSpacing(text.isEmpty() ? -1 : 0);
+    }
 }
 
 void ResultStaticsWidget::setTitleText(const QString &text)

@@ -37,15 +37,7 @@
 
 namespace {
 
-QByteArray pushFrame(const QByteArray &payload)
-{
-    QByteArray body = "@RUNDAT" + payload + char(0x06) + ";\x03";
-    QByteArray f("\x02\x08", 2);
-    const quint32 n = quint32(body.size());
-    for (int i = 0; i < 4; ++i)
-        f += char((n >> (8 * i)) & 0xff);
-    return f + body;
-}
+using visiontest::pushFrame;
 
 QByteArray result(int ok, int ng = 0, const QByteArray &image = QByteArray())
 {
