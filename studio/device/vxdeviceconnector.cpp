@@ -578,6 +578,9 @@ void VXDeviceConnector::renewSession()
                 && VXGetDataStreamResult(reply, QStringLiteral("USRLGI"), value, QString(), DataProtocolLength)
                     == DataResultAck;
             qCDebug(lcDevice) << "VXDeviceConnector::renewSession..." << ok << code;
+            // The link went again before the answer: the next reconnect logs in anew.
+            if (!ok && code != 0 && !self->m_connected)
+                return;
             // Refused: every command stays held back; the user logs in again from the home page.
             if (ok) {
                 self->m_sessionLost.store(false);

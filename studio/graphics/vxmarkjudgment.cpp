@@ -31,8 +31,9 @@ void VXMarkJudgment::parse(const QRectF &rect, const QVariant &data)
 
 QRectF VXMarkJudgment::badgeRect() const
 {
-    // 180 x 150 on the screen whatever the zoom, never wider than the image.
-    const double factor = std::min(1.0 / m_viewScale, m_imageRect.width() / 180.0);
+    // 180 x 150 image pixels, but never narrower on the screen than kMinScreenWidth however
+    // far the picture is zoomed out, nor wider than the picture.
+    const double factor = std::min(std::max(1.0, kMinScreenWidth / (180.0 * m_viewScale)), m_imageRect.width() / 180.0);
     return QRectF(m_imageRect.topLeft(), QSizeF(180, 150) * std::max(factor, 0.0));
 }
 

@@ -22,6 +22,8 @@ public:
     bool isOk() const { return m_ok; }
     // The badge in image coordinates at the current view scale.
     QRectF badgeRect() const;
+    // The badge's narrowest width on the screen, in screen pixels.
+    static constexpr double kMinScreenWidth = 120.0;
 
 private:
     void readSettings();

@@ -94,7 +94,7 @@ void VXVisionMarkBase::applyStyle(QPainter *painter, const QVariantMap &style) c
     painter->setPen(pen);
     QFont font = painter->font();
     if (m_fontPixelSize > 0)
-        font.setPixelSize(std::max(1, int(std::lround(m_fontPixelSize / m_viewScale))));
+        font.setPixelSize(std::max(m_fontPixelSize, int(std::ceil(kMinScreenPixelSize / m_viewScale))));
     painter->setFont(font);
 }
 

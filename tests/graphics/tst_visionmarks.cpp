@@ -151,12 +151,14 @@ private slots:
         QCOMPARE(qAlpha(verdict.pixel(100, 100)), 0);
     }
 
-    // Zoomed out to fit a 5 MP picture, or zoomed in: the badge and a label's text keep
-    // their size on the screen (image size times the view scale).
+    // Zoomed out to fit a 5 MP picture the badge and a label's text stay readable on the
+    // screen (image size times the view scale); at 1:1 and zoomed in they are as designed,
+    // in image pixels.
     void badgeAndLabelsKeepTheirScreenSize_data()
     {
         QTest::addColumn<double>("scale");
         QTest::newRow("5 MP fit") << 0.35;
+        QTest::newRow("5 MP in a small view") << 0.15;
         QTest::newRow("actual size") << 1.0;
         QTest::newRow("zoomed in") << 2.0;
     }
@@ -169,8 +171,9 @@ private slots:
         verdict->parse(picture, QVariant(QByteArray("0")));
         verdict->setViewScale(scale);
         const QRectF badge = static_cast<VXMarkJudgment *>(verdict.data())->badgeRect();
-        QCOMPARE(qRound(badge.width() * scale), 180);
-        QCOMPARE(qRound(badge.height() * scale), 150);
+        const double badgeOnScreen = std::max(180.0 * scale, VXMarkJudgment::kMinScreenWidth);
+        QCOMPARE(qRound(badge.width() * scale), qRound(badgeOnScreen));
+        QCOMPARE(qRound(badge.height() * scale), qRound(badgeOnScreen * 150 / 180));
         // A label: the height of its painted text, in screen pixels, is the same at every zoom.
         QScopedPointer<VXMarkBase> label(VXMarkCreator::createMark("zqkit_text", QString(), -1, nullptr));
         QVERIFY(label);
@@ -194,7 +197,7 @@ private slots:
                 }
         QVERIFY(bottom >= top);
         const double onScreen = (bottom - top + 1) * scale;
-        const int font = VXVisionSettings::instance()->fontSize();
+        const double font = std::max(VXVisionSettings::instance()->fontSize() * scale, 14.0);
         QVERIFY2(onScreen >= font * 0.5 && onScreen <= font * 1.2,
                  qPrintable(QStringLiteral("%1 px for a %2 px font").arg(onScreen).arg(font)));
     }

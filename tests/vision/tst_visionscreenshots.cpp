@@ -137,7 +137,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(frame.resultStatics()->noteLabel()->text(),
                  VXI18nUtil::translate("#IDS_Vision_ShownOf").replace("%1", "7").replace("%2", "12"));
-        // The NG badge on the screen: rows of red about 180 pixels wide (the frame's top edge,
+        // The NG badge on the screen: rows of red about 120 pixels wide (the frame's top edge,
         // red across the whole picture, is no badge row).
         VisionImageWidget *widget = frame.imageView()->imageWidget();
         const QImage screen = widget->grab().toImage();
@@ -152,7 +152,7 @@ private slots:
             if (longest < screen.width() / 2)
                 widest = std::max(widest, longest);
         }
-        QVERIFY2(widest >= 150 && widest <= 200, qPrintable(QString::number(widest)));
+        QVERIFY2(widest >= 100 && widest <= 140, qPrintable(QString::number(widest)));
         QVERIFY(keysShown(&frame).isEmpty());
         QVERIFY(vxtest::shootScreen(&frame, "vision_runview_5mp"));
     }
