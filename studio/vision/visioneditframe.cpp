@@ -538,10 +538,14 @@ void VisionEditFrame::onSessionRenewed(bool ok)
     }
     QPointer<VisionEditFrame> self(this);
     // Unsaved edits of the solution stay: reading it again would throw them away.
+    const QString before = m_statics->titleLabel()->text();
     if (!m_solutionChanged && !m_workflowEditing)
         loadCurrentSolution();
     if (!self)
         return;
+    // The same solution in use: the counters go on being the camera's, not zero.
+    if (m_statics->titleLabel()->text() == before && m_lastCounts[0] != kNoCounts)
+        m_statics->updateState(m_lastCounts[0], m_lastCounts[1], m_lastCounts[2]);
     const char *key = wasRunning ? "#IDS_Vision_ReconnectedRunStopped" : "#IDS_Vision_Reconnected";
     VXNotifier::toast(frameText(key).replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
 }
@@ -776,8 +780,10 @@ void VisionEditFrame::OnResetResultStatics()
             if (!self)
                 return;
             VXNotifier::closeWaitting();
-            if (result == DataResultAck)
+            if (result == DataResultAck) {
+                self->m_lastCounts[0] = kNoCounts;
                 self->m_statics->updateState(-1, 0, 0);
+            }
             else
                 WMessageBox::showMessage(frameText("#IDS_Tips"), frameText("#IDS_ExecuteCmd_Failed"), frameText("#IDS_MessageBox_OK"), 350);
         },
@@ -985,6 +991,9 @@ bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int
     if (!readCountMessage(count, state, ok, ng, statistics))
         return false;
     total = ok + ng;
+    m_lastCounts[0] = state;
+    m_lastCounts[1] = ok;
+    m_lastCounts[2] = ng;
     m_statics->updateState(state, ok, ng);
     return true;
 }

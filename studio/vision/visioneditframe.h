@@ -143,6 +143,9 @@ private:
     quint64 m_runReceived = 0;
     quint64 m_runShown = 0;
     quint64 m_runSkipped = 0;
+    // The last state, OK and NG counts the camera sent.
+    static constexpr int kNoCounts = -2;
+    int m_lastCounts[3] = {kNoCounts, 0, 0};
 
     QStackedWidget *m_stackToolbar = nullptr;
     QWidget *m_widgetTools = nullptr;

@@ -5,11 +5,13 @@
 // stopped, the solution is read again and a new run streams results.
 #include "mainwindowcamera.h"
 #include "pushbuttonex.h"
+#include "resultstatewidgetex.h"
 #include "solutioneditframe.h"
 #include "visioneditframe.h"
 #include "visiontest.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxscreenaudit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,6 +89,10 @@ private slots:
                  qPrintable(toasts().join('|')));
         QVERIFY(button("btnRun")->isVisible());
         QVERIFY(!button("btnStop")->isVisible());
+        // The counters are still the camera's: the four results before the drop.
+        QVERIFY2(m_frame->resultStatics()->totalLabel()->text().contains(">4<"),
+                 qPrintable(m_frame->resultStatics()->totalLabel()->text()));
+        QVERIFY(vxtest::shootScreen(m_main.get(), "vision_reconnected"));
 
         const QJsonObject s = sessions();
         const QJsonArray conns = s.value("connections").toArray();
