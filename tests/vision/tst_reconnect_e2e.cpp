@@ -107,12 +107,15 @@ private slots:
             QVERIFY2(conn.value("refused").toArray().isEmpty(), qPrintable(QJsonDocument(conn).toJson()));
             QVERIFY(conn.value("loggedIn").toBool());
         }
-        // The solution is read again on the new connection.
+        // The solution is read again on the new connection, and a run the camera may still
+        // have is stopped.
         QStringList after;
         for (int i = dropped; i < conns.size(); ++i)
             for (const QJsonValue c : conns.at(i).toObject().value("commands").toArray())
                 after << c.toString();
-        QVERIFY2(after.contains("SOLDAT"), qPrintable(after.join(',')));
+        QVERIFY2(after.contains("SOLDAT") && after.contains("RUNSTP"), qPrintable(after.join(',')));
+        // And the settings: the whole-device query.
+        QVERIFY2(after.contains("*"), qPrintable(after.join(',')));
         QVERIFY(m_frame->solutionEditor()->isLoaded());
         QVERIFY(m_frame->findChild<QWidget *>("widgetCtrl")->isEnabled());
     }
