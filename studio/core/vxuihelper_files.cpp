@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <cmath>
@@ -24,6 +25,14 @@
 namespace {
 VXUIHelper::DialogHook g_dialogHook;
 const QString kGroup = QStringLiteral("fileDialog");
+
+// Where a file dialog starts before the user has chosen a folder: the user's documents, not
+// the program's folder.
+QString userDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
 
 QStringList runDialog(const QString &kind, QWidget *parent, const QString &caption,
                       const QString &start, const QString &filter)
@@ -100,7 +109,7 @@ QString VXUIHelper::lastFolder(const QString &startFolder, const QString &key, c
 {
     if (!startFolder.isEmpty())
         return startFolder;
-    return VXSettings::instance()->value(key, group, QCoreApplication::applicationDirPath()).toString();
+    return VXSettings::instance()->value(key, group, userDocumentsFolder()).toString();
 }
 
 void VXUIHelper::saveLastFolder(const QString &chosenPath, const QString &startFolder)
@@ -131,8 +140,7 @@ QStringList VXUIHelper::showFileDialog(const QString &kind, const QString &capti
     if (k == QLatin1String("opendir")) {
         const QString start = startFolder.isEmpty()
                                   ? VXSettings::instance()
-                                        ->value(QStringLiteral("dir"), kGroup,
-                                                QCoreApplication::applicationDirPath())
+                                        ->value(QStringLiteral("dir"), kGroup, userDocumentsFolder())
                                         .toString()
                                   : startFolder;
         const QStringList chosen = runDialog(k, parent, caption, start, filter);

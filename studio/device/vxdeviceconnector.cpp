@@ -27,6 +27,15 @@
 
 namespace {
 const QString kDeviceType = QStringLiteral("Device Type");
+
+QByteArray loginFrame(const QString &user, const QString &password)
+{
+    QJsonObject request;
+    request.insert(QStringLiteral("usrName"), user);
+    request.insert(QStringLiteral("usrPwd"), password);
+    const QByteArray data = QByteArrayLiteral("USRLGI") + jsonObjectToBytes(request, QJsonDocument::Compact);
+    return VXMakeDataStreamCmd(data, DataProtocolLength, true);
+}
 } // namespace
 
 VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
@@ -278,6 +287,8 @@ int VXDeviceConnector::failLogin(int code)
     VXDeviceKit::Instance()->disconnectFromDeviceEx(m_deviceId, CommandPort);
     m_closing = false;
     m_linkLost = false;
+    m_sessionLost.store(false);
+    m_cameraSession = false;
     // A failed login is never "still logged in" from an earlier success.
     m_state = DeviceStateLoggedOut;
     return code;
@@ -291,11 +302,9 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
     if (!m_command || !m_command->initialize(vision, false))
         return failLogin(-2);
     if (vision) {
-        QJsonObject request;
-        request.insert(QStringLiteral("usrName"), user);
-        request.insert(QStringLiteral("usrPwd"), password);
-        const QByteArray data = QByteArrayLiteral("USRLGI") + jsonObjectToBytes(request, QJsonDocument::Compact);
-        const QByteArray frame = VXMakeDataStreamCmd(data, DataProtocolLength, true);
+        m_sessionLost.store(false);
+        m_cameraSession = false;
+        const QByteArray frame = loginFrame(user, password);
         QPointer<VXDeviceConnector> self(this);
         QByteArray reply, value;
         EDataResult result = DataResultNak;
@@ -331,6 +340,10 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
                 return failLogin(-3);
         }
         VXDeviceKit::Instance()->startKeepAlive(m_deviceId, 5000);
+        // Held for this session only: a camera whose link drops forgets the login.
+        m_sessionUser = user;
+        m_sessionPassword = password;
+        m_cameraSession = true;
     }
     if (!m_resource)
         m_resource = new VXDeviceResource(QPointer<VXDeviceConnector>(this), this);
@@ -358,6 +371,10 @@ bool VXDeviceConnector::logout()
         }
         result = true;
     }
+    m_sessionLost.store(false);
+    m_cameraSession = false;
+    m_sessionUser.clear();
+    m_sessionPassword.clear();
     m_state = DeviceStateLoggedOut;
     emit deviceStateChanged(m_state);
     return result;
@@ -368,6 +385,11 @@ bool VXDeviceConnector::logout()
 bool VXDeviceConnector::sendBinary(const QByteArray &frame, QByteArray &reply, int *error,
                                    int timeoutMs)
 {
+    if (m_sessionLost.load()) {
+        if (error)
+            *error = kSessionLostCode;
+        return false;
+    }
     const int code = VXDeviceKit::Instance()->sendBinaryMessage(m_deviceId, frame, reply,
                                                                 timeoutMs, CommandPort);
     if (error)
@@ -378,6 +400,12 @@ bool VXDeviceConnector::sendBinary(const QByteArray &frame, QByteArray &reply, i
 QString VXDeviceConnector::sendBinaryAsync(const QByteArray &frame, const DSReplyCallback &callback,
                                            QObject *context, int timeoutMs)
 {
+    // Answered as the kit answers a send without a connection.
+    if (m_sessionLost.load()) {
+        if (callback)
+            callback(QString(), kSessionLostCode, QByteArray(), context);
+        return QString();
+    }
     return VXDeviceKit::Instance()->sendBinaryMessage(m_deviceId, frame, callback, context,
                                                       timeoutMs, CommandPort);
 }
@@ -516,13 +544,53 @@ void VXDeviceConnector::OnDeviceConnectChanged(const QString &device_id, bool co
     if (device_id != m_deviceId || connected == m_connected)
         return;
     m_connected = connected;
-    if (!connected && !m_closing && m_state == DeviceStateLoggedIn)
+    if (!connected && !m_closing && m_state == DeviceStateLoggedIn) {
         m_linkLost = true;
+        // The session's kind, not the information map, which a discovery pass may replace.
+        if (m_cameraSession && !isOffLine()) {
+            // The camera ends the session with the link: nothing but a new login may reach it
+            // once the link is back, not even the keep-alive.
+            m_sessionLost.store(true);
+            VXDeviceKit::Instance()->stopKeepAlive(m_deviceId);
+        }
+    }
     emit deviceConnectChanged(connected);
     if (connected && m_linkLost) {
         m_linkLost = false;
-        rereadSettings();
+        if (m_sessionLost.load())
+            renewSession();
+        else
+            rereadSettings();
     }
+}
+
+void VXDeviceConnector::renewSession()
+{
+    qCDebug(lcDevice) << "VXDeviceConnector::renewSession...USRLGI..." << m_deviceId;
+    QPointer<VXDeviceConnector> self(this);
+    VXDeviceKit::Instance()->sendBinaryMessage(
+        m_deviceId, loginFrame(m_sessionUser, m_sessionPassword),
+        [self](const QString &, int code, const QByteArray &reply, QObject *) {
+            if (!self)
+                return;
+            QByteArray value;
+            const bool ok = code == 0
+                && VXGetDataStreamResult(reply, QStringLiteral("USRLGI"), value, QString(), DataProtocolLength)
+                    == DataResultAck;
+            qCDebug(lcDevice) << "VXDeviceConnector::renewSession..." << ok << code;
+            // The link went again before the answer: the next reconnect logs in anew.
+            if (!ok && code != 0 && !self->m_connected)
+                return;
+            // Refused: every command stays held back; the user logs in again from the home page.
+            if (ok) {
+                self->m_sessionLost.store(false);
+                VXDeviceKit::Instance()->startKeepAlive(self->m_deviceId, 5000);
+            }
+            emit self->sessionRenewed(ok);
+            if (ok)
+                self->rereadSettings();
+        },
+        this, ExchangeTimeoutMs, CommandPort);
 }
 
 // A restarted reader holds its stored values again: the model must not go on showing (and
@@ -530,7 +598,7 @@ void VXDeviceConnector::OnDeviceConnectChanged(const QString &device_id, bool co
 void VXDeviceConnector::rereadSettings()
 {
     if (m_state != DeviceStateLoggedIn || !m_command || m_command->isStopping() || !m_command->commandThread()
-        || isOffLine() || isVisionDevice())
+        || isOffLine())
         return;
     qCDebug(lcDevice) << "VXDeviceConnector::rereadSettings..." << m_deviceId;
     auto dropped = std::make_shared<QStringList>();

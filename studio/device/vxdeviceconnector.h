@@ -27,6 +27,9 @@ using VXCommandCallback = std::function<void(const QString &msgId, EDataResult r
 
 // How long one blocking request/answer exchange with a device may take before it counts as lost.
 constexpr int ExchangeTimeoutMs = 60000;
+// The send code of a camera whose link dropped before it was logged in again (the kit's own
+// code for a send without a connection).
+constexpr int kSessionLostCode = -3;
 
 // The studio's object for one selected device: connection, login, sends and pushes.
 class STUDIO_DEVICE_EXPORT VXDeviceConnector : public QObject
@@ -116,6 +119,9 @@ signals:
     // The link of a logged-in device ended and came back by itself, and its settings were read
     // again (ok false: the reading failed); dropped names the pending edits let go.
     void settingsReread(bool ok, QStringList dropped);
+    // A camera's link came back by itself and the studio logged in again (ok false: the
+    // camera refused the login or did not answer; nothing is sent to it until a new login).
+    void sessionRenewed(bool ok);
     void messageReceived(QByteArray data);
     void tagsReceived(QList<STRUCT_TAG_INFO> lstTagsInfo);
     void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
@@ -133,6 +139,7 @@ private:
     void applyOwnerIdentity();
     int failLogin(int code);
     void rereadSettings();
+    void renewSession();
 
     QString m_deviceId;
     VXDeviceInfoMap m_info;
@@ -141,6 +148,12 @@ private:
     // The link ended while logged in and not at the studio's request.
     bool m_linkLost = false;
     bool m_closing = false;
+    // A camera's link dropped and no new login has been answered yet: sends are refused.
+    std::atomic<bool> m_sessionLost{false};
+    // The login was a camera's (USRLGI): its session is renewed after a drop.
+    bool m_cameraSession = false;
+    QString m_sessionUser;
+    QString m_sessionPassword;
     DeviceState m_state = DeviceStateFresh;
     QPointer<VXDeviceCommand> m_command;
     QPointer<VXDeviceResource> m_resource;

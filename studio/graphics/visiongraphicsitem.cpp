@@ -52,6 +52,9 @@ void VisionGraphicsItem::refreshMarks()
 
 void VisionGraphicsItem::applyScale(double scale)
 {
+    // The marks' texts and badge are drawn for the screen size: a new scale draws them anew.
+    if (!qFuzzyCompare(this->scale(), scale))
+        refreshMarks();
     setScale(scale);
     emit scaleChanged(scale);
 }

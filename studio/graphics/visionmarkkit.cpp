@@ -298,6 +298,10 @@ void VisionMarkKit::clear()
 
 void VisionMarkKit::paint(QPainter *painter)
 {
+    const double scale = m_item ? m_item->scale() : 1.0;
+    for (const QList<VXMarkBase *> &list : qAsConst(m_marks))
+        for (VXMarkBase *mark : list)
+            mark->setViewScale(scale);
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
         if (!m_visibleIds.isEmpty() && !m_visibleIds.contains(it.key()))
             continue;

@@ -34,10 +34,15 @@ public:
     void setState(int state) { m_state = state; }
     int state() const { return m_state; }
     bool isValid() const { return m_valid; }
+    // How many screen pixels an image pixel takes now; texts and badges keep their screen
+    // size by dividing by it.
+    void setViewScale(double scale) { m_viewScale = scale > 0 ? scale : 1.0; }
+    double viewScale() const { return m_viewScale; }
 
 protected:
     bool m_valid = false;
     int m_state = -1;
+    double m_viewScale = 1.0;
 };
 
 // A text box: the "info" member of a JSON object, drawn into the image rect less 10 px a side.

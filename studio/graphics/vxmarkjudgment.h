@@ -20,14 +20,15 @@ public:
     QColor color() const override;
 
     bool isOk() const { return m_ok; }
-    QRectF badgeRect() const { return m_badge; }
+    // The badge in image coordinates at the current view scale.
+    QRectF badgeRect() const;
+    // The badge's narrowest width on the screen, in screen pixels.
+    static constexpr double kMinScreenWidth = 120.0;
 
 private:
     void readSettings();
 
     QRectF m_imageRect;
-    QRectF m_badge;
-    QPolygonF m_outline;
     bool m_ok = true;
     bool m_border = false;
     bool m_customColor = false;

@@ -94,7 +94,7 @@ void VXVisionMarkBase::applyStyle(QPainter *painter, const QVariantMap &style) c
     painter->setPen(pen);
     QFont font = painter->font();
     if (m_fontPixelSize > 0)
-        font.setPixelSize(m_fontPixelSize);
+        font.setPixelSize(std::max(m_fontPixelSize, int(std::ceil(kMinScreenPixelSize / m_viewScale))));
     painter->setFont(font);
 }
 

@@ -33,6 +33,9 @@ public:
     QString id() const { return m_id; }
     QString type() const { return m_type; }
     int fontPixelSize() const { return m_fontPixelSize; }
+    // A label's text is never smaller than this on the screen, however far the picture is
+    // zoomed out (the font size itself counts in image pixels).
+    static constexpr int kMinScreenPixelSize = 14;
     int penWidth() const { return m_penWidth; }
 
 protected:

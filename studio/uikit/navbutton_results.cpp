@@ -309,6 +309,7 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
     m_state->setFontPixelSize(28);
     row->addWidget(m_state);
     auto *col = new QVBoxLayout;
+    col->setObjectName(QStringLiteral("resultColumn"));
     col->setContentsMargins(0, 10, 0, 10);
     row->addLayout(col);
     auto *line1 = new QHBoxLayout;
@@ -326,6 +327,13 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
     line2->addWidget(m_total);
     line2->addWidget(m_ng);
     line2->addWidget(m_rate);
+    // Below the counters, hidden while empty.
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("labResultNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setStyleSheet("font-size:13px; color:#4a4a4a;");
+    m_note->hide();
+    col->addWidget(m_note);
 
     m_reset = new QToolButton(this);
     m_reset->setFixedSize(24, 24);
@@ -364,6 +372,17 @@ void ResultStaticsWidget::updateState(int state, int ok, int ng)
                         .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Format_OKRate"))));
     update();
     qCInfo(lcUiKit) << "ResultStaticsWidget::updateState...totalCount=" << total << ok << ng;
+}
+
+void ResultStaticsWidget::setNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+    // Three lines fill the panel's height: the column gives up its margins for the third.
+    if (auto *col = findChild<QVBoxLayout *>(QStringLiteral("resultColumn"))) {
+        col->setContentsMargins(0, text.isEmpty() ? 10 : 0, 0, text.isEmpty() ? 10 : 0);
+        col->setSpacing(text.isEmpty() ? -1 : 0);
+    }
 }
 
 void ResultStaticsWidget::setTitleText(const QString &text)

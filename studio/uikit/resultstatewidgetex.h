@@ -50,6 +50,8 @@ public:
 
     void updateState(int state, int ok, int ng);
     void setTitleText(const QString &text);
+    // A short line beside the title (empty: hidden).
+    void setNote(const QString &text);
     // "--" without results, "100%" when all passed, else the rate with two decimals.
     static QString rateText(qint64 ok, qint64 total);
 
@@ -58,6 +60,7 @@ public:
     QLabel *totalLabel() const { return m_total; }
     QLabel *ngLabel() const { return m_ng; }
     QLabel *rateLabel() const { return m_rate; }
+    QLabel *noteLabel() const { return m_note; }
     QToolButton *resetButton() const { return m_reset; }
 
 signals:
@@ -73,5 +76,6 @@ private:
     QLabel *m_total;
     QLabel *m_ng;
     QLabel *m_rate;
+    QLabel *m_note;
     QToolButton *m_reset;
 };

@@ -25,8 +25,11 @@ bool GetTemplateTask::run()
     qCDebug(lcVision) << "GetTemplateTask::run..." << QThread::currentThreadId() << m_taskId << m_groupUuid
                       << m_templateUuid << m_small;
     bool ok = false;
+    // Tasks run one after another: one queued behind a fetch of the same picture finds it
+    // cached and asks the camera nothing.
     if (VXVisionResource *resource = m_resource.data())
-        ok = resource->getTemplate(m_groupUuid, m_templateUuid, m_small, QString(), nullptr);
+        ok = !resource->cachedTemplatePath(m_templateUuid, m_small).isEmpty()
+            || resource->getTemplate(m_groupUuid, m_templateUuid, m_small, QString(), nullptr);
     emit onResult(ok, m_groupUuid, m_templateUuid);
     return ok;
 }

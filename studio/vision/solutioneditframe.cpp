@@ -140,7 +140,10 @@ void SolutionEditFrame::buildUi()
     m_btnRestore->setObjectName(QStringLiteral("btnRestore"));
     m_btnSave = new QPushButton(m_widgetBottom);
     m_btnSave->setObjectName(QStringLiteral("btnSave"));
-    for (QPushButton *b : {m_btnRestore, m_btnSave}) {
+    m_btnSolutions = new QPushButton(m_widgetBottom);
+    m_btnSolutions->setObjectName(QStringLiteral("btnSolutions"));
+    m_btnSolutions->hide();
+    for (QPushButton *b : {m_btnRestore, m_btnSolutions, m_btnSave}) {
         QFont f = b->font();
         f.setPointSize(12);
         b->setFont(f);
@@ -168,6 +171,8 @@ void SolutionEditFrame::initUi()
                                  QStringLiteral(":/res/images/icon_export_disable.svg"));
     m_btnRestore->setText(visionText("#IDS_DontChange"));
     m_btnRestore->setStyleSheet(VXStyle::qssHoverOutlineButton);
+    m_btnSolutions->setText(visionText("#IDS_SolutionManage"));
+    m_btnSolutions->setStyleSheet(VXStyle::qssHoverOutlineButton);
     m_btnSave->setText(visionText("#IDS_SaveToDevice"));
     // The accent style: white on the confirm green is too faint to read.
     m_btnSave->setStyleSheet(VXStyle::qssPrimaryButton);
@@ -181,6 +186,10 @@ void SolutionEditFrame::initUi()
     connect(m_btnExport, &QPushButton::clicked, this, &SolutionEditFrame::doExportSolution);
     connect(m_btnRestore, &QPushButton::clicked, this, &SolutionEditFrame::doRestoreSolution);
     connect(m_btnSave, &QPushButton::clicked, this, &SolutionEditFrame::doSaveSolution);
+    connect(m_btnSolutions, &QPushButton::clicked, this, [] {
+        if (VisionEditFrame *view = VisionEditFrame::instance())
+            view->openSolutionManager();
+    });
     connect(m_btnWorkflowManage, &QPushButton::clicked, this, &SolutionEditFrame::OnChangePageBtnClicked);
     connect(m_btnOutputConfig, &QPushButton::clicked, this, &SolutionEditFrame::OnChangePageBtnClicked);
     setDeviceContext(m_stackedWidgetEdit, m_stackedWidget);
@@ -213,6 +222,11 @@ void SolutionEditFrame::setLoadFailed(bool failed)
     m_labLoadFailed->setVisible(failed);
     m_stackedWidgetEdit->setEnabled(!failed);
     m_btnExport->setEnabled(!failed);
+    // The way out: Restore reads the camera's solution again, Solutions picks another one.
+    // Nothing is there to save over it.
+    m_btnSave->setVisible(!failed);
+    m_btnSolutions->setVisible(failed);
+    m_widgetBottom->setVisible(failed);
 }
 
 bool SolutionEditFrame::loadFromDevice()
@@ -380,7 +394,7 @@ void SolutionEditFrame::doExportSolution()
         showToast(this, visionText("#IDS_ExportSolution_Failed"));
 }
 
-bool SolutionEditFrame::hasUnsavedChanges() const { return !m_widgetBottom->isHidden(); }
+bool SolutionEditFrame::hasUnsavedChanges() const { return !m_loadFailed && !m_widgetBottom->isHidden(); }
 
 void SolutionEditFrame::checkSolutionChanged()
 {
@@ -391,9 +405,10 @@ void SolutionEditFrame::checkSolutionChanged()
             break;
         }
     }
+    // A solution that could not be read has nothing to save: its bar keeps Restore.
     if (VisionEditFrame *view = VisionEditFrame::instance())
-        view->setSolutionChanged(changed);
-    m_widgetBottom->setVisible(changed);
+        view->setSolutionChanged(changed && !m_loadFailed);
+    m_widgetBottom->setVisible(changed || m_loadFailed);
 }
 
 bool SolutionEditFrame::canLeave()

@@ -78,6 +78,7 @@ private:
     QPushButton *m_btnResultDisplay = nullptr;
     QPushButton *m_btnExport = nullptr;
     QPushButton *m_btnRestore = nullptr;
+    QPushButton *m_btnSolutions = nullptr;
     QPushButton *m_btnSave = nullptr;
     QLabel *m_labLoadFailed = nullptr;
 };

@@ -262,8 +262,10 @@ bool SolutionManageDlg::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_service && !item->isCurrent()) {
         const SolutionInfo info = item->solutionInfo();
         // The name is the camera's text: escaped inside the markup.
-        const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>")
-                                 .arg(visionText("#IDS_DeleteSolution_Question"), info.solName.toHtmlEscaped());
+        const QString text = visionText("#IDS_DeleteSolution_Question")
+                                 .toHtmlEscaped()
+                                 .replace(QLatin1String("%1"), QStringLiteral("<font color=red><b>{%1}</b></font>")
+                                                                   .arg(info.solName.toHtmlEscaped()));
         QPointer<SolutionManageDlg> self(this);
         if (WMessageBox::showMessage(visionText("#IDS_Tips"), text, QString(), 350, this) == 1 && self && m_service
             && !m_service->deleteSolution(info.solId) && self)

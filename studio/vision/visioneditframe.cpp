@@ -312,7 +312,7 @@ void VisionEditFrame::initUI()
         const char *disabled;
     } runs[] = {{m_btnRunOnce, "#IDS_RunOne", ":/res/images/solctrl_runone.svg", ":/res/images/solctrl_runone_disable.svg"},
                 {m_btnRun, "#IDS_Run", ":/res/images/solctrl_run.svg", ":/res/images/solctrl_run_disable.svg"},
-                {m_btnStop, "#IDS_Stop", ":/res/images/solctrl_stop.svg", ":/res/images/solctrl_stop_disable.svg"}};
+                {m_btnStop, "#IDS_Vision_StopRun", ":/res/images/solctrl_stop.svg", ":/res/images/solctrl_stop_disable.svg"}};
     for (const auto &r : runs)
         VXUIHelper::setupIconTextButton(r.button, VXStyle::qssPrimaryButton, frameText(r.key), QLatin1String(r.icon),
                                         QLatin1String(r.icon), QLatin1String(r.disabled));
@@ -423,8 +423,11 @@ bool VisionEditFrame::setDevice(const QString &deviceId, const QVariant &)
     if (m_connector)
         disconnect(m_connector, nullptr, this, nullptr);
     m_connector = VXLoginedDevicesManage::instance()->getConnector(deviceId);
-    if (m_connector)
+    if (m_connector) {
         connect(m_connector, &VXDeviceConnector::messageReceived, this, &VisionEditFrame::OnMessageReceived);
+        connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &VisionEditFrame::onLinkChanged);
+        connect(m_connector, &VXDeviceConnector::sessionRenewed, this, &VisionEditFrame::onSessionRenewed);
+    }
     QPointer<VXVisionSolution> solution = m_connector ? m_connector->visionSolution() : nullptr;
     if (solution) {
         QPointer<VisionEditFrame> self(this);
@@ -477,19 +480,7 @@ void VisionEditFrame::OnToolBarBtnClicked()
                 w->showHomePage();
         }
     } else if (name == QLatin1String("Id_Btn_SolutionManage")) {
-        if (isSolutionRunning()) {
-            ToastLabel::toast(this, frameText("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
-            return;
-        }
-        QPointer<VisionEditFrame> self(this);
-        SolutionManageDlg dialog;
-        dialog.exec(m_connector);
-        if (self && dialog.takeCurrentSolutionChange()) {
-            m_imageView->clear();
-            if (m_resultOutput)
-                m_resultOutput->clear();
-            loadCurrentSolution();
-        }
+        openSolutionManager();
     } else if (name == QLatin1String("Id_Btn_DeviceSettings")) {
         if (isSolutionRunning()) {
             ToastLabel::toast(this, frameText("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
@@ -497,6 +488,66 @@ void VisionEditFrame::OnToolBarBtnClicked()
         }
         openDeviceSettings(m_connector, nullptr);
     }
+}
+
+void VisionEditFrame::openSolutionManager()
+{
+    if (!m_connector)
+        return;
+    if (isSolutionRunning()) {
+        ToastLabel::toast(this, frameText("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
+        return;
+    }
+    QPointer<VisionEditFrame> self(this);
+    SolutionManageDlg dialog;
+    dialog.exec(m_connector);
+    if (self && dialog.takeCurrentSolutionChange()) {
+        m_imageView->clear();
+        if (m_resultOutput)
+            m_resultOutput->clear();
+        loadCurrentSolution();
+    }
+}
+
+QString VisionEditFrame::deviceTitle() const
+{
+    return m_connector ? QStringLiteral("%1 (%2)").arg(m_connector->productName(), m_connector->deviceId()) : QString();
+}
+
+void VisionEditFrame::onLinkChanged(bool connected)
+{
+    if (!connected && isSolutionRunning())
+        VXNotifier::toast(frameText("#IDS_Vision_LinkLost").replace(QStringLiteral("%1"), deviceTitle()), 6000, 12);
+}
+
+void VisionEditFrame::onSessionRenewed(bool ok)
+{
+    qCDebug(lcVision) << "VisionEditFrame::onSessionRenewed..." << ok << isSolutionRunning();
+    if (!ok) {
+        setRunState(false);
+        VXNotifier::toast(frameText("#IDS_Vision_ReloginFailed").replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
+        return;
+    }
+    const bool wasRunning = isSolutionRunning();
+    if (wasRunning) {
+        // The camera's run may or may not have outlived the link: stopped on both sides, the
+        // view and the camera agree, and the user starts it again.
+        setRunState(false);
+        if (QPointer<VXVisionSolution> solution = m_connector ? m_connector->visionSolution() : nullptr)
+            solution->runCommand(SOLOperationStop, QString(), {}, this);
+    }
+    QPointer<VisionEditFrame> self(this);
+    // Unsaved edits of the solution stay: reading it again would throw them away.
+    const QString before = m_statics->titleLabel()->text();
+    if (!m_solutionChanged && !m_workflowEditing)
+        loadCurrentSolution();
+    if (!self)
+        return;
+    // The same solution in use: the counters go on being the camera's, not zero.
+    if (m_statics->titleLabel()->text() == before && m_lastCounts[0] != kNoCounts)
+        m_statics->updateState(m_lastCounts[0], m_lastCounts[1], m_lastCounts[2]);
+    const char *key = wasRunning ? "#IDS_Vision_ReconnectedRunStopped" : "#IDS_Vision_Reconnected";
+    VXNotifier::toast(frameText(key).replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
 }
 
 bool VisionEditFrame::isSolutionRunning() const { return m_btnStop && !m_btnStop->isHidden(); }
@@ -654,6 +705,10 @@ void VisionEditFrame::updateToolbarState()
 
 void VisionEditFrame::setRunState(bool running)
 {
+    if (running && !isSolutionRunning()) {
+        m_runReceived = m_runShown = m_runSkipped = 0;
+        m_statics->setNote(QString());
+    }
     if (auto *manage = m_toolbar->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_SolutionManage")))
         manage->setEnabled(!running);
     m_solutionEditor->setEnabled(!running);
@@ -730,8 +785,10 @@ void VisionEditFrame::OnResetResultStatics()
             if (!self)
                 return;
             VXNotifier::closeWaitting();
-            if (result == DataResultAck)
+            if (result == DataResultAck) {
+                self->m_lastCounts[0] = kNoCounts;
                 self->m_statics->updateState(-1, 0, 0);
+            }
             else
                 WMessageBox::showMessage(frameText("#IDS_Tips"), frameText("#IDS_ExecuteCmd_Failed"), frameText("#IDS_MessageBox_OK"), 350);
         },
@@ -753,6 +810,7 @@ void VisionEditFrame::OnMessageReceived(QByteArray data)
     if (VXGetDataStreamResult(parser.getTagList(), QStringLiteral("RUNDAT"), value, QString(), DataProtocolPush)
         != DataResultAck)
         return;
+    ++m_runReceived;
     const qint64 t = now();
     // Straight to the views only when nothing older waits: otherwise a late result would
     // show before the ones queued ahead of it.
@@ -762,8 +820,10 @@ void VisionEditFrame::OnMessageReceived(QByteArray data)
         return;
     }
     m_resultQueue.append(value);
-    while (m_resultQueue.size() > m_resultQueueLimit)
+    while (m_resultQueue.size() > m_resultQueueLimit) {
         m_resultQueue.removeFirst();
+        ++m_runSkipped;
+    }
     if (!m_resultTimer->isActive() && !m_resultQueue.isEmpty())
         m_resultTimer->start(int(qMax<qint64>(1, m_resultInterval - (t - m_lastResultTime))));
 }
@@ -881,6 +941,13 @@ void VisionEditFrame::showResult(const QByteArray &payload)
         hasImage = true;
     }
     ++m_shownResults;
+    ++m_runShown;
+    // Results faster than the display rate are skipped: said, so that the pictures are not
+    // taken for all of them (the counters are the camera's own).
+    if (m_runSkipped > 0)
+        m_statics->setNote(frameText("#IDS_Vision_ShownOf")
+                               .replace(QStringLiteral("%1"), QString::number(m_runShown))
+                               .replace(QStringLiteral("%2"), QString::number(m_runReceived)));
     if (m_perfLog)
         qCDebug(lcVision).noquote()
             << QStringLiteral("[PERF][RUNDAT] time=%1 total=%2ms showText=%3ms countParse=%4ms appendImage=%5ms "
@@ -929,6 +996,9 @@ bool VisionEditFrame::updateStatistics(const QJsonObject &count, int &state, int
     if (!readCountMessage(count, state, ok, ng, statistics))
         return false;
     total = ok + ng;
+    m_lastCounts[0] = state;
+    m_lastCounts[1] = ok;
+    m_lastCounts[2] = ng;
     m_statics->updateState(state, ok, ng);
     return true;
 }

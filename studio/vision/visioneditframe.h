@@ -58,6 +58,8 @@ public:
     void decTestCount();
     int testCount() const { return m_testCount.load(); }
     bool isSolutionRunning() const;
+    // The solution manager, as the toolbar's Solutions opens it.
+    void openSolutionManager();
 
     // Camera images and the wall's reference image.
     QString getImageAsync(bool useEditorSettings, const std::function<void(bool, QByteArray)> &completion,
@@ -118,6 +120,9 @@ private:
     void showResultOutput(bool show);
     void applyDockedRule();
     void runCommand(int op);
+    void onLinkChanged(bool connected);
+    void onSessionRenewed(bool ok);
+    QString deviceTitle() const;
     qint64 now() const;
 
     QList<QByteArray> m_resultQueue;
@@ -136,6 +141,13 @@ private:
     bool m_perfLog = false;
     QPointer<VXDeviceConnector> m_connector;
     quint64 m_shownResults = 0;
+    // Since the run started: results the camera pushed, shown, and skipped by the throttle.
+    quint64 m_runReceived = 0;
+    quint64 m_runShown = 0;
+    quint64 m_runSkipped = 0;
+    // The last state, OK and NG counts the camera sent.
+    static constexpr int kNoCounts = -2;
+    int m_lastCounts[3] = {kNoCounts, 0, 0};
 
     QStackedWidget *m_stackToolbar = nullptr;
     QWidget *m_widgetTools = nullptr;

@@ -240,7 +240,8 @@ VXMarkInfoMap VisionImageViewPrivate::marksFor(const QByteArray &ext, const Stat
     VXMarkInfoMap marks;
     VisionMarkKit::parseResultElements(ext, marks);
     const int state = statistics.value(QStringLiteral("CurStat"), QStringLiteral("-1")).toInt();
-    if (state != -1)
+    // The reference image (999) is no inspection: it carries no verdict.
+    if (state != -1 && state != kReferenceState)
         marks.insert(kJudgmentId,
                      {VXMarkInfo{QStringLiteral("result"), QStringLiteral("judgment"), QByteArray::number(state), true}});
     return marks;

@@ -47,6 +47,8 @@ public:
     // The marks an image is shown with: its result's elements and the verdict under "9999".
     // The result id of the OK/NG verdict mark, beside the result positions.
     static const QString kJudgmentId;
+    // "CurStat" of the wall's reference image.
+    static constexpr int kReferenceState = 999;
     static VXMarkInfoMap marksFor(const QByteArray &ext, const Statistics &statistics);
     // Decodes still running (a test waits for them).
     int decodesPending() const { return m_pending.size(); }

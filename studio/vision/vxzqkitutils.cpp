@@ -7,6 +7,11 @@
 
 #include <zqkit/zqkit.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
 #include <memory>
 #include <vector>
 
@@ -92,6 +97,19 @@ bool VXZqKitUtils::getZqKitFunctionParams(const QString &folder, const QString &
     // The kit writes at most its own capacity of rows: never hand it fewer.
     capacity = qBound(1, capacity, ZQ_MAX_PARAMS);
     const QString functionsPath = jsonPaths(folder).first;
+    if (!QFileInfo::exists(functionsPath)) {
+        // A package without the file has no tool parameters; the kit would only print a bare
+        // line to stderr for every tool. Said once a file, here, with its name.
+        static QMutex lock;
+        static QSet<QString> told;
+        QMutexLocker locked(&lock);
+        if (!told.contains(functionsPath)) {
+            told.insert(functionsPath);
+            qCWarning(lcVision).noquote() << "VXZqKitUtils...tool parameters unavailable, file missing:"
+                                          << QDir::toNativeSeparators(functionsPath);
+        }
+        return false;
+    }
     TextBuffers buffers;
     std::vector<zqParamInfo> in(ZQ_MAX_PARAMS), out(ZQ_MAX_PARAMS);
     for (zqParamInfo &p : in)

@@ -20,6 +20,8 @@
 #include <QMutex>
 #include <QSettings>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +52,7 @@ private slots:
     void failedLoginAfterSuccess();
     void visionLogin();
     void visionLoginRefused();
+    void cameraRefusesTheLoginAfterADrop();
     void visionServiceFailsLogin();
     void sendHelpers();
 };
@@ -232,6 +235,33 @@ void TestDeviceConnector::visionLoginRefused()
     QCOMPARE(device.connector()->login("admin", "580947", false), -2);
     QVERIFY(DeviceFixture::waitFor([&] { return !device.connector()->isConnected(); }));
     QVERIFY(!device.connector()->visionSolution());
+}
+
+// The camera's link drops and the camera then refuses the new login: the user is told, and
+// nothing else reaches the camera (no keep-alive, no command) until a login from the home page.
+void TestDeviceConnector::cameraRefusesTheLoginAfterADrop()
+{
+    DeviceFixture device;
+    QVERIFY(device.startCamera(DeviceFixture::Tcp));
+    VXDeviceConnector *c = device.connector();
+    QSignalSpy renewed(c, &VXDeviceConnector::sessionRenewed);
+    QVERIFY(device.fake().control("login nak"));
+    QVERIFY(device.fake().control("drop-link"));
+    QVERIFY(DeviceFixture::waitFor([&] { return !c->isConnected(); }));
+    QVERIFY(renewed.wait(15000));
+    QCOMPARE(renewed.first().first().toBool(), false);
+    QCOMPARE(c->state(), DeviceStateLoggedIn);
+    QByteArray value;
+    int error = 0;
+    QCOMPARE(c->sendCommand(DataProtocolLength, "SOLLST", value, QByteArray(), &error, 3000), DataResultNak);
+    QCOMPARE(error, kSessionLostCode);
+    // Past a keep-alive interval: the new connection saw the refused login and nothing else.
+    QTest::qWait(5500);
+    const QJsonObject sessions =
+        QJsonDocument::fromJson(device.fake().query("sessions", "SESSIONS").toUtf8()).object();
+    const QJsonArray conns = sessions.value("connections").toArray();
+    QVERIFY(conns.size() >= 2);
+    QCOMPARE(conns.last().toObject().value("commands").toArray(), QJsonArray{"USRLGI"});
 }
 
 namespace {

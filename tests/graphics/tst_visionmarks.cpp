@@ -151,6 +151,57 @@ private slots:
         QCOMPARE(qAlpha(verdict.pixel(100, 100)), 0);
     }
 
+    // Zoomed out to fit a 5 MP picture the badge and a label's text stay readable on the
+    // screen (image size times the view scale); at 1:1 and zoomed in they are as designed,
+    // in image pixels.
+    void badgeAndLabelsKeepTheirScreenSize_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("5 MP fit") << 0.35;
+        QTest::newRow("5 MP in a small view") << 0.15;
+        QTest::newRow("actual size") << 1.0;
+        QTest::newRow("zoomed in") << 2.0;
+    }
+
+    void badgeAndLabelsKeepTheirScreenSize()
+    {
+        QFETCH(double, scale);
+        const QRectF picture(0, 0, 2448, 2048);
+        QScopedPointer<VXMarkBase> verdict(VXMarkCreator::createMark("judgment", QString(), -1, nullptr));
+        verdict->parse(picture, QVariant(QByteArray("0")));
+        verdict->setViewScale(scale);
+        const QRectF badge = static_cast<VXMarkJudgment *>(verdict.data())->badgeRect();
+        const double badgeOnScreen = std::max(180.0 * scale, VXMarkJudgment::kMinScreenWidth);
+        QCOMPARE(qRound(badge.width() * scale), qRound(badgeOnScreen));
+        QCOMPARE(qRound(badge.height() * scale), qRound(badgeOnScreen * 150 / 180));
+        // A label: the height of its painted text, in screen pixels, is the same at every zoom.
+        QScopedPointer<VXMarkBase> label(VXMarkCreator::createMark("zqkit_text", QString(), -1, nullptr));
+        QVERIFY(label);
+        label->parse(picture, QVariant(QByteArray(
+            "{\"type\":\"zqkit_text\",\"id\":\"EXAMPLE\",\"points\":[[100,1000]],\"style\":{\"color\":\"#ffffff\"}}")));
+        QVERIFY(label->isValid());
+        label->setViewScale(scale);
+        QImage image(2448, 2048, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            label->paint(&p);
+        }
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 90; x < 1200; ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    break;
+                }
+        QVERIFY(bottom >= top);
+        const double onScreen = (bottom - top + 1) * scale;
+        const double font = std::max(VXVisionSettings::instance()->fontSize() * scale, 14.0);
+        QVERIFY2(onScreen >= font * 0.5 && onScreen <= font * 1.2,
+                 qPrintable(QStringLiteral("%1 px for a %2 px font").arg(onScreen).arg(font)));
+    }
+
     void judgmentBadgeAndBorder()
     {
         VXVisionSettings *s = VXVisionSettings::instance();

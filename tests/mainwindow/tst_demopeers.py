@@ -80,6 +80,22 @@ def scan(port, answers, expected, timeout=3.0):
     return seen
 
 
+def exchange7(sock, command, payload=b""):
+    """One length-prefixed (0x7E 0x07) request; the answer's value for the command, status
+    byte included."""
+    body = b"#" + command.encode() + payload + b";"
+    sock.sendall(b"\x7e\x07" + struct.pack("<I", len(body) + 1) + body + b"\x03")
+    reply = b""
+    while len(reply) < 6 or len(reply) < 6 + struct.unpack("<I", reply[2:6])[0]:
+        chunk = sock.recv(65536)
+        if not chunk:
+            break
+        reply += chunk
+    text = reply[6:6 + struct.unpack("<I", reply[2:6])[0]]
+    start = text.index(b"@" + command.encode()) + 7
+    return text[start:].rstrip(b"\x03").rstrip(b";")
+
+
 def query(sock):
     sock.sendall(b"\x7e\x010000@QRYSYS;\x03")
     reply = b""
@@ -222,6 +238,35 @@ class DemoPeers(unittest.TestCase):
                     self.assertTrue(s.recv(4096).startswith(b"\x02\x010000@LOGQRY"))
             finally:
                 self.assertEqual(release(proc), 0)
+
+    def test_demo_camera_offers_the_offline_cameras_models_and_templates(self):
+        # The model manager and the OCR template picker list what the camera answers: the
+        # demo camera has the groups of the offline camera, and its template pictures.
+        offline = os.path.join(ROOT, "data", "models", "barcodesetting", "offline", "VXS-VC200")
+        with open(os.path.join(offline, "resources.json"), encoding="utf-8") as f:
+            expected = json.load(f)
+        proc, peers, env = hold(PEERS)
+        try:
+            host, port = re.search(r"tcp (\S+):(\d+)", peers["camera"][1]).groups()
+            with socket.create_connection((host, int(port)), timeout=5) as s:
+                s.settimeout(5)
+                for command, kind in (("AMOLST", "models"), ("BMILST", "templates")):
+                    value = exchange7(s, command)
+                    self.assertTrue(value.endswith(b"\x06"), (command, value[-20:]))
+                    listed = json.loads(value[:-1].decode("utf-8"))["TopLevelNodes"]
+                    self.assertTrue(listed, command)
+                    self.assertEqual([g["UUID"] for g in listed], [g["UUID"] for g in expected[kind]])
+                    self.assertEqual([[r["UUID"] for r in g["SecondLevelNodes"]] for g in listed],
+                                     [[r["UUID"] for r in g["SecondLevelNodes"]] for g in expected[kind]])
+                group = expected["templates"][0]
+                for item in group["SecondLevelNodes"]:
+                    request = json.dumps({"ImgType": "BMP", "SecondLevelNodes-UUID": item["UUID"],
+                                          "TopLevelNodes-UUID": group["UUID"]}, separators=(",", ":"))
+                    value = exchange7(s, "BMIGOR", request.encode())
+                    with open(os.path.join(offline, "templates", item["UUID"] + ".png"), "rb") as f:
+                        self.assertIn(f.read(), value, item["UUID"])
+        finally:
+            self.assertEqual(release(proc), 0)
 
     def test_studio_started_again_keeps_the_peers_to_its_end(self):
         # A stand-in studio with the restart of a new language: it starts a detached copy of

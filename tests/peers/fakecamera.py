@@ -47,7 +47,8 @@ is NG.
 <solId>.zq); without solutions.json every *.zq file is a solution named after it.
 DIR/resources.json {"models": [...], "templates": [...]} (the list form) seeds the groups;
 --resources FILE does the same from any file and wins over DIR's. A template entry may name
-its image with "Image" (a path relative to FILE): its bytes answer BMIGTH and BMIGOR.
+its image with "Image" (a path relative to FILE), else FILE's folder's templates/<UUID>.png
+(the offline camera's layout) when it is there: its bytes answer BMIGTH and BMIGOR.
 
 Controls (besides fakereader's, "reply CMD TEXT" and "reply-hex CMD HEX" among them):
 push-rate HZ, push N (N results now, 1/push-rate apart),
@@ -259,6 +260,12 @@ class Camera:
         for group in self.templates:
             for item in group.get("SecondLevelNodes", []):
                 image = item.pop("Image", None)
+                # The offline camera's folder layout: templates/<UUID>.png beside the list.
+                uuid = str(item.get("UUID", ""))
+                default = os.path.join("templates", uuid + ".png")
+                if not image and uuid and os.path.basename(uuid) == uuid and ".." not in uuid \
+                        and os.path.isfile(os.path.join(base, default)):
+                    image = default
                 if image:
                     with open(os.path.join(base, image), "rb") as f:
                         self.template_data[str(item["UUID"])] = f.read()

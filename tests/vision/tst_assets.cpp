@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -222,6 +223,30 @@ private slots:
         QTest::keyClicks(dialog.nameEdit(), " x" + QString(45, 'a'));
         QCOMPARE(dialog.nameEdit()->text().size(), 40);
         QVERIFY(!dialog.nameEdit()->text().startsWith(' '));
+    }
+
+    // The model file dialog starts in the user's documents folder, then in the folder of the
+    // last file chosen.
+    void modelDialogStartsInDocumentsThenTheLastFolder()
+    {
+        VXSettings::instance()->remove("fileDialog", "folder");
+        ImportResDlg dialog;
+        dialog.initFileRows({});
+        QStringList starts;
+        const QString zip = m_dir.filePath("Start-V2.0.zip");
+        coretest::writeFile(zip, "PK");
+        VXUIHelper::setDialogHook([&](const QString &, const QString &start) -> QStringList {
+            starts << start;
+            return {zip};
+        });
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(dialog.findChild<QPushButton *>("btnBrowse"), Qt::LeftButton);
+        VXUIHelper::setDialogHook({});
+        VXSettings::instance()->remove("fileDialog", "folder");
+        QCOMPARE(starts.size(), 2);
+        QCOMPARE(starts.first(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(starts.first() != QCoreApplication::applicationDirPath());
+        QCOMPARE(starts.last(), QFileInfo(zip).canonicalPath());
     }
 
     void modelManagerPickMode()

@@ -37,15 +37,7 @@
 
 namespace {
 
-QByteArray pushFrame(const QByteArray &payload)
-{
-    QByteArray body = "@RUNDAT" + payload + char(0x06) + ";\x03";
-    QByteArray f("\x02\x08", 2);
-    const quint32 n = quint32(body.size());
-    for (int i = 0; i < 4; ++i)
-        f += char((n >> (8 * i)) & 0xff);
-    return f + body;
-}
+using visiontest::pushFrame;
 
 QByteArray result(int ok, int ng = 0, const QByteArray &image = QByteArray())
 {
@@ -104,13 +96,19 @@ private slots:
         QTest::addColumn<QList<int>>("arrivals");
         QTest::addColumn<QVariant>("limit");
         QTest::addColumn<QList<int>>("shown");
+        // What the run view says of skipped results ("" when none were skipped).
+        QTest::addColumn<QString>("note");
+        const auto shownOf = [](int shown, int of) {
+            return VXI18nUtil::translate("#IDS_Vision_ShownOf").replace("%1", QString::number(shown)).replace("%2", QString::number(of));
+        };
         QTest::newRow("ten in 90 ms: first, then the newest six") << QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}
-                                                                    << QVariant() << QList<int>{0, 4, 5, 6, 7, 8, 9};
+                                                                    << QVariant() << QList<int>{0, 4, 5, 6, 7, 8, 9}
+                                                                    << shownOf(7, 10);
         QTest::newRow("queue limit 0: inside the interval dropped") << QList<int>{0, 10, 100} << QVariant(0)
-                                                                    << QList<int>{0, 2};
+                                                                    << QList<int>{0, 2} << shownOf(2, 3);
         // A result after the interval waits behind the one queued before it.
         QTest::newRow("late result behind a queued one") << QList<int>{0, 10, 200} << QVariant()
-                                                         << QList<int>{0, 1, 2};
+                                                         << QList<int>{0, 1, 2} << QString();
     }
     void throttle()
     {
@@ -130,6 +128,9 @@ private slots:
         now += 1000;
         QVERIFY(visiontest::waitUntil([&] { return frame.queuedResults() == 0; }, 3000));
         QCOMPARE(order, shown);
+        QFETCH(QString, note);
+        QCOMPARE(frame.resultStatics()->noteLabel()->text(), note);
+        QCOMPARE(frame.resultStatics()->noteLabel()->isHidden(), note.isEmpty());
     }
 
     void settingsOfTheFrame()
@@ -275,6 +276,37 @@ private slots:
         view.appendImage("png", png(QSize(8, 8), Qt::red), QByteArray(), -1);
         QVERIFY(view.viewPrivate()->statisticsLabel()->text().isEmpty());
         QCOMPARE(view.viewPrivate()->pixelLabel()->text(), QString("X:-  Y:-  R:-  G:-  B:-"));
+    }
+
+    // The verdict mark comes with an inspection's state only: none without one, and none
+    // on the wall's reference image, which is no inspection.
+    void verdictOnlyForInspections_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QByteArray>("verdict");
+        QTest::newRow("no state") << QString() << QByteArray();
+        QTest::newRow("-1") << "-1" << QByteArray();
+        QTest::newRow("OK") << "1" << QByteArray("1");
+        QTest::newRow("NG 0") << "0" << QByteArray("0");
+        QTest::newRow("NG 2") << "2" << QByteArray("2");
+        QTest::newRow("reference") << "999" << QByteArray();
+    }
+
+    void verdictOnlyForInspections()
+    {
+        QFETCH(QString, state);
+        QFETCH(QByteArray, verdict);
+        VisionImageViewPrivate::Statistics statistics;
+        if (!state.isNull())
+            statistics.insert("CurStat", state);
+        const VXMarkInfoMap marks = VisionImageViewPrivate::marksFor(QByteArray(), statistics);
+        QCOMPARE(marks.contains("9999"), !verdict.isEmpty());
+        if (!verdict.isEmpty())
+            QCOMPARE(marks.value("9999").first().data, verdict);
+        if (state == "999") {
+            VisionImageWall wall;
+            QVERIFY(VisionImageViewPrivate::marksFor(QByteArray(), wall.referenceEntry()->statistics).isEmpty());
+        }
     }
 
     void wallNumbers()

@@ -4,6 +4,7 @@
 // camera refuses, and the result display choice.
 #include "../barcode/modalanswers.h"
 #include "deviceeditclient.h"
+#include "mainwindowcamera.h"
 #include "vxvisionresource.h"
 #include "vxvisionsolution.h"
 #include "wmessagebox.h"
@@ -132,21 +133,7 @@ private slots:
         QVERIFY(m_camera.connectCamera({"--solutions", f + "/solutions", "--login", f + "/camera.json",
                                         "--frame-image", m_bmp, "--result", f + "/results/result1.json",
                                         "--push-hz", "50"}));
-        const VXDeviceInfoMap info = m_camera.connector()->deviceInfoMap();
-        m_camera.connector()->disconnectDevice(true);
-        QVERIFY(DeviceFixture::waitFor([&] { return !m_camera.connector() || !m_camera.connector()->isConnected(); }));
-        m_camera.clearFrames();
-
-        m_main = std::make_unique<MainFrame>();
-        m_main->resize(1500, 950);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-        MainPageClient *home = m_main->homePage();
-        home->OnDeviceClicked(m_camera.deviceId(), info);
-        home->connectToEdit(DeviceEditMode_Vision);
-        QVERIFY(DeviceFixture::waitFor([&] { return m_main->getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
-        auto *panel = qobject_cast<DeviceEditClient *>(m_main->pages()->currentWidget());
-        m_frame = panel ? qobject_cast<VisionEditFrame *>(panel->currentFrame()) : nullptr;
+        m_frame = visiontest::openCameraInMainWindow(m_camera, m_main);
         QVERIFY(m_frame);
         QCOMPARE(VisionEditFrame::instance(), m_frame);
     }
@@ -377,11 +364,14 @@ private slots:
         VisionImageWall *wall = m_frame->imageView()->imageWall();
         m_frame->setImageWallLimit(true);
         QVERIFY(wall->referenceShown());
-        // Not cached: one full-size fetch on the task thread, then the wall shows it.
+        // Not cached: one full-size fetch on the task thread, then the wall shows it. A pick
+        // asks twice at once (the value and the node's refresh): still one fetch.
         m_camera.clearFrames();
         m_frame->setTemplateImage(reference);
+        m_frame->setTemplateImage(reference);
         QVERIFY(DeviceFixture::waitFor([&] { return !wall->referenceEntry()->data.isEmpty(); }, 5000));
-        QVERIFY(sent().contains("BMIGOR"));
+        QTest::qWait(300);
+        QCOMPARE(sent().count("BMIGOR"), 1);
         QCOMPARE(wall->referenceEntry()->width, 1280);
         // Cached now: no request.
         m_frame->clearImageWall();

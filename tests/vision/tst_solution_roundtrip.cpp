@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 using solutiontest::whenModal;
 
@@ -274,6 +275,95 @@ private slots:
         VXUIHelper::setDialogHook({});
         QCOMPARE(asked, 0);
         QVERIFY(!sentCommands(d).contains("SOLSAV"));
+    }
+
+    // Deleting a solution asks first, naming it, as a question; Yes deletes it on the camera.
+    void deleteQuestionNamesTheSolution()
+    {
+        DeviceFixture d;
+        QVERIFY(d.startCamera(DeviceFixture::Tcp, roundtripArgs()));
+        SolutionManageDlg dialog;
+        QString question;
+        QString named;
+        whenModal([&](QWidget *w) {
+            auto *manager = qobject_cast<SolutionManageDlg *>(w);
+            QVERIFY(manager);
+            QVERIFY(visiontest::waitUntil([&] { return manager->list()->count() == 2; }));
+            SolutionManageItem *other = nullptr;
+            for (int i = 0; i < manager->list()->count(); ++i) {
+                auto *item = qobject_cast<SolutionManageItem *>(manager->list()->itemWidget(manager->list()->item(i)));
+                if (!item->isCurrent())
+                    other = item;
+            }
+            QVERIFY(other);
+            named = other->solutionInfo().solName;
+            whenModal([&](QWidget *box) {
+                if (auto *message = qobject_cast<WMessageBox *>(box)) {
+                    QTextDocument doc;
+                    doc.setHtml(message->messageLabel()->text());
+                    question = doc.toPlainText();
+                    message->accept();
+                }
+            }, manager);
+            QWidget *remove = other->findChild<QWidget *>("ID_Delete");
+            QVERIFY(remove);
+            QTest::mouseClick(remove, Qt::LeftButton);
+            QVERIFY(visiontest::waitUntil([&] { return manager->list()->count() == 1; }));
+            manager->close();
+        });
+        dialog.exec(d.connector());
+        QVERIFY(!named.isEmpty());
+        QCOMPARE(question, VXI18nUtil::translate("#IDS_DeleteSolution_Question").replace("%1", "{" + named + "}"));
+        QVERIFY(question.endsWith('?'));
+        QVERIFY(sentCommands(d).contains("SOLDEL"));
+    }
+
+    // SOLDAT answers success with a document that is not the solution: the editor says so
+    // and offers its way out, Restore and Solutions, not Save; Restore reads it again.
+    void spoiledSolutionOffersRestoreAndSolutions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("binary") << "binary";
+        QTest::newRow("plain text") << "text";
+    }
+
+    void spoiledSolutionOffersRestoreAndSolutions()
+    {
+        QFETCH(QString, kind);
+        DeviceFixture d;
+        QVERIFY(d.startCamera(DeviceFixture::Tcp, roundtripArgs() << "--garbled-solution" << kind));
+        VisionEditFrame view;
+        view.resize(1400, 900);
+        view.show();
+        QVERIFY(view.setDevice(d.deviceId(), QVariant()));
+        SolutionEditFrame *editor = view.solutionEditor();
+        QVERIFY(!editor->isLoaded());
+        auto *restore = editor->findChild<QPushButton *>("btnRestore");
+        auto *solutions = editor->findChild<QPushButton *>("btnSolutions");
+        QVERIFY(restore->isVisible() && restore->isEnabled());
+        QVERIFY(solutions->isVisible() && solutions->isEnabled());
+        QVERIFY(!editor->findChild<QPushButton *>("btnSave")->isVisible());
+        // Nothing to save: leaving asks nothing, and the toolbar's Solutions stays open.
+        QVERIFY(!editor->hasUnsavedChanges());
+        QVERIFY(view.findChild<QAbstractButton *>("Id_Btn_SolutionManage")->isEnabled());
+        // Solutions opens the solution manager.
+        bool opened = false;
+        whenModal([&](QWidget *w) {
+            opened = qobject_cast<SolutionManageDlg *>(w) != nullptr;
+            w->close();
+        });
+        QTest::mouseClick(solutions, Qt::LeftButton);
+        QVERIFY(opened);
+        // The camera hands it over whole again: Restore reads it, the bar goes.
+        QVERIFY(d.fake().control("garbled-solution -"));
+        d.clearFrames();
+        QTest::mouseClick(restore, Qt::LeftButton);
+        QVERIFY(sentCommands(d).contains("SOLDAT"));
+        QVERIFY(editor->isLoaded());
+        QVERIFY(!editor->findChild<QLabel *>("labLoadFailed")->isVisible());
+        QVERIFY(!restore->isVisible());
+        QVERIFY(!solutions->isVisible());
     }
 };
 

@@ -237,6 +237,26 @@ private slots:
         QVERIFY(vxtest::shootScreen(panel, "vision_propertypanel"));
         panel->close();
     }
+
+    // The camera hands the solution in use over spoiled: the editor says so, with Restore and
+    // Solutions beneath.
+    void editorSpoiledSolution()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--solutions", visiontest::sampleFolder() + "/solutions",
+                                                        "--garbled-solution", "text"}));
+        SolutionEditFrame editor;
+        editor.resize(434, 650);
+        QVERIFY(editor.setDevice(camera.connector()));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(!editor.isLoaded());
+        QVERIFY(editor.findChild<QWidget *>("btnRestore")->isVisible());
+        QVERIFY(editor.findChild<QWidget *>("btnSolutions")->isVisible());
+        QTest::qWait(50);
+        QVERIFY(untranslated(&editor).isEmpty());
+        QVERIFY(vxtest::shootScreen(&editor, "vision_solutioneditor_spoiled"));
+    }
 };
 
 VISION_TEST_MAIN(TestSolutionScreenshots)

@@ -10,6 +10,7 @@
 #include "visioneditframe.h"
 #include "visionimagesettingdlg.h"
 #include "visionimageview.h"
+#include "visionimageviewprivate.h"
 #include "visionimagewall.h"
 #include "visionimagewidget.h"
 #include "resultstatewidgetex.h"
@@ -17,7 +18,11 @@
 #include "visiontest.h"
 #include "vxi18nutil.h"
 #include "vxscreenaudit.h"
+#include "vxuihelper.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -86,6 +91,70 @@ private slots:
                               static_cast<QWidget *>(frame.resultOutput())})
             QVERIFY2(varied(part), qPrintable(part->objectName()));
         QVERIFY(vxtest::shootScreen(&frame, "vision_runview"));
+    }
+
+    // 5 MP pictures at fit-to-window, pushed faster than the display rate: the verdict badge
+    // and the mark labels at their screen size, and how many results were skipped.
+    void runView5MP()
+    {
+        VisionEditFrame frame;
+        frame.resize(1500, 950);
+        QVERIFY(frame.init(m_camera.deviceId(), QVariant()));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.imageView()->imageWall()->clearRecentImages();
+        QImage picture(2448, 2048, QImage::Format_RGB888);
+        picture.fill(QColor(70, 78, 86));
+        {
+            QPainter p(&picture);
+            p.fillRect(QRect(700, 500, 1100, 1000), QColor(190, 190, 170));
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        const QByteArray marks = "{\"position\":[{\"uuid\":\"n1\",\"elements\":["
+                                 "{\"type\":\"circle\",\"id\":\"hole\",\"points\":[[1250,1000]],\"radius\":420},"
+                                 "{\"type\":\"zqkit_text\",\"id\":\"Barcode 1: 4006381333931\",\"points\":[[760,460]]}]}]}";
+        qint64 now = 5000000;
+        frame.clock = [&] { return now; };
+        QSignalSpy shown(frame.imageView()->viewPrivate(), &VisionImageViewPrivate::imageShown);
+        for (int i = 0; i < 12; ++i) {
+            QByteArray payload;
+            VXUIHelper::appendLengthPrefixedField(
+                payload, "JsonResult",
+                QStringLiteral("{\"CountMsg\":{\"CurStat\":0,\"TotalOK\":%1,\"TotalNG\":%2,\"CurTime\":41.5}}")
+                    .arg(1190 + i).arg(21).toUtf8());
+            VXUIHelper::appendLengthPrefixedField(payload, "OutputImg", png);
+            VXUIHelper::appendLengthPrefixedField(payload, "imgType", "png");
+            VXUIHelper::appendLengthPrefixedField(payload, "OutputPos", marks);
+            QMetaObject::invokeMethod(&frame, "OnMessageReceived", Qt::DirectConnection,
+                                      Q_ARG(QByteArray, visiontest::pushFrame(payload)));
+        }
+        now += 5000;
+        QVERIFY(visiontest::waitUntil([&] { return frame.queuedResults() == 0; }, 5000));
+        QVERIFY(visiontest::waitUntil([&] { return frame.imageView()->viewPrivate()->decodesPending() == 0; }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(frame.resultStatics()->noteLabel()->text(),
+                 VXI18nUtil::translate("#IDS_Vision_ShownOf").replace("%1", "7").replace("%2", "12"));
+        // The NG badge on the screen: rows of red about 120 pixels wide (the frame's top edge,
+        // red across the whole picture, is no badge row).
+        VisionImageWidget *widget = frame.imageView()->imageWidget();
+        const QImage screen = widget->grab().toImage();
+        int widest = 0;
+        for (int y = 0; y < screen.height(); y += 2) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < screen.width(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                run = c.red() > 150 && c.green() < 90 && c.blue() < 90 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest < screen.width() / 2)
+                widest = std::max(widest, longest);
+        }
+        QVERIFY2(widest >= 100 && widest <= 140, qPrintable(QString::number(widest)));
+        QVERIFY(keysShown(&frame).isEmpty());
+        QVERIFY(vxtest::shootScreen(&frame, "vision_runview_5mp"));
     }
 
     void imageSettings()

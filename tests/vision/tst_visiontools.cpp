@@ -9,7 +9,13 @@
 #include "vxvisiontools.h"
 #include "vxzqkitutils.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -169,6 +175,43 @@ private slots:
         QVERIFY(!VXZqKitUtils::getZqKitFunctionParams(folder, "nope", "", inputs, outputs));
         QVERIFY(!VXZqKitUtils::getZqKitFunctionParams(dir.path() + "/missing", "zqWideTool", "", inputs, outputs));
         QVERIFY(inputs.isEmpty());
+    }
+
+    // A package without function_params.json: one warning of the vision module naming the
+    // file, however many tools ask, and no bare line of the kit on stderr.
+    void missingFunctionParamsIsOneNamedLine()
+    {
+        QTemporaryDir dir;
+        const QString folder = package(dir, true);
+        const QString missing = VXZqKitUtils::jsonPaths(folder).first;
+        QVERIFY(QFile::remove(missing));
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &c,
+                                                                    const QString &m) {
+            if (type != QtDebugMsg)
+                lines << QStringLiteral("%1 %2").arg(QLatin1String(c.category), m);
+        });
+        fflush(stderr);
+        std::cerr.flush();
+        const int saved = dup(2);
+        QTemporaryFile err;
+        QVERIFY(err.open());
+        dup2(err.handle(), 2);
+        for (const char *tool : {"zqWideTool", "zqConditionNode", "zqWideTool"}) {
+            VXParamMaps inputs, outputs;
+            QVERIFY(!VXZqKitUtils::getZqKitFunctionParams(folder, tool, "", inputs, outputs));
+            QVERIFY(!VXZqKitUtils::getZqKitPropertyInfo(folder, tool, "", 300));
+        }
+        std::cerr.flush();
+        fflush(stderr);
+        dup2(saved, 2);
+        ::close(saved);
+        qInstallMessageHandler(previous);
+        QCOMPARE(coretest::readFile(err.fileName()), QByteArray());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith("vx.vision ") && lines.first().contains(QDir::toNativeSeparators(missing)),
+                 qPrintable(lines.first()));
     }
 
     void controlTypes_data()

@@ -45,6 +45,17 @@ inline QString sampleFolder()
     return QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-VC200");
 }
 
+// A pushed result as the camera frames it (0x02 0x08, length, "@RUNDAT", payload, ACK).
+inline QByteArray pushFrame(const QByteArray &payload)
+{
+    QByteArray body = "@RUNDAT" + payload + char(0x06) + ";\x03";
+    QByteArray f("\x02\x08", 2);
+    const quint32 n = quint32(body.size());
+    for (int i = 0; i < 4; ++i)
+        f += char((n >> (8 * i)) & 0xff);
+    return f + body;
+}
+
 } // namespace visiontest
 
 #define VISION_TEST_MAIN(TestClass)                                                                \
