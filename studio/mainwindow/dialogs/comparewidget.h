@@ -47,6 +47,8 @@ public:
     virtual QString currentValue(VXDeviceCommand *cmd, const QString &name) const;
 
 protected:
+    // The table is filled the first time the page shows, so it never opens empty.
+    void showEvent(QShowEvent *event) override;
     virtual void initTopWidget(QBoxLayout *layout);
     virtual void initHeaders() = 0;
     virtual CompareCmdMap extraCommands() const = 0;
@@ -72,6 +74,7 @@ private:
     QCheckBox *m_chkUnmatched = nullptr;
     QCheckBox *m_chkAll = nullptr;
     QPushButton *m_btnCopy = nullptr;
+    bool m_listed = false;
 };
 
 class STUDIO_MAINWINDOW_EXPORT CompareDefaultWidget : public CompareBaseWidget
