@@ -226,10 +226,9 @@ QListWidgetItem *DataFormatEditDlg::addCmdItem(const QString &cmdInfo)
 {
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(0, 30));
-    const QString name = m_palette ? m_palette->cmdName(cmdInfo.left(2)) : QString();
-    // An opcode the palette does not list stays as it was read, so Edit then OK never
-    // loses a command the reader holds.
-    item->setText(name.isEmpty() ? cmdInfo : name + cmdInfo.mid(2));
+    // In the preview's words ("Move forward 3"); an opcode the palette does not list stays as
+    // it was read, and the command itself is kept apart, so Edit then OK never loses one.
+    item->setText(m_palette ? m_palette->cmdDisplayText(cmdInfo) : cmdInfo);
     item->setData(Qt::UserRole, cmdInfo);
     m_cmdEdit->setCmd(m_palette, QString());
     return item;
