@@ -200,7 +200,8 @@ void CompareBaseWidget::loadCommands()
 void CompareBaseWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_listed)
+    // The file page has nothing to list before a file is chosen, and says so only when asked.
+    if (!m_listed && hasSource())
         refreshTable();
 }
 

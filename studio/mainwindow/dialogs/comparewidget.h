@@ -49,6 +49,8 @@ public:
 protected:
     // The table is filled the first time the page shows, so it never opens empty.
     void showEvent(QShowEvent *event) override;
+    // Whether there is something to list yet (without telling the user when not).
+    virtual bool hasSource() const { return true; }
     virtual void initTopWidget(QBoxLayout *layout);
     virtual void initHeaders() = 0;
     virtual CompareCmdMap extraCommands() const = 0;
@@ -121,6 +123,7 @@ protected:
     void initHeaders() override;
     CompareCmdMap extraCommands() const override;
     bool isSourceMissing() const override;
+    bool hasSource() const override { return !m_fileValues.isEmpty(); }
     bool hasReference(const QString &cmd) const override;
 
 private:
