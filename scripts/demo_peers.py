@@ -10,20 +10,23 @@
     demo_peers.py [--peers FILE] --hold
         starts the peers, prints "PEER <name> <pid> <READY text>" per peer, "ENV K=V" per
         variable for the studio and "READY <count>", then stops them at "quit" or the end of
-        stdin.
+        stdin. "SETTING K=V" lines give the settings a studio would be handed.
 
 An entry names a program under tests/peers/ and its arguments; every address in them must
 be in 127.0.0.0/8. "{root}" is the source tree; "{pty}" makes a socat pty pair whose other
 end is handed to the studio in VX_EXTRA_SERIAL_PORTS. An entry with "announce" is answered
 in discovery: the announcements form the scenario of one fakedevice_udp.py, its
 "Tcp Port Number" and "Log Port" taken from the peer's READY line ("tcp HOST:PORT",
-"log HOST:PORT") unless the entry gives them. It listens on the studio's discovery
-port: VX_DISCOVERY_PORT when set, 36510 otherwise; --discovery-port 0 takes a free one and
-hands it to the studio in VX_DISCOVERY_PORT, so two demos or test runs never meet.
+"log HOST:PORT") unless the entry gives them. It listens on VX_DISCOVERY_PORT when that is
+set, or on --discovery-port; otherwise it takes a free port and hands it to the studio in
+VX_DISCOVERY_PORT. Every peer listens on a free port too and names it in its READY line; a
+value "{NAME.WORD}" in "settings" or "env" is the "HOST:PORT" after WORD in peer NAME's
+READY line. So two demos, or a demo and the test suite, run side by side.
 
 Every peer's output is read all along (a peer blocks on a full pipe otherwise) into
-<name>.log in the demo's temporary folder, which the studio is told in VX_DEMO_PEER_LOGS and
-names in its log.
+<name>.log in the demo's temporary folder, which the studio is told in VX_DEMO_PEER_LOGS. A
+studio that writes a folder into the file "keep-in" there (its data folder's
+"log/demo-peers") gets the logs of the last run moved into that folder at the stop.
 """
 
 import argparse
@@ -44,6 +47,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PEERS_DIR = os.path.join(ROOT, "tests", "peers")
 READY_TIMEOUT = 10.0
 ADDRESS = re.compile(r"\b(\d{1,3}(?:\.\d{1,3}){3})\b")
+PLACEHOLDER = re.compile(r"\{([\w-]+)\.(\w+)\}")
+KEEP_FOLDER_NAME = "demo-peers"
 
 
 class DemoError(Exception):
@@ -104,6 +109,44 @@ def drain(stream, path, first):
             log.flush()
 
 
+def fill_in(text, readies):
+    """Replaces every "{NAME.WORD}" by the endpoint peer NAME's READY line gives after WORD."""
+    def endpoint(match):
+        name, word = match.groups()
+        if name not in readies:
+            raise DemoError("%s names peer %s, which is not started before it" % (text, name))
+        found = re.search(r"\b%s (\S+:\d+)" % re.escape(word), readies[name])
+        if not found:
+            raise DemoError("peer %s says no \"%s HOST:PORT\" in %r" % (name, word, readies[name]))
+        return found.group(1)
+    return PLACEHOLDER.sub(endpoint, text)
+
+
+def keep_logs(tmp):
+    """Moves the peers' logs where the studio asked (its data folder), replacing the last run's."""
+    try:
+        with open(os.path.join(tmp, "keep-in"), encoding="utf-8") as f:
+            target = f.read().strip()
+    except OSError:
+        return None
+    # Only a folder of that one name is ever replaced, whatever the file says.
+    if not os.path.isabs(target) or os.path.basename(os.path.normpath(target)) != KEEP_FOLDER_NAME:
+        print("demo_peers: not keeping the logs in %r" % target, file=sys.stderr)
+        return None
+    target = os.path.normpath(target)
+    try:
+        if os.path.isdir(target) and not os.path.islink(target):
+            shutil.rmtree(target)
+        os.makedirs(target)
+        for name in os.listdir(tmp):
+            if name.endswith(".log"):
+                shutil.move(os.path.join(tmp, name), os.path.join(target, name))
+    except OSError as e:
+        print("demo_peers: the logs stay unkept: %s" % e, file=sys.stderr)
+        return None
+    return target
+
+
 def wait_for_pid(pid):
     """Waits for a process that is not our child (a studio started again detached)."""
     try:
@@ -126,6 +169,7 @@ class Demo:
         self.restarted = None  # the PID of a studio started again, while it runs
         self.tmp = tempfile.mkdtemp(prefix="vxdemo-")
         self.extra_ports = []
+        self.kept = None  # where the logs went at the stop, if the studio asked
         self.env = {"VX_BROADCAST_ADDRESS": "127.0.0.1", "VX_DEMO_PEER_LOGS": self.tmp}
         self.settings = dict(self.config.get("settings", {}))
         self.env.update(self.config.get("env", {}))
@@ -175,6 +219,7 @@ class Demo:
         self.validate()
         scenario = []
         started = []
+        readies = {}
         for entry in self.config.get("peers", []):
             name = entry["name"]
             path = program_path(entry["program"])
@@ -182,10 +227,12 @@ class Demo:
             if any("{pty}" in a for a in args):
                 peer = self.make_pty(name)
                 args = [a.replace("{pty}", peer) for a in args]
-            args = [a.replace("{root}", ROOT) for a in args]
+            args = [fill_in(a.replace("{root}", ROOT), readies) for a in args]
             announce = dict(entry.get("announce", {}))
-            ready = self.spawn(name, [sys.executable, path] + args, env=entry.get("env"))
+            env = {k: fill_in(str(v), readies) for k, v in entry.get("env", {}).items()}
+            ready = self.spawn(name, [sys.executable, path] + args, env=env)
             started.append((name, ready))
+            readies[name] = ready
             self.settings.update(entry.get("settings", {}))
             if announce:
                 tcp = re.search(r"\btcp (\S+):(\d+)", ready)
@@ -201,17 +248,20 @@ class Demo:
                 json.dump({"devices": scenario}, f)
             port = self.discovery_port
             if port is None:
-                port = self.env.get("VX_DISCOVERY_PORT") or os.environ.get("VX_DISCOVERY_PORT")
-            argv = [sys.executable, program_path("fakedevice_udp.py"), "--scenario", path]
-            if port is not None:
-                argv += ["--port", str(port)]
+                port = self.env.get("VX_DISCOVERY_PORT") or os.environ.get("VX_DISCOVERY_PORT") or 0
+            argv = [sys.executable, program_path("fakedevice_udp.py"), "--scenario", path,
+                    "--port", str(port)]
             ready = self.spawn("announcer", argv)
             started.append(("announcer", ready))
             bound = re.search(r"\budp \S+:(\d+)", ready)
-            if port is not None and bound:
+            if bound:
                 self.env["VX_DISCOVERY_PORT"] = bound.group(1)
         if self.extra_ports:
             self.env["VX_EXTRA_SERIAL_PORTS"] = ";".join(self.extra_ports)
+        self.settings = {k: fill_in(str(v), readies) for k, v in self.settings.items()}
+        for key, value in list(self.env.items()):
+            self.env[key] = fill_in(str(value), readies)
+        check_loopback(list(self.settings.values()) + list(self.env.values()))
         return started
 
     def pids(self):
@@ -241,6 +291,7 @@ class Demo:
         for reader in self.drains:
             reader.join(timeout=1.0)
         self.drains = []
+        self.kept = keep_logs(self.tmp)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def run(self, command):
@@ -304,6 +355,8 @@ def main(argv):
                 print("PEER %s %d %s" % (name, by_name[name], ready), flush=True)
             for key, value in sorted(demo.env.items()):
                 print("ENV %s=%s" % (key, value), flush=True)
+            for key, value in sorted(demo.settings.items()):
+                print("SETTING %s=%s" % (key, value), flush=True)
             print("READY %d" % len(started), flush=True)
             for line in sys.stdin:
                 if line.strip() == "quit":

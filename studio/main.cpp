@@ -145,8 +145,12 @@ int main(int argc, char *argv[])
     qInfo() << "Quorbix" << VXConfig::programVersion() << "started, data folder"
             << VXConfig::instance()->dataPath() << "language" << VXSettings::instance()->language();
     const QString peerLogs = qEnvironmentVariable("VX_DEMO_PEER_LOGS");
-    if (!peerLogs.isEmpty())
+    if (!peerLogs.isEmpty()) {
+        const QString kept = keepDemoPeerLogs(VXConfig::instance()->dataPath());
         qInfo() << "demo peers write their output to" << peerLogs;
+        if (!kept.isEmpty())
+            qInfo() << "demo peers' logs of this run are kept in" << kept << "when the demo stops";
+    }
 
     // The disk-space monitor opens the image index and starts sweeping old files; the first
     // window needs neither, so both begin once it shows.

@@ -1,5 +1,6 @@
 #include "changedcmdtext.h"
 
+#include "dataformatdialogs.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -69,6 +70,10 @@ QString ChangedCmdText::valueText(VXDeviceCommand *model, const QString &cmd, co
     const QString raw = value.toString();
     if (cmd == QLatin1String(kRoiCmd) && isRoiText(raw))
         return roiSummary(raw);
+    // Data formats are read as the format list reads them, whatever text the control recorded
+    // (its raw list, "Data Format 0:0699999999...").
+    if (model && model->pageItems().value(cmd).controlType == QLatin1String("DATAFORMAT"))
+        return DataFormatListDlg::describeList(raw);
     // A control that names no value (an unset radio group, say) records an empty text: the
     // value still has its option's words.
     const QString shown = display.isValid() ? display.toString() : QString();

@@ -586,8 +586,14 @@ QString ConfigLibSettingsWidget::codesText(const LibValues &values, const CodeLi
 {
     QStringList names;
     for (const auto &code : codes) {
+        // A code the library does not set reads as the reader's own value, as its popup shows it.
+        QString value = QString::fromUtf8(values.value(code.first));
+        if (!values.contains(code.first) && m_command) {
+            QString range, def;
+            m_command->getCmdValues(code.first, range, def, value, nullptr);
+        }
         bool ok = false;
-        const int v = values.value(code.first).toInt(&ok);
+        const int v = value.toInt(&ok);
         if (ok && v != 0)
             names << code.second;
     }

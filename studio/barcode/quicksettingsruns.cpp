@@ -6,6 +6,7 @@
 
 #include "quicksettingswidget.h"
 
+#include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
 #include "bcodeimagewidget.h"
@@ -538,6 +539,12 @@ void QuickSettingsWidget::batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lis
 {
     if (!m_test)
         return;
+    // A run that has ended has told its reads in its summary: results still on their way from
+    // the reader are not added, so the pane holds what the summary counted.
+    if (m_run->testIdle) {
+        qCDebug(lcBarcode) << "test results after the end of the run, not added:" << list.size();
+        return;
+    }
     m_test->addTestResults(list);
     if (bHasBQ && !list.isEmpty()) {
         const STRU_TEST_RESULT_INFO &last = list.last();

@@ -376,7 +376,7 @@ void DataFormatCmdEdit::onUpdateClicked(DataFormatCmdConfig *palette, QListWidge
         return;
     const QString name = palette ? palette->cmdName(info.left(2)) : QString();
     if (!name.isEmpty() && item) {
-        item->setText(name + info.mid(2));
+        item->setText(palette->cmdDisplayText(info));
         item->setData(Qt::UserRole, info);
     }
     setCmd(palette, QString());

@@ -226,10 +226,9 @@ QListWidgetItem *DataFormatEditDlg::addCmdItem(const QString &cmdInfo)
 {
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(0, 30));
-    const QString name = m_palette ? m_palette->cmdName(cmdInfo.left(2)) : QString();
-    // An opcode the palette does not list stays as it was read, so Edit then OK never
-    // loses a command the reader holds.
-    item->setText(name.isEmpty() ? cmdInfo : name + cmdInfo.mid(2));
+    // In the preview's words ("Move forward 3"); an opcode the palette does not list stays as
+    // it was read, and the command itself is kept apart, so Edit then OK never loses one.
+    item->setText(m_palette ? m_palette->cmdDisplayText(cmdInfo) : cmdInfo);
     item->setData(Qt::UserRole, cmdInfo);
     m_cmdEdit->setCmd(m_palette, QString());
     return item;
@@ -586,7 +585,25 @@ void DataFormatListDlg::onAddClicked()
     activateMainWindow();
 }
 
-QString DataFormatListDlg::describeEntry(const DataFormatInfo &entry) const
+QString DataFormatListDlg::describeList(const QString &value)
+{
+    // The palette file is read once; the words follow the language loaded then.
+    static DataFormatCmdConfig palette;
+    static bool loaded = false;
+    if (!loaded) {
+        palette.loadTools();
+        loaded = true;
+    }
+    QList<DataFormatInfo> entries;
+    DataFormatCmdConfig::parseDataFormats(entries, value);
+    QStringList lines;
+    for (const DataFormatInfo &e : qAsConst(entries))
+        if (!e.toString().isEmpty())
+            lines << QStringLiteral("Data Format %1: %2").arg(e.index).arg(describeEntry(e, palette));
+    return lines.isEmpty() ? tr_("#IDS_DataFormatNoRule") : lines.join(QLatin1Char('\n'));
+}
+
+QString DataFormatListDlg::describeEntry(const DataFormatInfo &entry, const DataFormatCmdConfig &palette)
 {
     QString type = entry.codeId == QLatin1String("999") ? QStringLiteral("All Symbologies") : entry.codeId;
     const auto &symbologies = VXDeviceConfigs::instance()->symbologies();
@@ -598,7 +615,7 @@ QString DataFormatListDlg::describeEntry(const DataFormatInfo &entry) const
                                                       : tr_("#IDS_DataFormatLengthIs").arg(entry.length);
     QStringList cmds;
     for (const QString &c : DataFormatCmdConfig::splitCmdQueue(entry.commands))
-        cmds << m_palette->cmdDisplayText(c);
+        cmds << palette.cmdDisplayText(c);
     return QStringLiteral("%1, %2: %3").arg(type, length, cmds.join(QStringLiteral(", ")));
 }
 

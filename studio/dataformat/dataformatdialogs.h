@@ -88,12 +88,17 @@ public:
     QPushButton *cancelButtonOfList() const { return m_btnCancel; }
     // The length an entry has when it applies to messages of any length.
     static constexpr int kAnyLength = 9999;
+    // One entry in words: its symbology, its length and its commands ("All Symbologies, any
+    // length: Move forward 3, ...").
+    static QString describeEntry(const DataFormatInfo &entry, const DataFormatCmdConfig &palette);
+    // A whole list value (text form or device-form list) in those words, one line per entry
+    // ("Data Format 0: ..."), as the change lists show it; "no rule" for an empty list.
+    static QString describeList(const QString &value);
 
 private:
     void init();
     void addDataFormatRow(int index);
-    // One entry in words: its symbology, its length and its commands.
-    QString describeEntry(const DataFormatInfo &entry) const;
+    QString describeEntry(const DataFormatInfo &entry) const { return describeEntry(entry, *m_palette); }
     void updatePreview();
     int rowOfSender() const;
     void refreshRow(int row);

@@ -31,6 +31,19 @@ bool VXDeviceConfigs::applyRules(_tagVXPropertyInfo *info, bool rfid,
     return true;
 }
 
+namespace {
+// A reader command: six capital letters or digits.
+bool isCommandName(const QString &id)
+{
+    if (id.size() != 6)
+        return false;
+    for (const QChar c : id)
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    return true;
+}
+} // namespace
+
 bool VXDeviceConfigs::collectExportItems(const QString &pageName, const QString &folder,
                                          QMap<QString, VXPageItem> &exportable,
                                          QMap<QString, VXPageItem> &restricted) const
@@ -42,7 +55,8 @@ bool VXDeviceConfigs::collectExportItems(const QString &pageName, const QString 
     for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
         for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
             for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
-                if (item->id.size() != 6)
+                // Only commands: a page also holds panels, items named by their file ("1D.xml").
+                if (!isCommandName(item->id))
                     continue;
                 const VXPageItem entry{item->id, item->displayName, item->stringList,
                                        item->controlType, item->attribute(QStringLiteral("Reboot")).toInt(),

@@ -633,8 +633,12 @@ void VXDeviceConnector::OnBarcodeReceived(const QString &device_id, const QByteA
         STRUCT_BARCODE_INFO info;
         info.baData = data;
         if (plainText) {
-            // Bare text names nothing but itself: the row says how long it is and which reader sent it.
-            info.strLength = QString::number(data.size());
+            // Bare text names nothing but itself: the row says how long it is and which reader
+            // sent it. The length is the code's, without the line end the reader puts after it.
+            int length = data.size();
+            while (length > 0 && (data.at(length - 1) == '\n' || data.at(length - 1) == '\r'))
+                --length;
+            info.strLength = QString::number(length);
             info.strOwnerSN = m_info.value(QStringLiteral("Serial Number"));
             info.strOwnerIP = m_info.value(QStringLiteral("Ip Address"));
             info.strOwnerMAC = m_info.value(QStringLiteral("MAC Address"));

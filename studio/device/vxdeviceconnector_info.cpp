@@ -84,6 +84,17 @@ void appendLines(QString &text, const VXDeviceInfoMap &info, const InfoLine *lin
     }
 }
 
+// A reader's own system text may end its lines with a bare LF, or its last line with none:
+// every line ends in CR LF, so a line added after it stays a line of its own.
+QString endedLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QStringLiteral("\r\n");
+    return text;
+}
+
 QString translateLabel(QString label)
 {
     for (const auto &row : kLabelTranslations)
@@ -135,7 +146,7 @@ QString VXDeviceConnector::deviceInfoText() const
         translateInfoLabels(text);
         return text;
     }
-    text = m_info.value(QStringLiteral("AllInfos"));
+    text = endedLines(m_info.value(QStringLiteral("AllInfos")));
     if (!hasType) {
         QString ip;
         if (lookupInfo(m_info, QStringLiteral("Ip Address"), ip))

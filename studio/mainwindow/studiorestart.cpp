@@ -3,6 +3,7 @@
 #include "mainwindowlogging.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -18,4 +19,19 @@ void startStudioAgain(const QString &program)
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(pid)) < 0 || !file.commit())
         qCWarning(lcMainWindow) << "restart: could not tell the launcher the new studio's id in"
                                 << pidFile;
+}
+
+QString keepDemoPeerLogs(const QString &dataPath)
+{
+    const QString peerLogs = qEnvironmentVariable("VX_DEMO_PEER_LOGS");
+    if (peerLogs.isEmpty() || dataPath.isEmpty())
+        return QString();
+    const QString folder = QDir::cleanPath(QDir(dataPath).absoluteFilePath(QStringLiteral("log/demo-peers")));
+    QSaveFile file(peerLogs + QStringLiteral("/keep-in"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(folder.toUtf8()) < 0 || !file.commit()) {
+        qCWarning(lcMainWindow) << "demo: could not ask the launcher to keep its peers' logs, they stay in"
+                                << peerLogs << "until it stops";
+        return QString();
+    }
+    return folder;
 }

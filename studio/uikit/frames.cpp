@@ -31,8 +31,11 @@ namespace WFrame {
 namespace {
 // Set on the bar itself: a widget's own sheet wins over any sheet of the dialog around it,
 // so a dialog's "QWidget{color:...}" can neither darken the title nor hide the close glyph.
+// The bar's plain containers (the button row) stay see-through: a page's ".QWidget{background
+// ...}" around a dialog would otherwise paint a pale box behind the white glyphs.
 const QString qssTitleBar = QStringLiteral(
     "QWidget#widgetTitle{border:none; border-radius:0px; padding:0px; background-color:#0c3484;} "
+    ".QWidget{background:transparent; border:none; border-radius:0px;} "
     "QLabel{color:#ffffff; background:transparent; border:none;} "
     "QLabel#labTitle{font-size:14px; font-weight:bold;} "
     "QPushButton{color:#ffffff; border:none; background-color:transparent;} "

@@ -10,12 +10,37 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 // ToastLabel
+
+namespace {
+// The toasts on screen, oldest first: every one is centred over its parent, so a second one
+// over the same window would be drawn over the first and neither could be read.
+QList<QPointer<ToastLabel>> &liveToasts()
+{
+    static QList<QPointer<ToastLabel>> toasts;
+    return toasts;
+}
+
+// The newest toast replaces every older one it would cover; toasts elsewhere stay.
+void replaceCovered(ToastLabel *newest)
+{
+    QList<QPointer<ToastLabel>> &toasts = liveToasts();
+    toasts.removeAll(nullptr);
+    for (const QPointer<ToastLabel> &older : qAsConst(toasts))
+        if (older->isVisible() && older->frameGeometry().intersects(newest->frameGeometry())) {
+            qCDebug(lcUiKit) << "ToastLabel: replaced" << older->text() << "by" << newest->text();
+            older->close();
+        }
+    toasts.removeAll(nullptr);
+    toasts.append(newest);
+}
+} // namespace
 
 ToastLabel::ToastLabel(QWidget *parent)
     : QLabel(parent)
@@ -48,6 +73,7 @@ void ToastLabel::toast(QWidget *parent, const QString &text, int durationMs, int
         t->m_minSize.setHeight(minHeight);
     t->setText(text);
     t->popup(parent);
+    replaceCovered(t);
 }
 
 void ToastLabel::setText(const QString &text)

@@ -12,6 +12,8 @@
 #include "configlibdelegates.h"
 #include "configlibdialogs.h"
 #include "configlibsettingswidget.h"
+#include "vxpropertyinfo.h"
+#include "vxpropertywidget.h"
 #include "togglebutton.h"
 #include "vxpreimagedlg.h"
 #include "vxdevicecommand.h"
@@ -20,6 +22,8 @@
 #include "wmessagebox.h"
 
 #include "vxtestregistry.h"
+
+#include <memory>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -95,6 +99,7 @@ private slots:
     void oneLibraryHidesTheCopyBar();
     void pushesRefreshTheColumns();
     void offlineSampleShowsItsLibraries();
+    void codesCellNamesWhatItsPopupShowsOn();
     void screenshots();
     // Last: it changes the reader's offer and reads the settings again.
     void preImageChainThroughThePopupReachesTheReader();
@@ -148,9 +153,10 @@ void TstConfigLibPage::rowsAndColumnsOfTheSample()
     for (const QVariant &v : gain->options())
         texts << v.value<VXFeatureInfo>().text.toString();
     QCOMPARE(texts, (QStringList{"x1", "x4", "x8", "x16"}));
-    // Codes: names of the enabled ones, the night shift's all off.
-    QCOMPARE(cell(page, "_1DCode", 0), QString("Code 39,Code 128,Interleaved 2 of 5"));
-    QCOMPARE(cell(page, "_1DCode", 2), QString("Code 128,Interleaved 2 of 5"));
+    // Codes: names of the enabled ones. UPC-A, which the libraries do not set, is read with the
+    // reader's own value, as the codes popup shows it.
+    QCOMPARE(cell(page, "_1DCode", 0), QString("Code 39,Code 128,UPC-A,Interleaved 2 of 5"));
+    QCOMPARE(cell(page, "_1DCode", 2), QString("Code 128,UPC-A,Interleaved 2 of 5"));
     QCOMPARE(cell(page, "_2DCode", 1), QString("QR Code,PDF417"));
     // The LEDs and the pre-processing in the words of their options, as the settings page shows them.
     QCOMPARE(cell(page, "ILLLED", 0), QString("Top and bottom"));
@@ -503,10 +509,47 @@ void TstConfigLibPage::pushesRefreshTheColumns()
     QCOMPARE(cell(page, "IMGEXP", 0), QString("400"));
     page.OnCmdChanged({"MPCADD"}, false);
     QCOMPARE(cell(page, "IMGEXP", 0), QString("777"));
-    QCOMPARE(cell(page, "_1DCode", 2), tr_("#IDS_BarCodeIsDisable"));
+    // The library's own codes are off; UPC-A, which it does not set, keeps the reader's value.
+    QCOMPARE(cell(page, "_1DCode", 2), QString("UPC-A"));
     model->configLib(1)->setValue("_Enable", "0", false);
     emit model->MPCADDImportChangeUI();
     QCOMPARE(cell(page, "_Enable", 1), QString("0"));
+}
+
+// The offline VXS-FR100's libraries: each "1D codes" and "2D codes" cell names exactly the codes
+// its popup shows switched on.
+void TstConfigLibPage::codesCellNamesWhatItsPopupShowsOn()
+{
+    DeviceFixture offline;
+    QVERIFY(offline.connect(DeviceFixture::Offline) && offline.login() == 0);
+    ConfigLibSettingsWidget page;
+    QVERIFY(page.init(offline.connector()));
+    VXDeviceCommand *model = offline.command();
+    int compared = 0;
+    for (int column = 0; column < page.table()->columnCount(); ++column) {
+        for (const char *key : {"_1DCode", "_2DCode"}) {
+            TablePopupDlg popup;
+            QVERIFY(popup.init(QPointer<VXDeviceCommand>(model), model->configLibs().values().at(column), "Codes", key));
+            QStringList on;
+            VXPropertyValue values;
+            std::unique_ptr<_tagVXPropertyInfo> info(model->loadBarcodePages(
+                "ConfigLib Settings.xml", &values, QString(key) == "_1DCode" ? "1D" : "2D", model->configLibs().values().at(column)));
+            QVERIFY(info);
+            for (const _tagVXPropertyPage *p : info->pages)
+                for (const _tagVXPropertyGroup *g : p->groups)
+                    for (const _tagVXPropertyItem *item : g->items) {
+                        QVariant v;
+                        if (!model->isCmdSupported(item->id) || !popup.propertyWidget()->getValue(item->id, v))
+                            continue;
+                        if (v.toInt() != 0)
+                            on << VXI18nUtil::translate(item->displayName);
+                    }
+            const QString expected = on.isEmpty() ? tr_("#IDS_BarCodeIsDisable") : on.join(',');
+            QCOMPARE(cell(page, key, column), expected);
+            ++compared;
+        }
+    }
+    QVERIFY(compared >= 2);
 }
 
 void TstConfigLibPage::offlineSampleShowsItsLibraries()

@@ -325,6 +325,18 @@ void TstDoSaveChangedCmds::valueTexts_data()
     QTest::newRow("one code area") << "CADMRI" << "1S0I5L6T1279R959B" << QVariant("1S0I5L6T1279R959B")
                                    << "1 area" << "Area 1: left 5, top 6, right 1279, bottom 959";
     QTest::newRow("not a code-area text") << "CADMRI" << "x" << QVariant() << "x" << "";
+    // Data formats in the format list's words, whatever raw list the control recorded.
+    const QString format = "Data Format 0:069999999999F503F141B3\r\nData Format 1:\r\n";
+    QTest::newRow("data format in words")
+        << "DFMADD" << format << QVariant(format)
+        << "Data Format 0: All Symbologies, any length: Move forward 3, Send all and a character \"A\", "
+           "Insert the symbology name"
+        << "";
+    QTest::newRow("data formats as a device list")
+        << "DFMADD" << "069999999999B3|169999990012F503" << QVariant()
+        << "Data Format 0: All Symbologies, any length: Insert the symbology name\n"
+           "Data Format 1: All Symbologies, length 12: Move forward 3"
+        << "";
 }
 
 void TstDoSaveChangedCmds::valueTexts()

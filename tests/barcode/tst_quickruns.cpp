@@ -4,6 +4,7 @@
 // destroyed while a run's job waits on the reader.
 
 #include "quicktest.h"
+#include "vxdeviceconnector.h"
 
 #include "testsettingsdlg.h"
 
@@ -199,6 +200,18 @@ private slots:
         const QPair<int, int> summary = runSummaryToast(f.quick);
         QVERIFY2(summary.first >= 4, qPrintable(f.toasts().join('|')));
         QVERIFY(summary.second >= 3);
+        // A result the reader still sends after the end is not added: the pane keeps the rows
+        // and the reads its summary told.
+        const int rows = f.quick->testPane()->lines().size();
+        STRU_TEST_RESULT_INFO late;
+        late.bResult = true;
+        late.strData = "LATE";
+        emit f.device.connector()->batTestResultReceived({late}, false);
+        int reads = 0, good = 0, time = 0;
+        f.quick->testPane()->counters(reads, good, time);
+        QCOMPARE(reads, summary.first);
+        QCOMPARE(good, summary.second);
+        QCOMPARE(f.quick->testPane()->lines().size(), rows);
     }
 
     // A good read asks for its own image, once: between two reads 1.5 s apart, with images

@@ -237,6 +237,7 @@ public:
         }
         checkWidget(m_top);
         checkRaisedBoxes();
+        checkTitleBarGlyphs();
         return m_faults;
     }
 
@@ -515,6 +516,25 @@ private:
         if (ratio + 0.005 < 3.0)
             add(QStringLiteral("contrast"), box,
                 QStringLiteral("unticked box has contrast %1 (needs 3.0)").arg(ratio, 0, 'f', 2));
+    }
+
+    // The minimise, maximise and close buttons of a frameless window's title bar ("btnMenu_*")
+    // are glyphs without a caption, painted by their style sheet or icon: a white cross on a
+    // box that a page's style sheet turned near-white is unreadable. Every kind of frame
+    // (dialog, message box, popup, main window) names them so.
+    void checkTitleBarGlyphs()
+    {
+        for (QAbstractButton *button : m_top->findChildren<QAbstractButton *>()) {
+            if (!button->objectName().startsWith(QLatin1String("btnMenu_")) || button->window() != m_top->window())
+                continue;
+            if (!button->isVisibleTo(m_top) || !onScreen(button) || !whollyShown(button, button->rect()))
+                continue;
+            const QRect r(button->mapTo(m_top, QPoint(0, 0)), button->size());
+            const double ratio = renderedContrast(m_picture, r.adjusted(2, 2, -2, -2));
+            if (ratio + 0.005 < 3.0)
+                add(QStringLiteral("contrast"), button,
+                    QStringLiteral("title-bar glyph has contrast %1 (needs 3.0)").arg(ratio, 0, 'f', 2));
+        }
     }
 
     // A button whose style sheet paints its picture has no icon, but pixels other than its face.

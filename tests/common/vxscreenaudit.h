@@ -13,7 +13,8 @@
 //                 elides on purpose and its tool tip holds the whole text), or a child a
 //                 layout placed outside its parent (by a single pixel even)
 //   overlap       two visible siblings of one layout intersecting by more than 2 px
-//   contrast      text against its rendered background below WCAG 4.5 (3 for large text)
+//   contrast      text against its rendered background below WCAG 4.5 (3 for large text),
+//                 or a title-bar glyph ("btnMenu_*": minimise, maximise, close) below 3
 //   reachability  an enabled button with neither visible text nor a tool tip
 // Widgets meant to float over others (toasts, the image tool bar) carry the dynamic property
 // "vxFloating" = true and are left out of the overlap rule.

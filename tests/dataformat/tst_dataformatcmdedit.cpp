@@ -164,7 +164,9 @@ void TstDataFormatCmdEdit::addAndUpdate()
     inputs.at(0)->setText("12");
     pane.updateButton()->click();
     QCOMPARE(item->data(Qt::UserRole).toString(), QString("F21241"));
-    QCOMPARE(item->text(), m_palette.cmdName("F2") + "1241");
+    // Named in the words of the list and the preview, not as the raw digits.
+    QCOMPARE(item->text(), m_palette.cmdDisplayText("F21241"));
+    QVERIFY(item->text() != m_palette.cmdName("F2") + "1241");
     QVERIFY(pane.cmd().isEmpty());
     // A listed command without inputs shows its opcode and neither button.
     item->setData(Qt::UserRole, "B4");

@@ -219,7 +219,22 @@ void TstDataFormatDialogs::editDialogItemsAndOk()
         buttons += d.toolBox()->widget(i)->findChildren<QPushButton *>().size();
     QCOMPARE(buttons, 29);
     QCOMPARE(itemData(d.cmdList()), QStringList({"F503", "F141", "B3"}));
-    QCOMPARE(d.cmdList()->item(1)->text(), palette.cmdName("F1") + "41");
+    // The list names each command as the preview does, its inputs in words.
+    const QStringList shown{d.cmdList()->item(0)->text(), d.cmdList()->item(1)->text(), d.cmdList()->item(2)->text()};
+    QCOMPARE(shown, (QStringList{palette.cmdDisplayText("F503"), palette.cmdDisplayText("F141"), palette.cmdDisplayText("B3")}));
+    QCOMPARE(shown.at(0), QString("Move forward 3"));
+    QCOMPARE(shown.at(1), QString("Send all and a character \"A\""));
+    // Edited in place: the row keeps the same wording.
+    QListWidgetItem *first = d.cmdList()->item(0);
+    QTest::mouseClick(d.cmdList()->viewport(), Qt::LeftButton, {}, d.cmdList()->visualItemRect(first).center());
+    DataFormatLineEdit *count = d.cmdEdit()->paramLineEdits().value(0);
+    QVERIFY(count);
+    count->setText("07");
+    d.cmdEdit()->updateButton()->click();
+    QCOMPARE(first->data(Qt::UserRole).toString(), QString("F507"));
+    QCOMPARE(first->text(), QString("Move forward 7"));
+    d.cmdEdit()->setCmd(&palette, QString());
+    first->setData(Qt::UserRole, "F503");
     d.button("btnOK")->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(e.commands, QString("F503F141B3"));

@@ -58,6 +58,17 @@ void TestDeviceInfoText::infoText_data()
         << VXDeviceInfoMap{{"Device Type", "1"}, {"AllInfos", "Firmware Version:2\r\n"}, {"COM", "ttyS3"},
                            {"Product Name", "not listed"}}
         << QString("Firmware Version:2\r\nCOM Port:ttyS3\r\n");
+    // The reader's own text without a last line end, or with bare LFs: the line added after
+    // it is a line of its own, not glued to the last value.
+    QTest::newRow("port after text without last line end")
+        << VXDeviceInfoMap{{"Device Type", "1"}, {"AllInfos", "Serial Number:7\r\nHardware Version: HW-1.2"}, {"COM", "102"}}
+        << QString("Serial Number:7\r\nHardware Version: HW-1.2\r\nCOM Port:102\r\n");
+    QTest::newRow("ip after bare line feeds")
+        << VXDeviceInfoMap{{"ManuallyAddIPDevice", "1"}, {"AllInfos", "Firmware Version:1\nHardware Version:B1"},
+                           {"Ip Address", "127.0.0.2"}}
+        << QString("Firmware Version:1\r\nHardware Version:B1\r\nIP:127.0.0.2\r\n");
+    QTest::newRow("empty system text adds no line") << VXDeviceInfoMap{{"Device Type", "1"}, {"COM", "ttyS1"}}
+                                                   << QString("COM Port:ttyS1\r\n");
     QTest::newRow("base lines need their keys")
         << VXDeviceInfoMap{{"Gun Product Name", ""}, {"Base Product Name", "B"}, {"Base OEM Serial Number", ""},
                            {"Base kernel Version", "k"}, {"Base Bt Version", "bt"}}

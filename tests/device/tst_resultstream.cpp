@@ -9,6 +9,7 @@
 #include "vxtestregistry.h"
 
 #include <QSignalSpy>
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -297,13 +298,16 @@ void TestResultStream::plainTextBesideFrames()
     QVERIFY(c->noDeviceType() && c->consumerThread());
     QList<QByteArray> got;
     QStringList plainRows;
+    QHash<QByteArray, QString> lengths;
     QObject receiver;
     connect(c, &VXDeviceConnector::batBarcodeReceived, &receiver,
-            [&got, &plainRows](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
+            [&got, &plainRows, &lengths](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
         for (const STRUCT_BARCODE_INFO &b : batch) {
             got << b.baData;
-            if (b.baData != "FRAMED")
+            if (b.baData != "FRAMED") {
                 plainRows << b.strLength + ' ' + b.strOwnerIP + ' ' + b.strOwnerSN;
+                lengths.insert(b.baData, b.strLength);
+            }
         }
     });
     for (const QByteArray &chunk : qAsConst(chunks))
@@ -319,6 +323,10 @@ void TestResultStream::plainTextBesideFrames()
         QVERIFY2(row.endsWith(' ' + owner), qPrintable(row));
         QVERIFY2(row.section(' ', 0, 0).toInt() > 0, qPrintable(row));
     }
+    // The length is the code's, as a framed result gives it: the reader's line end after the
+    // text is no part of it ("CODE-TEXT" is 9, not 11).
+    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+        QCOMPARE(it.value(), QString::number(QByteArray(it.key()).replace("\r\n", "").size()));
 }
 
 VX_TEST_MAIN(TestResultStream)

@@ -206,6 +206,9 @@ void TestRuleFiles::collectExportItems()
         "<Item Id=\"ABCDEFG\" ControlType=\"LineEdit\"/>"
         "<Item Id=\"EXPONE\" ControlType=\"LineEdit\" Exportable=\"1\"/>"
         "<Item Id=\"EXPZER\" ControlType=\"LineEdit\" Exportable=\"0\"/>"
+        // Six characters, but a panel's file and a script: no commands.
+        "<Item Id=\"1D.xml\" ControlType=\"Panel\"/>"
+        "<Item Id=\"script\" ControlType=\"LineEdit\"/>"
         "</Group></Page><Page Id=\"Two\"><Group Id=\"H\">"
         "<Item Id=\"ABCDEF\" DisplayName=\"Again\" ControlType=\"SpinBox\"/>"
         "</Group></Page></Pages>");

@@ -165,7 +165,8 @@ void TstCompareDialog::filterAndColour_data()
     QTest::addColumn<bool>("matched");
     QTest::addColumn<bool>("unmatched");
     QTest::addColumn<int>("expected"); // -1 every row, -2 only the changed one, -3 all but it
-    QTest::newRow("both clear: nothing") << false << false << 0;
+    // The boxes narrow the list; as the dialog opens neither is ticked and every row shows.
+    QTest::newRow("both clear: every row") << false << false << -1;
     QTest::newRow("both: every row") << true << true << -1;
     QTest::newRow("unmatched only") << false << true << -2;
     QTest::newRow("matched only") << true << false << -3;
@@ -183,7 +184,7 @@ void TstCompareDialog::filterAndColour()
     QCOMPARE(dlg.tabs()->currentWidget(), dlg.filePage());
     QVERIFY(!page->showMatchedBox()->isChecked() && !page->showUnmatchedBox()->isChecked());
     page->refreshTable();
-    QCOMPARE(page->table()->rowCount(), 0);
+    QCOMPARE(page->table()->rowCount(), page->comparedCommands().size());
     if (matched)
         page->showMatchedBox()->click();
     if (unmatched)

@@ -7,6 +7,7 @@ import json
 import os
 import re
 import select
+import shutil
 import socket
 import struct
 import subprocess
@@ -44,13 +45,19 @@ def hold(peers_file):
         if word == "PEER":
             name, pid, ready = rest.split(" ", 2)
             peers[name] = (int(pid), ready)
-        elif word == "ENV":
+        elif word in ("ENV", "SETTING"):
             key, _, value = rest.partition("=")
-            env[key] = value
+            env[key if word == "ENV" else "setting " + key] = value
         elif word == "READY":
             break
     proc.stdout.close()
     return proc, peers, env
+
+
+def children(pid, program):
+    """The launcher's own running peers of one program: never another run's on this machine."""
+    found = subprocess.run(["pgrep", "-P", str(pid), "-f", program], capture_output=True, text=True)
+    return found.stdout.split()
 
 
 def release(proc):
@@ -294,7 +301,7 @@ class DemoPeers(unittest.TestCase):
                 # The first studio is gone; the launcher and its peer wait for the second.
                 self.assertFalse(alive(int(first)))
                 self.assertIsNone(launcher.poll())
-                peer = subprocess.run(["pgrep", "-f", "127.0.0.48"], capture_output=True, text=True).stdout.split()
+                peer = children(launcher.pid, "fakereader.py")
                 self.assertTrue(peer)
                 open(go, "w").close()
                 self.assertEqual(launcher.wait(timeout=10), 0, launcher.stderr.read())
@@ -311,19 +318,96 @@ class DemoPeers(unittest.TestCase):
     def test_outside_loopback_is_refused_and_nothing_left(self):
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "peers.json")
+            # This run's own table: a peer started from it is this run's, whoever else runs a demo.
+            table = os.path.join(tmp, "table.xml")
+            shutil.copy(os.path.join(ROOT, "data", "models", "barcodesetting", "offline", "VXSample.xml"), table)
             with open(path, "w") as f:
                 json.dump({"peers": [
-                    {"name": "ok", "program": "fakereader.py", "args": ["--tcp", "127.0.0.46:0"]},
+                    {"name": "ok", "program": "fakereader.py", "args": ["--tcp", "127.0.0.46:0", "--table", table]},
                     {"name": "bad", "program": "fakereader.py", "args": ["--tcp", "10.1.2.3:0"]}]}, f)
-            before = subprocess.run(["pgrep", "-f", "127.0.0.46"], capture_output=True, text=True).stdout
             proc, peers, _ = hold(path)
             self.assertEqual(proc.wait(timeout=10), 1)
             self.assertIn("127.0.0.0/8", proc.stderr.read())
             proc.stderr.close()
             self.assertEqual(peers, {})
             # Refused before anything started.
-            after = subprocess.run(["pgrep", "-f", "127.0.0.46"], capture_output=True, text=True).stdout
-            self.assertEqual(after, before)
+            started = subprocess.run(["pgrep", "-f", table], capture_output=True, text=True).stdout
+            self.assertEqual(started, "")
+
+    def test_two_demos_side_by_side(self):
+        # Two demos at once (or a demo and the test suite): each has its own discovery port and
+        # announces only its own peers' ports, and the studio's settings name its own servers.
+        first = hold(PEERS)
+        try:
+            second = hold(PEERS)
+            try:
+                runs = [first, second]
+                for proc, peers, env in runs:
+                    self.assertIn("announcer", peers, proc.stderr.read() if proc.poll() is not None else "")
+                ports = [int(env["VX_DISCOVERY_PORT"]) for _, _, env in runs]
+                self.assertNotEqual(ports[0], ports[1])
+                endpoints = []
+                for (proc, peers, env), port in zip(runs, ports):
+                    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as answers:
+                        answers.bind(("127.0.0.1", 0))
+                        body = ("Answer Port=%d;" % answers.getsockname()[1]).encode()
+                        answers.sendto(b"VXSCAN\x10\x30" + struct.pack(">I", len(body)) + body, ("127.0.0.1", port))
+                        answers.settimeout(3)
+                        tcp = set()
+                        deadline = time.monotonic() + 3
+                        while len(tcp) < 9 and time.monotonic() < deadline:
+                            data = answers.recv(65536)
+                            fields = dict(re.findall(rb"([^;=]+)=([^;]*);", data[12:]))
+                            if b"Tcp Port Number" in fields:
+                                tcp.add("%s:%s" % (fields[b"Ip Address"].decode(), fields[b"Tcp Port Number"].decode()))
+                    own = {re.search(r"tcp (\S+:\d+)", ready).group(1)
+                           for name, (_, ready) in peers.items() if re.search(r"tcp \S+:\d+", ready)}
+                    self.assertTrue(tcp, "no answer on %d" % port)
+                    self.assertLessEqual(tcp, own)
+                    endpoints.append(own)
+                    # The servers the studio is pointed at are this run's, and they answer.
+                    update = env["setting update/server"]
+                    self.assertIn("READY http %s" % update, peers["update-server"][1])
+                    self.assertEqual(env["setting training/url"],
+                                     "http://" + re.search(r"http (\S+)", peers["training-server"][1]).group(1))
+                    host, http = update.rsplit(":", 1)
+                    with socket.create_connection((host, int(http)), timeout=3) as s:
+                        s.sendall(b"GET / HTTP/1.0\r\n\r\n")
+                        s.settimeout(3)
+                        self.assertTrue(s.recv(4096).startswith(b"HTTP/1."))
+                self.assertFalse(endpoints[0] & endpoints[1])
+                self.assertNotEqual(first[2]["setting update/server"], second[2]["setting update/server"])
+            finally:
+                self.assertEqual(release(second[0]), 0)
+        finally:
+            self.assertEqual(release(first[0]), 0)
+
+    def test_logs_kept_only_where_a_studio_may_ask(self):
+        # A stand-in studio writes the folder it wants the logs in; the launcher moves them
+        # there at its stop, but never replaces a folder of another name.
+        cases = [("log/demo-peers", True), ("log/other", False), ("log/demo-peers/..", False)]
+        for sub, kept in cases:
+            with self.subTest(sub), tempfile.TemporaryDirectory() as tmp:
+                path = os.path.join(tmp, "peers.json")
+                with open(path, "w") as f:
+                    json.dump({"peers": [{"name": "r", "program": "fakereader.py", "args": ["--tcp", "127.0.0.1:0"]}]}, f)
+                target = os.path.join(tmp, "data", sub)
+                os.makedirs(target, exist_ok=True)
+                with open(os.path.join(target, "mine.txt"), "w") as f:
+                    f.write("kept")
+                code = ("import os,sys; open(os.path.join(os.environ['VX_DEMO_PEER_LOGS'],'keep-in'),'w')"
+                        ".write(sys.argv[1])")
+                launcher = subprocess.run([sys.executable, LAUNCHER, "--peers", path, "--", sys.executable, "-c",
+                                           code, target], timeout=20, capture_output=True, text=True)
+                self.assertEqual(launcher.returncode, 0, launcher.stderr)
+                if kept:
+                    self.assertEqual(os.listdir(target), ["r.log"])
+                    with open(os.path.join(target, "r.log")) as f:
+                        self.assertTrue(f.readline().startswith("READY tcp 127.0.0.1:"))
+                else:
+                    self.assertNotIn("r.log", os.listdir(os.path.normpath(target)))
+                    self.assertTrue(os.path.exists(os.path.join(target, "mine.txt")))
+                    self.assertIn("not keeping the logs", launcher.stderr)
 
     def test_program_outside_peers_folder_refused(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -7,12 +7,15 @@
 #include "devicelistwidget.h"
 #include "vxdevicelogconnectmanager.h"
 #include "usbdevicemanager.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
+#include "vxi18nutil.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 #include "wdialogex.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QProcess>
@@ -26,6 +29,15 @@
 #include <QtEndian>
 
 namespace {
+QStringList g_logged;
+QtMessageHandler g_previous = nullptr;
+void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "vx.mainwindow") == 0)
+        g_logged << text;
+    g_previous(type, context, text);
+}
+
 // Every (group id, device id) of a list, as "group/device".
 QStringList filed(WDeviceList *list)
 {
@@ -59,6 +71,7 @@ private slots:
     void selectedDeviceGoesSilent();
     void realDiscovery();
     void demoPeersListedAfterMuchOutput();
+    void unknownModelsCountedAndLoggedOnce();
 };
 
 void TstDeviceListPanel::filing_data()
@@ -445,6 +458,46 @@ void TstDeviceListPanel::demoPeersListedAfterMuchOutput()
         QCOMPARE(networkCount(panel.allDevicesList()), QString("(%1)").arg(networkReaders));
         QCOMPARE(answered, 4000);
     }
+}
+
+// A model the catalogue does not list is not shown, but the user learns how many answering
+// devices that hides, and the log names each such device once with its product name.
+void TstDeviceListPanel::unknownModelsCountedAndLoggedOnce()
+{
+    // The studio's own catalogue, which lists only the models it knows.
+    QVERIFY(VXDeviceConfigs::instance()->init());
+    QVERIFY(VXDeviceConfigs::instance()->modelFilter());
+    DeviceListWidget panel;
+    QLabel *hint = panel.unknownModelsLabel();
+    QVERIFY(hint->isHidden());
+    g_logged.clear();
+    g_previous = qInstallMessageHandler(keepLog);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previous); });
+    const VXDeviceInfoMap unknown{{"Serial Number", "U1"}, {"Product Name", "ZZ-9000"}, {"Ip Address", "127.0.0.9"}};
+    const VXDeviceInfoMap known{{"Serial Number", "K1"}, {"Product Name", "VXS-FR100"}, {"Ip Address", "127.0.0.8"}};
+    VXDeviceInfoMap other = unknown;
+    other["Serial Number"] = "U2";
+    for (int round = 0; round < 3; ++round) {
+        emit VXDeviceKit::Instance()->deviceUpdated("u1", unknown);
+        emit VXDeviceKit::Instance()->deviceUpdated("u2", other);
+        emit VXDeviceKit::Instance()->deviceUpdated("k1", known);
+    }
+    QCOMPARE(discovered(panel.allDevicesList()), QStringList{"ID_DEVGROUP_NETWORK/k1"});
+    QVERIFY(!hint->isHidden());
+    QCOMPARE(hint->text(), VXI18nUtil::translate("#IDS_DeviceList_UnknownModels").arg(2));
+    QVERIFY(hint->text().contains("2"));
+    const QStringList named = g_logged.filter("ZZ-9000");
+    QCOMPARE(named.size(), 2);
+    QCOMPARE(named.filter("u1").size(), 1);
+    QCOMPARE(named.filter("u2").size(), 1);
+    // Gone silent: no longer counted. A refresh starts the count afresh, without a second log.
+    emit VXDeviceKit::Instance()->deviceOffLine("u1");
+    QCOMPARE(hint->text(), VXI18nUtil::translate("#IDS_DeviceList_UnknownModels").arg(1));
+    panel.OnBtnRefreshClicked();
+    QVERIFY(hint->isHidden());
+    emit VXDeviceKit::Instance()->deviceUpdated("u2", other);
+    QVERIFY(!hint->isHidden());
+    QCOMPARE(g_logged.filter("ZZ-9000").size(), 2);
 }
 
 MW_TEST_MAIN(TstDeviceListPanel)

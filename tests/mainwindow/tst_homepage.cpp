@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -111,6 +112,7 @@ private slots:
     void titleBarMenu();
     void languageSwitch();
     void restartTellsTheLauncherTheNewStudio();
+    void demoPeerLogsKeptInTheDataFolder();
     void closeAsksThePage();
 
 private:
@@ -541,6 +543,45 @@ void TstHomePage::restartTellsTheLauncherTheNewStudio()
     startStudioAgain(program);
     QTRY_VERIFY(QFile::exists(ran));
     QVERIFY(!QFile::exists(told));
+}
+
+void TstHomePage::demoPeerLogsKeptInTheDataFolder()
+{
+    // The real launcher with one peer: what the peer said outlives the demo, in the studio's
+    // data folder, and the next run's logs replace the last run's.
+    QTemporaryDir dir;
+    const QString peers = dir.filePath("peers.json"), data = dir.filePath("data");
+    QFile config(peers);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(R"({"peers": [{"name": "r", "program": "fakereader.py", "args": ["--tcp", "127.0.0.1:0"]}]})");
+    config.close();
+    QVERIFY(QDir().mkpath(data + "/log/demo-peers"));
+    QFile stale(data + "/log/demo-peers/old.log");
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    QProcess demo;
+    demo.start("python3", {VX_SOURCE_DIR "/scripts/demo_peers.py", "--peers", peers, "--hold"});
+    QByteArray logs;
+    bool ready = false;
+    while (!ready && demo.waitForReadyRead(20000))
+        while (!ready && demo.canReadLine()) {
+            const QByteArray line = demo.readLine().trimmed();
+            if (line.startsWith("ENV VX_DEMO_PEER_LOGS="))
+                logs = line.mid(line.indexOf('=') + 1);
+            ready = line.startsWith("READY ");
+        }
+    QVERIFY2(ready && !logs.isEmpty(), logs.constData());
+    QCOMPARE(keepDemoPeerLogs(data), QString()); // no launcher in this process's environment
+    qputenv("VX_DEMO_PEER_LOGS", logs);
+    const QString kept = keepDemoPeerLogs(data);
+    qunsetenv("VX_DEMO_PEER_LOGS");
+    QCOMPARE(kept, QDir::cleanPath(data + "/log/demo-peers"));
+    demo.write("quit\n");
+    QVERIFY(demo.waitForFinished(10000));
+    QCOMPARE(demo.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(logs)));
+    QCOMPARE(QDir(kept).entryList(QDir::Files), QStringList {"r.log"});
+    QVERIFY(coretest::readFile(kept + "/r.log").startsWith("READY tcp 127.0.0.1:"));
 }
 
 void TstHomePage::closeAsksThePage()

@@ -10,6 +10,7 @@
 #include "changenetworksettingdlg.h"
 #include "checkupdatedlg.h"
 #include "comparewidget.h"
+#include "tabwidgetex.h"
 #include "devicealiasdlg.h"
 #include "devicefixture.h"
 #include "devicesettingsdlg.h"
@@ -65,6 +66,7 @@ private slots:
     void cleanupTestCase() { QTest::qWait(300); }
     void initTestCase();
     void compare();
+    void compareAsItOpens();
     void console();
     void consolePort();
     void deviceSettings();
@@ -95,6 +97,24 @@ bool TstPanelShots::save(QWidget *w, const QString &name)
     w->show();
     QTest::qWait(150);
     return vxtest::shootScreen(w, name);
+}
+
+// "Default vs current" as the dialog opens, no filter ticked: the reader's settings listed,
+// each a command, none a page's panel file.
+void TstPanelShots::compareAsItOpens()
+{
+    DeviceFixture offline;
+    QVERIFY(offline.start(DeviceFixture::Offline));
+    CompareWidget dlg{QPointer<VXDeviceCommand>(offline.command())};
+    dlg.tabs()->setCurrentWidget(dlg.defaultPage());
+    dlg.resize(1200, 700);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTableWidget *table = dlg.defaultPage()->table();
+    QTRY_VERIFY(table->rowCount() > 20);
+    for (int r = 0; r < table->rowCount(); ++r)
+        QVERIFY2(!table->item(r, 1)->text().contains(".xml"), qPrintable(table->item(r, 1)->text()));
+    QVERIFY(save(&dlg, "compare-open.png"));
 }
 
 void TstPanelShots::compare()

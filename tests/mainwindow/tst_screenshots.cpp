@@ -46,6 +46,7 @@ private slots:
     }
     void mainWindowAndHomePage();
     void deviceListGroups();
+    void deviceListUnknownModels();
     void devicePanel();
     void deviceInfo();
     void activeNavigationIcon();
@@ -71,6 +72,23 @@ bool TstScreenshots::hasUntranslated(QWidget *root)
         if (b->isVisible() && b->text().trimmed().startsWith(QLatin1Char('#')))
             return qWarning() << "untranslated" << b->objectName() << b->text(), true;
     return false;
+}
+
+// Only readers of a model the catalogue does not list answer: the list is empty but says why.
+void TstScreenshots::deviceListUnknownModels()
+{
+    QVERIFY(VXDeviceConfigs::instance()->init());
+    MainFrame frame;
+    frame.resize(1400, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    DeviceListWidget *panel = frame.homePage()->deviceList();
+    emit VXDeviceKit::Instance()->deviceUpdated("shot-u1", {{"Product Name", "ZZ-9000"}, {"Serial Number", "U1"}, {"Ip Address", "127.0.0.61"}});
+    emit VXDeviceKit::Instance()->deviceUpdated("shot-u2", {{"Product Name", "ZZ-9001"}, {"Serial Number", "U2"}, {"Ip Address", "127.0.0.62"}});
+    QVERIFY(panel->unknownModelsLabel()->isVisible());
+    QTest::qWait(100);
+    QVERIFY(!hasUntranslated(panel));
+    QVERIFY(vxtest::shootScreen(&frame, QStringLiteral("devicelist-unknownmodels")));
 }
 
 void TstScreenshots::deviceListGroups()

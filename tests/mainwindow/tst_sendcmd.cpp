@@ -53,6 +53,7 @@ private slots:
     void emptyCommandSendsNothing();
     void historyOrderAndFile();
     void typingAfterSendStartsAfresh();
+    void historyRecalledWhereTheKeysArrive();
     void historyFileLimits();
     void credentialsStayOut();
     void recordCapAndDisplayFlags();
@@ -284,6 +285,32 @@ void TstSendCmd::typingAfterSendStartsAfresh()
     QCOMPARE(dlg->records().at(4).wire, frame("@BEPVOL*"));
     QCOMPARE(dlg->commandEdit()->text(), QString());
     QCOMPARE(dlg->history(), (QStringList{"BEPVOL*", "QRYSYS"}));
+    delete dlg;
+}
+
+void TstSendCmd::historyRecalledWhereTheKeysArrive()
+{
+    // The window gives its focus to the command box, not to the field inside it: the keys a
+    // user presses arrive there. From an empty field Up brings the last command sent.
+    SendCmdDlg *dlg = open();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    send(dlg, "QRYSYS");
+    send(dlg, "BEPVOL*");
+    QTRY_COMPARE(dlg->records().size(), 4);
+    QCOMPARE(dlg->commandEdit()->text(), QString());
+    const QList<QPair<Qt::Key, QString>> walk{{Qt::Key_Up, "BEPVOL*"}, {Qt::Key_Up, "QRYSYS"},
+                                               {Qt::Key_Down, "BEPVOL*"}, {Qt::Key_Down, ""}};
+    for (QWidget *target : {static_cast<QWidget *>(dlg->commandBox()), static_cast<QWidget *>(dlg->commandEdit())})
+        for (const auto &step : walk) {
+            QTest::keyClick(target, step.first);
+            QCOMPARE(dlg->commandEdit()->text(), step.second);
+        }
+    // Return where the keys arrive sends the recalled command, once.
+    QTest::keyClick(dlg->commandBox(), Qt::Key_Up);
+    QTest::keyClick(dlg->commandBox(), Qt::Key_Return);
+    QTRY_COMPARE(dlg->records().size(), 6);
+    QCOMPARE(dlg->records().at(4).wire, frame("@BEPVOL*"));
+    QCOMPARE(dlg->commandEdit()->text(), QString());
     delete dlg;
 }
 

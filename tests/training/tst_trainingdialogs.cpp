@@ -518,8 +518,8 @@ private slots:
         QCOMPARE(server.arrivals().size(), seen);
     }
 
-    // The demo's training server (data/demo/peers.json) is where the studio looks by default,
-    // and its scenario takes a run to the end.
+    // The demo's training server (data/demo/peers.json) takes a free port and the demo points
+    // the studio at it, whatever port it took; its scenario takes a run to the end.
     void demoServerRunsToTheEnd()
     {
         const QJsonObject peers = QJsonDocument::fromJson(coretest::readFile(VX_SOURCE_DIR "/data/demo/peers.json")).object();
@@ -530,8 +530,9 @@ private slots:
         const int listen = args.toVariantList().indexOf("--listen");
         const int scenarioAt = args.toVariantList().indexOf("--scenario");
         QVERIFY(listen >= 0 && scenarioAt >= 0);
-        VXSettings::instance()->remove("training", "url");
-        QCOMPARE(TrainingHttp::baseUrl(), "http://" + args.at(listen + 1).toString());
+        QCOMPARE(args.at(listen + 1).toString(), QString("127.0.0.1:0"));
+        QCOMPARE(peers.value("settings").toObject().value("training/url").toString(),
+                 QString("http://{training-server.http}"));
         const QString scenarioFile = args.at(scenarioAt + 1).toString().replace("{root}", VX_SOURCE_DIR);
         const QJsonObject scenario = QJsonDocument::fromJson(coretest::readFile(scenarioFile)).object();
         QVERIFY(!scenario.isEmpty());

@@ -4,6 +4,7 @@
 #include "toastlabel.h"
 #include "waittingwidget.h"
 #include "wmessagebox.h"
+#include "wpopupwidget.h"
 
 #include "vxappinit.h"
 #include "vxconfig.h"
@@ -46,6 +47,8 @@ private slots:
     void toast();
     void waitingOverlay_data();
     void waitingOverlay();
+    void titleGlyphsOverAStyledPage_data();
+    void titleGlyphsOverAStyledPage();
 };
 
 void TstKitScreens::initTestCase()
@@ -147,6 +150,55 @@ void TstKitScreens::waitingOverlay()
     QVERIFY(QTest::qWaitForWindowExposed(overlay.widget()));
     QVERIFY(vxtest::shootScreen(overlay.widget(), name));
     overlay.close();
+}
+
+void TstKitScreens::titleGlyphsOverAStyledPage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("dialog") << "dialog";
+    QTest::newRow("message box") << "messagebox";
+    QTest::newRow("popup") << "popup";
+}
+
+// Pages paint their plain containers with ".QWidget{background-color:...}"; a frame opened over
+// such a page inherits that sheet. Its title bar still shows its glyphs, the close cross among
+// them, white on the bar's blue and not on a pale box.
+void TstKitScreens::titleGlyphsOverAStyledPage()
+{
+    QFETCH(QString, kind);
+    QWidget page;
+    page.setStyleSheet(QStringLiteral(".QWidget{background-color:#f0f0f0; border-radius:8px;} QPushButton,QLabel{font-size:14px;}"));
+    page.resize(600, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString name = QStringLiteral("titlebar-over-page-") + kind;
+    if (kind == QLatin1String("messagebox")) {
+        bool shot = false;
+        shootModal<WMessageBox>(name, &shot);
+        WMessageBox::showMessage(VXI18nUtil::translate("#IDS_Tips"), VXI18nUtil::translate("#IDS_NotThereYet"),
+                                 QString(), 350, &page);
+        QVERIFY(shot);
+        return;
+    }
+    QWidget *frame = nullptr;
+    if (kind == QLatin1String("popup")) {
+        auto *popup = new WPopupWidget(&page);
+        popup->setTitle(VXI18nUtil::translate("#IDS_Tips"));
+        popup->resize(300, 200);
+        popup->popupAt(page.mapToGlobal(QPoint(50, 50)));
+        frame = popup;
+    } else {
+        auto *dialog = new WDialogEx(&page);
+        dialog->initLayout();
+        dialog->setTitle(VXI18nUtil::translate("#IDS_Tips"));
+        dialog->resize(360, 180);
+        dialog->show();
+        frame = dialog;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QVERIFY(frame->findChild<QWidget *>(QStringLiteral("btnMenu_Close")));
+    QVERIFY(vxtest::shootScreen(frame, name));
+    frame->close();
 }
 
 VX_TEST_MAIN(TstKitScreens)

@@ -26,6 +26,7 @@ private slots:
     void toastSize();
     void toastNothingWithoutParentOrText();
     void toastLifetime();
+    void newerToastReplacesTheOneItCovers();
     void boxHeights_data();
     void boxHeights();
     void cancelThenClosed();
@@ -99,6 +100,43 @@ void TstToastWaitting::toastLifetime()
     QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 3000);
     QVERIFY(!second.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 3000);
+}
+
+void TstToastWaitting::newerToastReplacesTheOneItCovers()
+{
+    // Two toasts within their lifetime over one window, the second from a page inside it: only
+    // the newer is on screen, readable. A toast over another window elsewhere stays.
+    QWidget window, elsewhere;
+    window.setGeometry(50, 50, 600, 400);
+    elsewhere.setGeometry(900, 50, 400, 300);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, 600, 400);
+    window.show();
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    ToastLabel::toast(&elsewhere, "Saved to the file", 5000);
+    QPointer<ToastLabel> apart = toastsOf(&elsewhere).value(0);
+    ToastLabel::toast(&window, "The changes are saved on the device", 5000);
+    QPointer<ToastLabel> first = toastsOf(&window).value(0);
+    ToastLabel::toast(page, "Scan timeout 300 was not accepted; try again", 5000);
+    QPointer<ToastLabel> second = toastsOf(page).value(0);
+    QVERIFY(apart && first && second);
+    QVERIFY(first->geometry().intersects(second->geometry()));
+    QVERIFY(!first->isVisible());
+    QVERIFY(second->isVisible());
+    QVERIFY(apart->isVisible());
+    QTRY_VERIFY(first.isNull());
+    // A third over the same window replaces the second in turn.
+    ToastLabel::toast(&window, "Saved", 5000);
+    QVERIFY(!second->isVisible());
+    QVERIFY(apart->isVisible());
+    QList<ToastLabel *> shown;
+    for (ToastLabel *t : window.findChildren<ToastLabel *>())
+        if (t->isVisible())
+            shown += t;
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->text(), QString("Saved"));
 }
 
 void TstToastWaitting::boxHeights_data()

@@ -72,6 +72,30 @@ private slots:
         QVERIFY(vxtest::shootScreen(&editor, "vision_solutioneditor"));
     }
 
+    // "New workflow" as the user opens it, from the solution editor: over the editor's page
+    // its title bar, the close glyph among it, reads as over any other window.
+    void newWorkflowFromTheEditor()
+    {
+        SolutionEditFrame editor;
+        editor.resize(434, 650);
+        QVERIFY(editor.setDevice(m_camera.connector()));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *page = qobject_cast<WorkflowManage *>(editor.page(0));
+        auto *add = page->findChild<QPushButton *>("btnAdd");
+        QVERIFY(add);
+        bool shot = false;
+        whenModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<AddWFDlg *>(w);
+            QVERIFY(dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            shot = vxtest::shootScreen(dialog, "vision_addworkflow_editor");
+            dialog->reject();
+        });
+        add->click();
+        QVERIFY(shot);
+    }
+
     void solutionManager()
     {
         bool shot = false;

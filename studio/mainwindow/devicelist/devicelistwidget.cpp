@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -185,6 +186,13 @@ void DeviceListWidget::initUi()
     connect(m_editList, &WDeviceList::addDevToNetGroup, this, &DeviceListWidget::addDevToNetGroup);
     m_lists->setCurrentWidget(m_allList);
     lay->addWidget(m_lists, 1);
+    m_unknownModels = new QLabel(this);
+    m_unknownModels->setObjectName(QStringLiteral("labUnknownModels"));
+    m_unknownModels->setWordWrap(true);
+    m_unknownModels->setContentsMargins(24, 8, 24, 8);
+    m_unknownModels->setStyleSheet(QStringLiteral("color:#595959; font-size:13px;"));
+    m_unknownModels->hide();
+    lay->addWidget(m_unknownModels);
     m_currentList = m_allList;
     loadVirtualDevices();
 }
@@ -223,7 +231,7 @@ void DeviceListWidget::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device
 {
     m_unanswered.remove(device_id);
     const bool local = device_info.contains(QStringLiteral("Device Type"));
-    m_allList->updateDevice(local ? kLocal : kNetwork, device_id, device_info, false);
+    noteUnknownModel(device_id, device_info, m_allList->updateDevice(local ? kLocal : kNetwork, device_id, device_info, false));
     m_allList->setFilter(m_search->text());
     if (!local) {
         if (!device_info.value(QStringLiteral("Log Port")).isEmpty())
@@ -245,6 +253,34 @@ void DeviceListWidget::OnDeviceUpdated(QString device_id, VXDeviceInfoMap device
     // The remembered device is back after a refresh: selected again (which announces it).
     if (!m_announced && !m_selectedId.isEmpty() && !m_selectedInfo.isEmpty() && m_currentList == m_allList)
         m_allList->reselectCurrent();
+}
+
+// Both groups always exist, so a device the list does not file is one the model catalogue
+// does not know: it answers but is not shown, and the user is told how many there are.
+void DeviceListWidget::noteUnknownModel(const QString &deviceId, const VXDeviceInfoMap &info, bool filed)
+{
+    if (filed) {
+        if (m_unknown.remove(deviceId))
+            showUnknownModels();
+        return;
+    }
+    const QString product = info.value(QStringLiteral("Product Name"));
+    if (!m_unknownLogged.contains(deviceId)) {
+        m_unknownLogged.insert(deviceId);
+        qCInfo(lcMainWindow).noquote() << "device" << deviceId << "answers as model" << product
+                                       << "(serial number" << info.value(QStringLiteral("Serial Number"))
+                                       << "), which the model catalogue does not list: not shown";
+    }
+    m_unknown.insert(deviceId, product);
+    showUnknownModels();
+}
+
+void DeviceListWidget::showUnknownModels()
+{
+    const int count = m_unknown.size();
+    m_unknownModels->setVisible(count > 0);
+    if (count > 0)
+        m_unknownModels->setText(VXI18nUtil::translate(QStringLiteral("#IDS_DeviceList_UnknownModels")).arg(count));
 }
 
 bool DeviceListWidget::reselectOrSelectFirst()
@@ -282,6 +318,8 @@ void DeviceListWidget::OnDeviceOffLine(QString device_id)
 {
     if (!m_allList)
         return;
+    if (m_unknown.remove(device_id))
+        showUnknownModels();
     const QPair<QString, QString> current = m_allList->currentDevice();
     m_allList->removeDevice(device_id);
     if (current.second != device_id)
@@ -338,6 +376,8 @@ void DeviceListWidget::refresh(int delayMs)
             m_unanswered.insert(row->objectName());
     }
     m_unansweredTimer->start(qMax(0, delayMs) + kAnswerWaitMs);
+    m_unknown.clear();
+    showUnknownModels();
     m_groupList->clear();
     m_editList->clear();
     if (!qApp->property("LOG_CONN_NO_FRESH").toBool())

@@ -8,9 +8,11 @@
 #include "studio_mainwindow_global.h"
 #include "vxdevicekittypes.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QTimer;
 class QPushButton;
@@ -35,6 +37,9 @@ public:
     QPushButton *groupButton() const { return m_btnGroup; }
     QPushButton *groupEditButton() const { return m_btnGroupEdit; }
     QLineEdit *searchEdit() const { return m_search; }
+    // Under the lists: how many answering devices are of models the catalogue does not know
+    // (hidden while there are none).
+    QLabel *unknownModelsLabel() const { return m_unknownModels; }
     bool isEditingNetGroup() const { return m_editing; }
     QString selectedDeviceId() const { return m_selectedId; }
     // The first scan starts a moment after the list is built; it drops the network devices
@@ -94,6 +99,13 @@ private:
     QPushButton *m_btnRefresh = nullptr;
     QPushButton *m_btnAdd = nullptr;
     QLineEdit *m_search = nullptr;
+    QLabel *m_unknownModels = nullptr;
+    // Answering devices the catalogue does not list (device id -> product name), and every
+    // device already named in the log for it, so each is logged once.
+    QHash<QString, QString> m_unknown;
+    QSet<QString> m_unknownLogged;
+    void noteUnknownModel(const QString &deviceId, const VXDeviceInfoMap &info, bool filed);
+    void showUnknownModels();
     bool m_announced = false;
     bool m_scanStarted = false;
     // Rows listed before a refresh and not answered for since.

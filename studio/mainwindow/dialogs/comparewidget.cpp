@@ -197,8 +197,17 @@ void CompareBaseWidget::loadCommands()
     }
 }
 
+void CompareBaseWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The file page has nothing to list before a file is chosen, and says so only when asked.
+    if (!m_listed && hasSource())
+        refreshTable();
+}
+
 void CompareBaseWidget::refreshTable()
 {
+    m_listed = true;
     if (isSourceMissing() || !m_cmd) {
         m_table->clearContents();
         m_table->setRowCount(0);
@@ -226,8 +235,9 @@ void CompareBaseWidget::refreshTable()
             reference = m_cmd->normalizeConfigLibValue(reference);
         }
         const bool equal = current == reference;
-        if (!((m_showMatched && m_showUnmatched) || (m_showMatched && !m_showUnmatched && equal)
-              || (m_showUnmatched && !m_showMatched && !equal)))
+        // The boxes narrow the list: with neither ticked (as the dialog opens) every row shows.
+        const bool unfiltered = m_showMatched == m_showUnmatched;
+        if (!(unfiltered || (m_showMatched && equal) || (m_showUnmatched && !equal)))
             continue;
         const QString display = tr_(it->displayName.isEmpty() ? name : it->displayName);
         // Pages that leave the options to the device get them from its range answer.

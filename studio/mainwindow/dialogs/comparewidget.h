@@ -47,6 +47,10 @@ public:
     virtual QString currentValue(VXDeviceCommand *cmd, const QString &name) const;
 
 protected:
+    // The table is filled the first time the page shows, so it never opens empty.
+    void showEvent(QShowEvent *event) override;
+    // Whether there is something to list yet (without telling the user when not).
+    virtual bool hasSource() const { return true; }
     virtual void initTopWidget(QBoxLayout *layout);
     virtual void initHeaders() = 0;
     virtual CompareCmdMap extraCommands() const = 0;
@@ -72,6 +76,7 @@ private:
     QCheckBox *m_chkUnmatched = nullptr;
     QCheckBox *m_chkAll = nullptr;
     QPushButton *m_btnCopy = nullptr;
+    bool m_listed = false;
 };
 
 class STUDIO_MAINWINDOW_EXPORT CompareDefaultWidget : public CompareBaseWidget
@@ -118,6 +123,7 @@ protected:
     void initHeaders() override;
     CompareCmdMap extraCommands() const override;
     bool isSourceMissing() const override;
+    bool hasSource() const override { return !m_fileValues.isEmpty(); }
     bool hasReference(const QString &cmd) const override;
 
 private:

@@ -261,6 +261,7 @@ void SendCmdDlg::initUi()
     if (m_cmdBox->completer())
         m_cmdBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
     m_cmdEdit->installEventFilter(this);
+    m_cmdBox->installEventFilter(this);
 
     m_chkPacket = new QCheckBox(tr_("#IDS_DataPacket"));
     m_chkPacket->setChecked(true);
@@ -350,14 +351,16 @@ bool SendCmdDlg::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_cmdEdit) {
+            if (watched == m_cmdEdit || watched == m_cmdBox) {
                 m_btnSend->click();
                 return true;
             }
             if (qobject_cast<QComboBox *>(watched))
                 return true;
         }
-        if (watched == m_cmdEdit && (key == Qt::Key_Up || key == Qt::Key_Down)
+        // The box holds the focus the window gives; its own Up/Down would step the list the
+        // other way round, from no entry to the newest on Down.
+        if ((watched == m_cmdEdit || watched == m_cmdBox) && (key == Qt::Key_Up || key == Qt::Key_Down)
             && !(static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)) {
             recallHistory(key == Qt::Key_Up ? 1 : -1);
             return true;

@@ -1,5 +1,10 @@
 // The tools' windows as a user sees them, with the fakes' content, through the screen audit
 // (keys, clipping, overlap, contrast); each picture goes to build/screenshots/.
+#include <QComboBox>
+#include <QLabel>
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -38,6 +43,7 @@
 #include "vxquickselectiontooldialog.h"
 #include "setuplabel.h"
 #include "vxsettings.h"
+#include "vxi18nutil.h"
 #include "vxsyncdlg.h"
 #include "vxsyncwidget.h"
 #include <QDoubleSpinBox>
@@ -191,6 +197,50 @@ private slots:
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg));
         QVERIFY(vxtest::shootScreen(dlg, "localsettings"));
+        dlg->close();
+    }
+
+    // Every caption and choice reads as words of the studio's language, not as its key
+    // ("Local net dev fresh times"), and the Chinese studio shows them in Chinese.
+    void localSettingsCaptions_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh_cn") << "zh_cn";
+    }
+
+    void localSettingsCaptions()
+    {
+        QFETCH(QString, language);
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(language));
+        const auto back = qScopeGuard([] { VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")); });
+        auto *dlg = new VXLoaclSettingDlg;
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->resize(560, 700);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QStringList texts;
+        for (QLabel *l : dlg->findChildren<QLabel *>())
+            if (l->isVisible())
+                texts += l->text();
+        for (QAbstractButton *b : dlg->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                texts += b->text();
+        for (QComboBox *c : dlg->findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                texts += c->itemText(i);
+        texts.removeAll(QString());
+        QVERIFY(texts.size() > 20);
+        static const QRegularExpression cjk(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        // Sizes with their unit ("1 GB") and numbers are the same in both languages.
+        static const QRegularExpression sameInBoth(QStringLiteral("^[0-9 .:/()A-Z_-]*$|^[0-9]+ GB$"));
+        for (const QString &text : qAsConst(texts)) {
+            // The dialog's own name is the one caption that starts so by right.
+            QVERIFY2(!text.startsWith(QLatin1String("Local ")) || text == QLatin1String("Local settings"), qPrintable(text));
+            if (language == QLatin1String("zh_cn"))
+                QVERIFY2(text.contains(cjk) || sameInBoth.match(text).hasMatch(), qPrintable(text));
+        }
+        QVERIFY(vxtest::shootScreen(dlg, "localsettings_" + language));
         dlg->close();
     }
 
