@@ -13,11 +13,18 @@
 #include "vxurfaeswidget.h"
 #include "vxurfaupcontrol.h"
 #include "vxurfaupwidget.h"
+#include "vxurfhpcontrol.h"
+#include "urfhpwidget.h"
+#include "toolbuttonex.h"
+#include "rfidsettingswidget.h"
 #include "wmessagebox.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -41,6 +48,7 @@ private slots:
     void initTestCase() { rfidtest::registerControls(); }
     void returnLossTable();
     void portSelection();
+    void portsThenFrequencies();
     void adaptivePower();
     void adaptivePowerFails();
     void reportChart();
@@ -145,6 +153,67 @@ void TstRfidAntenna::portSelection()
     rfidtest::buttonOf(page, "URFAES")->click();
     QCOMPARE(dialog.seen, QStringList({"VXRfidFormDialog"}));
     QCOMPARE(checked, 2);
+}
+
+// A port unticked and saved in its dialog, then a frequency added and saved from the tools
+// bar: the save sends the frequency list alone, and nothing is left pending for the way home.
+void TstRfidAntenna::portsThenFrequencies()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *antenna = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    QVERIFY(antenna);
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+                                  auto *w = d->findChild<VXURFAESWidget *>();
+                                  if (!w) {
+                                      d->close();
+                                      return;
+                                  }
+                                  w->box(2)->setChecked(false);
+                                  ModalAnswers saved({[](QWidget *box) { box->close(); }});
+                                  w->onBtnOK();
+                                  DeviceFixture::waitFor([&] { return !saved.seen.isEmpty(); });
+                                  if (d->isVisible())
+                                      d->close();
+                              }});
+        rfidtest::buttonOf(antenna, "URFAES")->click();
+    }
+    QCOMPARE(rfidtest::seen(device).last(), QString("URFAES1AA0AB1AC1AD"));
+    QVERIFY(device.command()->changedCmds().isEmpty());
+    device.clearFrames();
+
+    RfidPropertyWidget *frequency = nullptr;
+    for (ToolButtonEx *b : frame.settingsPage()->navButtons())
+        if (b->objectName() == "Frequency") {
+            b->click();
+            frequency = qobject_cast<RfidPropertyWidget *>(frame.settingsPage()->pageStack()->currentWidget());
+        }
+    QVERIFY(frequency);
+    auto *list = qobject_cast<VXUrfhpControlBase *>(frequency->findControl("URFFHP"));
+    QVERIFY(list && list->editor());
+    list->editor()->available()->setCurrentRow(0);
+    list->editor()->button("btnAdd")->click();
+    QTRY_COMPARE(device.command()->changedCmds().size(), 1);
+    auto *save = frame.settingsPage()->findChild<QPushButton *>("Id_Btn_SaveToDevice");
+    QVERIFY(save);
+    save->click();
+    QTRY_VERIFY_WITH_TIMEOUT(device.command()->changedCmds().isEmpty(), 10000);
+    // The read-back that follows the save has ended too.
+    QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("*"), 10000);
+    QTest::qWait(300);
+    QStringList sets;
+    for (const QString &c : sentCommands(device))
+        if (c != "*" && c != "^" && c != "&" && c != "INTERF")
+            sets << c;
+    QCOMPARE(sets, QStringList({"URFFHP"}));
+    QVERIFY2(device.command()->changedCmds().isEmpty(),
+             qPrintable(device.command()->changedCmds().value(0).cmd));
+    // Home asks nothing: there is nothing to save.
+    ModalAnswers home({});
+    QVERIFY(frame.canLeave());
+    QVERIFY(home.seen.isEmpty());
 }
 
 void TstRfidAntenna::adaptivePower()

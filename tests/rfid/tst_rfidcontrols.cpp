@@ -56,6 +56,21 @@ void TstRfidControls::registration()
     QCOMPARE(registry->entry("URFAES")->returnType, QString(""));
 }
 
+namespace {
+// The parent a control reports to: counts its value-changed reports.
+class ReportCounter : public QObject
+{
+public:
+    int valueChanges = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == VXControlEvents::valueChanged())
+            ++valueChanges;
+        return QObject::event(e);
+    }
+};
+} // namespace
+
 void TstRfidControls::commandControlHoldsNoValue()
 {
     VXControlBase *c = VXControlsMnt::instance()->createControl("URFAEQ", nullptr);
@@ -63,6 +78,29 @@ void TstRfidControls::commandControlHoldsNoValue()
     c->setValue(QVariant("1AA"));
     QVERIFY(!c->value().isValid());
     delete c;
+    // A re-read that brings a command control a new stored value (the reader's answer to its
+    // own command) is no edit: nothing reported, nothing changed, the stored value kept.
+    for (const char *key : {"URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK",
+                            "URFTRD", "URFTWR"}) {
+        ReportCounter reports;
+        QWidget page;
+        _tagVXPropertyItem item;
+        item.id = QString::fromLatin1(key);
+        item.displayName = item.id;
+        item.limit = "1AA1AB1AC1AD";
+        VXControlBase *control = VXControlsMnt::instance()->createControl(key, &reports);
+        QVERIFY2(control && control->create(&item, &page), key);
+        control->setChangedTips(true);
+        item.value = QByteArray("1AA0AB1AC1AD");
+        QVERIFY2(!control->isChanged(), key);
+        control->restoreValue(true);
+        control->changeValue(QVariant("0AA"));
+        control->commitValue();
+        QCOMPARE(reports.valueChanges, 0);
+        QCOMPARE(item.value.toByteArray(), QByteArray("1AA0AB1AC1AD"));
+        QVERIFY(!control->value().isValid());
+        delete control;
+    }
 }
 
 void TstRfidControls::vswrAgainstPython()

@@ -80,17 +80,25 @@ QString e2eBoxText(QWidget *box)
     return b ? QTextDocumentFragment::fromHtml(b->messageLabel()->text()).toPlainText() : QString();
 }
 
-// Answers every message box that comes up (and nothing else) with its close, keeping its text.
+// Answers every message box that comes up (and nothing else) with its close, keeping its text;
+// a question (OK and Cancel) is answered with OK and kept in the questions.
 class BoxCatcher
 {
 public:
-    explicit BoxCatcher(QStringList &texts) : m_texts(texts)
+    explicit BoxCatcher(QStringList &texts, QStringList *questions = nullptr) : m_texts(texts), m_questions(questions)
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || box == m_last)
                 return;
             m_last = box;
+            auto *cancel = box->findChild<QAbstractButton *>("IDD_CANCEL");
+            if (cancel && cancel->isVisible()) {
+                if (m_questions)
+                    *m_questions << e2eBoxText(box);
+                box->findChild<QAbstractButton *>("IDD_OK")->click();
+                return;
+            }
             m_texts << e2eBoxText(box);
             box->close();
         });
@@ -99,6 +107,7 @@ public:
 
 private:
     QStringList &m_texts;
+    QStringList *m_questions = nullptr;
     QPointer<QWidget> m_last;
     QTimer m_poll;
 };
@@ -164,6 +173,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     QString readData;
     QString userAfterWrite;
     QString userAfterRefusal;
+    QStringList questions;
     {
         ModalAnswers answers({[&](QWidget *d) {
                                   auto *form = d->findChild<VXTagAccessForm *>();
@@ -218,7 +228,8 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     }
     QCOMPARE(boxes.value(1), VXI18nUtil::translate("#ID_WRITE_TAG_OK"));
     QVERIFY2(userAfterWrite.startsWith("CAFE", Qt::CaseInsensitive), qPrintable(userAfterWrite));
-    QCOMPARE(boxes.value(2), VXI18nUtil::translate("#ID_WRITE_TAG_ERROR"));
+    QCOMPARE(boxes.value(2), VXI18nUtil::translate("#ID_WRITE_TAG_ERROR") + "\n"
+                                 + VXI18nUtil::translate("#ID_TAG_CAUSE_PASSWORD"));
     QCOMPARE(userAfterRefusal, userAfterWrite);
     {
         ModalAnswers answers({[&](QWidget *d) {
@@ -228,7 +239,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
                                       return;
                                   }
                                   QTest::keyClicks(form->passwordField()->lineEdit(), kE2eKill);
-                                  BoxCatcher inner(boxes);
+                                  BoxCatcher inner(boxes, &questions);
                                   form->sendButton()->click();
                                   DeviceFixture::waitFor([&] { return boxes.size() == 4; });
                                   d->close();
@@ -237,6 +248,8 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
         QCOMPARE(answers.seen, QStringList({"VXRfidFormDialog"}));
     }
     QCOMPARE(boxes.value(3), VXI18nUtil::translate("#ID_KILL_TAG_OK"));
+    // The kill was asked first, naming the tag.
+    QCOMPARE(questions, QStringList{VXI18nUtil::translate("#ID_KILL_TAG_CONFIRM").arg(rfidtest::kTag1)});
     // The killed tag is gone from the next inventory.
     QVERIFY(e2eInventory(page, 500));
     QTRY_COMPARE(page->tagModel()->rowCount(), 19);

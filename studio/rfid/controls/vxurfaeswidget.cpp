@@ -3,7 +3,9 @@
 #include "comboboxex.h"
 #include "rfidanswers.h"
 #include "rfidcommandcontrol.h"
+#include "vxdevicecommand.h"
 #include "vxpropertyinfo.h"
+#include "vxreaderdevice.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
@@ -155,8 +157,13 @@ void VXURFAESWidget::applyAnswer(const QByteArray &answer)
     const QVector<bool> on = RfidAnswers::checkedPorts(QString::fromUtf8(answer));
     for (int i = 0; i < 32; ++i)
         m_boxes.at(i)->setChecked(m_usable.at(i) && on.at(i));
-    if (m_control)
+    if (m_control) {
         m_control->setStoredValue(QVariant(answer));
+        // The reader keeps what it answered: the model's value follows, so the next re-read
+        // finds nothing new to report for this control.
+        if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command())
+            command->updateTagValue(m_control->id(), answer + char(DataResultAck));
+    }
     WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Save_Success"), tr_("#IDS_MessageBox_OK"), 350);
     emit onSignalsOK();
 }
