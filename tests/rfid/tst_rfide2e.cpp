@@ -151,8 +151,14 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     RFIDSettingsWidget *page = frame->settingsPage();
     QVERIFY(page && page->isVisible());
 
-    // One second at 200 reads a second: every tag, every read counted.
-    QVERIFY(e2eInventory(page, 1000));
+    // One second at 200 reads a second: every tag, every read counted. The rows come while the
+    // run goes on, with no busy overlay over them.
+    page->findChild<QSpinBox *>("spinBox_Syn")->setValue(1000);
+    page->findChild<QPushButton *>("pushButton_Syn")->click();
+    QTRY_VERIFY(page->tagModel()->rowCount() > 0 || !page->inventoryRunning());
+    QVERIFY(page->inventoryRunning());
+    QVERIFY(!main.waittingWidget());
+    QVERIFY(DeviceFixture::waitFor([&] { return !page->inventoryRunning(); }, 15000));
     QTRY_COMPARE(page->tagModel()->rowCount(), 20);
     QTRY_COMPARE(page->tagTable().readCount(), qint64(rfidtest::tagStats(device).value("reads").toInt()));
     QVERIFY(page->tagTable().readCount() >= 150);

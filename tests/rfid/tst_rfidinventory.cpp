@@ -171,7 +171,9 @@ void TstRfidInventory::refusedSyncStart()
     // Scripted answers leave the fake's own log: the names come from its request lines.
     QCOMPARE(sentCommands(device).filter(QRegularExpression("^URF")), QStringList({"URFISY", "URFIST", "URFISY"}));
     QCOMPARE(rfidtest::seen(device), QStringList({"URFIST0"}));
-    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExecuteCmd_Failed")));
+    // The reader's own words, not a camera's.
+    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidInventory_Refused")));
+    QVERIFY(!VXI18nUtil::translate("#IDS_RfidInventory_Refused").contains("camera", Qt::CaseInsensitive));
     QCOMPARE(page.tagModel()->rowCount(), 0);
 }
 
@@ -191,6 +193,7 @@ void TstRfidInventory::syncInventoryCountsEveryRead()
     QCOMPARE(stats.value("ends").toInt(), 1);
     QCOMPARE(rfidtest::seen(device), QStringList({"URFISY1000"}));
     QVERIFY(!rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExecuteCmd_Failed")));
+    QVERIFY(!rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidInventory_Refused")));
 }
 
 void TstRfidInventory::syncWithoutEndRecordEnds()
@@ -220,12 +223,22 @@ void TstRfidInventory::asyncStopWaitsForQuiet()
     RFIDSettingsWidget page;
     QVERIFY(page.init(device.connector()));
     page.findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    QVERIFY(!page.stopButton()->isEnabled());
     page.findChild<QPushButton *>("pushButton_Asyn")->click();
+    // The table and its counters fill while the run goes on; what would send other commands
+    // waits, the stop is at hand beside the table.
     QTRY_VERIFY_WITH_TIMEOUT(page.tagModel()->rowCount() >= 20, 10000);
     QVERIFY(page.inventoryRunning());
-    // The overlay's stop: the job sends the stop, then ends once the reader is quiet.
-    page.inventoryState()->stopRequested = true;
+    QTRY_VERIFY(page.statisticsTable()->item(2, 0)->text().toInt() > 0);
+    QVERIFY(page.stopButton()->isEnabled() && page.stopButton()->isVisibleTo(&page));
+    QVERIFY(!page.tagView()->isAncestorOf(page.stopButton()));
+    QVERIFY(!page.findChild<QPushButton *>("pushButton_Syn")->isEnabled());
+    QVERIFY(!page.pageStack()->isEnabled());
+    QVERIFY(page.tagView()->isEnabled());
+    // The stop: the job sends it, then ends once the reader is quiet.
+    page.stopButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!page.inventoryRunning(), 10000);
+    QVERIFY(!page.stopButton()->isEnabled() && page.findChild<QPushButton *>("pushButton_Syn")->isEnabled());
     QCOMPARE(rfidtest::seen(device), QStringList({"URFIST1", "URFIST0"}));
     const int reads = rfidtest::tagStats(device).value("reads").toInt();
     QTest::qWait(300);
