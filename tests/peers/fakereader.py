@@ -851,11 +851,13 @@ def _model_handle_request(self, client, kind, body, length):
             part.request(body)  # every request as it came, answered or not
     arrived = [p for p in getattr(reader, "parts", []) if hasattr(p, "arrived")]
     if arrived:
-        # The commands as they came, each with the prefix of its request, answered or not.
-        prefix_less = text[1:] if text[:1] in ("@", "#") else text
+        # The commands as they came, each with the prefix of its request, answered or not;
+        # a whole-store query ("*" alone) comes as itself.
+        prefix = text[:1] if text[:1] in ("@", "#") else ""
+        prefix_less = text[len(prefix):]
         commands = self.request_commands(kind, prefix_less) or ([prefix_less] if prefix_less else [])
         for part in arrived:
-            part.arrived(text[:1] if text[:1] in ("@", "#") else "", commands)
+            part.arrived(prefix, commands)
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client

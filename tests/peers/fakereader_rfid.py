@@ -60,7 +60,8 @@ written as <n>, their length), tag-op-delay MS|silent (0 answers at once again),
 empty-ports query|off, rfid-log [clear] (RFIDLOG <json>: in order, every command that came,
 answered or not, as {"arrived": CMD, "prefix": "@" | "#" | "", "value": TEXT}, every
 stored value it changed as {"stored": CMD, "value": TEXT}, right after the command, and
-{"warning": TEXT} for an empty port selection; an empty value is ""; K and W of the tag
+{"warning": TEXT} for an empty port selection; an empty value is "", a whole-store query
+comes as {"arrived": "*", "value": ""}; K and W of the tag
 commands and password settings show their length only, as in rfid-seen; "clear" empties it).
 """
 

@@ -426,9 +426,12 @@ class RfidTimingAndLogTest(RfidCase):
         # A command the reader is told to keep silent about still shows as arrived.
         self.fake.control("rfid-log clear")
         self.fake.control("mute URFAQY")
-        self.link.send("@URFAQY")
+        self.link.send("@URFAQY", "#*")
         self.link.pump(0.3)
-        self.assertEqual(self.log(), [{"arrived": "URFAQY", "prefix": "@", "value": ""}])
+        self.assertEqual(len(self.link.replies), 1)  # the whole-store answer only
+        self.link.replies.clear()
+        self.assertEqual(self.log(), [{"arrived": "URFAQY", "prefix": "@", "value": ""},
+                                      {"arrived": "*", "prefix": "#", "value": ""}])
         # The empty selection taken as every antenna off: stored, and nothing is read.
         self.fake.control("empty-ports off")
         self.assertEqual(self.link.ask("@URFAES"), "URFAES0AA0AB0AC0AD\x06")
