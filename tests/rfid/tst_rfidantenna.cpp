@@ -20,6 +20,8 @@
 #include "wmessagebox.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -183,6 +185,7 @@ void TstRfidAntenna::portsThenFrequencies()
     QCOMPARE(rfidtest::seen(device).last(), QString("URFAES1AA0AB1AC1AD"));
     QVERIFY(device.command()->changedCmds().isEmpty());
     device.clearFrames();
+    QVERIFY(device.fake().control("rfid-log clear"));
 
     RfidPropertyWidget *frequency = nullptr;
     for (ToolButtonEx *b : frame.settingsPage()->navButtons())
@@ -208,6 +211,17 @@ void TstRfidAntenna::portsThenFrequencies()
         if (c != "*" && c != "^" && c != "&" && c != "INTERF")
             sets << c;
     QCOMPARE(sets, QStringList({"URFFHP"}));
+    // In the reader's own log: the frequency list stored with its value, no port selection
+    // arrived at all (an empty one could switch every antenna off), no warning.
+    QStringList stored;
+    for (const QJsonValue &v : rfidtest::log(device)) {
+        const QJsonObject e = v.toObject();
+        QVERIFY2(!e.contains("warning"), qPrintable(e.value("warning").toString()));
+        QVERIFY2(e.value("arrived").toString() != "URFAES", "a port selection reached the reader");
+        if (e.contains("stored"))
+            stored << e.value("stored").toString() + "=" + e.value("value").toString();
+    }
+    QCOMPARE(stored, QStringList({"URFFHP=920.625|921.125|921.625|922.125|922.625"}));
     QVERIFY2(device.command()->changedCmds().isEmpty(),
              qPrintable(device.command()->changedCmds().value(0).cmd));
     // Home asks nothing: there is nothing to save.

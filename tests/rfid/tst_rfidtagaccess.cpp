@@ -99,6 +99,7 @@ private slots:
     void passwordNeverShows();
     void tagsOnTheReader();
     void slowAndSilentReader();
+    void refusalsNameTheCause();
     void irreversibleAsksFirst();
 };
 
@@ -340,7 +341,7 @@ void TstRfidTagAccess::slowAndSilentReader()
     QCOMPARE(read.timeoutBox()->value(), 10000);
     QCOMPARE(read.waitLimitMs(), 10000 + LinkMarginMs);
 
-    QVERIFY(device.script("URFTRD", {"delay:7000"}));
+    QVERIFY(device.fake().control("tag-op-delay 7000"));
     QElapsedTimer clock;
     clock.start();
     bool progressShown = false;
@@ -358,13 +359,58 @@ void TstRfidTagAccess::slowAndSilentReader()
 
     // Silence: no answer, after the whole wait and not before.
     read.timeoutBox()->setValue(1000);
-    QVERIFY(device.fake().control("mute URFTRD"));
+    QVERIFY(device.fake().control("tag-op-delay silent"));
     clock.restart();
     const QString silent = sendAndAnswer(read);
     QVERIFY2(clock.elapsed() >= 1000 + LinkMarginMs - 200, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(silent, translated("#ID_TAG_NO_ANSWER").arg((1000 + LinkMarginMs + 999) / 1000));
     QVERIFY(!silent.contains(translated("#ID_READ_TAG_ERROR")));
-    QVERIFY(device.fake().control("unmute URFTRD"));
+    QVERIFY(device.fake().control("tag-op-delay 0"));
+}
+
+// A refusal keeps the control's error text and adds what the reader's code says.
+void TstRfidTagAccess::refusalsNameTheCause()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    auto control = [&](const char *id) { return qobject_cast<VXTagAccessControl *>(page->findControl(id)); };
+    struct Case
+    {
+        const char *id;
+        const char *password;
+        const char *match;
+        int area; // index in the area list
+        int start;
+        const char *said; // the control's text
+        const char *cause; // the cause added, none for a success
+    };
+    // In order: the lock makes the user bank need the password for the write after it.
+    const Case cases[] = {
+        {"URFTRD", "1A2B3C01", "DEADBEEF", 3, 0, "#ID_READ_TAG_ERROR", "#ID_TAG_CAUSE_NO_TAG"},
+        {"URFTRD", "1A2B3C01", nullptr, 3, 250, "#ID_READ_TAG_ERROR", "#ID_TAG_CAUSE_PARAMETERS"},
+        {"URFTWR", "00000001", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_PASSWORD"},
+        {"URFTLK", "1A2B3C01", nullptr, 1, 0, "#ID_LOCK_TAG_OK", nullptr},
+        {"URFTWR", "", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED"},
+    };
+    for (const Case &c : cases) {
+        VXTagAccessForm form(control(c.id));
+        form.matchField()->setText(c.match ? QString(c.match) : rfidtest::kTag1, true);
+        form.passwordField()->setText(c.password, true);
+        form.areaBox()->setCurrentIndex(c.area);
+        if (form.startBox())
+            form.startBox()->setValue(c.start);
+        if (form.countBox())
+            form.countBox()->setValue(4);
+        if (form.dataField())
+            form.dataField()->setText("CAFE", true);
+        const QString text = sendAndAnswer(form);
+        const QString expected = c.cause ? translated(c.said) + "\n" + translated(c.cause)
+                                         : form.actionBox()->currentText() + translated(c.said);
+        QCOMPARE(text, expected);
+    }
 }
 
 // Kill and the locks for ever ask first, naming the tag; a cancel sends nothing. A kill with a
