@@ -589,7 +589,7 @@ void RFIDSettingsWidget::onInventoryDone(const VXJobResult &result, bool async)
 
 void RFIDSettingsWidget::showRunning(bool running, bool async)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_nav, m_stack, m_tools, m_startAsyn, m_startSyn, m_spinAsyn,
+    for (QWidget *w : std::initializer_list<QWidget *>{m_stack, m_tools, m_startAsyn, m_startSyn, m_spinAsyn,
                                                         m_spinSyn})
         w->setEnabled(!running);
     for (const char *name : {"toolButton_Clear", "toolButton_Export"})
