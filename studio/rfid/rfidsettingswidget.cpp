@@ -639,7 +639,7 @@ void RFIDSettingsWidget::refreshTable()
 
 bool RFIDSettingsWidget::exportTo(const QString &path) const
 {
-    return VXXls::exportExcel(path, m_headers, m_tags->exportCells());
+    return VXXls::exportExcel(path, m_headers, m_tags->exportCells(), RfidTagTable::numberColumns());
 }
 
 void RFIDSettingsWidget::onBtnClickedExport()

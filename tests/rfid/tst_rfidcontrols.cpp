@@ -252,9 +252,13 @@ void TstRfidControls::portQueryOnTheReader()
     const int before = device.connector()->setTimeOut7E01(4321);
     QStringList lines;
     ModalAnswers answers({[&](QWidget *d) {
-        for (int n = 1; n <= 32; ++n)
-            if (auto *l = d->findChild<QLabel *>(QStringLiteral("label_%1").arg(n)))
-                lines << l->text();
+        // The port number stands in a column of its own, so the colons line up.
+        for (int n = 1; n <= 32; ++n) {
+            auto *number = d->findChild<QLabel *>(QStringLiteral("labelPort_%1").arg(n));
+            auto *l = d->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));
+            if (number && l)
+                lines << number->text() + "|" + l->text();
+        }
         d->close();
     }});
     rfidtest::buttonOf(page, "URFAEQ")->click();
@@ -262,8 +266,8 @@ void TstRfidControls::portQueryOnTheReader()
     QCOMPARE(lines.size(), 32);
     const QString on = VXI18nUtil::translate("#ID_FRDTEXT_URFAEQ_INFO2").toHtmlEscaped();
     const QString off = VXI18nUtil::translate("#ID_FRDTEXT_URFAEQ_INFO1").toHtmlEscaped();
-    QCOMPARE(lines[0], QString("1  : <font color='blue'>%1</font>").arg(on));
-    QCOMPARE(lines[3], QString("4  : <font color='red'>%1</font>").arg(off));
+    QCOMPARE(lines[0], QString("1|: <font color='blue'>%1</font>").arg(on));
+    QCOMPARE(lines[3], QString("4|: <font color='red'>%1</font>").arg(off));
     QVERIFY(lines[4].contains("black"));
     QCOMPARE(device.connector()->setTimeOut7E01(before), 4321);
 }
@@ -279,7 +283,7 @@ void TstRfidControls::refusalsAreTold()
     QVERIFY(device.script("URFAEQ", {"nak"}));
     ModalAnswers answers({});
     rfidtest::buttonOf(page, "URFAEQ")->click();
-    const QString failed = VXI18nUtil::translate("#IDS_ExecuteCmd_Failed");
+    const QString failed = VXI18nUtil::translate("#IDS_RfidCommand_Failed");
     QTRY_VERIFY(rfidtest::toastTexts().contains(failed));
     QVERIFY(answers.seen.isEmpty());
     // Restored after a refusal as after an answer.
@@ -309,6 +313,11 @@ void TstRfidControls::antennaAndLevelOnTheReader()
     const QString ant = VXI18nUtil::translate("#ID_TAG_ANT");
     QVERIFY2(text.contains(ant + "1:" + VXI18nUtil::translate("#ID_TAG_ANT_URFAQY_CONNECTED")), qPrintable(text));
     QVERIFY(text.contains(ant + "4:" + VXI18nUtil::translate("#ID_TAG_ANT_URFAQY_UNCONNECTED")));
+    // One line per antenna, no empty one between them.
+    QCOMPARE(text.count(ant), 4);
+    QVERIFY2(!text.contains('\r') && !text.contains("\n\n") && !text.contains("<br><br>")
+                 && !text.contains("<br/><br/>") && !text.contains("<br />\n<br />"),
+             qPrintable(text));
 
     // The level shows where the title was; a garbled one shows nothing.
     RfidPropertyWidget *io = rfidtest::openPage(frame, device.deviceId(), "IO");
@@ -321,7 +330,7 @@ void TstRfidControls::antennaAndLevelOnTheReader()
     QVERIFY(device.setAnswer("*", "URFGIN", "abc"));
     rfidtest::buttonOf(io, "URFGIN")->click();
     QTRY_VERIFY(levelControl->label()->text().isEmpty());
-    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExecuteCmd_Failed")));
+    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidCommand_Failed")));
 }
 
 VX_RFID_TEST_MAIN(TstRfidControls)

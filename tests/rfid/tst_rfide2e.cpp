@@ -290,7 +290,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     python.start("python3", {"-c",
                              "import sys, json, openpyxl\n"
                              "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                             "print(json.dumps([[('' if c is None else str(c)) for c in r] for r in ws.iter_rows(values_only=True)]))\n",
+                             "print(json.dumps([[('' if c is None else c) for c in r] for r in ws.iter_rows(values_only=True)], default=str))\n",
                              target});
     QVERIFY(python.waitForFinished(20000));
     const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -299,11 +299,27 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     const QJsonArray headers = sheet.at(0).toArray();
     QCOMPARE(headers.size(), 10);
     QCOMPARE(headers.at(0).toString(), VXI18nUtil::translate("#ID_TAG_RESULT1"));
+    // Reads, RSSI, antenna, frequency and time are numbers in the sheet: they sort and sum.
+    qint64 readsInSheet = 0;
     for (int r = 0; r < 19; ++r) {
         QVariant epc;
         page->tagModel()->cellData(r, 0, epc);
-        QCOMPARE(sheet.at(r + 1).toArray().at(0).toString(), epc.toString());
+        const QJsonArray line = sheet.at(r + 1).toArray();
+        QCOMPARE(line.at(0).toString(), epc.toString());
+        for (int c = 1; c <= 5; ++c)
+            QVERIFY2(line.at(c).isDouble(), qPrintable(QString("row %1 column %2").arg(r).arg(c)));
+        QVERIFY(line.at(2).toDouble() < 0);
+        readsInSheet += qint64(line.at(1).toDouble());
+        // The PC word as users read it.
+        QCOMPARE(line.at(6).toString(), QString("3000"));
     }
+    qint64 readsInTable = 0;
+    for (int r = 0; r < 19; ++r) {
+        QVariant reads;
+        page->tagModel()->cellData(r, 1, reads);
+        readsInTable += reads.toString().toLongLong();
+    }
+    QCOMPARE(readsInSheet, readsInTable);
     QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExportExcel_Success")));
 
     // Neither password in the studio's log or in what the fake printed.

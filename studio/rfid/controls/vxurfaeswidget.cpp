@@ -75,6 +75,8 @@ VXURFAESWidget::VXURFAESWidget(VXControlBase *control, QWidget *parent) : QWidge
     // The item's stored value: the reader's last answer.
     const QVector<bool> on = RfidAnswers::checkedPorts(
         control && control->item() ? control->item()->value.toString() : QString());
+    // The dialog sets every text black: a port the reader does not offer must look unusable.
+    setStyleSheet(QStringLiteral("QCheckBox:disabled{color:#9a9a9a;}"));
     for (int i = 0; i < 32; ++i) {
         auto *b = new QCheckBox(QString::number(i + 1), this);
         b->setObjectName(QStringLiteral("checkBox_%1").arg(i + 1));
