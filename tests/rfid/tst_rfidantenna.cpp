@@ -243,7 +243,8 @@ void TstRfidAntenna::adaptivePower()
     QCOMPARE(control->powerBox()->maximum(), 30);
     QCOMPARE(control->powerBox()->value(), 30);
     control->powerBox()->setValue(25);
-    QCOMPARE(control->resultLabel()->text(), QString("\\"));
+    // Before any run: said so, not a bare sign.
+    QCOMPARE(control->resultLabel()->text(), VXI18nUtil::translate("#ID_ADAPTIVE_NOT_RUN"));
     int points = -1;
     ModalAnswers answers({[&](QWidget *d) {
         if (auto *w = d->findChild<VXURFAUPWidget *>())

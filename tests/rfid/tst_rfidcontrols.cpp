@@ -161,7 +161,7 @@ void TstRfidControls::portQueryLines()
     for (int i = 2; i < 32; ++i)
         QCOMPARE(states[i], -1);
     QCOMPARE(portLine(1, 1, "on", "off", "?"), QString("1  : <font color='blue'>on</font>"));
-    QCOMPARE(portLine(2, 0, "on", "off", "?"), QString("2  : <font color='red'>off</font>"));
+    QCOMPARE(portLine(2, 0, "on", "off", "?"), QString("2  : <font color='#c00000'>off</font>"));
     QCOMPARE(portLine(10, -1, "on", "off", "?"), QString("10 : <font color='black'>?</font>"));
     // Our own texts only; still escaped.
     QCOMPARE(portLine(3, 1, "<b>", "", ""), QString("3  : <font color='blue'>&lt;b&gt;</font>"));
@@ -267,7 +267,7 @@ void TstRfidControls::portQueryOnTheReader()
     const QString on = VXI18nUtil::translate("#ID_FRDTEXT_URFAEQ_INFO2").toHtmlEscaped();
     const QString off = VXI18nUtil::translate("#ID_FRDTEXT_URFAEQ_INFO1").toHtmlEscaped();
     QCOMPARE(lines[0], QString("1|: <font color='blue'>%1</font>").arg(on));
-    QCOMPARE(lines[3], QString("4|: <font color='red'>%1</font>").arg(off));
+    QCOMPARE(lines[3], QString("4|: <font color='#c00000'>%1</font>").arg(off));
     QVERIFY(lines[4].contains("black"));
     QCOMPARE(device.connector()->setTimeOut7E01(before), 4321);
 }

@@ -74,7 +74,8 @@ QVector<int> portStates(const QString &answer)
 
 QString portState(int state, const QString &onText, const QString &offText, const QString &unknownText)
 {
-    const char *colour = state == 1 ? "blue" : state == 0 ? "red" : "black";
+    // A deep red: plain red on the dialog's grey is too faint to read (below 4.5:1).
+    const char *colour = state == 1 ? "blue" : state == 0 ? "#c00000" : "black";
     const QString &text = state == 1 ? onText : state == 0 ? offText : unknownText;
     return QStringLiteral(": <font color='%1'>%2</font>").arg(QLatin1String(colour), text.toHtmlEscaped());
 }
