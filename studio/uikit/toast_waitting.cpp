@@ -239,8 +239,8 @@ void WaittingWidget::paintEvent(QPaintEvent *e)
         p.drawPixmap(rect(), m_backdrop);
     else
         p.fillRect(rect(), QColor(240, 240, 240));
-    // A light veil says the covered part does not take input now.
-    p.fillRect(rect(), QColor(255, 255, 255, 60));
+    // A grey veil says the covered part does not take input now, and sets the white box off.
+    p.fillRect(rect(), QColor(0, 0, 0, 48));
     QWidget::paintEvent(e);
 }
 

@@ -135,7 +135,13 @@ void TstRfidScreenshots::antennaDialogs()
                                                         form->startButton()->text()) + 16,
                  qPrintable(QString::number(form->startButton()->width())));
         QVERIFY(shoot(&dlg, "rfid_antenna_before"));
+        // The wait shows over this dialog, not behind it over the main window.
+        QVERIFY(device.script("URFAED", {"delay:800"}));
         form->startButton()->click();
+        QTRY_VERIFY(dlg.findChild<WaittingWidget *>() && dlg.findChild<WaittingWidget *>()->isVisible());
+        QCOMPARE(dlg.findChild<WaittingWidget *>()->host(), &dlg);
+        QVERIFY(vxtest::shootScreen(dlg.findChild<WaittingWidget *>(), "rfid_antenna_waiting"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.findChild<WaittingWidget *>(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(form->model()->rowCount(), 4, 5000);
         QVERIFY(shoot(&dlg, "rfid_antenna"));
     }

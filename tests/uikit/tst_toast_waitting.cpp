@@ -192,10 +192,10 @@ void TstToastWaitting::showsWhatItCovers()
     w->setTexts("Working", "");
     const auto corner = [&] { return w->grab().toImage().pixelColor(5, 5); };
     QColor c = corner();
-    QVERIFY2(c.alpha() == 255 && c.red() > 180 && c.green() < 100 && c.blue() < 100, qPrintable(c.name(QColor::HexArgb)));
+    QVERIFY2(c.alpha() == 255 && c.red() > 130 && c.green() < 60 && c.blue() < 60, qPrintable(c.name(QColor::HexArgb)));
     // A change under the overlay shows at its next picture.
     cover->setStyleSheet("background:#0000c0;");
-    QTRY_VERIFY_WITH_TIMEOUT(corner().blue() > 180 && corner().red() < 100, 3 * WaittingWidget::RefreshMs);
+    QTRY_VERIFY_WITH_TIMEOUT(corner().blue() > 130 && corner().red() < 60, 3 * WaittingWidget::RefreshMs);
     delete w;
 }
 

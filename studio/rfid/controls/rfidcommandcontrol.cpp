@@ -80,20 +80,53 @@ VXRfidCommandControl::Reply VXRfidCommandControl::exchange(VXDeviceCommand *comm
 
 bool VXRfidCommandControl::hasReader() { return !VXReaderDevice::command().isNull(); }
 
-bool VXRfidCommandControl::run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
-                               const std::function<void(const VXJobResult &)> &done, bool overlay)
+namespace {
+// Queues job; ended runs on the GUI thread in every case (the wait it closes was shown for
+// this job), done only while receiver and the command object live.
+bool startJob(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+              const std::function<void(const VXJobResult &)> &done, const std::function<void()> &ended)
 {
     const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
     if (!command)
         return false;
-    if (overlay)
-        VXNotifier::showWaitting(QString(), QString());
     const QPointer<QObject> guard(receiver);
-    command->processAsync(job, [guard, done, overlay](VXDeviceCommandPtr cmd, const VXJobResult &result) {
-        if (overlay)
-            VXNotifier::closeWaitting();
+    command->processAsync(job, [guard, done, ended](VXDeviceCommandPtr cmd, const VXJobResult &result) {
+        if (ended)
+            ended();
         if (guard && cmd && done)
             done(result);
     });
     return true;
+}
+} // namespace
+
+bool VXRfidCommandControl::run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                               const std::function<void(const VXJobResult &)> &done, bool overlay)
+{
+    if (!VXReaderDevice::command())
+        return false;
+    if (overlay)
+        VXNotifier::showWaitting(QString(), QString());
+    return startJob(receiver, job, done, overlay ? std::function<void()>([] { VXNotifier::closeWaitting(); })
+                                                 : std::function<void()>());
+}
+
+bool VXRfidCommandControl::runFrom(QWidget *dialogContent, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                                   const std::function<void(const VXJobResult &)> &done)
+{
+    QWidget *dialog = dialogContent ? dialogContent->window() : nullptr;
+    if (!dialog || !VXReaderDevice::command())
+        return run(dialogContent, job, done);
+    QPointer<WaittingOverlay> wait = new WaittingOverlay(QStringLiteral("RfidDialog"), dialog);
+    wait->show(dialog, nullptr, dialog, QString(), QString(), FunCancelClicked(), nullptr);
+    const auto close = [wait] {
+        if (wait) {
+            wait->close();
+            wait->deleteLater();
+        }
+    };
+    const bool started = startJob(dialogContent, job, done, close);
+    if (!started)
+        close();
+    return started;
 }

@@ -62,6 +62,10 @@ public:
     // wait itself (a modal dialog hides the main window's overlay).
     static bool run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
         const std::function<void(const VXJobResult &)> &done, bool overlay = true);
+    // The same for a command sent from a dialog: the wait shows over that dialog, where the
+    // user looks, not over the main window behind it.
+    static bool runFrom(QWidget *dialogContent, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+        const std::function<void(const VXJobResult &)> &done);
 
 protected slots:
     virtual void onBtnQuery() = 0;

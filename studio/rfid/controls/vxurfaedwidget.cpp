@@ -81,7 +81,7 @@ void VXURFAEDWidget::onBtnStart()
         return;
     const QByteArray param = (antenna + QLatin1Char('A')).toUtf8();
     const QPointer<VXURFAEDWidget> self(this);
-    VXRfidCommandControl::run(
+    VXRfidCommandControl::runFrom(
         this,
         [param](VXDeviceCommandPtr command) {
             bool ack = false;

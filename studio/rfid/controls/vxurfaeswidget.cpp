@@ -139,7 +139,7 @@ void VXURFAESWidget::onBtnOK()
     const QByteArray param = selection().toUtf8();
     const QString text = QLatin1Char('@') + m_control->id();
     const QPointer<VXURFAESWidget> self(this);
-    VXRfidCommandControl::run(
+    VXRfidCommandControl::runFrom(
         this,
         [text, param](VXDeviceCommandPtr command) {
             return VXJobResult{{QStringLiteral("result"), VXRfidCommandControl::send(command, text, param, 10000)}};
