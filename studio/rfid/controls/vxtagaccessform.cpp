@@ -8,6 +8,9 @@
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
 #include "vxtagaccesscontrol.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxreaderdevice.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
 
@@ -172,6 +175,12 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     progressLay->addWidget(m_progress);
     m_progressRow->hide();
     v->addWidget(m_progressRow);
+    m_late = new QLabel(this);
+    m_late->setObjectName(QStringLiteral("labelLateAnswer"));
+    m_late->setTextFormat(Qt::PlainText);
+    m_late->setWordWrap(true);
+    m_late->hide();
+    v->addWidget(m_late);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
@@ -317,19 +326,29 @@ void VXTagAccessForm::onClicked()
     const int waitMs = waitLimitMs();
     const QPointer<VXTagAccessForm> self(this);
     setRunning(true, waitMs);
+    const qint64 sentAt = m_startedAt;
+    const int exchangeMs = qMax(60000, waitMs + 1000);
     const bool started = VXRfidCommandControl::run(
         this,
-        [text, payload, waitMs](VXDeviceCommandPtr command) {
+        [text, payload, waitMs, exchangeMs](VXDeviceCommandPtr command) {
+            // An answer after the wait is still this command's: the studio shows it, and
+            // the next command does not take it for its own.
+            if (command && command->connector())
+                command->connector()->watchLateReplies(text.mid(1));
             const VXRfidCommandControl::Reply reply =
-                VXRfidCommandControl::exchange(command, text, payload, waitMs, qMax(60000, waitMs + 1000));
+                VXRfidCommandControl::exchange(command, text, payload, waitMs, exchangeMs);
             return VXJobResult{{QStringLiteral("result"), reply.value},
                                {QStringLiteral("ack"), reply.ack ? "1" : "0"},
                                {QStringLiteral("answered"), reply.answered ? "1" : "0"}};
         },
-        [self, waitMs](const VXJobResult &result) {
+        [self, waitMs, sentAt, exchangeMs](const VXJobResult &result) {
             if (!self)
                 return;
             self->setRunning(false);
+            if (result.value(QStringLiteral("answered")) != "1") {
+                self->m_owed.append({sentAt, sentAt + exchangeMs});
+                self->expectLateAnswer(waitMs);
+            }
             self->showReply(result.value(QStringLiteral("ack")) == "1",
                             QString::fromUtf8(result.value(QStringLiteral("result"))),
                             result.value(QStringLiteral("answered")) == "1", waitMs);
@@ -340,6 +359,12 @@ void VXTagAccessForm::onClicked()
 }
 
 void VXTagAccessForm::showReply(bool ack, const QString &reply, bool answered, int waitMs)
+{
+    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), replyText(ack, reply, answered, waitMs),
+                                  tr_("#IDS_MessageBox_OK"), 350);
+}
+
+QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered, int waitMs)
 {
     const QString prefix = TagAccess::keyPrefix(m_kind);
     const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
@@ -362,5 +387,32 @@ void VXTagAccessForm::showReply(bool ack, const QString &reply, bool answered, i
         else if (TagAccess::resultCode(reply) > 0)
             text += QLatin1Char('\n') + tr_("#ID_TAG_CAUSE_CODE").arg(TagAccess::resultCode(reply));
     }
-    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), text, tr_("#IDS_MessageBox_OK"), 350);
+    return text;
+}
+
+void VXTagAccessForm::expectLateAnswer(int waitMs)
+{
+    m_late->setText(tr_("#ID_TAG_LATE_WAITING").arg((qMax(waitMs, 0) + 999) / 1000));
+    m_late->show();
+    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    VXDeviceConnector *source = command ? command->connector().data() : nullptr;
+    if (!source || source == m_lateSource)
+        return;
+    if (m_lateSource)
+        disconnect(m_lateSource, &VXDeviceConnector::lateReplyReceived, this, nullptr);
+    m_lateSource = source;
+    connect(source, &VXDeviceConnector::lateReplyReceived, this, &VXTagAccessForm::showLateAnswer);
+}
+
+void VXTagAccessForm::showLateAnswer(const QString &command, bool ack, const QByteArray &value)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    while (!m_owed.isEmpty() && m_owed.first().second < now)
+        m_owed.removeFirst();
+    if (m_owed.isEmpty() || command != TagAccess::commandName(m_kind).mid(1))
+        return;
+    const qint64 seconds = (now - m_owed.takeFirst().first + 999) / 1000;
+    // In place of the "no answer": what the reader did after all.
+    m_late->setText(tr_("#ID_TAG_LATE_ANSWER").arg(seconds).arg(replyText(ack, QString::fromUtf8(value), true, 0)));
+    m_late->show();
 }

@@ -49,6 +49,9 @@ public:
     QWidget *progressRow() const { return m_progressRow; }
     class QProgressBar *progressBar() const { return m_progress; }
     bool isRunning() const { return m_running; }
+    // After a command got no answer: that an answer may still come, then the answer that
+    // came late.
+    QLabel *lateRow() const { return m_late; }
 
 private slots:
     void onClicked();
@@ -57,6 +60,10 @@ private slots:
 private:
     bool confirmSend();
     void setRunning(bool on, int waitMs = 0);
+    // The result text of a reply (success, refusal with its cause, or no answer).
+    QString replyText(bool ack, const QString &reply, bool answered, int waitMs);
+    void expectLateAnswer(int waitMs);
+    void showLateAnswer(const QString &command, bool ack, const QByteArray &value);
 
     TagAccess::Kind m_kind;
     QWidget *m_progressRow = nullptr;
@@ -65,6 +72,11 @@ private:
     class QTimer *m_progressTimer = nullptr;
     qint64 m_startedAt = 0;
     bool m_running = false;
+    QLabel *m_late = nullptr;
+    // When each command still owed an answer was sent and until when its answer is taken
+    // (the exchange's time-out), oldest first.
+    QList<QPair<qint64, qint64>> m_owed;
+    QPointer<class VXDeviceConnector> m_lateSource;
     QPointer<VXTagAccessControl> m_control;
     QString m_lockActionText;
     VXHexEditWidget *m_password = nullptr;
