@@ -7,6 +7,7 @@
 #include "resultoutputtableviewmodel.h"
 #include "rfidformdialog.h"
 #include "vxhexedit.h"
+#include "vxi18nutil.h"
 #include "vxscreenaudit.h"
 #include "vxtagaccesscontrol.h"
 #include "vxtagaccessform.h"
@@ -184,6 +185,19 @@ void TstRfidScreenshots::tagReadForm()
     QVERIFY(shoot(&dlg, "rfid_tagread", "1A2B3C01"));
     // Nor with its pairs apart.
     QVERIFY(!shownTexts(&dlg).join('\n').contains("1A 2B"));
+
+    // The reader answers after the studio gave up: the form says so, and shows what it read.
+    form->timeoutBox()->setValue(100);
+    QVERIFY(device.fake().control(QByteArray::number(form->waitLimitMs() + 1000).prepend("tag-op-delay ")));
+    {
+        ModalAnswers answers({[](QWidget *d) { d->close(); }});
+        form->sendButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 15000);
+    }
+    QVERIFY(shoot(&dlg, "rfid_tagread_latewaiting", "1A2B3C01"));
+    QTRY_VERIFY_WITH_TIMEOUT(form->lateRow()->text().endsWith(VXI18nUtil::translate(QStringLiteral("#ID_READ_TAG_OK"))), 5000);
+    QVERIFY(shoot(&dlg, "rfid_tagread_late", "1A2B3C01"));
+    QVERIFY(device.fake().control("tag-op-delay 0"));
 }
 
 void TstRfidScreenshots::frequencyList()

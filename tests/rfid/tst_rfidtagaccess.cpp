@@ -99,6 +99,7 @@ private slots:
     void passwordNeverShows();
     void tagsOnTheReader();
     void slowAndSilentReader();
+    void lateAnswerShown();
     void refusalsNameTheCause();
     void irreversibleAsksFirst();
 };
@@ -320,6 +321,16 @@ void TstRfidTagAccess::tagsOnTheReader()
         QVERIFY2(!s.contains("1A2B3C01") && !s.contains("5E6F7001"), qPrintable(s));
 }
 
+// The read of the first tag's first four user words, with its password.
+void readFirstUserWords(VXTagAccessForm &read)
+{
+    read.passwordField()->setText("1A2B3C01", true);
+    read.matchField()->setText(rfidtest::kTag1, true);
+    read.areaBox()->setCurrentIndex(3);
+    read.startBox()->setValue(0);
+    read.countBox()->setValue(4);
+}
+
 // The reader answers a tag command only once the tag operation is over: a read that takes 7 s
 // with the form's time-out at 10 s is waited for and shown; a reader that stays silent is
 // reported as giving no answer once the time-out and the link's margin have passed, never as
@@ -332,11 +343,7 @@ void TstRfidTagAccess::slowAndSilentReader()
     RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
     QVERIFY(page);
     VXTagAccessForm read(qobject_cast<VXTagAccessControl *>(page->findControl("URFTRD")));
-    read.passwordField()->setText("1A2B3C01", true);
-    read.matchField()->setText(rfidtest::kTag1, true);
-    read.areaBox()->setCurrentIndex(3);
-    read.startBox()->setValue(0);
-    read.countBox()->setValue(4);
+    readFirstUserWords(read);
     read.timeoutBox()->setValue(10000);
     QCOMPARE(read.timeoutBox()->value(), 10000);
     QCOMPARE(read.waitLimitMs(), 10000 + LinkMarginMs);
@@ -366,6 +373,48 @@ void TstRfidTagAccess::slowAndSilentReader()
     QCOMPARE(silent, translated("#ID_TAG_NO_ANSWER").arg((1000 + LinkMarginMs + 999) / 1000));
     QVERIFY(!silent.contains(translated("#ID_READ_TAG_ERROR")));
     QVERIFY(device.fake().control("tag-op-delay 0"));
+}
+
+// An answer that comes after the studio gave up is shown on the form in place of the "no
+// answer", with what it did; a command sent before it came gets its own answer, not that one.
+void TstRfidTagAccess::lateAnswerShown()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    VXTagAccessForm read(qobject_cast<VXTagAccessControl *>(page->findControl("URFTRD")));
+    readFirstUserWords(read);
+    read.timeoutBox()->setValue(1000);
+    const int waitMs = read.waitLimitMs();
+    // The reader answers 2 s after the studio gave up.
+    QVERIFY(device.fake().control(QString("tag-op-delay %1").arg(waitMs + 2000).toUtf8()));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(sendAndAnswer(read), translated("#ID_TAG_NO_ANSWER").arg((waitMs + 999) / 1000));
+    QVERIFY(!read.lateRow()->isHidden());
+    QCOMPARE(read.lateRow()->text(), translated("#ID_TAG_LATE_WAITING").arg((waitMs + 999) / 1000));
+
+    // The next command goes before the late answer has come: a read with a wrong password,
+    // answered at once but only after the late answer (the reader answers in order).
+    QVERIFY(device.fake().control("tag-op-delay 0"));
+    read.passwordField()->setText("00000001", true);
+    QVERIFY(clock.elapsed() < waitMs + 1500);
+    QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_ERROR") + "\n" + translated("#ID_TAG_CAUSE_PASSWORD"));
+    QVERIFY2(clock.elapsed() >= waitMs + 1900, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY(read.lateRow()->text().endsWith(translated("#ID_READ_TAG_OK")));
+    // Some 8.5 s after the command, rounded up.
+    const QString late = read.lateRow()->text();
+    QVERIFY2(late == translated("#ID_TAG_LATE_ANSWER").arg("9", translated("#ID_READ_TAG_OK"))
+                 || late == translated("#ID_TAG_LATE_ANSWER").arg("10", translated("#ID_READ_TAG_OK")),
+             qPrintable(late));
+    QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820"));
+
+    // Nothing is owed any more: the next answer is the next command's.
+    read.passwordField()->setText("1A2B3C01", true);
+    QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_OK"));
+    QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820\n51554F5242495820"));
 }
 
 // A refusal keeps the control's error text and adds what the reader's code says.

@@ -327,6 +327,11 @@ void VXTagAccessForm::onClicked()
     const QPointer<VXTagAccessForm> self(this);
     setRunning(true, waitMs);
     const qint64 sentAt = m_startedAt;
+    // An earlier command's answer that is no longer owed has nothing more to say.
+    while (!m_owed.isEmpty() && m_owed.first().second < sentAt)
+        m_owed.removeFirst();
+    if (m_owed.isEmpty())
+        m_late->hide();
     const int exchangeMs = qMax(60000, waitMs + 1000);
     const bool started = VXRfidCommandControl::run(
         this,
