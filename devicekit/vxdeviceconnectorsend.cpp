@@ -52,8 +52,13 @@ int VXDeviceConnectorPrivate::takeLateReplies(QByteArray &buffer)
     constexpr int kCommandEnd = kCommandAt + 6;
     int pos = buffer.indexOf(kShortHeader);
     while (pos >= 0) {
-        if (buffer.size() < pos + kCommandEnd)
-            return pos;
+        if (buffer.size() < pos + kCommandEnd) {
+            // A whole frame too short to carry a command is nobody's owed answer.
+            if (buffer.indexOf(kTerminator, pos + kShortHeader.size()) < 0)
+                return pos;
+            pos = buffer.indexOf(kShortHeader, pos + 1);
+            continue;
+        }
         const QString command = QString::fromLatin1(buffer.constData() + pos + kCommandAt, 6);
         int owed = -1;
         for (int i = 0; i < m_owed.size() && owed < 0; ++i)
