@@ -404,7 +404,7 @@ void TstRfidTagAccess::lateAnswerShown()
     QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_ERROR") + "\n" + translated("#ID_TAG_CAUSE_PASSWORD"));
     QVERIFY2(clock.elapsed() >= waitMs + 1900, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY(read.lateRow()->text().endsWith(translated("#ID_READ_TAG_OK")));
-    // Some 8.5 s after the command, rounded up.
+    // Some 8.5 s after the command, to the nearest second.
     const QString late = read.lateRow()->text();
     QVERIFY2(late == translated("#ID_TAG_LATE_ANSWER").arg("9", translated("#ID_READ_TAG_OK"))
                  || late == translated("#ID_TAG_LATE_ANSWER").arg("10", translated("#ID_READ_TAG_OK")),

@@ -416,7 +416,7 @@ void VXTagAccessForm::showLateAnswer(const QString &command, bool ack, const QBy
         m_owed.removeFirst();
     if (m_owed.isEmpty() || command != TagAccess::commandName(m_kind).mid(1))
         return;
-    const qint64 seconds = (now - m_owed.takeFirst().first + 999) / 1000;
+    const qint64 seconds = (now - m_owed.takeFirst().first + 500) / 1000;
     // In place of the "no answer": what the reader did after all.
     m_late->setText(tr_("#ID_TAG_LATE_ANSWER").arg(seconds).arg(replyText(ack, QString::fromUtf8(value), true, 0)));
     m_late->show();
