@@ -14,6 +14,7 @@
 #include "vxurfaedwidget.h"
 #include "vxurfaeswidget.h"
 #include "vxurfaupwidget.h"
+#include "wmessagebox.h"
 #include "vxpropertyinfo.h"
 #include "rfideditframe.h"
 #include "rfidpropertywidget.h"
@@ -189,13 +190,24 @@ void TstRfidScreenshots::tagReadForm()
     // The reader answers after the studio gave up: the form says so, and shows what it read.
     form->timeoutBox()->setValue(100);
     QVERIFY(device.fake().control(QByteArray::number(form->waitLimitMs() + 1000).prepend("tag-op-delay ")));
+    const QString readOk = VXI18nUtil::translate(QStringLiteral("#ID_READ_TAG_OK"));
+    QStringList shots;
     {
-        ModalAnswers answers({[](QWidget *d) { d->close(); }});
+        // The "no answer" box left open: the late answer is added to it as well.
+        ModalAnswers answers({[&](QWidget *d) {
+            if (shoot(&dlg, "rfid_tagread_latewaiting", "1A2B3C01"))
+                shots << "waiting";
+            auto *box = qobject_cast<WMessageBox *>(d);
+            QTRY_VERIFY_WITH_TIMEOUT(box && box->messageLabel()->text().contains(readOk.toHtmlEscaped()), 5000);
+            if (shoot(d, "rfid_tagread_late_box"))
+                shots << "box";
+            d->close();
+        }});
         form->sendButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(shots.size(), 2, 8000);
     }
-    QVERIFY(shoot(&dlg, "rfid_tagread_latewaiting", "1A2B3C01"));
-    QTRY_VERIFY_WITH_TIMEOUT(form->lateRow()->text().endsWith(VXI18nUtil::translate(QStringLiteral("#ID_READ_TAG_OK"))), 5000);
+    QVERIFY(form->lateRow()->text().endsWith(readOk));
     QVERIFY(shoot(&dlg, "rfid_tagread_late", "1A2B3C01"));
     QVERIFY(device.fake().control("tag-op-delay 0"));
 }

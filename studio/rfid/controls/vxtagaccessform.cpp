@@ -365,8 +365,20 @@ void VXTagAccessForm::onClicked()
 
 void VXTagAccessForm::showReply(bool ack, const QString &reply, bool answered, int waitMs)
 {
-    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), replyText(ack, reply, answered, waitMs),
-                                  tr_("#IDS_MessageBox_OK"), 350);
+    const QString text = replyText(ack, reply, answered, waitMs);
+    if (answered) {
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"), text, tr_("#IDS_MessageBox_OK"), 350);
+        return;
+    }
+    // Kept while open: an answer that comes meanwhile is added to it.
+    WMessageBox box;
+    box.setFixedWidth(350);
+    box.setTitle(tr_("#IDS_Tips"));
+    box.messageLabel()->setText(WMessageBox::messageMarkup(text, true));
+    box.setButtons(tr_("#IDS_MessageBox_OK"));
+    m_noAnswerBox = &box;
+    m_noAnswerText = text;
+    box.exec();
 }
 
 QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered, int waitMs)
@@ -420,4 +432,13 @@ void VXTagAccessForm::showLateAnswer(const QString &command, bool ack, const QBy
     // In place of the "no answer": what the reader did after all.
     m_late->setText(tr_("#ID_TAG_LATE_ANSWER").arg(seconds).arg(replyText(ack, QString::fromUtf8(value), true, 0)));
     m_late->show();
+    if (m_noAnswerBox) {
+        m_noAnswerBox->messageLabel()->setText(
+            WMessageBox::messageMarkup(m_noAnswerText + QStringLiteral("\n\n") + m_late->text(), true));
+        // The box's own size hint is fixed: it grows by what the longer text needs.
+        QLabel *label = m_noAnswerBox->messageLabel();
+        const int more = label->heightForWidth(label->width()) - label->height();
+        if (more > 0)
+            m_noAnswerBox->resize(m_noAnswerBox->width(), m_noAnswerBox->height() + more);
+    }
 }

@@ -77,6 +77,9 @@ private:
     // (the exchange's time-out), oldest first.
     QList<QPair<qint64, qint64>> m_owed;
     QPointer<class VXDeviceConnector> m_lateSource;
+    // The "no answer" box while it is open, and its text.
+    QPointer<class WMessageBox> m_noAnswerBox;
+    QString m_noAnswerText;
     QPointer<VXTagAccessControl> m_control;
     QString m_lockActionText;
     VXHexEditWidget *m_password = nullptr;
