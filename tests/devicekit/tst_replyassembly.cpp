@@ -196,14 +196,15 @@ void TestReplyAssembly::lateReplies()
 
     const QByteArray answer = frames::shortReply("@URFTRD0R5155\x06");
     const int due = next.isEmpty() ? 500 : 30;
-    QList<ScriptPiece> answerPieces = split ? QList<ScriptPiece>{{due, answer.left(9)}, {due + 40, answer.mid(9)}}
+    QList<ScriptPiece> answerPieces = split ? QList<ScriptPiece>{{due, answer.left(9)}, {due + 150, answer.mid(9)}}
                                             : QList<ScriptPiece>{{due, answer}};
     QByteArray reply;
     m_adaptor->setReply(next.isEmpty() ? answerPieces : QList<ScriptPiece>{});
     QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame("@URFTRD1R"), reply, owedMs), -1);
     if (!next.isEmpty()) {
         // The device answers in order: the late answer comes first, then the next one's.
-        m_adaptor->setReply(answerPieces << ScriptPiece{due + 100, next});
+        m_connector->setTimeOut_7E01(2000);
+        m_adaptor->setReply(answerPieces << ScriptPiece{due + 250, next});
         const QByteArray text = next == kExposureReply ? QByteArray("#IMGEXP*") : QByteArray("@URFTRD2R");
         QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame(text), reply, 2000), 0);
         QCOMPARE(reply, next);
