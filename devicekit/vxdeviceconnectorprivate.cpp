@@ -27,6 +27,7 @@ VXDeviceConnectorPrivate::VXDeviceConnectorPrivate(QObject *parent) : QThread(pa
 {
     m_pushTimer.start();
     m_keepAliveTimer.start();
+    m_owedClock.start();
 }
 
 VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
@@ -208,6 +209,18 @@ int VXDeviceConnectorPrivate::setTimeOut_7E01(int ms)
     if (ms > 0)
         m_timeOut7E01.store(ms);
     return previous;
+}
+
+void VXDeviceConnectorPrivate::watchLateReplies(const QString &command)
+{
+    std::unique_lock<std::mutex> lock(m_lateLock);
+    m_lateCommands.insert(command);
+}
+
+bool VXDeviceConnectorPrivate::watchesLateReply(const QString &command)
+{
+    std::unique_lock<std::mutex> lock(m_lateLock);
+    return m_lateCommands.contains(command);
 }
 
 void VXDeviceConnectorPrivate::startKeepAlive(int intervalMs)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QThread>
 
@@ -96,6 +97,11 @@ public:
     void cancelAllRequests();
 
     int setTimeOut_7E01(int ms);
+    // A request of this command that gives up without an answer still takes the answer that
+    // comes later (within the request's time-out from its sending): it is handed over as
+    // lateReplyReceived, never taken as another request's reply or passed on as device data.
+    // The device answers in order, so the first answer of that command is the owed one.
+    void watchLateReplies(const QString &command);
     void startKeepAlive(int intervalMs);
     void stopKeepAlive();
     void setDeviceArrival(bool arrived, bool isPort);
@@ -148,6 +154,8 @@ signals:
     void replyMessageReceived(const QString &msgid, int errcode, const QByteArray &data);
     void messageReceived(const QByteArray &data);
     void barcodeReceived(const QByteArray &data);
+    // The reply frame of a request that had given up on it (see watchLateReplies).
+    void lateReplyReceived(const QString &command, const QByteArray &frame);
     void logDataReceived(const QByteArray &data);
     void logDisconnect();
     void OnExit(int errcode);
@@ -188,6 +196,11 @@ private:
     int sendMessage7Exx(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
     qint64 waitResponse7E01(QByteArray &buffer, int limitMs, int readTimeoutMs,
                             const QString &command, const QByteArray &payload);
+    bool watchesLateReply(const QString &command);
+    // Cuts the complete reply frames owed to earlier requests out of buffer and hands them
+    // over; returns where an owed reply (or a reply not yet telling its command) is still
+    // coming in, -1 when nothing is.
+    int takeLateReplies(QByteArray &buffer);
 
     std::atomic<bool> m_running{false};
     // Stored last by run(), read once the thread is seen to have ended: QThread's own end
@@ -237,6 +250,17 @@ private:
     std::condition_variable m_idleLeft;
     bool m_inIdleRead = false;
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
+
+    std::mutex m_lateLock;
+    QSet<QString> m_lateCommands;
+    // Replies owed to requests that gave up, oldest first; connection thread only.
+    struct OwedReply
+    {
+        QString command;
+        qint64 untilMs; // on m_owedClock
+    };
+    QList<OwedReply> m_owed;
+    QElapsedTimer m_owedClock;
 
     std::mutex m_waiterLock;
     QMap<QString, DSSyncWaiter> m_syncWaiters;

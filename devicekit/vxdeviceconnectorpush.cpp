@@ -14,6 +14,8 @@ constexpr int kPushAgeMs = 60;
 constexpr int kPushHoldLimit = 2048;
 constexpr int kPushSliceSize = kPushBufferLimit / 2;
 constexpr int kLogQueryHead = 21;
+// How long the start of an answer owed to an earlier request is held for the rest of it.
+constexpr int kLateHoldMs = 1000;
 
 const QStringList &pushCommands()
 {
@@ -75,6 +77,7 @@ bool VXDeviceConnectorPrivate::dispatchUpStreamData(const QByteArray &bytes, boo
         m_pushBuffer += bytes;
         m_pushTimer.restart();
     }
+    takeLateReplies(m_pushBuffer);
 
     for (int i = 0; i < kMaxPushFramesPerCall; ++i) {
         if (!hasPushFrame(m_pushBuffer))
@@ -113,9 +116,14 @@ bool VXDeviceConnectorPrivate::dispatchUpStreamData(const QByteArray &bytes, boo
     if (!hasPushFrame(m_pushBuffer)
         && (!stream || duplicate || m_pushTimer.elapsed() > kPushAgeMs
             || m_pushBuffer.size() > kPushHoldLimit)) {
-        if (!m_pushBuffer.isEmpty())
-            emit barcodeReceived(m_pushBuffer);
-        m_pushBuffer.clear();
+        // The start of an owed answer waits a while for its end; what is before it goes on.
+        int late = m_owed.isEmpty() ? -1 : takeLateReplies(m_pushBuffer);
+        if (m_pushTimer.elapsed() > kLateHoldMs || m_pushBuffer.size() > kPushHoldLimit)
+            late = -1;
+        const QByteArray out = late >= 0 ? m_pushBuffer.left(late) : m_pushBuffer;
+        if (!out.isEmpty())
+            emit barcodeReceived(out);
+        m_pushBuffer.remove(0, out.size());
     }
     return true;
 }

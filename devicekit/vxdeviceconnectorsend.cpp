@@ -19,6 +19,8 @@ namespace {
 const char kSeparator[] = "***DataStream*** ---------------------------------------------";
 const char kTerminator[] = ";\x03";
 const QByteArray kShortHeader("\x02\x01" "0000", 6);
+// Where a short frame's first command starts: after the lead-in and the prefix character.
+constexpr int kCommandAt = 7;
 
 // Position from which the buffer's tail could still grow into header, or -1.
 int partialHeaderStart(const QByteArray &buffer, const QByteArray &header)
@@ -39,6 +41,47 @@ bool isStrictImageCommand(const QString &command, const QByteArray &payload)
 }
 
 } // namespace
+
+int VXDeviceConnectorPrivate::takeLateReplies(QByteArray &buffer)
+{
+    const qint64 now = m_owedClock.elapsed();
+    while (!m_owed.isEmpty() && m_owed.first().untilMs <= now)
+        m_owed.removeFirst();
+    if (m_owed.isEmpty())
+        return -1;
+    constexpr int kCommandEnd = kCommandAt + 6;
+    int pos = buffer.indexOf(kShortHeader);
+    while (pos >= 0) {
+        if (buffer.size() < pos + kCommandEnd) {
+            // A whole frame too short to carry a command is nobody's owed answer.
+            if (buffer.indexOf(kTerminator, pos + kShortHeader.size()) < 0)
+                return pos;
+            pos = buffer.indexOf(kShortHeader, pos + 1);
+            continue;
+        }
+        const QString command = QString::fromLatin1(buffer.constData() + pos + kCommandAt, 6);
+        int owed = -1;
+        for (int i = 0; i < m_owed.size() && owed < 0; ++i)
+            if (m_owed.at(i).command == command)
+                owed = i;
+        if (owed < 0) {
+            pos = buffer.indexOf(kShortHeader, pos + 1);
+            continue;
+        }
+        const int end = buffer.indexOf(kTerminator, pos + kShortHeader.size());
+        if (end < 0)
+            return pos;
+        const QByteArray frame = buffer.mid(pos, end + 2 - pos);
+        buffer.remove(pos, frame.size());
+        m_owed.removeAt(owed);
+        VXKIT_DEBUG() << "***DataStream*** [LATE]" << command << "ResponseSize:" << frame.size();
+        emit lateReplyReceived(command, frame);
+        if (m_owed.isEmpty())
+            return -1;
+        pos = buffer.indexOf(kShortHeader, pos);
+    }
+    return -1;
+}
 
 int VXDeviceConnectorPrivate::readEmptyLimit(int frameLength, int timeoutMs)
 {
@@ -79,7 +122,14 @@ qint64 VXDeviceConnectorPrivate::waitResponse7E01(QByteArray &buffer, int limitM
             continue;
         }
         emptyReads = 0;
-        if (!headerFound) {
+        // An answer owed to an earlier request comes first (the device answers in order).
+        const int late = headerFound ? -1 : takeLateReplies(buffer);
+        if (late >= 0) {
+            if (late > 0) {
+                dispatchUpStreamData(buffer.left(late), true);
+                buffer.remove(0, late);
+            }
+        } else if (!headerFound) {
             const int at = VXFindReplyFrame(buffer, DataProtocolShort, commands);
             if (at >= 0) {
                 headerFound = true;
@@ -158,8 +208,14 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
                 reply = frame;
                 dispatchUpStreamData(before, false);
                 dispatchUpStreamData(rest, true);
-            } else if (!buffer.isEmpty() && !image) {
-                dispatchUpStreamData(buffer, false);
+            } else {
+                // No answer yet: the one that still comes is this request's. The frame's
+                // first command follows its lead-in and prefix, as in the reply.
+                const QString first = QString::fromLatin1(request.frame.mid(kCommandAt, 6));
+                if (watchesLateReply(first))
+                    m_owed.append({first, m_owedClock.elapsed() + request.timeoutMs});
+                if (!buffer.isEmpty() && !image)
+                    dispatchUpStreamData(buffer, !m_owed.isEmpty());
             }
         }
     }

@@ -32,6 +32,7 @@ VXDeviceKit::VXDeviceKit(QObject *parent)
     connect(p, &VXDeviceKitPrivate::deviceNetworkGroup, this, &VXDeviceKit::deviceNetworkGroup);
     connect(p, &VXDeviceKitPrivate::messageReceived, this, &VXDeviceKit::messageReceived);
     connect(p, &VXDeviceKitPrivate::barcodeReceived, this, &VXDeviceKit::barcodeReceived);
+    connect(p, &VXDeviceKitPrivate::lateReplyReceived, this, &VXDeviceKit::lateReplyReceived);
     connect(p, &VXDeviceKitPrivate::logDataReceived, this, &VXDeviceKit::logDataReceived);
     connect(p, &VXDeviceKitPrivate::logDisconnect, this, &VXDeviceKit::logDisconnect);
 }
@@ -97,6 +98,11 @@ void VXDeviceKit::cancelAllRequests(const QString &device_id, EDevicePortType po
 int VXDeviceKit::setTimeOut_7E01(const QString &device_id, int ms)
 {
     return d->setTimeOut_7E01(device_id, ms);
+}
+
+bool VXDeviceKit::watchLateReplies(const QString &device_id, const QString &command)
+{
+    return d->watchLateReplies(device_id, command);
 }
 
 bool VXDeviceKit::isConnected(const QString &device_id)

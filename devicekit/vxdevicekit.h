@@ -42,6 +42,11 @@ public:
     bool cancelRequest(const QString &device_id, const QString &msg_id, EDevicePortType port_type);
     void cancelAllRequests(const QString &device_id, EDevicePortType port_type);
     int setTimeOut_7E01(const QString &device_id, int ms);
+    // A request of this command that ends without an answer (no reply within its wait) still
+    // takes the answer that arrives later, within the request's time-out from its sending:
+    // it comes as lateReplyReceived and is never taken as a later request's reply. False
+    // without a command connection.
+    bool watchLateReplies(const QString &device_id, const QString &command);
     bool isConnected(const QString &device_id);
     bool isDeviceRemove(const QString &device_id);
     void dbtDeviceArrival(bool arrived, bool removed, const QString &path);
@@ -102,6 +107,9 @@ signals:
     void logDisconnect(const QString &device_id);
     void serialPortDeviceEnumEnd();
     void deviceOffLine(const QString &device_id);
+    // After the published ones: the reply frame of a watched command whose request had
+    // given up on it (watchLateReplies).
+    void lateReplyReceived(const QString &device_id, const QString &command, const QByteArray &data);
 
 private:
     explicit VXDeviceKit(QObject *parent = nullptr);

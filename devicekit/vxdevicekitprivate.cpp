@@ -131,6 +131,10 @@ bool VXDeviceKitPrivate::addConnection(const DSDeviceHandle &handle, int portTyp
                 [this, id](const QByteArray &data) { emit messageReceived(id, data); });
         connect(connector, &VXDeviceConnectorPrivate::barcodeReceived, this,
                 [this, id](const QByteArray &data) { emit barcodeReceived(id, data); });
+        connect(connector, &VXDeviceConnectorPrivate::lateReplyReceived, this,
+                [this, id](const QString &command, const QByteArray &data) {
+                    emit lateReplyReceived(id, command, data);
+                });
     }
     return true;
 }
@@ -394,6 +398,14 @@ int VXDeviceKitPrivate::setTimeOut_7E01(const QString &deviceId, int ms)
 {
     const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
     return connector ? connector->setTimeOut_7E01(ms) : -1;
+}
+
+bool VXDeviceKitPrivate::watchLateReplies(const QString &deviceId, const QString &command)
+{
+    const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
+    if (connector)
+        connector->watchLateReplies(command);
+    return !connector.isNull();
 }
 
 bool VXDeviceKitPrivate::isConnected(const QString &deviceId)

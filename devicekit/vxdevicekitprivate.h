@@ -44,6 +44,7 @@ public:
     bool cancelRequest(const QString &deviceId, const QString &msgId, EDevicePortType portType);
     void cancelAllRequests(const QString &deviceId, EDevicePortType portType);
     int setTimeOut_7E01(const QString &deviceId, int ms);
+    bool watchLateReplies(const QString &deviceId, const QString &command);
     bool isConnected(const QString &deviceId);
     bool isDeviceRemove(const QString &deviceId);
     void dbtDeviceArrival(bool arrived, bool removed, const QString &path);
@@ -114,6 +115,7 @@ signals:
     void deviceNetworkGroup(const QString &device_sn, const QString &device_mac, int result);
     void messageReceived(const QString &device_id, const QByteArray &data);
     void barcodeReceived(const QString &device_id, const QByteArray &data);
+    void lateReplyReceived(const QString &device_id, const QString &command, const QByteArray &data);
     void logDataReceived(const QString &device_id, const QByteArray &data);
     void logDisconnect(const QString &device_id);
     void serialPortDeviceEnumEnd();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -25,6 +26,7 @@ struct XlsxApi
     decltype(&::workbook_add_format) addFormat = nullptr;
     decltype(&::format_set_bold) setBold = nullptr;
     decltype(&::worksheet_write_string) writeString = nullptr;
+    decltype(&::worksheet_write_number) writeNumber = nullptr;
     decltype(&::workbook_close) close = nullptr;
     decltype(&::lxw_strerror) strError = nullptr;
     bool ok = false;
@@ -48,7 +50,8 @@ const XlsxApi &xlsx()
         };
         a.ok = sym(a.newOpt, "workbook_new_opt") && sym(a.addWorksheet, "workbook_add_worksheet")
                && sym(a.addFormat, "workbook_add_format") && sym(a.setBold, "format_set_bold")
-               && sym(a.writeString, "worksheet_write_string") && sym(a.close, "workbook_close")
+               && sym(a.writeString, "worksheet_write_string") && sym(a.writeNumber, "worksheet_write_number")
+               && sym(a.close, "workbook_close")
                && sym(a.strError, "lxw_strerror");
         if (!a.ok)
             qWarning() << "VXXls: the spreadsheet library lacks a function";
@@ -70,7 +73,19 @@ QByteArray cellBytes(const QString &text, int row, int column)
 }
 } // namespace
 
+bool VXXls::isPlainNumber(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]{1,15})?$"));
+    return plain.match(text).hasMatch();
+}
+
 bool VXXls::exportExcel(const QString &path, const QStringList &headers, const QStringList &cells)
+{
+    return exportExcel(path, headers, cells, QVector<bool>());
+}
+
+bool VXXls::exportExcel(const QString &path, const QStringList &headers, const QStringList &cells,
+                        const QVector<bool> &numberColumns)
 {
     const int columns = headers.size();
     if (columns == 0 || path.isEmpty()) {
@@ -126,9 +141,12 @@ bool VXXls::exportExcel(const QString &path, const QStringList &headers, const Q
             continue; // an empty cell is no cell
         const int row = i / columns + 1;
         const int column = i % columns;
-        ok = api.writeString(sheet, lxw_row_t(row), lxw_col_t(column), cellBytes(text, row, column).constData(),
-                                    nullptr)
-             == LXW_NO_ERROR;
+        if (numberColumns.value(column, false) && isPlainNumber(text))
+            ok = api.writeNumber(sheet, lxw_row_t(row), lxw_col_t(column), text.toDouble(), nullptr) == LXW_NO_ERROR;
+        else
+            ok = api.writeString(sheet, lxw_row_t(row), lxw_col_t(column), cellBytes(text, row, column).constData(),
+                                 nullptr)
+                 == LXW_NO_ERROR;
     }
     const lxw_error closed = api.close(book);
     if (!ok || closed != LXW_NO_ERROR) {

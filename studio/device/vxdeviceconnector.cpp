@@ -61,6 +61,15 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
     connect(kit, &VXDeviceKit::deviceConnectChanged, this, &VXDeviceConnector::OnDeviceConnectChanged);
     connect(kit, &VXDeviceKit::messageReceived, this, &VXDeviceConnector::OnMessageReceived);
     connect(kit, &VXDeviceKit::barcodeReceived, this, &VXDeviceConnector::OnBarcodeReceived);
+    connect(kit, &VXDeviceKit::lateReplyReceived, this,
+        [this](const QString &deviceId, const QString &command, const QByteArray &frame) {
+            if (deviceId != m_deviceId)
+                return;
+            QByteArray value;
+            const EDataResult r = VXGetDataStreamResult(frame, command, value, QString(), DataProtocolShort);
+            qCDebug(lcDevice) << "VXDeviceConnector late reply" << command << "result" << int(r);
+            emit lateReplyReceived(command, r == DataResultAck, r == DataResultAck ? value : QByteArray());
+        });
 }
 
 VXDeviceConnector::~VXDeviceConnector()
@@ -476,6 +485,11 @@ QString VXDeviceConnector::sendCommandAsync(EDataProtocol protocol, const QStrin
 int VXDeviceConnector::setTimeOut7E01(int ms)
 {
     return VXDeviceKit::Instance()->setTimeOut_7E01(m_deviceId, ms);
+}
+
+bool VXDeviceConnector::watchLateReplies(const QString &command)
+{
+    return VXDeviceKit::Instance()->watchLateReplies(m_deviceId, command);
 }
 
 int VXDeviceConnector::checkUpdateFirmwareInfo(const QString &path)

@@ -99,6 +99,9 @@ public:
                              const QByteArray &extra, int timeoutMs);
 
     int setTimeOut7E01(int ms);
+    // A command whose answer is still wanted after its request gave up: it comes as
+    // lateReplyReceived and is never taken as another command's answer.
+    bool watchLateReplies(const QString &command);
     int checkUpdateFirmwareInfo(const QString &path);
     bool getUpdateFirmwareState(int &blockIndex, int &blockKind, int &phase, int &progress);
     bool updateFirmwareFile(const QString &path, int mode, unsigned *error);
@@ -123,6 +126,9 @@ signals:
     // camera refused the login or did not answer; nothing is sent to it until a new login).
     void sessionRenewed(bool ok);
     void messageReceived(QByteArray data);
+    // The answer to a watched command that came after its request had given up; ack and
+    // value as sendCommand gives them.
+    void lateReplyReceived(QString command, bool ack, QByteArray value);
     void tagsReceived(QList<STRUCT_TAG_INFO> lstTagsInfo);
     void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
     void batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lstBarcodesInfo, bool bHasBQ);

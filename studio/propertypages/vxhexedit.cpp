@@ -332,8 +332,9 @@ void VXHexEditWidget::setPasswordMode(bool on)
         m_reveal->setFixedWidth(30);
         m_reveal->setCursor(Qt::PointingHandCursor);
         VXIconHelper::setIcon(m_reveal, 0xf06e, 16);
-        connect(m_reveal, &QToolButton::toggled, m_entry->edit, [edit = m_entry->edit](bool shown) {
-            edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        connect(m_reveal, &QToolButton::toggled, m_entry->edit, [this](bool shown) {
+            m_entry->edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+            showPlaceholder();
         });
         layout()->addWidget(m_reveal);
     } else {
@@ -341,9 +342,21 @@ void VXHexEditWidget::setPasswordMode(bool on)
         m_reveal = nullptr;
         m_entry->updatePreview();
     }
+    showPlaceholder();
 }
 
-void VXHexEditWidget::setPlaceholderText(const QString &text) { m_entry->edit->setPlaceholderText(text); }
+void VXHexEditWidget::setPlaceholderText(const QString &text)
+{
+    m_placeholder = text;
+    showPlaceholder();
+}
+
+void VXHexEditWidget::showPlaceholder()
+{
+    // A placeholder is drawn in clear whatever the echo: a hidden secret's hint is masked too.
+    const bool hidden = m_reveal && !m_reveal->isChecked();
+    m_entry->edit->setPlaceholderText(hidden ? QString(m_placeholder.size(), QChar(0x25CF)) : m_placeholder);
+}
 
 void VXHexEditWidget::setInputType(const QString &type) { m_entry->switchInputType(type); }
 

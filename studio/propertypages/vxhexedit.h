@@ -115,7 +115,9 @@ public:
     // line and no editor.
     void setPasswordMode(bool on);
     bool isPasswordMode() const { return m_reveal != nullptr; }
+    // In password mode the hint is masked as the text is, and shown only while revealed.
     void setPlaceholderText(const QString &text);
+    QString placeholderText() const { return m_placeholder; }
     void updatePreview();
     void setInputType(const QString &type);
     HexLineEdit *lineEdit() const { return m_entry->edit; }
@@ -127,7 +129,10 @@ private slots:
     void onTextChanged(QString text);
 
 private:
+    void showPlaceholder();
+
     VXHexEntry *m_entry;
     QString m_title;
+    QString m_placeholder;
     class QToolButton *m_reveal = nullptr;
 };

@@ -196,6 +196,7 @@ QWidget *RFIDSettingsWidget::buildTagView(QWidget *parent)
         b->setToolTip(tr_(tip));
         return b;
     };
+    m_tableTools = view;
     ToolButtonEx *clear = iconButton("toolButton_Clear", "clear", "#IDS_Clear");
     ToolButtonEx *exportButton = iconButton("toolButton_Export", "report", "#IDS_ExportExcel");
     connect(clear, &QAbstractButton::clicked, this, &RFIDSettingsWidget::onBtnClickedClear);
@@ -271,14 +272,21 @@ QWidget *RFIDSettingsWidget::buildTagView(QWidget *parent)
     m_spinSyn = spin("spinBox_Syn", 100, "tmSyn", 30000);
     QPushButton *asyn = button("pushButton_Asyn", "#ID_TAG_ASYN_START");
     QPushButton *syn = button("pushButton_Syn", "#ID_TAG_SYN_START");
+    m_startAsyn = asyn;
+    m_startSyn = syn;
+    m_stop = button("pushButton_Stop", "#IDS_StopInventory");
+    m_stop->setEnabled(false);
     grid->addWidget(label("label_Asyn", "#ID_INVENTORY_SETTINGS_PARA2"), 0, 0);
     grid->addWidget(m_spinAsyn, 0, 1);
+    grid->addWidget(m_stop, 1, 0);
     grid->addWidget(asyn, 1, 1);
     grid->addWidget(label("label_Syn", "#ID_INVENTORY_SETTINGS_PARA1"), 2, 0);
     grid->addWidget(m_spinSyn, 2, 1);
     grid->addWidget(syn, 3, 1);
     connect(asyn, &QPushButton::clicked, this, &RFIDSettingsWidget::onBtnClickedAsyn);
     connect(syn, &QPushButton::clicked, this, &RFIDSettingsWidget::onBtnClickedSyn);
+    // The stop only raises the flag: the job sends the stop itself.
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_state->stopRequested = true; });
     invLay->addWidget(controls, 1);
 
     m_statistics = new QTableWidget(3, 1, inventory);
@@ -332,6 +340,21 @@ bool RFIDSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVari
     m_command = connector->command();
     m_card->setConnector(connector);
     m_tools->init(m_command);
+    buildNavigation();
+    for (const QMetaObject::Connection &c : qAsConst(m_linkConnections))
+        disconnect(c);
+    m_linkConnections = {
+        connect(connector.data(), &VXDeviceConnector::deviceConnectChanged, this, &RFIDSettingsWidget::onLinkChanged),
+        connect(connector.data(), &VXDeviceConnector::settingsReread, this,
+                [this](bool ok, const QStringList &) { onSettingsReread(ok); })};
+    disconnect(m_tagConnection);
+    m_tagConnection = connect(connector.data(), &VXDeviceConnector::tagsReceived, this,
+                              &RFIDSettingsWidget::slotTagsReceived);
+    return true;
+}
+
+void RFIDSettingsWidget::buildNavigation()
+{
     clearPages();
     QList<QMap<QString, QString>> entries;
     if (VXDeviceConfig::readUILayout(QStringLiteral("RfidSettings"), entries, true)) {
@@ -359,10 +382,31 @@ bool RFIDSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVari
         m_navButtons.first()->setChecked(true);
         emit m_navButtons.first()->clicked(true);
     }
-    disconnect(m_tagConnection);
-    m_tagConnection = connect(connector.data(), &VXDeviceConnector::tagsReceived, this,
-                              &RFIDSettingsWidget::slotTagsReceived);
-    return true;
+}
+
+void RFIDSettingsWidget::onLinkChanged(bool connected)
+{
+    if (connected || !m_inventoryRunning || m_state->closing)
+        return;
+    // The job cannot reach the reader any more: it ends at its next look at the flag.
+    m_state->stopRequested = true;
+    VXNotifier::toast(tr_("#IDS_RfidLinkLost"), 6000, 12, -1, -1);
+}
+
+void RFIDSettingsWidget::onSettingsReread(bool ok)
+{
+    if (!ok || m_state->closing)
+        return;
+    // The reader may come back with other settings (a restart, another configuration): the
+    // pages are built again from what it holds now.
+    const QString current = m_stack->currentWidget() ? m_stack->currentWidget()->objectName() : QString();
+    buildNavigation();
+    for (ToolButtonEx *b : qAsConst(m_navButtons))
+        if (b->objectName() == current) {
+            b->setChecked(true);
+            emit b->clicked(true);
+        }
+    VXNotifier::toast(tr_("#IDS_RfidPagesRebuilt"), 6000, 12, -1, -1);
 }
 
 void RFIDSettingsWidget::OnBtnToolClicked()
@@ -483,7 +527,7 @@ void RFIDSettingsWidget::onBtnClickedSyn()
     if (!m_command || m_inventoryRunning)
         return;
     prepareRun(m_spinSyn->value());
-    VXNotifier::showWaitting(QString(), QString());
+    showRunning(true, false);
     const QPointer<RFIDSettingsWidget> self(this);
     RfidInventoryStatePtr state = m_state;
     m_command->processAsync(
@@ -496,8 +540,6 @@ void RFIDSettingsWidget::onBtnClickedSyn()
         [self](VXDeviceCommandPtr, const VXJobResult &result) {
             if (self)
                 self->onInventoryDone(result, false);
-            else
-                VXNotifier::closeWaitting();
         });
 }
 
@@ -507,9 +549,7 @@ void RFIDSettingsWidget::onBtnClickedAsyn()
         return;
     prepareRun(m_spinAsyn->value());
     RfidInventoryStatePtr state = m_state;
-    // The overlay's stop only raises the flag: the job sends the stop itself.
-    VXNotifier::showWaittingSupportClose(QString(), tr_("#IDS_StopInventory"),
-                                         [state](const QString &, QObject *) { state->stopRequested = true; }, this);
+    showRunning(true, true);
     const QPointer<RFIDSettingsWidget> self(this);
     m_command->processAsync(
         [state, self](VXDeviceCommandPtr command) {
@@ -521,8 +561,6 @@ void RFIDSettingsWidget::onBtnClickedAsyn()
         [self](VXDeviceCommandPtr, const VXJobResult &result) {
             if (self)
                 self->onInventoryDone(result, true);
-            else
-                VXNotifier::closeWaitting();
         });
 }
 
@@ -540,13 +578,25 @@ void RFIDSettingsWidget::onStarted()
 void RFIDSettingsWidget::onInventoryDone(const VXJobResult &result, bool async)
 {
     m_refreshTimer.stop();
-    VXNotifier::closeWaitting();
     m_inventoryRunning = false;
+    showRunning(false, async);
     if (async)
         m_state->stopRequested = false;
     // A refused start used to look like an empty field.
     if (result.value(QStringLiteral("result")) != "1" && !m_state->closing)
-        VXNotifier::toast(tr_("#IDS_ExecuteCmd_Failed"), 3000, 12, -1, -1);
+        VXNotifier::toast(tr_("#IDS_RfidInventory_Refused"), 3000, 12, -1, -1);
+}
+
+void RFIDSettingsWidget::showRunning(bool running, bool async)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_stack, m_tools, m_startAsyn, m_startSyn, m_spinAsyn,
+                                                        m_spinSyn})
+        w->setEnabled(!running);
+    for (const char *name : {"toolButton_Clear", "toolButton_Export"})
+        if (auto *b = m_tableTools->findChild<QWidget *>(QLatin1String(name)))
+            b->setEnabled(!running);
+    // A timed run ends by itself; the endless one waits for this.
+    m_stop->setEnabled(running && async);
 }
 
 void RFIDSettingsWidget::slotTagsReceived(QList<STRUCT_TAG_INFO> lstTagsInfo)
@@ -589,7 +639,7 @@ void RFIDSettingsWidget::refreshTable()
 
 bool RFIDSettingsWidget::exportTo(const QString &path) const
 {
-    return VXXls::exportExcel(path, m_headers, m_tags->exportCells());
+    return VXXls::exportExcel(path, m_headers, m_tags->exportCells(), RfidTagTable::numberColumns());
 }
 
 void RFIDSettingsWidget::onBtnClickedExport()

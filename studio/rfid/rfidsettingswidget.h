@@ -66,6 +66,7 @@ public:
     QTableWidget *statisticsTable() const { return m_statistics; }
     const RfidTagTable &tagTable() const { return *m_tags; }
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    QPushButton *stopButton() const { return m_stop; }
     bool inventoryRunning() const { return m_inventoryRunning; }
     RfidInventoryStatePtr inventoryState() const { return m_state; }
     // Writes every tag row to a spreadsheet (the export without its dialog).
@@ -94,6 +95,12 @@ private:
     void prepareRun(int durationMs);
     void onInventoryDone(const VXJobResult &result, bool async);
     void onStarted();
+    // While an inventory runs the table and counters stay in view, live: only what would
+    // send other commands is disabled, and the stop of an endless run is at hand.
+    void showRunning(bool running, bool async);
+    void buildNavigation();
+    void onLinkChanged(bool connected);
+    void onSettingsReread(bool ok);
 
     QList<ToolButtonEx *> m_navButtons;
     ResultOutputTableViewModel *m_model = nullptr;
@@ -116,4 +123,9 @@ private:
     QTableWidget *m_statistics = nullptr;
     QSpinBox *m_spinAsyn = nullptr;
     QSpinBox *m_spinSyn = nullptr;
+    QPushButton *m_startAsyn = nullptr;
+    QPushButton *m_startSyn = nullptr;
+    QPushButton *m_stop = nullptr;
+    QWidget *m_tableTools = nullptr;
+    QList<QMetaObject::Connection> m_linkConnections;
 };

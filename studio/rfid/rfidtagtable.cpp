@@ -60,8 +60,10 @@ void RfidTagTable::mergeFields(const STRUCT_TAG_INFO &tag, RfidTagRow &row)
                           | quint32(tag.bytes0C[3]);
         row.result6 = QString::number(qint32(v));
     }
-    if (tag.has0D)
+    if (tag.has0D) {
         row.result7 = QStringLiteral("%1-%2").arg(uint(tag.bytes0D[0])).arg(uint(tag.bytes0D[1]));
+        row.pcWord = hexText(tag.bytes0D, 2);
+    }
     if (tag.has05 && tag.len05 > 0)
         row.result2 = hexText(tag.data05, qMin(tag.len05, 12));
     if (tag.has0F && tag.len0F > 0)
@@ -72,8 +74,9 @@ void RfidTagTable::mergeFields(const STRUCT_TAG_INFO &tag, RfidTagRow &row)
 
 QVector<QVariant> RfidTagTable::cellsOf(const RfidTagRow &row)
 {
+    // The PC column shows the word as users read it (3000 for a 96-bit EPC), not its two bytes.
     return {row.key, QString::number(row.count), row.result3, row.result4, row.result5,
-            row.result6, row.result7, row.result2, row.result9, row.firstSeen};
+            row.result6, row.pcWord, row.result2, row.result9, row.firstSeen};
 }
 
 bool RfidTagTable::accumulate(const STRUCT_TAG_INFO &tag, const QString &now)
@@ -146,6 +149,11 @@ const RfidTagRow *RfidTagTable::find(const QString &key) const
 {
     auto it = m_rows.find(key);
     return it == m_rows.end() ? nullptr : it->second.get();
+}
+
+QVector<bool> RfidTagTable::numberColumns()
+{
+    return {false, true, true, true, true, true, false, false, false, false};
 }
 
 QStringList RfidTagTable::exportCells() const

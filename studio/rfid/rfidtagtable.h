@@ -29,6 +29,7 @@ struct STUDIO_RFID_EXPORT RfidTagRow
     QString result5; // parameter 11, three bytes
     QString result6; // parameter 12, signed 32 bits
     QString result7; // parameter 13, "b0-b1"
+    QString pcWord; // parameter 13 as the PC word, four hex digits
     QString result9; // parameter 15 as hex
     QString firstSeen;
     QString extra; // parameter 161 as hex, never shown
@@ -78,6 +79,8 @@ public:
     // Every row's cells in the order the tags were first seen, the rows the model could not
     // take included.
     QStringList exportCells() const;
+    // The columns that hold numbers (reads, RSSI, antenna, frequency, time).
+    static QVector<bool> numberColumns();
 
 private:
     ResultOutputTableViewModel *m_model;

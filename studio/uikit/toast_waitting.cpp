@@ -14,6 +14,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // ToastLabel
@@ -136,9 +137,11 @@ WaittingWidget::WaittingWidget(const QString &id, QWidget *parent)
     , m_id(id)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(RefreshMs);
+    connect(m_refresh, &QTimer::timeout, this, &WaittingWidget::takeBackdrop);
     if (QScreen *s = QGuiApplication::primaryScreen())
         setGeometry(s->geometry());
 
@@ -242,6 +245,29 @@ void WaittingWidget::updatePosition()
     const QPoint tl = target->mapToGlobal(target->rect().topLeft());
     const QPoint br = target->mapToGlobal(target->rect().bottomRight());
     setGeometry(QRect(tl, br));
+    takeBackdrop();
+}
+
+void WaittingWidget::takeBackdrop()
+{
+    QWidget *target = m_cover ? m_cover.data() : m_host.data();
+    if (!target || !isVisible() || !target->isVisible())
+        return;
+    // What goes on under the overlay stays in view (a table filling, a picture coming).
+    m_backdrop = target->grab();
+    update();
+}
+
+void WaittingWidget::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    if (!m_backdrop.isNull())
+        p.drawPixmap(rect(), m_backdrop);
+    else
+        p.fillRect(rect(), QColor(240, 240, 240));
+    // A grey veil says the covered part does not take input now, and sets the white box off.
+    p.fillRect(rect(), QColor(0, 0, 0, 48));
+    QWidget::paintEvent(e);
 }
 
 void WaittingWidget::onBtnCancelClicked()
@@ -262,6 +288,7 @@ void WaittingWidget::showEvent(QShowEvent *e)
     // itself on this platform.
     QWidget::showEvent(e);
     updatePosition();
+    m_refresh->start();
 }
 
 bool WaittingWidget::eventFilter(QObject *obj, QEvent *e)

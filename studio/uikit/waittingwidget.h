@@ -3,7 +3,10 @@
 
 #include <QMetaType>
 #include <QPointer>
+#include <QPixmap>
 #include <QWidget>
+
+class QTimer;
 
 #include <functional>
 
@@ -16,8 +19,10 @@ class QPushButton;
 using FunCancelClicked = std::function<void(const QString &id, QObject *context)>;
 Q_DECLARE_METATYPE(FunCancelClicked)
 
-// The busy overlay: a nearly transparent frameless window over a host with a white box
-// holding an animation, a message and an optional cancel button. Follows the host.
+// The busy overlay: a frameless window over a host with a white box holding an animation, a
+// message and an optional cancel button. Follows the host. It shows what it covers as a
+// picture taken again every refreshMs, not through a see-through window: a desktop without
+// a compositor draws a see-through window black.
 class STUDIO_UIKIT_EXPORT WaittingWidget : public QWidget
 {
     Q_OBJECT
@@ -37,6 +42,9 @@ public:
     QWidget *buttonRow() const { return m_buttonRow; }
     QPushButton *cancelButton() const { return m_cancel; }
     QMovie *movie() const { return m_movie; }
+    // The picture of what the overlay covers, as last taken.
+    QPixmap backdrop() const { return m_backdrop; }
+    static constexpr int RefreshMs = 500;
 
 signals:
     void canceled(QString id);
@@ -46,12 +54,17 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private slots:
     void onBtnCancelClicked();
 
 private:
+    void takeBackdrop();
+
     QString m_id;
+    QPixmap m_backdrop;
+    QTimer *m_refresh = nullptr;
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_cover;
     QWidget *m_box = nullptr;

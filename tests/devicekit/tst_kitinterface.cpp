@@ -110,6 +110,7 @@ void TestKitInterface::signalsInOrder()
         { "logDisconnect(QString)" },
         { "serialPortDeviceEnumEnd()" },
         { "deviceOffLine(QString)" },
+        { "lateReplyReceived(QString,QString,QByteArray)" },
     };
     const QMetaObject &mo = VXDeviceKit::staticMetaObject;
     QList<QMetaMethod> found;

@@ -35,6 +35,8 @@ private slots:
     void awkwardReads();
     void imageIdleLimit_data();
     void imageIdleLimit();
+    void lateReplies_data();
+    void lateReplies();
 
 private:
     VXDeviceConnectorPrivate *m_connector = nullptr;
@@ -158,6 +160,68 @@ void TestReplyAssembly::imageIdleLimit()
     } else {
         QVERIFY(reply.isEmpty());
     }
+}
+
+void TestReplyAssembly::lateReplies_data()
+{
+    QTest::addColumn<bool>("watched");
+    QTest::addColumn<int>("owedMs"); // the first request's time-out: how long its answer is owed
+    QTest::addColumn<QByteArray>("next"); // the reply of a request sent before the late one came
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("late");
+
+    const QByteArray refused = frames::shortReply("@URFTRD3R\x06");
+    QTest::newRow("idle") << true << 2000 << QByteArray() << false << true;
+    QTest::newRow("idle, in two reads") << true << 2000 << QByteArray() << true << true;
+    QTest::newRow("during another command") << true << 2000 << kExposureReply << false << true;
+    QTest::newRow("during a retry, in two reads") << true << 2000 << refused << true << true;
+    QTest::newRow("after its time-out") << true << 300 << QByteArray() << false << false;
+    QTest::newRow("not watched") << false << 2000 << QByteArray() << false << false;
+}
+
+// A watched request that gives up still takes its answer when it comes: it is handed over as
+// late, never passed on as device data nor taken by the request after it, which gets its own.
+void TestReplyAssembly::lateReplies()
+{
+    QFETCH(bool, watched);
+    QFETCH(int, owedMs);
+    QFETCH(QByteArray, next);
+    QFETCH(bool, split);
+    QFETCH(bool, late);
+    m_connector->setTimeOut_7E01(150);
+    if (watched)
+        m_connector->watchLateReplies("URFTRD");
+    QSignalSpy lates(m_connector, &VXDeviceConnectorPrivate::lateReplyReceived);
+    QSignalSpy barcodes(m_connector, &VXDeviceConnectorPrivate::barcodeReceived);
+
+    const QByteArray answer = frames::shortReply("@URFTRD0R5155\x06");
+    const int due = next.isEmpty() ? 500 : 30;
+    QList<ScriptPiece> answerPieces = split ? QList<ScriptPiece>{{due, answer.left(9)}, {due + 150, answer.mid(9)}}
+                                            : QList<ScriptPiece>{{due, answer}};
+    QByteArray reply;
+    m_adaptor->setReply(next.isEmpty() ? answerPieces : QList<ScriptPiece>{});
+    QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame("@URFTRD1R"), reply, owedMs), -1);
+    if (!next.isEmpty()) {
+        // The device answers in order: the late answer comes first, then the next one's.
+        m_connector->setTimeOut_7E01(2000);
+        m_adaptor->setReply(answerPieces << ScriptPiece{due + 250, next});
+        const QByteArray text = next == kExposureReply ? QByteArray("#IMGEXP*") : QByteArray("@URFTRD2R");
+        QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame(text), reply, 2000), 0);
+        QCOMPARE(reply, next);
+    }
+    if (late) {
+        QTRY_COMPARE(lates.count(), 1);
+        QCOMPARE(lates.at(0).at(0).toString(), QString("URFTRD"));
+        QCOMPARE(lates.at(0).at(1).toByteArray(), answer);
+        QTest::qWait(150);
+        QCOMPARE(barcodes.count(), 0);
+    } else {
+        // As before: bytes that belong to no request are device data.
+        QTRY_COMPARE(barcodes.count(), 1);
+        QCOMPARE(barcodes.at(0).at(0).toByteArray(), answer);
+        QCOMPARE(lates.count(), 0);
+    }
+    QCOMPARE(lates.count(), int(late));
 }
 
 VX_TEST_GUILESS_MAIN(TestReplyAssembly)

@@ -364,11 +364,7 @@ class Server(StdinControl):
         stamp = time.monotonic_ns()
         text = body.decode("utf-8", "replace")
         prefix_less = text[1:] if text[:1] in ("@", "#") else text
-        if kind == 1:
-            composed = {n for n, a in getattr(self.reader, "attrs", {}).items() if a.get("Composed") == "1"}
-            commands = split_short_body(prefix_less, composed) if prefix_less not in ("*", "^", "&") else []
-        else:
-            commands = [prefix_less] if prefix_less else []
+        commands = self.request_commands(kind, prefix_less)
         names = ",".join(c[:6] for c in commands) if commands else (prefix_less[:1] or "-")
         out("RX %d %s %d %d" % (kind, names, length, stamp))
         if any(c[:6] in self.muted for c in commands):
@@ -387,6 +383,13 @@ class Server(StdinControl):
         data = self.before_reply + reply + self.after_reply
         self.before_reply = self.after_reply = b""
         self.send(client, data, time.monotonic() + self.delay_ms / 1000.0)
+
+    def request_commands(self, kind, prefix_less):
+        """The commands of a request body without its prefix."""
+        if kind == 1:
+            composed = {n for n, a in getattr(self.reader, "attrs", {}).items() if a.get("Composed") == "1"}
+            return split_short_body(prefix_less, composed) if prefix_less not in ("*", "^", "&") else []
+        return [prefix_less] if prefix_less else []
 
     def answer_logqry(self, client):
         if self.logqry_reply is not None:
@@ -591,6 +594,7 @@ def _model_init(reader, attrs):
     reader.attrs = attrs
     reader.wanted_close = False
     reader.wanted_delay = 0
+    reader.wanted_silence = False
     reader.malformed = False
     reader.logins = 0
     reader.empty_stores = set()
@@ -684,6 +688,9 @@ def _model_answer_one(self, command):
     if name in self.table and value not in ("*", "^", "&") and answer.endswith("\x06"):
         if self.prefix == "@":
             self.stored[name] = self.table[name].value
+            for part in getattr(self, "parts", []):
+                if hasattr(part, "on_store"):
+                    part.on_store(name, self.stored[name])
             if self.attrs.get(name, {}).get("reboot") == "1":
                 self.wanted_reboot = True
     return answer
@@ -768,6 +775,11 @@ def _model_server_init(self, args):
                      getattr(args, "inventory_rate", 200))
     if rfid.enabled:
         rfid.stored = self.reader.stored
+        rfid.shown = lambda name, value: _shown(self.reader, name, value)
+        rfid.hold = lambda ms: setattr(self.reader, "wanted_delay", max(self.reader.wanted_delay, ms))
+        rfid.silence = lambda: setattr(self.reader, "wanted_silence", True)
+        rfid.set_tag_op_delay(getattr(args, "tag_op_delay", None) or "0")
+        rfid.empty_ports = getattr(args, "empty_ports", None) or "query"
         self.reader.parts.append(rfid)
     sync = SyncStore(self.reader.table, getattr(args, "store_records", None),
                      getattr(args, "store_batch", None))
@@ -852,10 +864,20 @@ def _model_handle_request(self, client, kind, body, length):
     reader.malformed = False
     reader.wanted_reboot = False
     reader.cli_enter = False
+    reader.wanted_silence = False
     reader.raw_body = body  # the request as it came, for parts whose payloads are binary
     for part in getattr(reader, "parts", []):
         if hasattr(part, "request"):
             part.request(body)  # every request as it came, answered or not
+    arrived = [p for p in getattr(reader, "parts", []) if hasattr(p, "arrived")]
+    if arrived:
+        # The commands as they came, each with the prefix of its request, answered or not;
+        # a whole-store query ("*" alone) comes as itself.
+        prefix = text[:1] if text[:1] in ("@", "#") else ""
+        prefix_less = text[len(prefix):]
+        commands = self.request_commands(kind, prefix_less) or ([prefix_less] if prefix_less else [])
+        for part in arrived:
+            part.arrived(prefix, commands)
     saved_delay = self.delay_ms
     self.delay_ms = saved_delay + reader.wanted_delay
     self._model_client = client
@@ -933,6 +955,8 @@ def _model_send(self, client, data, at=None):
         if reader.wanted_close:
             self.close_client(client)
             return
+        if reader.wanted_silence:
+            return  # a device part keeps this answer to itself
         if reader.malformed:
             data = short_reply("%%%")
         delay = reader.wanted_delay / 1000.0
@@ -1159,6 +1183,12 @@ def make_parser(description=None):
                    "(fakereader_rfid.py); makes the fake an RFID reader")
     p.add_argument("--inventory-rate", type=int, default=200,
                    help="tag reads per second of an RFID inventory")
+    p.add_argument("--tag-op-delay", metavar="MS|silent", default="0",
+                   help="RFID tag read, write, lock and kill answer MS milliseconds late, or "
+                        "never with 'silent' (fakereader_rfid.py)")
+    p.add_argument("--empty-ports", choices=("query", "off"), default="query",
+                   help="what an RFID URFAES with an empty port selection does: answer the "
+                        "selection (query) or switch every antenna off (off)")
     p.add_argument("--store-records", help="FILE: the reader's stored records, one a line "
                    "(fakereader_sync.py)")
     p.add_argument("--store-batch", nargs=2, metavar=("N", "MS"),

@@ -17,7 +17,10 @@ Commands (the answer value comes before the status byte):
                 an antenna the reader does not have
   URFAEQ        "1AA0AB...": 1 for a connected port, 0 for one that is not (ports of the reader)
   URFAES<sel>   takes a selection of ports ("1AA0AB"), answers the one it keeps (its own ports);
-                NAK when no port stays on; bare or "*" answers the selection
+                NAK when no port stays on; bare or "*" answers the selection. A bare one
+                (an empty selection) is also written to stderr as a warning and to rfid-log;
+                with empty-ports off (or --empty-ports off) it switches every antenna off,
+                keeps and stores that (0AA0AB...) and answers it: no tag is read after it
   URFAQY        "1A0B...": connected antennas 1 to the reader's count
   URFGIN        a set is NAKed; the query answers the table's value (the level)
   URFAUP<power> starts the adaptive power (NAK outside 0..33 or not a number)
@@ -32,7 +35,11 @@ Commands (the answer value comes before the status byte):
   "3R" wrong password, "4R" memory locked. Passwords as an EPC Gen2 tag checks them:
   W (or K) not zero must equal the tag's; with W zero a tag that has an access password
   stays open: it reads and writes unlocked memory but takes no lock. A kill needs the
-  tag's kill password, which must not be zero; a killed tag is gone.
+  tag's kill password, which must not be zero (a tag without one cannot be killed: "3R",
+  and it stays); a killed tag is gone. With tag-op-delay MS (or --tag-op-delay MS) these
+  four are answered MS milliseconds after they came, the tag worked on at once; what
+  follows on the link waits behind that answer. With tag-op-delay silent they are never
+  answered and nothing is done to a tag; the next commands are answered as usual.
   Lock: X 0 EPC, 1 User, 2 access password, 3 kill password; Y 0 lock, 1 unlock,
   2 lock for ever, 3 unlock for ever. Locked memory is written only with the password;
   locked passwords are neither read nor written without it; for ever is for ever.
@@ -49,11 +56,18 @@ port the URFAES selection has on.
 Controls: inventory-rate N, no-end [0], adaptive-states LIST, tags (TAGS <json>, no
 passwords), tag-stats (TAGSTATS <json>: reports sent per EPC, reads, ends),
 rfid-seen (RFIDSEEN <json>: every URF command with its parameters; K and W values are
-written as <n>, their length).
+written as <n>, their length), tag-op-delay MS|silent (0 answers at once again),
+empty-ports query|off, rfid-log [clear] (RFIDLOG <json>: in order, every command that came,
+answered or not, as {"arrived": CMD, "prefix": "@" | "#" | "", "value": TEXT}, every
+stored value it changed as {"stored": CMD, "value": TEXT}, right after the command, and
+{"warning": TEXT} for an empty port selection; an empty value is "", a whole-store query
+comes as {"arrived": "*", "value": ""}; K and W of the tag
+commands and password settings show their length only, as in rfid-seen; "clear" empties it).
 """
 
 import json
 import re
+import sys
 
 from peerio import Push as Report
 
@@ -63,6 +77,7 @@ ACCESS = re.compile(r"([^G-Zg-z]*)([G-Zg-z]+)")
 PORT_TAG = re.compile(r"([^A-Za-z]*)([A-Za-z]+)")
 DEFAULT_FREQUENCIES = [920625 + 500 * k for k in range(8)]
 LOOK_AHEAD = 0.05
+TAG_OPS = ("URFTKL", "URFTLK", "URFTRD", "URFTWR")
 
 
 def xor(data):
@@ -104,12 +119,18 @@ def crc16(data):
     return crc ^ 0xFFFF
 
 
+def warn(text):
+    """A line for whoever reads the fake's stderr (stdout is the tests' protocol)."""
+    sys.stderr.write("fakereader RFID %s\n" % text)
+    sys.stderr.flush()
+
+
 def masked(name, params):
     """The command as rfid-seen shows it: K and W values become their length."""
     out, pos = [], 0
     for m in ACCESS.finditer(params):
         value, tag = m.group(1), m.group(2)
-        if tag[-1:].upper() in ("K", "W") and name in ("URFTKL", "URFTLK", "URFTRD", "URFTWR"):
+        if tag[-1:].upper() in ("K", "W") and name in TAG_OPS:
             value = "<%d>" % len(value)
         out.append(value + tag)
         pos = m.end()
@@ -194,6 +215,56 @@ class RfidState:
         self.turn = 0
         self.seen = []
         self.stats = {"reads": 0, "ends": 0, "tags": {}}
+        self.log = []             # rfid-log: arrived commands, stored changes, warnings
+        self.unanswered = []      # arrivals of the request being answered
+        self.answering = None     # the arrival of the command being answered
+        self.tag_op_delay = 0     # milliseconds; None: tag operations are never answered
+        self.empty_ports = "query"
+        # Set by the device model (fakereader.py): how a value is shown, holding an answer
+        # back, keeping it to itself.
+        self.shown = lambda name, value: value
+        self.hold = lambda ms: None
+        self.silence = lambda: None
+
+    def set_tag_op_delay(self, text):
+        if text == "silent":
+            self.tag_op_delay = None
+        elif text.isdigit():
+            self.tag_op_delay = int(text)
+        else:
+            raise ValueError("tag-op-delay: give MS or silent")
+
+    def show(self, name, value):
+        return masked(name, value)[len(name):] if name in TAG_OPS else self.shown(name, value)
+
+    def arrived(self, prefix, commands):
+        self.unanswered = []
+        for c in commands:
+            entry = {"arrived": c[:6], "prefix": prefix, "value": self.show(c[:6], c[6:])}
+            self.log.append(entry)
+            self.unanswered.append(entry)
+
+    def take_arrival(self, name):
+        """The arrival of the command now answered (commands are answered in order)."""
+        for k, arrival in enumerate(self.unanswered):
+            if arrival["arrived"] == name:
+                del self.unanswered[:k + 1]
+                return arrival
+        return None
+
+    def note(self, entry):
+        """Logs entry after the arrival of the command being answered and what it did."""
+        arrival = self.answering
+        if arrival is None or not any(e is arrival for e in self.log):
+            self.log.append(entry)
+            return
+        at = next(i for i, e in enumerate(self.log) if e is arrival) + 1
+        while at < len(self.log) and "arrived" not in self.log[at]:
+            at += 1
+        self.log.insert(at, entry)
+
+    def on_store(self, name, value):
+        self.note({"stored": name, "value": self.show(name, value)})
 
     # -- inventories ----------------------------------------------------------------------
     def in_field(self):
@@ -270,7 +341,10 @@ class RfidState:
     def answer(self, name, value, now, schedule):
         """The answer text, or None when the command is none of the reader's. now is when
         the answer leaves; schedule(at, frames) pushes frames at the monotonic time at."""
-        if not self.enabled or not name.startswith("URF"):
+        if not self.enabled:
+            return None
+        self.answering = self.take_arrival(name)
+        if not name.startswith("URF"):
             return None
         self.seen.append(masked(name, value))
         if name == "URFDCH":
@@ -303,7 +377,9 @@ class RfidState:
             return "".join(("1" if n in self.connected else "0") + port_tag(n)
                            for n in range(1, self.antennas + 1)) + ACK
         if name == "URFAES":
-            if value in ("", "*"):
+            if value == "":
+                return self.empty_selection()
+            if value == "*":
                 return self.selection_text() + ACK
             if value in ("^", "&"):
                 return None
@@ -322,15 +398,33 @@ class RfidState:
             return self.adaptive_poll() + ACK
         if name == "URFQPR":
             return self.records + ACK
-        if name in ("URFTKL", "URFTLK", "URFTRD", "URFTWR"):
+        if name in TAG_OPS:
+            if self.tag_op_delay is None:
+                self.silence()  # busy for ever with the tag: no answer, nothing done
+                return value + NAK
+            self.hold(self.tag_op_delay)
             return self.tag_access(name, value) + ACK
         return None
+
+    def empty_selection(self):
+        if self.empty_ports == "off":
+            text = "URFAES with an empty port selection: every antenna is off, no tag is read"
+            self.selection = {n: False for n in range(1, 33)}
+            self.note({"warning": text})
+            warn("WARNING " + text)
+            self.keep("URFAES", self.selection_text())
+            return self.selection_text() + ACK
+        text = "URFAES with an empty port selection: answered as a query, antennas unchanged"
+        self.note({"warning": text})
+        warn("WARNING " + text)
+        return self.selection_text() + ACK
 
     def keep(self, name, value):
         """A setting the reader changed itself: in use and stored."""
         if name in self.table:
             self.table[name].value = value
             self.stored[name] = value
+            self.on_store(name, value)
 
     def busy(self, now):
         return self.async_on or (self.sync_until is not None and self.sync_until > now)
@@ -529,6 +623,17 @@ class RfidState:
             out("TAGSTATS " + json.dumps(self.stats, sort_keys=True))
         elif word == "rfid-seen":
             out("RFIDSEEN " + json.dumps(self.seen))
+        elif word == "tag-op-delay":
+            self.set_tag_op_delay(arg)
+        elif word == "empty-ports":
+            if arg not in ("query", "off"):
+                raise ValueError("empty-ports: give query or off")
+            self.empty_ports = arg
+        elif word == "rfid-log":
+            if arg == "clear":
+                self.log = []
+            else:
+                out("RFIDLOG " + json.dumps(self.log))
         else:
             return False
         return True

@@ -114,7 +114,9 @@ def access(cmd, password, epc, rest, tag="W"):
                                             TAG1["antenna"])
 
 
-class RfidReaderTest(unittest.TestCase):
+class RfidCase(unittest.TestCase):
+    """The reader of rfidtags.json on a loopback port, with one client link."""
+
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
         self.fake = Peer(FAKE, ["--table", TABLE, "--tcp", "127.0.0.1:0", "--rfid-tags", TAGS,
@@ -140,6 +142,8 @@ class RfidReaderTest(unittest.TestCase):
     def stats(self):
         return json.loads(self.fake.ask("tag-stats", "TAGSTATS"))
 
+
+class RfidReaderTest(RfidCase):
     def test_sync_inventory_reports_then_end_record(self):
         self.assertEqual(self.link.ask("@URFISY500"), "URFISY500\x06")
         self.link.pump(0.9)
@@ -309,6 +313,174 @@ class RfidReaderTest(unittest.TestCase):
         self.link.pump(0.3)
         self.assertEqual(self.link.reports, [], "the reader came back inventorying")
         self.assertEqual(self.link.ask("@URFDCH*"), "URFDCH1\x06")
+
+
+class RfidTimingAndLogTest(RfidCase):
+    """Late and missing tag answers, the record of what came and was stored, and the answer
+    codes of kill and lock."""
+
+    def restart(self, *extra):
+        self.link.close()
+        self.fake.control("quit")
+        self.fake.proc.wait(5)
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.fake = Peer(FAKE, ["--table", TABLE, "--tcp", "127.0.0.1:0", "--rfid-tags", TAGS,
+                                *extra])
+        self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
+        self.link = Link(self.port)
+
+    def timed(self, request):
+        sent = time.monotonic()
+        answer = self.link.ask("@" + request)
+        return answer, time.monotonic() - sent
+
+    def log(self):
+        return json.loads(self.fake.ask("rfid-log", "RFIDLOG"))
+
+    def test_tag_operations_answer_late_then_at_once_again(self):
+        epc, ok, kill = TAG1["epc"], TAG1["access"], TAG1["kill"]
+        self.fake.control("tag-op-delay 600")
+        cases = [
+            (access("URFTRD", ok, epc, "3X0Y4Z"), "0R" + TAG1["user"][:16]),
+            (access("URFTRD", "DEADBEEF", epc, "3X0Y4Z"), "3R"),   # a refusal is late too
+            (access("URFTWR", ok, epc, "3X0YCAFEZ"), "0R"),
+            (access("URFTLK", ok, epc, "1X0Y"), "0R"),
+            (access("URFTKL", kill, epc, "", "K"), "0R"),
+        ]
+        for request, answer in cases:
+            with self.subTest(request=request[:6] + request[-14:]):
+                got, took = self.timed(request)
+                self.assertEqual(got, request[:6] + answer + "\x06")
+                self.assertGreaterEqual(took, 0.58)
+        # Other commands are not held back; one behind a tag operation waits for it.
+        self.assertLess(self.timed("URFAQY")[1], 0.3)
+        sent = time.monotonic()
+        self.link.send("@" + access("URFTRD", "00000000", TAG_DOC["tags"][1]["epc"], "3X0Y1Z"), "@URFAQY")
+        self.link.pump(0.4)
+        self.assertEqual(self.link.replies, [])
+        self.link.pump(0.5)
+        self.assertEqual(self.link.replies, ["URFTRD0R5155\x06", "URFAQY1A1B1C0D\x06"])
+        self.assertGreaterEqual(self.link.order[-1][1] - sent, 0.58)
+        self.link.replies.clear()
+        self.fake.control("tag-op-delay 0")
+        got, took = self.timed(access("URFTRD", "00000000", TAG_DOC["tags"][1]["epc"], "3X0Y1Z"))
+        self.assertEqual(got, "URFTRD0R5155\x06")
+        self.assertLess(took, 0.3)
+
+    def test_silent_tag_operations_are_never_answered_nor_done(self):
+        second = TAG_DOC["tags"][1]
+        self.fake.control("tag-op-delay silent")
+        for request in (access("URFTKL", second["kill"], second["epc"], "", "K"),
+                        access("URFTWR", second["access"], second["epc"], "3X0YCAFEZ"),
+                        access("URFTLK", second["access"], second["epc"], "1X0Y"),
+                        access("URFTRD", second["access"], second["epc"], "3X0Y1Z")):
+            self.link.send("@" + request)
+        self.link.pump(1.0)
+        self.assertEqual(self.link.replies, [])
+        # The link stays up and the other commands are answered.
+        self.assertEqual(self.link.ask("@URFAQY"), "URFAQY1A1B1C0D\x06")
+        self.fake.control("tag-op-delay 0")
+        # Nothing was done: the tag is there, unlocked, its User memory unchanged.
+        self.assertEqual(self.link.ask("@" + access("URFTRD", "00000000", second["epc"], "3X0Y1Z")),
+                         "URFTRD0R5155\x06")
+        self.assertEqual(self.link.ask("@" + access("URFTWR", "00000000", second["epc"], "3X0YBEEFZ")),
+                         "URFTWR0R\x06")
+        seen = json.loads(self.fake.ask("rfid-seen", "RFIDSEEN"))
+        self.assertEqual([c[:6] for c in seen], ["URFTKL", "URFTWR", "URFTLK", "URFTRD", "URFAQY",
+                                                 "URFTRD", "URFTWR"])
+
+    def test_log_shows_ports_then_frequencies_and_every_stored_change(self):
+        self.link.send("@URFAES1AA0AB1AC1AD", "@URFFHP920.625|921.625")
+        self.link.pump(0.3)
+        self.assertEqual(self.link.replies, ["URFAES1AA0AB1AC1AD\x06", "URFFHP920.625|921.625\x06"])
+        self.link.replies.clear()
+        self.assertEqual(self.link.ask("#URFFHP922.125"), "URFFHP922.125\x06")     # in use only
+        self.assertEqual(self.link.ask("@URFAES*"), "URFAES1AA0AB1AC1AD\x06")
+        self.assertEqual(self.link.ask("@URFFHP"), "URFFHP922.125\x06")            # bare: a query
+        self.assertEqual(self.link.ask("@URFAES"), "URFAES1AA0AB1AC1AD\x06")       # empty selection
+        self.assertEqual(self.link.ask("@TAGPWDC0FFEE42"), "TAGPWDC0FFEE42\x06")
+        self.assertEqual(self.link.ask("@URFTKL%sK1M32P0L0V1000T1N" % TAG1["kill"])[:6], "URFTKL")
+        # Two commands of one request, in their order.
+        self.assertEqual(self.link.ask("@URFFHP921.125;URFAES0AA1AB"),
+                         "URFFHP921.125\x06,AES0AA1AB1AC1AD\x06")
+        warning = "URFAES with an empty port selection: answered as a query, antennas unchanged"
+        self.assertEqual(self.log(), [
+            {"arrived": "URFAES", "prefix": "@", "value": "1AA0AB1AC1AD"},
+            {"stored": "URFAES", "value": "1AA0AB1AC1AD"},
+            {"arrived": "URFFHP", "prefix": "@", "value": "920.625|921.625"},
+            {"stored": "URFFHP", "value": "920.625|921.625"},
+            {"arrived": "URFFHP", "prefix": "#", "value": "922.125"},
+            {"arrived": "URFAES", "prefix": "@", "value": "*"},
+            {"arrived": "URFFHP", "prefix": "@", "value": ""},
+            {"arrived": "URFAES", "prefix": "@", "value": ""},
+            {"warning": warning},
+            {"arrived": "TAGPWD", "prefix": "@", "value": "<8>"},
+            {"stored": "TAGPWD", "value": "<8>"},
+            {"arrived": "URFTKL", "prefix": "@", "value": "<8>K1M32P0L0V1000T1N"},
+            {"arrived": "URFFHP", "prefix": "@", "value": "921.125"},
+            {"stored": "URFFHP", "value": "921.125"},
+            {"arrived": "URFAES", "prefix": "@", "value": "0AA1AB"},
+            {"stored": "URFAES", "value": "0AA1AB1AC1AD"},
+        ])
+        # A command the reader is told to keep silent about still shows as arrived.
+        self.fake.control("rfid-log clear")
+        self.fake.control("mute URFAQY")
+        self.link.send("@URFAQY", "#*")
+        self.link.pump(0.3)
+        self.assertEqual(len(self.link.replies), 1)  # the whole-store answer only
+        self.link.replies.clear()
+        self.assertEqual(self.log(), [{"arrived": "URFAQY", "prefix": "@", "value": ""},
+                                      {"arrived": "*", "prefix": "#", "value": ""}])
+        # The empty selection taken as every antenna off: stored, and nothing is read.
+        self.fake.control("empty-ports off")
+        self.assertEqual(self.link.ask("@URFAES"), "URFAES0AA0AB0AC0AD\x06")
+        self.assertEqual(self.log()[-2:], [
+            {"warning": "URFAES with an empty port selection: every antenna is off, no tag is read"},
+            {"stored": "URFAES", "value": "0AA0AB0AC0AD"}])
+        self.assertIn('"URFAES": "0AA0AB0AC0AD"', self.fake.ask("state", "STATE"))
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
+        self.link.pump(0.4)
+        self.assertEqual((len(self.link.tags()), len(self.link.ends())), (0, 1))
+
+    def test_options_for_late_tag_answers_and_empty_port_selection(self):
+        self.restart("--tag-op-delay", "400", "--empty-ports", "off")
+        got, took = self.timed(access("URFTRD", TAG1["access"], TAG1["epc"], "3X0Y1Z"))
+        self.assertEqual(got, "URFTRD0R5155\x06")
+        self.assertGreaterEqual(took, 0.38)
+        self.assertEqual(self.link.ask("@URFAES"), "URFAES0AA0AB0AC0AD\x06")
+        self.restart("--tag-op-delay", "silent")
+        self.link.send("@" + access("URFTRD", TAG1["access"], TAG1["epc"], "3X0Y1Z"))
+        self.link.pump(0.6)
+        self.assertEqual(self.link.replies, [])
+        self.assertEqual(self.link.ask("@URFAES"), "URFAES1AA1AB1AC1AD\x06")   # the default: a query
+
+    def test_kill_and_lock_answer_codes(self):
+        second, plain = TAG_DOC["tags"][1], TAG_DOC["tags"][5]   # plain: no passwords set
+        self.assertNotIn("kill", plain)
+        cases = [
+            # (request, answer)
+            (access("URFTKL", "00000000", plain["epc"], "", "K"), "3R"),  # no kill password: unkillable
+            (access("URFTKL", "12345678", plain["epc"], "", "K"), "3R"),
+            (access("URFTKL", "DEADBEEF", second["epc"], "", "K"), "3R"),
+            (access("URFTKL", second["kill"], "E2FFFF", "", "K"), "1R"),
+            (access("URFTKL", "5E6F70", second["epc"], "", "K"), "2R"),   # not 4 bytes
+            (access("URFTLK", "DEADBEEF", second["epc"], "1X0Y"), "3R"),
+            (access("URFTLK", second["access"], "E2FFFF", "1X0Y"), "1R"),
+            (access("URFTLK", second["access"], second["epc"], "5X0Y"), "2R"),
+            (access("URFTLK", second["access"], second["epc"], "1X7Y"), "2R"),
+            (access("URFTLK", second["access"], second["epc"], "3X2Y"), "0R"),  # kill password for ever
+            (access("URFTRD", "00000000", second["epc"], "0X0Y2Z"), "4R"),
+            (access("URFTLK", second["access"], second["epc"], "3X3Y"), "4R"),
+            (access("URFTLK", "00000000", plain["epc"], "1X0Y"), "0R"),   # open tag: always secured
+            (access("URFTKL", second["kill"], second["epc"], "", "K"), "0R"),  # a lock does not stop it
+        ]
+        for request, answer in cases:
+            with self.subTest(request=request[:6] + request[-14:]):
+                self.assertEqual(self.link.ask("@" + request), request[:6] + answer + "\x06")
+        epcs = [t["epc"] for t in json.loads(self.fake.ask("tags", "TAGS"))]
+        self.assertIn(plain["epc"], epcs)
+        self.assertNotIn(second["epc"], epcs)
 
 
 class NotRfidTest(unittest.TestCase):

@@ -59,6 +59,13 @@ inline QStringList seen(DeviceFixture &device)
     return out;
 }
 
+// The reader's log in order: what arrived ({"arrived", "prefix", "value"}), what it stored
+// ({"stored", "value"}) and its warnings ({"warning"}).
+inline QJsonArray log(DeviceFixture &device)
+{
+    return QJsonDocument::fromJson(device.fake().query("rfid-log", QStringLiteral("RFIDLOG")).toUtf8()).array();
+}
+
 inline QJsonObject tagStats(DeviceFixture &device)
 {
     return QJsonDocument::fromJson(device.fake().query("tag-stats", QStringLiteral("TAGSTATS")).toUtf8()).object();

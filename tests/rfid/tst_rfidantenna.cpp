@@ -13,11 +13,20 @@
 #include "vxurfaeswidget.h"
 #include "vxurfaupcontrol.h"
 #include "vxurfaupwidget.h"
+#include "vxurfhpcontrol.h"
+#include "urfhpwidget.h"
+#include "toolbuttonex.h"
+#include "rfidsettingswidget.h"
 #include "wmessagebox.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -41,6 +50,7 @@ private slots:
     void initTestCase() { rfidtest::registerControls(); }
     void returnLossTable();
     void portSelection();
+    void portsThenFrequencies();
     void adaptivePower();
     void adaptivePowerFails();
     void reportChart();
@@ -147,6 +157,79 @@ void TstRfidAntenna::portSelection()
     QCOMPARE(checked, 2);
 }
 
+// A port unticked and saved in its dialog, then a frequency added and saved from the tools
+// bar: the save sends the frequency list alone, and nothing is left pending for the way home.
+void TstRfidAntenna::portsThenFrequencies()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *antenna = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    QVERIFY(antenna);
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+                                  auto *w = d->findChild<VXURFAESWidget *>();
+                                  if (!w) {
+                                      d->close();
+                                      return;
+                                  }
+                                  w->box(2)->setChecked(false);
+                                  ModalAnswers saved({[](QWidget *box) { box->close(); }});
+                                  w->onBtnOK();
+                                  DeviceFixture::waitFor([&] { return !saved.seen.isEmpty(); });
+                                  if (d->isVisible())
+                                      d->close();
+                              }});
+        rfidtest::buttonOf(antenna, "URFAES")->click();
+    }
+    QCOMPARE(rfidtest::seen(device).last(), QString("URFAES1AA0AB1AC1AD"));
+    QVERIFY(device.command()->changedCmds().isEmpty());
+    device.clearFrames();
+    QVERIFY(device.fake().control("rfid-log clear"));
+
+    RfidPropertyWidget *frequency = nullptr;
+    for (ToolButtonEx *b : frame.settingsPage()->navButtons())
+        if (b->objectName() == "Frequency") {
+            b->click();
+            frequency = qobject_cast<RfidPropertyWidget *>(frame.settingsPage()->pageStack()->currentWidget());
+        }
+    QVERIFY(frequency);
+    auto *list = qobject_cast<VXUrfhpControlBase *>(frequency->findControl("URFFHP"));
+    QVERIFY(list && list->editor());
+    list->editor()->available()->setCurrentRow(0);
+    list->editor()->button("btnAdd")->click();
+    QTRY_COMPARE(device.command()->changedCmds().size(), 1);
+    auto *save = frame.settingsPage()->findChild<QPushButton *>("Id_Btn_SaveToDevice");
+    QVERIFY(save);
+    save->click();
+    QTRY_VERIFY_WITH_TIMEOUT(device.command()->changedCmds().isEmpty(), 10000);
+    // The read-back that follows the save has ended too.
+    QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("*"), 10000);
+    QTest::qWait(300);
+    QStringList sets;
+    for (const QString &c : sentCommands(device))
+        if (c != "*" && c != "^" && c != "&" && c != "INTERF")
+            sets << c;
+    QCOMPARE(sets, QStringList({"URFFHP"}));
+    // In the reader's own log: the frequency list stored with its value, no port selection
+    // arrived at all (an empty one could switch every antenna off), no warning.
+    QStringList stored;
+    for (const QJsonValue &v : rfidtest::log(device)) {
+        const QJsonObject e = v.toObject();
+        QVERIFY2(!e.contains("warning"), qPrintable(e.value("warning").toString()));
+        QVERIFY2(e.value("arrived").toString() != "URFAES", "a port selection reached the reader");
+        if (e.contains("stored"))
+            stored << e.value("stored").toString() + "=" + e.value("value").toString();
+    }
+    QCOMPARE(stored, QStringList({"URFFHP=920.625|921.125|921.625|922.125|922.625"}));
+    QVERIFY2(device.command()->changedCmds().isEmpty(),
+             qPrintable(device.command()->changedCmds().value(0).cmd));
+    // Home asks nothing: there is nothing to save.
+    ModalAnswers home({});
+    QVERIFY(frame.canLeave());
+    QVERIFY(home.seen.isEmpty());
+}
+
 void TstRfidAntenna::adaptivePower()
 {
     DeviceFixture device;
@@ -160,7 +243,8 @@ void TstRfidAntenna::adaptivePower()
     QCOMPARE(control->powerBox()->maximum(), 30);
     QCOMPARE(control->powerBox()->value(), 30);
     control->powerBox()->setValue(25);
-    QCOMPARE(control->resultLabel()->text(), QString("\\"));
+    // Before any run: said so, not a bare sign.
+    QCOMPARE(control->resultLabel()->text(), VXI18nUtil::translate("#ID_ADAPTIVE_NOT_RUN"));
     int points = -1;
     ModalAnswers answers({[&](QWidget *d) {
         if (auto *w = d->findChild<VXURFAUPWidget *>())

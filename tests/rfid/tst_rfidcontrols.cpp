@@ -56,6 +56,21 @@ void TstRfidControls::registration()
     QCOMPARE(registry->entry("URFAES")->returnType, QString(""));
 }
 
+namespace {
+// The parent a control reports to: counts its value-changed reports.
+class ReportCounter : public QObject
+{
+public:
+    int valueChanges = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == VXControlEvents::valueChanged())
+            ++valueChanges;
+        return QObject::event(e);
+    }
+};
+} // namespace
+
 void TstRfidControls::commandControlHoldsNoValue()
 {
     VXControlBase *c = VXControlsMnt::instance()->createControl("URFAEQ", nullptr);
@@ -63,6 +78,29 @@ void TstRfidControls::commandControlHoldsNoValue()
     c->setValue(QVariant("1AA"));
     QVERIFY(!c->value().isValid());
     delete c;
+    // A re-read that brings a command control a new stored value (the reader's answer to its
+    // own command) is no edit: nothing reported, nothing changed, the stored value kept.
+    for (const char *key : {"URFAED", "URFAEQ", "URFAES", "URFAUPCTRL", "URFAQY", "URFGI", "URFTKL", "URFTLK",
+                            "URFTRD", "URFTWR"}) {
+        ReportCounter reports;
+        QWidget page;
+        _tagVXPropertyItem item;
+        item.id = QString::fromLatin1(key);
+        item.displayName = item.id;
+        item.limit = "1AA1AB1AC1AD";
+        VXControlBase *control = VXControlsMnt::instance()->createControl(key, &reports);
+        QVERIFY2(control && control->create(&item, &page), key);
+        control->setChangedTips(true);
+        item.value = QByteArray("1AA0AB1AC1AD");
+        QVERIFY2(!control->isChanged(), key);
+        control->restoreValue(true);
+        control->changeValue(QVariant("0AA"));
+        control->commitValue();
+        QCOMPARE(reports.valueChanges, 0);
+        QCOMPARE(item.value.toByteArray(), QByteArray("1AA0AB1AC1AD"));
+        QVERIFY(!control->value().isValid());
+        delete control;
+    }
 }
 
 void TstRfidControls::vswrAgainstPython()
@@ -123,7 +161,7 @@ void TstRfidControls::portQueryLines()
     for (int i = 2; i < 32; ++i)
         QCOMPARE(states[i], -1);
     QCOMPARE(portLine(1, 1, "on", "off", "?"), QString("1  : <font color='blue'>on</font>"));
-    QCOMPARE(portLine(2, 0, "on", "off", "?"), QString("2  : <font color='red'>off</font>"));
+    QCOMPARE(portLine(2, 0, "on", "off", "?"), QString("2  : <font color='#c00000'>off</font>"));
     QCOMPARE(portLine(10, -1, "on", "off", "?"), QString("10 : <font color='black'>?</font>"));
     // Our own texts only; still escaped.
     QCOMPARE(portLine(3, 1, "<b>", "", ""), QString("3  : <font color='blue'>&lt;b&gt;</font>"));
@@ -214,9 +252,13 @@ void TstRfidControls::portQueryOnTheReader()
     const int before = device.connector()->setTimeOut7E01(4321);
     QStringList lines;
     ModalAnswers answers({[&](QWidget *d) {
-        for (int n = 1; n <= 32; ++n)
-            if (auto *l = d->findChild<QLabel *>(QStringLiteral("label_%1").arg(n)))
-                lines << l->text();
+        // The port number stands in a column of its own, so the colons line up.
+        for (int n = 1; n <= 32; ++n) {
+            auto *number = d->findChild<QLabel *>(QStringLiteral("labelPort_%1").arg(n));
+            auto *l = d->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));
+            if (number && l)
+                lines << number->text() + "|" + l->text();
+        }
         d->close();
     }});
     rfidtest::buttonOf(page, "URFAEQ")->click();
@@ -224,8 +266,8 @@ void TstRfidControls::portQueryOnTheReader()
     QCOMPARE(lines.size(), 32);
     const QString on = VXI18nUtil::translate("#ID_FRDTEXT_URFAEQ_INFO2").toHtmlEscaped();
     const QString off = VXI18nUtil::translate("#ID_FRDTEXT_URFAEQ_INFO1").toHtmlEscaped();
-    QCOMPARE(lines[0], QString("1  : <font color='blue'>%1</font>").arg(on));
-    QCOMPARE(lines[3], QString("4  : <font color='red'>%1</font>").arg(off));
+    QCOMPARE(lines[0], QString("1|: <font color='blue'>%1</font>").arg(on));
+    QCOMPARE(lines[3], QString("4|: <font color='#c00000'>%1</font>").arg(off));
     QVERIFY(lines[4].contains("black"));
     QCOMPARE(device.connector()->setTimeOut7E01(before), 4321);
 }
@@ -241,7 +283,7 @@ void TstRfidControls::refusalsAreTold()
     QVERIFY(device.script("URFAEQ", {"nak"}));
     ModalAnswers answers({});
     rfidtest::buttonOf(page, "URFAEQ")->click();
-    const QString failed = VXI18nUtil::translate("#IDS_ExecuteCmd_Failed");
+    const QString failed = VXI18nUtil::translate("#IDS_RfidCommand_Failed");
     QTRY_VERIFY(rfidtest::toastTexts().contains(failed));
     QVERIFY(answers.seen.isEmpty());
     // Restored after a refusal as after an answer.
@@ -271,6 +313,11 @@ void TstRfidControls::antennaAndLevelOnTheReader()
     const QString ant = VXI18nUtil::translate("#ID_TAG_ANT");
     QVERIFY2(text.contains(ant + "1:" + VXI18nUtil::translate("#ID_TAG_ANT_URFAQY_CONNECTED")), qPrintable(text));
     QVERIFY(text.contains(ant + "4:" + VXI18nUtil::translate("#ID_TAG_ANT_URFAQY_UNCONNECTED")));
+    // One line per antenna, no empty one between them.
+    QCOMPARE(text.count(ant), 4);
+    QVERIFY2(!text.contains('\r') && !text.contains("\n\n") && !text.contains("<br><br>")
+                 && !text.contains("<br/><br/>") && !text.contains("<br />\n<br />"),
+             qPrintable(text));
 
     // The level shows where the title was; a garbled one shows nothing.
     RfidPropertyWidget *io = rfidtest::openPage(frame, device.deviceId(), "IO");
@@ -283,7 +330,7 @@ void TstRfidControls::antennaAndLevelOnTheReader()
     QVERIFY(device.setAnswer("*", "URFGIN", "abc"));
     rfidtest::buttonOf(io, "URFGIN")->click();
     QTRY_VERIFY(levelControl->label()->text().isEmpty());
-    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExecuteCmd_Failed")));
+    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidCommand_Failed")));
 }
 
 VX_RFID_TEST_MAIN(TstRfidControls)

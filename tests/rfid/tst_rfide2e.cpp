@@ -80,17 +80,25 @@ QString e2eBoxText(QWidget *box)
     return b ? QTextDocumentFragment::fromHtml(b->messageLabel()->text()).toPlainText() : QString();
 }
 
-// Answers every message box that comes up (and nothing else) with its close, keeping its text.
+// Answers every message box that comes up (and nothing else) with its close, keeping its text;
+// a question (OK and Cancel) is answered with OK and kept in the questions.
 class BoxCatcher
 {
 public:
-    explicit BoxCatcher(QStringList &texts) : m_texts(texts)
+    explicit BoxCatcher(QStringList &texts, QStringList *questions = nullptr) : m_texts(texts), m_questions(questions)
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             auto *box = qobject_cast<WMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || box == m_last)
                 return;
             m_last = box;
+            auto *cancel = box->findChild<QAbstractButton *>("IDD_CANCEL");
+            if (cancel && cancel->isVisible()) {
+                if (m_questions)
+                    *m_questions << e2eBoxText(box);
+                box->findChild<QAbstractButton *>("IDD_OK")->click();
+                return;
+            }
             m_texts << e2eBoxText(box);
             box->close();
         });
@@ -99,6 +107,7 @@ public:
 
 private:
     QStringList &m_texts;
+    QStringList *m_questions = nullptr;
     QPointer<QWidget> m_last;
     QTimer m_poll;
 };
@@ -142,8 +151,14 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     RFIDSettingsWidget *page = frame->settingsPage();
     QVERIFY(page && page->isVisible());
 
-    // One second at 200 reads a second: every tag, every read counted.
-    QVERIFY(e2eInventory(page, 1000));
+    // One second at 200 reads a second: every tag, every read counted. The rows come while the
+    // run goes on, with no busy overlay over them.
+    page->findChild<QSpinBox *>("spinBox_Syn")->setValue(1000);
+    page->findChild<QPushButton *>("pushButton_Syn")->click();
+    QTRY_VERIFY(page->tagModel()->rowCount() > 0 || !page->inventoryRunning());
+    QVERIFY(page->inventoryRunning());
+    QVERIFY(!main.waittingWidget());
+    QVERIFY(DeviceFixture::waitFor([&] { return !page->inventoryRunning(); }, 15000));
     QTRY_COMPARE(page->tagModel()->rowCount(), 20);
     QTRY_COMPARE(page->tagTable().readCount(), qint64(rfidtest::tagStats(device).value("reads").toInt()));
     QVERIFY(page->tagTable().readCount() >= 150);
@@ -164,6 +179,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     QString readData;
     QString userAfterWrite;
     QString userAfterRefusal;
+    QStringList questions;
     {
         ModalAnswers answers({[&](QWidget *d) {
                                   auto *form = d->findChild<VXTagAccessForm *>();
@@ -218,7 +234,8 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     }
     QCOMPARE(boxes.value(1), VXI18nUtil::translate("#ID_WRITE_TAG_OK"));
     QVERIFY2(userAfterWrite.startsWith("CAFE", Qt::CaseInsensitive), qPrintable(userAfterWrite));
-    QCOMPARE(boxes.value(2), VXI18nUtil::translate("#ID_WRITE_TAG_ERROR"));
+    QCOMPARE(boxes.value(2), VXI18nUtil::translate("#ID_WRITE_TAG_ERROR") + "\n"
+                                 + VXI18nUtil::translate("#ID_TAG_CAUSE_PASSWORD"));
     QCOMPARE(userAfterRefusal, userAfterWrite);
     {
         ModalAnswers answers({[&](QWidget *d) {
@@ -228,7 +245,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
                                       return;
                                   }
                                   QTest::keyClicks(form->passwordField()->lineEdit(), kE2eKill);
-                                  BoxCatcher inner(boxes);
+                                  BoxCatcher inner(boxes, &questions);
                                   form->sendButton()->click();
                                   DeviceFixture::waitFor([&] { return boxes.size() == 4; });
                                   d->close();
@@ -237,6 +254,8 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
         QCOMPARE(answers.seen, QStringList({"VXRfidFormDialog"}));
     }
     QCOMPARE(boxes.value(3), VXI18nUtil::translate("#ID_KILL_TAG_OK"));
+    // The kill was asked first, naming the tag.
+    QCOMPARE(questions, QStringList{VXI18nUtil::translate("#ID_KILL_TAG_CONFIRM").arg(rfidtest::kTag1)});
     // The killed tag is gone from the next inventory.
     QVERIFY(e2eInventory(page, 500));
     QTRY_COMPARE(page->tagModel()->rowCount(), 19);
@@ -271,7 +290,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     python.start("python3", {"-c",
                              "import sys, json, openpyxl\n"
                              "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                             "print(json.dumps([[('' if c is None else str(c)) for c in r] for r in ws.iter_rows(values_only=True)]))\n",
+                             "print(json.dumps([[('' if c is None else c) for c in r] for r in ws.iter_rows(values_only=True)], default=str))\n",
                              target});
     QVERIFY(python.waitForFinished(20000));
     const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -280,11 +299,27 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     const QJsonArray headers = sheet.at(0).toArray();
     QCOMPARE(headers.size(), 10);
     QCOMPARE(headers.at(0).toString(), VXI18nUtil::translate("#ID_TAG_RESULT1"));
+    // Reads, RSSI, antenna, frequency and time are numbers in the sheet: they sort and sum.
+    qint64 readsInSheet = 0;
     for (int r = 0; r < 19; ++r) {
         QVariant epc;
         page->tagModel()->cellData(r, 0, epc);
-        QCOMPARE(sheet.at(r + 1).toArray().at(0).toString(), epc.toString());
+        const QJsonArray line = sheet.at(r + 1).toArray();
+        QCOMPARE(line.at(0).toString(), epc.toString());
+        for (int c = 1; c <= 5; ++c)
+            QVERIFY2(line.at(c).isDouble(), qPrintable(QString("row %1 column %2").arg(r).arg(c)));
+        QVERIFY(line.at(2).toDouble() < 0);
+        readsInSheet += qint64(line.at(1).toDouble());
+        // The PC word as users read it.
+        QCOMPARE(line.at(6).toString(), QString("3000"));
     }
+    qint64 readsInTable = 0;
+    for (int r = 0; r < 19; ++r) {
+        QVariant reads;
+        page->tagModel()->cellData(r, 1, reads);
+        readsInTable += reads.toString().toLongLong();
+    }
+    QCOMPARE(readsInSheet, readsInTable);
     QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExportExcel_Success")));
 
     // Neither password in the studio's log or in what the fake printed.

@@ -2,6 +2,14 @@
 // run as jobs on the real command thread against the fake RFID reader.
 #include "rfidtest.h"
 
+#include "rfideditframe.h"
+#include "rfidpropertywidget.h"
+#include "toolbuttonex.h"
+#include "vxcontrolbase.h"
+#include "vxpropertywidget.h"
+#include <QSignalSpy>
+#include <QStackedWidget>
+
 #include "resultoutputtableviewmodel.h"
 #include "rfidsettingswidget.h"
 #include "rfidtagtable.h"
@@ -55,6 +63,7 @@ private slots:
     void asyncStopWaitsForQuiet();
     void closingStopsTheReader();
     void pageGoneDuringJob();
+    void linkLostAndBack();
 };
 
 void TstRfidInventory::fieldTexts()
@@ -72,7 +81,8 @@ void TstRfidInventory::fieldTexts()
         {"antenna", [](STRUCT_TAG_INFO &t) { t.value0A = 200; t.has0A = true; }, 3, "200"},
         {"three bytes", [](STRUCT_TAG_INFO &t) { t.bytes0B[0] = 1; t.has0B = true; }, 4, "65536"},
         {"signed 32 bits", [](STRUCT_TAG_INFO &t) { t.bytes0C[0] = 0x80; t.has0C = true; }, 5, "-2147483648"},
-        {"two bytes", [](STRUCT_TAG_INFO &t) { t.bytes0D[0] = 1; t.bytes0D[1] = 2; t.has0D = true; }, 6, "1-2"},
+        // The PC word as users read it, its bytes in hex.
+        {"PC word", [](STRUCT_TAG_INFO &t) { t.bytes0D[0] = 0x30; t.bytes0D[1] = 0x00; t.has0D = true; }, 6, "3000"},
         {"TID hex", [](STRUCT_TAG_INFO &t) { t.data05[0] = 0xE2; t.data05[1] = 0x0A; t.len05 = 2; t.has05 = true; }, 7, "E20A"},
         {"data hex", [](STRUCT_TAG_INFO &t) { t.data0F[0] = 0x0F; t.len0F = 1; t.has0F = true; }, 8, "0F"},
     };
@@ -171,7 +181,9 @@ void TstRfidInventory::refusedSyncStart()
     // Scripted answers leave the fake's own log: the names come from its request lines.
     QCOMPARE(sentCommands(device).filter(QRegularExpression("^URF")), QStringList({"URFISY", "URFIST", "URFISY"}));
     QCOMPARE(rfidtest::seen(device), QStringList({"URFIST0"}));
-    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExecuteCmd_Failed")));
+    // The reader's own words, not a camera's.
+    QVERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidInventory_Refused")));
+    QVERIFY(!VXI18nUtil::translate("#IDS_RfidInventory_Refused").contains("camera", Qt::CaseInsensitive));
     QCOMPARE(page.tagModel()->rowCount(), 0);
 }
 
@@ -191,6 +203,7 @@ void TstRfidInventory::syncInventoryCountsEveryRead()
     QCOMPARE(stats.value("ends").toInt(), 1);
     QCOMPARE(rfidtest::seen(device), QStringList({"URFISY1000"}));
     QVERIFY(!rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_ExecuteCmd_Failed")));
+    QVERIFY(!rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidInventory_Refused")));
 }
 
 void TstRfidInventory::syncWithoutEndRecordEnds()
@@ -220,12 +233,22 @@ void TstRfidInventory::asyncStopWaitsForQuiet()
     RFIDSettingsWidget page;
     QVERIFY(page.init(device.connector()));
     page.findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    QVERIFY(!page.stopButton()->isEnabled());
     page.findChild<QPushButton *>("pushButton_Asyn")->click();
+    // The table and its counters fill while the run goes on; what would send other commands
+    // waits, the stop is at hand beside the table.
     QTRY_VERIFY_WITH_TIMEOUT(page.tagModel()->rowCount() >= 20, 10000);
     QVERIFY(page.inventoryRunning());
-    // The overlay's stop: the job sends the stop, then ends once the reader is quiet.
-    page.inventoryState()->stopRequested = true;
+    QTRY_VERIFY(page.statisticsTable()->item(2, 0)->text().toInt() > 0);
+    QVERIFY(page.stopButton()->isEnabled() && page.stopButton()->isVisibleTo(&page));
+    QVERIFY(!page.tagView()->isAncestorOf(page.stopButton()));
+    QVERIFY(!page.findChild<QPushButton *>("pushButton_Syn")->isEnabled());
+    QVERIFY(!page.pageStack()->isEnabled());
+    QVERIFY(page.tagView()->isEnabled());
+    // The stop: the job sends it, then ends once the reader is quiet.
+    page.stopButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!page.inventoryRunning(), 10000);
+    QVERIFY(!page.stopButton()->isEnabled() && page.findChild<QPushButton *>("pushButton_Syn")->isEnabled());
     QCOMPARE(rfidtest::seen(device), QStringList({"URFIST1", "URFIST0"}));
     const int reads = rfidtest::tagStats(device).value("reads").toInt();
     QTest::qWait(300);
@@ -271,6 +294,44 @@ void TstRfidInventory::pageGoneDuringJob()
     next.findChild<QPushButton *>("pushButton_Syn")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!next.inventoryRunning(), 10000);
     QTRY_VERIFY(next.tagModel()->rowCount() > 0);
+}
+
+// The reader restarts during an endless inventory with another frequency list stored: the
+// user is told the run stopped, and once the reader is back its pages are built again and
+// show what it holds now.
+void TstRfidInventory::linkLostAndBack()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    setRfid("asyncQuietMs", 300);
+    RFIDEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    RFIDSettingsWidget *page = frame.settingsPage();
+    QVERIFY(page);
+    const QList<ToolButtonEx *> before = page->navButtons();
+    QVERIFY(!before.isEmpty());
+    QPointer<ToolButtonEx> firstBefore = before.first();
+    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page->tagModel()->rowCount() > 0, 10000);
+    QVERIFY(device.fake().control("set URFFHP * 920.625|921.125"));
+    QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
+    QVERIFY(device.fake().control("reboot"));
+    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->inventoryRunning(), 20000);
+    QVERIFY(reread.wait(20000) || !reread.isEmpty());
+    QTRY_VERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidPagesRebuilt")));
+    QVERIFY(firstBefore.isNull());
+    QCOMPARE(page->navButtons().size(), before.size());
+    RfidPropertyWidget *frequency = nullptr;
+    for (ToolButtonEx *b : page->navButtons())
+        if (b->objectName() == "Frequency") {
+            b->click();
+            frequency = qobject_cast<RfidPropertyWidget *>(page->pageStack()->currentWidget());
+        }
+    QVERIFY(frequency && frequency->findControl("URFFHP"));
+    QCOMPARE(frequency->findControl("URFFHP")->value().toString(), QString("920.625|921.125"));
+    setRfid("asyncQuietMs", 10000);
 }
 
 VX_RFID_TEST_MAIN(TstRfidInventory)

@@ -1,17 +1,24 @@
 // The RFID screens as a user sees them, audited and written to build/screenshots: the frame
 // after an inventory, the return-loss table, the port selection, the adaptive power report,
 // the tag read form and the frequency list. None shows a text key, a password or one colour.
+#include "../barcode/modalanswers.h"
 #include "rfidtest.h"
 
 #include "resultoutputtableviewmodel.h"
 #include "rfidformdialog.h"
 #include "vxhexedit.h"
+#include "vxi18nutil.h"
 #include "vxscreenaudit.h"
 #include "vxtagaccesscontrol.h"
 #include "vxtagaccessform.h"
 #include "vxurfaedwidget.h"
 #include "vxurfaeswidget.h"
 #include "vxurfaupwidget.h"
+#include "wmessagebox.h"
+#include "vxpropertyinfo.h"
+#include "rfideditframe.h"
+#include "rfidpropertywidget.h"
+#include "rfidsettingswidget.h"
 
 #include "comboboxex.h"
 #include "spinboxex.h"
@@ -89,6 +96,9 @@ private slots:
     void antennaDialogs();
     void tagReadForm();
     void frequencyList();
+    void antennaQueries();
+    void tagFormStates();
+    void inventoryRunning();
 };
 
 void TstRfidScreenshots::frameAfterInventory()
@@ -122,7 +132,18 @@ void TstRfidScreenshots::antennaDialogs()
         VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAED"), QSize(500, 500), form);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        // The start button holds its whole text, with room around it.
+        QVERIFY2(form->startButton()->width() >= form->startButton()->fontMetrics().horizontalAdvance(
+                                                        form->startButton()->text()) + 16,
+                 qPrintable(QString::number(form->startButton()->width())));
+        QVERIFY(shoot(&dlg, "rfid_antenna_before"));
+        // The wait shows over this dialog, not behind it over the main window.
+        QVERIFY(device.script("URFAED", {"delay:800"}));
         form->startButton()->click();
+        QTRY_VERIFY(dlg.findChild<WaittingWidget *>() && dlg.findChild<WaittingWidget *>()->isVisible());
+        QCOMPARE(dlg.findChild<WaittingWidget *>()->host(), &dlg);
+        QVERIFY(vxtest::shootScreen(dlg.findChild<WaittingWidget *>(), "rfid_antenna_waiting"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.findChild<WaittingWidget *>(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(form->model()->rowCount(), 4, 5000);
         QVERIFY(shoot(&dlg, "rfid_antenna"));
     }
@@ -165,6 +186,30 @@ void TstRfidScreenshots::tagReadForm()
     QVERIFY(shoot(&dlg, "rfid_tagread", "1A2B3C01"));
     // Nor with its pairs apart.
     QVERIFY(!shownTexts(&dlg).join('\n').contains("1A 2B"));
+
+    // The reader answers after the studio gave up: the form says so, and shows what it read.
+    form->timeoutBox()->setValue(100);
+    QVERIFY(device.fake().control(QByteArray::number(form->waitLimitMs() + 1000).prepend("tag-op-delay ")));
+    const QString readOk = VXI18nUtil::translate(QStringLiteral("#ID_READ_TAG_OK"));
+    QStringList shots;
+    {
+        // The "no answer" box left open: the late answer is added to it as well.
+        ModalAnswers answers({[&](QWidget *d) {
+            if (shoot(&dlg, "rfid_tagread_latewaiting", "1A2B3C01"))
+                shots << "waiting";
+            auto *box = qobject_cast<WMessageBox *>(d);
+            QTRY_VERIFY_WITH_TIMEOUT(box && box->messageLabel()->text().contains(readOk.toHtmlEscaped()), 5000);
+            if (shoot(d, "rfid_tagread_late_box"))
+                shots << "box";
+            d->close();
+        }});
+        form->sendButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(shots.size(), 2, 8000);
+    }
+    QVERIFY(form->lateRow()->text().endsWith(readOk));
+    QVERIFY(shoot(&dlg, "rfid_tagread_late", "1A2B3C01"));
+    QVERIFY(device.fake().control("tag-op-delay 0"));
 }
 
 void TstRfidScreenshots::frequencyList()
@@ -180,6 +225,128 @@ void TstRfidScreenshots::frequencyList()
     QWidget *page = frame.settingsPage()->pageStack()->currentWidget();
     QVERIFY(page && page->objectName() == "Frequency");
     QVERIFY(shoot(&frame, "rfid_frequency"));
+}
+
+// The port query's lines and the antenna connection box as the reader answers them, and a
+// port selection on a reader with two usable ports.
+void TstRfidScreenshots::antennaQueries()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *antenna = rfidtest::openPage(frame, device.deviceId(), "Antenna");
+    QVERIFY(antenna);
+    bool shotPorts = false;
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+            shotPorts = shoot(d, "rfid_portquery");
+            // The colons of a column line up whatever the number's width.
+            auto *a = d->findChild<QLabel *>("label_1");
+            auto *b = d->findChild<QLabel *>("label_29");
+            shotPorts = shotPorts && a && b && a->mapTo(d, QPoint()).x() == b->mapTo(d, QPoint()).x();
+            d->close();
+        }});
+        rfidtest::buttonOf(antenna, "URFAEQ")->click();
+        QTRY_COMPARE(answers.seen, QStringList({"VXRfidFormDialog"}));
+    }
+    QVERIFY(shotPorts);
+    bool shotBox = false;
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+            shotBox = shoot(d, "rfid_antennaconnection");
+            d->close();
+        }});
+        rfidtest::buttonOf(antenna, "URFAQY")->click();
+        QTRY_COMPARE(answers.seen, QStringList({"WMessageBox"}));
+    }
+    QVERIFY(shotBox);
+    _tagVXPropertyItem item = *antenna->findControl("URFAES")->item();
+    item.limit = "1AA1AB";
+    item.value = QByteArray("1AA0AB");
+    VXControlBase *control = VXControlsMnt::instance()->createControl("URFAES", nullptr);
+    QWidget parent;
+    QVERIFY(control->create(&item, &parent));
+    auto *form = new VXURFAESWidget(control);
+    VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAES_DLG"), QSize(500, 400), form);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // An unusable port is drawn unlike a usable one.
+    QVERIFY(form->box(3)->palette().color(QPalette::Disabled, QPalette::WindowText)
+            != form->box(2)->palette().color(QPalette::Active, QPalette::WindowText)
+            || !form->box(3)->isEnabled());
+    QVERIFY(shoot(&dlg, "rfid_ports_two"));
+    delete control;
+}
+
+// The tag forms in the states a user meets: masked hint, the wait for the reader, the kill's
+// question, the refused zero kill password and a silent reader.
+void TstRfidScreenshots::tagFormStates()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *tag = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(tag);
+    auto *kill = new VXTagAccessForm(qobject_cast<VXTagAccessControl *>(tag->findControl("URFTKL")));
+    VXRfidFormDialog dlg(QStringLiteral("#ID_KILL_TAG"), QSize(540, 400), kill);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    kill->matchField()->setText(rfidtest::kTag1, true);
+    QVERIFY(shoot(&dlg, "rfid_tagkill_masked"));
+    QStringList shots;
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+            if (shoot(d, "rfid_tagkill_zero"))
+                shots << "zero";
+            d->close();
+        }});
+        kill->sendButton()->click();
+        QTRY_COMPARE(answers.seen.size(), 1);
+    }
+    QTest::keyClicks(kill->passwordField()->lineEdit(), "5E6F7001");
+    QVERIFY(device.fake().control("tag-op-delay silent"));
+    kill->timeoutBox()->setValue(100);
+    {
+        ModalAnswers answers({[&](QWidget *d) {
+                                  if (shoot(d, "rfid_tagkill_confirm"))
+                                      shots << "confirm";
+                                  ModalAnswers::first()(d);
+                              },
+                              [&](QWidget *d) {
+                                  if (shoot(d, "rfid_tagkill_noanswer"))
+                                      shots << "noanswer";
+                                  d->close();
+                              }});
+        kill->sendButton()->click();
+        QTRY_VERIFY(kill->isRunning());
+        QTest::qWait(600);
+        if (shoot(&dlg, "rfid_tagkill_waiting", "5E6F7001"))
+            shots << "waiting";
+        QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 2, 15000);
+    }
+    QCOMPARE(shots, QStringList({"zero", "confirm", "waiting", "noanswer"}));
+    QVERIFY(device.fake().control("tag-op-delay 0"));
+}
+
+// An endless inventory while it runs: the rows and counters in view, the stop beside them.
+void TstRfidScreenshots::inventoryRunning()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    frame.resize(1500, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    RFIDSettingsWidget *page = frame.settingsPage();
+    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page->tagModel()->rowCount() >= 20, 10000);
+    QTest::qWait(1200);
+    QVERIFY(page->inventoryRunning());
+    QVERIFY(shoot(&frame, "rfid_inventory_running"));
+    page->stopButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->inventoryRunning(), 20000);
 }
 
 VX_RFID_TEST_MAIN(TstRfidScreenshots)

@@ -15,7 +15,9 @@
 #include "vxtagaccessform.h"
 #include "wmessagebox.h"
 
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -45,17 +47,30 @@ struct ControlFixture
     VXTagAccessControl control;
 };
 
-// The box a send ends with: its text, once it shows.
-QString sendAndAnswer(VXTagAccessForm &form)
+QString boxText(QWidget *d)
+{
+    auto *box = qobject_cast<WMessageBox *>(d);
+    return box ? QTextDocumentFragment::fromHtml(box->messageLabel()->text()).toPlainText() : QString();
+}
+
+// The box a send ends with: its text, once it shows. A question before an irreversible
+// command is answered with OK and kept in asked.
+QString sendAndAnswer(VXTagAccessForm &form, QString *asked = nullptr)
 {
     QString text;
-    ModalAnswers answers({[&](QWidget *d) {
-        if (auto *box = qobject_cast<WMessageBox *>(d))
-            text = QTextDocumentFragment::fromHtml(box->messageLabel()->text()).toPlainText();
+    const auto answer = [&](QWidget *d) {
+        if (d->findChild<QAbstractButton *>("IDD_CANCEL") && d->findChild<QAbstractButton *>("IDD_CANCEL")->isVisible()) {
+            if (asked)
+                *asked = boxText(d);
+            ModalAnswers::first()(d);
+            return;
+        }
+        text = boxText(d);
         d->close();
-    }});
+    };
+    ModalAnswers answers({answer, answer});
     form.sendButton()->click();
-    for (int i = 0; i < 500 && answers.seen.isEmpty(); ++i)
+    for (int i = 0; i < 500 && text.isEmpty(); ++i)
         QTest::qWait(20);
     return text;
 }
@@ -83,6 +98,10 @@ private slots:
     void formFields();
     void passwordNeverShows();
     void tagsOnTheReader();
+    void slowAndSilentReader();
+    void lateAnswerShown();
+    void refusalsNameTheCause();
+    void irreversibleAsksFirst();
 };
 
 void TstRfidTagAccess::accessStrings_data()
@@ -216,7 +235,16 @@ void TstRfidTagAccess::passwordNeverShows()
     delete form;
     VXTagAccessForm next(&kill.control);
     QVERIFY(next.passwordField()->hexText().isEmpty());
+    // The hint of a tag without a password is masked as a password is, until revealed.
+    QCOMPARE(next.passwordField()->placeholderText(), NoPassword);
+    QCOMPARE(next.passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
+    QVERIFY(!next.passwordField()->lineEdit()->placeholderText().contains('0'));
+    auto *nextReveal = next.passwordField()->findChild<QToolButton *>("revealButton");
+    nextReveal->click();
     QCOMPARE(next.passwordField()->lineEdit()->placeholderText(), NoPassword);
+    QCOMPARE(next.passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    nextReveal->click();
+    QVERIFY(!next.passwordField()->lineEdit()->placeholderText().contains('0'));
 }
 
 void TstRfidTagAccess::tagsOnTheReader()
@@ -266,7 +294,8 @@ void TstRfidTagAccess::tagsOnTheReader()
         QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
         write.passwordField()->setText("00000001", true);
         write.dataField()->setText("BEEF", true);
-        QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_ERROR"));
+        // The box names the cause the reader's answer gives.
+        QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_ERROR") + "\n" + translated("#ID_TAG_CAUSE_PASSWORD"));
         QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE", Qt::CaseInsensitive));
     }
     {
@@ -274,7 +303,10 @@ void TstRfidTagAccess::tagsOnTheReader()
         VXTagAccessForm kill(control("URFTKL"));
         QCOMPARE(kill.matchField()->hexText(), rfidtest::kTag1);
         kill.passwordField()->setText("5E6F7001", true);
-        QCOMPARE(sendAndAnswer(kill), translated("#ID_KILL_TAG_OK"));
+        QString asked;
+        QCOMPARE(sendAndAnswer(kill, &asked), translated("#ID_KILL_TAG_OK"));
+        // Asked first, naming the tag.
+        QCOMPARE(asked, translated("#ID_KILL_TAG_CONFIRM").arg(rfidtest::kTag1));
         QVERIFY(fakeTag(device, rfidtest::kTag1).isEmpty());
     }
     settings->findChild<QPushButton *>("pushButton_Syn")->click();
@@ -287,6 +319,204 @@ void TstRfidTagAccess::tagsOnTheReader()
     // No password reached the fake's log: lengths only.
     for (const QString &s : rfidtest::seen(device))
         QVERIFY2(!s.contains("1A2B3C01") && !s.contains("5E6F7001"), qPrintable(s));
+}
+
+// The read of the first tag's first four user words, with its password.
+void readFirstUserWords(VXTagAccessForm &read)
+{
+    read.passwordField()->setText("1A2B3C01", true);
+    read.matchField()->setText(rfidtest::kTag1, true);
+    read.areaBox()->setCurrentIndex(3);
+    read.startBox()->setValue(0);
+    read.countBox()->setValue(4);
+}
+
+// The reader answers a tag command only once the tag operation is over: a read that takes 7 s
+// with the form's time-out at 10 s is waited for and shown; a reader that stays silent is
+// reported as giving no answer once the time-out and the link's margin have passed, never as
+// a refusal. The wait shows on the form.
+void TstRfidTagAccess::slowAndSilentReader()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    VXTagAccessForm read(qobject_cast<VXTagAccessControl *>(page->findControl("URFTRD")));
+    readFirstUserWords(read);
+    read.timeoutBox()->setValue(10000);
+    QCOMPARE(read.timeoutBox()->value(), 10000);
+    QCOMPARE(read.waitLimitMs(), 10000 + LinkMarginMs);
+
+    QVERIFY(device.fake().control("tag-op-delay 7000"));
+    QElapsedTimer clock;
+    clock.start();
+    bool progressShown = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (read.isRunning() && !read.progressRow()->isHidden() && !read.sendButton()->isEnabled())
+            progressShown = true;
+    });
+    probe.start(50);
+    QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_OK"));
+    QVERIFY2(clock.elapsed() >= 6500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820"));
+    QVERIFY(progressShown);
+    QVERIFY(!read.isRunning() && read.sendButton()->isEnabled() && read.progressRow()->isHidden());
+
+    // Silence: no answer, after the whole wait and not before.
+    read.timeoutBox()->setValue(1000);
+    QVERIFY(device.fake().control("tag-op-delay silent"));
+    clock.restart();
+    const QString silent = sendAndAnswer(read);
+    QVERIFY2(clock.elapsed() >= 1000 + LinkMarginMs - 200, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(silent, translated("#ID_TAG_NO_ANSWER").arg((1000 + LinkMarginMs + 999) / 1000));
+    QVERIFY(!silent.contains(translated("#ID_READ_TAG_ERROR")));
+    QVERIFY(device.fake().control("tag-op-delay 0"));
+}
+
+// An answer that comes after the studio gave up is shown on the form in place of the "no
+// answer", with what it did; a command sent before it came gets its own answer, not that one.
+void TstRfidTagAccess::lateAnswerShown()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    VXTagAccessForm read(qobject_cast<VXTagAccessControl *>(page->findControl("URFTRD")));
+    readFirstUserWords(read);
+    read.timeoutBox()->setValue(1000);
+    const int waitMs = read.waitLimitMs();
+    // The reader answers 2 s after the studio gave up.
+    QVERIFY(device.fake().control(QString("tag-op-delay %1").arg(waitMs + 2000).toUtf8()));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(sendAndAnswer(read), translated("#ID_TAG_NO_ANSWER").arg((waitMs + 999) / 1000));
+    QVERIFY(!read.lateRow()->isHidden());
+    QCOMPARE(read.lateRow()->text(), translated("#ID_TAG_LATE_WAITING").arg((waitMs + 999) / 1000));
+
+    // The next command goes before the late answer has come: a read with a wrong password,
+    // answered at once but only after the late answer (the reader answers in order).
+    QVERIFY(device.fake().control("tag-op-delay 0"));
+    read.passwordField()->setText("00000001", true);
+    QVERIFY(clock.elapsed() < waitMs + 1500);
+    QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_ERROR") + "\n" + translated("#ID_TAG_CAUSE_PASSWORD"));
+    QVERIFY2(clock.elapsed() >= waitMs + 1900, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY(read.lateRow()->text().endsWith(translated("#ID_READ_TAG_OK")));
+    // Some 8.5 s after the command, to the nearest second.
+    const QString late = read.lateRow()->text();
+    QVERIFY2(late == translated("#ID_TAG_LATE_ANSWER").arg("9", translated("#ID_READ_TAG_OK"))
+                 || late == translated("#ID_TAG_LATE_ANSWER").arg("10", translated("#ID_READ_TAG_OK")),
+             qPrintable(late));
+    QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820"));
+
+    // Nothing is owed any more: the next answer is the next command's.
+    read.passwordField()->setText("1A2B3C01", true);
+    QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_OK"));
+    QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820\n51554F5242495820"));
+}
+
+// A refusal keeps the control's error text and adds what the reader's code says.
+void TstRfidTagAccess::refusalsNameTheCause()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    auto control = [&](const char *id) { return qobject_cast<VXTagAccessControl *>(page->findControl(id)); };
+    struct Case
+    {
+        const char *id;
+        const char *password;
+        const char *match;
+        int area; // index in the area list
+        int start;
+        const char *said; // the control's text
+        const char *cause; // the cause added, none for a success
+    };
+    // In order: the lock makes the user bank need the password for the write after it.
+    const Case cases[] = {
+        {"URFTRD", "1A2B3C01", "DEADBEEF", 3, 0, "#ID_READ_TAG_ERROR", "#ID_TAG_CAUSE_NO_TAG"},
+        {"URFTRD", "1A2B3C01", nullptr, 3, 250, "#ID_READ_TAG_ERROR", "#ID_TAG_CAUSE_PARAMETERS"},
+        {"URFTWR", "00000001", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_PASSWORD"},
+        {"URFTLK", "1A2B3C01", nullptr, 1, 0, "#ID_LOCK_TAG_OK", nullptr},
+        {"URFTWR", "", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED"},
+    };
+    for (const Case &c : cases) {
+        VXTagAccessForm form(control(c.id));
+        form.matchField()->setText(c.match ? QString(c.match) : rfidtest::kTag1, true);
+        form.passwordField()->setText(c.password, true);
+        form.areaBox()->setCurrentIndex(c.area);
+        if (form.startBox())
+            form.startBox()->setValue(c.start);
+        if (form.countBox())
+            form.countBox()->setValue(4);
+        if (form.dataField())
+            form.dataField()->setText("CAFE", true);
+        const QString text = sendAndAnswer(form);
+        const QString expected = c.cause ? translated(c.said) + "\n" + translated(c.cause)
+                                         : form.actionBox()->currentText() + translated(c.said);
+        QCOMPARE(text, expected);
+    }
+}
+
+// Kill and the locks for ever ask first, naming the tag; a cancel sends nothing. A kill with a
+// zero password is refused before sending, saying why.
+void TstRfidTagAccess::irreversibleAsksFirst()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    auto control = [&](const char *id) { return qobject_cast<VXTagAccessControl *>(page->findControl(id)); };
+    const int before = rfidtest::seen(device).size();
+    struct Case
+    {
+        const char *id;
+        int action; // lock action, -1 for a kill
+        const char *password;
+        const char *said; // the one box shown
+        bool question;
+    };
+    const Case cases[] = {
+        {"URFTKL", -1, "", "#ID_KILL_TAG_ZERO_PASSWORD", false},
+        {"URFTKL", -1, "00000000", "#ID_KILL_TAG_ZERO_PASSWORD", false},
+        {"URFTKL", -1, "5E6F7001", "#ID_KILL_TAG_CONFIRM", true},
+        {"URFTLK", 2, "1A2B3C01", "#ID_LOCK_TAG_CONFIRM", true},
+        {"URFTLK", 3, "1A2B3C01", "#ID_LOCK_TAG_CONFIRM", true},
+    };
+    for (const Case &c : cases) {
+        VXTagAccessForm form(control(c.id));
+        form.matchField()->setText(rfidtest::kTag1, true);
+        form.passwordField()->setText(c.password, true);
+        if (form.actionBox())
+            form.actionBox()->setCurrentIndex(c.action);
+        QStringList texts;
+        bool hadCancel = false;
+        ModalAnswers answers({[&](QWidget *d) {
+            texts << boxText(d);
+            auto *cancel = d->findChild<QAbstractButton *>("IDD_CANCEL");
+            hadCancel = cancel && cancel->isVisible();
+            ModalAnswers::second()(d);
+        }});
+        form.sendButton()->click();
+        QTRY_COMPARE(answers.seen.size(), 1);
+        QCOMPARE(hadCancel, c.question);
+        const QString expected = QString(c.said) == "#ID_LOCK_TAG_CONFIRM"
+                                     ? translated(c.said).arg(form.actionBox()->currentText(),
+                                                              form.areaBox()->currentText(), rfidtest::kTag1)
+                                     : QString(c.said) == "#ID_KILL_TAG_CONFIRM" ? translated(c.said).arg(rfidtest::kTag1)
+                                                                                  : translated(c.said);
+        QCOMPARE(texts.value(0), expected);
+        QTest::qWait(100);
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(!form.isRunning());
+    }
+    // Nothing reached the reader.
+    QCOMPARE(rfidtest::seen(device).size(), before);
 }
 
 VX_RFID_TEST_MAIN(TstRfidTagAccess)

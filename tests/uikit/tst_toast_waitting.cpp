@@ -32,6 +32,7 @@ private slots:
     void cancelThenClosed();
     void closeFromCode();
     void followsHost();
+    void showsWhatItCovers();
     void ownerReplacesCallback();
     void ownerDeletedContext();
 };
@@ -209,6 +210,30 @@ void TstToastWaitting::followsHost()
     w->setHostWidget(&host, nullptr);
     w->updatePosition();
     QCOMPARE(w->geometry().size(), host.size());
+    delete w;
+}
+
+// The overlay draws what it covers itself, veiled, and keeps it current: a see-through window
+// is drawn black on a desktop without a compositor.
+void TstToastWaitting::showsWhatItCovers()
+{
+    QWidget host;
+    host.setGeometry(100, 100, 400, 300);
+    auto *cover = new QLabel(&host);
+    cover->setGeometry(0, 0, 400, 300);
+    cover->setAutoFillBackground(true);
+    cover->setStyleSheet("background:#c00000;");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QPointer<WaittingWidget> w = new WaittingWidget("Host");
+    w->setHostWidget(&host, cover);
+    w->setTexts("Working", "");
+    const auto corner = [&] { return w->grab().toImage().pixelColor(5, 5); };
+    QColor c = corner();
+    QVERIFY2(c.alpha() == 255 && c.red() > 130 && c.green() < 60 && c.blue() < 60, qPrintable(c.name(QColor::HexArgb)));
+    // A change under the overlay shows at its next picture.
+    cover->setStyleSheet("background:#0000c0;");
+    QTRY_VERIFY_WITH_TIMEOUT(corner().blue() > 130 && corner().red() < 60, 3 * WaittingWidget::RefreshMs);
     delete w;
 }
 

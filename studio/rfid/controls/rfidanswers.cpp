@@ -72,14 +72,20 @@ QVector<int> portStates(const QString &answer)
     return states;
 }
 
+QString portState(int state, const QString &onText, const QString &offText, const QString &unknownText)
+{
+    // A deep red: plain red on the dialog's grey is too faint to read (below 4.5:1).
+    const char *colour = state == 1 ? "blue" : state == 0 ? "#c00000" : "black";
+    const QString &text = state == 1 ? onText : state == 0 ? offText : unknownText;
+    return QStringLiteral(": <font color='%1'>%2</font>").arg(QLatin1String(colour), text.toHtmlEscaped());
+}
+
 QString portLine(int port, int state, const QString &onText, const QString &offText, const QString &unknownText)
 {
     QString line = QString::number(port);
     if (port < 10)
         line += QLatin1Char(' ');
-    const char *colour = state == 1 ? "blue" : state == 0 ? "red" : "black";
-    const QString &text = state == 1 ? onText : state == 0 ? offText : unknownText;
-    return line + QStringLiteral(" : <font color='%1'>%2</font>").arg(QLatin1String(colour), text.toHtmlEscaped());
+    return line + QLatin1Char(' ') + portState(state, onText, offText, unknownText);
 }
 
 int antennaCount(const QString &limit)

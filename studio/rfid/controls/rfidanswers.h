@@ -32,6 +32,9 @@ STUDIO_RFID_EXPORT QString vswrText(const QString &returnLoss);
 // The state of each of the 32 ports in an "@URFAEQ" answer: 1 on, 0 off, -1 unknown.
 STUDIO_RFID_EXPORT QVector<int> portStates(const QString &answer);
 // The label line of port n for a state, with our own colour markup around our own texts.
+// The state part of a port line: ": " and the coloured text (markup, the texts escaped).
+STUDIO_RFID_EXPORT QString portState(int state, const QString &onText, const QString &offText,
+    const QString &unknownText);
 STUDIO_RFID_EXPORT QString portLine(int port, int state, const QString &onText, const QString &offText,
     const QString &unknownText);
 

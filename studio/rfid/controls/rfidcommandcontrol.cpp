@@ -46,41 +46,87 @@ QString VXRfidCommandControl::itemId() const { return m_item ? m_item->id : QStr
 QByteArray VXRfidCommandControl::send(VXDeviceCommand *command, const QString &text, const QByteArray &payload,
                                       int timeout7E01, bool *ack)
 {
+    const Reply reply = exchange(command, text, payload, timeout7E01, 60000);
     if (ack)
-        *ack = false;
+        *ack = reply.ack;
+    return reply.value;
+}
+
+VXRfidCommandControl::Reply VXRfidCommandControl::exchange(VXDeviceCommand *command, const QString &text,
+                                                           const QByteArray &payload, int timeout7E01, int waitMs)
+{
+    Reply reply;
     if (!command)
-        return QByteArray();
+        return reply;
     QPointer<VXDeviceConnector> connector = command->connector();
     int previous = -1;
     if (timeout7E01 > 0 && connector)
         previous = connector->setTimeOut7E01(timeout7E01);
     QByteArray answer;
-    const EDataResult r = command->sendCommand(DataProtocolShort, text, answer, payload, nullptr, 60000);
+    int error = 0;
+    const EDataResult r = command->sendCommand(DataProtocolShort, text, answer, payload, &error, waitMs);
     if (timeout7E01 > 0 && connector)
         connector->setTimeOut7E01(previous);
     // Names and lengths only: parameters and replies may carry tag passwords and data.
-    qCDebug(lcRfid) << "VXRfidCommandControl::send" << text << "payload" << payload.size() << "bytes, result" << int(r);
+    qCDebug(lcRfid) << "VXRfidCommandControl::send" << text << "payload" << payload.size() << "bytes, result" << int(r)
+                    << "error" << error;
+    reply.answered = error == 0 && connector;
     if (r != DataResultAck)
-        return QByteArray();
-    if (ack)
-        *ack = true;
-    return answer;
+        return reply;
+    reply.ack = true;
+    reply.value = answer;
+    return reply;
 }
 
 bool VXRfidCommandControl::hasReader() { return !VXReaderDevice::command().isNull(); }
 
-bool VXRfidCommandControl::run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
-                               const std::function<void(const VXJobResult &)> &done)
+namespace {
+// Queues job; ended runs on the GUI thread in every case (the wait it closes was shown for
+// this job), done only while receiver and the command object live.
+bool startJob(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+              const std::function<void(const VXJobResult &)> &done, const std::function<void()> &ended)
 {
     const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
     if (!command)
         return false;
-    VXNotifier::showWaitting(QString(), QString());
     const QPointer<QObject> guard(receiver);
-    command->processAsync(job, [guard, done](VXDeviceCommandPtr cmd, const VXJobResult &result) {
-        VXNotifier::closeWaitting();
+    command->processAsync(job, [guard, done, ended](VXDeviceCommandPtr cmd, const VXJobResult &result) {
+        if (ended)
+            ended();
         if (guard && cmd && done)
             done(result);
     });
     return true;
+}
+} // namespace
+
+bool VXRfidCommandControl::run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                               const std::function<void(const VXJobResult &)> &done, bool overlay)
+{
+    if (!VXReaderDevice::command())
+        return false;
+    if (overlay)
+        VXNotifier::showWaitting(QString(), QString());
+    return startJob(receiver, job, done, overlay ? std::function<void()>([] { VXNotifier::closeWaitting(); })
+                                                 : std::function<void()>());
+}
+
+bool VXRfidCommandControl::runFrom(QWidget *dialogContent, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                                   const std::function<void(const VXJobResult &)> &done)
+{
+    QWidget *dialog = dialogContent ? dialogContent->window() : nullptr;
+    if (!dialog || !VXReaderDevice::command())
+        return run(dialogContent, job, done);
+    QPointer<WaittingOverlay> wait = new WaittingOverlay(QStringLiteral("RfidDialog"), dialog);
+    wait->show(dialog, nullptr, dialog, QString(), QString(), FunCancelClicked(), nullptr);
+    const auto close = [wait] {
+        if (wait) {
+            wait->close();
+            wait->deleteLater();
+        }
+    };
+    const bool started = startJob(dialogContent, job, done, close);
+    if (!started)
+        close();
+    return started;
 }

@@ -27,6 +27,13 @@ public:
     QWidget *widget() const override { return m_widget; }
     void setValue(const QVariant &) override {}
     QVariant value() const override { return QVariant(); }
+    // No setting value: a command control is never changed, committed or put back, so a
+    // re-read that brings it a new stored value reports nothing and no save sends it.
+    void changeValue(const QVariant &) override {}
+    bool isChanged() const override { return false; }
+    bool isValueChanged(const QVariant &) const override { return false; }
+    void commitValue() override {}
+    void restoreValue(bool) override {}
     bool init(QWidget *parent) override;
     QPushButton *button() const { return m_button; }
     QString limitText() const;
@@ -37,12 +44,27 @@ public:
     // 0 is the connector's frame time-out for this command, put back afterwards.
     static QByteArray send(VXDeviceCommand *command, const QString &text, const QByteArray &payload,
         int timeout7E01 = 0, bool *ack = nullptr);
+    // The same, telling a reader that refused (answered, no ACK) from one that said nothing
+    // within waitMs (the whole exchange; the frame limit is timeout7E01 when above 0).
+    struct Reply
+    {
+        bool answered = false;
+        bool ack = false;
+        QByteArray value; // the answer's value when ack
+    };
+    static Reply exchange(VXDeviceCommand *command, const QString &text, const QByteArray &payload,
+        int timeout7E01, int waitMs);
     // Whether a reader is being edited (a command has somewhere to go).
     static bool hasReader();
     // Runs job on the current reader's command thread under the overlay; done runs on the GUI
     // thread with the result while receiver lives (the overlay closes either way). False, with
-    // nothing shown, when no reader is being edited.
+    // nothing shown, when no reader is being edited. Without overlay the caller shows the
+    // wait itself (a modal dialog hides the main window's overlay).
     static bool run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+        const std::function<void(const VXJobResult &)> &done, bool overlay = true);
+    // The same for a command sent from a dialog: the wait shows over that dialog, where the
+    // user looks, not over the main window behind it.
+    static bool runFrom(QWidget *dialogContent, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
         const std::function<void(const VXJobResult &)> &done);
 
 protected slots:

@@ -115,6 +115,42 @@ bool succeeded(const QString &reply)
     return r == QLatin1String("0");
 }
 
+int resultCode(const QString &reply)
+{
+    bool ok = false;
+    const int code = VXSplit(reply, true).value(QStringLiteral("R")).toInt(&ok);
+    return ok ? code : -1;
+}
+
+QString causeKey(int code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("#ID_TAG_CAUSE_NO_TAG");
+    case 2:
+        return QStringLiteral("#ID_TAG_CAUSE_PARAMETERS");
+    case 3:
+        return QStringLiteral("#ID_TAG_CAUSE_PASSWORD");
+    case 4:
+        return QStringLiteral("#ID_TAG_CAUSE_LOCKED");
+    default:
+        return QString();
+    }
+}
+
+bool isIrreversible(Kind kind, int lockAction)
+{
+    return kind == Kill || (kind == Lock && (lockAction == 2 || lockAction == 3));
+}
+
+bool isZeroPassword(const QString &hex)
+{
+    for (const QChar c : hex)
+        if (c != QLatin1Char('0') && c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 QString readData(const QString &reply)
 {
     const int at = reply.indexOf(QLatin1Char('R'));

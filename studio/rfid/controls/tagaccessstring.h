@@ -50,6 +50,18 @@ STUDIO_RFID_EXPORT QString withoutPassword(Kind kind, const QString &text);
 STUDIO_RFID_EXPORT Fields parse(Kind kind, const QString &text);
 // The ranges of an item's Limit; missing tags keep the defaults above.
 STUDIO_RFID_EXPORT Ranges ranges(const QString &limit);
+// How long a tag command may take on the link beyond the time-out the user gives the tag: the
+// reader answers only once the tag operation is over (the kit's own limit for a frame).
+inline constexpr int LinkMarginMs = 5500;
+// The result code R of a reply, -1 when it carries none.
+STUDIO_RFID_EXPORT int resultCode(const QString &reply);
+// The text key naming what a result code other than 0 means, empty when the reader's code is
+// not one of those.
+STUDIO_RFID_EXPORT QString causeKey(int code);
+// A kill or lock that cannot be undone (kill, a lock or unlock for ever).
+STUDIO_RFID_EXPORT bool isIrreversible(Kind kind, int lockAction);
+// A password of zeros only, or none.
+STUDIO_RFID_EXPORT bool isZeroPassword(const QString &hex);
 // A reply whose R is "0".
 STUDIO_RFID_EXPORT bool succeeded(const QString &reply);
 // What a read reply carries after its first R.

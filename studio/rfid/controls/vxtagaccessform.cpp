@@ -8,10 +8,16 @@
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
 #include "vxtagaccesscontrol.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
+#include "vxreaderdevice.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
 
+#include <QDateTime>
 #include <QGridLayout>
+#include <QProgressBar>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -150,6 +156,38 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     addRow(QLatin1Char('N'), m_antenna);
 
     v->addStretch(1);
+    // The wait for the tag, shown on the form: the main window's overlay would sit behind
+    // this dialog.
+    m_progressRow = new QWidget(this);
+    m_progressRow->setObjectName(QStringLiteral("widgetProgress"));
+    auto *progressLay = new QVBoxLayout(m_progressRow);
+    progressLay->setContentsMargins(0, 0, 0, 0);
+    progressLay->setSpacing(2);
+    m_progressText = new QLabel(m_progressRow);
+    m_progressText->setObjectName(QStringLiteral("labelProgress"));
+    m_progressText->setTextFormat(Qt::PlainText);
+    m_progressText->setWordWrap(true);
+    m_progress = new QProgressBar(m_progressRow);
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(8);
+    progressLay->addWidget(m_progressText);
+    progressLay->addWidget(m_progress);
+    m_progressRow->hide();
+    v->addWidget(m_progressRow);
+    m_late = new QLabel(this);
+    m_late->setObjectName(QStringLiteral("labelLateAnswer"));
+    m_late->setTextFormat(Qt::PlainText);
+    m_late->setWordWrap(true);
+    m_late->hide();
+    v->addWidget(m_late);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_startedAt;
+        m_progress->setValue(int(qMin<qint64>(elapsed, m_progress->maximum())));
+        m_progressText->setText(tr_("#ID_TAG_OP_WAITING").arg(elapsed / 1000).arg((m_progress->maximum() + 999) / 1000));
+    });
     auto *buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     buttons->addStretch(1);
@@ -234,38 +272,173 @@ void VXTagAccessForm::applyParamString(const QString &text, const QString &selec
     selectByData(m_antenna, f.antenna);
 }
 
+int VXTagAccessForm::waitLimitMs() const { return m_timeout->value() + TagAccess::LinkMarginMs; }
+
+bool VXTagAccessForm::confirmSend()
+{
+    using namespace TagAccess;
+    // A tag answers a kill with a zero password by refusing it: said here, nothing sent.
+    if (m_kind == Kill && isZeroPassword(m_password->hexText())) {
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"), tr_("#ID_KILL_TAG_ZERO_PASSWORD"), tr_("#IDS_MessageBox_OK"),
+                                      400);
+        return false;
+    }
+    const int action = m_action ? m_action->currentData().toInt() : 0;
+    if (!isIrreversible(m_kind, action))
+        return true;
+    const QString match = padMatch(m_match->hexText());
+    const QString tag = match.isEmpty() ? tr_("#ID_TAG_FIRST_ON_ANTENNA").arg(m_antenna->currentText()) : match;
+    const QString question = m_kind == Kill
+                                 ? tr_("#ID_KILL_TAG_CONFIRM").arg(tag)
+                                 : tr_("#ID_LOCK_TAG_CONFIRM").arg(m_action->currentText(), m_area->currentText(), tag);
+    return WMessageBox::showPlainMessage(tr_("#IDS_Tips"), question, tr_("#IDS_OK|Cancel"), 420) == 1;
+}
+
+void VXTagAccessForm::setRunning(bool on, int waitMs)
+{
+    m_running = on;
+    m_send->setEnabled(!on);
+    m_progressRow->setVisible(on);
+    if (on) {
+        m_startedAt = QDateTime::currentMSecsSinceEpoch();
+        m_progress->setRange(0, waitMs);
+        m_progress->setValue(0);
+        m_progressText->setText(tr_("#ID_TAG_OP_WAITING").arg(0).arg((waitMs + 999) / 1000));
+        m_progressTimer->start();
+    } else {
+        m_progressTimer->stop();
+    }
+}
+
 void VXTagAccessForm::onClicked()
 {
-    if (!VXRfidCommandControl::hasReader())
+    if (m_running || !VXRfidCommandControl::hasReader())
+        return;
+    if (!confirmSend())
         return;
     const QString param = buildParamString();
     if (m_control)
         m_control->setParamString(param);
     const QString text = TagAccess::commandName(m_kind);
     const QByteArray payload = param.toUtf8();
+    // The reader answers once the tag operation is over: the frame waits for the user's
+    // time-out plus the link's own margin.
+    const int waitMs = waitLimitMs();
     const QPointer<VXTagAccessForm> self(this);
-    VXRfidCommandControl::run(
+    setRunning(true, waitMs);
+    const qint64 sentAt = m_startedAt;
+    // An earlier command's answer that is no longer owed has nothing more to say.
+    while (!m_owed.isEmpty() && m_owed.first().second < sentAt)
+        m_owed.removeFirst();
+    if (m_owed.isEmpty())
+        m_late->hide();
+    const int exchangeMs = qMax(60000, waitMs + 1000);
+    const bool started = VXRfidCommandControl::run(
         this,
-        [text, payload](VXDeviceCommandPtr command) {
-            bool ack = false;
-            const QByteArray answer = VXRfidCommandControl::send(command, text, payload, 0, &ack);
-            return VXJobResult{{QStringLiteral("result"), answer}, {QStringLiteral("ack"), ack ? "1" : "0"}};
+        [text, payload, waitMs, exchangeMs](VXDeviceCommandPtr command) {
+            // An answer after the wait is still this command's: the studio shows it, and
+            // the next command does not take it for its own.
+            if (command && command->connector())
+                command->connector()->watchLateReplies(text.mid(1));
+            const VXRfidCommandControl::Reply reply =
+                VXRfidCommandControl::exchange(command, text, payload, waitMs, exchangeMs);
+            return VXJobResult{{QStringLiteral("result"), reply.value},
+                               {QStringLiteral("ack"), reply.ack ? "1" : "0"},
+                               {QStringLiteral("answered"), reply.answered ? "1" : "0"}};
         },
-        [self](const VXJobResult &result) {
-            if (self)
-                self->showReply(result.value(QStringLiteral("ack")) == "1",
-                                QString::fromUtf8(result.value(QStringLiteral("result"))));
-        });
+        [self, waitMs, sentAt, exchangeMs](const VXJobResult &result) {
+            if (!self)
+                return;
+            self->setRunning(false);
+            if (result.value(QStringLiteral("answered")) != "1") {
+                self->m_owed.append({sentAt, sentAt + exchangeMs});
+                self->expectLateAnswer(waitMs);
+            }
+            self->showReply(result.value(QStringLiteral("ack")) == "1",
+                            QString::fromUtf8(result.value(QStringLiteral("result"))),
+                            result.value(QStringLiteral("answered")) == "1", waitMs);
+        },
+        false);
+    if (!started && self)
+        setRunning(false);
 }
 
-void VXTagAccessForm::showReply(bool ack, const QString &reply)
+void VXTagAccessForm::showReply(bool ack, const QString &reply, bool answered, int waitMs)
+{
+    const QString text = replyText(ack, reply, answered, waitMs);
+    if (answered) {
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"), text, tr_("#IDS_MessageBox_OK"), 350);
+        return;
+    }
+    // Kept while open: an answer that comes meanwhile is added to it.
+    WMessageBox box;
+    box.setFixedWidth(350);
+    box.setTitle(tr_("#IDS_Tips"));
+    box.messageLabel()->setText(WMessageBox::messageMarkup(text, true));
+    box.setButtons(tr_("#IDS_MessageBox_OK"));
+    m_noAnswerBox = &box;
+    m_noAnswerText = text;
+    box.exec();
+}
+
+QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered, int waitMs)
 {
     const QString prefix = TagAccess::keyPrefix(m_kind);
     const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
     if (ok && m_result)
         m_result->append(TagAccess::readData(reply));
-    QString text = tr_(prefix + (ok ? QStringLiteral("_OK") : QStringLiteral("_ERROR")));
-    if (ok && m_kind == TagAccess::Lock)
-        text = m_lockActionText + text;
-    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), text, tr_("#IDS_MessageBox_OK"), 350);
+    QString text;
+    if (ok) {
+        text = tr_(prefix + QStringLiteral("_OK"));
+        if (m_kind == TagAccess::Lock)
+            text = m_lockActionText + text;
+    } else if (!answered) {
+        // Silence is not a refusal: the tag may have been changed all the same.
+        text = tr_("#ID_TAG_NO_ANSWER").arg((qMax(waitMs, 0) + 999) / 1000);
+    } else {
+        text = tr_(prefix + QStringLiteral("_ERROR"));
+        const QString cause = !ack ? QStringLiteral("#ID_TAG_CAUSE_REFUSED")
+                                   : TagAccess::causeKey(TagAccess::resultCode(reply));
+        if (!cause.isEmpty())
+            text += QLatin1Char('\n') + tr_(cause);
+        else if (TagAccess::resultCode(reply) > 0)
+            text += QLatin1Char('\n') + tr_("#ID_TAG_CAUSE_CODE").arg(TagAccess::resultCode(reply));
+    }
+    return text;
+}
+
+void VXTagAccessForm::expectLateAnswer(int waitMs)
+{
+    m_late->setText(tr_("#ID_TAG_LATE_WAITING").arg((qMax(waitMs, 0) + 999) / 1000));
+    m_late->show();
+    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    VXDeviceConnector *source = command ? command->connector().data() : nullptr;
+    if (!source || source == m_lateSource)
+        return;
+    if (m_lateSource)
+        disconnect(m_lateSource, &VXDeviceConnector::lateReplyReceived, this, nullptr);
+    m_lateSource = source;
+    connect(source, &VXDeviceConnector::lateReplyReceived, this, &VXTagAccessForm::showLateAnswer);
+}
+
+void VXTagAccessForm::showLateAnswer(const QString &command, bool ack, const QByteArray &value)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    while (!m_owed.isEmpty() && m_owed.first().second < now)
+        m_owed.removeFirst();
+    if (m_owed.isEmpty() || command != TagAccess::commandName(m_kind).mid(1))
+        return;
+    const qint64 seconds = (now - m_owed.takeFirst().first + 500) / 1000;
+    // In place of the "no answer": what the reader did after all.
+    m_late->setText(tr_("#ID_TAG_LATE_ANSWER").arg(seconds).arg(replyText(ack, QString::fromUtf8(value), true, 0)));
+    m_late->show();
+    if (m_noAnswerBox) {
+        m_noAnswerBox->messageLabel()->setText(
+            WMessageBox::messageMarkup(m_noAnswerText + QStringLiteral("\n\n") + m_late->text(), true));
+        // The box's own size hint is fixed: it grows by what the longer text needs.
+        QLabel *label = m_noAnswerBox->messageLabel();
+        const int more = label->heightForWidth(label->width()) - label->height();
+        if (more > 0)
+            m_noAnswerBox->resize(m_noAnswerBox->width(), m_noAnswerBox->height() + more);
+    }
 }

@@ -26,8 +26,11 @@ public:
 
     QString buildParamString();
     void applyParamString(const QString &text, const QString &selectedTag);
-    // The reply of a sent command: the read data and the result box.
-    void showReply(bool ack, const QString &reply);
+    // The reply of a sent command: the read data and the result box. answered is false when
+    // the reader said nothing within waitMs.
+    void showReply(bool ack, const QString &reply, bool answered = true, int waitMs = 0);
+    // The longest a command of the form's current time-out is waited for.
+    int waitLimitMs() const;
 
     VXHexEditWidget *passwordField() const { return m_password; }
     VXHexEditWidget *matchField() const { return m_match; }
@@ -42,13 +45,41 @@ public:
     QPushButton *sendButton() const { return m_send; }
     QTextEdit *resultEdit() const { return m_result; }
     QLabel *epcTip() const { return m_tip; }
+    // While a command runs: its progress on the form, the button disabled.
+    QWidget *progressRow() const { return m_progressRow; }
+    class QProgressBar *progressBar() const { return m_progress; }
+    bool isRunning() const { return m_running; }
+    // After a command got no answer: that an answer may still come, then the answer that
+    // came late.
+    QLabel *lateRow() const { return m_late; }
 
 private slots:
     void onClicked();
     void updateEpcTip();
 
 private:
+    bool confirmSend();
+    void setRunning(bool on, int waitMs = 0);
+    // The result text of a reply (success, refusal with its cause, or no answer).
+    QString replyText(bool ack, const QString &reply, bool answered, int waitMs);
+    void expectLateAnswer(int waitMs);
+    void showLateAnswer(const QString &command, bool ack, const QByteArray &value);
+
     TagAccess::Kind m_kind;
+    QWidget *m_progressRow = nullptr;
+    class QProgressBar *m_progress = nullptr;
+    QLabel *m_progressText = nullptr;
+    class QTimer *m_progressTimer = nullptr;
+    qint64 m_startedAt = 0;
+    bool m_running = false;
+    QLabel *m_late = nullptr;
+    // When each command still owed an answer was sent and until when its answer is taken
+    // (the exchange's time-out), oldest first.
+    QList<QPair<qint64, qint64>> m_owed;
+    QPointer<class VXDeviceConnector> m_lateSource;
+    // The "no answer" box while it is open, and its text.
+    QPointer<class WMessageBox> m_noAnswerBox;
+    QString m_noAnswerText;
     QPointer<VXTagAccessControl> m_control;
     QString m_lockActionText;
     VXHexEditWidget *m_password = nullptr;

@@ -33,8 +33,9 @@ VXURFAEDWidget::VXURFAEDWidget(int antennas, QWidget *parent) : QWidget(parent)
     m_combo->setMinimumSize(100, 0);
     m_start = new QPushButton(tr_("#ID_FRDTEXT_URFAED_START"), this);
     m_start->setObjectName(QStringLiteral("btnStart"));
-    m_start->setStyleSheet(qssPrimaryButton);
-    m_start->setMinimumHeight(28);
+    // Padded as the other RFID buttons: the bare style leaves no room around the text.
+    m_start->setStyleSheet(qssPrimaryButton + QStringLiteral(" QPushButton{padding:0px 12px;}"));
+    m_start->setMinimumSize(80, 28);
     h->addWidget(label);
     h->addWidget(m_combo);
     h->addStretch(1);
@@ -80,7 +81,7 @@ void VXURFAEDWidget::onBtnStart()
         return;
     const QByteArray param = (antenna + QLatin1Char('A')).toUtf8();
     const QPointer<VXURFAEDWidget> self(this);
-    VXRfidCommandControl::run(
+    VXRfidCommandControl::runFrom(
         this,
         [param](VXDeviceCommandPtr command) {
             bool ack = false;
@@ -89,6 +90,6 @@ void VXURFAEDWidget::onBtnStart()
         },
         [self](const VXJobResult &result) {
             if (self && !self->showAnswer(result.value(QStringLiteral("result"))))
-                VXNotifier::toast(tr_("#IDS_ExecuteCmd_Failed"), 3000, 12, -1, -1);
+                VXNotifier::toast(tr_("#IDS_RfidCommand_Failed"), 3000, 12, -1, -1);
         });
 }

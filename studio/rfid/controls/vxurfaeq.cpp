@@ -23,7 +23,7 @@ void VXURFAEQ::onBtnQuery()
 void VXURFAEQ::showAnswer(const QByteArray &answer)
 {
     if (answer.isEmpty()) {
-        VXNotifier::toast(VXText::tr_("#IDS_ExecuteCmd_Failed"), 3000, 12, -1, -1);
+        VXNotifier::toast(VXText::tr_("#IDS_RfidCommand_Failed"), 3000, 12, -1, -1);
         return;
     }
     VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAEQ_DLG"), QSize(500, 400),

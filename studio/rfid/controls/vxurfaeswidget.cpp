@@ -3,7 +3,9 @@
 #include "comboboxex.h"
 #include "rfidanswers.h"
 #include "rfidcommandcontrol.h"
+#include "vxdevicecommand.h"
 #include "vxpropertyinfo.h"
+#include "vxreaderdevice.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
@@ -73,6 +75,8 @@ VXURFAESWidget::VXURFAESWidget(VXControlBase *control, QWidget *parent) : QWidge
     // The item's stored value: the reader's last answer.
     const QVector<bool> on = RfidAnswers::checkedPorts(
         control && control->item() ? control->item()->value.toString() : QString());
+    // The dialog sets every text black: a port the reader does not offer must look unusable.
+    setStyleSheet(QStringLiteral("QCheckBox:disabled{color:#9a9a9a;}"));
     for (int i = 0; i < 32; ++i) {
         auto *b = new QCheckBox(QString::number(i + 1), this);
         b->setObjectName(QStringLiteral("checkBox_%1").arg(i + 1));
@@ -135,7 +139,7 @@ void VXURFAESWidget::onBtnOK()
     const QByteArray param = selection().toUtf8();
     const QString text = QLatin1Char('@') + m_control->id();
     const QPointer<VXURFAESWidget> self(this);
-    VXRfidCommandControl::run(
+    VXRfidCommandControl::runFrom(
         this,
         [text, param](VXDeviceCommandPtr command) {
             return VXJobResult{{QStringLiteral("result"), VXRfidCommandControl::send(command, text, param, 10000)}};
@@ -155,8 +159,13 @@ void VXURFAESWidget::applyAnswer(const QByteArray &answer)
     const QVector<bool> on = RfidAnswers::checkedPorts(QString::fromUtf8(answer));
     for (int i = 0; i < 32; ++i)
         m_boxes.at(i)->setChecked(m_usable.at(i) && on.at(i));
-    if (m_control)
+    if (m_control) {
         m_control->setStoredValue(QVariant(answer));
+        // The reader keeps what it answered: the model's value follows, so the next re-read
+        // finds nothing new to report for this control.
+        if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command())
+            command->updateTagValue(m_control->id(), answer + char(DataResultAck));
+    }
     WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Save_Success"), tr_("#IDS_MessageBox_OK"), 350);
     emit onSignalsOK();
 }

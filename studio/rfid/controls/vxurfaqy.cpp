@@ -29,8 +29,10 @@ void VXURFAQY::showAnswer(const QByteArray &answer)
                                                     tr_("#ID_TAG_ANT_URFAQY_UNCONNECTED"));
     if (lines.isEmpty()) {
         // A refusal or an answer naming no antenna used to show nothing at all.
-        VXNotifier::toast(tr_("#IDS_ExecuteCmd_Failed"), 3000, 12, -1, -1);
+        VXNotifier::toast(tr_("#IDS_RfidCommand_Failed"), 3000, 12, -1, -1);
         return;
     }
-    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), lines.trimmed(), tr_("#IDS_MessageBox_OK"), 350);
+    // One line per antenna: the answer's CR LF would show as two breaks.
+    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), lines.trimmed().replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                                  tr_("#IDS_MessageBox_OK"), 350);
 }

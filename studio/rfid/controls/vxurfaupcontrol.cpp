@@ -43,8 +43,10 @@ bool VXURFAUPControl::init(QWidget *parent)
     m_power->setMinimumWidth(75);
     m_power->setMaximumHeight(28);
     m_resultTitle = title("#ID_URFAUP_ADAPTIVERESULT");
-    m_result = new QLabel(QStringLiteral("\\"), m_widget);
+    // Before a run there is no result: a bare placeholder sign read as one.
+    m_result = new QLabel(tr_("#ID_ADAPTIVE_NOT_RUN"), m_widget);
     m_result->setObjectName(QStringLiteral("resultLabel"));
+    m_result->setStyleSheet(QStringLiteral("color:#595959;"));
     m_result->setTextFormat(Qt::PlainText);
     m_result->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_result->setMinimumWidth(60);
@@ -140,11 +142,14 @@ void VXURFAUPControl::showResult(const VXJobResult &result)
     if (!m_result)
         return;
     if (result.value(QStringLiteral("result")).toInt() != 1) {
+        m_result->setStyleSheet(QString());
         m_result->setText(tr_("#ID_URFAUP_NG1"));
         return;
     }
-    if (result.contains(QStringLiteral("B")))
+    if (result.contains(QStringLiteral("B"))) {
+        m_result->setStyleSheet(QString());
         m_result->setText(QString::fromUtf8(result.value(QStringLiteral("B"))));
+    }
     if (result.contains(QStringLiteral("URFAPW")))
         if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command())
             command->updateCmdValue(QStringLiteral("URFAPW"), QString::fromUtf8(result.value(QStringLiteral("URFAPW"))));

@@ -43,7 +43,7 @@ void VXURFGI::showAnswer(bool ack, const QByteArray &answer)
     if (!ack || answer.isEmpty()) {
         if (title)
             title->setText(QString());
-        VXNotifier::toast(tr_("#IDS_ExecuteCmd_Failed"), 3000, 12, -1, -1);
+        VXNotifier::toast(tr_("#IDS_RfidCommand_Failed"), 3000, 12, -1, -1);
         return;
     }
     if (!title)
@@ -54,7 +54,7 @@ void VXURFGI::showAnswer(bool ack, const QByteArray &answer)
     // A garbled level is no level: it used to read as "low".
     if (!numeric) {
         title->setText(QString());
-        VXNotifier::toast(tr_("#IDS_ExecuteCmd_Failed"), 3000, 12, -1, -1);
+        VXNotifier::toast(tr_("#IDS_RfidCommand_Failed"), 3000, 12, -1, -1);
         return;
     }
     title->setText(tr_(RfidAnswers::level(text) == 1 ? "#ID_LEVEL_HIGH" : "#ID_LEVEL_LOW"));
