@@ -138,6 +138,17 @@ double contrastOf(double a, double b)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+// The colour bucket most pixels fall in: the background of what was counted.
+QRgb commonestBucket(const QHash<QRgb, int> &counts)
+{
+    QRgb key = 0;
+    int best = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > best)
+            best = it.value(), key = it.key();
+    return key;
+}
+
 // The contrast of the text drawn in rect of the window picture: the background is the most
 // common colour, the text the ink nine tenths of the way to its darkest (or lightest) pixel,
 // so anti-aliased edges and a stray icon pixel do not decide it.
@@ -152,11 +163,7 @@ double renderedContrast(const QImage &picture, const QRect &rect)
         for (int x = r.left(); x <= r.right(); ++x)
             ++counts[line[x] & 0xf0f0f0u];
     }
-    QRgb bgKey = 0;
-    int best = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > best)
-            best = it.value(), bgKey = it.key();
+    const QRgb bgKey = commonestBucket(counts);
     // The mean of the pixels in the background's bucket.
     double bgSum = 0;
     int bgCount = 0;
@@ -493,11 +500,7 @@ private:
                     ++counts[m_picture.pixel(x, y) & 0xf0f0f0u];
         if (counts.isEmpty())
             return;
-        QRgb bgKey = 0;
-        int best = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > best)
-                best = it.value(), bgKey = it.key();
+        const QRgb bgKey = commonestBucket(counts);
         double bgSum = 0;
         int bgCount = 0;
         for (int y = ring.top(); y <= ring.bottom(); ++y)
