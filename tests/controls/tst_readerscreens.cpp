@@ -31,6 +31,8 @@ private slots:
     void initTestCase()
     {
         DeviceFixture::prepareEnvironment();
+        // The screens as the studio shows them: with its style sheet (its tick boxes among others).
+        VXSettings::applyLook();
         VXSettings::instance()->applyLanguage("en");
         registerReaderControls();
         VXControlsMnt::instance()->registerDefaultControls();

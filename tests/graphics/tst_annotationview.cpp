@@ -14,6 +14,7 @@
 #include "vxmarkcreator.h"
 #include "vxnotifier.h"
 #include "vxscreenaudit.h"
+#include "vxsettings.h"
 #include "vxtrainmarkcreator.h"
 #include "vxuihelper.h"
 
@@ -118,6 +119,9 @@ class TestAnnotationView : public QObject
 private slots:
     void initTestCase()
     {
+        // The screens as the studio shows them: with its style sheet (its tick boxes among others).
+        // The test font after it: label positions are pinned against its metrics.
+        VXSettings::applyLook();
         annotest::useTestFont();
         qputenv("VX_RECORD_TOASTS", "1");
         VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));

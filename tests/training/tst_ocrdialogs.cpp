@@ -24,6 +24,7 @@
 #include "vxocrannotationdlg.h"
 #include "vxnotifier.h"
 #include "vxscreenaudit.h"
+#include "vxsettings.h"
 #include "vxtrainingentry.h"
 #include "vxtrainingindexdlg.h"
 #include "vxtrainingmaindlg.h"
@@ -124,6 +125,9 @@ class TestOcrDialogs : public QObject
 private slots:
     void initTestCase()
     {
+        // The screens as the studio shows them: with its style sheet (its tick boxes among others).
+        // The test font after it: label positions are pinned against its metrics.
+        VXSettings::applyLook();
         annotest::useTestFont();
         qputenv("VX_RECORD_TOASTS", "1");
         QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));

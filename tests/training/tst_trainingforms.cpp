@@ -12,6 +12,7 @@
 #include "lineeditwidget.h"
 #include "pageitemidset.h"
 #include "vxscreenaudit.h"
+#include "vxsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,8 @@ class TestTrainingForms : public QObject
 private slots:
     void initTestCase()
     {
+        // The screens as the studio shows them: with its style sheet (its tick boxes among others).
+        VXSettings::applyLook();
         fastPolling();
         makeProject(QStringLiteral("forms"), QStringLiteral("OBJECT_DETECTION"));
     }
@@ -270,7 +273,7 @@ private slots:
         page.resize(900, 200);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QVERIFY(vxtest::auditScreen(&page));
+        QVERIFY(vxtest::shootScreen(&page, "training_augmentation"));
     }
 
     void comboValues()

@@ -15,6 +15,7 @@
 #include "vxcontrolcreator.h"
 #include "vxdeviceresource.h"
 #include "vxscreenaudit.h"
+#include "vxsettings.h"
 #include "vxzqkitedit.h"
 #include "vxcurrentdevice.h"
 #include "vxdeviceconnector.h"
@@ -112,6 +113,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(kitpagetest::setUp());
+        // The screens as the studio shows them: with its style sheet (its tick boxes among others).
+        VXSettings::applyLook();
         registerVisionServices(); // the camera's template service
         for (const char *key : {"ZqKitCheckBox", "ZqKitBenchMarkToggle", "ZqKitTmpl", "ZqRectangleBox", "ZqScriptEdit",
                                 "ZqKitButtonGroup"})
