@@ -2,7 +2,8 @@
 // loopback TCP: the title bar's update check and language switch while a workflow is open
 // (the page stays whole, Home still works); a tool's inputs showing and changing their
 // bindings; saving, after which the camera holds the document it gave, every Type kept,
-// with just the edit; the panel's buttons and Cancel.
+// with just the edit; the panel's buttons and Cancel; a new OCR tool's parser showing each
+// application's settings.
 #include "../barcode/modalanswers.h"
 #include "deviceeditclient.h"
 #include "mainframe.h"
@@ -140,6 +141,41 @@ QStringList buttonNames(PropertySettingPanel *panel)
     for (QPushButton *b : panel->buttonRow()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
         names << b->objectName();
     return names;
+}
+
+// The names of the rows the panel shows now.
+QStringList shownRows(PropertySettingPanel *panel)
+{
+    QStringList names;
+    for (VXControlBase *c : panel->propertyWidget()->findChildren<VXControlBase *>())
+        if (c->item() && c->widget() && c->widget()->isVisibleTo(panel))
+            names << c->item()->displayName;
+    return names;
+}
+
+// The arrow beside the group title text.
+QToolButton *groupArrow(PropertySettingPanel *panel, const QString &title)
+{
+    for (QToolButton *b : panel->propertyWidget()->findChildren<QToolButton *>()) {
+        if (b->property("vxPage").toString() != "groupExpand")
+            continue;
+        for (QLabel *l : b->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            if (l->text() == title)
+                return b;
+    }
+    return nullptr;
+}
+
+// A Text (OCR) tool added with the tool picker below the sample workflow's fourth node; the
+// new row, or none when the picker did not offer the tool.
+WFNode *addOcrTool(WFEditFrame *frame)
+{
+    WFNodeEdit *page = frame->nodePage();
+    page->nodeList()->setCurrentItem(page->nodeList()->findNode("wfA1b2C3n4")->listItem());
+    bool picked = false;
+    whenModal([&](QWidget *dlg) { picked = wftest::pickTool(dlg, "zqOCR"); });
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    return picked ? page->nodeList()->currentNode() : nullptr;
 }
 
 } // namespace
@@ -428,13 +464,7 @@ private slots:
     {
         wftest::OpenWorkflow w;
         QVERIFY(w.open(0));
-        WFNodeEdit *page = w.frame->nodePage();
-        page->nodeList()->setCurrentItem(page->nodeList()->findNode("wfA1b2C3n4")->listItem());
-        bool picked = false;
-        whenModal([&](QWidget *dlg) { picked = wftest::pickTool(dlg, "zqOCR"); });
-        QTest::mouseClick(page->addButton(), Qt::LeftButton);
-        QVERIFY(picked);
-        WFNode *ocr = page->nodeList()->currentNode();
+        WFNode *ocr = addOcrTool(w.frame);
         QVERIFY(ocr && ocr->method() == "zqOCR");
         PropertySettingPanel *panel = wftest::openPanel(w.frame, ocr);
         QVERIFY(panel);
@@ -459,6 +489,60 @@ private slots:
         auto *image = qobject_cast<VXZqKitEdit *>(panel->propertyWidget()->findControl("img"));
         QVERIFY(image);
         QCOMPARE(image->value().toString(), QString("ZQ_INPUT_IMAGE:") + tr_("#IDS_CameraImage"));
+        QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
+    }
+
+    // A new OCR tool's parser, collapsed at first for its many rows, opens with its arrow and
+    // shows the settings of the application chosen: switches and decimal settings included.
+    void ocrParserShowsTheApplicationsSettings_data()
+    {
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("documents") << "Documents"
+                                   << QStringList{"Passports and visas", "Travel permits", "Identity cards", "TD2 used"}
+                                   << QStringList{"Order", "Use regular expression"};
+        QTest::newRow("dates") << "Dates" << QStringList{"Order", "slash", "eng", "Pad day", "Last date"}
+                               << QStringList{"Passports and visas", "Lowest score"};
+        QTest::newRow("general text") << "General text" << QStringList{"Application"}
+                                      << QStringList{"Order", "Passports and visas", "Use regular expression"};
+        // The expression itself only once its switch is on.
+        QTest::newRow("defect reading") << "Defect reading"
+                                        << QStringList{"Use regular expression", "Limit character width", "Lowest score",
+                                                       "Defect detection"}
+                                        << QStringList{"Regular expression", "Order"};
+    }
+    void ocrParserShowsTheApplicationsSettings()
+    {
+        QFETCH(QString, application);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(0));
+        PropertySettingPanel *panel = wftest::openPanel(w.frame, addOcrTool(w.frame));
+        QVERIFY(panel);
+        QVERIFY(!shownRows(panel).contains("Application"));
+        QToolButton *arrow = groupArrow(panel, "OCR parser");
+        QVERIFY(arrow);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(shownRows(panel).contains("Application"));
+        QComboBox *choice = nullptr;
+        for (VXControlBase *c : panel->propertyWidget()->findChildren<VXControlBase *>())
+            if (c->item() && c->item()->displayName == "Application" && c->widget())
+                choice = qobject_cast<QComboBox *>(c->widget()) ? qobject_cast<QComboBox *>(c->widget())
+                                                                : c->widget()->findChild<QComboBox *>();
+        QVERIFY(choice);
+        const int index = choice->findText(application);
+        QVERIFY(index >= 0);
+        choice->setCurrentIndex(index);
+        QTest::qWait(100);
+        const QStringList rows = shownRows(panel);
+        for (const QString &name : shown)
+            QVERIFY2(rows.contains(name), qPrintable(name + " not among " + rows.join(", ")));
+        for (const QString &name : hidden)
+            QVERIFY2(!rows.contains(name), qPrintable(name + " among " + rows.join(", ")));
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(!shownRows(panel).contains("Application"));
         QVERIFY(pressPanel(w.frame, panel, "ID_CLOSE"));
     }
 

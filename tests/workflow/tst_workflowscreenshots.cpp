@@ -1,7 +1,8 @@
 // The workflow editor's screens as a user sees them, audited and written to
 // build/screenshots: the node page of the sample workflow with a tool selected, its output
 // page, the node property panel of the barcode tool at its pre-processing chain and of a new
-// OCR tool, and the question Back asks after an edit.
+// OCR tool at each application's settings, every group folding and nothing cut at the
+// panel's edge, and the question Back asks after an edit.
 #include "wfopen.h"
 
 #include "visionimageview.h"
@@ -18,6 +19,7 @@
 #include "vxpropertywidget.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -51,9 +53,62 @@ VXControlBase *showControl(PropertySettingPanel *panel, const QString &id)
     auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("scrollAreaClient"));
     if (!c || !c->widget() || !scroll)
         return nullptr;
+    // Rows just shown are placed once their layout has run.
+    QTest::qWait(50);
+    // The property widget's page scrolls inside the panel's own area: both bring it in.
+    for (QWidget *w = c->widget()->parentWidget(); w && w != panel; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(c->widget(), 0, 0);
     scroll->ensureWidgetVisible(c->widget(), 0, 0);
     QTest::qWait(100);
     return c->widget()->isVisible() ? c : nullptr;
+}
+// Every titled group of the panel folds and unfolds with its arrow, and what the panel shows
+// with every group open lies within its width; the first fault, or nothing.
+QString checkGroups(PropertySettingPanel *panel)
+{
+    QWidget *viewport = panel->findChild<QScrollArea *>(QStringLiteral("scrollAreaClient"))->viewport();
+    int arrows = 0;
+    for (QToolButton *b : panel->propertyWidget()->findChildren<QToolButton *>()) {
+        if (b->property("vxPage").toString() != "groupExpand")
+            continue;
+        ++arrows;
+        const QString id = b->parentWidget()->layout()->objectName();
+        QWidget *content = nullptr;
+        for (QWidget *w : b->parentWidget()->parentWidget()->findChildren<QWidget *>(id, Qt::FindDirectChildrenOnly))
+            if (w->property("isGroupContentWidget").toBool())
+                content = w;
+        if (!content)
+            return id + ": no rows";
+        for (int i = 0; i < 2; ++i) {
+            const bool was = content->isVisibleTo(panel);
+            QTest::mouseClick(b, Qt::LeftButton);
+            if (content->isVisibleTo(panel) == was)
+                return id + (was ? ": did not fold" : ": did not unfold");
+        }
+        if (!content->isVisibleTo(panel))
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+    if (arrows == 0)
+        return "no group arrows";
+    QTest::qWait(100);
+    for (VXControlBase *c : panel->propertyWidget()->findChildren<VXControlBase *>()) {
+        for (QWidget *w : {static_cast<QWidget *>(c->label()), c->widget()}) {
+            if (!w || !w->isVisibleTo(panel))
+                continue;
+            // Within the panel's area and within the page's own, whose scroll bar takes room.
+            QList<QWidget *> views{viewport};
+            for (QWidget *p = w->parentWidget(); p && p != panel; p = p->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(p))
+                    views << area->viewport();
+            for (QWidget *view : views) {
+                const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+                if (r.left() < 0 || r.right() >= view->width())
+                    return QString("%1 at %2..%3 of %4").arg(c->item()->id).arg(r.left()).arg(r.right()).arg(view->width());
+            }
+        }
+    }
+    return QString();
 }
 } // namespace
 
@@ -101,6 +156,10 @@ private slots:
         QVERIFY(panel);
         QVERIFY(untranslated(w.view.get()).isEmpty());
         QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_panel_barcode"));
+        // The locator's decimal settings are there too.
+        QVERIFY(showControl(panel, "float-CONF_THRESH") && showControl(panel, "float-NMS_THRESH"));
+        const QString groups = checkGroups(panel);
+        QVERIFY2(groups.isEmpty(), qPrintable(groups));
         VXControlBase *chain = showControl(panel, "IPPSET");
         QVERIFY(chain);
         // Every button of the chain lies within the panel's width.
@@ -161,7 +220,27 @@ private slots:
         QVERIFY(opened);
         QTest::qWait(100);
         QVERIFY(showControl(panel, "enum-zqDatePadDayType-pad_day_type"));
+        QVERIFY(showControl(panel, "int-input_delimeter_eng"));
         QVERIFY(vxtest::shootScreen(w.view.get(), "workflow_panel_ocr_dates"));
+        // The other applications' settings, each group folding and nothing cut at the edge.
+        const struct {
+            const char *application, *row, *shot;
+        } states[] = {{"Documents", "int-TD2_used", "workflow_panel_ocr_documents"},
+                      {"Defect reading", "float-score_thresh", "workflow_panel_ocr_defects"}};
+        for (const auto &state : states) {
+            VXControlBase *app = showControl(panel, "int-apptarget");
+            QVERIFY(app);
+            auto *choice = app->widget()->findChild<QComboBox *>();
+            if (!choice)
+                choice = qobject_cast<QComboBox *>(app->widget());
+            QVERIFY(choice && choice->findText(state.application) >= 0);
+            choice->setCurrentIndex(choice->findText(state.application));
+            QTest::qWait(100);
+            const QString groups = checkGroups(panel);
+            QVERIFY2(groups.isEmpty(), qPrintable(QString(state.application) + ": " + groups));
+            QVERIFY2(showControl(panel, state.row), state.row);
+            QVERIFY(vxtest::shootScreen(w.view.get(), state.shot));
+        }
     }
 };
 
