@@ -530,6 +530,45 @@ private slots:
         QVERIFY(t.elapsed() < 3000); // the request time-out is 30 s
         QCOMPARE(w->comboBox()->count(), 1);
     }
+
+    // Model lists one after another while every core is busy: the end of each request's
+    // thread is counted, however it interleaves with the studio's handling of its events.
+    void modelListsAllEndUnderLoad()
+    {
+        QVERIFY(waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; }));
+        FakeServer server;
+        QVERIFY(server.ready());
+        server.command("status /python/process/task/model_list 500");
+        // Busy processes on every core, as when the whole suite runs at once.
+        QList<QProcess *> burners;
+        for (int i = 0; i < QThread::idealThreadCount(); ++i) {
+            burners << new QProcess;
+            burners.last()->start(QStringLiteral("sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        }
+        // One after the other, the next started as soon as the last one's answer is in.
+        constexpr int Lists = 150;
+        QWidget parent;
+        int arrived = 0;
+        for (int i = 0; i < Lists; ++i) {
+            auto *w = qobject_cast<ComboBoxWidget *>(
+                ControlBaseWidgetFactory::createControl(ComboBoxWidget::ModelListId, &parent));
+            QSignalSpy spy(w, &ComboBoxWidget::modelListArrived);
+            if (!spy.wait(10000))
+                break;
+            ++arrived;
+        }
+        const bool allArrived = arrived == Lists;
+        const bool allEnded = waitUntil([]() { return ComboBoxWidget::runningModelLists() == 0; });
+        const int running = ComboBoxWidget::runningModelLists();
+        for (QProcess *p : burners) {
+            p->kill();
+            p->waitForFinished(3000);
+            delete p;
+        }
+        QVERIFY(allArrived);
+        QVERIFY2(allEnded, qPrintable(QStringLiteral("%1 still counted as running").arg(running)));
+    }
 };
 
 } // namespace trainingformstests

@@ -93,7 +93,10 @@ void ComboBoxWidget::startModelList()
     connect(task, &GetModelList::getModelListResult, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, task, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, []() { g_runningModelLists.deref(); });
+    // Counted in the ending thread itself: queued to the thread object, the count could sit
+    // behind that object's deletion and be dropped with it.
+    connect(thread, &QThread::finished, thread, []() { g_runningModelLists.deref(); },
+            Qt::DirectConnection);
     // A request still out when the studio quits is dropped: the thread must not outlive the
     // application object.
     connect(qApp, &QCoreApplication::aboutToQuit, thread, [thread]() {
