@@ -6,6 +6,7 @@
 #include "devicecardwidget.h"
 #include "listingoptions.h"
 #include "toolbuttonex.h"
+#include "topicpagestack.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
@@ -127,6 +128,9 @@ void AdvancedSettingsWidget::buildForm()
     m_nav->setLayoutMode(1);
     m_nav->setContentsMargins(16, 16, 16, 16);
     m_nav->setSpacing(24);
+    m_topics.reset(new TopicPageStack(m_nav, m_stack, [this](const QString &name, const QString &pageFile) {
+        return makePage(name, pageFile);
+    }));
 }
 
 bool AdvancedSettingsWidget::init(const QString &device_id, const QVariant &param)
@@ -138,18 +142,7 @@ bool AdvancedSettingsWidget::init(const QString &device_id, const QVariant &para
 
 void AdvancedSettingsWidget::clearPages()
 {
-    for (int i = m_stack->count() - 1; i >= 0; --i) {
-        if (auto *page = qobject_cast<CommandPropertyWidget *>(m_stack->widget(i))) {
-            m_stack->removeWidget(page);
-            delete page;
-        }
-    }
-    for (ToolButtonEx *button : qAsConst(m_buttons)) {
-        button->setParent(nullptr);
-        delete button;
-    }
-    m_buttons.clear();
-    m_nav->clearButtons();
+    m_topics->clear();
     m_probed.reset();
 }
 
@@ -168,8 +161,7 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
     QList<QMap<QString, QString>> topics;
     if (!VXDeviceConfig::readUILayout(QStringLiteral("AdvancedSettings"), topics, false))
         return true;
-    int index = 0;
-    QWidget *buttonParent = m_nav->innerLayout() ? m_nav->innerLayout()->parentWidget() : nullptr;
+    QWidget *buttonParent = m_topics->buttonParent();
     for (const QMap<QString, QString> &topic : qAsConst(topics)) {
         const QString pageFile = topic.value(QStringLiteral("property"));
         if (!command || pageFile.isEmpty())
@@ -179,42 +171,19 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         if (!set || set->pages.isEmpty())
             continue;
         // The first topic is shown right after: its probe is the page, not loaded twice.
-        if (m_buttons.isEmpty())
+        if (m_topics->buttons().isEmpty())
             m_probed.reset(new ProbedTopic{pageFile, std::move(set), probe});
-        ToolButtonEx *button = makeTopicButton(topic, pageFile, kTopicStyle, buttonParent);
+        ToolButtonEx *button = TopicPageStack::makeTopicButton(topic, pageFile, kTopicStyle, buttonParent);
         const QString icon = topic.value(QStringLiteral("icon"));
         button->setNormalIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
         button->setHoverIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(0));
         button->setCheckedIcon(QStringLiteral(":/res/control/%1%2.svg").arg(icon).arg(1));
         connect(button, &QAbstractButton::clicked, this, &AdvancedSettingsWidget::OnBtnToolClicked);
-        m_nav->addButton(button, index++);
-        m_buttons.append(button);
+        m_topics->addTopic(button);
     }
-    if (!m_buttons.isEmpty()) {
-        ToolButtonEx *first = m_buttons.first();
-        first->setChecked(true);
-        emit first->clicked(true);
-    }
+    m_topics->openFirst();
     m_probed.reset();
     return true;
-}
-
-ToolButtonEx *AdvancedSettingsWidget::makeTopicButton(const QMap<QString, QString> &entry, const QString &pageFile,
-                                                      const QString &styleSheet, QWidget *parent)
-{
-    const QString text = entry.value(QStringLiteral("text"));
-    auto *button = new ToolButtonEx(parent);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    button->setStyleSheet(styleSheet);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFixedSize(248, 64);
-    button->setIconSize(QSize(40, 40));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setObjectName(entry.value(QStringLiteral("id")));
-    button->setText(QStringLiteral("  ") + text);
-    button->setToolTip(text.toHtmlEscaped());
-    button->setProperty("propertyId", pageFile);
-    return button;
 }
 
 void AdvancedSettingsWidget::OnBtnToolClicked()
@@ -227,13 +196,11 @@ void AdvancedSettingsWidget::OnBtnToolClicked()
 
 CommandPropertyWidget *AdvancedSettingsWidget::showCommandPage(const QString &name, const QString &pageFile)
 {
-    for (int i = 0; i < m_stack->count(); ++i) {
-        auto *page = qobject_cast<CommandPropertyWidget *>(m_stack->widget(i));
-        if (page && page->objectName() == name) {
-            m_stack->setCurrentWidget(page);
-            return page;
-        }
-    }
+    return qobject_cast<CommandPropertyWidget *>(m_topics->showPage(name, pageFile));
+}
+
+CommandPropertyWidget *AdvancedSettingsWidget::makePage(const QString &name, const QString &pageFile)
+{
     // Made inside the stack: built under another parent, every control it holds would take its
     // style sheet twice, once more when the stack adopts it.
     auto *page = new CommandPropertyWidget(m_stack);
@@ -249,10 +216,8 @@ CommandPropertyWidget *AdvancedSettingsWidget::showCommandPage(const QString &na
     } else {
         page->initPages(command, pageFile);
     }
-    m_stack->addWidget(page);
     connect(page, qOverload<QString>(&VXPropertyWidget::valueChanged), this,
             &AdvancedSettingsWidget::OnPropertyValueChanged);
-    m_stack->setCurrentWidget(page);
     return page;
 }
 
@@ -272,14 +237,5 @@ void AdvancedSettingsWidget::refreshPages(const QVariant &param)
     VXPageItem item;
     if (param.canConvert<VXPageItem>())
         item = param.value<VXPageItem>();
-    const QString pageFile = item.pageName + QStringLiteral(".xml");
-    for (ToolButtonEx *button : qAsConst(m_buttons)) {
-        const QString id = button->property("propertyId").toString();
-        if (id != pageFile && id + QStringLiteral(".xml") != pageFile)
-            continue;
-        button->setChecked(true);
-        if (CommandPropertyWidget *page = showCommandPage(button->objectName(), id))
-            page->showItem(item.pageId, item.cmd);
-        return;
-    }
+    m_topics->locate(item);
 }

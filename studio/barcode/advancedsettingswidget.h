@@ -7,6 +7,7 @@
 
 #include "ipluginwidget.h"
 #include "studio_barcode_global.h"
+#include "topicpagestack.h"
 
 #include <QList>
 #include <QMap>
@@ -45,14 +46,8 @@ public:
     void refreshPages(const QVariant &param) override;
 
     CommandPropertyWidget *showCommandPage(const QString &name, const QString &pageFile);
-    // A navigator button for a layout entry ("id", "text") and its page file, in a sheet of
-    // its own (set on the navigator, the checked state lost its colour); icons are the
-    // caller's.
-    // Made under parent when given: a button adopted after its sheet is set takes it twice.
-    static ToolButtonEx *makeTopicButton(const QMap<QString, QString> &entry, const QString &pageFile,
-                                         const QString &styleSheet, QWidget *parent = nullptr);
 
-    QList<ToolButtonEx *> navigatorButtons() const { return m_buttons; }
+    QList<ToolButtonEx *> navigatorButtons() const { return m_topics->buttons(); }
     ListingOptions *navigator() const { return m_nav; }
     BCodeToolsWidget *toolsBar() const { return m_tools; }
     QStackedWidget *pageStack() const { return m_stack; }
@@ -70,15 +65,16 @@ public slots:
 private:
     void buildForm();
     void clearPages();
+    CommandPropertyWidget *makePage(const QString &name, const QString &pageFile);
     struct ProbedTopic;
 
-    QList<ToolButtonEx *> m_buttons;
     QPointer<VXDeviceConnector> m_connector;
     QWidget *m_form = nullptr;
     DeviceCardWidget *m_card = nullptr;
     ListingOptions *m_nav = nullptr;
     BCodeToolsWidget *m_tools = nullptr;
     QStackedWidget *m_stack = nullptr;
+    std::unique_ptr<TopicPageStack> m_topics;
     // The first topic's bound set, kept from the probe in init for the page shown first.
     std::unique_ptr<ProbedTopic> m_probed;
 };

@@ -141,17 +141,6 @@ bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, int confi
     return buildPages(info, values);
 }
 
-bool BCodePropertyWidget::initRfidPages(QPointer<VXDeviceCommand> command, const QString &pageFile)
-{
-    if (!bindCommand(command))
-        return false;
-    VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_command->loadRfidPages(pageFile, &values, QString());
-    if (!info)
-        return failInit();
-    return buildPages(info, values);
-}
-
 void BCodePropertyWidget::prunePages(_tagVXPropertyInfo *info)
 {
     for (_tagVXPropertyPage *page : qAsConst(info->pages)) {

@@ -37,8 +37,6 @@ public:
                    ConfigLib *lib);
     // The exposure page of one configuration library.
     bool initPages(QPointer<VXDeviceCommand> command, int configLibId);
-    // Pages of an RFID page file, unpruned.
-    bool initRfidPages(QPointer<VXDeviceCommand> command, const QString &pageFile);
     bool setConfigLib(int configLibId);
 
     bool hasNonSymbologyItems() const;

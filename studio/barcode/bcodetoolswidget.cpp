@@ -93,7 +93,6 @@ bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
     while (m_buttonLayout->count() > 0)
         delete m_buttonLayout->takeAt(0);
     const bool online = !command->isOffline();
-    const bool rfid = command->isRfidDevice();
     m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_ImportCfg"), QStringLiteral("#IDS_ImportConfig")));
     m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_ExportCfg"), QStringLiteral("#IDS_ExportConfig")));
     if (online)
@@ -115,7 +114,7 @@ bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
     m_buttonLayout->addWidget(history);
     history->setVisible(!command->changedCmds().isEmpty());
     connect(command.data(), &VXDeviceCommand::signal_ChangedCmdsHistoryChange, history, &QWidget::setVisible);
-    if (online && !rfid) {
+    if (online && offersDeviceLog()) {
         QPushButton *log = createToolButton(QStringLiteral("Id_Btn_DeviceLog"), QStringLiteral("#ID_GRPNAME_DBGLVL"));
         m_buttonLayout->addWidget(log);
         log->setVisible(bcodeToolHooks().isLogConnected && bcodeToolHooks().isLogConnected(m_deviceId));
@@ -128,35 +127,38 @@ void BCodeToolsWidget::buildDefaultMenu(QPushButton *button)
     m_defaultMenu = new QMenu(button);
     m_defaultMenu->setObjectName(QStringLiteral("defaultMenu"));
     PopupHoverGuard::watch(button, m_defaultMenu);
-    const bool rfid = m_command->isRfidDevice();
     auto add = [this](const char *key, void (BCodeToolsWidget::*slot)()) {
         QAction *action = m_defaultMenu->addAction(tr_(key));
         action->setObjectName(QString::fromLatin1(key));
         connect(action, &QAction::triggered, this, slot);
     };
     bool inc = false;
-    if (!rfid) {
-        if (m_command->isCmdSupported(QStringLiteral("INCFMC"))) {
-            add("#ID_FRDTEXT_INCFMC", &BCodeToolsWidget::OnMenuActionTriggeredINCFMC);
+    const struct {
+        const char *cmd, *key;
+        void (BCodeToolsWidget::*slot)();
+    } increments[] = {{"INCFMC", "#ID_FRDTEXT_INCFMC", &BCodeToolsWidget::OnMenuActionTriggeredINCFMC},
+                      {"INCFCM", "#ID_FRDTEXT_INCFCM", &BCodeToolsWidget::OnMenuActionTriggeredINCFCM},
+                      {"INCFOT", "#ID_FRDTEXT_INCFOT", &BCodeToolsWidget::OnMenuActionTriggeredINCFOT}},
+      defaults[] = {{"FACDEF", "#ID_FRDTEXT_DEFAULT_FACTORY", &BCodeToolsWidget::OnMenuActionTriggeredDefaultFactory},
+                    {"CUSDEF", "#ID_FRDTEXT_DEFAULT_LOAD_CUSTOM",
+                     &BCodeToolsWidget::OnMenuActionTriggeredDefaultLoadCustom},
+                    {"CUSSAV", "#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM",
+                     &BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom}};
+    for (const auto &e : increments)
+        if (offersDefault(QLatin1String(e.cmd))) {
+            add(e.key, e.slot);
             inc = true;
         }
-        if (m_command->isCmdSupported(QStringLiteral("INCFCM"))) {
-            add("#ID_FRDTEXT_INCFCM", &BCodeToolsWidget::OnMenuActionTriggeredINCFCM);
-            inc = true;
-        }
-        if (m_command->isCmdSupported(QStringLiteral("INCFOT"))) {
-            add("#ID_FRDTEXT_INCFOT", &BCodeToolsWidget::OnMenuActionTriggeredINCFOT);
-            inc = true;
-        }
-    }
     if (inc)
         m_defaultMenu->addSeparator();
-    if (rfid || m_command->isCmdSupported(QStringLiteral("FACDEF")))
-        add("#ID_FRDTEXT_DEFAULT_FACTORY", &BCodeToolsWidget::OnMenuActionTriggeredDefaultFactory);
-    if (rfid || m_command->isCmdSupported(QStringLiteral("CUSDEF")))
-        add("#ID_FRDTEXT_DEFAULT_LOAD_CUSTOM", &BCodeToolsWidget::OnMenuActionTriggeredDefaultLoadCustom);
-    if (rfid || m_command->isCmdSupported(QStringLiteral("CUSSAV")))
-        add("#ID_FRDTEXT_DEFAULT_SAVE_CUSTOM", &BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom);
+    for (const auto &e : defaults)
+        if (offersDefault(QLatin1String(e.cmd)))
+            add(e.key, e.slot);
+}
+
+bool BCodeToolsWidget::offersDefault(const QString &cmd) const
+{
+    return m_command && m_command->isCmdSupported(cmd);
 }
 
 void BCodeToolsWidget::OnToolBtnClicked()
@@ -182,19 +184,20 @@ void BCodeToolsWidget::OnToolBtnClicked()
         openHistory();
     } else if (name == QLatin1String("Id_Btn_SearchCmd")) {
         auto *search = new VXSearchCmd(this);
+        prepareSearch(search);
         search->showForCommand(m_command);
     }
 }
 
 void BCodeToolsWidget::openHistory()
 {
-    const bool rfid = m_command->isRfidDevice();
+    const bool settingCodes = offersSettingCodes();
     int result = 0;
     {
-        ChangedCmdsListDlg dlg(m_command, true, nullptr);
+        ChangedCmdsListDlg dlg(m_command, true, nullptr, settingCodes);
         result = dlg.exec();
     }
-    if (result == 1 && !rfid)
+    if (result == 1 && settingCodes)
         if (BCodeEditFrame *frame = BCodeEditFrame::instance())
             frame->OnMenuActionTriggered_Barcode();
 }

@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QDate;
 class QPushButton;
 class VXDeviceCommand;
+class VXSearchCmd;
 
 class STUDIO_BARCODE_EXPORT BCodeToolsWidget : public QWidget
 {
@@ -66,6 +67,15 @@ public slots:
     void OnMenuActionTriggeredINCFMC();
     void OnMenuActionTriggeredINCFCM();
     void OnMenuActionTriggeredINCFOT();
+
+protected:
+    // What a kind of reader changes in the bar, the barcode reader's by default: the device
+    // log button, a default command in the menu (those the reader lists), the setting-code
+    // sheet from the change history, and the scope of the command search.
+    virtual bool offersDeviceLog() const { return true; }
+    virtual bool offersDefault(const QString &cmd) const;
+    virtual bool offersSettingCodes() const { return true; }
+    virtual void prepareSearch(VXSearchCmd *search) const { Q_UNUSED(search) }
 
 private:
     QPushButton *createToolButton(const QString &objectName, const QString &textKey);

@@ -5,6 +5,7 @@
 #include "tabwidgetex.h"
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
+#include "customheaderview.h"
 #include "vxlineserieswidget.h"
 #include "vxtr.h"
 

@@ -97,14 +97,3 @@ private:
     int m_ticks = 5;
     int m_tickStep = 200;
 };
-
-// Row titles of the statistics table: word-wrapped text and a bottom line, no background.
-class STUDIO_BARCODE_EXPORT CustomHeaderView : public QHeaderView
-{
-    Q_OBJECT
-public:
-    explicit CustomHeaderView(Qt::Orientation orientation, QWidget *parent = nullptr);
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
-};

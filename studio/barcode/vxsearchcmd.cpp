@@ -2,9 +2,7 @@
 
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
-#include "ipluginwidget.h"
 #include "vxcontrolcreator.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconfigs.h"
@@ -65,7 +63,7 @@ const QSet<QString> &VXSearchCmd::hiddenCmds() const
     if (m_hiddenRead || !m_command)
         return m_hidden;
     m_hiddenRead = true;
-    if (m_command->isRfidDevice())
+    if (!m_scope.hiddenItems)
         return m_hidden;
     QSet<QString> files{QStringLiteral("1D.xml"), QStringLiteral("2D.xml"), QStringLiteral("OCR.xml"),
                         QStringLiteral("Postal.xml")};
@@ -97,7 +95,7 @@ bool VXSearchCmd::isShownNow(const VXPageItem &entry) const
         return false;
     const QString &cmd = entry.cmd;
     const QMap<QString, _tagVXPropertyTriggers> &rules =
-        VXDeviceConfigs::instance()->family(m_command->isRfidDevice()).triggerSets();
+        (m_scope.rules ? *m_scope.rules : VXDeviceConfigs::instance()->family(false)).triggerSets();
     const auto rule = rules.constFind(cmd);
     if (rule == rules.constEnd() || rule->isEmpty())
         return true;
@@ -136,13 +134,9 @@ void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
     if (!m_command || !item)
         return;
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
-    QPointer<VXDeviceConnector> connector = m_command->connector();
-    if (connector && connector->isRfidDevice()) {
-        if (auto *f
-            = qobject_cast<IPluginWidget *>(VXCurrentDevice::liveFrame(QStringLiteral("RFIDEdit"))))
-            f->locatePageItem(entry);
-    } else if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
+    if (m_locator)
+        m_locator(entry);
+    else if (BCodeEditFrame *f = BCodeEditFrame::instance())
         f->locatePageItem(entry);
-    }
     close();
 }

@@ -11,10 +11,13 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class VXDeviceCommand;
+class VXDeviceConfig;
 
 class STUDIO_BARCODE_EXPORT VXSearchCmd : public WPopupWidget
 {
@@ -33,6 +36,23 @@ public:
         m_hidden.clear();
     }
 
+    // What a kind of reader searches: whether the items its page files mark hidden are left
+    // out, and the show rules rows are judged by (null: the barcode reader's).
+    struct Scope
+    {
+        bool hiddenItems = true;
+        const VXDeviceConfig *rules = nullptr;
+    };
+    void setScope(const Scope &scope)
+    {
+        m_scope = scope;
+        m_hiddenRead = false;
+        m_hidden.clear();
+    }
+    // Where a double-clicked hit is shown; without one, in the barcode edit frame.
+    using Locator = std::function<void(const VXPageItem &)>;
+    void setLocator(const Locator &locator) { m_locator = locator; }
+
     QLineEdit *searchLine() const { return m_edit; }
     QListWidget *resultList() const { return m_list; }
 
@@ -50,4 +70,6 @@ private:
     QPointer<VXDeviceCommand> m_command;
     mutable QSet<QString> m_hidden;
     mutable bool m_hiddenRead = false;
+    Scope m_scope;
+    Locator m_locator;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// One RFID settings page: the barcode property page bound to the reader's RFID page file.
-// The settings widget finds its pages by this class.
+// One RFID settings page: the reader's property page bound to an RFID page file. The settings
+// widget finds its pages by this class.
 
 #include "bcodepropertywidget.h"
 #include "studio_rfid_global.h"
@@ -11,4 +11,7 @@ class STUDIO_RFID_EXPORT RfidPropertyWidget : public BCodePropertyWidget
     Q_OBJECT
 public:
     using BCodePropertyWidget::BCodePropertyWidget;
+
+    // Pages of an RFID page file, unpruned.
+    bool initRfidPages(QPointer<VXDeviceCommand> command, const QString &pageFile);
 };

@@ -1,7 +1,5 @@
 #include "rfidsettingswidget.h"
 
-#include "advancedsettingswidget.h"
-#include "bcodetoolswidget.h"
 #include "devicecardwidget.h"
 #include "listingoptions.h"
 #include "resultoutputbasewidget.h"
@@ -9,11 +7,13 @@
 #include "rfidlogging.h"
 #include "rfidpropertywidget.h"
 #include "rfidtagtable.h"
+#include "rfidtoolswidget.h"
 #include "toolbuttonex.h"
+#include "topicpagestack.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconnector.h"
-#include "vxlineserieswidget.h"
+#include "customheaderview.h"
 #include "vxnotifier.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
@@ -132,8 +132,9 @@ void RFIDSettingsWidget::buildForm()
     rightLay->setObjectName(QStringLiteral("verticalLayout"));
     rightLay->setSpacing(16);
     rightLay->setContentsMargins(10, 10, 10, 0);
-    m_tools = new BCodeToolsWidget(right);
+    m_tools = new RfidToolsWidget(right);
     m_tools->setObjectName(QStringLiteral("widgetBarcodeTools"));
+    m_tools->setSearchLocator([this](const VXPageItem &item) { refreshPages(QVariant::fromValue(item)); });
     m_tools->setFixedHeight(64);
     rightLay->addWidget(m_tools);
     QWidget *property = box(right, "widgetProperty");
@@ -164,6 +165,9 @@ void RFIDSettingsWidget::buildForm()
     m_nav->setLayoutMode(1);
     m_nav->setContentsMargins(16, 16, 16, 16);
     m_nav->setSpacing(24);
+    m_topics.reset(new TopicPageStack(m_nav, m_stack, [this](const QString &name, const QString &pageFile) {
+        return makePage(name, pageFile);
+    }));
 }
 
 QWidget *RFIDSettingsWidget::buildTagView(QWidget *parent)
@@ -316,19 +320,7 @@ QWidget *RFIDSettingsWidget::buildTagView(QWidget *parent)
 
 bool RFIDSettingsWidget::init(const QString &, const QVariant &) { return false; }
 
-void RFIDSettingsWidget::clearPages()
-{
-    for (RfidPropertyWidget *page : m_stack->findChildren<RfidPropertyWidget *>()) {
-        m_stack->removeWidget(page);
-        delete page;
-    }
-    for (ToolButtonEx *b : qAsConst(m_navButtons)) {
-        b->setParent(nullptr);
-        delete b;
-    }
-    m_navButtons.clear();
-    m_nav->clearButtons();
-}
+void RFIDSettingsWidget::clearPages() { m_topics->clear(); }
 
 bool RFIDSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVariant &)
 {
@@ -368,20 +360,16 @@ void RFIDSettingsWidget::buildNavigation()
             delete set;
             if (!usable)
                 continue;
-            ToolButtonEx *b = AdvancedSettingsWidget::makeTopicButton(entry, pageFile, kNavStyle);
+            ToolButtonEx *b = TopicPageStack::makeTopicButton(entry, pageFile, kNavStyle);
             const QString icon = entry.value(QStringLiteral("icon"));
             b->setNormalIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(0));
             b->setHoverIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
             b->setCheckedIcon(QStringLiteral(":/res/control/%1%2.png").arg(icon).arg(1));
             connect(b, &QAbstractButton::clicked, this, &RFIDSettingsWidget::OnBtnToolClicked);
-            m_nav->addButton(b, m_navButtons.size());
-            m_navButtons.append(b);
+            m_topics->addTopic(b);
         }
     }
-    if (!m_navButtons.isEmpty()) {
-        m_navButtons.first()->setChecked(true);
-        emit m_navButtons.first()->clicked(true);
-    }
+    m_topics->openFirst();
 }
 
 void RFIDSettingsWidget::onLinkChanged(bool connected)
@@ -401,7 +389,8 @@ void RFIDSettingsWidget::onSettingsReread(bool ok)
     // pages are built again from what it holds now.
     const QString current = m_stack->currentWidget() ? m_stack->currentWidget()->objectName() : QString();
     buildNavigation();
-    for (ToolButtonEx *b : qAsConst(m_navButtons))
+    const QList<ToolButtonEx *> buttons = m_topics->buttons();
+    for (ToolButtonEx *b : buttons)
         if (b->objectName() == current) {
             b->setChecked(true);
             emit b->clicked(true);
@@ -419,21 +408,17 @@ void RFIDSettingsWidget::OnBtnToolClicked()
 
 RfidPropertyWidget *RFIDSettingsWidget::showPage(const QString &name, const QString &pageFile)
 {
-    for (int i = 0; i < m_stack->count(); ++i) {
-        auto *page = qobject_cast<RfidPropertyWidget *>(m_stack->widget(i));
-        if (page && page->objectName() == name) {
-            m_stack->setCurrentWidget(page);
-            return page;
-        }
-    }
+    return qobject_cast<RfidPropertyWidget *>(m_topics->showPage(name, pageFile));
+}
+
+RfidPropertyWidget *RFIDSettingsWidget::makePage(const QString &name, const QString &pageFile)
+{
     if (!m_connector)
         return nullptr;
     auto *page = new RfidPropertyWidget(this);
     page->setObjectName(name);
     page->initRfidPages(m_connector->command(), pageFile);
     connect(page, qOverload<QString>(&VXPropertyWidget::valueChanged), this, &RFIDSettingsWidget::OnPropertyValueChanged);
-    m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
     return page;
 }
 
@@ -444,16 +429,7 @@ void RFIDSettingsWidget::refreshPages(const QVariant &param)
     VXPageItem item;
     if (param.canConvert<VXPageItem>())
         item = param.value<VXPageItem>();
-    const QString pageFile = item.pageName + QStringLiteral(".xml");
-    for (ToolButtonEx *b : qAsConst(m_navButtons)) {
-        const QString id = b->property("propertyId").toString();
-        if (id != pageFile && id + QStringLiteral(".xml") != pageFile)
-            continue;
-        b->setChecked(true);
-        if (RfidPropertyWidget *page = showPage(b->objectName(), id))
-            page->showItem(item.pageId, item.cmd);
-        return;
-    }
+    m_topics->locate(item);
 }
 
 bool RFIDSettingsWidget::close(const QVariant &)

@@ -8,6 +8,7 @@
 #include "ipluginwidget.h"
 #include "rfidinventoryjob.h"
 #include "studio_rfid_global.h"
+#include "topicpagestack.h"
 #include "vxresultrecords.h"
 
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@
 
 #include <memory>
 
-class BCodeToolsWidget;
 class DeviceCardWidget;
 class ListingOptions;
 class QLabel;
@@ -30,6 +30,7 @@ class ResultOutputTableViewDelegate;
 class ResultOutputTableViewModel;
 class RfidPropertyWidget;
 class RfidTagTable;
+class RfidToolsWidget;
 class ToolButtonEx;
 class VXDeviceCommand;
 class VXDeviceConnector;
@@ -59,8 +60,9 @@ public:
     // Column 0 of the first selected row, "" without a selection.
     QString selectedTagKey() const;
 
-    QList<ToolButtonEx *> navButtons() const { return m_navButtons; }
+    QList<ToolButtonEx *> navButtons() const { return m_topics->buttons(); }
     QStackedWidget *pageStack() const { return m_stack; }
+    RfidToolsWidget *toolsBar() const { return m_tools; }
     QTableView *tagView() const { return m_tableView; }
     ResultOutputTableViewModel *tagModel() const { return m_model; }
     QTableWidget *statisticsTable() const { return m_statistics; }
@@ -99,10 +101,10 @@ private:
     // send other commands is disabled, and the stop of an endless run is at hand.
     void showRunning(bool running, bool async);
     void buildNavigation();
+    RfidPropertyWidget *makePage(const QString &name, const QString &pageFile);
     void onLinkChanged(bool connected);
     void onSettingsReread(bool ok);
 
-    QList<ToolButtonEx *> m_navButtons;
     ResultOutputTableViewModel *m_model = nullptr;
     ResultOutputTableViewDelegate *m_delegate = nullptr;
     QPointer<VXDeviceCommand> m_command;
@@ -117,8 +119,9 @@ private:
 
     DeviceCardWidget *m_card = nullptr;
     ListingOptions *m_nav = nullptr;
-    BCodeToolsWidget *m_tools = nullptr;
+    RfidToolsWidget *m_tools = nullptr;
     QStackedWidget *m_stack = nullptr;
+    std::unique_ptr<TopicPageStack> m_topics;
     QTableView *m_tableView = nullptr;
     QTableWidget *m_statistics = nullptr;
     QSpinBox *m_spinAsyn = nullptr;

@@ -4,6 +4,7 @@
 // save to device, with the fake's values in use and stored.
 #include "barcodepagetest.h"
 #include "bcodetoolswidget.h"
+#include "rfidtoolswidget.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxscreenaudit.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace bctest;
 
@@ -206,7 +209,9 @@ void TstBCodeTools::buttonsPerDevice()
                            rfid ? VXDeviceInfoMap{{"rfid", "1"}} : VXDeviceInfoMap{}));
     QCOMPARE(device.login(), 0);
     QCOMPARE(device.command()->isRfidDevice(), rfid);
-    BCodeToolsWidget bar;
+    // Each kind of reader has its own bar.
+    std::unique_ptr<BCodeToolsWidget> kindBar(rfid ? new RfidToolsWidget : new BCodeToolsWidget);
+    BCodeToolsWidget &bar = *kindBar;
     QVERIFY(!bar.init(QPointer<VXDeviceCommand>()));
     QVERIFY(bar.init(QPointer<VXDeviceCommand>(device.command())));
     QCOMPARE(buttonNames(bar), buttons);

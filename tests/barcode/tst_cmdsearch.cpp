@@ -11,6 +11,7 @@
 #include "quicksettingswidget.h"
 #include "rfideditframe.h"
 #include "rfidsettingswidget.h"
+#include "rfidtoolswidget.h"
 #include <QStackedWidget>
 #include "vxdevicecommand.h"
 #include "vxsearchcmd.h"
@@ -279,8 +280,14 @@ void TstCmdSearch::rfidFrame()
     RFIDEditFrame frame;
     QVERIFY(frame.init(rfid.deviceId(), QVariant()));
     setIndex(rfid.command(), {entry("TRGMOD", "Trigger mode", "Page RFID IO", 1)});
-    VXSearchCmd popup;
-    popup.setCommand(rfid.command());
+    // Opened from the RFID page's tools bar, as the user does.
+    QVERIFY(frame.settingsPage());
+    RfidToolsWidget *bar = frame.settingsPage()->toolsBar();
+    QVERIFY(bar->button("Id_Btn_SearchCmd"));
+    bar->button("Id_Btn_SearchCmd")->click();
+    QPointer<VXSearchCmd> opened = bar->findChild<VXSearchCmd *>();
+    QVERIFY(opened);
+    VXSearchCmd &popup = *opened;
     popup.searchLine()->setText("trigger");
     QCOMPARE(popup.resultList()->count(), 1);
     popup.onItemDoubleClicked(popup.resultList()->item(0));

@@ -1,6 +1,6 @@
 #include "dosavechangedcmds.h"
 
-#include "barcodelogging.h"
+#include "readerpageslogging.h"
 #include "changedcmdslistdlg.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -31,7 +31,7 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
 {
     if (!connector)
         return false;
-    qCInfo(lcBarcode) << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
+    qCInfo(lcReaderPages) << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
     QPointer<VXDeviceCommand> command = connector->command();
     // Leaving an offline device would drop its edits: asked as for a reader (saving keeps
     // them in the offline model). Before an action command an offline device asks nothing.
@@ -45,7 +45,7 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         const int result = askUser(command, showList);
         if (result == 0)
             return false;
-        qCInfo(lcBarcode) << "DoSaveChangedCmds::Step...1..." << result;
+        qCInfo(lcReaderPages) << "DoSaveChangedCmds::Step...1..." << result;
         if (!command) // the device went away while the question was open
             return true;
         QString errorText, report;
@@ -66,7 +66,7 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         if (!errorText.isEmpty())
             WMessageBox::showPlainMessage(tr_("#IDS_Tips"), errorText, tr_("#IDS_MessageBox_OK"), 350);
         VXNotifier::closeWaitting();
-        qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...2..." << ok << report;
+        qCInfo(lcReaderPages) << "VXSaveChangedCmds::Step...2..." << ok << report;
         if (ok) {
             again = false;
             if (!report.isEmpty())
@@ -78,14 +78,14 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
             // Without the list the caller is about to send an action command: giving up
             // after a failure must stop it, as a cancel does.
             if (!again && !showList) {
-                qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...3..." << again;
+                qCInfo(lcReaderPages) << "VXSaveChangedCmds::Step...3..." << again;
                 return false;
             }
         }
-        qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...3..." << again;
+        qCInfo(lcReaderPages) << "VXSaveChangedCmds::Step...3..." << again;
         if (!command)
             break;
     }
-    qCInfo(lcBarcode) << "VXSaveChangedCmds::Step...end...";
+    qCInfo(lcReaderPages) << "VXSaveChangedCmds::Step...end...";
     return true;
 }

@@ -3,14 +3,14 @@
 // How the change lists show one command's value: in the words the settings pages use,
 // never as the raw text the reader stores.
 
-#include "studio_barcode_global.h"
+#include "studio_readerpages_global.h"
 
 #include <QString>
 #include <QVariant>
 
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT ChangedCmdText
+class STUDIO_READERPAGES_EXPORT ChangedCmdText
 {
 public:
     // A value as shown: the recorded display text when there is one, else the option text

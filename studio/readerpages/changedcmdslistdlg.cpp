@@ -1,6 +1,6 @@
 #include "changedcmdslistdlg.h"
 
-#include "barcodelogging.h"
+#include "readerpageslogging.h"
 #include "changedcmdtext.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
@@ -65,7 +65,8 @@ void addDecisionButtons(QDialog *dialog, QHBoxLayout *bar)
 }
 } // namespace
 
-ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent)
+ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent,
+                                       bool settingCodes)
     : WDialogEx(parent)
     , m_historyMode(historyMode)
     , m_command(command)
@@ -108,7 +109,7 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     if (!historyMode) {
         addDecisionButtons(this, bar);
     } else {
-        if (m_command && !m_command->changedCmds().isEmpty() && !m_command->isRfidDevice()) {
+        if (m_command && !m_command->changedCmds().isEmpty() && settingCodes) {
             QPushButton *code = makeButton(this, "btnSettingCode", "#IDS_SettingCode", false);
             bar->addWidget(code);
             connect(code, &QPushButton::clicked, this, &QDialog::accept);
@@ -124,7 +125,7 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
 
 ChangedCmdsListDlg::~ChangedCmdsListDlg()
 {
-    qCDebug(lcBarcode) << "ChangedCmdsListDlg::~ChangedCmdsListDlg()...";
+    qCDebug(lcReaderPages) << "ChangedCmdsListDlg::~ChangedCmdsListDlg()...";
 }
 
 void ChangedCmdsListDlg::fillList()
@@ -231,7 +232,7 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
 
 SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()
 {
-    qCDebug(lcBarcode) << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()...";
+    qCDebug(lcReaderPages) << "SaveChangedCmdsTipDlg::~SaveChangedCmdsTipDlg()...";
 }
 
 void SaveChangedCmdsTipDlg::initUi()

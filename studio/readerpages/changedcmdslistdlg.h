@@ -3,7 +3,7 @@
 // The two questions of the save sequence: the list of changed commands (also the change
 // history of the tools bar, with an undo button per row) and the short question without list.
 
-#include "studio_barcode_global.h"
+#include "studio_readerpages_global.h"
 #include "wdialogex.h"
 
 #include <QPointer>
@@ -12,12 +12,14 @@ class QPushButton;
 class QTableWidget;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT ChangedCmdsListDlg : public WDialogEx
+class STUDIO_READERPAGES_EXPORT ChangedCmdsListDlg : public WDialogEx
 {
     Q_OBJECT
 public:
-    // Results: 0 cancel, 1 save (in history mode: the setting-code button), 2 do not save.
-    ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent = nullptr);
+    // Results: 0 cancel, 1 save (in history mode: the setting-code button, offered with
+    // settingCodes for a non-empty history), 2 do not save.
+    ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool historyMode, QWidget *parent = nullptr,
+                       bool settingCodes = true);
     ~ChangedCmdsListDlg() override;
 
     QTableWidget *table() const { return m_table; }
@@ -39,7 +41,7 @@ private:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
+class STUDIO_READERPAGES_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -1,0 +1,3 @@
+#include "readerpageslogging.h"
+
+Q_LOGGING_CATEGORY(lcReaderPages, "vx.readerpages")
