@@ -2,6 +2,7 @@
 
 #include "regexpdialog.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "wmessagebox.h"
 
 #include <QGridLayout>
@@ -17,15 +18,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QString builderTr(const QString &key)
-{
-    return VXI18nUtil::translate(key);
-}
+using VXText::tr_;
 
 // Texts with "\n" written out as two characters get their line breaks.
 QString withBreaks(const QString &key)
 {
-    return builderTr(key).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return tr_(key).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
@@ -50,10 +48,10 @@ RegExpWidget::RegExpWidget(bool stacked, QWidget *parent)
             m_patternItems.insert(it.value().pattern, it.value());
     }
     m_catalogue.patternItems = m_patternItems;
-    m_catalogue.customName = builderTr(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR"));
-    m_catalogue.orName = builderTr(QStringLiteral("#IDS_REGEXP_OR"));
-    m_catalogue.groupStartName = builderTr(QStringLiteral("#IDS_REGEXP_GROUP_START"));
-    m_catalogue.groupEndName = builderTr(QStringLiteral("#IDS_REGEXP_GROUP_END"));
+    m_catalogue.customName = tr_(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR"));
+    m_catalogue.orName = tr_(QStringLiteral("#IDS_REGEXP_OR"));
+    m_catalogue.groupStartName = tr_(QStringLiteral("#IDS_REGEXP_GROUP_START"));
+    m_catalogue.groupEndName = tr_(QStringLiteral("#IDS_REGEXP_GROUP_END"));
     ui->pushButton_OK->setFocus();
     ui->textEdit_matchResult->setReadOnly(true);
     connect(ui->pushButton_testMatch, &QPushButton::clicked, this, &RegExpWidget::testMatch);
@@ -72,8 +70,8 @@ RegExpWidget::~RegExpWidget()
 
 void RegExpWidget::buildForm(bool stacked)
 {
-    ui->label_title_1 = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_TITLE1")), this);
-    ui->label_title_2 = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_TITLE2")), this);
+    ui->label_title_1 = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_TITLE1")), this);
+    ui->label_title_2 = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_TITLE2")), this);
     ui->label_title_1->setObjectName(QStringLiteral("label_title_1"));
     ui->label_title_2->setObjectName(QStringLiteral("label_title_2"));
     ui->label_title_2->setWordWrap(true);
@@ -81,11 +79,11 @@ void RegExpWidget::buildForm(bool stacked)
     bold.setBold(true);
     ui->label_title_1->setFont(bold);
 
-    ui->groupBox_character_classes = new QGroupBox(builderTr(QStringLiteral("#IDS_REGEXP_REPEATABLE")), this);
+    ui->groupBox_character_classes = new QGroupBox(tr_(QStringLiteral("#IDS_REGEXP_REPEATABLE")), this);
     ui->groupBox_character_classes->setObjectName(QStringLiteral("groupBox_character_classes"));
-    ui->groupBox_fixed = new QGroupBox(builderTr(QStringLiteral("#IDS_REGEXP_FIXED_CHARACTERS")), this);
+    ui->groupBox_fixed = new QGroupBox(tr_(QStringLiteral("#IDS_REGEXP_FIXED_CHARACTERS")), this);
     ui->groupBox_fixed->setObjectName(QStringLiteral("groupBox_fixed"));
-    ui->groupBox_structure = new QGroupBox(builderTr(QStringLiteral("#IDS_REGEXP_STRUCTURE_SYMBOLS")), this);
+    ui->groupBox_structure = new QGroupBox(tr_(QStringLiteral("#IDS_REGEXP_STRUCTURE_SYMBOLS")), this);
     ui->groupBox_structure->setObjectName(QStringLiteral("groupBox_structure"));
     new QGridLayout(ui->groupBox_character_classes);
     auto *fixedGrid = new QGridLayout(ui->groupBox_fixed);
@@ -101,7 +99,7 @@ void RegExpWidget::buildForm(bool stacked)
     ui->widget->setObjectName(QStringLiteral("widget"));
     auto *right = new QVBoxLayout(ui->widget);
     right->setContentsMargins(0, 0, 0, 0);
-    ui->label_generatedRegex = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_GENERATED_REGEX")), ui->widget);
+    ui->label_generatedRegex = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_GENERATED_REGEX")), ui->widget);
     ui->label_generatedRegex->setObjectName(QStringLiteral("label_generatedRegex"));
     right->addWidget(ui->label_generatedRegex);
     auto *patternRow = new QHBoxLayout;
@@ -109,7 +107,7 @@ void RegExpWidget::buildForm(bool stacked)
     ui->lineEdit_generatedRegex->setObjectName(QStringLiteral("lineEdit_generatedRegex"));
     ui->lineEdit_generatedRegex->setMinimumHeight(30);
     ui->pushButton_testMatch = makeButton(ui->widget, QStringLiteral("pushButton_testMatch"),
-                                          builderTr(QStringLiteral("#IDS_REGEXP_TEST_MATCH")));
+                                          tr_(QStringLiteral("#IDS_REGEXP_TEST_MATCH")));
     ui->pushButton_testMatch->setMinimumWidth(100);
     patternRow->addWidget(ui->lineEdit_generatedRegex, 1);
     patternRow->addWidget(ui->pushButton_testMatch);
@@ -120,11 +118,11 @@ void RegExpWidget::buildForm(bool stacked)
     ui->listWidget_result->setMinimumHeight(160);
     listRow->addWidget(ui->listWidget_result, 1);
     auto *column = new QVBoxLayout;
-    ui->pushButton_Up = makeButton(ui->widget, QStringLiteral("pushButton_Up"), builderTr(QStringLiteral("#IDS_MoveUp")));
-    ui->pushButton_Down = makeButton(ui->widget, QStringLiteral("pushButton_Down"), builderTr(QStringLiteral("#IDS_MoveDown")));
-    ui->pushButton_delete = makeButton(ui->widget, QStringLiteral("pushButton_delete"), builderTr(QStringLiteral("#IDS_Remove")));
-    ui->pushButton_clear = makeButton(ui->widget, QStringLiteral("pushButton_clear"), builderTr(QStringLiteral("#IDS_Clear")));
-    ui->pushButton_OK = makeButton(ui->widget, QStringLiteral("pushButton_OK"), builderTr(QStringLiteral("#IDS_OK")));
+    ui->pushButton_Up = makeButton(ui->widget, QStringLiteral("pushButton_Up"), tr_(QStringLiteral("#IDS_MoveUp")));
+    ui->pushButton_Down = makeButton(ui->widget, QStringLiteral("pushButton_Down"), tr_(QStringLiteral("#IDS_MoveDown")));
+    ui->pushButton_delete = makeButton(ui->widget, QStringLiteral("pushButton_delete"), tr_(QStringLiteral("#IDS_Remove")));
+    ui->pushButton_clear = makeButton(ui->widget, QStringLiteral("pushButton_clear"), tr_(QStringLiteral("#IDS_Clear")));
+    ui->pushButton_OK = makeButton(ui->widget, QStringLiteral("pushButton_OK"), tr_(QStringLiteral("#IDS_OK")));
     for (QPushButton *b : {ui->pushButton_Up, ui->pushButton_Down, ui->pushButton_delete, ui->pushButton_clear})
         column->addWidget(b);
     column->addStretch();
@@ -133,12 +131,12 @@ void RegExpWidget::buildForm(bool stacked)
         b->setMinimumWidth(100);
     listRow->addLayout(column);
     right->addLayout(listRow, 1);
-    ui->label_testText = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_TEST_TEXT")), ui->widget);
+    ui->label_testText = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_TEST_TEXT")), ui->widget);
     ui->label_testText->setObjectName(QStringLiteral("label_testText"));
     ui->textEdit_testText = new QPlainTextEdit(ui->widget);
     ui->textEdit_testText->setObjectName(QStringLiteral("textEdit_testText"));
     ui->textEdit_testText->setMinimumHeight(80);
-    ui->label_matchResult = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_MATCH_RESULT")), ui->widget);
+    ui->label_matchResult = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_MATCH_RESULT")), ui->widget);
     ui->label_matchResult->setObjectName(QStringLiteral("label_matchResult"));
     ui->textEdit_matchResult = new QTextEdit(ui->widget);
     ui->textEdit_matchResult->setObjectName(QStringLiteral("textEdit_matchResult"));
@@ -187,14 +185,14 @@ void RegExpWidget::buildCatalogue()
         {"pushButton_digit_upper_lower", "#IDS_REGEXP_DIGIT_UPPER_LOWER", "[0-9A-Za-z]"},
     };
     for (int i = 0; i < 8; ++i) {
-        const QString caption = builderTr(QString::fromLatin1(classRows[i].key));
+        const QString caption = tr_(QString::fromLatin1(classRows[i].key));
         QPushButton *b = makeButton(ui->groupBox_character_classes, QString::fromLatin1(classRows[i].name), caption);
         classes->addWidget(b, i / 4, i % 4);
         m_buttonItems.insert(b, RegExpItem(caption, QString::fromLatin1(classRows[i].pattern), QStringLiteral("  "), true, false));
     }
 
     auto *fixed = static_cast<QGridLayout *>(ui->groupBox_fixed->layout());
-    const QString fixedName = builderTr(QStringLiteral("#IDS_REGEXP_FIXED"));
+    const QString fixedName = tr_(QStringLiteral("#IDS_REGEXP_FIXED"));
     const auto addFixed = [&](const QString &name, const QString &caption, const QString &pattern, const QString &text,
                               int row, int col, int span = 1) {
         QPushButton *b = makeButton(ui->groupBox_fixed, name, caption);
@@ -207,7 +205,7 @@ void RegExpWidget::buildCatalogue()
         const QString c = QString::number(d);
         addFixed(QStringLiteral("pushButton_") + c, c, c, c, 0, d);
     }
-    const QString space = builderTr(QStringLiteral("#IDS_REGEXP_SPAC"));
+    const QString space = tr_(QStringLiteral("#IDS_REGEXP_SPAC"));
     addFixed(QStringLiteral("pushButton_spac"), space, QStringLiteral("\\ "), space, 0, 10, 3);
     for (int i = 0; i < 26; ++i) {
         const QString upper(QChar('A' + i)), lower(QChar('a' + i));
@@ -222,9 +220,9 @@ void RegExpWidget::buildCatalogue()
         const QString pattern = QString::fromUtf8(specials[i][1]);
         addFixed(QStringLiteral("pushButton_special_%1").arg(i + 1), caption, pattern, pattern, 8, i);
     }
-    QPushButton *custom = makeButton(ui->groupBox_fixed, QStringLiteral("pushButton_special_12"), builderTr(QStringLiteral("#IDS_Custom")));
+    QPushButton *custom = makeButton(ui->groupBox_fixed, QStringLiteral("pushButton_special_12"), tr_(QStringLiteral("#IDS_Custom")));
     fixed->addWidget(custom, 8, 11, 1, 2);
-    m_buttonItems.insert(custom, RegExpItem(builderTr(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR")), QString(), QString(), true, true));
+    m_buttonItems.insert(custom, RegExpItem(tr_(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR")), QString(), QString(), true, true));
     for (int row : {1, 4, 7})
         fixed->setRowMinimumHeight(row, 6);
 
@@ -248,7 +246,7 @@ void RegExpWidget::buildCatalogue()
         // would leave a sliver nobody can hit.
         b->setMinimumWidth(60);
         structure->addWidget(b, 0, i);
-        m_buttonItems.insert(b, RegExpItem(builderTr(QString::fromLatin1(structureRows[i].nameKey)), symbol, symbol, false, false));
+        m_buttonItems.insert(b, RegExpItem(tr_(QString::fromLatin1(structureRows[i].nameKey)), symbol, symbol, false, false));
     }
     structure->setColumnStretch(3, 1);
 }
@@ -418,12 +416,12 @@ void RegExpWidget::testMatch()
                 continue;
             ++counter;
             ui->textEdit_matchResult->append(
-                QStringLiteral("%1 %2: %3").arg(builderTr(QStringLiteral("#IDS_REGEXP_MATCH"))).arg(counter).arg(m.captured(0)));
+                QStringLiteral("%1 %2: %3").arg(tr_(QStringLiteral("#IDS_REGEXP_MATCH"))).arg(counter).arg(m.captured(0)));
             break;
         }
     }
     if (counter == 0)
-        ui->textEdit_matchResult->setPlainText(builderTr(QStringLiteral("#IDS_REGEXP_NO_MATCHES")));
+        ui->textEdit_matchResult->setPlainText(tr_(QStringLiteral("#IDS_REGEXP_NO_MATCHES")));
 }
 
 void RegExpWidget::accept()
@@ -432,7 +430,7 @@ void RegExpWidget::accept()
     QString message;
     int offset = -1;
     if (!RegExpDialog::validateRegExp(pattern, message, offset)) {
-        WMessageBox::showMessage(builderTr(QStringLiteral("#IDS_Tips")), message, builderTr(QStringLiteral("#IDS_MessageBox_OK")), 350,
+        WMessageBox::showMessage(tr_(QStringLiteral("#IDS_Tips")), message, tr_(QStringLiteral("#IDS_MessageBox_OK")), 350,
                                  nullptr);
         placeCursor(offset);
         return;

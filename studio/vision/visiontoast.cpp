@@ -1,7 +1,7 @@
 #include "visiontoast.h"
 
 #include "toastlabel.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -13,8 +13,6 @@
 #include "vxuihelper.h"
 
 void showToast(QWidget *widget, const QString &text) { ToastLabel::toast(widget, text, 3000, 12); }
-
-QString visionText(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 
 void setupCardList(QListWidget *list)
 {
@@ -80,6 +78,6 @@ QPushButton *addTileDeleteButton(QWidget *tile)
     button->setObjectName(QStringLiteral("btnDelete"));
     button->setFixedSize(16, 16);
     VXUIHelper::setupImageButton(button, VXStyle::qssIconButton, QStringLiteral(":/res/images/wf_delete.svg"),
-                                 QStringLiteral(":/res/images/wf_delete_hover.svg"), visionText("#IDS_Delete"));
+                                 QStringLiteral(":/res/images/wf_delete_hover.svg"), VXText::tr_("#IDS_Delete"));
     return button;
 }

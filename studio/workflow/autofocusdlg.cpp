@@ -9,6 +9,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "waittingwidget.h"
 #include "wmessagebox.h"
@@ -27,10 +28,7 @@
 
 namespace {
 
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QLatin1String(key));
-}
+using VXText::tr_;
 
 // A short answer's value as text: the device may pad it with blanks or a NUL.
 QString answerText(const QByteArray &value)

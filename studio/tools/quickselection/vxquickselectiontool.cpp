@@ -5,6 +5,7 @@
 #include "vxbarcodetoolmildialog.h"
 #include "vxconfig.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -20,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 QString num(int v) { return QString::number(v); }
 const QColor kBlack(0, 0, 0, 255);
 const QColor kRed(255, 0, 0, 255);
