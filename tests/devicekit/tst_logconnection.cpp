@@ -12,12 +12,13 @@ QMutex g_logLock;
 
 QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
 
-// The kit's debug lines on, whatever the environment's rules say.
+// The kit's debug lines on (its frame lines too), whatever the environment's rules say.
 void enableKitDebug(QLoggingCategory *category)
 {
     if (g_previousFilter)
         g_previousFilter(category);
-    if (qstrcmp(category->categoryName(), "vx.devicekit") == 0)
+    if (qstrcmp(category->categoryName(), "vx.devicekit") == 0
+        || qstrcmp(category->categoryName(), "vx.devicekit.frames") == 0)
         category->setEnabled(QtDebugMsg, true);
 }
 
