@@ -76,7 +76,7 @@ void RegExpDialog::setRegExp(const QString &pattern)
 
 QLineEdit *RegExpDialog::patternEdit() const
 {
-    return m_widget->form()->lineEdit_generatedRegex;
+    return m_widget->form()->patternEdit;
 }
 
 bool RegExpDialog::validateRegExp(const QString &pattern, QString &errorText, int &errorOffset)
