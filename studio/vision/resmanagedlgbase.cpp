@@ -40,31 +40,12 @@ void ResManageDlgBase::buildUi()
     main->setObjectName(QStringLiteral("widgetMain"));
     auto *layout = new QHBoxLayout(main);
     layout->setContentsMargins(18, 12, 18, 18);
-    auto *left = new QWidget(main);
-    left->setObjectName(QStringLiteral("widgetLeft"));
-    left->setFixedWidth(300);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setSpacing(6);
-    leftLayout->setContentsMargins(0, 12, 0, 0);
-    auto *tools = new QWidget(left);
-    tools->setObjectName(QStringLiteral("widgetTools"));
-    tools->setFixedHeight(40);
-    auto *toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setContentsMargins(8, 4, 8, 4);
-    m_btnNew = new PushButtonEx(tools);
-    m_btnNew->setObjectName(QStringLiteral("btnNew"));
-    m_btnNew->setMinimumWidth(100);
-    m_btnRefresh = new QPushButton(tools);
-    m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    m_btnRefresh->setFixedSize(32, 32);
-    toolsLayout->addWidget(m_btnNew);
-    toolsLayout->addStretch(1);
-    toolsLayout->addWidget(m_btnRefresh);
-    leftLayout->addWidget(tools);
-    m_listGroups = new QListWidget(left);
-    m_listGroups->setObjectName(QStringLiteral("listGroups"));
-    leftLayout->addWidget(m_listGroups, 1);
-    layout->addWidget(left);
+    const ManagerColumn left = addManagerColumn(main, QStringLiteral("listGroups"), tr_("#IDS_NewGroup"), 12, 40,
+                                                QMargins(8, 4, 8, 4), -1);
+    m_btnNew = left.newButton;
+    m_btnRefresh = left.refreshButton;
+    m_listGroups = left.list;
+    layout->addWidget(left.widget);
 
     auto *panel = new QWidget(main);
     panel->setObjectName(QStringLiteral("widgetModels"));
@@ -95,13 +76,7 @@ void ResManageDlgBase::buildUi()
     m_label->hide();
     layout->addWidget(panel, 1);
 
-    VXUIHelper::setupIconTextButton(m_btnNew, VXStyle::qssOutlineButton, tr_("#IDS_NewGroup"),
-                                    QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
-                                    QStringLiteral(":/res/images/add.svg"));
-    VXUIHelper::setupImageButton(m_btnRefresh, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
-                                 QStringLiteral(":/res/images/refresh_hover.svg"), tr_("#IDS_Refresh"));
     connect(m_btnRefresh, &QPushButton::clicked, this, &ResManageDlgBase::updateGroupList);
-    setupCardList(m_listGroups);
     m_listGroups->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(m_listGroups, &QListWidget::itemSelectionChanged, this, &ResManageDlgBase::OnGroupSelectChanged);
     setupTileList(m_listItems);

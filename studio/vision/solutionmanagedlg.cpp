@@ -53,43 +53,23 @@ void SolutionManageDlg::buildUi()
     layout->setSpacing(16);
     layout->setContentsMargins(16, 24, 24, 24);
 
-    auto *left = new QWidget(main);
-    left->setObjectName(QStringLiteral("widgetLeft"));
-    left->setFixedWidth(300);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setSpacing(6);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto *tools = new QWidget(left);
-    tools->setObjectName(QStringLiteral("widgetTools"));
-    tools->setFixedHeight(32);
-    auto *toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setSpacing(6);
-    toolsLayout->setContentsMargins(0, 0, 0, 0);
-    m_btnNew = new PushButtonEx(tools);
-    m_btnNew->setObjectName(QStringLiteral("btnNew"));
-    m_btnNew->setMinimumWidth(100);
-    m_btnRefresh = new QPushButton(tools);
-    m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    m_btnRefresh->setFixedSize(32, 32);
-    m_btnSort = new QPushButton(tools);
+    const ManagerColumn left = addManagerColumn(main, QStringLiteral("listSolutions"), tr_("#IDS_NewSolution"), 0, 32,
+                                                QMargins(0, 0, 0, 0), 6);
+    m_btnNew = left.newButton;
+    m_btnRefresh = left.refreshButton;
+    m_list = left.list;
+    m_btnSort = new QPushButton(left.tools->parentWidget());
     m_btnSort->setObjectName(QStringLiteral("btnSort"));
     m_btnSort->setFixedSize(32, 32);
-    toolsLayout->addWidget(m_btnNew);
-    toolsLayout->addStretch(1);
-    toolsLayout->addWidget(m_btnRefresh);
-    toolsLayout->addWidget(m_btnSort);
-    leftLayout->addWidget(tools);
-    m_list = new QListWidget(left);
-    m_list->setObjectName(QStringLiteral("listSolutions"));
-    setupCardList(m_list);
-    leftLayout->addWidget(m_list, 1);
-    m_labMaxTips = new QLabel(left);
+    left.tools->addWidget(m_btnSort);
+    setTabOrder(m_btnRefresh, m_btnSort); // made after the list: the tool row keeps its order
+    m_labMaxTips = new QLabel(left.widget);
     m_labMaxTips->setObjectName(QStringLiteral("labMaxTips"));
     m_labMaxTips->setMinimumHeight(30);
     m_labMaxTips->setStyleSheet(QStringLiteral("font-size:12px; color:#848484;"));
     m_labMaxTips->hide();
-    leftLayout->addWidget(m_labMaxTips);
-    layout->addWidget(left);
+    left.layout->addWidget(m_labMaxTips);
+    layout->addWidget(left.widget);
 
     auto *right = new QWidget(main);
     right->setObjectName(QStringLiteral("widgetRight"));
@@ -143,11 +123,6 @@ void SolutionManageDlg::buildUi()
 
 void SolutionManageDlg::initUi()
 {
-    VXUIHelper::setupIconTextButton(m_btnNew, VXStyle::qssOutlineButton, tr_("#IDS_NewSolution"),
-                                    QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
-                                    QStringLiteral(":/res/images/add.svg"));
-    VXUIHelper::setupImageButton(m_btnRefresh, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
-                                 QStringLiteral(":/res/images/refresh_hover.svg"), tr_("#IDS_Refresh"));
     VXUIHelper::setupImageButton(m_btnSort, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/sort.svg"),
                                  QStringLiteral(":/res/images/sort_hover.svg"), tr_("#IDS_SortByTime_Tips"));
     m_btnSort->setMouseTracking(true);
