@@ -16,4 +16,4 @@ target_sources(VXDeviceKit PRIVATE
     vxdevicekit.h vxdevicekit.cpp
     os/keepalive.h os/keepalive_linux.cpp
 )
-target_link_libraries(VXDeviceKit PUBLIC VXDataStream Qt5::Network Qt5::Xml)
+target_link_libraries(VXDeviceKit PUBLIC Qt5::Network Qt5::Xml PRIVATE VXDataStream)

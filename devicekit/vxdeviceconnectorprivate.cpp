@@ -276,7 +276,7 @@ int VXDeviceConnectorPrivate::queueLength()
 void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQueue)
 {
     // The summary is only for the log line; it is built when that line is on.
-    const bool logged = lcDeviceKit().isDebugEnabled();
+    const bool logged = lcDeviceKitFrames().isDebugEnabled();
     const QString summary = logged ? frameSummary(request.frame) : QString();
     const QString msgId = logged ? request.msgId : QString();
     const int timeout = request.timeoutMs;
@@ -290,10 +290,10 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
     }
     wakeIdleRead();
     if (logQueue)
-        VXKIT_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout
+        VXKIT_FRAME_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout
                       << "Queue:" << length;
     else
-        VXKIT_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout;
+        VXKIT_FRAME_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout;
 }
 
 bool VXDeviceConnectorPrivate::takeMessage(DSMessageRequest &request)
@@ -407,7 +407,7 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
 {
     int result = ErrNotConnected;
     reply.clear();
-    const QString summary = lcDeviceKit().isDebugEnabled() ? frameSummary(frame) : QString();
+    const QString summary = lcDeviceKitFrames().isDebugEnabled() ? frameSummary(frame) : QString();
     if (m_running.load()) {
         QEventLoop loop;
         if (QCoreApplication::instance())
@@ -457,14 +457,14 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
             }
         }
         if (code == ErrReleased) {
-            VXKIT_DEBUG() << "***DataStream*** [EVENT] EventLoop exit!" << msgId << summary;
+            VXKIT_FRAME_DEBUG() << "***DataStream*** [EVENT] EventLoop exit!" << msgId << summary;
             result = ErrReleased;
         }
         VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::sendBinaryMessage "
                          "finished()!!! MsgId:"
                       << msgId << "[Thread]:" << QThread::currentThreadId();
     }
-    VXKIT_DEBUG() << "***DataStream*** [DELE]" << summary << "Result:" << result
+    VXKIT_FRAME_DEBUG() << "***DataStream*** [DELE]" << summary << "Result:" << result
                   << "ReplyLength:" << reply.size();
     return result;
 }

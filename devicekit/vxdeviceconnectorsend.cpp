@@ -74,7 +74,7 @@ int VXDeviceConnectorPrivate::takeLateReplies(QByteArray &buffer)
         const QByteArray frame = buffer.mid(pos, end + 2 - pos);
         buffer.remove(pos, frame.size());
         m_owed.removeAt(owed);
-        VXKIT_DEBUG() << "***DataStream*** [LATE]" << command << "ResponseSize:" << frame.size();
+        VXKIT_FRAME_DEBUG() << "***DataStream*** [LATE]" << command << "ResponseSize:" << frame.size();
         emit lateReplyReceived(command, frame);
         if (m_owed.isEmpty())
             return -1;
@@ -176,8 +176,8 @@ qint64 VXDeviceConnectorPrivate::waitResponse7E01(QByteArray &buffer, int limitM
 int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
                                               int readTimeoutMs, QByteArray &reply)
 {
-    VXKIT_DEBUG() << kSeparator;
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << kSeparator;
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7E01] Send, MsgId:%1, TimeOut:%2")
                          .arg(request.msgId)
                          .arg(request.timeoutMs);
@@ -188,10 +188,10 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
     if (!VXCheckDataStreamCmd(request.frame, command, payload)) {
         result = ErrNotCommandFrame;
     } else {
-        VXKIT_DEBUG() << "***DataStream***"
+        VXKIT_FRAME_DEBUG() << "***DataStream***"
                       << QStringLiteral("[7E01] WriteEx! WriteSize:%1").arg(request.frame.size());
         if (!m_adaptor->write(request.frame)) {
-            VXKIT_DEBUG() << "***DataStream***"
+            VXKIT_FRAME_DEBUG() << "***DataStream***"
                           << QStringLiteral("[7E01] writeEx fail! isConnected:%1")
                                  .arg(m_adaptor->isOpen() ? 1 : 0);
             result = ErrWriteFailed;
@@ -219,7 +219,7 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
             }
         }
     }
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7E01] Finished! ErrorCode:%1, ResponseSize:%2")
                          .arg(result)
                          .arg(reply.size());
@@ -229,8 +229,8 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
 int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
                                               int readTimeoutMs, QByteArray &reply)
 {
-    VXKIT_DEBUG() << kSeparator;
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << kSeparator;
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7E07] Send, MsgId:%1, TimeOut:%2")
                          .arg(request.msgId)
                          .arg(request.timeoutMs);
@@ -255,13 +255,13 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
             if (written < frame.size())
                 QThread::msleep(25);
         }
-        VXKIT_DEBUG() << "***DataStream***"
+        VXKIT_FRAME_DEBUG() << "***DataStream***"
                       << QStringLiteral("[7E07] WriteEx! WriteSize:%1, TotalSize:%2 (%3)")
                              .arg(written)
                              .arg(frame.size())
                              .arg(commands.join(QStringLiteral(", ")));
         if (written < frame.size()) {
-            VXKIT_DEBUG() << "***DataStream***"
+            VXKIT_FRAME_DEBUG() << "***DataStream***"
                           << QStringLiteral("[7E07] writeEx fail! isConnected:%1")
                                  .arg(m_adaptor->isOpen() ? 1 : 0);
             result = ErrWriteFailed;
@@ -288,14 +288,14 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
                         continue;
                     }
                     if (emptyReads % 100 == 0)
-                        VXKIT_DEBUG() << "***DataStream***"
+                        VXKIT_FRAME_DEBUG() << "***DataStream***"
                                       << QStringLiteral("[7E07] ReadUntil fail! ReadSize==0! "
                                                         "Retry:%1, Elapsed:%2, UseTime:%3")
                                              .arg(emptyReads)
                                              .arg(emptyTimer.elapsed())
                                              .arg(overall.elapsed());
                     if (emptyTimer.elapsed() >= emptyLimit) {
-                        VXKIT_DEBUG() << "***DataStream***"
+                        VXKIT_FRAME_DEBUG() << "***DataStream***"
                                       << QStringLiteral("[7E07] ReadUntil fail! ReadSize==0 "
                                                         "Timeout! Timeout:%1, Elapsed:%2, "
                                                         "UseTime:%3")
@@ -313,14 +313,14 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
                     if (at >= 0) {
                         headerFound = true;
                         if (at > 0) {
-                            VXKIT_DEBUG() << "***DataStream***"
+                            VXKIT_FRAME_DEBUG() << "***DataStream***"
                                           << QStringLiteral("[7E07] GetCmdResponsePos "
                                                             "*Prepend-Exist! Index:%1")
                                                  .arg(at);
                             dispatchUpStreamData(buffer.left(at), false);
                             buffer.remove(0, at);
                         }
-                        VXKIT_DEBUG() << "***DataStream***"
+                        VXKIT_FRAME_DEBUG() << "***DataStream***"
                                       << QStringLiteral("[7E07] GetCmdResponsePos Prefix-Exist! "
                                                         "Index:%1, Length:%2")
                                              .arg(at)
@@ -353,7 +353,7 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
                 // Bytes that belong to no reply are never lost.
                 dispatchUpStreamData(buffer, false);
             }
-            VXKIT_DEBUG() << "***DataStream***"
+            VXKIT_FRAME_DEBUG() << "***DataStream***"
                           << QStringLiteral("[7E07] ReadUntil! ErrorCode:%1, ReadSize:%2, "
                                             "UseTime:%3, NeedReadSize:%4, ReadEmptyTimeout:%5")
                                  .arg(result)
@@ -363,7 +363,7 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
                                  .arg(emptyLimit);
         }
     }
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7E07] Finished! ErrorCode:%1, ResponseSize:%2")
                          .arg(result)
                          .arg(reply.size());
@@ -373,8 +373,8 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
 int VXDeviceConnectorPrivate::sendMessage7Exx(const DSMessageRequest &request, int,
                                               QByteArray &reply)
 {
-    VXKIT_DEBUG() << kSeparator;
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << kSeparator;
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7Exx] Send, MsgId:%1, TimeOut:%2")
                          .arg(request.msgId)
                          .arg(request.timeoutMs);
@@ -387,12 +387,12 @@ int VXDeviceConnectorPrivate::sendMessage7Exx(const DSMessageRequest &request, i
             break;
         written += chunk.size();
     }
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7Exx] WriteEx! WriteSize:%1, TotalSize:%2")
                          .arg(written)
                          .arg(frame.size());
     const int result = written == frame.size() ? ErrOk : ErrWriteFailed;
-    VXKIT_DEBUG() << "***DataStream***"
+    VXKIT_FRAME_DEBUG() << "***DataStream***"
                   << QStringLiteral("[7Exx] Finished! ErrorCode:%1, ResponseSize:%2")
                          .arg(result)
                          .arg(reply.size());

@@ -3,10 +3,12 @@
 #include "ifppackage.h"
 #include "vxudpprotocol.h"
 #include "vxdevicekitprivate.h"
+#include "vxserialportadaptor.h"
 
 #include <vxds.h>
 
 #include <mutex>
+#include <vector>
 
 
 VXDeviceKit *VXDeviceKit::Instance()
@@ -211,6 +213,28 @@ void VXDeviceKit::setDelayEnumTime(int ms)
 int VXDeviceKit::enumDevicesUsbAndNet(QList<QString> &names)
 {
     return d->enumDevicesUsbAndNet(names);
+}
+
+QList<VXSerialPortInfo> VXDeviceKit::serialPorts()
+{
+    // A machine has few ports; the table grows when it fills anyway.
+    std::vector<SerialSettings> ports(64);
+    int count = 0;
+    for (;;) {
+        count = VXSerialPortAdaptor::enumSerialPorts(ports.data(), int(ports.size()));
+        if (count < int(ports.size()) || ports.size() >= 65536)
+            break;
+        ports.resize(ports.size() * 4);
+    }
+    QList<VXSerialPortInfo> out;
+    for (int i = 0; i < qMin(count, int(ports.size())); ++i)
+        out.append({ports[size_t(i)].port, ports[size_t(i)].kind});
+    return out;
+}
+
+QString VXDeviceKit::serialPortNode(int com)
+{
+    return VXSerialPortAdaptor::portTableNode(com);
 }
 
 int VXDeviceKit::getAllNetDevices(QMap<QString, VXDeviceInfoMap> &devices)

@@ -73,6 +73,12 @@ public:
     void setCheckDeviceAliveTime(int seconds);
     void setDelayEnumTime(int ms);
     int enumDevicesUsbAndNet(QList<QString> &names);
+    // The machine's serial lines (ttyS<k> is COM k+1, other ports by the stable COM table, ptys
+    // through VX_EXTRA_SERIAL_PORTS and VX_SERIAL_PORTS), each once, in ascending COM number.
+    static QList<VXSerialPortInfo> serialPorts();
+    // The device node the port table gives a COM number; empty when the line is gone (an
+    // unplugged adapter, a closed pty).
+    static QString serialPortNode(int com);
     int getAllNetDevices(QMap<QString, VXDeviceInfoMap> &devices);
 
     // Network devices without a connection.

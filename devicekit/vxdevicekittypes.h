@@ -26,6 +26,13 @@ using DSReplyCallback = std::function<void(const QString &msgId, int errcode,
 // Everything known about a device, as key/value texts.
 using VXDeviceInfoMap = QMap<QString, QString>;
 
+// A serial line in the transport's COM numbering.
+struct VXSerialPortInfo
+{
+    int number = 0;
+    int kind = 0; // 8 standard serial, 7 USB serial, 6 virtual, 0 other
+};
+
 // One known device, owned by the table that holds it.
 struct VXDEVICEKIT_INTERNAL DSDeviceSetting
 {

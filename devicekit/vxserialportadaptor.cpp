@@ -216,6 +216,11 @@ QString VXSerialPortAdaptor::serialNodePath(int comNumber)
     const QString usb = usbSerialPath(comNumber);
     if (!usb.isEmpty())
         return usb;
+    return portTableNode(comNumber);
+}
+
+QString VXSerialPortAdaptor::portTableNode(int comNumber)
+{
     DeviceEntry entry;
     if (vxds_get_port_info_from_reg(&entry, comNumber, nullptr) <= 0)
         return QString();

@@ -56,6 +56,8 @@ public:
     // Node a COM number opens on (the USB tty, a table or environment entry, ttyS), so a
     // removal notice for that node finds the reader; empty when the port does not exist.
     static QString serialNodePath(int comNumber);
+    // Node the transport's port table gives a COM number; empty when the port is gone.
+    static QString portTableNode(int comNumber);
 
 private:
     bool openStream(bool usb, int option, int *error);

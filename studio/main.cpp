@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,6 +40,8 @@
 #include <memory>
 
 namespace {
+Q_LOGGING_CATEGORY(lcStudio, "vx.studio")
+
 // Test runs close the window through its normal close path this long after it first shows.
 int autoCloseMs()
 {
@@ -70,7 +73,7 @@ void openDeviceFromEnvironment(MainFrame &window)
         });
     });
     const int added = kit->addDevice(host, port);
-    qInfo() << "test device" << spec << "added:" << added;
+    qCInfo(lcStudio) << "test device" << spec << "added:" << added;
 }
 } // namespace
 
@@ -142,14 +145,14 @@ int main(int argc, char *argv[])
     VXSettings::instance()->init();
     for (const auto &setting : qAsConst(sessionSettings))
         VXSettings::instance()->setSessionValue(setting.first, setting.second);
-    qInfo() << "Quorbix" << VXConfig::programVersion() << "started, data folder"
+    qCInfo(lcStudio) << "Quorbix" << VXConfig::programVersion() << "started, data folder"
             << VXConfig::instance()->dataPath() << "language" << VXSettings::instance()->language();
     const QString peerLogs = qEnvironmentVariable("VX_DEMO_PEER_LOGS");
     if (!peerLogs.isEmpty()) {
         const QString kept = keepDemoPeerLogs(VXConfig::instance()->dataPath());
-        qInfo() << "demo peers write their output to" << peerLogs;
+        qCInfo(lcStudio) << "demo peers write their output to" << peerLogs;
         if (!kept.isEmpty())
-            qInfo() << "demo peers' logs of this run are kept in" << kept << "when the demo stops";
+            qCInfo(lcStudio) << "demo peers' logs of this run are kept in" << kept << "when the demo stops";
     }
 
     // The disk-space monitor opens the image index and starts sweeping old files; the first
@@ -170,13 +173,13 @@ int main(int argc, char *argv[])
         // the shut-down below runs in order; a second signal ends the studio at once.
         QPointer<MainFrame> closing(&window);
         VXSignalQuit::install([closing](int sig) {
-            qInfo() << "shut-down: signal" << sig << "received, closing the main window";
+            qCInfo(lcStudio) << "shut-down: signal" << sig << "received, closing the main window";
             if (!closing)
                 return;
             if (closing->close())
                 QCoreApplication::quit();
             else
-                qWarning() << "shut-down: the current page refused to close; a second signal ends the studio at once";
+                qCWarning(lcStudio) << "shut-down: the current page refused to close; a second signal ends the studio at once";
         });
         if (exitAfterStart) {
             QTimer::singleShot(0, app, [startMonitor] {
@@ -189,7 +192,7 @@ int main(int argc, char *argv[])
             QMetaObject::invokeMethod(&window, "onBtnMenu_Max_Clicked");
             const QByteArray shown = QByteArrayLiteral("first window shown after ")
                 + QByteArray::number(sinceStart.elapsed()) + QByteArrayLiteral(" ms");
-            qInfo().noquote() << shown;
+            qCInfo(lcStudio).noquote() << shown;
             fprintf(stdout, "%s\n", shown.constData());
             fflush(stdout);
             QTimer::singleShot(0, app, startMonitor);
@@ -202,23 +205,23 @@ int main(int argc, char *argv[])
         rc = app->exec();
 
         USBDeviceManager::release();
-        qInfo() << "shut-down: USB notifications released";
+        qCInfo(lcStudio) << "shut-down: USB notifications released";
         if (monitor) {
             monitor->stop();
             monitor->quit();
             // Its stop is seen within a tenth of a second; it is never terminated.
             if (!monitor->wait(3000)) {
-                qWarning() << "shut-down: disk-space monitor still running after 3000 ms, waiting";
+                qCWarning(lcStudio) << "shut-down: disk-space monitor still running after 3000 ms, waiting";
                 monitor->wait();
             }
             delete monitor;
         }
-        qInfo() << "shut-down: disk-space monitor stopped";
+        qCInfo(lcStudio) << "shut-down: disk-space monitor stopped";
     }
     // The window's shut-down hands the device threads it stopped to deleteLater(), and no
     // event loop runs again to delete them: they go now, before the application object.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qInfo() << "shut-down: main window destroyed";
+    qCInfo(lcStudio) << "shut-down: main window destroyed";
     const bool restart = MainFrame::restartRequested();
     const QString program = QCoreApplication::applicationFilePath();
     delete app;
@@ -226,6 +229,6 @@ int main(int argc, char *argv[])
         // Only now are the FTP port and the devices free for the new studio.
         startStudioAgain(program);
     }
-    qInfo() << "Quorbix stopped";
+    qCInfo(lcStudio) << "Quorbix stopped";
     return rc;
 }

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         VXApp update(dataPath);
         update.startUpdate();
         update.startHostApp();
-        qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), outcome: %1 (%2)")
+        qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startUpdate(), outcome: %1 (%2)")
                                   .arg(QLatin1String(updateOutcomeName(update.exitCode())))
                                   .arg(int(update.exitCode()));
     }

@@ -1,5 +1,7 @@
 #include "updateinstaller.h"
 
+#include "updatelog.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -42,7 +44,7 @@ bool removeFile(const QString &path)
         if (file.remove())
             return true;
     }
-    qDebug().noquote() << QStringLiteral("Cannot remove file %1, %2")
+    qCDebug(lcUpdater).noquote() << QStringLiteral("Cannot remove file %1, %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString());
     return false;
 }
@@ -83,7 +85,7 @@ bool removeDir(const QString &path, bool ignoreErrors)
         if (!removeFilesInDir(folder, ignoreErrors) && !ignoreErrors)
             return false;
         if (QFileInfo(folder).exists() && !QDir().rmdir(folder)) {
-            qDebug().noquote() << QStringLiteral("Cannot remove directory \"%1\"")
+            qCDebug(lcUpdater).noquote() << QStringLiteral("Cannot remove directory \"%1\"")
                                       .arg(QDir::toNativeSeparators(folder));
             ok = false;
             if (!ignoreErrors)
@@ -142,14 +144,14 @@ bool UpdateInstaller::moveDir(const QString &source, const QString &target,
     const QFileInfo t(target);
     const bool root = target == m_installDir;
     if ((!root && !insideInstall(t.absolutePath())) || (t.isDir() && !insideInstall(target))) {
-        qDebug().noquote() << QStringLiteral("Cannot create directory \"%1\": %2")
+        qCDebug(lcUpdater).noquote() << QStringLiteral("Cannot create directory \"%1\": %2")
                                   .arg(QDir::toNativeSeparators(target), outsideInstall());
         return false;
     }
     if (!t.isDir()) {
         const bool made = !t.exists() && !t.isSymLink() && QDir().mkdir(target);
         if (!made) {
-            qDebug().noquote() << QStringLiteral("Cannot create directory \"%1\".")
+            qCDebug(lcUpdater).noquote() << QStringLiteral("Cannot create directory \"%1\".")
                                       .arg(QDir::toNativeSeparators(target));
             return false;
         }
@@ -182,7 +184,7 @@ bool UpdateInstaller::moveFile(const QString &source, const QString &target,
                                const QString &relative)
 {
     auto fail = [&](const QString &why) {
-        qDebug().noquote() << QStringLiteral("Cannot move file from \"%1\" to \"%2\": %3")
+        qCDebug(lcUpdater).noquote() << QStringLiteral("Cannot move file from \"%1\" to \"%2\": %3")
                                   .arg(QDir::toNativeSeparators(source),
                                        QDir::toNativeSeparators(target), why);
         return false;

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+Q_LOGGING_CATEGORY(lcUpdater, "vx.updater")
+
 namespace VXUpdateLog {
 namespace {
 bool g_toFile = false;
@@ -21,7 +23,7 @@ void start(const QString &dataPath)
 
 void tellUser(const QString &line)
 {
-    qDebug().noquote() << line;
+    qCDebug(lcUpdater).noquote() << line;
     if (g_toFile) {
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         std::fflush(stderr);

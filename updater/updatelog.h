@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
-// Where the updater's lines go. Every line is a qDebug() message; once the log is started
-// they land in "<data>/log" (the studio's logger), before that on the standard error stream.
+// The updater's lines, all of them debug lines of "vx.updater".
+Q_DECLARE_LOGGING_CATEGORY(lcUpdater)
+
+// Where the updater's lines go: once the log is started they land in "<data>/log" (the
+// studio's logger), before that on the standard error stream.
 namespace VXUpdateLog {
 
 void start(const QString &dataPath);

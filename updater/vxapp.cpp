@@ -44,12 +44,12 @@ VXApp::VXApp(const QString &dataPath, QObject *parent)
     : QObject(parent)
     , m_dataPath(dataPath)
 {
-    qDebug() << "VXApp::VXApp()...";
+    qCDebug(lcUpdater) << "VXApp::VXApp()...";
 }
 
 VXApp::~VXApp()
 {
-    qDebug() << "VXApp::~VXApp()...";
+    qCDebug(lcUpdater) << "VXApp::~VXApp()...";
 }
 
 bool VXApp::fail(UpdateExit code)
@@ -62,7 +62,7 @@ bool VXApp::stoppedBefore(const char *step)
 {
     if (!VXSignalQuit::requested())
         return false;
-    qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), stopped by signal %1 before %2, nothing installed")
+    qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startUpdate(), stopped by signal %1 before %2, nothing installed")
                               .arg(VXSignalQuit::firstSignal())
                               .arg(QLatin1String(step));
     m_exit = UpdateExit::Other;
@@ -72,7 +72,7 @@ bool VXApp::stoppedBefore(const char *step)
 bool VXApp::startUpdate()
 {
     const QStringList args = QCoreApplication::arguments();
-    qDebug() << "VXApp::startUpdate(), start!" << args;
+    qCDebug(lcUpdater) << "VXApp::startUpdate(), start!" << args;
     if (args.size() < 2)
         return fail(UpdateExit::BadArguments);
     const QString package = args.at(1);
@@ -82,8 +82,8 @@ bool VXApp::startUpdate()
     // can write cannot be swapped between the digest check and the install.
     QTemporaryDir privateDir(m_dataPath + QLatin1String("/Update-XXXXXX"));
     if (!privateDir.isValid()) {
-        qDebug() << "VXApp::startUpdate(), cannot create a private folder in" << m_dataPath;
-        qDebug() << "VXApp::startUpdate(), fail!!!";
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), cannot create a private folder in" << m_dataPath;
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), fail!!!";
         return fail(UpdateExit::Other);
     }
     const QString staged = privateDir.filePath(QStringLiteral("package.zip"));
@@ -108,22 +108,22 @@ bool VXApp::startUpdate()
     if (!packageInfo.isFile()
         || packageInfo.suffix().compare(QLatin1String(VXUpdateNames::kPackageSuffix),
                                         Qt::CaseInsensitive) != 0) {
-        qDebug() << "VXApp::startUpdate(), fail!!!";
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), fail!!!";
         return fail(UpdateExit::PackageRefused);
     }
 
     const QString unpacked = privateDir.filePath(QStringLiteral("unpacked"));
     const QString extractPath = unpacked + QLatin1Char('/') + QLatin1String(VXUpdateNames::kProductWord);
-    qDebug().noquote() << "VXApp::startUpdate(), extractPath:" << extractPath;
+    qCDebug(lcUpdater).noquote() << "VXApp::startUpdate(), extractPath:" << extractPath;
     int files = 0;
     if (!QDir().mkdir(unpacked)
         || !VXUpdatePackage::unpack(staged, unpacked, m_limits, &files, &why)) {
-        qDebug() << "VXApp::startUpdate(), extract-files failed!" << why;
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), extract-files failed!" << why;
         return fail(UpdateExit::PackageRefused);
     }
-    qDebug() << "VXApp::startUpdate(), extract files..." << files;
+    qCDebug(lcUpdater) << "VXApp::startUpdate(), extract files..." << files;
     if (!QFileInfo(extractPath).isDir()) {
-        qDebug() << "VXApp::startUpdate(), extractPath is not exist!";
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), extractPath is not exist!";
         return fail(UpdateExit::PackageRefused);
     }
 
@@ -132,34 +132,34 @@ bool VXApp::startUpdate()
     if (stoppedBefore("installing"))
         return false;
     const QString target = VXUpdatePaths::targetDir();
-    qDebug() << "VXApp::startUpdate(), targetDir:" << target;
+    qCDebug(lcUpdater) << "VXApp::startUpdate(), targetDir:" << target;
     UpdateInstaller installer(target, privateDir.filePath(QStringLiteral("backup")));
     if (!installer.install(extractPath)) {
-        qDebug() << "VXApp::startUpdate(), move extract-files fail!!!";
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), move extract-files fail!!!";
         UpdateExit code = UpdateExit::InstallRestored;
         if (installer.rollback()) {
-            qDebug() << "VXApp::startUpdate(), install folder restored";
+            qCDebug(lcUpdater) << "VXApp::startUpdate(), install folder restored";
         } else {
-            qDebug() << "VXApp::startUpdate(), restore failed, still changed:"
+            qCDebug(lcUpdater) << "VXApp::startUpdate(), restore failed, still changed:"
                      << installer.leftChanged();
             code = UpdateExit::RestoreFailed;
             // Keep the backups: they are the only copy of what could not be put back.
             privateDir.setAutoRemove(false);
-            qDebug() << "VXApp::startUpdate(), backups kept in" << privateDir.path();
+            qCDebug(lcUpdater) << "VXApp::startUpdate(), backups kept in" << privateDir.path();
         }
-        qDebug() << "VXApp::startUpdate(), fail!!!";
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), fail!!!";
         return fail(code);
     }
-    qDebug() << "VXApp::startUpdate(), move extract-files success!!!";
+    qCDebug(lcUpdater) << "VXApp::startUpdate(), move extract-files success!!!";
 
     privateDir.setAutoRemove(false);
     const bool privateGone = VXFileOps::removeDir(privateDir.path(), true);
-    qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), remove extract-files %1!!!")
+    qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startUpdate(), remove extract-files %1!!!")
                               .arg(privateGone ? "success" : "failed");
     const bool packageGone = VXFileOps::removeFile(package);
-    qDebug().noquote() << QStringLiteral("VXApp::startUpdate(), remove install-file %1!!!")
+    qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startUpdate(), remove install-file %1!!!")
                               .arg(packageGone ? "success" : "failed");
-    qDebug() << "VXApp::startUpdate(), success!!!";
+    qCDebug(lcUpdater) << "VXApp::startUpdate(), success!!!";
     m_exit = (privateGone && packageGone) ? UpdateExit::Installed : UpdateExit::CleanupFailed;
     return true;
 }
@@ -169,7 +169,7 @@ bool VXApp::endStudio()
     const QString exe = studioPath();
     QList<qint64> running = VXProcessControl::findStudioProcesses(exe);
     if (running.isEmpty()) {
-        qDebug() << "VXApp::startUpdate(), checkProcessRunning! No Running!"
+        qCDebug(lcUpdater) << "VXApp::startUpdate(), checkProcessRunning! No Running!"
                  << VXUpdateNames::kStudioProgram;
         return true;
     }
@@ -190,28 +190,28 @@ bool VXApp::endStudio()
         }
     }
     if (ended) {
-        qDebug() << "Process" << kStudio << "killed successfully.";
+        qCDebug(lcUpdater) << "Process" << kStudio << "killed successfully.";
         return true;
     }
-    qDebug() << "Failed to kill process" << kStudio << error << std::strerror(error);
-    qDebug() << "VXApp::startUpdate(), killProcessByName failed!" << VXUpdateNames::kStudioProgram;
+    qCDebug(lcUpdater) << "Failed to kill process" << kStudio << error << std::strerror(error);
+    qCDebug(lcUpdater) << "VXApp::startUpdate(), killProcessByName failed!" << VXUpdateNames::kStudioProgram;
     return false;
 }
 
 void VXApp::startHostApp()
 {
-    qDebug() << "VXApp::startHostApp(), start!!!";
+    qCDebug(lcUpdater) << "VXApp::startHostApp(), start!!!";
     if (VXSignalQuit::requested()) {
-        qDebug() << "VXApp::startHostApp(), not started: stopped by signal" << VXSignalQuit::firstSignal();
+        qCDebug(lcUpdater) << "VXApp::startHostApp(), not started: stopped by signal" << VXSignalQuit::firstSignal();
         return;
     }
     const QString exe = studioPath();
     if (!QFileInfo(exe).isFile()) {
-        qDebug().noquote() << QStringLiteral("VXApp::startHostApp failed! file:\"%1\" no exist!")
+        qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startHostApp failed! file:\"%1\" no exist!")
                                   .arg(kStudio);
         return;
     }
-    qDebug() << "VXApp::startHostApp(), hostApp filepath:" << exe;
+    qCDebug(lcUpdater) << "VXApp::startHostApp(), hostApp filepath:" << exe;
     const qint64 pid = VXProcessControl::startDetached(exe, VXUpdatePaths::targetDir());
-    qDebug() << "VXApp::startHostApp, " << (pid ? "success!!!" : "failed!!!");
+    qCDebug(lcUpdater) << "VXApp::startHostApp, " << (pid ? "success!!!" : "failed!!!");
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -15,6 +16,8 @@
 #include <dlfcn.h>
 
 namespace {
+Q_LOGGING_CATEGORY(lcXls, "vx.platform.xls")
+
 // The spreadsheet library bundles no zip code of its own: it calls the system's minizip, whose
 // names the studio's zip library (quazip) also exports with other meanings. Loaded into a link
 // namespace of its own (dlmopen), its zip calls stay in minizip; unlike RTLD_DEEPBIND this also
@@ -41,7 +44,7 @@ const XlsxApi &xlsx()
             if ((lib = dlmopen(LM_ID_NEWLM, name, RTLD_NOW | RTLD_LOCAL)))
                 break;
         if (!lib) {
-            qWarning() << "VXXls: cannot load the spreadsheet library:" << dlerror();
+            qCWarning(lcXls) << "VXXls: cannot load the spreadsheet library:" << dlerror();
             return a;
         }
         auto sym = [lib](auto &slot, const char *name) {
@@ -54,7 +57,7 @@ const XlsxApi &xlsx()
                && sym(a.close, "workbook_close")
                && sym(a.strError, "lxw_strerror");
         if (!a.ok)
-            qWarning() << "VXXls: the spreadsheet library lacks a function";
+            qCWarning(lcXls) << "VXXls: the spreadsheet library lacks a function";
         return a;
     }();
     return api;
@@ -68,7 +71,7 @@ QByteArray cellBytes(const QString &text, int row, int column)
     int cut = VXXls::kMaxCellChars;
     if (text.at(cut - 1).isHighSurrogate())
         --cut;
-    qWarning() << "VXXls: cell" << row << column << "cut from" << text.size() << "to" << cut << "characters";
+    qCWarning(lcXls) << "VXXls: cell" << row << column << "cut from" << text.size() << "to" << cut << "characters";
     return text.left(cut).toUtf8();
 }
 } // namespace
@@ -89,16 +92,16 @@ bool VXXls::exportExcel(const QString &path, const QStringList &headers, const Q
 {
     const int columns = headers.size();
     if (columns == 0 || path.isEmpty()) {
-        qWarning() << "VXXls: no columns or no path";
+        qCWarning(lcXls) << "VXXls: no columns or no path";
         return false;
     }
     if (cells.size() % columns != 0) {
-        qWarning() << "VXXls:" << cells.size() << "cells are no whole rows of" << columns;
+        qCWarning(lcXls) << "VXXls:" << cells.size() << "cells are no whole rows of" << columns;
         return false;
     }
     const int rows = cells.size() / columns;
     if (rows > kMaxRows) {
-        qWarning() << "VXXls:" << rows << "rows do not fit one sheet";
+        qCWarning(lcXls) << "VXXls:" << rows << "rows do not fit one sheet";
         return false;
     }
     const XlsxApi &api = xlsx();
@@ -106,7 +109,7 @@ bool VXXls::exportExcel(const QString &path, const QStringList &headers, const Q
         return false;
     const QFileInfo target(path);
     if (!target.absoluteDir().exists()) {
-        qWarning() << "VXXls: no folder for" << path;
+        qCWarning(lcXls) << "VXXls: no folder for" << path;
         return false;
     }
     // Written beside the target under a passing name, then moved over it: a failed write
@@ -115,7 +118,7 @@ bool VXXls::exportExcel(const QString &path, const QStringList &headers, const Q
                             + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".xlsx.part");
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        qWarning() << "VXXls: no temporary folder";
+        qCWarning(lcXls) << "VXXls: no temporary folder";
         return false;
     }
     QByteArray scratchPath = QFile::encodeName(scratch.path());
@@ -125,7 +128,7 @@ bool VXXls::exportExcel(const QString &path, const QStringList &headers, const Q
     const QByteArray fileName = QFile::encodeName(partial);
     lxw_workbook *book = api.newOpt(fileName.constData(), &options);
     if (!book) {
-        qWarning() << "VXXls: cannot start" << partial;
+        qCWarning(lcXls) << "VXXls: cannot start" << partial;
         return false;
     }
     lxw_worksheet *sheet = api.addWorksheet(book, nullptr);
@@ -150,13 +153,13 @@ bool VXXls::exportExcel(const QString &path, const QStringList &headers, const Q
     }
     const lxw_error closed = api.close(book);
     if (!ok || closed != LXW_NO_ERROR) {
-        qWarning() << "VXXls: writing" << path << "failed:" << api.strError(closed);
+        qCWarning(lcXls) << "VXXls: writing" << path << "failed:" << api.strError(closed);
         QFile::remove(partial);
         return false;
     }
     QFile::remove(path);
     if (!QFile::rename(partial, path)) {
-        qWarning() << "VXXls: cannot move the workbook to" << path;
+        qCWarning(lcXls) << "VXXls: cannot move the workbook to" << path;
         QFile::remove(partial);
         return false;
     }

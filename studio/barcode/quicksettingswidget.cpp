@@ -29,6 +29,7 @@
 #include "vxnotifier.h"
 #include "vxpageitem.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 const QString kPanelStyle = QStringLiteral(".QWidget{background-color: rgb(240, 240, 240);border-radius:3px;}");
 

@@ -412,22 +412,8 @@ QList<QString> SqliteDbWorker::keepLatestRecords(const QString &tableName, int m
         return {};
     const qint64 excess = count - maxCount;
     QSqlQuery select(m_db);
-    if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 ORDER BY createDateTime ASC LIMIT ?;")
-                            .arg(tableName))) {
-        qCCritical(lcCore).noquote()
-            << QStringLiteral("Preparing the query for records to delete failed (table [%1]):")
-                   .arg(tableName)
-            << select.lastError().text();
+    if (!selectOldest(tableName, excess, select))
         return {};
-    }
-    select.addBindValue(excess);
-    if (!select.exec()) {
-        qCCritical(lcCore).noquote()
-            << QStringLiteral("Querying the oldest records to delete from table [%1] failed:")
-                   .arg(tableName)
-            << select.lastError().text();
-        return {};
-    }
     return removeSelected(tableName, select, Selection::KeepLatest, 0);
 }
 
@@ -457,13 +443,20 @@ QList<QString> SqliteDbWorker::deleteOldestNPercentRecords(const QString &tableN
     if (n <= 0)
         return {};
     QSqlQuery select(m_db);
+    if (!selectOldest(tableName, n, select))
+        return {};
+    return removeSelected(tableName, select, Selection::OldestShare, int(n));
+}
+
+bool SqliteDbWorker::selectOldest(const QString &tableName, qint64 n, QSqlQuery &select)
+{
     if (!select.prepare(QStringLiteral("SELECT imageName, createDateTime FROM %1 ORDER BY createDateTime ASC LIMIT ?;")
                             .arg(tableName))) {
         qCCritical(lcCore).noquote()
             << QStringLiteral("Preparing the query for records to delete failed (table [%1]):")
                    .arg(tableName)
             << select.lastError().text();
-        return {};
+        return false;
     }
     select.addBindValue(n);
     if (!select.exec()) {
@@ -471,9 +464,9 @@ QList<QString> SqliteDbWorker::deleteOldestNPercentRecords(const QString &tableN
             << QStringLiteral("Querying the oldest records to delete from table [%1] failed:")
                    .arg(tableName)
             << select.lastError().text();
-        return {};
+        return false;
     }
-    return removeSelected(tableName, select, Selection::OldestShare, int(n));
+    return true;
 }
 
 QList<QString> SqliteDbWorker::removeSelected(const QString &tableName, QSqlQuery &select,

@@ -50,6 +50,8 @@ private:
     QList<QString> deleteOldestNPercentRecords(const QString &tableName);
     QList<QString> removeSelected(const QString &tableName, QSqlQuery &select, Selection kind,
                                   int limit);
+    // The n oldest records of the table, oldest first, in select; false (logged) on failure.
+    bool selectOldest(const QString &tableName, qint64 n, QSqlQuery &select);
     bool isOpen() const;
     qint64 countRecords(const QString &tableName, bool *ok);
 

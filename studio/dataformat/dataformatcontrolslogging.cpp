@@ -1,3 +1,3 @@
 #include "dataformatcontrolslogging.h"
 
-Q_LOGGING_CATEGORY(lcDataFormatControls, "vx.dataformat")
+Q_LOGGING_CATEGORY(lcDataFormatControls, "vx.dataformat.controls")

@@ -9,6 +9,7 @@
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDebug>
@@ -29,7 +30,7 @@
 
 namespace {
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 enum Column { ColSlot, ColType, ColLength, ColQueue, ColEdit, ColDelete };
 

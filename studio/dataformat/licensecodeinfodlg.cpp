@@ -4,6 +4,7 @@
 #include "toastlabel.h"
 #include "vxi18nutil.h"
 #include "vxlicensecode.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 QListWidgetItem *itemFor(LicenseCodeEntry *e)
 {

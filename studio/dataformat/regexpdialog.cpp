@@ -4,6 +4,7 @@
 #include "regexpwidget.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QGridLayout>
@@ -17,10 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString dialogTr(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 QVBoxLayout *bareLayout(QWidget *on)
 {
@@ -51,7 +49,7 @@ RegExpDialog::RegExpDialog(QWidget *parent) : WDialogEx(parent)
     initLayout();
     const SizeRule rule = sizeRule(VXUIHelper::availableGeometry(true));
     setMinimumSize(rule.minimum);
-    setTitle(dialogTr("#IDS_REGEXP_TITLE"));
+    setTitle(tr_("#IDS_REGEXP_TITLE"));
     setStyleSheet(styleSheet()
                   + QStringLiteral("RegExpWidget{background-color:#f0f0f0; border-radius:0px;}"
                                    "QListWidget::item:selected{color:#FFFFFF;background:#0c3484;}"
@@ -78,7 +76,7 @@ void RegExpDialog::setRegExp(const QString &pattern)
 
 QLineEdit *RegExpDialog::patternEdit() const
 {
-    return m_widget->form()->lineEdit_generatedRegex;
+    return m_widget->form()->patternEdit;
 }
 
 bool RegExpDialog::validateRegExp(const QString &pattern, QString &errorText, int &errorOffset)
@@ -86,11 +84,11 @@ bool RegExpDialog::validateRegExp(const QString &pattern, QString &errorText, in
     const QRegularExpression re(pattern);
     if (re.isValid())
         return true;
-    errorText = QStringLiteral("%1:%2").arg(dialogTr("#IDS_REGEXP_ERROR_REGEX"),
+    errorText = QStringLiteral("%1:%2").arg(tr_("#IDS_REGEXP_ERROR_REGEX"),
                                            VXI18nUtil::translate(QStringLiteral("#") + re.errorString()));
     errorOffset = re.patternErrorOffset();
     if (errorOffset != -1)
-        errorText += QStringLiteral(" %1 %2").arg(dialogTr("#IDS_REGEXP_AT_POSITION")).arg(errorOffset);
+        errorText += QStringLiteral(" %1 %2").arg(tr_("#IDS_REGEXP_AT_POSITION")).arg(errorOffset);
     errorText += QLatin1Char('.');
     return false;
 }
@@ -101,7 +99,7 @@ RegExpCustomCountWidget::RegExpCustomCountWidget(QWidget *parent) : QWidget(pare
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    auto *info = new QLabel(dialogTr("#IDS_REGEXP_SELECTREPET"), this);
+    auto *info = new QLabel(tr_("#IDS_REGEXP_SELECTREPET"), this);
     info->setObjectName(QStringLiteral("label_Info"));
     info->setWordWrap(true);
     layout->addWidget(info);
@@ -122,18 +120,18 @@ RegExpCustomCountWidget::RegExpCustomCountWidget(QWidget *parent) : QWidget(pare
         });
     }
     layout->addLayout(row);
-    auto *legendTitle = new QLabel(dialogTr("#IDS_REGEXP_LEGEND"), this);
+    auto *legendTitle = new QLabel(tr_("#IDS_REGEXP_LEGEND"), this);
     legendTitle->setObjectName(QStringLiteral("label_des"));
     layout->addWidget(legendTitle);
     static const char *const legend[6] = {"#IDS_REGEXP_1_EXACTLY", "#IDS_REGEXP_2_EXACTLY", "#IDS_REGEXP_3_EXACTLY",
                                           "#IDS_REGEXP_4_EXACTLY", "#IDS_REGEXP_5_EXACTLY", "#IDS_REGEXP_6_EXACTLY"};
     for (int i = 0; i < 6; ++i) {
-        auto *l = new QLabel(dialogTr(legend[i]), this);
+        auto *l = new QLabel(tr_(legend[i]), this);
         l->setObjectName(QStringLiteral("label_%1").arg(i + 1));
         l->setWordWrap(true);
         layout->addWidget(l);
     }
-    auto *seventh = new QLabel(dialogTr("#IDS_REGEXP_7_EXACTLY"), this);
+    auto *seventh = new QLabel(tr_("#IDS_REGEXP_7_EXACTLY"), this);
     seventh->setObjectName(QStringLiteral("label_7"));
     seventh->setWordWrap(true);
     layout->addWidget(seventh);
@@ -145,7 +143,7 @@ RegExpCustomCountWidget::RegExpCustomCountWidget(QWidget *parent) : QWidget(pare
         QRegularExpression(QStringLiteral(
             "([0-9]{1,4},[0-9]{1,4}|[0-9]{1,4},[0-9]{0,4}|[0-9]{0,4},[0-9]{1,4}|[0-9]{1,4})")),
         this));
-    m_ok = new QPushButton(dialogTr("#IDS_OK"), this);
+    m_ok = new QPushButton(tr_("#IDS_OK"), this);
     m_ok->setObjectName(QStringLiteral("pushButton_OK"));
     m_ok->setMinimumSize(80, 32);
     typed->addWidget(m_edit, 1);
@@ -193,12 +191,12 @@ RegExpCustomFixedCharacters::RegExpCustomFixedCharacters(QWidget *parent) : QWid
                   + VXStyle::qssButton);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    auto *label = new QLabel(dialogTr("#IDS_REGEXP_ENTER_FIXED"), this);
+    auto *label = new QLabel(tr_("#IDS_REGEXP_ENTER_FIXED"), this);
     label->setObjectName(QStringLiteral("label"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("lineEdit"));
     m_edit->setMinimumHeight(30);
-    m_ok = new QPushButton(dialogTr("#IDS_OK"), this);
+    m_ok = new QPushButton(tr_("#IDS_OK"), this);
     m_ok->setObjectName(QStringLiteral("pushButton_OK"));
     m_ok->setMinimumSize(80, 32);
     layout->addWidget(label);
@@ -220,7 +218,7 @@ RegExpCustomFixedCharactersDialog::RegExpCustomFixedCharactersDialog(QWidget *pa
 {
     initLayout();
     setFixedSize(500, 140);
-    setTitle(dialogTr("#IDS_REGEXP_CUSTOM_FIXED_CHAR"));
+    setTitle(tr_("#IDS_REGEXP_CUSTOM_FIXED_CHAR"));
     m_widget = new RegExpCustomFixedCharacters(this);
     bareLayout(contentWidget())->addWidget(m_widget);
     connect(m_widget, &RegExpCustomFixedCharacters::signal_ok, this, [this] {

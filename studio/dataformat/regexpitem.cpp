@@ -1,12 +1,10 @@
 #include "regexpitem.h"
 
 #include "vxi18nutil.h"
+#include "vxtr.h"
 
 namespace {
-QString itemTr(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 int number(const QString &text)
 {
@@ -49,33 +47,33 @@ QString quantifierDisplayText(const QString &quantifier)
     if (q.startsWith(QLatin1Char('{')))
         q = q.mid(1, q.size() - 2);
     if (q == QLatin1String("1"))
-        return QStringLiteral(" x 1 %1").arg(itemTr("#IDS_REGEXP_TIMER"));
+        return QStringLiteral(" x 1 %1").arg(tr_("#IDS_REGEXP_TIMER"));
     if (q == QLatin1String("2") || q == QLatin1String("3"))
-        return QStringLiteral(" x %1 %2").arg(q, itemTr("#IDS_REGEXP_TIMERS"));
+        return QStringLiteral(" x %1 %2").arg(q, tr_("#IDS_REGEXP_TIMERS"));
     if (q == QLatin1String("+"))
-        return QStringLiteral(" x %1").arg(itemTr("#IDS_REGEXP_ONE_OR_MORE"));
+        return QStringLiteral(" x %1").arg(tr_("#IDS_REGEXP_ONE_OR_MORE"));
     if (q == QLatin1String("*"))
-        return QStringLiteral(" x %1").arg(itemTr("#IDS_REGEXP_ZERO_OR_MORE"));
+        return QStringLiteral(" x %1").arg(tr_("#IDS_REGEXP_ZERO_OR_MORE"));
     if (q == QLatin1String("?"))
-        return QStringLiteral(" x %1").arg(itemTr("#IDS_REGEXP_ZERO_OR_ONE"));
+        return QStringLiteral(" x %1").arg(tr_("#IDS_REGEXP_ZERO_OR_ONE"));
     const int comma = q.indexOf(QLatin1Char(','));
     if (comma < 0) {
         const int n = number(q);
-        return QStringLiteral(" x %1 %2").arg(n).arg(itemTr(n > 1 ? "#IDS_REGEXP_TIMERS" : "#IDS_REGEXP_TIMER"));
+        return QStringLiteral(" x %1 %2").arg(n).arg(tr_(n > 1 ? "#IDS_REGEXP_TIMERS" : "#IDS_REGEXP_TIMER"));
     }
     if (comma == 0) {
         const int m = number(q.mid(1));
         if (m > 1)
-            return QStringLiteral(" x 0 %1 %2 %3").arg(itemTr("#IDS_REGEXP_TO")).arg(m).arg(itemTr("#IDS_REGEXP_TIMERS"));
-        return QStringLiteral(" x %1 %2").arg(m).arg(itemTr("#IDS_REGEXP_TIMER"));
+            return QStringLiteral(" x 0 %1 %2 %3").arg(tr_("#IDS_REGEXP_TO")).arg(m).arg(tr_("#IDS_REGEXP_TIMERS"));
+        return QStringLiteral(" x %1 %2").arg(m).arg(tr_("#IDS_REGEXP_TIMER"));
     }
     if (comma == q.size() - 1)
-        return QStringLiteral(" x %1 %2 %3").arg(itemTr("#IDS_REGEXP_ATLEAST")).arg(number(q.left(comma))).arg(itemTr("#IDS_REGEXP_TIMERS"));
+        return QStringLiteral(" x %1 %2 %3").arg(tr_("#IDS_REGEXP_ATLEAST")).arg(number(q.left(comma))).arg(tr_("#IDS_REGEXP_TIMERS"));
     return QStringLiteral(" x %1 %2 %3 %4")
         .arg(number(q.left(comma)))
-        .arg(itemTr("#IDS_REGEXP_TO"))
+        .arg(tr_("#IDS_REGEXP_TO"))
         .arg(number(q.mid(comma + 1)))
-        .arg(itemTr("#IDS_REGEXP_TIMERS"));
+        .arg(tr_("#IDS_REGEXP_TIMERS"));
 }
 
 QString quantifierForCount(const QString &count)

@@ -2,6 +2,7 @@
 
 #include "regexpdialog.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "wmessagebox.h"
 
 #include <QGridLayout>
@@ -17,15 +18,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QString builderTr(const QString &key)
-{
-    return VXI18nUtil::translate(key);
-}
+using VXText::tr_;
 
 // Texts with "\n" written out as two characters get their line breaks.
 QString withBreaks(const QString &key)
 {
-    return builderTr(key).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return tr_(key).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
@@ -39,7 +37,7 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 } // namespace
 
 RegExpWidget::RegExpWidget(bool stacked, QWidget *parent)
-    : QWidget(parent), ui(new Ui::RegExpWidget), m_stacked(stacked)
+    : QWidget(parent), m_form(new RegExpWidgetForm), m_stacked(stacked)
 {
     qRegisterMetaType<RegExpItem>("RegExpItem");
     buildForm(stacked);
@@ -50,126 +48,126 @@ RegExpWidget::RegExpWidget(bool stacked, QWidget *parent)
             m_patternItems.insert(it.value().pattern, it.value());
     }
     m_catalogue.patternItems = m_patternItems;
-    m_catalogue.customName = builderTr(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR"));
-    m_catalogue.orName = builderTr(QStringLiteral("#IDS_REGEXP_OR"));
-    m_catalogue.groupStartName = builderTr(QStringLiteral("#IDS_REGEXP_GROUP_START"));
-    m_catalogue.groupEndName = builderTr(QStringLiteral("#IDS_REGEXP_GROUP_END"));
-    ui->pushButton_OK->setFocus();
-    ui->textEdit_matchResult->setReadOnly(true);
-    connect(ui->pushButton_testMatch, &QPushButton::clicked, this, &RegExpWidget::testMatch);
-    connect(ui->pushButton_delete, &QPushButton::clicked, this, &RegExpWidget::deleteRow);
-    connect(ui->pushButton_clear, &QPushButton::clicked, this, &RegExpWidget::clearRows);
-    connect(ui->pushButton_Up, &QPushButton::clicked, this, [this] { moveRow(-1); });
-    connect(ui->pushButton_Down, &QPushButton::clicked, this, [this] { moveRow(1); });
-    connect(ui->pushButton_OK, &QPushButton::clicked, this, &RegExpWidget::accept);
-    connect(ui->listWidget_result, &QListWidget::itemDoubleClicked, this, &RegExpWidget::editRow);
+    m_catalogue.customName = tr_(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR"));
+    m_catalogue.orName = tr_(QStringLiteral("#IDS_REGEXP_OR"));
+    m_catalogue.groupStartName = tr_(QStringLiteral("#IDS_REGEXP_GROUP_START"));
+    m_catalogue.groupEndName = tr_(QStringLiteral("#IDS_REGEXP_GROUP_END"));
+    m_form->okButton->setFocus();
+    m_form->matchResultEdit->setReadOnly(true);
+    connect(m_form->testButton, &QPushButton::clicked, this, &RegExpWidget::testMatch);
+    connect(m_form->deleteButton, &QPushButton::clicked, this, &RegExpWidget::deleteRow);
+    connect(m_form->clearButton, &QPushButton::clicked, this, &RegExpWidget::clearRows);
+    connect(m_form->upButton, &QPushButton::clicked, this, [this] { moveRow(-1); });
+    connect(m_form->downButton, &QPushButton::clicked, this, [this] { moveRow(1); });
+    connect(m_form->okButton, &QPushButton::clicked, this, &RegExpWidget::accept);
+    connect(m_form->itemList, &QListWidget::itemDoubleClicked, this, &RegExpWidget::editRow);
 }
 
 RegExpWidget::~RegExpWidget()
 {
-    delete ui;
+    delete m_form;
 }
 
 void RegExpWidget::buildForm(bool stacked)
 {
-    ui->label_title_1 = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_TITLE1")), this);
-    ui->label_title_2 = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_TITLE2")), this);
-    ui->label_title_1->setObjectName(QStringLiteral("label_title_1"));
-    ui->label_title_2->setObjectName(QStringLiteral("label_title_2"));
-    ui->label_title_2->setWordWrap(true);
-    QFont bold = ui->label_title_1->font();
+    m_form->title = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_TITLE1")), this);
+    m_form->subtitle = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_TITLE2")), this);
+    m_form->title->setObjectName(QStringLiteral("label_title_1"));
+    m_form->subtitle->setObjectName(QStringLiteral("label_title_2"));
+    m_form->subtitle->setWordWrap(true);
+    QFont bold = m_form->title->font();
     bold.setBold(true);
-    ui->label_title_1->setFont(bold);
+    m_form->title->setFont(bold);
 
-    ui->groupBox_character_classes = new QGroupBox(builderTr(QStringLiteral("#IDS_REGEXP_REPEATABLE")), this);
-    ui->groupBox_character_classes->setObjectName(QStringLiteral("groupBox_character_classes"));
-    ui->groupBox_fixed = new QGroupBox(builderTr(QStringLiteral("#IDS_REGEXP_FIXED_CHARACTERS")), this);
-    ui->groupBox_fixed->setObjectName(QStringLiteral("groupBox_fixed"));
-    ui->groupBox_structure = new QGroupBox(builderTr(QStringLiteral("#IDS_REGEXP_STRUCTURE_SYMBOLS")), this);
-    ui->groupBox_structure->setObjectName(QStringLiteral("groupBox_structure"));
-    new QGridLayout(ui->groupBox_character_classes);
-    auto *fixedGrid = new QGridLayout(ui->groupBox_fixed);
+    m_form->characterClasses = new QGroupBox(tr_(QStringLiteral("#IDS_REGEXP_REPEATABLE")), this);
+    m_form->characterClasses->setObjectName(QStringLiteral("groupBox_character_classes"));
+    m_form->fixedCharacters = new QGroupBox(tr_(QStringLiteral("#IDS_REGEXP_FIXED_CHARACTERS")), this);
+    m_form->fixedCharacters->setObjectName(QStringLiteral("groupBox_fixed"));
+    m_form->structureSymbols = new QGroupBox(tr_(QStringLiteral("#IDS_REGEXP_STRUCTURE_SYMBOLS")), this);
+    m_form->structureSymbols->setObjectName(QStringLiteral("groupBox_structure"));
+    new QGridLayout(m_form->characterClasses);
+    auto *fixedGrid = new QGridLayout(m_form->fixedCharacters);
     fixedGrid->setSpacing(4);
-    auto *structure = new QGridLayout(ui->groupBox_structure);
-    ui->label_examples = new QLabel(withBreaks(QStringLiteral("#IDS_REGEXP_EXAMPLES")), ui->groupBox_structure);
-    ui->label_examples->setObjectName(QStringLiteral("label_examples"));
-    ui->label_examples->setWordWrap(true);
-    ui->label_examples->setTextFormat(Qt::PlainText);
-    structure->addWidget(ui->label_examples, 1, 0, 1, 4);
+    auto *structure = new QGridLayout(m_form->structureSymbols);
+    m_form->examples = new QLabel(withBreaks(QStringLiteral("#IDS_REGEXP_EXAMPLES")), m_form->structureSymbols);
+    m_form->examples->setObjectName(QStringLiteral("label_examples"));
+    m_form->examples->setWordWrap(true);
+    m_form->examples->setTextFormat(Qt::PlainText);
+    structure->addWidget(m_form->examples, 1, 0, 1, 4);
 
-    ui->widget = new QWidget(this);
-    ui->widget->setObjectName(QStringLiteral("widget"));
-    auto *right = new QVBoxLayout(ui->widget);
+    m_form->patternPanel = new QWidget(this);
+    m_form->patternPanel->setObjectName(QStringLiteral("widget"));
+    auto *right = new QVBoxLayout(m_form->patternPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    ui->label_generatedRegex = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_GENERATED_REGEX")), ui->widget);
-    ui->label_generatedRegex->setObjectName(QStringLiteral("label_generatedRegex"));
-    right->addWidget(ui->label_generatedRegex);
+    m_form->patternCaption = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_GENERATED_REGEX")), m_form->patternPanel);
+    m_form->patternCaption->setObjectName(QStringLiteral("label_generatedRegex"));
+    right->addWidget(m_form->patternCaption);
     auto *patternRow = new QHBoxLayout;
-    ui->lineEdit_generatedRegex = new QLineEdit(ui->widget);
-    ui->lineEdit_generatedRegex->setObjectName(QStringLiteral("lineEdit_generatedRegex"));
-    ui->lineEdit_generatedRegex->setMinimumHeight(30);
-    ui->pushButton_testMatch = makeButton(ui->widget, QStringLiteral("pushButton_testMatch"),
-                                          builderTr(QStringLiteral("#IDS_REGEXP_TEST_MATCH")));
-    ui->pushButton_testMatch->setMinimumWidth(100);
-    patternRow->addWidget(ui->lineEdit_generatedRegex, 1);
-    patternRow->addWidget(ui->pushButton_testMatch);
+    m_form->patternEdit = new QLineEdit(m_form->patternPanel);
+    m_form->patternEdit->setObjectName(QStringLiteral("lineEdit_generatedRegex"));
+    m_form->patternEdit->setMinimumHeight(30);
+    m_form->testButton = makeButton(m_form->patternPanel, QStringLiteral("pushButton_testMatch"),
+                                          tr_(QStringLiteral("#IDS_REGEXP_TEST_MATCH")));
+    m_form->testButton->setMinimumWidth(100);
+    patternRow->addWidget(m_form->patternEdit, 1);
+    patternRow->addWidget(m_form->testButton);
     right->addLayout(patternRow);
     auto *listRow = new QHBoxLayout;
-    ui->listWidget_result = new QListWidget(ui->widget);
-    ui->listWidget_result->setObjectName(QStringLiteral("listWidget_result"));
-    ui->listWidget_result->setMinimumHeight(160);
-    listRow->addWidget(ui->listWidget_result, 1);
+    m_form->itemList = new QListWidget(m_form->patternPanel);
+    m_form->itemList->setObjectName(QStringLiteral("listWidget_result"));
+    m_form->itemList->setMinimumHeight(160);
+    listRow->addWidget(m_form->itemList, 1);
     auto *column = new QVBoxLayout;
-    ui->pushButton_Up = makeButton(ui->widget, QStringLiteral("pushButton_Up"), builderTr(QStringLiteral("#IDS_MoveUp")));
-    ui->pushButton_Down = makeButton(ui->widget, QStringLiteral("pushButton_Down"), builderTr(QStringLiteral("#IDS_MoveDown")));
-    ui->pushButton_delete = makeButton(ui->widget, QStringLiteral("pushButton_delete"), builderTr(QStringLiteral("#IDS_Remove")));
-    ui->pushButton_clear = makeButton(ui->widget, QStringLiteral("pushButton_clear"), builderTr(QStringLiteral("#IDS_Clear")));
-    ui->pushButton_OK = makeButton(ui->widget, QStringLiteral("pushButton_OK"), builderTr(QStringLiteral("#IDS_OK")));
-    for (QPushButton *b : {ui->pushButton_Up, ui->pushButton_Down, ui->pushButton_delete, ui->pushButton_clear})
+    m_form->upButton = makeButton(m_form->patternPanel, QStringLiteral("pushButton_Up"), tr_(QStringLiteral("#IDS_MoveUp")));
+    m_form->downButton = makeButton(m_form->patternPanel, QStringLiteral("pushButton_Down"), tr_(QStringLiteral("#IDS_MoveDown")));
+    m_form->deleteButton = makeButton(m_form->patternPanel, QStringLiteral("pushButton_delete"), tr_(QStringLiteral("#IDS_Remove")));
+    m_form->clearButton = makeButton(m_form->patternPanel, QStringLiteral("pushButton_clear"), tr_(QStringLiteral("#IDS_Clear")));
+    m_form->okButton = makeButton(m_form->patternPanel, QStringLiteral("pushButton_OK"), tr_(QStringLiteral("#IDS_OK")));
+    for (QPushButton *b : {m_form->upButton, m_form->downButton, m_form->deleteButton, m_form->clearButton})
         column->addWidget(b);
     column->addStretch();
-    column->addWidget(ui->pushButton_OK);
-    for (QPushButton *b : {ui->pushButton_Up, ui->pushButton_Down, ui->pushButton_delete, ui->pushButton_clear, ui->pushButton_OK})
+    column->addWidget(m_form->okButton);
+    for (QPushButton *b : {m_form->upButton, m_form->downButton, m_form->deleteButton, m_form->clearButton, m_form->okButton})
         b->setMinimumWidth(100);
     listRow->addLayout(column);
     right->addLayout(listRow, 1);
-    ui->label_testText = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_TEST_TEXT")), ui->widget);
-    ui->label_testText->setObjectName(QStringLiteral("label_testText"));
-    ui->textEdit_testText = new QPlainTextEdit(ui->widget);
-    ui->textEdit_testText->setObjectName(QStringLiteral("textEdit_testText"));
-    ui->textEdit_testText->setMinimumHeight(80);
-    ui->label_matchResult = new QLabel(builderTr(QStringLiteral("#IDS_REGEXP_MATCH_RESULT")), ui->widget);
-    ui->label_matchResult->setObjectName(QStringLiteral("label_matchResult"));
-    ui->textEdit_matchResult = new QTextEdit(ui->widget);
-    ui->textEdit_matchResult->setObjectName(QStringLiteral("textEdit_matchResult"));
-    ui->textEdit_matchResult->setAcceptRichText(false);
-    ui->textEdit_matchResult->setMinimumHeight(80);
-    right->addWidget(ui->label_testText);
-    right->addWidget(ui->textEdit_testText);
-    right->addWidget(ui->label_matchResult);
-    right->addWidget(ui->textEdit_matchResult);
+    m_form->testTextCaption = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_TEST_TEXT")), m_form->patternPanel);
+    m_form->testTextCaption->setObjectName(QStringLiteral("label_testText"));
+    m_form->testTextEdit = new QPlainTextEdit(m_form->patternPanel);
+    m_form->testTextEdit->setObjectName(QStringLiteral("textEdit_testText"));
+    m_form->testTextEdit->setMinimumHeight(80);
+    m_form->matchResultCaption = new QLabel(tr_(QStringLiteral("#IDS_REGEXP_MATCH_RESULT")), m_form->patternPanel);
+    m_form->matchResultCaption->setObjectName(QStringLiteral("label_matchResult"));
+    m_form->matchResultEdit = new QTextEdit(m_form->patternPanel);
+    m_form->matchResultEdit->setObjectName(QStringLiteral("textEdit_matchResult"));
+    m_form->matchResultEdit->setAcceptRichText(false);
+    m_form->matchResultEdit->setMinimumHeight(80);
+    right->addWidget(m_form->testTextCaption);
+    right->addWidget(m_form->testTextEdit);
+    right->addWidget(m_form->matchResultCaption);
+    right->addWidget(m_form->matchResultEdit);
 
     auto *left = new QVBoxLayout;
-    left->addWidget(ui->label_title_1);
-    left->addWidget(ui->label_title_2);
-    left->addWidget(ui->groupBox_character_classes);
-    left->addWidget(ui->groupBox_fixed);
-    left->addWidget(ui->groupBox_structure);
+    left->addWidget(m_form->title);
+    left->addWidget(m_form->subtitle);
+    left->addWidget(m_form->characterClasses);
+    left->addWidget(m_form->fixedCharacters);
+    left->addWidget(m_form->structureSymbols);
     if (stacked) {
         auto *top = new QVBoxLayout(this);
         top->addLayout(left);
-        top->addWidget(ui->widget, 1);
+        top->addWidget(m_form->patternPanel, 1);
     } else {
         left->addStretch();
         auto *top = new QHBoxLayout(this);
         top->addLayout(left, 3);
-        top->addWidget(ui->widget, 2);
+        top->addWidget(m_form->patternPanel, 2);
     }
 }
 
 void RegExpWidget::buildCatalogue()
 {
-    auto *classes = static_cast<QGridLayout *>(ui->groupBox_character_classes->layout());
+    auto *classes = static_cast<QGridLayout *>(m_form->characterClasses->layout());
     struct ClassRow
     {
         const char *name;
@@ -187,17 +185,17 @@ void RegExpWidget::buildCatalogue()
         {"pushButton_digit_upper_lower", "#IDS_REGEXP_DIGIT_UPPER_LOWER", "[0-9A-Za-z]"},
     };
     for (int i = 0; i < 8; ++i) {
-        const QString caption = builderTr(QString::fromLatin1(classRows[i].key));
-        QPushButton *b = makeButton(ui->groupBox_character_classes, QString::fromLatin1(classRows[i].name), caption);
+        const QString caption = tr_(QString::fromLatin1(classRows[i].key));
+        QPushButton *b = makeButton(m_form->characterClasses, QString::fromLatin1(classRows[i].name), caption);
         classes->addWidget(b, i / 4, i % 4);
         m_buttonItems.insert(b, RegExpItem(caption, QString::fromLatin1(classRows[i].pattern), QStringLiteral("  "), true, false));
     }
 
-    auto *fixed = static_cast<QGridLayout *>(ui->groupBox_fixed->layout());
-    const QString fixedName = builderTr(QStringLiteral("#IDS_REGEXP_FIXED"));
+    auto *fixed = static_cast<QGridLayout *>(m_form->fixedCharacters->layout());
+    const QString fixedName = tr_(QStringLiteral("#IDS_REGEXP_FIXED"));
     const auto addFixed = [&](const QString &name, const QString &caption, const QString &pattern, const QString &text,
                               int row, int col, int span = 1) {
-        QPushButton *b = makeButton(ui->groupBox_fixed, name, caption);
+        QPushButton *b = makeButton(m_form->fixedCharacters, name, caption);
         b->setMinimumWidth(30);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         fixed->addWidget(b, row, col, 1, span);
@@ -207,7 +205,7 @@ void RegExpWidget::buildCatalogue()
         const QString c = QString::number(d);
         addFixed(QStringLiteral("pushButton_") + c, c, c, c, 0, d);
     }
-    const QString space = builderTr(QStringLiteral("#IDS_REGEXP_SPAC"));
+    const QString space = tr_(QStringLiteral("#IDS_REGEXP_SPAC"));
     addFixed(QStringLiteral("pushButton_spac"), space, QStringLiteral("\\ "), space, 0, 10, 3);
     for (int i = 0; i < 26; ++i) {
         const QString upper(QChar('A' + i)), lower(QChar('a' + i));
@@ -222,13 +220,13 @@ void RegExpWidget::buildCatalogue()
         const QString pattern = QString::fromUtf8(specials[i][1]);
         addFixed(QStringLiteral("pushButton_special_%1").arg(i + 1), caption, pattern, pattern, 8, i);
     }
-    QPushButton *custom = makeButton(ui->groupBox_fixed, QStringLiteral("pushButton_special_12"), builderTr(QStringLiteral("#IDS_Custom")));
+    QPushButton *custom = makeButton(m_form->fixedCharacters, QStringLiteral("pushButton_special_12"), tr_(QStringLiteral("#IDS_Custom")));
     fixed->addWidget(custom, 8, 11, 1, 2);
-    m_buttonItems.insert(custom, RegExpItem(builderTr(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR")), QString(), QString(), true, true));
+    m_buttonItems.insert(custom, RegExpItem(tr_(QStringLiteral("#IDS_REGEXP_CUSTOM_FIXED_CHAR")), QString(), QString(), true, true));
     for (int row : {1, 4, 7})
         fixed->setRowMinimumHeight(row, 6);
 
-    auto *structure = static_cast<QGridLayout *>(ui->groupBox_structure->layout());
+    auto *structure = static_cast<QGridLayout *>(m_form->structureSymbols->layout());
     struct StructureRow
     {
         const char *caption;
@@ -242,13 +240,13 @@ void RegExpWidget::buildCatalogue()
     };
     for (int i = 0; i < 3; ++i) {
         const QString symbol = QString::fromLatin1(structureRows[i].caption);
-        QPushButton *b = makeButton(ui->groupBox_structure, QStringLiteral("pushButton_structure_%1").arg(i + 1), symbol);
+        QPushButton *b = makeButton(m_form->structureSymbols, QStringLiteral("pushButton_structure_%1").arg(i + 1), symbol);
         b->setToolTip(withBreaks(QString::fromLatin1(structureRows[i].tipKey)));
         // Style sheets without padding size a button to its caption: a one-character caption
         // would leave a sliver nobody can hit.
         b->setMinimumWidth(60);
         structure->addWidget(b, 0, i);
-        m_buttonItems.insert(b, RegExpItem(builderTr(QString::fromLatin1(structureRows[i].nameKey)), symbol, symbol, false, false));
+        m_buttonItems.insert(b, RegExpItem(tr_(QString::fromLatin1(structureRows[i].nameKey)), symbol, symbol, false, false));
     }
     structure->setColumnStretch(3, 1);
 }
@@ -290,8 +288,8 @@ void RegExpWidget::addItem(const RegExpItem &item)
 {
     auto *row = new QListWidgetItem(RegExpItem::displayText(item));
     row->setData(Qt::UserRole, QVariant::fromValue(item));
-    ui->listWidget_result->insertItem(ui->listWidget_result->count(), row);
-    ui->listWidget_result->scrollToBottom();
+    m_form->itemList->insertItem(m_form->itemList->count(), row);
+    m_form->itemList->scrollToBottom();
 }
 
 bool RegExpWidget::findItemByPattern(const QString &pattern, RegExpItem &item) const
@@ -318,8 +316,8 @@ void RegExpWidget::setRegExp(const QString &pattern)
 QList<RegExpItem> RegExpWidget::items() const
 {
     QList<RegExpItem> out;
-    for (int i = 0; i < ui->listWidget_result->count(); ++i) {
-        const QVariant data = ui->listWidget_result->item(i)->data(Qt::UserRole);
+    for (int i = 0; i < m_form->itemList->count(); ++i) {
+        const QVariant data = m_form->itemList->item(i)->data(Qt::UserRole);
         if (data.canConvert<RegExpItem>())
             out << data.value<RegExpItem>();
     }
@@ -333,12 +331,12 @@ QString RegExpWidget::generateRegExp() const
 
 void RegExpWidget::showPattern()
 {
-    ui->lineEdit_generatedRegex->setText(generateRegExp());
+    m_form->patternEdit->setText(generateRegExp());
 }
 
 void RegExpWidget::editRow()
 {
-    QListWidgetItem *row = ui->listWidget_result->currentItem();
+    QListWidgetItem *row = m_form->itemList->currentItem();
     if (!row || !row->data(Qt::UserRole).canConvert<RegExpItem>())
         return;
     RegExpItem item = row->data(Qt::UserRole).value<RegExpItem>();
@@ -357,7 +355,7 @@ void RegExpWidget::editRow()
 
 void RegExpWidget::moveRow(int step)
 {
-    QListWidget *list = ui->listWidget_result;
+    QListWidget *list = m_form->itemList;
     const int current = list->currentRow();
     if (current < 0)
         return;
@@ -372,7 +370,7 @@ void RegExpWidget::moveRow(int step)
 
 void RegExpWidget::deleteRow()
 {
-    QListWidget *list = ui->listWidget_result;
+    QListWidget *list = m_form->itemList;
     if (list->count() == 0)
         return;
     const int row = list->currentRow() >= 0 ? list->currentRow() : list->count() - 1;
@@ -382,34 +380,34 @@ void RegExpWidget::deleteRow()
 
 void RegExpWidget::clearRows()
 {
-    if (ui->listWidget_result->count() == 0)
+    if (m_form->itemList->count() == 0)
         return;
-    ui->listWidget_result->clear();
-    ui->lineEdit_generatedRegex->clear();
+    m_form->itemList->clear();
+    m_form->patternEdit->clear();
 }
 
 void RegExpWidget::placeCursor(int offset)
 {
     if (offset == -1)
         return;
-    ui->lineEdit_generatedRegex->setFocus(Qt::OtherFocusReason);
-    ui->lineEdit_generatedRegex->setCursorPosition(qMax(0, offset - 1));
+    m_form->patternEdit->setFocus(Qt::OtherFocusReason);
+    m_form->patternEdit->setCursorPosition(qMax(0, offset - 1));
 }
 
 void RegExpWidget::testMatch()
 {
-    const QString pattern = ui->lineEdit_generatedRegex->text();
+    const QString pattern = m_form->patternEdit->text();
     QString message;
     int offset = -1;
     if (!RegExpDialog::validateRegExp(pattern, message, offset)) {
-        ui->textEdit_matchResult->setPlainText(message);
+        m_form->matchResultEdit->setPlainText(message);
         placeCursor(offset);
         return;
     }
     const QRegularExpression re(pattern);
-    ui->textEdit_matchResult->clear();
+    m_form->matchResultEdit->clear();
     int counter = 0;
-    const QStringList lines = ui->textEdit_testText->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = m_form->testTextEdit->toPlainText().split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         QRegularExpressionMatchIterator it = re.globalMatch(line);
         while (it.hasNext()) {
@@ -417,22 +415,22 @@ void RegExpWidget::testMatch()
             if (m.captured(0).isEmpty())
                 continue;
             ++counter;
-            ui->textEdit_matchResult->append(
-                QStringLiteral("%1 %2: %3").arg(builderTr(QStringLiteral("#IDS_REGEXP_MATCH"))).arg(counter).arg(m.captured(0)));
+            m_form->matchResultEdit->append(
+                QStringLiteral("%1 %2: %3").arg(tr_(QStringLiteral("#IDS_REGEXP_MATCH"))).arg(counter).arg(m.captured(0)));
             break;
         }
     }
     if (counter == 0)
-        ui->textEdit_matchResult->setPlainText(builderTr(QStringLiteral("#IDS_REGEXP_NO_MATCHES")));
+        m_form->matchResultEdit->setPlainText(tr_(QStringLiteral("#IDS_REGEXP_NO_MATCHES")));
 }
 
 void RegExpWidget::accept()
 {
-    const QString pattern = ui->lineEdit_generatedRegex->text();
+    const QString pattern = m_form->patternEdit->text();
     QString message;
     int offset = -1;
     if (!RegExpDialog::validateRegExp(pattern, message, offset)) {
-        WMessageBox::showMessage(builderTr(QStringLiteral("#IDS_Tips")), message, builderTr(QStringLiteral("#IDS_MessageBox_OK")), 350,
+        WMessageBox::showMessage(tr_(QStringLiteral("#IDS_Tips")), message, tr_(QStringLiteral("#IDS_MessageBox_OK")), 350,
                                  nullptr);
         placeCursor(offset);
         return;

@@ -18,32 +18,30 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
-namespace Ui {
 // The builder's form, built in code with the object names of its widgets.
-struct STUDIO_DATAFORMAT_EXPORT RegExpWidget
+struct STUDIO_DATAFORMAT_EXPORT RegExpWidgetForm
 {
-    QLabel *label_title_1 = nullptr;
-    QLabel *label_title_2 = nullptr;
-    QGroupBox *groupBox_character_classes = nullptr;
-    QGroupBox *groupBox_fixed = nullptr;
-    QGroupBox *groupBox_structure = nullptr;
-    QLabel *label_examples = nullptr;
-    QWidget *widget = nullptr;
-    QLabel *label_generatedRegex = nullptr;
-    QLineEdit *lineEdit_generatedRegex = nullptr;
-    QPushButton *pushButton_testMatch = nullptr;
-    QListWidget *listWidget_result = nullptr;
-    QPushButton *pushButton_Up = nullptr;
-    QPushButton *pushButton_Down = nullptr;
-    QPushButton *pushButton_delete = nullptr;
-    QPushButton *pushButton_clear = nullptr;
-    QPushButton *pushButton_OK = nullptr;
-    QLabel *label_testText = nullptr;
-    QPlainTextEdit *textEdit_testText = nullptr;
-    QLabel *label_matchResult = nullptr;
-    QTextEdit *textEdit_matchResult = nullptr;
+    QLabel *title = nullptr;
+    QLabel *subtitle = nullptr;
+    QGroupBox *characterClasses = nullptr;
+    QGroupBox *fixedCharacters = nullptr;
+    QGroupBox *structureSymbols = nullptr;
+    QLabel *examples = nullptr;
+    QWidget *patternPanel = nullptr;
+    QLabel *patternCaption = nullptr;
+    QLineEdit *patternEdit = nullptr;
+    QPushButton *testButton = nullptr;
+    QListWidget *itemList = nullptr;
+    QPushButton *upButton = nullptr;
+    QPushButton *downButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+    QPushButton *clearButton = nullptr;
+    QPushButton *okButton = nullptr;
+    QLabel *testTextCaption = nullptr;
+    QPlainTextEdit *testTextEdit = nullptr;
+    QLabel *matchResultCaption = nullptr;
+    QTextEdit *matchResultEdit = nullptr;
 };
-} // namespace Ui
 
 class STUDIO_DATAFORMAT_EXPORT RegExpWidget : public QWidget
 {
@@ -60,7 +58,7 @@ public:
     QString regExp() const { return m_regExp; }
     bool isStacked() const { return m_stacked; }
 
-    const Ui::RegExpWidget *form() const { return ui; }
+    const RegExpWidgetForm *form() const { return m_form; }
     // The block buttons by object name ("pushButton_digit", "pushButton_A", ...).
     QPushButton *blockButton(const QString &objectName) const;
     QList<RegExpItem> items() const;
@@ -84,7 +82,7 @@ private:
     void clearRows();
     void placeCursor(int offset);
 
-    Ui::RegExpWidget *ui;
+    RegExpWidgetForm *m_form;
     QMap<QPushButton *, RegExpItem> m_buttonItems;
     QMap<QString, RegExpItem> m_patternItems;
     RegExpCatalogue m_catalogue;

@@ -268,16 +268,16 @@ bool VXDeviceCommandThread::sendRequest(const _struCmdRequest &request)
 bool VXDeviceCommandThread::sendCmds(const QByteArray &frame, QByteArray &answer,
                                      QStringList &failed, bool rom, bool syncNow)
 {
-    qCDebug(lcDevice).noquote() << "***SEND CMDS:" << frameSummary(frame) << "ROM" << rom
+    qCDebug(lcDeviceQueue).noquote() << "***SEND CMDS:" << frameSummary(frame) << "ROM" << rom
                                 << "SYNCNOW" << syncNow;
     VXDeviceConnector *connector = m_connector;
     if (!connector || !connector->sendBinary(frame, answer, nullptr, ExchangeTimeoutMs)) {
-        qCDebug(lcDevice) << "***SEND CMDS Fail 1!" << answer.size() << "bytes";
+        qCDebug(lcDeviceQueue) << "***SEND CMDS Fail 1!" << answer.size() << "bytes";
         return false;
     }
     VXDataStreamParser parser(answer, DataTypeAnswer);
     if (!parser.checkAllCmdAck(failed)) {
-        qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << answer.right(10).toHex();
+        qCDebug(lcDeviceQueue) << "***SAVE CMDS Fail 2!" << failed << answer.right(10).toHex();
         return false;
     }
     return true;

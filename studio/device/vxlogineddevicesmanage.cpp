@@ -49,12 +49,12 @@ VXLoginedDevicesManage::~VXLoginedDevicesManage()
 
 bool VXLoginedDevicesManage::add(const QString &deviceId, QPointer<VXDeviceConnector> connector)
 {
-    auto it = m_logined.find(deviceId);
-    if (it != m_logined.end()) {
+    auto it = m_loggedInConnectors.find(deviceId);
+    if (it != m_loggedInConnectors.end()) {
         if (it.value() && it.value() == connector)
             return true;
         QPointer<VXDeviceConnector> old = it.value();
-        m_logined.erase(it);
+        m_loggedInConnectors.erase(it);
         if (old) {
             old->disconnect();
             old->deleteLater();
@@ -66,7 +66,7 @@ bool VXLoginedDevicesManage::add(const QString &deviceId, QPointer<VXDeviceConne
         stopDisconnectTimer(deviceId);
         m_pending.remove(deviceId);
     }
-    m_logined.insert(deviceId, connector);
+    m_loggedInConnectors.insert(deviceId, connector);
     if (!connector)
         return true;
     connect(connector.data(), &VXDeviceConnector::deviceConnectChanged, this,
@@ -82,14 +82,14 @@ QPointer<VXDeviceConnector> VXLoginedDevicesManage::getConnector(const QString &
 {
     if (m_pending.contains(deviceId))
         return nullptr;
-    return m_logined.value(deviceId);
+    return m_loggedInConnectors.value(deviceId);
 }
 
 bool VXLoginedDevicesManage::containsConnector(QPointer<VXDeviceConnector> connector) const
 {
     if (!connector)
         return false;
-    for (const auto &c : m_logined) {
+    for (const auto &c : m_loggedInConnectors) {
         if (c == connector)
             return true;
     }
@@ -101,7 +101,7 @@ bool VXLoginedDevicesManage::disconnectAllDevices()
     qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevices()...1...";
     const bool outer = !m_stoppingAll;
     m_stoppingAll = true;
-    const auto devices = m_logined;
+    const auto devices = m_loggedInConnectors;
     for (auto it = devices.cbegin(); it != devices.cend(); ++it) {
         const QString id = it.key();
         QPointer<VXDeviceConnector> connector = it.value();
@@ -127,7 +127,7 @@ bool VXLoginedDevicesManage::disconnectAllDevices()
         if (connector)
             connector->stopAndDisconnect();
     }
-    m_logined.clear();
+    m_loggedInConnectors.clear();
     if (outer) {
         m_stoppingAll = false;
         for (const QPointer<VXDeviceConnector> &c : qAsConst(m_releasedWhileStopping))
@@ -215,21 +215,21 @@ bool VXLoginedDevicesManage::disconnectAllDevicesEx()
         }
     }
     m_pending.clear();
-    for (const auto &c : qAsConst(m_logined)) {
+    for (const auto &c : qAsConst(m_loggedInConnectors)) {
         if (c) {
             c->disconnect();
             c->disconnectDevice(true);
             c->deleteLater();
         }
     }
-    m_logined.clear();
+    m_loggedInConnectors.clear();
     qCDebug(lcDevice) << "VXLoginedDevicesManage::disconnectAllDevicesEx()...2...";
     return true;
 }
 
 bool VXLoginedDevicesManage::refreshImageParams()
 {
-    for (auto it = m_logined.cbegin(); it != m_logined.cend(); ++it) {
+    for (auto it = m_loggedInConnectors.cbegin(); it != m_loggedInConnectors.cend(); ++it) {
         if (m_pending.contains(it.key()) || !it.value() || !it.value()->command())
             continue;
         it.value()->command()->loadImageParams();

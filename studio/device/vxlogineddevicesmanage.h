@@ -43,7 +43,7 @@ private:
                              QPointer<VXDeviceConnector> connector);
     void cleanupPendingDevice(const QString &deviceId, QPointer<VXDeviceConnector> connector);
 
-    QMap<QString, QPointer<VXDeviceConnector>> m_logined;
+    QMap<QString, QPointer<VXDeviceConnector>> m_loggedInConnectors;
     QMap<QString, QPointer<VXDeviceConnector>> m_pending;
     // Connectors let go while disconnectAllDevices still stops them: deleted once it is done,
     // for a stop waits in an event loop that would run their deferred deletion.

@@ -1,6 +1,7 @@
 #include "bcodeimageview.h"
 #include "bcodeimageview_p.h"
 #include "imageviewlogging.h"
+#include "vxtr.h"
 
 #include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
@@ -26,7 +27,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 const char *const kFrameStyle =
     ".QWidget{background-color:rgba(57,58,60,200); border-radius:3px;}QAbstractButton{background:none; "

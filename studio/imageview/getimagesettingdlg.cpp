@@ -7,6 +7,7 @@
 #include "vxi18nutil.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDebug>
@@ -14,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 const QString kGroup = QStringLiteral("IMGGET");
 constexpr int kBaseHeight = 320;
 constexpr int kRowHeight = 40;

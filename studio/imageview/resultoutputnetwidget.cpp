@@ -6,6 +6,7 @@
 #include "toolbuttonex.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxxls.h"
 
@@ -22,7 +23,7 @@
 #include <QToolButton>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 QString cellText(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
 

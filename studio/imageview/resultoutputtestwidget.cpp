@@ -3,11 +3,12 @@
 #include "resultoutputtableviewmodel.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <cmath>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 } // namespace
 
 ResultOutputTestWidget::ResultOutputTestWidget(QWidget *parent) : ResultOutputNetWidget(parent)

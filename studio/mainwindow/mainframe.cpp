@@ -57,7 +57,7 @@ QString windowStyleSheet()
 
 MainFrame::MainFrame(QWidget *parent)
     : WMainWindow(parent)
-    , m_waitting(new WaittingOverlay(QStringLiteral("MainFrame"), this))
+    , m_waitingOverlay(new WaitingOverlay(QStringLiteral("MainFrame"), this))
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MainFrame"));
@@ -151,7 +151,7 @@ MainFrame::~MainFrame()
     qCInfo(lcMainWindow) << "shut-down: FTP server stopped";
     VXLoginedDevicesManage::release();
     qCInfo(lcMainWindow) << "shut-down: logged-in devices disconnected";
-    m_waitting->close();
+    m_waitingOverlay->close();
     // The pages go before the libraries they were built from.
     delete m_pages;
     m_pages = nullptr;
@@ -251,7 +251,7 @@ void MainFrame::closeEvent(QCloseEvent *e)
 void MainFrame::hideEvent(QHideEvent *e)
 {
     if (isMinimized())
-        if (WaittingWidget *w = m_waitting->widget())
+        if (WaittingWidget *w = m_waitingOverlay->widget())
             w->hide();
     WMainWindow::hideEvent(e);
 }
@@ -277,7 +277,7 @@ bool MainFrame::restartRequested() { return g_restartRequested; }
 void MainFrame::showOverlay(const QString &message, const QString &cancelText,
                             const FunCancelClicked &onCancel, QObject *context, bool toolsEnabled)
 {
-    m_waitting->show(this, m_client, nullptr, message, cancelText, onCancel, context);
+    m_waitingOverlay->show(this, m_client, nullptr, message, cancelText, onCancel, context);
     if (m_title)
         m_title->setButtonsEnabled(false, toolsEnabled);
 }
@@ -298,7 +298,7 @@ void MainFrame::closeWaittingDlg()
 {
     if (m_title)
         m_title->setButtonsEnabled(true, true);
-    m_waitting->close();
+    m_waitingOverlay->close();
 }
 
 void MainFrame::showWaitOverlay(const QString &message, const QString &cancelText,
@@ -312,7 +312,7 @@ void MainFrame::showWaitOverlay(const QString &message, const QString &cancelTex
 
 void MainFrame::showEvent(QShowEvent *e)
 {
-    if (WaittingWidget *w = m_waitting->widget()) {
+    if (WaittingWidget *w = m_waitingOverlay->widget()) {
         w->show();
         w->updatePosition();
     }

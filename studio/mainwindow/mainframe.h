@@ -93,7 +93,7 @@ public:
     // asked for sooner, it is built now.
     MainPageClient *homePage();
 
-    WaittingWidget *waittingWidget() const { return m_waitting->widget(); }
+    WaittingWidget *waitingWidget() const { return m_waitingOverlay->widget(); }
     QWidget *clientWidget() const { return m_client; }
     // The page stack, with the home page in it as panel 0.
     QStackedWidget *pages();
@@ -137,7 +137,7 @@ private:
     bool currentPageKeepsTools() const;
 
     static QPointer<MainFrame> s_instance;
-    WaittingOverlay *m_waitting;
+    WaitingOverlay *m_waitingOverlay;
     QWidget *m_client = nullptr;
     QStackedWidget *m_pages = nullptr;
     MainFrameTitle *m_title = nullptr;

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcEditCommit, "quorbix.pages.edit")
+Q_LOGGING_CATEGORY(lcEditCommit, "vx.propertypages.edit")
 
 namespace {
 

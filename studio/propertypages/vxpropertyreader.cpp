@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <type_traits>
 
-Q_LOGGING_CATEGORY(lcPageXml, "quorbix.pages.xml")
+Q_LOGGING_CATEGORY(lcPageXml, "vx.propertypages.xml")
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -30,10 +31,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 QLabel *title(const char *key, QWidget *parent)
 {

@@ -317,15 +317,15 @@ bool WaittingWidget::eventFilter(QObject *obj, QEvent *e)
     return QWidget::eventFilter(obj, e);
 }
 
-// WaittingOverlay
+// WaitingOverlay
 
-WaittingOverlay::WaittingOverlay(const QString &id, QObject *parent)
+WaitingOverlay::WaitingOverlay(const QString &id, QObject *parent)
     : QObject(parent)
     , m_id(id)
 {
 }
 
-WaittingOverlay::~WaittingOverlay()
+WaitingOverlay::~WaitingOverlay()
 {
     if (m_widget) {
         disconnect(m_widget, nullptr, this, nullptr);
@@ -333,7 +333,7 @@ WaittingOverlay::~WaittingOverlay()
     }
 }
 
-void WaittingOverlay::show(QWidget *host, QWidget *cover, QWidget *overlayParent,
+void WaitingOverlay::show(QWidget *host, QWidget *cover, QWidget *overlayParent,
                            const QString &message, const QString &cancelText,
                            const FunCancelClicked &onCancel, QObject *context)
 {
@@ -349,7 +349,7 @@ void WaittingOverlay::show(QWidget *host, QWidget *cover, QWidget *overlayParent
                 return;
             if (m_hadContext && !m_context) {
                 qCWarning(lcUiKit)
-                    << "WaittingOverlay: context of" << id << "is gone, cancel callback not called";
+                    << "WaitingOverlay: context of" << id << "is gone, cancel callback not called";
                 return;
             }
             m_onCancel(id, m_context);
@@ -362,7 +362,7 @@ void WaittingOverlay::show(QWidget *host, QWidget *cover, QWidget *overlayParent
     m_widget->setTexts(message, cancelText);
 }
 
-void WaittingOverlay::close()
+void WaitingOverlay::close()
 {
     if (m_widget)
         m_widget->close();

@@ -77,12 +77,12 @@ private:
 // The owner's side of one overlay: at most one per owner, created on the first show
 // request. Every request replaces the cancel callback and its context; a context that
 // is gone by the time the user cancels means the callback is not called.
-class STUDIO_UIKIT_EXPORT WaittingOverlay : public QObject
+class STUDIO_UIKIT_EXPORT WaitingOverlay : public QObject
 {
     Q_OBJECT
 public:
-    WaittingOverlay(const QString &id, QObject *parent = nullptr);
-    ~WaittingOverlay() override;
+    WaitingOverlay(const QString &id, QObject *parent = nullptr);
+    ~WaitingOverlay() override;
 
     // overlayParent is the overlay's widget parent (none for the main window, the dialog
     // itself for dialogs that own one).

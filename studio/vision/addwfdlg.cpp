@@ -1,8 +1,11 @@
 #include "addwfdlg.h"
 
 #include "visionlogging.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowdialogform.h"
+
+using VXText::tr_;
 
 using namespace workflowdialog;
 
@@ -14,7 +17,7 @@ AddWFDlg::AddWFDlg(QWidget *parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lnedName"));
     m_name->setMaxLength(10);
-    m_name->setPlaceholderText(visionText("#IDS_InputWorkflowName_Tips"));
+    m_name->setPlaceholderText(tr_("#IDS_InputWorkflowName_Tips"));
     VXUIHelper::setNoLeadingSpaceValidator(m_name);
     m_trigger = triggerField(this);
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_WorkflowName"), m_name, 140));
@@ -55,6 +58,6 @@ bool AddWFDlg::onOk()
     else if (m_triggers.contains(m_trigger->text()))
         refusal = "#IDS_WorkflowTriggerId_ExistTips";
     if (refusal)
-        showToast(this, visionText(refusal));
+        showToast(this, tr_(refusal));
     return !refusal;
 }

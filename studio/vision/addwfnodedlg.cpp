@@ -6,6 +6,7 @@
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxdeviceresource.h"
+#include "vxtr.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,12 +17,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 AddWFNodeDlg::AddWFNodeDlg(QWidget *parent)
     : WDialogEx(parent)
 {
     setObjectName(QStringLiteral("AddWFNodeDlg"));
     initLayout();
-    setTitle(visionText("#IDS_AddWorkflowNode"));
+    setTitle(tr_("#IDS_AddWorkflowNode"));
     QWidget *main = contentWidget();
     main->setObjectName(QStringLiteral("widgetMain"));
     auto *mainLayout = new QVBoxLayout(main);
@@ -55,7 +58,7 @@ AddWFNodeDlg::AddWFNodeDlg(QWidget *parent)
     m_list = new QListWidget(nodes);
     m_list->setObjectName(QStringLiteral("listToolNodes"));
     setupTileList(m_list);
-    m_label = new QLabel(visionText("#IDS_AddWorkflowNode_Tips"), nodes);
+    m_label = new QLabel(tr_("#IDS_AddWorkflowNode_Tips"), nodes);
     m_label->setObjectName(QStringLiteral("label"));
     m_label->setMinimumHeight(30);
     QFont f = m_label->font();
@@ -182,7 +185,7 @@ void AddWFNodeDlg::showNodeTips(const VXToolNode &tool)
 void AddWFNodeDlg::clearNodeTips()
 {
     m_name->clear();
-    m_tip->setText(visionText("#IDS_ShowWorkflowNode_Tips"));
+    m_tip->setText(tr_("#IDS_ShowWorkflowNode_Tips"));
     m_help->clear();
 }
 

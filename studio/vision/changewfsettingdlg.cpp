@@ -1,11 +1,14 @@
 #include "changewfsettingdlg.h"
 
 #include "visionlogging.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowdialogform.h"
 
 #include <QCheckBox>
 #include <QLabel>
+
+using VXText::tr_;
 
 using namespace workflowdialog;
 
@@ -20,7 +23,7 @@ ChangeWFSettingDlg::ChangeWFSettingDlg(QWidget *parent)
     m_trigger = triggerField(this);
     m_fullResult = new QCheckBox(this);
     m_fullResult->setObjectName(QStringLiteral("chkNeedFullResult"));
-    m_fullResult->setToolTip(visionText("#IDS_NeedFullResult"));
+    m_fullResult->setToolTip(tr_("#IDS_NeedFullResult"));
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_WorkflowName"), m_name, 140));
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_Workflow_TriggerId"), m_trigger, 140));
     layout->addWidget(VXUIHelper::createLabeledRow(rowLabel("#IDS_NeedFullResult"), m_fullResult, 140));
@@ -44,11 +47,11 @@ bool ChangeWFSettingDlg::onOk()
 {
     const QString trigger = m_trigger->text();
     if (trigger.isEmpty()) {
-        showToast(this, visionText("#IDS_WorkflowTriggerId_EmptyTips"));
+        showToast(this, tr_("#IDS_WorkflowTriggerId_EmptyTips"));
         return false;
     }
     if (m_workflow && trigger != m_workflow->triggerId && m_triggers.contains(trigger)) {
-        showToast(this, visionText("#IDS_WorkflowTriggerId_ExistTips"));
+        showToast(this, tr_("#IDS_WorkflowTriggerId_ExistTips"));
         return false;
     }
     if (m_workflow) {

@@ -2,12 +2,15 @@
 
 #include "visiontoast.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 ImportNameDlg::ImportNameDlg(const QString &name, const char *titleKey, const QSize &size, const char *nameLabelKey,
                              const char *namePlaceholderKey, QWidget *parent)
@@ -17,7 +20,7 @@ ImportNameDlg::ImportNameDlg(const QString &name, const char *titleKey, const QS
     initLayout();
     setWindowFlags(windowFlags() | Qt::Dialog);
     setFixedSize(size);
-    setTitle(visionText(titleKey));
+    setTitle(tr_(titleKey));
     QWidget *main = contentWidget();
     main->setStyleSheet(QStringLiteral("QLineEdit,QComboBox,QCheckBox,QLabel{height:30px; font-size:14px;}"));
     auto *layout = new QVBoxLayout(main);
@@ -27,9 +30,9 @@ ImportNameDlg::ImportNameDlg(const QString &name, const char *titleKey, const QS
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lnedName"));
     m_name->setMaxLength(40);
-    m_name->setPlaceholderText(visionText(namePlaceholderKey));
-    layout->addWidget(VXUIHelper::createLabeledRow(visionText(nameLabelKey), m_name, 140));
-    setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
+    m_name->setPlaceholderText(tr_(namePlaceholderKey));
+    layout->addWidget(VXUIHelper::createLabeledRow(tr_(nameLabelKey), m_name, 140));
+    setFooterButtons(true, true, tr_("#IDS_OK"), tr_("#IDS_Cancel"));
 }
 
 QPushButton *ImportNameDlg::addPathRow(const char *labelKey, const char *placeholderKey, const char *browseKey)
@@ -41,19 +44,19 @@ QPushButton *ImportNameDlg::addPathRow(const char *labelKey, const char *placeho
     m_path = new QLineEdit(row);
     m_path->setObjectName(QStringLiteral("lnedPath"));
     m_path->setEnabled(false);
-    m_path->setPlaceholderText(visionText(placeholderKey));
-    auto *browse = new QPushButton(visionText(browseKey), row);
+    m_path->setPlaceholderText(tr_(placeholderKey));
+    auto *browse = new QPushButton(tr_(browseKey), row);
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setStyleSheet(VXStyle::qssButton);
     h->addWidget(m_path, 1);
     h->addWidget(browse);
-    contentWidget()->layout()->addWidget(VXUIHelper::createLabeledRow(visionText(labelKey), row, 140));
+    contentWidget()->layout()->addWidget(VXUIHelper::createLabeledRow(tr_(labelKey), row, 140));
     return browse;
 }
 
 bool ImportNameDlg::okUnless(const char *refusal)
 {
     if (refusal)
-        showToast(this, visionText(refusal));
+        showToast(this, tr_(refusal));
     return !refusal;
 }

@@ -3,6 +3,7 @@
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDateTime>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 ImportResDlg::ImportResDlg(QWidget *parent)
     : ImportNameDlg(QStringLiteral("ImportResDlg"), "#IDS_ImportModel", QSize(520, 270), "#IDS_ModelName",
@@ -34,13 +37,13 @@ void ImportResDlg::initFileRows(const QStringList &usedNames)
     m_version->setTextFormat(Qt::PlainText);
     m_version->setFixedHeight(35);
     m_version->setStyleSheet(QStringLiteral("border:none; font-size:14px;"));
-    contentWidget()->layout()->addWidget(VXUIHelper::createLabeledRow(visionText("#IDS_ModelVersion"), m_version, 140));
+    contentWidget()->layout()->addWidget(VXUIHelper::createLabeledRow(tr_("#IDS_ModelVersion"), m_version, 140));
 }
 
 void ImportResDlg::browse()
 {
     // Linux names are case-sensitive: both spellings of the suffix.
-    const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("openfile"), visionText("#IDS_SelectModel_Tips"),
+    const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("openfile"), tr_("#IDS_SelectModel_Tips"),
                                                           QStringLiteral("Model File (*.zip *.ZIP)"), this);
     if (chosen.size() != 1)
         return;

@@ -3,6 +3,7 @@
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 ImportTemplateDlg::ImportTemplateDlg(QWidget *parent)
     : ImportNameDlg(QStringLiteral("ImportTemplateDlg"), "#IDS_ImportTemplate", QSize(500, 160), "#IDS_TemplateName",
@@ -37,7 +40,7 @@ void ImportTemplateDlg::setup(const QStringList &names, bool fileMode, int width
 void ImportTemplateDlg::selectFile()
 {
     // Linux names are case-sensitive: both spellings of the suffix.
-    const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("openfile"), visionText("#IDS_SelectTemplate_Tips"),
+    const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("openfile"), tr_("#IDS_SelectTemplate_Tips"),
                                                           QStringLiteral("Quorbix Files (*.bmp *.BMP)"), this);
     if (chosen.size() != 1)
         return;
@@ -45,15 +48,15 @@ void ImportTemplateDlg::selectFile()
     QImageReader reader(path);
     const QSize size = reader.size();
     if (VXUIHelper::checkImageDamaged(path) || !reader.canRead() || !size.isValid()) {
-        showToast(this, visionText("#IDS_ImportTemplate_Open_Fail"));
+        showToast(this, tr_("#IDS_ImportTemplate_Open_Fail"));
         return;
     }
     if (size.width() != m_width || size.height() != m_height) {
-        WMessageBox::showMessage(visionText("#IDS_Tips"),
-                                 visionText("#IDS_ImportTemplate_SizeMatch_Fail")
+        WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                 tr_("#IDS_ImportTemplate_SizeMatch_Fail")
                                      .replace(QLatin1String("%1"), QString::number(m_width))
                                      .replace(QLatin1String("%2"), QString::number(m_height)),
-                                 visionText("#IDS_OK") + QLatin1Char('|'), 350, this);
+                                 tr_("#IDS_OK") + QLatin1Char('|'), 350, this);
         return;
     }
     m_name->setText(QFileInfo(path).completeBaseName());

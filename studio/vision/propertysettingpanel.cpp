@@ -6,6 +6,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QButtonGroup>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 PropertySettingPanel::PropertySettingPanel(QWidget *parent)
     : QWidget(parent)
@@ -61,7 +64,7 @@ PropertySettingPanel::PropertySettingPanel(QWidget *parent)
         int level;
     } levels[] = {{"btnModeBase", "#IDS_PropertyMode_Base", 1}, {"btnModeAdvance", "#IDS_PropertyMode_Advance", 2}};
     for (const auto &l : levels) {
-        auto *b = new QPushButton(visionText(l.key), m_showMode);
+        auto *b = new QPushButton(tr_(l.key), m_showMode);
         b->setObjectName(QLatin1String(l.name));
         b->setCheckable(true);
         b->setFlat(true);
@@ -139,7 +142,7 @@ void PropertySettingPanel::createButtons(const QStringList &ids)
     VXUIHelper::clearWidgetLayout(m_buttons);
     auto *layout = static_cast<QHBoxLayout *>(m_buttons->layout());
     auto add = [this, layout](const char *key, const QString &name) {
-        auto *b = new QPushButton(visionText(key), m_buttons);
+        auto *b = new QPushButton(tr_(key), m_buttons);
         b->setObjectName(name);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         b->setAutoDefault(false);
@@ -212,7 +215,7 @@ void PropertySettingPanel::OnDoTestResult(SOLOperation op, bool ret)
     for (QPushButton *b : m_buttons->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
         if (b != test)
             b->setEnabled(!running);
-    test->setText(visionText(op == SOLOperationStart ? "#IDS_Stop_Test" : "#IDS_Run_Test"));
+    test->setText(tr_(op == SOLOperationStart ? "#IDS_Stop_Test" : "#IDS_Run_Test"));
 }
 
 void PropertySettingPanel::OnPropertyValueChanged(const QString &changedId)

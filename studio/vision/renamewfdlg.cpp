@@ -1,8 +1,11 @@
 #include "renamewfdlg.h"
 
 #include "visionlogging.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowdialogform.h"
+
+using VXText::tr_;
 
 using namespace workflowdialog;
 
@@ -12,8 +15,8 @@ RenameWFDlg::RenameWFDlg(QWidget *parent)
     setObjectName(QStringLiteral("RenameWFDlg"));
     initLayout();
     setWindowFlags(windowFlags() | Qt::Dialog);
-    setTitle(visionText("#IDS_RenameWorkflow"));
-    setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
+    setTitle(tr_("#IDS_RenameWorkflow"));
+    setFooterButtons(true, true, tr_("#IDS_OK"), tr_("#IDS_Cancel"));
     setFixedSize(350, 160);
     auto *layout = new QVBoxLayout(contentWidget());
     layout->setContentsMargins(10, 0, 10, 10);
@@ -23,7 +26,7 @@ RenameWFDlg::RenameWFDlg(QWidget *parent)
     m_name->setMaxLength(10);
     m_name->setFixedHeight(40);
     m_name->setStyleSheet(QStringLiteral("font-size:14px;"));
-    m_name->setPlaceholderText(visionText("#IDS_InputNewWorkflowName_Tips"));
+    m_name->setPlaceholderText(tr_("#IDS_InputNewWorkflowName_Tips"));
     layout->addWidget(m_name);
     m_name->setFocus();
 }
@@ -35,7 +38,7 @@ QString RenameWFDlg::name() const { return m_name->text(); }
 bool RenameWFDlg::onOk()
 {
     if (m_name->text().isEmpty()) {
-        showToast(this, visionText("#IDS_WorkflowName_EmptyTips"));
+        showToast(this, tr_("#IDS_WorkflowName_EmptyTips"));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "visiontoast.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 ResGroupItem::ResGroupItem(QWidget *parent)
     : QWidget(parent)
@@ -54,6 +57,6 @@ void ResGroupItem::updateStyle()
     VXUIHelper::setupImageButton(m_delete, VXStyle::qssIconButton, QStringLiteral(":/res/images/delete.svg"),
                                  selected ? QStringLiteral(":/res/images/delete_hover_white.svg")
                                           : QStringLiteral(":/res/images/delete_hover.svg"),
-                                 visionText("#IDS_Delete"));
+                                 tr_("#IDS_Delete"));
     update();
 }

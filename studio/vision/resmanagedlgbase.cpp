@@ -5,6 +5,7 @@
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionresource.h"
 #include "waittingwidget.h"
@@ -16,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 ResManageDlgBase::ResManageDlgBase(const QString &op, const QString &name, const Kind &kind, QWidget *parent)
     : WDialogEx(parent)
@@ -32,36 +35,17 @@ ResManageDlgBase::~ResManageDlgBase() = default;
 void ResManageDlgBase::buildUi()
 {
     setFixedSize(1012, 694);
-    setTitle(visionText(m_kind.titleKey));
+    setTitle(tr_(m_kind.titleKey));
     QWidget *main = contentWidget();
     main->setObjectName(QStringLiteral("widgetMain"));
     auto *layout = new QHBoxLayout(main);
     layout->setContentsMargins(18, 12, 18, 18);
-    auto *left = new QWidget(main);
-    left->setObjectName(QStringLiteral("widgetLeft"));
-    left->setFixedWidth(300);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setSpacing(6);
-    leftLayout->setContentsMargins(0, 12, 0, 0);
-    auto *tools = new QWidget(left);
-    tools->setObjectName(QStringLiteral("widgetTools"));
-    tools->setFixedHeight(40);
-    auto *toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setContentsMargins(8, 4, 8, 4);
-    m_btnNew = new PushButtonEx(tools);
-    m_btnNew->setObjectName(QStringLiteral("btnNew"));
-    m_btnNew->setMinimumWidth(100);
-    m_btnRefresh = new QPushButton(tools);
-    m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    m_btnRefresh->setFixedSize(32, 32);
-    toolsLayout->addWidget(m_btnNew);
-    toolsLayout->addStretch(1);
-    toolsLayout->addWidget(m_btnRefresh);
-    leftLayout->addWidget(tools);
-    m_listGroups = new QListWidget(left);
-    m_listGroups->setObjectName(QStringLiteral("listGroups"));
-    leftLayout->addWidget(m_listGroups, 1);
-    layout->addWidget(left);
+    const ManagerColumn left = addManagerColumn(main, QStringLiteral("listGroups"), tr_("#IDS_NewGroup"), 12, 40,
+                                                QMargins(8, 4, 8, 4), -1);
+    m_btnNew = left.newButton;
+    m_btnRefresh = left.refreshButton;
+    m_listGroups = left.list;
+    layout->addWidget(left.widget);
 
     auto *panel = new QWidget(main);
     panel->setObjectName(QStringLiteral("widgetModels"));
@@ -77,7 +61,7 @@ void ResManageDlgBase::buildUi()
     m_panelLayout->addWidget(header);
     m_btnImport = new QPushButton(header);
     m_btnImport->setObjectName(QStringLiteral("btnImport"));
-    m_btnImport->setText(visionText("#IDS_ImportFromPC"));
+    m_btnImport->setText(tr_("#IDS_ImportFromPC"));
     m_btnImport->setCursor(Qt::PointingHandCursor);
     m_btnImport->setStyleSheet(VXStyle::qssPrimaryButton);
     m_btnImport->setEnabled(false);
@@ -88,17 +72,11 @@ void ResManageDlgBase::buildUi()
     QFont f = m_label->font();
     f.setPointSize(11);
     m_label->setFont(f);
-    m_label->setText(visionText(m_kind.pickHintKey));
+    m_label->setText(tr_(m_kind.pickHintKey));
     m_label->hide();
     layout->addWidget(panel, 1);
 
-    VXUIHelper::setupIconTextButton(m_btnNew, VXStyle::qssOutlineButton, visionText("#IDS_NewGroup"),
-                                    QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
-                                    QStringLiteral(":/res/images/add.svg"));
-    VXUIHelper::setupImageButton(m_btnRefresh, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
-                                 QStringLiteral(":/res/images/refresh_hover.svg"), visionText("#IDS_Refresh"));
     connect(m_btnRefresh, &QPushButton::clicked, this, &ResManageDlgBase::updateGroupList);
-    setupCardList(m_listGroups);
     m_listGroups->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(m_listGroups, &QListWidget::itemSelectionChanged, this, &ResManageDlgBase::OnGroupSelectChanged);
     setupTileList(m_listItems);
@@ -126,8 +104,8 @@ void ResManageDlgBase::updateGroupList()
         return;
     setGroups(ok ? groups : QList<VisionResGroup>());
     if (!m_closing && (!ok || m_listGroups->count() == 0))
-        WMessageBox::showMessage(visionText("#IDS_Tips"), visionText(m_kind.listFailedKey),
-                                 visionText("#IDS_OK") + QLatin1Char('|'), 350, this);
+        WMessageBox::showMessage(tr_("#IDS_Tips"), tr_(m_kind.listFailedKey),
+                                 tr_("#IDS_OK") + QLatin1Char('|'), 350, this);
 }
 
 void ResManageDlgBase::setGroups(const QList<VisionResGroup> &groups)
@@ -222,8 +200,8 @@ void ResManageDlgBase::on_btnNew_clicked()
         if (auto *row = qobject_cast<ResGroupItem *>(m_listGroups->itemWidget(m_listGroups->item(i))))
             names << row->name();
     QString name;
-    if (WInputDialog::getText(visionText("#IDS_NewGroup"), &name, visionText("#IDS_InputGroupName_Tips"),
-                              visionText("#IDS_GroupNameIsEmpty"), 10, names, visionText("#IDS_GroupName_Exist_Tips"),
+    if (WInputDialog::getText(tr_("#IDS_NewGroup"), &name, tr_("#IDS_InputGroupName_Tips"),
+                              tr_("#IDS_GroupNameIsEmpty"), 10, names, tr_("#IDS_GroupName_Exist_Tips"),
                               QSize(350, 160), this)
         != 1)
         return;
@@ -257,8 +235,8 @@ bool ResManageDlgBase::eventFilter(QObject *watched, QEvent *event)
 
 bool ResManageDlgBase::confirmDelete(const char *questionKey, const QString &name)
 {
-    const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>").arg(visionText(questionKey), name.toHtmlEscaped());
-    return WMessageBox::showMessage(visionText("#IDS_Tips"), text, QString(), 350, this) == 1;
+    const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>").arg(tr_(questionKey), name.toHtmlEscaped());
+    return WMessageBox::showMessage(tr_("#IDS_Tips"), text, QString(), 350, this) == 1;
 }
 
 bool ResManageDlgBase::deleteGroup(ResGroupItem *row)
@@ -272,7 +250,7 @@ bool ResManageDlgBase::deleteGroup(ResGroupItem *row)
     if (!self)
         return false;
     if (!deleted) {
-        showToast(this, visionText("#IDS_DeleteGroup_Failed"));
+        showToast(this, tr_("#IDS_DeleteGroup_Failed"));
         return false;
     }
     for (int i = 0; i < m_groups.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxdeviceconnector.h"
+#include "vxtr.h"
 #include "vxvisionresource.h"
 #include "wmessagebox.h"
 
@@ -19,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const ResManageDlgBase::Kind kModels{"AMOLST", "AMONGR", "AMODGR", "#IDS_ModelManage", "#IDS_DClicked_SelectModel",
@@ -112,7 +115,7 @@ void ResourceManageDlg::on_btnImport_clicked()
 {
     const QString group = selectedGroupUuid();
     if (group.isEmpty()) {
-        showToast(this, visionText("#IDS_SelectGroup_Tips"));
+        showToast(this, tr_("#IDS_SelectGroup_Tips"));
         return;
     }
     QStringList used;
@@ -135,7 +138,7 @@ void ResourceManageDlg::addRes(const QString &groupUuid, const QString &name, co
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         data = file.readAll();
-    showWaiting(visionText("#IDS_ImportModel_ing_Tips"), m_listItems);
+    showWaiting(tr_("#IDS_ImportModel_ing_Tips"), m_listItems);
     auto *task = new AddResTask(m_service, m_op, groupUuid, name, QString(), QString(), data);
     connect(task, &AddResTask::onResult, this, [this](bool ok, const QString &group, const VisionResInfo &info) {
         qCDebug(lcVision) << "ResourceManageDlg::addRes...onResult..." << ok << group << info.uuid << info.name
@@ -146,9 +149,9 @@ void ResourceManageDlg::addRes(const QString &groupUuid, const QString &name, co
             if (selectedGroupUuid() == group)
                 addResItem(group, info);
         }
-        WMessageBox::showMessage(visionText("#IDS_Tips"),
-                                 visionText(ok ? "#IDS_ImportModel_success" : "#IDS_ImportModel_failed"),
-                                 visionText("#IDS_OK") + QLatin1Char('|'), 350, this);
+        WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                 tr_(ok ? "#IDS_ImportModel_success" : "#IDS_ImportModel_failed"),
+                                 tr_("#IDS_OK") + QLatin1Char('|'), 350, this);
     });
     m_service->addTask(task);
 }

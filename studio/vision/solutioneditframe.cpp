@@ -14,6 +14,7 @@
 #include "vxnotifier.h"
 #include "vxsolutiondoc.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionsolution.h"
 #include "wmessagebox.h"
@@ -29,6 +30,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 QPointer<SolutionEditFrame> s_liveEditor;
@@ -163,21 +166,21 @@ void SolutionEditFrame::initUi()
     m_widgetTools->setStyleSheet(VXStyle::qssPrimaryButton);
     m_widgetBottom->hide();
     VXUIHelper::setupImageButton(m_btnResultDisplay, VXStyle::qssIconButton, QStringLiteral(":/res/images/icon_resultdisplay.svg"),
-                                 QStringLiteral(":/res/images/icon_resultdisplay_hover.svg"), visionText("#IDS_ResultDisplay"),
+                                 QStringLiteral(":/res/images/icon_resultdisplay_hover.svg"), tr_("#IDS_ResultDisplay"),
                                  QStringLiteral(":/res/images/icon_resultdisplay_disable.svg"));
     m_btnResultDisplay->hide();
     VXUIHelper::setupImageButton(m_btnExport, VXStyle::qssIconButton, QStringLiteral(":/res/images/icon_export.svg"),
-                                 QStringLiteral(":/res/images/icon_export_hover.svg"), visionText("#IDS_ExportToLocal"),
+                                 QStringLiteral(":/res/images/icon_export_hover.svg"), tr_("#IDS_ExportToLocal"),
                                  QStringLiteral(":/res/images/icon_export_disable.svg"));
-    m_btnRestore->setText(visionText("#IDS_DontChange"));
+    m_btnRestore->setText(tr_("#IDS_DontChange"));
     m_btnRestore->setStyleSheet(VXStyle::qssHoverOutlineButton);
-    m_btnSolutions->setText(visionText("#IDS_SolutionManage"));
+    m_btnSolutions->setText(tr_("#IDS_SolutionManage"));
     m_btnSolutions->setStyleSheet(VXStyle::qssHoverOutlineButton);
-    m_btnSave->setText(visionText("#IDS_SaveToDevice"));
+    m_btnSave->setText(tr_("#IDS_SaveToDevice"));
     // The accent style: white on the confirm green is too faint to read.
     m_btnSave->setStyleSheet(VXStyle::qssPrimaryButton);
-    m_btnWorkflowManage->setText(visionText("#IDS_Step_WorkflowManage"));
-    m_btnOutputConfig->setText(visionText("#IDS_Step_OutputConfig"));
+    m_btnWorkflowManage->setText(tr_("#IDS_Step_WorkflowManage"));
+    m_btnOutputConfig->setText(tr_("#IDS_Step_OutputConfig"));
     if (VXI18nUtil::isCurrentLanguage(QStringLiteral("en"))) {
         m_btnWorkflowManage->setMinimumWidth(140);
         m_btnOutputConfig->setMinimumWidth(170);
@@ -218,7 +221,7 @@ bool SolutionEditFrame::setDevice(QPointer<VXDeviceConnector> device)
 void SolutionEditFrame::setLoadFailed(bool failed)
 {
     m_loadFailed = failed;
-    m_labLoadFailed->setText(failed ? visionText("#IDS_LoadSolution_Failed") : QString());
+    m_labLoadFailed->setText(failed ? tr_("#IDS_LoadSolution_Failed") : QString());
     m_labLoadFailed->setVisible(failed);
     m_stackedWidgetEdit->setEnabled(!failed);
     m_btnExport->setEnabled(!failed);
@@ -309,7 +312,7 @@ int SolutionEditFrame::saveSolution(const QString &solId)
     const int serialized = serializeSolution(text);
     if (serialized == -1)
         return -1;
-    VXNotifier::showWaitting(visionText("#IDS_SaveSolution_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_SaveSolution_ing"), QString());
     QPointer<SolutionEditFrame> self(this);
     int result = 0;
     if (serialized == 1) {
@@ -328,7 +331,7 @@ bool SolutionEditFrame::doSaveSolution()
     if (!m_device || !m_device->visionSolution())
         return false;
     if (m_loadFailed) {
-        showToast(this, visionText("#IDS_LoadSolution_Failed"));
+        showToast(this, tr_("#IDS_LoadSolution_Failed"));
         return false;
     }
     QPointer<SolutionEditFrame> self(this);
@@ -345,9 +348,9 @@ bool SolutionEditFrame::doSaveSolution()
             view->setSolutionChanged(false);
         m_widgetBottom->hide();
         updateTriggerIds();
-        VXNotifier::toast(visionText("#IDS_SaveSolution_Success"), 3000);
+        VXNotifier::toast(tr_("#IDS_SaveSolution_Success"), 3000);
     } else {
-        WMessageBox::showMessage(visionText("#IDS_Tips"), visionText("#IDS_SaveSolution_Failed"), visionText("#IDS_MessageBox_OK"), 350);
+        WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_SaveSolution_Failed"), tr_("#IDS_MessageBox_OK"), 350);
     }
     if (!self)
         return false;
@@ -365,7 +368,7 @@ void SolutionEditFrame::doRestoreSolution()
 void SolutionEditFrame::doExportSolution()
 {
     if (m_loadFailed) {
-        showToast(this, visionText("#IDS_LoadSolution_Failed"));
+        showToast(this, tr_("#IDS_LoadSolution_Failed"));
         return;
     }
     QString text;
@@ -373,7 +376,7 @@ void SolutionEditFrame::doExportSolution()
     if (serialized == -1)
         return;
     if (serialized == 0) {
-        showToast(this, visionText("#IDS_ExportSolution_Failed"));
+        showToast(this, tr_("#IDS_ExportSolution_Failed"));
         return;
     }
     // Always asked (the dialog confirms an overwrite), proposed in the documents folder
@@ -381,7 +384,7 @@ void SolutionEditFrame::doExportSolution()
     const QString base = VXConfig::safeFolderName(m_name.isEmpty() ? QStringLiteral("RVision") : m_name);
     const QString proposed = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                  .filePath(base + QStringLiteral(".zq"));
-    const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("savefile"), visionText("#IDS_ExportSolution"),
+    const QStringList chosen = VXUIHelper::showFileDialog(QStringLiteral("savefile"), tr_("#IDS_ExportSolution"),
                                                           QStringLiteral("Corvath Vision (*.zq)"), this, proposed);
     if (chosen.isEmpty())
         return;
@@ -389,9 +392,9 @@ void SolutionEditFrame::doExportSolution()
     if (QFileInfo(target).suffix().compare(QLatin1String("zq"), Qt::CaseInsensitive) != 0)
         target += QStringLiteral(".zq");
     if (VXUIHelper::writeFileAtomically(target, text.toUtf8()))
-        showToast(this, visionText("#IDS_ExportSolution_Success"));
+        showToast(this, tr_("#IDS_ExportSolution_Success"));
     else
-        showToast(this, visionText("#IDS_ExportSolution_Failed"));
+        showToast(this, tr_("#IDS_ExportSolution_Failed"));
 }
 
 bool SolutionEditFrame::hasUnsavedChanges() const { return !m_loadFailed && !m_widgetBottom->isHidden(); }
@@ -425,7 +428,7 @@ bool SolutionEditFrame::canClose()
     if (!hasUnsavedChanges())
         return true;
     SaveChangedTipDlg dialog;
-    dialog.setTipText(visionText("#IDS_SaveSolution_Tips"));
+    dialog.setTipText(tr_("#IDS_SaveSolution_Tips"));
     switch (dialog.exec()) {
     case SaveChangedTipDlg::Save:
         return doSaveSolution();

@@ -8,6 +8,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionsolution.h"
 #include "wmessagebox.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const QString kGroup = QStringLiteral("VISION");
@@ -42,7 +45,7 @@ SolutionManageDlg::~SolutionManageDlg() { qCDebug(lcVision) << "SolutionManageDl
 
 void SolutionManageDlg::buildUi()
 {
-    setTitle(visionText("#IDS_SolutionManage"));
+    setTitle(tr_("#IDS_SolutionManage"));
     QWidget *main = contentWidget();
     main->setObjectName(QStringLiteral("widgetMain"));
     main->setStyleSheet(QStringLiteral("QWidget#widgetMain{background-color:#f9f9f9;}"));
@@ -50,43 +53,23 @@ void SolutionManageDlg::buildUi()
     layout->setSpacing(16);
     layout->setContentsMargins(16, 24, 24, 24);
 
-    auto *left = new QWidget(main);
-    left->setObjectName(QStringLiteral("widgetLeft"));
-    left->setFixedWidth(300);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setSpacing(6);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto *tools = new QWidget(left);
-    tools->setObjectName(QStringLiteral("widgetTools"));
-    tools->setFixedHeight(32);
-    auto *toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setSpacing(6);
-    toolsLayout->setContentsMargins(0, 0, 0, 0);
-    m_btnNew = new PushButtonEx(tools);
-    m_btnNew->setObjectName(QStringLiteral("btnNew"));
-    m_btnNew->setMinimumWidth(100);
-    m_btnRefresh = new QPushButton(tools);
-    m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    m_btnRefresh->setFixedSize(32, 32);
-    m_btnSort = new QPushButton(tools);
+    const ManagerColumn left = addManagerColumn(main, QStringLiteral("listSolutions"), tr_("#IDS_NewSolution"), 0, 32,
+                                                QMargins(0, 0, 0, 0), 6);
+    m_btnNew = left.newButton;
+    m_btnRefresh = left.refreshButton;
+    m_list = left.list;
+    m_btnSort = new QPushButton(left.tools->parentWidget());
     m_btnSort->setObjectName(QStringLiteral("btnSort"));
     m_btnSort->setFixedSize(32, 32);
-    toolsLayout->addWidget(m_btnNew);
-    toolsLayout->addStretch(1);
-    toolsLayout->addWidget(m_btnRefresh);
-    toolsLayout->addWidget(m_btnSort);
-    leftLayout->addWidget(tools);
-    m_list = new QListWidget(left);
-    m_list->setObjectName(QStringLiteral("listSolutions"));
-    setupCardList(m_list);
-    leftLayout->addWidget(m_list, 1);
-    m_labMaxTips = new QLabel(left);
+    left.tools->addWidget(m_btnSort);
+    setTabOrder(m_btnRefresh, m_btnSort); // made after the list: the tool row keeps its order
+    m_labMaxTips = new QLabel(left.widget);
     m_labMaxTips->setObjectName(QStringLiteral("labMaxTips"));
     m_labMaxTips->setMinimumHeight(30);
     m_labMaxTips->setStyleSheet(QStringLiteral("font-size:12px; color:#848484;"));
     m_labMaxTips->hide();
-    leftLayout->addWidget(m_labMaxTips);
-    layout->addWidget(left);
+    left.layout->addWidget(m_labMaxTips);
+    layout->addWidget(left.widget);
 
     auto *right = new QWidget(main);
     right->setObjectName(QStringLiteral("widgetRight"));
@@ -140,22 +123,17 @@ void SolutionManageDlg::buildUi()
 
 void SolutionManageDlg::initUi()
 {
-    VXUIHelper::setupIconTextButton(m_btnNew, VXStyle::qssOutlineButton, visionText("#IDS_NewSolution"),
-                                    QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
-                                    QStringLiteral(":/res/images/add.svg"));
-    VXUIHelper::setupImageButton(m_btnRefresh, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
-                                 QStringLiteral(":/res/images/refresh_hover.svg"), visionText("#IDS_Refresh"));
     VXUIHelper::setupImageButton(m_btnSort, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/sort.svg"),
-                                 QStringLiteral(":/res/images/sort_hover.svg"), visionText("#IDS_SortByTime_Tips"));
+                                 QStringLiteral(":/res/images/sort_hover.svg"), tr_("#IDS_SortByTime_Tips"));
     m_btnSort->setMouseTracking(true);
     m_btnSort->setCheckable(false);
     m_btnApply->setStyleSheet(VXStyle::qssPrimaryButton);
-    m_btnApply->setText(visionText("#IDS_Apply"));
+    m_btnApply->setText(tr_("#IDS_Apply"));
     m_lnedName->setReadOnly(true);
     m_lnedName->setStyleSheet(QStringLiteral("border:none; background-color:transparent; color:#545454; font-size:14px; font-weight:bold;"));
     m_labBirthTime->setStyleSheet(QStringLiteral("color:#545454; font-size:14px; font-weight:bold;"));
-    m_labName->setText(visionText("#IDS_SolutionName"));
-    m_labModifyTime->setText(visionText("#IDS_ModifyTime"));
+    m_labName->setText(tr_("#IDS_SolutionName"));
+    m_labModifyTime->setText(tr_("#IDS_ModifyTime"));
     for (QLabel *l : {m_labName, m_labModifyTime})
         l->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold;"));
     connect(m_list, &QListWidget::itemSelectionChanged, this, &SolutionManageDlg::OnSolutionSelectChanged);
@@ -168,7 +146,7 @@ void SolutionManageDlg::exec(QPointer<VXDeviceConnector> connector)
     const QVariantMap properties = connector->deviceProperties();
     if (properties.contains(QStringLiteral("maxSolutions"))) {
         m_maxSolutions = properties.value(QStringLiteral("maxSolutions")).toInt();
-        m_labMaxTips->setText(visionText("#IDS_MaxSolution_Tips").replace(QLatin1String("%1"), QString::number(m_maxSolutions)));
+        m_labMaxTips->setText(tr_("#IDS_MaxSolution_Tips").replace(QLatin1String("%1"), QString::number(m_maxSolutions)));
     }
     m_service = connector->visionSolution();
     if (!m_service)
@@ -195,7 +173,7 @@ void SolutionManageDlg::load()
     if (!self)
         return;
     if (!ok && !m_closing)
-        WMessageBox::showMessage(visionText("#IDS_Tips"), visionText("#IDS_GetSolutionList_Failed"), visionText("#IDS_MessageBox_OK"), 350, this);
+        WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_GetSolutionList_Failed"), tr_("#IDS_MessageBox_OK"), 350, this);
     qCDebug(lcVision) << "SolutionManageDlg::exec...singleShot...end...";
 }
 
@@ -262,14 +240,14 @@ bool SolutionManageDlg::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_service && !item->isCurrent()) {
         const SolutionInfo info = item->solutionInfo();
         // The name is the camera's text: escaped inside the markup.
-        const QString text = visionText("#IDS_DeleteSolution_Question")
+        const QString text = tr_("#IDS_DeleteSolution_Question")
                                  .toHtmlEscaped()
                                  .replace(QLatin1String("%1"), QStringLiteral("<font color=red><b>{%1}</b></font>")
                                                                    .arg(info.solName.toHtmlEscaped()));
         QPointer<SolutionManageDlg> self(this);
-        if (WMessageBox::showMessage(visionText("#IDS_Tips"), text, QString(), 350, this) == 1 && self && m_service
+        if (WMessageBox::showMessage(tr_("#IDS_Tips"), text, QString(), 350, this) == 1 && self && m_service
             && !m_service->deleteSolution(info.solId) && self)
-            showToast(this, visionText("#IDS_DeleteSolution_Failed"));
+            showToast(this, tr_("#IDS_DeleteSolution_Failed"));
         if (!self)
             return true;
     }
@@ -285,14 +263,14 @@ void SolutionManageDlg::on_btnNew_clicked()
         if (auto *item = qobject_cast<SolutionManageItem *>(m_list->itemWidget(m_list->item(i))))
             names << item->solutionInfo().solName;
     QString name;
-    const int result = WInputDialog::getText(visionText("#IDS_NewSolution"), &name, visionText("#IDS_InputSolutionName_Tips"),
-                                             visionText("#IDS_SolutionName_Empty_Tips"), 20, names,
-                                             visionText("#IDS_SolutionName_Exist_Tips"), QSize(350, 160), this);
+    const int result = WInputDialog::getText(tr_("#IDS_NewSolution"), &name, tr_("#IDS_InputSolutionName_Tips"),
+                                             tr_("#IDS_SolutionName_Empty_Tips"), 20, names,
+                                             tr_("#IDS_SolutionName_Exist_Tips"), QSize(350, 160), this);
     if (result != 1 || !m_service)
         return;
     QPointer<SolutionManageDlg> self(this);
     if (!m_service->newSolution(name.trimmed()) && self)
-        showToast(this, visionText("#IDS_NewSolution_Failed"));
+        showToast(this, tr_("#IDS_NewSolution_Failed"));
 }
 
 void SolutionManageDlg::on_btnRefresh_clicked()
@@ -301,7 +279,7 @@ void SolutionManageDlg::on_btnRefresh_clicked()
         return;
     QPointer<SolutionManageDlg> self(this);
     if (!m_service->refreshSolutionList() && self)
-        showToast(this, visionText("#IDS_RefreshSolutionListFail_Tips"));
+        showToast(this, tr_("#IDS_RefreshSolutionListFail_Tips"));
 }
 
 void SolutionManageDlg::on_btnSort_clicked()
@@ -324,7 +302,7 @@ void SolutionManageDlg::on_btnApply_clicked()
     if (ok)
         accept();
     else
-        showToast(this, visionText("#IDS_SetCurSolutionFail_Tips"));
+        showToast(this, tr_("#IDS_SetCurSolutionFail_Tips"));
 }
 
 bool SolutionManageDlg::onClose()

@@ -17,6 +17,7 @@
 #include "vxnotifier.h"
 #include "vxsplit.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionresource.h"
 #include "waittingwidget.h"
@@ -32,6 +33,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const ResManageDlgBase::Kind kTemplates{"BMILST", "BMINGR", "BMIDGR", "#IDS_TemplateManage", "#IDS_DClicked_SelectTemplate",
@@ -58,7 +61,7 @@ void TemplateManageDlg::buildUi()
     m_btnGetImage = new QPushButton(this);
     m_btnGetImage->setObjectName(QStringLiteral("btnGetImage"));
     m_btnGetImage->setCheckable(true);
-    m_btnGetImage->setText(visionText("#IDS_GetFromDevice"));
+    m_btnGetImage->setText(tr_("#IDS_GetFromDevice"));
     m_btnGetImage->setCursor(Qt::PointingHandCursor);
     m_btnGetImage->setStyleSheet(VXStyle::qssPrimaryButton);
     m_btnGetImage->setEnabled(false);
@@ -114,10 +117,10 @@ QWidget *TemplateManageDlg::createImageToolbar()
     layout->setSpacing(6);
     layout->setAlignment(Qt::AlignLeft);
     ToolButtonEx *refresh = createPlayToolButton(QStringLiteral("getimage0.png"), QStringLiteral("getimage1.png"),
-                                                 QStringLiteral("getimage1.png"), visionText("#IDS_RefreshImage"));
+                                                 QStringLiteral("getimage1.png"), tr_("#IDS_RefreshImage"));
     refresh->setObjectName(QStringLiteral("btnRefreshImage"));
     ToolButtonEx *select = createPlayToolButton(QStringLiteral("select0.png"), QStringLiteral("select1.png"),
-                                                QStringLiteral("select1.png"), visionText("#IDS_SetAsTemplate"));
+                                                QStringLiteral("select1.png"), tr_("#IDS_SetAsTemplate"));
     select->setObjectName(QStringLiteral("btnSetAsTemplate"));
     for (ToolButtonEx *b : {refresh, select}) {
         b->setParent(bar);
@@ -138,7 +141,7 @@ bool TemplateManageDlg::init(QPointer<VXDeviceConnector> connector, bool select)
     const QVariantMap properties = connector->deviceProperties();
     if (properties.contains(QStringLiteral("maxTemplates"))) {
         m_maxTemplates = properties.value(QStringLiteral("maxTemplates")).toInt();
-        m_labMaxTips->setText(visionText("#IDS_MaxTemplate_Tips").replace(QLatin1String("%1"), QString::number(m_maxTemplates)));
+        m_labMaxTips->setText(tr_("#IDS_MaxTemplate_Tips").replace(QLatin1String("%1"), QString::number(m_maxTemplates)));
     }
     // "imgWidht" is the camera's own spelling.
     if (properties.contains(QStringLiteral("imgWidht")) && properties.contains(QStringLiteral("imgHeight"))) {
@@ -238,7 +241,7 @@ void TemplateManageDlg::on_btnImport_clicked()
 {
     ResGroupItem *row = selectedGroupRow();
     if (!row) {
-        showToast(this, visionText("#IDS_SelectGroup_Tips"));
+        showToast(this, tr_("#IDS_SelectGroup_Tips"));
         return;
     }
     const QString group = row->objectName();
@@ -268,10 +271,10 @@ void TemplateManageDlg::updateImage()
 {
     VisionEditFrame *view = VisionEditFrame::instance();
     if (!view) {
-        VXNotifier::toast(visionText("#IDS_GetImage_Failed"), 3000, 12);
+        VXNotifier::toast(tr_("#IDS_GetImage_Failed"), 3000, 12);
         return;
     }
-    showWaiting(visionText("#IDS_GetImage_ing"), m_imageView);
+    showWaiting(tr_("#IDS_GetImage_ing"), m_imageView);
     QPointer<TemplateManageDlg> self(this);
     view->getImageAsync(true, [self](bool ok, const QByteArray &reply) {
         if (!self)
@@ -280,7 +283,7 @@ void TemplateManageDlg::updateImage()
         if (!bytes.isEmpty())
             self->m_imageView->setImageData(bytes, QRect());
         else
-            VXNotifier::toast(visionText("#IDS_GetImage_Failed"), 3000, 12);
+            VXNotifier::toast(tr_("#IDS_GetImage_Failed"), 3000, 12);
         self->closeWaiting();
     }, this);
 }
@@ -303,7 +306,7 @@ void TemplateManageDlg::addTemplate(const QString &groupUuid, const QString &nam
 {
     if (groupUuid.isEmpty() || name.isEmpty() || bytes.isEmpty() || !m_service)
         return;
-    showWaiting(visionText("#IDS_ImportTemplate_ing_Tips"), m_imageView);
+    showWaiting(tr_("#IDS_ImportTemplate_ing_Tips"), m_imageView);
     auto *task = new AddTemplateTask(m_service, m_op, groupUuid, name, bytes);
     connect(task, &AddTemplateTask::onResult, this, [this](bool ok, const QString &group, const VisionResInfo &info) {
         qCDebug(lcVision) << "TemplateManageDlg::addTemplate...onResult..." << ok << group << info.uuid << info.name
@@ -316,9 +319,9 @@ void TemplateManageDlg::addTemplate(const QString &groupUuid, const QString &nam
             if (m_btnGetImage->isChecked())
                 m_btnGetImage->click();
         }
-        WMessageBox::showMessage(visionText("#IDS_Tips"),
-                                 visionText(ok ? "#IDS_ImportTemplate_success" : "#IDS_ImportTemplate_failed"),
-                                 visionText("#IDS_OK") + QLatin1Char('|'), 350, this);
+        WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                 tr_(ok ? "#IDS_ImportTemplate_success" : "#IDS_ImportTemplate_failed"),
+                                 tr_("#IDS_OK") + QLatin1Char('|'), 350, this);
     });
     m_service->addTask(task);
 }

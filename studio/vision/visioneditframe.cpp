@@ -30,6 +30,7 @@
 #include "vxsettings.h"
 #include "vxsolutiontypes.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionresource.h"
 #include "vxvisionsolution.h"
@@ -49,9 +50,9 @@ namespace {
 
 QPointer<VisionEditFrame> s_liveFrame;
 
-QString frameText(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
-void toast(const char *key) { VXNotifier::toast(frameText(key), 3000, 12); }
+void toast(const char *key) { VXNotifier::toast(tr_(key), 3000, 12); }
 
 const QString kModeButtonStyle = QStringLiteral(
     "QPushButton{border:1px solid #dbdbdb; background:#f9f9f9; font-size:14px; color:#000000;}"
@@ -289,9 +290,9 @@ void registerVisionEditFrame()
 void VisionEditFrame::initUI()
 {
     initToolBar();
-    m_btnCameraMode->setText(frameText("#IDS_CameraMode"));
-    m_btnImageMode->setText(frameText("#IDS_ImageMode"));
-    m_labTriggerId->setText(frameText("#IDS_Trigger_Input"));
+    m_btnCameraMode->setText(tr_("#IDS_CameraMode"));
+    m_btnImageMode->setText(tr_("#IDS_ImageMode"));
+    m_labTriggerId->setText(tr_("#IDS_Trigger_Input"));
     m_widgetTools->setStyleSheet(
         QStringLiteral("QAbstractButton{min-width:90px; max-height:32px; font-size:14px; color:#000000;}"));
     const struct {
@@ -303,7 +304,7 @@ void VisionEditFrame::initUI()
                  {m_btnResultOutput, "#IDS_ResultOutput", ":/res/images/icon_resultouput.svg", ":/res/images/icon_resultouput_hover.svg"},
                  {m_btnShowHistory, "#IDS_ImageList", ":/res/images/icon_imagelist.svg", ":/res/images/icon_imagelist_hover.svg"}};
     for (const auto &t : tools)
-        VXUIHelper::setupIconTextButton(t.button, VXStyle::qssCheckableButton, frameText(t.key), QLatin1String(t.icon),
+        VXUIHelper::setupIconTextButton(t.button, VXStyle::qssCheckableButton, tr_(t.key), QLatin1String(t.icon),
                                         QLatin1String(t.hover), QString());
     const struct {
         PushButtonEx *button;
@@ -314,7 +315,7 @@ void VisionEditFrame::initUI()
                 {m_btnRun, "#IDS_Run", ":/res/images/solctrl_run.svg", ":/res/images/solctrl_run_disable.svg"},
                 {m_btnStop, "#IDS_Vision_StopRun", ":/res/images/solctrl_stop.svg", ":/res/images/solctrl_stop_disable.svg"}};
     for (const auto &r : runs)
-        VXUIHelper::setupIconTextButton(r.button, VXStyle::qssPrimaryButton, frameText(r.key), QLatin1String(r.icon),
+        VXUIHelper::setupIconTextButton(r.button, VXStyle::qssPrimaryButton, tr_(r.key), QLatin1String(r.icon),
                                         QLatin1String(r.icon), QLatin1String(r.disabled));
     m_btnStop->hide();
     m_widgetEdit->setStyleSheet(VXStyle::qssPanel);
@@ -402,7 +403,7 @@ void VisionEditFrame::initToolBar()
                    {"Id_Btn_DeviceSettings", "#IDS_DeviceSettings", ":/res/images/quicksettings.svg",
                     ":/res/images/quicksettings_checked.png"}};
     for (const auto &b : buttons) {
-        ToolButtonEx *button = VXUIHelper::createIconToolButton(QLatin1String(b.name), frameText(b.key),
+        ToolButtonEx *button = VXUIHelper::createIconToolButton(QLatin1String(b.name), tr_(b.key),
                                                                 QLatin1String(b.icon), QLatin1String(b.checked));
         button->setParent(m_toolbar);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -435,7 +436,7 @@ bool VisionEditFrame::setDevice(const QString &deviceId, const QVariant &)
         if (!self)
             return false;
         if (current.isEmpty()) {
-            if (WMessageBox::showMessage(frameText("#IDS_Tips"), frameText("#IDS_SolutionEmpty_Tips"), QString(), 350) == 1) {
+            if (WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_SolutionEmpty_Tips"), QString(), 350) == 1) {
                 SolutionManageDlg dialog;
                 dialog.exec(m_connector);
             }
@@ -483,7 +484,7 @@ void VisionEditFrame::OnToolBarBtnClicked()
         openSolutionManager();
     } else if (name == QLatin1String("Id_Btn_DeviceSettings")) {
         if (isSolutionRunning()) {
-            ToastLabel::toast(this, frameText("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
+            ToastLabel::toast(this, tr_("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
             return;
         }
         openDeviceSettings(m_connector, nullptr);
@@ -495,7 +496,7 @@ void VisionEditFrame::openSolutionManager()
     if (!m_connector)
         return;
     if (isSolutionRunning()) {
-        ToastLabel::toast(this, frameText("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
+        ToastLabel::toast(this, tr_("#IDS_ExitSolutionRunning_Tips"), 3000, 12);
         return;
     }
     QPointer<VisionEditFrame> self(this);
@@ -517,7 +518,7 @@ QString VisionEditFrame::deviceTitle() const
 void VisionEditFrame::onLinkChanged(bool connected)
 {
     if (!connected && isSolutionRunning())
-        VXNotifier::toast(frameText("#IDS_Vision_LinkLost").replace(QStringLiteral("%1"), deviceTitle()), 6000, 12);
+        VXNotifier::toast(tr_("#IDS_Vision_LinkLost").replace(QStringLiteral("%1"), deviceTitle()), 6000, 12);
 }
 
 void VisionEditFrame::onSessionRenewed(bool ok)
@@ -525,7 +526,7 @@ void VisionEditFrame::onSessionRenewed(bool ok)
     qCDebug(lcVision) << "VisionEditFrame::onSessionRenewed..." << ok << isSolutionRunning();
     if (!ok) {
         setRunState(false);
-        VXNotifier::toast(frameText("#IDS_Vision_ReloginFailed").replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
+        VXNotifier::toast(tr_("#IDS_Vision_ReloginFailed").replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
         return;
     }
     const bool wasRunning = isSolutionRunning();
@@ -547,7 +548,7 @@ void VisionEditFrame::onSessionRenewed(bool ok)
     if (m_statics->titleLabel()->text() == before && m_lastCounts[0] != kNoCounts)
         m_statics->updateState(m_lastCounts[0], m_lastCounts[1], m_lastCounts[2]);
     const char *key = wasRunning ? "#IDS_Vision_ReconnectedRunStopped" : "#IDS_Vision_Reconnected";
-    VXNotifier::toast(frameText(key).replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
+    VXNotifier::toast(tr_(key).replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
 }
 
 bool VisionEditFrame::isSolutionRunning() const { return m_btnStop && !m_btnStop->isHidden(); }
@@ -603,7 +604,7 @@ void VisionEditFrame::on_btnStop_clicked()
     if (!solution)
         return;
     m_btnStop->setEnabled(false);
-    VXNotifier::showWaitting(frameText("#IDS_SendStopCmd_Tips"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_SendStopCmd_Tips"), QString());
     QPointer<VisionEditFrame> self(this);
     executeAsyncFuncWithRetry(solution, this, [self](const QString &, bool ok, QObject *) {
         if (!self)
@@ -754,7 +755,7 @@ void VisionEditFrame::showResultOutput(bool show)
                 m_dockStack->addWidget(bar);
             m_resultOutput->setShowTime(true);
             m_resultOutput->setOptionsVisible(false, true);
-            m_tabWidget->addTab(m_resultOutput, frameText("#IDS_ResultOutput"));
+            m_tabWidget->addTab(m_resultOutput, tr_("#IDS_ResultOutput"));
         }
         m_resultOutput->clear();
         m_tabWidget->setCurrentWidget(m_resultOutput);
@@ -777,7 +778,7 @@ void VisionEditFrame::OnResetResultStatics()
 {
     if (!m_connector)
         return;
-    VXNotifier::showWaitting(frameText("#IDS_SendResetCmd_Tips"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_SendResetCmd_Tips"), QString());
     QPointer<VisionEditFrame> self(this);
     m_connector->sendCommandAsync(
         DataProtocolLength, QStringLiteral("RUNRST"),
@@ -790,7 +791,7 @@ void VisionEditFrame::OnResetResultStatics()
                 self->m_statics->updateState(-1, 0, 0);
             }
             else
-                WMessageBox::showMessage(frameText("#IDS_Tips"), frameText("#IDS_ExecuteCmd_Failed"), frameText("#IDS_MessageBox_OK"), 350);
+                WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_ExecuteCmd_Failed"), tr_("#IDS_MessageBox_OK"), 350);
         },
         this, QByteArray(), 60000);
 }
@@ -945,7 +946,7 @@ void VisionEditFrame::showResult(const QByteArray &payload)
     // Results faster than the display rate are skipped: said, so that the pictures are not
     // taken for all of them (the counters are the camera's own).
     if (m_runSkipped > 0)
-        m_statics->setNote(frameText("#IDS_Vision_ShownOf")
+        m_statics->setNote(tr_("#IDS_Vision_ShownOf")
                                .replace(QStringLiteral("%1"), QString::number(m_runShown))
                                .replace(QStringLiteral("%2"), QString::number(m_runReceived)));
     if (m_perfLog)
@@ -1030,7 +1031,7 @@ void VisionEditFrame::getImage(bool useEditorSettings)
 {
     if (!m_connector)
         return;
-    VXNotifier::showWaitting(frameText("#IDS_GetImage_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_GetImage_ing"), QString());
     QPointer<VisionEditFrame> self(this);
     getImageAsync(useEditorSettings, [self](bool ok, const QByteArray &answer) {
         if (!self)
@@ -1069,7 +1070,7 @@ void VisionEditFrame::setTemplateImage(const QVariant &value)
         wall->loadReference(cached);
         return;
     }
-    VXNotifier::showWaitting(frameText("#IDS_GetTemplateImage_ing"), QString());
+    VXNotifier::showWaitting(tr_("#IDS_GetTemplateImage_ing"), QString());
     auto *task = new GetTemplateTask(resource, group, info.uuid, false);
     connect(task, &GetTemplateTask::onResult, this, [resource, wall](bool ok, const QString &groupId, const QString &id) {
         qCDebug(lcVision) << "VisionEditFrame::addTemplateImage...requestImage..." << ok << groupId << id

@@ -10,6 +10,7 @@
 #include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionsettings.h"
 
@@ -28,7 +29,7 @@
 
 namespace {
 
-QString dlgText(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 QFormLayout *groupForm(QGroupBox *box)
 {
@@ -51,7 +52,7 @@ QVBoxLayout *pageLayout(QWidget *page)
 
 QLabel *hint(const char *key, QWidget *parent)
 {
-    auto *label = new QLabel(dlgText(key), parent);
+    auto *label = new QLabel(tr_(key), parent);
     label->setWordWrap(true);
     // Darker than the design's #848484, which reads too faintly on the page (contrast 3.4).
     label->setStyleSheet(QStringLiteral("font-size:12px; color:#666666;"));
@@ -89,8 +90,8 @@ void VisionImageSettingDlg::buildUi()
 {
     initLayout();
     setFixedSize(720, 520);
-    setTitle(dlgText("#IDS_ImageParamSettings"));
-    setFooterButtons(true, true, dlgText("#IDS_OK"), dlgText("#IDS_Cancel"));
+    setTitle(tr_("#IDS_ImageParamSettings"));
+    setFooterButtons(true, true, tr_("#IDS_OK"), tr_("#IDS_Cancel"));
     if (auto *ok = qobject_cast<QPushButton *>(okButton())) {
         ok->setDefault(false);
         ok->setAutoDefault(false);
@@ -113,8 +114,8 @@ void VisionImageSettingDlg::buildUi()
         "QListWidget::item{height:42px; padding-left:18px;}"
         "QListWidget::item:hover{background:#e3e8f2; color:#0c3484;}"
         "QListWidget::item:selected{background:#0c3484; color:#ffffff; border-left:3px solid #1a479f;}"));
-    m_menuList->addItem(dlgText("#IDS_Vision_ResultShow"));
-    m_menuList->addItem(dlgText("#IDS_Vision_ImageSave"));
+    m_menuList->addItem(tr_("#IDS_Vision_ResultShow"));
+    m_menuList->addItem(tr_("#IDS_Vision_ImageSave"));
     m_pageStack = new QStackedWidget(contentWidget());
     m_pageStack->setObjectName(QStringLiteral("pageStack"));
     m_pageStack->setContentsMargins(20, 16, 16, 16);
@@ -139,14 +140,14 @@ QWidget *VisionImageSettingDlg::buildResultPage()
     auto *page = new QWidget;
     QVBoxLayout *layout = pageLayout(page);
     VXVisionSettings *settings = VXVisionSettings::instance();
-    const int labelWidth = page->fontMetrics().horizontalAdvance(dlgText("#IDS_CustomColorSetting")) + 8;
+    const int labelWidth = page->fontMetrics().horizontalAdvance(tr_("#IDS_CustomColorSetting")) + 8;
     const auto label = [&](const char *key) {
-        auto *l = new QLabel(dlgText(key));
+        auto *l = new QLabel(tr_(key));
         l->setMinimumWidth(labelWidth);
         return l;
     };
 
-    auto *colors = new QGroupBox(dlgText("#IDS_ColorAndStyle"), page);
+    auto *colors = new QGroupBox(tr_("#IDS_ColorAndStyle"), page);
     QFormLayout *form = groupForm(colors);
     m_borderToggle = new ToggleButton(colors);
     m_borderToggle->setObjectName(QStringLiteral("borderToggle"));
@@ -180,7 +181,7 @@ QWidget *VisionImageSettingDlg::buildResultPage()
     m_colorRow->setVisible(settings->customColor());
     layout->addWidget(colors);
 
-    auto *display = new QGroupBox(dlgText("#IDS_DisplayParam"), page);
+    auto *display = new QGroupBox(tr_("#IDS_DisplayParam"), page);
     QFormLayout *displayForm = groupForm(display);
     m_penWidthSpin = spin(1, 10, 1, 120, display);
     m_penWidthSpin->setObjectName(QStringLiteral("penWidthSpin"));
@@ -210,7 +211,7 @@ QWidget *VisionImageSettingDlg::buildImageSavePage()
     page->setObjectName(QStringLiteral("imageSavePage"));
     QVBoxLayout *layout = pageLayout(page);
     VXSettings *settings = VXSettings::instance();
-    auto *pathBox = new QGroupBox(dlgText("#IDS_SavePath"), page);
+    auto *pathBox = new QGroupBox(tr_("#IDS_SavePath"), page);
     QFormLayout *form = groupForm(pathBox);
     auto *row = new QWidget(pathBox);
     auto *rowLayout = new QHBoxLayout(row);
@@ -222,19 +223,19 @@ QWidget *VisionImageSettingDlg::buildImageSavePage()
     m_savePathEdit->setObjectName(QStringLiteral("savePathEdit"));
     m_savePathEdit->setReadOnly(true);
     m_savePathEdit->setToolTip(folder.toHtmlEscaped());
-    m_savePathEdit->setPlaceholderText(dlgText("#IDS_SelectSaveImagePath_Tips"));
+    m_savePathEdit->setPlaceholderText(tr_("#IDS_SelectSaveImagePath_Tips"));
     m_savePathEdit->setMinimumWidth(280);
-    m_browseButton = new QPushButton(dlgText("#IDS_BrowseFolder"), row);
+    m_browseButton = new QPushButton(tr_("#IDS_BrowseFolder"), row);
     m_browseButton->setObjectName(QStringLiteral("browseButton"));
     m_browseButton->setCursor(Qt::PointingHandCursor);
     connect(m_browseButton, &QPushButton::clicked, this, &VisionImageSettingDlg::onBrowseSavePath);
     rowLayout->addWidget(m_savePathEdit, 1);
     rowLayout->addWidget(m_browseButton);
-    form->addRow(new QLabel(dlgText("#IDS_SaveFolder")), row);
+    form->addRow(new QLabel(tr_("#IDS_SaveFolder")), row);
     form->addRow(hint("#IDS_SaveFolderFromat_Tips", pathBox));
     layout->addWidget(pathBox);
 
-    auto *disk = new QGroupBox(dlgText("#IDS_DiskManager"), page);
+    auto *disk = new QGroupBox(tr_("#IDS_DiskManager"), page);
     QFormLayout *diskForm = groupForm(disk);
     m_diskLimitSpin = spin(100, 1048576, 100, 140, disk);
     m_diskLimitSpin->setObjectName(QStringLiteral("diskLimitSpin"));
@@ -243,9 +244,9 @@ QWidget *VisionImageSettingDlg::buildImageSavePage()
     m_checkIntervalSpin->setObjectName(QStringLiteral("checkIntervalSpin"));
     m_checkIntervalSpin->setValue(
         settings->value(QStringLiteral("check_interval_sec"), QStringLiteral("IMGSAVER"), 300).toInt());
-    diskForm->addRow(new QLabel(dlgText("#IDS_DiskLimitMb")), m_diskLimitSpin);
+    diskForm->addRow(new QLabel(tr_("#IDS_DiskLimitMb")), m_diskLimitSpin);
     diskForm->addRow(hint("#IDS_DiskLimitMb_Tips", disk));
-    diskForm->addRow(new QLabel(dlgText("#IDS_CheckIntervalSec")), m_checkIntervalSpin);
+    diskForm->addRow(new QLabel(tr_("#IDS_CheckIntervalSec")), m_checkIntervalSpin);
     diskForm->addRow(hint("#IDS_CheckIntervalSec_Tips", disk));
     layout->addWidget(disk);
     layout->addStretch(1);
@@ -267,7 +268,7 @@ void VisionImageSettingDlg::onBrowseSavePath()
 {
     const QString start = m_savePathEdit->text().isEmpty() ? QDir::homePath() : m_savePathEdit->text();
     const QString chosen = QFileDialog::getExistingDirectory(
-        this, dlgText("#IDS_SelectImageSaveFolder_Tips"), start,
+        this, tr_("#IDS_SelectImageSaveFolder_Tips"), start,
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (chosen.isEmpty())
         return;
@@ -301,15 +302,15 @@ bool VisionImageSettingDlg::saveImageSaverSettings()
 {
     const QString folder = m_savePathEdit->text().trimmed();
     if (folder.isEmpty()) {
-        ToastLabel::toast(this, dlgText("#IDS_SaveFolderEmpty_Tips"), 3000, 12);
+        ToastLabel::toast(this, tr_("#IDS_SaveFolderEmpty_Tips"), 3000, 12);
         return false;
     }
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
-        ToastLabel::toast(this, dlgText("#IDS_SaveFolderCreateFail_Tips"), 3000, 12);
+        ToastLabel::toast(this, tr_("#IDS_SaveFolderCreateFail_Tips"), 3000, 12);
         return false;
     }
     if (m_diskLimitSpin->value() == 0 || m_checkIntervalSpin->value() == 0) {
-        ToastLabel::toast(this, dlgText("#IDS_CheckIntervalError_Tips"), 3000, 12);
+        ToastLabel::toast(this, tr_("#IDS_CheckIntervalError_Tips"), 3000, 12);
         return false;
     }
     VXSettings *settings = VXSettings::instance();

@@ -7,6 +7,7 @@
 #include "visionlogging.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionsettings.h"
 
@@ -42,7 +43,7 @@ DecodedPair decode(const QByteArray &bytes)
     return {image, thumbnail};
 }
 
-QString viewText(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 } // namespace
 
@@ -120,10 +121,10 @@ void VisionImageViewPrivate::init(bool withToolbar, VisionImageWall *wall)
         row->setSpacing(6);
         row->setAlignment(Qt::AlignLeft);
         m_contractButton = createPlayToolButton(QStringLiteral("contract0.png"), QStringLiteral("contract1.png"),
-                                                QStringLiteral("contract1.png"), viewText("#IDS_Contract"));
+                                                QStringLiteral("contract1.png"), tr_("#IDS_Contract"));
         m_contractButton->setObjectName(QStringLiteral("btnContract"));
         m_expandButton = createPlayToolButton(QStringLiteral("expand0.png"), QStringLiteral("expand1.png"),
-                                              QStringLiteral("expand1.png"), viewText("#IDS_Expand"));
+                                              QStringLiteral("expand1.png"), tr_("#IDS_Expand"));
         m_expandButton->setObjectName(QStringLiteral("btnExpand"));
         m_expandButton->hide();
         m_buttonStrip = new QWidget(m_toolbar);
@@ -183,23 +184,23 @@ void VisionImageViewPrivate::rebuildToolbar()
         return;
     VXUIHelper::clearLayoutWidget(m_buttonStrip->layout());
     auto *settings = createPlayToolButton(QStringLiteral("imagesettings0.png"), QStringLiteral("imagesettings1.png"),
-                                          QStringLiteral("imagesettings1.png"), viewText("#IDS_ResultDisplaySettings"));
+                                          QStringLiteral("imagesettings1.png"), tr_("#IDS_ResultDisplaySettings"));
     settings->setObjectName(QStringLiteral("btnImageSettings"));
     connect(settings, &QAbstractButton::clicked, this, &VisionImageViewPrivate::onSettingsButton);
     auto *fit = createPlayToolButton(QStringLiteral("showfit0.png"), QStringLiteral("showfit1.png"),
-                                     QStringLiteral("showfit1.png"), viewText("#IDS_ShowImage_Original"));
+                                     QStringLiteral("showfit1.png"), tr_("#IDS_ShowImage_Original"));
     fit->setObjectName(QStringLiteral("btnActualSize"));
     fit->setCheckable(true);
     connect(fit, &QAbstractButton::clicked, this, [this](bool on) { m_imageWidget->zoom(on ? 4 : 0); });
     auto *save = createPlayToolButton(QStringLiteral("save0.png"), QStringLiteral("save1.png"),
-                                      QStringLiteral("save1.png"), viewText("#IDS_SaveImage"));
+                                      QStringLiteral("save1.png"), tr_("#IDS_SaveImage"));
     save->setObjectName(QStringLiteral("btnSaveImage"));
     connect(save, &QAbstractButton::clicked, this, [this] {
         if (m_wall)
             m_wall->saveCurrentImage();
     });
     auto *get = createPlayToolButton(QStringLiteral("getimg0.png"), QStringLiteral("getimg1.png"),
-                                     QStringLiteral("getimg1.png"), viewText("#IDS_GetImage"));
+                                     QStringLiteral("getimg1.png"), tr_("#IDS_GetImage"));
     get->setObjectName(QStringLiteral("btnGetImage"));
     connect(get, &QAbstractButton::clicked, this, &VisionImageViewPrivate::updateImage);
     for (QWidget *b : {static_cast<QWidget *>(settings), static_cast<QWidget *>(fit), static_cast<QWidget *>(save),
@@ -352,7 +353,7 @@ void VisionImageViewPrivate::updateStatistics(const Statistics &statistics)
     for (const auto &part : parts) {
         const auto it = statistics.constFind(QLatin1String(part.first));
         if (it != statistics.constEnd())
-            texts << QStringLiteral("%1: %2ms").arg(viewText(part.second), it.value());
+            texts << QStringLiteral("%1: %2ms").arg(tr_(part.second), it.value());
     }
     m_statisticsLabel->setText(texts.join(QStringLiteral("  ")));
 }

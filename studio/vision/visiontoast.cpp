@@ -1,10 +1,12 @@
 #include "visiontoast.h"
 
+#include "pushbuttonex.h"
 #include "toastlabel.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,8 +15,6 @@
 #include "vxuihelper.h"
 
 void showToast(QWidget *widget, const QString &text) { ToastLabel::toast(widget, text, 3000, 12); }
-
-QString visionText(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
 
 void setupCardList(QListWidget *list)
 {
@@ -30,6 +30,45 @@ void setupCardList(QListWidget *list)
         "QListWidget::Item{border:1px solid #d5d5d5; border-radius:8px; background:#ffffff;}"
         "QListWidget::Item:hover{border:2px solid #497EE9;}"
         "QListWidget::Item:selected{border:2px solid #0c3484; background:#0c3484;}"));
+}
+
+ManagerColumn addManagerColumn(QWidget *main, const QString &listName, const QString &newText, int topMargin,
+                               int toolsHeight, const QMargins &toolsMargins, int toolsSpacing)
+{
+    ManagerColumn c;
+    c.widget = new QWidget(main);
+    c.widget->setObjectName(QStringLiteral("widgetLeft"));
+    c.widget->setFixedWidth(300);
+    c.layout = new QVBoxLayout(c.widget);
+    c.layout->setSpacing(6);
+    c.layout->setContentsMargins(0, topMargin, 0, 0);
+    auto *tools = new QWidget(c.widget);
+    tools->setObjectName(QStringLiteral("widgetTools"));
+    tools->setFixedHeight(toolsHeight);
+    c.tools = new QHBoxLayout(tools);
+    if (toolsSpacing >= 0)
+        c.tools->setSpacing(toolsSpacing);
+    c.tools->setContentsMargins(toolsMargins);
+    c.newButton = new PushButtonEx(tools);
+    c.newButton->setObjectName(QStringLiteral("btnNew"));
+    c.newButton->setMinimumWidth(100);
+    c.refreshButton = new QPushButton(tools);
+    c.refreshButton->setObjectName(QStringLiteral("btnRefresh"));
+    c.refreshButton->setFixedSize(32, 32);
+    c.tools->addWidget(c.newButton);
+    c.tools->addStretch(1);
+    c.tools->addWidget(c.refreshButton);
+    c.layout->addWidget(tools);
+    c.list = new QListWidget(c.widget);
+    c.list->setObjectName(listName);
+    setupCardList(c.list);
+    c.layout->addWidget(c.list, 1);
+    VXUIHelper::setupIconTextButton(c.newButton, VXStyle::qssOutlineButton, newText,
+                                    QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
+                                    QStringLiteral(":/res/images/add.svg"));
+    VXUIHelper::setupImageButton(c.refreshButton, VXStyle::qssFramedIconButton, QStringLiteral(":/res/images/refresh.svg"),
+                                 QStringLiteral(":/res/images/refresh_hover.svg"), VXText::tr_("#IDS_Refresh"));
+    return c;
 }
 
 void setupTileList(QListWidget *list)
@@ -80,6 +119,6 @@ QPushButton *addTileDeleteButton(QWidget *tile)
     button->setObjectName(QStringLiteral("btnDelete"));
     button->setFixedSize(16, 16);
     VXUIHelper::setupImageButton(button, VXStyle::qssIconButton, QStringLiteral(":/res/images/wf_delete.svg"),
-                                 QStringLiteral(":/res/images/wf_delete_hover.svg"), visionText("#IDS_Delete"));
+                                 QStringLiteral(":/res/images/wf_delete_hover.svg"), VXText::tr_("#IDS_Delete"));
     return button;
 }

@@ -4,18 +4,36 @@
 
 #include <QString>
 
+#include <QMargins>
+
+class PushButtonEx;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // The vision editors' toast: 3000 ms over the widget at 12 points.
 STUDIO_VISION_EXPORT void showToast(QWidget *widget, const QString &text);
-// A text key's translation.
-STUDIO_VISION_EXPORT QString visionText(const char *key);
 // The vision managers' list of selectable cards (solutions, resource groups): one selection,
 // spacing 8, rounded white rows, the selected one filled with the accent.
 STUDIO_VISION_EXPORT void setupCardList(QListWidget *list);
+// The managers' column on the left of main: "widgetLeft", 300 wide, its tool row "widgetTools"
+// (the outlined new button "btnNew" with newText and the add icon, a stretch, the framed refresh
+// button "btnRefresh") over the card list named listName. The caller adds to the row and column.
+struct ManagerColumn
+{
+    QWidget *widget = nullptr;
+    QVBoxLayout *layout = nullptr;
+    QHBoxLayout *tools = nullptr;
+    PushButtonEx *newButton = nullptr;
+    QPushButton *refreshButton = nullptr;
+    QListWidget *list = nullptr;
+};
+// toolsSpacing -1 keeps the style's spacing. Only the library's own managers use it.
+ManagerColumn addManagerColumn(QWidget *main, const QString &listName, const QString &newText, int topMargin,
+                               int toolsHeight, const QMargins &toolsMargins, int toolsSpacing);
 // The managers' grid of resource tiles.
 STUDIO_VISION_EXPORT void setupTileList(QListWidget *list);
 // Shows text in the label, elided at the right to width; the full text is the tool tip when cut.

@@ -4,6 +4,7 @@
 // trigger id field (1 to 99).
 
 #include "visiontoast.h"
+#include "vxtr.h"
 #include "wdialogex.h"
 
 #include <QLineEdit>
@@ -16,8 +17,8 @@ inline QVBoxLayout *formLayout(WDialogEx *dialog, const QSize &size, const char 
 {
     dialog->initLayout();
     dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
-    dialog->setTitle(visionText(title));
-    dialog->setFooterButtons(true, true, visionText("#IDS_OK"), visionText("#IDS_Cancel"));
+    dialog->setTitle(VXText::tr_(title));
+    dialog->setFooterButtons(true, true, VXText::tr_("#IDS_OK"), VXText::tr_("#IDS_Cancel"));
     dialog->setFixedSize(size);
     QWidget *main = dialog->contentWidget();
     main->setStyleSheet(QStringLiteral("QLineEdit,QComboBox,QCheckBox,QLabel{height:30px; font-size:14px;}"));
@@ -33,10 +34,10 @@ inline QLineEdit *triggerField(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("lnedTriggerId"));
-    edit->setPlaceholderText(visionText("#IDS_TriggerId_InputTips"));
+    edit->setPlaceholderText(VXText::tr_("#IDS_TriggerId_InputTips"));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]{1}")), edit));
     return edit;
 }
 
-inline QString rowLabel(const char *key) { return visionText(key); }
+inline QString rowLabel(const char *key) { return VXText::tr_(key); }
 } // namespace workflowdialog

@@ -9,6 +9,7 @@
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 #include "workfloweditorframe.h"
@@ -17,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 WorkflowManage::WorkflowManage(QWidget *parent)
     : EditNavPage(parent)
@@ -67,13 +70,13 @@ WorkflowManage::~WorkflowManage() = default;
 
 void WorkflowManage::initUi()
 {
-    VXUIHelper::setupIconTextButton(m_btnAdd, VXStyle::qssOutlineButton, visionText("#IDS_NewWorkflow"),
+    VXUIHelper::setupIconTextButton(m_btnAdd, VXStyle::qssOutlineButton, tr_("#IDS_NewWorkflow"),
                                     QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
                                     QStringLiteral(":/res/images/add.svg"));
     VXUIHelper::setupImageButton(m_btnClear, VXStyle::qssIconButton, QStringLiteral(":/res/images/clear.svg"),
-                                 QStringLiteral(":/res/images/clear_hover.svg"), visionText("#IDS_ClearWorkflow"),
+                                 QStringLiteral(":/res/images/clear_hover.svg"), tr_("#IDS_ClearWorkflow"),
                                  QStringLiteral(":/res/images/clear_disable.svg"));
-    m_btnCopy->setText(visionText("#IDS_CopyWorkflow"));
+    m_btnCopy->setText(tr_("#IDS_CopyWorkflow"));
     m_btnCopy->hide();
     connect(m_list, &WorkflowListWidget::editWorkflow, this, &WorkflowManage::showWorkflowEdit);
     connect(m_list, &WorkflowListWidget::removeWorkflowRequested, this, &WorkflowManage::onRemoveWorkflow);
@@ -96,7 +99,7 @@ bool WorkflowManage::check()
 {
     if (m_list->count() > 0)
         return true;
-    showToast(this, visionText("#IDS_AddWorkflow_Tips"));
+    showToast(this, tr_("#IDS_AddWorkflow_Tips"));
     return false;
 }
 
@@ -126,8 +129,8 @@ void WorkflowManage::onRemoveWorkflow(const QString &id)
         return;
     // The name is the camera's text: escaped inside the markup.
     const QString text = QStringLiteral("%1<font color=red><b>{%2}</b></font>?")
-                             .arg(visionText("#IDS_DeleteWorkflow_Tips"), w.displayName.toHtmlEscaped());
-    if (WMessageBox::showMessage(visionText("#IDS_DeleteWorkflow"), text, QString(), 350, this) == 1)
+                             .arg(tr_("#IDS_DeleteWorkflow_Tips"), w.displayName.toHtmlEscaped());
+    if (WMessageBox::showMessage(tr_("#IDS_DeleteWorkflow"), text, QString(), 350, this) == 1)
         m_list->removeWorkflow(id);
 }
 
@@ -159,7 +162,7 @@ void WorkflowManage::on_btnClear_clicked()
 {
     if (m_list->count() == 0)
         return;
-    if (WMessageBox::showMessage(visionText("#IDS_ClearWorkflow"), visionText("#IDS_ClearWorkflow_Tips"), QString(), 350, this) == 1)
+    if (WMessageBox::showMessage(tr_("#IDS_ClearWorkflow"), tr_("#IDS_ClearWorkflow_Tips"), QString(), 350, this) == 1)
         m_list->clear(true);
 }
 

@@ -3,6 +3,7 @@
 #include "comboboxex.h"
 #include "toastlabel.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "workflowlogging.h"
 
 #include <QBoxLayout>
@@ -13,7 +14,7 @@ namespace {
 
 const QString kElse = QStringLiteral("ELSE");
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "waittingwidget.h"
 #include "wmessagebox.h"
@@ -27,10 +28,7 @@
 
 namespace {
 
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QLatin1String(key));
-}
+using VXText::tr_;
 
 // A short answer's value as text: the device may pad it with blanks or a NUL.
 QString answerText(const QByteArray &value)
@@ -320,9 +318,9 @@ void AutoFocusDlg::toastFailed()
 
 void AutoFocusDlg::closeOverlay()
 {
-    if (m_waitting)
-        m_waitting->close();
-    m_waitting = nullptr;
+    if (m_waitingWidget)
+        m_waitingWidget->close();
+    m_waitingWidget = nullptr;
 }
 
 void AutoFocusDlg::updateImage(bool waitting)
@@ -360,16 +358,16 @@ void AutoFocusDlg::updateImage(bool waitting)
 void AutoFocusDlg::showWaitting(const QString &text, const QString &cancelText,
                                 const std::function<void(const QString &)> &onCancel)
 {
-    if (!m_waitting) {
-        m_waitting = new WaittingWidget(QStringLiteral("AutoFocusDlg"), this);
-        m_waitting->setHostWidget(this, m_widgetImageView);
-        connect(m_waitting, &WaittingWidget::closed, this, [this] { m_waitting = nullptr; });
-        connect(m_waitting, &WaittingWidget::canceled, this, [onCancel](const QString &id) {
+    if (!m_waitingWidget) {
+        m_waitingWidget = new WaittingWidget(QStringLiteral("AutoFocusDlg"), this);
+        m_waitingWidget->setHostWidget(this, m_widgetImageView);
+        connect(m_waitingWidget, &WaittingWidget::closed, this, [this] { m_waitingWidget = nullptr; });
+        connect(m_waitingWidget, &WaittingWidget::canceled, this, [onCancel](const QString &id) {
             if (onCancel)
                 onCancel(id);
         });
     }
-    m_waitting->setTexts(text, cancelText);
+    m_waitingWidget->setTexts(text, cancelText);
 }
 
 bool AutoFocusDlg::onClose()

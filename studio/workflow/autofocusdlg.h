@@ -59,7 +59,7 @@ private:
     void toastFailed();
     void closeOverlay();
 
-    WaittingWidget *m_waitting = nullptr;
+    WaittingWidget *m_waitingWidget = nullptr;
     QPointer<VXDeviceConnector> m_connector;
     QWidget *m_widgetTool = nullptr;
     QWidget *m_widgetBtns = nullptr;

@@ -4,6 +4,7 @@
 #include "toastlabel.h"
 #include "vxcommoncontrols.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowlogging.h"
 #include "zqkitinputedit.h"
@@ -17,7 +18,7 @@
 #include <QLocale>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 } // namespace
 
 CompareOpEditDlg::CompareOpEditDlg()

@@ -8,6 +8,7 @@
 #include "toastlabel.h"
 #include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowlogging.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 QListWidget *addColumn(QWidget *parent, QBoxLayout *layout, const char *title, const char *listName,
                        const char *buttonName, PushButtonEx *&button)

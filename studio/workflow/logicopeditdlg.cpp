@@ -3,6 +3,7 @@
 #include "comboboxex.h"
 #include "toastlabel.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowlogging.h"
 
@@ -13,7 +14,7 @@
 #include <QListWidget>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 } // namespace
 
 LogicOpEditDlg::LogicOpEditDlg()

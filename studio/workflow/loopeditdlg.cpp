@@ -2,6 +2,7 @@
 
 #include "comboboxex.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "workflowlogging.h"
 
 #include <QBoxLayout>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 QSpinBox *addSpinRow(QWidget *parent, QVBoxLayout *layout, const char *label, const char *name, int maximum)
 {

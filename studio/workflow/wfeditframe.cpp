@@ -10,6 +10,7 @@
 #include "vxnotifier.h"
 #include "vxsolutiondoc.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionsolution.h"
 #include "wfnodeedit.h"
@@ -28,7 +29,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 void toast(const char *key) { VXNotifier::toast(tr_(key), 3000, 12); }
 

@@ -13,6 +13,7 @@
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisiontools.h"
 #include "wfeditframe.h"
@@ -30,7 +31,7 @@
 
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 struct Flows
 {

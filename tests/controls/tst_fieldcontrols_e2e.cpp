@@ -72,7 +72,7 @@ void buildPattern(const QString &count)
         auto *dlg = qobject_cast<RegExpDialog *>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         RegExpWidget *w = dlg->builder();
-        w->form()->pushButton_clear->click();
+        w->form()->clearButton->click();
         QTimer::singleShot(50, [count] {
             auto *c = qobject_cast<RegExpCustomCountDialog *>(QApplication::activeModalWidget());
             QVERIFY(c);
@@ -80,7 +80,7 @@ void buildPattern(const QString &count)
             c->countWidget()->okButton()->click();
         });
         w->blockButton("pushButton_digit")->click();
-        w->form()->pushButton_OK->click();
+        w->form()->okButton->click();
     });
 }
 

@@ -138,8 +138,8 @@ private slots:
             RegExpWidget w(stacked);
             w.setStyleSheet("RegExpWidget{background-color:#f0f0f0;} QWidget{font-size:14px;}");
             w.setRegExp("([0-9]{2}|[A-Z]{1})\\-[0-9A-Z]{4,8}");
-            w.form()->textEdit_testText->setPlainText("12-AB34\nX-9Z9Z9Z\nno code here");
-            w.form()->pushButton_testMatch->click();
+            w.form()->testTextEdit->setPlainText("12-AB34\nX-9Z9Z9Z\nno code here");
+            w.form()->testButton->click();
             w.resize(stacked ? QSize(800, 1100) : QSize(1440, 700));
             w.show();
             QTest::qWait(50);

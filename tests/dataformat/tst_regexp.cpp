@@ -149,8 +149,8 @@ private slots:
         RegExpWidget w(true);
         w.setRegExp(pattern);
         QCOMPARE(describe(w.items()), blocks);
-        QCOMPARE(w.form()->lineEdit_generatedRegex->text(), pattern);
-        QCOMPARE(w.form()->listWidget_result->count(), w.items().size());
+        QCOMPARE(w.form()->patternEdit->text(), pattern);
+        QCOMPARE(w.form()->itemList->count(), w.items().size());
     }
 
     // Any compiling pattern made of the builder's pieces and some it does not know splits
@@ -272,8 +272,8 @@ private slots:
                 pickCount(clicks.at(i + 1));
             b->click();
         }
-        QCOMPARE(w.form()->lineEdit_generatedRegex->text(), pattern);
-        QCOMPARE(w.form()->listWidget_result->item(0)->text(), firstRow);
+        QCOMPARE(w.form()->patternEdit->text(), pattern);
+        QCOMPARE(w.form()->itemList->item(0)->text(), firstRow);
         const QStringList all = matching + notMatching;
         QCOMPARE(grepWhole(pattern, all), matching);
         QCOMPARE(qtWhole(pattern, all), matching);
@@ -290,7 +290,7 @@ private slots:
             RegExpWidget w(true);
             pickCount(typed);
             w.blockButton("pushButton_digit")->click();
-            QCOMPARE(w.form()->listWidget_result->count(), 0);
+            QCOMPARE(w.form()->itemList->count(), 0);
         }
         QCOMPARE(quantifierForCount("4"), QString("{4}"));
         QCOMPARE(quantifierForCount(",5"), QString("{0,5}"));
@@ -309,7 +309,7 @@ private slots:
             d->charactersWidget()->okButton()->click();
         });
         w.blockButton("pushButton_special_12")->click();
-        const QString pattern = w.form()->lineEdit_generatedRegex->text();
+        const QString pattern = w.form()->patternEdit->text();
         QCOMPARE(pattern, QString("(a\\.\\ b){3}"));
         QCOMPARE(w.items().first().text, QString("\"a. b\""));
         QCOMPARE(grepWhole(pattern, {"a. ba. ba. b", "a. b", "aXba. ba. b"}), QStringList{"a. ba. ba. b"});
@@ -323,55 +323,55 @@ private slots:
     {
         RegExpWidget w(true);
         w.setRegExp("A{1}B{2}C{3}");
-        QListWidget *list = w.form()->listWidget_result;
+        QListWidget *list = w.form()->itemList;
         QCOMPARE(list->count(), 3);
         list->setCurrentRow(0);
-        w.form()->pushButton_Up->click();
+        w.form()->upButton->click();
         QCOMPARE(list->currentRow(), 0);
-        w.form()->pushButton_Down->click();
+        w.form()->downButton->click();
         QCOMPARE(w.generateRegExp(), QString("B{2}A{1}C{3}"));
         list->setCurrentRow(2);
-        w.form()->pushButton_Down->click();
+        w.form()->downButton->click();
         QCOMPARE(list->currentRow(), 2);
         list->setCurrentRow(-1);
-        w.form()->pushButton_delete->click();
-        QCOMPARE(w.form()->lineEdit_generatedRegex->text(), QString("B{2}A{1}"));
+        w.form()->deleteButton->click();
+        QCOMPARE(w.form()->patternEdit->text(), QString("B{2}A{1}"));
         // Double-click changes the count of a repeatable row.
         list->setCurrentRow(0);
         pickCount("+");
         emit list->itemDoubleClicked(list->item(0));
-        QCOMPARE(w.form()->lineEdit_generatedRegex->text(), QString("B+A{1}"));
-        w.form()->pushButton_clear->click();
+        QCOMPARE(w.form()->patternEdit->text(), QString("B+A{1}"));
+        w.form()->clearButton->click();
         QCOMPARE(list->count(), 0);
-        QCOMPARE(w.form()->lineEdit_generatedRegex->text(), QString());
-        w.form()->lineEdit_generatedRegex->setText("typed");
-        w.form()->pushButton_clear->click();
-        QCOMPARE(w.form()->lineEdit_generatedRegex->text(), QString("typed"));
+        QCOMPARE(w.form()->patternEdit->text(), QString());
+        w.form()->patternEdit->setText("typed");
+        w.form()->clearButton->click();
+        QCOMPARE(w.form()->patternEdit->text(), QString("typed"));
     }
 
     void testMatching()
     {
         RegExpWidget w(true);
-        QLineEdit *line = w.form()->lineEdit_generatedRegex;
-        QTextEdit *result = w.form()->textEdit_matchResult;
+        QLineEdit *line = w.form()->patternEdit;
+        QTextEdit *result = w.form()->matchResultEdit;
         line->setText("[0-9]*");
-        w.form()->textEdit_testText->setPlainText("ab12cd34\n\nx\n56");
-        w.form()->pushButton_testMatch->click();
+        w.form()->testTextEdit->setPlainText("ab12cd34\n\nx\n56");
+        w.form()->testButton->click();
         const QString m = t("#IDS_REGEXP_MATCH");
         QCOMPARE(result->toPlainText(), QString("%1 1: 12\n%1 2: 56").arg(m));
-        w.form()->textEdit_testText->setPlainText(QString());
-        w.form()->pushButton_testMatch->click();
+        w.form()->testTextEdit->setPlainText(QString());
+        w.form()->testButton->click();
         QCOMPARE(result->toPlainText(), t("#IDS_REGEXP_NO_MATCHES"));
         line->setText("ab(c");
-        w.form()->pushButton_testMatch->click();
+        w.form()->testButton->click();
         QVERIFY(result->toPlainText().startsWith(t("#IDS_REGEXP_ERROR_REGEX") + ":"));
         QCOMPARE(line->cursorPosition(), 3);
         // A match that runs into PCRE2's limits reports no matches, and in time.
         line->setText("(a+)+$");
-        w.form()->textEdit_testText->setPlainText(QString(40, 'a') + "b");
+        w.form()->testTextEdit->setPlainText(QString(40, 'a') + "b");
         QElapsedTimer clock;
         clock.start();
-        w.form()->pushButton_testMatch->click();
+        w.form()->testButton->click();
         QCOMPARE(result->toPlainText(), t("#IDS_REGEXP_NO_MATCHES"));
         QVERIFY(clock.elapsed() < 5000);
     }
@@ -400,10 +400,10 @@ private slots:
         QTimer::singleShot(0, [&dlg] {
             dlg.patternEdit()->setText("(");
             onNextDialog<QDialog>([](QDialog *box) { box->accept(); });
-            dlg.builder()->form()->pushButton_OK->click();
+            dlg.builder()->form()->okButton->click();
             QVERIFY(dlg.isVisible());
             dlg.patternEdit()->setText("[0-9]{2,5}");
-            dlg.builder()->form()->pushButton_OK->click();
+            dlg.builder()->form()->okButton->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.regExp(), QString("[0-9]{2,5}"));

@@ -1,6 +1,6 @@
 # Tests of the kit's connections: adaptors, connector threads and the connection tables.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Network Xml)
-vx_add_test(NAME tst_offlineadaptor SOURCES tst_offlineadaptor.cpp LIBS VXDeviceKit GROUP tst_devicekit)
+vx_add_test(NAME tst_offlineadaptor SOURCES tst_offlineadaptor.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME peers_fakereader
@@ -13,19 +13,19 @@ add_test(NAME peers_fakecamera
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakecamera.py)
 set_tests_properties(peers_fakecamera PROPERTIES TIMEOUT 60 LABELS "devicekit;vision")
 vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp fakereaderfixture.h
-    LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h fakereaderfixture.h
-    LIBS VXDeviceKit GROUP tst_devicekit)
-vx_add_test(NAME tst_upstream SOURCES tst_upstream.cpp LIBS VXDeviceKit GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
+vx_add_test(NAME tst_upstream SOURCES tst_upstream.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_kittables SOURCES tst_kittables.cpp kitfixture.h fakereaderfixture.h
-    LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 vx_add_test(NAME tst_sendpaths SOURCES tst_sendpaths.cpp kitfixture.h fakereaderfixture.h
-    LIBS VXDeviceKit GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_logconnection SOURCES tst_logconnection.cpp kitfixture.h
-    fakereaderfixture.h LIBS VXDeviceKit GROUP tst_devicekit)
+    fakereaderfixture.h LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_serialadaptor SOURCES tst_serialadaptor.cpp fakereaderfixture.h
-    LIBS VXDeviceKit GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_replyassembly SOURCES tst_replyassembly.cpp scriptedadaptor.h frames.h
-    LIBS VXDeviceKit GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_connectorlimits SOURCES tst_connectorlimits.cpp kitfixture.h
-    fakereaderfixture.h LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
+    fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)

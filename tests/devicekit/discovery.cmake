@@ -1,28 +1,28 @@
 # Discovery of the kit: protocol, engine, serial/USB passes, network requests, the facade.
-vx_add_test(NAME tst_udpprotocol SOURCES tst_udpprotocol.cpp LIBS VXDeviceKit GROUP tst_devicekit)
-vx_add_test(NAME tst_kitinterface SOURCES tst_kitinterface.cpp kitfixture.h LIBS VXDeviceKit GROUP tst_devicekit)
-vx_add_test(NAME tst_kitinstance SOURCES tst_kitinstance.cpp LIBS VXDeviceKit GROUP tst_devicekit)
+vx_add_test(NAME tst_udpprotocol SOURCES tst_udpprotocol.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
+vx_add_test(NAME tst_kitinterface SOURCES tst_kitinterface.cpp kitfixture.h LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
+vx_add_test(NAME tst_kitinstance SOURCES tst_kitinstance.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_discoveryengine SOURCES tst_discoveryengine.cpp discoveryfixture.h
-    LIBS VXDeviceKit Qt5::Network TIMEOUT 60 GROUP tst_devicekit)
+    LIBS VXDeviceKit VXDataStream Qt5::Network TIMEOUT 60 GROUP tst_devicekit)
 set_tests_properties(tst_discoveryengine PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp discoveryfixture.h identityfixture.h
-    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
+    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 set_tests_properties(tst_netrequests PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp discoveryfixture.h kitfixture.h ptypair.h
-    fakereaderfixture.h LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
+    fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfixture.h ptypair.h
     kitfixture.h fakereaderfixture.h ${CMAKE_SOURCE_DIR}/tests/peers/ttyshadow.c
-    LIBS VXDeviceKit ${CMAKE_DL_LIBS})
+    LIBS VXDeviceKit VXDataStream ${CMAKE_DL_LIBS})
 vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp discoveryfixture.h ptypair.h
-    identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit Qt5::Network GROUP tst_devicekit)
+    identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 set_tests_properties(tst_kitmilestone PROPERTIES RESOURCE_LOCK vx_udp_discovery)
-vx_add_test(NAME tst_kitpackages SOURCES tst_kitpackages.cpp LIBS VXDeviceKit GROUP tst_devicekit)
+vx_add_test(NAME tst_kitpackages SOURCES tst_kitpackages.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 
 # Discovery across two namespaces this test makes (skipped where it may not).
 add_executable(discoverynetns_probe discoverynetns_probe.cpp)
 set_target_properties(discoverynetns_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-target_link_libraries(discoverynetns_probe PRIVATE VXDeviceKit Qt5::Network)
+target_link_libraries(discoverynetns_probe PRIVATE VXDeviceKit VXDataStream Qt5::Network)
 add_test(NAME tst_discoverynetns COMMAND ${Python3_EXECUTABLE}
     ${CMAKE_CURRENT_SOURCE_DIR}/discoverynetns.py $<TARGET_FILE:discoverynetns_probe>
     ${CMAKE_SOURCE_DIR}/tests/peers/fakedevice_udp.py)

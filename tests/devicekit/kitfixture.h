@@ -45,3 +45,33 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
+
+// The connector tests' rig: a fake reader for the whole test case and, for each test, a
+// connector of its own on the reader's TCP port. A test case derives from it beside QObject.
+class ConnectorOnFakeReader
+{
+protected:
+    bool startReader()
+    {
+        m_fake = new FakeReader;
+        return m_fake->start();
+    }
+    void stopReader()
+    {
+        delete m_fake;
+        m_fake = nullptr;
+    }
+    bool connectToReader()
+    {
+        m_connector = new VXDeviceConnectorPrivate;
+        return m_connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false);
+    }
+    void dropConnector()
+    {
+        delete m_connector;
+        m_connector = nullptr;
+    }
+
+    FakeReader *m_fake = nullptr;
+    VXDeviceConnectorPrivate *m_connector = nullptr;
+};

@@ -72,7 +72,7 @@ private:
 };
 } // namespace
 
-class TestConnector : public QObject
+class TestConnector : public QObject, ConnectorOnFakeReader
 {
     Q_OBJECT
 private slots:
@@ -91,34 +91,27 @@ private slots:
     void probeOnlyOnIdleNetwork();
     void requestEndsIdleRead_data();
     void requestEndsIdleRead();
-
-private:
-    FakeReader *m_fake = nullptr;
-    VXDeviceConnectorPrivate *m_connector = nullptr;
 };
 
 void TestConnector::initTestCase()
 {
-    m_fake = new FakeReader;
-    QVERIFY(m_fake->start());
+    QVERIFY(startReader());
 }
 
 void TestConnector::cleanupTestCase()
 {
-    delete m_fake;
+    stopReader();
 }
 
 void TestConnector::init()
 {
-    m_connector = new VXDeviceConnectorPrivate;
-    QVERIFY(m_connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false));
+    QVERIFY(connectToReader());
     m_fake->clearRx();
 }
 
 void TestConnector::cleanup()
 {
-    delete m_connector;
-    m_connector = nullptr;
+    dropConnector();
     m_fake->control("unmute IMGEXP");
     m_fake->control("delay 0");
 }

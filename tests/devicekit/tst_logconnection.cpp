@@ -12,13 +12,26 @@ QMutex g_logLock;
 
 QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
 
-// The kit's debug lines on, whatever the environment's rules say.
+// The kit's debug lines on (its frame lines too), whatever the environment's rules say.
 void enableKitDebug(QLoggingCategory *category)
 {
     if (g_previousFilter)
         g_previousFilter(category);
-    if (qstrcmp(category->categoryName(), "vx.devicekit") == 0)
+    if (qstrcmp(category->categoryName(), "vx.devicekit") == 0
+        || qstrcmp(category->categoryName(), "vx.devicekit.frames") == 0)
         category->setEnabled(QtDebugMsg, true);
+}
+
+// The kit's connection lines or its frame lines on, the other off.
+bool g_framesOnly = false;
+void enableOneKitCategory(QLoggingCategory *category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "vx.devicekit") == 0)
+        category->setEnabled(QtDebugMsg, !g_framesOnly);
+    else if (qstrcmp(category->categoryName(), "vx.devicekit.frames") == 0)
+        category->setEnabled(QtDebugMsg, g_framesOnly);
 }
 
 void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -43,6 +56,8 @@ private slots:
     void streamAndStopFromThirdThread();
     void disconnectEndsStream();
     void logsHoldNoPassword();
+    void frameLinesApart_data();
+    void frameLinesApart();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -185,6 +200,39 @@ void TestLogConnection::logsHoldNoPassword()
     QVERIFY(all.contains("[PUSH]"));
     QVERIFY2(!all.contains("S3cr3t") && !all.contains("hunter2") && !all.contains("usrPwd"),
              qPrintable(all.left(2000)));
+}
+
+void TestLogConnection::frameLinesApart_data()
+{
+    QTest::addColumn<bool>("frames");
+    QTest::newRow("connection lines only") << false;
+    QTest::newRow("frame lines only") << true;
+}
+
+void TestLogConnection::frameLinesApart()
+{
+    // A rule for the connection's lines leaves the per-frame lines out, and the other way round.
+    QFETCH(bool, frames);
+    g_framesOnly = frames;
+    g_previousFilter = QLoggingCategory::installFilter(enableOneKitCategory);
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    {
+        QMutexLocker lock(&g_logLock);
+        g_log.clear();
+    }
+    m_kit->m_netDevices.insert("cmd", networkRecord(m_fake->tcpPort, m_fake->logPort));
+    const bool connected = m_kit->connectToDevice("cmd", ConnectTcp, false, CommandPort);
+    QByteArray reply;
+    const int sent = connected ? m_kit->sendBinaryMessage("cmd", shortFrame("#IMGEXP*"), reply, 2000, CommandPort) : -1;
+    m_kit->disconnectFromDeviceEx("cmd", CommandPort);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(g_previousFilter);
+    QVERIFY(connected);
+    QCOMPARE(sent, 0);
+    QMutexLocker lock(&g_logLock);
+    const QString all = g_log.join('\n');
+    QCOMPARE(all.contains("[PUSH]"), frames);
+    QCOMPARE(all.contains("connectToDevice"), !frames);
 }
 
 VX_TEST_GUILESS_MAIN(TestLogConnection)

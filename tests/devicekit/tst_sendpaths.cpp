@@ -13,7 +13,7 @@ using frames::kExposureReply;
 using frames::kRunDataPush;
 } // namespace
 
-class TestSendPaths : public QObject
+class TestSendPaths : public QObject, ConnectorOnFakeReader
 {
     Q_OBJECT
 private slots:
@@ -29,27 +29,21 @@ private slots:
     void readEmptyLimit_data();
     void readEmptyLimit();
     void imageCommands();
-
-private:
-    FakeReader *m_fake = nullptr;
-    VXDeviceConnectorPrivate *m_connector = nullptr;
 };
 
 void TestSendPaths::initTestCase()
 {
-    m_fake = new FakeReader;
-    QVERIFY(m_fake->start());
+    QVERIFY(startReader());
 }
 
 void TestSendPaths::cleanupTestCase()
 {
-    delete m_fake;
+    stopReader();
 }
 
 void TestSendPaths::init()
 {
-    m_connector = new VXDeviceConnectorPrivate;
-    QVERIFY(m_connector->connectToDevice("127.0.0.1", m_fake->tcpPort, false));
+    QVERIFY(connectToReader());
     QByteArray warmup;
     QCOMPARE(m_connector->sendBinaryMessage(kExposureQuery, warmup, 2000), 0);
     m_fake->clearRx();
@@ -57,7 +51,7 @@ void TestSendPaths::init()
 
 void TestSendPaths::cleanup()
 {
-    delete m_connector;
+    dropConnector();
     m_fake->control("split 0");
 }
 

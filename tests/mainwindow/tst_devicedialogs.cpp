@@ -193,7 +193,7 @@ void TstDeviceDialogs::deviceAliasOverUdp()
     QVERIFY(!dlg.onOk()); // waits for the device
     QVERIFY(dlg.isWaiting());
     QVERIFY(!dlg.aliasEdit()->isEnabled() && !dlg.okButton()->isEnabled());
-    QVERIFY(m_frame->waittingWidget() && m_frame->waittingWidget()->isVisible());
+    QVERIFY(m_frame->waitingWidget() && m_frame->waitingWidget()->isVisible());
     // A foreign answer never reaches the dialog; the device's answer left all the same.
     if (mac.isEmpty())
         QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);

@@ -243,7 +243,7 @@ void TstHomePage::offlineDeviceEndToEnd()
     QVERIFY(VXLoginedDevicesManage::instance()->containsConnector(first));
     QCOMPARE(DeviceEditClient::currentConnector(), first);
     QCOMPARE(home->pendingMode(), 0);
-    QVERIFY(!frame.waittingWidget() || !frame.waittingWidget()->isVisible());
+    QVERIFY(!frame.waitingWidget() || !frame.waitingWidget()->isVisible());
     QVERIFY(!USBDeviceManager::instance()->isEnabled());
 
     QTest::mouseClick(edit->findChild<QAbstractButton *>("Id_Btn_MainPage"), Qt::LeftButton);

@@ -332,7 +332,7 @@ private slots:
             QVERIFY(dlg);
             QCOMPARE(dlg->patternEdit()->text(), QString("x+"));
             dlg->patternEdit()->setText("y*");
-            dlg->builder()->form()->pushButton_OK->click();
+            dlg->builder()->form()->okButton->click();
         });
         button->click();
         QCOMPARE(edit->text(), QString("y*"));

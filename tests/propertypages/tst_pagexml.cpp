@@ -423,7 +423,7 @@ private slots:
         QFETCH(QString, options);
         QFETCH(QString, limit);
         // The cap cases warn on every call; what is checked here is the answer.
-        QLoggingCategory::setFilterRules("quorbix.pages.xml.warning=false");
+        QLoggingCategory::setFilterRules("vx.propertypages.xml.warning=false");
         QVariantList entries;
         parseStringList(options, &entries);
         QStringList allowedList;

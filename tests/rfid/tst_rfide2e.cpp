@@ -157,7 +157,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     page->findChild<QPushButton *>("pushButton_Syn")->click();
     QTRY_VERIFY(page->tagModel()->rowCount() > 0 || !page->inventoryRunning());
     QVERIFY(page->inventoryRunning());
-    QVERIFY(!main.waittingWidget());
+    QVERIFY(!main.waitingWidget());
     QVERIFY(DeviceFixture::waitFor([&] { return !page->inventoryRunning(); }, 15000));
     QTRY_COMPARE(page->tagModel()->rowCount(), 20);
     QTRY_COMPARE(page->tagTable().readCount(), qint64(rfidtest::tagStats(device).value("reads").toInt()));

@@ -144,7 +144,7 @@ void TstKitScreens::waitingOverlay()
     host.resize(800, 500);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    WaittingOverlay overlay(QStringLiteral("shot"));
+    WaitingOverlay overlay(QStringLiteral("shot"));
     overlay.show(&host, &host, nullptr, QStringLiteral("Reading the settings of the reader..."), cancel, {}, nullptr);
     QVERIFY(overlay.widget());
     QVERIFY(QTest::qWaitForWindowExposed(overlay.widget()));

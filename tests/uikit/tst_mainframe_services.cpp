@@ -95,7 +95,7 @@ void TstMainFrameServices::waitOverlay()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     frame.showWaittingDlg("Connecting", "Stop");
-    WaittingWidget *w = frame.waittingWidget();
+    WaittingWidget *w = frame.waitingWidget();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->id(), QString("MainFrame"));
     QCOMPARE(w->geometry(), QRect(frame.clientWidget()->mapToGlobal(QPoint(0, 0)),
@@ -103,7 +103,7 @@ void TstMainFrameServices::waitOverlay()
     QVERIFY(!frame.menuButton()->isEnabled());
     QVERIFY(!frame.toolsButton()->isEnabled());
     frame.showWaittingDlgSupportClose("Still connecting", "");
-    QCOMPARE(frame.waittingWidget(), w); // one overlay, new texts
+    QCOMPARE(frame.waitingWidget(), w); // one overlay, new texts
     QCOMPARE(w->textLabel()->text(), QString("Still connecting"));
     QVERIFY(frame.toolsButton()->isEnabled());
     // Hidden with the window, shown again with it.
@@ -114,7 +114,7 @@ void TstMainFrameServices::waitOverlay()
     QPointer<WaittingWidget> guard = w;
     MainFrame::closeWaitting();
     QTRY_VERIFY(guard.isNull());
-    QCOMPARE(frame.waittingWidget(), nullptr);
+    QCOMPARE(frame.waitingWidget(), nullptr);
     QVERIFY(frame.menuButton()->isEnabled() && frame.toolsButton()->isEnabled());
     MainFrame::closeWaitting(); // nothing shown: nothing happens
 }
@@ -132,9 +132,9 @@ void TstMainFrameServices::cancelRunsNewestCallback()
     MainFrame::showWaitting("two", "Stop",
                             [&](const QString &id, QObject *ctx) { calls << id + (ctx == &second ? " second" : " ?"); },
                             &second);
-    QTest::mouseClick(frame.waittingWidget()->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(frame.waitingWidget()->cancelButton(), Qt::LeftButton);
     QCOMPARE(calls, QStringList({"MainFrame second"}));
-    QTRY_COMPARE(frame.waittingWidget(), nullptr);
+    QTRY_COMPARE(frame.waitingWidget(), nullptr);
 }
 
 void TstMainFrameServices::deletedContext()
@@ -146,7 +146,7 @@ void TstMainFrameServices::deletedContext()
                                         ctx);
     delete ctx;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("context .* is gone"));
-    QTest::mouseClick(frame.waittingWidget()->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(frame.waitingWidget()->cancelButton(), Qt::LeftButton);
     QVERIFY(!called);
 }
 

@@ -242,7 +242,7 @@ void TstToastWaitting::ownerReplacesCallback()
     QWidget host;
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    WaittingOverlay owner("MainFrame");
+    WaitingOverlay owner("MainFrame");
     QObject ctx1, ctx2;
     QStringList calls;
     owner.show(&host, nullptr, nullptr, "first", "Stop",
@@ -254,7 +254,7 @@ void TstToastWaitting::ownerReplacesCallback()
                &ctx2);
     QCOMPARE(owner.widget(), w); // one overlay per owner, texts replaced
     QCOMPARE(w->textLabel()->text(), QString("second"));
-    QSignalSpy closed(&owner, &WaittingOverlay::overlayClosed);
+    QSignalSpy closed(&owner, &WaitingOverlay::overlayClosed);
     QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
     QCOMPARE(calls, QStringList({"MainFrame:2"}));
     QCOMPARE(closed.count(), 1);
@@ -267,7 +267,7 @@ void TstToastWaitting::ownerReplacesCallback()
 
 void TstToastWaitting::ownerDeletedContext()
 {
-    WaittingOverlay owner("Dlg");
+    WaitingOverlay owner("Dlg");
     auto *ctx = new QObject;
     bool called = false;
     owner.show(nullptr, nullptr, nullptr, "working", "Stop",

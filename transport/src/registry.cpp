@@ -305,6 +305,21 @@ static const char *const k_ctrl_delete = "CShareMemoryCtrl::Impl::deleteShareMem
 static const char *const k_ctrl_update = "CShareMemoryCtrl::Impl::updateShareMemory";
 static const char *const k_ctrl_clean = "CShareMemoryCtrl::Impl::cleanShareMemoryAll";
 
+// The slot holding key k, or -1; what names the caller in the log.
+static int find_slot(Slot *s, const std::u16string &k, const char *what, const char16_t *key)
+{
+    for (int i = 0; i < k_path_slots; ++i) {
+        if (!s[i][0])
+            continue;
+        VXLOG(5, "%s Find ShareMemory[%i]=%ls", what, i, key);
+        if (slot_equals(s[i], k)) {
+            VXLOG(5, "%s[%i]=%ls", what, i, key);
+            return i;
+        }
+    }
+    return -1;
+}
+
 CShareMemoryCtrl::CShareMemoryCtrl() : CShareMemoryCtrl(false) { }
 
 CShareMemoryCtrl::CShareMemoryCtrl(bool prune) : m_prune(prune)
@@ -326,18 +341,11 @@ int CShareMemoryCtrl::cmpShareMemory(const char16_t *key)
         return 0;
     const std::u16string k = slot_key(key);
     return run(path_table(), [&](void *view) {
-        Slot *s = slots(view);
-        for (int i = 0; i < k_path_slots; ++i) {
-            if (!s[i][0])
-                continue;
-            VXLOG(5, "%s Find ShareMemory[%i]=%ls", k_ctrl_cmp, i, key);
-            if (slot_equals(s[i], k)) {
-                VXLOG(5, "%s[%i]=%ls", k_ctrl_cmp, i, key);
-                m_held[i] = true;
-                return 1;
-            }
-        }
-        return 0;
+        const int i = find_slot(slots(view), k, k_ctrl_cmp, key);
+        if (i < 0)
+            return 0;
+        m_held[i] = true;
+        return 1;
     });
 }
 
@@ -381,17 +389,11 @@ int CShareMemoryCtrl::deleteShareMemory(const char16_t *key)
     const std::u16string k = slot_key(key);
     return run(path_table(), [&](void *view) {
         Slot *s = slots(view);
-        for (int i = 0; i < k_path_slots; ++i) {
-            if (!s[i][0])
-                continue;
-            VXLOG(5, "%s Find ShareMemory[%i]=%ls", k_ctrl_delete, i, key);
-            if (slot_equals(s[i], k)) {
-                VXLOG(5, "%s[%i]=%ls", k_ctrl_delete, i, key);
-                std::memset(s[i], 0, sizeof s[i]);
-                return 1;
-            }
-        }
-        return 0;
+        const int i = find_slot(s, k, k_ctrl_delete, key);
+        if (i < 0)
+            return 0;
+        std::memset(s[i], 0, sizeof s[i]);
+        return 1;
     });
 }
 

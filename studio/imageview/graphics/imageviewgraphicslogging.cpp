@@ -1,3 +1,3 @@
 #include "imageviewgraphicslogging.h"
 
-Q_LOGGING_CATEGORY(lcImageViewGraphics, "vx.imageview")
+Q_LOGGING_CATEGORY(lcImageViewGraphics, "vx.imageview.graphics")

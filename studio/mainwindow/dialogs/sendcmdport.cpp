@@ -15,8 +15,6 @@
 #include "vxtr.h"
 #include "vxuihelper.h"
 
-#include <vxds.h>
-
 #include <QDebug>
 #include <QFileInfo>
 #include <QTimer>
@@ -30,39 +28,22 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
-#include <vector>
 
 using VXText::tr_;
 
 namespace {
-// The device node the transport's number for a serial line stands for; empty when the
-// line is gone (an unplugged adapter, a closed pty).
-QString serialNode(int com)
-{
-    DeviceEntry entry{};
-    if (vxds_get_port_info_from_reg(&entry, com, nullptr) <= 0)
-        return QString();
-    int n = 0;
-    while (n < 253 && entry.path[n])
-        ++n;
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.path), n);
-}
-
 // The transport numbers the serial lines; the list names the node ("/dev/ttyUSB0") and
 // remembers the number behind each name for opening.
 QMap<QString, int> g_kitNumbers;
 
 QStringList kitSerialPorts()
 {
-    std::vector<SerialSettings> ports(256);
-    const int n = vxds_enum_serial_ports(ports.data(), int(ports.size()));
     QStringList names;
-    for (int i = 0; i < qMin(n, int(ports.size())); ++i) {
-        const int number = ports[size_t(i)].port;
-        QString name = serialNode(number);
+    for (const VXSerialPortInfo &port : VXDeviceKit::serialPorts()) {
+        QString name = VXDeviceKit::serialPortNode(port.number);
         if (name.isEmpty())
-            name = QStringLiteral("COM%1").arg(number);
-        g_kitNumbers.insert(name, number);
+            name = QStringLiteral("COM%1").arg(port.number);
+        g_kitNumbers.insert(name, port.number);
         names.append(name);
     }
     return names;
@@ -89,7 +70,7 @@ SendCmdDlg::UpgradeRunner g_upgradeRunner = &runUpgrade;
 
 bool serialNodeExists(int com)
 {
-    const QString node = serialNode(com);
+    const QString node = VXDeviceKit::serialPortNode(com);
     return !node.isEmpty() && QFileInfo::exists(node);
 }
 } // namespace

@@ -1,28 +1,17 @@
 #include "os/serialports.h"
 
-#include "vxds.h"
+#include "vxdevicekit.h"
 
 #include <QPair>
 #include <QRegularExpression>
 
-#include <vector>
-
 QList<SerialPortEntry> serialPorts()
 {
-    // A machine has few ports; the table grows when it fills anyway.
-    std::vector<SerialSettings> ports(64);
-    int count = 0;
-    for (;;) {
-        count = vxds_enum_serial_ports(ports.data(), int(ports.size()));
-        if (count < int(ports.size()) || ports.size() >= 65536)
-            break;
-        ports.resize(ports.size() * 4);
-    }
     QList<SerialPortEntry> out;
-    for (int i = 0; i < count; ++i) {
+    for (const VXSerialPortInfo &port : VXDeviceKit::serialPorts()) {
         SerialPortEntry e;
-        e.number = ports[size_t(i)].port;
-        e.kind = ports[size_t(i)].kind;
+        e.number = port.number;
+        e.kind = port.kind;
         e.name = QStringLiteral("COM%1").arg(e.number);
         out.append(e);
     }

@@ -117,7 +117,7 @@ bool VXRfidCommandControl::runFrom(QWidget *dialogContent, const std::function<V
     QWidget *dialog = dialogContent ? dialogContent->window() : nullptr;
     if (!dialog || !VXReaderDevice::command())
         return run(dialogContent, job, done);
-    QPointer<WaittingOverlay> wait = new WaittingOverlay(QStringLiteral("RfidDialog"), dialog);
+    QPointer<WaitingOverlay> wait = new WaitingOverlay(QStringLiteral("RfidDialog"), dialog);
     wait->show(dialog, nullptr, dialog, QString(), QString(), FunCancelClicked(), nullptr);
     const auto close = [wait] {
         if (wait) {

@@ -4,6 +4,7 @@
 #include "vxconfig.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 } // namespace
 
 VXBarcodeToolMil::VXBarcodeToolMil(QWidget *parent)

@@ -5,6 +5,7 @@
 #include "vxbarcodetoolmildialog.h"
 #include "vxconfig.h"
 #include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -20,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 QString num(int v) { return QString::number(v); }
 const QColor kBlack(0, 0, 0, 255);
 const QColor kRed(255, 0, 0, 255);
@@ -30,18 +31,18 @@ struct VXQuickSelectionTool::Form
 {
     QLabel *step[3] = {};
     QLabel *title[3] = {};
-    QLabel *label_Device = nullptr, *label_BarcodeType = nullptr, *label_Mil = nullptr,
-           *label_BarcodeMaxLen = nullptr, *label_Setup = nullptr, *label_SetupHeight = nullptr,
-           *label_WidthN = nullptr, *label_Width_M = nullptr;
-    ComboBoxEx *comboBox_Device = nullptr, *comboBox_BarcodeType = nullptr, *comboBox_Setup = nullptr;
-    QDoubleSpinBox *doubleSpinBox_Mil = nullptr;
-    QPushButton *pushButton_Mil = nullptr, *pushButton_Calc = nullptr;
-    QSpinBox *spinBox_BarcodeMaxLen = nullptr, *spinBox_SetupHeight = nullptr, *spinBox_WidthN = nullptr,
-             *spinBox_Width_M = nullptr;
+    QLabel *deviceCaption = nullptr, *codeTypeCaption = nullptr, *moduleSizeCaption = nullptr,
+           *maxLengthCaption = nullptr, *mountingCaption = nullptr, *heightCaption = nullptr,
+           *horizontalWidthCaption = nullptr, *verticalWidthCaption = nullptr;
+    ComboBoxEx *deviceBox = nullptr, *codeTypeBox = nullptr, *mountingBox = nullptr;
+    QDoubleSpinBox *moduleSizeBox = nullptr;
+    QPushButton *moduleSizeButton = nullptr, *calculateButton = nullptr;
+    QSpinBox *maxLengthBox = nullptr, *heightBox = nullptr, *horizontalWidthBox = nullptr,
+             *verticalWidthBox = nullptr;
     QLabel *capOk = nullptr, *valOk = nullptr, *capHeight = nullptr, *valHeight = nullptr,
            *capCnt = nullptr, *valCnt = nullptr, *capH = nullptr, *valH = nullptr, *capV = nullptr,
            *valV = nullptr, *capNear = nullptr, *valNear = nullptr, *capFar = nullptr, *valFar = nullptr;
-    QLabel *topTitle = nullptr, *label_Image_Device = nullptr;
+    QLabel *topTitle = nullptr, *devicePicture = nullptr;
 };
 
 VXQuickSelectionTool::VXQuickSelectionTool(QWidget *parent)
@@ -94,38 +95,38 @@ void VXQuickSelectionTool::buildForm()
 
     header(0);
     auto *g1 = new QGridLayout;
-    f.label_Device = caption("label_Device");
-    f.comboBox_Device = combo("comboBox_Device");
-    g1->addWidget(f.label_Device, 0, 0);
-    g1->addWidget(f.comboBox_Device, 0, 1, 1, 2);
-    f.label_BarcodeType = caption("label_BarcodeType");
-    f.comboBox_BarcodeType = combo("comboBox_BarcodeType");
-    g1->addWidget(f.label_BarcodeType, 1, 0);
-    g1->addWidget(f.comboBox_BarcodeType, 1, 1, 1, 2);
-    f.label_Mil = caption("label_Mil");
-    f.doubleSpinBox_Mil = static_cast<QDoubleSpinBox *>(named(new QDoubleSpinBox(left), "doubleSpinBox_Mil"));
-    f.pushButton_Mil = static_cast<QPushButton *>(named(new QPushButton(left), "pushButton_Mil"));
-    g1->addWidget(f.label_Mil, 2, 0);
-    g1->addWidget(f.doubleSpinBox_Mil, 2, 1);
-    g1->addWidget(f.pushButton_Mil, 2, 2);
-    f.label_BarcodeMaxLen = caption("label_BarcodeMaxLen");
-    f.spinBox_BarcodeMaxLen = spin("spinBox_BarcodeMaxLen");
-    g1->addWidget(f.label_BarcodeMaxLen, 3, 0);
-    g1->addWidget(f.spinBox_BarcodeMaxLen, 3, 1, 1, 2);
+    f.deviceCaption = caption("label_Device");
+    f.deviceBox = combo("comboBox_Device");
+    g1->addWidget(f.deviceCaption, 0, 0);
+    g1->addWidget(f.deviceBox, 0, 1, 1, 2);
+    f.codeTypeCaption = caption("label_BarcodeType");
+    f.codeTypeBox = combo("comboBox_BarcodeType");
+    g1->addWidget(f.codeTypeCaption, 1, 0);
+    g1->addWidget(f.codeTypeBox, 1, 1, 1, 2);
+    f.moduleSizeCaption = caption("label_Mil");
+    f.moduleSizeBox = static_cast<QDoubleSpinBox *>(named(new QDoubleSpinBox(left), "doubleSpinBox_Mil"));
+    f.moduleSizeButton = static_cast<QPushButton *>(named(new QPushButton(left), "pushButton_Mil"));
+    g1->addWidget(f.moduleSizeCaption, 2, 0);
+    g1->addWidget(f.moduleSizeBox, 2, 1);
+    g1->addWidget(f.moduleSizeButton, 2, 2);
+    f.maxLengthCaption = caption("label_BarcodeMaxLen");
+    f.maxLengthBox = spin("spinBox_BarcodeMaxLen");
+    g1->addWidget(f.maxLengthCaption, 3, 0);
+    g1->addWidget(f.maxLengthBox, 3, 1, 1, 2);
     leftLay->addLayout(g1);
 
     header(1);
     auto *g2 = new QGridLayout;
-    f.label_Setup = caption("label_Setup");
-    f.comboBox_Setup = combo("comboBox_Setup");
-    f.comboBox_Setup->setMaximumWidth(180);
-    g2->addWidget(f.label_Setup, 0, 0);
-    g2->addWidget(f.comboBox_Setup, 0, 1);
+    f.mountingCaption = caption("label_Setup");
+    f.mountingBox = combo("comboBox_Setup");
+    f.mountingBox->setMaximumWidth(180);
+    g2->addWidget(f.mountingCaption, 0, 0);
+    g2->addWidget(f.mountingBox, 0, 1);
     const char *rows[][2] = {{"label_SetupHeight", "spinBox_SetupHeight"},
                              {"label_WidthN", "spinBox_WidthN"},
                              {"label_Width_M", "spinBox_Width_M"}};
-    QLabel **caps[] = {&f.label_SetupHeight, &f.label_WidthN, &f.label_Width_M};
-    QSpinBox **spins[] = {&f.spinBox_SetupHeight, &f.spinBox_WidthN, &f.spinBox_Width_M};
+    QLabel **caps[] = {&f.heightCaption, &f.horizontalWidthCaption, &f.verticalWidthCaption};
+    QSpinBox **spins[] = {&f.heightBox, &f.horizontalWidthBox, &f.verticalWidthBox};
     for (int i = 0; i < 3; ++i) {
         *caps[i] = caption(rows[i][0]);
         *spins[i] = spin(rows[i][1]);
@@ -133,9 +134,9 @@ void VXQuickSelectionTool::buildForm()
         g2->addWidget(*caps[i], i + 1, 0);
         g2->addWidget(*spins[i], i + 1, 1);
     }
-    f.pushButton_Calc = static_cast<QPushButton *>(named(new QPushButton(left), "pushButton_Calc"));
-    f.pushButton_Calc->setMinimumSize(80, 30);
-    g2->addWidget(f.pushButton_Calc, 5, 2);
+    f.calculateButton = static_cast<QPushButton *>(named(new QPushButton(left), "pushButton_Calc"));
+    f.calculateButton->setMinimumSize(80, 30);
+    g2->addWidget(f.calculateButton, 5, 2);
     leftLay->addLayout(g2);
 
     header(2);
@@ -172,10 +173,10 @@ void VXQuickSelectionTool::buildForm()
     f.topTitle = static_cast<QLabel *>(named(new QLabel(right), "label"));
     f.topTitle->setAlignment(Qt::AlignCenter);
     rightLay->addWidget(f.topTitle);
-    f.label_Image_Device = static_cast<QLabel *>(named(new QLabel(QStringLiteral("TextLabel"), right), "label_Image_Device"));
-    f.label_Image_Device->setFixedSize(260, 260);
-    f.label_Image_Device->setAlignment(Qt::AlignCenter);
-    rightLay->addWidget(f.label_Image_Device, 0, Qt::AlignHCenter);
+    f.devicePicture = static_cast<QLabel *>(named(new QLabel(QStringLiteral("TextLabel"), right), "label_Image_Device"));
+    f.devicePicture->setFixedSize(260, 260);
+    f.devicePicture->setAlignment(Qt::AlignCenter);
+    rightLay->addWidget(f.devicePicture, 0, Qt::AlignHCenter);
     m_setup = static_cast<SetupLabel *>(named(new SetupLabel(right), "label_Image_Setup"));
     m_setup->setFixedSize(273, 300);
     rightLay->addWidget(m_setup, 0, Qt::AlignHCenter);
@@ -186,8 +187,8 @@ void VXQuickSelectionTool::buildForm()
 void VXQuickSelectionTool::build()
 {
     m_table.load();
-    m_table.fillDeviceCombo(m_form->comboBox_Device);
-    m_table.fillBarcodeTypeCombo(m_form->comboBox_BarcodeType);
+    m_table.fillDeviceCombo(m_form->deviceBox);
+    m_table.fillBarcodeTypeCombo(m_form->codeTypeBox);
     init();
     fillMountingTypes(MountAtHeight);
 }
@@ -206,15 +207,15 @@ void VXQuickSelectionTool::init()
             "QLabel {border-image: url(:/res/quickselection/title.png);background-repeat: stretch;color:black;font-size: 16px;border: none;padding: 0px;}"));
     }
     auto cap = [](QLabel *l, const char *key) { l->setText(tr_(key) + QLatin1Char(':')); };
-    cap(f.label_Device, "#ID_TOOL_QUICK9");
-    cap(f.label_BarcodeType, "#ID_TOOL_QUICK10");
-    cap(f.label_Mil, "#ID_TOOL_QUICK11");
-    cap(f.label_BarcodeMaxLen, "#ID_TOOL_QUICK27");
-    cap(f.label_Setup, "#ID_TOOL_QUICK23");
-    cap(f.label_SetupHeight, "#ID_TOOL_QUICK5");
-    cap(f.label_WidthN, "#ID_TOOL_QUICK2");
-    cap(f.label_Width_M, "#ID_TOOL_QUICK3");
-    f.pushButton_Calc->setText(tr_("#ID_TOOL_TM6"));
+    cap(f.deviceCaption, "#ID_TOOL_QUICK9");
+    cap(f.codeTypeCaption, "#ID_TOOL_QUICK10");
+    cap(f.moduleSizeCaption, "#ID_TOOL_QUICK11");
+    cap(f.maxLengthCaption, "#ID_TOOL_QUICK27");
+    cap(f.mountingCaption, "#ID_TOOL_QUICK23");
+    cap(f.heightCaption, "#ID_TOOL_QUICK5");
+    cap(f.horizontalWidthCaption, "#ID_TOOL_QUICK2");
+    cap(f.verticalWidthCaption, "#ID_TOOL_QUICK3");
+    f.calculateButton->setText(tr_("#ID_TOOL_TM6"));
     cap(f.capHeight, "#ID_TOOL_QUICK39");
     cap(f.capCnt, "#ID_TOOL_QUICK4");
     cap(f.capH, "#ID_TOOL_QUICK14");
@@ -223,55 +224,55 @@ void VXQuickSelectionTool::init()
     cap(f.capFar, "#ID_TOOL_QUICK17");
     f.topTitle->setText(tr_("#ID_TOOL_TOPVIEW1"));
 
-    f.doubleSpinBox_Mil->setRange(0.0, 999999.0);
-    f.doubleSpinBox_Mil->setDecimals(2);
-    f.doubleSpinBox_Mil->setValue(10.0);
-    for (QSpinBox *s : {f.spinBox_BarcodeMaxLen, f.spinBox_SetupHeight, f.spinBox_WidthN, f.spinBox_Width_M})
+    f.moduleSizeBox->setRange(0.0, 999999.0);
+    f.moduleSizeBox->setDecimals(2);
+    f.moduleSizeBox->setValue(10.0);
+    for (QSpinBox *s : {f.maxLengthBox, f.heightBox, f.horizontalWidthBox, f.verticalWidthBox})
         s->setRange(0, 999999);
-    f.spinBox_BarcodeMaxLen->setValue(5);
-    f.spinBox_SetupHeight->setValue(300);
-    f.spinBox_WidthN->setValue(300);
-    f.spinBox_Width_M->setValue(400);
+    f.maxLengthBox->setValue(5);
+    f.heightBox->setValue(300);
+    f.horizontalWidthBox->setValue(300);
+    f.verticalWidthBox->setValue(400);
     m_setup->setPixmap(QPixmap(QStringLiteral(":/res/quickselection/topview.png")));
     m_setup->setScaledContents(true);
 
-    connect(f.doubleSpinBox_Mil, &QDoubleSpinBox::textChanged, this, [this] { onModuleSizeChanged(); });
-    connect(f.comboBox_Device, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { onDeviceChanged(); });
-    connect(f.comboBox_BarcodeType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(f.moduleSizeBox, &QDoubleSpinBox::textChanged, this, [this] { onModuleSizeChanged(); });
+    connect(f.deviceBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { onDeviceChanged(); });
+    connect(f.codeTypeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { onBarcodeTypeChanged(); });
-    connect(f.comboBox_Setup, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { onMountingChanged(); });
-    connect(f.pushButton_Calc, &QPushButton::clicked, this, [this] { onCalculate(); });
+    connect(f.mountingBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { onMountingChanged(); });
+    connect(f.calculateButton, &QPushButton::clicked, this, [this] { onCalculate(); });
 
     fillMountingTypes(MountAtHeight);
     updateInputVisibility();
     updateResultVisibility();
     updateWorkingRange();
     showDeviceImage();
-    VXUIHelper::adjustComboPopupWidth(f.comboBox_Setup);
+    VXUIHelper::adjustComboPopupWidth(f.mountingBox);
 
-    f.pushButton_Mil->setCursor(Qt::PointingHandCursor);
-    f.pushButton_Mil->setFixedWidth(30);
-    f.pushButton_Mil->setIcon(QIcon(QStringLiteral("://res/icon/help1.png")));
-    f.pushButton_Mil->setToolTip(tr_("#ID_TOOL_QUICK31"));
-    f.pushButton_Mil->setText(QString());
-    connect(f.pushButton_Mil, &QPushButton::clicked, this, [this] { onModuleCalculator(); });
+    f.moduleSizeButton->setCursor(Qt::PointingHandCursor);
+    f.moduleSizeButton->setFixedWidth(30);
+    f.moduleSizeButton->setIcon(QIcon(QStringLiteral("://res/icon/help1.png")));
+    f.moduleSizeButton->setToolTip(tr_("#ID_TOOL_QUICK31"));
+    f.moduleSizeButton->setText(QString());
+    connect(f.moduleSizeButton, &QPushButton::clicked, this, [this] { onModuleCalculator(); });
 }
 
 STRU_DEVICE_QUICK_INFO *VXQuickSelectionTool::currentDevice() const
 {
-    const QVariant v = m_form->comboBox_Device->currentData();
+    const QVariant v = m_form->deviceBox->currentData();
     return v.canConvert<LP_STRU_DEVICE_QUICK_INFO>() ? v.value<LP_STRU_DEVICE_QUICK_INFO>() : nullptr;
 }
 
 STRU_BARCODE_TYPE_INFO *VXQuickSelectionTool::currentBarcodeType() const
 {
-    const QVariant v = m_form->comboBox_BarcodeType->currentData();
+    const QVariant v = m_form->codeTypeBox->currentData();
     return v.canConvert<LP_STRU_BARCODE_TYPE_INFO>() ? v.value<LP_STRU_BARCODE_TYPE_INFO>() : nullptr;
 }
 
 int VXQuickSelectionTool::mountingType() const
 {
-    return m_form->comboBox_Setup->count() == 0 ? 0 : m_form->comboBox_Setup->currentData().toInt();
+    return m_form->mountingBox->count() == 0 ? 0 : m_form->mountingBox->currentData().toInt();
 }
 
 void VXQuickSelectionTool::fillMountingTypes(int preferred)
@@ -279,7 +280,7 @@ void VXQuickSelectionTool::fillMountingTypes(int preferred)
     const STRU_DEVICE_QUICK_INFO *dev = currentDevice();
     if (!dev)
         return;
-    ComboBoxEx *c = m_form->comboBox_Setup;
+    ComboBoxEx *c = m_form->mountingBox;
     c->clear();
     c->addItem(QIcon(), tr_("#ID_TOOL_QUICK24"), int(MountAtHeight));
     if (dev->LiquidLens)
@@ -301,10 +302,10 @@ void VXQuickSelectionTool::updateInputVisibility()
     const int type = mountingType();
     if (type < MountAtHeight || type > MountMultiDevice)
         return;
-    setRowVisible(f.label_BarcodeMaxLen, f.spinBox_BarcodeMaxLen, type == MountMultiDevice);
-    setRowVisible(f.label_SetupHeight, f.spinBox_SetupHeight, type != MountFromFieldOfView);
-    setRowVisible(f.label_WidthN, f.spinBox_WidthN, type != MountAtHeight);
-    setRowVisible(f.label_Width_M, f.spinBox_Width_M, type != MountAtHeight);
+    setRowVisible(f.maxLengthCaption, f.maxLengthBox, type == MountMultiDevice);
+    setRowVisible(f.heightCaption, f.heightBox, type != MountFromFieldOfView);
+    setRowVisible(f.horizontalWidthCaption, f.horizontalWidthBox, type != MountAtHeight);
+    setRowVisible(f.verticalWidthCaption, f.verticalWidthBox, type != MountAtHeight);
     setFieldWidthResultsVisible(true);
 }
 
@@ -316,7 +317,7 @@ void VXQuickSelectionTool::updateResultVisibility()
         return;
     const int type = mountingType();
     if (type >= MountAtHeight && type <= MountMultiDevice) {
-        setRowVisible(f.label_BarcodeMaxLen, f.spinBox_BarcodeMaxLen, type == MountMultiDevice);
+        setRowVisible(f.maxLengthCaption, f.maxLengthBox, type == MountMultiDevice);
         setRowVisible(f.capHeight, f.valHeight, type == MountFromFieldOfView);
         setRowVisible(f.capCnt, f.valCnt, type == MountMultiDevice);
         const char *keys[] = {"#ID_TOOL_QUICK35", "#ID_TOOL_QUICK36", "#ID_TOOL_QUICK13"};
@@ -341,7 +342,7 @@ void VXQuickSelectionTool::showDeviceImage()
     const STRU_DEVICE_QUICK_INFO *dev = currentDevice();
     if (!dev)
         return;
-    QLabel *l = m_form->label_Image_Device;
+    QLabel *l = m_form->devicePicture;
     const QPixmap pm(VXConfig::barcodeSettingDir() + QStringLiteral("/tool/") + dev->image);
     l->setText(QString());
     l->setPixmap(pm.isNull() ? QPixmap() : pm.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -369,7 +370,7 @@ void VXQuickSelectionTool::setDepthResultsVisible(bool on)
 void VXQuickSelectionTool::onModuleSizeChanged()
 {
     resetResults();
-    if (!m_form->doubleSpinBox_Mil->text().isEmpty()) {
+    if (!m_form->moduleSizeBox->text().isEmpty()) {
         updateWorkingRange();
         showResults();
     }
@@ -461,9 +462,9 @@ int VXQuickSelectionTool::updateWorkingRange()
     STRU_DEVICE_QUICK_INFO *dev = currentDevice();
     if (!type || !dev)
         return 0;
-    const int h = m_form->spinBox_SetupHeight->value();
-    const double mil = m_form->doubleSpinBox_Mil->value();
-    const int n = m_form->spinBox_WidthN->value();
+    const int h = m_form->heightBox->value();
+    const double mil = m_form->moduleSizeBox->value();
+    const int n = m_form->horizontalWidthBox->value();
     double value = 0.0, coefficient = 0.0;
     dev->findBarcodeNode(type, value, coefficient);
     double angle = 0.0;
@@ -485,7 +486,7 @@ int VXQuickSelectionTool::updateWorkingRange()
                                              dev->aperture, coefficient, dist);
         range = QStringLiteral("%1[%2,%3]").arg(tr_("#ID_RANGE")).arg(m_nearDepth).arg(m_farDepth);
     }
-    m_form->spinBox_SetupHeight->setToolTip(range);
+    m_form->heightBox->setToolTip(range);
     m_setup->rangeText = range;
     repaintDiagram();
     return dist;
@@ -498,7 +499,7 @@ bool VXQuickSelectionTool::calcAtHeight()
     if (!type || !dev)
         return false;
     Form &f = *m_form;
-    const int h = f.spinBox_SetupHeight->value();
+    const int h = f.heightBox->value();
     double aH = 0.0;
     int wh = 0, wv = 0;
     showFieldWidthsAt(dev, h, aH, wh, wv);
@@ -534,9 +535,9 @@ bool VXQuickSelectionTool::calcInstallHeight()
     if (!type || !dev)
         return false;
     Form &f = *m_form;
-    const double mil = f.doubleSpinBox_Mil->value();
-    const int n = f.spinBox_WidthN->value();
-    const int m = f.spinBox_Width_M->value();
+    const double mil = f.moduleSizeBox->value();
+    const int n = f.horizontalWidthBox->value();
+    const int m = f.verticalWidthBox->value();
     double aH = 0.0, aV = 0.0, value = 0.0, coefficient = 0.0;
     angleForDistance(dev->angleViewH, n, aH);
     angleForDistance(dev->angleViewV, m, aV);
@@ -572,11 +573,11 @@ bool VXQuickSelectionTool::calcDeviceCount()
     if (!type || !dev)
         return false;
     Form &f = *m_form;
-    const int h = f.spinBox_SetupHeight->value();
-    const double mil = f.doubleSpinBox_Mil->value();
-    const int n = f.spinBox_WidthN->value();
-    const int m = f.spinBox_Width_M->value();
-    const int l = f.spinBox_BarcodeMaxLen->value();
+    const int h = f.heightBox->value();
+    const double mil = f.moduleSizeBox->value();
+    const int n = f.horizontalWidthBox->value();
+    const int m = f.verticalWidthBox->value();
+    const int l = f.maxLengthBox->value();
     double aH = 0.0, value = 0.0, coefficient = 0.0;
     int wh = 0, wv = 0;
     showFieldWidthsAt(dev, h, aH, wh, wv);

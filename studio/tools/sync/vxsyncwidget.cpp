@@ -1,6 +1,7 @@
 #include "vxsyncwidget.h"
 
 #include "toolfolders.h"
+#include "vxtr.h"
 
 #include "comboboxex.h"
 #include "toolslogging.h"
@@ -35,7 +36,7 @@
 #include <chrono>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 const QString kGroup = QStringLiteral("NSync");
 const QString kExportGroup = QStringLiteral("output_export");
 const QStringList kColumns{QStringLiteral("Data"), QStringLiteral("SN"), QStringLiteral("Time")};

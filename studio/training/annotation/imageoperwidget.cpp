@@ -12,6 +12,7 @@
 #include "vxi18nutil.h"
 #include "vximageviewwidget.h"
 #include "vxnotifier.h"
+#include "vxtr.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,7 +33,7 @@
 #include <QVariantMap>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 QString iconPath(const QString &name, bool hover)
 {

@@ -14,6 +14,7 @@
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAbstractButton>
@@ -30,7 +31,7 @@
 
 namespace {
 
-QString tr_(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+using VXText::tr_;
 
 QString withSlash(const QString &folder)
 {

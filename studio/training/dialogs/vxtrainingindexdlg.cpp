@@ -12,6 +12,7 @@
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QCoreApplication>
@@ -32,10 +33,7 @@
 namespace {
 const QString kGroup = QStringLiteral("training");
 
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 void toast(const char *key)
 {

@@ -15,6 +15,7 @@
 #include "vxnotifier.h"
 #include "vxparamsettingdlg.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
@@ -25,10 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 QWidget *panel(QWidget *parent)
 {

@@ -10,6 +10,7 @@
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QGridLayout>
@@ -23,10 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 QSpacerItem *fixedSpacer(int w, int h)
 {

@@ -12,6 +12,7 @@
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -49,10 +50,7 @@ constexpr int PathRole = Qt::UserRole + 1;
 
 ImageTreeWidget::MenuHook g_menuHook;
 
-QString tr_(const char *key)
-{
-    return VXI18nUtil::translate(QString::fromLatin1(key));
-}
+using VXText::tr_;
 
 void toast(const char *key)
 {

@@ -8,6 +8,7 @@
 #include "traininglogging.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -19,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
+using VXText::tr_;
 
 QString itemId(const QTreeWidgetItem *item) { return item->data(0, Qt::WhatsThisRole).toString(); }
 
