@@ -1,14 +1,12 @@
 #include "vxsearchcmd.h"
 
 #include "barcodelogging.h"
-#include "bcodeeditframe.h"
-#include "ipluginwidget.h"
 #include "vxcontrolcreator.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 
@@ -136,13 +134,8 @@ void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
     if (!m_command || !item)
         return;
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
-    QPointer<VXDeviceConnector> connector = m_command->connector();
-    if (connector && connector->isRfidDevice()) {
-        if (auto *f
-            = qobject_cast<IPluginWidget *>(VXCurrentDevice::liveFrame(QStringLiteral("RFIDEdit"))))
-            f->locatePageItem(entry);
-    } else if (BCodeEditFrame *f = BCodeEditFrame::instance()) {
-        f->locatePageItem(entry);
-    }
+    // The frame that opened the search shows the hit.
+    if (const VXDeviceContext *context = VXDeviceContext::of(this))
+        context->locateSetting(entry);
     close();
 }

@@ -13,6 +13,7 @@
 #include "rfidsettingswidget.h"
 #include <QStackedWidget>
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxsearchcmd.h"
 #include "vxcontrolbase.h"
 #include "vxreadercontrols.h"
@@ -188,6 +189,8 @@ void TstCmdSearch::jumpToQuickPage()
     QVERIFY(frame.init(m_device.deviceId(), QVariant(1)));
     QCOMPARE(frame.currentPage(), 1);
     VXSearchCmd popup;
+    // The frame's tool bar opens the search inside the frame; here it is handed the frame's device.
+    VXPageDeviceLink::handTo(&popup, frame.deviceContext());
     popup.setCommand(m_device.command());
     popup.searchLine()->setText("ill");
     QListWidgetItem *row = rowOf(popup, "ILLENA");
@@ -280,6 +283,8 @@ void TstCmdSearch::rfidFrame()
     QVERIFY(frame.init(rfid.deviceId(), QVariant()));
     setIndex(rfid.command(), {entry("TRGMOD", "Trigger mode", "Page RFID IO", 1)});
     VXSearchCmd popup;
+    // Opened from the RFID frame's tools, as its tool bar does.
+    VXPageDeviceLink::handTo(&popup, frame.deviceContext());
     popup.setCommand(rfid.command());
     popup.searchLine()->setText("trigger");
     QCOMPARE(popup.resultList()->count(), 1);
