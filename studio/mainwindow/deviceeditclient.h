@@ -6,8 +6,6 @@
 #include "ipluginwidget.h"
 #include "studio_mainwindow_global.h"
 
-#include <functional>
-
 class QStackedWidget;
 
 class STUDIO_MAINWINDOW_EXPORT DeviceEditClient : public IMainFramePanel
