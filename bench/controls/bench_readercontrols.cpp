@@ -136,6 +136,7 @@ void BM_JavaScriptKey(benchmark::State &state)
     doc.setContent(QByteArray("<Item Id=\"SCRDAT\" ControlType=\"JS\"/>"));
     QScopedPointer<_tagVXPropertyItem> item(readPropertyItem(doc.documentElement()));
     QObject parent;
+    VXPageDeviceLink::handTo(&parent, pagebench::readerContext());
     QWidget page;
     VXJavaScript control(&parent);
     control.create(item.data(), &page);

@@ -5,9 +5,9 @@
 
 #include "devicefixture.h"
 #include "vxcontrolcreator.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxpropertywidget.h"
@@ -39,10 +39,19 @@ inline QString lineEditCopy(const QString &source)
     return path;
 }
 
+// The device the pages of the bench find, as a frame hands it to its pages; null before the
+// reader started.
+inline VXDeviceContext *&readerContext()
+{
+    static VXDeviceContext *context = nullptr;
+    return context;
+}
+
 inline void openPage(benchmark::State &state, VXDeviceCommand *model, const QString &path, bool everyTab)
 {
     for (auto _ : state) {
         VXPropertyWidget page;
+        VXPageDeviceLink::handTo(&page, readerContext());
         _tagVXPropertyInfo *info = readPropertyFile(path);
         VXPropertyValue values;
         model->bindPropertyInfo(info, &values);
@@ -61,6 +70,7 @@ inline void openPage(benchmark::State &state, VXDeviceCommand *model, const QStr
 struct OfflineReader
 {
     DeviceFixture device;
+    VXDeviceContext context { VXDeviceContext::Editor::Barcode };
     bool started = false;
 
     OfflineReader()
@@ -70,12 +80,11 @@ struct OfflineReader
         VXControlsMnt::instance()->registerDefaultControls();
         started = device.start(DeviceFixture::Offline) && device.resync();
         if (started) {
-            const QPointer<VXDeviceConnector> connector(device.connector());
-            VXCurrentDevice::setOverride(
-                [connector] { return connector; }, QStringLiteral("BCodeEdit"));
+            context.setConnector(device.connector());
+            readerContext() = &context;
         }
     }
-    ~OfflineReader() { VXCurrentDevice::setOverride({}, QString()); }
+    ~OfflineReader() { readerContext() = nullptr; }
 };
 
 } // namespace pagebench

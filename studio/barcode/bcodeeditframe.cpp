@@ -10,9 +10,9 @@
 #include "popuphoverguard.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxeditframes.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
@@ -35,22 +35,16 @@
 using VXText::tr_;
 
 namespace {
-QPointer<BCodeEditFrame> s_live;
-
 using MenuEntry = EditFrameForm::MenuEntry;
 } // namespace
 
 BCodeEditFrame::BCodeEditFrame(QWidget *parent)
     : IPluginWidget(parent)
 {
-    s_live = this;
-    VXCurrentDevice::registerFrame(
-        QStringLiteral("BCodeEdit"), 0,
-        [] { return static_cast<QObject *>(BCodeEditFrame::instance()); },
-        [] {
-            BCodeEditFrame *f = BCodeEditFrame::instance();
-            return f ? f->connector() : QPointer<VXDeviceConnector>();
-        });
+    VXOpenFrames::opened(this);
+    m_context = new VXDeviceContext(VXDeviceContext::Editor::Barcode, this);
+    m_context->setLocateSetting([this](const VXPageItem &item) { locatePageItem(item); });
+    VXPageDeviceLink::handTo(this, m_context);
     buildForm();
     m_strip = new QWidget;
     auto *strip = new QHBoxLayout(m_strip);
@@ -63,14 +57,11 @@ BCodeEditFrame::BCodeEditFrame(QWidget *parent)
 BCodeEditFrame::~BCodeEditFrame()
 {
     qCDebug(lcBarcode) << "BCodeEditFrame::~BCodeEditFrame";
-    if (s_live == this)
-        s_live = nullptr;
+    VXOpenFrames::closed(this);
     if (m_logDlg)
         delete m_logDlg.data();
     VXLayoutConditionStore::release();
 }
-
-BCodeEditFrame *BCodeEditFrame::instance() { return s_live.data(); }
 
 void registerBarcodeEditFrame()
 {
@@ -95,6 +86,7 @@ bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
     if (!connector)
         return false;
     m_connector = connector;
+    m_context->setConnector(connector);
     m_deviceId = connector->deviceId();
     connect(connector.data(), &VXDeviceConnector::settingsReread, this, &BCodeEditFrame::OnSettingsReread,
             Qt::UniqueConnection);
@@ -424,7 +416,7 @@ void BCodeEditFrame::OnMenuActionTriggered_Training()
 void BCodeEditFrame::OnMenuActionTriggered_Sync()
 {
     if (bcodeToolHooks().showDataSync)
-        bcodeToolHooks().showDataSync();
+        bcodeToolHooks().showDataSync(m_context);
 }
 
 QStringList BCodeEditFrame::debugLevelOptions(const QString &answer)

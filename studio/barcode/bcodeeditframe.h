@@ -21,6 +21,7 @@ class QStackedWidget;
 class QToolButton;
 class QuickSettingsWidget;
 class VXDeviceConnector;
+class VXDeviceContext;
 class QDialog;
 
 class STUDIO_BARCODE_EXPORT BCodeEditFrame : public IPluginWidget
@@ -29,9 +30,6 @@ class STUDIO_BARCODE_EXPORT BCodeEditFrame : public IPluginWidget
 public:
     explicit BCodeEditFrame(QWidget *parent = nullptr);
     ~BCodeEditFrame() override;
-
-    // The live frame, or null.
-    static BCodeEditFrame *instance();
 
     // param 1 opens the advanced page, anything else the quick-settings page; false when
     // the device is not logged in.
@@ -56,6 +54,8 @@ public:
     static QStringList debugLevelOptions(const QString &answer);
 
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    // The open device as the frame's pages see it.
+    VXDeviceContext *deviceContext() const { return m_context; }
     QString deviceId() const { return m_deviceId; }
     QAbstractButton *toolBarButton(const QString &name) const;
     QToolButton *configLibButton() const { return m_configLibButton; }
@@ -97,6 +97,7 @@ private:
     QuickSettingsWidget *m_quick = nullptr;
     AdvancedSettingsWidget *m_advanced = nullptr;
     QPointer<VXDeviceConnector> m_connector;
+    VXDeviceContext *m_context = nullptr;
     QToolButton *m_configLibButton = nullptr;
     QStackedWidget *m_toolbarStack = nullptr;
     QStackedWidget *m_pages = nullptr;

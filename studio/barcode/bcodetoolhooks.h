@@ -13,6 +13,7 @@
 #include <functional>
 
 class QDialog;
+class VXDeviceContext;
 
 struct BCodeToolHooks
 {
@@ -27,7 +28,7 @@ struct BCodeToolHooks
     std::function<void(const QString &productName, const QList<QPair<QString, QString>> &commands)>
         showSettingCodes;
     std::function<void()> showReaderSelection;
-    std::function<void()> showDataSync;
+    std::function<void(VXDeviceContext *context)> showDataSync;
 };
 
 STUDIO_BARCODE_EXPORT void setBCodeToolHooks(const BCodeToolHooks &hooks);

@@ -198,7 +198,7 @@ void BCodeToolsWidget::openHistory()
         result = dlg.exec();
     }
     if (result == 1 && settingCodes)
-        if (BCodeEditFrame *frame = BCodeEditFrame::instance())
+        if (BCodeEditFrame *frame = VXOpenFrames::frame<BCodeEditFrame>())
             frame->OnMenuActionTriggered_Barcode();
 }
 

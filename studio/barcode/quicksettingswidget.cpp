@@ -25,6 +25,7 @@
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpageitem.h"
@@ -738,7 +739,7 @@ void QuickSettingsWidget::setToolsEnabled(const QString &keep, bool enabled, boo
     m_tools->setEnabled(enabled);
     m_view->setViewEnabled(enabled);
     m_property->setEnabled(propertyEnabled);
-    if (BCodeEditFrame *frame = BCodeEditFrame::instance())
+    if (BCodeEditFrame *frame = VXOpenFrames::frame<BCodeEditFrame>())
         frame->setToolBarEnabled(enabled);
 }
 

@@ -1,12 +1,12 @@
 #include "vxsearchcmd.h"
 
 #include "barcodelogging.h"
-#include "bcodeeditframe.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 
@@ -134,9 +134,11 @@ void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
     if (!m_command || !item)
         return;
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
+    // A page that reads its hits its own way locates them itself; else the frame that opened
+    // the search shows the hit.
     if (m_locator)
         m_locator(entry);
-    else if (BCodeEditFrame *f = BCodeEditFrame::instance())
-        f->locatePageItem(entry);
+    else if (const VXDeviceContext *context = VXDeviceContext::of(this))
+        context->locateSetting(entry);
     close();
 }

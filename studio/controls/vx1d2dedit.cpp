@@ -1,13 +1,12 @@
 #include "vx1d2dedit.h"
 
 #include "controlslogging.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
-#include "vxreaderdevice.h"
 #include "vxuihelper.h"
 
 #include <QDebug>
@@ -327,11 +326,8 @@ bool VX1D2DEdit::init(QWidget *parent)
                 pageFile = it.value().toString();
         }
     }
-    // The vision frame's camera; on a reader page the open device panel's device.
-    QPointer<VXDeviceConnector> connector
-        = VXCurrentDevice::frameConnector(QStringLiteral("VisionEdit"));
-    if (!connector)
-        connector = VXReaderDevice::connector();
+    // The device of the frame that holds the page: the camera's or the reader's.
+    const QPointer<VXDeviceConnector> connector = VXDeviceContext::connectorOf(this);
     if (connector && connector->command())
         m_setting->loadCodes(connector->command(), pageFile, true);
     const bool ok = VXControlBase::init(parent);

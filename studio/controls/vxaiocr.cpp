@@ -3,11 +3,11 @@
 #include "devicecodec.h"
 #include "toastlabel.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 
@@ -313,7 +313,7 @@ void VXAIOCR::setValue(const QVariant &value)
 
 bool VXAIOCR::init(QWidget *parent)
 {
-    if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command()) {
+    if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this)) {
         if (!m_config.readServiceCatalogue(command->getOriginalValueString(QStringLiteral("SOPQDB"))))
             return false;
     }

@@ -2,8 +2,8 @@
 
 #include "controlslogging.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 
 #include <QDebug>
 #include <QVBoxLayout>
@@ -36,7 +36,7 @@ OCRWidget::~OCRWidget()
 
 void OCRWidget::init(const QString &id)
 {
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return;
     m_capability.readOcrTypeCapability(command->getOriginalValueString(QStringLiteral("SOPQAO")));
@@ -205,7 +205,7 @@ void VXAIOCR_SOPCAO::restoreValue(bool notify)
 
 bool VXAIOCR_SOPCAO::init(QWidget *parent)
 {
-    if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command()) {
+    if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this)) {
         if (command->getOriginalValueString(QStringLiteral("SOPQAO")).isEmpty())
             return false;
     }

@@ -2,8 +2,8 @@
 
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 #include "vxstyle.h"
 
 #include <QHBoxLayout>
@@ -19,11 +19,11 @@ bool VXButtonGetText::init(QWidget *parent)
     m_container = new QWidget(parent);
     auto *column = new QVBoxLayout(m_container);
     column->setContentsMargins(0, 0, 0, 0);
-    QString context;
-    m_connector = VXReaderDevice::connector(&context);
+    const VXDeviceContext *context = VXDeviceContext::of(this);
+    m_connector = context ? context->connector() : QPointer<VXDeviceConnector>();
     m_text = new QPlainTextEdit(m_container);
     m_text->setReadOnly(true);
-    m_text->setFixedSize(context == QLatin1String("VisionEdit") ? QSize(590, 120) : QSize(645, 120));
+    m_text->setFixedSize(context && context->editor() == VXDeviceContext::Editor::Vision ? QSize(590, 120) : QSize(645, 120));
     m_text->setStyleSheet(QStringLiteral("font-size:14px;"));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,9 @@
 
 #include "controlslogging.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -89,7 +89,7 @@ CmdFieldList CmdEditWidget::parseSegment(const QString &segment) const { return 
 
 void CmdEditWidget::init(const QString &id, const QString &split, const QString &format)
 {
-    const QPointer<VXDeviceCommand> model = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> model = VXDeviceContext::commandOf(this);
     if (!model)
         return;
     const QString rangeText = model->getOriginalValueString(id);

@@ -3,8 +3,8 @@
 #include "controlslogging.h"
 #include "vxcqdtpspages.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 
 #include <QDebug>
 #include <QVBoxLayout>
@@ -17,7 +17,7 @@ CQDTPSWidget::CQDTPSWidget(QWidget *parent) : QWidget(parent)
 
 void CQDTPSWidget::init(const QString &id)
 {
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return;
     setObjectName(id);

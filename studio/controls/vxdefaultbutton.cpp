@@ -6,10 +6,10 @@
 #include "devicecodec.h"
 #include "vxconfiglibpage.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
-#include "vxreaderdevice.h"
 #include "vxstyle.h"
 #include "wmessagebox.h"
 
@@ -95,7 +95,7 @@ void VXDefaultButton::onClicked()
             || !self)
             return;
     }
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return;
     VXPropertyWidget *page = propertyWidget();
@@ -166,7 +166,7 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
     // A garbled answer would splice into the command or, converting to nothing, clear
     // every data format on the device.
     if (!isDataFormatText(text) || !DataFormatCmdConfig::convert(text, form) || !isSafeCommandValue(form.toUtf8())) {
-        VXReaderDevice::toast(QStringLiteral("#IDS_RestoreDataFormat_Failed"));
+        VXDeviceContext::notify(this, QStringLiteral("#IDS_RestoreDataFormat_Failed"));
         return;
     }
     qCDebug(lcControls) << "dataDFMADD=" << form;

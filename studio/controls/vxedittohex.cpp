@@ -29,6 +29,11 @@ QString VXEditToHex::toHexForm(const QString &text)
     return pieces.join(QLatin1Char('|'));
 }
 
+QString VXEditToHex::utf8Hex(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toHex().toUpper());
+}
+
 QString VXEditToHex::fromHexForm(const QString &value)
 {
     QList<QByteArray> pieces;

@@ -34,6 +34,8 @@ public:
 
     static QString toHexForm(const QString &text);
     static QString fromHexForm(const QString &value);
+    // Upper-case hex of the UTF-8 bytes, two digits a byte, bars included.
+    static QString utf8Hex(const QString &text);
 
 private:
     void onEditingFinished();

@@ -3,7 +3,8 @@
 #include "vxdevicecommand.h"
 #include "vxjs.h"
 #include "vxqsciscintilla.h"
-#include "vxreaderdevice.h"
+#include "vxdevicecontext.h"
+#include "vxedittohex.h"
 #include "vxscriptfile.h"
 #include "vxuihelper.h"
 
@@ -46,13 +47,13 @@ VXJavaScript::VXJavaScript(QObject *parent) : VXScriptControl(jsTexts(), parent)
 
 QString VXJavaScript::valueForm(const QString &script)
 {
-    const QString hex = VXReaderDevice::utf8Hex(script);
+    const QString hex = VXEditToHex::utf8Hex(script);
     return QStringLiteral("%1M%2L%3").arg(0).arg(hex.size()).arg(hex);
 }
 
 bool VXJavaScript::init(QWidget *parent)
 {
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return false;
     QByteArray answer = command->getOriginalValue(QStringLiteral("SCRQFN"));

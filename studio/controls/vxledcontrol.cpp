@@ -3,16 +3,16 @@
 #include "ledbasepanel.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
 
 bool VXLedControl::init(QWidget *parent)
 {
-    const QPointer<VXDeviceConnector> connector = VXReaderDevice::connector();
+    const QPointer<VXDeviceConnector> connector = VXDeviceContext::connectorOf(this);
     if (!connector || !connector->command())
         return false;
     QVariantList optionList;

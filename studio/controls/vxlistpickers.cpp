@@ -6,7 +6,7 @@
 #include "vxfieldtexts.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
+#include "vxdevicecontext.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 
@@ -176,14 +176,14 @@ void QRCBWCWidget::fillList(QListWidget *list, const QString &text)
     RowKeeper keep(list);
     for (const QString &entry : hexListToTexts(text)) {
         auto *item = new QListWidgetItem(entry);
-        item->setData(Qt::UserRole, VXReaderDevice::utf8Hex(entry));
+        item->setData(Qt::UserRole, VXEditToHex::utf8Hex(entry));
         list->addItem(item);
     }
 }
 
 void QRCBWCWidget::readCandidates()
 {
-    const QPointer<VXDeviceCommand> model = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> model = VXDeviceContext::commandOf(this);
     fillList(m_candidates, model ? model->getEditedValueString(QStringLiteral("QRCURD")) : QString());
 }
 

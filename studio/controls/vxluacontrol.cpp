@@ -4,7 +4,8 @@
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxqsciscintilla.h"
-#include "vxreaderdevice.h"
+#include "vxdevicecontext.h"
+#include "vxedittohex.h"
 #include "vxuihelper.h"
 
 #include <Qsci/qscilexerlua.h>
@@ -30,7 +31,7 @@ VXLuaControl::VXLuaControl(QObject *parent) : VXScriptControl(luaTexts(), parent
 
 bool VXLuaControl::init(QWidget *parent)
 {
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return false;
     const QByteArray limit = command->getOriginalValue(QStringLiteral("LUAQAS"));
@@ -72,7 +73,7 @@ bool VXLuaControl::saveScript(bool notify)
     QString error;
     if (!checkScript(text, error))
         return false;
-    m_value = VXReaderDevice::utf8Hex(text);
+    m_value = VXEditToHex::utf8Hex(text);
     if (notify && m_value != before)
         notifyValueChanged(true);
     return true;
@@ -80,7 +81,7 @@ bool VXLuaControl::saveScript(bool notify)
 
 void VXLuaControl::setValue(const QVariant &value)
 {
-    if (!VXReaderDevice::command() || !m_editor)
+    if (!VXDeviceContext::commandOf(this) || !m_editor)
         return;
     setEditorText(VXUIHelper::hexToText(value.isValid() ? value.toString() : QString()));
     on_textEdit_CheckLua();

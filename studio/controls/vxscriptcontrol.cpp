@@ -6,7 +6,7 @@
 #include "vxqsciscintilla.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
-#include "vxreaderdevice.h"
+#include "vxdevicecontext.h"
 #include "vxscriptassistance.h"
 #include "vxscriptfile.h"
 #include "vxstyle.h"
@@ -37,8 +37,8 @@ VXScriptControl::~VXScriptControl()
 
 bool VXScriptControl::build(QWidget *parent, const QStringList &names, QsciLexer *lexer)
 {
-    QString context;
-    if (!VXReaderDevice::command(&context)) {
+    const VXDeviceContext *context = VXDeviceContext::of(this);
+    if (!context || !context->command()) {
         delete lexer;
         return false;
     }
@@ -112,7 +112,7 @@ bool VXScriptControl::build(QWidget *parent, const QStringList &names, QsciLexer
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { checkStatus(); });
     connect(m_editor, &VXQsciScintilla::lostFocus, this, &VXScriptControl::onLostFocus);
 
-    if (context == QLatin1String("VisionEdit")) {
+    if (context->editor() == VXDeviceContext::Editor::Vision) {
         m_export->hide();
     } else {
         const QString api = VXScriptFile::documentPath(QStringLiteral("api"), QStringLiteral("xml"));

@@ -3,9 +3,9 @@
 #include "spinboxex.h"
 #include "vxcustomspinbox.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -59,7 +59,7 @@ void VXVIBRAT::setValue(const QVariant &value)
 
 void VXVIBRAT::onSetClicked()
 {
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command || !m_item)
         return;
     const QByteArray strength = QByteArray::number(m_spin->value());
@@ -67,7 +67,7 @@ void VXVIBRAT::onSetClicked()
     const EDataResult result = command->sendCommand(DataProtocolShort, QLatin1Char('@') + m_item->id, answer,
                                                     strength, nullptr, 60000);
     if (result != DataResultAck) {
-        VXReaderDevice::toast(QStringLiteral("#IDS_CmdSave_Fail"));
+        VXDeviceContext::notify(this, QStringLiteral("#IDS_CmdSave_Fail"));
         return;
     }
     // The device holds the new strength now: the model follows, so an export or a

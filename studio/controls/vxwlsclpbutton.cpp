@@ -3,12 +3,12 @@
 #include "vxdefaultbutton.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
-#include "vxreaderdevice.h"
 #include "wmessagebox.h"
 
 #include <QPushButton>
@@ -32,7 +32,7 @@ void VXWLSCLPButton::onClicked()
                                  VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
         != 1)
         return;
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command || !m_item)
         return;
     VXNotifier::showWaitting(QString(), QString());
@@ -69,7 +69,7 @@ void VXWLSCLPButton::onCommandDone(QPointer<VXDeviceCommand>, const QMap<QString
     const bool refused = result.value(QStringLiteral("result")).toInt() == DataResultNak
                          && result.value(QStringLiteral("error")).toInt() == 0;
     if (refused) {
-        VXReaderDevice::toast(QStringLiteral("#IDS_CmdSave_Fail"));
+        VXDeviceContext::notify(this, QStringLiteral("#IDS_CmdSave_Fail"));
         return;
     }
     if (VXHostWindow *frame = VXHostWindow::current())

@@ -2,10 +2,10 @@
 
 #include "dataformatdialogs.h"
 #include "vxcontrolcreator.h"
-#include "vxcurrentdevice.h"
 #include "vxdataformatcontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxlicensecode.h"
 #include "vxpropertyinfo.h"
@@ -14,6 +14,24 @@
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPushButton>
+
+namespace {
+// The name of the frame kind that edits the device, as the control reports it.
+QString editorName(const VXDeviceContext *context)
+{
+    if (!context)
+        return QString();
+    switch (context->editor()) {
+    case VXDeviceContext::Editor::Barcode:
+        return QStringLiteral("BCodeEdit");
+    case VXDeviceContext::Editor::Vision:
+        return QStringLiteral("VisionEdit");
+    case VXDeviceContext::Editor::Rfid:
+        return QStringLiteral("RFIDEdit");
+    }
+    return QString();
+}
+} // namespace
 
 VXDataFormat::VXDataFormat(QObject *parent) : VXControlBase(parent) {}
 
@@ -39,9 +57,9 @@ bool VXDataFormat::init(QWidget *parent)
     outer->addLayout(inner);
     connect(m_button, &QPushButton::clicked, this, &VXDataFormat::openListDialog);
 
-    QString context;
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector(&context);
-    m_context = context;
+    const VXDeviceContext *context = VXDeviceContext::of(this);
+    const QPointer<VXDeviceConnector> connector = context ? context->connector() : QPointer<VXDeviceConnector>();
+    m_context = editorName(context);
     if (connector) {
         m_command = connector->command();
         if (m_command) {

@@ -1,9 +1,9 @@
 #include "vxlicensecode.h"
 
 #include "licensecodeinfodlg.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
@@ -44,12 +44,12 @@ QWidget *VXLicenseCode::widget() const { return m_container; }
 
 QVariant VXLicenseCode::value() const { return m_value; }
 
-bool VXLicenseCode::liveCommand(QString *context, QPointer<VXDeviceCommand> *command) const
+bool VXLicenseCode::liveCommand(bool *barcodeFrame, QPointer<VXDeviceCommand> *command) const
 {
-    QString ctx;
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector(&ctx);
-    if (context)
-        *context = ctx;
+    const VXDeviceContext *context = VXDeviceContext::of(this);
+    const QPointer<VXDeviceConnector> connector = context ? context->connector() : QPointer<VXDeviceConnector>();
+    if (barcodeFrame)
+        *barcodeFrame = context && context->editor() == VXDeviceContext::Editor::Barcode;
     if (command)
         *command = connector ? connector->command() : QPointer<VXDeviceCommand>();
     return connector;
@@ -163,9 +163,9 @@ void VXLicenseCode::updateValue(bool notify)
     const bool nothing = m_selection.isEmpty() && !(m_ckbAdvanced && m_ckbAdvanced->isChecked())
                          && !(m_ckbExtract && m_ckbExtract->isChecked());
     if (nothing) {
-        QString context;
+        bool barcodeFrame = false;
         QPointer<VXDeviceCommand> command;
-        if (liveCommand(&context, &command) && context == QLatin1String("BCodeEdit") && command
+        if (liveCommand(&barcodeFrame, &command) && barcodeFrame && command
             && command->getValueString(kCmd) == QLatin1String("0000")) {
             // Back to what the cleared reader holds: no edit is left to send.
             command->removeChangedCmd(kCmd);
@@ -195,10 +195,10 @@ void VXLicenseCode::setValue(const QVariant &value)
 bool VXLicenseCode::isValueChanged(const QVariant &value) const
 {
     QString reference = m_item ? m_item->value.toString() : QString();
-    QString context;
+    bool barcodeFrame = false;
     QPointer<VXDeviceCommand> command;
-    const bool live = liveCommand(&context, &command);
-    if (context == QLatin1String("BCodeEdit")) {
+    const bool live = liveCommand(&barcodeFrame, &command);
+    if (barcodeFrame) {
         if (live && command)
             reference = command->getValueString(kCmd);
     } else {
@@ -232,11 +232,11 @@ void VXLicenseCode::onBtnLicenseCodeInfo()
 
 void VXLicenseCode::clearFields()
 {
-    QString context;
+    bool barcodeFrame = false;
     QPointer<VXDeviceCommand> command;
-    if (!liveCommand(&context, &command))
+    if (!liveCommand(&barcodeFrame, &command))
         return;
-    if (context != QLatin1String("BCodeEdit")) {
+    if (!barcodeFrame) {
         m_value.clear();
         resetSelection();
         return;

@@ -61,7 +61,8 @@ private:
                                     const VXJobResult &result);
     void refillList();
     void resetSelection();
-    bool liveCommand(QString *context, QPointer<VXDeviceCommand> *command) const;
+    // barcodeFrame: the device is edited in the barcode frame (or a tool acting as one).
+    bool liveCommand(bool *barcodeFrame, QPointer<VXDeviceCommand> *command) const;
 
     QPointer<QWidget> m_container;
     QPointer<QListWidget> m_list;

@@ -1,9 +1,12 @@
 #include "deviceeditclient.h"
 
 #include "studioregistration.h"
-#include "vxcurrentdevice.h"
+#include "bcodeeditframe.h"
+#include "rfideditframe.h"
+#include "visioneditframe.h"
 #include "vxdeviceconnector.h"
 #include "vxeditframes.h"
+#include "vxhostwindow.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -99,22 +102,26 @@ bool DeviceEditClient::enter(const QVariant &param) { return m_frame ? m_frame->
 bool DeviceEditClient::leave(const QVariant &param) { return m_frame ? m_frame->leave(param) : true; }
 bool DeviceEditClient::close(const QVariant &param) { return m_frame ? m_frame->close(param) : true; }
 
-void DeviceEditClient::setConnectorSource(const ConnectorSource &source, const QString &context)
+namespace {
+template<class Frame>
+bool openFrameConnector(const char *name, QString *context, QPointer<VXDeviceConnector> *connector)
 {
-    VXCurrentDevice::setOverride(source, context);
+    Frame *frame = VXOpenFrames::frame<Frame>();
+    if (!frame)
+        return false;
+    if (context)
+        *context = QString::fromLatin1(name);
+    *connector = frame->connector();
+    return true;
 }
-
-void DeviceEditClient::setConnectorSource(VXDeviceConnector *connector, const QString &context)
-{
-    if (!connector) {
-        setConnectorSource(ConnectorSource(), QString());
-        return;
-    }
-    const QPointer<VXDeviceConnector> guarded(connector);
-    setConnectorSource([guarded] { return guarded; }, context);
-}
+} // namespace
 
 QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
 {
-    return VXCurrentDevice::connector(context);
+    // The barcode frame answers first, then the camera's, then the RFID reader's.
+    QPointer<VXDeviceConnector> connector;
+    openFrameConnector<BCodeEditFrame>("BCodeEdit", context, &connector)
+        || openFrameConnector<VisionEditFrame>("VisionEdit", context, &connector)
+        || openFrameConnector<RFIDEditFrame>("RFIDEdit", context, &connector);
+    return connector;
 }

@@ -6,8 +6,6 @@
 #include "ipluginwidget.h"
 #include "studio_mainwindow_global.h"
 
-#include <functional>
-
 class QStackedWidget;
 
 class STUDIO_MAINWINDOW_EXPORT DeviceEditClient : public IMainFramePanel
@@ -37,16 +35,9 @@ public:
     QString deviceId() const { return m_deviceId; }
     int mode() const { return m_mode; }
 
-    // The connector of the device being edited, from whichever edit frame is alive; the
+    // The connector of the device being edited, from whichever edit frame is open; the
     // context names that frame ("BCodeEdit", "VisionEdit", "RFIDEdit").
     static QPointer<VXDeviceConnector> currentConnector(QString *context = nullptr);
-    // Seam for hosts without an edit frame (tools, tests): while set, the source answers
-    // currentConnector with the given context; an empty source restores the frames.
-    using ConnectorSource = std::function<QPointer<VXDeviceConnector>()>;
-    static void setConnectorSource(const ConnectorSource &source,
-                                   const QString &context = QStringLiteral("BCodeEdit"));
-    static void setConnectorSource(VXDeviceConnector *connector,
-                                   const QString &context = QStringLiteral("BCodeEdit"));
 
 public slots:
     void changeEditMode(DeviceEditMode mode, QString device_id, QVariant params);

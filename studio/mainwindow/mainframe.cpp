@@ -27,8 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-QPointer<MainFrame> MainFrame::s_instance;
-
 namespace {
 bool g_restartRequested = false;
 
@@ -66,14 +64,14 @@ MainFrame::MainFrame(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // Likewise the window's own style sheet.
     setStyleSheet(windowStyleSheet());
-    s_instance = this;
+    VXOpenFrames::opened(this);
     VXHostWindow::setCurrent(this);
     registerStudioPanels();
     qRegisterMetaType<FunCancelClicked>("FunCancelClicked");
     qRegisterMetaType<MainFramePanel>("MainFramePanel");
     qRegisterMetaType<DeviceEditMode>("DeviceEditMode");
     // Dialogs built without a parent belong to the live main window.
-    WDialogEx::setDefaultParentProvider([] { return static_cast<QWidget *>(MainFrame::instance()); });
+    WDialogEx::setDefaultParentProvider([] { return static_cast<QWidget *>(VXOpenFrames::frame<MainFrame>()); });
 
     m_client = new QWidget;
     m_client->setObjectName(QStringLiteral("widgetClient"));
@@ -144,8 +142,7 @@ QStackedWidget *MainFrame::pages()
 MainFrame::~MainFrame()
 {
     qCDebug(lcMainWindow) << "MainFrame::~MainFrame()...";
-    if (s_instance == this)
-        s_instance = nullptr;
+    VXOpenFrames::closed(this);
     VXHostWindow::release(this);
     stopFtpServer();
     qCInfo(lcMainWindow) << "shut-down: FTP server stopped";
@@ -267,8 +264,6 @@ void MainFrame::logUpdate()
     auto *dlg = new VXDeviceLogUpdateDlg;
     dlg->exec();
 }
-
-MainFrame *MainFrame::instance() { return s_instance.data(); }
 
 void MainFrame::requestRestart() { g_restartRequested = true; }
 

@@ -34,7 +34,6 @@ public:
     explicit MainFrame(QWidget *parent = nullptr);
     ~MainFrame() override;
 
-    static MainFrame *instance();
     // The notifier's calls under their old names (vxnotifier.h): a toast over the live main
     // window, nothing shown without one.
     static void toast(const QString &text, int durationMs = 3000, int pointSize = 12,
@@ -136,7 +135,6 @@ private:
     // A vision frame keeps the close button usable during a wait.
     bool currentPageKeepsTools() const;
 
-    static QPointer<MainFrame> s_instance;
     WaitingOverlay *m_waitingOverlay;
     QWidget *m_client = nullptr;
     QStackedWidget *m_pages = nullptr;

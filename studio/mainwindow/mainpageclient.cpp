@@ -412,19 +412,19 @@ void MainPageClient::OnToolBarBtnClicked()
 
 void MainPageClient::OnMenuActionTriggered_Ftp()
 {
-    if (MainFrame *w = MainFrame::instance())
+    if (MainFrame *w = VXOpenFrames::frame<MainFrame>())
         w->settingFtp();
 }
 
 void MainPageClient::OnMenuActionTriggered_LocalSetting()
 {
-    if (MainFrame *w = MainFrame::instance())
+    if (MainFrame *w = VXOpenFrames::frame<MainFrame>())
         w->localSetting();
 }
 
 void MainPageClient::OnMenuActionTriggered_LogUpdate()
 {
-    if (MainFrame *w = MainFrame::instance())
+    if (MainFrame *w = VXOpenFrames::frame<MainFrame>())
         w->logUpdate();
 }
 
@@ -694,7 +694,7 @@ void MainPageClient::connectToEdit(DeviceEditMode mode)
         const QList<QPair<QString, VXDeviceInfoMap>> devices = dlg.exec() == 1 ? dlg.getCheckedDevices()
                                                                               : QList<QPair<QString, VXDeviceInfoMap>>();
         if (!devices.isEmpty()) {
-            if (MainFrame *w = MainFrame::instance())
+            if (MainFrame *w = VXOpenFrames::frame<MainFrame>())
                 w->showPanel(MainFramePanel_DeviceEdit, QString(), DeviceEditMode_Statistics, QVariant::fromValue(devices));
         } else {
             USBDeviceManager::instance()->setEnable(true);
@@ -756,7 +756,7 @@ void MainPageClient::OnDeviceStateChanged(DeviceState state)
     if (!m_connector || state != DeviceStateLoggedIn || m_pendingMode == 0)
         return;
     VXLoginedDevicesManage::instance()->add(m_connector->deviceId(), m_connector);
-    if (MainFrame *w = MainFrame::instance())
+    if (MainFrame *w = VXOpenFrames::frame<MainFrame>())
         w->showPanel(MainFramePanel_DeviceEdit, m_connector->deviceId(), DeviceEditMode(m_pendingMode), QVariant());
     m_pendingMode = 0;
     MainFrame::closeWaitting();

@@ -16,7 +16,21 @@
 #include "vxsettings.h" // after QMutex, which it uses
 
 namespace {
-VXPageDeviceLink *g_link = nullptr;
+// Holds the link handed to a host: the host and the link live apart, so a weak pointer.
+class LinkHolder : public QObject
+{
+public:
+    explicit LinkHolder(QObject *host) : QObject(host) {}
+    QPointer<VXPageDeviceLink> link;
+};
+
+LinkHolder *holderOf(const QObject *host)
+{
+    for (QObject *child : host->children())
+        if (auto *holder = dynamic_cast<LinkHolder *>(child))
+            return holder;
+    return nullptr;
+}
 
 int selfLearningTimeout()
 {
@@ -29,8 +43,44 @@ int selfLearningTimeout()
 }
 } // namespace
 
-void VXPageDeviceLink::setCurrent(VXPageDeviceLink *link) { g_link = link; }
-VXPageDeviceLink *VXPageDeviceLink::current() { return g_link; }
+VXPageDeviceLink::~VXPageDeviceLink() = default;
+
+void VXPageDeviceLink::handTo(QObject *host, VXPageDeviceLink *link)
+{
+    if (!host)
+        return;
+    LinkHolder *holder = holderOf(host);
+    if (!holder && link)
+        holder = new LinkHolder(host);
+    if (holder)
+        holder->link = link;
+}
+
+namespace {
+VXPageDeviceLink *linkAbove(const QObject *object)
+{
+    // Asked on a click or while a page is built, never per value: the walk up is short.
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (const LinkHolder *holder = holderOf(o))
+            if (holder->link)
+                return holder->link;
+    }
+    return nullptr;
+}
+} // namespace
+
+VXPageDeviceLink *VXPageDeviceLink::of(const QObject *object)
+{
+    if (VXPageDeviceLink *link = linkAbove(object))
+        return link;
+    // A control whose page is not its parent: the page its widgets were built into.
+    if (const auto *control = qobject_cast<const VXControlBase *>(object)) {
+        if (VXPageDeviceLink *link = linkAbove(control->widget()))
+            return link;
+        return linkAbove(control->label());
+    }
+    return nullptr;
+}
 
 void showInterfaceChangeMessage()
 {
@@ -104,7 +154,7 @@ void VXButton::runSelfLearning(VXPageDeviceLink *link)
 
 void VXButton::onClicked()
 {
-    VXPageDeviceLink *link = VXPageDeviceLink::current();
+    VXPageDeviceLink *link = VXPageDeviceLink::of(this);
     if (!link || !link->isReady())
         return;
     if (id() == QLatin1String("ATLSTA")) {
@@ -201,7 +251,7 @@ QVariant VXButtonGroup::text() const
 
 void VXButtonGroup::onClicked(QAbstractButton *button)
 {
-    VXPageDeviceLink *link = VXPageDeviceLink::current();
+    VXPageDeviceLink *link = VXPageDeviceLink::of(this);
     if (!link || !link->isReady())
         return;
     if (link->checkInterfaceChange()) {

@@ -11,12 +11,15 @@
 
 #include <QPushButton>
 
-// What the buttons need of the open device. The device edit frame installs the link of its
-// connector; without one a click does nothing.
-class STUDIO_PROPERTYPAGES_EXPORT VXPageDeviceLink
+// What the pages need of the open device. The frame that edits a device hands its link to the
+// widget that holds its pages (handTo); a page's controls reach it through their page, a page
+// without one does nothing on a click.
+class STUDIO_PROPERTYPAGES_EXPORT VXPageDeviceLink : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~VXPageDeviceLink() = default;
+    using QObject::QObject;
+    ~VXPageDeviceLink() override;
     // A connector with a command object.
     virtual bool isReady() const = 0;
     virtual bool checkInterfaceChange() = 0;
@@ -26,8 +29,11 @@ public:
     virtual int sendCommand(const QString &command, int timeoutMs) = 0;
     virtual bool syncSettings() = 0;
 
-    static void setCurrent(VXPageDeviceLink *link);
-    static VXPageDeviceLink *current();
+    // Gives the link to host and everything below it (a frame, a dialog, a detached page);
+    // null takes it back. The host does not own the link.
+    static void handTo(QObject *host, VXPageDeviceLink *link);
+    // The link handed to object or to the nearest object above it; null without one.
+    static VXPageDeviceLink *of(const QObject *object);
 };
 
 class STUDIO_PROPERTYPAGES_EXPORT VXButton : public VXControlBase

@@ -6,8 +6,8 @@
 #include "rfidlogging.h"
 #include "rfidsettingswidget.h"
 #include "toolbuttonex.h"
-#include "vxcurrentdevice.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxeditframes.h"
 #include "vxhostwindow.h"
 #include "vxlogineddevicesmanage.h"
@@ -24,21 +24,16 @@
 using VXText::tr_;
 
 namespace {
-QPointer<RFIDEditFrame> s_current;
-
 using MenuEntry = EditFrameForm::MenuEntry;
 } // namespace
 
 RFIDEditFrame::RFIDEditFrame(QWidget *parent) : IPluginWidget(parent)
 {
-    VXCurrentDevice::registerFrame(
-        QStringLiteral("RFIDEdit"), 2, [] { return static_cast<QObject *>(RFIDEditFrame::instance()); },
-        [] {
-            RFIDEditFrame *f = RFIDEditFrame::instance();
-            return f ? f->connector() : QPointer<VXDeviceConnector>();
-        });
+    m_context = new VXDeviceContext(VXDeviceContext::Editor::Rfid, this);
+    m_context->setLocateSetting([this](const VXPageItem &item) { locatePageItem(item); });
+    VXPageDeviceLink::handTo(this, m_context);
     buildForm();
-    s_current = this;
+    VXOpenFrames::opened(this);
     m_toolbarWidget = new QWidget;
     m_toolbarWidget->setObjectName(QStringLiteral("toolbarWidget"));
     auto *strip = new QHBoxLayout(m_toolbarWidget);
@@ -50,11 +45,8 @@ RFIDEditFrame::RFIDEditFrame(QWidget *parent) : IPluginWidget(parent)
 RFIDEditFrame::~RFIDEditFrame()
 {
     qCDebug(lcRfid) << "RFIDEditFrame::~RFIDEditFrame";
-    if (s_current == this)
-        s_current = nullptr;
+    VXOpenFrames::closed(this);
 }
-
-RFIDEditFrame *RFIDEditFrame::instance() { return s_current.data(); }
 
 void registerRfidEditFrame() { VXEditFrames::registerFrame<RFIDEditFrame>({DeviceEditMode_Rfid}); }
 
@@ -73,6 +65,7 @@ void RFIDEditFrame::buildForm()
 bool RFIDEditFrame::init(const QString &device_id, const QVariant &param)
 {
     m_connector = VXLoginedDevicesManage::instance()->getConnector(device_id);
+    m_context->setConnector(m_connector);
     if (!m_connector)
         return false;
     rebuildToolBar();

@@ -14,6 +14,7 @@ class QAbstractButton;
 class QStackedWidget;
 class RFIDSettingsWidget;
 class VXDeviceConnector;
+class VXDeviceContext;
 
 class STUDIO_RFID_EXPORT RFIDEditFrame : public IPluginWidget
 {
@@ -21,9 +22,6 @@ class STUDIO_RFID_EXPORT RFIDEditFrame : public IPluginWidget
 public:
     explicit RFIDEditFrame(QWidget *parent = nullptr);
     ~RFIDEditFrame() override;
-
-    // The current frame, or null.
-    static RFIDEditFrame *instance();
 
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
@@ -35,6 +33,8 @@ public:
     QString selectedTagKey() const;
 
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    // The open device as the frame's pages see it.
+    VXDeviceContext *deviceContext() const { return m_context; }
     RFIDSettingsWidget *settingsPage() const { return m_settingsPage; }
     QAbstractButton *toolBarButton(const QString &name) const;
     QWidget *toolBarStrip() const { return m_toolbarWidget; }
@@ -53,6 +53,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_toolbarWidget = nullptr;
     QPointer<VXDeviceConnector> m_connector;
+    VXDeviceContext *m_context = nullptr;
     bool m_leaveGuard = true;
     RFIDSettingsWidget *m_settingsPage = nullptr;
 };

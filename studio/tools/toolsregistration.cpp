@@ -56,8 +56,8 @@ void registerStudioTools()
         VXQuickSelectionToolDialog dlg(nullptr);
         dlg.exec();
     };
-    hooks.showDataSync = [] {
-        VXSyncDlg dlg(nullptr);
+    hooks.showDataSync = [](VXDeviceContext *context) {
+        VXSyncDlg dlg(context);
         dlg.exec();
     };
     setBCodeToolHooks(hooks);

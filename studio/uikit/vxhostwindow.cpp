@@ -1,7 +1,16 @@
 #include "vxhostwindow.h"
 
+#include <QHash>
+#include <QPointer>
+
 namespace {
 VXHostWindow *g_host = nullptr;
+
+QHash<const QMetaObject *, QPointer<QWidget>> &openFrames()
+{
+    static QHash<const QMetaObject *, QPointer<QWidget>> frames;
+    return frames;
+}
 } // namespace
 
 VXHostWindow::~VXHostWindow()
@@ -28,4 +37,14 @@ void VXHostWindow::release(VXHostWindow *host)
 {
     if (g_host == host)
         g_host = nullptr;
+}
+
+void VXOpenFrames::setLatest(const QMetaObject *type, QWidget *frame)
+{
+    openFrames().insert(type, frame);
+}
+
+QWidget *VXOpenFrames::latest(const QMetaObject *type)
+{
+    return openFrames().value(type).data();
 }

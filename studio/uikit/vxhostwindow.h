@@ -8,6 +8,7 @@
 #include "waittingwidget.h"
 
 #include <QString>
+#include <QWidget>
 
 class QObject;
 class QWidget;
@@ -34,4 +35,33 @@ public:
     virtual void showHomePage() = 0;
     virtual void openLocalSettings() = 0;
     virtual void openFtpSettings() = 0;
+};
+
+// The host window's registry of open frames, by class: the frame of a class opened last is
+// the one found, until it closes (an older one of that class is not found again). A frame
+// adds itself when it opens and leaves first thing when it closes (it is gone anyway once
+// destroyed).
+class STUDIO_UIKIT_EXPORT VXOpenFrames
+{
+public:
+    template<class T>
+    static void opened(T *frame)
+    {
+        setLatest(&T::staticMetaObject, frame);
+    }
+    template<class T>
+    static void closed(T *frame)
+    {
+        if (latest(&T::staticMetaObject) == frame)
+            setLatest(&T::staticMetaObject, nullptr);
+    }
+    template<class T>
+    static T *frame()
+    {
+        return qobject_cast<T *>(latest(&T::staticMetaObject));
+    }
+
+private:
+    static void setLatest(const QMetaObject *type, QWidget *frame);
+    static QWidget *latest(const QMetaObject *type);
 };

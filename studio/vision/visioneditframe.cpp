@@ -20,6 +20,7 @@
 #include "vxcurrentdevice.h"
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
+#include "vxdevicecontext.h"
 #include "vxdeviceconnector.h"
 #include "vxeditframes.h"
 #include "vxhostwindow.h"
@@ -81,6 +82,9 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
             VisionEditFrame *f = VisionEditFrame::instance();
             return f ? f->connector() : QPointer<VXDeviceConnector>();
         });
+    // The device as the frame's pages see it (vxdevicecontext.h).
+    VXPageDeviceLink::handTo(this, new VXDeviceContext(VXDeviceContext::Editor::Vision, this));
+    VXOpenFrames::opened(this);
     resize(1262, 727);
     setWindowTitle(QStringLiteral("Form"));
     setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
@@ -276,6 +280,7 @@ VisionEditFrame::~VisionEditFrame()
     m_resultTimer->stop();
     if (s_liveFrame == this)
         s_liveFrame = nullptr;
+    VXOpenFrames::closed(this);
     if (m_imageSaver)
         m_imageSaver->deleteLater();
 }
@@ -424,6 +429,8 @@ bool VisionEditFrame::setDevice(const QString &deviceId, const QVariant &)
     if (m_connector)
         disconnect(m_connector, nullptr, this, nullptr);
     m_connector = VXLoginedDevicesManage::instance()->getConnector(deviceId);
+    if (VXDeviceContext *context = VXDeviceContext::of(this))
+        context->setConnector(m_connector);
     if (m_connector) {
         connect(m_connector, &VXDeviceConnector::messageReceived, this, &VisionEditFrame::OnMessageReceived);
         connect(m_connector, &VXDeviceConnector::deviceConnectChanged, this, &VisionEditFrame::onLinkChanged);

@@ -10,6 +10,7 @@
 #include "devicefixture.h"
 #include "modalanswers.h"
 #include "studiopath.h"
+#include "vxhostwindow.h"
 #include "vxscreenaudit.h"
 
 #include "advancedsettingswidget.h"
@@ -139,7 +140,7 @@ void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
     QVERIFY(studiopath::showMain(main));
     BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings);
     QVERIFY(frame);
-    QCOMPARE(BCodeEditFrame::instance(), frame);
+    QCOMPARE(VXOpenFrames::frame<BCodeEditFrame>(), frame);
     QCOMPARE(frame->currentPage(), 1);
     const QString id = frame->deviceId();
     QVERIFY(VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
@@ -166,7 +167,7 @@ void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
     QVERIFY(!VXDeviceLogConnectManager::instance()->isDeviceConnected(id));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!BCodeEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>());
 }
 
 // A radio setting changed on its page: the list on the way home names it with the value the

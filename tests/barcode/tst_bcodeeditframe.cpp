@@ -13,6 +13,7 @@
 #include "quicksettingswidget.h"
 #include "barcodeprogramming.h"
 #include "makebarcodewidget.h"
+#include "vxhostwindow.h"
 #include "vxquickselectiontooldialog.h"
 #include "vxsyncdlg.h"
 #include "vxdevicelogconnectmanager.h"
@@ -104,7 +105,7 @@ void TstBCodeEditFrame::openByMode()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     BCodeEditFrame frame;
-    QCOMPARE(BCodeEditFrame::instance(), &frame);
+    QCOMPARE(VXOpenFrames::frame<BCodeEditFrame>(), &frame);
     QVERIFY(frame.init(device.deviceId(), param));
     QCOMPARE(frame.connector().data(), device.connector());
     QCOMPARE(frame.currentPage(), page);

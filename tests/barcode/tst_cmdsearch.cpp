@@ -14,6 +14,7 @@
 #include "rfidtoolswidget.h"
 #include <QStackedWidget>
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxsearchcmd.h"
 #include "vxcontrolbase.h"
 #include "vxreadercontrols.h"
@@ -189,6 +190,8 @@ void TstCmdSearch::jumpToQuickPage()
     QVERIFY(frame.init(m_device.deviceId(), QVariant(1)));
     QCOMPARE(frame.currentPage(), 1);
     VXSearchCmd popup;
+    // The frame's tool bar opens the search inside the frame; here it is handed the frame's device.
+    VXPageDeviceLink::handTo(&popup, frame.deviceContext());
     popup.setCommand(m_device.command());
     popup.searchLine()->setText("ill");
     QListWidgetItem *row = rowOf(popup, "ILLENA");

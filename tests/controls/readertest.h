@@ -1,11 +1,11 @@
 #pragma once
 
 // One reader control built from an item element, with a parent that counts value-changed
-// events, and the device the controls reach through the edit panel's seam.
+// events, and the device its page hands the control, as an edit frame would.
 
-#include "deviceeditclient.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
 #include "vxreadercontrols.h"
 
@@ -30,6 +30,34 @@ public:
     }
 };
 
+// The device the fixtures built while the guard lives hand their controls: the test stands in
+// for the frame that would create the context. The latest guard is handed; a guard going
+// leaves none.
+struct ConnectorSeam
+{
+    explicit ConnectorSeam(VXDeviceConnector *c, VXDeviceContext::Editor editor = VXDeviceContext::Editor::Barcode)
+        : context(editor)
+    {
+        context.setConnector(c);
+        active() = this;
+    }
+    ~ConnectorSeam()
+    {
+        if (active() == this)
+            active() = nullptr;
+    }
+    static ConnectorSeam *&active()
+    {
+        static ConnectorSeam *seam = nullptr;
+        return seam;
+    }
+    static VXDeviceContext *activeContext() { return active() ? &active()->context : nullptr; }
+    // A page the test builds itself gets the device as its frame would hand it.
+    void hand(QObject *page) { VXPageDeviceLink::handTo(page, &context); }
+
+    VXDeviceContext context;
+};
+
 struct ControlFixture
 {
     EventCounter parent;
@@ -43,6 +71,9 @@ struct ControlFixture
         QDomDocument doc;
         doc.setContent(itemXml);
         item.reset(readPropertyItem(doc.documentElement()));
+        // The control's parent and the widget it is built into stand for its page.
+        VXPageDeviceLink::handTo(&parent, ConnectorSeam::activeContext());
+        VXPageDeviceLink::handTo(&page, ConnectorSeam::activeContext());
         control = VXControlsMnt::instance()->createControl(item->controlType, &parent);
         built = control && control->create(item.data(), &page);
         page.resize(900, 600);
@@ -58,16 +89,6 @@ struct ControlFixture
         QCoreApplication::processEvents();
         return parent.values;
     }
-};
-
-// The device the reader controls find, for the life of the guard.
-struct ConnectorSeam
-{
-    explicit ConnectorSeam(VXDeviceConnector *c, const QString &context = QStringLiteral("BCodeEdit"))
-    {
-        DeviceEditClient::setConnectorSource(c, context);
-    }
-    ~ConnectorSeam() { DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr)); }
 };
 
 // Answers the next modal dialog (message box) with accept or reject.

@@ -128,6 +128,7 @@ private slots:
         </Group></Page></Pages>)");
         file.close();
         VXPropertyWidget page;
+        seam.hand(&page);
         page.setProperty(readPropertyFile(file.fileName()));
         page.resize(700, 400);
         page.show();
@@ -182,6 +183,7 @@ private slots:
         ConfigLib lib(model);
         QVERIFY(lib.parseBlock((head + payload).toHex().toUpper()));
         ConfigLibPropertyWidget page;
+        seam.hand(&page);
         QVERIFY(page.initPages(model, "Page Reader Controls", "ReaderValues", &lib));
         QCOMPARE(page.configLib(), &lib);
         page.resize(900, 600);
@@ -230,6 +232,7 @@ private slots:
         QVERIFY(device.fake().control("sethex DFMQFA * " + (factory.isEmpty() ? QByteArray("") : factory.toHex())));
         ConnectorSeam seam(device.connector());
         VXPropertyWidget page;
+        seam.hand(&page);
         page.setProperty(readPropertyFile(VX_SOURCE_DIR "/tests/controls/data/dataformat-page.xml"));
         page.show();
         auto *button = qobject_cast<VXDefaultButton *>(page.findControl("DFMDEF"));
@@ -266,6 +269,7 @@ private slots:
         QVERIFY(device.script("DFMQFA", {"delay:400"}));
         ConnectorSeam seam(device.connector());
         auto *page = new VXPropertyWidget;
+        seam.hand(page);
         page->setProperty(readPropertyFile(VX_SOURCE_DIR "/tests/controls/data/dataformat-page.xml"));
         page->show();
         QPointer<VXControlBase> button(page->findControl("DFMDEF"));

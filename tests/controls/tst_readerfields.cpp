@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(f.control->value().toString(), QString("0N3A|1N2A"));
         QCOMPARE(f.events(), 0);
         // Without a device nothing is built.
-        DeviceEditClient::setConnectorSource(static_cast<VXDeviceConnector *>(nullptr));
+        m_seam.reset();
         ControlFixture none(itemXml("IOCSET", "CmdEdit", R"(Split="N|A")"));
         QVERIFY(none.as<VXCmdEdit>()->editor()->pages().isEmpty());
         m_seam.reset();
@@ -286,6 +286,7 @@ private slots:
         QCOMPARE(values["P"]["G1"].value("U").value.toString(), QString("7"));
 
         CmdPropertyWidget page;
+        m_seam->hand(&page);
         page.pageSet = set;
         page.setProperty(set, values);
         // "Unstore" is shown and filled but never collected.
@@ -387,6 +388,7 @@ private slots:
         values["P"]["G"].insert("QRCURD", _tagVXPropertyParam{QVariant("5859|5A"), QString(), QString(), false});
         values["P"]["G"].insert("QRCBWL", _tagVXPropertyParam{QVariant("5859"), QString(), QString(), false});
         VXPropertyWidget page;
+        m_seam->hand(&page);
         page.setProperty(set, values);
         auto *c = qobject_cast<VXQRCBWCControlBase *>(page.findControl("QRCBWL"));
         QVERIFY(c);

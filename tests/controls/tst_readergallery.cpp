@@ -41,6 +41,7 @@ private slots:
         for (const QString &key : reader)
             QVERIFY2(used.contains(key), qPrintable("gallery lacks " + key));
         VXPropertyWidget w;
+        seam.hand(&w);
         w.setProperty(info);
         w.show();
         for (_tagVXPropertyItem *i : qAsConst(items))

@@ -50,6 +50,7 @@ private slots:
     void readerPages()
     {
         VXPropertyWidget page;
+        m_seam->hand(&page);
         VXPropertyValue values;
         _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
         QVERIFY(info);
@@ -98,6 +99,7 @@ private slots:
     void otherPage()
     {
         VXPropertyWidget page;
+        m_seam->hand(&page);
         VXPropertyValue values;
         _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Other", &values);
         QVERIFY(info);
@@ -116,6 +118,7 @@ private slots:
     void symbologyBoxesSayWhatTheyDo()
     {
         VXPropertyWidget page;
+        m_seam->hand(&page);
         VXPropertyValue values;
         _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
         QVERIFY(info);

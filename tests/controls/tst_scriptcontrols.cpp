@@ -444,7 +444,7 @@ private slots:
     void visionContext()
     {
         {
-            ConnectorSeam vision(m_device.connector(), "VisionEdit");
+            ConnectorSeam vision(m_device.connector(), VXDeviceContext::Editor::Vision);
             ControlFixture f(R"(<Item Id="SCRDAT" ControlType="JS"/>)");
             auto *js = f.as<VXJavaScript>();
             QVERIFY(!js->assistance());

@@ -3,6 +3,7 @@
 #include "mainframe.h"
 #include "vxapplibrary.h"
 #include "vxcontrolcreator.h"
+#include "vxhostwindow.h"
 #include "vxmarkcreator.h"
 #include "vxsettings.h"
 
@@ -80,9 +81,9 @@ private slots:
         VXSettings::instance()->setValue("password", "tovek", "ftp");
         VXSettings::instance()->setValue("dir", coretest::root().path() + "/ftp", "ftp");
         {
-            QVERIFY(!MainFrame::instance());
+            QVERIFY(!VXOpenFrames::frame<MainFrame>());
             MainFrame frame;
-            QCOMPARE(MainFrame::instance(), &frame);
+            QCOMPARE(VXOpenFrames::frame<MainFrame>(), &frame);
             QCOMPARE(controls, 1);
             QCOMPARE(marks, 1);
             QVERIFY(VXMarkCreator::instance()->contains("text"));
@@ -95,7 +96,7 @@ private slots:
             frame.show();
             QVERIFY(QTest::qWaitForWindowExposed(&frame));
         }
-        QVERIFY(!MainFrame::instance());
+        QVERIFY(!VXOpenFrames::frame<MainFrame>());
         QCOMPARE(releases, 2);
         QVERIFY(!QFile::exists(":/libcore_res/font/iconfont.ttf"));
         QVERIFY(!VXControlCreator::instance()->contains("k"));

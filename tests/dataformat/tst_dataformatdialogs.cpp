@@ -48,7 +48,6 @@ class TstDataFormatDialogs : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { DeviceEditClient::setConnectorSource(DeviceEditClient::ConnectorSource()); }
     void slotNames_data();
     void slotNames();
     void rowsKeepTheirEntries();
@@ -73,8 +72,7 @@ private slots:
 void TstDataFormatDialogs::initTestCase()
 {
     dftest::registerControls();
-    // No edit frame: the control is a plain holder of its value.
-    DeviceEditClient::setConnectorSource([] { return QPointer<VXDeviceConnector>(); }, QString());
+    // No edit frame hands the controls a device: each is a plain holder of its value.
 }
 
 void TstDataFormatDialogs::slotNames_data()

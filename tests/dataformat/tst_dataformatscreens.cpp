@@ -39,9 +39,7 @@ private slots:
     void initTestCase()
     {
         dftest::registerControls();
-        DeviceEditClient::setConnectorSource([] { return QPointer<VXDeviceConnector>(); }, QString());
     }
-    void cleanupTestCase() { DeviceEditClient::setConnectorSource(DeviceEditClient::ConnectorSource()); }
     void listDialog();
     void editDialog();
     void licencePicker();

@@ -15,6 +15,7 @@
 #include "dataformatcmdedit.h"
 #include "dataformatdialogs.h"
 #include "deviceeditclient.h"
+#include "vxdevicecontext.h"
 #include "mainpageclient.h"
 #include "toolbuttonex.h"
 #include "vxdataformat.h"
@@ -269,6 +270,8 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     item.id = "DLPSET";
     item.controlType = "LICENSECODE";
     QWidget host;
+    // A page of the frame's.
+    VXPageDeviceLink::handTo(&host, frame->deviceContext());
     auto *doomed = new VXLicenseCode;
     QVERIFY(doomed->create(&item, &host));
     doomed->clearButton()->click();
@@ -309,15 +312,16 @@ void TstDataFormatStudio::deviceLimitCapped()
     QVERIFY(device.connect(DeviceFixture::Tcp));
     QVERIFY(device.setAnswer("^", "DLPQSZ", "5000"));
     QVERIFY(device.resync());
-    DeviceEditClient::setConnectorSource(device.connector(), QStringLiteral("BCodeEdit"));
     _tagVXPropertyItem item;
     item.id = "DLPSET";
     item.controlType = "LICENSECODE";
     item.attributes.insert("MaxLength", "300");
     QWidget host;
+    VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+    context.setConnector(device.connector());
+    VXPageDeviceLink::handTo(&host, &context);
     VXLicenseCode c;
     QVERIFY(c.create(&item, &host));
-    DeviceEditClient::setConnectorSource(DeviceEditClient::ConnectorSource());
     QCOMPARE(c.maxLength(), 2003);
 }
 

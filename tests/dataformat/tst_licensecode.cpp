@@ -205,7 +205,6 @@ void TstLicenseCode::maxLength()
 
 void TstLicenseCode::setValueAndChanges()
 {
-    DeviceEditClient::setConnectorSource([] { return QPointer<VXDeviceConnector>(); }, QString());
     Item item;
     QWidget host;
     VXLicenseCode c;
@@ -231,7 +230,6 @@ void TstLicenseCode::setValueAndChanges()
     // Clear outside a reader frame with no connector: nothing happens.
     c.clearButton()->click();
     QCOMPARE(c.valueText(), QString("10085d015e01145a0d31"));
-    DeviceEditClient::setConnectorSource(DeviceEditClient::ConnectorSource());
 }
 
 void TstLicenseCode::pickerLimitsAndPicks()

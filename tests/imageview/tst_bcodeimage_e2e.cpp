@@ -15,6 +15,7 @@
 #include "mainpageclient.h"
 #include "quicksettingswidget.h"
 #include "setbarcodeinfofielddlg.h"
+#include "vxhostwindow.h"
 #include "vxmarkdatastream.h"
 
 #include <QAction>
@@ -293,8 +294,8 @@ void TstBCodeImageE2e::chosenFieldIsStoredAndDrawn()
     const int before = labelPixels(w, lines);
 
     // The chooser lists what the reader the edit frame edits offers (all nine fields here).
-    QVERIFY(BCodeEditFrame::instance() && BCodeEditFrame::instance()->connector()
-            && BCodeEditFrame::instance()->connector()->command());
+    QVERIFY(VXOpenFrames::frame<BCodeEditFrame>() && VXOpenFrames::frame<BCodeEditFrame>()->connector()
+            && VXOpenFrames::frame<BCodeEditFrame>()->connector()->command());
 
     // Right click -> "Result fields" -> tick contrast -> OK.
     QStringList rows;

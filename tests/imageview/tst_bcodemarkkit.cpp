@@ -4,11 +4,13 @@
 // kit against a live edit frame on the fake reader.
 #include "imageviewtest.h"
 #include "resultpanetest.h"
+#include "vxhostwindow.h"
 #include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
 #include "bcodemarkkit.h"
 #include "setbarcodeinfofielddlg.h"
+#include "vxdevicecontext.h"
 #include "vxmarkcreator.h"
 #include "vxmarkdatastream.h"
 
@@ -372,7 +374,7 @@ void TstBCodeMarkKit::marksDieWithKit()
 
 void TstBCodeMarkKit::chooserFromMenuWithoutDevice()
 {
-    QVERIFY(!BCodeEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>());
     storeNodraw("T,G");
     Scene s;
     s.kit->addMark(s.rect(), markInfo("r", "dataStream", kTwoCodes));
@@ -399,11 +401,13 @@ void TstBCodeMarkKit::chooserFromMenuOnLiveFrame()
     QVERIFY(device.resync());
     BCodeEditFrame frame;
     QVERIFY(frame.init(device.deviceId(), QVariant()));
-    QCOMPARE(BCodeEditFrame::instance(), &frame);
+    QCOMPARE(VXOpenFrames::frame<BCodeEditFrame>(), &frame);
 
     // Only contrast was chosen; the reader offers type and defaced.
     storeNodraw("T,P,M,X,D,A,Q,G");
     Scene s;
+    // The frame's image view would hold the scene.
+    VXPageDeviceLink::handTo(&s.scene, frame.deviceContext());
     s.kit->addMark(s.rect(), markInfo("r", "dataStream", kTwoCodes));
     QStringList rows;
     rptest::answerModal<SetBarcodeInfoFieldDlg>([&](SetBarcodeInfoFieldDlg *dlg) {

@@ -130,7 +130,7 @@ void TstDeviceEditClient::keepOrReplace()
     QVERIFY(first);
     flushDeletes();
     QVERIFY(!first);
-    QVERIFY(!BCodeEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>());
     QCOMPARE(VisionEditFrame::instance(), panel.currentFrame());
     QVERIFY(panel.isVisionFrame());
 
@@ -243,13 +243,14 @@ void TstDeviceEditClient::frameDeletedWithPanel()
     panel->init(m_device.deviceId(), QVariant(1));
     QPointer<IPluginWidget> frame = panel->currentFrame();
     QVERIFY(frame);
-    QVERIFY(BCodeEditFrame::instance());
+    QVERIFY(VXOpenFrames::frame<BCodeEditFrame>());
     delete panel;
     // At once: no deferred delete has run.
     QVERIFY(!frame);
-    QVERIFY(!BCodeEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>());
     QVERIFY(!DeviceEditClient::currentConnector());
 }
 
 MW_TEST_MAIN(TstDeviceEditClient)
 #include "tst_deviceeditclient.moc"
+#include "vxhostwindow.h"

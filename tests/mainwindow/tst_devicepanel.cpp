@@ -14,6 +14,7 @@
 #include "rfidsettingswidget.h"
 #include "vxdevicekit.h"
 #include "vxdeviceconnector.h"
+#include "vxhostwindow.h"
 #include "vxlogineddevicesmanage.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
@@ -118,9 +119,9 @@ void TstDevicePanel::openUseAndLeave()
     auto *bcode = qobject_cast<BCodeEditFrame *>(shown);
     auto *rfid = qobject_cast<RFIDEditFrame *>(shown);
     if (rfid)
-        QCOMPARE(RFIDEditFrame::instance(), rfid);
+        QCOMPARE(VXOpenFrames::frame<RFIDEditFrame>(), rfid);
     else
-        QCOMPARE(BCodeEditFrame::instance(), bcode);
+        QCOMPARE(VXOpenFrames::frame<BCodeEditFrame>(), bcode);
     QVERIFY(bcode || rfid);
     auto barButton = [&](const char *name) {
         return bcode ? bcode->toolBarButton(name) : rfid->toolBarButton(name);
@@ -182,7 +183,7 @@ void TstDevicePanel::openUseAndLeave()
     QTest::mouseClick(barButton("Id_Btn_MainPage"), Qt::LeftButton);
     QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!BCodeEditFrame::instance() && !RFIDEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>() && !VXOpenFrames::frame<RFIDEditFrame>());
     QVERIFY(!DeviceEditClient::currentConnector());
     QTRY_VERIFY(!connector || !connector->isConnected());
     QVERIFY(!VXLoginedDevicesManage::instance()->getConnector(id)

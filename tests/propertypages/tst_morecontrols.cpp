@@ -208,8 +208,8 @@ private slots:
     void buttons()
     {
         FakeLink link;
-        VXPageDeviceLink::setCurrent(&link);
         Fixture b(R"(<Item Id="B1" ControlType="Button" StringList="a:A|b:B" Default="go:Go now"/>)");
+        VXPageDeviceLink::handTo(&b.parent, &link);
         auto *button = static_cast<VXButton *>(b.control)->button();
         QCOMPARE(v(b.control), QString("go"));
         QCOMPARE(b.control->text().toString(), QString("Go now"));
@@ -237,6 +237,7 @@ private slots:
 
         Fixture g(R"(<Item Id="G" ControlType="ButtonGroup" RowCount="3" Limit="0-4" sync="0"
                         StringList="0:a|1:b|9:skip|2:c|3:d|4:e"/>)");
+        VXPageDeviceLink::handTo(&g.parent, &link);
         auto *grid = qobject_cast<QGridLayout *>(g.control->widget()->layout());
         QCOMPARE(grid->itemAtPosition(1, 1)->widget()->objectName(), QString("4"));
         QVERIFY(!g.control->value().isValid());
@@ -248,10 +249,18 @@ private slots:
         QCOMPARE(params.value("sync").toString(), QString("0"));
 
         Fixture c(R"(<Item Id="G" ControlType="ButtonGroup" Checkable="1" StringList="0:a|1:b" Default="1"/>)");
+        VXPageDeviceLink::handTo(&c.parent, &link);
         QCOMPARE(v(c.control), QString("1"));
         c.control->widget()->findChild<QPushButton *>("0")->click();
         QCOMPARE(v(c.control), QString("0"));
-        VXPageDeviceLink::setCurrent(nullptr);
+
+        // A page without a device link of its own does nothing, whatever link another page holds.
+        Fixture other(R"(<Item Id="B2" ControlType="Button" Default="go:Go"/>)");
+        static_cast<VXButton *>(other.control)->button()->click();
+        QVERIFY(other.parent.customs.isEmpty());
+        VXPageDeviceLink::handTo(&other.parent, &link);
+        static_cast<VXButton *>(other.control)->button()->click();
+        QCOMPARE(other.parent.customs.size(), 1);
     }
 
     // The counters button shows the reader's letter-coded answer in words and keeps the
@@ -292,9 +301,9 @@ private slots:
         QFETCH(bool, failed);
         FakeLink link;
         link.status = status;
-        VXPageDeviceLink::setCurrent(&link);
         VXNotifier::clearToastCalls();
         Fixture f(R"(<Item Id="ATLSTA" ControlType="Button" Default="ATLSTA:Learn"/>)");
+        VXPageDeviceLink::handTo(&f.parent, &link);
         static_cast<VXButton *>(f.control)->button()->click();
         QCOMPARE(link.calls.value(0), QString("timeout 180000"));
         QCOMPARE(link.calls.value(1), QString("send @ATLSTA 180000"));
@@ -303,7 +312,6 @@ private slots:
         QCOMPARE(link.calls.contains("sync"), !failed);
         QCOMPARE(VXNotifier::toastCalls().size(), failed ? 1 : 0);
         QVERIFY(f.parent.customs.isEmpty());
-        VXPageDeviceLink::setCurrent(nullptr);
     }
 
     void regExpEdit()

@@ -4,6 +4,7 @@
 #include "devicefixture.h"
 #include "vxbuttoncontrols.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpagedevicehooks.h"
@@ -51,13 +52,15 @@ private slots:
             QVERIFY(device.fake().control("delay " + mode.mid(6).toUtf8()));
         }
         VXDeviceConnector *connector = device.connector();
-        QPointer<VXDeviceConnector> open(connector);
-        setPageConnectorSource([open] { return open; });
+        // The frame that edits the device hands its context to the page.
+        VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+        context.setConnector(connector);
         connector->setTimeOut7E01(4321);
         VXNotifier::clearToastCalls();
         device.clearFrames();
 
         Fixture f(R"(<Item Id="ATLSTA" ControlType="Button" Default="ATLSTA:Learn"/>)");
+        VXPageDeviceLink::handTo(&f.parent, &context);
         QElapsedTimer clock;
         clock.start();
         static_cast<VXButton *>(f.control)->button()->click();
@@ -78,7 +81,6 @@ private slots:
             reread |= frame.commands.join(",").contains("*");
         QCOMPARE(reread, !failed);
         QVERIFY(f.parent.customs.isEmpty()); // no "ButtonClicked"
-        setPageConnectorSource(nullptr);
     }
 };
 

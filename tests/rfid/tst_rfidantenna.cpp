@@ -6,6 +6,7 @@
 #include "comboboxex.h"
 #include "resultoutputtableviewmodel.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
@@ -63,6 +64,8 @@ void TstRfidAntenna::returnLossTable()
     RFIDEditFrame frame;
     QVERIFY(rfidtest::openPage(frame, device.deviceId(), "Antenna"));
     VXURFAEDWidget form(4);
+    // The antenna control's dialog hands the form the frame's device.
+    VXPageDeviceLink::handTo(&form, frame.deviceContext());
     QCOMPARE(form.antennaBox()->count(), 4);
     form.antennaBox()->setCurrentIndex(0);
     form.startButton()->click();

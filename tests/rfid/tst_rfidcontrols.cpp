@@ -6,6 +6,7 @@
 #include "rfidanswers.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxurfaeq.h"
@@ -231,7 +232,7 @@ void TstRfidControls::noReaderSendsNothing()
     // A page of the reader, but no frame edits it: the button does nothing.
     RfidPropertyWidget page;
     QVERIFY(page.initRfidPages(device.command(), "Page RFID Antenna.xml"));
-    QVERIFY(!RFIDEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<RFIDEditFrame>());
     QPushButton *b = rfidtest::buttonOf(&page, "URFAEQ");
     QVERIFY(b);
     ModalAnswers answers({});

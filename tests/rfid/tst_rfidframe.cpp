@@ -11,6 +11,7 @@
 #include "studioregistration.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
+#include "vxhostwindow.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -85,20 +86,20 @@ private slots:
 
 void TstRfidFrame::currentFrame()
 {
-    QVERIFY(!RFIDEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<RFIDEditFrame>());
     auto *older = new RFIDEditFrame;
-    QCOMPARE(RFIDEditFrame::instance(), older);
+    QCOMPARE(VXOpenFrames::frame<RFIDEditFrame>(), older);
     auto *newer = new RFIDEditFrame;
-    QCOMPARE(RFIDEditFrame::instance(), newer);
+    QCOMPARE(VXOpenFrames::frame<RFIDEditFrame>(), newer);
     // The older one going leaves the newer current; the newer going leaves none.
     delete older;
-    QCOMPARE(RFIDEditFrame::instance(), newer);
+    QCOMPARE(VXOpenFrames::frame<RFIDEditFrame>(), newer);
     delete newer;
-    QVERIFY(!RFIDEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<RFIDEditFrame>());
     auto *third = new RFIDEditFrame;
     auto *fourth = new RFIDEditFrame;
     delete fourth;
-    QVERIFY(!RFIDEditFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<RFIDEditFrame>());
     delete third;
 }
 

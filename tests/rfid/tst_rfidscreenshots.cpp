@@ -6,6 +6,7 @@
 
 #include "resultoutputtableviewmodel.h"
 #include "rfidformdialog.h"
+#include "vxdevicecontext.h"
 #include "vxhexedit.h"
 #include "vxi18nutil.h"
 #include "vxscreenaudit.h"
@@ -130,6 +131,8 @@ void TstRfidScreenshots::antennaDialogs()
     {
         auto *form = new VXURFAEDWidget(4);
         VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAED"), QSize(500, 500), form);
+        // As the antenna control opening it does: the dialog works on the frame's device.
+        VXPageDeviceLink::handTo(&dlg, frame.deviceContext());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         // The start button holds its whole text, with room around it.

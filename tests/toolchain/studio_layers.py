@@ -7,6 +7,8 @@ naming file:line, for every #include "..." that resolves to a file of a module o
 floor or above, and for every link that does. With --exports BINDIR it also reads each
 module's shared library with nm and fails where a name the module keeps private is exported.
 --self-test runs the check on a fixture tree with one upward include and expects it to fail.
+It also fails where a frame is looked up by a name string and where a widget class declares a
+static instance() (--self-test-lookups runs those two on their own fixture).
 """
 import argparse
 import os
@@ -180,17 +182,125 @@ def self_test(fixture):
     return []
 
 
+# A frame is found through the context its pages were handed or by its class, never by a name.
+FRAME_LOOKUP = re.compile(
+    r'\b(liveFrame|frameConnector|registerFrame|setOverride)\s*\(\s*(QStringLiteral|QLatin1String|QString\b|u?")'
+    r'|\bfindChild\s*<\s*\w*Frame\s*\*\s*>\s*\(\s*(QStringLiteral|QLatin1String|")')
+# Each exception names the file and why it stays.
+FRAME_LOOKUP_EXCEPTIONS = {
+    # The camera frame's registration, kept while the workflow editor still reads it.
+    os.path.join('vision', 'visioneditframe.cpp'),
+}
+
+
+def check_frame_lookups(paths):
+    problems = []
+    for path in sorted(paths):
+        if not path.endswith(CODE_SUFFIXES) or not os.path.isfile(path):
+            continue
+        if any(path.endswith(os.sep + e) or path == e for e in FRAME_LOOKUP_EXCEPTIONS):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        # Whole text: the name may stand on the line after the call.
+        code = re.sub(r'//[^\n]*', '', text)
+        for m in FRAME_LOOKUP.finditer(code):
+            number = code.count('\n', 0, m.start()) + 1
+            call = re.sub(r'\s+', '', m.group(0))
+            problems.append(f'{path}:{number}: looks a frame up by a name string ({call}...); '
+                            f'use the device context or VXOpenFrames::frame<T>()')
+    return problems
+
+
+# The Qt widget classes the studio's classes derive from; a class below one of them is a widget.
+QT_WIDGETS = set("""
+    QWidget QDialog QMainWindow QFrame QLabel QAbstractButton QPushButton QToolButton QCheckBox
+    QRadioButton QCommandLinkButton QLineEdit QTextEdit QPlainTextEdit QTextBrowser QComboBox
+    QFontComboBox QAbstractScrollArea QScrollArea QGraphicsView QAbstractItemView QListView
+    QListWidget QTreeView QTreeWidget QTableView QTableWidget QColumnView QHeaderView QTabWidget
+    QTabBar QStackedWidget QSplitter QGroupBox QToolBox QAbstractSpinBox QSpinBox QDoubleSpinBox
+    QDateTimeEdit QDateEdit QTimeEdit QAbstractSlider QSlider QScrollBar QDial QProgressBar QMenu
+    QMenuBar QToolBar QStatusBar QDockWidget QMdiArea QMdiSubWindow QCalendarWidget QSplashScreen
+    QWizard QWizardPage QMessageBox QFileDialog QColorDialog QFontDialog QInputDialog
+    QProgressDialog QDialogButtonBox QKeySequenceEdit QLCDNumber QRubberBand QSizeGrip
+    QOpenGLWidget QSvgWidget QsciScintilla QsciScintillaBase
+""".split())
+CLASS_DECL = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_][A-Z0-9_]*_EXPORT\s+)?(\w+)\s*(?:final\s*)?'
+                        r'(?::\s*([^{;]*))?\{')
+STATIC_INSTANCE = re.compile(r'\bstatic\s+[\w:<>]+\s*\*\s*instance\s*\(')
+# Widget singletons that are on their way out; nothing may be added here.
+WIDGET_SINGLETON_EXCEPTIONS = {
+    'VisionEditFrame',    # the camera frame, reached by the workflow editor until it moves
+    'SolutionEditFrame',  # the solution editor beside it, likewise
+}
+
+
+def check_widget_singletons(paths):
+    """Fails on a static instance() declared in a class that derives from a Qt widget."""
+    bases = {}
+    declared = []  # (path, line, class)
+    for path in sorted(paths):
+        if not path.endswith(CODE_SUFFIXES) or not os.path.isfile(path):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        classes = []  # (offset, name)
+        for m in CLASS_DECL.finditer(text):
+            name = m.group(1)
+            classes.append((m.start(), name))
+            names = re.findall(r'(?:public|protected|private)?\s*([A-Za-z_][\w:]*)\s*(?:<[^>]*>)?\s*(?:,|$)',
+                               m.group(2) or '')
+            bases.setdefault(name, set()).update(n.split('::')[-1] for n in names if n)
+        for m in STATIC_INSTANCE.finditer(text):
+            owner = [n for at, n in classes if at < m.start()]
+            if owner:
+                declared.append((path, text.count('\n', 0, m.start()) + 1, owner[-1]))
+
+    def is_widget(name, seen=()):
+        if name in QT_WIDGETS:
+            return True
+        if name in seen:
+            return False
+        return any(is_widget(b, seen + (name,)) for b in bases.get(name, ()))
+
+    problems = []
+    for path, number, name in declared:
+        if is_widget(name) and name not in WIDGET_SINGLETON_EXCEPTIONS:
+            problems.append(f'{path}:{number}: {name} is a widget with a static instance(); '
+                            f'hand it down or register it with VXOpenFrames')
+    return problems
+
+
+def self_test_lookups(fixture):
+    """The fixture holds one name look-up of a frame and one widget singleton (through a base
+    of its own), beside a look-up by class and a non-widget singleton that pass."""
+    files = [os.path.join(root, n) for root, _, names in os.walk(fixture) for n in names]
+    problems = []
+    found = check_frame_lookups(files)
+    if len(found) != 1 or not found[0].startswith(os.path.join(fixture, 'lookup.cpp') + ':4:'):
+        problems.append(f'fixture: expected one name look-up at lookup.cpp:4, got {found}')
+    found = check_widget_singletons(files)
+    if len(found) != 1 or 'FixPanel' not in found[0]:
+        problems.append(f'fixture: expected FixPanel as the one widget singleton, got {found}')
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('manifest', nargs='?')
     parser.add_argument('--exports', metavar='BINDIR')
     parser.add_argument('--self-test', metavar='FIXTURE')
+    parser.add_argument('--self-test-lookups', metavar='FIXTURE')
     args = parser.parse_args()
     if args.self_test:
         problems = self_test(os.path.abspath(args.self_test))
+    elif args.self_test_lookups:
+        problems = self_test_lookups(os.path.abspath(args.self_test_lookups))
     else:
         manifest = Manifest(args.manifest)
         problems = check(manifest)
+        files = list(owners(manifest))
+        problems += check_frame_lookups(files) + check_widget_singletons(files)
         if args.exports:
             problems += check_exports(manifest, args.exports)
     for p in problems:

@@ -38,7 +38,6 @@
 #include "pushbuttonex.h"
 #include "vxaddocrdialog.h"
 #include "vxcontrolcreator.h"
-#include "vxcurrentdevice.h"
 #include "vxdeviceconfigs.h"
 #include "vxgraphicsroirect.h"
 #include "vxocrannotationdlg.h"
@@ -426,7 +425,7 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     main.homePage()->OnDeviceClicked("offLine_VXS-VC200", info);
     main.homePage()->connectToEdit(DeviceEditMode_Vision);
     QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
-    QVERIFY(VXCurrentDevice::connector() && VXCurrentDevice::connector()->isOffLine());
+    QVERIFY(DeviceEditClient::currentConnector() && DeviceEditClient::currentConnector()->isOffLine());
 
     // The sample camera's OCR tool page, as its node panel reads it: the kit's reading settings
     // hold the template picker.

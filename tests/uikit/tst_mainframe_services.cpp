@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "toastlabel.h"
+#include "vxhostwindow.h"
 #include "waittingwidget.h"
 #include "wdialogex.h"
 #include "widgetwindowagent.h"
@@ -152,7 +153,7 @@ void TstMainFrameServices::deletedContext()
 
 void TstMainFrameServices::staticForwardersWithoutWindow()
 {
-    QVERIFY(!MainFrame::instance());
+    QVERIFY(!VXOpenFrames::frame<MainFrame>());
     MainFrame::showWaitting("x", "y");
     MainFrame::showWaittingSupportClose("x", "y");
     MainFrame::closeWaitting();

@@ -2,12 +2,15 @@
 
 #include "imageviewgraphicslogging.h"
 #include "setbarcodeinfofielddlg.h"
+#include "vxdevicecontext.h"
 #include "vxmarkcreator.h"
 #include "vxmarkdatastream.h"
 #include "vxsettings.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 
 namespace {
 const char kGroup[] = "MARKKIT";
@@ -99,11 +102,30 @@ void BCodeMarkKit::setInfoFields(const BarcodeInfoFields &fields)
             result->setInfoFields(m_fields);
 }
 
+namespace {
+// The device of the frame that shows the image: handed to the kit's owners, else to the scene
+// or to a view of it.
+const VXDeviceContext *deviceContextOf(const QObject *kit, const QGraphicsItem *item)
+{
+    if (const VXDeviceContext *context = VXDeviceContext::of(kit))
+        return context;
+    const QGraphicsScene *scene = item ? item->scene() : nullptr;
+    if (!scene)
+        return nullptr;
+    if (const VXDeviceContext *context = VXDeviceContext::of(scene))
+        return context;
+    for (const QGraphicsView *view : scene->views())
+        if (const VXDeviceContext *context = VXDeviceContext::of(view))
+            return context;
+    return nullptr;
+}
+} // namespace
+
 void BCodeMarkKit::OnContextMenuClicked(QString actioinId)
 {
     Q_UNUSED(actioinId)
     SetBarcodeInfoFieldDlg dlg;
-    dlg.loadCurrentDeviceFields(m_fields);
+    dlg.loadCurrentDeviceFields(m_fields, deviceContextOf(this, m_item));
     if (dlg.exec() != QDialog::Accepted)
         return;
     setInfoFields(dlg.selectedFields());

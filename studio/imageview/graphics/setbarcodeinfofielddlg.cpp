@@ -2,9 +2,9 @@
 
 #include "checklistdialog.h"
 #include "imageviewgraphicslogging.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 
 #include <QCheckBox>
@@ -86,15 +86,15 @@ bool SetBarcodeInfoFieldDlg::loadFields(QPointer<VXDeviceCommand> command, const
     return true;
 }
 
-bool SetBarcodeInfoFieldDlg::loadCurrentDeviceFields(const BarcodeInfoFields &current)
+bool SetBarcodeInfoFieldDlg::loadCurrentDeviceFields(
+    const BarcodeInfoFields &current, const VXDeviceContext *context)
 {
     m_base = current;
     m_base.reserved = false;
-    // The live barcode frame's device.
-    if (!VXCurrentDevice::liveFrame(QStringLiteral("BCodeEdit")))
+    // The device of the barcode frame that shows the image.
+    if (!context || context->editor() != VXDeviceContext::Editor::Barcode)
         return false;
-    QPointer<VXDeviceConnector> connector
-        = VXCurrentDevice::frameConnector(QStringLiteral("BCodeEdit"));
+    QPointer<VXDeviceConnector> connector = context->connector();
     if (!connector)
         return false;
     QPointer<VXDeviceCommand> command = connector->command();

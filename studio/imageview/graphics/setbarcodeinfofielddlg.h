@@ -16,6 +16,7 @@
 class QCheckBox;
 class QListWidget;
 class VXDeviceCommand;
+class VXDeviceContext;
 
 // The display text of a field letter of BarcodeInfoFields ("T", "P", ... "G"): the translated
 // text key, "PPM" as written, empty for any other letter.
@@ -31,9 +32,9 @@ public:
     // Rows for the fields the reader reports, ticked as in current. False, with no rows, when
     // there is no command model.
     bool loadFields(QPointer<VXDeviceCommand> command, const BarcodeInfoFields &current);
-    // loadFields with the model of the device the live barcode edit frame edits; false with no
-    // rows when there is no frame, connector or model.
-    bool loadCurrentDeviceFields(const BarcodeInfoFields &current);
+    // loadFields with the model of the device of context, a barcode edit frame's; false with
+    // no rows when there is no such context, connector or model.
+    bool loadCurrentDeviceFields(const BarcodeInfoFields &current, const VXDeviceContext *context);
 
     // The choice given to the loader with each row's tick copied into its own flag: fields
     // without a row keep their value, so an empty list changes nothing. reserved is false.

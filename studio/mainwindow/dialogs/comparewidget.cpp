@@ -9,6 +9,7 @@
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
@@ -353,7 +354,7 @@ void CompareBaseWidget::copySelected()
     if (!configLibs.isEmpty() && m_cmd)
         m_cmd->importConfigLibs(configLibs);
     if (streamTaken) {
-        if (BCodeEditFrame *frame = BCodeEditFrame::instance())
+        if (BCodeEditFrame *frame = VXOpenFrames::frame<BCodeEditFrame>())
             frame->OnSlotConfigLibStreamMode(streamOn);
     }
     refreshTable();

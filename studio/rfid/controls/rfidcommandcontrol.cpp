@@ -3,9 +3,9 @@
 #include "rfidlogging.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 #include "vxstyle.h"
 
 #include <QDebug>
@@ -78,7 +78,7 @@ VXRfidCommandControl::Reply VXRfidCommandControl::exchange(VXDeviceCommand *comm
     return reply;
 }
 
-bool VXRfidCommandControl::hasReader() { return !VXReaderDevice::command().isNull(); }
+bool VXRfidCommandControl::hasReader(const QObject *from) { return !VXDeviceContext::commandOf(from).isNull(); }
 
 namespace {
 // Queues job; ended runs on the GUI thread in every case (the wait it closes was shown for
@@ -86,7 +86,7 @@ namespace {
 bool startJob(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
               const std::function<void(const VXJobResult &)> &done, const std::function<void()> &ended)
 {
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(receiver);
     if (!command)
         return false;
     const QPointer<QObject> guard(receiver);
@@ -103,7 +103,7 @@ bool startJob(QObject *receiver, const std::function<VXJobResult(VXDeviceCommand
 bool VXRfidCommandControl::run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
                                const std::function<void(const VXJobResult &)> &done, bool overlay)
 {
-    if (!VXReaderDevice::command())
+    if (!VXDeviceContext::commandOf(receiver))
         return false;
     if (overlay)
         VXNotifier::showWaitting(QString(), QString());
@@ -115,7 +115,7 @@ bool VXRfidCommandControl::runFrom(QWidget *dialogContent, const std::function<V
                                    const std::function<void(const VXJobResult &)> &done)
 {
     QWidget *dialog = dialogContent ? dialogContent->window() : nullptr;
-    if (!dialog || !VXReaderDevice::command())
+    if (!dialog || !VXDeviceContext::commandOf(dialogContent))
         return run(dialogContent, job, done);
     QPointer<WaitingOverlay> wait = new WaitingOverlay(QStringLiteral("RfidDialog"), dialog);
     wait->show(dialog, nullptr, dialog, QString(), QString(), FunCancelClicked(), nullptr);

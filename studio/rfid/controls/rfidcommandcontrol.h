@@ -54,11 +54,11 @@ public:
     };
     static Reply exchange(VXDeviceCommand *command, const QString &text, const QByteArray &payload,
         int timeout7E01, int waitMs);
-    // Whether a reader is being edited (a command has somewhere to go).
-    static bool hasReader();
-    // Runs job on the current reader's command thread under the overlay; done runs on the GUI
-    // thread with the result while receiver lives (the overlay closes either way). False, with
-    // nothing shown, when no reader is being edited. Without overlay the caller shows the
+    // Whether the page of from edits a reader (a command has somewhere to go).
+    static bool hasReader(const QObject *from);
+    // Runs job on the command thread of the reader receiver's page edits, under the overlay;
+    // done runs on the GUI thread with the result while receiver lives (the overlay closes
+    // either way). False, with nothing shown, when no reader is being edited there. Without overlay the caller shows the
     // wait itself (a modal dialog hides the main window's overlay).
     static bool run(QObject *receiver, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
         const std::function<void(const VXJobResult &)> &done, bool overlay = true);

@@ -5,12 +5,13 @@
 #include "rfideditframe.h"
 #include "spinboxex.h"
 #include "vxhexedit.h"
+#include "vxhostwindow.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
 #include "vxtagaccesscontrol.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
-#include "vxreaderdevice.h"
+#include "vxdevicecontext.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
 
@@ -53,6 +54,8 @@ void fill(ComboBoxEx *combo, const QList<QPair<const char *, int>> &items)
 VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     : QWidget(parent), m_kind(control->kind()), m_control(control)
 {
+    // The form works on the device of its control's page, wherever it is shown.
+    VXPageDeviceLink::handTo(this, VXDeviceContext::of(control));
     using namespace TagAccess;
     static const char *names[] = {"VXURFTKLWidget", "VXURFTLKWidget", "VXURFTRDWidget", "VXURFTWRWidget"};
     setObjectName(QLatin1String(names[m_kind]));
@@ -215,7 +218,7 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
         connect(m_area, qOverload<int>(&QComboBox::currentIndexChanged), this, &VXTagAccessForm::updateEpcTip);
         updateEpcTip();
     }
-    const RFIDEditFrame *frame = RFIDEditFrame::instance();
+    const RFIDEditFrame *frame = VXOpenFrames::frame<RFIDEditFrame>();
     applyParamString(control->paramString(), frame ? frame->selectedTagKey() : QString());
     connect(m_send, &QPushButton::clicked, this, &VXTagAccessForm::onClicked);
 }
@@ -312,7 +315,7 @@ void VXTagAccessForm::setRunning(bool on, int waitMs)
 
 void VXTagAccessForm::onClicked()
 {
-    if (m_running || !VXRfidCommandControl::hasReader())
+    if (m_running || !VXRfidCommandControl::hasReader(this))
         return;
     if (!confirmSend())
         return;
@@ -411,7 +414,7 @@ void VXTagAccessForm::expectLateAnswer(int waitMs)
 {
     m_late->setText(tr_("#ID_TAG_LATE_WAITING").arg((qMax(waitMs, 0) + 999) / 1000));
     m_late->show();
-    const QPointer<VXDeviceCommand> command = VXReaderDevice::command();
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     VXDeviceConnector *source = command ? command->connector().data() : nullptr;
     if (!source || source == m_lateSource)
         return;

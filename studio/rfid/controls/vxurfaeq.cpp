@@ -1,6 +1,7 @@
 #include "vxurfaeq.h"
 
 #include "rfidformdialog.h"
+#include "vxdevicecontext.h"
 #include "vxnotifier.h"
 #include "vxtr.h"
 #include "vxurfaeqwidget.h"
@@ -28,5 +29,7 @@ void VXURFAEQ::showAnswer(const QByteArray &answer)
     }
     VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAEQ_DLG"), QSize(500, 400),
                          new VXURFAEQWidget(QString::fromUtf8(answer)));
+    // A dialog of its own window: it works on the device of the control's page.
+    VXPageDeviceLink::handTo(&dlg, VXDeviceContext::of(this));
     dlg.exec();
 }

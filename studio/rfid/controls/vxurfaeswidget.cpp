@@ -4,8 +4,8 @@
 #include "rfidanswers.h"
 #include "rfidcommandcontrol.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
@@ -21,6 +21,8 @@ using VXText::tr_;
 
 VXURFAESWidget::VXURFAESWidget(VXControlBase *control, QWidget *parent) : QWidget(parent), m_control(control)
 {
+    // The form works on the device of its control's page, wherever it is shown.
+    VXPageDeviceLink::handTo(this, VXDeviceContext::of(control));
     setObjectName(QStringLiteral("VXURFAESWidget"));
     resize(534, 344);
     auto *v = new QVBoxLayout(this);
@@ -163,7 +165,7 @@ void VXURFAESWidget::applyAnswer(const QByteArray &answer)
         m_control->setStoredValue(QVariant(answer));
         // The reader keeps what it answered: the model's value follows, so the next re-read
         // finds nothing new to report for this control.
-        if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command())
+        if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this))
             command->updateTagValue(m_control->id(), answer + char(DataResultAck));
     }
     WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Save_Success"), tr_("#IDS_MessageBox_OK"), 350);

@@ -4,8 +4,8 @@
 #include "rfidformdialog.h"
 #include "spinboxex.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
-#include "vxreaderdevice.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
 #include "vxstyle.h"
@@ -73,7 +73,7 @@ bool VXURFAUPControl::init(QWidget *parent)
 
 void VXURFAUPControl::onBtnQuery()
 {
-    if (!hasReader() || !m_power)
+    if (!hasReader(this) || !m_power)
         return;
     const QByteArray power = m_power->text().toUtf8();
     const QString id = itemId();
@@ -151,12 +151,14 @@ void VXURFAUPControl::showResult(const VXJobResult &result)
         m_result->setText(QString::fromUtf8(result.value(QStringLiteral("B"))));
     }
     if (result.contains(QStringLiteral("URFAPW")))
-        if (const QPointer<VXDeviceCommand> command = VXReaderDevice::command())
+        if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this))
             command->updateCmdValue(QStringLiteral("URFAPW"), QString::fromUtf8(result.value(QStringLiteral("URFAPW"))));
     auto *report = new VXURFAUPWidget;
     report->setResultText(QString::fromUtf8(result.value(QStringLiteral("B"))));
     report->setData(QString::fromUtf8(result.value(QStringLiteral("URFQPR"))));
     VXRfidFormDialog dlg(QStringLiteral("#ID_URFAUP_ADAPTIVERESULT"), QSize(600, 500), report);
+    // A dialog of its own window: it works on the device of the control's page.
+    VXPageDeviceLink::handTo(&dlg, VXDeviceContext::of(this));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         dlg.setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     dlg.exec();

@@ -1,5 +1,7 @@
 #include "vxsyncdlg.h"
 
+#include "vxdevicecontext.h"
+
 #include "vxi18nutil.h"
 #include "vxstyle.h"
 #include "vxsyncwidget.h"
@@ -7,9 +9,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-VXSyncDlg::VXSyncDlg(QWidget *parent)
+VXSyncDlg::VXSyncDlg(VXDeviceContext *context, QWidget *parent)
     : WDialogEx(parent)
 {
+    // The widget takes its device while it is built.
+    VXPageDeviceLink::handTo(this, context);
     setObjectName(QStringLiteral("VXSyncDlg"));
     initLayout();
     setFixedSize(560, 700);

@@ -6,12 +6,14 @@
 #include "wdialogex.h"
 
 class VXSyncWidget;
+class VXDeviceContext;
 
 class STUDIO_TOOLS_EXPORT VXSyncDlg : public WDialogEx
 {
     Q_OBJECT
 public:
-    explicit VXSyncDlg(QWidget *parent = nullptr);
+    // context: the device the dialog works on; none leaves every action a no-op.
+    explicit VXSyncDlg(VXDeviceContext *context = nullptr, QWidget *parent = nullptr);
     ~VXSyncDlg() override;
     VXSyncWidget *widget() const { return m_widget; }
 

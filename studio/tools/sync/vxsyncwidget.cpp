@@ -5,10 +5,10 @@
 
 #include "comboboxex.h"
 #include "toolslogging.h"
-#include "vxcurrentdevice.h"
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
@@ -225,8 +225,7 @@ void VXSyncWidget::init()
     f.exportButton->setText(tr_("#ID_SYNC17"));
     f.time->setDisplayFormat(QStringLiteral("yyyy/MM/dd,hh:mm:ss"));
 
-    QString context;
-    if (QPointer<VXDeviceConnector> c = VXCurrentDevice::connector(&context)) {
+    if (QPointer<VXDeviceConnector> c = VXDeviceContext::connectorOf(this)) {
         connect(c.data(), &VXDeviceConnector::batBarcodeReceived, this, &VXSyncWidget::batBarcodeReceived);
         m_deviceCommand = c->command();
         m_serialNumber = c->deviceInfo(QStringLiteral("Serial Number"));

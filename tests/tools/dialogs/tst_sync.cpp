@@ -20,8 +20,8 @@
 #include "modalanswers.h"
 #include "syncrecords.h"
 #include "toolstest.h"
-#include "vxcurrentdevice.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxsettings.h"
 #include "vxsyncdlg.h"
 #include "vxsyncwidget.h"
@@ -62,7 +62,7 @@ class TstSync : public QObject
 private slots:
     void initTestCase();
     void init() { clearSyncSettings(); }
-    void cleanup() { VXCurrentDevice::setOverride({}, QString()); }
+    void cleanup() { m_context.setConnector(nullptr); }
     void recordSplitting_data();
     void recordSplitting();
     void recordsAcrossPushes();
@@ -86,6 +86,8 @@ private:
     QStringList seen(DeviceFixture &device);
     QTemporaryDir m_dir;
     QString m_table;
+    // The device the dialogs work on, as a tool host hands it.
+    VXDeviceContext m_context { VXDeviceContext::Editor::Barcode };
 };
 
 void TstSync::initTestCase()
@@ -104,7 +106,7 @@ bool TstSync::startReader(DeviceFixture &device, const QStringList &records, con
     if (!device.start(DeviceFixture::Tcp, m_table))
         return false;
     QPointer<VXDeviceConnector> c = device.connector();
-    VXCurrentDevice::setOverride([c] { return c; }, QStringLiteral("BCodeEdit"));
+    m_context.setConnector(c);
     return true;
 }
 
@@ -287,7 +289,7 @@ void TstSync::openingSendsFormatClockAndFormats()
     DeviceFixture device;
     QVERIFY(startReader(device, {}));
     setSync("TimeFormat", 1);
-    VXSyncDlg dlg;
+    VXSyncDlg dlg(&m_context);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QVERIFY(child<QRadioButton>(&dlg, "radioButton_EU")->isChecked());
@@ -320,7 +322,7 @@ void TstSync::deleteAsksFirst()
 {
     DeviceFixture device;
     QVERIFY(startReader(device, {"a,b,c"}));
-    VXSyncDlg dlg;
+    VXSyncDlg dlg(&m_context);
     dlg.show();
     // Opening told the reader its time format first; what the test does follows it.
     QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
@@ -369,7 +371,7 @@ void TstSync::fetchIntoViewAndFile()
     setSync("IsDisplaySN", 1);
     setSync("IsDisplayDate", 1);
     setSync("Sepeartor", ";");
-    VXSyncDlg dlg;
+    VXSyncDlg dlg(&m_context);
     dlg.show();
     // Opening told the reader its time format first; what the test does follows it.
     QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
@@ -436,7 +438,7 @@ void TstSync::fetchEarlyExits()
         QVERIFY(device.fake().control(QString("reply %1 %2").arg(command, script.mid(6)).toUtf8()));
     else
         QVERIFY(device.script(command, {script}));
-    VXSyncDlg dlg;
+    VXSyncDlg dlg(&m_context);
     dlg.show();
     // Opening told the reader its time format first; what the test does follows it.
     QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
@@ -460,7 +462,7 @@ void TstSync::csvAndUnixLinesReadBack()
         QFile::remove(out);
         setSync("Sepeartor", sep);
         {
-            VXSyncDlg dlg;
+            VXSyncDlg dlg(&m_context);
             QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_getData"), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!dlg.widget()->isFetching(), 15000);
         }
@@ -488,7 +490,7 @@ void TstSync::spreadsheetReadBack()
 {
     DeviceFixture device;
     QVERIFY(startReader(device, {"2024/01/31,10:00:00,=1+1", QString::fromUtf8("2024/01/31,10:00:01,条码"), "NOSTAMP"}));
-    VXSyncDlg dlg;
+    VXSyncDlg dlg(&m_context);
     dlg.show();
     QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_getData"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.widget()->isFetching(), 15000);

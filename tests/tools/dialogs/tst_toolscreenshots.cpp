@@ -38,7 +38,7 @@
 #include "modalanswers.h"
 #include "vxbarcodetoolmil.h"
 #include "vxbarcodetoolmildialog.h"
-#include "vxcurrentdevice.h"
+#include "vxdevicecontext.h"
 #include "vxquickselectiontool.h"
 #include "vxquickselectiontooldialog.h"
 #include "setuplabel.h"
@@ -345,9 +345,10 @@ private slots:
         device.setFakeArgs({"--store-records", path, "--store-batch", "6", "150"});
         QVERIFY(device.start(DeviceFixture::Tcp, table));
         QPointer<VXDeviceConnector> c = device.connector();
-        VXCurrentDevice::setOverride([c] { return c; }, QStringLiteral("BCodeEdit"));
+        VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+        context.setConnector(c);
         {
-            VXSyncDlg dlg;
+            VXSyncDlg dlg(&context);
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
             toolstest::child<QPushButton>(&dlg, "pushButton_getData")->click();
@@ -357,7 +358,6 @@ private slots:
             QVERIFY(vxtest::shootScreen(&dlg, "syncdialog"));
             dlg.close();
         }
-        VXCurrentDevice::setOverride({}, QString());
     }
 };
 
