@@ -131,7 +131,7 @@ void TstDeviceEditClient::keepOrReplace()
     flushDeletes();
     QVERIFY(!first);
     QVERIFY(!BCodeEditFrame::instance());
-    QCOMPARE(VisionEditFrame::instance(), panel.currentFrame());
+    QCOMPARE(panel.findChildren<VisionEditFrame *>(), QList<VisionEditFrame *>{qobject_cast<VisionEditFrame *>(panel.currentFrame())});
     QVERIFY(panel.isVisionFrame());
 
     // changeDevice re-inits the frame that is there.
