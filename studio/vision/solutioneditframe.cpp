@@ -3,7 +3,7 @@
 #include "outputconfig.h"
 #include "resultdisplaydlg.h"
 #include "savechangedtipdlg.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionimageviewprivate.h"
 #include "visionimagewidget.h"
 #include "visionlogging.h"
@@ -34,8 +34,6 @@
 using VXText::tr_;
 
 namespace {
-QPointer<SolutionEditFrame> s_liveEditor;
-
 QPushButton *toolButton(const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -50,7 +48,6 @@ SolutionEditFrame::SolutionEditFrame(QWidget *parent)
     : EditNavFrame(parent)
 {
     setObjectName(QStringLiteral("SolutionEditFrame"));
-    s_liveEditor = this;
     buildUi();
     initUi();
 }
@@ -58,11 +55,11 @@ SolutionEditFrame::SolutionEditFrame(QWidget *parent)
 SolutionEditFrame::~SolutionEditFrame()
 {
     qCDebug(lcVision) << "SolutionEditFrame::~SolutionEditFrame()...";
-    if (s_liveEditor == this)
-        s_liveEditor = nullptr;
 }
 
-SolutionEditFrame *SolutionEditFrame::instance() { return s_liveEditor.data(); }
+void SolutionEditFrame::setFrameServices(VisionFrameServices *services) { m_services = services; }
+
+VisionFrameServices *SolutionEditFrame::frameServices() const { return m_services.data(); }
 
 void SolutionEditFrame::buildUi()
 {
@@ -189,8 +186,8 @@ void SolutionEditFrame::initUi()
     connect(m_btnExport, &QPushButton::clicked, this, &SolutionEditFrame::doExportSolution);
     connect(m_btnRestore, &QPushButton::clicked, this, &SolutionEditFrame::doRestoreSolution);
     connect(m_btnSave, &QPushButton::clicked, this, &SolutionEditFrame::doSaveSolution);
-    connect(m_btnSolutions, &QPushButton::clicked, this, [] {
-        if (VisionEditFrame *view = VisionEditFrame::instance())
+    connect(m_btnSolutions, &QPushButton::clicked, this, [this] {
+        if (VisionFrameServices *view = frameServices())
             view->openSolutionManager();
     });
     connect(m_btnWorkflowManage, &QPushButton::clicked, this, &SolutionEditFrame::OnChangePageBtnClicked);
@@ -236,7 +233,7 @@ bool SolutionEditFrame::loadFromDevice()
 {
     if (!m_device)
         return false;
-    if (VisionEditFrame *view = VisionEditFrame::instance())
+    if (VisionFrameServices *view = frameServices())
         view->setSolutionChanged(false);
     m_widgetBottom->hide();
     QPointer<VXVisionSolution> solution = m_device->visionSolution();
@@ -344,7 +341,7 @@ bool SolutionEditFrame::doSaveSolution()
     if (result == 1) {
         for (EditNavPage *p : pages())
             p->clearChanged();
-        if (VisionEditFrame *view = VisionEditFrame::instance())
+        if (VisionFrameServices *view = frameServices())
             view->setSolutionChanged(false);
         m_widgetBottom->hide();
         updateTriggerIds();
@@ -409,7 +406,7 @@ void SolutionEditFrame::checkSolutionChanged()
         }
     }
     // A solution that could not be read has nothing to save: its bar keeps Restore.
-    if (VisionEditFrame *view = VisionEditFrame::instance())
+    if (VisionFrameServices *view = frameServices())
         view->setSolutionChanged(changed && !m_loadFailed);
     m_widgetBottom->setVisible(changed || m_loadFailed);
 }
@@ -490,14 +487,14 @@ void SolutionEditFrame::updateTriggerIds()
     auto *workflows = qobject_cast<WorkflowManage *>(page(0));
     if (!workflows)
         return;
-    if (VisionEditFrame *view = VisionEditFrame::instance())
+    if (VisionFrameServices *view = frameServices())
         view->setTriggerIds(workflows->triggerMap().keys());
 }
 
 void SolutionEditFrame::OnResultDisplayBtnClicked()
 {
     auto *workflows = qobject_cast<WorkflowManage *>(page(0));
-    VisionEditFrame *view = VisionEditFrame::instance();
+    VisionFrameServices *view = frameServices();
     if (!workflows)
         return;
     VisionImageWidget *image = view ? view->getImageWidget() : nullptr;

@@ -2,17 +2,20 @@
 
 // The run view's editing pane: edits the solution in use on the camera in two steps (the
 // workflow list and the hidden output step), saves it back, discards edits and exports it
-// to a ".zq" file. Workflow editors open as popups over it. One live editor at a time.
+// to a ".zq" file. Workflow editors open as popups over it. What it reports to the run view
+// around it goes through the view's services, handed in by the view that makes it.
 
 #include "editnavframe.h"
 #include "vxsolutiontypes.h"
 
 #include <QDomDocument>
+#include <QPointer>
 #include <QVector>
 
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class VisionFrameServices;
 
 class STUDIO_VISION_EXPORT SolutionEditFrame : public EditNavFrame
 {
@@ -21,7 +24,10 @@ public:
     explicit SolutionEditFrame(QWidget *parent = nullptr);
     ~SolutionEditFrame() override;
 
-    static SolutionEditFrame *instance();
+    // The run view's services, for this editor and the workflow editors it opens; none:
+    // an editor on its own, reporting to no view.
+    void setFrameServices(VisionFrameServices *services);
+    VisionFrameServices *frameServices() const;
 
     bool setDevice(QPointer<VXDeviceConnector> device);
     bool deserializedSolution(const QString &xml);
@@ -65,6 +71,7 @@ private:
 
     QString m_name;
     bool m_loadFailed = false;
+    QPointer<VisionFrameServices> m_services;
     QStackedWidget *m_stackedWidget = nullptr;
     QStackedWidget *m_stackedWidgetEdit = nullptr;
     QWidget *m_pageEdit = nullptr;

@@ -9,7 +9,7 @@
 #include "templategroupitem.h"
 #include "templateitem.h"
 #include "toolbuttonex.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxdevicecommand.h"
@@ -267,9 +267,13 @@ void TemplateManageDlg::onGetImageToggled(bool checked)
         updateImage();
 }
 
+void TemplateManageDlg::setFrameServices(VisionFrameServices *services) { m_services = services; }
+
+VisionFrameServices *TemplateManageDlg::frameServices() const { return m_services.data(); }
+
 void TemplateManageDlg::updateImage()
 {
-    VisionEditFrame *view = VisionEditFrame::instance();
+    VisionFrameServices *view = frameServices();
     if (!view) {
         VXNotifier::toast(tr_("#IDS_GetImage_Failed"), 3000, 12);
         return;

@@ -6,9 +6,12 @@
 
 #include "resmanagedlgbase.h"
 
+#include <QPointer>
+
 class ImageClipLabel;
 class QStackedWidget;
 class TemplateItem;
+class VisionFrameServices;
 
 class STUDIO_VISION_EXPORT TemplateManageDlg : public ResManageDlgBase
 {
@@ -18,6 +21,9 @@ public:
     ~TemplateManageDlg() override;
 
     bool init(QPointer<VXDeviceConnector> connector, bool select);
+    // The run view whose camera images become templates; none: no image to take.
+    void setFrameServices(VisionFrameServices *services);
+    VisionFrameServices *frameServices() const;
 
     VisionResInfo selectedTemplate;
 
@@ -61,4 +67,5 @@ private:
     QLabel *m_labMaxTips = nullptr;
     QStackedWidget *m_stack = nullptr;
     ImageClipLabel *m_imageView = nullptr;
+    QPointer<VisionFrameServices> m_services;
 };

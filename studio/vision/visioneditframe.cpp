@@ -13,6 +13,7 @@
 #include "toolbuttonex.h"
 #include "visionimagewidget.h"
 #include "visionmarkkit.h"
+#include "visionframeservices.h"
 #include "visionimageview.h"
 #include "visionimagewall.h"
 #include "visionlogging.h"
@@ -49,9 +50,38 @@
 
 namespace {
 
+// Only for the string-keyed registration below; the frame's own editors get its services.
 QPointer<VisionEditFrame> s_liveFrame;
 
 using VXText::tr_;
+
+// The frame's side of what its editors ask of it.
+class RunViewServices final : public VisionFrameServices
+{
+public:
+    explicit RunViewServices(VisionEditFrame *frame) : VisionFrameServices(frame), m_frame(frame) {}
+
+    QPointer<VXDeviceConnector> connector() const override { return m_frame->connector(); }
+    VisionImageWidget *getImageWidget() const override { return m_frame->getImageWidget(); }
+    void getImage(bool useEditorSettings) override { m_frame->getImage(useEditorSettings); }
+    QString getImageAsync(bool useEditorSettings, const std::function<void(bool, QByteArray)> &completion,
+                          QObject *context) override
+    {
+        return m_frame->getImageAsync(useEditorSettings, completion, context);
+    }
+    void setTemplateImage(const QVariant &value) override { m_frame->setTemplateImage(value); }
+    void clearImageWall() override { m_frame->clearImageWall(); }
+    void setImageWallLimit(bool shown) override { m_frame->setImageWallLimit(shown); }
+    void incTestCount() override { m_frame->incTestCount(); }
+    void decTestCount() override { m_frame->decTestCount(); }
+    void setWorkflowEditing(bool editing) override { m_frame->setWorkflowEditing(editing); }
+    void setSolutionChanged(bool changed) override { m_frame->setSolutionChanged(changed); }
+    void setTriggerIds(const QStringList &ids) override { m_frame->setTriggerIds(ids); }
+    void openSolutionManager() override { m_frame->openSolutionManager(); }
+
+private:
+    VisionEditFrame *m_frame;
+};
 
 void toast(const char *key) { VXNotifier::toast(tr_(key), 3000, 12); }
 
@@ -74,14 +104,13 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
 {
     qRegisterMetaType<VXNodeData>("VXNodeData");
     s_liveFrame = this;
+    m_services = new RunViewServices(this);
+    VisionFrameServices::handTo(this, m_services);
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("VisionEditFrame"));
     VXCurrentDevice::registerFrame(
-        QStringLiteral("VisionEdit"), 1, [] { return static_cast<QObject *>(VisionEditFrame::instance()); },
-        [] {
-            VisionEditFrame *f = VisionEditFrame::instance();
-            return f ? f->connector() : QPointer<VXDeviceConnector>();
-        });
+        QStringLiteral("VisionEdit"), 1, [] { return static_cast<QObject *>(s_liveFrame.data()); },
+        [] { return s_liveFrame ? s_liveFrame->connector() : QPointer<VXDeviceConnector>(); });
     // The device as the frame's pages see it (vxdevicecontext.h).
     VXPageDeviceLink::handTo(this, new VXDeviceContext(VXDeviceContext::Editor::Vision, this));
     VXOpenFrames::opened(this);
@@ -281,11 +310,12 @@ VisionEditFrame::~VisionEditFrame()
     if (s_liveFrame == this)
         s_liveFrame = nullptr;
     VXOpenFrames::closed(this);
+    // Editors going down with the frame find no frame to ask from here on.
+    delete m_services;
+    m_services = nullptr;
     if (m_imageSaver)
         m_imageSaver->deleteLater();
 }
-
-VisionEditFrame *VisionEditFrame::instance() { return s_liveFrame.data(); }
 
 void registerVisionEditFrame()
 {
@@ -384,6 +414,7 @@ void VisionEditFrame::initUI()
     connect(m_statics, &ResultStaticsWidget::reset, this, &VisionEditFrame::OnResetResultStatics);
 
     m_solutionEditor = new SolutionEditFrame(this);
+    m_solutionEditor->setFrameServices(m_services);
     m_stackedWidgetEdit->addWidget(m_solutionEditor);
     m_stackedWidgetEdit->setCurrentWidget(m_solutionEditor);
     // Nothing runs before a solution in use is known.
@@ -572,10 +603,9 @@ void VisionEditFrame::runCommand(int op)
     solution->runCommand(
         op, m_cbxTriggerId->currentText(),
         [self, op](const QString &, bool ok, QObject *) {
-            if (VisionEditFrame *live = VisionEditFrame::instance())
-                live->decTestCount();
             if (!self)
                 return;
+            self->decTestCount();
             self->m_btnRunOnce->setEnabled(true);
             self->m_btnRun->setEnabled(true);
             if (!ok)

@@ -2,7 +2,8 @@
 
 // The main page of a vision smart camera (edit mode 3): the live image with its marks, the
 // image wall and the result text, OK/NG statistics, run once, run and stop of the solution
-// in use, and the solution editor beside them. At most one exists; instance() finds it.
+// in use, and the solution editor beside them. The editors it hosts reach it through its
+// services().
 
 #include "executeasyncfuncwithretry.h"
 #include "ipluginwidget.h"
@@ -29,6 +30,7 @@ class TabWidgetEx;
 class ToolButtonEx;
 class VisionImageWidget;
 class VisionImageView;
+class VisionFrameServices;
 class VisionResultOutput;
 class VXDeviceConnector;
 class VXVisionSolution;
@@ -40,8 +42,9 @@ public:
     explicit VisionEditFrame(QWidget *parent = nullptr);
     ~VisionEditFrame() override;
 
-    static VisionEditFrame *instance();
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    // What the editors it hosts ask of it; handed to the solution editor when it is made.
+    VisionFrameServices *services() const { return m_services; }
 
     bool init(const QString &device_id, const QVariant &param) override;
     using IPluginWidget::init;
@@ -136,6 +139,7 @@ private:
     QPointer<VisionResultOutput> m_resultOutput;
     DeviceImageSaver *m_imageSaver = nullptr;
     SolutionEditFrame *m_solutionEditor = nullptr;
+    VisionFrameServices *m_services = nullptr;
     int m_resultInterval = 80;
     int m_resultQueueLimit = 6;
     bool m_perfLog = false;

@@ -1,5 +1,7 @@
 #include "workfloweditorframe.h"
 
+#include "visionframeservices.h"
+
 namespace {
 WorkflowEditorFrame::Factory &factory()
 {
@@ -19,3 +21,7 @@ WorkflowEditorFrame *WorkflowEditorFrame::create(QWidget *parent)
         editor->setObjectName(QStringLiteral("WFEditFrame"));
     return editor;
 }
+
+void WorkflowEditorFrame::setFrameServices(VisionFrameServices *services) { m_services = services; }
+
+VisionFrameServices *WorkflowEditorFrame::frameServices() const { return m_services.data(); }

@@ -3,7 +3,7 @@
 #include "addwfdlg.h"
 #include "pushbuttonex.h"
 #include "solutioneditframe.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionlogging.h"
 #include "visiontoast.h"
 #include "vxdeviceconnector.h"
@@ -174,12 +174,14 @@ void WorkflowManage::showWorkflowEdit(const QString &id)
     WorkflowEditorFrame *editor = WorkflowEditorFrame::create(this);
     if (!editor)
         return;
+    VisionFrameServices *view = solutionEditor->frameServices();
+    editor->setFrameServices(view);
     const WorkflowData record = m_list->workflow(id);
     if (!solutionEditor->showPopupPanel(editor)) {
         editor->deleteLater();
         return;
     }
-    if (VisionEditFrame *view = VisionEditFrame::instance())
+    if (view)
         view->setWorkflowEditing(true);
     editor->setWorkflow(m_device, record);
     connect(solutionEditor, &SolutionEditFrame::saveSolutionResult, editor, &WorkflowEditorFrame::onSaveSolutionResult);
@@ -206,7 +208,7 @@ void WorkflowManage::onWorkflowEditFinished(WorkflowEditorFrame *editor, int res
     }
     solutionEditor->checkSolutionChanged();
     if (solutionEditor->closePopupPanel(editor->objectName())) {
-        if (VisionEditFrame *view = VisionEditFrame::instance())
+        if (VisionFrameServices *view = solutionEditor->frameServices())
             view->setWorkflowEditing(false);
     }
     editor->deleteLater();

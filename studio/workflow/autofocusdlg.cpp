@@ -3,7 +3,7 @@
 #include "imagecliplabel.h"
 #include "spinboxex.h"
 #include "toastlabel.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -323,20 +323,22 @@ void AutoFocusDlg::closeOverlay()
     m_waitingWidget = nullptr;
 }
 
+void AutoFocusDlg::setFrameServices(VisionFrameServices *services) { m_services = services; }
+
 void AutoFocusDlg::updateImage(bool waitting)
 {
     if (!m_connector)
         return;
     if (waitting)
         showWaitting(tr_("#IDS_GetImage_ing"), QString(), {});
-    VisionEditFrame *frame = VisionEditFrame::instance();
-    if (!frame) {
+    VisionFrameServices *view = m_services.data();
+    if (!view) {
         toastFailed();
         if (waitting)
             closeOverlay();
         return;
     }
-    frame->getImageAsync(waitting, [this, waitting](bool ok, QByteArray answer) {
+    view->getImageAsync(waitting, [this, waitting](bool ok, QByteArray answer) {
         QByteArray image;
         QString type;
         if (ok) {

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class SpinBoxEx;
 #include "vxdeviceconnector.h"
+class VisionFrameServices;
 class WaittingWidget;
 
 class STUDIO_WORKFLOW_EXPORT AutoFocusDlg : public WDialogEx
@@ -28,6 +29,8 @@ public:
     ~AutoFocusDlg() override;
 
     bool setConnector(QPointer<VXDeviceConnector> connector);
+    // The run view that fetches the camera images shown; none: no image to show.
+    void setFrameServices(VisionFrameServices *services);
     // One run's device dialogue: the focus position text, empty on any failure.
     QString focusCommand(bool pointFocus, QPoint pt);
     // One run with its widget states and result message.
@@ -61,6 +64,7 @@ private:
 
     WaittingWidget *m_waitingWidget = nullptr;
     QPointer<VXDeviceConnector> m_connector;
+    QPointer<VisionFrameServices> m_services;
     QWidget *m_widgetTool = nullptr;
     QWidget *m_widgetBtns = nullptr;
     QWidget *m_widgetPointFocus = nullptr;

@@ -1,6 +1,6 @@
 #include "vxpreimagecontrol.h"
 
-#include "vxcurrentdevice.h"
+#include "visionframeservices.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxpreimagedlg.h"
@@ -27,7 +27,7 @@ void VXPreImageControl::setValue(const QVariant &value)
 
 bool VXPreImageControl::init(QWidget *parent)
 {
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector();
+    const QPointer<VXDeviceConnector> connector = VisionFrameServices::connectorOf(this);
     const QPointer<VXDeviceCommand> command = connector ? connector->command() : QPointer<VXDeviceCommand>();
     if (!command)
         return false;

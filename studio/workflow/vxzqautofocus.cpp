@@ -2,7 +2,7 @@
 
 #include "autofocusdlg.h"
 #include "spinboxex.h"
-#include "vxcurrentdevice.h"
+#include "visionframeservices.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
@@ -75,7 +75,7 @@ bool VXZqAutoFocus::init(QWidget *parent)
         if (limitRange(m_item->limit, &lo, &hi))
             m_spin->setRange(lo, hi);
     }
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector();
+    const QPointer<VXDeviceConnector> connector = VisionFrameServices::connectorOf(this);
     if (connector) {
         m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_AutoFocus")), m_widget);
         m_button->setObjectName(QStringLiteral("btnAutoFocus"));
@@ -106,6 +106,7 @@ void VXZqAutoFocus::openDialog(QPointer<VXDeviceConnector> connector)
         notifyValueChanged(true);
     });
     dlg->setConnector(connector);
+    dlg->setFrameServices(VisionFrameServices::of(this));
     dlg->exec();
     dlg->deleteLater();
 }

@@ -6,7 +6,7 @@
 #include "ocrtemplatejson.h"
 #include "pushbuttonex.h"
 #include "resourcemanagedlg.h"
-#include "vxcurrentdevice.h"
+#include "visionframeservices.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
@@ -121,7 +121,7 @@ bool VXZqKitModel::init(QWidget *parent)
     m_edit->setObjectName(QStringLiteral("editModelName"));
     m_edit->setEnabled(false);
     layout->addWidget(m_edit);
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector();
+    const QPointer<VXDeviceConnector> connector = VisionFrameServices::connectorOf(this);
     if (connector) {
         PushButtonEx *select = iconButton(m_container, "#IDS_SelectModel", ":/res/images/add.svg",
                                           ":/res/images/add_hover.svg", ":/res/images/add.svg");
@@ -225,7 +225,7 @@ void VXZqKitModel::OnModifyBtnClicked()
         message(QStringLiteral("#IDS_SELECT_OCR_TEMPLATE"));
         return;
     }
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector();
+    const QPointer<VXDeviceConnector> connector = VisionFrameServices::connectorOf(this);
     if (!connector || !connector->visionResource())
         return;
     const QPointer<VXZqKitModel> self(this);

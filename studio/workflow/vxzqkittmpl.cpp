@@ -3,7 +3,7 @@
 #include "lineeditex.h"
 #include "pushbuttonex.h"
 #include "templatemanagedlg.h"
-#include "vxcurrentdevice.h"
+#include "visionframeservices.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxkititem.h"
@@ -28,7 +28,7 @@ bool VXZqKitTmpl::init(QWidget *parent)
     m_nameEdit->setEnabled(false);
     layout->addWidget(m_nameEdit);
 
-    const QPointer<VXDeviceConnector> connector = VXCurrentDevice::connector();
+    const QPointer<VXDeviceConnector> connector = VisionFrameServices::connectorOf(this);
     if (connector) {
         const auto iconButton = [this, layout](const char *tip, const QString &icon, const QString &hover) {
             auto *b = new PushButtonEx(m_container);
@@ -95,6 +95,7 @@ void VXZqKitTmpl::pick(const QPointer<VXDeviceConnector> &connector)
     const QPointer<VXZqKitTmpl> self(this);
     QPointer<TemplateManageDlg> dialog = new TemplateManageDlg(m_moType);
     dialog->init(connector, true);
+    dialog->setFrameServices(VisionFrameServices::of(this));
     const int result = dialog->exec();
     if (!dialog)
         return;

@@ -3,7 +3,7 @@
 #include "editnavpage.h"
 #include "executeasyncfuncwithretry.h"
 #include "savechangedtipdlg.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionimagewidget.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
@@ -33,10 +33,10 @@ using VXText::tr_;
 
 void toast(const char *key) { VXNotifier::toast(tr_(key), 3000, 12); }
 
-VisionImageWidget *imageWidget()
+VisionImageWidget *imageWidget(const WorkflowEditorFrame *editor)
 {
-    VisionEditFrame *frame = VisionEditFrame::instance();
-    return frame ? frame->getImageWidget() : nullptr;
+    VisionFrameServices *view = editor->frameServices();
+    return view ? view->getImageWidget() : nullptr;
 }
 
 QString elementText(const QDomElement &element)
@@ -59,7 +59,7 @@ WFEditFrame::WFEditFrame(QWidget *parent)
 WFEditFrame::~WFEditFrame()
 {
     qCDebug(lcWorkflow) << "WFEditFrame::~WFEditFrame()...";
-    if (VisionImageWidget *image = imageWidget())
+    if (VisionImageWidget *image = imageWidget(this))
         image->clearROIs();
 }
 
@@ -216,15 +216,15 @@ void WFEditFrame::setWorkflow(QPointer<VXDeviceConnector> device, const Workflow
     m_widgetNavBtns->setEnabled(true);
     takeSnapshot();
     switchToPage(10, true);
-    if (VisionEditFrame *frame = VisionEditFrame::instance())
-        frame->getImage(true);
+    if (VisionFrameServices *view = frameServices())
+        view->getImage(true);
 }
 
 bool WFEditFrame::loadWorkflow(const WorkflowData &workflow)
 {
     QString rois;
     VXSolution_FindNodes(workflow.xml, QStringLiteral("ROIs"), rois);
-    if (VisionImageWidget *image = imageWidget())
+    if (VisionImageWidget *image = imageWidget(this))
         image->loadROIs(workflow.uuid, rois);
 
     QMap<QString, QString> parts;
@@ -250,7 +250,7 @@ bool WFEditFrame::makeWorkflowXml(QString &xml, const VXNodeData &override)
     doc.appendChild(root);
     QString rois;
     QDomDocument roisDoc;
-    VisionImageWidget *image = imageWidget();
+    VisionImageWidget *image = imageWidget(this);
     if (image && image->roisXml(rois) && roisDoc.setContent(rois))
         root.appendChild(doc.importNode(roisDoc.documentElement(), true));
     const QVariant param = QVariant::fromValue(override);
@@ -306,8 +306,10 @@ QString WFEditFrame::doTest(SOLOperation op, const VXNodeData &node, const TestO
     if (payload.isEmpty())
         return refuse();
 
-    if (VisionEditFrame *frame = VisionEditFrame::instance())
-        frame->incTestCount();
+    // Counted on the run view, which outlives this editor: a test may end after it closed.
+    const QPointer<VisionFrameServices> view(frameServices());
+    if (view)
+        view->incTestCount();
     if (op == SOLOperationStart || op == SOLOperationStop)
         VXNotifier::showWaitting(tr_(op == SOLOperationStart ? "#IDS_SendTestCmd_Tips" : "#IDS_SendStopCmd_Tips"),
                                  QString());
@@ -322,9 +324,9 @@ QString WFEditFrame::doTest(SOLOperation op, const VXNodeData &node, const TestO
         }
         return service->testCommand(op, payload, completion, context);
     };
-    auto result = [self, op, onResult](const QString &replyId, bool ok, QObject *ctx) {
-        if (VisionEditFrame *frame = VisionEditFrame::instance())
-            frame->decTestCount();
+    auto result = [self, view, op, onResult](const QString &replyId, bool ok, QObject *ctx) {
+        if (view)
+            view->decTestCount();
         if (op == SOLOperationStart || op == SOLOperationStop)
             VXNotifier::closeWaitting();
         if (self)
@@ -470,8 +472,8 @@ void WFEditFrame::on_btnBack_clicked()
     qCDebug(lcWorkflow) << "WFEditFrame::on_btnBack_clicked()...";
     if (!canClose())
         return;
-    if (VisionEditFrame *frame = VisionEditFrame::instance())
-        frame->clearImageWall();
+    if (VisionFrameServices *view = frameServices())
+        view->clearImageWall();
     emit editFinished(0);
 }
 
@@ -520,7 +522,7 @@ QString WFEditFrame::outputsXml() const
 QString WFEditFrame::roisXml() const
 {
     QString xml;
-    if (VisionImageWidget *image = imageWidget())
+    if (VisionImageWidget *image = imageWidget(this))
         image->roisXml(xml);
     return xml;
 }

@@ -1,7 +1,6 @@
 #include "wfnode.h"
 
-#include "solutioneditframe.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionimagewidget.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
@@ -94,8 +93,8 @@ void WFNode::setToolNode(const VXToolNode &node)
 
     // Defaults and the tool function's parameters come from the open device's catalogue;
     // without one the row keeps what it has.
-    SolutionEditFrame *editor = SolutionEditFrame::instance();
-    QPointer<VXDeviceConnector> connector = editor ? editor->connector() : nullptr;
+    WFNodeListWidget *list = nodeList();
+    QPointer<VXDeviceConnector> connector = list ? list->device() : nullptr;
     QPointer<VXDeviceResource> resource = connector ? connector->deviceResource() : nullptr;
     QPointer<VXVisionTools> tools = resource ? resource->visionTools() : nullptr;
     if (tools) {
@@ -378,8 +377,9 @@ QVariantList WFNode::roiOutputs() const
     QVariantList out;
     if (nodeKind() != Normal)
         return out;
-    VisionEditFrame *frame = VisionEditFrame::instance();
-    VisionImageWidget *image = frame ? frame->getImageWidget() : nullptr;
+    WFNodeListWidget *list = nodeList();
+    VisionFrameServices *view = list ? list->frameServices() : nullptr;
+    VisionImageWidget *image = view ? view->getImageWidget() : nullptr;
     QMap<QString, QString> rois;
     if (!image || !image->roiInfo(uuid(), rois))
         return out;

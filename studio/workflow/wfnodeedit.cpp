@@ -3,8 +3,7 @@
 #include "addwfnodedlg.h"
 #include "propertysettingpanel.h"
 #include "pushbuttonex.h"
-#include "solutioneditframe.h"
-#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionimagewidget.h"
 #include "visiontoast.h"
 #include "vxdeviceconnector.h"
@@ -46,23 +45,15 @@ Flows &flows()
     return f;
 }
 
-QPointer<VXDeviceResource> editorResource()
+QPointer<VXDeviceResource> editorResource(const QPointer<VXDeviceConnector> &connector)
 {
-    SolutionEditFrame *editor = SolutionEditFrame::instance();
-    QPointer<VXDeviceConnector> connector = editor ? editor->connector() : nullptr;
     return connector ? connector->deviceResource() : nullptr;
 }
 
-QPointer<VXVisionTools> editorTools()
+QPointer<VXVisionTools> editorTools(const QPointer<VXDeviceConnector> &connector)
 {
-    QPointer<VXDeviceResource> resource = editorResource();
+    QPointer<VXDeviceResource> resource = editorResource(connector);
     return resource ? resource->visionTools() : nullptr;
-}
-
-VisionImageWidget *imageWidget()
-{
-    VisionEditFrame *frame = VisionEditFrame::instance();
-    return frame ? frame->getImageWidget() : nullptr;
 }
 
 // The kit input type an input item binds to.
@@ -186,6 +177,18 @@ void WFNodeEdit::init()
 
 WFEditFrame *WFNodeEdit::editFrame() const { return qobject_cast<WFEditFrame *>(frame()); }
 
+VisionFrameServices *WFNodeEdit::frameServices() const
+{
+    WFEditFrame *wf = editFrame();
+    return wf ? wf->frameServices() : nullptr;
+}
+
+VisionImageWidget *WFNodeEdit::imageWidget() const
+{
+    VisionFrameServices *view = frameServices();
+    return view ? view->getImageWidget() : nullptr;
+}
+
 void WFNodeEdit::setTestButtons(const QStringList &ids)
 {
     WFTestButtons::create(m_widgetBtns, ids, [this] { OnBtnTestOnceClicked(); },
@@ -196,6 +199,7 @@ bool WFNodeEdit::setDevice(QPointer<VXDeviceConnector> device)
 {
     if (!EditNavPage::setDevice(device))
         return false;
+    m_list->setEditContext(device, frameServices());
     const QVariantMap properties = device->deviceProperties();
     if (properties.contains(QStringLiteral("maxTools"))) {
         m_toolLimit = properties.value(QStringLiteral("maxTools")).toInt();
@@ -257,7 +261,7 @@ void WFNodeEdit::on_btnAdd_clicked()
 
 WFNode *WFNodeEdit::addNode(WFNode *parent)
 {
-    QPointer<VXDeviceResource> resource = editorResource();
+    QPointer<VXDeviceResource> resource = editorResource(m_device);
     if (!resource || !resource->visionTools())
         return nullptr;
     auto *picker = new AddWFNodeDlg;
@@ -396,7 +400,7 @@ bool WFNodeEdit::getNodeSettings(const VXToolNode &node, VXPropertyValue &values
 {
     if (node.uuid.isEmpty())
         return false;
-    PropertySettingPanel *panel = SolutionEditFrame::instance() ? openPanel() : nullptr;
+    PropertySettingPanel *panel = openPanel();
     if (panel && panel->toolNode().uuid == node.uuid) {
         values = panel->propertyValue();
         return true;
@@ -424,8 +428,8 @@ void WFNodeEdit::refreshTemplateImage()
     _tagVXPropertyParam record;
     VXPropertyWidget::findParam(maps.first()->propertyValues(), QStringLiteral("zqKitTmpl"), record,
                                 QStringLiteral("zqKitInputs"));
-    if (VisionEditFrame *frame = VisionEditFrame::instance())
-        frame->setTemplateImage(record.value);
+    if (VisionFrameServices *view = frameServices())
+        view->setTemplateImage(record.value);
 }
 
 QVariantList WFNodeEdit::imageOutputOptions() const
@@ -461,9 +465,9 @@ void WFNodeEdit::editNode(VXToolNode toolNode, VXPropertyValue values)
 {
     resetNodes();
     WFEditFrame *wf = editFrame();
-    QPointer<VXVisionTools> tools = editorTools();
+    QPointer<VXVisionTools> tools = editorTools(m_device);
     WFNode *row = m_list->findNode(toolNode.uuid);
-    if (!wf || !SolutionEditFrame::instance() || !tools || !row)
+    if (!wf || !tools || !row)
         return;
     if (toolNode.method == QLatin1String("zqConditionNode")) {
         if (flows().editCondition)
@@ -477,13 +481,17 @@ void WFNodeEdit::editNode(VXToolNode toolNode, VXPropertyValue values)
     }
     auto *panel = new PropertySettingPanel;
     panel->setObjectName(QStringLiteral("PropertySettingPanel"));
+    // Its controls are built before it is placed over the editor: they find the run view
+    // (and its camera) through the panel.
+    const QPointer<VisionFrameServices> view(frameServices());
+    VisionFrameServices::handTo(panel, view);
     panel->setImageWidget(imageWidget());
     connect(this, &WFNodeEdit::doTestResult, panel, &PropertySettingPanel::OnDoTestResult);
     connect(panel, &PropertySettingPanel::operationChanged, this, &WFNodeEdit::OnNodeOperationChanged);
     connect(panel, &PropertySettingPanel::propertyValueChanged, this, &WFNodeEdit::OnNodePropertyValueChanged);
-    connect(panel, &PropertySettingPanel::closed, this, [] {
-        if (VisionEditFrame *frame = VisionEditFrame::instance())
-            frame->setImageWallLimit(false);
+    connect(panel, &PropertySettingPanel::closed, this, [view] {
+        if (view)
+            view->setImageWallLimit(false);
     });
     // The panel's property widget takes the description over.
     _tagVXPropertyInfo *info = tools->loadToolProperty(toolNode.method);
@@ -495,8 +503,8 @@ void WFNodeEdit::editNode(VXToolNode toolNode, VXPropertyValue values)
         }
         if (_tagVXPropertyItem *roi = info->findPropertyInfo(QStringLiteral("zqKitROI")))
             roi->setElementValue(QStringLiteral("StringList"), m_list->availableROIs(toolNode.uuid));
-        if (VisionEditFrame *frame = VisionEditFrame::instance())
-            frame->setImageWallLimit(true);
+        if (view)
+            view->setImageWallLimit(true);
     }
     panel->setParam(toolNode, info, values);
     if (!wf->showPopupPanel(panel))
@@ -547,8 +555,8 @@ void WFNodeEdit::OnNodePropertyValueChanged(QString controlType, QString control
 {
     qCDebug(lcWorkflow) << "WFNodeEdit::OnNodePropertyValueChanged..." << controlType << controlId << controlValue;
     if (controlType == QLatin1String("ZqKitTmpl")) {
-        if (VisionEditFrame *frame = VisionEditFrame::instance())
-            frame->setTemplateImage(controlValue);
+        if (VisionFrameServices *view = frameServices())
+            view->setTemplateImage(controlValue);
     }
 }
 

@@ -18,6 +18,8 @@ class PropertySettingPanel;
 class PushButtonEx;
 class QLabel;
 class QPushButton;
+class VisionFrameServices;
+class VisionImageWidget;
 class WFEditFrame;
 class WFNode;
 class WFNodeListWidget;
@@ -62,6 +64,9 @@ public:
     void refreshTemplateImage();
     int toolLimit() const { return m_toolLimit; }
     WFEditFrame *editFrame() const;
+    // The run view the editor works over, and its image; none for a page on its own.
+    VisionFrameServices *frameServices() const;
+    VisionImageWidget *imageWidget() const;
 
     WFNodeListWidget *nodeList() const { return m_list; }
     PushButtonEx *addButton() const { return m_btnAdd; }

@@ -1,5 +1,7 @@
 #include "wfnodelistwidget.h"
 
+#include "visionframeservices.h"
+#include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsolutiondoc.h"
@@ -37,6 +39,14 @@ WFNodeListWidget::WFNodeListWidget(QWidget *parent)
 }
 
 WFNodeListWidget::~WFNodeListWidget() = default;
+
+void WFNodeListWidget::setEditContext(QPointer<VXDeviceConnector> device, VisionFrameServices *view)
+{
+    m_device = device;
+    m_view = view;
+}
+
+VisionFrameServices *WFNodeListWidget::frameServices() const { return m_view.data(); }
 
 bool WFNodeListWidget::registerRowType(const QString &method, const RowCreator &creator)
 {

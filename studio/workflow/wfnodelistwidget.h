@@ -14,10 +14,13 @@
 #include <QHash>
 #include <QListWidget>
 #include <QMap>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
 
+class VisionFrameServices;
+class VXDeviceConnector;
 class WFNode;
 
 class STUDIO_WORKFLOW_EXPORT WFNodeListWidget : public QListWidget
@@ -63,6 +66,14 @@ public:
     bool toXml(QString &xml, const VXNodeData &override = VXNodeData()) const;
     bool fromXml(const QString &xml);
 
+    // What the rows read of the workflow being edited, handed in by the node page: the
+    // camera (its tool catalogue gives a new node's defaults and parameters) and the run
+    // view (whose image holds the nodes' ROIs). Rows of a list without them keep what they
+    // have and offer no ROIs.
+    void setEditContext(QPointer<VXDeviceConnector> device, VisionFrameServices *view);
+    QPointer<VXDeviceConnector> device() const { return m_device; }
+    VisionFrameServices *frameServices() const;
+
 signals:
     void remove(QString nodeId);
     void move(QString nodeId, WFNodeOperator op);
@@ -76,4 +87,6 @@ private:
     void dropRow(WFNode *row);
 
     QHash<QString, WFNode *> m_index;
+    QPointer<VXDeviceConnector> m_device;
+    QPointer<VisionFrameServices> m_view;
 };

@@ -131,7 +131,8 @@ void TstDeviceEditClient::keepOrReplace()
     flushDeletes();
     QVERIFY(!first);
     QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>());
-    QCOMPARE(VisionEditFrame::instance(), panel.currentFrame());
+    QCOMPARE(static_cast<QWidget *>(VXOpenFrames::frame<VisionEditFrame>()), static_cast<QWidget *>(panel.currentFrame()));
+    QCOMPARE(panel.findChildren<VisionEditFrame *>(), QList<VisionEditFrame *>{qobject_cast<VisionEditFrame *>(panel.currentFrame())});
     QVERIFY(panel.isVisionFrame());
 
     // changeDevice re-inits the frame that is there.

@@ -47,6 +47,8 @@
 #include "vxvisiontools.h"
 #include "vxzqkitmodel.h"
 #include "resourcemanagedlg.h"
+#include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visionservices.h"
 #include "wmessagebox.h"
 #include "workflowdevicecontrols.h"
@@ -437,6 +439,10 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     QCOMPARE(pickers.size(), 1);
     const QString pickerId = pickers.first()->id;
     VXPropertyWidget page;
+    // A node panel's page: it finds the camera through the run view's services.
+    auto *view = main.findChild<VisionEditFrame *>();
+    QVERIFY(view);
+    VisionFrameServices::handTo(&page, view->services());
     page.setProperty(ocr);
     page.show();
     auto *control = qobject_cast<VXZqKitModel *>(page.findControl(pickerId));

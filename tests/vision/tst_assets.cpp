@@ -11,6 +11,7 @@
 #include "templateitem.h"
 #include "templatemanagedlg.h"
 #include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "imagecliplabel.h"
 #include "resgroupitem.h"
 #include "resitem.h"
@@ -438,14 +439,15 @@ private slots:
         dialog.show();
         QVERIFY(visiontest::waitUntil([&] { return dialog.groupList()->count() == 1; }));
         // Without a run view nothing is asked.
-        QVERIFY(!VisionEditFrame::instance());
+        QVERIFY(!dialog.frameServices());
         camera.clearFrames();
         dialog.updateImage();
         QVERIFY(!sentCommands(camera).contains("RUNQTR"));
 
         VisionEditFrame view;
         QVERIFY(view.setDevice(camera.deviceId(), {}));
-        QCOMPARE(VisionEditFrame::instance(), &view);
+        dialog.setFrameServices(view.services());
+        QCOMPARE(dialog.frameServices(), view.services());
         QTest::mouseClick(dialog.getImageButton(), Qt::LeftButton);
         QVERIFY(dialog.getImageButton()->isChecked());
         QVERIFY(!dialog.importButton()->isEnabled() && !dialog.groupList()->isEnabled());

@@ -23,6 +23,7 @@
 #include "workflowlistwidget.h"
 #include "workflowmanage.h"
 #include "visioneditframe.h"
+#include "visionframeservices.h"
 #include "visiongraphicsitem.h"
 #include "visionmarkkit.h"
 #include "visionimagesettingdlg.h"
@@ -135,7 +136,7 @@ private slots:
                                         "--push-hz", "50"}));
         m_frame = visiontest::openCameraInMainWindow(m_camera, m_main);
         QVERIFY(m_frame);
-        QCOMPARE(VisionEditFrame::instance(), m_frame);
+        QCOMPARE(m_frame->solutionEditor()->frameServices(), m_frame->services());
     }
 
     void cleanupTestCase()

@@ -6,8 +6,8 @@
 
 #include "../barcode/modalanswers.h"
 #include "../vision/visiontest.h"
+#include "cameraservicestest.h"
 #include "devicefixture.h"
-#include "vxcurrentdevice.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxcontrolcreator.h"
@@ -56,17 +56,9 @@ inline _tagVXPropertyInfo *page(const QString &items)
     return readPropertyDocument(doc);
 }
 
-// While alive, the controls find this device as the one being edited.
-class CurrentDevice
-{
-public:
-    explicit CurrentDevice(VXDeviceConnector *connector)
-    {
-        QPointer<VXDeviceConnector> c(connector);
-        VXCurrentDevice::setOverride([c] { return c; }, QStringLiteral("VisionEdit"));
-    }
-    ~CurrentDevice() { VXCurrentDevice::setOverride({}, QString()); }
-};
+// While alive, the controls of the pages it was handed to find this device as the one being
+// edited.
+using CurrentDevice = wftest::CameraServices;
 
 // No visible text of the tree is a text key.
 inline bool translated(QWidget *top)

@@ -116,6 +116,7 @@ private slots:
         dctest::CurrentDevice current(d.connector());
         QVERIFY(d.fake().control("focus 2 640"));
         VXPropertyWidget w;
+        current.handTo(&w);
         w.setProperty(dctest::page(dctest::item("FOCUS", "ZqAutoFocus", "Limit=\"0-1000\" Default=\"100\"")));
         auto *c = qobject_cast<VXZqAutoFocus *>(w.findControl("FOCUS"));
         QVERIFY(c && c->focusButton());

@@ -4,6 +4,7 @@
 // is not one), the length limit and paste of the script editor, and picking a template from
 // the fake camera's template manager.
 
+#include "cameraservicestest.h"
 #include "devicefixture.h"
 #include "kitpagetest.h"
 #include "lineeditex.h"
@@ -17,7 +18,6 @@
 #include "vxscreenaudit.h"
 #include "vxsettings.h"
 #include "vxzqkitedit.h"
-#include "vxcurrentdevice.h"
 #include "vxdeviceconnector.h"
 #include "vxpointcontrols.h"
 #include "vxpropertywidget.h"
@@ -418,11 +418,12 @@ private slots:
 
     void templateWithoutDevice()
     {
-        VXCurrentDevice::setOverride([] { return QPointer<VXDeviceConnector>(); }, "VisionEdit");
+        wftest::CameraServices noCamera(nullptr);
         VXPropertyWidget w;
+        noCamera.handTo(&w);
         const QString json = "{\"group_uuid\":\"G\",\"name\":\"T1\",\"op\":\"zqMatch\",\"path\":\"/p/t1\",\"uuid\":\"t1\"}";
         auto *c = build<VXZqKitTmpl>(w, item("c", "ZqKitTmpl", QString("moType=\"zqMatch\" Default=\"%1\"").arg(json.toHtmlEscaped())));
-        VXCurrentDevice::setOverride({}, QString());
+        VisionFrameServices::handTo(&w, nullptr);
         QVERIFY(!c->selectButton() && !c->deleteButton());
         QCOMPARE(c->modelType(), QString("zqMatch"));
         QCOMPARE(c->nameEdit()->text(), QString("T1"));
@@ -446,10 +447,11 @@ private slots:
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json")}));
         QPointer<VXDeviceConnector> connector = camera.connector();
-        VXCurrentDevice::setOverride([connector] { return connector; }, "VisionEdit");
+        wftest::CameraServices current(connector);
         VXPropertyWidget w;
+        current.handTo(&w);
         auto *c = build<VXZqKitTmpl>(w, item("c", "ZqKitTmpl", "moType=\"zqMatch\""));
-        VXCurrentDevice::setOverride({}, QString());
+        VisionFrameServices::handTo(&w, nullptr);
         QVERIFY(c->selectButton() && c->deleteButton());
         QCOMPARE(c->selectButton()->toolTip(), QString("Choose template"));
         QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
@@ -500,7 +502,7 @@ private slots:
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Offline));
         QPointer<VXDeviceConnector> connector = camera.connector();
-        VXCurrentDevice::setOverride([connector] { return connector; }, "VisionEdit");
+        wftest::CameraServices current(connector);
         QString error;
         _tagVXPropertyInfo *tool = readPropertyFile(VX_SOURCE_DIR "/data/models/VXS-VC200/toolkit/zqScriptTool/property.xml",
                                                     {}, &error);
@@ -517,6 +519,7 @@ private slots:
 
         QWidget top;
         top.setObjectName("workflow_kitcontrols");
+        current.handTo(&top);
         auto *row = new QHBoxLayout(&top);
         auto *toolPage = new VXPropertyWidget(&top);
         toolPage->setProperty(tool);
@@ -535,7 +538,7 @@ private slots:
                                         "<Params><Param Id=\"moType\">zqOCR</Param></Params>")
                                  + item("Pre-processing", "PREIMAGE",
                                         "Limit=\"0ZI1-4ZS1|2|5|7ZF0AB1-3AC0AF3|5|7AH\" Default=\"0ZI4ZS2ZF2AC0ZF0AA0ZF0AA0ZF0AA\"")));
-        VXCurrentDevice::setOverride({}, QString());
+        VisionFrameServices::handTo(&top, nullptr);
         qobject_cast<VXZqKitEdit *>(others->findControl("Typed value"))->setValue(":12.5");
         row->addWidget(toolPage, 3);
         row->addWidget(others, 2);

@@ -264,6 +264,8 @@ open("temp.json", "wb").write(t)
                                     : OcrAnnotationHook::Function());
         std::unique_ptr<dctest::CurrentDevice> current(device ? new dctest::CurrentDevice(m_device->connector()) : nullptr);
         VXPropertyWidget w;
+        if (current)
+            current->handTo(&w);
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), params)));
         VXControlBase *c = w.findControl("MODEL");
         QVERIFY(c && c->widget());
@@ -304,6 +306,7 @@ open("temp.json", "wb").write(t)
         DeviceFixture &d = *m_device;
         dctest::CurrentDevice current(d.connector());
         VXPropertyWidget w;
+        current.handTo(&w);
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), "moType=zqRDConfig-user_templates")));
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
         auto *select = c->widget()->findChild<PushButtonEx *>("btnSelectModel");
@@ -357,6 +360,7 @@ open("temp.json", "wb").write(t)
             return r;
         });
         auto *w = new VXPropertyWidget;
+        current.handTo(w);
         w->setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel",
             R"(Default="{&quot;uuid&quot;:&quot;m1&quot;,&quot;name&quot;:&quot;Digits&quot;,&quot;path&quot;:&quot;/userdata/models/mg1/m1&quot;,&quot;op&quot;:&quot;zqRDConfig-user_templates&quot;,&quot;group_uuid&quot;:&quot;mg1&quot;}")",
             "moType=zqRDConfig-user_templates")));
@@ -426,6 +430,7 @@ open("temp.json", "wb").write(t)
         const QString path = archive == "-" ? archive : m_dir.filePath(archive);
         QVERIFY(d.fake().control(QString("runtpl %1").arg(path).toUtf8()));
         VXPropertyWidget w;
+        current.handTo(&w);
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), "moType=zqRDConfig-user_templates")));
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
         QString message;
@@ -503,6 +508,7 @@ open("temp.json", "wb").write(t)
             return r;
         });
         VXPropertyWidget w;
+        current.handTo(&w);
         w.setProperty(ocr);
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl(pickers.first()->id));
         QVERIFY(c && c->modifyButton());

@@ -286,6 +286,7 @@ private slots:
         top.setObjectName("preImagePage");
         auto *v = new QVBoxLayout(&top);
         auto *w = new VXPropertyWidget(&top);
+        current.handTo(w);
         v->addWidget(w);
         w->setProperty(dctest::page(items));
         auto *c = qobject_cast<VXPreImageControl *>(w->findControl("IPPSET"));

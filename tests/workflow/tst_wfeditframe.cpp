@@ -266,6 +266,36 @@ private slots:
         QVERIFY(none.attempts.isEmpty());
     }
 
+    // The editor reports to the run view that opened it, even when another one was made
+    // later, and a test that ends after the editor closed still counts down on that view.
+    void reportsGoToTheViewThatOpenedIt()
+    {
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open());
+        VisionEditFrame later;
+        auto *manage = w.view->findChild<QAbstractButton *>("Id_Btn_SolutionManage");
+        QVERIFY(manage && !manage->isEnabled());
+        TestResult once;
+        w.frame->doTest(SOLOperationOnce, VXNodeData(), once.result(), {}, w.frame);
+        QCOMPARE(w.view->testCount(), 1);
+        QCOMPARE(later.testCount(), 0);
+        QVERIFY(!w.view->canLeave());
+        QVERIFY(DeviceFixture::waitFor([&] { return once.calls == 1; }, 10000));
+        QVERIFY(once.ok);
+        QCOMPARE(w.view->testCount(), 0);
+
+        TestResult orphan;
+        w.frame->doTest(SOLOperationOnce, VXNodeData(), orphan.result(), {}, nullptr);
+        QCOMPARE(w.view->testCount(), 1);
+        w.frame->backButton()->click();
+        QTRY_VERIFY(w.frame.isNull());
+        QVERIFY(manage->isEnabled());
+        QVERIFY(DeviceFixture::waitFor([&] { return orphan.calls == 1; }, 10000));
+        QCOMPARE(w.view->testCount(), 0);
+        QCOMPARE(later.testCount(), 0);
+        QVERIFY(w.view->canLeave());
+    }
+
     void demoCameraRunsTests()
     {
         wftest::OpenWorkflow w;
