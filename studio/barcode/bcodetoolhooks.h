@@ -31,4 +31,4 @@ struct BCodeToolHooks
 };
 
 STUDIO_BARCODE_EXPORT void setBCodeToolHooks(const BCodeToolHooks &hooks);
-STUDIO_BARCODE_EXPORT const BCodeToolHooks &bcodeToolHooks();
+const BCodeToolHooks &bcodeToolHooks();

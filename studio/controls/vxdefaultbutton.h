@@ -13,14 +13,14 @@
 class VXDeviceCommand;
 struct ChangedCmdInfo;
 
-struct STUDIO_CONTROLS_EXPORT tagDefaultCmdInfo
+struct tagDefaultCmdInfo
 {
     QVariant value;
     QPointer<VXControlBase> control;
 };
 Q_DECLARE_METATYPE(tagDefaultCmdInfo)
 
-class STUDIO_CONTROLS_EXPORT VXDefaultButton : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXDefaultButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -49,5 +49,5 @@ private:
 };
 
 // The right-aligned primary button both command buttons show instead of a title.
-STUDIO_CONTROLS_EXPORT QPushButton *makeCommandButton(
+QPushButton *makeCommandButton(
     VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);

@@ -20,7 +20,7 @@ class VXDeviceCommand;
 enum DeviceState { DeviceStateLoggedOut = 0, DeviceStateLoggedIn = 1, DeviceStateFresh = 2 };
 
 // One edit of a device setting.
-struct STUDIO_DEVICE_EXPORT ChangedCmdInfo
+struct ChangedCmdInfo
 {
     QString cmd;
     QString name;
@@ -39,7 +39,7 @@ using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;
 using PFUNResultProcessing = int (*)(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                      const QVariant &userData);
 
-struct STUDIO_DEVICE_EXPORT _struResultUserData
+struct _struResultUserData
 {
     PFUNResultProcessing pfn = nullptr;
     QPointer<QObject> receiver;
@@ -47,7 +47,7 @@ struct STUDIO_DEVICE_EXPORT _struResultUserData
     bool apply = false;
 };
 
-struct STUDIO_DEVICE_EXPORT _struResultUserDatas
+struct _struResultUserDatas
 {
     QList<_struResultUserData> list;
     QPointer<QObject> receiver;
@@ -63,7 +63,7 @@ struct STUDIO_DEVICE_EXPORT _struResultUserDatas
 
 using VXJobResult = QMap<QString, QByteArray>;
 
-struct STUDIO_DEVICE_EXPORT _struProcessCallback
+struct _struProcessCallback
 {
     std::function<VXJobResult(VXDeviceCommandPtr)> job;
     std::function<void(VXDeviceCommandPtr, VXJobResult)> callback;
@@ -72,7 +72,7 @@ struct STUDIO_DEVICE_EXPORT _struProcessCallback
 using PFUNProcessing = bool (*)(VXDeviceCommand *model, const QVariant &param);
 
 // Image request parameters, copied to the command thread.
-struct STUDIO_DEVICE_EXPORT ImageRequestParams
+struct ImageRequestParams
 {
     int nWidth = 0;
     int nHeight = 0;
