@@ -6,6 +6,8 @@ studio/CMakeLists.txt and each module's folder, sources, links and private names
 naming file:line, for every #include "..." that resolves to a file of a module on the same
 floor or above, and for every link that does. With --exports BINDIR it also reads each
 module's shared library with nm and fails where a name the module keeps private is exported.
+It also fails for every header that carries its module's export macro while no other module or
+program includes it.
 --self-test runs the check on a fixture tree with one upward include and expects it to fail.
 """
 import argparse
@@ -292,9 +294,11 @@ def main():
     args = parser.parse_args()
     if args.self_test:
         problems = self_test(os.path.abspath(args.self_test))
+        problems += self_test_exported_headers()
     else:
         manifest = Manifest(args.manifest)
         problems = check(manifest)
+        problems += check_exported_headers(manifest)
         if args.exports:
             problems += check_exports(manifest, args.exports)
     for p in problems:
