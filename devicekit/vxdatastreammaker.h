@@ -42,4 +42,4 @@ private:
 // its group with "," included, in requests and answers alike. Registered when such a value
 // is first sent; read by every frame scanner.
 VXDEVICEKIT_EXPORT void VXRegisterComposedCommand(const QString &command);
-bool VXIsComposedCommand(const char *command, int size);
+VXDEVICEKIT_EXPORT bool VXIsComposedCommand(const char *command, int size);

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-class VXOffLineCamera
+class VXDEVICEKIT_INTERNAL VXOffLineCamera
 {
 public:
     struct Solution

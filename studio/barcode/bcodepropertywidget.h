@@ -117,7 +117,7 @@ protected:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_TEST_EXPORT CommandPropertyWidget : public BCodePropertyWidget
+class STUDIO_BARCODE_EXPORT CommandPropertyWidget : public BCodePropertyWidget
 {
     Q_OBJECT
 public:
@@ -127,7 +127,7 @@ protected:
     void configLibsChanged() override;
 };
 
-class STUDIO_BARCODE_TEST_EXPORT ConfigLibPropertyWidget : public BCodePropertyWidget
+class STUDIO_BARCODE_EXPORT ConfigLibPropertyWidget : public BCodePropertyWidget
 {
     Q_OBJECT
 public:

@@ -31,4 +31,4 @@ struct BCodeToolHooks
 };
 
 STUDIO_BARCODE_EXPORT void setBCodeToolHooks(const BCodeToolHooks &hooks);
-const BCodeToolHooks &bcodeToolHooks();
+STUDIO_BARCODE_EXPORT const BCodeToolHooks &bcodeToolHooks();

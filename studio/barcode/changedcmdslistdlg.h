@@ -12,7 +12,7 @@ class QPushButton;
 class QTableWidget;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_TEST_EXPORT ChangedCmdsListDlg : public WDialogEx
+class STUDIO_BARCODE_EXPORT ChangedCmdsListDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ private:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_TEST_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
+class STUDIO_BARCODE_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
 {
     Q_OBJECT
 public:

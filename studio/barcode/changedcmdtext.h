@@ -10,7 +10,7 @@
 
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_TEST_EXPORT ChangedCmdText
+class STUDIO_BARCODE_EXPORT ChangedCmdText
 {
 public:
     // A value as shown: the recorded display text when there is one, else the option text

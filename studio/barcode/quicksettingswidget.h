@@ -49,7 +49,7 @@ class QuickSettingsWidget;
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
 // only on the GUI thread (toPage), never by the job.
-struct QuickRunState
+struct STUDIO_BARCODE_EXPORT QuickRunState
 {
     // Set by the page's destructor: a running job ends at its next check.
     std::atomic<bool> pageGone{false};
@@ -66,7 +66,7 @@ struct QuickRunState
 };
 
 // Time limits of the runs; tests shorten them.
-struct STUDIO_BARCODE_TEST_EXPORT QuickRunTimings
+struct STUDIO_BARCODE_EXPORT QuickRunTimings
 {
     int focusLimitMs = 90000;
     int learningStartWaitMs = 1000;
@@ -76,7 +76,7 @@ struct STUDIO_BARCODE_TEST_EXPORT QuickRunTimings
     int monitorPollMs = 1000;
 };
 
-class STUDIO_BARCODE_TEST_EXPORT QuickSettingsWidget : public IPluginWidget
+class STUDIO_BARCODE_EXPORT QuickSettingsWidget : public IPluginWidget
 {
     Q_OBJECT
 public:

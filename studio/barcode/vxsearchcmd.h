@@ -16,7 +16,7 @@ class QListWidget;
 class QListWidgetItem;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_TEST_EXPORT VXSearchCmd : public WPopupWidget
+class STUDIO_BARCODE_EXPORT VXSearchCmd : public WPopupWidget
 {
     Q_OBJECT
 public:

@@ -13,14 +13,14 @@
 class VXDeviceCommand;
 struct ChangedCmdInfo;
 
-struct tagDefaultCmdInfo
+struct STUDIO_CONTROLS_EXPORT tagDefaultCmdInfo
 {
     QVariant value;
     QPointer<VXControlBase> control;
 };
 Q_DECLARE_METATYPE(tagDefaultCmdInfo)
 
-class STUDIO_CONTROLS_TEST_EXPORT VXDefaultButton : public VXControlBase
+class STUDIO_CONTROLS_EXPORT VXDefaultButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -49,5 +49,5 @@ private:
 };
 
 // The right-aligned primary button both command buttons show instead of a title.
-QPushButton *makeCommandButton(
+STUDIO_CONTROLS_EXPORT QPushButton *makeCommandButton(
     VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);

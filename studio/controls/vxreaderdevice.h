@@ -13,10 +13,10 @@ class VXDeviceCommand;
 class VXDeviceConnector;
 
 namespace VXReaderDevice {
-QPointer<VXDeviceConnector> connector(QString *context = nullptr);
+STUDIO_CONTROLS_EXPORT QPointer<VXDeviceConnector> connector(QString *context = nullptr);
 STUDIO_CONTROLS_EXPORT QPointer<VXDeviceCommand> command(QString *context = nullptr);
 // A toast over the main window, 3000 ms in 12-point text.
-void toast(const QString &textKey);
+STUDIO_CONTROLS_EXPORT void toast(const QString &textKey);
 // Upper-case hex of the UTF-8 bytes, two digits a byte.
-QString utf8Hex(const QString &text);
+STUDIO_CONTROLS_EXPORT QString utf8Hex(const QString &text);
 } // namespace VXReaderDevice

@@ -20,7 +20,7 @@ class QTextEdit;
 
 namespace Ui {
 // The builder's form, built in code with the object names of its widgets.
-struct STUDIO_DATAFORMAT_TEST_EXPORT RegExpWidget
+struct STUDIO_DATAFORMAT_EXPORT RegExpWidget
 {
     QLabel *label_title_1 = nullptr;
     QLabel *label_title_2 = nullptr;
@@ -45,7 +45,7 @@ struct STUDIO_DATAFORMAT_TEST_EXPORT RegExpWidget
 };
 } // namespace Ui
 
-class STUDIO_DATAFORMAT_TEST_EXPORT RegExpWidget : public QWidget
+class STUDIO_DATAFORMAT_EXPORT RegExpWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 
 class VXDeviceConnector;
 
-struct STUDIO_DEVICE_TEST_EXPORT _struCmdRequest
+struct STUDIO_DEVICE_EXPORT _struCmdRequest
 {
     QString name;
     QList<QByteArray> frames;
@@ -27,7 +27,7 @@ struct STUDIO_DEVICE_TEST_EXPORT _struCmdRequest
     bool addCommand(const QString &command, const QByteArray &value, QChar prefix = QLatin1Char('#'));
 };
 
-struct _struProcessRequest
+struct STUDIO_DEVICE_EXPORT _struProcessRequest
 {
     PFUNProcessing fn = nullptr;
     VXDeviceCommand *owner = nullptr;
@@ -35,7 +35,7 @@ struct _struProcessRequest
     _struResultUserData result;
 };
 
-struct _struRequest
+struct STUDIO_DEVICE_EXPORT _struRequest
 {
     int type = 0; // 0 command request, 1 processing request
     _struCmdRequest cmd;
@@ -43,7 +43,7 @@ struct _struRequest
 };
 
 // Serialises a device's queued traffic off the GUI thread.
-class STUDIO_DEVICE_TEST_EXPORT VXDeviceCommandThread : public QThread
+class STUDIO_DEVICE_EXPORT VXDeviceCommandThread : public QThread
 {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ class VXDeviceCommand;
 enum DeviceState { DeviceStateLoggedOut = 0, DeviceStateLoggedIn = 1, DeviceStateFresh = 2 };
 
 // One edit of a device setting.
-struct ChangedCmdInfo
+struct STUDIO_DEVICE_EXPORT ChangedCmdInfo
 {
     QString cmd;
     QString name;
@@ -39,7 +39,7 @@ using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;
 using PFUNResultProcessing = int (*)(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                      const QVariant &userData);
 
-struct _struResultUserData
+struct STUDIO_DEVICE_EXPORT _struResultUserData
 {
     PFUNResultProcessing pfn = nullptr;
     QPointer<QObject> receiver;
@@ -47,7 +47,7 @@ struct _struResultUserData
     bool apply = false;
 };
 
-struct _struResultUserDatas
+struct STUDIO_DEVICE_EXPORT _struResultUserDatas
 {
     QList<_struResultUserData> list;
     QPointer<QObject> receiver;
@@ -63,7 +63,7 @@ struct _struResultUserDatas
 
 using VXJobResult = QMap<QString, QByteArray>;
 
-struct _struProcessCallback
+struct STUDIO_DEVICE_EXPORT _struProcessCallback
 {
     std::function<VXJobResult(VXDeviceCommandPtr)> job;
     std::function<void(VXDeviceCommandPtr, VXJobResult)> callback;
@@ -72,7 +72,7 @@ struct _struProcessCallback
 using PFUNProcessing = bool (*)(VXDeviceCommand *model, const QVariant &param);
 
 // Image request parameters, copied to the command thread.
-struct ImageRequestParams
+struct STUDIO_DEVICE_EXPORT ImageRequestParams
 {
     int nWidth = 0;
     int nHeight = 0;

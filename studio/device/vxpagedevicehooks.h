@@ -16,4 +16,4 @@ STUDIO_DEVICE_EXPORT void installPropertyPageDeviceHooks();
 // Where the link finds its connector: the edit panel's current one unless a host (a tool,
 // a test) hands in its own.
 using VXPageConnectorSource = std::function<QPointer<VXDeviceConnector>()>;
-STUDIO_DEVICE_TEST_EXPORT void setPageConnectorSource(const VXPageConnectorSource &source);
+STUDIO_DEVICE_EXPORT void setPageConnectorSource(const VXPageConnectorSource &source);

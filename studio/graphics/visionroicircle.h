@@ -8,7 +8,7 @@
 
 #include <QVector>
 
-class VisionROICircle : public VisionROIBase
+class STUDIO_GRAPHICS_EXPORT VisionROICircle : public VisionROIBase
 {
     Q_OBJECT
 public:

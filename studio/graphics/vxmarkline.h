@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class VXMarkLine : public VXVisionMarkBase
+class STUDIO_GRAPHICS_EXPORT VXMarkLine : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

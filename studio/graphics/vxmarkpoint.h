@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class VXMarkPoint : public VXVisionMarkBase
+class STUDIO_GRAPHICS_EXPORT VXMarkPoint : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

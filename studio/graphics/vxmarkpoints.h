@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class VXMarkPoints : public VXVisionMarkBase
+class STUDIO_GRAPHICS_EXPORT VXMarkPoints : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

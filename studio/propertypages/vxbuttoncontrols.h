@@ -30,7 +30,7 @@ public:
     static VXPageDeviceLink *current();
 };
 
-class STUDIO_PROPERTYPAGES_TEST_EXPORT VXButton : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -49,7 +49,7 @@ private:
     QPointer<QPushButton> m_button;
 };
 
-class STUDIO_PROPERTYPAGES_TEST_EXPORT VXButtonGroup : public VXControlBase
+class STUDIO_PROPERTYPAGES_EXPORT VXButtonGroup : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -67,4 +67,4 @@ private:
 };
 
 // The message shown instead of a click while interface changes wait for a reboot.
-void showInterfaceChangeMessage();
+STUDIO_PROPERTYPAGES_EXPORT void showInterfaceChangeMessage();

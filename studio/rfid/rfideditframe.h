@@ -15,7 +15,7 @@ class QStackedWidget;
 class RFIDSettingsWidget;
 class VXDeviceConnector;
 
-class STUDIO_RFID_TEST_EXPORT RFIDEditFrame : public IPluginWidget
+class STUDIO_RFID_EXPORT RFIDEditFrame : public IPluginWidget
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "resultdisplaywidget.h"
 
-class ResultDisplayGroup : public ResultDisplayWidget
+class STUDIO_VISION_EXPORT ResultDisplayGroup : public ResultDisplayWidget
 {
     Q_OBJECT
 public:

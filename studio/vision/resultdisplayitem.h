@@ -4,7 +4,7 @@
 
 #include "resultdisplaywidget.h"
 
-class ResultDisplayItem : public ResultDisplayWidget
+class STUDIO_VISION_EXPORT ResultDisplayItem : public ResultDisplayWidget
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "resgroupitem.h"
 
-class TemplateGroupItem : public ResGroupItem
+class STUDIO_VISION_EXPORT TemplateGroupItem : public ResGroupItem
 {
     Q_OBJECT
 public:

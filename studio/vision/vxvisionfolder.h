@@ -9,4 +9,4 @@
 
 class VXDeviceConnector;
 
-QString visionDeviceFolder(const VXDeviceConnector *connector);
+STUDIO_VISION_EXPORT QString visionDeviceFolder(const VXDeviceConnector *connector);

@@ -20,7 +20,7 @@ class SpinBoxEx;
 #include "vxdeviceconnector.h"
 class WaittingWidget;
 
-class STUDIO_WORKFLOW_TEST_EXPORT AutoFocusDlg : public WDialogEx
+class STUDIO_WORKFLOW_EXPORT AutoFocusDlg : public WDialogEx
 {
     Q_OBJECT
 public:

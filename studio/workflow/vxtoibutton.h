@@ -5,7 +5,7 @@
 
 #include "vxroicontrolbase.h"
 
-class VXTOIButton : public VXRoiControlBase
+class STUDIO_WORKFLOW_EXPORT VXTOIButton : public VXRoiControlBase
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 class WFOutputConfig;
 
-class WFCommonOutputSetting : public CommonOutputSetting
+class STUDIO_WORKFLOW_EXPORT WFCommonOutputSetting : public CommonOutputSetting
 {
     Q_OBJECT
 public:

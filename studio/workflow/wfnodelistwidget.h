@@ -20,7 +20,7 @@
 
 class WFNode;
 
-class STUDIO_WORKFLOW_TEST_EXPORT WFNodeListWidget : public QListWidget
+class STUDIO_WORKFLOW_EXPORT WFNodeListWidget : public QListWidget
 {
     Q_OBJECT
 public:

@@ -9,6 +9,6 @@ class QTableView;
 class ResultOutputTableViewModel;
 
 namespace RfidTableStyle {
-void apply(QTableView *view, ResultOutputTableViewModel *model, int minimumSection,
+STUDIO_RFID_EXPORT void apply(QTableView *view, ResultOutputTableViewModel *model, int minimumSection,
     bool verticalHeader);
 } // namespace RfidTableStyle

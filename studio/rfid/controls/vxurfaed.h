@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class VXURFAED : public VXRfidCommandControl
+class STUDIO_RFID_EXPORT VXURFAED : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class VXURFAES : public VXRfidCommandControl
+class STUDIO_RFID_EXPORT VXURFAES : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class VXURFAQY : public VXRfidCommandControl
+class STUDIO_RFID_EXPORT VXURFAQY : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class VXURFGI : public VXRfidCommandControl
+class STUDIO_RFID_EXPORT VXURFGI : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 
 #include <atomic>
 
-class ConnStateCheckWorker : public QObject
+class STUDIO_TOOLS_EXPORT ConnStateCheckWorker : public QObject
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "vxlocalctrlbase.h"
 
-class VXLocalGroupItem : public VXLocalCtrlBase
+class STUDIO_TOOLS_EXPORT VXLocalGroupItem : public VXLocalCtrlBase
 {
     Q_OBJECT
 public:

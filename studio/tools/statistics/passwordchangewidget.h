@@ -7,7 +7,7 @@
 
 class LineEditEx;
 
-class PasswordChangeWidget : public WDialogEx
+class STUDIO_TOOLS_EXPORT PasswordChangeWidget : public WDialogEx
 {
     Q_OBJECT
 public:

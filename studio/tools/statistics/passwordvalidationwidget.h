@@ -7,7 +7,7 @@
 
 class LineEditEx;
 
-class PasswordValidationWidget : public WDialogEx
+class STUDIO_TOOLS_EXPORT PasswordValidationWidget : public WDialogEx
 {
     Q_OBJECT
 public:
