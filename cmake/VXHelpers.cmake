@@ -471,11 +471,20 @@ function(vx_add_subdirectories)
     endforeach()
 endfunction()
 
+# vx_test_exports(target): a library's <LIB>_TEST_EXPORT declarations (reached only by the
+# tests and benchmarks) are exported while those are built, and hidden in a build without them.
+# Only the library's own compile needs the definition: its users always see the export macro.
+function(vx_test_exports target)
+    if(VX_TESTS OR VX_BENCH)
+        target_compile_definitions(${target} PRIVATE VX_WITH_TESTS)
+    endif()
+endfunction()
+
 # vx_add_studio_library(studio_x SOURCES ... [UNITY])
 # A studio module is one shared library in the application folder, found beside the program
 # through RPATH $ORIGIN. Symbols are hidden unless a declaration carries STUDIO_X_EXPORT from
-# studio_x_global.h: that is the module's door. STUDIO_X_LIBRARY is defined while the library
-# itself compiles. Every test and program that links a module shares one copy instead of
+# studio_x_global.h: that is the module's door (STUDIO_X_TEST_EXPORT is a door for the tests
+# alone, see vx_test_exports). STUDIO_X_LIBRARY is defined while the library itself compiles. Every test and program that links a module shares one copy instead of
 # linking its objects again. The Qt precompiled header is added once the folder has named the
 # module's libraries. The module's floor is in VX_STUDIO_FLOORS (studio/CMakeLists.txt).
 function(vx_add_studio_library name)
@@ -484,6 +493,7 @@ function(vx_add_studio_library name)
     add_library(${name} SHARED ${L_SOURCES})
     string(TOUPPER ${name} upper)
     target_compile_definitions(${name} PRIVATE ${upper}_LIBRARY)
+    vx_test_exports(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(${name} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${VX_OUTPUT_DIR}

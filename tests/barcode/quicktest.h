@@ -3,9 +3,9 @@
 // Shared by the quick-settings tests: a logged-in fake reader behind a barcode edit frame
 // showing its quick page, short run timings, and helpers to wait on runs and read results.
 
-#include "barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "vxtr.h"
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
 #include "bcodeimagewidget.h"

@@ -2,7 +2,7 @@
 // catalogue's layout (a topic without a page file gets no button), pages made once, the
 // stream-mode report of "IPPOPM", search items and a missing layout.
 #include "advancedsettingswidget.h"
-#include "barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "bcodepropertywidget.h"
 #include "bcodetoolswidget.h"
 #include "listingoptions.h"

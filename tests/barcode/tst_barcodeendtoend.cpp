@@ -5,11 +5,11 @@
 // with a pending change asks: not saved goes back, saved stays in the offline model; a link
 // that drops and comes back reads the settings again and keeps only the pending changes the
 // reader still holds.
-#include "barcodepagetest.h"
-#include "barcodetest.h"
+#include "../common/barcodepagetest.h"
+#include "../common/barcodetest.h"
 #include "devicefixture.h"
-#include "modalanswers.h"
-#include "studiopath.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 #include "vxhostwindow.h"
 #include "vxscreenaudit.h"
 

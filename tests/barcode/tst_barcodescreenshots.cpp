@@ -2,8 +2,8 @@
 // keys left untranslated: the quick and advanced pages on the fake reader, the defaults menu
 // and its question, the changed-commands list (one name wrapped), the change history, the save
 // question and the command search.
-#include "barcodepagetest.h"
-#include "barcodetest.h"
+#include "../common/barcodepagetest.h"
+#include "../common/barcodetest.h"
 #include "devicefixture.h"
 #include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"

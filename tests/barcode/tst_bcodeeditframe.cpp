@@ -1,10 +1,10 @@
 // The barcode edit frame on a logged-in fake reader over TCP: the page of the edit mode, the
 // toolbar as the device's capabilities decide it, pages kept or made fresh, the device log's
 // levels, leaving with pending changes, stream mode and the setting-code sheet.
-#include "barcodetest.h"
-#include "modalanswers.h"
+#include "../common/barcodetest.h"
+#include "../common/modalanswers.h"
 #include "studioregistration.h"
-#include "tablefixture.h"
+#include "../common/tablefixture.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"

@@ -1,7 +1,7 @@
 // Building barcode property pages from the sample package on the fake reader, and device
 // values reaching them: pruning, failed initialisers, the focus lock, symbology panels,
 // pushes with and without change reports, page rebuilds and library pages.
-#include "barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "bcodepropertywidget.h"
 #include "codesettingwidget.h"
 #include "configlib.h"

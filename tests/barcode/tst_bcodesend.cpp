@@ -1,9 +1,9 @@
 // Sending page changes to the fake reader over TCP: what goes on the wire, what the reader
 // keeps in use and stores, what the controls and toasts show afterwards, and answers that
 // arrive after their page is gone.
-#include "barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "bcodepropertywidget.h"
-#include "modalanswers.h"
+#include "../common/modalanswers.h"
 #include "vxdataformat.h"
 #include "vxi18nutil.h"
 

@@ -2,7 +2,7 @@
 // buttons and defaults menu, the history button, export read back by xmllint and Python and
 // imported again, the import's name filter and questions, the default commands' answers and
 // save to device, with the fake's values in use and stored.
-#include "barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "bcodetoolswidget.h"
 #include "rfidtoolswidget.h"
 #include "vxdeviceconnector.h"

@@ -1,9 +1,9 @@
 // The print-quality grade panel: grade letters and colours, which standard shows, the 2D
 // switch, and the PDF report read back with pdfinfo and pdftotext, including a report that
 // cannot be written (no file left, failure reported) and one that runs over several pages.
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 #include "vxtr.h"
-#include "configlibtest.h"
+#include "../common/configlibtest.h"
 
 #include "comboboxex.h"
 #include "mainframe.h"

@@ -1,8 +1,8 @@
 // The command search popup over a fake reader's index: which entries a text finds and in
 // which order, that only a double click jumps (to the page of the live barcode or RFID
 // frame), and that a popup whose device went away does nothing.
-#include "barcodetest.h"
-#include "barcodepagetest.h"
+#include "../common/barcodetest.h"
+#include "../common/barcodepagetest.h"
 #include "devicefixture.h"
 
 #include "advancedsettingswidget.h"

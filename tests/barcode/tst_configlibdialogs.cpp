@@ -1,10 +1,10 @@
 // The library dialogs and table editors on the fake reader's libraries: rename rules with
 // GBK names, the enable popup's switches and closing, the code-list popup's pages and
 // heights, the LED and pre-image popups, and the table delegates' editors.
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 #include "vxtr.h"
-#include "configlibtest.h"
-#include "modalanswers.h"
+#include "../common/configlibtest.h"
+#include "../common/modalanswers.h"
 
 #include "comboboxex.h"
 #include "configlib.h"

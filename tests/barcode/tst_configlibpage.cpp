@@ -2,10 +2,10 @@
 // libraries, cell edits into the libraries (and through the save sequence to the reader),
 // image groups with their shared commands and task counts, focus modes, the copy bar, and
 // the screenshots of the page.
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 #include "vxtr.h"
-#include "configlibtest.h"
-#include "modalanswers.h"
+#include "../common/configlibtest.h"
+#include "../common/modalanswers.h"
 
 #include "comboboxex.h"
 #include "configlib.h"

@@ -1,11 +1,11 @@
 // The save sequence of changed commands over a real command model on the fake reader: each
 // row answers the dialogs it meets and checks the result, the dialogs, the toasts and what
 // the reader keeps. Then the list dialog itself: wrapping names, plain text, undo.
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 #include "vxtr.h"
-#include "barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "devicefixture.h"
-#include "modalanswers.h"
+#include "../common/modalanswers.h"
 
 #include "bcodepropertywidget.h"
 #include "changedcmdslistdlg.h"

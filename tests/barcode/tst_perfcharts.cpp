@@ -1,7 +1,7 @@
 // The performance view: table texts, chart points from counter differences, the time scale
 // and the painting of long series.
 
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 
 #include "perfanalysiswidget.h"
 #include "vxlineserieswidget.h"

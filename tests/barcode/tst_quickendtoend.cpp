@@ -2,14 +2,14 @@
 // reader in quick-settings mode; a library chosen in the chooser is edited in place, an
 // extended test set to five reads runs on it, the library page renames a library, and the way
 // home saves both the edit and the name on the reader.
-#include "barcodepagetest.h"
-#include "barcodetest.h"
-#include "configlibtest.h"
+#include "../common/barcodepagetest.h"
+#include "../common/barcodetest.h"
+#include "../common/configlibtest.h"
 #include "devicefixture.h"
-#include "modalanswers.h"
+#include "../common/modalanswers.h"
 #include "quicktest.h"
-#include "studiopath.h"
-#include "tablefixture.h"
+#include "../common/studiopath.h"
+#include "../common/tablefixture.h"
 #include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"

@@ -6,7 +6,7 @@
 #include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
-#include "modalanswers.h"
+#include "../common/modalanswers.h"
 #include "vxdatastreamparser.h"
 
 #include <QPushButton>

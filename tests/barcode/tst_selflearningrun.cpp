@@ -5,7 +5,7 @@
 #include "quicktest.h"
 
 #include "comboboxex.h"
-#include "modalanswers.h"
+#include "../common/modalanswers.h"
 #include "selflearningform.h"
 #include "togglebutton.h"
 #include "usbdevicemanager.h"

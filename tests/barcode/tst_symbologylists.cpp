@@ -2,8 +2,8 @@
 // from the reader's range texts, single switches and select all reaching the reader, a
 // refused switch reverting only its tile, the device's and a library's pushes, and the
 // detail popup.
-#include "barcodetest.h"
-#include "configlibtest.h"
+#include "../common/barcodetest.h"
+#include "../common/configlibtest.h"
 #include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"

@@ -1,7 +1,7 @@
 // The test settings dialogs store what the runs read, in software.ini (read back with Python's
 // configparser), and keep the two counted tests' values apart.
 
-#include "barcodetest.h"
+#include "../common/barcodetest.h"
 
 #include "comboboxex.h"
 #include "spinboxex.h"

@@ -3,11 +3,11 @@
 // settings a TCP reader does not show), jumps to its row and a click there reaches the
 // reader; the console sends two typed commands one after the other; the export's own save
 // dialog proposes a dated file name in the documents folder and the file holds the value.
-#include "barcodetest.h"
-#include "barcodepagetest.h"
+#include "../common/barcodetest.h"
+#include "../common/barcodepagetest.h"
 #include "devicefixture.h"
-#include "modalanswers.h"
-#include "studiopath.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 
 #include "bcodeeditframe.h"
 #include "bcodepropertywidget.h"

@@ -2,10 +2,10 @@
 // gets the finished number once (after a pause, or on Return), never its first digits; a
 // number outside the field's range is refused with the range shown and nothing sent; the
 // refusal of an earlier number that arrives while the user types on leaves the typing alone.
-#include "barcodepagetest.h"
-#include "barcodetest.h"
+#include "../common/barcodepagetest.h"
+#include "../common/barcodetest.h"
 #include "devicefixture.h"
-#include "studiopath.h"
+#include "../common/studiopath.h"
 #include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"

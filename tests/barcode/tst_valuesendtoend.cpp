@@ -3,12 +3,12 @@
 // labels other values than the page gets its own options (and the pick reaches it), a silent
 // reader is told apart from a refusing one, the compare dialog labels both columns, and an
 // image whose size the reader does not report is shown from its answer or explained.
-#include "barcodepagetest.h"
-#include "barcodetest.h"
+#include "../common/barcodepagetest.h"
+#include "../common/barcodetest.h"
 #include "devicefixture.h"
-#include "modalanswers.h"
-#include "studiopath.h"
-#include "tablefixture.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
+#include "../common/tablefixture.h"
 #include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"

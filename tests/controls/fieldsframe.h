@@ -4,8 +4,8 @@
 // reader (the fake over TCP or the offline FR100) on the advanced page, and a topic button
 // shows the topic's page.
 
-#include "../barcode/barcodetest.h"
-#include "../barcode/studiopath.h"
+#include "../common/barcodetest.h"
+#include "../common/studiopath.h"
 
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"

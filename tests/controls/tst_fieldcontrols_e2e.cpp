@@ -3,9 +3,9 @@
 // and what the user does there reaches the device: an LED zone click, the factory data
 // formats once the user agreed, a pattern from the builder (sent whole, "," included), a colour range. The
 // Illumination tab also on the offline FR100, HR20 and EM10.
-#include "../barcode/barcodetest.h"
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
+#include "../common/barcodetest.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 #include "readertest.h"
 
 #include "advancedsettingswidget.h"

@@ -1,9 +1,9 @@
 // Pictures of the reader fields for review (build/screenshots/): the Illumination and Data
 // formats tabs on the offline FR100 in the main window, the twelve LED panels side by
 // side, the colour range dialog, and the regular-expression builder with its dialogs.
-#include "../barcode/barcodetest.h"
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
+#include "../common/barcodetest.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 #include "readertest.h"
 #include "vxscreenaudit.h"
 

@@ -3,10 +3,10 @@
 // "LUAADD" pieces, a syntax error sends nothing, the vibration button stores its strength,
 // an AI OCR row and OK give "SOPCFG" its document, and an accepted restart command leaves
 // for the home page. The Scripts tab also on the offline FR100.
-#include "../barcode/barcodetest.h"
-#include "../barcode/barcodepagetest.h"
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
+#include "../common/barcodetest.h"
+#include "../common/barcodepagetest.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 #include "devicefixture.h"
 
 #include "advancedsettingswidget.h"

@@ -1,4 +1,4 @@
-#include "coretest.h"
+#include "../common/coretest.h"
 
 #include "vxconfig.h"
 #include "vxsettings.h"

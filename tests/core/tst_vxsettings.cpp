@@ -1,4 +1,4 @@
-#include "coretest.h"
+#include "../common/coretest.h"
 
 #include "os/secretprotector.h"
 #include "vxconfig.h"

@@ -4,7 +4,7 @@
 // window's tests make it, the controls registered as the studio's main does, and helpers
 // to act as a user on the editors' widgets.
 
-#include "../mainwindow/mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "vxtr.h"
 #include "mainframe.h"
 #include "vxcontrolcreator.h"

@@ -5,8 +5,8 @@
 // refused clear, and survives being closed while a clear is under way.
 #include "dataformattest.h"
 #include "devicefixture.h"
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 
 #include "advancedsettingswidget.h"
 #include "bcodeeditframe.h"

@@ -12,20 +12,20 @@ set_tests_properties(peers_fakereader_rfid PROPERTIES TIMEOUT 60 LABELS "devicek
 add_test(NAME peers_fakecamera
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/test_fakecamera.py)
 set_tests_properties(peers_fakecamera PROPERTIES TIMEOUT 60 LABELS "devicekit;vision")
-vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp fakereaderfixture.h
+vx_add_test(NAME tst_networkadaptor SOURCES tst_networkadaptor.cpp ../common/fakereaderfixture.h
     LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
-vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h fakereaderfixture.h
+vx_add_test(NAME tst_connector SOURCES tst_connector.cpp kitfixture.h ../common/fakereaderfixture.h
     LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_upstream SOURCES tst_upstream.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
-vx_add_test(NAME tst_kittables SOURCES tst_kittables.cpp kitfixture.h fakereaderfixture.h
+vx_add_test(NAME tst_kittables SOURCES tst_kittables.cpp kitfixture.h ../common/fakereaderfixture.h
     LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
-vx_add_test(NAME tst_sendpaths SOURCES tst_sendpaths.cpp kitfixture.h fakereaderfixture.h
+vx_add_test(NAME tst_sendpaths SOURCES tst_sendpaths.cpp kitfixture.h ../common/fakereaderfixture.h
     LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_logconnection SOURCES tst_logconnection.cpp kitfixture.h
-    fakereaderfixture.h LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
-vx_add_test(NAME tst_serialadaptor SOURCES tst_serialadaptor.cpp fakereaderfixture.h
+    ../common/fakereaderfixture.h LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
+vx_add_test(NAME tst_serialadaptor SOURCES tst_serialadaptor.cpp ../common/fakereaderfixture.h
     LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_replyassembly SOURCES tst_replyassembly.cpp scriptedadaptor.h frames.h
     LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_connectorlimits SOURCES tst_connectorlimits.cpp kitfixture.h
-    fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
+    ../common/fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)

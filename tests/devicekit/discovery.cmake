@@ -2,20 +2,20 @@
 vx_add_test(NAME tst_udpprotocol SOURCES tst_udpprotocol.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_kitinterface SOURCES tst_kitinterface.cpp kitfixture.h LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 vx_add_test(NAME tst_kitinstance SOURCES tst_kitinstance.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
-vx_add_test(NAME tst_discoveryengine SOURCES tst_discoveryengine.cpp discoveryfixture.h
+vx_add_test(NAME tst_discoveryengine SOURCES tst_discoveryengine.cpp ../common/discoveryfixture.h
     LIBS VXDeviceKit VXDataStream Qt5::Network TIMEOUT 60 GROUP tst_devicekit)
 set_tests_properties(tst_discoveryengine PROPERTIES RESOURCE_LOCK vx_udp_discovery)
-vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp discoveryfixture.h identityfixture.h
-    kitfixture.h fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
+vx_add_test(NAME tst_netrequests SOURCES tst_netrequests.cpp ../common/discoveryfixture.h ../common/identityfixture.h
+    kitfixture.h ../common/fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 set_tests_properties(tst_netrequests PROPERTIES RESOURCE_LOCK vx_udp_discovery)
-vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp discoveryfixture.h kitfixture.h ptypair.h
-    fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
+vx_add_test(NAME tst_discoverycontrol SOURCES tst_discoverycontrol.cpp ../common/discoveryfixture.h kitfixture.h ../common/ptypair.h
+    ../common/fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 set_tests_properties(tst_discoverycontrol PROPERTIES RESOURCE_LOCK vx_udp_discovery)
-vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp identityfixture.h ptypair.h
-    kitfixture.h fakereaderfixture.h ${CMAKE_SOURCE_DIR}/tests/peers/ttyshadow.c
+vx_add_test(NAME tst_serialdiscovery SOURCES tst_serialdiscovery.cpp ../common/identityfixture.h ../common/ptypair.h
+    kitfixture.h ../common/fakereaderfixture.h ${CMAKE_SOURCE_DIR}/tests/peers/ttyshadow.c
     LIBS VXDeviceKit VXDataStream ${CMAKE_DL_LIBS})
-vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp discoveryfixture.h ptypair.h
-    identityfixture.h kitfixture.h fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
+vx_add_test(NAME tst_kitmilestone SOURCES tst_kitmilestone.cpp ../common/discoveryfixture.h ../common/ptypair.h
+    ../common/identityfixture.h kitfixture.h ../common/fakereaderfixture.h LIBS VXDeviceKit VXDataStream Qt5::Network GROUP tst_devicekit)
 set_tests_properties(tst_kitmilestone PROPERTIES RESOURCE_LOCK vx_udp_discovery)
 vx_add_test(NAME tst_kitpackages SOURCES tst_kitpackages.cpp LIBS VXDeviceKit VXDataStream GROUP tst_devicekit)
 

@@ -2,7 +2,7 @@
 
 // A kit with one network device served by the fake reader.
 
-#include "fakereaderfixture.h"
+#include "../common/fakereaderfixture.h"
 #include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 #include "vxdevicekitprivate.h"

@@ -4,7 +4,7 @@
 
 #include "vxtestregistry.h"
 
-#include "../transport/firmwaretest.h"
+#include "../common/firmwaretest.h"
 #include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 

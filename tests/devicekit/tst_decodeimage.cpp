@@ -7,7 +7,7 @@
 
 #include <zlib.h>
 
-#include "fakereaderfixture.h"
+#include "../common/fakereaderfixture.h"
 #include "frames.h"
 #include "scriptedadaptor.h"
 #include "vxdeviceconnectorprivate.h"

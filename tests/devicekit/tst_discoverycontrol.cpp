@@ -1,6 +1,6 @@
 // Discovery control of the kit: the device tables as passes and answers replace them, and
 // the two lists the studio reads.
-#include "discoveryfixture.h"
+#include "../common/discoveryfixture.h"
 #include "kitfixture.h"
 #include "vxbroadcastdeviceenum.h"
 #include "vxserialportdeviceenum.h"
@@ -9,7 +9,7 @@
 
 #include <vxds.h>
 
-#include "ptypair.h"
+#include "../common/ptypair.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The UDP discovery engine against fake network readers on loopback addresses.
-#include "discoveryfixture.h"
+#include "../common/discoveryfixture.h"
 #include "os/broadcast_targets.h"
 #include "vxbroadcastdeviceenum.h"
 

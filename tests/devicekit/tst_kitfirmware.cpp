@@ -6,7 +6,7 @@
 
 #include "vxtestregistry.h"
 
-#include "fakereaderfixture.h"
+#include "../common/fakereaderfixture.h"
 #include "ifppackage.h"
 #include "vxdeviceconnectorprivate.h"
 #include "vxds.h"

@@ -1,7 +1,7 @@
 // The kit's main road: a network reader found by UDP discovery and a serial reader found
 // on a pty, both connected and configured through VXDeviceKit, with an offline device.
-#include "discoveryfixture.h"
-#include "identityfixture.h"
+#include "../common/discoveryfixture.h"
+#include "../common/identityfixture.h"
 #include "kitfixture.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamparser.h"
@@ -10,7 +10,7 @@
 
 #include "vxtestregistry.h"
 
-#include "ptypair.h"
+#include "../common/ptypair.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -7,8 +7,8 @@
 
 #include "vxtestregistry.h"
 
-#include "../transport/firmwaretest.h"
-#include "discoveryfixture.h"
+#include "../common/firmwaretest.h"
+#include "../common/discoveryfixture.h"
 #include "vxdevicekit.h"
 
 namespace {

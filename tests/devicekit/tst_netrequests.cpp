@@ -1,6 +1,6 @@
 // Requests to network devices without a connection, and devices added by address.
-#include "discoveryfixture.h"
-#include "identityfixture.h"
+#include "../common/discoveryfixture.h"
+#include "../common/identityfixture.h"
 #include "kitfixture.h"
 #include "vxbroadcastdeviceenum.h"
 #include "vxudpprotocol.h"

@@ -1,5 +1,5 @@
 #include "frames.h"
-#include "sampledata.h"
+#include "../common/sampledata.h"
 #include "vxofflineadaptor.h"
 
 #include "vxtestregistry.h"

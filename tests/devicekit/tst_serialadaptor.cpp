@@ -1,4 +1,4 @@
-#include "fakereaderfixture.h"
+#include "../common/fakereaderfixture.h"
 #include "frames.h"
 #include "vxdeviceconnectorprivate.h"
 #include "vxserialportadaptor.h"

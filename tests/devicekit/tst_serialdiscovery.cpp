@@ -1,12 +1,12 @@
 // Serial and USB discovery passes: identification of a device, framing retries, the start
 // delay and what a pass hands to the kit.
-#include "identityfixture.h"
+#include "../common/identityfixture.h"
 #include "kitfixture.h"
 #include "vxserialportdeviceenum.h"
 
 #include <vxds.h>
 
-#include "ptypair.h"
+#include "../common/ptypair.h"
 
 #include <QSignalSpy>
 #include <QtTest>

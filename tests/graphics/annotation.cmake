@@ -1,6 +1,6 @@
 # Annotation view tests; the LabelMe checker and the arc values are Python beside them.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-vx_add_test(NAME tst_annotationshapes SOURCES tst_annotationshapes.cpp annotationfixtures.h
+vx_add_test(NAME tst_annotationshapes SOURCES tst_annotationshapes.cpp ../common/annotationfixtures.h
     LIBS studio_graphics GROUP tst_graphics)
 vx_add_test(NAME tst_annotationkit SOURCES tst_annotationkit.cpp annotationstorefixture.h
     LIBS studio_graphics GROUP tst_graphics)

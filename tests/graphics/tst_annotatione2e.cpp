@@ -1,4 +1,4 @@
-#include "annotationfixtures.h"
+#include "../common/annotationfixtures.h"
 #include "annotationviewerwindow.h"
 #include "vxconfig.h"
 #include "vxgraphicsimageitem.h"

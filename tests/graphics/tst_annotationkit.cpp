@@ -1,4 +1,4 @@
-#include "annotationfixtures.h"
+#include "../common/annotationfixtures.h"
 #include "annotationstorefixture.h"
 #include "vxannotationlabels.h"
 #include "vxannotationproject.h"

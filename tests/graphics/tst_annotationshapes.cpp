@@ -1,4 +1,4 @@
-#include "annotationfixtures.h"
+#include "../common/annotationfixtures.h"
 #include "vxgraphicsroiarc.h"
 #include "vxgraphicsroicircle.h"
 #include "vxgraphicsroiline.h"

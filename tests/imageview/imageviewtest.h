@@ -4,7 +4,7 @@
 // page builds it (wall and tool frame, then the device, then the placeholder).
 
 #include "shotpath.h"
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 #include "devicefixture.h"
 
 #include "bcodeimageview.h"

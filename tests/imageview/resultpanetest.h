@@ -3,7 +3,7 @@
 // Result panes under test: records made as the result stream makes them, the export read back
 // by Python (csv, openpyxl), and the column chooser answered while it runs.
 
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 
 #include "resultoutputnetwidget.h"
 #include "resultoutputtableviewmodel.h"

@@ -3,7 +3,7 @@
 // settings: the Position row is there, On is chosen and OK stored; Get image then asks the
 // reader for an AI image and its two codes and two boxes are drawn.
 #include "imageviewtest.h"
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 
 #include "bcodeeditframe.h"
 #include "comboboxex.h"

@@ -1,7 +1,7 @@
 // The multi-area dialog: what it shows from the settings it is given, which grids its OK
 // accepts and refuses, what it reports, and that it stays open until Close. Screenshots of
 // the dialog and of the area context menu over a small scene go to <build>/screenshots.
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 #include "vxscreenaudit.h"
 
 #include "roikittest.h"

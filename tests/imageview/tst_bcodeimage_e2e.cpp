@@ -4,7 +4,7 @@
 // field chooser's choice stored and drawn. Menus and dialogs are answered from a timer, as a
 // user would click them.
 #include "imageviewtest.h"
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 
 #include "addroisettingdlg.h"
 #include "bcodeeditframe.h"

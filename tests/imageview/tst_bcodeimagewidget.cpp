@@ -1,6 +1,6 @@
 // The barcode image widget on an offscreen window: fit with the 10-pixel margin, the zoom
 // modes, wheel zoom about the cursor, panning, resize, the pixel read-out and its clamp.
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 
 #include "bcodeimagewidget.h"
 #include "bcoderoikit.h"

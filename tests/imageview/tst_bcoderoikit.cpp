@@ -1,7 +1,7 @@
 // The ROI kit on an offscreen scene: scripted mice for the multi-area tool and the single-area
 // tools, the area limit, the whole-image default area, the order mode, the state read back per
 // tool, the area menu's contents and entries, the grid, and painting.
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 #include "roikittest.h"
 
 #include "addroisettingdlg.h"

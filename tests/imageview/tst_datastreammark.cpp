@@ -1,7 +1,7 @@
 // The data-stream mark and the overlay's painters: outlines, text blocks, selection, the
 // gyroscope line and AI boxes in image pixels, and the scaled outlines of thumbnails. Checked
 // by pixel in QImages, and line by line through a paint device that records what is drawn.
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 
 #include "overlayreplies.h"
 #include "vxdeviceconfigs.h"

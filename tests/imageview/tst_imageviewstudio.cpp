@@ -3,7 +3,7 @@
 // the wall filing the images and saving one, an edited code area, play and stop, the trigger,
 // leaving during a slow image; the offline reader shows no view.
 #include "imageviewtest.h"
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 
 #include "bcodeeditframe.h"
 #include "deviceeditclient.h"

@@ -3,7 +3,7 @@
 // writes them to a spreadsheet that openpyxl reads back.
 #include "imageviewtest.h"
 #include "resultpanetest.h"
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"

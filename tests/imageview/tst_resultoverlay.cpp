@@ -1,6 +1,6 @@
 // The result field flags and their "nodraw" text, and the result overlay's reading of every
 // extension-data form an image reply carries.
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 
 #include "barcodeinfofields.h"
 #include "bcoderesultoverlay.h"

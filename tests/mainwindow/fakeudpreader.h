@@ -4,7 +4,7 @@
 // their own that this process's discovery is pointed at (VX_DISCOVERY_PORT): one scripted
 // device, the requests it saw and the answers it sent; and the toasts a dialog showed.
 
-#include "../core/coretest.h"
+#include "../common/coretest.h"
 #include "toastlabel.h"
 #include "vxi18nutil.h"
 

@@ -3,7 +3,7 @@
 // The studio program started by a test: a private home and data folder with a free FTP port,
 // and the shut-down steps its log must hold, in order.
 
-#include "../core/coretest.h"
+#include "../common/coretest.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

@@ -1,6 +1,6 @@
 // Blinking a reader from the home page with reader commands, against the fake reader over
 // TCP on loopback: the illumination is put back whenever it was changed, and a refusal shows.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "windowchecks.h"
 #include "devicefixture.h"
 #include "mainframe.h"

@@ -1,7 +1,7 @@
 // The compare dialog against the fake reader over TCP and the offline device: both pages,
 // the row filter and colours, settings files (good and crafted), the query of file-only
 // commands and the take-over of reference values.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "comparewidget.h"
 #include "configlib.h"
 #include "devicefixture.h"

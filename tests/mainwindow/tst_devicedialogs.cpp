@@ -1,7 +1,7 @@
 // The device list's dialogs against real peers: the alias written to a fake network reader
 // over UDP on loopback, the local alias rules, and the add-device checks against a closed
 // and a listening TCP port.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "fakeudpreader.h"
 #include "aboutdlg.h"
 #include "adddevicedlg.h"

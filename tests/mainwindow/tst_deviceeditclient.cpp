@@ -1,8 +1,8 @@
 // The device edit panel: the frame class each edit mode gets, keeping or replacing a frame,
 // the answers without a frame, the operations handed to the frame, and which live frame
 // gives the current connector. Frames bind a device logged in on the fake reader over TCP.
-#include "mainwindowtest.h"
-#include "../barcode/modalanswers.h"
+#include "../common/mainwindowtest.h"
+#include "../common/modalanswers.h"
 #include "bcodeeditframe.h"
 #include "devicefixture.h"
 #include "deviceeditclient.h"

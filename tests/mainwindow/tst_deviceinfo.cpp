@@ -1,7 +1,7 @@
 // The information panel and the device card: rows from the device's information text
 // (reused, hidden, split at the first colon), the kept selection, the area's height, the
 // card's port line, and the copy menu read back from the X clipboard with xclip.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "devicecardwidget.h"
 #include "deviceinfowidget.h"
 #include "labelex.h"

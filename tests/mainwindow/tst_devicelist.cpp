@@ -1,6 +1,6 @@
 // The grouped device list: groups, heights and counts, filing in the three modes, order,
 // network-group placeholders, search, selection, and the base-station box.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "windowchecks.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"

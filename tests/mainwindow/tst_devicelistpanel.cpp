@@ -2,7 +2,7 @@
 // refresh, the two views, network-group editing, search, a device going silent, the log
 // port registry, one round of real discovery against the fake network readers, and the demo's
 // peers still listed after more output than a pipe holds.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "devicealiasdlg.h"
 #include "devicelistwidget.h"
 #include "vxdevicelogconnectmanager.h"

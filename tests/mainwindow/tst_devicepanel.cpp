@@ -1,7 +1,7 @@
 // The device panel as a user reaches it: the home page opens the offline demo reader and the
 // fake reader over TCP into the barcode frame, and the fake RFID reader into the RFID frame; its tool bar opens the compare dialog and the
 // console, and the way back returns to the home page with the device's connection released.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "bcodeeditframe.h"
 #include "devicecardwidget.h"
 #include "devicefixture.h"

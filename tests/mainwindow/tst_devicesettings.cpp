@@ -1,7 +1,7 @@
 // The camera's device settings dialog against the fake camera over TCP with the sample
 // package: navigation from the layout, pages made once, every change sent as a pending edit,
 // refused changes put back, Save/Cancel/close and a connector that went away.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "vxi18nutil.h"
 #include "devicefixture.h"
 #include "visionservices.h"

@@ -2,8 +2,8 @@
 // kit's real add-device query behind the dialog's results, NETDEN sent over the device's
 // own connection with the device's answer judged, and the statistics mode opened on a device
 // the kit added.
-#include "mainwindowtest.h"
-#include "../devicekit/identityfixture.h"
+#include "../common/mainwindowtest.h"
+#include "../common/identityfixture.h"
 #include "adddevicedlg.h"
 #include "changenetworksettingdlg.h"
 #include "deviceeditclient.h"

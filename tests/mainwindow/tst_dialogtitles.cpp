@@ -2,7 +2,7 @@
 // against the bar as rendered (dialog sheets that darken all text must not reach it), and a
 // visible close button with a tool tip. Pictures: build/screenshots/dialogtitle_<row>.png.
 
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"
 

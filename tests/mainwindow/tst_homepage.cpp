@@ -1,7 +1,7 @@
 // The home page and the main window around it: the offline device opened end to end, panel
 // switching, the action buttons a device shows, screen helpers, the login account and the
 // opening's failure paths, network-group editing, the title bar's menu.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "windowchecks.h"
 #include "deviceeditclient.h"
 #include "devicelistwidget.h"

@@ -1,7 +1,7 @@
 // The network settings dialog: the NETDEN texts, the checks before anything is sent, the
 // address probe through the ping program (real ping on loopback, fake ones in PATH), and the
 // change sent to a fake network reader over UDP with its answer matched.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "fakeudpreader.h"
 #include "changenetworksettingdlg.h"
 #include "ipeditwidget.h"

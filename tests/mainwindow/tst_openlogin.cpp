@@ -1,6 +1,6 @@
 // Opening a network reader from the home page against the fake reader over TCP: a refused
 // login is reported with its code, unless a reboot was just sent; the page is free again.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "devicefixture.h"
 #include "mainframe.h"
 #include "mainpageclient.h"

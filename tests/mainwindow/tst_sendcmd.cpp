@@ -1,6 +1,6 @@
 // The command console against the fake reader over TCP: what goes on the wire, how the log
 // shows it, the history file, the command-line mode, the learning time-out and the saved log.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "devicefixture.h"
 #include "lazyplaintextedit.h"
 #include "mainframe.h"

@@ -1,7 +1,7 @@
 // The console on a port of its own: the port list, the line settings by port kind, opening a
 // socat pty served by the fake reader, sending, closing, a lost link, and "exit" at close in
 // the command-line mode.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "devicefixture.h"
 #include "lazyplaintextedit.h"
 #include "mainframe.h"

@@ -1,6 +1,6 @@
 // The console's serial port list: the transport's enumeration in its COM numbering, each
 // port once as "COM<n>", a pty handed over in the environment, and names read back.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "devicefixture.h"
 #include "os/serialports.h"
 

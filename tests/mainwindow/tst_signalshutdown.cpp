@@ -3,7 +3,7 @@
 // SIGINT: it exits 0 through the ordered shut-down, the log holds its steps in order, and the
 // reader saw its connection closed.
 #include "studioprocess.h"
-#include "../devicekit/identityfixture.h"
+#include "../common/identityfixture.h"
 #include "devicefixture.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The camera's tool catalogue as the vision frame's dialogs read it: the layouts of
 // "common/UILayout.xml" and the page sets beside it, with names kept inside the folder.
-#include "mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "vxpropertyinfo.h"
 #include "vxvisiontools.h"
 

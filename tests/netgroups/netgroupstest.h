@@ -3,7 +3,7 @@
 // Shared pieces of the group editor's tests: records written as device maps, the toasts
 // shown, and answering the modal dialog a slot opens.
 
-#include "../mainwindow/mainwindowtest.h"
+#include "../common/mainwindowtest.h"
 #include "netgroupattr.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"

@@ -3,7 +3,7 @@
 // back, and find the reader under its group as the readers report it after the rescan.
 #include "netgroupstest.h"
 
-#include "../mainwindow/homeselect.h"
+#include "../common/homeselect.h"
 #include "fakedeviceudp.h"
 #include "groupeditwidget.h"
 #include "grouprowwidgets.h"

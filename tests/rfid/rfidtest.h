@@ -4,7 +4,7 @@
 // reader (its tags file, its command log), tag records as the result stream makes them, and
 // the toasts shown.
 
-#include "../barcode/barcodetest.h"
+#include "../common/barcodetest.h"
 #include "devicefixture.h"
 
 #include "rfidcontrols.h"

@@ -1,6 +1,6 @@
 // The antenna controls on the fake reader: the return-loss table, the port selection written
 // and stored, and the adaptive power run with its report, its failure and its time limit.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "rfidtest.h"
 
 #include "comboboxex.h"

@@ -1,6 +1,6 @@
 // The RFID command controls: their registration, the pure readers of the reader's answers and
 // writers of its parameters, and the query controls against the fake RFID reader.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "rfidtest.h"
 
 #include "rfidanswers.h"

@@ -3,8 +3,8 @@
 // with a wrong password and killed from the forms of its page, the table exported and read
 // back with openpyxl, and no password in the studio's log or the fake's output; then the
 // offline VXS-RF10 from the demo list.
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
 #include "rfidtest.h"
 
 #include "deviceeditclient.h"

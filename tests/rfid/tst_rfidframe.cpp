@@ -1,10 +1,10 @@
 // The RFID edit frame and its settings page: the current frame, binding to a reader, the tool
 // bar and navigation built once, another reader taking the page over, the command search,
 // leaving with pending changes, a tag password kept out of sight, and the offline VXS-RF10.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "rfidtest.h"
 
-#include "../barcode/barcodepagetest.h"
+#include "../common/barcodepagetest.h"
 #include "deviceeditclient.h"
 #include "resultoutputtableviewmodel.h"
 #include "rfidtagtable.h"

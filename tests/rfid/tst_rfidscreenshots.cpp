@@ -1,7 +1,7 @@
 // The RFID screens as a user sees them, audited and written to build/screenshots: the frame
 // after an inventory, the return-loss table, the port selection, the adaptive power report,
 // the tag read form and the frequency list. None shows a text key, a password or one colour.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "rfidtest.h"
 
 #include "resultoutputtableviewmodel.h"

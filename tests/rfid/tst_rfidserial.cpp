@@ -1,7 +1,7 @@
 // The fake RFID reader on a socat pty pair: the studio's serial enumeration finds it, tells it
 // an RFID reader by its answer to the RFID probe, lists it among the local devices, and its
 // settings button opens the RFID frame, whose inventory reads the tags over the line.
-#include "../barcode/studiopath.h"
+#include "../common/studiopath.h"
 #include "rfidtest.h"
 
 #include "deviceeditclient.h"

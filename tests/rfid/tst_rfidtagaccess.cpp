@@ -1,7 +1,7 @@
 // The tag commands: the access string built and read, the forms (masked password, the
 // selected tag as match data, each command's own fields) and kill, read and write of the
 // fake reader's tags with their passwords.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "rfidtest.h"
 
 #include "comboboxex.h"

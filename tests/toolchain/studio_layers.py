@@ -6,6 +6,8 @@ studio/CMakeLists.txt and each module's folder, sources, links and private names
 naming file:line, for every #include "..." that resolves to a file of a module on the same
 floor or above, and for every link that does. With --exports BINDIR it also reads each
 module's shared library with nm and fails where a name the module keeps private is exported.
+It also fails for every header that carries its module's export macro while no other module or
+program includes it.
 --self-test runs the check on a fixture tree with one upward include and expects it to fail.
 It also fails where a frame is looked up by a name string and where a widget class declares a
 static instance() (--self-test-lookups runs those two on their own fixture).
@@ -148,6 +150,110 @@ def check_exports(manifest, bindir):
                 problems.append(f'{lib}: exports {sym}, which is private to {module} '
                                 f'(e.g. {hits[0]})')
     return problems
+
+
+def includes_of(path):
+    with open(path, encoding='utf-8', errors='replace') as f:
+        return [m.group(1) for m in map(INCLUDE.match, f) if m]
+
+
+def outside_reach(manifest, root=None):
+    """The files of the modules that code outside their module includes, directly or through
+    the module's own files: (reached by other modules and programs, reached by tests and
+    benchmarks)."""
+    owner = owners(manifest)
+    if not owner:
+        return set(), set()
+    if root is None:
+        root = os.path.dirname(os.path.commonpath(list(manifest.folder.values())))
+    by_tail = {}
+    for path in owner:
+        parts = path.split(os.sep)
+        for i in range(len(parts)):
+            by_tail.setdefault('/'.join(parts[i:]), []).append(path)
+
+    def targets(path, name):
+        local = os.path.normpath(os.path.join(os.path.dirname(path), name))
+        if local in owner:
+            return [local]
+        return by_tail.get(os.path.normpath(name), [])
+
+    reached = (set(), set())
+    for dirpath, dirs, files in os.walk(root):
+        rel = os.path.relpath(dirpath, root).split(os.sep)[0]
+        dirs[:] = [d for d in dirs if not d.startswith(('build', '.'))]
+        side = reached[1] if rel in ('tests', 'bench') else reached[0]
+        for name in files:
+            path = os.path.normpath(os.path.join(dirpath, name))
+            if not name.endswith(CODE_SUFFIXES):
+                continue
+            module = owner.get(path)
+            for inc in includes_of(path):
+                side.update(t for t in targets(path, inc) if owner[t] != module)
+    for side in reached:
+        queue = list(side)
+        while queue:
+            path = queue.pop()
+            for inc in includes_of(path):
+                for t in targets(path, inc):
+                    if owner[t] == owner[path] and t not in side:
+                        side.add(t)
+                        queue.append(t)
+    return reached
+
+
+def export_macro(module):
+    """A module's export macros in a line of code (STUDIO_X_EXPORT, STUDIO_X_LOG_EXPORT for an
+    archive it links whole), not its test macro."""
+    return re.compile(r'\b' + module.upper() + r'(?:_[A-Z0-9_]+)?(?<!_TEST)_EXPORT\b')
+
+
+def check_exported_headers(manifest, root=None):
+    """Every header that carries its module's export macro (not the test one) must be
+    included by another module or program, directly or through the module's own headers: an
+    export nobody outside uses is a door to close (its test macro, or none)."""
+    reached, _ = outside_reach(manifest, root)
+    problems = []
+    for path, module in sorted(owners(manifest).items()):
+        if not path.endswith(('.h', '.hpp')) or path.endswith('_global.h') or path in reached:
+            continue
+        macro = export_macro(module)
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for number, text in enumerate(f, 1):
+                m = macro.search(text.split('//')[0])
+                if m and not text.lstrip().startswith('#'):
+                    problems.append(f'{path}:{number}: {module} exports {m.group(0)} here, but no '
+                                    f'other module includes the header (use the test macro or none)')
+                    break
+    return problems
+
+
+def self_test_exported_headers():
+    """A module whose public header, and a header that one includes, are included from above;
+    a third header exports and nobody includes it; a fourth has only the test macro."""
+    files = {
+        'low/low_global.h': '#define FIX_LOW_EXPORT\n#define FIX_LOW_TEST_EXPORT\n',
+        'low/api.h': '#include "detail.h"\nclass FIX_LOW_EXPORT Api {};\n',
+        'low/detail.h': 'class FIX_LOW_EXPORT Detail {};\n',
+        'low/lonely.h': '// FIX_LOW_EXPORT in a comment line\nclass FIX_LOW_EXPORT Lonely {};\n',
+        'low/fortests.h': 'class FIX_LOW_TEST_EXPORT ForTests {};\n',
+        'high/high.cpp': '#include "api.h"\n',
+        'tests/tst_low.cpp': '#include "lonely.h"\n#include "fortests.h"\n',
+    }
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(tmp, name)), exist_ok=True)
+            with open(os.path.join(tmp, name), 'w', encoding='utf-8') as f:
+                f.write(text)
+        manifest = os.path.join(tmp, 'layers.txt')
+        with open(manifest, 'w', encoding='utf-8') as f:
+            f.write('floor 0 fix_low\nfloor 1 fix_high\n')
+            f.write(f'module fix_low {tmp}/low\nmodule fix_high {tmp}/high\n')
+        problems = check_exported_headers(Manifest(manifest), tmp)
+        expected = os.path.join(tmp, 'low', 'lonely.h') + ':2:'
+        if len(problems) != 1 or not problems[0].startswith(expected):
+            return [f'fixture: expected one unused exported header at {expected}, got {problems}']
+    return []
 
 
 def self_test(fixture):
@@ -294,6 +400,7 @@ def main():
     args = parser.parse_args()
     if args.self_test:
         problems = self_test(os.path.abspath(args.self_test))
+        problems += self_test_exported_headers()
     elif args.self_test_lookups:
         problems = self_test_lookups(os.path.abspath(args.self_test_lookups))
     else:
@@ -301,6 +408,7 @@ def main():
         problems = check(manifest)
         files = list(owners(manifest))
         problems += check_frame_lookups(files) + check_widget_singletons(files)
+        problems += check_exported_headers(manifest)
         if args.exports:
             problems += check_exports(manifest, args.exports)
     for p in problems:

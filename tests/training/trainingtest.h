@@ -3,7 +3,7 @@
 // Shared start of the training tests: the core's test home, and the fake training server
 // (tests/peers/fake_training_server.py) run by QProcess with its arrival log collected.
 
-#include "../core/coretest.h"
+#include "../common/coretest.h"
 
 #include "trainprojectinfo.h"
 #include "vxi18nutil.h"

@@ -5,7 +5,7 @@
 
 #include "ocrtest.h"
 
-#include "../graphics/annotationfixtures.h"
+#include "../common/annotationfixtures.h"
 
 #include "imageitemwidget.h"
 #include "ocrannotationrun.h"

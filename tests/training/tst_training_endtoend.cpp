@@ -8,10 +8,10 @@
 // VXS-VC200: its model control's Modify runs the studio's OCR template annotation through the
 // workflow editor's hook on the templates the camera hands out, and a box cut there is named.
 
-#include "../barcode/barcodetest.h"
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
-#include "../vision/modelpickanswer.h"
+#include "../common/barcodetest.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
+#include "../common/modelpickanswer.h"
 #include "annotationtest.h"
 #include "augmentationtest.h"
 #include "dialogstest.h"

@@ -25,7 +25,7 @@
 #include "traindetaildialog.h"
 #include "traininghttp.h"
 #include "vxdataaugmentationdlg.h"
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "vxscreenaudit.h"
 
 #include <QPainter>

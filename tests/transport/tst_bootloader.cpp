@@ -9,7 +9,7 @@
 
 #include "bootloader.h"
 #include "datastream.h"
-#include "firmwaretest.h"
+#include "../common/firmwaretest.h"
 #include "package.h"
 
 using vxds::fw::UpdateBlock;

@@ -7,7 +7,7 @@
 #include "datastream.h"
 #include "serial.h"
 #include "termios2probe.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxdsregistry.h"
 
 using namespace vxtest;

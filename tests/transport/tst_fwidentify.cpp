@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "datastream.h"
-#include "firmwaretest.h"
+#include "../common/firmwaretest.h"
 #include "identify.h"
 
 namespace fw = vxds::fw;

@@ -6,7 +6,7 @@
 
 #include "bootloader.h"
 #include "datastream.h"
-#include "firmwaretest.h"
+#include "../common/firmwaretest.h"
 #include "scripts.h"
 
 namespace {

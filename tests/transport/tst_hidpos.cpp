@@ -16,7 +16,7 @@
 
 #include "datastream.h"
 #include "os.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxdsregistry.h"
 
 using namespace vxtest;

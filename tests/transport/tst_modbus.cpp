@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "transporttest.h"
+#include "../common/transporttest.h"
 
 using namespace vxtest;
 

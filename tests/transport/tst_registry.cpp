@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxdsregistry.h"
 #include "vxdssupport.h"
 

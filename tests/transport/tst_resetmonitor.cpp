@@ -12,7 +12,7 @@
 #include "logging.h"
 #include "vxdsfirmware.h"
 #include "resetmonitor.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 
 using vxds::fw::ThreadData;
 

@@ -2,7 +2,7 @@
 // chosen line settings (tests/peers/linegate.py).
 #include <QtTest>
 
-#include "transporttest.h"
+#include "../common/transporttest.h"
 
 using namespace vxtest;
 

@@ -7,7 +7,7 @@
 #include "comtable.h"
 #include "os.h"
 #include "fakesysfs.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "tty_ports.h"
 
 using namespace vxtest;

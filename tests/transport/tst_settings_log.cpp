@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "logging.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 
 using namespace vxtest;
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxds.h"
 #include "vxdsregistry.h"
 

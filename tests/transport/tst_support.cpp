@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxdssupport.h"
 
 using namespace vxtest;

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxdsregistry.h"
 
 using namespace vxtest;

@@ -5,7 +5,7 @@
 
 #include "vxtestregistry.h"
 
-#include "firmwaretest.h"
+#include "../common/firmwaretest.h"
 #include "scripts.h"
 #include "updatedriver.h"
 

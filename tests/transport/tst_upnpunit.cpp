@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "../peers/fakedeviceudp.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "upnp.h"
 #include "vxdsupnp.h"
 

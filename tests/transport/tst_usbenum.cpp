@@ -5,7 +5,7 @@
 #include "vxtestregistry.h"
 
 #include "fakesysfs.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "os.h"
 #include "usbenum.h"
 #include "usbtables.h"

@@ -6,7 +6,7 @@
 #include "vxtestregistry.h"
 
 #include "datastream.h"
-#include "transporttest.h"
+#include "../common/transporttest.h"
 #include "vxds.h"
 #include "vxdsregistry.h"
 

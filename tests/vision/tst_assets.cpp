@@ -16,10 +16,10 @@
 #include "resgroupitem.h"
 #include "resitem.h"
 #include "resourcemanagedlg.h"
-#include "solutiontest.h"
+#include "../common/solutiontest.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "vxvisionresource.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "resultstatewidgetex.h"
 #include "solutioneditframe.h"
 #include "visioneditframe.h"
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxscreenaudit.h"

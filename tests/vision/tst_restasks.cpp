@@ -2,7 +2,7 @@
 // injected), a task queued at the idle edge, and tasks dropped when the thread goes.
 #include "restaskbase.h"
 #include "restaskthread.h"
-#include "visiontest.h"
+#include "../common/visiontest.h"
 
 #include <atomic>
 #include <random>

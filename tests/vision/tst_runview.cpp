@@ -12,7 +12,7 @@
 #include "visionimageviewprivate.h"
 #include "visionimagewall.h"
 #include "visionresultoutput.h"
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "visionwallitem.h"
 #include "wallimageentry.h"
 #include "vxconfig.h"

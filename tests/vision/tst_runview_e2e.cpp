@@ -2,7 +2,7 @@
 // (its own reading of every payload), the home page's device row and the vision edit mode;
 // run, the throttled stream of 50 Hz results with 1280x960 BMPs, stop, run once, a stop the
 // camera refuses, and the result display choice.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "deviceeditclient.h"
 #include "mainwindowcamera.h"
 #include "vxvisionresource.h"
@@ -15,7 +15,7 @@
 #include "resultdisplaydlg.h"
 #include "resultdisplaytree.h"
 #include "resultstatewidgetex.h"
-#include "solutiontest.h"
+#include "../common/solutiontest.h"
 #include "solutioneditframe.h"
 #include "addwfdlg.h"
 #include "renamewfdlg.h"
@@ -32,7 +32,7 @@
 #include "visionimagewall.h"
 #include "wallimageentry.h"
 #include "visionresultoutput.h"
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "vxdeviceconfigs.h"
 #include "vxnotifier.h"
 #include "vxvisionsettings.h"

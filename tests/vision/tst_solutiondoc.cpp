@@ -1,7 +1,7 @@
 // The Solution document: node numbering, what is left out, the node groups read back, the
 // one-workflow test document and the logic JSON of condition, branch and loop nodes. Written
 // documents are checked by xmllint and the JSON by Python's own serialiser.
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "vxnodelogic.h"
 #include "vxpropertywidget.h"
 #include "vxsolutiondoc.h"

@@ -15,7 +15,7 @@
 #include "visionimagewidget.h"
 #include "resultstatewidgetex.h"
 #include "visionresultoutput.h"
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "vxi18nutil.h"
 #include "vxscreenaudit.h"
 #include "vxuihelper.h"

@@ -1,7 +1,7 @@
 // The tool catalogue on a small package of our own through the real parameter kit: the
 // tool list, the kit's groups merged around "Fixed", the rows of complex parameters and
 // their control types, help texts and the layout list.
-#include "visiontest.h"
+#include "../common/visiontest.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"

@@ -4,8 +4,8 @@
 // page of one item, the device those controls find, the visible-text check, the focus and
 // template requests the camera saw, and answers to the focus dialog and its messages.
 
-#include "../barcode/modalanswers.h"
-#include "../vision/visiontest.h"
+#include "../common/modalanswers.h"
+#include "../common/visiontest.h"
 #include "cameraservicestest.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"

@@ -1,6 +1,6 @@
 // The focus control and its dialog against the fake camera over loopback TCP: the range a
 // page item gives, the polling run and its answers, point focus, the poll limit, closing.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "autofocusdlg.h"
 #include "devicecontrolstest.h"
 #include "imagecliplabel.h"

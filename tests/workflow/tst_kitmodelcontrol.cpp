@@ -1,8 +1,8 @@
 // The model picker: template archives in memory (made by Python's zipfile and by zip, read
 // back by both), the "temp.json" split, the buttons it offers, its value, and the OCR
 // template cycle against the fake camera over loopback TCP with a test annotation hook.
-#include "../barcode/modalanswers.h"
-#include "../vision/modelpickanswer.h"
+#include "../common/modalanswers.h"
+#include "../common/modelpickanswer.h"
 #include "devicecontrolstest.h"
 #include "lineeditex.h"
 #include "ocrannotationhook.h"

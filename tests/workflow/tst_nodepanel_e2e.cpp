@@ -4,7 +4,7 @@
 // bindings; saving, after which the camera holds the document it gave, every Type kept,
 // with just the edit; the panel's buttons and Cancel; a new OCR tool's parser showing each
 // application's settings.
-#include "../barcode/modalanswers.h"
+#include "../common/modalanswers.h"
 #include "deviceeditclient.h"
 #include "mainframe.h"
 #include "mainframetitle.h"

@@ -8,10 +8,10 @@
 // barcode tool; the camera node's focus found by the camera; then Save (the camera's SOLSAV
 // document read back by Python and xmllint). A second session edits the barcode frame's
 // library pre-processing popup on the fake reader.
-#include "../barcode/configlibtest.h"
-#include "../barcode/modalanswers.h"
-#include "../barcode/studiopath.h"
-#include "../vision/modelpickanswer.h"
+#include "../common/configlibtest.h"
+#include "../common/modalanswers.h"
+#include "../common/studiopath.h"
+#include "../common/modelpickanswer.h"
 #include "addbranchnodedlg.h"
 #include "comboboxex.h"
 #include "compareopeditdlg.h"

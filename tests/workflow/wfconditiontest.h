@@ -4,7 +4,7 @@
 // answers to modal dialogs and toasts.
 
 #include "workflowtest.h"
-#include "../vision/solutiontest.h"
+#include "../common/solutiontest.h"
 
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"

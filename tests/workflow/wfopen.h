@@ -10,7 +10,7 @@
 #include "devicefixture.h"
 #include "listingoptions.h"
 #include "solutioneditframe.h"
-#include "../vision/solutiontest.h"
+#include "../common/solutiontest.h"
 #include "visioneditframe.h"
 #include "wfeditframe.h"
 #include "workflowlistitem.h"

@@ -4,7 +4,7 @@
 // services and marks) with the workflow editor's controls and frame registered as main
 // registers them, and small builders of node records.
 
-#include "../vision/visiontest.h"
+#include "../common/visiontest.h"
 
 #include "vxcontrolcreator.h"
 #include "vxsolutiontypes.h"

@@ -4,7 +4,7 @@
 // application folders, a software.ini whose FTP port is free, and the studio's
 // configuration and settings started as main starts them.
 
-#include "../core/coretest.h"
+#include "coretest.h"
 
 #include <QHostAddress>
 #include <QMutex>

@@ -4,7 +4,7 @@
 // folders, software.ini), the vision services and frames registered as main registers them,
 // and the marks of the vision image.
 
-#include "../mainwindow/mainwindowtest.h"
+#include "mainwindowtest.h"
 
 #include "studioregistration.h"
 #include "visionservices.h"

@@ -4,7 +4,7 @@
 // a tile (the camera's lists come in asynchronously), a double click on it; every other
 // dialog is closed. tile may also steer the dialog, e.g. select a group, and return null.
 
-#include "../barcode/modalanswers.h"
+#include "modalanswers.h"
 #include "resourcemanagedlg.h"
 
 #include <QTest>

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../common/vxtestregistry.h"
+#include "vxtestregistry.h"
 #include "vxconfig.h"
 #include "vxsavelog.h"
 

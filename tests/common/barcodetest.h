@@ -3,7 +3,7 @@
 // Shared start of the barcode editing tests: the main window's private folders, software.ini
 // and settings (as its own tests start them), registered for the barcode test executable.
 
-#include "../mainwindow/mainwindowtest.h"
+#include "mainwindowtest.h"
 
 #define VX_BARCODE_TEST_MAIN(TestObject)                                                           \
     static int vxTestRun##TestObject(int argc, char *argv[])                                       \
