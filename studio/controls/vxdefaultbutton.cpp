@@ -115,8 +115,7 @@ void VXDefaultButton::onClicked()
         command->setCmdValue(entry, callbacks, lib);
     }
     if (!changes.isEmpty())
-        command->requestAsync(&VXDefaultButton::sendDefaults, QVariant::fromValue(changes), nullptr, nullptr,
-                              QVariant());
+        command->processAsync(VXJobContext{nullptr, true}, sendDefaults(changes), VXContextCallback());
     if (m_label && m_label->objectName() == QLatin1String("DFMDEF"))
         restoreDataFormats(command);
 }
@@ -207,14 +206,10 @@ int VXDefaultButton::applyDefault(bool, const QByteArray &, QPointer<QObject> re
     return 1;
 }
 
-bool VXDefaultButton::sendDefaults(VXDeviceCommand *model, const QVariant &param)
+VXJobFunction VXDefaultButton::sendDefaults(const QVector<ChangedCmdInfo> &changes)
 {
-    if (!model)
-        return false;
-    QVariant copy = param;
-    if (copy.userType() != qMetaTypeId<QVector<ChangedCmdInfo>>()
-        && !copy.convert(qMetaTypeId<QVector<ChangedCmdInfo>>()))
-        return false;
-    QStringList failed;
-    return model->applyCmdInfos(copy.value<QVector<ChangedCmdInfo>>(), failed);
+    return [changes](VXDeviceCommandPtr model) {
+        QStringList failed;
+        return vxJobDone(model && model->applyCmdInfos(changes, failed));
+    };
 }

@@ -5,6 +5,7 @@
 
 #include "studio_controls_global.h"
 #include "vxcontrolbase.h"
+#include "vxdevicecommandtypes.h"
 
 #include <QPointer>
 #include <QVector>
@@ -34,7 +35,7 @@ public:
 
     // The entries of the group whose control differs from its default, in the group's order.
     QVector<ChangedCmdInfo> collectDefaults() const;
-    static bool sendDefaults(VXDeviceCommand *model, const QVariant &param);
+    static VXJobFunction sendDefaults(const QVector<ChangedCmdInfo> &changes);
     // Completion of a library edit: the control shows the default.
     static int applyDefault(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
     // Whether a factory data-format answer is "label:entries;" lines of readable entries.

@@ -127,55 +127,16 @@ void VXDeviceCommand::stopThread()
     // A stop nested in the wait above has already taken the thread down.
     if (!m_thread)
         return;
-    answerDiscarded();
+    m_queue.answerDiscarded();
     m_thread->deleteLater();
     m_thread = nullptr;
-}
-
-// Requests and jobs that never ran are answered once, with failure.
-namespace {
-void answerFailed(const QList<_struRequest> &requests)
-{
-    for (const _struRequest &r : requests) {
-        if (r.type == 0) {
-            const auto &list = r.cmd.userDatas.list;
-            for (int i = list.size() - 1; i >= 0; --i) {
-                if (list[i].pfn)
-                    list[i].pfn(false, QByteArray(), list[i].receiver, list[i].userData);
-            }
-        } else if (r.proc.result.pfn) {
-            r.proc.result.pfn(false, QByteArray(), r.proc.result.receiver, r.proc.result.userData);
-        }
-    }
-}
-} // namespace
-
-void VXDeviceCommand::answerDiscarded()
-{
-    QList<_struRequest> requests;
-    QList<_struProcessCallback> jobs;
-    m_thread->takeQueued(requests, jobs);
-    answerFailed(requests);
-    for (const _struProcessCallback &job : qAsConst(jobs)) {
-        if (job.callback)
-            job.callback(VXDeviceCommandPtr(this), VXJobResult());
-    }
-}
-
-void VXDeviceCommand::clearRequests()
-{
-    if (!m_thread)
-        return;
-    QList<_struRequest> requests;
-    m_thread->takeQueuedRequests(requests);
-    answerFailed(requests);
 }
 
 bool VXDeviceCommand::waitImageAndStopThread()
 {
     QElapsedTimer timer;
     timer.start();
-    while (!m_imageReady && timer.elapsed() < 60000) {
+    while (m_images.isImageRequestRunning() && timer.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         QThread::msleep(10);
     }
@@ -189,273 +150,7 @@ void VXDeviceCommand::setRfidDevice(bool rfid)
     m_immediate = !rfid;
 }
 
-namespace {
-bool hasPrefix(const QString &cmd)
-{
-    const QChar first = cmd.isEmpty() ? QChar() : cmd.at(0);
-    return first == QLatin1Char('@') || first == QLatin1Char('#');
-}
-
-QString withoutPrefix(const QString &cmd)
-{
-    return hasPrefix(cmd) ? cmd.mid(1) : cmd;
-}
-
-bool ackedData(const VXIndexedTags &list, const QString &cmd, QByteArray &value)
-{
-    const QByteArray *data = list.data(cmd);
-    return data && VXParseDataStreamResult(*data, value) == DataResultAck;
-}
-
-bool ackedText(const VXIndexedTags &list, const QString &cmd, QString &text)
-{
-    return list.ackedText(cmd, text);
-}
-
-QByteArray ackedValue(const VXIndexedTags &list, const QString &cmd, bool base64)
-{
-    QByteArray value;
-    if (!ackedData(list, cmd, value))
-        return QByteArray();
-    return base64 ? QByteArray::fromBase64(value) : value;
-}
-} // namespace
-
-// ---- answer lists -------------------------------------------------------------------
-
-void VXIndexedTags::assign(const TagList &list)
-{
-    m_list = list;
-    rebuild();
-}
-
-void VXIndexedTags::rebuild()
-{
-    m_commands.clear();
-    m_tags.clear();
-    for (int e = 0; e < m_list.size(); ++e) {
-        const auto &entry = m_list.at(e);
-        // No command name splits into a tag of another length.
-        if (entry.first.size() != 3)
-            continue;
-        if (!m_tags.contains(entry.first))
-            m_tags.insert(entry.first, e);
-        const SubTagList &subTags = entry.second;
-        for (int s = 0; s < subTags.size(); ++s) {
-            const QString key = entry.first + subTags.at(s).name;
-            if (!m_commands.contains(key))
-                m_commands.insert(key, positionOf(e, s));
-        }
-    }
-}
-
-VXIndexedTags::Position VXIndexedTags::positionOf(int entry, int subTag) const
-{
-    const QByteArray &data = m_list.at(entry).second.at(subTag).data;
-    Position at{entry, subTag, QString(), VXCheckDataACK(data)};
-    if (at.acked) {
-        // Answers are nearly always ASCII, which Latin-1 reads as UTF-8 does, faster.
-        const char *bytes = data.constData();
-        const int size = data.size() - 1;
-        int i = 0;
-        while (i < size && uchar(bytes[i]) < 0x80)
-            ++i;
-        at.text = i == size ? QString::fromLatin1(bytes, size) : QString::fromUtf8(bytes, size);
-    }
-    return at;
-}
-
-const VXIndexedTags::Position *VXIndexedTags::find(const QString &key) const
-{
-    const auto it = m_commands.constFind(key);
-    return it == m_commands.constEnd() ? nullptr : &it.value();
-}
-
-bool VXIndexedTags::update(const QString &cmd, const QByteArray &value)
-{
-    if (!VXUpdateTags(m_list, cmd, value))
-        return false;
-    // The value went into the first entry of its tag, which now holds the command's first
-    // sub-tag; an entry it had to add is the last one.
-    const QString joined = withoutPrefix(cmd);
-    const QString tag = joined.left(3), name = joined.mid(3, 3);
-    auto t = m_tags.constFind(tag);
-    if (t == m_tags.constEnd())
-        t = m_tags.insert(tag, m_list.size() - 1);
-    const int e = t.value();
-    const SubTagList &subTags = m_list.at(e).second;
-    for (int s = 0; s < subTags.size(); ++s) {
-        if (subTags.at(s).name == name) {
-            m_commands.insert(tag + name, positionOf(e, s));
-            break;
-        }
-    }
-    return true;
-}
-
-bool VXIndexedTags::setData(const QString &cmd, const QByteArray &data)
-{
-    const auto it = m_commands.find(cmd.left(6));
-    if (it == m_commands.end())
-        return false;
-    m_list[it->entry].second[it->subTag].data = data;
-    *it = positionOf(it->entry, it->subTag);
-    return true;
-}
-
-const VXIndexedTags::Position *VXIndexedTags::lookup(const QString &cmd) const
-{
-    // The plain six-letter name, the common case, is looked up without a copy.
-    const bool prefixed = hasPrefix(cmd);
-    if (cmd.size() != (prefixed ? 7 : 6))
-        return nullptr;
-    return find(prefixed ? cmd.mid(1) : cmd);
-}
-
-const QByteArray *VXIndexedTags::data(const QString &cmd) const
-{
-    const Position *at = lookup(cmd);
-    return at ? &m_list.at(at->entry).second.at(at->subTag).data : nullptr;
-}
-
-bool VXIndexedTags::ackedText(const QString &cmd, QString &text) const
-{
-    const Position *at = lookup(cmd);
-    if (!at || !at->acked)
-        return false;
-    text = at->text;
-    return true;
-}
-
-bool VXIndexedTags::contains(const QString &cmd) const
-{
-    const QString joined = withoutPrefix(cmd);
-    if (joined.size() < 3)
-        return false;
-    if (joined.size() == 3)
-        return m_tags.contains(joined);
-    return find(joined.left(6));
-}
-
-// ---- values -------------------------------------------------------------------------
-
-QByteArray VXDeviceCommand::getValue(const QString &cmd, bool base64) const
-{
-    return ackedValue(m_current, cmd, base64);
-}
-
-QString VXDeviceCommand::getValueString(const QString &cmd, bool base64) const
-{
-    return QString::fromUtf8(getValue(cmd, base64));
-}
-
-QByteArray VXDeviceCommand::getOriginalValue(const QString &cmd, bool base64) const
-{
-    return ackedValue(m_range, cmd, base64);
-}
-
-QString VXDeviceCommand::getOriginalValueString(const QString &cmd, bool base64) const
-{
-    return QString::fromUtf8(getOriginalValue(cmd, base64));
-}
-
-QByteArray VXDeviceCommand::getThirdValue(const QString &cmd, bool base64) const
-{
-    return ackedValue(m_default, cmd, base64);
-}
-
-QString VXDeviceCommand::getThirdValueString(const QString &cmd, bool base64) const
-{
-    return QString::fromUtf8(getThirdValue(cmd, base64));
-}
-
-QVariant VXDeviceCommand::getChangedValue(const QString &cmd, ConfigLib *lib) const
-{
-    QVariant value;
-    if (lib && lib->getValue(cmd, value))
-        return value;
-    for (const ChangedCmdInfo &info : m_history) {
-        if (info.cmd == cmd)
-            return info.value;
-    }
-    return QVariant();
-}
-
-QByteArray VXDeviceCommand::getEditedValue(const QString &cmd, ConfigLib *lib, bool base64) const
-{
-    QByteArray result;
-    const QVariant changed = getChangedValue(cmd, lib);
-    if (changed.isValid()) {
-        if (cmd == QLatin1String("MPCADD")) {
-            for (ConfigLib *l : m_configLibs) {
-                const QByteArray block = l->blockText().toUtf8();
-                if (block.isEmpty())
-                    continue;
-                if (!result.isEmpty())
-                    result += '|';
-                result += block;
-            }
-        } else {
-            result = changed.toByteArray();
-        }
-    } else {
-        result = getValue(cmd, false);
-    }
-    return base64 ? QByteArray::fromBase64(result) : result;
-}
-
-QString VXDeviceCommand::getEditedValueString(const QString &cmd, ConfigLib *lib, bool base64) const
-{
-    return QString::fromUtf8(getEditedValue(cmd, lib, base64));
-}
-
-QVariantMap VXDeviceCommand::getEditedValues(const QStringList &cmds, ConfigLib *lib) const
-{
-    QVariantMap map;
-    for (const QString &cmd : cmds) {
-        const QByteArray v = getEditedValue(cmd, lib, false);
-        if (!v.isEmpty())
-            map.insert(cmd, v);
-    }
-    return map;
-}
-
-bool VXDeviceCommand::getCmdValues(const QString &cmd, QString &range, QString &def,
-                                   QString &value, ConfigLib *lib) const
-{
-    bool found = ackedText(m_range, cmd, range);
-    found = ackedText(m_default, cmd, def) || found;
-    QVariant libValue;
-    if (lib && lib->getValue(cmd, libValue)) {
-        value = libValue.toString();
-        return true;
-    }
-    return ackedText(m_current, cmd, value) || found;
-}
-
-bool VXDeviceCommand::updateTagValue(const QString &cmd, const QByteArray &data)
-{
-    return m_current.setData(cmd, data);
-}
-
-void VXDeviceCommand::setTagLists(const TagList &current, const TagList &range, const TagList &def)
-{
-    m_current.assign(current);
-    m_range.assign(range);
-    m_default.assign(def);
-}
-
-QVariant VXDeviceCommand::storedValueVariant(const QString &cmd) const
-{
-    return QVariant(getValue(cmd, false));
-}
-
 // ---- capabilities -------------------------------------------------------------------
-
-bool VXDeviceCommand::isCmdSupported(const QString &cmd) const
-{
-    return m_range.contains(cmd) || m_current.contains(cmd);
-}
 
 bool VXDeviceCommand::isSupportMPCADD()
 {
@@ -517,16 +212,7 @@ bool VXDeviceCommand::isDeviceRemoved() const
 
 bool VXDeviceCommand::isCmdInConfigLib(const QString &cmd)
 {
-    return isSupportMPCADD() && !m_configLibs.isEmpty() && m_configLibs.first()->hasKey(cmd);
-}
-
-bool VXDeviceCommand::hasEnabledConfigLib() const
-{
-    for (ConfigLib *lib : m_configLibs) {
-        if (lib->isEnabled())
-            return true;
-    }
-    return false;
+    return isSupportMPCADD() && !m_journal.libraries().isEmpty() && m_journal.libraries().first()->hasKey(cmd);
 }
 
 int VXDeviceCommand::incqfeLevel()
@@ -536,20 +222,6 @@ int VXDeviceCommand::incqfeLevel()
         m_incqfe = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
     }
     return m_incqfe;
-}
-
-QString VXDeviceCommand::configLibName(int id) const
-{
-    ConfigLib *lib = configLib(id);
-    return lib ? lib->name() : QString();
-}
-
-QMap<int, QString> VXDeviceCommand::configLibNames() const
-{
-    QMap<int, QString> names;
-    for (auto it = m_configLibs.cbegin(); it != m_configLibs.cend(); ++it)
-        names.insert(it.key(), it.value()->name());
-    return names;
 }
 
 QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
@@ -566,139 +238,6 @@ QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
     return QString::fromUtf8(result);
 }
 
-QStringList VXDeviceCommand::configLibIdTexts() const
-{
-    QStringList ids;
-    for (auto it = m_configLibs.cbegin(); it != m_configLibs.cend(); ++it)
-        ids.append(QString::number(it.key()));
-    return ids;
-}
-
-// ---- device access ------------------------------------------------------------------
-
-EDataResult VXDeviceCommand::sendCommand(EDataProtocol protocol, const QString &command,
-                                         QByteArray &value, const QByteArray &extra, int *error,
-                                         int timeoutMs)
-{
-    if (!m_connector)
-        return DataResultNak;
-    return m_connector->sendCommand(protocol, command, value, extra, error, timeoutMs);
-}
-
-bool VXDeviceCommand::sendCommandParsed(EDataProtocol protocol, const QString &command,
-                                        TagList &tags, int *error, int timeoutMs)
-{
-    if (!m_connector)
-        return false;
-    return m_connector->sendCommandForTags(protocol, command, tags, error, timeoutMs);
-}
-
-// ---- queue --------------------------------------------------------------------------
-
-void VXDeviceCommand::queueQuery(const QByteArray &frame, const _struResultUserDatas &receivers, int mode)
-{
-    if (!m_thread || frame.isEmpty())
-        return;
-    _struCmdRequest request;
-    request.setFrame(frame, receivers, mode);
-    m_thread->addCommandRequest(request, false);
-}
-
-void VXDeviceCommand::queueQueryWithCallback(const QByteArray &frame, int mode,
-                                             PFUNResultProcessing pfn, QObject *receiver,
-                                             const QVariant &userData)
-{
-    _struResultUserDatas receivers(receiver);
-    if (pfn)
-        receivers.add(receiver, pfn, userData, false);
-    queueQuery(frame, receivers, mode);
-}
-
-void VXDeviceCommand::queueCmdRequest(const QString &command, const QByteArray &value,
-                                      const _struResultUserDatas &receivers, QChar prefix,
-                                      int mode, bool skip)
-{
-    if (!m_thread || (command.isEmpty() && value.isEmpty()))
-        return;
-    QString cmd = command;
-    if (cmd.startsWith(QLatin1Char('@')) || cmd.startsWith(QLatin1Char('#'))) {
-        prefix = cmd.at(0);
-        cmd.remove(0, 1);
-    }
-    _struCmdRequest request;
-    if (!request.setCommand(cmd, value, receivers, prefix, mode))
-        return;
-    m_thread->addCommandRequest(request, skip);
-}
-
-void VXDeviceCommand::queueCmds(const QString &command, const QByteArray &value, QChar prefix,
-                                int mode, PFUNResultProcessing pfn, QObject *receiver,
-                                const QVariant &userData, bool skip)
-{
-    _struResultUserDatas receivers(receiver);
-    if (pfn)
-        receivers.add(receiver, pfn, userData, false);
-    queueCmdRequest(command, value, receivers, prefix, mode, skip);
-}
-
-void VXDeviceCommand::requestAsync(PFUNProcessing fn, const QVariant &param,
-                                   PFUNResultProcessing pfn, QObject *receiver,
-                                   const QVariant &userData)
-{
-    if (!m_thread || !fn)
-        return;
-    _struProcessRequest request;
-    request.fn = fn;
-    request.owner = this;
-    request.param = param;
-    request.result = _struResultUserData{pfn, QPointer<QObject>(receiver), userData, false};
-    m_thread->addRequest(request);
-}
-
-void VXDeviceCommand::processAsync(const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
-                                   const std::function<void(VXDeviceCommandPtr, VXJobResult)> &callback)
-{
-    if (m_inlineJobs) {
-        const VXJobResult result = job ? job(VXDeviceCommandPtr(this)) : VXJobResult();
-        if (callback)
-            callback(VXDeviceCommandPtr(this), result);
-        return;
-    }
-    if (m_thread) {
-        m_thread->addJob(job, callback);
-        return;
-    }
-    if (callback)
-        callback(VXDeviceCommandPtr(this), VXJobResult());
-}
-
-bool VXDeviceCommand::processOnce(QElapsedTimer &imageTimer, bool statistics)
-{
-    return m_thread && m_thread->processOnce(imageTimer, statistics);
-}
-
-bool VXDeviceCommand::startImageFetching()
-{
-    if (isSupportGetImage() && m_thread)
-        m_thread->startImageFetching(false);
-    return true;
-}
-
-bool VXDeviceCommand::requestReadImage()
-{
-    if (!isSupportGetImage() || !m_thread)
-        return false;
-    m_thread->requestReadImage();
-    return true;
-}
-
-bool VXDeviceCommand::stopImageFetching()
-{
-    if (m_thread)
-        m_thread->stopImageFetching();
-    return true;
-}
-
 void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
                                             _struResultUserDatas struUserData)
 {
@@ -708,11 +247,8 @@ void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
                 addChangedCmd(entry.userData.value<ChangedCmdInfo>());
         }
     }
-    for (int i = struUserData.list.size() - 1; i >= 0; --i) {
-        const _struResultUserData &entry = struUserData.list.at(i);
-        if (entry.pfn)
-            entry.pfn(bRet, byteResponse, entry.receiver, entry.userData);
-    }
+    for (int i = struUserData.list.size() - 1; i >= 0; --i)
+        struUserData.list.at(i).answer(bRet, byteResponse);
 }
 
 void VXDeviceCommand::slot_ResultProcessCallback(VXDeviceCommandPtr devCommand,
@@ -752,16 +288,4 @@ bool VXDeviceCommand::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entr
     if (!map.isEmpty())
         emit cmdValueChanged_ImportReboot(map, blockSignals);
     return true;
-}
-
-QStringList VXDeviceCommand::pageNames() const
-{
-    if (m_rfid)
-        return {QStringLiteral("Page RFID Communication"), QStringLiteral("Page RFID Inventory"),
-                QStringLiteral("Page RFID IO"), QStringLiteral("Page RFID Tag")};
-    return {QStringLiteral("Page Exposure Settings"), QStringLiteral("Page Global Settings"),
-            QStringLiteral("Page Device Settings"), QStringLiteral("Page Image Save"),
-            QStringLiteral("Page Interface"), QStringLiteral("Page Other"),
-            QStringLiteral("Page Prefix Suffix"), QStringLiteral("Page Scanning Options"),
-            QStringLiteral("1D"), QStringLiteral("2D"), QStringLiteral("Postal"), QStringLiteral("OCR")};
 }

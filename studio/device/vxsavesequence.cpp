@@ -1,0 +1,518 @@
+// Saving and restoring the edits, and the changed-command stream they travel in.
+#include "vxsavesequence.h"
+
+#include "configlib.h"
+#include "devicecodec.h"
+#include "devicelogging.h"
+#include "vxdatastreammaker.h"
+#include "vxdatastreamparser.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommand.h"
+#include "vxdevicecommandthread.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+#include <QSet>
+
+#include <QDebug>
+
+namespace {
+QStringList frameCommands(const QByteArray &frame)
+{
+    QString cmd;
+    QByteArray payload;
+    QStringList cmds;
+    VXCheckDataStreamCmd(frame, cmd, payload, &cmds);
+    return cmds;
+}
+
+// The command thread's frame, so a script piece keeps its last ";" here as well.
+QByteArray shortFrame(QChar prefix, const QByteArray &body)
+{
+    QByteArray frame;
+    _struCmdRequest::makeFrame(body, frame, prefix);
+    return frame;
+}
+} // namespace
+
+// ---- saving -------------------------------------------------------------------------
+
+void VXSaveSequence::announceSaved(const QVariantMap &saved)
+{
+    if (saved.isEmpty())
+        return;
+    emit m_model.cmdChanged(saved.keys(), true);
+    emit m_model.cmdValueChanged(saved, true);
+}
+
+bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
+{
+    // The tools bar saves from the command thread: the history is read and written on the
+    // model's thread only.
+    QVector<ChangedCmdInfo> copy;
+    QList<QByteArray> frames;
+    QVariantMap deferred;
+    QStringList failed;
+    bool built = false, reboot = false;
+    if (!m_model.onModelThread([&] {
+            copy = m_model.journal().history() + m_model.journal().pendingImportCmds();
+            if (copy.isEmpty())
+                return;
+            built = buildChangedCmdStream(copy, true, frames, deferred, &failed);
+            reboot = built && checkInterfaceChange(nullptr);
+        }))
+        return false;
+    if (copy.isEmpty())
+        return true;
+    if (!built)
+        return false;
+    QPointer<VXDeviceCommand> self(&m_model);
+    bool result = sendChangedCmds(frames, failed, true, !reboot, quiet);
+    if (!self)
+        return false;
+    const bool applied = m_model.onModelThread([&] {
+        if (m_model.journal().history().size() == 1 && m_model.journal().history().first().cmd == QLatin1String("INTERF")) {
+            m_model.journal().pendingImportCmds().clear();
+            result = true;
+            return;
+        }
+        QVariantMap saved;
+        if (result) {
+            // An import is dropped only once the device took it.
+            m_model.journal().pendingImportCmds().clear();
+            for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
+                const ChangedCmdInfo &e = m_model.journal().history().at(i);
+                if (failed.contains(e.cmd))
+                    continue;
+                saved.insert(e.cmd, e.value);
+                m_model.journal().history().removeAt(i);
+            }
+            emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+            formatCmdFailText(failed, true, failText);
+        }
+        if (!quiet)
+            announceSaved(saved);
+    });
+    return applied && result;
+}
+
+bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool quiet)
+{
+    // Jobs on the command thread save one command before they start: the history is read
+    // and written on the model's thread only, as saveChangedCmds does.
+    ChangedCmdInfo entry;
+    QList<QByteArray> frames;
+    QVariantMap deferred;
+    QStringList failed;
+    bool found = false, built = false, syncAfter = true;
+    if (!m_model.onModelThread([&] {
+            for (int i = m_model.journal().history().size() - 1; i >= 0 && !found; --i) {
+                if (m_model.journal().history().at(i).cmd == cmd) {
+                    entry = m_model.journal().history().at(i);
+                    found = true;
+                }
+            }
+            if (!found)
+                return;
+            built = buildChangedCmdStream({entry}, true, frames, deferred, &failed);
+            syncAfter = built && !checkInterfaceChange(nullptr);
+        }))
+        return false;
+    if (!found)
+        return true;
+    if (!built)
+        return false;
+    QPointer<VXDeviceCommand> self(&m_model);
+    const bool result = sendChangedCmds(frames, failed, true, syncAfter, false);
+    if (!self)
+        return false;
+    const bool applied = m_model.onModelThread([&] {
+        QVariantMap saved;
+        if (result) {
+            if (!failed.contains(cmd)) {
+                saved.insert(cmd, entry.value);
+                for (int i = 0; i < m_model.journal().history().size(); ++i) {
+                    if (m_model.journal().history().at(i).cmd == cmd) {
+                        m_model.journal().history().removeAt(i);
+                        break;
+                    }
+                }
+                emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+            }
+            formatCmdFailText(failed, true, failText);
+        }
+        if (!quiet)
+            announceSaved(saved);
+    });
+    return applied && result;
+}
+
+bool VXSaveSequence::checkInterfaceChange(QString *message)
+{
+    const auto info = [this](const char *key) {
+        return m_model.connector() ? m_model.connector()->deviceInfo(QLatin1String(key)) : QString();
+    };
+    const auto hasInfo = [this](const char *key) {
+        return m_model.connector() && m_model.connector()->deviceInfoMap().contains(QLatin1String(key));
+    };
+    QMap<QString, QString> view;
+    for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history()))
+        if (e.reboot)
+            view.insert(e.cmd, e.value.toString());
+    const auto say = [message](const char *key) {
+        if (message)
+            *message = VXI18nUtil::translate(QLatin1String(key));
+        return true;
+    };
+    if (hasInfo("offLine"))
+        return false;
+    if (view.contains(QStringLiteral("INTERF")))
+        return say("#IDS_InterfChange_Reboot");
+    const QString id = m_model.connector() ? m_model.connector()->deviceId() : QString();
+    if (id.contains(QLatin1String(":COM"))) {
+        for (const char *c : {"232AFL", "232FLW", "232DAT", "232STP", "232PAR", "232BAD"})
+            if (view.contains(QLatin1String(c)))
+                return say("#IDS_RS232Change_Reboot");
+    }
+    const QByteArray interf = m_model.getEditedValue(QStringLiteral("INTERF"));
+    if (interf.isEmpty()) {
+        if (!hasInfo("Device Type"))
+            return false;
+        if (view.contains(QStringLiteral("CDCSPD")))
+            return say("#IDS_CDCSPD_Reboot");
+        if (view.contains(QStringLiteral("BOCUSB")))
+            return say("#IDS_UsbOutputChange_Reboot");
+        return false;
+    }
+    const int number = interf.toInt();
+    const QString comType = info("COM Type");
+    const bool autour0 = view.value(QStringLiteral("AUTOUR"), QStringLiteral("x")) == QLatin1String("0");
+    if (number == 3 || number == 19) {
+        if (view.contains(QStringLiteral("KBWPOR")))
+            return say("#IDS_KbwChange_Reboot");
+        if (view.contains(QStringLiteral("KBWCDM")))
+            return say("#IDS_InterfChange_Reboot");
+        if (comType == QLatin1String("0") && autour0)
+            return say("#IDS_InterfChange_Reboot");
+    } else if (number == 2 || number == 6) {
+        if (!comType.isEmpty() && comType != QLatin1String("1") && autour0)
+            return say("#IDS_InterfChange_Reboot");
+    } else if (number == 0) {
+        if (!comType.isEmpty() && comType != QLatin1String("0") && autour0)
+            return say("#IDS_InterfChange_Reboot");
+    }
+    return false;
+}
+
+bool VXSaveSequence::formatCmdFailText(const QStringList &failed, bool save, QString *text)
+{
+    if (failed.isEmpty())
+        return false;
+    QStringList parts{VXI18nUtil::translate(save ? QStringLiteral("#IDS_CmdSave_Fail")
+                                                 : QStringLiteral("#IDS_CmdRestore_Fail"))};
+    const QString cmdWord = VXI18nUtil::translate(QStringLiteral("#IDS_Cmd"));
+    for (const QString &c : failed)
+        parts.append(QStringLiteral("%1:[%2]").arg(cmdWord, c));
+    if (text)
+        *text = parts.join(QLatin1Char(' '));
+    return true;
+}
+
+// ---- restoring ----------------------------------------------------------------------
+
+bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const
+{
+    if (!m_model.isImmediateMode() || entry.reboot != 0 || entry.cmd == QLatin1String("DFMSIN"))
+        return false;
+    restore = entry;
+    if (entry.cmd == QLatin1String("DFMADD")) {
+        restore.value = m_model.currentDataFormats();
+    } else if (entry.cmd == QLatin1String("DLPSET")) {
+        const QByteArray stored = m_model.getValue(QStringLiteral("DLPSET"));
+        if (stored == "0000") {
+            restore.cmd = QStringLiteral("DLPCLR");
+            restore.value = QString();
+        } else {
+            restore.value = stored;
+        }
+    } else {
+        restore.value = m_model.getValue(entry.cmd);
+    }
+    return true;
+}
+
+bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
+{
+    QVector<ChangedCmdInfo> restores;
+    for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history())) {
+        ChangedCmdInfo r;
+        if (changedRestoreEntry(e, r))
+            restores.append(r);
+    }
+    bool result = true;
+    QStringList failed;
+    if (!restores.isEmpty()) {
+        QList<QByteArray> frames;
+        QVariantMap deferred;
+        if (!buildChangedCmdStream(restores, false, frames, deferred, &failed))
+            return false;
+        QPointer<VXDeviceCommand> self(&m_model);
+        result = sendChangedCmds(frames, failed, false, false, false);
+        if (!self)
+            return false;
+    }
+    if (!result)
+        return false;
+    QVariantMap map;
+    for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
+        const QString cmd = m_model.journal().history().at(i).cmd;
+        if (failed.contains(cmd))
+            continue;
+        for (const ChangedCmdInfo &r : qAsConst(restores)) {
+            if (r.cmd == cmd)
+                map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU")) : r.value);
+        }
+        m_model.journal().history().removeAt(i);
+    }
+    emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+    formatCmdFailText(failed, false, failText);
+    if (!quiet && !map.isEmpty()) {
+        m_model.reloadConfigLibs();
+        emit m_model.cmdValueChanged(map, true);
+    }
+    return true;
+}
+
+bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bool quiet)
+{
+    int index = -1;
+    for (int i = 0; i < m_model.journal().history().size() && index < 0; ++i)
+        if (m_model.journal().history().at(i).cmd == cmd)
+            index = i;
+    bool result = true;
+    QStringList failed;
+    ChangedCmdInfo restore;
+    bool hasRestore = false;
+    if (index >= 0) {
+        const ChangedCmdInfo entry = m_model.journal().history().at(index);
+        if (!m_model.isImmediateMode() || entry.reboot != 0) {
+            QVariantMap map{{cmd, QVariant(m_model.getValue(cmd))}};
+            m_model.removeChangedCmd(cmd);
+            emit m_model.cmdValueChanged(map, true);
+            return true;
+        }
+        hasRestore = changedRestoreEntry(entry, restore);
+        if (hasRestore) {
+            QList<QByteArray> frames;
+            QVariantMap deferred;
+            if (!buildChangedCmdStream({restore}, false, frames, deferred, &failed))
+                return false;
+            QPointer<VXDeviceCommand> self(&m_model);
+            result = sendChangedCmds(frames, failed, false, false, false);
+            if (!self)
+                return false;
+        }
+    }
+    QVariantMap map;
+    if (result) {
+        for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
+            if (m_model.journal().history().at(i).cmd != cmd || failed.contains(cmd))
+                continue;
+            if (hasRestore && restore.cmd == cmd)
+                map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU")) : restore.value);
+            m_model.journal().history().removeAt(i);
+        }
+        emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+        formatCmdFailText(failed, false, failText);
+    }
+    if (!quiet && !map.isEmpty()) {
+        if (cmd == QLatin1String("MPCADD"))
+            m_model.reloadConfigLibs();
+        emit m_model.cmdChanged(map.keys(), true);
+    }
+    return result;
+}
+
+// ---- stream -------------------------------------------------------------------------
+
+int VXSaveSequence::bufferSize()
+{
+    if (m_bufferSize > 0)
+        return m_bufferSize;
+    const QByteArray v = m_model.getOriginalValue(QStringLiteral("BUFQRY"));
+    if (v.isEmpty())
+        m_bufferSize = 512;
+    else
+        m_bufferSize = qMax(128, v.toInt());
+    return m_bufferSize;
+}
+
+bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool permanent,
+                                           QList<QByteArray> &frames, QVariantMap &deferredMap,
+                                           QStringList *refused)
+{
+    const QChar prefix = permanent ? QLatin1Char('@') : QLatin1Char('#');
+    VXDeviceConfigs *configs = VXDeviceConfigs::instance();
+    const QStringList endCmds = configs->endCmds(m_model.isRfidDevice());
+    QList<QByteArray> main;
+    // A composed value with "," inside takes the rest of its ";" group: nothing joins it.
+    QSet<QByteArray> composedTexts;
+    QVector<ChangedCmdInfo> deferred, ends;
+    const auto refuse = [refused](const QString &cmd) {
+        if (refused && !refused->contains(cmd))
+            refused->append(cmd);
+    };
+    const int sizeBefore = frames.size();
+    for (const ChangedCmdInfo &e : qAsConst(entries)) {
+        if (!permanent && e.reboot != 0)
+            continue;
+        const QByteArray value = e.value.toByteArray();
+        if (e.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(e.composed, value)) {
+            refuse(e.cmd);
+            continue;
+        }
+        if (endCmds.contains(e.cmd)) {
+            ends.append(e);
+            continue;
+        }
+        QString rule;
+        if (configs->refOf(e.cmd, rule, m_model.isRfidDevice())) {
+            const QStringList parts = rule.split(QLatin1Char(':'));
+            if (parts.size() < 2) {
+                // A broken rule keeps the edit pending instead of losing it.
+                refuse(e.cmd);
+                continue;
+            }
+            const QString ref = QString::fromUtf8(m_model.getEditedValue(parts.at(1)));
+            if (ref.isEmpty()) {
+                refuse(e.cmd);
+                continue;
+            }
+            const bool unequal = parts.size() > 2
+                && parts.at(2).compare(QLatin1String("Unequal"), Qt::CaseInsensitive) == 0;
+            const int v = e.value.toString().toInt(), r = ref.toInt();
+            bool violated = false;
+            if (parts.at(0) == QLatin1String("Maximum"))
+                violated = unequal ? v >= r : v > r;
+            else if (parts.at(0) == QLatin1String("Minimum"))
+                violated = unequal ? v <= r : v < r;
+            if (violated) {
+                deferred.append(e);
+                continue;
+            }
+        }
+        if (e.cmd == QLatin1String("DFMADD")) {
+            main.append("DFMCAL");
+            main.append("DFMADD" + value);
+        } else if (e.cmd == QLatin1String("LUAQRY")) {
+            QList<QPair<QString, QByteArray>> pieces;
+            m_model.makeLuaScriptCmds(e, pieces, true, -1);
+            for (const auto &piece : qAsConst(pieces))
+                frames.append(shortFrame(prefix, piece.first.toUtf8() + piece.second));
+        } else if (e.cmd == QLatin1String("MPCADD")) {
+            for (const QByteArray &block : value.split('|'))
+                main.append("MPCADD" + block);
+        } else {
+            main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
+            if (!isSafeCommandValue(value)) {
+                composedTexts.insert(main.last());
+                VXRegisterComposedCommand(e.cmd);
+            }
+        }
+    }
+    for (const ChangedCmdInfo &e : qAsConst(deferred)) {
+        main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
+        deferredMap.insert(e.cmd, e.value);
+    }
+    for (const QString &endCmd : endCmds) {
+        bool done = false;
+        for (const ChangedCmdInfo &e : qAsConst(ends)) {
+            if (e.cmd == endCmd && !done) {
+                main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
+                done = true;
+            }
+        }
+        if (done)
+            ends.erase(std::remove_if(ends.begin(), ends.end(),
+                                      [&endCmd](const ChangedCmdInfo &x) { return x.cmd == endCmd; }),
+                       ends.end());
+    }
+    const int limit = bufferSize();
+    QByteArray body, lastTag;
+    const auto close = [&] {
+        if (!body.isEmpty())
+            frames.append(shortFrame(prefix, body));
+        body.clear();
+    };
+    for (const QByteArray &text : qAsConst(main)) {
+        if (!body.isEmpty() && body.size() + text.size() > limit)
+            close();
+        const bool composed = composedTexts.contains(text);
+        if (body.isEmpty())
+            body = text;
+        else if (text.left(3) == lastTag && !composed)
+            body += ',' + text.mid(3);
+        else
+            body += ';' + text;
+        lastTag = composed ? QByteArray() : text.left(3);
+    }
+    close();
+    Q_UNUSED(sizeBefore)
+    return !frames.isEmpty();
+}
+
+bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringList &failed,
+                                     bool permanent, bool syncAfter, bool quiet)
+{
+    bool result = true, skipLua = false;
+    QStringList changedCmds;
+    QPointer<VXDeviceCommand> self(&m_model);
+    for (const QByteArray &frame : frames) {
+        const QByteArray cmd = frame.mid(7, 6);
+        if (skipLua && (cmd == "LUAADD" || cmd == "LUAQRY"))
+            continue;
+        QByteArray reply;
+        const bool sent = m_model.connector() && m_model.connector()->sendBinary(frame, reply, nullptr, ExchangeTimeoutMs);
+        if (!self)
+            return false;
+        if (!sent) {
+            result = false;
+            qCDebug(lcDevice) << "***sendChangedCmds Fail 1!" << reply.size() << "bytes";
+            // Nothing of an unsent frame counts as applied.
+            for (const QString &c : frameCommands(frame))
+                if (!failed.contains(c))
+                    failed.append(c);
+            if (cmd == "LUAADD")
+                skipLua = true;
+            continue;
+        }
+        VXDataStreamParser parser(reply, DataTypeAnswer);
+        const int failedBefore = failed.size();
+        if (!parser.checkAllCmdAck(failed)) {
+            result = false;
+            // An answer that names nothing tells nothing was applied.
+            if (failed.size() == failedBefore)
+                for (const QString &c : frameCommands(frame))
+                    if (!failed.contains(c))
+                        failed.append(c);
+            qCDebug(lcDevice) << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
+        }
+        if (!quiet && permanent && !syncAfter) {
+            TagList changed, missing;
+            if (VXCompareTags(parser.getTagList(), *m_model.values().current().edit(), changed, missing, true)) {
+                for (const auto &entry : qAsConst(changed))
+                    for (const _tagDataStreamSubTag &st : entry.second)
+                        changedCmds.append(entry.first + st.name);
+            }
+        }
+    }
+    if (quiet)
+        return result;
+    if (!result)
+        return false;
+    if (!changedCmds.isEmpty())
+        emit m_model.cmdChanged(changedCmds, true);
+    if (permanent && syncAfter)
+        return m_model.syncSettingsEx(true, true);
+    return true;
+}
