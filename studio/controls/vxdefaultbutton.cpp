@@ -20,7 +20,6 @@
 
 namespace {
 const int kMetaTypes = [] {
-    qRegisterMetaType<tagDefaultCmdInfo>("tagDefaultCmdInfo");
     qRegisterMetaType<QVector<ChangedCmdInfo>>("QVector<ChangedCmdInfo>");
     return 0;
 }();
@@ -108,10 +107,15 @@ void VXDefaultButton::onClicked()
             continue;
         }
         // The library being edited holds the command: the default goes into it, and the
-        // control shows it once the request is done.
+        // control shows it once the request is done. The library records the edit itself.
         _struResultUserDatas callbacks;
-        callbacks.add(this, &VXDefaultButton::applyDefault,
-                      QVariant::fromValue(tagDefaultCmdInfo{entry.value, page->findControl(entry.cmd)}), true);
+        const QPointer<VXDefaultButton> self(this);
+        const QPointer<VXControlBase> control = page->findControl(entry.cmd);
+        const QVariant value = entry.value;
+        callbacks.addHandler([self, control, value](bool, const QByteArray &) {
+            if (self && control)
+                control->setValue(value);
+        });
         command->setCmdValue(entry, callbacks, lib);
     }
     if (!changes.isEmpty())
@@ -193,17 +197,6 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
             return;
         }
     }
-}
-
-int VXDefaultButton::applyDefault(bool, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
-{
-    if (!qobject_cast<VXDefaultButton *>(receiver.data()) || !userData.canConvert<tagDefaultCmdInfo>())
-        return 0;
-    const tagDefaultCmdInfo info = userData.value<tagDefaultCmdInfo>();
-    if (!info.control)
-        return 0;
-    info.control->setValue(info.value);
-    return 1;
 }
 
 VXJobFunction VXDefaultButton::sendDefaults(const QVector<ChangedCmdInfo> &changes)

@@ -14,13 +14,6 @@
 class VXDeviceCommand;
 struct ChangedCmdInfo;
 
-struct STUDIO_CONTROLS_EXPORT tagDefaultCmdInfo
-{
-    QVariant value;
-    QPointer<VXControlBase> control;
-};
-Q_DECLARE_METATYPE(tagDefaultCmdInfo)
-
 class STUDIO_CONTROLS_EXPORT VXDefaultButton : public VXControlBase
 {
     Q_OBJECT
@@ -36,8 +29,6 @@ public:
     // The entries of the group whose control differs from its default, in the group's order.
     QVector<ChangedCmdInfo> collectDefaults() const;
     static VXJobFunction sendDefaults(const QVector<ChangedCmdInfo> &changes);
-    // Completion of a library edit: the control shows the default.
-    static int applyDefault(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
     // Whether a factory data-format answer is "label:entries;" lines of readable entries.
     static bool isDataFormatText(const QString &text);
 
