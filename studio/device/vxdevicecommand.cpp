@@ -150,80 +150,6 @@ void VXDeviceCommand::setRfidDevice(bool rfid)
     m_immediate = !rfid;
 }
 
-// ---- capabilities -------------------------------------------------------------------
-
-bool VXDeviceCommand::isSupportMPCADD()
-{
-    if (m_capMPCADD < 0)
-        m_capMPCADD = isCmdSupported(QStringLiteral("MPCADD")) ? 1 : 0;
-    return m_capMPCADD == 1;
-}
-
-bool VXDeviceCommand::isSupportMPCQL0()
-{
-    if (m_capMPCQL0 < 0)
-        m_capMPCQL0 = getOriginalValueString(QStringLiteral("MPCQL0")) != QLatin1String("0") ? 1 : 0;
-    return m_capMPCQL0 == 1;
-}
-
-bool VXDeviceCommand::hasDBGCNT()
-{
-    if (m_capDBGCNT < 0)
-        m_capDBGCNT = isCmdSupported(QStringLiteral("DBGCNT")) ? 1 : 0;
-    return m_capDBGCNT == 1;
-}
-
-void VXDeviceCommand::requestStatistics(bool reset)
-{
-    if (hasDBGCNT() && m_thread)
-        m_thread->requestStatistics(reset);
-}
-
-bool VXDeviceCommand::isComType0()
-{
-    if (m_capComType0 < 0)
-        m_capComType0 = m_connector && m_connector->deviceInfo(QStringLiteral("COM Type")) == QLatin1String("0") ? 1 : 0;
-    return m_capComType0 == 1;
-}
-
-bool VXDeviceCommand::isSupportGetImage()
-{
-    if (m_capImage >= 0)
-        return m_capImage == 1;
-    const auto info = [this](const char *key) {
-        return m_connector ? m_connector->deviceInfo(QLatin1String(key)) : QString();
-    };
-    bool supported = !isOffline() && isCmdSupported(QStringLiteral("IMGGET")) && !isComType0()
-        && info("TranCode") != QLatin1String("1") && info("Device Type") != QLatin1String("USB Device")
-        && info("Base Som") != QLatin1String("1") && info("Base Ip Address").isEmpty();
-    m_capImage = supported ? 1 : 0;
-    return supported;
-}
-
-bool VXDeviceCommand::isOffline() const
-{
-    return !m_connector || m_connector->isOffLine();
-}
-
-bool VXDeviceCommand::isDeviceRemoved() const
-{
-    return m_connector && VXDeviceKit::Instance()->isDeviceRemove(m_connector->deviceId());
-}
-
-bool VXDeviceCommand::isCmdInConfigLib(const QString &cmd)
-{
-    return isSupportMPCADD() && !m_journal.libraries().isEmpty() && m_journal.libraries().first()->hasKey(cmd);
-}
-
-int VXDeviceCommand::incqfeLevel()
-{
-    if (m_incqfe < 0) {
-        const QString text = getOriginalValueString(QStringLiteral("INCQFE"));
-        m_incqfe = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
-    }
-    return m_incqfe;
-}
-
 QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
 {
     QByteArray result;
@@ -257,35 +183,4 @@ void VXDeviceCommand::slot_ResultProcessCallback(VXDeviceCommandPtr devCommand,
 {
     if (struCB.callback)
         struCB.callback(devCommand, mapResult);
-}
-
-// ---- import -------------------------------------------------------------------------
-
-bool VXDeviceCommand::applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
-{
-    // Runs as a job too: the model is read and written on its own thread, the frames go
-    // out on the calling one.
-    QList<QByteArray> frames;
-    QVariantMap deferred;
-    bool built = false;
-    if (!onModelThread([&] { built = buildChangedCmdStream(entries, false, frames, deferred, &failed); }) || !built)
-        return false;
-    const bool result = sendChangedCmds(frames, failed, false, false, false);
-    onModelThread([&] { recordAccepted(entries, failed, deferred, false); });
-    return result;
-}
-
-bool VXDeviceCommand::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals)
-{
-    QVariantMap map;
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const ChangedCmdInfo &e = entries.at(i);
-        if (e.reboot != 1)
-            continue;
-        map.insert(e.cmd, e.value);
-        addChangedCmd(e);
-    }
-    if (!map.isEmpty())
-        emit cmdValueChanged_ImportReboot(map, blockSignals);
-    return true;
 }

@@ -4,6 +4,7 @@
 
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
+#include "vxdevicecapabilities.h"
 #include "vxdeviceimages.h"
 #include "vxdevicepages.h"
 #include "vxdevicequeue.h"
@@ -11,6 +12,7 @@
 #include "vxdevicesync.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxindexedtags.h"
 #include "vxsavesequence.h"
 #include "vxsettingsfile.h"
@@ -40,12 +42,13 @@ struct _tagVXPropertyParam;
 class VXPropertyValue;
 
 // One connected device's model, over pieces that do one job each: the answer lists
-// (values()), the edits not yet saved and the configuration libraries (journal()), the
-// queue to the command thread (queue()), saving and restoring (saveSequence()), reading
-// the settings back (sync()), data formats and scripts (scripts()), the settings file
+// (values()), what the device offers (capabilities()), edits as they are made (edits()),
+// the edits not yet saved and the configuration libraries (journal()), the queue to the
+// command thread (queue()), saving and restoring (saveSequence()), reading the settings
+// back (sync()), data formats and scripts (scripts()), the settings file
 // (settingsFile()), images and code areas (images()) and the settings pages (pages()).
-// The model keeps the thread, the capabilities and the edits as they are made; its
-// forwards to the pieces are inline and keep the callers of the whole model working.
+// The model itself keeps the command thread's life and hears its answers; its forwards to
+// the pieces are inline and keep the callers of the whole model working.
 //
 // Every change of the model happens on the model's own (GUI) thread: code running on the
 // command thread reaches members only through onModelThread().
@@ -133,17 +136,18 @@ public:
 
     // ---- capabilities -------------------------------------------------------------
     bool isCmdSupported(const QString &cmd) const { return m_values.isCmdSupported(cmd); }
-    bool isSupportMPCADD();
-    bool isSupportMPCQL0();
-    bool hasDBGCNT();
-    void requestStatistics(bool reset);
-    bool isComType0();
-    bool isSupportGetImage();
-    bool isOffline() const;
-    bool isDeviceRemoved() const;
-    bool isCmdInConfigLib(const QString &cmd);
+    VXDeviceCapabilities &capabilities() { return m_caps; }
+    bool isSupportMPCADD() { return m_caps.isSupportMPCADD(); }
+    bool isSupportMPCQL0() { return m_caps.isSupportMPCQL0(); }
+    bool hasDBGCNT() { return m_caps.hasDBGCNT(); }
+    void requestStatistics(bool reset) { m_caps.requestStatistics(reset); }
+    bool isComType0() { return m_caps.isComType0(); }
+    bool isSupportGetImage() { return m_caps.isSupportGetImage(); }
+    bool isOffline() const { return m_caps.isOffline(); }
+    bool isDeviceRemoved() const { return m_caps.isDeviceRemoved(); }
+    bool isCmdInConfigLib(const QString &cmd) { return m_caps.isCmdInConfigLib(cmd); }
     bool hasEnabledConfigLib() const { return m_journal.hasEnabledConfigLib(); }
-    int incqfeLevel();
+    int incqfeLevel() { return m_caps.incqfeLevel(); }
 
     ConfigLib *configLib(int id) const { return m_journal.configLib(id); }
     QString configLibName(int id) const { return m_journal.configLibName(id); }
@@ -217,20 +221,33 @@ public:
     void setInlineJobs(bool on) { m_queue.setInlineJobs(on); }
 
     // ---- edits --------------------------------------------------------------------
+    VXEditSender &edits() { return m_edits; }
     bool setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
-                     ConfigLib *lib = nullptr);
+                     ConfigLib *lib = nullptr)
+    {
+        return m_edits.setCmdValue(info, callbacks, lib);
+    }
     bool setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResultUserDatas &callbacks,
-                      ConfigLib *lib = nullptr, bool blockSignals = false);
+                      ConfigLib *lib = nullptr, bool blockSignals = false)
+    {
+        return m_edits.setCmdValues(infos, callbacks, lib, blockSignals);
+    }
     VXEditJournal &journal() { return m_journal; }
     const VXEditJournal &journal() const { return m_journal; }
     void addChangedCmd(const ChangedCmdInfo &info) { m_journal.addChangedCmd(info); }
     void removeChangedCmd(const QString &cmd) { m_journal.removeChangedCmd(cmd); }
     void clearChangedCmds() { m_journal.clearChangedCmds(); }
-    bool updateCmdValue(const QString &cmd, const QString &value);
-    bool isFlowMode() const;
+    bool updateCmdValue(const QString &cmd, const QString &value) { return m_edits.updateCmdValue(cmd, value); }
+    bool isFlowMode() const { return m_edits.isFlowMode(); }
     bool sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &callbacks, bool permanent,
-                 bool syncAfter, bool noFollowUp);
-    void applyEditResult(const QByteArray &reply, const QByteArray &userData);
+                 bool syncAfter, bool noFollowUp)
+    {
+        return m_edits.sendCmd(info, callbacks, permanent, syncAfter, noFollowUp);
+    }
+    void applyEditResult(const QByteArray &reply, const QByteArray &userData)
+    {
+        m_edits.applyEditResult(reply, userData);
+    }
     const QVector<ChangedCmdInfo> &changedCmds() const { return m_journal.changedCmds(); }
     QVector<ChangedCmdInfo> &pendingImportCmds() { return m_journal.pendingImportCmds(); }
 
@@ -320,7 +337,7 @@ public:
     QMap<QString, QString> lenValues() const { return m_sync.lenValues(); }
     int luaSyncState() const { return m_sync.luaSyncState(); }
     // An edit let go after a reconnect: its answer no longer announces it.
-    void forgetImmediate(const QString &cmd) { m_lastImmediate.remove(cmd); }
+    void forgetImmediate(const QString &cmd) { m_edits.forgetImmediate(cmd); }
 
     // ---- export -------------------------------------------------------------------
     VXSettingsFile &settingsFile() { return m_settingsFile; }
@@ -328,7 +345,10 @@ public:
     const QStringList &exportCmds() const { return m_settingsFile.exportCmds(); }
 
     // ---- import -------------------------------------------------------------------
-    bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed);
+    bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
+    {
+        return m_edits.applyImportedCmds(entries, failed);
+    }
     // Sends the entries at once (command thread), stores the acknowledged values and emits
     // cmdValueChanged for them; the refused commands go to failed.
     bool applyCmdInfos(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
@@ -352,7 +372,10 @@ public:
     {
         return m_settingsFile.importUnlistedCmds(unlisted, failed);
     }
-    bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
+    bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals)
+    {
+        return m_edits.recordImportRebootCmds(entries, blockSignals);
+    }
 
     // ---- images and code areas ----------------------------------------------------
     VXDeviceImages &images() { return m_images; }
@@ -456,9 +479,6 @@ private:
     void createThread();
     void connectThread();
     static bool stopThreadWorker(QPointer<QObject> object, const QVariant &param);
-    VXRequestHandler immediateAnswer(const ChangedCmdInfo &info);
-    void recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
-                        const QVariantMap &deferredMap, bool blockSignals);
 
     VXDeviceValues m_values;
     VXDeviceImages m_images{*this};
@@ -469,16 +489,13 @@ private:
     VXDeviceSync m_sync{*this};
     VXDeviceScripts m_scripts{*this};
     VXDevicePages m_pages{*this};
-    int m_capMPCQL0 = -1, m_capMPCADD = -1, m_capImage = -1, m_capComType0 = -1, m_capDBGCNT = -1;
+    VXDeviceCapabilities m_caps{*this};
+    VXEditSender m_edits{*this};
     QPointer<VXDeviceConnector> m_connector;
     VXDeviceCommandThread *m_thread = nullptr;
     bool m_vision = false;
     bool m_rfid = false;
     bool m_immediate = true;
-    // The last value sent at once per command: an earlier set's answer that arrives after
-    // it must not show its older value again.
-    QHash<QString, QVariant> m_lastImmediate;
-    int m_incqfe = -1;
     std::atomic<bool> m_stopping{false};
 };
 Q_DECLARE_METATYPE(VXDeviceCommandPtr)

@@ -1,4 +1,6 @@
-// Edits, their history, saving, restoring and the changed-command stream.
+// Edits as they are made: sent to the device at once or recorded to be saved.
+#include "vxeditsender.h"
+
 #include "configlib.h"
 #include "devicecodec.h"
 #include "devicelogging.h"
@@ -24,7 +26,7 @@ QByteArray valueBytes(const QVariant &v)
 
 // ---- edit recording -----------------------------------------------------------------
 
-bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
+bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
                                   ConfigLib *lib)
 {
     if (info.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(info.composed, valueBytes(info.value))) {
@@ -33,47 +35,47 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
     }
     if (!info.composed.isEmpty())
         VXRegisterComposedCommand(info.cmd);
-    if (m_immediate) {
+    if (m_model.isImmediateMode()) {
         if (lib && lib->hasKey(info.cmd)) {
             ChangedCmdInfo entry = info;
             if (!lib->takeEdit(info.cmd, entry))
                 return false;
-            callbacks.add(this, nullptr, QVariant::fromValue(entry), true);
+            callbacks.add(&m_model, nullptr, QVariant::fromValue(entry), true);
             return sendCmd(entry, callbacks, false, false, false);
         }
         if (info.cmd == QLatin1String("LUAQRY")) {
             callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
-            return sendLuaScript(info, callbacks);
+            return m_model.sendLuaScript(info, callbacks);
         }
         if (info.cmd == QLatin1String("DFMADD"))
-            queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
+            m_model.queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
         if (info.reboot == 0) {
             m_lastImmediate.insert(info.cmd, info.value);
             callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
-            queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
+            m_model.queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
             return true;
         }
     }
-    addChangedCmd(info);
-    emit cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
+    m_model.addChangedCmd(info);
+    emit m_model.cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
     return true;
 }
 
-VXRequestHandler VXDeviceCommand::immediateAnswer(const ChangedCmdInfo &info)
+VXRequestHandler VXEditSender::immediateAnswer(const ChangedCmdInfo &info)
 {
-    const QPointer<VXDeviceCommand> model(this);
-    return [model, info](bool ok, const QByteArray &) {
+    const QPointer<VXDeviceCommand> model(&m_model);
+    return [model, this, info](bool ok, const QByteArray &) {
         if (!model || !ok)
             return;
         // Quick steps send several values; the answer to an earlier one must not put it back on
         // the pages while the later sets are on their way: the last one's answer announces its value.
-        if (model->m_lastImmediate.value(info.cmd) != info.value)
+        if (m_lastImmediate.value(info.cmd) != info.value)
             return;
         emit model->cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
     };
 }
 
-bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResultUserDatas &,
+bool VXEditSender::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResultUserDatas &,
                                    ConfigLib *lib, bool blockSignals)
 {
     if (lib) {
@@ -85,8 +87,8 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
         ChangedCmdInfo entry;
         if (!lib->makeHistoryEntry(entry))
             return false;
-        _struResultUserDatas list(this);
-        list.add(this, nullptr, QVariant::fromValue(entry), true);
+        _struResultUserDatas list(&m_model);
+        list.add(&m_model, nullptr, QVariant::fromValue(entry), true);
         if (!sendCmd(entry, list, false, false, false))
             return false;
         if (!others.isEmpty()) {
@@ -98,15 +100,15 @@ bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struRe
     QList<QByteArray> frames;
     QVariantMap deferredMap;
     QStringList failed;
-    if (!buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
+    if (!m_model.buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
         return false;
-    const bool result = sendChangedCmds(frames, failed, false, false, false);
+    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
     recordAccepted(infos, failed, deferredMap, blockSignals);
     return result;
 }
 
 // The earlier entry of a command listed twice is the one kept and announced.
-void VXDeviceCommand::recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+void VXEditSender::recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
                                      const QVariantMap &deferredMap, bool blockSignals)
 {
     QVariantMap ordinary, deferred;
@@ -114,39 +116,39 @@ void VXDeviceCommand::recordAccepted(const QVector<ChangedCmdInfo> &entries, con
         const ChangedCmdInfo &e = entries.at(i);
         if (failed.contains(e.cmd))
             continue;
-        addChangedCmd(e);
+        m_model.addChangedCmd(e);
         (deferredMap.contains(e.cmd) ? deferred : ordinary).insert(e.cmd, e.value);
     }
     if (!ordinary.isEmpty())
-        emit cmdValueChanged(ordinary, blockSignals);
+        emit m_model.cmdValueChanged(ordinary, blockSignals);
     if (!deferred.isEmpty())
-        emit cmdValueChanged(deferred, blockSignals);
+        emit m_model.cmdValueChanged(deferred, blockSignals);
 }
 
-bool VXDeviceCommand::updateCmdValue(const QString &cmd, const QString &value)
+bool VXEditSender::updateCmdValue(const QString &cmd, const QString &value)
 {
-    removeChangedCmd(cmd);
-    if (getValueString(cmd) == value)
+    m_model.removeChangedCmd(cmd);
+    if (m_model.getValueString(cmd) == value)
         return true;
     // Stored answers end with their status byte; without it the new value would read empty.
-    updateTagValue(cmd, value.toUtf8() + char(0x06));
-    emit cmdChanged(QStringList{cmd}, true);
+    m_model.updateTagValue(cmd, value.toUtf8() + char(0x06));
+    emit m_model.cmdChanged(QStringList{cmd}, true);
     return true;
 }
 
-bool VXDeviceCommand::isFlowMode() const
+bool VXEditSender::isFlowMode() const
 {
-    const QByteArray v = getEditedValue(QStringLiteral("IPPOPM"));
+    const QByteArray v = m_model.getEditedValue(QStringLiteral("IPPOPM"));
     return !v.isEmpty() && v.toInt() == 1;
 }
 
-bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
+bool VXEditSender::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
                               bool permanent, bool syncAfter, bool noFollowUp)
 {
-    if (!m_thread)
+    if (!m_model.commandThread())
         return false;
     if (info.cmd == QLatin1String("LUAQRY"))
-        return sendLuaScript(info, callbacks);
+        return m_model.sendLuaScript(info, callbacks);
     const QByteArray value = valueBytes(info.value);
     if (!isSafeEditValue(info.composed, value))
         return false;
@@ -166,15 +168,15 @@ bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &
     flags[0] = permanent ? 1 : 0;
     flags[1] = syncAfter ? 1 : 0;
     flags[2] = noFollowUp ? 1 : 0;
-    const QPointer<VXDeviceCommand> model(this);
+    const QPointer<VXDeviceCommand> model(&m_model);
     callbacks.addHandler([model, flags](bool, const QByteArray &reply) {
         if (model)
             model->applyEditResult(reply, flags);
     });
-    return m_queue.queueRequest(QString(), {frame}, callbacks, 2, false);
+    return m_model.queue().queueRequest(QString(), {frame}, callbacks, 2, false);
 }
 
-void VXDeviceCommand::applyEditResult(const QByteArray &reply, const QByteArray &userData)
+void VXEditSender::applyEditResult(const QByteArray &reply, const QByteArray &userData)
 {
     VXDataStreamParser parser(reply, DataTypeAnswer);
     QStringList failed;
@@ -183,17 +185,48 @@ void VXDeviceCommand::applyEditResult(const QByteArray &reply, const QByteArray 
     if (userData.size() != 3 || userData[2] != 0 || userData[0] == 0)
         return;
     if (userData[1]) {
-        if (m_thread)
-            m_thread->addJob(&VXDeviceCommand::syncSettingsExJob, VXJobCallback(), true);
+        if (m_model.commandThread())
+            m_model.commandThread()->addJob(&VXDeviceCommand::syncSettingsExJob, VXJobCallback(), true);
         return;
     }
     TagList changed, missing;
-    if (VXCompareTags(parser.getTagList(), *m_values.current().edit(), changed, missing, true)) {
+    if (VXCompareTags(parser.getTagList(), *m_model.values().current().edit(), changed, missing, true)) {
         QStringList cmds;
         for (const auto &entry : qAsConst(changed))
             for (const _tagDataStreamSubTag &st : entry.second)
                 cmds.append(entry.first + st.name);
         if (!cmds.isEmpty())
-            emit cmdChanged(cmds, true);
+            emit m_model.cmdChanged(cmds, true);
     }
+}
+
+// ---- edits sent at once -------------------------------------------------------------
+
+bool VXEditSender::applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
+{
+    // Runs as a job too: the model is read and written on its own thread, the frames go
+    // out on the calling one.
+    QList<QByteArray> frames;
+    QVariantMap deferred;
+    bool built = false;
+    if (!m_model.onModelThread([&] { built = m_model.buildChangedCmdStream(entries, false, frames, deferred, &failed); }) || !built)
+        return false;
+    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    m_model.onModelThread([&] { recordAccepted(entries, failed, deferred, false); });
+    return result;
+}
+
+bool VXEditSender::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals)
+{
+    QVariantMap map;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
+        if (e.reboot != 1)
+            continue;
+        map.insert(e.cmd, e.value);
+        m_model.addChangedCmd(e);
+    }
+    if (!map.isEmpty())
+        emit m_model.cmdValueChanged_ImportReboot(map, blockSignals);
+    return true;
 }
