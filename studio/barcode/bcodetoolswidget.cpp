@@ -437,28 +437,21 @@ void BCodeToolsWidget::saveToDevice()
     if (!m_command || (m_command->changedCmds().isEmpty() && m_command->pendingImportCmds().isEmpty()))
         return;
     VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
-    m_command->requestAsync(&BCodeToolsWidget::saveToDeviceJob, interfaceChanged, &BCodeToolsWidget::saveToDeviceCallback,
-                            this, interfaceChanged);
-}
-
-bool BCodeToolsWidget::saveToDeviceJob(VXDeviceCommand *model, const QVariant &param)
-{
-    if (!model)
-        return false;
-    QString failText;
-    return model->saveChangedCmds(&failText, param.toBool());
-}
-
-int BCodeToolsWidget::saveToDeviceCallback(bool ok, const QByteArray &, QPointer<QObject> receiver,
-                                           const QVariant &userData)
-{
-    auto *bar = qobject_cast<BCodeToolsWidget *>(receiver.data());
-    if (!bar) {
-        VXNotifier::closeWaitting();
-        return receiver ? 0 : -1;
-    }
-    bar->onSaveToDeviceResult(ok, userData.toBool());
-    return ok ? 1 : 0;
+    // After the edits already queued, which the save must carry.
+    m_command->processAsync(
+        VXJobContext{this, true},
+        [interfaceChanged](VXDeviceCommandPtr model) {
+            QString failText;
+            return vxJobDone(model && model->saveChangedCmds(&failText, interfaceChanged));
+        },
+        [interfaceChanged](QObject *receiver, VXJobResult result) {
+            auto *bar = qobject_cast<BCodeToolsWidget *>(receiver);
+            if (!bar) {
+                VXNotifier::closeWaitting();
+                return;
+            }
+            bar->onSaveToDeviceResult(vxJobSucceeded(result), interfaceChanged);
+        });
 }
 
 void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
@@ -489,32 +482,31 @@ void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
 
 // ---- default commands ---------------------------------------------------------------------
 
-bool BCodeToolsWidget::sendDefaultCmdJob(VXDeviceCommand *model, const QVariant &param)
+VXJobFunction BCodeToolsWidget::sendDefaultCmdJob(const QString &command)
 {
-    if (!model)
-        return false;
-    QByteArray reply;
-    return model->sendCommand(DataProtocolShort, param.toString(), reply, QByteArray(), nullptr, 60000)
-        == DataResultAck;
+    return [command](VXDeviceCommandPtr model) {
+        QByteArray reply;
+        return vxJobDone(model
+                         && model->sendCommand(DataProtocolShort, command, reply, QByteArray(), nullptr, 60000)
+                             == DataResultAck);
+    };
 }
 
-int BCodeToolsWidget::defaultCmdDone(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
+void BCodeToolsWidget::defaultCmdDone(bool ok, const QString &doneText)
 {
     if (!ok) {
         // A refused default leaves the reader as it was: say so and stay.
         VXNotifier::toast(tr_("#IDS_DefaultCmd_Failed"), 2000, 12);
-        return receiver ? 0 : -1;
+        return;
     }
-    VXNotifier::toast(userData.toString(), 2000, 12);
+    VXNotifier::toast(doneText, 2000, 12);
     if (VXHostWindow *frame = VXHostWindow::current())
         frame->showHomePage();
-    return receiver ? 1 : -1;
 }
 
-int BCodeToolsWidget::customSaveDone(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &)
+void BCodeToolsWidget::customSaveDone(bool ok)
 {
     VXNotifier::toast(tr_(ok ? "#ID_CUSTOM_SAVE_OK" : "#ID_CUSTOM_SAVE_ERROR"), 2000, 12);
-    return receiver ? (ok ? 1 : 0) : -1;
 }
 
 void BCodeToolsWidget::runDefaultCmd(const QString &questionKey, const QString &command)
@@ -525,8 +517,11 @@ void BCodeToolsWidget::runDefaultCmd(const QString &questionKey, const QString &
         return;
     if (!m_command)
         return;
-    m_command->requestAsync(&BCodeToolsWidget::sendDefaultCmdJob, command, &BCodeToolsWidget::defaultCmdDone, this,
-                            tr_("#ID_FRDTEXT_DEFAULT_ERROR_RETURN"));
+    const QString doneText = tr_("#ID_FRDTEXT_DEFAULT_ERROR_RETURN");
+    m_command->processAsync(VXJobContext{this, true}, sendDefaultCmdJob(command),
+                            [doneText](QObject *, VXJobResult result) {
+                                defaultCmdDone(vxJobSucceeded(result), doneText);
+                            });
 }
 
 void BCodeToolsWidget::OnMenuActionTriggeredDefaultFactory()
@@ -563,6 +558,6 @@ void BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom()
         return;
     if (!m_command)
         return;
-    m_command->requestAsync(&BCodeToolsWidget::sendDefaultCmdJob, QStringLiteral("@CUSSAV"),
-                            &BCodeToolsWidget::customSaveDone, this, QVariant());
+    m_command->processAsync(VXJobContext{this, true}, sendDefaultCmdJob(QStringLiteral("@CUSSAV")),
+                            [](QObject *, VXJobResult result) { customSaveDone(vxJobSucceeded(result)); });
 }

@@ -47,13 +47,10 @@ public:
                                  const QStringList &rejected, bool hasMPCADD, const QByteArray &ippopmBefore);
     static void onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceCommandPtr command, const VXJobResult &result,
                              const QString &path);
-    static bool saveToDeviceJob(VXDeviceCommand *model, const QVariant &param);
-    static int saveToDeviceCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                    const QVariant &userData);
     void onSaveToDeviceResult(bool ok, bool interfaceChanged);
-    static bool sendDefaultCmdJob(VXDeviceCommand *model, const QVariant &param);
-    static int defaultCmdDone(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
-    static int customSaveDone(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
+    static VXJobFunction sendDefaultCmdJob(const QString &command);
+    static void defaultCmdDone(bool ok, const QString &doneText);
+    static void customSaveDone(bool ok);
 
 signals:
     void OnSignalConfigLibStreamMode(bool bStream);

@@ -20,7 +20,6 @@
 
 namespace {
 const int kMetaTypes = [] {
-    qRegisterMetaType<tagDefaultCmdInfo>("tagDefaultCmdInfo");
     qRegisterMetaType<QVector<ChangedCmdInfo>>("QVector<ChangedCmdInfo>");
     return 0;
 }();
@@ -108,15 +107,19 @@ void VXDefaultButton::onClicked()
             continue;
         }
         // The library being edited holds the command: the default goes into it, and the
-        // control shows it once the request is done.
+        // control shows it once the request is done. The library records the edit itself.
         _struResultUserDatas callbacks;
-        callbacks.add(this, &VXDefaultButton::applyDefault,
-                      QVariant::fromValue(tagDefaultCmdInfo{entry.value, page->findControl(entry.cmd)}), true);
+        const QPointer<VXDefaultButton> self(this);
+        const QPointer<VXControlBase> control = page->findControl(entry.cmd);
+        const QVariant value = entry.value;
+        callbacks.addHandler([self, control, value](bool, const QByteArray &) {
+            if (self && control)
+                control->setValue(value);
+        });
         command->setCmdValue(entry, callbacks, lib);
     }
     if (!changes.isEmpty())
-        command->requestAsync(&VXDefaultButton::sendDefaults, QVariant::fromValue(changes), nullptr, nullptr,
-                              QVariant());
+        command->processAsync(VXJobContext{nullptr, true}, sendDefaults(changes), VXContextCallback());
     if (m_label && m_label->objectName() == QLatin1String("DFMDEF"))
         restoreDataFormats(command);
 }
@@ -196,25 +199,10 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
     }
 }
 
-int VXDefaultButton::applyDefault(bool, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
+VXJobFunction VXDefaultButton::sendDefaults(const QVector<ChangedCmdInfo> &changes)
 {
-    if (!qobject_cast<VXDefaultButton *>(receiver.data()) || !userData.canConvert<tagDefaultCmdInfo>())
-        return 0;
-    const tagDefaultCmdInfo info = userData.value<tagDefaultCmdInfo>();
-    if (!info.control)
-        return 0;
-    info.control->setValue(info.value);
-    return 1;
-}
-
-bool VXDefaultButton::sendDefaults(VXDeviceCommand *model, const QVariant &param)
-{
-    if (!model)
-        return false;
-    QVariant copy = param;
-    if (copy.userType() != qMetaTypeId<QVector<ChangedCmdInfo>>()
-        && !copy.convert(qMetaTypeId<QVector<ChangedCmdInfo>>()))
-        return false;
-    QStringList failed;
-    return model->applyCmdInfos(copy.value<QVector<ChangedCmdInfo>>(), failed);
+    return [changes](VXDeviceCommandPtr model) {
+        QStringList failed;
+        return vxJobDone(model && model->applyCmdInfos(changes, failed));
+    };
 }

@@ -5,6 +5,7 @@
 
 #include "studio_controls_global.h"
 #include "vxcontrolbase.h"
+#include "vxdevicecommandtypes.h"
 
 #include <QPointer>
 #include <QVector>
@@ -12,13 +13,6 @@
 #include <QPushButton>
 class VXDeviceCommand;
 struct ChangedCmdInfo;
-
-struct STUDIO_CONTROLS_EXPORT tagDefaultCmdInfo
-{
-    QVariant value;
-    QPointer<VXControlBase> control;
-};
-Q_DECLARE_METATYPE(tagDefaultCmdInfo)
 
 class STUDIO_CONTROLS_EXPORT VXDefaultButton : public VXControlBase
 {
@@ -34,9 +28,7 @@ public:
 
     // The entries of the group whose control differs from its default, in the group's order.
     QVector<ChangedCmdInfo> collectDefaults() const;
-    static bool sendDefaults(VXDeviceCommand *model, const QVariant &param);
-    // Completion of a library edit: the control shows the default.
-    static int applyDefault(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
+    static VXJobFunction sendDefaults(const QVector<ChangedCmdInfo> &changes);
     // Whether a factory data-format answer is "label:entries;" lines of readable entries.
     static bool isDataFormatText(const QString &text);
 

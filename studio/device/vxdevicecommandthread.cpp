@@ -91,20 +91,19 @@ void VXDeviceCommandThread::setConnector(VXDeviceConnector *connector)
         m_connector = connector;
 }
 
-void VXDeviceCommandThread::addJob(const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
-                                   const std::function<void(VXDeviceCommandPtr, VXJobResult)> &callback)
+void VXDeviceCommandThread::addJob(const VXJobFunction &job, const VXJobCallback &callback,
+                                   bool afterRequests)
 {
+    if (afterRequests) {
+        _struRequest r;
+        r.type = 1;
+        r.job = _struProcessCallback{job, callback};
+        std::unique_lock<std::mutex> lock(m_requestMutex);
+        m_requests.append(r);
+        return;
+    }
     std::unique_lock<std::mutex> lock(m_jobMutex);
     m_jobs.append(_struProcessCallback{job, callback});
-}
-
-void VXDeviceCommandThread::addRequest(const _struProcessRequest &request)
-{
-    _struRequest r;
-    r.type = 1;
-    r.proc = request;
-    std::unique_lock<std::mutex> lock(m_requestMutex);
-    m_requests.append(r);
 }
 
 void VXDeviceCommandThread::addCommandRequest(const _struCmdRequest &request, bool skip)
@@ -202,17 +201,10 @@ bool VXDeviceCommandThread::processOnce(QElapsedTimer &imageTimer, bool statisti
         }
     }
     if (taken) {
-        if (request.type == 0) {
+        if (request.type == 0)
             sendRequest(request.cmd);
-        } else if (request.proc.fn) {
-            const bool ok = request.proc.fn(request.proc.owner, request.proc.param);
-            if (request.proc.result.pfn) {
-                _struResultUserDatas receivers(request.proc.result.receiver);
-                receivers.add(request.proc.result.receiver, request.proc.result.pfn,
-                              request.proc.result.userData, false);
-                emit signal_ResultProcessing(ok, QByteArray(), receivers);
-            }
-        }
+        else
+            runJob(request.job);
     }
 
     if (m_triggerOnce) {
@@ -234,12 +226,17 @@ bool VXDeviceCommandThread::processNextJob()
             return false;
         job = m_jobs.takeFirst();
     }
-    if (job.job) {
-        const VXDeviceCommandPtr ptr = model();
-        const VXJobResult result = job.job(ptr);
-        emit signal_ResultProcessCallback(ptr, result, job);
-    }
+    runJob(job);
     return true;
+}
+
+void VXDeviceCommandThread::runJob(const _struProcessCallback &job)
+{
+    if (!job.job)
+        return;
+    const VXDeviceCommandPtr ptr = model();
+    const VXJobResult result = job.job(ptr);
+    emit signal_ResultProcessCallback(ptr, result, job);
 }
 
 bool VXDeviceCommandThread::sendRequest(const _struCmdRequest &request)
@@ -289,7 +286,7 @@ void VXDeviceCommandThread::reportResult(const _struCmdRequest &request, bool ok
     // Acknowledged edits are recorded by the model on its own thread, before the callbacks.
     bool wanted = false;
     for (const _struResultUserData &entry : request.userDatas.list)
-        wanted = wanted || entry.pfn || entry.apply;
+        wanted = wanted || entry.answers() || entry.apply;
     if (wanted)
         emit signal_ResultProcessing(ok, answer, request.userDatas);
 }

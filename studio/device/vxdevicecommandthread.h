@@ -27,19 +27,11 @@ struct STUDIO_DEVICE_EXPORT _struCmdRequest
     bool addCommand(const QString &command, const QByteArray &value, QChar prefix = QLatin1Char('#'));
 };
 
-struct STUDIO_DEVICE_EXPORT _struProcessRequest
-{
-    PFUNProcessing fn = nullptr;
-    VXDeviceCommand *owner = nullptr;
-    QVariant param;
-    _struResultUserData result;
-};
-
 struct STUDIO_DEVICE_EXPORT _struRequest
 {
-    int type = 0; // 0 command request, 1 processing request
+    int type = 0; // 0 command request, 1 job run in turn with the requests
     _struCmdRequest cmd;
-    _struProcessRequest proc;
+    _struProcessCallback job;
 };
 
 // Serialises a device's queued traffic off the GUI thread.
@@ -53,9 +45,8 @@ public:
     void setConnector(VXDeviceConnector *connector);
     VXDeviceConnector *connector() const { return m_connector; }
 
-    void addJob(const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
-                const std::function<void(VXDeviceCommandPtr, VXJobResult)> &callback);
-    void addRequest(const _struProcessRequest &request);
+    // afterRequests: in turn with the queued requests, else ahead of them.
+    void addJob(const VXJobFunction &job, const VXJobCallback &callback, bool afterRequests = false);
     void addCommandRequest(const _struCmdRequest &request, bool skip);
 
     bool processOnce(QElapsedTimer &imageTimer, bool statistics);
@@ -91,6 +82,7 @@ private:
     bool sendCmds(const QByteArray &frame, QByteArray &answer, QStringList &failed, bool rom,
                   bool syncNow);
     void reportResult(const _struCmdRequest &request, bool ok, const QByteArray &answer);
+    void runJob(const _struProcessCallback &job);
     VXDeviceCommandPtr model() const;
 
     std::atomic<bool> m_stop{false};

@@ -39,12 +39,25 @@ using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;
 using PFUNResultProcessing = int (*)(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                      const QVariant &userData);
 
+// The model's own answer handling of a request (it needs no receiver of its own).
+using VXRequestHandler = std::function<void(bool ok, const QByteArray &reply)>;
+
 struct STUDIO_DEVICE_EXPORT _struResultUserData
 {
     PFUNResultProcessing pfn = nullptr;
     QPointer<QObject> receiver;
     QVariant userData;
     bool apply = false;
+    VXRequestHandler handler;
+
+    bool answers() const { return pfn || handler; }
+    void answer(bool ok, const QByteArray &reply) const
+    {
+        if (pfn)
+            pfn(ok, reply, receiver, userData);
+        else if (handler)
+            handler(ok, reply);
+    }
 };
 
 struct STUDIO_DEVICE_EXPORT _struResultUserDatas
@@ -57,19 +70,46 @@ struct STUDIO_DEVICE_EXPORT _struResultUserDatas
     void add(QObject *r, PFUNResultProcessing pfn, const QVariant &userData, bool apply)
     {
         receiver = r;
-        list.append(_struResultUserData{pfn, QPointer<QObject>(r), userData, apply});
+        list.append(_struResultUserData{pfn, QPointer<QObject>(r), userData, apply, {}});
+    }
+    void addHandler(const VXRequestHandler &handler, const QVariant &userData = QVariant(),
+                    bool apply = false)
+    {
+        list.append(_struResultUserData{nullptr, QPointer<QObject>(), userData, apply, handler});
     }
 };
 
 using VXJobResult = QMap<QString, QByteArray>;
+using VXJobFunction = std::function<VXJobResult(VXDeviceCommandPtr)>;
+using VXJobCallback = std::function<void(VXDeviceCommandPtr, VXJobResult)>;
 
 struct STUDIO_DEVICE_EXPORT _struProcessCallback
 {
-    std::function<VXJobResult(VXDeviceCommandPtr)> job;
-    std::function<void(VXDeviceCommandPtr, VXJobResult)> callback;
+    VXJobFunction job;
+    VXJobCallback callback;
 };
 
-using PFUNProcessing = bool (*)(VXDeviceCommand *model, const QVariant &param);
+// Who a job reports to and when it runs. The callback runs on the model's thread with
+// the receiver, null once that object is gone: it runs all the same, so that a wait it
+// opened can be closed.
+struct STUDIO_DEVICE_EXPORT VXJobContext
+{
+    QPointer<QObject> receiver;
+    // In turn with the requests queued before it (a save after the edits sent before it);
+    // else ahead of them, at the thread's next pass.
+    bool afterRequests = false;
+};
+using VXContextCallback = std::function<void(QObject *receiver, VXJobResult)>;
+
+// A job that only succeeds or fails reports so in its result.
+inline VXJobResult vxJobDone(bool ok)
+{
+    return ok ? VXJobResult{{QStringLiteral("ok"), QByteArray("1")}} : VXJobResult();
+}
+inline bool vxJobSucceeded(const VXJobResult &result)
+{
+    return result.value(QStringLiteral("ok")) == "1";
+}
 
 // Image request parameters, copied to the command thread.
 struct STUDIO_DEVICE_EXPORT ImageRequestParams

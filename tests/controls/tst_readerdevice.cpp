@@ -205,6 +205,11 @@ private slots:
             sent += frame.commands;
         QVERIFY2(sent.contains("VIBSTR"), qPrintable(sent.join(",")));
         QVERIFY2(!sent.contains("GRDTMO"), qPrintable(sent.join(",")));
+        // The pending edits name real commands only: the control's answer is no edit.
+        QStringList pending;
+        for (const ChangedCmdInfo &e : model->changedCmds())
+            pending << e.cmd;
+        QVERIFY2(!pending.contains(QString()), qPrintable(pending.join(",")));
     }
 
     void dataFormatRestore_data()

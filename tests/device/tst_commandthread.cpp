@@ -35,9 +35,15 @@ int second(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant
 {
     return recordCall("second", ok, reply, r);
 }
-bool process(VXDeviceCommand *model, const QVariant &param)
+VXJobFunction process(bool param)
 {
-    return model && param.toBool();
+    return [param](VXDeviceCommandPtr model) { return vxJobDone(model && param); };
+}
+VXContextCallback answer(int (*pfn)(bool, const QByteArray &, QPointer<QObject>, const QVariant &))
+{
+    return [pfn](QObject *receiver, VXJobResult result) {
+        pfn(vxJobSucceeded(result), QByteArray(), receiver, QVariant());
+    };
 }
 } // namespace
 
@@ -172,14 +178,39 @@ void TestCommandThread::processingRequests()
 {
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
-    device.command()->requestAsync(&process, true, &first, this, QVariant());
-    device.command()->requestAsync(&process, false, &second, this, QVariant());
-    device.command()->requestAsync(nullptr, true, &second, this, QVariant());
+    VXDeviceCommand *model = device.command();
+    model->processAsync(VXJobContext{this, true}, process(true), answer(&first));
+    model->processAsync(VXJobContext{this, true}, process(false), answer(&second));
+    model->processAsync(VXJobContext{this, true}, VXJobFunction(), answer(&second));
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
     QTest::qWait(50);
     QCOMPARE(g_calls.size(), 2);
     QVERIFY(g_calls[0].ok);
     QVERIFY(!g_calls[1].ok);
+
+    // A job in turn with the requests runs after those queued before it (a save after the
+    // edits it must carry); one without a context goes ahead of them.
+    g_calls.clear();
+    QVERIFY(device.script("BEPVOL", {"delay:400"}));
+    _struResultUserDatas receivers(this);
+    receivers.add(this, &first, QVariant(), false);
+    model->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
+    QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
+    _struResultUserDatas later(this);
+    later.add(this, &second, QVariant(), false);
+    model->queueCmdRequest("ILLENA", "1", later, '#', 0, false);
+    model->processAsync(VXJobContext{this, true}, process(true), [](QObject *receiver, VXJobResult r) {
+        recordCall("in turn", vxJobSucceeded(r), QByteArray(), receiver);
+    });
+    model->processAsync(process(true), [this](VXDeviceCommandPtr, VXJobResult r) {
+        recordCall("ahead", vxJobSucceeded(r), QByteArray(), this);
+    });
+    QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 4; }));
+    QStringList order;
+    for (const Call &c : qAsConst(g_calls))
+        order << c.who;
+    QCOMPARE(order, (QStringList{"first", "ahead", "second", "in turn"}));
+    QVERIFY(g_calls[3].ok && g_calls[3].onGuiThread);
 }
 
 void TestCommandThread::jobs()
@@ -234,11 +265,19 @@ void TestCommandThread::stopAnswersQueuedWork()
     for (int i = 0; i < 2; ++i)
         model.processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
                            [&](VXDeviceCommandPtr, VXJobResult r) { jobCallbacks += r.isEmpty() ? 1 : 100; });
+    // A job in turn with the requests is answered too, even once its receiver is gone.
+    auto *gone = new QObject;
+    QList<bool> turnAnswers;
+    model.processAsync(VXJobContext{gone, true}, process(true), [&](QObject *receiver, VXJobResult r) {
+        turnAnswers << (receiver == nullptr && r.isEmpty());
+    });
+    delete gone;
     model.stopThread();
     QCOMPARE(g_calls.size(), 3);
     for (const Call &c : qAsConst(g_calls))
         QVERIFY(!c.ok);
     QCOMPARE(jobCallbacks, 2);
+    QCOMPARE(turnAnswers, QList<bool>{true});
 }
 
 void TestCommandThread::stopWhileBusy()

@@ -1,4 +1,6 @@
-// Edits, their history, saving, restoring and the changed-command stream.
+// Saving and restoring the edits, and the changed-command stream they travel in.
+#include "vxsavesequence.h"
+
 #include "configlib.h"
 #include "devicecodec.h"
 #include "devicelogging.h"
@@ -15,11 +17,6 @@
 #include <QDebug>
 
 namespace {
-QByteArray valueBytes(const QVariant &v)
-{
-    return v.toByteArray();
-}
-
 QStringList frameCommands(const QByteArray &frame)
 {
     QString cmd;
@@ -38,260 +35,17 @@ QByteArray shortFrame(QChar prefix, const QByteArray &body)
 }
 } // namespace
 
-// ---- edit recording -----------------------------------------------------------------
-
-bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
-                                  ConfigLib *lib)
-{
-    if (info.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(info.composed, valueBytes(info.value))) {
-        qCDebug(lcDevice) << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
-        return false;
-    }
-    if (!info.composed.isEmpty())
-        VXRegisterComposedCommand(info.cmd);
-    if (m_immediate) {
-        if (lib && lib->hasKey(info.cmd)) {
-            ChangedCmdInfo entry = info;
-            if (!lib->takeEdit(info.cmd, entry))
-                return false;
-            callbacks.add(this, nullptr, QVariant::fromValue(entry), true);
-            return sendCmd(entry, callbacks, false, false, false);
-        }
-        if (info.cmd == QLatin1String("LUAQRY")) {
-            callbacks.add(this, &VXDeviceCommand::onSetCmdValueResult, QVariant::fromValue(info), true);
-            return sendLuaScript(info, callbacks);
-        }
-        if (info.cmd == QLatin1String("DFMADD"))
-            queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
-        if (info.reboot == 0) {
-            m_lastImmediate.insert(info.cmd, info.value);
-            callbacks.add(this, &VXDeviceCommand::onSetCmdValueResult, QVariant::fromValue(info), true);
-            queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
-            return true;
-        }
-    }
-    addChangedCmd(info);
-    emit cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
-    return true;
-}
-
-int VXDeviceCommand::onSetCmdValueResult(bool ok, const QByteArray &, QPointer<QObject> receiver,
-                                         const QVariant &userData)
-{
-    if (!receiver)
-        return -1;
-    auto *model = qobject_cast<VXDeviceCommand *>(receiver.data());
-    if (!model || !ok)
-        return 0;
-    const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
-    // Quick steps send several values; the answer to an earlier one must not put it back on
-    // the pages while the later sets are on their way: the last one's answer announces its value.
-    if (model->m_lastImmediate.value(info.cmd) != info.value)
-        return 1;
-    emit model->cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
-    return 1;
-}
-
-bool VXDeviceCommand::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResultUserDatas &,
-                                   ConfigLib *lib, bool blockSignals)
-{
-    if (lib) {
-        QVector<ChangedCmdInfo> others;
-        for (const ChangedCmdInfo &e : infos) {
-            if (!lib->hasKey(e.cmd))
-                others.append(e);
-        }
-        ChangedCmdInfo entry;
-        if (!lib->makeHistoryEntry(entry))
-            return false;
-        _struResultUserDatas list(this);
-        list.add(this, nullptr, QVariant::fromValue(entry), true);
-        if (!sendCmd(entry, list, false, false, false))
-            return false;
-        if (!others.isEmpty()) {
-            _struResultUserDatas fresh;
-            setCmdValues(others, fresh, nullptr, blockSignals);
-        }
-        return true;
-    }
-    QList<QByteArray> frames;
-    QVariantMap deferredMap;
-    QStringList failed;
-    if (!buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
-        return false;
-    const bool result = sendChangedCmds(frames, failed, false, false, false);
-    recordAccepted(infos, failed, deferredMap, blockSignals);
-    return result;
-}
-
-// The earlier entry of a command listed twice is the one kept and announced.
-void VXDeviceCommand::recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
-                                     const QVariantMap &deferredMap, bool blockSignals)
-{
-    QVariantMap ordinary, deferred;
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const ChangedCmdInfo &e = entries.at(i);
-        if (failed.contains(e.cmd))
-            continue;
-        addChangedCmd(e);
-        (deferredMap.contains(e.cmd) ? deferred : ordinary).insert(e.cmd, e.value);
-    }
-    if (!ordinary.isEmpty())
-        emit cmdValueChanged(ordinary, blockSignals);
-    if (!deferred.isEmpty())
-        emit cmdValueChanged(deferred, blockSignals);
-}
-
-void VXDeviceCommand::addChangedCmd(const ChangedCmdInfo &info)
-{
-    removeChangedCmd(info.cmd);
-    if (info.cmd == QLatin1String("MPCADD")) {
-        QByteArray joined;
-        bool any = false;
-        for (ConfigLib *lib : qAsConst(m_configLibs)) {
-            if (!lib->isModified())
-                continue;
-            if (any)
-                joined += '|';
-            joined += lib->blockText().toUtf8();
-            any = true;
-        }
-        if (!any)
-            return;
-        ChangedCmdInfo entry{info.cmd, info.name, joined, joined, 0};
-        entry.changedAt = QDateTime::currentDateTime();
-        m_history.append(entry);
-        emit signal_ChangedCmdsHistoryChange(true);
-        return;
-    }
-    const QVariant stored = info.cmd == QLatin1String("DFMADD") ? QVariant(currentDataFormats())
-                                                                : storedValueVariant(info.cmd);
-    if (stored == info.value)
-        return;
-    m_history.append(info);
-    if (!m_history.last().changedAt.isValid())
-        m_history.last().changedAt = QDateTime::currentDateTime();
-    emit signal_ChangedCmdsHistoryChange(true);
-}
-
-void VXDeviceCommand::removeChangedCmd(const QString &cmd)
-{
-    for (int i = 0; i < m_history.size(); ++i) {
-        if (m_history.at(i).cmd == cmd) {
-            m_history.removeAt(i);
-            emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
-            return;
-        }
-    }
-}
-
-void VXDeviceCommand::clearChangedCmds()
-{
-    m_history.clear();
-    emit signal_ChangedCmdsHistoryChange(false);
-}
-
-bool VXDeviceCommand::updateCmdValue(const QString &cmd, const QString &value)
-{
-    removeChangedCmd(cmd);
-    if (getValueString(cmd) == value)
-        return true;
-    // Stored answers end with their status byte; without it the new value would read empty.
-    updateTagValue(cmd, value.toUtf8() + char(0x06));
-    emit cmdChanged(QStringList{cmd}, true);
-    return true;
-}
-
-bool VXDeviceCommand::isFlowMode() const
-{
-    const QByteArray v = getEditedValue(QStringLiteral("IPPOPM"));
-    return !v.isEmpty() && v.toInt() == 1;
-}
-
-bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
-                              bool permanent, bool syncAfter, bool noFollowUp)
-{
-    if (!m_thread)
-        return false;
-    if (info.cmd == QLatin1String("LUAQRY"))
-        return sendLuaScript(info, callbacks);
-    const QByteArray value = valueBytes(info.value);
-    if (!isSafeEditValue(info.composed, value))
-        return false;
-    if (!info.composed.isEmpty())
-        VXRegisterComposedCommand(info.cmd);
-    VXDataStreamMaker maker(DataProtocolShort);
-    if (info.cmd == QLatin1String("DFMADD")) {
-        if (!maker.addCmd(QStringLiteral("DFMCAL"), QByteArray()))
-            return false;
-        if (!value.isEmpty() && !maker.addCmd(QStringLiteral("DFMADD"), value))
-            return false;
-    } else if (!maker.addCmd(info.cmd, value, false, !isSafeCommandValue(value))) {
-        return false;
-    }
-    const QByteArray frame = maker.toByteArray(permanent);
-    QByteArray flags(3, 0);
-    flags[0] = permanent ? 1 : 0;
-    flags[1] = syncAfter ? 1 : 0;
-    flags[2] = noFollowUp ? 1 : 0;
-    callbacks.add(this, &VXDeviceCommand::onSendCmdResult, flags, false);
-    _struCmdRequest request;
-    request.setFrame(frame, callbacks, 2);
-    m_thread->addCommandRequest(request, false);
-    return true;
-}
-
-int VXDeviceCommand::onSendCmdResult(bool, const QByteArray &reply, QPointer<QObject> receiver,
-                                     const QVariant &userData)
-{
-    if (!receiver)
-        return -1;
-    auto *model = qobject_cast<VXDeviceCommand *>(receiver.data());
-    if (!model)
-        return 0;
-    model->applyEditResult(reply, userData.toByteArray());
-    return 1;
-}
-
-void VXDeviceCommand::applyEditResult(const QByteArray &reply, const QByteArray &userData)
-{
-    VXDataStreamParser parser(reply, DataTypeAnswer);
-    QStringList failed;
-    if (!parser.checkAllCmdAck(failed))
-        qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << reply.right(10).toHex();
-    if (userData.size() != 3 || userData[2] != 0 || userData[0] == 0)
-        return;
-    if (userData[1]) {
-        if (m_thread) {
-            _struProcessRequest request;
-            request.fn = &VXDeviceCommand::syncSettingsExJob;
-            request.owner = this;
-            m_thread->addRequest(request);
-        }
-        return;
-    }
-    TagList changed, missing;
-    if (VXCompareTags(parser.getTagList(), *m_current.edit(), changed, missing, true)) {
-        QStringList cmds;
-        for (const auto &entry : qAsConst(changed))
-            for (const _tagDataStreamSubTag &st : entry.second)
-                cmds.append(entry.first + st.name);
-        if (!cmds.isEmpty())
-            emit cmdChanged(cmds, true);
-    }
-}
-
 // ---- saving -------------------------------------------------------------------------
 
-void VXDeviceCommand::announceSaved(const QVariantMap &saved)
+void VXSaveSequence::announceSaved(const QVariantMap &saved)
 {
     if (saved.isEmpty())
         return;
-    emit cmdChanged(saved.keys(), true);
-    emit cmdValueChanged(saved, true);
+    emit m_model.cmdChanged(saved.keys(), true);
+    emit m_model.cmdValueChanged(saved, true);
 }
 
-bool VXDeviceCommand::saveChangedCmds(QString *failText, bool quiet)
+bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
 {
     // The tools bar saves from the command thread: the history is read and written on the
     // model's thread only.
@@ -300,8 +54,8 @@ bool VXDeviceCommand::saveChangedCmds(QString *failText, bool quiet)
     QVariantMap deferred;
     QStringList failed;
     bool built = false, reboot = false;
-    if (!onModelThread([&] {
-            copy = m_history + m_importCmds;
+    if (!m_model.onModelThread([&] {
+            copy = m_model.journal().history() + m_model.journal().pendingImportCmds();
             if (copy.isEmpty())
                 return;
             built = buildChangedCmdStream(copy, true, frames, deferred, &failed);
@@ -312,28 +66,28 @@ bool VXDeviceCommand::saveChangedCmds(QString *failText, bool quiet)
         return true;
     if (!built)
         return false;
-    QPointer<VXDeviceCommand> self(this);
+    QPointer<VXDeviceCommand> self(&m_model);
     bool result = sendChangedCmds(frames, failed, true, !reboot, quiet);
     if (!self)
         return false;
-    const bool applied = onModelThread([&] {
-        if (m_history.size() == 1 && m_history.first().cmd == QLatin1String("INTERF")) {
-            m_importCmds.clear();
+    const bool applied = m_model.onModelThread([&] {
+        if (m_model.journal().history().size() == 1 && m_model.journal().history().first().cmd == QLatin1String("INTERF")) {
+            m_model.journal().pendingImportCmds().clear();
             result = true;
             return;
         }
         QVariantMap saved;
         if (result) {
             // An import is dropped only once the device took it.
-            m_importCmds.clear();
-            for (int i = m_history.size() - 1; i >= 0; --i) {
-                const ChangedCmdInfo &e = m_history.at(i);
+            m_model.journal().pendingImportCmds().clear();
+            for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
+                const ChangedCmdInfo &e = m_model.journal().history().at(i);
                 if (failed.contains(e.cmd))
                     continue;
                 saved.insert(e.cmd, e.value);
-                m_history.removeAt(i);
+                m_model.journal().history().removeAt(i);
             }
-            emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+            emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
             formatCmdFailText(failed, true, failText);
         }
         if (!quiet)
@@ -342,7 +96,7 @@ bool VXDeviceCommand::saveChangedCmds(QString *failText, bool quiet)
     return applied && result;
 }
 
-bool VXDeviceCommand::saveChangedCmd(const QString &cmd, QString *failText, bool quiet)
+bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool quiet)
 {
     // Jobs on the command thread save one command before they start: the history is read
     // and written on the model's thread only, as saveChangedCmds does.
@@ -351,10 +105,10 @@ bool VXDeviceCommand::saveChangedCmd(const QString &cmd, QString *failText, bool
     QVariantMap deferred;
     QStringList failed;
     bool found = false, built = false, syncAfter = true;
-    if (!onModelThread([&] {
-            for (int i = m_history.size() - 1; i >= 0 && !found; --i) {
-                if (m_history.at(i).cmd == cmd) {
-                    entry = m_history.at(i);
+    if (!m_model.onModelThread([&] {
+            for (int i = m_model.journal().history().size() - 1; i >= 0 && !found; --i) {
+                if (m_model.journal().history().at(i).cmd == cmd) {
+                    entry = m_model.journal().history().at(i);
                     found = true;
                 }
             }
@@ -368,22 +122,22 @@ bool VXDeviceCommand::saveChangedCmd(const QString &cmd, QString *failText, bool
         return true;
     if (!built)
         return false;
-    QPointer<VXDeviceCommand> self(this);
+    QPointer<VXDeviceCommand> self(&m_model);
     const bool result = sendChangedCmds(frames, failed, true, syncAfter, false);
     if (!self)
         return false;
-    const bool applied = onModelThread([&] {
+    const bool applied = m_model.onModelThread([&] {
         QVariantMap saved;
         if (result) {
             if (!failed.contains(cmd)) {
                 saved.insert(cmd, entry.value);
-                for (int i = 0; i < m_history.size(); ++i) {
-                    if (m_history.at(i).cmd == cmd) {
-                        m_history.removeAt(i);
+                for (int i = 0; i < m_model.journal().history().size(); ++i) {
+                    if (m_model.journal().history().at(i).cmd == cmd) {
+                        m_model.journal().history().removeAt(i);
                         break;
                     }
                 }
-                emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+                emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
             }
             formatCmdFailText(failed, true, failText);
         }
@@ -393,16 +147,16 @@ bool VXDeviceCommand::saveChangedCmd(const QString &cmd, QString *failText, bool
     return applied && result;
 }
 
-bool VXDeviceCommand::checkInterfaceChange(QString *message)
+bool VXSaveSequence::checkInterfaceChange(QString *message)
 {
     const auto info = [this](const char *key) {
-        return m_connector ? m_connector->deviceInfo(QLatin1String(key)) : QString();
+        return m_model.connector() ? m_model.connector()->deviceInfo(QLatin1String(key)) : QString();
     };
     const auto hasInfo = [this](const char *key) {
-        return m_connector && m_connector->deviceInfoMap().contains(QLatin1String(key));
+        return m_model.connector() && m_model.connector()->deviceInfoMap().contains(QLatin1String(key));
     };
     QMap<QString, QString> view;
-    for (const ChangedCmdInfo &e : qAsConst(m_history))
+    for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history()))
         if (e.reboot)
             view.insert(e.cmd, e.value.toString());
     const auto say = [message](const char *key) {
@@ -414,13 +168,13 @@ bool VXDeviceCommand::checkInterfaceChange(QString *message)
         return false;
     if (view.contains(QStringLiteral("INTERF")))
         return say("#IDS_InterfChange_Reboot");
-    const QString id = m_connector ? m_connector->deviceId() : QString();
+    const QString id = m_model.connector() ? m_model.connector()->deviceId() : QString();
     if (id.contains(QLatin1String(":COM"))) {
         for (const char *c : {"232AFL", "232FLW", "232DAT", "232STP", "232PAR", "232BAD"})
             if (view.contains(QLatin1String(c)))
                 return say("#IDS_RS232Change_Reboot");
     }
-    const QByteArray interf = getEditedValue(QStringLiteral("INTERF"));
+    const QByteArray interf = m_model.getEditedValue(QStringLiteral("INTERF"));
     if (interf.isEmpty()) {
         if (!hasInfo("Device Type"))
             return false;
@@ -450,7 +204,7 @@ bool VXDeviceCommand::checkInterfaceChange(QString *message)
     return false;
 }
 
-bool VXDeviceCommand::formatCmdFailText(const QStringList &failed, bool save, QString *text)
+bool VXSaveSequence::formatCmdFailText(const QStringList &failed, bool save, QString *text)
 {
     if (failed.isEmpty())
         return false;
@@ -466,15 +220,15 @@ bool VXDeviceCommand::formatCmdFailText(const QStringList &failed, bool save, QS
 
 // ---- restoring ----------------------------------------------------------------------
 
-bool VXDeviceCommand::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const
+bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const
 {
-    if (!m_immediate || entry.reboot != 0 || entry.cmd == QLatin1String("DFMSIN"))
+    if (!m_model.isImmediateMode() || entry.reboot != 0 || entry.cmd == QLatin1String("DFMSIN"))
         return false;
     restore = entry;
     if (entry.cmd == QLatin1String("DFMADD")) {
-        restore.value = currentDataFormats();
+        restore.value = m_model.currentDataFormats();
     } else if (entry.cmd == QLatin1String("DLPSET")) {
-        const QByteArray stored = getValue(QStringLiteral("DLPSET"));
+        const QByteArray stored = m_model.getValue(QStringLiteral("DLPSET"));
         if (stored == "0000") {
             restore.cmd = QStringLiteral("DLPCLR");
             restore.value = QString();
@@ -482,15 +236,15 @@ bool VXDeviceCommand::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCm
             restore.value = stored;
         }
     } else {
-        restore.value = getValue(entry.cmd);
+        restore.value = m_model.getValue(entry.cmd);
     }
     return true;
 }
 
-bool VXDeviceCommand::restoreChangedCmds(QString *failText, bool quiet)
+bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
 {
     QVector<ChangedCmdInfo> restores;
-    for (const ChangedCmdInfo &e : qAsConst(m_history)) {
+    for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history())) {
         ChangedCmdInfo r;
         if (changedRestoreEntry(e, r))
             restores.append(r);
@@ -502,7 +256,7 @@ bool VXDeviceCommand::restoreChangedCmds(QString *failText, bool quiet)
         QVariantMap deferred;
         if (!buildChangedCmdStream(restores, false, frames, deferred, &failed))
             return false;
-        QPointer<VXDeviceCommand> self(this);
+        QPointer<VXDeviceCommand> self(&m_model);
         result = sendChangedCmds(frames, failed, false, false, false);
         if (!self)
             return false;
@@ -510,41 +264,41 @@ bool VXDeviceCommand::restoreChangedCmds(QString *failText, bool quiet)
     if (!result)
         return false;
     QVariantMap map;
-    for (int i = m_history.size() - 1; i >= 0; --i) {
-        const QString cmd = m_history.at(i).cmd;
+    for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
+        const QString cmd = m_model.journal().history().at(i).cmd;
         if (failed.contains(cmd))
             continue;
         for (const ChangedCmdInfo &r : qAsConst(restores)) {
             if (r.cmd == cmd)
                 map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU")) : r.value);
         }
-        m_history.removeAt(i);
+        m_model.journal().history().removeAt(i);
     }
-    emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+    emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
     formatCmdFailText(failed, false, failText);
     if (!quiet && !map.isEmpty()) {
-        reloadConfigLibs();
-        emit cmdValueChanged(map, true);
+        m_model.reloadConfigLibs();
+        emit m_model.cmdValueChanged(map, true);
     }
     return true;
 }
 
-bool VXDeviceCommand::restoreChangedCmd(const QString &cmd, QString *failText, bool quiet)
+bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bool quiet)
 {
     int index = -1;
-    for (int i = 0; i < m_history.size() && index < 0; ++i)
-        if (m_history.at(i).cmd == cmd)
+    for (int i = 0; i < m_model.journal().history().size() && index < 0; ++i)
+        if (m_model.journal().history().at(i).cmd == cmd)
             index = i;
     bool result = true;
     QStringList failed;
     ChangedCmdInfo restore;
     bool hasRestore = false;
     if (index >= 0) {
-        const ChangedCmdInfo entry = m_history.at(index);
-        if (!m_immediate || entry.reboot != 0) {
-            QVariantMap map{{cmd, QVariant(getValue(cmd))}};
-            removeChangedCmd(cmd);
-            emit cmdValueChanged(map, true);
+        const ChangedCmdInfo entry = m_model.journal().history().at(index);
+        if (!m_model.isImmediateMode() || entry.reboot != 0) {
+            QVariantMap map{{cmd, QVariant(m_model.getValue(cmd))}};
+            m_model.removeChangedCmd(cmd);
+            emit m_model.cmdValueChanged(map, true);
             return true;
         }
         hasRestore = changedRestoreEntry(entry, restore);
@@ -553,7 +307,7 @@ bool VXDeviceCommand::restoreChangedCmd(const QString &cmd, QString *failText, b
             QVariantMap deferred;
             if (!buildChangedCmdStream({restore}, false, frames, deferred, &failed))
                 return false;
-            QPointer<VXDeviceCommand> self(this);
+            QPointer<VXDeviceCommand> self(&m_model);
             result = sendChangedCmds(frames, failed, false, false, false);
             if (!self)
                 return false;
@@ -561,31 +315,31 @@ bool VXDeviceCommand::restoreChangedCmd(const QString &cmd, QString *failText, b
     }
     QVariantMap map;
     if (result) {
-        for (int i = m_history.size() - 1; i >= 0; --i) {
-            if (m_history.at(i).cmd != cmd || failed.contains(cmd))
+        for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
+            if (m_model.journal().history().at(i).cmd != cmd || failed.contains(cmd))
                 continue;
             if (hasRestore && restore.cmd == cmd)
                 map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU")) : restore.value);
-            m_history.removeAt(i);
+            m_model.journal().history().removeAt(i);
         }
-        emit signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+        emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
         formatCmdFailText(failed, false, failText);
     }
     if (!quiet && !map.isEmpty()) {
         if (cmd == QLatin1String("MPCADD"))
-            reloadConfigLibs();
-        emit cmdChanged(map.keys(), true);
+            m_model.reloadConfigLibs();
+        emit m_model.cmdChanged(map.keys(), true);
     }
     return result;
 }
 
 // ---- stream -------------------------------------------------------------------------
 
-int VXDeviceCommand::bufferSize()
+int VXSaveSequence::bufferSize()
 {
     if (m_bufferSize > 0)
         return m_bufferSize;
-    const QByteArray v = getOriginalValue(QStringLiteral("BUFQRY"));
+    const QByteArray v = m_model.getOriginalValue(QStringLiteral("BUFQRY"));
     if (v.isEmpty())
         m_bufferSize = 512;
     else
@@ -593,13 +347,13 @@ int VXDeviceCommand::bufferSize()
     return m_bufferSize;
 }
 
-bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool permanent,
-                                            QList<QByteArray> &frames, QVariantMap &deferredMap,
-                                            QStringList *refused)
+bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool permanent,
+                                           QList<QByteArray> &frames, QVariantMap &deferredMap,
+                                           QStringList *refused)
 {
     const QChar prefix = permanent ? QLatin1Char('@') : QLatin1Char('#');
     VXDeviceConfigs *configs = VXDeviceConfigs::instance();
-    const QStringList endCmds = configs->endCmds(m_rfid);
+    const QStringList endCmds = configs->endCmds(m_model.isRfidDevice());
     QList<QByteArray> main;
     // A composed value with "," inside takes the rest of its ";" group: nothing joins it.
     QSet<QByteArray> composedTexts;
@@ -612,7 +366,7 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
     for (const ChangedCmdInfo &e : qAsConst(entries)) {
         if (!permanent && e.reboot != 0)
             continue;
-        const QByteArray value = valueBytes(e.value);
+        const QByteArray value = e.value.toByteArray();
         if (e.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(e.composed, value)) {
             refuse(e.cmd);
             continue;
@@ -622,14 +376,14 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
             continue;
         }
         QString rule;
-        if (configs->refOf(e.cmd, rule, m_rfid)) {
+        if (configs->refOf(e.cmd, rule, m_model.isRfidDevice())) {
             const QStringList parts = rule.split(QLatin1Char(':'));
             if (parts.size() < 2) {
                 // A broken rule keeps the edit pending instead of losing it.
                 refuse(e.cmd);
                 continue;
             }
-            const QString ref = QString::fromUtf8(getEditedValue(parts.at(1)));
+            const QString ref = QString::fromUtf8(m_model.getEditedValue(parts.at(1)));
             if (ref.isEmpty()) {
                 refuse(e.cmd);
                 continue;
@@ -652,7 +406,7 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
             main.append("DFMADD" + value);
         } else if (e.cmd == QLatin1String("LUAQRY")) {
             QList<QPair<QString, QByteArray>> pieces;
-            makeLuaScriptCmds(e, pieces, true, -1);
+            m_model.makeLuaScriptCmds(e, pieces, true, -1);
             for (const auto &piece : qAsConst(pieces))
                 frames.append(shortFrame(prefix, piece.first.toUtf8() + piece.second));
         } else if (e.cmd == QLatin1String("MPCADD")) {
@@ -707,18 +461,18 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
     return !frames.isEmpty();
 }
 
-bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringList &failed,
-                                      bool permanent, bool syncAfter, bool quiet)
+bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringList &failed,
+                                     bool permanent, bool syncAfter, bool quiet)
 {
     bool result = true, skipLua = false;
     QStringList changedCmds;
-    QPointer<VXDeviceCommand> self(this);
+    QPointer<VXDeviceCommand> self(&m_model);
     for (const QByteArray &frame : frames) {
         const QByteArray cmd = frame.mid(7, 6);
         if (skipLua && (cmd == "LUAADD" || cmd == "LUAQRY"))
             continue;
         QByteArray reply;
-        const bool sent = m_connector && m_connector->sendBinary(frame, reply, nullptr, ExchangeTimeoutMs);
+        const bool sent = m_model.connector() && m_model.connector()->sendBinary(frame, reply, nullptr, ExchangeTimeoutMs);
         if (!self)
             return false;
         if (!sent) {
@@ -745,7 +499,7 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
         }
         if (!quiet && permanent && !syncAfter) {
             TagList changed, missing;
-            if (VXCompareTags(parser.getTagList(), *m_current.edit(), changed, missing, true)) {
+            if (VXCompareTags(parser.getTagList(), *m_model.values().current().edit(), changed, missing, true)) {
                 for (const auto &entry : qAsConst(changed))
                     for (const _tagDataStreamSubTag &st : entry.second)
                         changedCmds.append(entry.first + st.name);
@@ -757,8 +511,8 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
     if (!result)
         return false;
     if (!changedCmds.isEmpty())
-        emit cmdChanged(changedCmds, true);
+        emit m_model.cmdChanged(changedCmds, true);
     if (permanent && syncAfter)
-        return syncSettingsEx(true, true);
+        return m_model.syncSettingsEx(true, true);
     return true;
 }

@@ -1,4 +1,6 @@
 // Image requests and code areas.
+#include "vxdeviceimages.h"
+
 #include "vxdevicecommand.h"
 
 #include "devicecodec.h"
@@ -19,11 +21,11 @@
 
 #include <cstring>
 
-void VXDeviceCommand::readImageSize()
+void VXDeviceImages::readImageSize()
 {
-    if (!isCmdSupported(QStringLiteral("IMGGWH")))
+    if (!m_model.isCmdSupported(QStringLiteral("IMGGWH")))
         return;
-    const VXSplit split(getOriginalValueString(QStringLiteral("IMGGWH")), false);
+    const VXSplit split(m_model.getOriginalValueString(QStringLiteral("IMGGWH")), false);
     split.toInt(QStringLiteral("W"), m_imageParams.nWidth);
     split.toInt(QStringLiteral("H"), m_imageParams.nHeight);
 }
@@ -53,9 +55,9 @@ void chooseTrigger(const QString &value, int largest, QString &current)
 }
 } // namespace
 
-void VXDeviceCommand::loadImageParams()
+void VXDeviceImages::loadImageParams()
 {
-    if (!isCmdSupported(QStringLiteral("IMGGET")))
+    if (!m_model.isCmdSupported(QStringLiteral("IMGGET")))
         return;
     readImageSize();
     ImageRequestParams &p = m_imageParams;
@@ -64,12 +66,12 @@ void VXDeviceCommand::loadImageParams()
                                          QStringLiteral("0,0,0,0,0")).toString().split(QLatin1Char(','));
     while (stored.size() < 5)
         stored.append(QStringLiteral("0"));
-    const QString get = getOriginalValueString(QStringLiteral("IMGGET"));
+    const QString get = m_model.getOriginalValueString(QStringLiteral("IMGGET"));
     if (!get.isEmpty()) {
         const VXSplit split(get);
         VXSplit::valueToList(split.value(QStringLiteral("T")), p.lstT);
         if (!p.lstT.isEmpty()) {
-            if (!getOriginalValue(QStringLiteral("IMGBGT")).isEmpty())
+            if (!m_model.getOriginalValue(QStringLiteral("IMGBGT")).isEmpty())
                 p.lstT.append(QStringLiteral("255"));
             p.strT = p.lstT.contains(stored[0]) ? stored[0] : p.lstT.first();
         }
@@ -82,25 +84,25 @@ void VXDeviceCommand::loadImageParams()
         if (!p.lstI.isEmpty())
             p.strI = p.lstI.contains(stored[4]) ? stored[4] : p.lstI.first();
     }
-    const QString tgt = getOriginalValueString(QStringLiteral("IMGTGT"));
+    const QString tgt = m_model.getOriginalValueString(QStringLiteral("IMGTGT"));
     if (!tgt.isEmpty()) {
         p.bTgtSupported = true;
         chooseTrigger(tgt, p.nTgtMax, p.strTgtT);
     }
-    const QString jgt = getOriginalValueString(QStringLiteral("IMGJGT"));
+    const QString jgt = m_model.getOriginalValueString(QStringLiteral("IMGJGT"));
     if (!jgt.isEmpty()) {
         p.bJgtSupported = true;
         chooseTrigger(jgt, p.nJgtMax, p.strJgtT);
     }
-    const QString lie = getOriginalValueString(QStringLiteral("IMGLIE"));
+    const QString lie = m_model.getOriginalValueString(QStringLiteral("IMGLIE"));
     if (!lie.isEmpty() && lie.toInt() == 1) {
-        const QString gli = getOriginalValueString(QStringLiteral("IMGGLI"));
+        const QString gli = m_model.getOriginalValueString(QStringLiteral("IMGGLI"));
         if (!gli.isEmpty()) {
             p.bGliSupported = true;
             VXSplit(gli).toValueList(QStringLiteral("T"), p.lstGli);
         }
     }
-    const QString bgt = getOriginalValueString(QStringLiteral("IMGBGT"));
+    const QString bgt = m_model.getOriginalValueString(QStringLiteral("IMGBGT"));
     if (!bgt.isEmpty()) {
         const VXSplit split(bgt);
         split.toValueList(QStringLiteral("F"), p.lstBgtF);
@@ -117,13 +119,13 @@ void VXDeviceCommand::loadImageParams()
     p.strGliT = settings->value(QStringLiteral("GLI"), QStringLiteral("IMGGET"), QStringLiteral("0")).toString();
     if (!p.lstGli.isEmpty() && !p.lstGli.contains(p.strGliT))
         p.strGliT = p.lstGli.first();
-    if (m_thread)
-        m_thread->setImageParams(p);
+    if (m_model.commandThread())
+        m_model.commandThread()->setImageParams(p);
 }
 
-bool VXDeviceCommand::getImage(QByteArray &imgData, QByteArray &extData, QPixmap *pixmap, bool trigger)
+bool VXDeviceImages::getImage(QByteArray &imgData, QByteArray &extData, QPixmap *pixmap, bool trigger)
 {
-    if (!m_connector)
+    if (!m_model.connector())
         return false;
     if (!m_imageReady.exchange(false)) {
         qCDebug(lcDevice) << "VXDeviceCommand::getImage...Lost.....";
@@ -150,8 +152,8 @@ bool VXDeviceCommand::getImage(QByteArray &imgData, QByteArray &extData, QPixmap
     if (!p.bAi && p.strT == QLatin1String("3") && !p.strI.isEmpty())
         body += QStringLiteral("%1I").arg(p.strI);
     const QByteArray frame = VXMakeDataStreamCmd((QLatin1Char('@') + command + body).toUtf8(), DataProtocolShort, true);
-    QPointer<VXDeviceConnector> connector = m_connector;
-    QPointer<VXDeviceCommand> self(this);
+    QPointer<VXDeviceConnector> connector = m_model.connector();
+    QPointer<VXDeviceCommand> self(&m_model);
     QByteArray reply;
     const bool ok = connector->sendBinary(frame, reply, nullptr, 60000);
     if (!self)
@@ -187,7 +189,7 @@ qint64 frameBytes(qint64 width, qint64 height, bool yuv)
 }
 } // namespace
 
-void VXDeviceCommand::sizeFromReply(const QByteArray &header, qint64 dataSize, bool yuv, int &width, int &height)
+void VXDeviceImages::sizeFromReply(const QByteArray &header, qint64 dataSize, bool yuv, int &width, int &height)
 {
     // Without a known size (no IMGGWH) or with one the data does not fit, the sizes an answer
     // carries in its header ("640W480H|320W240H|...") are tried: the one the data fills exactly.
@@ -207,7 +209,7 @@ void VXDeviceCommand::sizeFromReply(const QByteArray &header, qint64 dataSize, b
     }
 }
 
-bool VXDeviceCommand::prepareImageData(const QByteArray &imgData, const QByteArray &extData, QByteArray &out)
+bool VXDeviceImages::prepareImageData(const QByteArray &imgData, const QByteArray &extData, QByteArray &out)
 {
     QByteArray command, params, ext;
     const int hash = extData.indexOf('#');
@@ -224,10 +226,10 @@ bool VXDeviceCommand::prepareImageData(const QByteArray &imgData, const QByteArr
     int width = 0, height = 0;
     QString format;
     // Called from the command thread too: the model's members are read on its own thread.
-    onModelThread([&] {
+    m_model.onModelThread([&] {
         width = m_imageParams.nWidth;
         height = m_imageParams.nHeight;
-        format = getThirdValueString(QStringLiteral("IMGFMT"));
+        format = m_model.getThirdValueString(QStringLiteral("IMGFMT"));
     });
     if (command == "IMGBGT") {
         const VXSplit size(QString::fromLatin1(ext));
@@ -277,31 +279,33 @@ bool VXDeviceCommand::prepareImageData(const QByteArray &imgData, const QByteArr
     return true;
 }
 
-void VXDeviceCommand::requestTriggerImage()
+void VXDeviceImages::requestTriggerImage()
 {
-    if (isSupportGetImage() && m_thread)
-        m_thread->requestImage(true, false);
+    if (m_model.isSupportGetImage() && m_model.commandThread())
+        m_model.commandThread()->requestImage(true, false);
 }
 
-bool VXDeviceCommand::fetchJgtImage()
+bool VXDeviceImages::fetchJgtImage()
 {
-    return isSupportGetImage() && m_thread && m_thread->fetchImage(false, false, true);
+    VXDeviceCommandThread *thread = m_model.commandThread();
+    return m_model.isSupportGetImage() && thread && thread->fetchImage(false, false, true);
 }
 
-bool VXDeviceCommand::fetchImage(bool trigger, bool bgt, bool jgt)
+bool VXDeviceImages::fetchImage(bool trigger, bool bgt, bool jgt)
 {
-    return isSupportGetImage() && m_thread && m_thread->fetchImage(trigger, bgt, jgt);
+    VXDeviceCommandThread *thread = m_model.commandThread();
+    return m_model.isSupportGetImage() && thread && thread->fetchImage(trigger, bgt, jgt);
 }
 
-void VXDeviceCommand::adjustCodeAreaRanges()
+void VXDeviceImages::adjustCodeAreaRanges()
 {
-    if (!isCmdSupported(QStringLiteral("AMLQRY")))
+    if (!m_model.isCmdSupported(QStringLiteral("AMLQRY")))
         return;
-    const VXSplit origin(getValueString(QStringLiteral("AMLQRY")));
+    const VXSplit origin(m_model.getValueString(QStringLiteral("AMLQRY")));
     int x = 0, y = 0;
     origin.toInt(QStringLiteral("W"), x);
     origin.toInt(QStringLiteral("H"), y);
-    const VXSplit adjust(getValueString(QStringLiteral("AMLADJ")));
+    const VXSplit adjust(m_model.getValueString(QStringLiteral("AMLADJ")));
     int v = 0;
     if (adjust.toInt(QStringLiteral("T"), v))
         y -= v;
@@ -319,11 +323,12 @@ void VXDeviceCommand::adjustCodeAreaRanges()
     for (int i = 0; i < 4; ++i) {
         // The device's first answer stays the base: later rewrites start from its minimum.
         if (m_rangeCache[i].isEmpty())
-            m_rangeCache[i] = getOriginalValue(QLatin1String(cmds[i]));
+            m_rangeCache[i] = m_model.getOriginalValue(QLatin1String(cmds[i]));
         QStringList parts = QString::fromUtf8(m_rangeCache[i]).split(QLatin1Char('-'));
         if (parts.size() != 2)
             continue;
         parts[1] = QString::number(qMax(0, limits[i]));
-        m_range.update(QLatin1String(cmds[i]), toDeviceBytes(parts.join(QLatin1Char('-'))) + char(0x06));
+        m_model.values().range().update(QLatin1String(cmds[i]),
+                                        toDeviceBytes(parts.join(QLatin1Char('-'))) + char(0x06));
     }
 }

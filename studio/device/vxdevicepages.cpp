@@ -1,4 +1,6 @@
 // Page sets bound to the device's values, limits and defaults.
+#include "vxdevicepages.h"
+
 #include "configlib.h"
 #include "vxconfig.h"
 #include "vxdatastreamtags.h"
@@ -107,8 +109,8 @@ QString toolTipOf(const QString &id, const QString &range, const QString &def)
 }
 } // namespace
 
-bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyParam &out,
-                                       ConfigLib *lib)
+bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyParam &out,
+                                     ConfigLib *lib)
 {
     if (!item)
         return false;
@@ -116,7 +118,7 @@ bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyP
     if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
         return false;
     QString range, def, value;
-    if (!getCmdValues(item->id, range, def, value, lib)) {
+    if (!m_model.getCmdValues(item->id, range, def, value, lib)) {
         if (item->controlType != QLatin1String("1D2DEdit"))
             return false;
         _tagVXPropertyInfo *sub = readBarcodePageSet(item->id, QString());
@@ -152,13 +154,13 @@ bool VXDeviceCommand::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyP
             defPart = item->optionText(def);
     }
     item->toolTip = toolTipOf(item->id, rangePart, defPart);
-    const QVariant changed = getChangedValue(item->id, lib);
+    const QVariant changed = m_model.getChangedValue(item->id, lib);
     out = paramOf(item, changed.isValid() ? QVariant(changed.toString()) : QVariant(value));
     return true;
 }
 
-bool VXDeviceCommand::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *values,
-                                       ConfigLib *lib)
+bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *values,
+                                     ConfigLib *lib)
 {
     if (!info)
         return false;
@@ -177,7 +179,7 @@ bool VXDeviceCommand::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue
                 if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
                     bool supported = false;
                     for (const QString &link : item->triggerLinks()) {
-                        if (!getThirdValue(link).isEmpty())
+                        if (!m_model.getThirdValue(link).isEmpty())
                             supported = true;
                     }
                     if (supported) {
@@ -217,12 +219,12 @@ bool VXDeviceCommand::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue
     return true;
 }
 
-_tagVXPropertyInfo *VXDeviceCommand::loadBarcodePages(const QString &fileName, VXPropertyValue *values,
+_tagVXPropertyInfo *VXDevicePages::loadBarcodePages(const QString &fileName, VXPropertyValue *values,
                                                       const QString &pageId, ConfigLib *lib)
 {
-    if (!m_connector || !m_connector->deviceResource())
+    if (!m_model.connector() || !m_model.connector()->deviceResource())
         return nullptr;
-    _tagVXPropertyInfo *info = m_connector->deviceResource()->readBarcodePage(fileName, pageId);
+    _tagVXPropertyInfo *info = m_model.connector()->deviceResource()->readBarcodePage(fileName, pageId);
     if (!info)
         return nullptr;
     bindPropertyInfo(info, values, lib);
@@ -233,12 +235,12 @@ _tagVXPropertyInfo *VXDeviceCommand::loadBarcodePages(const QString &fileName, V
     return info;
 }
 
-_tagVXPropertyInfo *VXDeviceCommand::loadRfidPages(const QString &fileName, VXPropertyValue *values,
+_tagVXPropertyInfo *VXDevicePages::loadRfidPages(const QString &fileName, VXPropertyValue *values,
                                                    const QString &pageId)
 {
-    if (!m_connector || !m_connector->deviceResource())
+    if (!m_model.connector() || !m_model.connector()->deviceResource())
         return nullptr;
-    _tagVXPropertyInfo *info = m_connector->deviceResource()->readRfidPage(fileName, pageId);
+    _tagVXPropertyInfo *info = m_model.connector()->deviceResource()->readRfidPage(fileName, pageId);
     if (!info)
         return nullptr;
     bindPropertyInfo(info, values, nullptr);
@@ -249,26 +251,26 @@ _tagVXPropertyInfo *VXDeviceCommand::loadRfidPages(const QString &fileName, VXPr
     return info;
 }
 
-_tagVXPropertyInfo *VXDeviceCommand::loadToolPages(const QString &fileName, VXPropertyValue *values)
+_tagVXPropertyInfo *VXDevicePages::loadToolPages(const QString &fileName, VXPropertyValue *values)
 {
-    if (!m_connector || !m_connector->deviceResource()
-        || !m_connector->deviceResource()->toolCatalogue())
+    if (!m_model.connector() || !m_model.connector()->deviceResource()
+        || !m_model.connector()->deviceResource()->toolCatalogue())
         return nullptr;
     _tagVXPropertyInfo *info
-        = m_connector->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
+        = m_model.connector()->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
     if (info)
         bindPropertyInfo(info, values, nullptr);
     return info;
 }
 
-_tagVXPropertyInfo *VXDeviceCommand::readBarcodePageSet(const QString &fileName, const QString &pageId)
+_tagVXPropertyInfo *VXDevicePages::readBarcodePageSet(const QString &fileName, const QString &pageId)
 {
-    if (!m_connector || !m_connector->deviceResource())
+    if (!m_model.connector() || !m_model.connector()->deviceResource())
         return nullptr;
-    return m_connector->deviceResource()->readBarcodePage(fileName, pageId);
+    return m_model.connector()->deviceResource()->readBarcodePage(fileName, pageId);
 }
 
-bool VXDeviceCommand::hasSupportedItems(const QString &fileName)
+bool VXDevicePages::hasSupportedItems(const QString &fileName)
 {
     _tagVXPropertyInfo *info = readBarcodePageSet(fileName, QString());
     if (!info)
@@ -277,22 +279,22 @@ bool VXDeviceCommand::hasSupportedItems(const QString &fileName)
     for (const _tagVXPropertyPage *page : qAsConst(info->pages))
         for (const _tagVXPropertyGroup *group : qAsConst(page->groups))
             for (const _tagVXPropertyItem *item : qAsConst(group->items))
-                found = found || m_current.contains(item->id);
+                found = found || m_model.values().current().contains(item->id);
     delete info;
     return found;
 }
 
-bool VXDeviceCommand::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
+bool VXDevicePages::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
 {
-    if (!m_connector || !m_connector->deviceResource())
+    if (!m_model.connector() || !m_model.connector()->deviceResource())
         return false;
     static const QStringList ownValueTypes{
         QStringLiteral("SpinBox"), QStringLiteral("HexEdit"), QStringLiteral("SpinSlider"),
         QStringLiteral("Ipv4"), QStringLiteral("DoubleSpinBox"), QStringLiteral("DoubleSlider"),
         QStringLiteral("AIOCR"), QStringLiteral("AIOCR_CAO")};
-    VXDeviceResource *resource = m_connector->deviceResource();
+    VXDeviceResource *resource = m_model.connector()->deviceResource();
     for (const QString &pageName : pageNames()) {
-        _tagVXPropertyInfo *info = m_rfid ? resource->readRfidPage(pageName, QString())
+        _tagVXPropertyInfo *info = m_model.isRfidDevice() ? resource->readRfidPage(pageName, QString())
                                           : resource->readBarcodePage(pageName, QString());
         if (!info)
             continue;
@@ -326,21 +328,21 @@ bool VXDeviceCommand::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
     return true;
 }
 
-QMap<QString, VXPageItem> &VXDeviceCommand::pageItems()
+QMap<QString, VXPageItem> &VXDevicePages::pageItems()
 {
     if (m_pageItems.isEmpty())
         buildPageItems();
     return m_pageItems;
 }
 
-bool VXDeviceCommand::buildPageItems()
+bool VXDevicePages::buildPageItems()
 {
     m_pageItems.clear();
     QSet<QString> supported;
-    for (const auto &entry : qAsConst(m_current))
+    for (const auto &entry : qAsConst(m_model.values().current()))
         for (const _tagDataStreamSubTag &st : entry.second)
             supported.insert(entry.first + st.name);
-    const QString folder = m_rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
+    const QString folder = m_model.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
     for (const QString &pageName : pageNames()) {
         _tagVXPropertyInfo *info =
             readPropertyFile(QStringLiteral("%1/pages/%2.xml").arg(folder, pageName), QStringList());
@@ -371,13 +373,25 @@ bool VXDeviceCommand::buildPageItems()
     return true;
 }
 
-bool VXDeviceCommand::collectExportableCmds(QMap<QString, VXPageItem> &exportable,
-                                            QMap<QString, VXPageItem> &restricted)
+bool VXDevicePages::collectExportableCmds(QMap<QString, VXPageItem> &exportable,
+                                          QMap<QString, VXPageItem> &restricted)
 {
-    const QString folder = m_rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
+    const QString folder = m_model.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
     for (const QString &pageName : pageNames()) {
         if (!VXDeviceConfigs::instance()->collectExportItems(pageName, folder, exportable, restricted))
             return false;
     }
     return true;
+}
+
+QStringList VXDevicePages::pageNames() const
+{
+    if (m_model.isRfidDevice())
+        return {QStringLiteral("Page RFID Communication"), QStringLiteral("Page RFID Inventory"),
+                QStringLiteral("Page RFID IO"), QStringLiteral("Page RFID Tag")};
+    return {QStringLiteral("Page Exposure Settings"), QStringLiteral("Page Global Settings"),
+            QStringLiteral("Page Device Settings"), QStringLiteral("Page Image Save"),
+            QStringLiteral("Page Interface"), QStringLiteral("Page Other"),
+            QStringLiteral("Page Prefix Suffix"), QStringLiteral("Page Scanning Options"),
+            QStringLiteral("1D"), QStringLiteral("2D"), QStringLiteral("Postal"), QStringLiteral("OCR")};
 }

@@ -1,6 +1,7 @@
 // The settings export file.
 #include "configlib.h"
 #include "vxdevicecommand.h"
+#include "vxsettingsfile.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 
@@ -15,24 +16,24 @@ QString textUpToZero(const QByteArray &bytes)
 }
 } // namespace
 
-bool VXDeviceCommand::buildExportCmds()
+bool VXSettingsFile::buildExportCmds()
 {
-    const bool mpcql0 = isSupportMPCQL0();
+    const bool mpcql0 = m_model.isSupportMPCQL0();
     QMap<QString, VXPageItem> exportable, restricted;
-    if (!collectExportableCmds(exportable, restricted))
+    if (!m_model.collectExportableCmds(exportable, restricted))
         return false;
-    ConfigLib *first = m_configLibs.isEmpty() ? nullptr : m_configLibs.first();
+    ConfigLib *first = m_model.journal().libraries().isEmpty() ? nullptr : m_model.journal().libraries().first();
     QStringList pageList, extraList;
-    for (const auto &entry : qAsConst(m_current)) {
+    for (const auto &entry : qAsConst(m_model.values().current())) {
         for (const _tagDataStreamSubTag &st : entry.second) {
             const QString cmd = entry.first + st.name;
-            if (!mpcql0 && isSupportMPCADD() && first && first->hasKey(cmd))
+            if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
                 continue;
             if (restricted.contains(cmd))
                 continue;
             if (exportable.contains(cmd))
                 pageList.append(cmd);
-            else if (st.data.size() >= 2 && !VXDeviceConfigs::instance()->isRestrictExportCmd(cmd, m_rfid))
+            else if (st.data.size() >= 2 && !VXDeviceConfigs::instance()->isRestrictExportCmd(cmd, m_model.isRfidDevice()))
                 extraList.append(cmd);
         }
     }
@@ -42,11 +43,11 @@ bool VXDeviceCommand::buildExportCmds()
     return true;
 }
 
-QString VXDeviceCommand::exportValue(const QString &cmd) const
+QString VXSettingsFile::exportValue(const QString &cmd) const
 {
     if (cmd == QLatin1String("MPCADD")) {
         QByteArray blocks;
-        for (ConfigLib *lib : m_configLibs) {
+        for (ConfigLib *lib : m_model.journal().configLibs()) {
             const QByteArray block = lib->blockText().toUtf8();
             if (block.isEmpty())
                 continue;
@@ -55,13 +56,13 @@ QString VXDeviceCommand::exportValue(const QString &cmd) const
             blocks += block;
         }
         if (blocks.isEmpty())
-            blocks = getEditedValue(cmd);
+            blocks = m_model.getEditedValue(cmd);
         return textUpToZero(blocks);
     }
-    return textUpToZero(getEditedValue(cmd));
+    return textUpToZero(m_model.getEditedValue(cmd));
 }
 
-bool VXDeviceCommand::exportSettings(const QString &path)
+bool VXSettingsFile::exportSettings(const QString &path)
 {
     // Written aside and put in place only when complete: a failed export keeps the old file.
     QSaveFile file(path);
@@ -79,7 +80,7 @@ bool VXDeviceCommand::exportSettings(const QString &path)
     xml.writeCharacters(eol);
     xml.writeStartElement(QStringLiteral("Quorbix"));
     xml.writeAttribute(QStringLiteral("DeviceType"),
-                       m_connector ? m_connector->productName() : QStringLiteral("UNKNOW"));
+                       m_model.connector() ? m_model.connector()->productName() : QStringLiteral("UNKNOW"));
     xml.writeCharacters(eol);
     const auto line = [&](const QString &name, const QString &value) {
         xml.writeCharacters(QStringLiteral("  "));
@@ -88,7 +89,7 @@ bool VXDeviceCommand::exportSettings(const QString &path)
         xml.writeAttribute(QStringLiteral("Value"), value);
         xml.writeCharacters(eol);
     };
-    const QStringList endCmds = VXDeviceConfigs::instance()->endCmds(m_rfid);
+    const QStringList endCmds = VXDeviceConfigs::instance()->endCmds(m_model.isRfidDevice());
     bool formats = false, formatQuery = false;
     QStringList deferred;
     for (const QString &cmd : qAsConst(m_exportCmds)) {
@@ -101,21 +102,21 @@ bool VXDeviceCommand::exportSettings(const QString &path)
         } else if (endCmds.contains(cmd)) {
             deferred.append(cmd);
         } else if (cmd == QLatin1String("LUAQRY")) {
-            line(QStringLiteral("LUAADD"), luaScriptExportText(getEditedValue(cmd)));
+            line(QStringLiteral("LUAADD"), VXDeviceCommand::luaScriptExportText(m_model.getEditedValue(cmd)));
         } else {
             line(cmd, exportValue(cmd));
         }
     }
     if (formats || formatQuery) {
         bool pending = false;
-        for (const ChangedCmdInfo &e : qAsConst(m_history))
+        for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history()))
             pending = pending || e.cmd == QLatin1String("DFMADD");
         line(QStringLiteral("DFMADD"),
-             formatQuery && !pending ? textUpToZero(getEditedValue(QStringLiteral("DFMQCU")))
-                                     : dataFormatsToText(textUpToZero(getEditedValue(QStringLiteral("DFMADD")))));
+             formatQuery && !pending ? textUpToZero(m_model.getEditedValue(QStringLiteral("DFMQCU")))
+                                     : VXDeviceCommand::dataFormatsToText(textUpToZero(m_model.getEditedValue(QStringLiteral("DFMADD")))));
     }
-    if (m_atlslpState == 1 && !m_atlslpExport.isEmpty())
-        line(QStringLiteral("ATLSLP"), m_atlslpExport);
+    if (m_model.atlslpState() == 1 && !m_model.atlslpExportValue().isEmpty())
+        line(QStringLiteral("ATLSLP"), m_model.atlslpExportValue());
     for (const QString &cmd : endCmds) {
         if (deferred.contains(cmd))
             line(cmd, exportValue(cmd));

@@ -6,6 +6,7 @@
 #include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
+#include "vxsettingsfile.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 
@@ -71,12 +72,12 @@ bool normaliseName(QString &name)
 }
 } // namespace
 
-bool VXDeviceCommand::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems,
-                                      bool import)
+bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems,
+                                     bool import)
 {
-    const bool mpcql0 = isSupportMPCQL0();
+    const bool mpcql0 = m_model.isSupportMPCQL0();
     QMap<QString, VXPageItem> exportable, restricted;
-    if (!collectExportableCmds(exportable, restricted))
+    if (!m_model.collectExportableCmds(exportable, restricted))
         return false;
     allItems = exportable;
     for (auto it = restricted.cbegin(); it != restricted.cend(); ++it)
@@ -88,9 +89,9 @@ bool VXDeviceCommand::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QSt
                 if (!set.contains(e.first + st.name))
                     set.append(e.first + st.name);
     };
-    gather(m_current);
+    gather(m_model.values().current());
     if (import) {
-        gather(m_range);
+        gather(m_model.values().range());
         for (const QString &cmd : qAsConst(set)) {
             VXPageItem bare;
             bare.cmd = cmd;
@@ -98,17 +99,17 @@ bool VXDeviceCommand::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QSt
         }
         return true;
     }
-    ConfigLib *first = m_configLibs.isEmpty() ? nullptr : m_configLibs.first();
+    ConfigLib *first = m_model.journal().libraries().isEmpty() ? nullptr : m_model.journal().libraries().first();
     for (const QString &cmd : qAsConst(set)) {
         if (!allItems.contains(cmd))
             continue;
-        if (!mpcql0 && isSupportMPCADD() && first && first->hasKey(cmd))
+        if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
             continue;
         if (restricted.contains(cmd))
             continue;
         items.insert(cmd, allItems.value(cmd));
     }
-    for (const auto &e : qAsConst(m_range)) {
+    for (const auto &e : qAsConst(m_model.values().range())) {
         for (const _tagDataStreamSubTag &st : e.second) {
             if (!allItems.contains(e.first + st.name)) {
                 VXPageItem bare;
@@ -120,17 +121,17 @@ bool VXDeviceCommand::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QSt
     return true;
 }
 
-int VXDeviceCommand::checkImportFile(const QString &path, QStringList &unknown)
+int VXSettingsFile::checkImportFile(const QString &path, QStringList &unknown)
 {
     ImportFile file;
     const int code = readImportFile(path, file);
     if (code != 0)
         return code;
-    const QString product = m_connector ? m_connector->productName() : QStringLiteral("UNKNOW");
+    const QString product = m_model.connector() ? m_model.connector()->productName() : QStringLiteral("UNKNOW");
     const int result = withoutPrefixes(product).compare(withoutPrefixes(file.deviceType), Qt::CaseInsensitive) == 0 ? 0 : 4;
     QMap<QString, VXPageItem> items, all;
     collectCmdItems(items, all, true);
-    if (isSupportMPCADD()) {
+    if (m_model.isSupportMPCADD()) {
         if (!items.contains(QStringLiteral("MPCADD")))
             items.insert(QStringLiteral("MPCADD"), VXPageItem{QStringLiteral("MPCADD"), VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"))});
         if (!items.contains(QStringLiteral("CADMRI")))
@@ -145,7 +146,7 @@ int VXDeviceCommand::checkImportFile(const QString &path, QStringList &unknown)
     return result;
 }
 
-bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
+bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
 {
     ImportFile file;
     if (readImportFile(path, file) != 0)
@@ -159,7 +160,7 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
             failed.append(name);
     };
     // Planning reads the model; it runs on the model's thread.
-    const bool planned = onModelThread([&] {
+    const bool planned = m_model.onModelThread([&] {
         for (auto c : qAsConst(file.commands)) {
             QString name = c.first;
             QString value = c.second;
@@ -171,11 +172,11 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
             }
             if (name == QLatin1String("ATLSLP")) {
                 hasAtlslp = true;
-                setAtlslpImport(value);
+                m_model.setAtlslpImport(value);
                 continue;
             }
             QByteArray stored;
-            if (VXGetDataStreamResult(m_current, name, stored, QString(), DataProtocolShort) != DataResultAck) {
+            if (VXGetDataStreamResult(m_model.values().current(), name, stored, QString(), DataProtocolShort) != DataResultAck) {
                 if (!isSafeCommandValue(value.toUtf8()))
                     refuse(name);
                 else
@@ -187,7 +188,7 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
                 const QString sum = l < 0 ? QString() : value.mid(l + 1, 8);
                 const QString script = l < 0 ? QString() : value.mid(l + 10);
                 // The check sum is over the UTF-8 bytes the export wrote it for.
-                const QString actual = QStringLiteral("%1").arg(crc32(script.toUtf8()), 8, 16, QLatin1Char('0'));
+                const QString actual = QStringLiteral("%1").arg(VXDeviceCommand::crc32(script.toUtf8()), 8, 16, QLatin1Char('0'));
                 if (l < 0 || actual.compare(sum, Qt::CaseInsensitive) != 0) {
                     refuse(QStringLiteral("LUAADD")); // a damaged script never clears the device's
                     continue;
@@ -195,7 +196,7 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
                 value = script;
                 name = QStringLiteral("LUAQRY");
             }
-            const QByteArray effective = getEditedValue(name);
+            const QByteArray effective = m_model.getEditedValue(name);
             if (!effective.isNull() && effective == value.toUtf8())
                 continue;
             qCDebug(lcDevice) << "ImportCmd:" << name << value.size() << "characters";
@@ -230,7 +231,7 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
             }
         }
         // The device's own formats again (an export read back): nothing to clear or add.
-        if (formatFlag && formats == currentDataFormats())
+        if (formatFlag && formats == m_model.currentDataFormats())
             formatFlag = false;
         if (formatFlag) {
             if (isSafeCommandValue(formats.toUtf8()))
@@ -244,12 +245,12 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
     bool result = true;
     if (!libraries.isEmpty()) {
         bool ok = false;
-        onModelThread([&] { ok = importConfigLibs(libraries); });
+        m_model.onModelThread([&] { ok = importConfigLibs(libraries); });
         result = ok;
     }
     if (!changed.isEmpty()) {
-        onModelThread([&] {
-            loadPropertyInfos(changed);
+        m_model.onModelThread([&] {
+            m_model.loadPropertyInfos(changed);
             for (int i = changed.size() - 1; i >= 0; --i) {
                 ChangedCmdInfo e = changed.at(i);
                 if (e.cmd == QLatin1String("QRCURD")) {
@@ -265,30 +266,30 @@ bool VXDeviceCommand::importSettings(const QString &path, QStringList &failed)
                     changed.removeAt(i);
                 }
             }
-            recordImportRebootCmds(reboots, false);
+            m_model.recordImportRebootCmds(reboots, false);
         });
         changed += qr;
-        if (!changed.isEmpty() && !applyImportedCmds(changed, failed))
+        if (!changed.isEmpty() && !m_model.applyImportedCmds(changed, failed))
             result = false;
     }
-    if (hasAtlslp && m_atlslpState == 1)
-        queueQuery(VXMakeDataStreamCmd((QStringLiteral("@ATLSLP") + m_atlslpExport).toUtf8(), DataProtocolShort, true),
+    if (hasAtlslp && m_model.atlslpState() == 1)
+        m_model.queueQuery(VXMakeDataStreamCmd((QStringLiteral("@ATLSLP") + m_model.atlslpExportValue()).toUtf8(), DataProtocolShort, true),
                    _struResultUserDatas(), 0);
     importUnlistedCmds(unlisted, failed);
     if (result && !special.isEmpty())
-        onModelThread([&] { emit signal_ImportResultSpecialCmds(special); });
+        m_model.onModelThread([&] { emit m_model.signal_ImportResultSpecialCmds(special); });
     return result;
 }
 
-bool VXDeviceCommand::importConfigLibs(const QString &text)
+bool VXSettingsFile::importConfigLibs(const QString &text)
 {
-    if (!isSupportMPCADD())
+    if (!m_model.isSupportMPCADD())
         return true;
     bool result = true, changedAny = false;
     for (const QString &part : text.split(QLatin1Char('|'))) {
-        ConfigLib temp(QPointer<VXDeviceCommand>(this));
+        ConfigLib temp{QPointer<VXDeviceCommand>(&m_model)};
         ConfigLib *existing = nullptr;
-        if (!temp.parseBlock(part.toUtf8()) || !(existing = m_configLibs.value(temp.id(), nullptr))) {
+        if (!temp.parseBlock(part.toUtf8()) || !(existing = m_model.journal().libraries().value(temp.id(), nullptr))) {
             result = false;
             continue;
         }
@@ -298,25 +299,25 @@ bool VXDeviceCommand::importConfigLibs(const QString &text)
         }
     }
     if (changedAny)
-        emit MPCADDImportChangeUI();
+        emit m_model.MPCADDImportChangeUI();
     return result;
 }
 
-bool VXDeviceCommand::importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failedOut)
+bool VXSettingsFile::importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failedOut)
 {
-    onModelThread([this] { m_importCmds.clear(); });
+    m_model.onModelThread([this] { m_model.journal().pendingImportCmds().clear(); });
     QList<QByteArray> frames;
     QVariantMap deferred;
     bool built = false;
     QStringList failed;
-    onModelThread([&] { built = buildChangedCmdStream(unlisted, true, frames, deferred, &failed); });
+    m_model.onModelThread([&] { built = m_model.buildChangedCmdStream(unlisted, true, frames, deferred, &failed); });
     if (!built)
         return false;
-    const bool result = sendChangedCmds(frames, failed, false, false, false);
-    onModelThread([&] {
+    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    m_model.onModelThread([&] {
         for (int i = unlisted.size() - 1; i >= 0; --i) {
             if (!failed.contains(unlisted.at(i).cmd))
-                m_importCmds.append(unlisted.at(i));
+                m_model.journal().pendingImportCmds().append(unlisted.at(i));
         }
     });
     // A command the device refused is reported, not silently dropped.

@@ -1,5 +1,7 @@
 // Code areas: the commands of each code-area mode as one ROI text, and edited areas back
 // into command values.
+#include "vxdeviceimages.h"
+
 #include "vxdevicecommand.h"
 
 #include "devicelogging.h"
@@ -49,7 +51,7 @@ bool inRange(int v, const QPair<int, int> &range)
 }
 } // namespace
 
-QMap<QChar, QPair<int, int>> VXDeviceCommand::parseLetterRanges(const QString &text)
+QMap<QChar, QPair<int, int>> VXDeviceImages::parseLetterRanges(const QString &text)
 {
     QMap<QChar, QPair<int, int>> ranges;
     int start = 0;
@@ -69,17 +71,17 @@ QMap<QChar, QPair<int, int>> VXDeviceCommand::parseLetterRanges(const QString &t
     return ranges;
 }
 
-QString VXDeviceCommand::getROIData(int mode) const
+QString VXDeviceImages::getROIData(int mode) const
 {
     const qint64 w = m_imageParams.nWidth, h = m_imageParams.nHeight;
-    const auto value = [this](const char *cmd) { return readInt(getEditedValue(QLatin1String(cmd))); };
+    const auto value = [this](const char *cmd) { return readInt(m_model.getEditedValue(QLatin1String(cmd))); };
     switch (mode) {
     case 1:
         return singleRoi(value("CADLEF") * w / 100, value("CADTOP") * h / 100,
                          value("CADRIG") * w / 100, value("CADBOT") * h / 100);
     case 2:
     case 4: {
-        const VXSplit centre(getEditedValueString(QStringLiteral("ACDAUT")), false);
+        const VXSplit centre(m_model.getEditedValueString(QStringLiteral("ACDAUT")), false);
         int x = 0, y = 0;
         if (!centre.toInt(QStringLiteral("W"), x) || !centre.toInt(QStringLiteral("H"), y))
             return QString();
@@ -101,11 +103,11 @@ QString VXDeviceCommand::getROIData(int mode) const
 
     // Mode 3: a list of ROIs, checked against the device's limits.
     const QString fullImage = QStringLiteral("0L0T%1R%2B").arg(w - 1).arg(h - 1);
-    QString v = getEditedValueString(QStringLiteral("CADMRI"));
+    QString v = m_model.getEditedValueString(QStringLiteral("CADMRI"));
     if (v.isEmpty())
         v = QStringLiteral("1S0I") + fullImage;
     const QMap<QChar, QPair<int, int>> limits =
-        parseLetterRanges(getOriginalValueString(QStringLiteral("CADMRI")));
+        parseLetterRanges(m_model.getOriginalValueString(QStringLiteral("CADMRI")));
     const int sAt = v.indexOf(QLatin1Char('S'));
     if (sAt < 0)
         return QString();
@@ -171,10 +173,10 @@ QString VXDeviceCommand::getROIData(int mode) const
     return result;
 }
 
-void VXDeviceCommand::addRoiChange(const QString &cmd, const QString &name, int value,
-                                   QVector<ChangedCmdInfo> &changes) const
+void VXDeviceImages::addRoiChange(const QString &cmd, const QString &name, int value,
+                                  QVector<ChangedCmdInfo> &changes) const
 {
-    if (readInt(getEditedValue(cmd)) == value)
+    if (readInt(m_model.getEditedValue(cmd)) == value)
         return;
     qCDebug(lcDevice) << "VXDeviceCommand::setROIData..." << cmd << "..." << value;
     ChangedCmdInfo info;
@@ -184,7 +186,7 @@ void VXDeviceCommand::addRoiChange(const QString &cmd, const QString &name, int 
     changes.append(info);
 }
 
-bool VXDeviceCommand::setROIData(int mode, const QVariant &data)
+bool VXDeviceImages::setROIData(int mode, const QVariant &data)
 {
     qCDebug(lcDevice) << "VXDeviceCommand::setROIData..." << mode << data;
     if (mode == 3) {
@@ -196,7 +198,7 @@ bool VXDeviceCommand::setROIData(int mode, const QVariant &data)
         info.name = VXI18nUtil::translate(QStringLiteral("#IDS_CADMRI"));
         info.value = text;
         _struResultUserDatas callbacks;
-        return setCmdValue(info, callbacks, nullptr);
+        return m_model.setCmdValue(info, callbacks, nullptr);
     }
     if (mode != 1 && mode != 5 && mode != 6)
         return false;
@@ -236,12 +238,12 @@ bool VXDeviceCommand::setROIData(int mode, const QVariant &data)
     if (changes.isEmpty())
         return true;
     _struResultUserDatas callbacks;
-    const bool ok = setCmdValues(changes, callbacks, nullptr, true);
+    const bool ok = m_model.setCmdValues(changes, callbacks, nullptr, true);
     if (!ok) {
         // What the device refused keeps its old value: the view is handed what holds now.
         for (const Edge &e : qAsConst(edges))
-            area.insert(QLatin1String(e.cmd), readInt(getEditedValue(QLatin1String(e.cmd))));
+            area.insert(QLatin1String(e.cmd), readInt(m_model.getEditedValue(QLatin1String(e.cmd))));
     }
-    emit roiAreaAttributeChanged(area);
+    emit m_model.roiAreaAttributeChanged(area);
     return ok;
 }

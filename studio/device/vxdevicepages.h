@@ -1,0 +1,51 @@
+#pragma once
+
+#include "studio_device_global.h"
+
+#include "vxdevicecommandtypes.h"
+#include "vxpageitem.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+
+class ConfigLib;
+class VXDeviceCommand;
+class VXPropertyValue;
+struct _tagVXPropertyInfo;
+struct _tagVXPropertyItem;
+struct _tagVXPropertyParam;
+
+// A device's settings pages: the page sets of its model read and bound to its values,
+// ranges and defaults, and the index of every command the pages show. Part of a
+// VXDeviceCommand.
+class STUDIO_DEVICE_EXPORT VXDevicePages
+{
+public:
+    explicit VXDevicePages(VXDeviceCommand &model) : m_model(model) {}
+    VXDevicePages(const VXDevicePages &) = delete;
+    VXDevicePages &operator=(const VXDevicePages &) = delete;
+
+    QStringList pageNames() const;
+    bool bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyParam &out, ConfigLib *lib = nullptr);
+    bool bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *values, ConfigLib *lib = nullptr);
+    _tagVXPropertyInfo *loadBarcodePages(const QString &fileName, VXPropertyValue *values,
+                                         const QString &pageId = QString(), ConfigLib *lib = nullptr);
+    _tagVXPropertyInfo *loadRfidPages(const QString &fileName, VXPropertyValue *values,
+                                      const QString &pageId = QString());
+    _tagVXPropertyInfo *loadToolPages(const QString &fileName, VXPropertyValue *values);
+    _tagVXPropertyInfo *readBarcodePageSet(const QString &fileName, const QString &pageId);
+    bool hasSupportedItems(const QString &fileName);
+    bool loadPropertyInfos(QVector<ChangedCmdInfo> &records);
+    // Built on first use.
+    QMap<QString, VXPageItem> &pageItems();
+    // As built so far.
+    const QMap<QString, VXPageItem> &builtPageItems() const { return m_pageItems; }
+    bool buildPageItems();
+    bool collectExportableCmds(QMap<QString, VXPageItem> &exportable,
+                               QMap<QString, VXPageItem> &restricted);
+
+private:
+    VXDeviceCommand &m_model;
+    QMap<QString, VXPageItem> m_pageItems;
+};

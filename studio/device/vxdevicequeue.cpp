@@ -1,0 +1,191 @@
+// A device's queued traffic: requests and jobs handed to its command thread, and the
+// exchanges that go past the queue.
+#include "vxdevicequeue.h"
+
+#include "vxdevicecommand.h"
+#include "vxdevicecommandthread.h"
+#include "vxdeviceconnector.h"
+
+VXDeviceCommandThread *VXDeviceQueue::thread() const
+{
+    return m_model.commandThread();
+}
+
+// Requests and jobs that never ran are answered once, with failure.
+namespace {
+void answerFailed(VXDeviceCommand *model, const QList<_struRequest> &requests)
+{
+    for (const _struRequest &r : requests) {
+        if (r.type == 0) {
+            const auto &list = r.cmd.userDatas.list;
+            for (int i = list.size() - 1; i >= 0; --i)
+                list[i].answer(false, QByteArray());
+        } else if (r.job.callback) {
+            r.job.callback(VXDeviceCommandPtr(model), VXJobResult());
+        }
+    }
+}
+} // namespace
+
+void VXDeviceQueue::answerDiscarded()
+{
+    QList<_struRequest> requests;
+    QList<_struProcessCallback> jobs;
+    thread()->takeQueued(requests, jobs);
+    answerFailed(&m_model, requests);
+    for (const _struProcessCallback &job : qAsConst(jobs)) {
+        if (job.callback)
+            job.callback(VXDeviceCommandPtr(&m_model), VXJobResult());
+    }
+}
+
+void VXDeviceQueue::clearRequests()
+{
+    if (!thread())
+        return;
+    QList<_struRequest> requests;
+    thread()->takeQueuedRequests(requests);
+    answerFailed(&m_model, requests);
+}
+
+// ---- device access ------------------------------------------------------------------
+
+EDataResult VXDeviceQueue::sendCommand(EDataProtocol protocol, const QString &command,
+                                       QByteArray &value, const QByteArray &extra, int *error,
+                                       int timeoutMs)
+{
+    if (!m_model.connector())
+        return DataResultNak;
+    return m_model.connector()->sendCommand(protocol, command, value, extra, error, timeoutMs);
+}
+
+bool VXDeviceQueue::sendCommandParsed(EDataProtocol protocol, const QString &command,
+                                      TagList &tags, int *error, int timeoutMs)
+{
+    if (!m_model.connector())
+        return false;
+    return m_model.connector()->sendCommandForTags(protocol, command, tags, error, timeoutMs);
+}
+
+// ---- queue --------------------------------------------------------------------------
+
+bool VXDeviceQueue::queueRequest(const QString &name, const QList<QByteArray> &frames,
+                                 const _struResultUserDatas &receivers, int mode, bool skip)
+{
+    if (!thread() || frames.isEmpty())
+        return false;
+    _struCmdRequest request;
+    request.name = name;
+    request.frames = frames;
+    request.userDatas = receivers;
+    request.mode = mode;
+    thread()->addCommandRequest(request, skip);
+    return true;
+}
+
+void VXDeviceQueue::queueQuery(const QByteArray &frame, const _struResultUserDatas &receivers, int mode)
+{
+    if (frame.isEmpty())
+        return;
+    queueRequest(QString(), {frame}, receivers, mode, false);
+}
+
+void VXDeviceQueue::queueQueryWithCallback(const QByteArray &frame, int mode,
+                                           PFUNResultProcessing pfn, QObject *receiver,
+                                           const QVariant &userData)
+{
+    _struResultUserDatas receivers(receiver);
+    if (pfn)
+        receivers.add(receiver, pfn, userData, false);
+    queueQuery(frame, receivers, mode);
+}
+
+void VXDeviceQueue::queueCmdRequest(const QString &command, const QByteArray &value,
+                                    const _struResultUserDatas &receivers, QChar prefix,
+                                    int mode, bool skip)
+{
+    if (!thread() || (command.isEmpty() && value.isEmpty()))
+        return;
+    QString cmd = command;
+    if (cmd.startsWith(QLatin1Char('@')) || cmd.startsWith(QLatin1Char('#'))) {
+        prefix = cmd.at(0);
+        cmd.remove(0, 1);
+    }
+    QByteArray frame;
+    if (!_struCmdRequest::makeFrame(cmd.toUtf8() + value, frame, prefix))
+        return;
+    queueRequest(cmd, {frame}, receivers, mode, skip);
+}
+
+void VXDeviceQueue::queueCmds(const QString &command, const QByteArray &value, QChar prefix,
+                              int mode, PFUNResultProcessing pfn, QObject *receiver,
+                              const QVariant &userData, bool skip)
+{
+    _struResultUserDatas receivers(receiver);
+    if (pfn)
+        receivers.add(receiver, pfn, userData, false);
+    queueCmdRequest(command, value, receivers, prefix, mode, skip);
+}
+
+void VXDeviceQueue::processAsync(const VXJobFunction &job, const VXJobCallback &callback)
+{
+    queueJob(job, callback, false);
+}
+
+void VXDeviceQueue::processAsync(const VXJobContext &context, const VXJobFunction &job,
+                                 const VXContextCallback &callback)
+{
+    VXJobCallback done;
+    if (callback) {
+        const QPointer<QObject> receiver = context.receiver;
+        done = [receiver, callback](VXDeviceCommandPtr, VXJobResult result) {
+            callback(receiver.data(), result);
+        };
+    }
+    queueJob(job, done, context.afterRequests);
+}
+
+void VXDeviceQueue::queueJob(const VXJobFunction &job, const VXJobCallback &callback,
+                             bool afterRequests)
+{
+    if (m_inlineJobs) {
+        const VXJobResult result = job ? job(VXDeviceCommandPtr(&m_model)) : VXJobResult();
+        if (callback)
+            callback(VXDeviceCommandPtr(&m_model), result);
+        return;
+    }
+    if (thread()) {
+        thread()->addJob(job, callback, afterRequests);
+        return;
+    }
+    if (callback)
+        callback(VXDeviceCommandPtr(&m_model), VXJobResult());
+}
+
+bool VXDeviceQueue::processOnce(QElapsedTimer &imageTimer, bool statistics)
+{
+    return thread() && thread()->processOnce(imageTimer, statistics);
+}
+
+bool VXDeviceQueue::startImageFetching()
+{
+    if (m_model.isSupportGetImage() && thread())
+        thread()->startImageFetching(false);
+    return true;
+}
+
+bool VXDeviceQueue::requestReadImage()
+{
+    if (!m_model.isSupportGetImage() || !thread())
+        return false;
+    thread()->requestReadImage();
+    return true;
+}
+
+bool VXDeviceQueue::stopImageFetching()
+{
+    if (thread())
+        thread()->stopImageFetching();
+    return true;
+}
+

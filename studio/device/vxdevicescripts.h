@@ -1,0 +1,43 @@
+#pragma once
+
+#include "studio_device_global.h"
+
+#include "vxdevicecommandtypes.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class VXDeviceCommand;
+
+// A device's data formats, its configuration libraries' answer, and its scripts: the
+// script pieces a set travels in and the one script kept aside ("ATLSLP") for a restore.
+// Part of a VXDeviceCommand.
+class STUDIO_DEVICE_EXPORT VXDeviceScripts
+{
+public:
+    explicit VXDeviceScripts(VXDeviceCommand &model) : m_model(model) {}
+    VXDeviceScripts(const VXDeviceScripts &) = delete;
+    VXDeviceScripts &operator=(const VXDeviceScripts &) = delete;
+
+    QString currentDataFormats() const;
+    static QString dataFormatsToText(const QString &deviceForm);
+    bool reloadConfigLibs();
+    bool makeLuaScriptCmds(const ChangedCmdInfo &info, QList<QPair<QString, QByteArray>> &pieces,
+                           bool trailingQuery, int chunkSize = -1);
+    static QString luaScriptExportText(const QByteArray &script);
+    bool sendLuaScript(const ChangedCmdInfo &info, _struResultUserDatas &callbacks);
+    void readAtlslp();
+    void restoreAtlslp();
+    static quint32 crc32(const QByteArray &data);
+    int atlslpState() const { return m_atlslpState; }
+    bool atlslpRestorePending() const { return m_atlslpRestore; }
+    QString atlslpExportValue() const { return m_atlslpExport; }
+    void setAtlslpImport(const QString &value);
+
+private:
+    VXDeviceCommand &m_model;
+    int m_atlslpState = -1;
+    bool m_atlslpRestore = false;
+    QString m_atlslpValue, m_atlslpExport;
+};

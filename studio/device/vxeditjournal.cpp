@@ -1,0 +1,142 @@
+// The edits of a device not yet saved, the imported ones waiting to be sent and the
+// configuration libraries.
+#include "vxeditjournal.h"
+
+#include "configlib.h"
+#include "vxdevicecommand.h"
+
+#include <QDateTime>
+
+VXEditJournal::~VXEditJournal() = default;
+
+QVariant VXEditJournal::getChangedValue(const QString &cmd, ConfigLib *lib) const
+{
+    QVariant value;
+    if (lib && lib->getValue(cmd, value))
+        return value;
+    for (const ChangedCmdInfo &info : m_history) {
+        if (info.cmd == cmd)
+            return info.value;
+    }
+    return QVariant();
+}
+
+QByteArray VXEditJournal::getEditedValue(const QString &cmd, ConfigLib *lib, bool base64) const
+{
+    QByteArray result;
+    const QVariant changed = getChangedValue(cmd, lib);
+    if (changed.isValid()) {
+        if (cmd == QLatin1String("MPCADD")) {
+            for (ConfigLib *l : m_configLibs) {
+                const QByteArray block = l->blockText().toUtf8();
+                if (block.isEmpty())
+                    continue;
+                if (!result.isEmpty())
+                    result += '|';
+                result += block;
+            }
+        } else {
+            result = changed.toByteArray();
+        }
+    } else {
+        result = m_model.getValue(cmd, false);
+    }
+    return base64 ? QByteArray::fromBase64(result) : result;
+}
+
+QString VXEditJournal::getEditedValueString(const QString &cmd, ConfigLib *lib, bool base64) const
+{
+    return QString::fromUtf8(getEditedValue(cmd, lib, base64));
+}
+
+QVariantMap VXEditJournal::getEditedValues(const QStringList &cmds, ConfigLib *lib) const
+{
+    QVariantMap map;
+    for (const QString &cmd : cmds) {
+        const QByteArray v = getEditedValue(cmd, lib, false);
+        if (!v.isEmpty())
+            map.insert(cmd, v);
+    }
+    return map;
+}
+
+bool VXEditJournal::hasEnabledConfigLib() const
+{
+    for (ConfigLib *lib : m_configLibs) {
+        if (lib->isEnabled())
+            return true;
+    }
+    return false;
+}
+
+QString VXEditJournal::configLibName(int id) const
+{
+    ConfigLib *lib = configLib(id);
+    return lib ? lib->name() : QString();
+}
+
+QMap<int, QString> VXEditJournal::configLibNames() const
+{
+    QMap<int, QString> names;
+    for (auto it = m_configLibs.cbegin(); it != m_configLibs.cend(); ++it)
+        names.insert(it.key(), it.value()->name());
+    return names;
+}
+
+QStringList VXEditJournal::configLibIdTexts() const
+{
+    QStringList ids;
+    for (auto it = m_configLibs.cbegin(); it != m_configLibs.cend(); ++it)
+        ids.append(QString::number(it.key()));
+    return ids;
+}
+
+void VXEditJournal::addChangedCmd(const ChangedCmdInfo &info)
+{
+    removeChangedCmd(info.cmd);
+    if (info.cmd == QLatin1String("MPCADD")) {
+        QByteArray joined;
+        bool any = false;
+        for (ConfigLib *lib : qAsConst(m_configLibs)) {
+            if (!lib->isModified())
+                continue;
+            if (any)
+                joined += '|';
+            joined += lib->blockText().toUtf8();
+            any = true;
+        }
+        if (!any)
+            return;
+        ChangedCmdInfo entry{info.cmd, info.name, joined, joined, 0};
+        entry.changedAt = QDateTime::currentDateTime();
+        m_history.append(entry);
+        emit m_model.signal_ChangedCmdsHistoryChange(true);
+        return;
+    }
+    const QVariant stored = info.cmd == QLatin1String("DFMADD") ? QVariant(m_model.currentDataFormats())
+                                                                : QVariant(m_model.getValue(info.cmd, false));
+    if (stored == info.value)
+        return;
+    m_history.append(info);
+    if (!m_history.last().changedAt.isValid())
+        m_history.last().changedAt = QDateTime::currentDateTime();
+    emit m_model.signal_ChangedCmdsHistoryChange(true);
+}
+
+void VXEditJournal::removeChangedCmd(const QString &cmd)
+{
+    for (int i = 0; i < m_history.size(); ++i) {
+        if (m_history.at(i).cmd == cmd) {
+            m_history.removeAt(i);
+            emit m_model.signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+            return;
+        }
+    }
+}
+
+void VXEditJournal::clearChangedCmds()
+{
+    m_history.clear();
+    emit m_model.signal_ChangedCmdsHistoryChange(false);
+}
+

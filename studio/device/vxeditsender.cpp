@@ -1,0 +1,232 @@
+// Edits as they are made: sent to the device at once or recorded to be saved.
+#include "vxeditsender.h"
+
+#include "configlib.h"
+#include "devicecodec.h"
+#include "devicelogging.h"
+#include "vxdatastreammaker.h"
+#include "vxdatastreamparser.h"
+#include "vxdatastreamtags.h"
+#include "vxdevicecommand.h"
+#include "vxdevicecommandthread.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
+#include <QSet>
+
+#include <QDebug>
+
+namespace {
+QByteArray valueBytes(const QVariant &v)
+{
+    return v.toByteArray();
+}
+
+} // namespace
+
+// ---- edit recording -----------------------------------------------------------------
+
+bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
+                                  ConfigLib *lib)
+{
+    if (info.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(info.composed, valueBytes(info.value))) {
+        qCDebug(lcDevice) << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
+        return false;
+    }
+    if (!info.composed.isEmpty())
+        VXRegisterComposedCommand(info.cmd);
+    if (m_model.isImmediateMode()) {
+        if (lib && lib->hasKey(info.cmd)) {
+            ChangedCmdInfo entry = info;
+            if (!lib->takeEdit(info.cmd, entry))
+                return false;
+            callbacks.add(&m_model, nullptr, QVariant::fromValue(entry), true);
+            return sendCmd(entry, callbacks, false, false, false);
+        }
+        if (info.cmd == QLatin1String("LUAQRY")) {
+            callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
+            return m_model.sendLuaScript(info, callbacks);
+        }
+        if (info.cmd == QLatin1String("DFMADD"))
+            m_model.queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
+        if (info.reboot == 0) {
+            m_lastImmediate.insert(info.cmd, info.value);
+            callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
+            m_model.queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
+            return true;
+        }
+    }
+    m_model.addChangedCmd(info);
+    emit m_model.cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
+    return true;
+}
+
+VXRequestHandler VXEditSender::immediateAnswer(const ChangedCmdInfo &info)
+{
+    const QPointer<VXDeviceCommand> model(&m_model);
+    return [model, this, info](bool ok, const QByteArray &) {
+        if (!model || !ok)
+            return;
+        // Quick steps send several values; the answer to an earlier one must not put it back on
+        // the pages while the later sets are on their way: the last one's answer announces its value.
+        if (m_lastImmediate.value(info.cmd) != info.value)
+            return;
+        emit model->cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
+    };
+}
+
+bool VXEditSender::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResultUserDatas &,
+                                   ConfigLib *lib, bool blockSignals)
+{
+    if (lib) {
+        QVector<ChangedCmdInfo> others;
+        for (const ChangedCmdInfo &e : infos) {
+            if (!lib->hasKey(e.cmd))
+                others.append(e);
+        }
+        ChangedCmdInfo entry;
+        if (!lib->makeHistoryEntry(entry))
+            return false;
+        _struResultUserDatas list(&m_model);
+        list.add(&m_model, nullptr, QVariant::fromValue(entry), true);
+        if (!sendCmd(entry, list, false, false, false))
+            return false;
+        if (!others.isEmpty()) {
+            _struResultUserDatas fresh;
+            setCmdValues(others, fresh, nullptr, blockSignals);
+        }
+        return true;
+    }
+    QList<QByteArray> frames;
+    QVariantMap deferredMap;
+    QStringList failed;
+    if (!m_model.buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
+        return false;
+    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    recordAccepted(infos, failed, deferredMap, blockSignals);
+    return result;
+}
+
+// The earlier entry of a command listed twice is the one kept and announced.
+void VXEditSender::recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+                                     const QVariantMap &deferredMap, bool blockSignals)
+{
+    QVariantMap ordinary, deferred;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
+        if (failed.contains(e.cmd))
+            continue;
+        m_model.addChangedCmd(e);
+        (deferredMap.contains(e.cmd) ? deferred : ordinary).insert(e.cmd, e.value);
+    }
+    if (!ordinary.isEmpty())
+        emit m_model.cmdValueChanged(ordinary, blockSignals);
+    if (!deferred.isEmpty())
+        emit m_model.cmdValueChanged(deferred, blockSignals);
+}
+
+bool VXEditSender::updateCmdValue(const QString &cmd, const QString &value)
+{
+    m_model.removeChangedCmd(cmd);
+    if (m_model.getValueString(cmd) == value)
+        return true;
+    // Stored answers end with their status byte; without it the new value would read empty.
+    m_model.updateTagValue(cmd, value.toUtf8() + char(0x06));
+    emit m_model.cmdChanged(QStringList{cmd}, true);
+    return true;
+}
+
+bool VXEditSender::isFlowMode() const
+{
+    const QByteArray v = m_model.getEditedValue(QStringLiteral("IPPOPM"));
+    return !v.isEmpty() && v.toInt() == 1;
+}
+
+bool VXEditSender::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &callbacks,
+                              bool permanent, bool syncAfter, bool noFollowUp)
+{
+    if (!m_model.commandThread())
+        return false;
+    if (info.cmd == QLatin1String("LUAQRY"))
+        return m_model.sendLuaScript(info, callbacks);
+    const QByteArray value = valueBytes(info.value);
+    if (!isSafeEditValue(info.composed, value))
+        return false;
+    if (!info.composed.isEmpty())
+        VXRegisterComposedCommand(info.cmd);
+    VXDataStreamMaker maker(DataProtocolShort);
+    if (info.cmd == QLatin1String("DFMADD")) {
+        if (!maker.addCmd(QStringLiteral("DFMCAL"), QByteArray()))
+            return false;
+        if (!value.isEmpty() && !maker.addCmd(QStringLiteral("DFMADD"), value))
+            return false;
+    } else if (!maker.addCmd(info.cmd, value, false, !isSafeCommandValue(value))) {
+        return false;
+    }
+    const QByteArray frame = maker.toByteArray(permanent);
+    QByteArray flags(3, 0);
+    flags[0] = permanent ? 1 : 0;
+    flags[1] = syncAfter ? 1 : 0;
+    flags[2] = noFollowUp ? 1 : 0;
+    const QPointer<VXDeviceCommand> model(&m_model);
+    callbacks.addHandler([model, flags](bool, const QByteArray &reply) {
+        if (model)
+            model->applyEditResult(reply, flags);
+    });
+    return m_model.queue().queueRequest(QString(), {frame}, callbacks, 2, false);
+}
+
+void VXEditSender::applyEditResult(const QByteArray &reply, const QByteArray &userData)
+{
+    VXDataStreamParser parser(reply, DataTypeAnswer);
+    QStringList failed;
+    if (!parser.checkAllCmdAck(failed))
+        qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << reply.right(10).toHex();
+    if (userData.size() != 3 || userData[2] != 0 || userData[0] == 0)
+        return;
+    if (userData[1]) {
+        if (m_model.commandThread())
+            m_model.commandThread()->addJob(&VXDeviceCommand::syncSettingsExJob, VXJobCallback(), true);
+        return;
+    }
+    TagList changed, missing;
+    if (VXCompareTags(parser.getTagList(), *m_model.values().current().edit(), changed, missing, true)) {
+        QStringList cmds;
+        for (const auto &entry : qAsConst(changed))
+            for (const _tagDataStreamSubTag &st : entry.second)
+                cmds.append(entry.first + st.name);
+        if (!cmds.isEmpty())
+            emit m_model.cmdChanged(cmds, true);
+    }
+}
+
+// ---- edits sent at once -------------------------------------------------------------
+
+bool VXEditSender::applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
+{
+    // Runs as a job too: the model is read and written on its own thread, the frames go
+    // out on the calling one.
+    QList<QByteArray> frames;
+    QVariantMap deferred;
+    bool built = false;
+    if (!m_model.onModelThread([&] { built = m_model.buildChangedCmdStream(entries, false, frames, deferred, &failed); }) || !built)
+        return false;
+    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    m_model.onModelThread([&] { recordAccepted(entries, failed, deferred, false); });
+    return result;
+}
+
+bool VXEditSender::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals)
+{
+    QVariantMap map;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const ChangedCmdInfo &e = entries.at(i);
+        if (e.reboot != 1)
+            continue;
+        map.insert(e.cmd, e.value);
+        m_model.addChangedCmd(e);
+    }
+    if (!map.isEmpty())
+        emit m_model.cmdValueChanged_ImportReboot(map, blockSignals);
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "studio_device_global.h"
+
+#include "vxdevicecommandtypes.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+class ConfigLib;
+class VXDeviceCommand;
+
+// Edits as they are made: on a device that takes values at once they go to it and are
+// recorded once acknowledged; otherwise (and for values that need a restart) they are
+// recorded to be saved. Part of a VXDeviceCommand, whose journal records them.
+class STUDIO_DEVICE_EXPORT VXEditSender
+{
+public:
+    explicit VXEditSender(VXDeviceCommand &model) : m_model(model) {}
+    VXEditSender(const VXEditSender &) = delete;
+    VXEditSender &operator=(const VXEditSender &) = delete;
+
+    bool setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas &callbacks, ConfigLib *lib = nullptr);
+    bool setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResultUserDatas &callbacks,
+                      ConfigLib *lib = nullptr, bool blockSignals = false);
+    bool updateCmdValue(const QString &cmd, const QString &value);
+    bool isFlowMode() const;
+    bool sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &callbacks, bool permanent,
+                 bool syncAfter, bool noFollowUp);
+    void applyEditResult(const QByteArray &reply, const QByteArray &userData);
+    // Sends the entries at once (command thread), stores the acknowledged values and emits
+    // cmdValueChanged for them; the refused commands go to failed.
+    bool applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QStringList &failed);
+    bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
+    // An edit let go after a reconnect: its answer no longer announces it.
+    void forgetImmediate(const QString &cmd) { m_lastImmediate.remove(cmd); }
+
+private:
+    VXRequestHandler immediateAnswer(const ChangedCmdInfo &info);
+    void recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
+                        const QVariantMap &deferredMap, bool blockSignals);
+
+    VXDeviceCommand &m_model;
+    // The last value sent at once per command: an earlier set's answer that arrives after
+    // it must not show its older value again.
+    QHash<QString, QVariant> m_lastImmediate;
+};
