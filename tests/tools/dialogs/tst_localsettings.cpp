@@ -3,6 +3,7 @@
 // to software.ini and the application properties, "HighDpiScalingEnable" to the registry
 // only, refusing a whole-number field that holds none.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QtTest>
