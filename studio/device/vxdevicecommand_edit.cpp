@@ -47,8 +47,8 @@ bool VXDeviceCommand::setCmdValue(const ChangedCmdInfo &info, _struResultUserDat
         qCDebug(lcDevice) << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
         return false;
     }
-    if (!info.composed.isEmpty())
-        VXRegisterComposedCommand(info.cmd);
+    if (!info.composed.isEmpty() && m_connector)
+        m_connector->registerComposedCommand(info.cmd);
     if (m_immediate) {
         if (lib && lib->hasKey(info.cmd)) {
             ChangedCmdInfo entry = info;
@@ -218,8 +218,8 @@ bool VXDeviceCommand::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &
     const QByteArray value = valueBytes(info.value);
     if (!isSafeEditValue(info.composed, value))
         return false;
-    if (!info.composed.isEmpty())
-        VXRegisterComposedCommand(info.cmd);
+    if (!info.composed.isEmpty() && m_connector)
+        m_connector->registerComposedCommand(info.cmd);
     VXDataStreamMaker maker(DataProtocolShort);
     if (info.cmd == QLatin1String("DFMADD")) {
         if (!maker.addCmd(QStringLiteral("DFMCAL"), QByteArray()))
@@ -255,7 +255,7 @@ int VXDeviceCommand::onSendCmdResult(bool, const QByteArray &reply, QPointer<QOb
 
 void VXDeviceCommand::applyEditResult(const QByteArray &reply, const QByteArray &userData)
 {
-    VXDataStreamParser parser(reply, DataTypeAnswer);
+    VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_connector));
     QStringList failed;
     if (!parser.checkAllCmdAck(failed))
         qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << reply.right(10).toHex();
@@ -662,7 +662,8 @@ bool VXDeviceCommand::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, boo
             main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
             if (!isSafeCommandValue(value)) {
                 composedTexts.insert(main.last());
-                VXRegisterComposedCommand(e.cmd);
+                if (m_connector)
+                    m_connector->registerComposedCommand(e.cmd);
             }
         }
     }
@@ -732,7 +733,7 @@ bool VXDeviceCommand::sendChangedCmds(const QList<QByteArray> &frames, QStringLi
                 skipLua = true;
             continue;
         }
-        VXDataStreamParser parser(reply, DataTypeAnswer);
+        VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_connector));
         const int failedBefore = failed.size();
         if (!parser.checkAllCmdAck(failed)) {
             result = false;

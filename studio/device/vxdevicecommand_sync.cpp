@@ -203,7 +203,7 @@ int VXDeviceCommand::syncGetLenCmds()
         qCDebug(lcDevice) << "Send SyncGetLenCmds fail!" << reply.size() << "bytes";
         return code;
     }
-    const VXDataStreamParser parser(reply, DataTypeAnswer);
+    const VXDataStreamParser parser(reply, DataTypeAnswer, &m_connector->composedCommands());
     QMap<QString, QString> values;
     for (const auto &entry : parser.getTagList()) {
         for (const _tagDataStreamSubTag &st : entry.second) {

@@ -275,7 +275,7 @@ bool VXDeviceCommandThread::sendCmds(const QByteArray &frame, QByteArray &answer
         qCDebug(lcDevice) << "***SEND CMDS Fail 1!" << answer.size() << "bytes";
         return false;
     }
-    VXDataStreamParser parser(answer, DataTypeAnswer);
+    VXDataStreamParser parser(answer, DataTypeAnswer, &connector->composedCommands());
     if (!parser.checkAllCmdAck(failed)) {
         qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << answer.right(10).toHex();
         return false;
