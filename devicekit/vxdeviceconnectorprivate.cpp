@@ -27,7 +27,6 @@ VXDeviceConnectorPrivate::VXDeviceConnectorPrivate(QObject *parent) : QThread(pa
 {
     m_pushTimer.start();
     m_keepAliveTimer.start();
-    m_owedClock.start();
 }
 
 VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
@@ -213,14 +212,7 @@ int VXDeviceConnectorPrivate::setTimeOut_7E01(int ms)
 
 void VXDeviceConnectorPrivate::watchLateReplies(const QString &command)
 {
-    std::unique_lock<std::mutex> lock(m_lateLock);
-    m_lateCommands.insert(command);
-}
-
-bool VXDeviceConnectorPrivate::watchesLateReply(const QString &command)
-{
-    std::unique_lock<std::mutex> lock(m_lateLock);
-    return m_lateCommands.contains(command);
+    m_late.watch(command);
 }
 
 void VXDeviceConnectorPrivate::startKeepAlive(int intervalMs)

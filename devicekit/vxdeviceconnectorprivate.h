@@ -1,6 +1,8 @@
 #pragma once
 
 #include "vxdevicekittypes.h"
+#include "vxlatereplies.h"
+#include "vxlogrelay.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -196,10 +198,7 @@ private:
     int sendMessage7Exx(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
     qint64 waitResponse7E01(QByteArray &buffer, int limitMs, int readTimeoutMs,
                             const QString &command, const QByteArray &payload);
-    bool watchesLateReply(const QString &command);
-    // Cuts the complete reply frames owed to earlier requests out of buffer and hands them
-    // over; returns where an owed reply (or a reply not yet telling its command) is still
-    // coming in, -1 when nothing is.
+    // Hands over the complete reply frames owed to earlier requests (VXLateReplies::take).
     int takeLateReplies(QByteArray &buffer);
 
     std::atomic<bool> m_running{false};
@@ -225,7 +224,6 @@ private:
     std::atomic<int> m_keepAliveInterval{10000};
     std::atomic<bool> m_firmwareBusy{false};
     std::atomic<bool> m_logQueryBusy{false};
-    std::atomic<bool> m_logReceiving{false};
     std::atomic<bool> m_logConnection{false};
     std::atomic<bool> m_reconnectWanted{false};
     std::atomic<bool> m_deviceRemoved{false};
@@ -251,26 +249,12 @@ private:
     bool m_inIdleRead = false;
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
 
-    std::mutex m_lateLock;
-    QSet<QString> m_lateCommands;
-    // Replies owed to requests that gave up, oldest first; connection thread only.
-    struct OwedReply
-    {
-        QString command;
-        qint64 untilMs; // on m_owedClock
-    };
-    QList<OwedReply> m_owed;
-    QElapsedTimer m_owedClock;
+    VXLateReplies m_late;
 
     std::mutex m_waiterLock;
     QMap<QString, DSSyncWaiter> m_syncWaiters;
     std::mutex m_pendingLock;
     QHash<QString, QSharedPointer<DSAsyncReply>> m_pending;
 
-    QList<QByteArray> m_logQueue;
-    std::mutex m_logLock;
-    std::condition_variable m_logCondition;
-    QThread *m_logWorker = nullptr;
-    std::atomic<bool> m_logWorkerRunning{false};
-    std::mutex m_logWorkerLock;
+    VXLogRelay m_logRelay{[this](const QByteArray &chunk) { emit logDataReceived(chunk); }};
 };
