@@ -40,7 +40,6 @@ VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
     if (m_adaptor)
         m_adaptor->close();
     freeRecords();
-    delete m_updateState;
     VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()...end!";
 }
 
@@ -717,7 +716,7 @@ void VXDeviceConnectorPrivate::run()
             idleTimer.restart();
             continue;
         }
-        if (!m_firmwareBusy.load() && !m_logConnection.load()
+        if (!m_firmware.isUpdating() && !m_logConnection.load()
             && m_adaptor->kind() == IDataStreamReadWrite::KindNetwork && !m_rfidDevice.load()
             && idleTimer.elapsed() > m_probeIdleMs.load() && !m_deviceRemoved.load()) {
             static const QByteArray probe =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vxdevicekittypes.h"
+#include "vxconnectorfirmware.h"
 #include "vxlatereplies.h"
 #include "vxlogrelay.h"
 
@@ -112,14 +113,7 @@ public:
     void setFrameSize(int size);
 
     // Firmware and image decoding; each takes the connection over while it runs.
-    bool decodeImage(const QByteArray &image, int width, int height, QByteArray &result,
-                     int &count);
-    int checkUpdateFirmwareInfo(const QString &path);
-    bool updateFirmwareFile(const QString &path, int mode, int *error);
-    bool getUpdateFirmwareState(int &index, int &kind, int &phase, int &progress);
-    int queryCommand(const QString &command, QString &value);
-    int sendCommand(const QString &command, const QByteArray &value, QByteArray &reply);
-    void setFrameSizeLimited(int size);
+    VXConnectorFirmware &firmware() { return m_firmware; }
 
     void logRecv();
     void stopLogRecv();
@@ -170,6 +164,7 @@ protected:
     void run() override;
 
 private:
+    friend class VXConnectorFirmware;
     // Stops the thread and closes the adaptor; false when the adaptor is of another kind.
     bool beginOpen(int kind);
     void freeRecords();
@@ -222,16 +217,12 @@ private:
     std::atomic<bool> m_keepAliveOn{false};
     std::atomic<bool> m_keepAliveTimerReset{false};
     std::atomic<int> m_keepAliveInterval{10000};
-    std::atomic<bool> m_firmwareBusy{false};
     std::atomic<bool> m_logQueryBusy{false};
     std::atomic<bool> m_logConnection{false};
     std::atomic<bool> m_reconnectWanted{false};
     std::atomic<bool> m_deviceRemoved{false};
     std::atomic<bool> m_rfidDevice{false};
     std::atomic<int> m_idleReadSize{8096};
-    std::atomic<bool> m_decodeBusy{false};
-    UpdateStatus *updateState();
-    UpdateStatus *m_updateState = nullptr;
     std::atomic<int> m_timeOut7E01{kDefaultTimeOut7E01};
     std::atomic<int> m_probeIdleMs{10000};
     std::atomic<int> m_reconnectIntervalMs{2000};
@@ -250,6 +241,7 @@ private:
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
 
     VXLateReplies m_late;
+    VXConnectorFirmware m_firmware{*this};
 
     std::mutex m_waiterLock;
     QMap<QString, DSSyncWaiter> m_syncWaiters;
