@@ -1,10 +1,13 @@
-// The quick-settings page's runs: play and monitor, the three read tests, focus and
-// self-learning. Jobs run on the device's command thread; the values they take from the page
+// The quick-settings page's runs: play and monitor, the three read tests and focus (the
+// self-learning run is QuickSelfLearning). Jobs run on the device's command thread; the values they take from the page
 // (settings, chooser, capabilities) are read on the GUI thread before they are queued. A job
 // never touches the page, which the GUI thread may destroy at any time: it shares only the
 // run state, and reaches the page through QuickRunState::toPage.
 
 #include "quicksettingswidget.h"
+
+#include "quickrunsend.h"
+#include "quickselflearning.h"
 
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
@@ -16,7 +19,6 @@
 #include "perfanalysiswidget.h"
 #include "resultoutputbasewidget.h"
 #include "resultoutputtestwidget.h"
-#include "selflearningform.h"
 #include "tabwidgetex.h"
 #include "testsettingsdlg.h"
 #include "toastlabel.h"
@@ -48,16 +50,9 @@ int settingInt(const char *group, const char *key, const char *def)
         .toInt();
 }
 
-// One protocol-1 command with its value, as the runs send them.
 bool send(VXDeviceCommand *cmd, const char *command, const QByteArray &value, QByteArray *answer = nullptr)
 {
-    QByteArray reply;
-    const bool ok = cmd->sendCommand(DataProtocolShort, QLatin1String(command), reply, value, nullptr,
-                                     QuickSettingsWidget::runTimings().commandTimeoutMs)
-                    == DataResultAck;
-    if (answer)
-        *answer = reply;
-    return ok;
+    return quickRunSend(cmd, command, value, answer);
 }
 
 // Keeps the command thread's own work going while a job waits; ends early on either flag.
@@ -124,7 +119,7 @@ void QuickSettingsWidget::OnBtnToolClicked()
     } else if (name == QLatin1String("Id_Tool_AutoFocus")) {
         startAutoFocus();
     } else if (name == QLatin1String("Id_Tool_SelfLearning")) {
-        toggleSelfLearning();
+        m_learning->toggle();
     } else if (name == QLatin1String("Id_Tool_Test")) {
         toggleTest();
     } else if (name == QLatin1String("Id_Tool_TestEx")) {
@@ -148,8 +143,8 @@ void QuickSettingsWidget::onArrow(const QString &name)
         else if (result == 11)
             startPointFocus();
     } else if (name == QLatin1String("Id_Tool_SelfLearning")) {
-        if (showSelfLearningSettings())
-            toggleSelfLearning();
+        if (m_learning->showSettings())
+            m_learning->toggle();
     } else if (name == QLatin1String("Id_Tool_Test")) {
         TestSettingsDlg dlg(cmd, nullptr);
         if (dlg.exec() == QDialog::Accepted)
@@ -703,213 +698,4 @@ void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobRes
         }
     }
     VXNotifier::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
-}
-
-// ---- self-learning ---------------------------------------------------------------------------
-
-QString QuickSettingsWidget::withConfigLib(const QString &params, int chooserId)
-{
-    const int at = params.indexOf(QLatin1String("AM"));
-    if (at < 0)
-        return params;
-    int from = at;
-    while (from > 0 && params.at(from - 1).isDigit())
-        --from;
-    const QString lib = chooserId == 255 ? QStringLiteral("0") : QString::number(chooserId + 1);
-    return params.left(from) + lib + params.mid(at);
-}
-
-void QuickSettingsWidget::applyConfigLibToLearningParams()
-{
-    m_learningParams = withConfigLib(m_learningParams, currentConfigLibId());
-}
-
-bool QuickSettingsWidget::showSelfLearningSettings()
-{
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd)
-        return false;
-    applyConfigLibToLearningParams();
-    SelfLearningForm form(cmd, m_learningParams, m_learningInitialParams, m_learningRanges, m_learningSettable,
-                          nullptr);
-    const int result = form.exec();
-    if (result == 10) {
-        m_learningParams = form.currentParams();
-        return false;
-    }
-    if (result == 11) {
-        m_learningParams = form.currentParams();
-        m_learningParamsUnchecked = false;
-        return true;
-    }
-    return false;
-}
-
-void QuickSettingsWidget::toggleSelfLearning()
-{
-    ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_SelfLearning"));
-    if (!m_run->learningIdle) {
-        if (button)
-            button->setEnabled(false);
-        m_run->learningIdle = true;
-        return;
-    }
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd)
-        return;
-    if (m_learningParamsUnchecked) {
-        if (!VXSplit(m_learningParams, false).isWithinLimits(m_learningRanges) && !showSelfLearningSettings())
-            return;
-        m_learningParamsUnchecked = false;
-    }
-    // The run re-reads the settings and clears the history afterwards: edits sent but not yet
-    // saved are saved (or restored) first, and a cancelled list abandons the start.
-    if (!DoSaveChangedCmds(m_connector, false, false))
-        return;
-    if (!cmd)
-        return;
-    OnSlotBarcodeImageViewPlay(false);
-    setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), false, false);
-    if (button) {
-        button->setPlainMode(false);
-        button->setText(tr_("#IDS_StopLearning"));
-    }
-    applyConfigLibToLearningParams();
-    m_run->learningIdle = false;
-    const QByteArray params = m_learningParams.toLatin1();
-    const bool progress = cmd->isCmdSupported(QStringLiteral("ATLQPR"));
-    const int interval = cmd->imageParams().nInterval;
-    const QuickRunTimings t = runTimings();
-    QPointer<QuickSettingsWidget> self(this);
-    const std::shared_ptr<QuickRunState> run = m_run;
-    cmd->processAsync(
-        [run, params, progress, interval, t](VXDeviceCommandPtr c) -> VXJobResult {
-            VXJobResult map{{QStringLiteral("result"), "1"},
-                            {QStringLiteral("BarcodeCntUser"), "0"},
-                            {QStringLiteral("BarcodeCnt"), "0"}};
-            if (!c || run->pageGone)
-                return map;
-            const auto showProgress = [run](int value) {
-                run->toPage([value](QuickSettingsWidget *page) { emit page->OnSignalSelfLearningProgress(value); });
-            };
-            c->saveChangedCmd(QStringLiteral("MPCADD"), nullptr, true);
-            if (progress)
-                showProgress(0);
-            if (!send(c, "@ATLSTP", params))
-                return map;
-            c->fetchImage(false, false, true);
-            VXUIHelper::nonBlockingWait(t.learningStartWaitMs, &run->learningIdle);
-            if (run->learningIdle) {
-                send(c, "@ATLSOP", QByteArray());
-                map[QStringLiteral("result")] = "-1";
-                return map;
-            }
-            int status = -1;
-            QElapsedTimer imageTimer;
-            imageTimer.start();
-            for (;;) {
-                QByteArray answer;
-                if (progress && send(c, "@ATLQPR", QByteArray(), &answer) && answer.toInt() > 0)
-                    showProgress(answer.toInt());
-                status = -1;
-                if (send(c, "@ATLQLS", QByteArray(), &answer)) {
-                    status = answer.toInt();
-                    if (status == 2) {
-                        c->fetchImage(false, false, false);
-                        break;
-                    }
-                    if (status == 1 || status == 3 || status == 4)
-                        break;
-                }
-                if (imageTimer.elapsed() >= interval) {
-                    c->fetchImage(false, false, false);
-                    imageTimer.restart();
-                }
-                QThread::msleep(50);
-                if (run->pageGone || c->isDeviceRemoved() || run->learningIdle || c->isStopping())
-                    break;
-            }
-            if (run->pageGone || run->learningIdle)
-                status = -1;
-            send(c, "@ATLSOP", QByteArray());
-            if (status != -1 && status != 2) {
-                QByteArray answer;
-                if (send(c, "@ATLQLP", QByteArray(), &answer)) {
-                    const VXSplit counts(QString::fromLatin1(answer), false);
-                    const auto count = [](const QString &v) { return QByteArray::number(v.toInt()); };
-                    map[QStringLiteral("BarcodeCntUser")] = count(counts.value(QStringLiteral("B")));
-                    map[QStringLiteral("BarcodeCnt")] = count(counts.value(QStringLiteral("A")));
-                }
-            }
-            c->syncSettingsEx(true, false);
-            c->onModelThread([c] {
-                if (c)
-                    c->clearChangedCmds();
-            });
-            if (progress && !run->pageGone)
-                showProgress(100);
-            map[QStringLiteral("result")] = QByteArray::number(status);
-            return map;
-        },
-        [self](VXDeviceCommandPtr c, VXJobResult result) {
-            if (self)
-                self->onSelfLearningFinished(c, result);
-        });
-}
-
-void QuickSettingsWidget::OnSlotSelfLearningProgress(int nProgress)
-{
-    if (nProgress == 0) {
-        m_progress->setValue(0);
-        m_progress->show();
-    } else {
-        m_progress->setValue(nProgress);
-    }
-}
-
-void QuickSettingsWidget::onSelfLearningFinished(VXDeviceCommandPtr cmd, const VXJobResult &result)
-{
-    m_progress->hide();
-    const int outcome = result.value(QStringLiteral("result"), "1").toInt();
-    const int user = result.value(QStringLiteral("BarcodeCntUser")).toInt();
-    const int found = result.value(QStringLiteral("BarcodeCnt")).toInt();
-    const QString error = tr_("#IDS_SelfLearningError_Tips").arg(user).arg(found);
-    const bool countsDiffer = user != found && user >= 1 && found >= 1;
-    const bool libs = cmd && cmd->isSupportMPCADD();
-    QString message;
-    switch (outcome) {
-    case 1:
-        message = (user != found && user > 0 && found > 0) ? error : tr_("#IDS_SelfLearning_Failed");
-        break;
-    case -1:
-        message = tr_("#IDS_SelfLearning_Stop");
-        break;
-    case 3:
-        message = countsDiffer ? error : tr_("#IDS_SelfLearning_UnsupportMultiArea");
-        break;
-    case 4:
-        message = countsDiffer ? error : tr_("#IDS_SelfLearning_UnsupportBurstMode");
-        break;
-    case 2: {
-        if (!libs) {
-            message = tr_("#IDS_SelfLearning_Success");
-        } else {
-            const int id = currentConfigLibId();
-            const QString name = id == m_currentSettingsId ? tr_("#IDS_CurrentConfigLib") : cmd->configLibName(id);
-            message = tr_("#IDS_SelfLearning_Success_Result").arg(name);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    if (ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_SelfLearning"))) {
-        button->setText(tr_("#IDS_StartLearning"));
-        button->setPlainMode(true);
-    }
-    if (libs)
-        emit OnSignalConfigLibEnable();
-    setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), true, true);
-    m_run->learningIdle = true;
-    ToastLabel::toast(this, message, 3000, 12);
 }

@@ -1,5 +1,7 @@
 #include "quicksettingswidget.h"
 
+#include "quickselflearning.h"
+
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
@@ -77,6 +79,7 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("QuickSettingsWidget"));
     m_run->page = this;
+    m_learning = new QuickSelfLearning(this);
     initUi();
 }
 
@@ -416,8 +419,8 @@ void QuickSettingsWidget::initUi()
     connect(this, &QuickSettingsWidget::OnSignalAddNG, this, &QuickSettingsWidget::OnSlotAddNG);
     connect(this, &QuickSettingsWidget::OnSignalTestTriggerTimeOut, this, &QuickSettingsWidget::OnSlotTestTriggerTimeOut);
     connect(m_view, &BCodeImageView::decodeResult, this, &QuickSettingsWidget::decodeResultSlot);
-    connect(this, &QuickSettingsWidget::OnSignalSelfLearningProgress, this,
-            &QuickSettingsWidget::OnSlotSelfLearningProgress);
+    connect(this, &QuickSettingsWidget::OnSignalSelfLearningProgress, m_learning,
+            &QuickSelfLearning::showProgress);
 }
 
 bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVariant &)
@@ -467,10 +470,7 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
     }
     buildToolBar();
     m_global->initPages(cmd, QStringLiteral("Page Global Settings"));
-    m_learningInitialParams = cmd->getThirdValueString(QStringLiteral("ATLSTP"));
-    m_learningParams = cmd->getValueString(QStringLiteral("ATLSTP"));
-    m_learningRanges = cmd->getOriginalValueString(QStringLiteral("ATLSTP"));
-    m_learningSettable = cmd->isCmdSupported(QStringLiteral("ATLPAS"));
+    m_learning->load(cmd);
     updatePropertyTabs();
     return true;
 }
@@ -810,7 +810,7 @@ void QuickSettingsWidget::onSlotImportResultSpecialCmds(QStringList cmds)
 {
     QPointer<VXDeviceCommand> cmd = command();
     if (cmds.contains(QStringLiteral("ATLPAS")) && cmd)
-        m_learningParams = cmd->getEditedValueString(QStringLiteral("ATLPAS"));
+        m_learning->takeImportedParams(cmd);
 }
 
 void QuickSettingsWidget::decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime)

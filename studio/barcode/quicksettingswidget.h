@@ -45,6 +45,7 @@ class ToolButtonIconAndArrow;
 class VXBQWidget;
 class VXDeviceCommand;
 class QuickSettingsWidget;
+class QuickSelfLearning;
 
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
@@ -124,14 +125,9 @@ public:
     bool isMonitoring() const { return m_monitoring; }
     bool isTestIdle() const { return m_run->testIdle; }
     bool isFocusIdle() const { return m_focusIdle; }
-    bool isLearningIdle() const { return m_run->learningIdle; }
     bool isMonitorPolling() const { return m_checkMonitorState; }
     int triggerCount() const { return m_run->triggerCount; }
-    QString learningParams() const { return m_learningParams; }
-    void setLearningParams(const QString &params) { m_learningParams = params; }
-    QString learningRanges() const { return m_learningRanges; }
-    // The parameter text with the chosen library written into its "AM" entry.
-    static QString withConfigLib(const QString &params, int chooserId);
+    QuickSelfLearning *selfLearning() const { return m_learning; }
     // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
     static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
     // What a test run's end tells the user: its reads, good reads and read rate.
@@ -145,13 +141,10 @@ public:
     void toggleTriggerTest();
     void startAutoFocus();
     void startPointFocus();
-    bool showSelfLearningSettings();
-    void toggleSelfLearning();
     void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled);
     void setConfigLibAreaVisible(bool show);
     void renameConfigLib();
     void clearDeviceStatistics();
-    void applyConfigLibToLearningParams();
 
 signals:
     void OnSignalBarcodeImageViewMonitor(bool bMonitor, bool bMonitorFlag);
@@ -180,13 +173,13 @@ private slots:
     void OnTimeoutCheckMonitorState();
     void OnSlotAddNG();
     void OnSlotTestTriggerTimeOut();
-    void OnSlotSelfLearningProgress(int nProgress);
     void decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class QuickSelfLearning;
     // Focuses the item's row (or symbology tile) on the page and brings it into view.
     static void selectPageItem(BCodePropertyWidget *page, const VXPageItem &item);
     void initUi();
@@ -204,7 +197,6 @@ private:
     void passCounters();
     void onFocusFinished(VXDeviceCommandPtr command, const VXJobResult &result);
     void runFocus(bool point);
-    void onSelfLearningFinished(VXDeviceCommandPtr command, const VXJobResult &result);
     QPointer<VXDeviceCommand> command() const;
     bool hasCmd(const char *cmd) const;
 
@@ -252,10 +244,8 @@ private:
     int m_currentSettingsId = 255;
     int m_streamLibId = -1;
     bool m_libChangedByUser = false;
-    QString m_learningParams, m_learningInitialParams, m_learningRanges;
-    bool m_learningSettable = false;
-    bool m_learningParamsUnchecked = true;
     const std::shared_ptr<QuickRunState> m_run = std::make_shared<QuickRunState>();
+    QuickSelfLearning *m_learning = nullptr;
     int m_autoTriggerTest = 0;
     bool m_focusIdle = true;
     bool m_pointFocus = false;

@@ -4,6 +4,7 @@
 // destroyed while a run's job waits on the reader.
 
 #include "quicktest.h"
+#include "quickselflearning.h"
 #include "vxdeviceconnector.h"
 
 #include "testsettingsdlg.h"
@@ -311,12 +312,12 @@ private slots:
         f.device.fake().control("runs learn-ms 60000");
         QVERIFY(f.device.script(slow, {"delay:500"}));
         f.device.clearFrames();
-        const QMap<QString, void (QuickSettingsWidget::*)()> start{
+        const QMap<QString, std::function<void(QuickSettingsWidget *)>> start{
             {"test", &QuickSettingsWidget::toggleTest},
             {"testEx", &QuickSettingsWidget::toggleTestEx},
             {"trigger", &QuickSettingsWidget::toggleTriggerTest},
-            {"learning", &QuickSettingsWidget::toggleSelfLearning}};
-        (f.quick->*start.value(run))();
+            {"learning", [](QuickSettingsWidget *page) { page->selfLearning()->toggle(); }}};
+        start.value(run)(f.quick);
         QVERIFY(f.quick->isBusy());
         QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains(slow); }));
         QPointer<QuickSettingsWidget> page(f.quick);
