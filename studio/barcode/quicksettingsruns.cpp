@@ -1,11 +1,12 @@
-// The quick-settings page's runs: play and monitor, the three read tests and focus (the
-// self-learning run is QuickSelfLearning). Jobs run on the device's command thread; the values they take from the page
+// The quick-settings page's runs: play and monitor and the three read tests (focus is
+// QuickFocusRun, self-learning QuickSelfLearning). Jobs run on the device's command thread; the values they take from the page
 // (settings, chooser, capabilities) are read on the GUI thread before they are queued. A job
 // never touches the page, which the GUI thread may destroy at any time: it shares only the
 // run state, and reaches the page through QuickRunState::toPage.
 
 #include "quicksettingswidget.h"
 
+#include "quickfocusrun.h"
 #include "quickrunsend.h"
 #include "quickselflearning.h"
 
@@ -117,7 +118,7 @@ void QuickSettingsWidget::OnBtnToolClicked()
             stopPlayMonitor(button);
         }
     } else if (name == QLatin1String("Id_Tool_AutoFocus")) {
-        startAutoFocus();
+        m_focus->startAuto();
     } else if (name == QLatin1String("Id_Tool_SelfLearning")) {
         m_learning->toggle();
     } else if (name == QLatin1String("Id_Tool_Test")) {
@@ -139,9 +140,9 @@ void QuickSettingsWidget::onArrow(const QString &name)
         dlg.init(cmd->incqfeLevel() == 0);
         const int result = dlg.exec();
         if (result == 10)
-            startAutoFocus();
+            m_focus->startAuto();
         else if (result == 11)
-            startPointFocus();
+            m_focus->startPoint();
     } else if (name == QLatin1String("Id_Tool_SelfLearning")) {
         if (m_learning->showSettings())
             m_learning->toggle();
@@ -574,128 +575,4 @@ void QuickSettingsWidget::OnSlotTestTriggerTimeOut()
         return;
     m_test->flushPendingReads();
     passCounters();
-}
-
-// ---- focus -----------------------------------------------------------------------------------
-
-void QuickSettingsWidget::startAutoFocus()
-{
-    if (!command() || !m_focusIdle)
-        return;
-    m_focusIdle = false;
-    VXNotifier::showWaitting(tr_("#IDS_AutoFocus_ing"), QString());
-    OnSlotBarcodeImageViewPlay(false);
-    m_pointFocus = false;
-    m_focusX = m_focusY = 0;
-    runFocus(false);
-}
-
-void QuickSettingsWidget::startPointFocus()
-{
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd || !m_view || !m_focusIdle)
-        return;
-    m_focusIdle = false;
-    OnSlotBarcodeImageViewPlay(false);
-    const ImageRequestParams image = cmd->imageParams();
-    SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_view->imageWidget()->pixmap(), m_view);
-    if (dlg.exec() == 11) {
-        VXNotifier::showWaitting(tr_("#IDS_PointFocus"), QString());
-        m_focusX = dlg.pointX();
-        m_focusY = dlg.pointY();
-        m_pointFocus = true;
-        runFocus(true);
-    } else {
-        ToastLabel::toast(this, tr_("#IDS_CancelOperation"), 3000, 12);
-        m_focusIdle = true;
-    }
-}
-
-void QuickSettingsWidget::runFocus(bool point)
-{
-    QPointer<VXDeviceCommand> cmd = command();
-    const QByteArray value = point ? QStringLiteral("%1X%2Y").arg(m_focusX).arg(m_focusY).toLatin1() : QByteArray("1");
-    const int interval = cmd->imageParams().nInterval;
-    const int limit = runTimings().focusLimitMs;
-    QPointer<QuickSettingsWidget> self(this);
-    m_focusJobIdle = false;
-    cmd->processAsync(
-        [point, value, interval, limit](VXDeviceCommandPtr c) -> VXJobResult {
-            VXJobResult map{{QStringLiteral("result"), "0"}, {QStringLiteral("FOCPOS"), "0"}};
-            if (!c || !send(c, point ? "@FOCPOT" : "@FOCAUT", value))
-                return map;
-            c->fetchImage(false, false, false);
-            QElapsedTimer imageTimer, overall;
-            imageTimer.start();
-            overall.start();
-            // Closing the studio stops the model: the loop ends then instead of at its limit.
-            do {
-                if (!c || c->isDeviceRemoved() || c->isStopping())
-                    return map;
-                QByteArray state;
-                if (send(c, "@FOCQAT", "*", &state)) {
-                    bool number = false;
-                    const int done = state.trimmed().toInt(&number);
-                    if (!number)
-                        return map;
-                    if (done == 0) {
-                        c->fetchImage(false, false, false);
-                        QByteArray position;
-                        if (send(c, "@FOCPOS", "*", &position)) {
-                            map[QStringLiteral("result")] = "1";
-                            map[QStringLiteral("FOCPOS")] = position;
-                        }
-                        return map;
-                    }
-                }
-                if (imageTimer.elapsed() < interval) {
-                    QThread::msleep(25);
-                } else {
-                    c->fetchImage(false, false, false);
-                    imageTimer.restart();
-                }
-            } while (overall.elapsed() <= limit && c && !c->isDeviceRemoved());
-            return map;
-        },
-        [self](VXDeviceCommandPtr c, VXJobResult result) {
-            if (self)
-                self->onFocusFinished(c, result);
-        });
-}
-
-void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobResult &result)
-{
-    m_focusJobIdle = true;
-    m_focusIdle = true;
-    VXNotifier::closeWaitting();
-    // The waiting overlay covered the button: it missed the pointer leaving it.
-    if (ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_AutoFocus")))
-        button->refreshHover();
-    if (!cmd)
-        return;
-    if (result.value(QStringLiteral("result")).toInt() == 0) {
-        VXNotifier::toast(tr_("#IDS_AutoFocus_Failed"), 3000, 12);
-        return;
-    }
-    const QString text = QString::number(result.value(QStringLiteral("FOCPOS")).toInt());
-    const int lib = currentConfigLibId();
-    if (lib == m_currentSettingsId || cmd->isSupportMPCQL0()) {
-        ChangedCmdInfo info;
-        info.cmd = QStringLiteral("FOCPOS");
-        info.value = text;
-        QVector<ChangedCmdInfo> records{info};
-        cmd->loadPropertyInfos(records);
-        _struResultUserDatas none;
-        cmd->setCmdValues(records, none, nullptr, true);
-    }
-    if (ConfigLib *own = cmd->configLib(lib))
-        own->setValue(QStringLiteral("FOCPOS"), text, true);
-    if (settingInt("FOCPOS", "check", "1") == 0) {
-        const QMap<int, ConfigLib *> libs = cmd->configLibs();
-        for (auto it = libs.constBegin(); it != libs.constEnd(); ++it) {
-            if (it.key() != lib)
-                it.value()->setValue(QStringLiteral("FOCPOS"), text, true);
-        }
-    }
-    VXNotifier::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
 }

@@ -1,5 +1,6 @@
 #include "quicksettingswidget.h"
 
+#include "quickfocusrun.h"
 #include "quickselflearning.h"
 
 #include "barcodelogging.h"
@@ -80,6 +81,7 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
     setObjectName(QStringLiteral("QuickSettingsWidget"));
     m_run->page = this;
     m_learning = new QuickSelfLearning(this);
+    m_focus = new QuickFocusRun(this);
     initUi();
 }
 
@@ -848,7 +850,7 @@ bool QuickSettingsWidget::eventFilter(QObject *watched, QEvent *event)
 
 bool QuickSettingsWidget::isBusy()
 {
-    if (m_playing || m_monitoring || !m_run->testIdle || !m_run->testExIdle || !m_run->learningIdle || !m_focusJobIdle)
+    if (m_playing || m_monitoring || !m_run->testIdle || !m_run->testExIdle || !m_run->learningIdle || !m_focus->isJobIdle())
         return true;
     if (!m_connector)
         return false;

@@ -46,6 +46,7 @@ class VXBQWidget;
 class VXDeviceCommand;
 class QuickSettingsWidget;
 class QuickSelfLearning;
+class QuickFocusRun;
 
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
@@ -124,10 +125,10 @@ public:
     bool isPlaying() const { return m_playing; }
     bool isMonitoring() const { return m_monitoring; }
     bool isTestIdle() const { return m_run->testIdle; }
-    bool isFocusIdle() const { return m_focusIdle; }
     bool isMonitorPolling() const { return m_checkMonitorState; }
     int triggerCount() const { return m_run->triggerCount; }
     QuickSelfLearning *selfLearning() const { return m_learning; }
+    QuickFocusRun *focusRun() const { return m_focus; }
     // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
     static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
     // What a test run's end tells the user: its reads, good reads and read rate.
@@ -139,8 +140,6 @@ public:
     void toggleTest();
     void toggleTestEx();
     void toggleTriggerTest();
-    void startAutoFocus();
-    void startPointFocus();
     void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled);
     void setConfigLibAreaVisible(bool show);
     void renameConfigLib();
@@ -180,6 +179,7 @@ protected:
 
 private:
     friend class QuickSelfLearning;
+    friend class QuickFocusRun;
     // Focuses the item's row (or symbology tile) on the page and brings it into view.
     static void selectPageItem(BCodePropertyWidget *page, const VXPageItem &item);
     void initUi();
@@ -195,8 +195,6 @@ private:
                    bool propertyEnabled);
     void finishTest(const char *tool, const char *startText, bool exTest);
     void passCounters();
-    void onFocusFinished(VXDeviceCommandPtr command, const VXJobResult &result);
-    void runFocus(bool point);
     QPointer<VXDeviceCommand> command() const;
     bool hasCmd(const char *cmd) const;
 
@@ -247,10 +245,7 @@ private:
     const std::shared_ptr<QuickRunState> m_run = std::make_shared<QuickRunState>();
     QuickSelfLearning *m_learning = nullptr;
     int m_autoTriggerTest = 0;
-    bool m_focusIdle = true;
-    bool m_pointFocus = false;
-    int m_focusX = 0, m_focusY = 0;
-    std::atomic<bool> m_focusJobIdle{true};
+    QuickFocusRun *m_focus = nullptr;
     bool m_autoSaveIdle = true;
 
     QList<bool> m_streamCalls;
