@@ -12,6 +12,7 @@ target_sources(VXDeviceKit PRIVATE
     vxdevicekittypes.h
     vxdeviceconnectorprivate.h vxdeviceconnectorprivate.cpp
     vxlatereplies.h vxlatereplies.cpp vxlogrelay.h vxlogrelay.cpp
+    vxreplywaiters.h vxreplywaiters.cpp
     vxdeviceconnectorsend.cpp vxdeviceconnectorpush.cpp vxdeviceconnectorserial.cpp
     vxdevicekitprivate.h vxdevicekitprivate.cpp
     vxdevicekit.h vxdevicekit.cpp

@@ -4,6 +4,7 @@
 #include "vxconnectorfirmware.h"
 #include "vxlatereplies.h"
 #include "vxlogrelay.h"
+#include "vxreplywaiters.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -36,21 +37,6 @@ struct DSMessageRequest
     // A caller waits for the reply. A flag, not a guard of the caller's event loop: the
     // connection thread holds requests, and a QPointer is no thing to share across threads.
     bool sync = false;
-};
-
-struct DSAsyncReply
-{
-    std::mutex lock;
-    DSReplyCallback callback;
-    QPointer<QObject> context;
-    bool done = false;
-    bool cancelled = false;
-};
-
-struct DSSyncWaiter
-{
-    std::function<void(int, const QByteArray &)> replyFn;
-    std::function<void(int)> errorFn;
 };
 
 // One open connection of one device: a request queue served by its own thread, which
@@ -175,13 +161,8 @@ private:
     bool takeMessage(DSMessageRequest &request);
     void removeQueued(const QString &msgId);
     void discardAllMessages();
-    void handleEx(const QString &msgId, std::function<void(int, const QByteArray &)> replyFn,
-                  std::function<void(int)> errorFn);
     void completeSync(const QString &msgId, int errcode, const QByteArray &data);
     bool cancelMessage(const QString &msgId, bool notify);
-    QSharedPointer<DSAsyncReply> takePending(const QString &msgId);
-    static void invokeReply(const QSharedPointer<DSAsyncReply> &state, const QString &msgId,
-                            int errcode, const QByteArray &data);
     void keepAliveStep();
     void idleWait(int ms);
     void wakeIdleRead();
@@ -243,10 +224,7 @@ private:
     VXLateReplies m_late;
     VXConnectorFirmware m_firmware{*this};
 
-    std::mutex m_waiterLock;
-    QMap<QString, DSSyncWaiter> m_syncWaiters;
-    std::mutex m_pendingLock;
-    QHash<QString, QSharedPointer<DSAsyncReply>> m_pending;
+    VXReplyWaiters m_waiters;
 
     VXLogRelay m_logRelay{[this](const QByteArray &chunk) { emit logDataReceived(chunk); }};
 };
