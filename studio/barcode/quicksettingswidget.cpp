@@ -1,6 +1,7 @@
 #include "quicksettingswidget.h"
 
 #include "quickfocusrun.h"
+#include "quickreadtests.h"
 #include "quickselflearning.h"
 
 #include "barcodelogging.h"
@@ -82,6 +83,7 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
     m_run->page = this;
     m_learning = new QuickSelfLearning(this);
     m_focus = new QuickFocusRun(this);
+    m_readTests = new QuickReadTests(this);
     initUi();
 }
 
@@ -418,8 +420,8 @@ void QuickSettingsWidget::initUi()
 
     connect(USBDeviceManager::instance(), &USBDeviceManager::signal_DeviceArrival, this,
             &QuickSettingsWidget::OnSlotDbtDeviceArrival);
-    connect(this, &QuickSettingsWidget::OnSignalAddNG, this, &QuickSettingsWidget::OnSlotAddNG);
-    connect(this, &QuickSettingsWidget::OnSignalTestTriggerTimeOut, this, &QuickSettingsWidget::OnSlotTestTriggerTimeOut);
+    connect(this, &QuickSettingsWidget::OnSignalAddNG, m_readTests, &QuickReadTests::addEmptyResult);
+    connect(this, &QuickSettingsWidget::OnSignalTestTriggerTimeOut, m_readTests, &QuickReadTests::flushPendingReads);
     connect(m_view, &BCodeImageView::decodeResult, this, &QuickSettingsWidget::decodeResultSlot);
     connect(this, &QuickSettingsWidget::OnSignalSelfLearningProgress, m_learning,
             &QuickSelfLearning::showProgress);
@@ -440,8 +442,8 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
         return false;
     m_connectorLinks << connect(connector.data(), &VXDeviceConnector::batBarcodeReceived, this,
                                 &QuickSettingsWidget::batBarcodeReceived)
-                     << connect(connector.data(), &VXDeviceConnector::batTestResultReceived, this,
-                                &QuickSettingsWidget::batTestResultReceived)
+                     << connect(connector.data(), &VXDeviceConnector::batTestResultReceived, m_readTests,
+                                &QuickReadTests::addResults)
                      << connect(cmd.data(), &VXDeviceCommand::signal_ResultGetStatistics, this,
                                 &QuickSettingsWidget::onSlotResultGetStatistics)
                      << connect(cmd.data(), &VXDeviceCommand::signal_ImportResultSpecialCmds, this,
@@ -878,6 +880,9 @@ bool QuickSettingsWidget::close(const QVariant &)
     if (m_playing || m_monitoring)
         stopPlayMonitor(nullptr);
     disconnect(this, nullptr, this, nullptr);
+    // The runs take the page's own signals as well.
+    disconnect(this, nullptr, m_learning, nullptr);
+    disconnect(this, nullptr, m_readTests, nullptr);
     for (const QMetaObject::Connection &c : qAsConst(m_connectorLinks))
         disconnect(c);
     m_connectorLinks.clear();

@@ -47,6 +47,7 @@ class VXDeviceCommand;
 class QuickSettingsWidget;
 class QuickSelfLearning;
 class QuickFocusRun;
+class QuickReadTests;
 
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
@@ -129,17 +130,13 @@ public:
     int triggerCount() const { return m_run->triggerCount; }
     QuickSelfLearning *selfLearning() const { return m_learning; }
     QuickFocusRun *focusRun() const { return m_focus; }
+    QuickReadTests *readTests() const { return m_readTests; }
     // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
     static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
-    // What a test run's end tells the user: its reads, good reads and read rate.
-    static QString runSummary(int reads, int good);
 
     // Runs (the tool buttons reach them).
     bool startMonitor(QToolButton *button, const QString &stopText);
     bool stopPlayMonitor(QToolButton *button);
-    void toggleTest();
-    void toggleTestEx();
-    void toggleTriggerTest();
     void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled);
     void setConfigLibAreaVisible(bool show);
     void renameConfigLib();
@@ -158,7 +155,6 @@ signals:
 public slots:
     void OnBtnToolClicked();
     void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
-    void batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lstTestResult, bool bHasBQ);
     void OnSlotBarcodeImageViewPlay(bool bPlay);
     void OnSlotConfigLibStreamMode(bool bStream);
     void onSlotShowBQ(STRUCT_BQ struBQ, QString strBarcode, QString strBarcodeTypeDes);
@@ -170,8 +166,6 @@ public slots:
 private slots:
     void OnSlotAutoGetAndSaveImage();
     void OnTimeoutCheckMonitorState();
-    void OnSlotAddNG();
-    void OnSlotTestTriggerTimeOut();
     void decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime);
 
 protected:
@@ -180,6 +174,7 @@ protected:
 private:
     friend class QuickSelfLearning;
     friend class QuickFocusRun;
+    friend class QuickReadTests;
     // Focuses the item's row (or symbology tile) on the page and brings it into view.
     static void selectPageItem(BCodePropertyWidget *page, const VXPageItem &item);
     void initUi();
@@ -191,10 +186,6 @@ private:
     void onMonitorStateReply(bool ok, const QByteArray &reply);
     static int monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                   const QVariant &userData);
-    bool beginTest(const char *tool, const char *stopText, int paneMode, int resultMode,
-                   bool propertyEnabled);
-    void finishTest(const char *tool, const char *startText, bool exTest);
-    void passCounters();
     QPointer<VXDeviceCommand> command() const;
     bool hasCmd(const char *cmd) const;
 
@@ -244,8 +235,8 @@ private:
     bool m_libChangedByUser = false;
     const std::shared_ptr<QuickRunState> m_run = std::make_shared<QuickRunState>();
     QuickSelfLearning *m_learning = nullptr;
-    int m_autoTriggerTest = 0;
     QuickFocusRun *m_focus = nullptr;
+    QuickReadTests *m_readTests = nullptr;
     bool m_autoSaveIdle = true;
 
     QList<bool> m_streamCalls;
