@@ -11,6 +11,8 @@ target_sources(VXDeviceKit PRIVATE
     vxserialportadaptor.h vxserialportadaptor.cpp
     vxdevicekittypes.h
     vxdeviceconnectorprivate.h vxdeviceconnectorprivate.cpp
+    vxlatereplies.h vxlatereplies.cpp vxlogrelay.h vxlogrelay.cpp
+    vxreplywaiters.h vxreplywaiters.cpp
     vxdeviceconnectorsend.cpp vxdeviceconnectorpush.cpp vxdeviceconnectorserial.cpp
     vxdevicekitprivate.h vxdevicekitprivate.cpp
     vxdevicekit.h vxdevicekit.cpp

@@ -4,5 +4,5 @@ find_package(ZLIB REQUIRED)
 target_sources(VXDeviceKit PRIVATE
     vxnettransfer.h vxnettransfer.cpp
     ifppackage.h ifppackage.cpp
-    vxdeviceconnectorfirmware.cpp)
+    vxconnectorfirmware.h vxconnectorfirmware.cpp)
 target_link_libraries(VXDeviceKit PRIVATE ZLIB::ZLIB vxluasandbox vxcore)

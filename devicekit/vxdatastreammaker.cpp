@@ -5,8 +5,6 @@
 #include "vxdatastreamframe.h"
 
 #include <QDebug>
-#include <QReadWriteLock>
-#include <QSet>
 
 VXDataStreamMaker::VXDataStreamMaker(EDataProtocol protocol)
     : protocol(protocol)
@@ -75,33 +73,4 @@ QByteArray VXDataStreamMaker::toByteArray(bool atPrefix) const
 QByteArray VXDataStreamMaker::toRawData() const
 {
     return VXTagListToText(tagList, ' ');
-}
-
-namespace {
-QReadWriteLock &composedLock()
-{
-    static QReadWriteLock lock;
-    return lock;
-}
-QSet<QByteArray> &composedCommands()
-{
-    static QSet<QByteArray> names;
-    return names;
-}
-} // namespace
-
-void VXRegisterComposedCommand(const QString &command)
-{
-    if (command.size() != 6)
-        return;
-    QWriteLocker locker(&composedLock());
-    composedCommands().insert(command.toLatin1());
-}
-
-bool VXIsComposedCommand(const char *command, int size)
-{
-    if (size < 6)
-        return false;
-    QReadLocker locker(&composedLock());
-    return !composedCommands().isEmpty() && composedCommands().contains(QByteArray(command, 6));
 }

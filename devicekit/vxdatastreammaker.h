@@ -37,9 +37,3 @@ private:
     TagList tagList;
     EDataProtocol protocol;
 };
-
-// Commands whose value, composed by the studio in a grammar of its own, runs to the ";" of
-// its group with "," included, in requests and answers alike. Registered when such a value
-// is first sent; read by every frame scanner.
-VXDEVICEKIT_EXPORT void VXRegisterComposedCommand(const QString &command);
-VXDEVICEKIT_EXPORT bool VXIsComposedCommand(const char *command, int size);

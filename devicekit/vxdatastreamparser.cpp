@@ -32,9 +32,10 @@ public:
     {
     }
 
-    void build(const char *body, int size, EDataProtocol protocol)
+    void build(const char *body, int size, EDataProtocol protocol,
+        const VXComposedCommands *composed)
     {
-        VXCommandScanner scanner(body, size, protocol);
+        VXCommandScanner scanner(body, size, protocol, composed);
         VXScannedSubTag scanned;
         quint32 lastTag = ~0u;
         int entry = -1;
@@ -105,21 +106,22 @@ bool isImageCommand(const QString &command)
 
 VXDataStreamParser::VXDataStreamParser() = default;
 
-VXDataStreamParser::VXDataStreamParser(const QByteArray &frame, EDataType type)
+VXDataStreamParser::VXDataStreamParser(
+    const QByteArray &frame, EDataType type, const VXComposedCommands *composed)
     : dataType(type)
 {
     protocol = VXDetectFrameKind(frame);
     if (protocol == DataProtocolRaw)
         return;
     data = frame;
-    valid = parseDataStream();
+    valid = parseDataStream(composed);
 }
 
 VXDataStreamParser::VXDataStreamParser(const VXDataStreamParser &other) = default;
 VXDataStreamParser &VXDataStreamParser::operator=(const VXDataStreamParser &other) = default;
 VXDataStreamParser::~VXDataStreamParser() = default;
 
-bool VXDataStreamParser::parseDataStream()
+bool VXDataStreamParser::parseDataStream(const VXComposedCommands *composed)
 {
     tagList.clear();
     tagIndex.clear();
@@ -127,13 +129,14 @@ bool VXDataStreamParser::parseDataStream()
     int size = 0;
     if (!VXCommandScanner::frameBody(data, body, size))
         return false;
-    parseBody(body, size);
+    parseBody(body, size, composed);
     return !tagList.isEmpty();
 }
 
-void VXDataStreamParser::parseBody(const char *body, int size)
+void VXDataStreamParser::parseBody(
+    const char *body, int size, const VXComposedCommands *composed)
 {
-    TagListBuilder(tagList, tagIndex).build(body, size, protocol);
+    TagListBuilder(tagList, tagIndex).build(body, size, protocol, composed);
 }
 
 QMap<QString, QByteArray> VXDataStreamParser::getTagMap(bool ackedOnly) const
@@ -298,13 +301,14 @@ bool VXDataStreamParser::hasSpecialCmd(
     return false;
 }
 
-bool VXDataStreamParser::setDataWithoutHeader(const QByteArray &text, EDataProtocol newProtocol)
+bool VXDataStreamParser::setDataWithoutHeader(
+    const QByteArray &text, EDataProtocol newProtocol, const VXComposedCommands *composed)
 {
     tagList.clear();
     tagIndex.clear();
     if (newProtocol == DataProtocolShort)
         protocol = DataProtocolShort;
-    parseBody(text.constData(), text.size());
+    parseBody(text.constData(), text.size(), composed);
     valid = !tagList.isEmpty();
     return valid;
 }

@@ -6,12 +6,16 @@
 #include <QMap>
 #include <QStringList>
 
+class VXComposedCommands;
+
 // Reads a framed command text or a device's framed answer into a tag list.
 class VXDEVICEKIT_EXPORT VXDataStreamParser
 {
 public:
     VXDataStreamParser();
-    explicit VXDataStreamParser(const QByteArray &frame, EDataType type = DataTypeAnswer);
+    // composed: the commands of the sending device whose values run to ";" (none when null).
+    explicit VXDataStreamParser(const QByteArray &frame, EDataType type = DataTypeAnswer,
+        const VXComposedCommands *composed = nullptr);
     VXDataStreamParser(const VXDataStreamParser &other);
     VXDataStreamParser &operator=(const VXDataStreamParser &other);
     ~VXDataStreamParser();
@@ -46,14 +50,15 @@ public:
         QByteArray &value) const;
 
     // Parses a text that has neither frame nor prefix.
-    bool setDataWithoutHeader(const QByteArray &text, EDataProtocol protocol);
+    bool setDataWithoutHeader(const QByteArray &text, EDataProtocol protocol,
+        const VXComposedCommands *composed = nullptr);
 
     QByteArray toByteArray(bool atPrefix = false) const;
     QByteArray toRawData() const;
 
 private:
-    bool parseDataStream();
-    void parseBody(const char *body, int size);
+    bool parseDataStream(const VXComposedCommands *composed);
+    void parseBody(const char *body, int size, const VXComposedCommands *composed);
 
     QByteArray data;
     EDataType dataType = DataTypeAnswer;

@@ -31,7 +31,8 @@ EDataResult VXGetDataStreamResult(const TagList &tagList, const QString &command
 }
 
 EDataResult VXGetDataStreamResult(const QByteArray &answer, const QString &command,
-    QByteArray &value, const QString &subCommand, EDataProtocol protocol)
+    QByteArray &value, const QString &subCommand, EDataProtocol protocol,
+    const VXComposedCommands *composed)
 {
     const QString joined = VXJoinCommand(command, subCommand);
     if (joined.size() != 6)
@@ -64,7 +65,7 @@ EDataResult VXGetDataStreamResult(const QByteArray &answer, const QString &comma
         grammar = protocol == DataProtocolShort ? DataProtocolShort : DataProtocolRaw;
     }
 
-    VXCommandScanner scanner(body, size, grammar);
+    VXCommandScanner scanner(body, size, grammar, composed);
     VXScannedSubTag subTag;
     while (scanner.next(subTag)) {
         if (subTag.tag && subTag.name && std::memcmp(subTag.tag, tag.constData(), 3) == 0

@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+class VXComposedCommands;
+
 // Commands are named as six letters ("IMGGET"), or as tag and sub-tag in two pieces; one
 // leading "@" or "#" is ignored.
 
@@ -14,10 +16,10 @@ VXDEVICEKIT_EXPORT EDataResult VXGetDataStreamResult(const TagList &tagList, con
     EDataProtocol protocol = DataProtocolShort);
 // The same for a device answer, usually a whole reply frame: the answer is parsed and the
 // command's own value and status byte are taken. Unframed answer text is read with the
-// command grammar of protocol.
+// command grammar of protocol. composed: the answering device's composed commands.
 VXDEVICEKIT_EXPORT EDataResult VXGetDataStreamResult(const QByteArray &answer,
     const QString &command, QByteArray &value, const QString &subCommand = QString(),
-    EDataProtocol protocol = DataProtocolShort);
+    EDataProtocol protocol = DataProtocolShort, const VXComposedCommands *composed = nullptr);
 
 // An acknowledged value of the command, read as a value description.
 VXDEVICEKIT_EXPORT bool VXGetDataStreamValue(const TagList &tagList, const QString &command,

@@ -27,7 +27,6 @@ VXDeviceConnectorPrivate::VXDeviceConnectorPrivate(QObject *parent) : QThread(pa
 {
     m_pushTimer.start();
     m_keepAliveTimer.start();
-    m_owedClock.start();
 }
 
 VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
@@ -41,7 +40,6 @@ VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()
     if (m_adaptor)
         m_adaptor->close();
     freeRecords();
-    delete m_updateState;
     VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::~VXDeviceConnectorPrivate()...end!";
 }
 
@@ -213,14 +211,7 @@ int VXDeviceConnectorPrivate::setTimeOut_7E01(int ms)
 
 void VXDeviceConnectorPrivate::watchLateReplies(const QString &command)
 {
-    std::unique_lock<std::mutex> lock(m_lateLock);
-    m_lateCommands.insert(command);
-}
-
-bool VXDeviceConnectorPrivate::watchesLateReply(const QString &command)
-{
-    std::unique_lock<std::mutex> lock(m_lateLock);
-    return m_lateCommands.contains(command);
+    m_late.watch(command);
 }
 
 void VXDeviceConnectorPrivate::startKeepAlive(int intervalMs)
@@ -328,11 +319,7 @@ void VXDeviceConnectorPrivate::discardAllMessages()
             continue;
         VXKIT_DEBUG() << "VXDeviceConnectorPrivate::discardAllMessages..." << request.msgId
                       << frameSummary(request.frame);
-        DSSyncWaiter waiter;
-        {
-            std::unique_lock<std::mutex> lock(m_waiterLock);
-            waiter = m_syncWaiters.take(request.msgId);
-        }
+        const DSSyncWaiter waiter = m_waiters.takeSync(request.msgId);
         if (waiter.errorFn)
             waiter.errorFn(ErrReleased);
     }
@@ -340,24 +327,10 @@ void VXDeviceConnectorPrivate::discardAllMessages()
 
 // ---- synchronous requests --------------------------------------------------------------
 
-void VXDeviceConnectorPrivate::handleEx(const QString &msgId,
-                                        std::function<void(int, const QByteArray &)> replyFn,
-                                        std::function<void(int)> errorFn)
-{
-    VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::handleEx()!!! [Thread]:"
-                  << QThread::currentThreadId();
-    std::unique_lock<std::mutex> lock(m_waiterLock);
-    m_syncWaiters.insert(msgId, DSSyncWaiter{std::move(replyFn), std::move(errorFn)});
-}
-
 void VXDeviceConnectorPrivate::completeSync(const QString &msgId, int errcode,
                                             const QByteArray &data)
 {
-    DSSyncWaiter waiter;
-    {
-        std::unique_lock<std::mutex> lock(m_waiterLock);
-        waiter = m_syncWaiters.take(msgId);
-    }
+    const DSSyncWaiter waiter = m_waiters.takeSync(msgId);
     if (waiter.replyFn)
         waiter.replyFn(errcode, data);
 }
@@ -418,10 +391,12 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
         // Shared: the connection thread may still finish it after the caller has gone.
         const auto call = QSharedPointer<SyncCall>::create();
         call->result = ErrNotConnected;
-        handleEx(
+        VXKIT_DEBUG() << "***DataStream*** VXDeviceConnectorPrivate::sendBinaryMessage() waits [Thread]:"
+                      << QThread::currentThreadId();
+        m_waiters.addSync(
             msgId,
-            [call](int errcode, const QByteArray &data) { call->finish(errcode, &data, 0); },
-            [call](int errcode) { call->finish(errcode, nullptr, ErrReleased); });
+            {[call](int errcode, const QByteArray &data) { call->finish(errcode, &data, 0); },
+             [call](int errcode) { call->finish(errcode, nullptr, ErrReleased); }});
         pushMessage(DSMessageRequest{msgId, frame, effective, true}, true);
         int code = 0;
         bool done = false;
@@ -441,11 +416,8 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
             call->loop = nullptr;
             code = call->done ? call->loopCode : loopCode;
         }
-        {
-            // A wait ended by the application quitting leaves a waiter behind.
-            std::unique_lock<std::mutex> lock(m_waiterLock);
-            m_syncWaiters.remove(msgId);
-        }
+        // A wait ended by the application quitting leaves a waiter behind.
+        m_waiters.takeSync(msgId);
         {
             std::unique_lock<std::mutex> lock(call->lock);
             // Nothing the connection thread does later reaches this call.
@@ -494,82 +466,34 @@ QString VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame,
             });
         });
     }
-    {
-        std::unique_lock<std::mutex> lock(m_pendingLock);
-        m_pending.insert(msgId, state);
-    }
+    m_waiters.addPending(msgId, state);
     pushMessage(DSMessageRequest{msgId, frame, timeoutMs, false}, false);
     return msgId;
-}
-
-QSharedPointer<DSAsyncReply> VXDeviceConnectorPrivate::takePending(const QString &msgId)
-{
-    QSharedPointer<DSAsyncReply> state;
-    {
-        std::unique_lock<std::mutex> lock(m_pendingLock);
-        state = m_pending.take(msgId);
-    }
-    if (!state)
-        return {};
-    std::unique_lock<std::mutex> lock(state->lock);
-    if (state->done || state->cancelled)
-        return {};
-    state->done = true;
-    return state;
-}
-
-void VXDeviceConnectorPrivate::invokeReply(const QSharedPointer<DSAsyncReply> &state,
-                                           const QString &msgId, int errcode,
-                                           const QByteArray &data)
-{
-    if (!state->callback)
-        return;
-    QObject *context = state->context.data();
-    QObject *receiver = context ? context : QCoreApplication::instance();
-    if (!receiver || receiver->thread() == QThread::currentThread()) {
-        state->callback(msgId, errcode, data, context);
-        return;
-    }
-    // Run in the receiver's thread; a context destroyed meanwhile is passed as null.
-    QMetaObject::invokeMethod(receiver, [state, msgId, errcode, data] {
-        state->callback(msgId, errcode, data, state->context.data());
-    });
 }
 
 void VXDeviceConnectorPrivate::onReplyReceived(const QString &msgid, int errcode,
                                                const QByteArray &data)
 {
-    if (const auto state = takePending(msgid))
-        invokeReply(state, msgid, errcode, data);
+    if (const auto state = m_waiters.takePending(msgid))
+        VXReplyWaiters::invokeReply(state, msgid, errcode, data);
 }
 
 void VXDeviceConnectorPrivate::onTimeout(const QString &msgid)
 {
-    if (const auto state = takePending(msgid)) {
+    if (const auto state = m_waiters.takePending(msgid)) {
         removeQueued(msgid);
-        invokeReply(state, msgid, ErrTimeout, QByteArray());
+        VXReplyWaiters::invokeReply(state, msgid, ErrTimeout, QByteArray());
     }
 }
 
 bool VXDeviceConnectorPrivate::cancelMessage(const QString &msgId, bool notify)
 {
-    QSharedPointer<DSAsyncReply> state;
-    {
-        std::unique_lock<std::mutex> lock(m_pendingLock);
-        state = m_pending.take(msgId);
-    }
+    const QSharedPointer<DSAsyncReply> state = m_waiters.cancelPending(msgId);
     if (!state)
         return false;
-    {
-        std::unique_lock<std::mutex> lock(state->lock);
-        if (state->done || state->cancelled)
-            return false;
-        state->done = true;
-        state->cancelled = true;
-    }
     removeQueued(msgId);
     if (notify)
-        invokeReply(state, msgId, ErrCancelled, QByteArray());
+        VXReplyWaiters::invokeReply(state, msgId, ErrCancelled, QByteArray());
     return true;
 }
 
@@ -580,12 +504,8 @@ bool VXDeviceConnectorPrivate::cancelRequest(const QString &msgId)
 
 void VXDeviceConnectorPrivate::cancelAllRequests()
 {
-    QStringList ids;
-    {
-        std::unique_lock<std::mutex> lock(m_pendingLock);
-        ids = m_pending.keys();
-    }
-    for (const QString &id : qAsConst(ids))
+    const QStringList ids = m_waiters.pendingIds();
+    for (const QString &id : ids)
         cancelMessage(id, false);
 }
 
@@ -725,7 +645,7 @@ void VXDeviceConnectorPrivate::run()
             idleTimer.restart();
             continue;
         }
-        if (!m_firmwareBusy.load() && !m_logConnection.load()
+        if (!m_firmware.isUpdating() && !m_logConnection.load()
             && m_adaptor->kind() == IDataStreamReadWrite::KindNetwork && !m_rfidDevice.load()
             && idleTimer.elapsed() > m_probeIdleMs.load() && !m_deviceRemoved.load()) {
             static const QByteArray probe =

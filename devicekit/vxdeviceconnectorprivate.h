@@ -1,6 +1,10 @@
 #pragma once
 
 #include "vxdevicekittypes.h"
+#include "vxconnectorfirmware.h"
+#include "vxlatereplies.h"
+#include "vxlogrelay.h"
+#include "vxreplywaiters.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -33,21 +37,6 @@ struct DSMessageRequest
     // A caller waits for the reply. A flag, not a guard of the caller's event loop: the
     // connection thread holds requests, and a QPointer is no thing to share across threads.
     bool sync = false;
-};
-
-struct DSAsyncReply
-{
-    std::mutex lock;
-    DSReplyCallback callback;
-    QPointer<QObject> context;
-    bool done = false;
-    bool cancelled = false;
-};
-
-struct DSSyncWaiter
-{
-    std::function<void(int, const QByteArray &)> replyFn;
-    std::function<void(int)> errorFn;
 };
 
 // One open connection of one device: a request queue served by its own thread, which
@@ -110,14 +99,7 @@ public:
     void setFrameSize(int size);
 
     // Firmware and image decoding; each takes the connection over while it runs.
-    bool decodeImage(const QByteArray &image, int width, int height, QByteArray &result,
-                     int &count);
-    int checkUpdateFirmwareInfo(const QString &path);
-    bool updateFirmwareFile(const QString &path, int mode, int *error);
-    bool getUpdateFirmwareState(int &index, int &kind, int &phase, int &progress);
-    int queryCommand(const QString &command, QString &value);
-    int sendCommand(const QString &command, const QByteArray &value, QByteArray &reply);
-    void setFrameSizeLimited(int size);
+    VXConnectorFirmware &firmware() { return m_firmware; }
 
     void logRecv();
     void stopLogRecv();
@@ -168,6 +150,7 @@ protected:
     void run() override;
 
 private:
+    friend class VXConnectorFirmware;
     // Stops the thread and closes the adaptor; false when the adaptor is of another kind.
     bool beginOpen(int kind);
     void freeRecords();
@@ -178,13 +161,8 @@ private:
     bool takeMessage(DSMessageRequest &request);
     void removeQueued(const QString &msgId);
     void discardAllMessages();
-    void handleEx(const QString &msgId, std::function<void(int, const QByteArray &)> replyFn,
-                  std::function<void(int)> errorFn);
     void completeSync(const QString &msgId, int errcode, const QByteArray &data);
     bool cancelMessage(const QString &msgId, bool notify);
-    QSharedPointer<DSAsyncReply> takePending(const QString &msgId);
-    static void invokeReply(const QSharedPointer<DSAsyncReply> &state, const QString &msgId,
-                            int errcode, const QByteArray &data);
     void keepAliveStep();
     void idleWait(int ms);
     void wakeIdleRead();
@@ -196,10 +174,7 @@ private:
     int sendMessage7Exx(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
     qint64 waitResponse7E01(QByteArray &buffer, int limitMs, int readTimeoutMs,
                             const QString &command, const QByteArray &payload);
-    bool watchesLateReply(const QString &command);
-    // Cuts the complete reply frames owed to earlier requests out of buffer and hands them
-    // over; returns where an owed reply (or a reply not yet telling its command) is still
-    // coming in, -1 when nothing is.
+    // Hands over the complete reply frames owed to earlier requests (VXLateReplies::take).
     int takeLateReplies(QByteArray &buffer);
 
     std::atomic<bool> m_running{false};
@@ -223,17 +198,12 @@ private:
     std::atomic<bool> m_keepAliveOn{false};
     std::atomic<bool> m_keepAliveTimerReset{false};
     std::atomic<int> m_keepAliveInterval{10000};
-    std::atomic<bool> m_firmwareBusy{false};
     std::atomic<bool> m_logQueryBusy{false};
-    std::atomic<bool> m_logReceiving{false};
     std::atomic<bool> m_logConnection{false};
     std::atomic<bool> m_reconnectWanted{false};
     std::atomic<bool> m_deviceRemoved{false};
     std::atomic<bool> m_rfidDevice{false};
     std::atomic<int> m_idleReadSize{8096};
-    std::atomic<bool> m_decodeBusy{false};
-    UpdateStatus *updateState();
-    UpdateStatus *m_updateState = nullptr;
     std::atomic<int> m_timeOut7E01{kDefaultTimeOut7E01};
     std::atomic<int> m_probeIdleMs{10000};
     std::atomic<int> m_reconnectIntervalMs{2000};
@@ -251,26 +221,10 @@ private:
     bool m_inIdleRead = false;
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
 
-    std::mutex m_lateLock;
-    QSet<QString> m_lateCommands;
-    // Replies owed to requests that gave up, oldest first; connection thread only.
-    struct OwedReply
-    {
-        QString command;
-        qint64 untilMs; // on m_owedClock
-    };
-    QList<OwedReply> m_owed;
-    QElapsedTimer m_owedClock;
+    VXLateReplies m_late;
+    VXConnectorFirmware m_firmware{*this};
 
-    std::mutex m_waiterLock;
-    QMap<QString, DSSyncWaiter> m_syncWaiters;
-    std::mutex m_pendingLock;
-    QHash<QString, QSharedPointer<DSAsyncReply>> m_pending;
+    VXReplyWaiters m_waiters;
 
-    QList<QByteArray> m_logQueue;
-    std::mutex m_logLock;
-    std::condition_variable m_logCondition;
-    QThread *m_logWorker = nullptr;
-    std::atomic<bool> m_logWorkerRunning{false};
-    std::mutex m_logWorkerLock;
+    VXLogRelay m_logRelay{[this](const QByteArray &chunk) { emit logDataReceived(chunk); }};
 };

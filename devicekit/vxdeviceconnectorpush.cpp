@@ -117,7 +117,7 @@ bool VXDeviceConnectorPrivate::dispatchUpStreamData(const QByteArray &bytes, boo
         && (!stream || duplicate || m_pushTimer.elapsed() > kPushAgeMs
             || m_pushBuffer.size() > kPushHoldLimit)) {
         // The start of an owed answer waits a while for its end; what is before it goes on.
-        int late = m_owed.isEmpty() ? -1 : takeLateReplies(m_pushBuffer);
+        int late = m_late.isEmpty() ? -1 : takeLateReplies(m_pushBuffer);
         if (m_pushTimer.elapsed() > kLateHoldMs || m_pushBuffer.size() > kPushHoldLimit)
             late = -1;
         const QByteArray out = late >= 0 ? m_pushBuffer.left(late) : m_pushBuffer;
@@ -132,63 +132,27 @@ void VXDeviceConnectorPrivate::logRecv()
 {
     if (!m_adaptor)
         return;
-    m_logReceiving.store(true);
-    {
-        std::unique_lock<std::mutex> lock(m_logWorkerLock);
-        if (!m_logWorker) {
-            m_logWorkerRunning.store(true);
-            m_logWorker = QThread::create([this] {
-                for (;;) {
-                    QByteArray chunk;
-                    {
-                        std::unique_lock<std::mutex> lock(m_logLock);
-                        while (m_logQueue.isEmpty() && m_logWorkerRunning.load())
-                            m_logCondition.wait(lock);
-                        if (!m_logWorkerRunning.load())
-                            break;
-                        chunk = m_logQueue.takeFirst();
-                    }
-                    emit logDataReceived(chunk);
-                }
-                std::unique_lock<std::mutex> lock(m_logLock);
-                m_logQueue.clear();
-            });
-            m_logWorker->start(QThread::InheritPriority);
-        }
-    }
-    if (!m_logReceiving.load())
+    m_logRelay.start();
+    if (!m_logRelay.isReceiving())
         return;
     for (;;) {
         QByteArray bytes;
         const int n =
             m_adaptor->read_ex(bytes, 0, kReadTimeoutMs, kNextTimeoutDefault, nullptr);
         if (n > 0) {
-            std::unique_lock<std::mutex> lock(m_logLock);
-            m_logQueue.append(bytes);
-            m_logCondition.notify_one();
+            m_logRelay.push(bytes);
         } else if (!m_adaptor->isOpen()) {
             emit logDisconnect();
             return;
         }
-        if (!m_logReceiving.load())
+        if (!m_logRelay.isReceiving())
             return;
     }
 }
 
 void VXDeviceConnectorPrivate::stopLogRecv()
 {
-    m_logReceiving.store(false);
-    {
-        std::unique_lock<std::mutex> lock(m_logLock);
-        m_logWorkerRunning.store(false);
-        m_logCondition.notify_all();
-    }
-    std::unique_lock<std::mutex> lock(m_logWorkerLock);
-    if (m_logWorker) {
-        m_logWorker->wait();
-        delete m_logWorker;
-        m_logWorker = nullptr;
-    }
+    m_logRelay.stop();
 }
 
 bool VXDeviceConnectorPrivate::logQuery()

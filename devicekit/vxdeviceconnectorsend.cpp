@@ -44,43 +44,13 @@ bool isStrictImageCommand(const QString &command, const QByteArray &payload)
 
 int VXDeviceConnectorPrivate::takeLateReplies(QByteArray &buffer)
 {
-    const qint64 now = m_owedClock.elapsed();
-    while (!m_owed.isEmpty() && m_owed.first().untilMs <= now)
-        m_owed.removeFirst();
-    if (m_owed.isEmpty())
-        return -1;
-    constexpr int kCommandEnd = kCommandAt + 6;
-    int pos = buffer.indexOf(kShortHeader);
-    while (pos >= 0) {
-        if (buffer.size() < pos + kCommandEnd) {
-            // A whole frame too short to carry a command is nobody's owed answer.
-            if (buffer.indexOf(kTerminator, pos + kShortHeader.size()) < 0)
-                return pos;
-            pos = buffer.indexOf(kShortHeader, pos + 1);
-            continue;
-        }
-        const QString command = QString::fromLatin1(buffer.constData() + pos + kCommandAt, 6);
-        int owed = -1;
-        for (int i = 0; i < m_owed.size() && owed < 0; ++i)
-            if (m_owed.at(i).command == command)
-                owed = i;
-        if (owed < 0) {
-            pos = buffer.indexOf(kShortHeader, pos + 1);
-            continue;
-        }
-        const int end = buffer.indexOf(kTerminator, pos + kShortHeader.size());
-        if (end < 0)
-            return pos;
-        const QByteArray frame = buffer.mid(pos, end + 2 - pos);
-        buffer.remove(pos, frame.size());
-        m_owed.removeAt(owed);
-        VXKIT_FRAME_DEBUG() << "***DataStream*** [LATE]" << command << "ResponseSize:" << frame.size();
-        emit lateReplyReceived(command, frame);
-        if (m_owed.isEmpty())
-            return -1;
-        pos = buffer.indexOf(kShortHeader, pos);
+    QList<QPair<QString, QByteArray>> taken;
+    const int pending = m_late.take(buffer, taken);
+    for (const auto &late : qAsConst(taken)) {
+        VXKIT_FRAME_DEBUG() << "***DataStream*** [LATE]" << late.first << "ResponseSize:" << late.second.size();
+        emit lateReplyReceived(late.first, late.second);
     }
-    return -1;
+    return pending;
 }
 
 int VXDeviceConnectorPrivate::readEmptyLimit(int frameLength, int timeoutMs)
@@ -212,10 +182,10 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
                 // No answer yet: the one that still comes is this request's. The frame's
                 // first command follows its lead-in and prefix, as in the reply.
                 const QString first = QString::fromLatin1(request.frame.mid(kCommandAt, 6));
-                if (watchesLateReply(first))
-                    m_owed.append({first, m_owedClock.elapsed() + request.timeoutMs});
+                if (m_late.watches(first))
+                    m_late.owe(first, request.timeoutMs);
                 if (!buffer.isEmpty() && !image)
-                    dispatchUpStreamData(buffer, !m_owed.isEmpty());
+                    dispatchUpStreamData(buffer, !m_late.isEmpty());
             }
         }
     }

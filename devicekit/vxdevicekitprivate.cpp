@@ -474,7 +474,7 @@ bool VXDeviceKitPrivate::decodeImage(const QString &deviceId, const QByteArray &
     if (!connector)
         return false;
     int n = count ? *count : 0;
-    const bool ok = connector->decodeImage(image, width, height, result, n);
+    const bool ok = connector->firmware().decodeImage(image, width, height, result, n);
     if (count)
         *count = n;
     return ok;
@@ -487,7 +487,7 @@ bool VXDeviceKitPrivate::updateFirmwareFile(const QString &deviceId, const QStri
     if (!connector)
         return false;
     int code = error ? int(*error) : 0;
-    const bool ok = connector->updateFirmwareFile(path, mode, &code);
+    const bool ok = connector->firmware().updateFirmwareFile(path, mode, &code);
     if (error)
         *error = unsigned(code);
     return ok;
@@ -496,14 +496,14 @@ bool VXDeviceKitPrivate::updateFirmwareFile(const QString &deviceId, const QStri
 int VXDeviceKitPrivate::checkUpdateFirmwareInfo(const QString &deviceId, const QString &path)
 {
     const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
-    return connector ? connector->checkUpdateFirmwareInfo(path) : 0;
+    return connector ? connector->firmware().checkUpdateFirmwareInfo(path) : 0;
 }
 
 bool VXDeviceKitPrivate::getUpdateFirmwareState(const QString &deviceId, int &blockIndex,
                                                 int &blockKind, int &phase, int &progress)
 {
     const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
-    return connector && connector->getUpdateFirmwareState(blockIndex, blockKind, phase, progress);
+    return connector && connector->firmware().getUpdateFirmwareState(blockIndex, blockKind, phase, progress);
 }
 
 bool VXDeviceKitPrivate::getPakInfo(const QString &path, QString &productModel,

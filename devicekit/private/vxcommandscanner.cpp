@@ -2,7 +2,7 @@
 
 #include "private/vxcommandtext_p.h"
 #include "private/vxlogging_p.h"
-#include "vxdatastreammaker.h"
+#include "vxcomposedcommands.h"
 
 #include <cstring>
 
@@ -18,10 +18,12 @@ const char *findOrEnd(const char *p, const char *end, char c)
 
 } // namespace
 
-VXCommandScanner::VXCommandScanner(const char *body, int size, EDataProtocol protocol)
+VXCommandScanner::VXCommandScanner(
+    const char *body, int size, EDataProtocol protocol, const VXComposedCommands *composed)
     : pos(body)
     , end(body + qMax(size, 0))
     , shortFrame(protocol == DataProtocolShort)
+    , composed(composed && !composed->isEmpty() ? composed : nullptr)
 {
 }
 
@@ -50,11 +52,11 @@ bool VXCommandScanner::next(VXScannedSubTag &subTag)
                 const char *from = entry;
                 const char *to = singleEntry ? commandEnd : findOrEnd(entry, commandEnd, ',');
                 // A composed value takes the rest of the group.
-                if (to < commandEnd && commandEnd - from >= 3) {
+                if (composed && to < commandEnd && commandEnd - from >= 3) {
                     char name[6];
                     std::memcpy(name, tag, 3);
                     std::memcpy(name + 3, from, 3);
-                    if (VXIsComposedCommand(name, 6))
+                    if (composed->contains(name))
                         to = commandEnd;
                 }
                 entry = to < commandEnd ? to + 1 : commandEnd;

@@ -5,6 +5,8 @@
 
 #include "vxdatastreamtypes.h"
 
+class VXComposedCommands;
+
 struct VXScannedSubTag
 {
     const char *tag = nullptr; // three bytes, or nullptr for a lone query marker
@@ -18,8 +20,10 @@ class VXDEVICEKIT_INTERNAL VXCommandScanner
 public:
     // body: the text after the frame's lead-in and prefix, without the closing ";" 0x03.
     // Under the short frame commands are split at ";" and sub-tags at ","; under every
-    // other protocol the body is one command with one sub-tag.
-    VXCommandScanner(const char *body, int size, EDataProtocol protocol);
+    // other protocol the body is one command with one sub-tag. A command in composed (the
+    // device's own set; none when null) takes the rest of its group as its value.
+    VXCommandScanner(const char *body, int size, EDataProtocol protocol,
+        const VXComposedCommands *composed = nullptr);
 
     // The next sub-tag, in text order; false at the end.
     bool next(VXScannedSubTag &subTag);
@@ -32,6 +36,7 @@ private:
     const char *pos;
     const char *const end;
     const bool shortFrame;
+    const VXComposedCommands *const composed;
     bool bodyDone = false;
     // The command being walked: its tag and what is left of its sub-tag entries.
     bool inCommand = false;

@@ -1,10 +1,16 @@
-// The quick-settings page's runs: play and monitor, the three read tests, focus and
-// self-learning. Jobs run on the device's command thread; the values they take from the page
+// The quick-settings page's runs: play and monitor, and the tool buttons that start the
+// others (the read tests are QuickReadTests, focus QuickFocusRun, self-learning
+// QuickSelfLearning). Jobs run on the device's command thread; the values they take from the page
 // (settings, chooser, capabilities) are read on the GUI thread before they are queued. A job
 // never touches the page, which the GUI thread may destroy at any time: it shares only the
 // run state, and reaches the page through QuickRunState::toPage.
 
 #include "quicksettingswidget.h"
+
+#include "quickfocusrun.h"
+#include "quickreadtests.h"
+#include "quickrunsend.h"
+#include "quickselflearning.h"
 
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
@@ -16,7 +22,6 @@
 #include "perfanalysiswidget.h"
 #include "resultoutputbasewidget.h"
 #include "resultoutputtestwidget.h"
-#include "selflearningform.h"
 #include "tabwidgetex.h"
 #include "testsettingsdlg.h"
 #include "toastlabel.h"
@@ -40,40 +45,9 @@
 using VXText::tr_;
 
 namespace {
-int settingInt(const char *group, const char *key, const char *def)
-{
-    return VXSettings::instance()
-        ->value(QLatin1String(key), QLatin1String(group), QString::fromLatin1(def))
-        .toString()
-        .toInt();
-}
-
-// One protocol-1 command with its value, as the runs send them.
 bool send(VXDeviceCommand *cmd, const char *command, const QByteArray &value, QByteArray *answer = nullptr)
 {
-    QByteArray reply;
-    const bool ok = cmd->sendCommand(DataProtocolShort, QLatin1String(command), reply, value, nullptr,
-                                     QuickSettingsWidget::runTimings().commandTimeoutMs)
-                    == DataResultAck;
-    if (answer)
-        *answer = reply;
-    return ok;
-}
-
-// Keeps the command thread's own work going while a job waits; ends early on either flag.
-void waitWhileProcessing(VXDeviceCommand *cmd, int ms, QElapsedTimer &timer, bool statistics,
-                         const std::atomic<bool> *a, const std::atomic<bool> *b)
-{
-    if (ms <= 0)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if ((a && *a) || (b && *b))
-            return;
-        if (!cmd->processOnce(timer, statistics))
-            QThread::msleep(20);
-    }
+    return quickRunSend(cmd, command, value, answer);
 }
 
 QString stopText(const char *key) { return QStringLiteral("  ") + tr_(key); }
@@ -122,15 +96,15 @@ void QuickSettingsWidget::OnBtnToolClicked()
             stopPlayMonitor(button);
         }
     } else if (name == QLatin1String("Id_Tool_AutoFocus")) {
-        startAutoFocus();
+        m_focus->startAuto();
     } else if (name == QLatin1String("Id_Tool_SelfLearning")) {
-        toggleSelfLearning();
+        m_learning->toggle();
     } else if (name == QLatin1String("Id_Tool_Test")) {
-        toggleTest();
+        m_readTests->toggleTest();
     } else if (name == QLatin1String("Id_Tool_TestEx")) {
-        toggleTestEx();
+        m_readTests->toggleTestEx();
     } else if (name == QLatin1String("Id_Tool_Trigger")) {
-        toggleTriggerTest();
+        m_readTests->toggleTriggerTest();
     }
 }
 
@@ -144,25 +118,25 @@ void QuickSettingsWidget::onArrow(const QString &name)
         dlg.init(cmd->incqfeLevel() == 0);
         const int result = dlg.exec();
         if (result == 10)
-            startAutoFocus();
+            m_focus->startAuto();
         else if (result == 11)
-            startPointFocus();
+            m_focus->startPoint();
     } else if (name == QLatin1String("Id_Tool_SelfLearning")) {
-        if (showSelfLearningSettings())
-            toggleSelfLearning();
+        if (m_learning->showSettings())
+            m_learning->toggle();
     } else if (name == QLatin1String("Id_Tool_Test")) {
         TestSettingsDlg dlg(cmd, nullptr);
         if (dlg.exec() == QDialog::Accepted)
-            toggleTest();
+            m_readTests->toggleTest();
     } else if (name == QLatin1String("Id_Tool_TestEx") || name == QLatin1String("Id_Tool_Trigger")) {
         const bool ex = name == QLatin1String("Id_Tool_TestEx");
         TestExSettingsDlg dlg(QLatin1String(ex ? "TestEx" : "TestTrigger"),
                               cmd->isCmdSupported(QStringLiteral("CCFBML")), nullptr);
         if (dlg.exec() == QDialog::Accepted) {
             if (ex)
-                toggleTestEx();
+                m_readTests->toggleTestEx();
             else
-                toggleTriggerTest();
+                m_readTests->toggleTriggerTest();
         }
     }
 }
@@ -282,634 +256,4 @@ void QuickSettingsWidget::OnSlotDbtDeviceArrival(bool bAdd, bool bRemove, QStrin
     m_connector->forwardDeviceArrival(bAdd, bRemove, strUsbPath);
     if ((m_playing || m_monitoring) && m_connector->isDeviceRemove())
         OnSlotBarcodeImageViewPlay(false);
-}
-
-// ---- tests -----------------------------------------------------------------------------------
-
-bool QuickSettingsWidget::beginTest(const char *tool, const char *stopKey, int paneMode, int resultMode,
-                                    bool propertyEnabled)
-{
-    ToolButtonIconAndArrow *button = toolButton(QLatin1String(tool));
-    if (!m_run->testIdle) {
-        if (button)
-            button->setEnabled(false);
-        m_run->testIdle = true;
-        return false;
-    }
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd || !m_test)
-        return false;
-    OnSlotBarcodeImageViewPlay(false);
-    m_resultTabs->setCurrentWidget(m_test);
-    m_test->clear();
-    m_run->testIdle = false;
-    if (button) {
-        button->setPlainMode(false);
-        button->setText(tr_(stopKey));
-    }
-    setToolsEnabled(QLatin1String(tool), false, propertyEnabled);
-    m_test->testMode = paneMode;
-    m_connector->setResultMode(resultMode);
-    cmd->stopImageFetching();
-    if (m_perf)
-        m_perf->resetStatistics();
-    m_test->resetCounters();
-    return true;
-}
-
-void QuickSettingsWidget::finishTest(const char *tool, const char *startKey, bool exTest)
-{
-    // The run began with play stopped and ends so.
-    if (QPointer<VXDeviceCommand> cmd = command()) {
-        cmd->stopImageFetching();
-        cmd->clearRequests();
-    }
-    clearDeviceStatistics();
-    setToolsEnabled(QLatin1String(tool), true, true);
-    if (ToolButtonIconAndArrow *button = toolButton(QLatin1String(tool))) {
-        button->setText(tr_(startKey));
-        button->setPlainMode(true);
-        button->setEnabled(true);
-        button->refreshHover();
-    }
-    m_run->testIdle = true;
-    if (exTest)
-        m_run->testExIdle = true;
-    if (m_connector)
-        m_connector->setResultMode(0);
-    if (m_test) {
-        int reads = 0, good = 0, time = 0;
-        m_test->counters(reads, good, time);
-        ToastLabel::toast(this, runSummary(reads, good), 3000, 12);
-    }
-}
-
-QString QuickSettingsWidget::runSummary(int reads, int good)
-{
-    const QString rate = reads > 0 ? QString::number(good * 100.0 / reads, 'f', 2) : QStringLiteral("0.00");
-    return tr_("#IDS_TestRunSummary").arg(reads).arg(good).arg(rate);
-}
-
-void QuickSettingsWidget::toggleTest()
-{
-    const bool noDeviceType = m_connector && m_connector->deviceInfo(QStringLiteral("Device Type")).isEmpty();
-    if (!beginTest("Id_Tool_Test", "#IDS_StopTest", noDeviceType ? 2 : 1, 1, false))
-        return;
-    QPointer<VXDeviceCommand> cmd = command();
-    const int libIdx = settingInt("test", "configLibIndex", "255");
-    QString libParam = QStringLiteral("0A0B");
-    if (cmd->configLib(libIdx))
-        libParam = QStringLiteral("1A%1B").arg(libIdx + 1);
-    else if (libIdx == -1)
-        libParam = QStringLiteral("2A0B");
-    int offset = settingInt("test", "timeOffset", "3000");
-    m_autoTriggerTest = settingInt("test", "autoTrigger", "0");
-    if (offset > 0 && offset == cmd->getEditedValueString(QStringLiteral("ORTSET")).toInt())
-        offset += 500;
-    const int interval = cmd->imageParams().nInterval;
-    const bool statistics = m_perf != nullptr;
-    const bool autoTrigger = m_autoTriggerTest != 0;
-    QPointer<QuickSettingsWidget> self(this);
-    QPointer<ResultOutputTestWidget> pane(m_test);
-    const std::shared_ptr<QuickRunState> run = m_run;
-    cmd->processAsync(
-        [run, pane, libParam, offset, interval, statistics, autoTrigger](VXDeviceCommandPtr c) -> VXJobResult {
-            if (!c || run->pageGone || !send(c, "@TESLIB", libParam.toLatin1()))
-                return {{QStringLiteral("result"), "0"}};
-            if (autoTrigger)
-                send(c, "@TESSEN", "2");
-            // The pane is a widget: its counters are reset on the GUI thread.
-            c->onModelThread([pane] {
-                if (pane)
-                    pane->resetCounters();
-            });
-            QElapsedTimer imageTimer, cycle;
-            imageTimer.start();
-            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved()) {
-                if (!autoTrigger)
-                    send(c, "@TESSEN", "1");
-                cycle.start();
-                run->testResultSeen = false;
-                waitWhileProcessing(c, offset, imageTimer, statistics, &run->testResultSeen, &run->testIdle);
-                if (run->testIdle)
-                    break;
-                if (!run->testResultSeen) {
-                    run->toPage([](QuickSettingsWidget *page) { emit page->OnSignalAddNG(); });
-                    if (!autoTrigger)
-                        send(c, "@TESSEN", "0");
-                } else if (!autoTrigger && offset - cycle.elapsed() > 0) {
-                    waitWhileProcessing(c, int(offset - cycle.elapsed()), imageTimer, statistics, &run->testIdle,
-                                        nullptr);
-                }
-                cycle.restart();
-                if (imageTimer.elapsed() >= interval) {
-                    c->fetchImage(false, false, false);
-                    imageTimer.restart();
-                }
-            }
-            send(c, "@TESSEN", "0");
-            return {{QStringLiteral("result"), "1"}};
-        },
-        [self](VXDeviceCommandPtr, VXJobResult) {
-            if (self)
-                self->finishTest("Id_Tool_Test", "#IDS_StartTest", false);
-        });
-}
-
-void QuickSettingsWidget::toggleTestEx()
-{
-    const int lib = currentConfigLibId();
-    if (!beginTest("Id_Tool_TestEx", "#IDS_StopDebug", 3, 2, true))
-        return;
-    QPointer<VXDeviceCommand> cmd = command();
-    const int n = settingInt("TestEx", "NumberOfTimes", "3000");
-    // The reader ends the run itself after n reads: the count goes into the start command.
-    const QString param = cmd->configLib(lib) ? QStringLiteral("0A%1B%2C").arg(lib + 1).arg(n)
-                                              : QStringLiteral("1A0B%1C").arg(n);
-    const bool ccfbml = cmd->isCmdSupported(QStringLiteral("CCFBML"));
-    const QByteArray matching = settingInt("TestEx", "MatchingLevel", "0") == 1 ? "1" : "0";
-    const QuickRunTimings t = runTimings();
-    QPointer<QuickSettingsWidget> self(this);
-    const std::shared_ptr<QuickRunState> run = m_run;
-    cmd->processAsync(
-        [run, param, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
-            if (!c || run->pageGone)
-                return {{QStringLiteral("result"), "0"}};
-            if (ccfbml)
-                send(c, "@CCFBML", matching);
-            if (!send(c, "@TESSRN", param.toLatin1())) {
-                send(c, "@TESSEN", "0");
-                return {{QStringLiteral("result"), "0"}};
-            }
-            run->testExIdle = false;
-            send(c, "@TESSEN", "1");
-            QElapsedTimer query, imageTimer;
-            query.start();
-            imageTimer.start();
-            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved()) {
-                if (query.elapsed() > t.stateQueryMs) {
-                    QByteArray state;
-                    if (send(c, "@TESQST", "*", &state) && state.toInt() != 1)
-                        break;
-                    query.restart();
-                }
-                if (!c->processOnce(imageTimer, false))
-                    QThread::msleep(10);
-            }
-            send(c, "@TESSEN", "0");
-            if (!run->pageGone && !c->isDeviceRemoved() && !run->testIdle)
-                VXUIHelper::nonBlockingWait(t.tailMs, &run->testIdle);
-            return {{QStringLiteral("result"), "1"}};
-        },
-        [self](VXDeviceCommandPtr, VXJobResult) {
-            if (self)
-                self->finishTest("Id_Tool_TestEx", "#IDS_StartDebug", true);
-        });
-}
-
-void QuickSettingsWidget::toggleTriggerTest()
-{
-    if (!beginTest("Id_Tool_Trigger", "#IDS_StopTrigger", 4, 2, false))
-        return;
-    m_run->triggerCount = 0;
-    QPointer<VXDeviceCommand> cmd = command();
-    const int n = settingInt("TestTrigger", "NumberOfTimes", "3000");
-    const bool ccfbml = cmd->isCmdSupported(QStringLiteral("CCFBML"));
-    const QByteArray matching = settingInt("TestTrigger", "MatchingLevel", "0") == 1 ? "1" : "0";
-    const QuickRunTimings t = runTimings();
-    QPointer<QuickSettingsWidget> self(this);
-    QPointer<VXDeviceConnector> connector = m_connector;
-    const std::shared_ptr<QuickRunState> run = m_run;
-    cmd->processAsync(
-        [run, connector, n, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
-            if (!c || run->pageGone)
-                return {{QStringLiteral("result"), "0"}};
-            if (ccfbml)
-                send(c, "@CCFBML", matching);
-            bool armed = false;
-            int lastCount = 0;
-            qint64 timeout = 2000;
-            QElapsedTimer trigger, imageTimer;
-            imageTimer.start();
-            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved() && (n < 1 || run->triggerCount < n)) {
-                if (!armed) {
-                    c->onModelThread([connector] {
-                        if (connector)
-                            connector->setResultMode(2);
-                    });
-                    QByteArray answer;
-                    send(c, "@SCNITG", "1", &answer);
-                    timeout = answer.toInt() + 2000;
-                    armed = true;
-                    trigger.start();
-                }
-                if (trigger.elapsed() > timeout && run->triggerCount == lastCount) {
-                    armed = false;
-                    run->triggerCount.fetch_add(1);
-                    run->toPage([](QuickSettingsWidget *page) { emit page->OnSignalTestTriggerTimeOut(); });
-                }
-                const int count = run->triggerCount;
-                if (count != lastCount)
-                    armed = false;
-                lastCount = count;
-                if (!c->processOnce(imageTimer, false))
-                    QThread::msleep(10);
-            }
-            send(c, "@SCNITG", "0");
-            if (!run->pageGone && !c->isDeviceRemoved() && !run->testIdle)
-                VXUIHelper::nonBlockingWait(t.tailMs, &run->testIdle);
-            return {{QStringLiteral("result"), "1"}};
-        },
-        [self](VXDeviceCommandPtr, VXJobResult) {
-            if (self)
-                self->finishTest("Id_Tool_Trigger", "#IDS_StartTrigger", false);
-        });
-}
-
-void QuickSettingsWidget::passCounters()
-{
-    if (!m_test || !m_perf)
-        return;
-    int reads = 0, good = 0, time = 0;
-    m_test->counters(reads, good, time);
-    m_perf->updateStatistics(reads, good, time);
-}
-
-void QuickSettingsWidget::batTestResultReceived(QList<STRU_TEST_RESULT_INFO> list, bool bHasBQ)
-{
-    if (!m_test)
-        return;
-    // A run that has ended has told its reads in its summary: results still on their way from
-    // the reader are not added, so the pane holds what the summary counted.
-    if (m_run->testIdle) {
-        qCDebug(lcBarcode) << "test results after the end of the run, not added:" << list.size();
-        return;
-    }
-    m_test->addTestResults(list);
-    if (bHasBQ && !list.isEmpty()) {
-        const STRU_TEST_RESULT_INFO &last = list.last();
-        const QString text = last.lstBarcodes.isEmpty() ? last.strData : last.lstBarcodes.last().strData;
-        const QString type = last.lstBarcodes.isEmpty() ? last.strBarcodeTypeDes
-                                                        : last.lstBarcodes.last().strBarcodeTypeDes;
-        onSlotShowBQ(last.struBQ, text, type);
-    }
-    m_run->testResultSeen = (m_connector && m_connector->resultMode() == 1) ? m_test->lastResultOk : true;
-    if (m_test->triggerCycleEnded) {
-        m_run->triggerCount.fetch_add(1);
-    } else if (m_test->lastResultOk && !m_run->testIdle) {
-        // The image of that read, once, while the run lasts: results that come in after its
-        // end ask for none, and no polling outlives the run.
-        if (QPointer<VXDeviceCommand> cmd = command())
-            cmd->requestReadImage();
-    }
-    passCounters();
-}
-
-void QuickSettingsWidget::OnSlotAddNG()
-{
-    if (!m_test)
-        return;
-    m_test->addEmptyResult();
-    passCounters();
-}
-
-void QuickSettingsWidget::OnSlotTestTriggerTimeOut()
-{
-    if (!m_test)
-        return;
-    m_test->flushPendingReads();
-    passCounters();
-}
-
-// ---- focus -----------------------------------------------------------------------------------
-
-void QuickSettingsWidget::startAutoFocus()
-{
-    if (!command() || !m_focusIdle)
-        return;
-    m_focusIdle = false;
-    VXNotifier::showWaitting(tr_("#IDS_AutoFocus_ing"), QString());
-    OnSlotBarcodeImageViewPlay(false);
-    m_pointFocus = false;
-    m_focusX = m_focusY = 0;
-    runFocus(false);
-}
-
-void QuickSettingsWidget::startPointFocus()
-{
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd || !m_view || !m_focusIdle)
-        return;
-    m_focusIdle = false;
-    OnSlotBarcodeImageViewPlay(false);
-    const ImageRequestParams image = cmd->imageParams();
-    SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_view->imageWidget()->pixmap(), m_view);
-    if (dlg.exec() == 11) {
-        VXNotifier::showWaitting(tr_("#IDS_PointFocus"), QString());
-        m_focusX = dlg.pointX();
-        m_focusY = dlg.pointY();
-        m_pointFocus = true;
-        runFocus(true);
-    } else {
-        ToastLabel::toast(this, tr_("#IDS_CancelOperation"), 3000, 12);
-        m_focusIdle = true;
-    }
-}
-
-void QuickSettingsWidget::runFocus(bool point)
-{
-    QPointer<VXDeviceCommand> cmd = command();
-    const QByteArray value = point ? QStringLiteral("%1X%2Y").arg(m_focusX).arg(m_focusY).toLatin1() : QByteArray("1");
-    const int interval = cmd->imageParams().nInterval;
-    const int limit = runTimings().focusLimitMs;
-    QPointer<QuickSettingsWidget> self(this);
-    m_focusJobIdle = false;
-    cmd->processAsync(
-        [point, value, interval, limit](VXDeviceCommandPtr c) -> VXJobResult {
-            VXJobResult map{{QStringLiteral("result"), "0"}, {QStringLiteral("FOCPOS"), "0"}};
-            if (!c || !send(c, point ? "@FOCPOT" : "@FOCAUT", value))
-                return map;
-            c->fetchImage(false, false, false);
-            QElapsedTimer imageTimer, overall;
-            imageTimer.start();
-            overall.start();
-            // Closing the studio stops the model: the loop ends then instead of at its limit.
-            do {
-                if (!c || c->isDeviceRemoved() || c->isStopping())
-                    return map;
-                QByteArray state;
-                if (send(c, "@FOCQAT", "*", &state)) {
-                    bool number = false;
-                    const int done = state.trimmed().toInt(&number);
-                    if (!number)
-                        return map;
-                    if (done == 0) {
-                        c->fetchImage(false, false, false);
-                        QByteArray position;
-                        if (send(c, "@FOCPOS", "*", &position)) {
-                            map[QStringLiteral("result")] = "1";
-                            map[QStringLiteral("FOCPOS")] = position;
-                        }
-                        return map;
-                    }
-                }
-                if (imageTimer.elapsed() < interval) {
-                    QThread::msleep(25);
-                } else {
-                    c->fetchImage(false, false, false);
-                    imageTimer.restart();
-                }
-            } while (overall.elapsed() <= limit && c && !c->isDeviceRemoved());
-            return map;
-        },
-        [self](VXDeviceCommandPtr c, VXJobResult result) {
-            if (self)
-                self->onFocusFinished(c, result);
-        });
-}
-
-void QuickSettingsWidget::onFocusFinished(VXDeviceCommandPtr cmd, const VXJobResult &result)
-{
-    m_focusJobIdle = true;
-    m_focusIdle = true;
-    VXNotifier::closeWaitting();
-    // The waiting overlay covered the button: it missed the pointer leaving it.
-    if (ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_AutoFocus")))
-        button->refreshHover();
-    if (!cmd)
-        return;
-    if (result.value(QStringLiteral("result")).toInt() == 0) {
-        VXNotifier::toast(tr_("#IDS_AutoFocus_Failed"), 3000, 12);
-        return;
-    }
-    const QString text = QString::number(result.value(QStringLiteral("FOCPOS")).toInt());
-    const int lib = currentConfigLibId();
-    if (lib == m_currentSettingsId || cmd->isSupportMPCQL0()) {
-        ChangedCmdInfo info;
-        info.cmd = QStringLiteral("FOCPOS");
-        info.value = text;
-        QVector<ChangedCmdInfo> records{info};
-        cmd->loadPropertyInfos(records);
-        _struResultUserDatas none;
-        cmd->setCmdValues(records, none, nullptr, true);
-    }
-    if (ConfigLib *own = cmd->configLib(lib))
-        own->setValue(QStringLiteral("FOCPOS"), text, true);
-    if (settingInt("FOCPOS", "check", "1") == 0) {
-        const QMap<int, ConfigLib *> libs = cmd->configLibs();
-        for (auto it = libs.constBegin(); it != libs.constEnd(); ++it) {
-            if (it.key() != lib)
-                it.value()->setValue(QStringLiteral("FOCPOS"), text, true);
-        }
-    }
-    VXNotifier::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
-}
-
-// ---- self-learning ---------------------------------------------------------------------------
-
-QString QuickSettingsWidget::withConfigLib(const QString &params, int chooserId)
-{
-    const int at = params.indexOf(QLatin1String("AM"));
-    if (at < 0)
-        return params;
-    int from = at;
-    while (from > 0 && params.at(from - 1).isDigit())
-        --from;
-    const QString lib = chooserId == 255 ? QStringLiteral("0") : QString::number(chooserId + 1);
-    return params.left(from) + lib + params.mid(at);
-}
-
-void QuickSettingsWidget::applyConfigLibToLearningParams()
-{
-    m_learningParams = withConfigLib(m_learningParams, currentConfigLibId());
-}
-
-bool QuickSettingsWidget::showSelfLearningSettings()
-{
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd)
-        return false;
-    applyConfigLibToLearningParams();
-    SelfLearningForm form(cmd, m_learningParams, m_learningInitialParams, m_learningRanges, m_learningSettable,
-                          nullptr);
-    const int result = form.exec();
-    if (result == 10) {
-        m_learningParams = form.currentParams();
-        return false;
-    }
-    if (result == 11) {
-        m_learningParams = form.currentParams();
-        m_learningParamsUnchecked = false;
-        return true;
-    }
-    return false;
-}
-
-void QuickSettingsWidget::toggleSelfLearning()
-{
-    ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_SelfLearning"));
-    if (!m_run->learningIdle) {
-        if (button)
-            button->setEnabled(false);
-        m_run->learningIdle = true;
-        return;
-    }
-    QPointer<VXDeviceCommand> cmd = command();
-    if (!cmd)
-        return;
-    if (m_learningParamsUnchecked) {
-        if (!VXSplit(m_learningParams, false).isWithinLimits(m_learningRanges) && !showSelfLearningSettings())
-            return;
-        m_learningParamsUnchecked = false;
-    }
-    // The run re-reads the settings and clears the history afterwards: edits sent but not yet
-    // saved are saved (or restored) first, and a cancelled list abandons the start.
-    if (!DoSaveChangedCmds(m_connector, false, false))
-        return;
-    if (!cmd)
-        return;
-    OnSlotBarcodeImageViewPlay(false);
-    setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), false, false);
-    if (button) {
-        button->setPlainMode(false);
-        button->setText(tr_("#IDS_StopLearning"));
-    }
-    applyConfigLibToLearningParams();
-    m_run->learningIdle = false;
-    const QByteArray params = m_learningParams.toLatin1();
-    const bool progress = cmd->isCmdSupported(QStringLiteral("ATLQPR"));
-    const int interval = cmd->imageParams().nInterval;
-    const QuickRunTimings t = runTimings();
-    QPointer<QuickSettingsWidget> self(this);
-    const std::shared_ptr<QuickRunState> run = m_run;
-    cmd->processAsync(
-        [run, params, progress, interval, t](VXDeviceCommandPtr c) -> VXJobResult {
-            VXJobResult map{{QStringLiteral("result"), "1"},
-                            {QStringLiteral("BarcodeCntUser"), "0"},
-                            {QStringLiteral("BarcodeCnt"), "0"}};
-            if (!c || run->pageGone)
-                return map;
-            const auto showProgress = [run](int value) {
-                run->toPage([value](QuickSettingsWidget *page) { emit page->OnSignalSelfLearningProgress(value); });
-            };
-            c->saveChangedCmd(QStringLiteral("MPCADD"), nullptr, true);
-            if (progress)
-                showProgress(0);
-            if (!send(c, "@ATLSTP", params))
-                return map;
-            c->fetchImage(false, false, true);
-            VXUIHelper::nonBlockingWait(t.learningStartWaitMs, &run->learningIdle);
-            if (run->learningIdle) {
-                send(c, "@ATLSOP", QByteArray());
-                map[QStringLiteral("result")] = "-1";
-                return map;
-            }
-            int status = -1;
-            QElapsedTimer imageTimer;
-            imageTimer.start();
-            for (;;) {
-                QByteArray answer;
-                if (progress && send(c, "@ATLQPR", QByteArray(), &answer) && answer.toInt() > 0)
-                    showProgress(answer.toInt());
-                status = -1;
-                if (send(c, "@ATLQLS", QByteArray(), &answer)) {
-                    status = answer.toInt();
-                    if (status == 2) {
-                        c->fetchImage(false, false, false);
-                        break;
-                    }
-                    if (status == 1 || status == 3 || status == 4)
-                        break;
-                }
-                if (imageTimer.elapsed() >= interval) {
-                    c->fetchImage(false, false, false);
-                    imageTimer.restart();
-                }
-                QThread::msleep(50);
-                if (run->pageGone || c->isDeviceRemoved() || run->learningIdle || c->isStopping())
-                    break;
-            }
-            if (run->pageGone || run->learningIdle)
-                status = -1;
-            send(c, "@ATLSOP", QByteArray());
-            if (status != -1 && status != 2) {
-                QByteArray answer;
-                if (send(c, "@ATLQLP", QByteArray(), &answer)) {
-                    const VXSplit counts(QString::fromLatin1(answer), false);
-                    const auto count = [](const QString &v) { return QByteArray::number(v.toInt()); };
-                    map[QStringLiteral("BarcodeCntUser")] = count(counts.value(QStringLiteral("B")));
-                    map[QStringLiteral("BarcodeCnt")] = count(counts.value(QStringLiteral("A")));
-                }
-            }
-            c->syncSettingsEx(true, false);
-            c->onModelThread([c] {
-                if (c)
-                    c->clearChangedCmds();
-            });
-            if (progress && !run->pageGone)
-                showProgress(100);
-            map[QStringLiteral("result")] = QByteArray::number(status);
-            return map;
-        },
-        [self](VXDeviceCommandPtr c, VXJobResult result) {
-            if (self)
-                self->onSelfLearningFinished(c, result);
-        });
-}
-
-void QuickSettingsWidget::OnSlotSelfLearningProgress(int nProgress)
-{
-    if (nProgress == 0) {
-        m_progress->setValue(0);
-        m_progress->show();
-    } else {
-        m_progress->setValue(nProgress);
-    }
-}
-
-void QuickSettingsWidget::onSelfLearningFinished(VXDeviceCommandPtr cmd, const VXJobResult &result)
-{
-    m_progress->hide();
-    const int outcome = result.value(QStringLiteral("result"), "1").toInt();
-    const int user = result.value(QStringLiteral("BarcodeCntUser")).toInt();
-    const int found = result.value(QStringLiteral("BarcodeCnt")).toInt();
-    const QString error = tr_("#IDS_SelfLearningError_Tips").arg(user).arg(found);
-    const bool countsDiffer = user != found && user >= 1 && found >= 1;
-    const bool libs = cmd && cmd->isSupportMPCADD();
-    QString message;
-    switch (outcome) {
-    case 1:
-        message = (user != found && user > 0 && found > 0) ? error : tr_("#IDS_SelfLearning_Failed");
-        break;
-    case -1:
-        message = tr_("#IDS_SelfLearning_Stop");
-        break;
-    case 3:
-        message = countsDiffer ? error : tr_("#IDS_SelfLearning_UnsupportMultiArea");
-        break;
-    case 4:
-        message = countsDiffer ? error : tr_("#IDS_SelfLearning_UnsupportBurstMode");
-        break;
-    case 2: {
-        if (!libs) {
-            message = tr_("#IDS_SelfLearning_Success");
-        } else {
-            const int id = currentConfigLibId();
-            const QString name = id == m_currentSettingsId ? tr_("#IDS_CurrentConfigLib") : cmd->configLibName(id);
-            message = tr_("#IDS_SelfLearning_Success_Result").arg(name);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    if (ToolButtonIconAndArrow *button = toolButton(QStringLiteral("Id_Tool_SelfLearning"))) {
-        button->setText(tr_("#IDS_StartLearning"));
-        button->setPlainMode(true);
-    }
-    if (libs)
-        emit OnSignalConfigLibEnable();
-    setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), true, true);
-    m_run->learningIdle = true;
-    ToastLabel::toast(this, message, 3000, 12);
 }

@@ -1,5 +1,9 @@
 #include "quicksettingswidget.h"
 
+#include "quickfocusrun.h"
+#include "quickreadtests.h"
+#include "quickselflearning.h"
+
 #include "barcodelogging.h"
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
@@ -79,6 +83,9 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("QuickSettingsWidget"));
     m_run->page = this;
+    m_learning = new QuickSelfLearning(this);
+    m_focus = new QuickFocusRun(this);
+    m_readTests = new QuickReadTests(this);
     initUi();
 }
 
@@ -415,11 +422,11 @@ void QuickSettingsWidget::initUi()
 
     connect(USBDeviceManager::instance(), &USBDeviceManager::signal_DeviceArrival, this,
             &QuickSettingsWidget::OnSlotDbtDeviceArrival);
-    connect(this, &QuickSettingsWidget::OnSignalAddNG, this, &QuickSettingsWidget::OnSlotAddNG);
-    connect(this, &QuickSettingsWidget::OnSignalTestTriggerTimeOut, this, &QuickSettingsWidget::OnSlotTestTriggerTimeOut);
+    connect(this, &QuickSettingsWidget::OnSignalAddNG, m_readTests, &QuickReadTests::addEmptyResult);
+    connect(this, &QuickSettingsWidget::OnSignalTestTriggerTimeOut, m_readTests, &QuickReadTests::flushPendingReads);
     connect(m_view, &BCodeImageView::decodeResult, this, &QuickSettingsWidget::decodeResultSlot);
-    connect(this, &QuickSettingsWidget::OnSignalSelfLearningProgress, this,
-            &QuickSettingsWidget::OnSlotSelfLearningProgress);
+    connect(this, &QuickSettingsWidget::OnSignalSelfLearningProgress, m_learning,
+            &QuickSelfLearning::showProgress);
 }
 
 bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVariant &)
@@ -437,8 +444,8 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
         return false;
     m_connectorLinks << connect(connector.data(), &VXDeviceConnector::batBarcodeReceived, this,
                                 &QuickSettingsWidget::batBarcodeReceived)
-                     << connect(connector.data(), &VXDeviceConnector::batTestResultReceived, this,
-                                &QuickSettingsWidget::batTestResultReceived)
+                     << connect(connector.data(), &VXDeviceConnector::batTestResultReceived, m_readTests,
+                                &QuickReadTests::addResults)
                      << connect(cmd.data(), &VXDeviceCommand::signal_ResultGetStatistics, this,
                                 &QuickSettingsWidget::onSlotResultGetStatistics)
                      << connect(cmd.data(), &VXDeviceCommand::signal_ImportResultSpecialCmds, this,
@@ -469,10 +476,7 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
     }
     buildToolBar();
     m_global->initPages(cmd, QStringLiteral("Page Global Settings"));
-    m_learningInitialParams = cmd->getThirdValueString(QStringLiteral("ATLSTP"));
-    m_learningParams = cmd->getValueString(QStringLiteral("ATLSTP"));
-    m_learningRanges = cmd->getOriginalValueString(QStringLiteral("ATLSTP"));
-    m_learningSettable = cmd->isCmdSupported(QStringLiteral("ATLPAS"));
+    m_learning->load(cmd);
     updatePropertyTabs();
     return true;
 }
@@ -812,7 +816,7 @@ void QuickSettingsWidget::onSlotImportResultSpecialCmds(QStringList cmds)
 {
     QPointer<VXDeviceCommand> cmd = command();
     if (cmds.contains(QStringLiteral("ATLPAS")) && cmd)
-        m_learningParams = cmd->getEditedValueString(QStringLiteral("ATLPAS"));
+        m_learning->takeImportedParams(cmd);
 }
 
 void QuickSettingsWidget::decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime)
@@ -850,7 +854,7 @@ bool QuickSettingsWidget::eventFilter(QObject *watched, QEvent *event)
 
 bool QuickSettingsWidget::isBusy()
 {
-    if (m_playing || m_monitoring || !m_run->testIdle || !m_run->testExIdle || !m_run->learningIdle || !m_focusJobIdle)
+    if (m_playing || m_monitoring || !m_run->testIdle || !m_run->testExIdle || !m_run->learningIdle || !m_focus->isJobIdle())
         return true;
     if (!m_connector)
         return false;
@@ -878,6 +882,9 @@ bool QuickSettingsWidget::close(const QVariant &)
     if (m_playing || m_monitoring)
         stopPlayMonitor(nullptr);
     disconnect(this, nullptr, this, nullptr);
+    // The runs take the page's own signals as well.
+    disconnect(this, nullptr, m_learning, nullptr);
+    disconnect(this, nullptr, m_readTests, nullptr);
     for (const QMetaObject::Connection &c : qAsConst(m_connectorLinks))
         disconnect(c);
     m_connectorLinks.clear();

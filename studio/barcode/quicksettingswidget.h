@@ -45,6 +45,9 @@ class ToolButtonIconAndArrow;
 class VXBQWidget;
 class VXDeviceCommand;
 class QuickSettingsWidget;
+class QuickSelfLearning;
+class QuickFocusRun;
+class QuickReadTests;
 
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
@@ -123,35 +126,21 @@ public:
     bool isPlaying() const { return m_playing; }
     bool isMonitoring() const { return m_monitoring; }
     bool isTestIdle() const { return m_run->testIdle; }
-    bool isFocusIdle() const { return m_focusIdle; }
-    bool isLearningIdle() const { return m_run->learningIdle; }
     bool isMonitorPolling() const { return m_checkMonitorState; }
     int triggerCount() const { return m_run->triggerCount; }
-    QString learningParams() const { return m_learningParams; }
-    void setLearningParams(const QString &params) { m_learningParams = params; }
-    QString learningRanges() const { return m_learningRanges; }
-    // The parameter text with the chosen library written into its "AM" entry.
-    static QString withConfigLib(const QString &params, int chooserId);
+    QuickSelfLearning *selfLearning() const { return m_learning; }
+    QuickFocusRun *focusRun() const { return m_focus; }
+    QuickReadTests *readTests() const { return m_readTests; }
     // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
     static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
-    // What a test run's end tells the user: its reads, good reads and read rate.
-    static QString runSummary(int reads, int good);
 
     // Runs (the tool buttons reach them).
     bool startMonitor(QToolButton *button, const QString &stopText);
     bool stopPlayMonitor(QToolButton *button);
-    void toggleTest();
-    void toggleTestEx();
-    void toggleTriggerTest();
-    void startAutoFocus();
-    void startPointFocus();
-    bool showSelfLearningSettings();
-    void toggleSelfLearning();
     void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled);
     void setConfigLibAreaVisible(bool show);
     void renameConfigLib();
     void clearDeviceStatistics();
-    void applyConfigLibToLearningParams();
 
 signals:
     void OnSignalBarcodeImageViewMonitor(bool bMonitor, bool bMonitorFlag);
@@ -166,7 +155,6 @@ signals:
 public slots:
     void OnBtnToolClicked();
     void batBarcodeReceived(QList<STRUCT_BARCODE_INFO> lstBarcodesInfo, bool bHasBQ);
-    void batTestResultReceived(QList<STRU_TEST_RESULT_INFO> lstTestResult, bool bHasBQ);
     void OnSlotBarcodeImageViewPlay(bool bPlay);
     void OnSlotConfigLibStreamMode(bool bStream);
     void onSlotShowBQ(STRUCT_BQ struBQ, QString strBarcode, QString strBarcodeTypeDes);
@@ -178,15 +166,15 @@ public slots:
 private slots:
     void OnSlotAutoGetAndSaveImage();
     void OnTimeoutCheckMonitorState();
-    void OnSlotAddNG();
-    void OnSlotTestTriggerTimeOut();
-    void OnSlotSelfLearningProgress(int nProgress);
     void decodeResultSlot(QString imageFile, bool decodeRes, QByteArray decodeData, int decodeTime);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class QuickSelfLearning;
+    friend class QuickFocusRun;
+    friend class QuickReadTests;
     // Focuses the item's row (or symbology tile) on the page and brings it into view.
     static void selectPageItem(BCodePropertyWidget *page, const VXPageItem &item);
     void initUi();
@@ -198,13 +186,6 @@ private:
     void onMonitorStateReply(bool ok, const QByteArray &reply);
     static int monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                   const QVariant &userData);
-    bool beginTest(const char *tool, const char *stopText, int paneMode, int resultMode,
-                   bool propertyEnabled);
-    void finishTest(const char *tool, const char *startText, bool exTest);
-    void passCounters();
-    void onFocusFinished(VXDeviceCommandPtr command, const VXJobResult &result);
-    void runFocus(bool point);
-    void onSelfLearningFinished(VXDeviceCommandPtr command, const VXJobResult &result);
     QPointer<VXDeviceCommand> command() const;
     bool hasCmd(const char *cmd) const;
 
@@ -252,15 +233,10 @@ private:
     int m_currentSettingsId = 255;
     int m_streamLibId = -1;
     bool m_libChangedByUser = false;
-    QString m_learningParams, m_learningInitialParams, m_learningRanges;
-    bool m_learningSettable = false;
-    bool m_learningParamsUnchecked = true;
     const std::shared_ptr<QuickRunState> m_run = std::make_shared<QuickRunState>();
-    int m_autoTriggerTest = 0;
-    bool m_focusIdle = true;
-    bool m_pointFocus = false;
-    int m_focusX = 0, m_focusY = 0;
-    std::atomic<bool> m_focusJobIdle{true};
+    QuickSelfLearning *m_learning = nullptr;
+    QuickFocusRun *m_focus = nullptr;
+    QuickReadTests *m_readTests = nullptr;
     bool m_autoSaveIdle = true;
 
     QList<bool> m_streamCalls;

@@ -272,7 +272,7 @@ bool VXDeviceCommandThread::sendCmds(const QByteArray &frame, QByteArray &answer
         qCDebug(lcDeviceQueue) << "***SEND CMDS Fail 1!" << answer.size() << "bytes";
         return false;
     }
-    VXDataStreamParser parser(answer, DataTypeAnswer);
+    VXDataStreamParser parser(answer, DataTypeAnswer, &connector->composedCommands());
     if (!parser.checkAllCmdAck(failed)) {
         qCDebug(lcDeviceQueue) << "***SAVE CMDS Fail 2!" << failed << answer.right(10).toHex();
         return false;

@@ -66,7 +66,7 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
             if (deviceId != m_deviceId)
                 return;
             QByteArray value;
-            const EDataResult r = VXGetDataStreamResult(frame, command, value, QString(), DataProtocolShort);
+            const EDataResult r = VXGetDataStreamResult(frame, command, value, QString(), DataProtocolShort, &m_composed);
             qCDebug(lcDevice) << "VXDeviceConnector late reply" << command << "result" << int(r);
             emit lateReplyReceived(command, r == DataResultAck, r == DataResultAck ? value : QByteArray());
         });
@@ -429,7 +429,7 @@ EDataResult VXDeviceConnector::sendCommand(EDataProtocol protocol, const QString
     QByteArray reply;
     if (!sendBinary(VXMakeDataStreamCmd(data, protocol, true), reply, error, timeoutMs))
         return DataResultNak;
-    return VXGetDataStreamResult(reply, command, value, QString(), protocol);
+    return VXGetDataStreamResult(reply, command, value, QString(), protocol, &m_composed);
 }
 
 bool VXDeviceConnector::sendCommandForTags(EDataProtocol protocol, const QString &command,
@@ -438,7 +438,7 @@ bool VXDeviceConnector::sendCommandForTags(EDataProtocol protocol, const QString
     QByteArray reply;
     if (!sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, error, timeoutMs))
         return false;
-    VXDataStreamParser parser(reply, DataTypeAnswer);
+    VXDataStreamParser parser(reply, DataTypeAnswer, &m_composed);
     if (parser.isValid() && &parser.getTagList() != &tags)
         tags = parser.getTagList();
     return true;
@@ -451,7 +451,7 @@ bool VXDeviceConnector::sendCommandForTagMap(EDataProtocol protocol, const QStri
     QByteArray reply;
     if (!sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, error, timeoutMs))
         return false;
-    VXDataStreamParser parser(reply, DataTypeAnswer);
+    VXDataStreamParser parser(reply, DataTypeAnswer, &m_composed);
     if (!parser.isValid())
         return false;
     map = parser.getTagMap(true);
@@ -473,7 +473,7 @@ QString VXDeviceConnector::sendCommandAsync(EDataProtocol protocol, const QStrin
         EDataResult result = DataResultNak;
         QByteArray value;
         if (code == 0)
-            result = VXGetDataStreamResult(reply, command, value, QString(), protocol);
+            result = VXGetDataStreamResult(reply, command, value, QString(), protocol, &self->m_composed);
         if (callback)
             callback(msgId, result, code, value, ctx);
     };

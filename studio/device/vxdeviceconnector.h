@@ -2,6 +2,7 @@
 
 #include "studio_device_global.h"
 
+#include "vxcomposedcommands.h"
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommandtypes.h"
 #include "vxdevicekittypes.h"
@@ -58,6 +59,14 @@ public:
         return qobject_cast<T *>(service(QStringLiteral("VisionResource")));
     }
     VXBarcodeConsumerThread *consumerThread() const { return m_consumer; }
+    // The commands of this device whose values the studio composed: its answers are read
+    // with them, and no other device's are.
+    const VXComposedCommands &composedCommands() const { return m_composed; }
+    void registerComposedCommand(const QString &command) { m_composed.add(command); }
+    static const VXComposedCommands *composedCommandsOf(const VXDeviceConnector *connector)
+    {
+        return connector ? &connector->m_composed : nullptr;
+    }
 
     void updateDeviceInfo(const QString &deviceId, const VXDeviceInfoMap &info);
     bool updateDeviceInfoIfSame(const QString &deviceId, const VXDeviceInfoMap &info);
@@ -168,4 +177,5 @@ private:
     VXBarcodeConsumerThread *m_consumer = nullptr;
     int m_resultMode = 0;
     bool m_rfid = false;
+    VXComposedCommands m_composed;
 };

@@ -204,7 +204,7 @@ int VXDeviceSync::syncGetLenCmds()
         qCDebug(lcDevice) << "Send SyncGetLenCmds fail!" << reply.size() << "bytes";
         return code;
     }
-    const VXDataStreamParser parser(reply, DataTypeAnswer);
+    const VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_model.connector()));
     QMap<QString, QString> values;
     for (const auto &entry : parser.getTagList()) {
         for (const _tagDataStreamSubTag &st : entry.second) {

@@ -33,8 +33,8 @@ bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas 
         qCDebug(lcDevice) << "VXDeviceCommand::setCmdValue...refused value of" << info.cmd;
         return false;
     }
-    if (!info.composed.isEmpty())
-        VXRegisterComposedCommand(info.cmd);
+    if (!info.composed.isEmpty() && m_model.connector())
+        m_model.connector()->registerComposedCommand(info.cmd);
     if (m_model.isImmediateMode()) {
         if (lib && lib->hasKey(info.cmd)) {
             ChangedCmdInfo entry = info;
@@ -152,8 +152,8 @@ bool VXEditSender::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &cal
     const QByteArray value = valueBytes(info.value);
     if (!isSafeEditValue(info.composed, value))
         return false;
-    if (!info.composed.isEmpty())
-        VXRegisterComposedCommand(info.cmd);
+    if (!info.composed.isEmpty() && m_model.connector())
+        m_model.connector()->registerComposedCommand(info.cmd);
     VXDataStreamMaker maker(DataProtocolShort);
     if (info.cmd == QLatin1String("DFMADD")) {
         if (!maker.addCmd(QStringLiteral("DFMCAL"), QByteArray()))
@@ -178,7 +178,7 @@ bool VXEditSender::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &cal
 
 void VXEditSender::applyEditResult(const QByteArray &reply, const QByteArray &userData)
 {
-    VXDataStreamParser parser(reply, DataTypeAnswer);
+    VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_model.connector()));
     QStringList failed;
     if (!parser.checkAllCmdAck(failed))
         qCDebug(lcDevice) << "***SAVE CMDS Fail 2!" << failed << reply.right(10).toHex();

@@ -416,7 +416,8 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
             if (!isSafeCommandValue(value)) {
                 composedTexts.insert(main.last());
-                VXRegisterComposedCommand(e.cmd);
+                if (m_model.connector())
+                    m_model.connector()->registerComposedCommand(e.cmd);
             }
         }
     }
@@ -486,7 +487,7 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
                 skipLua = true;
             continue;
         }
-        VXDataStreamParser parser(reply, DataTypeAnswer);
+        VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_model.connector()));
         const int failedBefore = failed.size();
         if (!parser.checkAllCmdAck(failed)) {
             result = false;

@@ -5,6 +5,7 @@
 
 #include "../common/barcodepagetest.h"
 #include "vxtr.h"
+#include "quickreadtests.h"
 #include "../common/barcodetest.h"
 #include "bcodeeditframe.h"
 #include "bcodeimageview.h"
@@ -104,7 +105,7 @@ inline QPair<int, int> runSummaryToast(QWidget *page)
     for (ToastLabel *t : page->findChildren<ToastLabel *>()) {
         for (int reads = 0; reads < 200; ++reads)
             for (int good = 0; good <= reads; ++good)
-                if (t->text() == QuickSettingsWidget::runSummary(reads, good))
+                if (t->text() == QuickReadTests::runSummary(reads, good))
                     return {reads, good};
     }
     return {-1, -1};

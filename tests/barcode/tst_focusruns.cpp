@@ -3,6 +3,7 @@
 // time limit, the studio closing during a run, and the reader's removal over a pty pair.
 
 #include "quicktest.h"
+#include "quickfocusrun.h"
 
 #include "bcodepropertywidget.h"
 #include "configlib.h"
@@ -61,7 +62,7 @@ bool startLongFocus(QuickFixture &f)
     t.focusLimitMs = 30000;
     QuickSettingsWidget::setRunTimings(t);
     f.device.fake().control("focus-stuck");
-    f.quick->startAutoFocus();
+    f.quick->focusRun()->startAuto();
     return DeviceFixture::waitFor([&] { return f.sentCount("FOCQAT") >= 2; });
 }
 } // namespace
@@ -127,11 +128,11 @@ private slots:
         setting("FOCPOS", "check", "1");
         QVERIFY(f.tool("Id_Tool_AutoFocus"));
         emit f.tool("Id_Tool_AutoFocus")->clickedButton(false);
-        QVERIFY(!f.quick->isFocusIdle());
+        QVERIFY(!f.quick->focusRun()->isIdle());
         // The pointer was on the button when the waiting overlay covered it.
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(f.tool("Id_Tool_AutoFocus"), &enter);
-        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->focusRun()->isIdle(); }));
         QVERIFY(!f.tool("Id_Tool_AutoFocus")->isHovered());
         QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_FocusPositionIs").arg(57)});
         QCOMPARE(tr_("#IDS_FocusPositionIs").arg(107), QString("Focus position: 107"));
@@ -154,8 +155,8 @@ private slots:
         f.frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         clickPointDialogLater(0.5, 0.5);
-        f.quick->startPointFocus();
-        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
+        f.quick->focusRun()->startPoint();
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->focusRun()->isIdle(); }));
         const QStringList points = f.seen("FOCPOT");
         QCOMPARE(points.size(), 1);
         // The device image size (IMGGWH of the sample) scales the click.
@@ -169,8 +170,8 @@ private slots:
             if (QWidget *w = QApplication::activeModalWidget())
                 QTest::keyClick(w, Qt::Key_Escape);
         });
-        f.quick->startPointFocus();
-        QVERIFY(f.quick->isFocusIdle());
+        f.quick->focusRun()->startPoint();
+        QVERIFY(f.quick->focusRun()->isIdle());
         QCOMPARE(f.toasts(), QStringList{tr_("#IDS_CancelOperation")});
         QCOMPARE(f.seen("FOCPOT").size(), 1);
     }
@@ -182,9 +183,9 @@ private slots:
         f.device.fake().control("focus-stuck");
         QElapsedTimer t;
         t.start();
-        f.quick->startAutoFocus();
+        f.quick->focusRun()->startAuto();
         QVERIFY(f.quick->isBusy());
-        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->focusRun()->isIdle(); }));
         QVERIFY(t.elapsed() >= shortTimings().focusLimitMs);
         QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_AutoFocus_Failed")});
         QVERIFY(!f.quick->isBusy());
@@ -216,11 +217,11 @@ private slots:
         // Another node going away leaves the run alone.
         emit USBDeviceManager::instance()->signal_DeviceArrival(false, true, QStringLiteral("/dev/ttyUSB9"));
         QTest::qWait(200);
-        QVERIFY(!f.quick->isFocusIdle());
+        QVERIFY(!f.quick->focusRun()->isIdle());
         const QString node = qEnvironmentVariable("VX_SERIAL_PORTS").section('=', 1);
         QVERIFY(!node.isEmpty());
         emit USBDeviceManager::instance()->signal_DeviceArrival(false, true, node);
-        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isFocusIdle(); }));
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->focusRun()->isIdle(); }));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_AutoFocus_Failed")});
         QVERIFY(!f.quick->isBusy());

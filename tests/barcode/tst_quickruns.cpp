@@ -4,6 +4,8 @@
 // destroyed while a run's job waits on the reader.
 
 #include "quicktest.h"
+#include "quickreadtests.h"
+#include "quickselflearning.h"
 #include "vxdeviceconnector.h"
 
 #include "testsettingsdlg.h"
@@ -53,11 +55,11 @@ private slots:
         setting("test", "timeOffset", 100);
         setting("test", "autoTrigger", 0);
         f.device.clearFrames();
-        f.quick->toggleTest();
+        f.quick->readTests()->toggleTest();
         QVERIFY(!f.quick->isTestIdle());
         // Each cycle asks for one read and waits for its result.
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 2; }));
-        f.quick->toggleTest(); // the stop request
+        f.quick->readTests()->toggleTest(); // the stop request
         QVERIFY(f.waitTestIdle());
         QCOMPARE(f.seen("TESLIB"), QStringList{expected});
         QCOMPARE(f.sent().mid(f.sent().lastIndexOf("TESSEN")).first(), QString("TESSEN"));
@@ -80,7 +82,7 @@ private slots:
         setting("TestEx", "NumberOfTimes", 5);
         setting("TestEx", "MatchingLevel", "0");
         f.device.clearFrames();
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         ToolButtonIconAndArrow *button = f.tool("Id_Tool_TestEx");
         QVERIFY(button);
         QCOMPARE(button->text(), tr_("#IDS_StopDebug"));
@@ -161,16 +163,16 @@ private slots:
         setting("test", "autoTrigger", 0);
         setting("TestEx", "NumberOfTimes", 4);
         setting("TestTrigger", "NumberOfTimes", 4);
-        const QMap<QString, void (QuickSettingsWidget::*)()> start{
-            {"test", &QuickSettingsWidget::toggleTest},
-            {"testEx", &QuickSettingsWidget::toggleTestEx},
-            {"trigger", &QuickSettingsWidget::toggleTriggerTest}};
+        const QMap<QString, std::function<void(QuickSettingsWidget *)>> start{
+            {"test", [](QuickSettingsWidget *page) { page->readTests()->toggleTest(); }},
+            {"testEx", [](QuickSettingsWidget *page) { page->readTests()->toggleTestEx(); }},
+            {"trigger", [](QuickSettingsWidget *page) { page->readTests()->toggleTriggerTest(); }}};
         // The sample reader offers the extended test, whose button the plain test borrows here.
         ToolButtonIconAndArrow *button = f.tool(run == "trigger" ? "Id_Tool_Trigger" : "Id_Tool_TestEx");
         QVERIFY(button);
         if (run == "test")
             button->setObjectName(tool);
-        (f.quick->*start.value(run))();
+        start.value(run)(f.quick);
         QVERIFY(button->isChecked());
         // The pointer on the button while it runs; it leaves while the button is disabled by the
         // stop, and a disabled button hears no leave.
@@ -179,7 +181,7 @@ private slots:
         QVERIFY(button->isHovered());
         if (run == "test") {
             QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 4; }));
-            f.quick->toggleTest();
+            f.quick->readTests()->toggleTest();
         }
         QVERIFY(f.waitTestIdle());
         const int interval = f.device.command()->imageParams().nInterval;
@@ -226,21 +228,21 @@ private slots:
         QCOMPARE(f.device.command()->imageParams().nInterval, 100);
         f.device.fake().control("runs read-ms 1500");
         setting("TestEx", "NumberOfTimes", 2);
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() == 1; }));
         QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains("IMGGET"); }));
         f.device.clearFrames();
         QTest::qWait(900);
         // Only a read that came meanwhile (on a loaded machine the second may) asks for one.
         QVERIFY2(f.sent().count("IMGGET") <= f.quick->testPane()->lines().size() - 1, qPrintable(f.sent().join(' ')));
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         QVERIFY(f.waitTestIdle());
     }
 
     void runSummaryText()
     {
-        QCOMPARE(QuickSettingsWidget::runSummary(8, 7), tr_("#IDS_TestRunSummary").arg(8).arg(7).arg("87.50"));
-        QCOMPARE(QuickSettingsWidget::runSummary(0, 0), tr_("#IDS_TestRunSummary").arg(0).arg(0).arg("0.00"));
+        QCOMPARE(QuickReadTests::runSummary(8, 7), tr_("#IDS_TestRunSummary").arg(8).arg(7).arg("87.50"));
+        QCOMPARE(QuickReadTests::runSummary(0, 0), tr_("#IDS_TestRunSummary").arg(0).arg(0).arg("0.00"));
         QVERIFY(!tr_("#IDS_TestRunSummary").startsWith('#'));
     }
 
@@ -250,7 +252,7 @@ private slots:
         QVERIFY(f.start());
         setting("TestEx", "NumberOfTimes", 1000);
         ToolButtonIconAndArrow *button = f.tool("Id_Tool_TestEx");
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         QVERIFY2(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 2; }),
                  qPrintable(f.sent().join(' ')));
         emit button->clickedButton(false);
@@ -274,7 +276,7 @@ private slots:
         QuickFixture f;
         QVERIFY(f.start());
         setting("TestTrigger", "NumberOfTimes", 0);
-        f.quick->toggleTriggerTest();
+        f.quick->readTests()->toggleTriggerTest();
         QVERIFY(f.quick->isBusy());
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->triggerCount() >= 1; }));
         QVERIFY(f.quick->stopBusy());
@@ -311,12 +313,12 @@ private slots:
         f.device.fake().control("runs learn-ms 60000");
         QVERIFY(f.device.script(slow, {"delay:500"}));
         f.device.clearFrames();
-        const QMap<QString, void (QuickSettingsWidget::*)()> start{
-            {"test", &QuickSettingsWidget::toggleTest},
-            {"testEx", &QuickSettingsWidget::toggleTestEx},
-            {"trigger", &QuickSettingsWidget::toggleTriggerTest},
-            {"learning", &QuickSettingsWidget::toggleSelfLearning}};
-        (f.quick->*start.value(run))();
+        const QMap<QString, std::function<void(QuickSettingsWidget *)>> start{
+            {"test", [](QuickSettingsWidget *page) { page->readTests()->toggleTest(); }},
+            {"testEx", [](QuickSettingsWidget *page) { page->readTests()->toggleTestEx(); }},
+            {"trigger", [](QuickSettingsWidget *page) { page->readTests()->toggleTriggerTest(); }},
+            {"learning", [](QuickSettingsWidget *page) { page->selfLearning()->toggle(); }}};
+        start.value(run)(f.quick);
         QVERIFY(f.quick->isBusy());
         QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains(slow); }));
         QPointer<QuickSettingsWidget> page(f.quick);
@@ -359,7 +361,7 @@ private slots:
         QVERIFY(f.quick->isMonitoring());
         // A started run ends the monitor first.
         setting("TestEx", "NumberOfTimes", 2);
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         QVERIFY(!f.quick->isMonitoring());
         QVERIFY(f.waitTestIdle());
     }

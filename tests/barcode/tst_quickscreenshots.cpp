@@ -4,6 +4,7 @@
 // the two focus dialogs. Every visible text is translated.
 
 #include "quicktest.h"
+#include "quickreadtests.h"
 #include "vxscreenaudit.h"
 
 #include "focusdialogs.h"
@@ -101,11 +102,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         f.quick->imageView()->imageWidget()->setImage(scene(1280, 960), VXMarkMap());
         setting("TestEx", "NumberOfTimes", 1000);
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         QVERIFY(DeviceFixture::waitFor([&] { return f.quick->testPane()->lines().size() >= 12; }, 10000));
         QTest::qWait(300);
         QVERIFY(save(f.frame.get(), "quicksettings.png"));
-        f.quick->toggleTestEx();
+        f.quick->readTests()->toggleTestEx();
         QVERIFY(f.waitTestIdle());
     }
 

@@ -3,6 +3,7 @@
 // the statistics reply, local decodes, and the edit frame's close cancelled after stopBusy.
 
 #include "quicktest.h"
+#include "quickselflearning.h"
 #include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
@@ -65,7 +66,7 @@ private slots:
         // The chooser: the settings in force first, then the libraries by id.
         QCOMPARE(q->configLibChooser()->itemData(0).toInt(), 255);
         QCOMPARE(q->configLibChooser()->count(), 1 + f.device.command()->configLibCount());
-        QCOMPARE(q->learningRanges(), f.device.command()->getOriginalValueString("ATLSTP"));
+        QCOMPARE(q->selfLearning()->ranges(), f.device.command()->getOriginalValueString("ATLSTP"));
         // The same connector binds at once and rebuilds nothing.
         ToolButtonIconAndArrow *first = q->toolButtons().first();
         QVERIFY(q->init(f.device.connector()));

@@ -3,6 +3,7 @@
 // the save of pending edits before a run, and the reader's removal over a pty pair.
 
 #include "quicktest.h"
+#include "quickselflearning.h"
 
 #include "comboboxex.h"
 #include "../common/modalanswers.h"
@@ -23,7 +24,7 @@ const QString kParams = QStringLiteral("0AA20AB500AC0AD0AE10AF40AG1AH8AI0AJ0AK0A
 
 bool waitLearningDone(QuickFixture &f)
 {
-    return DeviceFixture::waitFor([&] { return f.quick->isLearningIdle() && !f.toasts().isEmpty(); }, 8000);
+    return DeviceFixture::waitFor([&] { return f.quick->selfLearning()->isIdle() && !f.toasts().isEmpty(); }, 8000);
 }
 } // namespace
 
@@ -50,7 +51,7 @@ private slots:
         QFETCH(QString, params);
         QFETCH(int, chooser);
         QFETCH(QString, expected);
-        QCOMPARE(QuickSettingsWidget::withConfigLib(params, chooser), expected);
+        QCOMPARE(QuickSelfLearning::withConfigLib(params, chooser), expected);
     }
 
     void formRows()
@@ -156,7 +157,7 @@ private slots:
         QuickFixture f;
         QVERIFY(f.start());
         f.device.fake().control("runs learn-ms 100");
-        f.quick->toggleSelfLearning();
+        f.quick->selfLearning()->toggle();
         QVERIFY(waitLearningDone(f));
         const QString expected = f.device.command()->isSupportMPCADD()
             ? tr_("#IDS_SelfLearning_Success_Result").arg(tr_("#IDS_CurrentConfigLib"))
@@ -195,7 +196,7 @@ private slots:
         const QString node = qEnvironmentVariable("VX_SERIAL_PORTS").section('=', 1);
         QVERIFY(!node.isEmpty());
         emit USBDeviceManager::instance()->signal_DeviceArrival(false, true, node);
-        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->isLearningIdle(); }));
+        QVERIFY(DeviceFixture::waitFor([&] { return f.quick->selfLearning()->isIdle(); }));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(button->text(), tr_("#IDS_StartLearning"));
         QVERIFY(button->isEnabled());
@@ -214,14 +215,14 @@ private slots:
         f.device.command()->addChangedCmd(edit);
         {
             ModalAnswers cancel({ModalAnswers::click("btnCancel")});
-            f.quick->toggleSelfLearning();
+            f.quick->selfLearning()->toggle();
             QCOMPARE(cancel.seen, QStringList{"SaveChangedCmdsTipDlg"});
         }
-        QVERIFY(f.quick->isLearningIdle());
+        QVERIFY(f.quick->selfLearning()->isIdle());
         QVERIFY(f.seen("ATLSTP").isEmpty());
         QVERIFY(!f.device.command()->changedCmds().isEmpty());
         ModalAnswers save({ModalAnswers::click("btnSave")});
-        f.quick->toggleSelfLearning();
+        f.quick->selfLearning()->toggle();
         QVERIFY(waitLearningDone(f));
         QCOMPARE(f.seen("ATLSTP").size(), 1);
         QCOMPARE(f.device.storedState().value("BEPVOL").toString(), QString("2"));

@@ -8,7 +8,9 @@
 
 #include "vxtestregistry.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestEditRecording : public QObject
@@ -27,6 +29,7 @@ private slots:
     void setCmdValuesLeavesFailuresOut();
     void composedValues_data();
     void composedValues();
+    void composedCommandsBelongToTheirDevice();
     void updateCmdValue();
 };
 
@@ -231,6 +234,50 @@ void TestEditRecording::composedValues()
     QVERIFY(model->buildChangedCmdStream({info, {cmd.left(3) + "ABC", "", "1", "1", 0}}, true, frames, deferred, nullptr));
     const QByteArray whole = cmd.toUtf8() + value.toUtf8() + ";" + cmd.left(3).toUtf8() + "ABC1;";
     QVERIFY2(frames.first().contains(whole), frames.first().constData());
+}
+
+// How a device's answer splits is its own model's: a composed value sent to one reader
+// leaves the same answer of another model, where COLRNG is an ordinary command beside
+// COLXYZ, split at "," before and after.
+void TestEditRecording::composedCommandsBelongToTheirDevice()
+{
+    QFile sample(FakeReaderProcess::sampleTable());
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray table = sample.readAll();
+    const QByteArray composedEntry = "<Command Composed=\"1\">\n        <CommandName>COLRNG</CommandName>\n"
+                                     "        <SettingsList></SettingsList>\n        <Default></Default>";
+    QVERIFY(table.contains(composedEntry));
+    table.replace(composedEntry, "<Command>\n        <CommandName>COLRNG</CommandName>\n"
+                                 "        <SettingsList></SettingsList>\n        <Default>1</Default>");
+    table.replace("</DeviceConfiguration>", "    <Command>\n        <CommandName>COLXYZ</CommandName>\n"
+                                            "        <Default>2</Default>\n    </Command>\n</DeviceConfiguration>");
+    QTemporaryDir dir;
+    QFile plainTable(dir.filePath("plain.xml"));
+    QVERIFY(plainTable.open(QIODevice::WriteOnly) && plainTable.write(table) == table.size());
+    plainTable.close();
+
+    DeviceFixture composing, plain;
+    QVERIFY(composing.start(DeviceFixture::Tcp));
+    QVERIFY(plain.start(DeviceFixture::Tcp, plainTable.fileName(), {{"Product Name", "VXS-FR200"}}));
+    const auto read = [](DeviceFixture &device, const QString &query) {
+        QMap<QString, QByteArray> values;
+        return device.connector()->sendCommandForTagMap(DataProtocolShort, query, values, nullptr, 5000)
+            ? values : QMap<QString, QByteArray>();
+    };
+    const QMap<QString, QByteArray> split{{"COLRNG", "1"}, {"COLXYZ", "2"}};
+    QCOMPARE(read(plain, "@COLRNG*,XYZ*"), split);
+
+    const QString value = "2|0,10,50,255,50,255:170,180,50,255,50,255";
+    ChangedCmdInfo info{"COLRNG", "", value, value, 0};
+    info.composed = "ColorRange";
+    _struResultUserDatas callbacks;
+    QVERIFY(composing.command()->setCmdValue(info, callbacks));
+    QTRY_COMPARE(composing.command()->changedCmds().size(), 1);
+    QCOMPARE(composing.currentState({"COLRNG"}).value("COLRNG").toString(), value);
+    // The composing reader's answer is read whole, the other model's still at ",".
+    QCOMPARE(read(composing, "@COLRNG*"), (QMap<QString, QByteArray>{{"COLRNG", value.toUtf8()}}));
+    QCOMPARE(read(plain, "@COLRNG*,XYZ*"), split);
+    QVERIFY(plain.command()->changedCmds().isEmpty());
 }
 
 void TestEditRecording::setCmdValuesLeavesFailuresOut()

@@ -42,9 +42,9 @@ private slots:
         VXDeviceConnectorPrivate connector;
         QVERIFY(connector.connectToDevice("127.0.0.1", quint16(sim.port), false));
         int index = 0, kind = 0, phase = 0, progress = 0;
-        QVERIFY(!connector.getUpdateFirmwareState(index, kind, phase, progress)); // none runs
+        QVERIFY(!connector.firmware().getUpdateFirmwareState(index, kind, phase, progress)); // none runs
         int error = 0;
-        QVERIFY(!connector.updateFirmwareFile(path, 0, &error));
+        QVERIFY(!connector.firmware().updateFirmwareFile(path, 0, &error));
         QByteArray reply;
         QCOMPARE(connector.sendBinaryMessage(kPrnQuery, reply, 3000), answer);
         QVERIFY(reply.contains("X1"));
@@ -57,11 +57,11 @@ private slots:
         VXDeviceConnectorPrivate connector;
         QCOMPARE(connector.frameSize(), 512);
         QVERIFY(connector.connectToDevice("127.0.0.1", quint16(sim.port), false));
-        connector.setFrameSizeLimited(0);
+        connector.firmware().setFrameSizeLimited(0);
         QCOMPARE(connector.frameSize(), 512);
-        connector.setFrameSizeLimited(5000000);
+        connector.firmware().setFrameSizeLimited(5000000);
         QCOMPARE(connector.frameSize(), 4194304);
-        connector.setFrameSizeLimited(4096);
+        connector.firmware().setFrameSizeLimited(4096);
         QCOMPARE(connector.frameSize(), 4096);
     }
 };

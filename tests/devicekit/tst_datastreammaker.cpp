@@ -1,6 +1,8 @@
 #include "frames.h"
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
+#include "vxdatastreamtags.h"
+#include "vxcomposedcommands.h"
 
 #include "vxtestregistry.h"
 
@@ -135,16 +137,29 @@ void tst_DataStreamMaker::composedValues()
     QVERIFY(!maker.addCmd("COLDEF", "1,2\x03", false, true));
     QCOMPARE(maker.toByteArray(), QByteArray("\x7e\x01" "0000#COLABC1,XYZ2;COLRNG1|80,100,100,150,100,150;BEPVOL1;\x03"));
 
-    // Once registered, an answer reads the value up to ";" as one.
+    // Once registered, an answer read with that set reads the value up to ";" as one.
     const QByteArray answer("\x02\x01" "0000@COLRNG1|80,100\x06;COLABC1\x06;\x03");
-    VXRegisterComposedCommand("COLRNG");
-    const VXDataStreamParser parsed(answer, DataTypeAnswer);
+    VXComposedCommands composed;
+    composed.add("COLRNG");
+    const VXDataStreamParser parsed(answer, DataTypeAnswer, &composed);
     QCOMPARE(parsed.getAllCmds(), (QStringList{"COLRNG", "COLABC"}));
     QStringList failed;
     QVERIFY(parsed.checkAllCmdAck(failed));
     _tagDataStreamSubTag value;
     QVERIFY(parsed.getSubTagData("COLRNG", value));
     QVERIFY(value.data.startsWith("1|80,100"));
+    QByteArray status;
+    QCOMPARE(VXGetDataStreamResult(answer, "COLRNG", status, QString(), DataProtocolShort, &composed), DataResultAck);
+    QCOMPARE(status, QByteArray("1|80,100"));
+
+    // Without a set, or with another device's, the same answer splits at ",".
+    VXComposedCommands other;
+    other.add("ILLMOD");
+    for (const VXComposedCommands *set : {static_cast<const VXComposedCommands *>(nullptr), static_cast<const VXComposedCommands *>(&other)}) {
+        const VXDataStreamParser split(answer, DataTypeAnswer, set);
+        QCOMPARE(split.getAllCmds(), (QStringList{"COLRNG", "COL100", "COLABC"}));
+        QCOMPARE(VXGetDataStreamResult(answer, "COLRNG", status, QString(), DataProtocolShort, set), DataResultNak);
+    }
 }
 
 void tst_DataStreamMaker::repeat()

@@ -65,7 +65,7 @@ private slots:
         const QByteArray image = randomImage(20000);
         QByteArray result;
         int count = 0;
-        QVERIFY(connector.decodeImage(image, 200, 100, result, count));
+        QVERIFY(connector.firmware().decodeImage(image, 200, 100, result, count));
         const uLong crc
             = crc32(0, reinterpret_cast<const Bytef *>(image.constData()), uInt(image.size()));
         QCOMPARE(result,
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(connector.openAdaptor(adaptor));
         QByteArray result;
         int count = 0;
-        QVERIFY(connector.decodeImage(randomImage(20000), 200, 100, result, count));
+        QVERIFY(connector.firmware().decodeImage(randomImage(20000), 200, 100, result, count));
         QCOMPARE(result, QByteArray("R"));
         QCOMPARE(count, 2);
         QCOMPARE(adaptor->sizes, QList<int>({ 3, 11, 8192, 8192, 3616, 3, 1, 3 }));
@@ -159,7 +159,7 @@ private slots:
         fake.clearRx();
         QByteArray got;
         int n = 0;
-        QCOMPARE(connector.decodeImage(randomImage(100), 10, 10, got, n), ok);
+        QCOMPARE(connector.firmware().decodeImage(randomImage(100), 10, 10, got, n), ok);
         QCOMPARE(got, result);
         QCOMPARE(n, count);
         QStringList steps;

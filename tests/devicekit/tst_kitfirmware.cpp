@@ -227,7 +227,7 @@ private slots:
         }
         fake.clearRx();
         const QString path = package.endsWith(".bin") ? dir.filePath(package) : archive(package);
-        QCOMPARE(connector.checkUpdateFirmwareInfo(path), code);
+        QCOMPARE(connector.firmware().checkUpdateFirmwareInfo(path), code);
         QStringList seen;
         int configLength = 0;
         for (const FakeRx &rx : fake.rxSoFar()) {

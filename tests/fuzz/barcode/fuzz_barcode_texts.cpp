@@ -7,6 +7,7 @@
 #include "bcodetoolswidget.h"
 #include "codesettingwidget.h"
 #include "configlibsettingswidget.h"
+#include "quickselflearning.h"
 #include "quicksettingswidget.h"
 #include "selflearningform.h"
 #include "vxsplit.h"
@@ -48,7 +49,7 @@ void libraryOptionFilter(const QString &text)
 // nothing else changes; each range entry reads as two numbers or not at all.
 void learningParams(const QString &text, int chooserId)
 {
-    const QString out = QuickSettingsWidget::withConfigLib(text, chooserId);
+    const QString out = QuickSelfLearning::withConfigLib(text, chooserId);
     const int at = text.indexOf(QLatin1String("AM"));
     if (at < 0) {
         if (out != text)

@@ -1,5 +1,5 @@
-// Operations that take a connection over for a while: image decoding on the device and
-// the firmware checks and updates, with their progress.
+#include "vxconnectorfirmware.h"
+
 #include "vxdeviceconnectorprivate.h"
 
 #include "idatastreamreadwrite.h"
@@ -27,41 +27,46 @@ bool failedAnswer(const QByteArray &answer)
 
 } // namespace
 
-UpdateStatus *VXDeviceConnectorPrivate::updateState()
+VXConnectorFirmware::~VXConnectorFirmware()
+{
+    delete m_updateState;
+}
+
+UpdateStatus *VXConnectorFirmware::updateState()
 {
     if (!m_updateState)
         m_updateState = new UpdateStatus {};
     return m_updateState;
 }
 
-void VXDeviceConnectorPrivate::setFrameSizeLimited(int size)
+void VXConnectorFirmware::setFrameSizeLimited(int size)
 {
-    if (!m_adaptor)
+    if (!m_connector.m_adaptor)
         return;
-    m_adaptor->setFrameSize(size < 1 ? 512 : qMin(size, 4194304));
+    m_connector.m_adaptor->setFrameSize(size < 1 ? 512 : qMin(size, 4194304));
 }
 
-bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, int height,
+bool VXConnectorFirmware::decodeImage(const QByteArray &image, int width, int height,
                                            QByteArray &result, int &count)
 {
-    if (m_decodeBusy.load() || !m_adaptor)
+    if (m_decodeBusy.load() || !m_connector.m_adaptor)
         return false;
-    takeOver();
+    m_connector.takeOver();
     m_decodeBusy.store(true);
     // A step answered by ACK is over when the ACK comes; a refusal is whatever arrived
     // within the time.
     auto readAck = [this](unsigned firstMs, QByteArray &answer) {
-        m_adaptor->read_until(answer, firstMs, kNextTimeoutDefault, "\x06", 1, nullptr);
+        m_connector.m_adaptor->read_until(answer, firstMs, kNextTimeoutDefault, "\x06", 1, nullptr);
     };
     auto exchange = [this, readAck](const QByteArray &bytes, unsigned firstMs, QByteArray &answer,
                                     bool acked) {
         answer.clear();
-        if (!m_adaptor->write(bytes))
+        if (!m_connector.m_adaptor->write(bytes))
             return false;
         if (acked)
             readAck(firstMs, answer);
         else
-            m_adaptor->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
+            m_connector.m_adaptor->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
         return true;
     };
     bool ok = false;
@@ -82,12 +87,12 @@ bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, i
         bool written = true;
         for (int at = 0; at < image.size() && written; at += 8192) {
             QThread::msleep(40);
-            written = m_adaptor->write(image.mid(at, 8192));
+            written = m_connector.m_adaptor->write(image.mid(at, 8192));
         }
         if (!written)
             break;
         answer.clear();
-        readAck(unsigned(m_imageAckMs.load()), answer);
+        readAck(unsigned(m_connector.m_imageAckMs.load()), answer);
         if (!answer.startsWith('\x06'))
             break;
         if (!exchange(QByteArray("\x1B\x99\x02", 3), 500, answer, true) || failedAnswer(answer))
@@ -103,32 +108,32 @@ bool VXDeviceConnectorPrivate::decodeImage(const QByteArray &image, int width, i
         count = int(qFromLittleEndian<quint32>(answer.constData()));
         ok = true;
     } while (false);
-    startThread();
+    m_connector.startThread();
     m_decodeBusy.store(false);
     return ok;
 }
 
-int VXDeviceConnectorPrivate::queryCommand(const QString &command, QString &value)
+int VXConnectorFirmware::queryCommand(const QString &command, QString &value)
 {
     VXDataStreamMaker maker(DataProtocolShort);
     maker.addCmd(command, QByteArray());
     QByteArray reply;
-    const int code = sendBinaryMessage(maker.toByteArray(true), reply, 60000);
-    if (code == ErrOk) {
+    const int code = m_connector.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
+    if (code == VXDeviceConnectorPrivate::ErrOk) {
         VXDataStreamParser parser(reply, DataTypeAnswer);
         if (!parser.isValid())
             return 603;
         value = QString::fromUtf8(parser.getTagMap(true).value(command));
         return 0;
     }
-    if (code == ErrWriteFailed)
+    if (code == VXDeviceConnectorPrivate::ErrWriteFailed)
         return 601;
-    if (code == ErrNotCommandFrame)
+    if (code == VXDeviceConnectorPrivate::ErrNotCommandFrame)
         return 603;
     return 600;
 }
 
-int VXDeviceConnectorPrivate::sendCommand(const QString &command, const QByteArray &value,
+int VXConnectorFirmware::sendCommand(const QString &command, const QByteArray &value,
                                           QByteArray &reply)
 {
     // A short frame cannot carry ";", "," or 0x03 in a value (a package's JSON
@@ -136,10 +141,10 @@ int VXDeviceConnectorPrivate::sendCommand(const QString &command, const QByteArr
     const bool framing = value.contains(';') || value.contains(',') || value.contains('\x03');
     VXDataStreamMaker maker(framing ? DataProtocolLength : DataProtocolShort);
     maker.addCmd(command, value);
-    return sendBinaryMessage(maker.toByteArray(true), reply, 60000);
+    return m_connector.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
 }
 
-int VXDeviceConnectorPrivate::checkUpdateFirmwareInfo(const QString &path)
+int VXConnectorFirmware::checkUpdateFirmwareInfo(const QString &path)
 {
     QString qrysys, basqsy, ifpchk;
     const int sysCode = queryCommand("QRYSYS", qrysys);
@@ -157,9 +162,9 @@ int VXDeviceConnectorPrivate::checkUpdateFirmwareInfo(const QString &path)
         package.removeUnpacked();
         return verdict;
     }
-    if (m_adaptor && m_adaptor->kind() != IDataStreamReadWrite::KindNetwork) {
+    if (m_connector.m_adaptor && m_connector.m_adaptor->kind() != IDataStreamReadWrite::KindNetwork) {
         QByteArray reply;
-        if (sendCommand("BUFQRY", "*", reply) == ErrOk) {
+        if (sendCommand("BUFQRY", "*", reply) == VXDeviceConnectorPrivate::ErrOk) {
             VXDataStreamParser parser(reply, DataTypeAnswer);
             if (!parser.isValid())
                 return 603;
@@ -177,14 +182,14 @@ int VXDeviceConnectorPrivate::checkUpdateFirmwareInfo(const QString &path)
     return 0;
 }
 
-bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode, int *error)
+bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int *error)
 {
-    if (!m_adaptor || m_firmwareBusy.load()) {
+    if (!m_connector.m_adaptor || m_firmwareBusy.load()) {
         if (error)
-            *error = m_adaptor ? 204 : 203;
+            *error = m_connector.m_adaptor ? 204 : 203;
         return false;
     }
-    takeOver();
+    m_connector.takeOver();
     *updateState() = UpdateStatus {};
     m_firmwareBusy.store(true);
     bool ok = false;
@@ -200,23 +205,23 @@ bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode,
         } else {
             bool switched = false;
             int code = 0;
-            ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_adaptor,
-                                  m_updateState, m_adaptor->frameSize(), &switched, &code);
+            ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_connector.m_adaptor,
+                                  m_updateState, m_connector.m_adaptor->frameSize(), &switched, &code);
             if (error)
                 *error = code;
             untouched = !ok && !switched;
         }
-    } else if (m_adaptor->kind() == IDataStreamReadWrite::KindNetwork) {
+    } else if (m_connector.m_adaptor->kind() == IDataStreamReadWrite::KindNetwork) {
         bool switched = false;
         int code = 0;
-        ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_adaptor, m_updateState,
-                              m_adaptor->frameSize(), &switched, &code);
+        ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_connector.m_adaptor, m_updateState,
+                              m_connector.m_adaptor->frameSize(), &switched, &code);
         if (error)
             *error = code;
         untouched = !ok && !switched;
     } else {
         int code = 0;
-        ok = m_adaptor->updateFirmware(path, m_updateState, mode, &code);
+        ok = m_connector.m_adaptor->updateFirmware(path, m_updateState, mode, &code);
         // an adaptor that cannot update at all names no cause: a stored offline device has
         // no reader behind it
         if (!ok && code == 0)
@@ -230,11 +235,11 @@ bool VXDeviceConnectorPrivate::updateFirmwareFile(const QString &path, int mode,
     }
     m_firmwareBusy.store(false);
     if (untouched)
-        startThread();
+        m_connector.startThread();
     return ok;
 }
 
-bool VXDeviceConnectorPrivate::getUpdateFirmwareState(int &index, int &kind, int &phase,
+bool VXConnectorFirmware::getUpdateFirmwareState(int &index, int &kind, int &phase,
                                                       int &progress)
 {
     if (!m_firmwareBusy.load() || !m_updateState)

@@ -1,0 +1,143 @@
+#include "quickfocusrun.h"
+
+#include "bcodeimageview.h"
+#include "bcodeimagewidget.h"
+#include "configlib.h"
+#include "focusdialogs.h"
+#include "quickrunsend.h"
+#include "quicksettingswidget.h"
+#include "toastlabel.h"
+#include "toolbuttoniconandarrow.h"
+#include "vxdevicecommand.h"
+#include "vxnotifier.h"
+#include "vxsettings.h"
+#include "vxtr.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+using VXText::tr_;
+
+QuickFocusRun::QuickFocusRun(QuickSettingsWidget *page) : QObject(page), m_page(page) {}
+
+void QuickFocusRun::startAuto()
+{
+    if (!m_page->command() || !m_idle)
+        return;
+    m_idle = false;
+    VXNotifier::showWaitting(tr_("#IDS_AutoFocus_ing"), QString());
+    m_page->OnSlotBarcodeImageViewPlay(false);
+    m_point = false;
+    m_x = m_y = 0;
+    run(false);
+}
+
+void QuickFocusRun::startPoint()
+{
+    QPointer<VXDeviceCommand> cmd = m_page->command();
+    if (!cmd || !m_page->m_view || !m_idle)
+        return;
+    m_idle = false;
+    m_page->OnSlotBarcodeImageViewPlay(false);
+    const ImageRequestParams image = cmd->imageParams();
+    SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_page->m_view->imageWidget()->pixmap(), m_page->m_view);
+    if (dlg.exec() == 11) {
+        VXNotifier::showWaitting(tr_("#IDS_PointFocus"), QString());
+        m_x = dlg.pointX();
+        m_y = dlg.pointY();
+        m_point = true;
+        run(true);
+    } else {
+        ToastLabel::toast(m_page, tr_("#IDS_CancelOperation"), 3000, 12);
+        m_idle = true;
+    }
+}
+
+void QuickFocusRun::run(bool point)
+{
+    QPointer<VXDeviceCommand> cmd = m_page->command();
+    const QByteArray value = point ? QStringLiteral("%1X%2Y").arg(m_x).arg(m_y).toLatin1() : QByteArray("1");
+    const int interval = cmd->imageParams().nInterval;
+    const int limit = QuickSettingsWidget::runTimings().focusLimitMs;
+    QPointer<QuickFocusRun> self(this);
+    m_jobIdle = false;
+    cmd->processAsync(
+        [point, value, interval, limit](VXDeviceCommandPtr c) -> VXJobResult {
+            VXJobResult map{{QStringLiteral("result"), "0"}, {QStringLiteral("FOCPOS"), "0"}};
+            if (!c || !quickRunSend(c, point ? "@FOCPOT" : "@FOCAUT", value))
+                return map;
+            c->fetchImage(false, false, false);
+            QElapsedTimer imageTimer, overall;
+            imageTimer.start();
+            overall.start();
+            // Closing the studio stops the model: the loop ends then instead of at its limit.
+            do {
+                if (!c || c->isDeviceRemoved() || c->isStopping())
+                    return map;
+                QByteArray state;
+                if (quickRunSend(c, "@FOCQAT", "*", &state)) {
+                    bool number = false;
+                    const int done = state.trimmed().toInt(&number);
+                    if (!number)
+                        return map;
+                    if (done == 0) {
+                        c->fetchImage(false, false, false);
+                        QByteArray position;
+                        if (quickRunSend(c, "@FOCPOS", "*", &position)) {
+                            map[QStringLiteral("result")] = "1";
+                            map[QStringLiteral("FOCPOS")] = position;
+                        }
+                        return map;
+                    }
+                }
+                if (imageTimer.elapsed() < interval) {
+                    QThread::msleep(25);
+                } else {
+                    c->fetchImage(false, false, false);
+                    imageTimer.restart();
+                }
+            } while (overall.elapsed() <= limit && c && !c->isDeviceRemoved());
+            return map;
+        },
+        [self](VXDeviceCommandPtr c, VXJobResult result) {
+            if (self)
+                self->onFinished(c, result);
+        });
+}
+
+void QuickFocusRun::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &result)
+{
+    m_jobIdle = true;
+    m_idle = true;
+    VXNotifier::closeWaitting();
+    // The waiting overlay covered the button: it missed the pointer leaving it.
+    if (ToolButtonIconAndArrow *button = m_page->toolButton(QStringLiteral("Id_Tool_AutoFocus")))
+        button->refreshHover();
+    if (!cmd)
+        return;
+    if (result.value(QStringLiteral("result")).toInt() == 0) {
+        VXNotifier::toast(tr_("#IDS_AutoFocus_Failed"), 3000, 12);
+        return;
+    }
+    const QString text = QString::number(result.value(QStringLiteral("FOCPOS")).toInt());
+    const int lib = m_page->currentConfigLibId();
+    if (lib == m_page->m_currentSettingsId || cmd->isSupportMPCQL0()) {
+        ChangedCmdInfo info;
+        info.cmd = QStringLiteral("FOCPOS");
+        info.value = text;
+        QVector<ChangedCmdInfo> records{info};
+        cmd->loadPropertyInfos(records);
+        _struResultUserDatas none;
+        cmd->setCmdValues(records, none, nullptr, true);
+    }
+    if (ConfigLib *own = cmd->configLib(lib))
+        own->setValue(QStringLiteral("FOCPOS"), text, true);
+    if (VXSettings::instance()->value(QStringLiteral("check"), QStringLiteral("FOCPOS"), QStringLiteral("1")).toString().toInt() == 0) {
+        const QMap<int, ConfigLib *> libs = cmd->configLibs();
+        for (auto it = libs.constBegin(); it != libs.constEnd(); ++it) {
+            if (it.key() != lib)
+                it.value()->setValue(QStringLiteral("FOCPOS"), text, true);
+        }
+    }
+    VXNotifier::toast(tr_("#IDS_FocusPositionIs").arg(text), 3000, 12);
+}
