@@ -383,23 +383,8 @@ void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()
 
 void BCodeEditFrame::OnMenuActionTriggered_Barcode()
 {
-    if (!bcodeToolHooks().showSettingCodes)
-        return;
-    QList<QPair<QString, QString>> commands;
-    VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
-    if (command) {
-        for (const ChangedCmdInfo &e : command->changedCmds()) {
-            if (e.cmd == QLatin1String("LUAADD") || e.cmd == QLatin1String("LUAQRY")) {
-                QList<QPair<QString, QByteArray>> pieces;
-                command->makeLuaScriptCmds(e, pieces, false, 256);
-                for (const auto &p : qAsConst(pieces))
-                    commands.append({p.first, QString::fromUtf8(p.second)});
-            } else {
-                commands.append({e.cmd, e.value.toString()});
-            }
-        }
-    }
-    bcodeToolHooks().showSettingCodes(m_connector ? m_connector->productName() : QString(), commands);
+    openSettingCodes(m_connector ? m_connector->command().data() : nullptr,
+                     m_connector ? m_connector->productName() : QString());
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_Compare()
