@@ -163,10 +163,8 @@ void BCodeEditFrame::rebuildToolBar()
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
     addButton("Id_Btn_MainPage", "#IDS_MainPage", QString(), ":/res/images/home.png",
               ":/res/images/home_checked.png", false);
-    addMenu(addButton("Id_Btn_Settings", "#IDS_Settings", QString(), ":/res/images/settings.png",
-                      ":/res/images/settings_checked.png", false),
-            {{"#IDS_Local_Settings", "menu_local_setting", SLOT(OnMenuActionTriggered_localSetting())},
-             {"#IDS_FTP_Settings", "menu_ftp", SLOT(OnMenuActionTriggered_Ftp())}});
+    EditFrameForm::setSettingsMenu(addButton("Id_Btn_Settings", "#IDS_Settings", QString(), ":/res/images/settings.png",
+                                             ":/res/images/settings_checked.png", false));
     QList<MenuEntry> tools{
         {"#ID_TOOL_QUICK1", "menu_pActQuickSelectiontool", SLOT(OnMenuActionTriggered_QuickSelectiontool())},
         {"#IDS_SettingCode", "menu_barcode", SLOT(OnMenuActionTriggered_Barcode())},
@@ -361,18 +359,6 @@ void BCodeEditFrame::OnToolBarBtnClicked()
     } else if (name == QLatin1String("Id_Btn_ConfigLibSettings")) {
         showPage(2);
     }
-}
-
-void BCodeEditFrame::OnMenuActionTriggered_localSetting()
-{
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openLocalSettings();
-}
-
-void BCodeEditFrame::OnMenuActionTriggered_Ftp()
-{
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openFtpSettings();
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()
