@@ -5,7 +5,6 @@
 #include "vxi18nutil.h"
 
 #include <QAction>
-
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedWidget>
