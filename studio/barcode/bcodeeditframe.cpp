@@ -163,10 +163,8 @@ void BCodeEditFrame::rebuildToolBar()
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
     addButton("Id_Btn_MainPage", "#IDS_MainPage", QString(), ":/res/images/home.png",
               ":/res/images/home_checked.png", false);
-    addMenu(addButton("Id_Btn_Settings", "#IDS_Settings", QString(), ":/res/images/settings.png",
-                      ":/res/images/settings_checked.png", false),
-            {{"#IDS_Local_Settings", "menu_local_setting", SLOT(OnMenuActionTriggered_localSetting())},
-             {"#IDS_FTP_Settings", "menu_ftp", SLOT(OnMenuActionTriggered_Ftp())}});
+    EditFrameForm::setSettingsMenu(addButton("Id_Btn_Settings", "#IDS_Settings", QString(), ":/res/images/settings.png",
+                                             ":/res/images/settings_checked.png", false));
     QList<MenuEntry> tools{
         {"#ID_TOOL_QUICK1", "menu_pActQuickSelectiontool", SLOT(OnMenuActionTriggered_QuickSelectiontool())},
         {"#IDS_SettingCode", "menu_barcode", SLOT(OnMenuActionTriggered_Barcode())},
@@ -363,18 +361,6 @@ void BCodeEditFrame::OnToolBarBtnClicked()
     }
 }
 
-void BCodeEditFrame::OnMenuActionTriggered_localSetting()
-{
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openLocalSettings();
-}
-
-void BCodeEditFrame::OnMenuActionTriggered_Ftp()
-{
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openFtpSettings();
-}
-
 void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()
 {
     if (bcodeToolHooks().showReaderSelection)
@@ -383,23 +369,8 @@ void BCodeEditFrame::OnMenuActionTriggered_QuickSelectiontool()
 
 void BCodeEditFrame::OnMenuActionTriggered_Barcode()
 {
-    if (!bcodeToolHooks().showSettingCodes)
-        return;
-    QList<QPair<QString, QString>> commands;
-    VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
-    if (command) {
-        for (const ChangedCmdInfo &e : command->changedCmds()) {
-            if (e.cmd == QLatin1String("LUAADD") || e.cmd == QLatin1String("LUAQRY")) {
-                QList<QPair<QString, QByteArray>> pieces;
-                command->makeLuaScriptCmds(e, pieces, false, 256);
-                for (const auto &p : qAsConst(pieces))
-                    commands.append({p.first, QString::fromUtf8(p.second)});
-            } else {
-                commands.append({e.cmd, e.value.toString()});
-            }
-        }
-    }
-    bcodeToolHooks().showSettingCodes(m_connector ? m_connector->productName() : QString(), commands);
+    openSettingCodes(m_connector ? m_connector->command().data() : nullptr,
+                     m_connector ? m_connector->productName() : QString());
 }
 
 void BCodeEditFrame::OnMenuActionTriggered_Compare()

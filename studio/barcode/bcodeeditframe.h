@@ -72,8 +72,6 @@ signals:
 
 public slots:
     void OnToolBarBtnClicked();
-    void OnMenuActionTriggered_localSetting();
-    void OnMenuActionTriggered_Ftp();
     void OnMenuActionTriggered_QuickSelectiontool();
     void OnMenuActionTriggered_Barcode();
     void OnMenuActionTriggered_Compare();

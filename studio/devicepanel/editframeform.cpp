@@ -1,8 +1,10 @@
 #include "editframeform.h"
 
 #include "popuphoverguard.h"
+#include "vxhostwindow.h"
 #include "vxi18nutil.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedWidget>
@@ -46,17 +48,49 @@ EditFrameForm EditFrameForm::build(QWidget *frame, const char *layoutName)
     return form;
 }
 
-void EditFrameForm::setMenu(QToolButton *button, QObject *receiver, const QList<MenuEntry> &entries)
+namespace {
+// A new menu for the button (replacing an earlier one) and its entries' actions.
+QMenu *replaceMenu(QToolButton *button)
 {
     delete button->menu();
     auto *menu = new QMenu(button);
     menu->setStyleSheet(QStringLiteral("font-size:14px;"));
-    for (const MenuEntry &e : entries) {
-        QAction *a = menu->addAction(VXI18nUtil::translate(QLatin1String(e.textKey)));
-        a->setObjectName(QLatin1String(e.objectName));
-        QObject::connect(a, SIGNAL(triggered(bool)), receiver, e.slot);
-    }
+    return menu;
+}
+
+QAction *addEntry(QMenu *menu, const char *textKey, const char *objectName)
+{
+    QAction *a = menu->addAction(VXI18nUtil::translate(QLatin1String(textKey)));
+    a->setObjectName(QLatin1String(objectName));
+    return a;
+}
+
+void installMenu(QToolButton *button, QMenu *menu)
+{
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     PopupHoverGuard::watch(button, menu);
+}
+} // namespace
+
+void EditFrameForm::setMenu(QToolButton *button, QObject *receiver, const QList<MenuEntry> &entries)
+{
+    QMenu *menu = replaceMenu(button);
+    for (const MenuEntry &e : entries)
+        QObject::connect(addEntry(menu, e.textKey, e.objectName), SIGNAL(triggered(bool)), receiver, e.slot);
+    installMenu(button, menu);
+}
+
+void EditFrameForm::setSettingsMenu(QToolButton *button)
+{
+    QMenu *menu = replaceMenu(button);
+    QObject::connect(addEntry(menu, "#IDS_Local_Settings", "menu_local_setting"), &QAction::triggered, menu, [] {
+        if (VXHostWindow *w = VXHostWindow::current())
+            w->openLocalSettings();
+    });
+    QObject::connect(addEntry(menu, "#IDS_FTP_Settings", "menu_ftp"), &QAction::triggered, menu, [] {
+        if (VXHostWindow *w = VXHostWindow::current())
+            w->openFtpSettings();
+    });
+    installMenu(button, menu);
 }

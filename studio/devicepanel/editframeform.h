@@ -27,6 +27,9 @@ public:
     // Gives a tool bar button a new menu of the entries (replacing an earlier one), opened on
     // press, its actions' triggered(bool) connected to the receiver's slots.
     static void setMenu(QToolButton *button, QObject *receiver, const QList<MenuEntry> &entries);
+    // The Settings menu every device frame has: the host window's local settings and FTP
+    // settings, in that order.
+    static void setSettingsMenu(QToolButton *button);
 
     QStackedWidget *toolbarStack = nullptr;
     QStackedWidget *pages = nullptr;

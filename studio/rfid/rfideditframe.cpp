@@ -105,10 +105,8 @@ void RFIDEditFrame::rebuildToolBar()
         EditFrameForm::setMenu(button, this, entries);
     };
     addButton("Id_Btn_MainPage", "#IDS_MainPage", ":/res/images/home.png", ":/res/images/home_checked.png");
-    addMenu(addButton("Id_Btn_Settings", "#IDS_Settings", ":/res/images/settings.png",
-                      ":/res/images/settings_checked.png"),
-            {{"#IDS_Local_Settings", "menu_local_setting", SLOT(OnMenuActionTriggered_localSetting())},
-             {"#IDS_FTP_Settings", "menu_ftp", SLOT(OnMenuActionTriggered_Ftp())}});
+    EditFrameForm::setSettingsMenu(
+        addButton("Id_Btn_Settings", "#IDS_Settings", ":/res/images/settings.png", ":/res/images/settings_checked.png"));
     addMenu(addButton("Id_Btn_Tools", "#IDS_Tools", ":/res/images/tools.svg", ":/res/images/tools_checked.svg"),
             {{"#IDS_CompareConfig", "menu_compare", SLOT(OnMenuActionTriggered_Compare())}});
     ToolButtonEx *advanced = addButton("Id_Btn_AdvancedSettings", "#IDS_AdvancedSettings",
@@ -167,18 +165,6 @@ void RFIDEditFrame::OnToolBarBtnClicked()
     close(QVariant());
     if (VXHostWindow *w = VXHostWindow::current())
         w->showHomePage();
-}
-
-void RFIDEditFrame::OnMenuActionTriggered_localSetting()
-{
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openLocalSettings();
-}
-
-void RFIDEditFrame::OnMenuActionTriggered_Ftp()
-{
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openFtpSettings();
 }
 
 void RFIDEditFrame::OnMenuActionTriggered_Compare()

@@ -41,8 +41,6 @@ public:
 
 protected slots:
     void OnToolBarBtnClicked();
-    void OnMenuActionTriggered_Ftp();
-    void OnMenuActionTriggered_localSetting();
     void OnMenuActionTriggered_Compare();
 
 private:

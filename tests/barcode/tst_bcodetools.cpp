@@ -3,6 +3,7 @@
 // imported again, the import's name filter and questions, the default commands' answers and
 // save to device, with the fake's values in use and stored.
 #include "../common/barcodepagetest.h"
+#include "bcodetoolhooks.h"
 #include "bcodetoolswidget.h"
 #include "rfidtoolswidget.h"
 #include "vxdeviceconnector.h"
@@ -15,6 +16,7 @@
 #include "vxtestregistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QDomDocument>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -86,6 +89,7 @@ private slots:
     void buttonsPerDevice_data();
     void buttonsPerDevice();
     void historyButtonFollowsHistory();
+    void historySettingCodesOfItsDevice();
     void cmdListsBreakLines_data();
     void cmdListsBreakLines();
     void importNameFilter_data();
@@ -247,6 +251,46 @@ void TstBCodeTools::historyButtonFollowsHistory()
     QVERIFY(DeviceFixture::waitFor([&] { return !history->isHidden(); }));
     QVERIFY(m_device->command()->restoreChangedCmds(nullptr, true));
     QVERIFY(DeviceFixture::waitFor([&] { return history->isHidden(); }));
+}
+
+// The history's setting-code button opens the sheet of the bar's own device and its changed
+// commands, with no edit frame open to ask.
+void TstBCodeTools::historySettingCodesOfItsDevice()
+{
+    QString product;
+    QList<QPair<QString, QString>> commands;
+    int sheets = 0;
+    BCodeToolHooks hooks;
+    hooks.showSettingCodes = [&](const QString &name, const QList<QPair<QString, QString>> &list) {
+        ++sheets;
+        product = name;
+        commands = list;
+    };
+    setBCodeToolHooks(hooks);
+    BCodeToolsWidget bar;
+    QVERIFY(bar.init(cmd()));
+    _struResultUserDatas none;
+    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"232BAD", "Baud rate", "2", "38400", 1}, none));
+    QPushButton *history = bar.button("Id_Btn_ConfigHistory");
+    QVERIFY(DeviceFixture::waitFor([&] { return !history->isHidden(); }));
+    bool pressed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *dlg = QApplication::activeModalWidget())
+            if (auto *code = dlg->findChild<QPushButton *>("btnSettingCode")) {
+                pressed = true;
+                code->click();
+            }
+    });
+    poll.start();
+    history->click();
+    poll.stop();
+    setBCodeToolHooks(BCodeToolHooks());
+    QVERIFY(pressed);
+    QCOMPARE(sheets, 1);
+    QCOMPARE(product, m_device->connector()->productName());
+    QCOMPARE(commands, (QList<QPair<QString, QString>>{{"232BAD", "2"}}));
 }
 
 void TstBCodeTools::cmdListsBreakLines_data()

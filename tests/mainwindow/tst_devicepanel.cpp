@@ -172,6 +172,18 @@ void TstDevicePanel::openUseAndLeave()
     QVERIFY(compare);
     QVERIFY(!closeModalOf([&] { compare->trigger(); }).isEmpty());
 
+    // Settings: every frame's menu opens the host window's local and FTP settings, in order.
+    auto *settings = qobject_cast<QToolButton *>(barButton("Id_Btn_Settings"));
+    QVERIFY(settings && settings->menu());
+    QCOMPARE(settings->popupMode(), QToolButton::InstantPopup);
+    const QList<QAction *> settingsEntries = settings->menu()->actions();
+    QCOMPARE(settingsEntries.size(), 2);
+    const QStringList settingsDialogs{"VXLoaclSettingDlg", "FtpSettingDialog"};
+    for (int i = 0; i < settingsEntries.size(); ++i) {
+        QVERIFY(!settingsEntries[i]->text().isEmpty() && !settingsEntries[i]->text().startsWith('#'));
+        QCOMPARE(closeModalOf([&] { settingsEntries[i]->trigger(); }), settingsDialogs[i]);
+    }
+
     // Advanced page and back to quick settings through the tool bar.
     if (bcode) {
         bcode->toolBarButton("Id_Btn_AdvancedSettings")->click();

@@ -1,6 +1,6 @@
 #include "vxsearchcmd.h"
 
-#include "barcodelogging.h"
+#include "readerpageslogging.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
@@ -46,7 +46,7 @@ VXSearchCmd::VXSearchCmd(QWidget *parent)
 
 VXSearchCmd::~VXSearchCmd()
 {
-    qCDebug(lcBarcode) << "VXSearchCmd::~VXSearchCmd";
+    qCDebug(lcReaderPages) << "VXSearchCmd::~VXSearchCmd";
 }
 
 void VXSearchCmd::showForCommand(QPointer<VXDeviceCommand> command)

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the barcode frame opens of the maintenance tools, which live on a floor above it: the
-// tools module fills these from its register function. An entry left unset does nothing.
+// What a reader's frame and tools bar open of the maintenance tools, which live on a floor above
+// them: the tools module fills these from its register function. An entry left unset does nothing.
 
-#include "studio_barcode_global.h"
+#include "studio_readerpages_global.h"
 
 #include <QList>
 #include <QPair>
@@ -13,6 +13,7 @@
 #include <functional>
 
 class QDialog;
+class VXDeviceCommand;
 class VXDeviceContext;
 
 struct BCodeToolHooks
@@ -31,5 +32,9 @@ struct BCodeToolHooks
     std::function<void(VXDeviceContext *context)> showDataSync;
 };
 
-STUDIO_BARCODE_EXPORT void setBCodeToolHooks(const BCodeToolHooks &hooks);
-STUDIO_BARCODE_EXPORT const BCodeToolHooks &bcodeToolHooks();
+STUDIO_READERPAGES_EXPORT void setBCodeToolHooks(const BCodeToolHooks &hooks);
+STUDIO_READERPAGES_EXPORT const BCodeToolHooks &bcodeToolHooks();
+
+// The setting-code sheet of the device's changed commands (a script in the pieces it is sent
+// in), for the product named; nothing without the tool.
+STUDIO_READERPAGES_EXPORT void openSettingCodes(VXDeviceCommand *command, const QString &productName);

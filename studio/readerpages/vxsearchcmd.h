@@ -3,7 +3,7 @@
 // The command search popup of the tools bar: part of a setting's name or of its device
 // command, the hits in command order, and a double click jumps to the page holding it.
 
-#include "studio_barcode_global.h"
+#include "studio_readerpages_global.h"
 #include "wpopupwidget.h"
 
 #include "vxdevicecommand.h"
@@ -19,7 +19,7 @@ class QListWidgetItem;
 class VXDeviceCommand;
 class VXDeviceConfig;
 
-class STUDIO_BARCODE_EXPORT VXSearchCmd : public WPopupWidget
+class STUDIO_READERPAGES_EXPORT VXSearchCmd : public WPopupWidget
 {
     Q_OBJECT
 public:
@@ -49,7 +49,7 @@ public:
         m_hiddenRead = false;
         m_hidden.clear();
     }
-    // Where a double-clicked hit is shown; without one, in the barcode edit frame.
+    // Where a double-clicked hit is shown; without one, by the device context of the frame it is in.
     using Locator = std::function<void(const VXPageItem &)>;
     void setLocator(const Locator &locator) { m_locator = locator; }
 

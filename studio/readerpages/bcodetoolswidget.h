@@ -4,7 +4,7 @@
 // command console, the command search, the default commands, save to device, the change
 // history and the device log. Long work runs on the device's command thread.
 
-#include "studio_barcode_global.h"
+#include "studio_readerpages_global.h"
 #include "vxdevicecommandtypes.h"
 
 #include <QMenu>
@@ -19,7 +19,7 @@ class QPushButton;
 class VXDeviceCommand;
 class VXSearchCmd;
 
-class STUDIO_BARCODE_EXPORT BCodeToolsWidget : public QWidget
+class STUDIO_READERPAGES_EXPORT BCodeToolsWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include "bcodetoolswidget.h"
 
-#include "barcodelogging.h"
-#include "bcodeeditframe.h"
+#include "readerpageslogging.h"
 #include "bcodetoolhooks.h"
 #include "changedcmdslistdlg.h"
 #include "devicepaneldialogs.h"
@@ -58,7 +57,7 @@ BCodeToolsWidget::BCodeToolsWidget(QWidget *parent)
 
 BCodeToolsWidget::~BCodeToolsWidget()
 {
-    qCDebug(lcBarcode) << "BCodeToolsWidget::~BCodeToolsWidget";
+    qCDebug(lcReaderPages) << "BCodeToolsWidget::~BCodeToolsWidget";
 }
 
 QPushButton *BCodeToolsWidget::createToolButton(const QString &objectName, const QString &textKey)
@@ -197,9 +196,9 @@ void BCodeToolsWidget::openHistory()
         ChangedCmdsListDlg dlg(m_command, true, nullptr, settingCodes);
         result = dlg.exec();
     }
-    if (result == 1 && settingCodes)
-        if (BCodeEditFrame *frame = VXOpenFrames::frame<BCodeEditFrame>())
-            frame->OnMenuActionTriggered_Barcode();
+    // The sheet of the bar's own device, as the frame's menu opens it.
+    if (result == 1 && settingCodes && m_command)
+        openSettingCodes(m_command, m_command->connector() ? m_command->connector()->productName() : QString());
 }
 
 // ---- folder -------------------------------------------------------------------------------
