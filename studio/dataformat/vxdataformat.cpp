@@ -19,17 +19,7 @@ namespace {
 // The name of the frame kind that edits the device, as the control reports it.
 QString editorName(const VXDeviceContext *context)
 {
-    if (!context)
-        return QString();
-    switch (context->editor()) {
-    case VXDeviceContext::Editor::Barcode:
-        return QStringLiteral("BCodeEdit");
-    case VXDeviceContext::Editor::Vision:
-        return QStringLiteral("VisionEdit");
-    case VXDeviceContext::Editor::Rfid:
-        return QStringLiteral("RFIDEdit");
-    }
-    return QString();
+    return context ? VXDeviceContext::editorName(context->editor()) : QString();
 }
 } // namespace
 

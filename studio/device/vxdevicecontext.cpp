@@ -38,6 +38,19 @@ void VXDeviceContext::notify(const QObject *object, const QString &textKey)
         VXNotifier::toast(VXI18nUtil::translate(textKey), 3000, 12, -1, -1);
 }
 
+QString VXDeviceContext::editorName(Editor editor)
+{
+    switch (editor) {
+    case Editor::Barcode:
+        return QStringLiteral("BCodeEdit");
+    case Editor::Vision:
+        return QStringLiteral("VisionEdit");
+    case Editor::Rfid:
+        return QStringLiteral("RFIDEdit");
+    }
+    return QString();
+}
+
 QPointer<VXDeviceCommand> VXDeviceContext::command() const
 {
     return m_connector ? m_connector->command() : QPointer<VXDeviceCommand>();

@@ -41,6 +41,8 @@ public:
     static void notify(const QObject *object, const QString &textKey);
 
     Editor editor() const { return m_editor; }
+    // The name a frame kind is reported by: "BCodeEdit", "VisionEdit", "RFIDEdit".
+    static QString editorName(Editor editor);
     void setConnector(const QPointer<VXDeviceConnector> &connector) { m_connector = connector; }
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
     // The connector's command model; null without a connector.

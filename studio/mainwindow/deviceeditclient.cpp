@@ -4,6 +4,7 @@
 #include "bcodeeditframe.h"
 #include "rfideditframe.h"
 #include "visioneditframe.h"
+#include "vxdevicecontext.h"
 #include "vxdeviceconnector.h"
 #include "vxeditframes.h"
 #include "vxhostwindow.h"
@@ -102,26 +103,19 @@ bool DeviceEditClient::enter(const QVariant &param) { return m_frame ? m_frame->
 bool DeviceEditClient::leave(const QVariant &param) { return m_frame ? m_frame->leave(param) : true; }
 bool DeviceEditClient::close(const QVariant &param) { return m_frame ? m_frame->close(param) : true; }
 
-namespace {
-template<class Frame>
-bool openFrameConnector(const char *name, QString *context, QPointer<VXDeviceConnector> *connector)
-{
-    Frame *frame = VXOpenFrames::frame<Frame>();
-    if (!frame)
-        return false;
-    if (context)
-        *context = QString::fromLatin1(name);
-    *connector = frame->connector();
-    return true;
-}
-} // namespace
-
 QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
 {
-    // The barcode frame answers first, then the camera's, then the RFID reader's.
-    QPointer<VXDeviceConnector> connector;
-    openFrameConnector<BCodeEditFrame>("BCodeEdit", context, &connector)
-        || openFrameConnector<VisionEditFrame>("VisionEdit", context, &connector)
-        || openFrameConnector<RFIDEditFrame>("RFIDEdit", context, &connector);
-    return connector;
+    // The barcode frame answers first, then the camera's, then the RFID reader's; each
+    // answers through the context it hands its pages.
+    const QObject *frames[] = {VXOpenFrames::frame<BCodeEditFrame>(), VXOpenFrames::frame<VisionEditFrame>(),
+                               VXOpenFrames::frame<RFIDEditFrame>()};
+    for (const QObject *frame : frames) {
+        const VXDeviceContext *device = frame ? VXDeviceContext::of(frame) : nullptr;
+        if (!device)
+            continue;
+        if (context)
+            *context = VXDeviceContext::editorName(device->editor());
+        return device->connector();
+    }
+    return QPointer<VXDeviceConnector>();
 }

@@ -1,6 +1,7 @@
 #include "vxbuttoncontrols.h"
 
 #include "vxcommoncontrols.h"
+#include "vxhanded.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
@@ -16,22 +17,6 @@
 #include "vxsettings.h" // after QMutex, which it uses
 
 namespace {
-// Holds the link handed to a host: the host and the link live apart, so a weak pointer.
-class LinkHolder : public QObject
-{
-public:
-    explicit LinkHolder(QObject *host) : QObject(host) {}
-    QPointer<VXPageDeviceLink> link;
-};
-
-LinkHolder *holderOf(const QObject *host)
-{
-    for (QObject *child : host->children())
-        if (auto *holder = dynamic_cast<LinkHolder *>(child))
-            return holder;
-    return nullptr;
-}
-
 int selfLearningTimeout()
 {
     // One wait for the kit's reply time-out and the local wait, so a long run is not cut
@@ -47,26 +32,11 @@ VXPageDeviceLink::~VXPageDeviceLink() = default;
 
 void VXPageDeviceLink::handTo(QObject *host, VXPageDeviceLink *link)
 {
-    if (!host)
-        return;
-    LinkHolder *holder = holderOf(host);
-    if (!holder && link)
-        holder = new LinkHolder(host);
-    if (holder)
-        holder->link = link;
+    VXHanded::handTo(host, staticMetaObject, link);
 }
 
 namespace {
-VXPageDeviceLink *linkAbove(const QObject *object)
-{
-    // Asked on a click or while a page is built, never per value: the walk up is short.
-    for (const QObject *o = object; o; o = o->parent()) {
-        if (const LinkHolder *holder = holderOf(o))
-            if (holder->link)
-                return holder->link;
-    }
-    return nullptr;
-}
+VXPageDeviceLink *linkAbove(const QObject *object) { return VXHanded::above<VXPageDeviceLink>(object); }
 } // namespace
 
 VXPageDeviceLink *VXPageDeviceLink::of(const QObject *object)

@@ -18,7 +18,6 @@
 #include "visionimagewall.h"
 #include "visionlogging.h"
 #include "visionresultoutput.h"
-#include "vxcurrentdevice.h"
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecontext.h"
@@ -49,9 +48,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Only for the string-keyed registration below; the frame's own editors get its services.
-QPointer<VisionEditFrame> s_liveFrame;
 
 using VXText::tr_;
 
@@ -103,14 +99,10 @@ VisionEditFrame::VisionEditFrame(QWidget *parent)
     : IPluginWidget(parent)
 {
     qRegisterMetaType<VXNodeData>("VXNodeData");
-    s_liveFrame = this;
     m_services = new RunViewServices(this);
     VisionFrameServices::handTo(this, m_services);
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("VisionEditFrame"));
-    VXCurrentDevice::registerFrame(
-        QStringLiteral("VisionEdit"), 1, [] { return static_cast<QObject *>(s_liveFrame.data()); },
-        [] { return s_liveFrame ? s_liveFrame->connector() : QPointer<VXDeviceConnector>(); });
     // The device as the frame's pages see it (vxdevicecontext.h).
     VXPageDeviceLink::handTo(this, new VXDeviceContext(VXDeviceContext::Editor::Vision, this));
     VXOpenFrames::opened(this);
@@ -307,8 +299,6 @@ VisionEditFrame::~VisionEditFrame()
 {
     qCDebug(lcVision) << "VisionEditFrame::~VisionEditFrame...";
     m_resultTimer->stop();
-    if (s_liveFrame == this)
-        s_liveFrame = nullptr;
     VXOpenFrames::closed(this);
     // Editors going down with the frame find no frame to ask from here on.
     delete m_services;

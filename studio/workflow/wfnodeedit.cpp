@@ -4,6 +4,7 @@
 #include "propertysettingpanel.h"
 #include "pushbuttonex.h"
 #include "visionframeservices.h"
+#include "vxbuttoncontrols.h"
 #include "visionimagewidget.h"
 #include "visiontoast.h"
 #include "vxdeviceconnector.h"
@@ -482,9 +483,11 @@ void WFNodeEdit::editNode(VXToolNode toolNode, VXPropertyValue values)
     auto *panel = new PropertySettingPanel;
     panel->setObjectName(QStringLiteral("PropertySettingPanel"));
     // Its controls are built before it is placed over the editor: they find the run view
-    // (and its camera) through the panel.
+    // (and its camera) and the device context of the frame above through the panel.
     const QPointer<VisionFrameServices> view(frameServices());
     VisionFrameServices::handTo(panel, view);
+    VXPageDeviceLink *device = VXPageDeviceLink::of(this);
+    VXPageDeviceLink::handTo(panel, device ? device : VXPageDeviceLink::of(view));
     panel->setImageWidget(imageWidget());
     connect(this, &WFNodeEdit::doTestResult, panel, &PropertySettingPanel::OnDoTestResult);
     connect(panel, &PropertySettingPanel::operationChanged, this, &WFNodeEdit::OnNodeOperationChanged);

@@ -12,6 +12,7 @@
 #include "toastlabel.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
 #include "vxpropertyinfo.h"
@@ -88,6 +89,7 @@ private slots:
     void cleanup();
     void buttonsFromLayout();
     void pageMadeOnce();
+    void pagesReachTheCamera();
     void changeSentAsPendingEdit();
     void refusedChangeRevertedWithToast();
     void devicePushIsNotAnEdit();
@@ -212,6 +214,29 @@ void TstDeviceSettings::pageMadeOnce()
     QCOMPARE(dlg->pages()->count(), 2);
     QCOMPARE(currentPage(dlg), page);
     delete dlg;
+}
+
+void TstDeviceSettings::pagesReachTheCamera()
+{
+    // A window of its own: the controls of each page reach the camera through the dialog,
+    // not through the frame that opened it.
+    DeviceSettingsDlg *dlg = open();
+    QVERIFY(!dlg->navigation()->buttons().isEmpty());
+    for (QAbstractButton *button : dlg->navigation()->buttons()) {
+        button->click();
+        DevSettingsPropertyWidget *page = currentPage(dlg);
+        QVERIFY(page);
+        const QList<VXControlBase *> controls = page->controlMap().values();
+        QVERIFY(!controls.isEmpty());
+        for (VXControlBase *control : controls)
+            QVERIFY2(VXDeviceContext::connectorOf(control).data() == m_device->connector(),
+                     qPrintable(page->objectName() + ": " + control->objectName()));
+    }
+    delete dlg;
+    // Without a device there is nothing to reach.
+    DeviceSettingsDlg none;
+    none.init(QPointer<VXDeviceConnector>());
+    QVERIFY(!VXDeviceContext::of(&none));
 }
 
 void TstDeviceSettings::changeSentAsPendingEdit()

@@ -293,10 +293,7 @@ FRAME_LOOKUP = re.compile(
     r'\b(liveFrame|frameConnector|registerFrame|setOverride)\s*\(\s*(QStringLiteral|QLatin1String|QString\b|u?")'
     r'|\bfindChild\s*<\s*\w*Frame\s*\*\s*>\s*\(\s*(QStringLiteral|QLatin1String|")')
 # Each exception names the file and why it stays.
-FRAME_LOOKUP_EXCEPTIONS = {
-    # The camera frame's registration, kept while the workflow editor still reads it.
-    os.path.join('vision', 'visioneditframe.cpp'),
-}
+FRAME_LOOKUP_EXCEPTIONS = set()
 
 
 def check_frame_lookups(paths):
@@ -335,10 +332,7 @@ CLASS_DECL = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_][A-Z0-9_]*_EXPORT\s+)?(\
                         r'(?::\s*([^{;]*))?\{')
 STATIC_INSTANCE = re.compile(r'\bstatic\s+[\w:<>]+\s*\*\s*instance\s*\(')
 # Widget singletons that are on their way out; nothing may be added here.
-WIDGET_SINGLETON_EXCEPTIONS = {
-    'VisionEditFrame',    # the camera frame, reached by the workflow editor until it moves
-    'SolutionEditFrame',  # the solution editor beside it, likewise
-}
+WIDGET_SINGLETON_EXCEPTIONS = set()
 
 
 def check_widget_singletons(paths):

@@ -8,6 +8,7 @@
 #include "pushbuttonex.h"
 #include "togglebutton.h"
 #include "vxcontrolbase.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "wfnode.h"
@@ -191,6 +192,39 @@ private slots:
         // Writing with a node under test ends at that node.
         QVERIFY(page->toXml(xml, QVariant::fromValue(VXNodeData(list->findNode("wfA1b2C3n2")->toolNode()))));
         QVERIFY(!xml.contains("wfA1b2C3n3"));
+    }
+
+    void panelControlsReachTheCamera()
+    {
+        // A node panel's controls are built before the panel is placed over the editor, so
+        // they reach the camera's device context through the panel itself: detached, as
+        // while it is built, every control still finds the camera.
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open());
+        WFNodeListWidget *list = w.frame->nodePage()->nodeList();
+        WFNode *barcode = list->findNode("wfA1b2C3n3");
+        QVERIFY(barcode);
+        emit list->editNode(barcode->toolNode(), barcode->propertyValues());
+        auto *panel = qobject_cast<PropertySettingPanel *>(w.frame->currentPopupPanel());
+        QVERIFY(panel);
+        const QList<VXControlBase *> controls = panel->propertyWidget()->controlMap().values();
+        QVERIFY(!controls.isEmpty());
+        QWidget *host = panel->parentWidget();
+        QVERIFY(host);
+        panel->setParent(nullptr);
+        QStringList lost;
+        for (VXControlBase *control : controls)
+            if (VXDeviceContext::connectorOf(control).data() != w.device.connector())
+                lost << control->objectName();
+        QVERIFY2(VXDeviceContext::connectorOf(panel).data() == w.device.connector(), "the panel itself");
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(',')));
+        panel->setParent(host);
+        panel->show();
+        // The context goes with the camera's frame: the panel finds nothing once it is gone.
+        panel->setParent(nullptr);
+        std::unique_ptr<PropertySettingPanel> alone(panel);
+        w.view.reset();
+        QVERIFY(!VXDeviceContext::of(alone.get()));
     }
 
     void imageOutputsReachTheOutputPage()

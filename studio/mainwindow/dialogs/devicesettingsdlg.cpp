@@ -7,6 +7,7 @@
 #include "navbutton.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
+#include "vxdevicecontext.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
 #include "vxi18nutil.h"
@@ -143,6 +144,11 @@ void DeviceSettingsDlg::init(QPointer<VXDeviceConnector> connector)
     if (!connector)
         return;
     m_connector = connector;
+    // A window of its own: the walk from its pages does not reach the opener's frame, so the
+    // dialog holds the camera's context itself.
+    auto *context = new VXDeviceContext(VXDeviceContext::Editor::Vision, this);
+    context->setConnector(connector);
+    VXPageDeviceLink::handTo(this, context);
     QList<QMap<QString, QString>> entries;
     if (!loadUILayout(connector.data(), QStringLiteral("DeviceSettings"), entries) || entries.isEmpty())
         return;

@@ -1,4 +1,4 @@
 #include "panel.h"
 
 QObject *byClass() { return VXOpenFrames::frame<FixPanel>(); }
-QObject *byName() { return VXCurrentDevice::liveFrame(QStringLiteral("FixEdit")); }
+QObject *byName() { return FixFrames::liveFrame(QStringLiteral("FixEdit")); }
