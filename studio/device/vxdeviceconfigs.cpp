@@ -185,6 +185,25 @@ bool VXDeviceConfigs::findDevice(const QString &name, VXModelInfo &info) const
     return lookup(name, false, info, category);
 }
 
+QStringList VXDeviceConfigs::composedCommandsIn(const QString &descriptionFile)
+{
+    QStringList commands;
+    QDomDocument doc;
+    if (descriptionFile.isEmpty() || !vxReadXmlFile(descriptionFile, doc))
+        return commands;
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("DeviceConfiguration"))
+        return commands;
+    for (QDomElement entry = root.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
+        if (entry.attribute(QStringLiteral("Composed")) != QLatin1String("1"))
+            continue;
+        const QString name = entry.firstChildElement(QStringLiteral("CommandName")).text().trimmed();
+        if (name.size() == 6)
+            commands.append(name);
+    }
+    return commands;
+}
+
 QString VXDeviceConfigs::findDevicePicture(const QString &name) const
 {
     VXModelInfo info;

@@ -50,6 +50,9 @@ public:
 
     static QString normalizeModelName(const QString &name);
     bool findDevice(const QString &name, VXModelInfo &info) const;
+    // The commands a model's description file (root "DeviceConfiguration") marks Composed="1":
+    // their values run to the ";" of their group, "," included. Empty for no or a bad file.
+    static QStringList composedCommandsIn(const QString &descriptionFile);
     QString findDevicePicture(const QString &name) const;
     QString devicePicture(const QString &productName, const QString &altName) const;
     bool isModelCompatible(const QString &firmwareModel, const QString &productName,

@@ -8,6 +8,7 @@
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
 #include "vxdeviceresource.h"
 #include "vxdeviceservice.h"
@@ -308,6 +309,8 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
     if (!m_connected)
         return failLogin(-1);
     const bool vision = isVisionDevice();
+    // Before the first sync: its answers already carry the model's composed values.
+    seedComposedCommands();
     if (!m_command || !m_command->initialize(vision, false))
         return failLogin(-2);
     if (vision) {
@@ -362,6 +365,18 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
     m_state = DeviceStateLoggedIn;
     emit deviceStateChanged(m_state);
     return 0;
+}
+
+void VXDeviceConnector::seedComposedCommands()
+{
+    // An offline device answers from its own description; a connected one is described by
+    // its model's entry in the catalogue.
+    QString description = isOffLine() ? m_info.value(QStringLiteral("offLine_xml")) : QString();
+    VXModelInfo model;
+    if (!isOffLine() && VXDeviceConfigs::instance()->findDevice(productName(), model))
+        description = model.xml;
+    for (const QString &command : VXDeviceConfigs::composedCommandsIn(description))
+        m_composed.add(command);
 }
 
 bool VXDeviceConnector::logout()

@@ -59,8 +59,9 @@ public:
         return qobject_cast<T *>(service(QStringLiteral("VisionResource")));
     }
     VXBarcodeConsumerThread *consumerThread() const { return m_consumer; }
-    // The commands of this device whose values the studio composed: its answers are read
-    // with them, and no other device's are.
+    // The commands of this device whose values are composed (its model's, known from the
+    // login on, and those the studio sent composed): its answers are read with them, and no
+    // other device's are.
     const VXComposedCommands &composedCommands() const { return m_composed; }
     void registerComposedCommand(const QString &command) { m_composed.add(command); }
     static const VXComposedCommands *composedCommandsOf(const VXDeviceConnector *connector)
@@ -153,6 +154,7 @@ private:
     void applyRfidFlag();
     void applyOwnerIdentity();
     int failLogin(int code);
+    void seedComposedCommands();
     void rereadSettings();
     void renewSession();
 

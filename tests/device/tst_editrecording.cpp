@@ -255,15 +255,36 @@ void TestEditRecording::composedCommandsBelongToTheirDevice()
     QFile plainTable(dir.filePath("plain.xml"));
     QVERIFY(plainTable.open(QIODevice::WriteOnly) && plainTable.write(table) == table.size());
     plainTable.close();
+    // The composing model's reader already holds a composed value when it is first read.
+    QByteArray composingText = sample.seek(0) ? sample.readAll() : QByteArray();
+    const QByteArray stored = "1|0,10,50,255,50,255";
+    QVERIFY(composingText.contains(composedEntry));
+    composingText.replace("<Command Composed=\"1\">\n        <CommandName>COLRNG</CommandName>",
+                          "<Command Composed=\"1\" current=\"" + stored + "\">\n        <CommandName>COLRNG</CommandName>");
+    QFile composingTable(dir.filePath("composing.xml"));
+    QVERIFY(composingTable.open(QIODevice::WriteOnly) && composingTable.write(composingText) == composingText.size());
+    composingTable.close();
 
     DeviceFixture composing, plain;
-    QVERIFY(composing.start(DeviceFixture::Tcp));
+    QVERIFY(composing.start(DeviceFixture::Tcp, composingTable.fileName()));
     QVERIFY(plain.start(DeviceFixture::Tcp, plainTable.fileName(), {{"Product Name", "VXS-FR200"}}));
     const auto read = [](DeviceFixture &device, const QString &query) {
         QMap<QString, QByteArray> values;
         return device.connector()->sendCommandForTagMap(DataProtocolShort, query, values, nullptr, 5000)
             ? values : QMap<QString, QByteArray>();
     };
+    // Before any edit: the model's composed commands are known from its login on, so
+    // the first sync and the first read take the value whole on this model only.
+    QString range, def, synced;
+    QVERIFY(composing.command()->getCmdValues("COLRNG", range, def, synced));
+    QCOMPARE(synced, QString(stored));
+    QCOMPARE(read(composing, "@COLRNG*"), (QMap<QString, QByteArray>{{"COLRNG", stored}}));
+    // An offline device is described by its own file.
+    DeviceFixture offline;
+    QVERIFY(offline.start(DeviceFixture::Offline, composingTable.fileName(), {{"Product Name", "VXS-FR200"}}));
+    QVERIFY(offline.command()->getCmdValues("COLRNG", range, def, synced));
+    QCOMPARE(synced, QString(stored));
+    QCOMPARE(read(offline, "@COLRNG*"), (QMap<QString, QByteArray>{{"COLRNG", stored}}));
     const QMap<QString, QByteArray> split{{"COLRNG", "1"}, {"COLXYZ", "2"}};
     QCOMPARE(read(plain, "@COLRNG*,XYZ*"), split);
 
