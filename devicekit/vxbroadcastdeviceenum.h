@@ -39,7 +39,7 @@ struct STRU_UDPDATA
 
 // Hands queued datagrams over to the kit's thread, and asks for an off-line check after
 // five quiet seconds.
-class VXDEVICEKIT_INTERNAL BroadcastPparseRecvDataThread : public QThread
+class BroadcastPparseRecvDataThread : public QThread
 {
     Q_OBJECT
 public:
@@ -72,7 +72,7 @@ private:
 };
 
 // The sending side: one socket per target, the scan request in a packet buffer.
-class VXDEVICEKIT_INTERNAL VXBroadcastSender : public QObject
+class VXBroadcastSender : public QObject
 {
     Q_OBJECT
 public:

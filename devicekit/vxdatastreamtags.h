@@ -33,7 +33,7 @@ VXDEVICEKIT_EXPORT bool VXUpdateTags(TagList &tagList, const QString &command,
     const QByteArray &value, const QString &subCommand = QString());
 
 // The tag (three letters) or the command (six) is in the list.
-VXDEVICEKIT_EXPORT bool VXCheckTagsExists(
+VXDEVICEKIT_TEST_EXPORT bool VXCheckTagsExists(
     const TagList &tagList, const QString &command, const QString &subCommand = QString());
 
 // Compares source with target: sub-tags with other values go to changed (and, with update,

@@ -20,12 +20,12 @@ VXDEVICEKIT_EXPORT bool VXParseRangesToInt(const VXValuePairList &ranges, QList<
 
 // How many integers the ranges hold (saturating at the largest qint64), or -1 when a bound
 // is not a number.
-VXDEVICEKIT_EXPORT qint64 VXRangesCount(const VXValuePairList &ranges);
+VXDEVICEKIT_TEST_EXPORT qint64 VXRangesCount(const VXValuePairList &ranges);
 
 // value lies in one of the ranges; ranges whose bounds are not numbers are passed over.
-VXDEVICEKIT_EXPORT bool VXRangesContain(const VXValuePairList &ranges, qint64 value);
+VXDEVICEKIT_TEST_EXPORT bool VXRangesContain(const VXValuePairList &ranges, qint64 value);
 
 // Cuts "1920W1080H" into ("W", "1920"), ("H", "1080") for the keys W and H, appending to
 // parts; true when parts then holds exactly one entry per key.
-VXDEVICEKIT_EXPORT bool VXSplitValues(
+VXDEVICEKIT_TEST_EXPORT bool VXSplitValues(
     const QString &text, const QStringList &keys, QList<QPair<QString, QString>> &parts);

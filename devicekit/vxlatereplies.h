@@ -14,7 +14,7 @@
 
 #include <mutex>
 
-class VXDEVICEKIT_INTERNAL VXLateReplies
+class VXLateReplies
 {
 public:
     VXLateReplies() { m_clock.start(); }

@@ -15,7 +15,7 @@
 
 class QThread;
 
-class VXDEVICEKIT_INTERNAL VXLogRelay
+class VXLogRelay
 {
 public:
     // deliver runs on the worker, once a chunk.

@@ -15,7 +15,7 @@
 
 class IDataStreamReadWrite;
 
-class VXDEVICEKIT_INTERNAL NetworkTransferBase
+class NetworkTransferBase
 {
 public:
     struct Block
@@ -73,7 +73,7 @@ private:
     void setProgress(int phase, int progress);
 };
 
-class VXDEVICEKIT_INTERNAL BlockNetworkTransfer : public NetworkTransferBase
+class BlockNetworkTransfer : public NetworkTransferBase
 {
 protected:
     bool buildBlocks() override;
@@ -87,7 +87,7 @@ protected:
 // these packages never. As the transport library sends them: opened with "~upDate~", the flash
 // image's file type without a number, and no "@NextDown" between blocks (each block begins
 // with the boot loader's "<").
-class VXDEVICEKIT_INTERNAL PakNetworkTransfer : public BlockNetworkTransfer
+class PakNetworkTransfer : public BlockNetworkTransfer
 {
 public:
     explicit PakNetworkTransfer(bool pk2)
@@ -106,7 +106,7 @@ private:
     const bool m_pk2;
 };
 
-class VXDEVICEKIT_INTERNAL NfpNetworkTransfer : public NetworkTransferBase
+class NfpNetworkTransfer : public NetworkTransferBase
 {
 protected:
     bool buildBlocks() override;
@@ -122,7 +122,7 @@ private:
 // The kit's update of one firmware file: ".nfp" and ".pak"/".pk2" in their own forms,
 // everything else as ".bin". `switched` tells whether the reader accepted the opening switch
 // command; `error` receives the failure's code (see NetworkTransferBase::error).
-VXDEVICEKIT_INTERNAL bool runNetworkUpdate(const QString &path, const QString &suffix,
+bool runNetworkUpdate(const QString &path, const QString &suffix,
                                            IDataStreamReadWrite *adaptor, UpdateStatus *status,
                                            int frameSize, bool *switched = nullptr,
                                            int *error = nullptr);

@@ -16,7 +16,7 @@ class VXTcpSocket;
 // Owns the TCP socket in a thread of its own and gathers every received byte. The read
 // slots run in the caller's thread and sleep on a condition that arriving bytes (or a
 // wake) signal.
-class VXDEVICEKIT_INTERNAL VXNetworkWorker : public QObject
+class VXNetworkWorker : public QObject
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-class VXDEVICEKIT_INTERNAL VXOffLineCamera
+class VXOffLineCamera
 {
 public:
     struct Solution

@@ -29,7 +29,7 @@ struct DSSyncWaiter
     std::function<void(int)> errorFn;
 };
 
-class VXDEVICEKIT_INTERNAL VXReplyWaiters
+class VXReplyWaiters
 {
 public:
     // A blocking caller of msgId.

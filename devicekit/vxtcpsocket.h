@@ -13,7 +13,7 @@ class QTimer;
 // A second descriptor of a connected socket, so that requests are written from the
 // caller's own thread instead of waiting for the socket thread's event loop. Closed when
 // the last holder lets go; writers are served one at a time so that frames never interleave.
-class VXDEVICEKIT_INTERNAL VXSocketWriter
+class VXSocketWriter
 {
 public:
     explicit VXSocketWriter(int fd) : m_fd(fd) {}
@@ -30,7 +30,7 @@ private:
 
 // A TCP client without proxy that switches keep-alive on at every connect and, once an
 // established connection is lost, reconnects by itself until told to disconnect.
-class VXDEVICEKIT_INTERNAL VXTcpSocket : public QTcpSocket
+class VXTcpSocket : public QTcpSocket
 {
     Q_OBJECT
 public:

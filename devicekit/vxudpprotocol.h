@@ -39,7 +39,7 @@ enum Command : quint16 {
 // The devices' code page for alias and group texts and for every answer.
 VXDEVICEKIT_INTERNAL QTextCodec *localCodec();
 // The characters of text that localCodec cannot encode, each once, in order.
-VXDEVICEKIT_INTERNAL QString charactersNotEncodable(const QString &text);
+QString charactersNotEncodable(const QString &text);
 
 // The whole datagram; empty when the body does not fit the 2036 bytes of a packet (a
 // request is refused, never cut).
@@ -47,18 +47,18 @@ VXDEVICEKIT_INTERNAL QByteArray sendCommand(quint16 command, const QByteArray &b
 VXDEVICEKIT_INTERNAL QByteArray buildScanRequest(int answerPort, const QDateTime &now);
 
 // Pairs split at ";" and "="; a part with no "=" or more than one is skipped; later keys win.
-VXDEVICEKIT_INTERNAL VXDeviceInfoMap parseKeyValueText(const QString &text);
-VXDEVICEKIT_INTERNAL void applyBaseKeys(VXDeviceInfoMap &map);
+VXDeviceInfoMap parseKeyValueText(const QString &text);
+void applyBaseKeys(VXDeviceInfoMap &map);
 // The plain keys of a base station's handheld reader and the answer keys they come from.
 struct KeyPair
 {
     const char *plain;
     const char *from;
 };
-VXDEVICEKIT_INTERNAL const std::vector<KeyPair> &handheldKeys();
-VXDEVICEKIT_INTERNAL void applyGunKeys(VXDeviceInfoMap &map, const QString &deviceId);
+const std::vector<KeyPair> &handheldKeys();
+void applyGunKeys(VXDeviceInfoMap &map, const QString &deviceId);
 // MAC address, else serial number.
-VXDEVICEKIT_INTERNAL QString answerDeviceId(const VXDeviceInfoMap &map);
+QString answerDeviceId(const VXDeviceInfoMap &map);
 
 struct Answer
 {

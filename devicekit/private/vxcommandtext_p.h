@@ -5,16 +5,16 @@
 #include "vxdatastreamtypes.h"
 
 // Writes a tag list as a command text, led by prefix when it is '@' or '#'.
-VXDEVICEKIT_INTERNAL QByteArray VXTagListToText(const TagList &tagList, char prefix);
+QByteArray VXTagListToText(const TagList &tagList, char prefix);
 
 // command followed by subCommand, without one leading "@" or "#".
-VXDEVICEKIT_INTERNAL QString VXJoinCommand(const QString &command, const QString &subCommand);
+QString VXJoinCommand(const QString &command, const QString &subCommand);
 
 // Exactly one of "*", "&", "^".
-VXDEVICEKIT_INTERNAL bool VXIsQueryMarker(const QByteArray &bytes);
-VXDEVICEKIT_INTERNAL bool VXIsQueryMarker(const char *data, int size);
+bool VXIsQueryMarker(const QByteArray &bytes);
+bool VXIsQueryMarker(const char *data, int size);
 
 // Short frames have no escapes: a ";" or "," in a value would start another command or
 // sub-tag, and 0x03 could close the frame early.
-VXDEVICEKIT_INTERNAL bool VXIsShortFrameSafe(const QByteArray &bytes);
-VXDEVICEKIT_INTERNAL bool VXIsShortFrameSafe(const QString &text);
+bool VXIsShortFrameSafe(const QByteArray &bytes);
+bool VXIsShortFrameSafe(const QString &text);

@@ -9,7 +9,7 @@
 #include <QPair>
 
 // Where the header ends (the data length begins), or -1.
-VXDEVICEKIT_INTERNAL qint64 VXFindExtendHeaderEnd(
+qint64 VXFindExtendHeaderEnd(
     const QByteArray &answer, const QByteArray &command, const QByteArray &parameters);
 
 // The length the answer must reach to be complete, or -1 while it cannot be told.

@@ -28,7 +28,7 @@ struct VXFrameSpan
 VXDEVICEKIT_INTERNAL EDataProtocol VXDetectFrameKind(const QByteArray &bytes);
 VXDEVICEKIT_INTERNAL bool VXIsCompleteFrame(const QByteArray &bytes);
 // The bytes contain ";" 0x03 anywhere.
-VXDEVICEKIT_INTERNAL bool VXHasFrameEnd(const QByteArray &bytes);
+bool VXHasFrameEnd(const QByteArray &bytes);
 
 // Locates the first 0x02-led frame. A short frame (kind 1) ends at the first ";" 0x03 after
 // its lead-in; callers that know a short frame carries binary data (image replies) pass

@@ -25,7 +25,7 @@ class VXPropertyValue;
 struct _tagVXPropertyInfo;
 class VXDeviceConnector;
 
-class STUDIO_BARCODE_EXPORT AdvancedSettingsWidget : public IPluginWidget
+class STUDIO_BARCODE_TEST_EXPORT AdvancedSettingsWidget : public IPluginWidget
 {
     Q_OBJECT
 public:

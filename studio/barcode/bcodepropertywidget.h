@@ -115,7 +115,7 @@ protected:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_EXPORT CommandPropertyWidget : public BCodePropertyWidget
+class STUDIO_BARCODE_TEST_EXPORT CommandPropertyWidget : public BCodePropertyWidget
 {
     Q_OBJECT
 public:
@@ -125,7 +125,7 @@ protected:
     void configLibsChanged() override;
 };
 
-class STUDIO_BARCODE_EXPORT ConfigLibPropertyWidget : public BCodePropertyWidget
+class STUDIO_BARCODE_TEST_EXPORT ConfigLibPropertyWidget : public BCodePropertyWidget
 {
     Q_OBJECT
 public:

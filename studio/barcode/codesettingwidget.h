@@ -18,7 +18,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 
-class STUDIO_BARCODE_EXPORT BCodeSettingWidget : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT BCodeSettingWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ protected:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_EXPORT CodeItem : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT CodeItem : public QWidget
 {
     Q_OBJECT
 public:
@@ -77,7 +77,7 @@ private:
     QPointer<ConfigLib> m_lib;
 };
 
-class STUDIO_BARCODE_EXPORT CodePopupWidget : public WPopupWidget
+class STUDIO_BARCODE_TEST_EXPORT CodePopupWidget : public WPopupWidget
 {
     Q_OBJECT
 public:
@@ -89,14 +89,14 @@ private:
     CommandPropertyWidget *m_property = nullptr;
 };
 
-struct STUDIO_BARCODE_EXPORT tagCodeSettingInfo
+struct STUDIO_BARCODE_TEST_EXPORT tagCodeSettingInfo
 {
     bool enable = false;
     CodeItem *item = nullptr;
 };
 Q_DECLARE_METATYPE(tagCodeSettingInfo)
 
-class STUDIO_BARCODE_EXPORT CodeSettingWidget : public BCodeSettingWidget
+class STUDIO_BARCODE_TEST_EXPORT CodeSettingWidget : public BCodeSettingWidget
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <QVector>
 
-class STUDIO_BARCODE_EXPORT ConfigLibEditDelegate : public QItemDelegate
+class ConfigLibEditDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public slots:
     virtual void on_commitEditor(int index);
 };
 
-class STUDIO_BARCODE_EXPORT CEComboBoxDelegate : public ConfigLibEditDelegate
+class STUDIO_BARCODE_TEST_EXPORT CEComboBoxDelegate : public ConfigLibEditDelegate
 {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ private:
     QVariantList m_options;
 };
 
-class STUDIO_BARCODE_EXPORT CESpinBoxDelegate : public ConfigLibEditDelegate
+class STUDIO_BARCODE_TEST_EXPORT CESpinBoxDelegate : public ConfigLibEditDelegate
 {
     Q_OBJECT
 public:
@@ -61,7 +61,7 @@ private:
 
 // Task numbers 1..n of the column's count; the counts live in the page, one per column by
 // position, so the delegate always reads the current ones.
-class STUDIO_BARCODE_EXPORT CETaskNoDelegate : public ConfigLibEditDelegate
+class STUDIO_BARCODE_TEST_EXPORT CETaskNoDelegate : public ConfigLibEditDelegate
 {
     Q_OBJECT
 public:

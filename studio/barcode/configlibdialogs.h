@@ -22,7 +22,7 @@ class VXPropertyWidget;
 class VXPreImageDlg;
 class PreImageMethodTable;
 
-class STUDIO_BARCODE_EXPORT ConfigLibEnableDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT ConfigLibEnableDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -46,7 +46,7 @@ private:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_EXPORT ConfigLibRenameDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT ConfigLibRenameDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -77,7 +77,7 @@ private:
 };
 
 // One library's 1D or 2D code list as a settings page.
-class STUDIO_BARCODE_EXPORT TablePopupDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT TablePopupDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -96,7 +96,7 @@ private:
     QMap<QString, QString> m_changedValues;
 };
 
-class STUDIO_BARCODE_EXPORT LedPopupDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT LedPopupDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -119,7 +119,7 @@ private:
     QCheckBox *m_selectAllBox = nullptr;
 };
 
-class STUDIO_BARCODE_EXPORT PreImagePopupDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT PreImagePopupDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -28,7 +28,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class VXDeviceCommand;
 
-struct STUDIO_BARCODE_EXPORT ConfigLibRow
+struct ConfigLibRow
 {
     QString key;
     QString displayName;
@@ -38,7 +38,7 @@ struct STUDIO_BARCODE_EXPORT ConfigLibRow
     std::unique_ptr<QAbstractItemDelegate> delegate;
 };
 
-class STUDIO_BARCODE_EXPORT ConfigLibSettingsWidget : public IPluginWidget
+class STUDIO_BARCODE_TEST_EXPORT ConfigLibSettingsWidget : public IPluginWidget
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 
 class QCheckBox;
 
-class STUDIO_BARCODE_EXPORT AutoFocusSettingDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT AutoFocusSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ private:
     QCheckBox *m_alternate = nullptr;
 };
 
-class STUDIO_BARCODE_EXPORT SelectPointFocusDlg : public QDialog
+class STUDIO_BARCODE_TEST_EXPORT SelectPointFocusDlg : public QDialog
 {
     Q_OBJECT
 public:

@@ -16,7 +16,7 @@ class ToolButtonEx;
 class VXPercentLineSeries;
 class VXTimeLineSeries;
 
-class STUDIO_BARCODE_EXPORT PerfAnalysisWidget : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT PerfAnalysisWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 
 class QuickSettingsWidget;
 
-class STUDIO_BARCODE_EXPORT QuickFocusRun : public QObject
+class STUDIO_BARCODE_TEST_EXPORT QuickFocusRun : public QObject
 {
     Q_OBJECT
 public:

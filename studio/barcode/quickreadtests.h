@@ -17,7 +17,7 @@ class QElapsedTimer;
 class QuickSettingsWidget;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT QuickReadTests : public QObject
+class STUDIO_BARCODE_TEST_EXPORT QuickReadTests : public QObject
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@ class QuickSettingsWidget;
 struct QuickRunState;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT QuickSelfLearning : public QObject
+class STUDIO_BARCODE_TEST_EXPORT QuickSelfLearning : public QObject
 {
     Q_OBJECT
 public:

@@ -52,7 +52,7 @@ class QuickReadTests;
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
 // only on the GUI thread (toPage), never by the job.
-struct STUDIO_BARCODE_EXPORT QuickRunState
+struct QuickRunState
 {
     // Set by the page's destructor: a running job ends at its next check.
     std::atomic<bool> pageGone{false};
@@ -69,7 +69,7 @@ struct STUDIO_BARCODE_EXPORT QuickRunState
 };
 
 // Time limits of the runs; tests shorten them.
-struct STUDIO_BARCODE_EXPORT QuickRunTimings
+struct STUDIO_BARCODE_TEST_EXPORT QuickRunTimings
 {
     int focusLimitMs = 90000;
     int learningStartWaitMs = 1000;
@@ -79,7 +79,7 @@ struct STUDIO_BARCODE_EXPORT QuickRunTimings
     int monitorPollMs = 1000;
 };
 
-class STUDIO_BARCODE_EXPORT QuickSettingsWidget : public IPluginWidget
+class STUDIO_BARCODE_TEST_EXPORT QuickSettingsWidget : public IPluginWidget
 {
     Q_OBJECT
 public:

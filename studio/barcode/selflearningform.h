@@ -16,7 +16,7 @@ class QLabel;
 class VXDeviceCommand;
 
 // A limit of a minimum/maximum pair: leaving it pulls it inside its partner's value.
-class STUDIO_BARCODE_EXPORT SpinBoxFocusOut : public SpinBoxEx
+class SpinBoxFocusOut : public SpinBoxEx
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
-struct STUDIO_BARCODE_EXPORT SelfLearningParam
+struct STUDIO_BARCODE_TEST_EXPORT SelfLearningParam
 {
     bool present = false;
     int maximum = 0, minimum = 0, value = 0;
@@ -40,7 +40,7 @@ struct STUDIO_BARCODE_EXPORT SelfLearningParam
     std::function<void(int)> write;
 };
 
-class STUDIO_BARCODE_EXPORT SelfLearningForm : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT SelfLearningForm : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ class QCheckBox;
 class SpinBoxEx;
 class VXDeviceCommand;
 
-class STUDIO_BARCODE_EXPORT TestSettingsForm : public QWidget
+class TestSettingsForm : public QWidget
 {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ private:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_BARCODE_EXPORT TestSettingsDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT TestSettingsDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ private:
     TestSettingsForm *m_form = nullptr;
 };
 
-class STUDIO_BARCODE_EXPORT TestExSettingsForm : public QWidget
+class TestExSettingsForm : public QWidget
 {
     Q_OBJECT
 public:
@@ -59,7 +59,7 @@ private:
     QString m_group;
 };
 
-class STUDIO_BARCODE_EXPORT TestExSettingsDlg : public WDialogEx
+class STUDIO_BARCODE_TEST_EXPORT TestExSettingsDlg : public WDialogEx
 {
     Q_OBJECT
 public:

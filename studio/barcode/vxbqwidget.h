@@ -16,7 +16,7 @@ class QPainter;
 class QTableWidget;
 class ToolButtonEx;
 
-class STUDIO_BARCODE_EXPORT VXBQWidget : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT VXBQWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-class STUDIO_BARCODE_EXPORT VXLineSeriesWidget : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT VXLineSeriesWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -67,7 +67,7 @@ protected:
 };
 
 // Success rate in percent: a grid row every 20 %.
-class STUDIO_BARCODE_EXPORT VXPercentLineSeries : public VXLineSeriesWidget
+class STUDIO_BARCODE_TEST_EXPORT VXPercentLineSeries : public VXLineSeriesWidget
 {
     Q_OBJECT
 public:
@@ -80,7 +80,7 @@ protected:
 
 // Average decode time in ms: the scale grows with the largest value, in steps of 1, 2 or 5
 // x 10^n ms so the row labels are round numbers.
-class STUDIO_BARCODE_EXPORT VXTimeLineSeries : public VXLineSeriesWidget
+class STUDIO_BARCODE_TEST_EXPORT VXTimeLineSeries : public VXLineSeriesWidget
 {
     Q_OBJECT
 public:

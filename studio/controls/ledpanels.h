@@ -11,14 +11,14 @@
 #include <QList>
 
 // One zone of the panels with zone groups: up to two rectangles.
-struct STUDIO_CONTROLS_EXPORT LedZoneGroup
+struct STUDIO_CONTROLS_TEST_EXPORT LedZoneGroup
 {
     QRect groupImageRects[2];
     QRect groupWidgetRects[2];
     int groupRectCount = 1;
 };
 
-class STUDIO_CONTROLS_EXPORT LedDefaultPanel : public LedBasePanel
+class STUDIO_CONTROLS_TEST_EXPORT LedDefaultPanel : public LedBasePanel
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTavrent520Panel : public LedBasePanel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent520Panel : public LedBasePanel
 {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTavrent580Panel : public LedBasePanel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent580Panel : public LedBasePanel
 {
     Q_OBJECT
 public:
@@ -43,7 +43,7 @@ public:
 };
 
 // Zones as bits: lit zone i adds 2^i.
-class STUDIO_CONTROLS_EXPORT LedTavrent730_0Panel : public LedBasePanel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent730_0Panel : public LedBasePanel
 {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ public:
     void setLedValue(int code) override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTavrent730_2Panel : public LedTavrent730_0Panel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent730_2Panel : public LedTavrent730_0Panel
 {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTZK960_3Panel : public LedTavrent730_0Panel
+class STUDIO_CONTROLS_TEST_EXPORT LedTZK960_3Panel : public LedTavrent730_0Panel
 {
     Q_OBJECT
 public:
@@ -70,7 +70,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTZK960_4Panel : public LedTavrent730_0Panel
+class STUDIO_CONTROLS_TEST_EXPORT LedTZK960_4Panel : public LedTavrent730_0Panel
 {
     Q_OBJECT
 public:
@@ -78,7 +78,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTavrent730QMPanel : public LedTavrent730_0Panel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent730QMPanel : public LedTavrent730_0Panel
 {
     Q_OBJECT
 public:
@@ -86,7 +86,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTavrent730QMRedPanel : public LedTavrent730_0Panel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent730QMRedPanel : public LedTavrent730_0Panel
 {
     Q_OBJECT
 public:
@@ -94,7 +94,7 @@ public:
     void initPanel() override;
 };
 
-class STUDIO_CONTROLS_EXPORT LedTavrent960Panel : public LedTavrent730_0Panel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent960Panel : public LedTavrent730_0Panel
 {
     Q_OBJECT
 public:
@@ -103,7 +103,7 @@ public:
 };
 
 // Ten zones: the outer and inner fields (0-7) never shine with the round lamps (8, 9).
-class STUDIO_CONTROLS_EXPORT LedTavrent730_1Panel : public LedBasePanel
+class STUDIO_CONTROLS_TEST_EXPORT LedTavrent730_1Panel : public LedBasePanel
 {
     Q_OBJECT
 public:
@@ -126,7 +126,7 @@ private:
 };
 
 // Four zone pairs; the upper and lower pairs shine red or blue, the others in one colour.
-class STUDIO_CONTROLS_EXPORT LedVorlixPanel : public LedBasePanel
+class STUDIO_CONTROLS_TEST_EXPORT LedVorlixPanel : public LedBasePanel
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@
 class VXDeviceCommand;
 class VXPropertyWidget;
 
-class STUDIO_CONTROLS_EXPORT VXCodeItem : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT VXCodeItem : public QWidget
 {
     Q_OBJECT
 public:
@@ -49,7 +49,7 @@ private:
     VXPropertyValue m_values;
 };
 
-class STUDIO_CONTROLS_EXPORT VXCodePopupWidget : public WPopupWidget
+class STUDIO_CONTROLS_TEST_EXPORT VXCodePopupWidget : public WPopupWidget
 {
     Q_OBJECT
 public:
@@ -67,7 +67,7 @@ private:
     VXPropertyWidget *m_property = nullptr;
 };
 
-class STUDIO_CONTROLS_EXPORT VXCodeSettingWidget : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT VXCodeSettingWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -90,7 +90,7 @@ private:
     QListWidget *m_list = nullptr;
 };
 
-class STUDIO_CONTROLS_EXPORT VX1D2DEdit : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VX1D2DEdit : public VXControlBase
 {
     Q_OBJECT
 public:

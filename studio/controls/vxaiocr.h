@@ -17,7 +17,7 @@ class QPushButton;
 class QTableWidget;
 class QLineEdit;
 
-class STUDIO_CONTROLS_EXPORT VXSOPCFG : public WDialogEx
+class STUDIO_CONTROLS_TEST_EXPORT VXSOPCFG : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -63,7 +63,7 @@ private:
     QPushButton *m_btnCancel = nullptr;
 };
 
-class STUDIO_CONTROLS_EXPORT VXAIOCR : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXAIOCR : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 
 struct cJSON;
 
-struct STUDIO_CONTROLS_EXPORT _tagOCRNode
+struct _tagOCRNode
 {
     enum Kind { Number, String, Object };
     Kind kind = String;
@@ -22,7 +22,7 @@ struct STUDIO_CONTROLS_EXPORT _tagOCRNode
     QList<_tagOCRNode> children;
 };
 
-struct STUDIO_CONTROLS_EXPORT _tagOCRTypeConfig
+struct STUDIO_CONTROLS_TEST_EXPORT _tagOCRTypeConfig
 {
     QString typeName;
     QMap<QString, QString> values;
@@ -34,12 +34,12 @@ struct STUDIO_CONTROLS_EXPORT _tagOCRTypeConfig
                            const QMap<QString, QString> &returnTypes) const;
 };
 
-STUDIO_CONTROLS_EXPORT void writeUserConfig(cJSON *object, const QList<_tagOCRNode> &nodes,
+void writeUserConfig(cJSON *object, const QList<_tagOCRNode> &nodes,
                                             const QMap<QString, QString> &controlValues,
                                             const QMap<QString, QString> &returnTypes);
-STUDIO_CONTROLS_EXPORT bool isOcrValueEqual(const QString &a, const QString &b);
+STUDIO_CONTROLS_TEST_EXPORT bool isOcrValueEqual(const QString &a, const QString &b);
 
-struct STUDIO_CONTROLS_EXPORT _tagSOPUnit
+struct _tagSOPUnit
 {
     QString name;
     QString displayText;
@@ -49,14 +49,14 @@ struct STUDIO_CONTROLS_EXPORT _tagSOPUnit
     int maxRepeats = 1;
 };
 
-struct STUDIO_CONTROLS_EXPORT _tagSOPGroup
+struct _tagSOPGroup
 {
     QString name;
     QList<_tagSOPUnit *> units;
     ~_tagSOPGroup() { qDeleteAll(units); }
 };
 
-struct STUDIO_CONTROLS_EXPORT _tagAIOCRConfig
+struct STUDIO_CONTROLS_TEST_EXPORT _tagAIOCRConfig
 {
     QList<_tagOCRTypeConfig *> types;
     QMap<QString, QString> values;
@@ -80,7 +80,7 @@ struct STUDIO_CONTROLS_EXPORT _tagAIOCRConfig
     _tagOCRTypeConfig *findTypeConfig(const QString &typeName) const;
 };
 
-struct STUDIO_CONTROLS_EXPORT _tagSOPRow
+struct _tagSOPRow
 {
     const _tagSOPUnit *unit = nullptr;
     QString typeText;
@@ -92,15 +92,15 @@ struct STUDIO_CONTROLS_EXPORT _tagSOPRow
 
 // The rows of a stored configuration; entries of units the catalogue does not list come
 // back as kept rows whose type is unknownText.
-STUDIO_CONTROLS_EXPORT QList<_tagSOPRow *> readSOPRows(const _tagAIOCRConfig &config, const QString &value,
+STUDIO_CONTROLS_TEST_EXPORT QList<_tagSOPRow *> readSOPRows(const _tagAIOCRConfig &config, const QString &value,
                                                        const QString &unknownText);
 // The configuration of the rows on the catalogue's template; false when the template
 // cannot be used.
-STUDIO_CONTROLS_EXPORT bool writeSOPValue(const _tagAIOCRConfig &config, const QList<_tagSOPRow *> &rows,
+STUDIO_CONTROLS_TEST_EXPORT bool writeSOPValue(const _tagAIOCRConfig &config, const QList<_tagSOPRow *> &rows,
                                           QString *value);
 
 namespace VXAIOCRText {
 // JSON of a Base64 text read in the device's 8-bit code page; null when either fails.
-STUDIO_CONTROLS_EXPORT cJSON *decodeDocument(const QString &text);
-STUDIO_CONTROLS_EXPORT QString encodeDocument(const cJSON *root);
+cJSON *decodeDocument(const QString &text);
+QString encodeDocument(const cJSON *root);
 } // namespace VXAIOCRText

@@ -12,14 +12,14 @@
 #include <QPointer>
 #include <QWidget>
 
-class STUDIO_CONTROLS_EXPORT OCRPropertyWidget : public FittedPropertyWidget
+class OCRPropertyWidget : public FittedPropertyWidget
 {
     Q_OBJECT
 public:
     using FittedPropertyWidget::FittedPropertyWidget;
 };
 
-class STUDIO_CONTROLS_EXPORT OCRWidget : public QWidget
+class OCRWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -52,7 +52,7 @@ private:
     QString m_value;
 };
 
-class STUDIO_CONTROLS_EXPORT VXAIOCR_SOPCAO : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXAIOCR_SOPCAO : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@ class QTableWidget;
 
 using ALLSRLRow = MultiCodeRow;
 
-class STUDIO_CONTROLS_EXPORT ALLSRL : public WDialogEx
+class STUDIO_CONTROLS_TEST_EXPORT ALLSRL : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -63,7 +63,7 @@ private:
     QPushButton *m_btnCancel = nullptr;
 };
 
-class STUDIO_CONTROLS_EXPORT VXALLSRLControl : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXALLSRLControl : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 #include <QPushButton>
 class VXDeviceConnector;
 
-class STUDIO_CONTROLS_EXPORT VXButtonGetText : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXButtonGetText : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QVector>
 
-class STUDIO_CONTROLS_EXPORT CmdPropertyWidget : public VXPropertyWidget
+class STUDIO_CONTROLS_TEST_EXPORT CmdPropertyWidget : public VXPropertyWidget
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ private:
     void fitHeight();
 };
 
-class STUDIO_CONTROLS_EXPORT CmdEditWidget : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT CmdEditWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -67,7 +67,7 @@ private:
     CmdFieldFormat m_format;
 };
 
-class STUDIO_CONTROLS_EXPORT VXCmdEdit : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXCmdEdit : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -17,9 +17,9 @@ class QLabel;
 #include <QPushButton>
 
 // Whether a part is six decimal numbers joined by ",".
-STUDIO_CONTROLS_EXPORT bool isColorRangeText(const QString &text);
+bool isColorRangeText(const QString &text);
 
-class STUDIO_CONTROLS_EXPORT ColorRangeItem : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT ColorRangeItem : public QWidget
 {
     Q_OBJECT
 public:
@@ -50,7 +50,7 @@ private:
     QString m_rangeText;
 };
 
-class STUDIO_CONTROLS_EXPORT ColorRangeEditDlg : public WDialogEx
+class STUDIO_CONTROLS_TEST_EXPORT ColorRangeEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -74,7 +74,7 @@ private:
     QString m_resultText;
 };
 
-class STUDIO_CONTROLS_EXPORT VXColorRange : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXColorRange : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@
 #include <QWidget>
 
 
-class STUDIO_CONTROLS_EXPORT CQDTPSWidget : public QWidget
+class CQDTPSWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -49,7 +49,7 @@ private:
     bool m_readOnly = false;
 };
 
-class STUDIO_CONTROLS_EXPORT VXCQDTPS : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXCQDTPS : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -15,33 +15,33 @@ class VXControlBase;
 
 // Notes of a tool tip: "  Range:…" and "  Default:…" as the control kind allows. On grading
 // tiles the AI OCR keys count as buttons.
-STUDIO_CONTROLS_EXPORT void appendPageNotes(_tagVXPropertyItem *item, const QString &range,
+void appendPageNotes(_tagVXPropertyItem *item, const QString &range,
                                             const QString &defaultText, bool gradingTile);
 
 // Shared by the pages that controls build of their own: one item value into the tree (the
 // item's return type and flags with it), and dropping emptied groups, then emptied pages.
 // A tool tip holding device texts: escaped, inside a paragraph that keeps its blanks, so
 // markup from the reader shows as the text it is.
-STUDIO_CONTROLS_EXPORT QString deviceTextToolTip(const QString &plain);
-STUDIO_CONTROLS_EXPORT void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
+STUDIO_CONTROLS_TEST_EXPORT QString deviceTextToolTip(const QString &plain);
+void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
                                             const _tagVXPropertyItem *item, const QVariant &value);
-STUDIO_CONTROLS_EXPORT void pruneEmptyPages(_tagVXPropertyInfo *info);
+void pruneEmptyPages(_tagVXPropertyInfo *info);
 
-STUDIO_CONTROLS_EXPORT bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree,
+STUDIO_CONTROLS_TEST_EXPORT bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree,
                                                const QMap<QString, QString> &range,
                                                const QMap<QString, QString> &defaults,
                                                const QMap<QString, QString> &current,
                                                QMap<QString, QString> &returnTypes);
-STUDIO_CONTROLS_EXPORT void prepareGradingPages(_tagVXPropertyInfo *info, const QMap<QString, QString> &current,
+STUDIO_CONTROLS_TEST_EXPORT void prepareGradingPages(_tagVXPropertyInfo *info, const QMap<QString, QString> &current,
                                                 const QMap<QString, QString> &defaults,
                                                 const QMap<QString, QString> &range, VXPropertyValue &tree);
-STUDIO_CONTROLS_EXPORT bool readGradingItemValues(_tagVXPropertyItem *item, const QMap<QString, QString> &current,
+bool readGradingItemValues(_tagVXPropertyItem *item, const QMap<QString, QString> &current,
                                                   const QMap<QString, QString> &defaults,
                                                   const QMap<QString, QString> &range,
                                                   _tagVXPropertyParam &value);
 
 // A page whose fixed height follows its content.
-class STUDIO_CONTROLS_EXPORT FittedPropertyWidget : public VXPropertyWidget
+class FittedPropertyWidget : public VXPropertyWidget
 {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ protected:
     void fitHeight();
 };
 
-class STUDIO_CONTROLS_EXPORT CQDTPSPropertyWidget : public FittedPropertyWidget
+class CQDTPSPropertyWidget : public FittedPropertyWidget
 {
     Q_OBJECT
 public:
@@ -74,7 +74,7 @@ private:
     QMap<QString, VXControlBase *> m_controls;
 };
 
-class STUDIO_CONTROLS_EXPORT VXCQDTPSSettingWidget : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT VXCQDTPSSettingWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 
 struct cJSON;
 
-struct STUDIO_CONTROLS_EXPORT _tagCQDTPSNode
+struct _tagCQDTPSNode
 {
     enum Kind { Number, String, Object, Other };
     Kind kind = Other;
@@ -20,7 +20,7 @@ struct STUDIO_CONTROLS_EXPORT _tagCQDTPSNode
     QList<_tagCQDTPSNode> children;
 };
 
-struct STUDIO_CONTROLS_EXPORT _tagCQDTPSValue
+struct STUDIO_CONTROLS_TEST_EXPORT _tagCQDTPSValue
 {
     QMap<QString, QString> values;
     QList<_tagCQDTPSNode> nodes;
@@ -30,18 +30,18 @@ struct STUDIO_CONTROLS_EXPORT _tagCQDTPSValue
     bool isEmpty() const { return nodes.isEmpty(); }
 };
 
-STUDIO_CONTROLS_EXPORT bool isCQDTPSValueEqual(const QString &a, const QString &b);
+STUDIO_CONTROLS_TEST_EXPORT bool isCQDTPSValueEqual(const QString &a, const QString &b);
 
 // The JSON members of the nodes, values taken from the controls' texts. A number member
 // whose text is a JSON number literal keeps that text; "int" items write the integer. A
 // control holding the same number as asRead's text writes asRead's text (a spin box shows
 // 3.50 as 3.5, and the untouched page must not read as changed).
-STUDIO_CONTROLS_EXPORT void writeCQDTPSNodes(cJSON *object, const QList<_tagCQDTPSNode> &nodes,
+void writeCQDTPSNodes(cJSON *object, const QList<_tagCQDTPSNode> &nodes,
                                              const QMap<QString, QString> &controlValues,
                                              const QMap<QString, QString> &returnTypes,
                                              const QMap<QString, QString> &asRead = {});
 // Upper-case hex of the compact JSON of the nodes.
-STUDIO_CONTROLS_EXPORT QString buildCQDTPSValue(const QList<_tagCQDTPSNode> &nodes,
+STUDIO_CONTROLS_TEST_EXPORT QString buildCQDTPSValue(const QList<_tagCQDTPSNode> &nodes,
                                                 const QMap<QString, QString> &controlValues,
                                                 const QMap<QString, QString> &returnTypes,
                                                 const QMap<QString, QString> &asRead = {});

@@ -10,7 +10,7 @@
 #include "comboboxex.h"
 #include "spinboxex.h"
 
-class STUDIO_CONTROLS_EXPORT VXCustomSpinBox : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXCustomSpinBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -33,5 +33,5 @@ private:
 };
 
 // The "Minimum", "Maximum" and "Step" attributes of an item, in the attributes' order.
-STUDIO_CONTROLS_EXPORT void applySpinAttributes(
+void applySpinAttributes(
     const QMap<QString, QVariant> &attributes, SpinBoxEx *spin);

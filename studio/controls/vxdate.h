@@ -9,7 +9,7 @@
 #include <QPointer>
 
 // The wheel scrolls the page, never the date.
-class STUDIO_CONTROLS_EXPORT DateTimeEditEx : public QDateTimeEdit
+class DateTimeEditEx : public QDateTimeEdit
 {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ protected:
     void wheelEvent(QWheelEvent *) override {}
 };
 
-class STUDIO_CONTROLS_EXPORT VXDate : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXDate : public VXControlBase
 {
     Q_OBJECT
 public:

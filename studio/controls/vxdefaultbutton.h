@@ -14,7 +14,7 @@
 class VXDeviceCommand;
 struct ChangedCmdInfo;
 
-class STUDIO_CONTROLS_EXPORT VXDefaultButton : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXDefaultButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -41,5 +41,5 @@ private:
 };
 
 // The right-aligned primary button both command buttons show instead of a title.
-STUDIO_CONTROLS_EXPORT QPushButton *makeCommandButton(
+QPushButton *makeCommandButton(
     VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 // Drops a paste whose text has a character above U+00FF.
-class STUDIO_CONTROLS_EXPORT ToHexEdit : public QLineEdit
+class ToHexEdit : public QLineEdit
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-class STUDIO_CONTROLS_EXPORT VXEditToHex : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXEditToHex : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -45,4 +45,4 @@ private:
 };
 
 // The texts of a device list in the hex form; empty pieces are dropped.
-STUDIO_CONTROLS_EXPORT QStringList hexListToTexts(const QString &value);
+STUDIO_CONTROLS_TEST_EXPORT QStringList hexListToTexts(const QString &value);

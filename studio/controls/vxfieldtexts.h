@@ -19,10 +19,10 @@
 // (marker, field text) in the order read.
 using CmdFieldList = QList<QPair<QString, QString>>;
 
-STUDIO_CONTROLS_EXPORT bool cmdHasField(const CmdFieldList &fields, const QString &marker);
-STUDIO_CONTROLS_EXPORT QString cmdFieldText(const CmdFieldList &fields, const QString &marker);
+bool cmdHasField(const CmdFieldList &fields, const QString &marker);
+QString cmdFieldText(const CmdFieldList &fields, const QString &marker);
 
-class STUDIO_CONTROLS_EXPORT CmdFieldFormat
+class STUDIO_CONTROLS_TEST_EXPORT CmdFieldFormat
 {
 public:
     // The split markers found in the range answer, in order; the format markers (or the
@@ -45,14 +45,14 @@ private:
     bool m_indexed = false;
 };
 
-struct STUDIO_CONTROLS_EXPORT MultiCodeRow
+struct MultiCodeRow
 {
     int id = 999;                              // 0 is "All Symbologies"
     int length = 0;
     QString character = QStringLiteral("30"); // hex digits of one Latin-1 byte
 };
 
-struct STUDIO_CONTROLS_EXPORT MultiCodeLimits
+struct MultiCodeLimits
 {
     int zhMin = 0, zhMax = 0, ziMin = 0, ziMax = 0, zjMin = 0, zjMax = 0;
     QMap<int, QString> allowed; // symbology id -> as written
@@ -61,24 +61,24 @@ struct STUDIO_CONTROLS_EXPORT MultiCodeLimits
 };
 
 namespace VXFieldTexts {
-STUDIO_CONTROLS_EXPORT MultiCodeLimits multiCodeLimits(const QString &limit);
-STUDIO_CONTROLS_EXPORT QList<MultiCodeRow> multiCodeRows(const QString &value);
-STUDIO_CONTROLS_EXPORT QString multiCodeValue(const QList<MultiCodeRow> &rows, int firstRow);
+STUDIO_CONTROLS_TEST_EXPORT MultiCodeLimits multiCodeLimits(const QString &limit);
+STUDIO_CONTROLS_TEST_EXPORT QList<MultiCodeRow> multiCodeRows(const QString &value);
+STUDIO_CONTROLS_TEST_EXPORT QString multiCodeValue(const QList<MultiCodeRow> &rows, int firstRow);
 // Hex digits to bytes, read as Latin-1 up to the first zero byte; and back, lower case.
-STUDIO_CONTROLS_EXPORT QString hexToCharText(const QString &hex);
-STUDIO_CONTROLS_EXPORT QString charTextToHex(const QString &text);
+STUDIO_CONTROLS_TEST_EXPORT QString hexToCharText(const QString &hex);
+QString charTextToHex(const QString &text);
 
-struct STUDIO_CONTROLS_EXPORT QualityEntry
+struct QualityEntry
 {
     QString n, e, t;
 };
-STUDIO_CONTROLS_EXPORT QList<QualityEntry> qualityEntries(const QString &value);
-STUDIO_CONTROLS_EXPORT QString qualityEntry(const QString &n, bool on, int grade);
+STUDIO_CONTROLS_TEST_EXPORT QList<QualityEntry> qualityEntries(const QString &value);
+STUDIO_CONTROLS_TEST_EXPORT QString qualityEntry(const QString &n, bool on, int grade);
 
 // Texts of a hex list; parts that decode to nothing are dropped.
-STUDIO_CONTROLS_EXPORT QStringList codeTexts(const QString &value);
-STUDIO_CONTROLS_EXPORT QString codeTextValue(const QStringList &texts);
+STUDIO_CONTROLS_TEST_EXPORT QStringList codeTexts(const QString &value);
+STUDIO_CONTROLS_TEST_EXPORT QString codeTextValue(const QStringList &texts);
 // Symbology ids of an "F" list, and the list of ids.
-STUDIO_CONTROLS_EXPORT QStringList symbologyIds(const QString &value);
-STUDIO_CONTROLS_EXPORT QString symbologyValue(const QStringList &ids);
+STUDIO_CONTROLS_TEST_EXPORT QStringList symbologyIds(const QString &value);
+STUDIO_CONTROLS_TEST_EXPORT QString symbologyValue(const QStringList &ids);
 } // namespace VXFieldTexts

@@ -14,7 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 
-class STUDIO_CONTROLS_EXPORT VXInccqpControlBase : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXInccqpControlBase : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 #include "vxscriptcontrol.h"
 
 // Remembers the last verdict: the status runs on every keystroke, the value on focus loss.
-class STUDIO_CONTROLS_EXPORT CJsCustomFunction
+class CJsCustomFunction
 {
 public:
     virtual ~CJsCustomFunction() = default;
@@ -20,7 +20,7 @@ private:
     int m_calls = 0;
 };
 
-class STUDIO_CONTROLS_EXPORT VXJavaScript : public VXScriptControl
+class STUDIO_CONTROLS_TEST_EXPORT VXJavaScript : public VXScriptControl
 {
     Q_OBJECT
 public:

@@ -14,21 +14,21 @@
 struct cJSON;
 
 namespace VXJsonText {
-struct STUDIO_CONTROLS_EXPORT Deleter
+struct STUDIO_CONTROLS_TEST_EXPORT Deleter
 {
     void operator()(cJSON *node) const;
 };
 using Ptr = std::unique_ptr<cJSON, Deleter>;
 
 // Null for text that is not one JSON value (an embedded zero byte ends the text).
-STUDIO_CONTROLS_EXPORT Ptr parse(const QByteArray &bytes);
+STUDIO_CONTROLS_TEST_EXPORT Ptr parse(const QByteArray &bytes);
 // A number read by parse (a raw node) or made by cJSON.
-STUDIO_CONTROLS_EXPORT bool isNumber(const cJSON *node);
-STUDIO_CONTROLS_EXPORT QString numberText(const cJSON *node);
-STUDIO_CONTROLS_EXPORT bool isNumberLiteral(const QString &text);
+STUDIO_CONTROLS_TEST_EXPORT bool isNumber(const cJSON *node);
+STUDIO_CONTROLS_TEST_EXPORT QString numberText(const cJSON *node);
+STUDIO_CONTROLS_TEST_EXPORT bool isNumberLiteral(const QString &text);
 // A number node printing the text as it stands; the text must be a JSON number literal.
-STUDIO_CONTROLS_EXPORT cJSON *createNumberText(const QString &literal);
-STUDIO_CONTROLS_EXPORT QByteArray printCompact(const cJSON *node);
+STUDIO_CONTROLS_TEST_EXPORT cJSON *createNumberText(const QString &literal);
+STUDIO_CONTROLS_TEST_EXPORT QByteArray printCompact(const cJSON *node);
 // Bytes of the hex digits in the text, others skipped; an odd last digit is dropped.
-STUDIO_CONTROLS_EXPORT QByteArray hexDigitsToBytes(const QByteArray &text);
+STUDIO_CONTROLS_TEST_EXPORT QByteArray hexDigitsToBytes(const QByteArray &text);
 } // namespace VXJsonText

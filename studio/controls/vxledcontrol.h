@@ -11,7 +11,7 @@
 #include "ledbasepanel.h"
 #include <QCheckBox>
 
-class STUDIO_CONTROLS_EXPORT VXLedControl : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXLedControl : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QPushButton;
 struct _tagVXPropertyItem;
 
 // The candidate list, the button row and the chosen list both pickers share.
-class STUDIO_CONTROLS_EXPORT TwoListForm : public QWidget
+class TwoListForm : public QWidget
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ protected:
     QString m_value;
 };
 
-class STUDIO_CONTROLS_EXPORT QRCBWCWidget : public TwoListForm
+class QRCBWCWidget : public TwoListForm
 {
     Q_OBJECT
 public:
@@ -65,7 +65,7 @@ private:
     int m_maxLength = 256;
 };
 
-class STUDIO_CONTROLS_EXPORT ALLMSCForm : public TwoListForm
+class ALLMSCForm : public TwoListForm
 {
     Q_OBJECT
 public:
@@ -83,7 +83,7 @@ private:
     QStringList m_offered; // candidate ids from the Limit, in order
 };
 
-class STUDIO_CONTROLS_EXPORT VXQRCBWCControlBase : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXQRCBWCControlBase : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -99,7 +99,7 @@ private:
     QPointer<QRCBWCWidget> m_form;
 };
 
-class STUDIO_CONTROLS_EXPORT VXAllmscControlBase : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXAllmscControlBase : public VXControlBase
 {
     Q_OBJECT
 public:

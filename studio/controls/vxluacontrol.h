@@ -6,7 +6,7 @@
 #include "studio_controls_global.h"
 #include "vxscriptcontrol.h"
 
-class STUDIO_CONTROLS_EXPORT VXLuaControl : public VXScriptControl
+class STUDIO_CONTROLS_TEST_EXPORT VXLuaControl : public VXScriptControl
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 class QCheckBox;
 class QLabel;
 
-struct STUDIO_CONTROLS_EXPORT OrderEntry
+struct OrderEntry
 {
     QString letter;
     QString text;
@@ -21,7 +21,7 @@ struct STUDIO_CONTROLS_EXPORT OrderEntry
     bool offered = false;
 };
 
-class STUDIO_CONTROLS_EXPORT VXOrderedChoiceBase : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXOrderedChoiceBase : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -46,14 +46,14 @@ private:
     QMap<QString, OrderEntry> m_entries;
 };
 
-class STUDIO_CONTROLS_EXPORT VXTDSFNSControlBase : public VXOrderedChoiceBase
+class VXTDSFNSControlBase : public VXOrderedChoiceBase
 {
     Q_OBJECT
 public:
     explicit VXTDSFNSControlBase(QObject *parent = nullptr);
 };
 
-class STUDIO_CONTROLS_EXPORT VXDciintControlBase : public VXOrderedChoiceBase
+class VXDciintControlBase : public VXOrderedChoiceBase
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
-class STUDIO_CONTROLS_EXPORT VXQsciScintilla : public QsciScintilla
+class STUDIO_CONTROLS_TEST_EXPORT VXQsciScintilla : public QsciScintilla
 {
     Q_OBJECT
 public:

@@ -13,14 +13,14 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-struct STUDIO_CONTROLS_EXPORT ScriptApiEntry
+struct STUDIO_CONTROLS_TEST_EXPORT ScriptApiEntry
 {
     QString name;
     QString simpleName;
     QString description;
 };
 
-class STUDIO_CONTROLS_EXPORT VXAssistanceItem : public QWidget
+class VXAssistanceItem : public QWidget
 {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ private:
     int m_height = 60;
 };
 
-class STUDIO_CONTROLS_EXPORT VXScriptAssistance : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT VXScriptAssistance : public QWidget
 {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@
 class QsciAPIs;
 class QsciLexer;
 
-class STUDIO_CONTROLS_EXPORT VXScriptControl : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXScriptControl : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -9,10 +9,10 @@
 #include <QString>
 
 namespace VXScriptFile {
-STUDIO_CONTROLS_EXPORT QString decode(const QByteArray &data);
-STUDIO_CONTROLS_EXPORT QByteArray encode(QString text);
+STUDIO_CONTROLS_TEST_EXPORT QString decode(const QByteArray &data);
+QByteArray encode(QString text);
 // The document "doc/<stem>_<language>.<suffix>" of the resources folder, or empty when the
 // language is not one of languages.json or the file is missing.
-STUDIO_CONTROLS_EXPORT QString documentPath(const QString &stem, const QString &suffix);
-STUDIO_CONTROLS_EXPORT QString documentPath(const QString &stem, const QString &suffix, const QString &language);
+STUDIO_CONTROLS_TEST_EXPORT QString documentPath(const QString &stem, const QString &suffix);
+STUDIO_CONTROLS_TEST_EXPORT QString documentPath(const QString &stem, const QString &suffix, const QString &language);
 } // namespace VXScriptFile

@@ -12,5 +12,5 @@ class QTextCodec;
 namespace VXScriptText {
 // UTF-8 after its byte order mark or without one up to the first zero byte; UTF-16 after
 // either mark; bytes that are not UTF-8 through the local code page.
-STUDIO_CONTROLS_EXPORT QString decode(const QByteArray &data, QTextCodec *local);
+STUDIO_CONTROLS_TEST_EXPORT QString decode(const QByteArray &data, QTextCodec *local);
 } // namespace VXScriptText

@@ -13,7 +13,7 @@
 
 #include <QPushButton>
 
-class STUDIO_CONTROLS_EXPORT VXVIBRAT : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXVIBRAT : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 #include <QPushButton>
 class VXDeviceCommand;
 
-class STUDIO_CONTROLS_EXPORT VXWLSCLPButton : public VXControlBase
+class STUDIO_CONTROLS_TEST_EXPORT VXWLSCLPButton : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -67,7 +67,7 @@ private:
     QThreadPool m_pool;
 };
 
-class STUDIO_CORE_EXPORT SaveImageTask : public QRunnable
+class SaveImageTask : public QRunnable
 {
 public:
     SaveImageTask(const QString &folder, const QByteArray &image, const QString &ext,

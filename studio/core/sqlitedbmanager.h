@@ -12,7 +12,7 @@
 #include <memory>
 
 // Owns the image index connection. Every slot runs on the manager's worker thread only.
-class STUDIO_CORE_EXPORT SqliteDbWorker : public QObject
+class STUDIO_CORE_TEST_EXPORT SqliteDbWorker : public QObject
 {
     Q_OBJECT
 public:

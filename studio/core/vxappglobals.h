@@ -19,7 +19,7 @@ enum class VXSingleton {
 };
 
 // One non-recursive mutex per singleton, alive for the whole process.
-STUDIO_CORE_EXPORT QMutex &vxSingletonMutex(VXSingleton which);
+QMutex &vxSingletonMutex(VXSingleton which);
 
 // Node methods the workflow editor treats specially.
 inline const QStringList kSpecialNodeMethods = {QStringLiteral("zqCamera"),
@@ -34,4 +34,4 @@ inline const QStringList kDeviceInterfaceClasses = {
 inline const QString kDownloadSuffix = QStringLiteral(".part");
 
 // The ROI annotation mode the mark graphics set and compare with "OCR_ANNOTATION".
-STUDIO_CORE_EXPORT QString &vxRoiAnnotationMode();
+QString &vxRoiAnnotationMode();

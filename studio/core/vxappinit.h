@@ -6,7 +6,7 @@
 
 // Application-wide event filter: drags frameless windows marked "canMove" by their
 // "widgetTitle" bar and keeps Escape from closing dialogs.
-class STUDIO_CORE_EXPORT VXAppInit : public QObject
+class STUDIO_CORE_TEST_EXPORT VXAppInit : public QObject
 {
     Q_OBJECT
 public:

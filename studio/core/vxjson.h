@@ -16,7 +16,7 @@ STUDIO_CORE_EXPORT QJsonObject jsonObjectFromString(const QString &text);
 STUDIO_CORE_EXPORT bool isValidJson(const QByteArray &bytes);
 STUDIO_CORE_EXPORT QByteArray jsonObjectToBytes(const QJsonObject &object,
                              QJsonDocument::JsonFormat format = QJsonDocument::Compact);
-STUDIO_CORE_EXPORT QVariant jsonValueOf(const QJsonObject &object, const QString &key);
+STUDIO_CORE_TEST_EXPORT QVariant jsonValueOf(const QJsonObject &object, const QString &key);
 STUDIO_CORE_EXPORT QVariant jsonValueFromBytes(const QByteArray &bytes, const QString &key);
 STUDIO_CORE_EXPORT QJsonArray jsonArrayOf(const QJsonObject &object, const QString &key);
 STUDIO_CORE_EXPORT bool jsonGetString(const QJsonObject &object, const QString &key, QString &text);

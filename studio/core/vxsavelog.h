@@ -79,4 +79,4 @@ private:
 };
 
 // Installed by VXSaveLog::start(); serialises every thread under one process-wide mutex.
-STUDIO_CORE_LOG_EXPORT void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);

@@ -8,7 +8,7 @@ class QTcpServer;
 class QTcpSocket;
 
 // Forwards log lines to the newest TCP client on the loopback interface.
-class STUDIO_CORE_LOG_EXPORT VXSendLog : public QObject
+class STUDIO_CORE_LOG_TEST_EXPORT VXSendLog : public QObject
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 // Static access to any INI file by group and key. Reads always see the file as it is now
 // (a change by another process is noticed by size, time and inode); writes are in the file
 // when the call returns. Setting a key to the text it already holds leaves the file as it is.
-class STUDIO_CORE_EXPORT VXSettingBase : public QObject
+class STUDIO_CORE_TEST_EXPORT VXSettingBase : public QObject
 {
     Q_OBJECT
 public:

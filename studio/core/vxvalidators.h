@@ -4,7 +4,7 @@
 #include <QValidator>
 
 // Refuses a leading blank and the characters no file name may hold: \ / : * ? " < > |
-class STUDIO_CORE_EXPORT FileNameValidator : public QValidator
+class STUDIO_CORE_TEST_EXPORT FileNameValidator : public QValidator
 {
     Q_OBJECT
 public:
@@ -13,7 +13,7 @@ public:
 };
 
 // Refuses a text that starts with white space.
-class STUDIO_CORE_EXPORT NoLeadingSpaceValidator : public QValidator
+class STUDIO_CORE_TEST_EXPORT NoLeadingSpaceValidator : public QValidator
 {
     Q_OBJECT
 public:

@@ -25,7 +25,7 @@ struct STUDIO_DATAFORMAT_EXPORT DataFormatInfo
     bool fromString(const QString &text);
 };
 
-struct STUDIO_DATAFORMAT_EXPORT DataFormatCmdParam
+struct DataFormatCmdParam
 {
     QString note;   // translated
     QString type;   // "CHAR", "NUM" or "KEY"
@@ -33,7 +33,7 @@ struct STUDIO_DATAFORMAT_EXPORT DataFormatCmdParam
     QString max;    // NUM only
 };
 
-struct STUDIO_DATAFORMAT_EXPORT DataFormatCmdFunction
+struct DataFormatCmdFunction
 {
     QString cmd;
     QString name;
@@ -41,7 +41,7 @@ struct STUDIO_DATAFORMAT_EXPORT DataFormatCmdFunction
     QList<DataFormatCmdParam> params;
 };
 
-struct STUDIO_DATAFORMAT_EXPORT DataFormatCmdClassification
+struct DataFormatCmdClassification
 {
     QString name;
     QList<DataFormatCmdFunction> functions;

@@ -18,7 +18,7 @@ class QLabel;
 class QListWidgetItem;
 class QPushButton;
 
-class STUDIO_DATAFORMAT_EXPORT DataFormatLineEdit : public QLineEdit
+class STUDIO_DATAFORMAT_TEST_EXPORT DataFormatLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ class QTableWidget;
 class QTextEdit;
 class QToolBox;
 
-class STUDIO_DATAFORMAT_CONTROLS_EXPORT LineEditDataFormatData : public QLineEdit
+class STUDIO_DATAFORMAT_CONTROLS_TEST_EXPORT LineEditDataFormatData : public QLineEdit
 {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
-class STUDIO_DATAFORMAT_CONTROLS_EXPORT DataFormatEditDlg : public WDialogEx
+class STUDIO_DATAFORMAT_CONTROLS_TEST_EXPORT DataFormatEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 class QPushButton;
 class QStackedWidget;
 
-class STUDIO_DATAFORMAT_EXPORT KeyboardWidget : public QWidget
+class STUDIO_DATAFORMAT_TEST_EXPORT KeyboardWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@ class QListWidgetItem;
 class QPushButton;
 class VXLicenseCode;
 
-class STUDIO_DATAFORMAT_CONTROLS_EXPORT LicenseCodeInfoDlg : public WDialogEx
+class STUDIO_DATAFORMAT_CONTROLS_TEST_EXPORT LicenseCodeInfoDlg : public WDialogEx
 {
     Q_OBJECT
 public:

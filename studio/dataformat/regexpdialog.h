@@ -42,7 +42,7 @@ private:
     QString m_regExp;
 };
 
-class STUDIO_DATAFORMAT_EXPORT RegExpCustomCountWidget : public QWidget
+class STUDIO_DATAFORMAT_TEST_EXPORT RegExpCustomCountWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -64,7 +64,7 @@ private:
     QString m_quantifierText;
 };
 
-class STUDIO_DATAFORMAT_EXPORT RegExpCustomCountDialog : public WDialogEx
+class STUDIO_DATAFORMAT_TEST_EXPORT RegExpCustomCountDialog : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -77,7 +77,7 @@ private:
     RegExpCustomCountWidget *m_widget;
 };
 
-class STUDIO_DATAFORMAT_EXPORT RegExpCustomFixedCharacters : public QWidget
+class RegExpCustomFixedCharacters : public QWidget
 {
     Q_OBJECT
 public:
@@ -97,7 +97,7 @@ private:
     QString m_text;
 };
 
-class STUDIO_DATAFORMAT_EXPORT RegExpCustomFixedCharactersDialog : public WDialogEx
+class STUDIO_DATAFORMAT_TEST_EXPORT RegExpCustomFixedCharactersDialog : public WDialogEx
 {
     Q_OBJECT
 public:

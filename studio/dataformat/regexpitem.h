@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-struct STUDIO_DATAFORMAT_EXPORT RegExpItem
+struct STUDIO_DATAFORMAT_TEST_EXPORT RegExpItem
 {
     RegExpItem() = default;
     RegExpItem(const QString &name, const QString &pattern, const QString &text, bool repeatable, bool custom);
@@ -31,22 +31,22 @@ struct STUDIO_DATAFORMAT_EXPORT RegExpItem
 Q_DECLARE_METATYPE(RegExpItem)
 
 // " x 2 times" and the like for a quantifier in pattern syntax ("{2}", "+", "{2,5}").
-STUDIO_DATAFORMAT_EXPORT QString quantifierDisplayText(const QString &quantifier);
+STUDIO_DATAFORMAT_TEST_EXPORT QString quantifierDisplayText(const QString &quantifier);
 
 // A count typed in the count dialog as the quantifier it stands for: "4" → "{4}",
 // "2,5" → "{2,5}", "5," → "{5,}", ",5" → "{0,5}" (PCRE2 reads "{,5}" as literal text).
 // Empty for an empty text or a lone ",".
-STUDIO_DATAFORMAT_EXPORT QString quantifierForCount(const QString &count);
+STUDIO_DATAFORMAT_TEST_EXPORT QString quantifierForCount(const QString &count);
 
 // Index of the bracket closing the one at start, or -1; a bracket right after a backslash
 // does not count.
-STUDIO_DATAFORMAT_EXPORT int findMatchingBracket(const QString &text, int start, QChar open, QChar close);
+STUDIO_DATAFORMAT_TEST_EXPORT int findMatchingBracket(const QString &text, int start, QChar open, QChar close);
 // Literal runs, classes "[..]", groups "(..)", quantifiers and the symbols . ^ $ |.
-STUDIO_DATAFORMAT_EXPORT QStringList tokenizeRegExp(const QString &pattern);
+STUDIO_DATAFORMAT_TEST_EXPORT QStringList tokenizeRegExp(const QString &pattern);
 
 // The built-in block templates, keyed by pattern, and the names the parse-back gives the
 // blocks it makes itself.
-struct STUDIO_DATAFORMAT_EXPORT RegExpCatalogue
+struct RegExpCatalogue
 {
     QMap<QString, RegExpItem> patternItems;
     QString customName;
@@ -57,5 +57,5 @@ struct STUDIO_DATAFORMAT_EXPORT RegExpCatalogue
 
 // The blocks of a pattern. Groups nest no deeper than PCRE2 lets a pattern nest; deeper
 // ones stay one custom block. For a pattern that compiles the blocks regenerate its text.
-STUDIO_DATAFORMAT_EXPORT QList<RegExpItem> parseRegExpItems(const QString &pattern, const RegExpCatalogue &catalogue);
-STUDIO_DATAFORMAT_EXPORT QString generateRegExpText(const QList<RegExpItem> &items);
+STUDIO_DATAFORMAT_TEST_EXPORT QList<RegExpItem> parseRegExpItems(const QString &pattern, const RegExpCatalogue &catalogue);
+STUDIO_DATAFORMAT_TEST_EXPORT QString generateRegExpText(const QList<RegExpItem> &items);

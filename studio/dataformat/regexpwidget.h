@@ -19,7 +19,7 @@ class QPushButton;
 class QTextEdit;
 
 // The builder's form, built in code with the object names of its widgets.
-struct STUDIO_DATAFORMAT_EXPORT RegExpWidgetForm
+struct STUDIO_DATAFORMAT_TEST_EXPORT RegExpWidgetForm
 {
     QLabel *title = nullptr;
     QLabel *subtitle = nullptr;
@@ -43,7 +43,7 @@ struct STUDIO_DATAFORMAT_EXPORT RegExpWidgetForm
     QTextEdit *matchResultEdit = nullptr;
 };
 
-class STUDIO_DATAFORMAT_EXPORT RegExpWidget : public QWidget
+class STUDIO_DATAFORMAT_TEST_EXPORT RegExpWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-class STUDIO_DATAFORMAT_CONTROLS_EXPORT VXLicenseCode : public VXControlBase
+class STUDIO_DATAFORMAT_CONTROLS_TEST_EXPORT VXLicenseCode : public VXControlBase
 {
     Q_OBJECT
 public:

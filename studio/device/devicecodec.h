@@ -10,7 +10,7 @@ class QTextCodec;
 // The devices' "local 8-bit" text is GBK, whatever the locale of this machine says.
 STUDIO_DEVICE_EXPORT QTextCodec *deviceCodec();
 STUDIO_DEVICE_EXPORT QByteArray toDeviceBytes(const QString &text);
-STUDIO_DEVICE_EXPORT QString fromDeviceBytes(const QByteArray &bytes);
+QString fromDeviceBytes(const QByteArray &bytes);
 
 // A value that would turn one command into several (";" or "," split commands) or that
 // carries control bytes never goes into a command text.
@@ -20,7 +20,7 @@ STUDIO_DEVICE_EXPORT bool isSafeCommandValue(const QByteArray &value);
 // inside a part of six decimal numbers) and "RegExpEdit" (a compiling pattern whose every
 // "," sits in a decimal quantifier "{n,m}" or "{n,}"). ";", 0x03 and bytes below 0x20 are
 // refused whatever the grammar; an unknown or empty grammar admits no ",".
-STUDIO_DEVICE_EXPORT bool isComposedCommandValue(const QString &grammar, const QByteArray &value);
+STUDIO_DEVICE_TEST_EXPORT bool isComposedCommandValue(const QString &grammar, const QByteArray &value);
 // isSafeCommandValue, or a composed value that passes its grammar.
 inline bool isSafeEditValue(const QString &grammar, const QByteArray &value)
 {

@@ -17,7 +17,7 @@
 class VXDeviceConnector;
 
 // A single-producer, single-consumer byte ring of fixed size.
-class STUDIO_DEVICE_EXPORT RingBuffer
+class STUDIO_DEVICE_TEST_EXPORT RingBuffer
 {
 public:
     enum FrameKind { BarcodeFrame, TestFrame, TagFrame };
@@ -46,7 +46,7 @@ private:
 };
 
 // Parses the result stream of one reader into records.
-class STUDIO_DEVICE_EXPORT BarcodeParse
+class STUDIO_DEVICE_TEST_EXPORT BarcodeParse
 {
 public:
     static bool passesFilter(const QList<QByteArray> &filters, const QByteArray &data);
@@ -79,7 +79,7 @@ private:
 };
 
 // Frames and parses the bytes a reader pushes, on a thread of its own.
-class STUDIO_DEVICE_EXPORT VXBarcodeConsumerThread : public QThread
+class STUDIO_DEVICE_TEST_EXPORT VXBarcodeConsumerThread : public QThread
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 
 class VXDeviceConnector;
 
-struct STUDIO_DEVICE_EXPORT _struCmdRequest
+struct STUDIO_DEVICE_TEST_EXPORT _struCmdRequest
 {
     QString name;
     QList<QByteArray> frames;
@@ -27,7 +27,7 @@ struct STUDIO_DEVICE_EXPORT _struCmdRequest
     bool addCommand(const QString &command, const QByteArray &value, QChar prefix = QLatin1Char('#'));
 };
 
-struct STUDIO_DEVICE_EXPORT _struRequest
+struct _struRequest
 {
     int type = 0; // 0 command request, 1 job run in turn with the requests
     _struCmdRequest cmd;
@@ -35,7 +35,7 @@ struct STUDIO_DEVICE_EXPORT _struRequest
 };
 
 // Serialises a device's queued traffic off the GUI thread.
-class STUDIO_DEVICE_EXPORT VXDeviceCommandThread : public QThread
+class STUDIO_DEVICE_TEST_EXPORT VXDeviceCommandThread : public QThread
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 class QDomDocument;
 
 // Lengths one command reports for the texts of other commands.
-struct STUDIO_DEVICE_EXPORT VXLenCmdInfo
+struct VXLenCmdInfo
 {
     QStringList cmds;
     QString value;
@@ -60,7 +60,7 @@ public:
 };
 
 // Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
-STUDIO_DEVICE_EXPORT bool vxReadXmlFile(const QString &path, QDomDocument &doc);
+bool vxReadXmlFile(const QString &path, QDomDocument &doc);
 // Every element of that name at any depth below parent, in document order.
-STUDIO_DEVICE_EXPORT QList<QDomElement> vxElementsBelow(
+QList<QDomElement> vxElementsBelow(
     const QDomElement &parent, const QString &name);

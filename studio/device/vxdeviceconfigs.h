@@ -12,7 +12,7 @@
 struct _tagVXPropertyInfo;
 struct VXPageItem;
 
-struct STUDIO_DEVICE_EXPORT VXModelInfo
+struct VXModelInfo
 {
     QString id;
     QString name;
@@ -25,7 +25,7 @@ struct STUDIO_DEVICE_EXPORT VXModelInfo
     bool vision = false;
 };
 
-struct STUDIO_DEVICE_EXPORT VXSymbologyInfo
+struct VXSymbologyInfo
 {
     QString type;
     QString name;

@@ -27,7 +27,7 @@ struct STUDIO_DEVICE_EXPORT VXLayoutCondition
 };
 
 // Conditions joined by "or" or by "and", with nested groups.
-struct STUDIO_DEVICE_EXPORT VXConditionGroup
+struct VXConditionGroup
 {
     QString op;
     int cached = -1;
@@ -36,7 +36,7 @@ struct STUDIO_DEVICE_EXPORT VXConditionGroup
     bool evaluate();
 };
 
-struct STUDIO_DEVICE_EXPORT VXLayoutExtend
+struct VXLayoutExtend
 {
     QList<QPair<QString, QString>> conditions;
     QList<QPair<QString, QString>> actions;
@@ -68,4 +68,4 @@ private:
     std::map<QString, VXLayoutExtend> m_extends;
 };
 
-STUDIO_DEVICE_EXPORT VXLayoutConditionStore *layoutConditionStore();
+STUDIO_DEVICE_TEST_EXPORT VXLayoutConditionStore *layoutConditionStore();

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Where a device command is shown: one entry of the command-to-page map.
-struct STUDIO_DEVICE_EXPORT VXPageItem
+struct VXPageItem
 {
     QString cmd;
     QString displayName;

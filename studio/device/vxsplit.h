@@ -57,5 +57,5 @@ private:
 };
 
 // Every integer of the description's ranges as decimal text, appended in order.
-STUDIO_DEVICE_EXPORT bool rangesToNumberTexts(
+bool rangesToNumberTexts(
     const _tagDataStreamSubTagValue &description, QStringList &texts);

@@ -10,7 +10,7 @@
 using WaitFunction = bool (*)(QPointer<QObject> object, const QVariant &param);
 
 // Runs one function on a thread of its own.
-class STUDIO_DEVICE_EXPORT WaitWorker : public QObject
+class WaitWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -33,5 +33,5 @@ private:
 
 // Runs fn on a fresh thread while the GUI thread waits behind the waiting overlay.
 // -1 when the object is gone or fn is null; 0 once fn has returned.
-STUDIO_DEVICE_EXPORT int runWithWaiting(
+STUDIO_DEVICE_TEST_EXPORT int runWithWaiting(
     const QString &text, WaitFunction fn, QPointer<QObject> object, const QVariant &param);

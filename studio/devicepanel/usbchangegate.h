@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class STUDIO_DEVICEPANEL_EXPORT UsbChangeGate
+class STUDIO_DEVICEPANEL_TEST_EXPORT UsbChangeGate
 {
 public:
     static constexpr int kRescanDelayMs = 2000;

@@ -16,7 +16,7 @@
 class VisionMarkKit;
 class VisionROIKit;
 
-class STUDIO_GRAPHICS_EXPORT VisionGraphicsItem : public QObject, public QGraphicsItem
+class STUDIO_GRAPHICS_TEST_EXPORT VisionGraphicsItem : public QObject, public QGraphicsItem
 {
     Q_OBJECT
     Q_INTERFACES(QGraphicsItem)

@@ -6,7 +6,7 @@
 
 #include <QGraphicsView>
 
-class STUDIO_GRAPHICS_EXPORT VisionGraphicsView : public QGraphicsView
+class VisionGraphicsView : public QGraphicsView
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@
 class QPainter;
 class VisionGraphicsItem;
 
-class STUDIO_GRAPHICS_EXPORT VisionROIBase : public QObject
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIBase : public QObject
 {
     Q_OBJECT
 public:

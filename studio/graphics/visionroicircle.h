@@ -8,7 +8,7 @@
 
 #include <QVector>
 
-class STUDIO_GRAPHICS_EXPORT VisionROICircle : public VisionROIBase
+class VisionROICircle : public VisionROIBase
 {
     Q_OBJECT
 public:

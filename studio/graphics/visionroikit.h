@@ -22,7 +22,7 @@ class QPainter;
 class VisionGraphicsItem;
 class VisionROIBase;
 
-class STUDIO_GRAPHICS_EXPORT VisionROIKit : public QObject
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIKit : public QObject
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 #include <QVector>
 
-class STUDIO_GRAPHICS_EXPORT VisionROILine : public VisionROIBase
+class VisionROILine : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 #include "visionroicircle.h"
 
-class STUDIO_GRAPHICS_EXPORT VisionROIPoint : public VisionROICircle
+class VisionROIPoint : public VisionROICircle
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include "visionroibase.h"
 #include "vxroistrings.h"
 
-class STUDIO_GRAPHICS_EXPORT VisionROIPointLine : public VisionROIBase
+class VisionROIPointLine : public VisionROIBase
 {
     Q_OBJECT
 public:

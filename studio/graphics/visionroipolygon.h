@@ -7,7 +7,7 @@
 
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VisionROIPolygon : public VisionROIBase
+class VisionROIPolygon : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #include <QPolygonF>
 #include <QVector>
 
-class STUDIO_GRAPHICS_EXPORT VisionROIRectEx : public VisionROIBase
+class VisionROIRectEx : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 #include "visionroibase.h"
 #include "vxroistrings.h"
 
-class STUDIO_GRAPHICS_EXPORT VisionROIRing : public VisionROIBase
+class VisionROIRing : public VisionROIBase
 {
     Q_OBJECT
 public:

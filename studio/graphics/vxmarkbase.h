@@ -46,7 +46,7 @@ protected:
 };
 
 // A text box: the "info" member of a JSON object, drawn into the image rect less 10 px a side.
-class STUDIO_GRAPHICS_EXPORT VXMarkText : public VXMarkBase
+class STUDIO_GRAPHICS_TEST_EXPORT VXMarkText : public VXMarkBase
 {
     Q_OBJECT
 public:
@@ -87,7 +87,7 @@ public:
 };
 
 // One mark before it exists: object name, type name in the registry, the bytes to parse.
-struct STUDIO_GRAPHICS_EXPORT VXMarkInfo
+struct VXMarkInfo
 {
     QString id;
     QString type;
@@ -103,4 +103,4 @@ Q_DECLARE_METATYPE(VXMarkInfo)
 using VXMarkInfoMap = QMap<QString, QVector<VXMarkInfo>>;
 
 // Not null, convertible to bytes, and those bytes parse as JSON.
-STUDIO_GRAPHICS_EXPORT bool isJsonVariant(const QVariant &data);
+STUDIO_GRAPHICS_TEST_EXPORT bool isJsonVariant(const QVariant &data);

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkCircle : public VXVisionMarkBase
+class VXMarkCircle : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

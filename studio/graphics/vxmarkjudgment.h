@@ -8,7 +8,7 @@
 
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkJudgment : public VXMarkBase
+class STUDIO_GRAPHICS_TEST_EXPORT VXMarkJudgment : public VXMarkBase
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkLine : public VXVisionMarkBase
+class VXMarkLine : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkLines : public VXVisionMarkBase
+class VXMarkLines : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

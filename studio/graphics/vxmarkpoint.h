@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkPoint : public VXVisionMarkBase
+class VXMarkPoint : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkPoints : public VXVisionMarkBase
+class VXMarkPoints : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkPolygon : public VXVisionMarkBase
+class VXMarkPolygon : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkRect : public VXVisionMarkBase
+class VXMarkRect : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

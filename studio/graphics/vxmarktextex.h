@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class STUDIO_GRAPHICS_EXPORT VXMarkTextEx : public VXVisionMarkBase
+class VXMarkTextEx : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

@@ -27,16 +27,16 @@ class VXDeviceCommand;
 // the shown picture at the given rates (shown pixels per device pixel). Towards the device an
 // entry equal to the conversion of deviceAreas' entry at its place goes back as that entry.
 // Empty for unusable input or rates.
-STUDIO_IMAGEVIEW_EXPORT QString convertCodeAreas(const QString &areas, bool toDevice, double rateW,
+STUDIO_IMAGEVIEW_TEST_EXPORT QString convertCodeAreas(const QString &areas, bool toDevice, double rateW,
     double rateH, int deviceWidth, int deviceHeight, const QString &deviceAreas = QString());
 // The header of an image's extension data: its six-letter command and its "F" field; false
 // without a "#".
-STUDIO_IMAGEVIEW_EXPORT bool imageExtensionHeader(
+STUDIO_IMAGEVIEW_TEST_EXPORT bool imageExtensionHeader(
     const QByteArray &ext, QByteArray &command, QString &f);
 
 // What a fetch job hands from the command thread to the view. Jobs hold it by shared pointer,
 // so a job that ends after the view is gone writes into memory that still exists.
-struct STUDIO_IMAGEVIEW_EXPORT BCodeImageFetchState
+struct STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageFetchState
 {
     QMutex mutex;
     QByteArray imageData;
@@ -44,7 +44,7 @@ struct STUDIO_IMAGEVIEW_EXPORT BCodeImageFetchState
     QImage image;
 };
 
-class STUDIO_IMAGEVIEW_EXPORT BCodeImageViewPrivate : public QWidget
+class STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageViewPrivate : public QWidget
 {
     Q_OBJECT
 public:

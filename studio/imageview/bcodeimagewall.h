@@ -25,7 +25,7 @@ class QThread;
 class QVBoxLayout;
 
 // One wall entry.
-struct STUDIO_IMAGEVIEW_EXPORT BCodeWallData
+struct STUDIO_IMAGEVIEW_TEST_EXPORT BCodeWallData
 {
     BCodeWallData();
     ~BCodeWallData();
@@ -48,7 +48,7 @@ struct STUDIO_IMAGEVIEW_EXPORT BCodeWallData
 };
 
 // What one save writes; shared with the worker, so an entry may go while its save waits.
-struct STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveData
+struct STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageSaveData
 {
     QString format;
     QByteArray image;
@@ -57,7 +57,7 @@ struct STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveData
     int height = 0;
 };
 
-struct STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveParams
+struct BCodeImageSaveParams
 {
     QString path;
     QString suffix;      // the text after the last "." of the path (the whole path without one)
@@ -69,7 +69,7 @@ struct STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveParams
 Q_DECLARE_METATYPE(BCodeImageSaveParams)
 Q_DECLARE_METATYPE(QSharedPointer<BCodeImageSaveData>)
 
-class STUDIO_IMAGEVIEW_EXPORT BCodeImageSaveWorker : public QObject
+class STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageSaveWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -84,7 +84,7 @@ signals:
     void saveFinished(bool success, QString savePath, bool needInsertDb);
 };
 
-class STUDIO_IMAGEVIEW_EXPORT BCodeWallItem : public QPushButton
+class BCodeWallItem : public QPushButton
 {
     Q_OBJECT
 public:
@@ -101,7 +101,7 @@ private:
     BCodeWallData *m_data = nullptr;
 };
 
-class STUDIO_IMAGEVIEW_EXPORT BCodeImageWall : public QWidget
+class STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageWall : public QWidget
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QLineEdit;
 class SpinBoxEx;
 class VXDeviceCommand;
 
-class STUDIO_IMAGEVIEW_EXPORT GetImageSettingDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_TEST_EXPORT GetImageSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -21,12 +21,12 @@ inline int grey(QRgb c) { return (77 * qRed(c) + 151 * qGreen(c) + 28 * qBlue(c)
 // deviceFormat 1, the Y plane and interleaved U, V (w x h x 3 / 2 bytes). 8-bit sources keep
 // their own size. `size` receives the size of the raw image; empty (size 0 x 0) when the image
 // is null or too large.
-STUDIO_IMAGEVIEW_EXPORT QByteArray convertImage(
+STUDIO_IMAGEVIEW_TEST_EXPORT QByteArray convertImage(
     const QImage &image, int sourceDepth, QSize deviceSize, int deviceFormat, QSize &size);
 
 // The same from a file: only bitmaps ("bmp"), size checked before the pixels are read;
 // `shown` receives the image as the view shows it (the canvas for a fitted image).
-STUDIO_IMAGEVIEW_EXPORT QByteArray convertFile(
+STUDIO_IMAGEVIEW_TEST_EXPORT QByteArray convertFile(
     const QString &path, QSize deviceSize, int deviceFormat, QSize &size, QImage *shown = nullptr);
 
 } // namespace localimage

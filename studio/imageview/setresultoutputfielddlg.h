@@ -12,7 +12,7 @@
 class QCheckBox;
 class QListWidget;
 
-class STUDIO_IMAGEVIEW_EXPORT SetResultOutputFieldDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_TEST_EXPORT SetResultOutputFieldDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 
 class QStackedWidget;
 
-class STUDIO_MAINWINDOW_EXPORT DeviceEditClient : public IMainFramePanel
+class STUDIO_MAINWINDOW_TEST_EXPORT DeviceEditClient : public IMainFramePanel
 {
     Q_OBJECT
 public:

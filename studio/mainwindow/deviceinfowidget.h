@@ -14,7 +14,7 @@ class QLineEdit;
 class QScrollArea;
 class VXDeviceConnector;
 
-class STUDIO_MAINWINDOW_EXPORT DeviceInfoWidget : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT DeviceInfoWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QTimer;
 class QToolButton;
 class QPushButton;
 
-class STUDIO_MAINWINDOW_EXPORT MainFrameTitle : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT MainFrameTitle : public QWidget
 {
     Q_OBJECT
 public:

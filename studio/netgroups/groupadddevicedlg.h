@@ -15,7 +15,7 @@ class QPushButton;
 class QStandardItem;
 class QTreeView;
 
-class STUDIO_NETGROUPS_EXPORT GroupAddDeviceWidget : public QWidget
+class STUDIO_NETGROUPS_TEST_EXPORT GroupAddDeviceWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ private:
     QPushButton *m_pushButton;
 };
 
-class STUDIO_NETGROUPS_EXPORT GroupAddDeviceDlg : public WDialogEx
+class STUDIO_NETGROUPS_TEST_EXPORT GroupAddDeviceDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class SpinBoxEx;
 
-class STUDIO_NETGROUPS_EXPORT GroupEditAttrWidget : public QWidget
+class STUDIO_NETGROUPS_TEST_EXPORT GroupEditAttrWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -57,7 +57,7 @@ private:
     QPushButton *m_pushButton;
 };
 
-class STUDIO_NETGROUPS_EXPORT GroupEditAttrDlg : public WDialogEx
+class STUDIO_NETGROUPS_TEST_EXPORT GroupEditAttrDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -23,7 +23,7 @@ class QPushButton;
 class QTimer;
 
 // The group tree's view: the selection follows the cursor while the left button is held.
-class STUDIO_NETGROUPS_EXPORT CustomTreeView : public QTreeView
+class STUDIO_NETGROUPS_TEST_EXPORT CustomTreeView : public QTreeView
 {
     Q_OBJECT
 public:

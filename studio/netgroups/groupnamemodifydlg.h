@@ -11,7 +11,7 @@ class LineEditEx;
 class QLabel;
 class QPushButton;
 
-class STUDIO_NETGROUPS_EXPORT GroupNameModifyWidget : public QWidget
+class STUDIO_NETGROUPS_TEST_EXPORT GroupNameModifyWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ private:
     QPushButton *m_btnOK;
 };
 
-class STUDIO_NETGROUPS_EXPORT GroupNameModifyDlg : public WDialogEx
+class STUDIO_NETGROUPS_TEST_EXPORT GroupNameModifyDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 class QLabel;
 class QPushButton;
 
-class STUDIO_NETGROUPS_EXPORT GroupDeviceBtnsWidget : public QWidget
+class STUDIO_NETGROUPS_TEST_EXPORT GroupDeviceBtnsWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -58,7 +58,7 @@ private:
     bool m_movable = true;
 };
 
-class STUDIO_NETGROUPS_EXPORT GroupNameBtnsWidget : public QWidget
+class STUDIO_NETGROUPS_TEST_EXPORT GroupNameBtnsWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 #include <QVector>
 
 // One entry of a master's slave list: address, MAC address and serial number.
-class STUDIO_NETGROUPS_EXPORT NetGroupSlave
+class STUDIO_NETGROUPS_TEST_EXPORT NetGroupSlave
 {
 public:
     NetGroupSlave() = default;
@@ -163,6 +163,6 @@ private:
 };
 
 // The tree's record order: grouped first, then by group key, then by "Gr ID" (as texts).
-STUDIO_NETGROUPS_EXPORT bool groupOrderLess(const NetGroupAttr &a, const NetGroupAttr &b);
+STUDIO_NETGROUPS_TEST_EXPORT bool groupOrderLess(const NetGroupAttr &a, const NetGroupAttr &b);
 // Member order: "Gr ID" as a number (0 when it is none).
-STUDIO_NETGROUPS_EXPORT bool compareGroupId(const NetGroupAttr &a, const NetGroupAttr &b);
+STUDIO_NETGROUPS_TEST_EXPORT bool compareGroupId(const NetGroupAttr &a, const NetGroupAttr &b);

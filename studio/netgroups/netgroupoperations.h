@@ -14,22 +14,22 @@ namespace NetGroupOperations {
 // Makes the records at candidates slaves of the group with key (its master is the last
 // record of role "1" with that key). Null on success, else the notice that refused it
 // (nothing changed then).
-STUDIO_NETGROUPS_EXPORT const char *addSlaves(QVector<NetGroupAttr> &records,
+STUDIO_NETGROUPS_TEST_EXPORT const char *addSlaves(QVector<NetGroupAttr> &records,
     const QVector<int> &candidates, const QString &groupName, const QString &groupKey);
 // The row's reader leaves its group; an offline one is dropped.
-STUDIO_NETGROUPS_EXPORT void removeDevice(QVector<NetGroupAttr> &records, const NetGroupAttr &row);
+STUDIO_NETGROUPS_TEST_EXPORT void removeDevice(QVector<NetGroupAttr> &records, const NetGroupAttr &row);
 // The row's reader becomes its group's master. True when the group had one (the old master
 // then takes the row's place among the slaves).
-STUDIO_NETGROUPS_EXPORT bool setMaster(QVector<NetGroupAttr> &records, const NetGroupAttr &row);
+STUDIO_NETGROUPS_TEST_EXPORT bool setMaster(QVector<NetGroupAttr> &records, const NetGroupAttr &row);
 // Swaps "Gr ID" with the neighbouring online slave; false when there is none that way.
-STUDIO_NETGROUPS_EXPORT bool moveSlave(
+STUDIO_NETGROUPS_TEST_EXPORT bool moveSlave(
     QVector<NetGroupAttr> &records, const NetGroupAttr &row, bool up);
 // A master's edited attributes replace its record.
-STUDIO_NETGROUPS_EXPORT void applyAttributes(
+void applyAttributes(
     QVector<NetGroupAttr> &records, const NetGroupAttr &edited);
-STUDIO_NETGROUPS_EXPORT void removeGroup(QVector<NetGroupAttr> &records, const QString &groupKey);
+STUDIO_NETGROUPS_TEST_EXPORT void removeGroup(QVector<NetGroupAttr> &records, const QString &groupKey);
 // False when the name is unchanged (nothing is marked then).
-STUDIO_NETGROUPS_EXPORT bool renameGroup(QVector<NetGroupAttr> &records, const QString &groupKey,
+STUDIO_NETGROUPS_TEST_EXPORT bool renameGroup(QVector<NetGroupAttr> &records, const QString &groupKey,
     const QString &oldName, const QString &newName);
 
 } // namespace NetGroupOperations

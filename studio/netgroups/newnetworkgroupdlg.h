@@ -19,7 +19,7 @@ class QPushButton;
 class QStandardItem;
 class QTreeView;
 
-class STUDIO_NETGROUPS_EXPORT NewNetworkGroupWidget : public QWidget
+class STUDIO_NETGROUPS_TEST_EXPORT NewNetworkGroupWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -65,7 +65,7 @@ private:
     QPushButton *m_okBtn;
 };
 
-class STUDIO_NETGROUPS_EXPORT NewNetworkGroupDlg : public WDialogEx
+class STUDIO_NETGROUPS_TEST_EXPORT NewNetworkGroupDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -36,7 +36,7 @@ public:
     static VXPageDeviceLink *of(const QObject *object);
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXButton : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -55,7 +55,7 @@ private:
     QPointer<QPushButton> m_button;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXButtonGroup : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXButtonGroup : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -73,4 +73,4 @@ private:
 };
 
 // The message shown instead of a click while interface changes wait for a reboot.
-STUDIO_PROPERTYPAGES_EXPORT void showInterfaceChangeMessage();
+void showInterfaceChangeMessage();

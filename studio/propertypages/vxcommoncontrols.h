@@ -26,13 +26,13 @@ class QSlider;
 // Options of an item: its "StringList" child element, then its StringList attribute.
 STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOptions(const _tagVXPropertyItem *item);
 STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo toFeatureInfo(const QVariant &v);
-STUDIO_PROPERTYPAGES_EXPORT QStringList itemAllowedValues(const _tagVXPropertyItem *item);
+QStringList itemAllowedValues(const _tagVXPropertyItem *item);
 // The options a choice control offers: the page's that the reader allows; when it allows none
 // of them, the reader's own (its labels where its range answer gives them).
 STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOfferedOptions(
     const _tagVXPropertyItem *item, const QStringList &hidden);
 // StringListHide values, never hiding the item's stored value.
-STUDIO_PROPERTYPAGES_EXPORT QStringList itemHiddenValues(const _tagVXPropertyItem *item);
+QStringList itemHiddenValues(const _tagVXPropertyItem *item);
 
 // The item's attributes in the map's key order, each name lower-cased: page files spell
 // them without regard to case.
@@ -46,7 +46,7 @@ STUDIO_PROPERTYPAGES_EXPORT void forEachAttribute(const _tagVXPropertyItem *item
 }
 
 // A slider that stands for value = Multiple * position + Remainder.
-struct STUDIO_PROPERTYPAGES_EXPORT VXSliderScale
+struct VXSliderScale
 {
     int multiple = 1;
     int remainder = 0;
@@ -56,7 +56,7 @@ struct STUDIO_PROPERTYPAGES_EXPORT VXSliderScale
     int positionOf(int value) const { return (value - remainder) / multiple; }
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXLabel : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXLabel : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -71,7 +71,7 @@ private:
     QPointer<QLabel> m_widget;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXImage : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXImage : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -84,7 +84,7 @@ private:
     QPointer<QLabel> m_widget;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXPanel : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXPanel : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -97,7 +97,7 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXCheckBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXCheckBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -112,7 +112,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXComboBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXComboBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -136,7 +136,7 @@ private:
     int m_unknownIndex = -1;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXLineEdit : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXLineEdit : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -156,7 +156,7 @@ protected:
     QPointer<LineEditEx> m_edit;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXRegularExpressionEdit : public VXLineEdit
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXRegularExpressionEdit : public VXLineEdit
 {
     Q_OBJECT
 public:
@@ -171,7 +171,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXTextEdit : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXTextEdit : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -186,7 +186,7 @@ private:
     int m_limit = -1;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXRadioButton : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXRadioButton : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -201,7 +201,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXSpinBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXSpinBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -219,7 +219,7 @@ private:
     QString m_parity;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXDoubleSpinBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXDoubleSpinBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -234,7 +234,7 @@ private:
     QPointer<DoubleSpinBoxEx> m_spin;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXRangeBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXRangeBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -250,7 +250,7 @@ private:
     QString m_parity;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXDoubleRangeBox : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXDoubleRangeBox : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -264,7 +264,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXToggleButtonPrivate : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXToggleButtonPrivate : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -280,7 +280,7 @@ private:
     QString m_textOff, m_textOn;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXToggleSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXToggleSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -295,7 +295,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXIPV4 : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXIPV4 : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -311,7 +311,7 @@ private:
 
 // One-of-many button controls keep each option's value as the button's object name.
 template<class Button>
-STUDIO_PROPERTYPAGES_EXPORT void checkButtonNamed(const QWidget *container, const QString &name)
+void checkButtonNamed(const QWidget *container, const QString &name)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->objectName() == name) {
@@ -321,7 +321,7 @@ STUDIO_PROPERTYPAGES_EXPORT void checkButtonNamed(const QWidget *container, cons
     }
 }
 
-template<class Button> STUDIO_PROPERTYPAGES_EXPORT Button *checkedButton(const QWidget *container)
+template<class Button> Button *checkedButton(const QWidget *container)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->isChecked())
@@ -331,8 +331,8 @@ template<class Button> STUDIO_PROPERTYPAGES_EXPORT Button *checkedButton(const Q
 }
 
 // Odd/even correction of a spin box value; true when it changed the value.
-STUDIO_PROPERTYPAGES_EXPORT bool applyParity(SpinBoxEx *box, const QString &parity);
-STUDIO_PROPERTYPAGES_EXPORT bool isParityText(const QString &text);
+bool applyParity(SpinBoxEx *box, const QString &parity);
+bool isParityText(const QString &text);
 // The item's Limit as "min-max" or "min|max", anything after "_" ignored.
-STUDIO_PROPERTYPAGES_EXPORT bool limitRange(
+bool limitRange(
     const _tagVXPropertyItem *item, QString *minimum, QString *maximum);

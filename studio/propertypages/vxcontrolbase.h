@@ -18,7 +18,7 @@ struct _tagVXPropertyItem;
 class VXControlBase;
 class VXEditCommit;
 
-class STUDIO_PROPERTYPAGES_EXPORT VXControlEventBase
+class VXControlEventBase
 {
 public:
     VXControlEventBase(const QString &name, VXControlBase *control, const QVariant &value = QVariant())
@@ -37,10 +37,10 @@ private:
 };
 
 namespace VXControlEvents {
-STUDIO_PROPERTYPAGES_EXPORT QEvent::Type customChanged();
-STUDIO_PROPERTYPAGES_EXPORT QEvent::Type extend();
+STUDIO_PROPERTYPAGES_TEST_EXPORT QEvent::Type customChanged();
+STUDIO_PROPERTYPAGES_TEST_EXPORT QEvent::Type extend();
 STUDIO_PROPERTYPAGES_EXPORT QEvent::Type roiChanged();
-STUDIO_PROPERTYPAGES_EXPORT QEvent::Type valueChanged();
+STUDIO_PROPERTYPAGES_TEST_EXPORT QEvent::Type valueChanged();
 } // namespace VXControlEvents
 
 template<QEvent::Type (*TypeOf)()>

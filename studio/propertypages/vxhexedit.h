@@ -13,7 +13,7 @@
 
 class QPushButton;
 
-class STUDIO_PROPERTYPAGES_EXPORT HexLineEdit : public LineEditEx
+class HexLineEdit : public LineEditEx
 {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ private:
     bool m_referenceOn = false;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT HexEditDlg : public WDialogEx
+class STUDIO_PROPERTYPAGES_TEST_EXPORT HexEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -57,7 +57,7 @@ private:
 };
 
 // The line, keyboard button and preview that the control and the widget share.
-class STUDIO_PROPERTYPAGES_EXPORT VXHexEntry : public QObject
+class VXHexEntry : public QObject
 {
     Q_OBJECT
 public:
@@ -76,7 +76,7 @@ public:
     void switchInputType(const QString &type);
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXHexEdit : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXHexEdit : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -40,7 +40,7 @@ private:
     QAbstractSpinBox *m_y = nullptr;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXPairControl : public VXControlBase
+class VXPairControl : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -58,35 +58,35 @@ private:
     QPointer<VXPointPrivate> m_editor;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXPoint : public VXPairControl
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXPoint : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXPoint(QObject *parent = nullptr) : VXPairControl(parent, false, false) {}
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXDoublePoint : public VXPairControl
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXDoublePoint : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXDoublePoint(QObject *parent = nullptr) : VXPairControl(parent, true, false) {}
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXSize : public VXPairControl
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXSize : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXSize(QObject *parent = nullptr) : VXPairControl(parent, false, true) {}
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXDoubleSize : public VXPairControl
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXDoubleSize : public VXPairControl
 {
     Q_OBJECT
 public:
     explicit VXDoubleSize(QObject *parent = nullptr) : VXPairControl(parent, true, true) {}
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXLine : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXLine : public VXControlBase
 {
     Q_OBJECT
 public:

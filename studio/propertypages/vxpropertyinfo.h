@@ -18,7 +18,7 @@ class QDomDocument;
 class QDomElement;
 class QDomNode;
 
-struct STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo
+struct VXFeatureInfo
 {
     QString name;
     QString value;
@@ -27,14 +27,14 @@ struct STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo
 Q_DECLARE_METATYPE(VXFeatureInfo)
 Q_DECLARE_TYPEINFO(VXFeatureInfo, Q_MOVABLE_TYPE);
 
-struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyTrigger
+struct _tagVXPropertyTrigger
 {
     QString link;
     QString value;
     int flag = 0;
 };
 
-struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyTriggerCondition
+struct _tagVXPropertyTriggerCondition
 {
     quint8 mode = 0;
     QVector<_tagVXPropertyTrigger> conditions;
@@ -158,23 +158,23 @@ struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo
 // null or empty as without the out-parameter.
 STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyFile(
     const QString &path, const QStringList &pageFilter = QStringList(), QString *error = nullptr);
-STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyInfo *readPropertyDocument(
+STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyInfo *readPropertyDocument(
     const QDomDocument &doc, const QStringList &pageFilter = QStringList());
 STUDIO_PROPERTYPAGES_EXPORT QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(
     const QString &path, QString *error = nullptr);
-STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyPage *readPropertyPage(const QDomNode &node);
-STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
-STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyItem *readPropertyItem(const QDomNode &node);
-STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocument(
+_tagVXPropertyPage *readPropertyPage(const QDomNode &node);
+_tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
+STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyItem *readPropertyItem(const QDomNode &node);
+bool loadDomDocument(
     const QString &path, QDomDocument *doc, QString *error = nullptr);
 // The same guarded parse on text already in memory; name is used in the error text.
-STUDIO_PROPERTYPAGES_EXPORT bool loadDomDocumentFromData(
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool loadDomDocumentFromData(
     const QByteArray &data, const QString &name, QDomDocument *doc, QString *error = nullptr);
 
 // Option texts of "StringList" child elements go through the translation table unless
 // this is switched off (tools that show page files as written).
-STUDIO_PROPERTYPAGES_EXPORT void setPropertyReaderTranslates(bool on);
-STUDIO_PROPERTYPAGES_EXPORT bool propertyReaderTranslates();
+STUDIO_PROPERTYPAGES_TEST_EXPORT void setPropertyReaderTranslates(bool on);
+bool propertyReaderTranslates();
 
 // Grammars.
 STUDIO_PROPERTYPAGES_EXPORT bool parseStringList(const QString &text, QVariantList *out);
@@ -189,8 +189,8 @@ using VXValuePairs = QList<QPair<QVariant, QVariant>>;
 STUDIO_PROPERTYPAGES_EXPORT bool parseRangeSpec(
     const QString &text, VXValuePairs *ranges, VXValuePairs *pairs);
 STUDIO_PROPERTYPAGES_EXPORT bool parseValuePairs(const QString &text, VXValuePairs *out);
-STUDIO_PROPERTYPAGES_EXPORT bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
-STUDIO_PROPERTYPAGES_EXPORT bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool expandRanges(const VXValuePairs &ranges, QList<qulonglong> *out);
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool expandRangesToText(const VXValuePairs &ranges, QStringList *out);
 STUDIO_PROPERTYPAGES_EXPORT bool parseRangeList(const QString &text, QStringList *out);
 // The values a "Limit" text permits, as texts, in its order: the part before the first "_"
 // split at "|"; "a-b" of two integers stands for every integer from a to b, an entry without
@@ -208,11 +208,11 @@ inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValueP
 }
 // Whether the values parseRangeList expands the text to admit the value; an empty
 // expansion admits every value.
-STUDIO_PROPERTYPAGES_EXPORT bool rangeListAllows(const QString &text, const QString &value);
+bool rangeListAllows(const QString &text, const QString &value);
 
 STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggers(
     const QList<_tagVXPropertyTriggerCondition> &triggers, const QMap<QString, QVariant> &values);
-STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggerConditions(
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool evaluateTriggerConditions(
     const QVector<_tagVXPropertyTrigger> &conditions, const QMap<QString, QVariant> &values,
     int mode);
 

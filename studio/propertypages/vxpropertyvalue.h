@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariant>
 
-struct STUDIO_PROPERTYPAGES_EXPORT _tagVXPropertyParam
+struct _tagVXPropertyParam
 {
     QVariant value;
     QString type;

@@ -24,7 +24,7 @@ class QToolButton;
 class VXControlBase;
 class VXROIHost;
 
-struct STUDIO_PROPERTYPAGES_EXPORT GroupContextValue
+struct GroupContextValue
 {
     QPointer<QWidget> titleRow;
     QPointer<QWidget> line;

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class STUDIO_PROPERTYPAGES_EXPORT VXReadCounters
+class VXReadCounters
 {
 public:
     // False unless N, M and T are all there as decimal numbers.

@@ -12,7 +12,7 @@
 class SpinSlider;
 class StateSlider;
 
-class STUDIO_PROPERTYPAGES_EXPORT VXSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXDoubleSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXDoubleSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -43,7 +43,7 @@ private:
     QPointer<QWidget> m_container;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXSpinSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXSpinSlider : public VXControlBase
 {
     Q_OBJECT
 public:
@@ -57,7 +57,7 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-class STUDIO_PROPERTYPAGES_EXPORT VXStateSlider : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXStateSlider : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@ class QPushButton;
 class QTableWidget;
 class VXDeviceCommand;
 
-class STUDIO_READERPAGES_EXPORT ChangedCmdsListDlg : public WDialogEx
+class STUDIO_READERPAGES_TEST_EXPORT ChangedCmdsListDlg : public WDialogEx
 {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ private:
     QPointer<VXDeviceCommand> m_command;
 };
 
-class STUDIO_READERPAGES_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
+class STUDIO_READERPAGES_TEST_EXPORT SaveChangedCmdsTipDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 
 class VXDeviceCommand;
 
-class STUDIO_READERPAGES_EXPORT ChangedCmdText
+class STUDIO_READERPAGES_TEST_EXPORT ChangedCmdText
 {
 public:
     // A value as shown: the recorded display text when there is one, else the option text

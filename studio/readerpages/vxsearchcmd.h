@@ -19,7 +19,7 @@ class QListWidgetItem;
 class VXDeviceCommand;
 class VXDeviceConfig;
 
-class STUDIO_READERPAGES_EXPORT VXSearchCmd : public WPopupWidget
+class STUDIO_READERPAGES_TEST_EXPORT VXSearchCmd : public WPopupWidget
 {
     Q_OBJECT
 public:

@@ -3,6 +3,6 @@
 
 // The compiled-in resources live in a static library, so nothing registers them behind
 // the program's back: these calls do (registering twice has no further effect).
-STUDIO_RESOURCES_EXPORT void vxInitResources();     // all three bundles
-STUDIO_RESOURCES_EXPORT void vxInitCoreResources(); // the icon fonts and arrows under ":/libcore_res"
-STUDIO_RESOURCES_EXPORT void vxCleanupCoreResources();
+STUDIO_RESOURCES_TEST_EXPORT void vxInitResources();     // all three bundles
+void vxInitCoreResources(); // the icon fonts and arrows under ":/libcore_res"
+void vxCleanupCoreResources();

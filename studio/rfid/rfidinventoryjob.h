@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-struct STUDIO_RFID_EXPORT RfidInventoryState
+struct STUDIO_RFID_TEST_EXPORT RfidInventoryState
 {
     std::atomic<int> durationMs{0};
     std::atomic<bool> endSeen{false};
@@ -28,7 +28,7 @@ struct STUDIO_RFID_EXPORT RfidInventoryState
 };
 using RfidInventoryStatePtr = std::shared_ptr<RfidInventoryState>;
 
-class STUDIO_RFID_EXPORT RfidInventoryJob
+class RfidInventoryJob
 {
 public:
     // Runs on the GUI thread once the reader accepted the start.

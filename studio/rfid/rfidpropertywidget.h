@@ -6,7 +6,7 @@
 #include "bcodepropertywidget.h"
 #include "studio_rfid_global.h"
 
-class STUDIO_RFID_EXPORT RfidPropertyWidget : public BCodePropertyWidget
+class STUDIO_RFID_TEST_EXPORT RfidPropertyWidget : public BCodePropertyWidget
 {
     Q_OBJECT
 public:

@@ -35,7 +35,7 @@ class ToolButtonEx;
 class VXDeviceCommand;
 class VXDeviceConnector;
 
-class STUDIO_RFID_EXPORT RFIDSettingsWidget : public IPluginWidget
+class STUDIO_RFID_TEST_EXPORT RFIDSettingsWidget : public IPluginWidget
 {
     Q_OBJECT
 public:

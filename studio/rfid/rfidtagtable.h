@@ -20,7 +20,7 @@
 
 class ResultOutputTableViewModel;
 
-struct STUDIO_RFID_EXPORT RfidTagRow
+struct RfidTagRow
 {
     QString key; // parameter 4 as hex
     QString result2; // parameter 5 as hex
@@ -38,7 +38,7 @@ struct STUDIO_RFID_EXPORT RfidTagRow
     int rowIndex = -1;
 };
 
-class STUDIO_RFID_EXPORT RfidTagTable
+class STUDIO_RFID_TEST_EXPORT RfidTagTable
 {
 public:
     static constexpr int RowLimit = 10000;

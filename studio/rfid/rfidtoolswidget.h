@@ -8,7 +8,7 @@
 #include "studio_rfid_global.h"
 #include "vxsearchcmd.h"
 
-class STUDIO_RFID_EXPORT RfidToolsWidget : public BCodeToolsWidget
+class STUDIO_RFID_TEST_EXPORT RfidToolsWidget : public BCodeToolsWidget
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 class TrainingHttp;
 
 // Fetches the result archive of the current task into the model folder as "task_<id>.zip".
-class STUDIO_TRAINING_EXPORT FileDownload : public QObject
+class STUDIO_TRAINING_TEST_EXPORT FileDownload : public QObject
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 class TrainingHttp;
 
 // Sends one part of the dataset archive.
-class STUDIO_TRAINING_EXPORT FilePartUpload : public QObject
+class FilePartUpload : public QObject
 {
     Q_OBJECT
 public:

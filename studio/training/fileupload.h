@@ -9,7 +9,7 @@ class TrainingHttp;
 
 // Packs the training images with their annotation documents into "image.zip", hashes it,
 // sends it whole or in parts (up to ten in flight) and asks the server to merge them.
-class STUDIO_TRAINING_EXPORT FileUpload : public QObject
+class STUDIO_TRAINING_TEST_EXPORT FileUpload : public QObject
 {
     Q_OBJECT
 public:

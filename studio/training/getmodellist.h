@@ -6,7 +6,7 @@
 class TrainingHttp;
 
 // The models the server offers for the project's kind of training, as compact JSON text.
-class STUDIO_TRAINING_EXPORT GetModelList : public QObject
+class STUDIO_TRAINING_TEST_EXPORT GetModelList : public QObject
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@ class QTimer;
 class TrainingHttp;
 
 // Fetches the task's new log rows, progress and best metric until stopped.
-class STUDIO_TRAINING_EXPORT GetTaskLog : public QObject
+class STUDIO_TRAINING_TEST_EXPORT GetTaskLog : public QObject
 {
     Q_OBJECT
 public:

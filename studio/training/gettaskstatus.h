@@ -7,7 +7,7 @@ class QTimer;
 class TrainingHttp;
 
 // Polls the task's state until an end state, a stop, or too many failed rounds in a row.
-class STUDIO_TRAINING_EXPORT GetTaskStatus : public QObject
+class STUDIO_TRAINING_TEST_EXPORT GetTaskStatus : public QObject
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 class TrainingHttp;
 
 // Asks the server to stop the project's current training task.
-class STUDIO_TRAINING_EXPORT KillTrain : public QObject
+class STUDIO_TRAINING_TEST_EXPORT KillTrain : public QObject
 {
     Q_OBJECT
 public:

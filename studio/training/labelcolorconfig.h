@@ -13,7 +13,7 @@ struct LabelColorEntry
 };
 
 // The palette new labels take their colours from, read once from "labelcolor.xml".
-class STUDIO_TRAINING_EXPORT LabelColorConfig
+class STUDIO_TRAINING_TEST_EXPORT LabelColorConfig
 {
 public:
     static LabelColorConfig *instance();

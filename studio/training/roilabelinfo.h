@@ -5,7 +5,7 @@
 #include <QString>
 
 // The label of one ROI of an image.
-struct STUDIO_TRAINING_EXPORT RoiLabelInfo
+struct RoiLabelInfo
 {
     int index = 0;
     QString uuid;

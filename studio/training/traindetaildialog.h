@@ -14,7 +14,7 @@ class QTimer;
 
 // The start-training step: uploads the dataset, starts the run, shows the server's log,
 // progress and accuracy, offers to stop it, and downloads the model into the model folder.
-class STUDIO_TRAINING_EXPORT TrainDetailDialog : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT TrainDetailDialog : public QWidget
 {
     Q_OBJECT
 public:

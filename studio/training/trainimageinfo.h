@@ -6,7 +6,7 @@
 
 // One image of a training project. Its uuid names the image's annotation files, so only a
 // brace uuid is accepted from a file.
-class STUDIO_TRAINING_EXPORT TrainImageInfo
+class STUDIO_TRAINING_TEST_EXPORT TrainImageInfo
 {
 public:
     TrainImageInfo();

@@ -11,7 +11,7 @@
 
 // The project's images in the order they were added, and the tree's selection. Paths are
 // not unique: every lookup by path finds the first record with it (through an index).
-class STUDIO_TRAINING_EXPORT TrainImageList
+class STUDIO_TRAINING_TEST_EXPORT TrainImageList
 {
 public:
     static TrainImageList *instance();

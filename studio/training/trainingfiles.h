@@ -8,7 +8,7 @@
 // Every file of a training project goes through here: written as UTF-8 through a save file
 // (an old file survives a failed write), read as UTF-8, or as GBK when the bytes are not
 // valid UTF-8 (projects written by older tools in the local code page).
-class STUDIO_TRAINING_EXPORT TrainingFiles
+class STUDIO_TRAINING_TEST_EXPORT TrainingFiles
 {
 public:
     static bool writeText(const QString &path, const QString &text);

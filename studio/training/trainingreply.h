@@ -8,7 +8,7 @@
 
 // The training server's reply envelope: "status" 200 is success, anything else (a missing
 // or non-numeric status too) failure; a body that is not a JSON object is an empty one.
-struct STUDIO_TRAINING_EXPORT TrainingReply
+struct STUDIO_TRAINING_TEST_EXPORT TrainingReply
 {
     int status = 0;
     QString message;
@@ -26,7 +26,7 @@ struct STUDIO_TRAINING_EXPORT TrainingReply
 };
 
 // The log poll's reading of a reply's "data".
-struct STUDIO_TRAINING_EXPORT TrainingLogStep
+struct STUDIO_TRAINING_TEST_EXPORT TrainingLogStep
 {
     QString log;
     int rows = 0;

@@ -8,7 +8,7 @@
 #include <QString>
 
 // The colour of every label of the open project, and its file "labelColorList".
-class STUDIO_TRAINING_EXPORT TrainLabelColorList : public VXAnnotationLabels
+class STUDIO_TRAINING_TEST_EXPORT TrainLabelColorList : public VXAnnotationLabels
 {
 public:
     struct Entry

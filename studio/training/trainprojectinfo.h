@@ -11,7 +11,7 @@
 
 // The open training project: its fields and every folder and file of it. One per process;
 // opening or creating another project overwrites the fields.
-class STUDIO_TRAINING_EXPORT TrainProjectInfo : public VXAnnotationProject
+class STUDIO_TRAINING_TEST_EXPORT TrainProjectInfo : public VXAnnotationProject
 {
 public:
     static TrainProjectInfo *instance();

@@ -9,7 +9,7 @@
 
 // The ROI labels of every image as an edit history (snapshots and the current position);
 // only the current snapshot reaches the image's label file. Also the label history file.
-class STUDIO_TRAINING_EXPORT TrainRoiLabelStore
+class STUDIO_TRAINING_TEST_EXPORT TrainRoiLabelStore
 {
 public:
     using Snapshot = QList<RoiLabelInfo>;

@@ -6,7 +6,7 @@
 class TrainingHttp;
 
 // Starts a training run for the open project from its parameter file and keeps the task id.
-class STUDIO_TRAINING_EXPORT TrainStart : public QObject
+class STUDIO_TRAINING_TEST_EXPORT TrainStart : public QObject
 {
     Q_OBJECT
 public:

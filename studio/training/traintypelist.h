@@ -12,7 +12,7 @@ struct TrainTypeInfo
 };
 
 // The kinds of training, read once from "trainingtype.xml".
-class STUDIO_TRAINING_EXPORT TrainTypeList
+class STUDIO_TRAINING_TEST_EXPORT TrainTypeList
 {
 public:
     static TrainTypeList *instance();

@@ -8,7 +8,7 @@ class QGraphicsOpacityEffect;
 class QSequentialAnimationGroup;
 
 // The tip over a full-screen view: fully visible for 3 s, then fades out over 2 s.
-class STUDIO_UIKIT_EXPORT FullScreenTips : public QLabel
+class FullScreenTips : public QLabel
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 
 // Frames the whole area, scroll bars included, so bars can lie over the content.
-class STUDIO_UIKIT_EXPORT OverlayScrollBarStyle : public QProxyStyle
+class OverlayScrollBarStyle : public QProxyStyle
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 class ProgressWidget;
 
 // Carries the animated sweep position of a ProgressWidget.
-class STUDIO_UIKIT_EXPORT ProgressDelegate : public QObject
+class STUDIO_UIKIT_TEST_EXPORT ProgressDelegate : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(double offset READ offset WRITE setOffset)
@@ -23,7 +23,7 @@ private:
 };
 
 // An endless busy bar: a coloured segment sweeps along a thin rounded track once a second.
-class STUDIO_UIKIT_EXPORT ProgressWidget : public QProgressBar
+class STUDIO_UIKIT_TEST_EXPORT ProgressWidget : public QProgressBar
 {
     Q_OBJECT
     Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor)

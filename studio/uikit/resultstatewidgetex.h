@@ -6,7 +6,7 @@
 
 // A vision camera's run result: not run (-1), NG (0) or OK (anything else), drawn from an
 // SVG background with a centred word.
-class STUDIO_UIKIT_EXPORT ResultStateWidgetEx : public QWidget
+class STUDIO_UIKIT_TEST_EXPORT ResultStateWidgetEx : public QWidget
 {
     Q_OBJECT
 public:

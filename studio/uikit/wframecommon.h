@@ -17,10 +17,10 @@ namespace WFrame {
 enum class TitleButton { Minimize, Maximize, Close };
 
 // Tool tip and style sheet of a title-bar button; the maximise button follows the state.
-STUDIO_UIKIT_EXPORT void styleTitleButton(QAbstractButton *button, TitleButton role, bool maximized = false);
+void styleTitleButton(QAbstractButton *button, TitleButton role, bool maximized = false);
 // Gives a dialog's or pop-up's title bar the studio's one look, above any dialog sheet.
-STUDIO_UIKIT_EXPORT void styleTitleBar(QWidget *title);
+void styleTitleBar(QWidget *title);
 // Every descendant of the title widget that carries the dynamic property "HitTest".
-STUDIO_UIKIT_EXPORT void markHitTestWidgets(QWK::WidgetWindowAgent *agent, QWidget *title);
+void markHitTestWidgets(QWK::WidgetWindowAgent *agent, QWidget *title);
 
 } // namespace WFrame

@@ -10,7 +10,7 @@
 
 class QLabel;
 
-class STUDIO_VISION_EXPORT AddNodeItem : public QWidget
+class STUDIO_VISION_TEST_EXPORT AddNodeItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-class STUDIO_VISION_EXPORT AddTemplateTask : public ResTaskBase
+class STUDIO_VISION_TEST_EXPORT AddTemplateTask : public ResTaskBase
 {
     Q_OBJECT
 public:

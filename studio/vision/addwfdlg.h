@@ -10,7 +10,7 @@
 
 class QLineEdit;
 
-class STUDIO_VISION_EXPORT AddWFDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT AddWFDlg : public WDialogEx
 {
     Q_OBJECT
 public:

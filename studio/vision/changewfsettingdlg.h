@@ -13,7 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-class STUDIO_VISION_EXPORT ChangeWFSettingDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT ChangeWFSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "restaskbase.h"
 
-class STUDIO_VISION_EXPORT GetTemplateTask : public ResTaskBase
+class STUDIO_VISION_TEST_EXPORT GetTemplateTask : public ResTaskBase
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPushButton;
 
-class STUDIO_VISION_EXPORT ImportNameDlg : public WDialogEx
+class ImportNameDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 
 class QLabel;
 
-class STUDIO_VISION_EXPORT ImportResDlg : public ImportNameDlg
+class STUDIO_VISION_TEST_EXPORT ImportResDlg : public ImportNameDlg
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-class STUDIO_VISION_EXPORT ImportTemplateDlg : public ImportNameDlg
+class STUDIO_VISION_TEST_EXPORT ImportTemplateDlg : public ImportNameDlg
 {
     Q_OBJECT
 public:

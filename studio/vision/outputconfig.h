@@ -8,7 +8,7 @@
 
 class OutputConfigItem;
 
-class STUDIO_VISION_EXPORT OutputConfig : public EditNavPage
+class STUDIO_VISION_TEST_EXPORT OutputConfig : public EditNavPage
 {
     Q_OBJECT
 public:

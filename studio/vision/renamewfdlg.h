@@ -7,7 +7,7 @@
 
 class QLineEdit;
 
-class STUDIO_VISION_EXPORT RenameWFDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT RenameWFDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@ class QLabel;
 class QListWidgetItem;
 class QPushButton;
 
-class STUDIO_VISION_EXPORT ResGroupItem : public QWidget
+class ResGroupItem : public QWidget
 {
     Q_OBJECT
 public:

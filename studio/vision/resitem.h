@@ -12,7 +12,7 @@
 class QLabel;
 class QPushButton;
 
-class STUDIO_VISION_EXPORT ResItem : public QWidget
+class STUDIO_VISION_TEST_EXPORT ResItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@ class VXDeviceConnector;
 class VXVisionResource;
 class WaittingWidget;
 
-class STUDIO_VISION_EXPORT ResManageDlgBase : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT ResManageDlgBase : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 
 class VXVisionResource;
 
-class STUDIO_VISION_EXPORT ResTaskBase : public QObject
+class STUDIO_VISION_TEST_EXPORT ResTaskBase : public QObject
 {
     Q_OBJECT
 public:

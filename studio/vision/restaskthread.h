@@ -14,7 +14,7 @@
 
 class ResTaskBase;
 
-class STUDIO_VISION_EXPORT ResTaskThread : public QThread
+class STUDIO_VISION_TEST_EXPORT ResTaskThread : public QThread
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@ class ResultDisplayTree;
 class QTreeWidgetItem;
 class VXDeviceConnector;
 
-class STUDIO_VISION_EXPORT ResultDisplayDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT ResultDisplayDlg : public WDialogEx
 {
     Q_OBJECT
 public:

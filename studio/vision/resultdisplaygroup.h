@@ -4,7 +4,7 @@
 
 #include "resultdisplaywidget.h"
 
-class STUDIO_VISION_EXPORT ResultDisplayGroup : public ResultDisplayWidget
+class ResultDisplayGroup : public ResultDisplayWidget
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "resultdisplaywidget.h"
 
-class STUDIO_VISION_EXPORT ResultDisplayItem : public ResultDisplayWidget
+class ResultDisplayItem : public ResultDisplayWidget
 {
     Q_OBJECT
 public:

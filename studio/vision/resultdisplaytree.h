@@ -11,7 +11,7 @@
 #include <QMap>
 #include <QTreeWidget>
 
-class STUDIO_VISION_EXPORT ResultDisplayTree : public QTreeWidget
+class STUDIO_VISION_TEST_EXPORT ResultDisplayTree : public QTreeWidget
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QPropertyAnimation;
 
-class STUDIO_VISION_EXPORT ResultDisplayWidget : public QWidget
+class ResultDisplayWidget : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(int rotation READ rotation WRITE setRotation)

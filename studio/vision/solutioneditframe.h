@@ -17,7 +17,7 @@ class QPushButton;
 class QStackedWidget;
 class VisionFrameServices;
 
-class STUDIO_VISION_EXPORT SolutionEditFrame : public EditNavFrame
+class STUDIO_VISION_TEST_EXPORT SolutionEditFrame : public EditNavFrame
 {
     Q_OBJECT
 public:

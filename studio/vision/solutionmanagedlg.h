@@ -18,7 +18,7 @@ class SolutionManageItem;
 class VXDeviceConnector;
 class VXVisionSolution;
 
-class STUDIO_VISION_EXPORT SolutionManageDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT SolutionManageDlg : public WDialogEx
 {
     Q_OBJECT
 public:

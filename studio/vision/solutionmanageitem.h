@@ -12,7 +12,7 @@ class QLabel;
 class QListWidgetItem;
 class QPushButton;
 
-class STUDIO_VISION_EXPORT SolutionManageItem : public QWidget
+class STUDIO_VISION_TEST_EXPORT SolutionManageItem : public QWidget
 {
     Q_OBJECT
 public:

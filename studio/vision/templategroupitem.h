@@ -4,7 +4,7 @@
 
 #include "resgroupitem.h"
 
-class STUDIO_VISION_EXPORT TemplateGroupItem : public ResGroupItem
+class TemplateGroupItem : public ResGroupItem
 {
     Q_OBJECT
 public:

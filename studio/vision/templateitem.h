@@ -12,7 +12,7 @@
 class QLabel;
 class QPushButton;
 
-class STUDIO_VISION_EXPORT TemplateItem : public QWidget
+class STUDIO_VISION_TEST_EXPORT TemplateItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -16,7 +16,7 @@ class QSpinBox;
 class QStackedWidget;
 class ToggleButton;
 
-class STUDIO_VISION_EXPORT VisionImageSettingDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT VisionImageSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

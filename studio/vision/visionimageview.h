@@ -16,7 +16,7 @@ class VisionImageViewPrivate;
 class VisionImageWall;
 class VXDeviceConnector;
 
-class STUDIO_VISION_EXPORT VisionImageView : public QWidget
+class STUDIO_VISION_TEST_EXPORT VisionImageView : public QWidget
 {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@ class QToolButton;
 class VisionImageWall;
 class VXDeviceCommand;
 
-class STUDIO_VISION_EXPORT VisionImageViewPrivate : public QWidget
+class STUDIO_VISION_TEST_EXPORT VisionImageViewPrivate : public QWidget
 {
     Q_OBJECT
 public:

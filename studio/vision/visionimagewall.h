@@ -16,7 +16,7 @@ class QVBoxLayout;
 class VisionWallItem;
 struct WallImageEntry;
 
-class STUDIO_VISION_EXPORT VisionImageWall : public QWidget
+class STUDIO_VISION_TEST_EXPORT VisionImageWall : public QWidget
 {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ struct STUDIO_VISION_EXPORT VisionResInfo
     static bool fromJson(const QString &text, VisionResInfo &info, QString &groupUuid);
 };
 
-struct STUDIO_VISION_EXPORT VisionResGroup
+struct VisionResGroup
 {
     QString uuid;
     QString name;

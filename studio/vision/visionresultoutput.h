@@ -15,7 +15,7 @@
 class QCheckBox;
 class QPlainTextEdit;
 
-class STUDIO_VISION_EXPORT VisionResultOutput : public QWidget
+class STUDIO_VISION_TEST_EXPORT VisionResultOutput : public QWidget
 {
     Q_OBJECT
 public:

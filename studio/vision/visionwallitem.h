@@ -9,7 +9,7 @@
 
 struct WallImageEntry;
 
-class STUDIO_VISION_EXPORT VisionWallItem : public QPushButton
+class STUDIO_VISION_TEST_EXPORT VisionWallItem : public QPushButton
 {
     Q_OBJECT
 public:

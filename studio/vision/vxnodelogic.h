@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
-struct STUDIO_VISION_EXPORT VXConditionCompare
+struct VXConditionCompare
 {
     QString id;
     QString name;
@@ -21,7 +21,7 @@ struct STUDIO_VISION_EXPORT VXConditionCompare
     QString rightDepValue;
 };
 
-struct STUDIO_VISION_EXPORT VXConditionLogic
+struct VXConditionLogic
 {
     QString id;
     QString name;
@@ -29,7 +29,7 @@ struct STUDIO_VISION_EXPORT VXConditionLogic
     QStringList depIds;
 };
 
-struct STUDIO_VISION_EXPORT VXNodeLogic
+struct STUDIO_VISION_TEST_EXPORT VXNodeLogic
 {
     // Condition node.
     QVector<VXConditionCompare> compares;

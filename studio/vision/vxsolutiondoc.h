@@ -20,30 +20,30 @@ struct STUDIO_VISION_EXPORT VXSolutionNode
     QVector<VXSolutionNode> children;
 };
 
-STUDIO_VISION_EXPORT void VXSolution_New(QDomDocument &doc);
+void VXSolution_New(QDomDocument &doc);
 // The document's text as the camera writes it: one element a line, one blank of indent a
 // level, texts inline, attributes in the camera's order ("Type" before "Id"), so a document
 // read and written back unchanged is the same text.
-STUDIO_VISION_EXPORT QString VXSolution_Text(const QDomDocument &doc);
-STUDIO_VISION_EXPORT bool VXSolution_Check(const QDomDocument &doc);
+QString VXSolution_Text(const QDomDocument &doc);
+STUDIO_VISION_TEST_EXPORT bool VXSolution_Check(const QDomDocument &doc);
 STUDIO_VISION_EXPORT bool VXSolution_Make(const WorkflowData &workflow, QString &out);
-STUDIO_VISION_EXPORT bool VXSolution_ParseWorkflow(const QDomElement &element, WorkflowData &workflow);
-STUDIO_VISION_EXPORT bool VXSolution_ParseWorkflowXml(const QString &xml, WorkflowData &workflow);
-STUDIO_VISION_EXPORT bool VXSolution_ParseWorkflows(const QDomElement &element,
+bool VXSolution_ParseWorkflow(const QDomElement &element, WorkflowData &workflow);
+bool VXSolution_ParseWorkflowXml(const QString &xml, WorkflowData &workflow);
+bool VXSolution_ParseWorkflows(const QDomElement &element,
                                                     QVector<WorkflowData> &workflows);
-STUDIO_VISION_EXPORT bool VXSolution_GetWorkflows(const QString &xml, QVector<WorkflowData> &workflows);
+STUDIO_VISION_TEST_EXPORT bool VXSolution_GetWorkflows(const QString &xml, QVector<WorkflowData> &workflows);
 STUDIO_VISION_EXPORT bool VXSolution_FindNodes(const QString &xml, const QString &name, QString &out);
-STUDIO_VISION_EXPORT bool VXSolution_ParseNodes(const QDomElement &element,
+bool VXSolution_ParseNodes(const QDomElement &element,
                                                 QVector<WorkflowNodesData> &out,
                                                 const QString &parentUuid, bool withValues);
 STUDIO_VISION_EXPORT bool VXSolution_ParseNodesXml(const QString &xml, QVector<WorkflowNodesData> &out,
                                                    const QString &parentUuid, bool withValues);
-STUDIO_VISION_EXPORT bool VXSolution_ParseWorkflowNodes(const QString &xml,
+STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflowNodes(const QString &xml,
                                                         QVector<WorkflowNodesData> &out,
                                                         bool withValues);
 
 // The "Workflows" element of a workflow list; false when nothing was written.
-STUDIO_VISION_EXPORT bool VXSolution_WriteWorkflows(const QVector<WorkflowData> &workflows,
+bool VXSolution_WriteWorkflows(const QVector<WorkflowData> &workflows,
                                                     QString &out);
 
 // What a workflow's "Workflow" element is built from.
@@ -55,12 +55,12 @@ struct STUDIO_VISION_EXPORT VXWorkflowContent
 };
 
 // A workflow's "Workflow" element text with its nodes numbered in document order.
-STUDIO_VISION_EXPORT bool VXSolution_WriteWorkflow(const WorkflowData &workflow,
+STUDIO_VISION_TEST_EXPORT bool VXSolution_WriteWorkflow(const WorkflowData &workflow,
                                                    const VXWorkflowContent &content, QString &out);
 
 // The one-workflow document that tests the node named by testUuid: every list ends with
 // that node, which carries editedValues when they are not empty; no "Outputs".
-STUDIO_VISION_EXPORT bool VXSolution_MakeTestDocument(const WorkflowData &workflow,
+STUDIO_VISION_TEST_EXPORT bool VXSolution_MakeTestDocument(const WorkflowData &workflow,
                                                       const VXWorkflowContent &content,
                                                       const QString &testUuid,
                                                       const VXPropertyValue &editedValues,

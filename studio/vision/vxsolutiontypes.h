@@ -13,7 +13,7 @@
 #include <QVector>
 
 // Identity of one workflow node, as the tool catalogue describes a tool.
-struct STUDIO_VISION_EXPORT VXToolNode
+struct VXToolNode
 {
     QString method;
     QString type;
@@ -25,7 +25,7 @@ struct STUDIO_VISION_EXPORT VXToolNode
 };
 
 // A node with its parameter values.
-struct STUDIO_VISION_EXPORT VXNodeData : VXToolNode
+struct VXNodeData : VXToolNode
 {
     VXPropertyValue values;
 
@@ -50,7 +50,7 @@ enum WFNodeOperator {
 };
 
 // One "Nodes" element of a workflow: the top level, a branch or a loop body.
-struct STUDIO_VISION_EXPORT WorkflowNodesData
+struct WorkflowNodesData
 {
     QString uuid;
     QString parentUuid;
@@ -58,7 +58,7 @@ struct STUDIO_VISION_EXPORT WorkflowNodesData
     QMap<int, VXNodeData> nodes;
 };
 
-struct STUDIO_VISION_EXPORT WorkflowData
+struct WorkflowData
 {
     QString uuid;
     QString displayName;

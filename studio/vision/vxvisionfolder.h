@@ -9,4 +9,4 @@
 
 class VXDeviceConnector;
 
-STUDIO_VISION_EXPORT QString visionDeviceFolder(const VXDeviceConnector *connector);
+QString visionDeviceFolder(const VXDeviceConnector *connector);

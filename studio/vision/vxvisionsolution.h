@@ -16,7 +16,7 @@
 
 class VXDeviceConnector;
 
-struct STUDIO_VISION_EXPORT SolutionInfo
+struct SolutionInfo
 {
     QString solId;
     QString solName;

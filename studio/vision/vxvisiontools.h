@@ -19,7 +19,7 @@ class VXDeviceResource;
 class VXPropertyValue;
 struct _tagVXPropertyInfo;
 
-struct STUDIO_VISION_EXPORT VXToolGroup
+struct VXToolGroup
 {
     QString id;
     QString displayName;

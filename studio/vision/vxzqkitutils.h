@@ -18,7 +18,7 @@ struct zqPropertyItem;
 using VXParamMap = QMap<QString, QString>;
 using VXParamMaps = QVector<VXParamMap>;
 
-class STUDIO_VISION_EXPORT VXZqKitUtils
+class STUDIO_VISION_TEST_EXPORT VXZqKitUtils
 {
 public:
     VXZqKitUtils() = delete;

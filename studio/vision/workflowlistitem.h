@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 class WorkflowListWidget;
 
-class STUDIO_VISION_EXPORT WorkflowListItem : public QWidget
+class STUDIO_VISION_TEST_EXPORT WorkflowListItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@ class QDomDocument;
 class QDomElement;
 class WorkflowListItem;
 
-class STUDIO_VISION_EXPORT WorkflowListWidget : public QWidget
+class STUDIO_VISION_TEST_EXPORT WorkflowListWidget : public QWidget
 {
     Q_OBJECT
 public:

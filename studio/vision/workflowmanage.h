@@ -13,7 +13,7 @@ class QPushButton;
 class WorkflowEditorFrame;
 class WorkflowListWidget;
 
-class STUDIO_VISION_EXPORT WorkflowManage : public EditNavPage
+class STUDIO_VISION_TEST_EXPORT WorkflowManage : public EditNavPage
 {
     Q_OBJECT
 public:

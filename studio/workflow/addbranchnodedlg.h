@@ -11,7 +11,7 @@
 class ComboBoxEx;
 class QListWidget;
 
-class STUDIO_WORKFLOW_EXPORT AddBranchNodeDlg : public WDialogEx
+class STUDIO_WORKFLOW_TEST_EXPORT AddBranchNodeDlg : public WDialogEx
 {
     Q_OBJECT
 public:

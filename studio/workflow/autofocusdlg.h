@@ -21,7 +21,7 @@ class SpinBoxEx;
 class VisionFrameServices;
 class WaittingWidget;
 
-class STUDIO_WORKFLOW_EXPORT AutoFocusDlg : public WDialogEx
+class STUDIO_WORKFLOW_TEST_EXPORT AutoFocusDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QLineEdit;
 class QValidator;
 class ZqKitInputEdit;
 
-class STUDIO_WORKFLOW_EXPORT CompareOpEditDlg : public WDialogEx
+class STUDIO_WORKFLOW_TEST_EXPORT CompareOpEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ class QLabel;
 class QListWidgetItem;
 class QToolButton;
 
-class STUDIO_WORKFLOW_EXPORT CompareOpItem : public QWidget
+class STUDIO_WORKFLOW_TEST_EXPORT CompareOpItem : public QWidget
 {
     Q_OBJECT
 public:

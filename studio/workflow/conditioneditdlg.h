@@ -18,7 +18,7 @@ class PushButtonEx;
 class QListWidget;
 class QListWidgetItem;
 
-class STUDIO_WORKFLOW_EXPORT ConditionEditDlg : public WDialogEx
+class STUDIO_WORKFLOW_TEST_EXPORT ConditionEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

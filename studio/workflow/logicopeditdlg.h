@@ -10,7 +10,7 @@ class ComboBoxEx;
 class QLineEdit;
 class QListWidget;
 
-class STUDIO_WORKFLOW_EXPORT LogicOpEditDlg : public WDialogEx
+class STUDIO_WORKFLOW_TEST_EXPORT LogicOpEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

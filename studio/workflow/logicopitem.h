@@ -12,7 +12,7 @@ class QLabel;
 class QListWidgetItem;
 class QToolButton;
 
-class STUDIO_WORKFLOW_EXPORT LogicOpItem : public QWidget
+class STUDIO_WORKFLOW_TEST_EXPORT LogicOpItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 class ComboBoxEx;
 class QSpinBox;
 
-class STUDIO_WORKFLOW_EXPORT LoopEditDlg : public WDialogEx
+class STUDIO_WORKFLOW_TEST_EXPORT LoopEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -7,5 +7,5 @@
 
 #include <QByteArray>
 
-STUDIO_WORKFLOW_EXPORT bool parseOcrTemplateJson(const QByteArray &json, QByteArray *unprocesseds,
+STUDIO_WORKFLOW_TEST_EXPORT bool parseOcrTemplateJson(const QByteArray &json, QByteArray *unprocesseds,
                                                  QByteArray *templates);

@@ -8,23 +8,23 @@
 #include <QString>
 #include <QStringList>
 
-struct STUDIO_WORKFLOW_EXPORT PreImageEntry
+struct PreImageEntry
 {
     QString methodText;
     QString strengthText;
 };
 
 // The two-letter code of a method number: 'A' + n / 26, then 'A' + n % 26.
-STUDIO_WORKFLOW_EXPORT QString preImageMethodCode(int method);
+STUDIO_WORKFLOW_TEST_EXPORT QString preImageMethodCode(int method);
 
 // Cuts the text after "ZS" into entries: scanning back from the end, each "ZF" marks one
 // entry, which begins right after the nearest letter before that "ZF" (or at the start).
-STUDIO_WORKFLOW_EXPORT QStringList splitPreImageEntries(const QString &text);
+STUDIO_WORKFLOW_TEST_EXPORT QStringList splitPreImageEntries(const QString &text);
 
 // False without "ZI", or without "ZS" after it (the index is still taken then).
-STUDIO_WORKFLOW_EXPORT bool parsePreImageSetting(const QString &setting, int *index,
+STUDIO_WORKFLOW_TEST_EXPORT bool parsePreImageSetting(const QString &setting, int *index,
     QStringList *methods, QStringList *strengths);
 
 // The setting string; filler entries up to `slotCount`, none when the entries already fill them.
-STUDIO_WORKFLOW_EXPORT QString buildPreImageSetting(int index, int slotCount,
+STUDIO_WORKFLOW_TEST_EXPORT QString buildPreImageSetting(int index, int slotCount,
     const QList<PreImageEntry> &entries);

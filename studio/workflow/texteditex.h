@@ -7,7 +7,7 @@
 
 #include <QTextEdit>
 
-class STUDIO_WORKFLOW_EXPORT TextEditEx : public QTextEdit
+class STUDIO_WORKFLOW_TEST_EXPORT TextEditEx : public QTextEdit
 {
     Q_OBJECT
 public:

@@ -19,14 +19,14 @@ namespace VXKitItem {
 
 using Params = QList<QPair<QString, QString>>;
 
-STUDIO_WORKFLOW_EXPORT Params params(const _tagVXPropertyItem *item);
+Params params(const _tagVXPropertyItem *item);
 // The last parameter of that name; found tells whether there was one.
-STUDIO_WORKFLOW_EXPORT QString param(const _tagVXPropertyItem *item, const QString &name, bool *found = nullptr);
+QString param(const _tagVXPropertyItem *item, const QString &name, bool *found = nullptr);
 // The child element of that name, its key compared without regard to case.
-STUDIO_WORKFLOW_EXPORT QVariant element(const _tagVXPropertyItem *item, const QString &name);
+QVariant element(const _tagVXPropertyItem *item, const QString &name);
 // The item's options (itemOptions) in order, less those its Limit text does not permit.
-STUDIO_WORKFLOW_EXPORT QList<VXFeatureInfo> permittedOptions(const _tagVXPropertyItem *item);
+QList<VXFeatureInfo> permittedOptions(const _tagVXPropertyItem *item);
 // Puts the index-th widget into the grid: rowCount a row, or all in one row for 0 or less.
-STUDIO_WORKFLOW_EXPORT void addToGrid(QGridLayout *grid, QWidget *widget, int index, int rowCount);
+void addToGrid(QGridLayout *grid, QWidget *widget, int index, int rowCount);
 
 } // namespace VXKitItem

@@ -11,7 +11,7 @@
 
 #include "vxpreimagedlg.h"
 
-class STUDIO_WORKFLOW_EXPORT VXPreImageControl : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXPreImageControl : public VXControlBase
 {
     Q_OBJECT
 public:

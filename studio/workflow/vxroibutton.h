@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-class STUDIO_WORKFLOW_EXPORT VXROIButton : public VXRoiControlBase
+class VXROIButton : public VXRoiControlBase
 {
     Q_OBJECT
 public:

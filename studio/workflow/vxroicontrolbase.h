@@ -18,7 +18,7 @@
 class PushButtonEx;
 class QBoxLayout;
 
-class STUDIO_WORKFLOW_EXPORT VXRoiControlBase : public VXControlBase
+class VXRoiControlBase : public VXControlBase
 {
     Q_OBJECT
 public:

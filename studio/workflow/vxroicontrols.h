@@ -3,4 +3,4 @@
 
 // Registers the region controls of tool pages ("ROI", "SOI", "TOI"); the start-up's control
 // hook calls it.
-STUDIO_WORKFLOW_EXPORT void registerRoiControls();
+STUDIO_WORKFLOW_TEST_EXPORT void registerRoiControls();

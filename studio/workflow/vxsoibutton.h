@@ -6,7 +6,7 @@
 
 #include "vxroicontrolbase.h"
 
-class STUDIO_WORKFLOW_EXPORT VXSOIButton : public VXRoiControlBase
+class VXSOIButton : public VXRoiControlBase
 {
     Q_OBJECT
 public:

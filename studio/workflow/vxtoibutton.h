@@ -5,7 +5,7 @@
 
 #include "vxroicontrolbase.h"
 
-class STUDIO_WORKFLOW_EXPORT VXTOIButton : public VXRoiControlBase
+class VXTOIButton : public VXRoiControlBase
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 #include "spinboxex.h"
 #include "vxdeviceconnector.h"
 
-class STUDIO_WORKFLOW_EXPORT VXZqAutoFocus : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqAutoFocus : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 
 #include "togglebutton.h"
 
-class STUDIO_WORKFLOW_EXPORT VXZqKitBenchMarkToggle : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqKitBenchMarkToggle : public VXControlBase
 {
     Q_OBJECT
 public:

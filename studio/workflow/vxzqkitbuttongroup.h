@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-class STUDIO_WORKFLOW_EXPORT VXZqKitButtonGroup : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqKitButtonGroup : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 
 class QCheckBox;
 
-class STUDIO_WORKFLOW_EXPORT VXZqKitCheckBox : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqKitCheckBox : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QWidget;
 struct _tagVXPropertyItem;
 #include "zqkitinputedit.h"
 
-class STUDIO_WORKFLOW_EXPORT VXZqKitEdit : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqKitEdit : public VXControlBase
 {
     Q_OBJECT
 public:

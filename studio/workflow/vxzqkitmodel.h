@@ -15,7 +15,7 @@
 #include "pushbuttonex.h"
 #include "vxdeviceconnector.h"
 
-class STUDIO_WORKFLOW_EXPORT VXZqKitModel : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqKitModel : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@
 #include "pushbuttonex.h"
 class VXDeviceConnector;
 
-class STUDIO_WORKFLOW_EXPORT VXZqKitTmpl : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqKitTmpl : public VXControlBase
 {
     Q_OBJECT
 public:

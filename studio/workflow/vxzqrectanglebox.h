@@ -11,7 +11,7 @@
 
 #include "vxpointcontrols.h"
 
-class STUDIO_WORKFLOW_EXPORT VXZqRectangleBox : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqRectangleBox : public VXControlBase
 {
     Q_OBJECT
 public:

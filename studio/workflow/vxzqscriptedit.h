@@ -10,7 +10,7 @@
 
 #include "texteditex.h"
 
-class STUDIO_WORKFLOW_EXPORT VXZqScriptEdit : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXZqScriptEdit : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 class WFOutputConfig;
 
-class STUDIO_WORKFLOW_EXPORT WFCommonOutputSetting : public CommonOutputSetting
+class WFCommonOutputSetting : public CommonOutputSetting
 {
     Q_OBJECT
 public:

@@ -16,7 +16,7 @@ class WFNodeCondition;
 class WFNodeListWidget;
 class WFNodeLoop;
 
-class STUDIO_WORKFLOW_EXPORT WFConditionFlows
+class STUDIO_WORKFLOW_TEST_EXPORT WFConditionFlows
 {
 public:
     // The branch row the add-branch dialog made under the condition, or null when cancelled.

@@ -19,7 +19,7 @@ class QWidget;
 class WFNodeEdit;
 class WFOutputConfig;
 
-class STUDIO_WORKFLOW_EXPORT WFEditFrame : public WorkflowEditorFrame
+class STUDIO_WORKFLOW_TEST_EXPORT WFEditFrame : public WorkflowEditorFrame
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QToolButton>
 
-class STUDIO_WORKFLOW_EXPORT WFImageButton : public QToolButton
+class STUDIO_WORKFLOW_TEST_EXPORT WFImageButton : public QToolButton
 {
     Q_OBJECT
 public:

@@ -24,7 +24,7 @@ class QSpacerItem;
 class QToolButton;
 class WFNodeListWidget;
 
-class STUDIO_WORKFLOW_EXPORT WFNode : public QWidget
+class STUDIO_WORKFLOW_TEST_EXPORT WFNode : public QWidget
 {
     Q_OBJECT
 public:

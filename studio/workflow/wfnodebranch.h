@@ -10,7 +10,7 @@
 
 class QLabel;
 
-class STUDIO_WORKFLOW_EXPORT WFNodeBranch : public WFNode
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeBranch : public WFNode
 {
     Q_OBJECT
 public:

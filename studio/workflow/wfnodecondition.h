@@ -7,7 +7,7 @@
 #include "wfnodecontainer.h"
 #include "wfnodesettings.h"
 
-class STUDIO_WORKFLOW_EXPORT WFNodeCondition : public WFNodeContainer
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeCondition : public WFNodeContainer
 {
     Q_OBJECT
 public:

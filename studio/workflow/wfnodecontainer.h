@@ -9,7 +9,7 @@
 
 class QLabel;
 
-class STUDIO_WORKFLOW_EXPORT WFNodeContainer : public WFNode
+class WFNodeContainer : public WFNode
 {
     Q_OBJECT
 public:

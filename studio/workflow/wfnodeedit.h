@@ -24,7 +24,7 @@ class WFEditFrame;
 class WFNode;
 class WFNodeListWidget;
 
-class STUDIO_WORKFLOW_EXPORT WFNodeEdit : public EditNavPage
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeEdit : public EditNavPage
 {
     Q_OBJECT
 public:

@@ -23,7 +23,7 @@ class VisionFrameServices;
 class VXDeviceConnector;
 class WFNode;
 
-class STUDIO_WORKFLOW_EXPORT WFNodeListWidget : public QListWidget
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeListWidget : public QListWidget
 {
     Q_OBJECT
 public:

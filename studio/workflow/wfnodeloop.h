@@ -7,7 +7,7 @@
 #include "wfnodecontainer.h"
 #include "wfnodesettings.h"
 
-class STUDIO_WORKFLOW_EXPORT WFNodeLoop : public WFNodeContainer
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeLoop : public WFNodeContainer
 {
     Q_OBJECT
 public:

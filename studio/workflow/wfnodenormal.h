@@ -12,7 +12,7 @@ class QToolButton;
 class QVBoxLayout;
 class StateButton;
 
-class STUDIO_WORKFLOW_EXPORT WFNodeNormal : public WFNode
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeNormal : public WFNode
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 #include <QJsonValue>
 #include <QString>
 
-class STUDIO_WORKFLOW_EXPORT WFNodeSettingsJson
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeSettingsJson
 {
 public:
     static QString conditionsToJson(const QList<CompareOpData> &compare, const QList<LogicOpData> &logic);

@@ -12,7 +12,7 @@
 class OutputConfigItem;
 class QPushButton;
 
-class STUDIO_WORKFLOW_EXPORT WFOutputConfig : public EditNavPage
+class STUDIO_WORKFLOW_TEST_EXPORT WFOutputConfig : public EditNavPage
 {
     Q_OBJECT
 public:

@@ -4,4 +4,4 @@
 // Registers the tool-parameter controls that talk to the camera or reader themselves:
 // "ZqAutoFocus" (focus position), "ZqKitModel" (model resource) and "PREIMAGE" (image
 // pre-processing chain). The start-up's control hook calls it.
-STUDIO_WORKFLOW_EXPORT void registerWorkflowDeviceControls();
+STUDIO_WORKFLOW_TEST_EXPORT void registerWorkflowDeviceControls();

@@ -11,7 +11,7 @@ class QActionGroup;
 class QMenu;
 class ZqKitInputMenu;
 
-class STUDIO_WORKFLOW_EXPORT ZqKitInputButton : public QToolButton
+class STUDIO_WORKFLOW_TEST_EXPORT ZqKitInputButton : public QToolButton
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QLineEdit;
 class QMenu;
 class ZqKitInputButton;
 
-class STUDIO_WORKFLOW_EXPORT ZqKitInputEdit : public QWidget
+class STUDIO_WORKFLOW_TEST_EXPORT ZqKitInputEdit : public QWidget
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-struct STUDIO_WORKFLOW_EXPORT ZqKitInputItem
+struct STUDIO_WORKFLOW_TEST_EXPORT ZqKitInputItem
 {
     QString id;
     QString text;

@@ -6,7 +6,7 @@
 
 #include <QMenu>
 
-class STUDIO_WORKFLOW_EXPORT ZqKitInputMenu : public QMenu
+class STUDIO_WORKFLOW_TEST_EXPORT ZqKitInputMenu : public QMenu
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ struct ssl_st;
 // A data connection's byte stream, plain or protected. Protected channels run OpenSSL
 // over memory buffers on the socket, because a TLS data channel must answer the
 // client's close_notify with its own: clients such as Python's ftplib wait for it.
-class STUDIO_CORE_FTP_EXPORT DataChannel : public QObject
+class DataChannel : public QObject
 {
     Q_OBJECT
 public:

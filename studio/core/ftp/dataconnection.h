@@ -12,7 +12,7 @@ class SslServer;
 
 // The data channel of one control connection: prepared by PASV or PORT, then taken by
 // exactly one transfer command.
-class STUDIO_CORE_FTP_EXPORT DataConnection : public QObject
+class DataConnection : public QObject
 {
     Q_OBJECT
 public:

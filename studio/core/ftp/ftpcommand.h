@@ -9,7 +9,7 @@ class FtpTlsIdentity;
 
 // One transfer over a data connection. It owns the data socket once started, sends its
 // closing reply from its destructor and deletes itself when the socket disconnects.
-class STUDIO_CORE_FTP_EXPORT FtpCommand : public QObject
+class FtpCommand : public QObject
 {
     Q_OBJECT
 public:

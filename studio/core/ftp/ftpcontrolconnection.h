@@ -12,7 +12,7 @@ class FtpServer;
 class QSslSocket;
 
 // One client's control channel: the login, the current folder and the command set.
-class STUDIO_CORE_FTP_EXPORT FtpControlConnection : public QObject
+class STUDIO_CORE_FTP_TEST_EXPORT FtpControlConnection : public QObject
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 class QTimer;
 
 // LIST and NLST: the entries go out in batches so a large folder keeps the thread free.
-class STUDIO_CORE_FTP_EXPORT FtpListCommand : public FtpCommand
+class FtpListCommand : public FtpCommand
 {
     Q_OBJECT
 public:

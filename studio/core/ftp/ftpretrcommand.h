@@ -10,7 +10,7 @@ class QSocketNotifier;
 
 // RETR: never more than one block in memory; each refill replaces what the socket sent. A
 // plain data connection is fed by the kernel straight from the file (sendfile).
-class STUDIO_CORE_FTP_EXPORT FtpRetrCommand : public FtpCommand
+class FtpRetrCommand : public FtpCommand
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@ class QFile;
 
 // STOR and APPE. A STOR never replaces a file: the name gets "_<n>" before its suffix
 // until an exclusive create succeeds.
-class STUDIO_CORE_FTP_EXPORT FtpStorCommand : public FtpCommand
+class FtpStorCommand : public FtpCommand
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@ class QSslSocket;
 class FtpTlsIdentity;
 
 // A listener whose sockets start plain and can be switched to TLS later (AUTH TLS, PROT P).
-class STUDIO_CORE_FTP_EXPORT SslServer : public QTcpServer
+class SslServer : public QTcpServer
 {
     Q_OBJECT
 public:

@@ -6,5 +6,5 @@
 
 // The studio's per-user registry key, kept as QSettings' native store for the user
 // (~/.config/Quorbix.conf). Usable before the application object exists.
-STUDIO_CORE_EXPORT QVariant vxRegistryValue(const QString &key, const QVariant &defaultValue);
-STUDIO_CORE_EXPORT void vxSetRegistryValue(const QString &key, const QVariant &value);
+QVariant vxRegistryValue(const QString &key, const QVariant &defaultValue);
+void vxSetRegistryValue(const QString &key, const QVariant &value);

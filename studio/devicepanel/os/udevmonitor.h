@@ -12,7 +12,7 @@ class QSocketNotifier;
 struct udev;
 struct udev_monitor;
 
-class STUDIO_DEVICEPANEL_EXPORT UdevMonitor : public QObject
+class UdevMonitor : public QObject
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ class VXGraphicsROIKit;
 // One training picture in the annotation view: drawn at its own origin, scaled and moved for
 // zoom and pan, with the ROI kit editing the shapes in its coordinates (image pixels) and the
 // mark kit drawing results over them. Reports the colour under the mouse.
-class STUDIO_GRAPHICS_EXPORT VXGraphicsImageItem : public QObject, public QGraphicsItem
+class STUDIO_GRAPHICS_TEST_EXPORT VXGraphicsImageItem : public QObject, public QGraphicsItem
 {
     Q_OBJECT
     Q_INTERFACES(QGraphicsItem)

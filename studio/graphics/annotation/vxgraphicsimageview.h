@@ -4,7 +4,7 @@
 #include <QGraphicsView>
 
 // The view of the annotation scene: mouse tracking, full repaints, smooth pictures.
-class STUDIO_GRAPHICS_EXPORT VXGraphicsImageView : public QGraphicsView
+class VXGraphicsImageView : public QGraphicsView
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@ using MarkRecord = VXMarkInfo;
 
 // The result marks over an annotation picture, made by type name through the training mark
 // registry and painted after the shapes. Each group's "result" record gives its marks' state.
-class STUDIO_GRAPHICS_EXPORT VXGraphicsMarkKit : public QObject
+class STUDIO_GRAPHICS_TEST_EXPORT VXGraphicsMarkKit : public QObject
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include <QString>
 
 // One OCR template record cut from an annotation rectangle, as the OCR side takes it.
-struct STUDIO_GRAPHICS_EXPORT VXOcrTemplate
+struct VXOcrTemplate
 {
     VXOcrTemplate();
 

@@ -14,7 +14,7 @@ class QSpinBox;
 // and the margins to the image border, all in image pixels. It lays no areas itself: every
 // accepted OK reports the values through settingChanged and the dialog stays open, so the
 // user can try several grids and leaves with Close.
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT AddROISettingDlg : public WDialogEx
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT AddROISettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -32,7 +32,7 @@ class BCodeMarkKit;
 using VXMarkMap = VXMarkInfoMap;
 
 // The view: antialiased, full repaints, and the Delete / Shift+Delete keys for the areas.
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeGraphicsView : public QGraphicsView
+class BCodeGraphicsView : public QGraphicsView
 {
     Q_OBJECT
 public:
@@ -45,7 +45,7 @@ signals:
     void delAllRoi();
 };
 
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeGraphicsItem
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeGraphicsItem
     : public QObject
     , public QGraphicsItem
 {

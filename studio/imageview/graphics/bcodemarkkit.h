@@ -18,7 +18,7 @@ class QPainter;
 class QPointF;
 class QRectF;
 
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeMarkKit : public QObject
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeMarkKit : public QObject
 {
     Q_OBJECT
 public:

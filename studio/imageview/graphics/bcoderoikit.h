@@ -29,7 +29,7 @@ class QMenu;
 class QPainter;
 class VXDeviceCommand;
 
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIKit : public QObject
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeROIKit : public QObject
 {
     Q_OBJECT
 public:

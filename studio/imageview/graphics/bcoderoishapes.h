@@ -22,7 +22,7 @@ class QPainter;
 // A shape is created incomplete; it becomes valid when the user finishes drawing it or when it
 // reads itself from text. The item passed to the handlers is the one repainted and, for a move,
 // the rectangle a shape may not leave.
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIBase : public QObject
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeROIBase : public QObject
 {
     Q_OBJECT
 public:
@@ -114,7 +114,7 @@ protected:
 
 // An unrotated rectangle (bounding) turned by angle degrees about its centre, clockwise on
 // screen. Only a rotatable one has a rotation handle and writes its angle.
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIRect : public BCodeROIBase
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeROIRect : public BCodeROIBase
 {
     Q_OBJECT
 public:
@@ -159,7 +159,7 @@ private:
 };
 
 // A point with a cross; hit within a circle of radius 10.
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIPoint : public BCodeROIBase
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeROIPoint : public BCodeROIBase
 {
     Q_OBJECT
 public:
@@ -189,9 +189,9 @@ private:
 };
 
 // A new incomplete shape of a type code (2 rectangle, 20 point), or null for any other code.
-STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIBase *createBCodeROIShape(int typeCode, QObject *parent);
+STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeROIBase *createBCodeROIShape(int typeCode, QObject *parent);
 // A complete shape read from an entry "id#type#geometry" (exactly three parts): the id replaces
 // the random one when not empty, the sizes follow the pen rates, the geometry is read with
 // fromString. Null for another part count, an unknown type or geometry that does not read.
-STUDIO_IMAGEVIEW_GRAPHICS_EXPORT BCodeROIBase *createBCodeROIShapeFromEntry(
+STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeROIBase *createBCodeROIShapeFromEntry(
     const QString &entry, QGraphicsItem *item, QObject *parent);

@@ -20,7 +20,7 @@ class VXDeviceContext;
 
 // The display text of a field letter of BarcodeInfoFields ("T", "P", ... "G"): the translated
 // text key, "PPM" as written, empty for any other letter.
-STUDIO_IMAGEVIEW_GRAPHICS_EXPORT QString barcodeFieldLabel(const QString &letter);
+STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT QString barcodeFieldLabel(const QString &letter);
 
 class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT SetBarcodeInfoFieldDlg : public WDialogEx
 {

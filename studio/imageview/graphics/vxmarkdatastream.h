@@ -9,7 +9,7 @@
 #include "bcoderesultoverlay.h"
 #include "vxmarkbase.h"
 
-class STUDIO_IMAGEVIEW_GRAPHICS_EXPORT VXMarkDataStream : public VXMarkBase
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT VXMarkDataStream : public VXMarkBase
 {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ class QStackedWidget;
 class VXDeviceKit;
 class WDeviceList;
 
-class STUDIO_MAINWINDOW_EXPORT DeviceListWidget : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT DeviceListWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ class QVBoxLayout;
 class WBaseDeviceListItem;
 class WDeviceListItem;
 
-class STUDIO_MAINWINDOW_EXPORT WDeviceGroupTitle : public QWidget
+class WDeviceGroupTitle : public QWidget
 {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ private:
     bool m_expanded = false;
 };
 
-class STUDIO_MAINWINDOW_EXPORT WDeviceGroupItem : public QLabel
+class STUDIO_MAINWINDOW_TEST_EXPORT WDeviceGroupItem : public QLabel
 {
     Q_OBJECT
 public:
@@ -104,7 +104,7 @@ private:
     int m_level = 0;
 };
 
-class STUDIO_MAINWINDOW_EXPORT WDeviceList : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT WDeviceList : public QWidget
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class STUDIO_MAINWINDOW_EXPORT WBaseDeviceListItem : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT WBaseDeviceListItem : public QWidget
 {
     Q_OBJECT
 public:
@@ -49,7 +49,7 @@ protected:
     QString m_filterText;
 };
 
-class STUDIO_MAINWINDOW_EXPORT WDeviceListItem : public WBaseDeviceListItem
+class STUDIO_MAINWINDOW_TEST_EXPORT WDeviceListItem : public WBaseDeviceListItem
 {
     Q_OBJECT
 public:
@@ -117,7 +117,7 @@ private:
     QString m_style;
 };
 
-class STUDIO_MAINWINDOW_EXPORT WBoxDeviceListItem : public WBaseDeviceListItem
+class STUDIO_MAINWINDOW_TEST_EXPORT WBoxDeviceListItem : public WBaseDeviceListItem
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 
 class QLabel;
 
-class STUDIO_MAINWINDOW_EXPORT AboutDlg : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT AboutDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 class IpEditWidget;
 class QLineEdit;
 
-class STUDIO_MAINWINDOW_EXPORT AddDeviceDlg : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT AddDeviceDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class IpEditWidget;
 class QListWidget;
 class ToggleButton;
 
-class STUDIO_MAINWINDOW_EXPORT ChangeNetworkSettingDlg : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT ChangeNetworkSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

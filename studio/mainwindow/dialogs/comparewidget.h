@@ -23,7 +23,7 @@ class VXDeviceCommand;
 
 using CompareCmdMap = QMap<QString, VXPageItem>;
 
-class STUDIO_MAINWINDOW_EXPORT CompareBaseWidget : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT CompareBaseWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -79,7 +79,7 @@ private:
     bool m_listed = false;
 };
 
-class STUDIO_MAINWINDOW_EXPORT CompareDefaultWidget : public CompareBaseWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT CompareDefaultWidget : public CompareBaseWidget
 {
     Q_OBJECT
 public:
@@ -91,7 +91,7 @@ protected:
     CompareCmdMap extraCommands() const override { return {}; }
 };
 
-class STUDIO_MAINWINDOW_EXPORT CompareXmlWidget : public CompareBaseWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT CompareXmlWidget : public CompareBaseWidget
 {
     Q_OBJECT
 public:
@@ -132,7 +132,7 @@ private:
     QLineEdit *m_path = nullptr;
 };
 
-class STUDIO_MAINWINDOW_EXPORT CompareWidget : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT CompareWidget : public WDialogEx
 {
     Q_OBJECT
 public:

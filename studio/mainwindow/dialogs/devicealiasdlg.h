@@ -13,7 +13,7 @@
 class QLineEdit;
 class QValidator;
 
-class STUDIO_MAINWINDOW_EXPORT DeviceAliasEditDlg : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT DeviceAliasEditDlg : public WDialogEx
 {
     Q_OBJECT
 public:

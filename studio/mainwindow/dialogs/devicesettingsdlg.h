@@ -20,7 +20,7 @@ class VXDeviceConnector;
 struct _tagVXPropertyInfo;
 class VXPropertyValue;
 
-class STUDIO_MAINWINDOW_EXPORT DeviceSettingsDlg : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT DeviceSettingsDlg : public WDialogEx
 {
     Q_OBJECT
 public:

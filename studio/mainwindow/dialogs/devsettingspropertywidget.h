@@ -13,7 +13,7 @@
 class VXControlBase;
 class VXDeviceCommand;
 
-class STUDIO_MAINWINDOW_EXPORT DevSettingsPropertyWidget : public VXPropertyWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT DevSettingsPropertyWidget : public VXPropertyWidget
 {
     Q_OBJECT
 public:

@@ -24,7 +24,7 @@ class VXDeviceConnector;
 #include "vxresultrecords.h"
 
 // One log entry: -1 pushed by the device, 1 request, 2 response.
-struct STUDIO_MAINWINDOW_EXPORT CmdLogRecord
+struct CmdLogRecord
 {
     int type = 0;
     QByteArray typed; // a request's bytes before framing (empty for command-line lines)
@@ -32,7 +32,7 @@ struct STUDIO_MAINWINDOW_EXPORT CmdLogRecord
 };
 
 // How log lines are shown.
-struct STUDIO_MAINWINDOW_EXPORT CmdLineOptions
+struct STUDIO_MAINWINDOW_TEST_EXPORT CmdLineOptions
 {
     bool showTags = false;
     bool showHeadTail = false;
@@ -42,7 +42,7 @@ struct STUDIO_MAINWINDOW_EXPORT CmdLineOptions
 
 // The command field's editor: printable keys are inserted by hand so that the hexadecimal
 // validator sees whole texts; on losing the focus an odd hexadecimal digit count is padded.
-class STUDIO_MAINWINDOW_EXPORT CmdHexLineEdit : public LineEditEx
+class CmdHexLineEdit : public LineEditEx
 {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ private:
 
 // The port drop-down of the console's own-port mode: serial ports (their name as data),
 // then the kit's USB command channels (empty data). Refilled each time it opens.
-class STUDIO_MAINWINDOW_EXPORT VXComboBoxCOM : public ComboBoxEx
+class STUDIO_MAINWINDOW_TEST_EXPORT VXComboBoxCOM : public ComboBoxEx
 {
     Q_OBJECT
 public:
@@ -89,7 +89,7 @@ signals:
     void signalEnable(bool bEnable);
 };
 
-class STUDIO_MAINWINDOW_EXPORT SendCmdDlg : public WDialogEx
+class STUDIO_MAINWINDOW_TEST_EXPORT SendCmdDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -12,6 +12,6 @@ enum Result { InUse, Free, Skipped };
 
 // One request, one second of reply wait, at most 1500 ms in all. Skipped when there is no
 // ping program or it cannot ask (ICMP not permitted, say).
-STUDIO_MAINWINDOW_EXPORT Result probe(const QString &address);
+STUDIO_MAINWINDOW_TEST_EXPORT Result probe(const QString &address);
 
 } // namespace PingProbe

@@ -17,7 +17,7 @@
 
 class VXDeviceCommand;
 
-class STUDIO_RFID_EXPORT VXRfidCommandControl : public VXControlBase
+class STUDIO_RFID_TEST_EXPORT VXRfidCommandControl : public VXControlBase
 {
     Q_OBJECT
 public:

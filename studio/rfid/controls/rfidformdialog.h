@@ -6,7 +6,7 @@
 #include "studio_rfid_global.h"
 #include "wdialogex.h"
 
-class STUDIO_RFID_EXPORT VXRfidFormDialog : public WDialogEx
+class STUDIO_RFID_TEST_EXPORT VXRfidFormDialog : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -9,6 +9,6 @@ class QTableView;
 class ResultOutputTableViewModel;
 
 namespace RfidTableStyle {
-STUDIO_RFID_EXPORT void apply(QTableView *view, ResultOutputTableViewModel *model, int minimumSection,
+void apply(QTableView *view, ResultOutputTableViewModel *model, int minimumSection,
     bool verticalHeader);
 } // namespace RfidTableStyle

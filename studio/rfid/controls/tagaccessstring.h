@@ -35,36 +35,36 @@ struct Ranges
     int zLo = 0, zHi = 65535;
 };
 
-STUDIO_RFID_EXPORT QString commandName(Kind kind); // "@URFTKL" ...
-STUDIO_RFID_EXPORT QString keyPrefix(Kind kind); // "#ID_KILL_TAG" ...
-STUDIO_RFID_EXPORT QChar passwordTag(Kind kind); // K or W
+STUDIO_RFID_TEST_EXPORT QString commandName(Kind kind); // "@URFTKL" ...
+QString keyPrefix(Kind kind); // "#ID_KILL_TAG" ...
+STUDIO_RFID_TEST_EXPORT QChar passwordTag(Kind kind); // K or W
 // The string a new control starts from: the command's defaults without a password.
-STUDIO_RFID_EXPORT QString defaultString(Kind kind);
+STUDIO_RFID_TEST_EXPORT QString defaultString(Kind kind);
 // The match data as whole bytes: an odd count of digits gains a trailing 0.
-STUDIO_RFID_EXPORT QString padMatch(const QString &hex);
+STUDIO_RFID_TEST_EXPORT QString padMatch(const QString &hex);
 // The string sent for the fields (an empty password as NoPassword).
-STUDIO_RFID_EXPORT QString build(Kind kind, const Fields &fields);
+STUDIO_RFID_TEST_EXPORT QString build(Kind kind, const Fields &fields);
 // The same without the password's value, as a control keeps it between dialogs.
-STUDIO_RFID_EXPORT QString withoutPassword(Kind kind, const QString &text);
+STUDIO_RFID_TEST_EXPORT QString withoutPassword(Kind kind, const QString &text);
 // The fields of a string; missing ones keep their defaults.
-STUDIO_RFID_EXPORT Fields parse(Kind kind, const QString &text);
+STUDIO_RFID_TEST_EXPORT Fields parse(Kind kind, const QString &text);
 // The ranges of an item's Limit; missing tags keep the defaults above.
-STUDIO_RFID_EXPORT Ranges ranges(const QString &limit);
+STUDIO_RFID_TEST_EXPORT Ranges ranges(const QString &limit);
 // How long a tag command may take on the link beyond the time-out the user gives the tag: the
 // reader answers only once the tag operation is over (the kit's own limit for a frame).
 inline constexpr int LinkMarginMs = 5500;
 // The result code R of a reply, -1 when it carries none.
-STUDIO_RFID_EXPORT int resultCode(const QString &reply);
+int resultCode(const QString &reply);
 // The text key naming what a result code other than 0 means, empty when the reader's code is
 // not one of those.
-STUDIO_RFID_EXPORT QString causeKey(int code);
+QString causeKey(int code);
 // A kill or lock that cannot be undone (kill, a lock or unlock for ever).
-STUDIO_RFID_EXPORT bool isIrreversible(Kind kind, int lockAction);
+bool isIrreversible(Kind kind, int lockAction);
 // A password of zeros only, or none.
-STUDIO_RFID_EXPORT bool isZeroPassword(const QString &hex);
+bool isZeroPassword(const QString &hex);
 // A reply whose R is "0".
-STUDIO_RFID_EXPORT bool succeeded(const QString &reply);
+STUDIO_RFID_TEST_EXPORT bool succeeded(const QString &reply);
 // What a read reply carries after its first R.
-STUDIO_RFID_EXPORT QString readData(const QString &reply);
+STUDIO_RFID_TEST_EXPORT QString readData(const QString &reply);
 
 } // namespace TagAccess

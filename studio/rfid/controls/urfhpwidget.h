@@ -13,7 +13,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-class STUDIO_RFID_EXPORT URFHPWidget : public QWidget
+class STUDIO_RFID_TEST_EXPORT URFHPWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 #include "rfidcommandcontrol.h"
 #include "tagaccessstring.h"
 
-class STUDIO_RFID_EXPORT VXTagAccessControl : public VXRfidCommandControl
+class STUDIO_RFID_TEST_EXPORT VXTagAccessControl : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

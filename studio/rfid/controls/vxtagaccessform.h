@@ -18,7 +18,7 @@ class SpinBoxEx;
 class VXHexEditWidget;
 class VXTagAccessControl;
 
-class STUDIO_RFID_EXPORT VXTagAccessForm : public QWidget
+class STUDIO_RFID_TEST_EXPORT VXTagAccessForm : public QWidget
 {
     Q_OBJECT
 public:

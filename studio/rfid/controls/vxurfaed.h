@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class STUDIO_RFID_EXPORT VXURFAED : public VXRfidCommandControl
+class VXURFAED : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

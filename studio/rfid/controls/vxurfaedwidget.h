@@ -12,7 +12,7 @@ class QPushButton;
 class QTableView;
 class ResultOutputTableViewModel;
 
-class STUDIO_RFID_EXPORT VXURFAEDWidget : public QWidget
+class STUDIO_RFID_TEST_EXPORT VXURFAEDWidget : public QWidget
 {
     Q_OBJECT
 public:

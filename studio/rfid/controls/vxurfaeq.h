@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class STUDIO_RFID_EXPORT VXURFAEQ : public VXRfidCommandControl
+class STUDIO_RFID_TEST_EXPORT VXURFAEQ : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class STUDIO_RFID_EXPORT VXURFAEQWidget : public QWidget
+class VXURFAEQWidget : public QWidget
 {
     Q_OBJECT
 public:

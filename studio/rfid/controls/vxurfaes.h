@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class STUDIO_RFID_EXPORT VXURFAES : public VXRfidCommandControl
+class VXURFAES : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

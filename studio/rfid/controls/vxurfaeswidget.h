@@ -14,7 +14,7 @@ class QCheckBox;
 class QPushButton;
 class VXControlBase;
 
-class STUDIO_RFID_EXPORT VXURFAESWidget : public QWidget
+class STUDIO_RFID_TEST_EXPORT VXURFAESWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class STUDIO_RFID_EXPORT VXURFAQY : public VXRfidCommandControl
+class VXURFAQY : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 
 #include <QLabel>
 
-class STUDIO_RFID_EXPORT VXURFAUPControl : public VXRfidCommandControl
+class STUDIO_RFID_TEST_EXPORT VXURFAUPControl : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #include <QVector>
 #include <QWidget>
 
-class STUDIO_RFID_EXPORT VXURFAUPWidget : public QWidget
+class STUDIO_RFID_TEST_EXPORT VXURFAUPWidget : public QWidget
 {
     Q_OBJECT
 public:

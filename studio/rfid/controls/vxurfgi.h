@@ -4,7 +4,7 @@
 
 #include "rfidcommandcontrol.h"
 
-class STUDIO_RFID_EXPORT VXURFGI : public VXRfidCommandControl
+class VXURFGI : public VXRfidCommandControl
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 
 #include "urfhpwidget.h"
 
-class STUDIO_RFID_EXPORT VXUrfhpControlBase : public VXControlBase
+class STUDIO_RFID_TEST_EXPORT VXUrfhpControlBase : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@
 class QCheckBox;
 class QLabel;
 
-class STUDIO_TOOLS_EXPORT DeviceRowItem : public QWidget
+class DeviceRowItem : public QWidget
 {
     Q_OBJECT
 public:

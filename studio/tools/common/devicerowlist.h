@@ -12,7 +12,7 @@
 
 class QVBoxLayout;
 
-class STUDIO_TOOLS_EXPORT DeviceRowList : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT DeviceRowList : public QWidget
 {
     Q_OBJECT
 public:

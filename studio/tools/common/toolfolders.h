@@ -11,11 +11,11 @@
 namespace ToolFolders {
 
 // The start folder for one kind of file, remembered in settings group `group` under `key`.
-STUDIO_TOOLS_EXPORT QString startFolder(const QString &group, const QString &key);
+QString startFolder(const QString &group, const QString &key);
 // Remembers the folder of `path` (a file, or a folder when isFolder) for that kind.
-STUDIO_TOOLS_EXPORT void remember(const QString &group, const QString &key, const QString &path,
+void remember(const QString &group, const QString &key, const QString &path,
                                   bool isFolder = false);
 // The user's documents folder (the home folder when the system names none).
-STUDIO_TOOLS_EXPORT QString documentsFolder();
+QString documentsFolder();
 
 } // namespace ToolFolders

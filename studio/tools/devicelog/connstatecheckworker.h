@@ -11,7 +11,7 @@
 
 #include <atomic>
 
-class STUDIO_TOOLS_EXPORT ConnStateCheckWorker : public QObject
+class ConnStateCheckWorker : public QObject
 {
     Q_OBJECT
 public:

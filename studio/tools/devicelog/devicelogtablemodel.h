@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QMap>
 
-class STUDIO_TOOLS_EXPORT DeviceLogTableModel : public QAbstractTableModel
+class STUDIO_TOOLS_TEST_EXPORT DeviceLogTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:

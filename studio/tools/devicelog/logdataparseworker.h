@@ -12,7 +12,7 @@
 #include <QByteArray>
 #include <QObject>
 
-class STUDIO_TOOLS_EXPORT LogDataParseWorker : public QObject
+class STUDIO_TOOLS_TEST_EXPORT LogDataParseWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -43,4 +43,4 @@ private:
     QString m_timeText;
 };
 
-STUDIO_TOOLS_EXPORT void registerLogDataTypes();
+void registerLogDataTypes();

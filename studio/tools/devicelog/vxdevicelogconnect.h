@@ -13,7 +13,7 @@
 
 #include <atomic>
 
-class STUDIO_TOOLS_EXPORT VXDeviceLogConnect : public QObject
+class STUDIO_TOOLS_TEST_EXPORT VXDeviceLogConnect : public QObject
 {
     Q_OBJECT
 public:

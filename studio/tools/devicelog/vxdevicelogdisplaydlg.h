@@ -23,7 +23,7 @@ class QTableView;
 class QThread;
 class VXDeviceLogConnect;
 
-class STUDIO_TOOLS_EXPORT VXDeviceLogDisplayDlg : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT VXDeviceLogDisplayDlg : public WDialogEx
 {
     Q_OBJECT
 public:

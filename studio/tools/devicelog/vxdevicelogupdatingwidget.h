@@ -14,7 +14,7 @@ class QLabel;
 class QProgressBar;
 class VXDeviceLogConnect;
 
-class STUDIO_TOOLS_EXPORT VXDeviceLogUpdatingWidget : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT VXDeviceLogUpdatingWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@ class QCheckBox;
 class QProgressBar;
 class QPushButton;
 
-class STUDIO_TOOLS_EXPORT DeviceUpgradeItem : public DeviceRowItem
+class DeviceUpgradeItem : public DeviceRowItem
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 
 class DeviceUpgradeItem;
 
-class STUDIO_TOOLS_EXPORT DeviceUpgradeList : public DeviceRowList
+class STUDIO_TOOLS_TEST_EXPORT DeviceUpgradeList : public DeviceRowList
 {
     Q_OBJECT
 public:

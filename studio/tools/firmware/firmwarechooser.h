@@ -14,16 +14,16 @@ namespace FirmwareChooser {
 enum Mode { SingleDevice = 0, Batch = 1 };
 
 // The file dialog's filter entries, joined with ";;".
-STUDIO_TOOLS_EXPORT QString fileFilter();
+QString fileFilter();
 // The chosen path, or empty when nothing (or a path over 512 characters) was chosen.
-STUDIO_TOOLS_EXPORT QString chooseFirmwareFile(int mode);
+QString chooseFirmwareFile(int mode);
 // Asks for a package, remembers its folder for the mode and puts the path into the edit when
 // the package can be read (an ".ifp" is unpacked and checked only at the start); otherwise a
 // toast says so and the edit keeps its text.
-STUDIO_TOOLS_EXPORT void pickPackage(int mode, QLineEdit *edit);
+void pickPackage(int mode, QLineEdit *edit);
 // The text after the last ".", or empty.
-STUDIO_TOOLS_EXPORT QString suffixOf(const QString &path);
+QString suffixOf(const QString &path);
 // Checks a package before a start: an ".ifp" is unpacked; the header must be readable. The
 // package's product key comes back in productKey; a failure toasts "#IDS_InvalidFirmwareFile".
-STUDIO_TOOLS_EXPORT bool validatePackage(const QString &path, QString *productKey, bool *isIfp = nullptr);
+STUDIO_TOOLS_TEST_EXPORT bool validatePackage(const QString &path, QString *productKey, bool *isIfp = nullptr);
 } // namespace FirmwareChooser

@@ -6,7 +6,7 @@
 
 class QCheckBox;
 
-class STUDIO_TOOLS_EXPORT VXLocalCheckBox : public VXLocalCtrlBase
+class STUDIO_TOOLS_TEST_EXPORT VXLocalCheckBox : public VXLocalCtrlBase
 {
     Q_OBJECT
 public:

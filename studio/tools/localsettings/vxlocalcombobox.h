@@ -6,7 +6,7 @@
 
 class ComboBoxEx;
 
-class STUDIO_TOOLS_EXPORT VXLocalComboBox : public VXLocalCtrlBase
+class STUDIO_TOOLS_TEST_EXPORT VXLocalComboBox : public VXLocalCtrlBase
 {
     Q_OBJECT
 public:

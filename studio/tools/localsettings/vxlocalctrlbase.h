@@ -10,7 +10,7 @@
 
 class QHBoxLayout;
 
-class STUDIO_TOOLS_EXPORT VXLocalCtrlBase : public QWidget
+class VXLocalCtrlBase : public QWidget
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QStringList>
 
-struct STUDIO_TOOLS_EXPORT VXLocalCtrlInfo
+struct STUDIO_TOOLS_TEST_EXPORT VXLocalCtrlInfo
 {
     QString Type;
     QString InputType;

@@ -7,7 +7,7 @@
 class QLineEdit;
 class QPushButton;
 
-class STUDIO_TOOLS_EXPORT VXLocalFileSelect : public VXLocalCtrlBase
+class STUDIO_TOOLS_TEST_EXPORT VXLocalFileSelect : public VXLocalCtrlBase
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "vxlocalctrlbase.h"
 
-class STUDIO_TOOLS_EXPORT VXLocalGroupItem : public VXLocalCtrlBase
+class VXLocalGroupItem : public VXLocalCtrlBase
 {
     Q_OBJECT
 public:

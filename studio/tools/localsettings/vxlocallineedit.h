@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-class STUDIO_TOOLS_EXPORT VXLocalLineEdit : public VXLocalCtrlBase
+class STUDIO_TOOLS_TEST_EXPORT VXLocalLineEdit : public VXLocalCtrlBase
 {
     Q_OBJECT
 public:

@@ -34,7 +34,7 @@ struct STRU_BARCODE_TYPE_INFO
     QString name;
 };
 
-struct STUDIO_TOOLS_EXPORT STRU_DEVICE_QUICK_INFO
+struct STUDIO_TOOLS_TEST_EXPORT STRU_DEVICE_QUICK_INFO
 {
     int width = 0;
     int height = 0;
@@ -67,6 +67,6 @@ Q_DECLARE_METATYPE(LP_STRU_BARCODE_TYPE_INFO)
 
 // The angle of the first entry that holds the key (a single entry holds every key); no
 // match leaves the angle as it was.
-STUDIO_TOOLS_EXPORT void angleForDistance(const QList<STRU_DISTANCE_ANGLE_INFO> &list, int key, double &angle);
+STUDIO_TOOLS_TEST_EXPORT void angleForDistance(const QList<STRU_DISTANCE_ANGLE_INFO> &list, int key, double &angle);
 // a / b rounded up; 1 when b is 0.
-STUDIO_TOOLS_EXPORT int divideRoundUp(int a, int b);
+STUDIO_TOOLS_TEST_EXPORT int divideRoundUp(int a, int b);

@@ -7,7 +7,7 @@
 
 #include <QLabel>
 
-class STUDIO_TOOLS_EXPORT SetupLabel : public QLabel
+class STUDIO_TOOLS_TEST_EXPORT SetupLabel : public QLabel
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 
 class VXBarcodeToolMil;
 
-class STUDIO_TOOLS_EXPORT VXBarcodeToolMilDialog : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT VXBarcodeToolMilDialog : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ class SetupLabel;
 // The mounting types, the item data of the mounting list.
 enum QuickMountingType { MountAtHeight = 1, MountFromFieldOfView = 2, MountMultiDevice = 3 };
 
-class STUDIO_TOOLS_EXPORT VXQuickSelectionTool : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT VXQuickSelectionTool : public QWidget
 {
     Q_OBJECT
 public:

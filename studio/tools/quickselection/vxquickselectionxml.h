@@ -11,7 +11,7 @@
 class QComboBox;
 class QDomElement;
 
-class STUDIO_TOOLS_EXPORT VXQuickSelectionXml
+class STUDIO_TOOLS_TEST_EXPORT VXQuickSelectionXml
 {
 public:
     VXQuickSelectionXml();

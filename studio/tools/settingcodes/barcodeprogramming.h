@@ -18,7 +18,7 @@ class QPushButton;
 class SliderEx;
 class SpinBoxEx;
 
-class STUDIO_TOOLS_EXPORT BarcodeProgramming : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT BarcodeProgramming : public WDialogEx
 {
     Q_OBJECT
 public:

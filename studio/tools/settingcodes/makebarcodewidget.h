@@ -15,7 +15,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
 
-class STUDIO_TOOLS_EXPORT MakeBarcodeWidget : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT MakeBarcodeWidget : public QWidget
 {
     Q_OBJECT
 public:

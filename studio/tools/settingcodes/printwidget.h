@@ -12,7 +12,7 @@ class MakeBarcodeWidget;
 class QPrinter;
 class QPrintPreviewWidget;
 
-class STUDIO_TOOLS_EXPORT PrintWidget : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT PrintWidget : public WDialogEx
 {
     Q_OBJECT
 public:

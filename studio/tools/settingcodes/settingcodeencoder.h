@@ -30,7 +30,7 @@ struct SettingCodeEntry
 // The barcode of text in the symbology of type, one pixel of the image per pixel the library
 // drew, a mono image with dark bars as 1 (colour index 1 = black). False for a type outside 1..5 or when the
 // library refused the text.
-STUDIO_TOOLS_EXPORT bool encodeSettingCode(int type, const QString &text, QImage &image);
+STUDIO_TOOLS_TEST_EXPORT bool encodeSettingCode(int type, const QString &text, QImage &image);
 // The entry's image, text and caption (= text) from encodeSettingCode; height and isSetupCode
 // stay.
-STUDIO_TOOLS_EXPORT bool makeSettingCodeImage(int type, const QString &text, SettingCodeEntry &out);
+STUDIO_TOOLS_TEST_EXPORT bool makeSettingCodeImage(int type, const QString &text, SettingCodeEntry &out);

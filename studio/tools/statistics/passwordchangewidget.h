@@ -7,7 +7,7 @@
 
 class LineEditEx;
 
-class STUDIO_TOOLS_EXPORT PasswordChangeWidget : public WDialogEx
+class PasswordChangeWidget : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 
 class LineEditEx;
 
-class STUDIO_TOOLS_EXPORT PasswordValidationWidget : public WDialogEx
+class PasswordValidationWidget : public WDialogEx
 {
     Q_OBJECT
 public:

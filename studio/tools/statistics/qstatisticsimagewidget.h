@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-class STUDIO_TOOLS_EXPORT QStatisticsImageWidget : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT QStatisticsImageWidget : public QWidget
 {
     Q_OBJECT
 public:

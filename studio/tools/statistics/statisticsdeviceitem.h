@@ -6,7 +6,7 @@
 
 class QCheckBox;
 
-class STUDIO_TOOLS_EXPORT StatisticsDeviceItem : public DeviceRowItem
+class STUDIO_TOOLS_TEST_EXPORT StatisticsDeviceItem : public DeviceRowItem
 {
     Q_OBJECT
 public:

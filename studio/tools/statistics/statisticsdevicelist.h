@@ -7,7 +7,7 @@
 
 class StatisticsDeviceItem;
 
-class STUDIO_TOOLS_EXPORT StatisticsDeviceList : public DeviceRowList
+class STUDIO_TOOLS_TEST_EXPORT StatisticsDeviceList : public DeviceRowList
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class QStackedWidget;
 class StatisticsEditWidget;
 class ToolButtonEx;
 
-class STUDIO_TOOLS_EXPORT StatisticsEditFrame : public IPluginWidget
+class STUDIO_TOOLS_TEST_EXPORT StatisticsEditFrame : public IPluginWidget
 {
     Q_OBJECT
 public:
@@ -58,4 +58,4 @@ private:
 };
 
 // Registers the frame for statistics mode (vxeditframes.h).
-STUDIO_TOOLS_EXPORT void registerStatisticsEditFrame();
+void registerStatisticsEditFrame();

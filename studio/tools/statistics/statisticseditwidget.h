@@ -25,7 +25,7 @@ class ToolButtonEx;
 class VXDeviceCommand;
 class VXDeviceConnector;
 
-class STUDIO_TOOLS_EXPORT StatisticsEditWidget : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT StatisticsEditWidget : public QWidget
 {
     Q_OBJECT
 public:

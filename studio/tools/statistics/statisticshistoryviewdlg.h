@@ -9,7 +9,7 @@
 class QStandardItemModel;
 class QTableView;
 
-class STUDIO_TOOLS_EXPORT StatisticsHistoryViewDlg : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT StatisticsHistoryViewDlg : public WDialogEx
 {
     Q_OBJECT
 public:

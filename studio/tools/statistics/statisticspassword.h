@@ -16,17 +16,17 @@ class QPushButton;
 class WDialogEx;
 
 namespace StatisticsPassword {
-STUDIO_TOOLS_EXPORT QString hash(const QString &text);
-STUDIO_TOOLS_EXPORT QString defaultPassword();
-STUDIO_TOOLS_EXPORT QString expectedHash();
-STUDIO_TOOLS_EXPORT void storeHash(const QString &hash);
-STUDIO_TOOLS_EXPORT bool isLocked();
-STUDIO_TOOLS_EXPORT void setLocked(bool locked);
+STUDIO_TOOLS_TEST_EXPORT QString hash(const QString &text);
+QString defaultPassword();
+QString expectedHash();
+void storeHash(const QString &hash);
+bool isLocked();
+void setLocked(bool locked);
 // Lays out a password dialog: its frame, a grid of labelled password edits (returned through
 // edits, named as given) and the OK row; returns the OK button.
-STUDIO_TOOLS_EXPORT QPushButton *buildDialog(WDialogEx *dialog, const char *objectName, int height, const char *titleKey,
+QPushButton *buildDialog(WDialogEx *dialog, const char *objectName, int height, const char *titleKey,
                                             const QList<QPair<const char *, const char *>> &rows,
                                             QList<LineEditEx *> &edits);
 // The message box both password dialogs show.
-STUDIO_TOOLS_EXPORT void showMessage(const char *key);
+void showMessage(const char *key);
 } // namespace StatisticsPassword

@@ -8,7 +8,7 @@
 class VXSyncWidget;
 class VXDeviceContext;
 
-class STUDIO_TOOLS_EXPORT VXSyncDlg : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT VXSyncDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -25,7 +25,7 @@ class QPushButton;
 class QRadioButton;
 class VXDeviceCommand;
 
-class STUDIO_TOOLS_EXPORT VXSyncWidget : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT VXSyncWidget : public QWidget
 {
     Q_OBJECT
 public:

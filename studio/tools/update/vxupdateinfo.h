@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUrl>
 
-struct STUDIO_TOOLS_EXPORT VXUpdateInfo
+struct STUDIO_TOOLS_TEST_EXPORT VXUpdateInfo
 {
     QString code;
     QString AppName;

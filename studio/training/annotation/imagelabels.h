@@ -8,7 +8,7 @@ class QLabel;
 
 // The label of a whole image (image classification): a caption and an editable label box
 // that learns the labels typed into it.
-class STUDIO_TRAINING_EXPORT ImageLabels : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT ImageLabels : public QWidget
 {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ class VXImageViewWidget;
 // drawing tools and a label row per shape (detection) or one image label (classification).
 // The image left is saved on every switch: its shapes, graphics file and label history go to
 // the stores first, then its annotation file beside the image is written.
-class STUDIO_TRAINING_EXPORT ImageOperWidget : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT ImageOperWidget : public QWidget
 {
     Q_OBJECT
 public:

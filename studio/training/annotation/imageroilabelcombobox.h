@@ -5,7 +5,7 @@
 
 // The editable label box of the annotation page's rows; tells when it gets the keyboard focus,
 // so the page can mark the row and its shape.
-class STUDIO_TRAINING_EXPORT ImageROILabelComboBox : public ComboBoxEx
+class ImageROILabelComboBox : public ComboBoxEx
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@ class QVBoxLayout;
 // One row of the annotation page's label list: the shape's number, its label (picked or typed)
 // and a delete button. The row keeps nothing of the annotation but the shape's uuid; what it
 // reports goes to the page.
-class STUDIO_TRAINING_EXPORT ImageROILabels : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT ImageROILabels : public QWidget
 {
     Q_OBJECT
 public:

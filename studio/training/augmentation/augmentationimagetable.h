@@ -9,7 +9,7 @@ class QCheckBox;
 
 // The augmentation dialog's list of annotated images: a check box and the file name per
 // row. Clicking the check column's header checks all, or unchecks all when all are checked.
-class STUDIO_TRAINING_EXPORT AugmentationImageTable : public QTableWidget
+class STUDIO_TRAINING_TEST_EXPORT AugmentationImageTable : public QTableWidget
 {
     Q_OBJECT
 public:

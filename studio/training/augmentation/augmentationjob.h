@@ -13,7 +13,7 @@
 // One augmentation run, with everything it needs copied in before it starts, so the worker
 // thread shares nothing with the dialog: the chosen images, the parameter file, the
 // project's training type and the library's path.
-class STUDIO_TRAINING_EXPORT AugmentationJob
+class STUDIO_TRAINING_TEST_EXPORT AugmentationJob
 {
 public:
     // Failures of the run itself; the library's own codes are negative too (augment.h).

@@ -7,7 +7,7 @@
 
 // The augmentation library beside the studio, opened by its absolute path in the application
 // folder: a library of the same name elsewhere on the loader's search path is never used.
-class STUDIO_TRAINING_EXPORT AugmentLibrary
+class STUDIO_TRAINING_TEST_EXPORT AugmentLibrary
 {
 public:
     using AugFromFolder = decltype(&imageAugFromFoder);

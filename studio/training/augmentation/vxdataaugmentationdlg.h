@@ -18,7 +18,7 @@ class QPushButton;
 // operations, choose a result folder and write augmented copies through the augmentation
 // library on a worker thread. The copies are listed in a result tree that is stored with
 // the project.
-class STUDIO_TRAINING_EXPORT VXDataAugmentationDlg : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXDataAugmentationDlg : public WDialogEx
 {
     Q_OBJECT
 public:

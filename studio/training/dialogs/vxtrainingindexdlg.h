@@ -13,7 +13,7 @@ class QVBoxLayout;
 // Where training work begins: create a project (name, type, device, parent folder) or
 // open one; both fill the process-wide project stores. The result code tells the caller
 // what happened.
-class STUDIO_TRAINING_EXPORT VXTrainingIndexDlg : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXTrainingIndexDlg : public WDialogEx
 {
     Q_OBJECT
 public:

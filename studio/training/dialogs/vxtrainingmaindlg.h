@@ -16,7 +16,7 @@ class VXDataAugmentationDlg;
 // work area or the training step, and a step bar for annotation, augmentation,
 // parameters and training. It owns no project data; closing it stores and empties the
 // project stores.
-class STUDIO_TRAINING_EXPORT VXTrainingMainDlg : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXTrainingMainDlg : public WDialogEx
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@ class QLabel;
 // ("ParamSetting_trainModel") asks the training server for its models and keeps the
 // model that the parameter file or the user chose once the list arrives, when the server
 // lists it; otherwise the first model is the choice.
-class STUDIO_TRAINING_EXPORT ComboBoxWidget : public ControlBaseWidget
+class STUDIO_TRAINING_TEST_EXPORT ComboBoxWidget : public ControlBaseWidget
 {
     Q_OBJECT
 public:

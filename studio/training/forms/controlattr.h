@@ -10,27 +10,27 @@
 
 // A default per training type: an int field or a combo box fills intValue (for a combo box
 // the position of the choice), a double field doubleValue.
-struct STUDIO_TRAINING_EXPORT ControlDefaultValue
+struct ControlDefaultValue
 {
     QString key;
     int intValue = 0;
     double doubleValue = 0.0;
 };
 
-struct STUDIO_TRAINING_EXPORT ComboBoxItem
+struct ComboBoxItem
 {
     QString text;
     int value = 0;
 };
 
 // The choices of a combo box for one training type.
-struct STUDIO_TRAINING_EXPORT ComboBoxItemGroup
+struct ComboBoxItemGroup
 {
     QString key;
     QList<ComboBoxItem> items;
 };
 
-struct STUDIO_TRAINING_EXPORT ControlAttr
+struct ControlAttr
 {
     QString id;
     QString controlType;

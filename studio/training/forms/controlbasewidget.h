@@ -10,7 +10,7 @@ class QLabel;
 
 // One control of a training form. It carries its parameter-file key(s) in whatsThis and
 // reads and writes its value in the project's parameter object.
-class STUDIO_TRAINING_EXPORT ControlBaseWidget : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT ControlBaseWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 // Every control description of "controls.json" in the training settings folder, read once
 // on first use. A control missing a key its kind needs, or of another kind, is left out.
-class STUDIO_TRAINING_EXPORT ControlsAttrSet : public QObject
+class STUDIO_TRAINING_TEST_EXPORT ControlsAttrSet : public QObject
 {
 public:
     static ControlsAttrSet *instance();

@@ -8,7 +8,7 @@ class QLineEdit;
 
 // One augmentation operation: a check box that switches it on and a field of four
 // comma-separated numbers (its range, step and copy count).
-class STUDIO_TRAINING_EXPORT DataAugmentationParamWidget : public ControlBaseWidget
+class STUDIO_TRAINING_TEST_EXPORT DataAugmentationParamWidget : public ControlBaseWidget
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@ class QLineEdit;
 
 // A caption and a field: whole numbers, decimals with a fixed number of places, or text.
 // A rejected entry puts the last accepted value back.
-class STUDIO_TRAINING_EXPORT LineEditWidget : public ControlBaseWidget
+class STUDIO_TRAINING_TEST_EXPORT LineEditWidget : public ControlBaseWidget
 {
     Q_OBJECT
 public:

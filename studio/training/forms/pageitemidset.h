@@ -9,7 +9,7 @@
 
 // Which controls each training dialog page shows, in order, from "pagesInfo.json" in the
 // training settings folder, read once on first use.
-class STUDIO_TRAINING_EXPORT PageItemIdSet : public QObject
+class STUDIO_TRAINING_TEST_EXPORT PageItemIdSet : public QObject
 {
 public:
     using Page = QPair<QString, QStringList>;

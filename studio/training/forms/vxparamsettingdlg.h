@@ -13,7 +13,7 @@ class QRadioButton;
 
 // The training parameters of the open project: where it trains, the form of
 // "ParamSettingDialog", a model description and the model folder, kept in its "param" file.
-class STUDIO_TRAINING_EXPORT VXParamSettingDlg : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXParamSettingDlg : public WDialogEx
 {
     Q_OBJECT
 public:

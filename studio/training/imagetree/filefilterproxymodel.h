@@ -5,7 +5,7 @@
 
 // The image tree's search: folder rows always pass; an image row passes when its file name
 // holds the pattern as plain, case-sensitive text (no pattern syntax reaches the match).
-class STUDIO_TRAINING_EXPORT FileFilterProxyModel : public QSortFilterProxyModel
+class FileFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:

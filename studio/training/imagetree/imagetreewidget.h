@@ -29,7 +29,7 @@ class QTreeView;
 // annotation step) adds folders and files to the project's stores and shows each image's
 // mark or class label; mode 1 (the augmentation dialog) shows the result folder of a run.
 // Only full image paths and label texts leave the widget.
-class STUDIO_TRAINING_EXPORT ImageTreeWidget : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT ImageTreeWidget : public QWidget
 {
     Q_OBJECT
 public:

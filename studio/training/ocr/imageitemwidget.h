@@ -7,7 +7,7 @@
 class QLabel;
 
 // One picture, scaled into a given box with its aspect kept, centred.
-class STUDIO_TRAINING_EXPORT ImageItemWidget : public QWidget
+class ImageItemWidget : public QWidget
 {
 public:
     ImageItemWidget(const QImage &image, double width, double height, QWidget *parent = nullptr);

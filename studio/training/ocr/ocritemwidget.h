@@ -12,7 +12,7 @@ class ImageItemWidget;
 // One template in the annotation dialog's list: check box, picture and its label editor.
 // Its object name is the template's uuid; edits go straight into the template list, except
 // for the add dialog's widget ("newImage"), which touches no template.
-class STUDIO_TRAINING_EXPORT OCRItemWidget : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT OCRItemWidget : public QWidget
 {
     Q_OBJECT
 public:

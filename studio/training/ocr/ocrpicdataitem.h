@@ -12,7 +12,7 @@
 
 // One not yet annotated picture of a camera's OCR tool: its grey and binarised 8-bit
 // buffers and the regions the camera read on it.
-class STUDIO_TRAINING_EXPORT OCRPicDataItem
+class STUDIO_TRAINING_TEST_EXPORT OCRPicDataItem
 {
 public:
     // Largest side accepted from the camera; anything larger is taken as damaged data.

@@ -6,7 +6,7 @@
 #include <QVector>
 
 // The OCR pictures of one annotation run, in the camera's order; lives for the process.
-class STUDIO_TRAINING_EXPORT OCRPicDataItemsManager : public QObject
+class STUDIO_TRAINING_TEST_EXPORT OCRPicDataItemsManager : public QObject
 {
 public:
     static OCRPicDataItemsManager *instance();

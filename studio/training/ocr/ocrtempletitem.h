@@ -7,7 +7,7 @@
 #include <QString>
 
 // One OCR template: a cut-out character picture and the text it stands for.
-class STUDIO_TRAINING_EXPORT OCRTempletItem
+class STUDIO_TRAINING_TEST_EXPORT OCRTempletItem
 {
 public:
     OCRTempletItem(); // a fresh uuid, nothing else

@@ -6,7 +6,7 @@
 #include <QVector>
 
 // The OCR templates of one annotation run: the camera's, then those cut by the user.
-class STUDIO_TRAINING_EXPORT OCRTempletsItemsManager : public QObject
+class STUDIO_TRAINING_TEST_EXPORT OCRTempletsItemsManager : public QObject
 {
 public:
     static OCRTempletsItemsManager *instance();

@@ -5,7 +5,7 @@
 // The annotation view's OCR side filled from the OCR stores: crops come from the picture
 // records (their uuid is the view's picture path), templates go to the template list, the
 // text prompt is the add-OCR dialog.
-class STUDIO_TRAINING_EXPORT TrainingOcr : public VXAnnotationOcr
+class TrainingOcr : public VXAnnotationOcr
 {
 public:
     static TrainingOcr *instance();
@@ -16,4 +16,4 @@ public:
 };
 
 // Registers the OCR side with the annotation view; part of registerTrainingServices().
-STUDIO_TRAINING_EXPORT void registerTrainingOcr();
+void registerTrainingOcr();

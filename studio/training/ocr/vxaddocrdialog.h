@@ -8,7 +8,7 @@ class OCRItemWidget;
 
 // Shows a rectangle just cut from an OCR picture and asks for the characters it shows;
 // Return or Enter accepts at once, an empty text too.
-class STUDIO_TRAINING_EXPORT VXAddOCRDialog : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXAddOCRDialog : public WDialogEx
 {
 public:
     explicit VXAddOCRDialog(const QImage &image, QWidget *parent = nullptr);

@@ -7,7 +7,7 @@ class QPushButton;
 
 // Asks for one label name that the image tree gives to all selected images.
 // Accepted by its OK button (an empty text too); the title bar close button rejects.
-class STUDIO_TRAINING_EXPORT VXBatchLabelDlg : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXBatchLabelDlg : public WDialogEx
 {
 public:
     explicit VXBatchLabelDlg(QWidget *parent = nullptr);

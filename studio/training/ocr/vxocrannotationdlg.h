@@ -16,7 +16,7 @@ class OCRTempletItem;
 // Turns a camera's OCR pictures into labelled character templates: the pictures by group on
 // the left, the annotation view in the middle, the template list on the right. Closing it by
 // its title bar writes the template list out and asks whether to keep it.
-class STUDIO_TRAINING_EXPORT VXOCRAnnotationDlg : public WDialogEx
+class STUDIO_TRAINING_TEST_EXPORT VXOCRAnnotationDlg : public WDialogEx
 {
     Q_OBJECT
 public:

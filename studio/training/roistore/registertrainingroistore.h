@@ -3,4 +3,4 @@
 
 // Fills the annotation view's shape store and mark registry and the shapes of the project's
 // annotation documents from the ROI store.
-STUDIO_TRAINING_EXPORT void registerTrainingRoistore();
+void registerTrainingRoistore();

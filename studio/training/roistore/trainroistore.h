@@ -20,7 +20,7 @@ using TrainRoiSnapshot = VXRoiSnapshot;
 // type folder (the current step only, named by the image's uuid). The store owns every shape
 // it holds and hands out copies only. GUI thread, except loadAllImageFiles on the project-open
 // worker while the GUI thread waits for it.
-class STUDIO_TRAINING_EXPORT TrainRoiStore : public VXAnnotationStore
+class STUDIO_TRAINING_TEST_EXPORT TrainRoiStore : public VXAnnotationStore
 {
 public:
     static TrainRoiStore *instance();

@@ -12,7 +12,7 @@ class VXMarkBase;
 // The result marks of training images by type name, as the annotation mark kit asks for them.
 // Nothing registers a training mark type, so the table stays empty and every request gives
 // null: the kit then draws no mark.
-class STUDIO_TRAINING_EXPORT VXTrainMarksMnt : public VXTrainMarkCreator
+class STUDIO_TRAINING_TEST_EXPORT VXTrainMarksMnt : public VXTrainMarkCreator
 {
 public:
     using Creator = VXMarkBase *(*)(QObject *parent);
