@@ -5,3 +5,10 @@
 #else
 #define STUDIO_READERPAGES_EXPORT Q_DECL_IMPORT
 #endif
+// What only the tests reach: exported while the tests are built (VX_WITH_TESTS), hidden in a
+// build without them.
+#if defined(STUDIO_READERPAGES_LIBRARY) && !defined(VX_WITH_TESTS)
+#define STUDIO_READERPAGES_TEST_EXPORT
+#else
+#define STUDIO_READERPAGES_TEST_EXPORT STUDIO_READERPAGES_EXPORT
+#endif
