@@ -1,45 +1,61 @@
 #include "vxhanded.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 namespace {
-// A child of the host, one per kind.
-class HandedHolder final : public QObject
+struct Held
 {
-public:
-    HandedHolder(QObject *host, const QMetaObject &kind) : QObject(host), kind(&kind) {}
     const QMetaObject *kind;
     QPointer<QObject> object;
 };
-
-HandedHolder *holderOf(const QObject *host, const QMetaObject &kind)
-{
-    for (QObject *child : host->children())
-        if (auto *holder = dynamic_cast<HandedHolder *>(child))
-            if (holder->kind == &kind)
-                return holder;
-    return nullptr;
-}
+// What each host holds, by the host's address: a look-up is one hash probe for each object on
+// the way up, however many children the objects have (a page holds hundreds of controls, and
+// each control asks while the page is built). Widgets live on the GUI thread, so do these.
+using HostMap = QHash<const QObject *, QVector<Held>>;
+Q_GLOBAL_STATIC(HostMap, s_hosts)
 } // namespace
 
 void VXHanded::handTo(QObject *host, const QMetaObject &kind, QObject *object)
 {
-    if (!host)
+    HostMap *hosts = s_hosts();
+    if (!host || !hosts)
         return;
-    HandedHolder *holder = holderOf(host, kind);
-    if (!holder && object)
-        holder = new HandedHolder(host, kind);
-    if (holder)
-        holder->object = object;
+    auto it = hosts->find(host);
+    if (it == hosts->end()) {
+        if (!object)
+            return;
+        it = hosts->insert(host, {});
+        // The entry goes with its host, before the address can be reused.
+        QObject::connect(host, &QObject::destroyed, [host] {
+            if (HostMap *map = s_hosts())
+                map->remove(host);
+        });
+    }
+    for (Held &held : *it) {
+        if (held.kind == &kind) {
+            held.object = object;
+            return;
+        }
+    }
+    if (object)
+        it->append({&kind, object});
 }
 
 QObject *VXHanded::above(const QObject *object, const QMetaObject &kind)
 {
+    const HostMap *hosts = s_hosts();
+    if (!hosts || hosts->isEmpty())
+        return nullptr;
     for (const QObject *o = object; o; o = o->parent()) {
-        if (const HandedHolder *holder = holderOf(o, kind))
-            if (holder->object)
-                return holder->object;
+        const auto it = hosts->constFind(o);
+        if (it == hosts->cend())
+            continue;
+        for (const Held &held : *it)
+            if (held.kind == &kind && held.object)
+                return held.object;
     }
     return nullptr;
 }
