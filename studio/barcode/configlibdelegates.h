@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <QVector>
 
-class ConfigLibEditDelegate : public QItemDelegate
+class STUDIO_BARCODE_TEST_EXPORT ConfigLibEditDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:

@@ -28,7 +28,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class VXDeviceCommand;
 
-struct ConfigLibRow
+struct STUDIO_BARCODE_TEST_EXPORT ConfigLibRow
 {
     QString key;
     QString displayName;

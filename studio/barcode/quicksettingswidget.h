@@ -52,7 +52,7 @@ class QuickReadTests;
 // What a run's job on the command thread shares with the page. The job keeps it by shared_ptr,
 // so the flags stay valid when the page is destroyed mid-run; the page pointer in it is read
 // only on the GUI thread (toPage), never by the job.
-struct QuickRunState
+struct STUDIO_BARCODE_TEST_EXPORT QuickRunState
 {
     // Set by the page's destructor: a running job ends at its next check.
     std::atomic<bool> pageGone{false};

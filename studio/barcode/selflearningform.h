@@ -16,7 +16,7 @@ class QLabel;
 class VXDeviceCommand;
 
 // A limit of a minimum/maximum pair: leaving it pulls it inside its partner's value.
-class SpinBoxFocusOut : public SpinBoxEx
+class STUDIO_BARCODE_TEST_EXPORT SpinBoxFocusOut : public SpinBoxEx
 {
     Q_OBJECT
 public:

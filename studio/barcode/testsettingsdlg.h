@@ -13,7 +13,7 @@ class QCheckBox;
 class SpinBoxEx;
 class VXDeviceCommand;
 
-class TestSettingsForm : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT TestSettingsForm : public QWidget
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ private:
     TestSettingsForm *m_form = nullptr;
 };
 
-class TestExSettingsForm : public QWidget
+class STUDIO_BARCODE_TEST_EXPORT TestExSettingsForm : public QWidget
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 
 struct cJSON;
 
-struct _tagOCRNode
+struct STUDIO_CONTROLS_TEST_EXPORT _tagOCRNode
 {
     enum Kind { Number, String, Object };
     Kind kind = String;
@@ -34,12 +34,12 @@ struct STUDIO_CONTROLS_TEST_EXPORT _tagOCRTypeConfig
                            const QMap<QString, QString> &returnTypes) const;
 };
 
-void writeUserConfig(cJSON *object, const QList<_tagOCRNode> &nodes,
+STUDIO_CONTROLS_TEST_EXPORT void writeUserConfig(cJSON *object, const QList<_tagOCRNode> &nodes,
                                             const QMap<QString, QString> &controlValues,
                                             const QMap<QString, QString> &returnTypes);
 STUDIO_CONTROLS_TEST_EXPORT bool isOcrValueEqual(const QString &a, const QString &b);
 
-struct _tagSOPUnit
+struct STUDIO_CONTROLS_TEST_EXPORT _tagSOPUnit
 {
     QString name;
     QString displayText;
@@ -49,7 +49,7 @@ struct _tagSOPUnit
     int maxRepeats = 1;
 };
 
-struct _tagSOPGroup
+struct STUDIO_CONTROLS_TEST_EXPORT _tagSOPGroup
 {
     QString name;
     QList<_tagSOPUnit *> units;
@@ -80,7 +80,7 @@ struct STUDIO_CONTROLS_TEST_EXPORT _tagAIOCRConfig
     _tagOCRTypeConfig *findTypeConfig(const QString &typeName) const;
 };
 
-struct _tagSOPRow
+struct STUDIO_CONTROLS_TEST_EXPORT _tagSOPRow
 {
     const _tagSOPUnit *unit = nullptr;
     QString typeText;
@@ -101,6 +101,6 @@ STUDIO_CONTROLS_TEST_EXPORT bool writeSOPValue(const _tagAIOCRConfig &config, co
 
 namespace VXAIOCRText {
 // JSON of a Base64 text read in the device's 8-bit code page; null when either fails.
-cJSON *decodeDocument(const QString &text);
-QString encodeDocument(const cJSON *root);
+STUDIO_CONTROLS_TEST_EXPORT cJSON *decodeDocument(const QString &text);
+STUDIO_CONTROLS_TEST_EXPORT QString encodeDocument(const cJSON *root);
 } // namespace VXAIOCRText

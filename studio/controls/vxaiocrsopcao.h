@@ -12,14 +12,14 @@
 #include <QPointer>
 #include <QWidget>
 
-class OCRPropertyWidget : public FittedPropertyWidget
+class STUDIO_CONTROLS_TEST_EXPORT OCRPropertyWidget : public FittedPropertyWidget
 {
     Q_OBJECT
 public:
     using FittedPropertyWidget::FittedPropertyWidget;
 };
 
-class OCRWidget : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT OCRWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@ class QLabel;
 #include <QPushButton>
 
 // Whether a part is six decimal numbers joined by ",".
-bool isColorRangeText(const QString &text);
+STUDIO_CONTROLS_TEST_EXPORT bool isColorRangeText(const QString &text);
 
 class STUDIO_CONTROLS_TEST_EXPORT ColorRangeItem : public QWidget
 {

@@ -17,7 +17,7 @@
 #include <QWidget>
 
 
-class CQDTPSWidget : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT CQDTPSWidget : public QWidget
 {
     Q_OBJECT
 public:

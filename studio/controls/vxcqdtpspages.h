@@ -15,7 +15,7 @@ class VXControlBase;
 
 // Notes of a tool tip: "  Range:…" and "  Default:…" as the control kind allows. On grading
 // tiles the AI OCR keys count as buttons.
-void appendPageNotes(_tagVXPropertyItem *item, const QString &range,
+STUDIO_CONTROLS_TEST_EXPORT void appendPageNotes(_tagVXPropertyItem *item, const QString &range,
                                             const QString &defaultText, bool gradingTile);
 
 // Shared by the pages that controls build of their own: one item value into the tree (the
@@ -23,9 +23,9 @@ void appendPageNotes(_tagVXPropertyItem *item, const QString &range,
 // A tool tip holding device texts: escaped, inside a paragraph that keeps its blanks, so
 // markup from the reader shows as the text it is.
 STUDIO_CONTROLS_TEST_EXPORT QString deviceTextToolTip(const QString &plain);
-void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
+STUDIO_CONTROLS_TEST_EXPORT void insertItemValue(VXPropertyValue &tree, const QString &pageId, const QString &groupId,
                                             const _tagVXPropertyItem *item, const QVariant &value);
-void pruneEmptyPages(_tagVXPropertyInfo *info);
+STUDIO_CONTROLS_TEST_EXPORT void pruneEmptyPages(_tagVXPropertyInfo *info);
 
 STUDIO_CONTROLS_TEST_EXPORT bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VXPropertyValue &tree,
                                                const QMap<QString, QString> &range,
@@ -35,13 +35,13 @@ STUDIO_CONTROLS_TEST_EXPORT bool prepareCQDTPSPages(_tagVXPropertyInfo *info, VX
 STUDIO_CONTROLS_TEST_EXPORT void prepareGradingPages(_tagVXPropertyInfo *info, const QMap<QString, QString> &current,
                                                 const QMap<QString, QString> &defaults,
                                                 const QMap<QString, QString> &range, VXPropertyValue &tree);
-bool readGradingItemValues(_tagVXPropertyItem *item, const QMap<QString, QString> &current,
+STUDIO_CONTROLS_TEST_EXPORT bool readGradingItemValues(_tagVXPropertyItem *item, const QMap<QString, QString> &current,
                                                   const QMap<QString, QString> &defaults,
                                                   const QMap<QString, QString> &range,
                                                   _tagVXPropertyParam &value);
 
 // A page whose fixed height follows its content.
-class FittedPropertyWidget : public VXPropertyWidget
+class STUDIO_CONTROLS_TEST_EXPORT FittedPropertyWidget : public VXPropertyWidget
 {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ protected:
     void fitHeight();
 };
 
-class CQDTPSPropertyWidget : public FittedPropertyWidget
+class STUDIO_CONTROLS_TEST_EXPORT CQDTPSPropertyWidget : public FittedPropertyWidget
 {
     Q_OBJECT
 public:

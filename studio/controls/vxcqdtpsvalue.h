@@ -11,7 +11,7 @@
 
 struct cJSON;
 
-struct _tagCQDTPSNode
+struct STUDIO_CONTROLS_TEST_EXPORT _tagCQDTPSNode
 {
     enum Kind { Number, String, Object, Other };
     Kind kind = Other;
@@ -36,7 +36,7 @@ STUDIO_CONTROLS_TEST_EXPORT bool isCQDTPSValueEqual(const QString &a, const QStr
 // whose text is a JSON number literal keeps that text; "int" items write the integer. A
 // control holding the same number as asRead's text writes asRead's text (a spin box shows
 // 3.50 as 3.5, and the untouched page must not read as changed).
-void writeCQDTPSNodes(cJSON *object, const QList<_tagCQDTPSNode> &nodes,
+STUDIO_CONTROLS_TEST_EXPORT void writeCQDTPSNodes(cJSON *object, const QList<_tagCQDTPSNode> &nodes,
                                              const QMap<QString, QString> &controlValues,
                                              const QMap<QString, QString> &returnTypes,
                                              const QMap<QString, QString> &asRead = {});

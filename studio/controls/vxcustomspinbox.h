@@ -33,5 +33,5 @@ private:
 };
 
 // The "Minimum", "Maximum" and "Step" attributes of an item, in the attributes' order.
-void applySpinAttributes(
+STUDIO_CONTROLS_TEST_EXPORT void applySpinAttributes(
     const QMap<QString, QVariant> &attributes, SpinBoxEx *spin);

@@ -9,7 +9,7 @@
 #include <QPointer>
 
 // The wheel scrolls the page, never the date.
-class DateTimeEditEx : public QDateTimeEdit
+class STUDIO_CONTROLS_TEST_EXPORT DateTimeEditEx : public QDateTimeEdit
 {
     Q_OBJECT
 public:

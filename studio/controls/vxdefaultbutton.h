@@ -41,5 +41,5 @@ private:
 };
 
 // The right-aligned primary button both command buttons show instead of a title.
-QPushButton *makeCommandButton(
+STUDIO_CONTROLS_TEST_EXPORT QPushButton *makeCommandButton(
     VXControlBase *control, QWidget *parent, QPointer<QWidget> &container);

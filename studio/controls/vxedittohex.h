@@ -11,7 +11,7 @@
 #include <QStringList>
 
 // Drops a paste whose text has a character above U+00FF.
-class ToHexEdit : public QLineEdit
+class STUDIO_CONTROLS_TEST_EXPORT ToHexEdit : public QLineEdit
 {
     Q_OBJECT
 public:

@@ -19,8 +19,8 @@
 // (marker, field text) in the order read.
 using CmdFieldList = QList<QPair<QString, QString>>;
 
-bool cmdHasField(const CmdFieldList &fields, const QString &marker);
-QString cmdFieldText(const CmdFieldList &fields, const QString &marker);
+STUDIO_CONTROLS_TEST_EXPORT bool cmdHasField(const CmdFieldList &fields, const QString &marker);
+STUDIO_CONTROLS_TEST_EXPORT QString cmdFieldText(const CmdFieldList &fields, const QString &marker);
 
 class STUDIO_CONTROLS_TEST_EXPORT CmdFieldFormat
 {
@@ -45,14 +45,14 @@ private:
     bool m_indexed = false;
 };
 
-struct MultiCodeRow
+struct STUDIO_CONTROLS_TEST_EXPORT MultiCodeRow
 {
     int id = 999;                              // 0 is "All Symbologies"
     int length = 0;
     QString character = QStringLiteral("30"); // hex digits of one Latin-1 byte
 };
 
-struct MultiCodeLimits
+struct STUDIO_CONTROLS_TEST_EXPORT MultiCodeLimits
 {
     int zhMin = 0, zhMax = 0, ziMin = 0, ziMax = 0, zjMin = 0, zjMax = 0;
     QMap<int, QString> allowed; // symbology id -> as written
@@ -66,9 +66,9 @@ STUDIO_CONTROLS_TEST_EXPORT QList<MultiCodeRow> multiCodeRows(const QString &val
 STUDIO_CONTROLS_TEST_EXPORT QString multiCodeValue(const QList<MultiCodeRow> &rows, int firstRow);
 // Hex digits to bytes, read as Latin-1 up to the first zero byte; and back, lower case.
 STUDIO_CONTROLS_TEST_EXPORT QString hexToCharText(const QString &hex);
-QString charTextToHex(const QString &text);
+STUDIO_CONTROLS_TEST_EXPORT QString charTextToHex(const QString &text);
 
-struct QualityEntry
+struct STUDIO_CONTROLS_TEST_EXPORT QualityEntry
 {
     QString n, e, t;
 };

@@ -7,7 +7,7 @@
 #include "vxscriptcontrol.h"
 
 // Remembers the last verdict: the status runs on every keystroke, the value on focus loss.
-class CJsCustomFunction
+class STUDIO_CONTROLS_TEST_EXPORT CJsCustomFunction
 {
 public:
     virtual ~CJsCustomFunction() = default;

@@ -15,7 +15,7 @@ class QPushButton;
 struct _tagVXPropertyItem;
 
 // The candidate list, the button row and the chosen list both pickers share.
-class TwoListForm : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT TwoListForm : public QWidget
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ protected:
     QString m_value;
 };
 
-class QRCBWCWidget : public TwoListForm
+class STUDIO_CONTROLS_TEST_EXPORT QRCBWCWidget : public TwoListForm
 {
     Q_OBJECT
 public:
@@ -65,7 +65,7 @@ private:
     int m_maxLength = 256;
 };
 
-class ALLMSCForm : public TwoListForm
+class STUDIO_CONTROLS_TEST_EXPORT ALLMSCForm : public TwoListForm
 {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@
 class QCheckBox;
 class QLabel;
 
-struct OrderEntry
+struct STUDIO_CONTROLS_TEST_EXPORT OrderEntry
 {
     QString letter;
     QString text;
@@ -46,14 +46,14 @@ private:
     QMap<QString, OrderEntry> m_entries;
 };
 
-class VXTDSFNSControlBase : public VXOrderedChoiceBase
+class STUDIO_CONTROLS_TEST_EXPORT VXTDSFNSControlBase : public VXOrderedChoiceBase
 {
     Q_OBJECT
 public:
     explicit VXTDSFNSControlBase(QObject *parent = nullptr);
 };
 
-class VXDciintControlBase : public VXOrderedChoiceBase
+class STUDIO_CONTROLS_TEST_EXPORT VXDciintControlBase : public VXOrderedChoiceBase
 {
     Q_OBJECT
 public:

@@ -20,7 +20,7 @@ struct STUDIO_CONTROLS_TEST_EXPORT ScriptApiEntry
     QString description;
 };
 
-class VXAssistanceItem : public QWidget
+class STUDIO_CONTROLS_TEST_EXPORT VXAssistanceItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 
 namespace VXScriptFile {
 STUDIO_CONTROLS_TEST_EXPORT QString decode(const QByteArray &data);
-QByteArray encode(QString text);
+STUDIO_CONTROLS_TEST_EXPORT QByteArray encode(QString text);
 // The document "doc/<stem>_<language>.<suffix>" of the resources folder, or empty when the
 // language is not one of languages.json or the file is missing.
 STUDIO_CONTROLS_TEST_EXPORT QString documentPath(const QString &stem, const QString &suffix);

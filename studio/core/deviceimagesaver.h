@@ -67,7 +67,7 @@ private:
     QThreadPool m_pool;
 };
 
-class SaveImageTask : public QRunnable
+class STUDIO_CORE_TEST_EXPORT SaveImageTask : public QRunnable
 {
 public:
     SaveImageTask(const QString &folder, const QByteArray &image, const QString &ext,

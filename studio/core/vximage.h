@@ -9,12 +9,12 @@
 // Raw device frames to BMP files and back, and the checks on image files and bytes.
 // Sizes are 64-bit and every buffer comes with its size: nothing reads past an array.
 
-int bmpPaletteHeaderSize();
+STUDIO_CORE_TEST_EXPORT int bmpPaletteHeaderSize();
 // Stride of a BMP pixel row: padded to a multiple of 4 bytes.
 STUDIO_CORE_EXPORT qint64 bmpStride(qint64 width, int bitsPerPixel);
 
 STUDIO_CORE_TEST_EXPORT bool buildGray8BmpHeader(uchar *header, int width, int height, qint64 size, int bitsPerPixel = 8);
-bool setBmpHeaderSizes(uchar *header, int width, int height, qint64 size, int bitsPerPixel = 8);
+STUDIO_CORE_TEST_EXPORT bool setBmpHeaderSizes(uchar *header, int width, int height, qint64 size, int bitsPerPixel = 8);
 STUDIO_CORE_EXPORT bool appendGray8BmpHeader(int width, int height, qint64 size, QByteArray &out,
                           int bitsPerPixel = 8);
 STUDIO_CORE_EXPORT bool toBmpRowOrder(QByteArray &pixels, int width, int height, qint64 size, int bitsPerPixel = 8);

@@ -79,4 +79,4 @@ private:
 };
 
 // Installed by VXSaveLog::start(); serialises every thread under one process-wide mutex.
-void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+STUDIO_CORE_LOG_TEST_EXPORT void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);

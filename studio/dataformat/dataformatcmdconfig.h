@@ -25,7 +25,7 @@ struct STUDIO_DATAFORMAT_EXPORT DataFormatInfo
     bool fromString(const QString &text);
 };
 
-struct DataFormatCmdParam
+struct STUDIO_DATAFORMAT_TEST_EXPORT DataFormatCmdParam
 {
     QString note;   // translated
     QString type;   // "CHAR", "NUM" or "KEY"
@@ -33,7 +33,7 @@ struct DataFormatCmdParam
     QString max;    // NUM only
 };
 
-struct DataFormatCmdFunction
+struct STUDIO_DATAFORMAT_TEST_EXPORT DataFormatCmdFunction
 {
     QString cmd;
     QString name;
@@ -41,7 +41,7 @@ struct DataFormatCmdFunction
     QList<DataFormatCmdParam> params;
 };
 
-struct DataFormatCmdClassification
+struct STUDIO_DATAFORMAT_TEST_EXPORT DataFormatCmdClassification
 {
     QString name;
     QList<DataFormatCmdFunction> functions;

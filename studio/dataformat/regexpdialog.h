@@ -77,7 +77,7 @@ private:
     RegExpCustomCountWidget *m_widget;
 };
 
-class RegExpCustomFixedCharacters : public QWidget
+class STUDIO_DATAFORMAT_TEST_EXPORT RegExpCustomFixedCharacters : public QWidget
 {
     Q_OBJECT
 public:

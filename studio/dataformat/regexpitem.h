@@ -46,7 +46,7 @@ STUDIO_DATAFORMAT_TEST_EXPORT QStringList tokenizeRegExp(const QString &pattern)
 
 // The built-in block templates, keyed by pattern, and the names the parse-back gives the
 // blocks it makes itself.
-struct RegExpCatalogue
+struct STUDIO_DATAFORMAT_TEST_EXPORT RegExpCatalogue
 {
     QMap<QString, RegExpItem> patternItems;
     QString customName;

@@ -10,7 +10,7 @@ class QTextCodec;
 // The devices' "local 8-bit" text is GBK, whatever the locale of this machine says.
 STUDIO_DEVICE_EXPORT QTextCodec *deviceCodec();
 STUDIO_DEVICE_EXPORT QByteArray toDeviceBytes(const QString &text);
-QString fromDeviceBytes(const QByteArray &bytes);
+STUDIO_DEVICE_TEST_EXPORT QString fromDeviceBytes(const QByteArray &bytes);
 
 // A value that would turn one command into several (";" or "," split commands) or that
 // carries control bytes never goes into a command text.

@@ -27,7 +27,7 @@ struct STUDIO_DEVICE_TEST_EXPORT _struCmdRequest
     bool addCommand(const QString &command, const QByteArray &value, QChar prefix = QLatin1Char('#'));
 };
 
-struct _struRequest
+struct STUDIO_DEVICE_TEST_EXPORT _struRequest
 {
     int type = 0; // 0 command request, 1 job run in turn with the requests
     _struCmdRequest cmd;

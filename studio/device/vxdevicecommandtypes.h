@@ -20,7 +20,7 @@ class VXDeviceCommand;
 enum DeviceState { DeviceStateLoggedOut = 0, DeviceStateLoggedIn = 1, DeviceStateFresh = 2 };
 
 // One edit of a device setting.
-struct ChangedCmdInfo
+struct STUDIO_DEVICE_TEST_EXPORT ChangedCmdInfo
 {
     QString cmd;
     QString name;
@@ -42,7 +42,7 @@ using PFUNResultProcessing = int (*)(bool ok, const QByteArray &reply, QPointer<
 // The model's own answer handling of a request (it needs no receiver of its own).
 using VXRequestHandler = std::function<void(bool ok, const QByteArray &reply)>;
 
-struct _struResultUserData
+struct STUDIO_DEVICE_TEST_EXPORT _struResultUserData
 {
     PFUNResultProcessing pfn = nullptr;
     QPointer<QObject> receiver;
@@ -60,7 +60,7 @@ struct _struResultUserData
     }
 };
 
-struct _struResultUserDatas
+struct STUDIO_DEVICE_TEST_EXPORT _struResultUserDatas
 {
     QList<_struResultUserData> list;
     QPointer<QObject> receiver;
@@ -83,7 +83,7 @@ using VXJobResult = QMap<QString, QByteArray>;
 using VXJobFunction = std::function<VXJobResult(VXDeviceCommandPtr)>;
 using VXJobCallback = std::function<void(VXDeviceCommandPtr, VXJobResult)>;
 
-struct _struProcessCallback
+struct STUDIO_DEVICE_TEST_EXPORT _struProcessCallback
 {
     VXJobFunction job;
     VXJobCallback callback;
@@ -112,7 +112,7 @@ inline bool vxJobSucceeded(const VXJobResult &result)
 }
 
 // Image request parameters, copied to the command thread.
-struct ImageRequestParams
+struct STUDIO_DEVICE_TEST_EXPORT ImageRequestParams
 {
     int nWidth = 0;
     int nHeight = 0;

@@ -11,7 +11,7 @@
 class QDomDocument;
 
 // Lengths one command reports for the texts of other commands.
-struct VXLenCmdInfo
+struct STUDIO_DEVICE_TEST_EXPORT VXLenCmdInfo
 {
     QStringList cmds;
     QString value;
@@ -60,7 +60,7 @@ public:
 };
 
 // Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
-bool vxReadXmlFile(const QString &path, QDomDocument &doc);
+STUDIO_DEVICE_TEST_EXPORT bool vxReadXmlFile(const QString &path, QDomDocument &doc);
 // Every element of that name at any depth below parent, in document order.
-QList<QDomElement> vxElementsBelow(
+STUDIO_DEVICE_TEST_EXPORT QList<QDomElement> vxElementsBelow(
     const QDomElement &parent, const QString &name);

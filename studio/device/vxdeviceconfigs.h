@@ -12,7 +12,7 @@
 struct _tagVXPropertyInfo;
 struct VXPageItem;
 
-struct VXModelInfo
+struct STUDIO_DEVICE_TEST_EXPORT VXModelInfo
 {
     QString id;
     QString name;
@@ -25,7 +25,7 @@ struct VXModelInfo
     bool vision = false;
 };
 
-struct VXSymbologyInfo
+struct STUDIO_DEVICE_TEST_EXPORT VXSymbologyInfo
 {
     QString type;
     QString name;

@@ -27,7 +27,7 @@ struct STUDIO_DEVICE_EXPORT VXLayoutCondition
 };
 
 // Conditions joined by "or" or by "and", with nested groups.
-struct VXConditionGroup
+struct STUDIO_DEVICE_TEST_EXPORT VXConditionGroup
 {
     QString op;
     int cached = -1;
@@ -36,7 +36,7 @@ struct VXConditionGroup
     bool evaluate();
 };
 
-struct VXLayoutExtend
+struct STUDIO_DEVICE_TEST_EXPORT VXLayoutExtend
 {
     QList<QPair<QString, QString>> conditions;
     QList<QPair<QString, QString>> actions;

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Where a device command is shown: one entry of the command-to-page map.
-struct VXPageItem
+struct STUDIO_DEVICE_TEST_EXPORT VXPageItem
 {
     QString cmd;
     QString displayName;

@@ -72,7 +72,7 @@ typedef struct _STRUCT_TAG_INFO
     quint16 statusEE;
 } STRUCT_TAG_INFO;
 
-struct STRUCT_BARCODE_INFO
+struct STUDIO_DEVICE_TEST_EXPORT STRUCT_BARCODE_INFO
 {
     QByteArray baData;
     QString strLength;
@@ -93,7 +93,7 @@ struct STRUCT_BARCODE_INFO
     bool bValid = true;
 };
 
-struct STRU_TEST_MUL_BARCODE_INFO
+struct STUDIO_DEVICE_TEST_EXPORT STRU_TEST_MUL_BARCODE_INFO
 {
     QString strData;
     qint32 nLen = 0;
@@ -108,7 +108,7 @@ struct STRU_TEST_MUL_BARCODE_INFO
     QString strIS;
 };
 
-struct STRU_TEST_RESULT_INFO
+struct STUDIO_DEVICE_TEST_EXPORT STRU_TEST_RESULT_INFO
 {
     bool bTestFrame = false;
     bool bEndFlag = false;

@@ -57,5 +57,5 @@ private:
 };
 
 // Every integer of the description's ranges as decimal text, appended in order.
-bool rangesToNumberTexts(
+STUDIO_DEVICE_TEST_EXPORT bool rangesToNumberTexts(
     const _tagDataStreamSubTagValue &description, QStringList &texts);

@@ -10,7 +10,7 @@
 using WaitFunction = bool (*)(QPointer<QObject> object, const QVariant &param);
 
 // Runs one function on a thread of its own.
-class WaitWorker : public QObject
+class STUDIO_DEVICE_TEST_EXPORT WaitWorker : public QObject
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 
 #include <QGraphicsView>
 
-class VisionGraphicsView : public QGraphicsView
+class STUDIO_GRAPHICS_TEST_EXPORT VisionGraphicsView : public QGraphicsView
 {
     Q_OBJECT
 public:

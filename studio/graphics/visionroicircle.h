@@ -8,7 +8,7 @@
 
 #include <QVector>
 
-class VisionROICircle : public VisionROIBase
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROICircle : public VisionROIBase
 {
     Q_OBJECT
 public:

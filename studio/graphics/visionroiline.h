@@ -9,7 +9,7 @@
 
 #include <QVector>
 
-class VisionROILine : public VisionROIBase
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROILine : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 #include "visionroicircle.h"
 
-class VisionROIPoint : public VisionROICircle
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIPoint : public VisionROICircle
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include "visionroibase.h"
 #include "vxroistrings.h"
 
-class VisionROIPointLine : public VisionROIBase
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIPointLine : public VisionROIBase
 {
     Q_OBJECT
 public:

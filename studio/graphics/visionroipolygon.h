@@ -7,7 +7,7 @@
 
 #include <QPolygonF>
 
-class VisionROIPolygon : public VisionROIBase
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIPolygon : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #include <QPolygonF>
 #include <QVector>
 
-class VisionROIRectEx : public VisionROIBase
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIRectEx : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 #include "visionroibase.h"
 #include "vxroistrings.h"
 
-class VisionROIRing : public VisionROIBase
+class STUDIO_GRAPHICS_TEST_EXPORT VisionROIRing : public VisionROIBase
 {
     Q_OBJECT
 public:

@@ -87,7 +87,7 @@ public:
 };
 
 // One mark before it exists: object name, type name in the registry, the bytes to parse.
-struct VXMarkInfo
+struct STUDIO_GRAPHICS_TEST_EXPORT VXMarkInfo
 {
     QString id;
     QString type;

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class VXMarkCircle : public VXVisionMarkBase
+class STUDIO_GRAPHICS_TEST_EXPORT VXMarkCircle : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

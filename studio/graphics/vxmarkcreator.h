@@ -62,7 +62,7 @@ public:
     virtual ~VXMarksMnt() = default;
 };
 
-template<class T> VXMarkBase *vxCreateMark(QObject *parent)
+template<class T> STUDIO_GRAPHICS_TEST_EXPORT VXMarkBase *vxCreateMark(QObject *parent)
 {
     return new T(parent);
 }

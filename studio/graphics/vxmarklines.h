@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class VXMarkLines : public VXVisionMarkBase
+class STUDIO_GRAPHICS_TEST_EXPORT VXMarkLines : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include <QLineF>
 #include <QPolygonF>
 
-class VXMarkRect : public VXVisionMarkBase
+class STUDIO_GRAPHICS_TEST_EXPORT VXMarkRect : public VXVisionMarkBase
 {
     Q_OBJECT
 public:

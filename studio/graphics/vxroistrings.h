@@ -61,7 +61,7 @@ struct STUDIO_GRAPHICS_EXPORT VXRoiRing
 };
 
 // Circles ("circle", "circle_circle") and points ("point") write "centre|radius" per sub-shape.
-QString roiCirclesToString(const QVector<VXRoiCircle> &circles);
+STUDIO_GRAPHICS_TEST_EXPORT QString roiCirclesToString(const QVector<VXRoiCircle> &circles);
 // Reads exactly count sub-shapes (parts / 2 must equal count) and appends them.
 STUDIO_GRAPHICS_TEST_EXPORT bool roiCirclesFromString(const QString &text, int count, QVector<VXRoiCircle> &circles);
 
@@ -90,11 +90,11 @@ STUDIO_GRAPHICS_TEST_EXPORT bool roiRectsFromString(const QString &text, int cou
                                                bool &rotatable);
 
 // "centre|outer|inner|0|0".
-QString roiRingToString(const VXRoiRing &ring);
+STUDIO_GRAPHICS_TEST_EXPORT QString roiRingToString(const VXRoiRing &ring);
 STUDIO_GRAPHICS_TEST_EXPORT bool roiRingFromString(const QString &text, VXRoiRing &ring);
 
 // The geometry of one ROI of any type, for code that handles ROIs by type name.
-struct VXRoiGeometry
+struct STUDIO_GRAPHICS_TEST_EXPORT VXRoiGeometry
 {
     QString typeName;
     int count = 1;          // sub-shapes of circle, point, line and rect types

@@ -12,7 +12,7 @@
 #include <QVariantMap>
 #include <QVector>
 
-class VXVisionMarkBase : public VXMarkBase
+class STUDIO_GRAPHICS_TEST_EXPORT VXVisionMarkBase : public VXMarkBase
 {
     Q_OBJECT
 public:
@@ -48,12 +48,12 @@ protected:
 };
 
 // Appends the [x, y] entries of the array member key; true when the output is not empty.
-bool readJsonPoints(const QJsonObject &object, const QString &key, QVector<QPointF> &points);
+STUDIO_GRAPHICS_TEST_EXPORT bool readJsonPoints(const QJsonObject &object, const QString &key, QVector<QPointF> &points);
 // Copies every named member of the object member key; false when absent or empty.
-bool readJsonObjectMembers(const QJsonObject &object, const QString &key, QVariantMap &out);
-void drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text);
-void drawLabelAtFirstPoint(QPainter *painter, const QVector<QPointF> &points,
+STUDIO_GRAPHICS_TEST_EXPORT bool readJsonObjectMembers(const QJsonObject &object, const QString &key, QVariantMap &out);
+STUDIO_GRAPHICS_TEST_EXPORT void drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text);
+STUDIO_GRAPHICS_TEST_EXPORT void drawLabelAtFirstPoint(QPainter *painter, const QVector<QPointF> &points,
                                                   const QString &text);
-void drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags);
-void drawCross(QPainter *painter, const QPointF &point);
-void drawCircleWithCross(QPainter *painter, const QPointF &centre, double radius);
+STUDIO_GRAPHICS_TEST_EXPORT void drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags);
+STUDIO_GRAPHICS_TEST_EXPORT void drawCross(QPainter *painter, const QPointF &point);
+STUDIO_GRAPHICS_TEST_EXPORT void drawCircleWithCross(QPainter *painter, const QPointF &centre, double radius);

@@ -10,11 +10,11 @@
 namespace imagesave {
 
 // "imageFileType": "0" ".jpg", "1" ".bmp", "2" ".png", "3" ".tiff"; anything else none.
-QString extension(const QString &fileType);
+STUDIO_IMAGEVIEW_TEST_EXPORT QString extension(const QString &fileType);
 // "imageQuality" choice to JPEG quality: 0 30, 1 60, 2 90, 3 60, 4 100, else 60.
 STUDIO_IMAGEVIEW_TEST_EXPORT int jpegQuality(int choice);
 // The nine-digit number of a file name from a 32-bit random value.
-int nameNumber(quint32 random);
+STUDIO_IMAGEVIEW_TEST_EXPORT int nameNumber(quint32 random);
 // Decoded text fit for one file-name part: cut to 50 characters and to 240 minus the length
 // of the path before it, never inside a surrogate pair; control characters, 127, the
 // characters no file name holds and ".." become "#". Empty when nothing is left.

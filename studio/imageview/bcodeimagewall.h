@@ -57,7 +57,7 @@ struct STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageSaveData
     int height = 0;
 };
 
-struct BCodeImageSaveParams
+struct STUDIO_IMAGEVIEW_TEST_EXPORT BCodeImageSaveParams
 {
     QString path;
     QString suffix;      // the text after the last "." of the path (the whole path without one)
@@ -84,7 +84,7 @@ signals:
     void saveFinished(bool success, QString savePath, bool needInsertDb);
 };
 
-class BCodeWallItem : public QPushButton
+class STUDIO_IMAGEVIEW_TEST_EXPORT BCodeWallItem : public QPushButton
 {
     Q_OBJECT
 public:

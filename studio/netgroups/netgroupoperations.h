@@ -25,7 +25,7 @@ STUDIO_NETGROUPS_TEST_EXPORT bool setMaster(QVector<NetGroupAttr> &records, cons
 STUDIO_NETGROUPS_TEST_EXPORT bool moveSlave(
     QVector<NetGroupAttr> &records, const NetGroupAttr &row, bool up);
 // A master's edited attributes replace its record.
-void applyAttributes(
+STUDIO_NETGROUPS_TEST_EXPORT void applyAttributes(
     QVector<NetGroupAttr> &records, const NetGroupAttr &edited);
 STUDIO_NETGROUPS_TEST_EXPORT void removeGroup(QVector<NetGroupAttr> &records, const QString &groupKey);
 // False when the name is unchanged (nothing is marked then).

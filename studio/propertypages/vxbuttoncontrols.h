@@ -73,4 +73,4 @@ private:
 };
 
 // The message shown instead of a click while interface changes wait for a reboot.
-void showInterfaceChangeMessage();
+STUDIO_PROPERTYPAGES_TEST_EXPORT void showInterfaceChangeMessage();

@@ -26,13 +26,13 @@ class QSlider;
 // Options of an item: its "StringList" child element, then its StringList attribute.
 STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOptions(const _tagVXPropertyItem *item);
 STUDIO_PROPERTYPAGES_EXPORT VXFeatureInfo toFeatureInfo(const QVariant &v);
-QStringList itemAllowedValues(const _tagVXPropertyItem *item);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QStringList itemAllowedValues(const _tagVXPropertyItem *item);
 // The options a choice control offers: the page's that the reader allows; when it allows none
 // of them, the reader's own (its labels where its range answer gives them).
 STUDIO_PROPERTYPAGES_EXPORT QVariantList itemOfferedOptions(
     const _tagVXPropertyItem *item, const QStringList &hidden);
 // StringListHide values, never hiding the item's stored value.
-QStringList itemHiddenValues(const _tagVXPropertyItem *item);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QStringList itemHiddenValues(const _tagVXPropertyItem *item);
 
 // The item's attributes in the map's key order, each name lower-cased: page files spell
 // them without regard to case.
@@ -46,7 +46,7 @@ STUDIO_PROPERTYPAGES_EXPORT void forEachAttribute(const _tagVXPropertyItem *item
 }
 
 // A slider that stands for value = Multiple * position + Remainder.
-struct VXSliderScale
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT VXSliderScale
 {
     int multiple = 1;
     int remainder = 0;
@@ -311,7 +311,7 @@ private:
 
 // One-of-many button controls keep each option's value as the button's object name.
 template<class Button>
-void checkButtonNamed(const QWidget *container, const QString &name)
+STUDIO_PROPERTYPAGES_TEST_EXPORT void checkButtonNamed(const QWidget *container, const QString &name)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->objectName() == name) {
@@ -321,7 +321,7 @@ void checkButtonNamed(const QWidget *container, const QString &name)
     }
 }
 
-template<class Button> Button *checkedButton(const QWidget *container)
+template<class Button> STUDIO_PROPERTYPAGES_TEST_EXPORT Button *checkedButton(const QWidget *container)
 {
     for (Button *b : container->findChildren<Button *>()) {
         if (b->isChecked())
@@ -331,8 +331,8 @@ template<class Button> Button *checkedButton(const QWidget *container)
 }
 
 // Odd/even correction of a spin box value; true when it changed the value.
-bool applyParity(SpinBoxEx *box, const QString &parity);
-bool isParityText(const QString &text);
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool applyParity(SpinBoxEx *box, const QString &parity);
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool isParityText(const QString &text);
 // The item's Limit as "min-max" or "min|max", anything after "_" ignored.
-bool limitRange(
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool limitRange(
     const _tagVXPropertyItem *item, QString *minimum, QString *maximum);

@@ -18,7 +18,7 @@ struct _tagVXPropertyItem;
 class VXControlBase;
 class VXEditCommit;
 
-class VXControlEventBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXControlEventBase
 {
 public:
     VXControlEventBase(const QString &name, VXControlBase *control, const QVariant &value = QVariant())

@@ -57,7 +57,7 @@ public:
 
 // Registers a control class from a static initialiser:
 //   VX_REGISTER_CONTROL(MyControl, "KEY", "int")
-template<class T> VXControlBase *vxCreateControl(QObject *parent)
+template<class T> STUDIO_PROPERTYPAGES_TEST_EXPORT VXControlBase *vxCreateControl(QObject *parent)
 {
     return new T(parent);
 }

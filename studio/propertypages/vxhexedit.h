@@ -13,7 +13,7 @@
 
 class QPushButton;
 
-class HexLineEdit : public LineEditEx
+class STUDIO_PROPERTYPAGES_TEST_EXPORT HexLineEdit : public LineEditEx
 {
     Q_OBJECT
 public:
@@ -57,7 +57,7 @@ private:
 };
 
 // The line, keyboard button and preview that the control and the widget share.
-class VXHexEntry : public QObject
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXHexEntry : public QObject
 {
     Q_OBJECT
 public:

@@ -15,14 +15,14 @@ namespace VXHexText {
 // The device text codec: every local 8-bit text of a device is this, whatever the locale.
 STUDIO_PROPERTYPAGES_TEST_EXPORT QTextCodec *deviceCodec();
 // Upper-case hex digits of the text's bytes in the device codec.
-QString hexOfText(const QString &text);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QString hexOfText(const QString &text);
 
 // Normalises a line edit's text after a change. dropCursor receives where the cursor goes
 // when a broken pair was dropped (-1 when none was).
 STUDIO_PROPERTYPAGES_TEST_EXPORT QString normalize(
     const QString &inputType, const QString &text, int *dropCursor = nullptr);
 
-struct Edit
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT Edit
 {
     QString text;
     int cursor = -1; // -1: leave the cursor where setting the text put it
@@ -32,7 +32,7 @@ struct Edit
 STUDIO_PROPERTYPAGES_TEST_EXPORT Edit typeKey(const QString &inputType, const QString &text, int cursor,
     int selStart, int selLength, const QString &keyText, int keyCode);
 // Shared byte insertion of input type "1" (a key or a picked character).
-Edit insertPair(
+STUDIO_PROPERTYPAGES_TEST_EXPORT Edit insertPair(
     const QString &text, int cursor, int selStart, int selLength, const QString &token);
 
 // What a paste should put into the edit; empty when the paste does nothing.
@@ -44,17 +44,17 @@ STUDIO_PROPERTYPAGES_TEST_EXPORT QString complete(
     const QString &text, const QString &reference, bool referenceOn, const QString &cmdInputType);
 STUDIO_PROPERTYPAGES_TEST_EXPORT QString completeReference(
     const QString &text, const QString &reference, bool referenceOn);
-QString padOddBeforeLast(const QString &text);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QString padOddBeforeLast(const QString &text);
 // Digits without blanks, "0" appended when their count is odd.
-QString padOddAtEnd(const QString &digits);
-QString digitsOnly(const QString &text);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QString padOddAtEnd(const QString &digits);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QString digitsOnly(const QString &text);
 // The text shown after a switch of the input type.
 STUDIO_PROPERTYPAGES_TEST_EXPORT QString regroup(const QString &newType, const QString &text);
 // The bytes of the text as readable characters, for the preview.
 STUDIO_PROPERTYPAGES_TEST_EXPORT QString preview(
     const QString &inputType, const QString &text, bool padOdd);
 // Bytes as the preview shows them: text as text, control characters by their names.
-QString readable(const QByteArray &bytes);
+STUDIO_PROPERTYPAGES_TEST_EXPORT QString readable(const QByteArray &bytes);
 // Maximum line-edit length for n bytes in the type; -1 when none applies.
 STUDIO_PROPERTYPAGES_TEST_EXPORT int maxLength(const QString &inputType, qint64 bytes);
 // The form the edit shows for a value.

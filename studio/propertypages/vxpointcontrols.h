@@ -40,7 +40,7 @@ private:
     QAbstractSpinBox *m_y = nullptr;
 };
 
-class VXPairControl : public VXControlBase
+class STUDIO_PROPERTYPAGES_TEST_EXPORT VXPairControl : public VXControlBase
 {
     Q_OBJECT
 public:

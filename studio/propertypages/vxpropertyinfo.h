@@ -18,7 +18,7 @@ class QDomDocument;
 class QDomElement;
 class QDomNode;
 
-struct VXFeatureInfo
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT VXFeatureInfo
 {
     QString name;
     QString value;
@@ -27,14 +27,14 @@ struct VXFeatureInfo
 Q_DECLARE_METATYPE(VXFeatureInfo)
 Q_DECLARE_TYPEINFO(VXFeatureInfo, Q_MOVABLE_TYPE);
 
-struct _tagVXPropertyTrigger
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyTrigger
 {
     QString link;
     QString value;
     int flag = 0;
 };
 
-struct _tagVXPropertyTriggerCondition
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyTriggerCondition
 {
     quint8 mode = 0;
     QVector<_tagVXPropertyTrigger> conditions;
@@ -162,10 +162,10 @@ STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyInfo *readPropertyDocument(
     const QDomDocument &doc, const QStringList &pageFilter = QStringList());
 STUDIO_PROPERTYPAGES_EXPORT QList<QPair<QString, _tagVXPropertyInfo *>> readPropertyPages(
     const QString &path, QString *error = nullptr);
-_tagVXPropertyPage *readPropertyPage(const QDomNode &node);
-_tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
+STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyPage *readPropertyPage(const QDomNode &node);
+STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyGroup *readPropertyGroup(const QDomNode &node);
 STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyItem *readPropertyItem(const QDomNode &node);
-bool loadDomDocument(
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool loadDomDocument(
     const QString &path, QDomDocument *doc, QString *error = nullptr);
 // The same guarded parse on text already in memory; name is used in the error text.
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool loadDomDocumentFromData(
@@ -174,7 +174,7 @@ STUDIO_PROPERTYPAGES_TEST_EXPORT bool loadDomDocumentFromData(
 // Option texts of "StringList" child elements go through the translation table unless
 // this is switched off (tools that show page files as written).
 STUDIO_PROPERTYPAGES_TEST_EXPORT void setPropertyReaderTranslates(bool on);
-bool propertyReaderTranslates();
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool propertyReaderTranslates();
 
 // Grammars.
 STUDIO_PROPERTYPAGES_EXPORT bool parseStringList(const QString &text, QVariantList *out);
@@ -208,7 +208,7 @@ inline bool parseLimitRanges(const QString &text, VXValuePairs *ranges, VXValueP
 }
 // Whether the values parseRangeList expands the text to admit the value; an empty
 // expansion admits every value.
-bool rangeListAllows(const QString &text, const QString &value);
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool rangeListAllows(const QString &text, const QString &value);
 
 STUDIO_PROPERTYPAGES_EXPORT bool evaluateTriggers(
     const QList<_tagVXPropertyTriggerCondition> &triggers, const QMap<QString, QVariant> &values);

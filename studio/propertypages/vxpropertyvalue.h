@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariant>
 
-struct _tagVXPropertyParam
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT _tagVXPropertyParam
 {
     QVariant value;
     QString type;

@@ -24,7 +24,7 @@ class QToolButton;
 class VXControlBase;
 class VXROIHost;
 
-struct GroupContextValue
+struct STUDIO_PROPERTYPAGES_TEST_EXPORT GroupContextValue
 {
     QPointer<QWidget> titleRow;
     QPointer<QWidget> line;

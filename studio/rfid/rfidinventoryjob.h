@@ -28,7 +28,7 @@ struct STUDIO_RFID_TEST_EXPORT RfidInventoryState
 };
 using RfidInventoryStatePtr = std::shared_ptr<RfidInventoryState>;
 
-class RfidInventoryJob
+class STUDIO_RFID_TEST_EXPORT RfidInventoryJob
 {
 public:
     // Runs on the GUI thread once the reader accepted the start.

@@ -20,7 +20,7 @@
 
 class ResultOutputTableViewModel;
 
-struct RfidTagRow
+struct STUDIO_RFID_TEST_EXPORT RfidTagRow
 {
     QString key; // parameter 4 as hex
     QString result2; // parameter 5 as hex

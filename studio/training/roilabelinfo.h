@@ -5,7 +5,7 @@
 #include <QString>
 
 // The label of one ROI of an image.
-struct RoiLabelInfo
+struct STUDIO_TRAINING_TEST_EXPORT RoiLabelInfo
 {
     int index = 0;
     QString uuid;

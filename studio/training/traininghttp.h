@@ -16,7 +16,7 @@ class QNetworkReply;
 // outcome to a callback. A request has no time-out unless the settings give one: a merge of
 // a large dataset takes as long as it takes, and a server that goes away ends the connection.
 // The user's Cancel drops the requests (abortAll, or this object deleted) without a callback.
-class TrainingHttp : public QObject
+class STUDIO_TRAINING_TEST_EXPORT TrainingHttp : public QObject
 {
     Q_OBJECT
 public:

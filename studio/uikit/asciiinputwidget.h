@@ -8,7 +8,7 @@ class QButtonGroup;
 class QScrollArea;
 
 // One character of the picker: its name over its code in hexadecimal.
-class AsciiItem : public QPushButton
+class STUDIO_UIKIT_TEST_EXPORT AsciiItem : public QPushButton
 {
     Q_OBJECT
 public:

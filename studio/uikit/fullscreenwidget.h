@@ -8,7 +8,7 @@ class QGraphicsOpacityEffect;
 class QSequentialAnimationGroup;
 
 // The tip over a full-screen view: fully visible for 3 s, then fades out over 2 s.
-class FullScreenTips : public QLabel
+class STUDIO_UIKIT_TEST_EXPORT FullScreenTips : public QLabel
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 
 // Frames the whole area, scroll bars included, so bars can lie over the content.
-class OverlayScrollBarStyle : public QProxyStyle
+class STUDIO_UIKIT_TEST_EXPORT OverlayScrollBarStyle : public QProxyStyle
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 
 // Tabs at least as wide as their caption in bold plus 10 px, so pages that draw hovered
 // and selected tabs in bold do not make them change width.
-class TabBarEx : public QTabBar
+class STUDIO_UIKIT_TEST_EXPORT TabBarEx : public QTabBar
 {
     Q_OBJECT
 public:

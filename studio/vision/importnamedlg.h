@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPushButton;
 
-class ImportNameDlg : public WDialogEx
+class STUDIO_VISION_TEST_EXPORT ImportNameDlg : public WDialogEx
 {
     Q_OBJECT
 public:

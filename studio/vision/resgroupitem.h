@@ -10,7 +10,7 @@ class QLabel;
 class QListWidgetItem;
 class QPushButton;
 
-class ResGroupItem : public QWidget
+class STUDIO_VISION_TEST_EXPORT ResGroupItem : public QWidget
 {
     Q_OBJECT
 public:

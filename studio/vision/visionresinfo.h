@@ -20,7 +20,7 @@ struct STUDIO_VISION_EXPORT VisionResInfo
     static bool fromJson(const QString &text, VisionResInfo &info, QString &groupUuid);
 };
 
-struct VisionResGroup
+struct STUDIO_VISION_TEST_EXPORT VisionResGroup
 {
     QString uuid;
     QString name;

@@ -18,7 +18,7 @@ class QWidget;
 STUDIO_VISION_EXPORT void showToast(QWidget *widget, const QString &text);
 // The vision managers' list of selectable cards (solutions, resource groups): one selection,
 // spacing 8, rounded white rows, the selected one filled with the accent.
-void setupCardList(QListWidget *list);
+STUDIO_VISION_TEST_EXPORT void setupCardList(QListWidget *list);
 // The managers' column on the left of main: "widgetLeft", 300 wide, its tool row "widgetTools"
 // (the outlined new button "btnNew" with newText and the add icon, a stretch, the framed refresh
 // button "btnRefresh") over the card list named listName. The caller adds to the row and column.
@@ -35,11 +35,11 @@ struct ManagerColumn
 ManagerColumn addManagerColumn(QWidget *main, const QString &listName, const QString &newText, int topMargin,
                                int toolsHeight, const QMargins &toolsMargins, int toolsSpacing);
 // The managers' grid of resource tiles.
-void setupTileList(QListWidget *list);
+STUDIO_VISION_TEST_EXPORT void setupTileList(QListWidget *list);
 // Shows text in the label, elided at the right to width; the full text is the tool tip when cut.
-void setElidedText(QLabel *label, const QString &text, int width);
+STUDIO_VISION_TEST_EXPORT void setElidedText(QLabel *label, const QString &text, int width);
 // A resource tile's caption under the tile's picture: plain, word-wrapped, centred at the top;
 // the tile gets its hover events and a column layout (margins 2, a stretch, the caption).
-QLabel *addTileCaption(QWidget *tile, const QString &objectName, const QString &style);
+STUDIO_VISION_TEST_EXPORT QLabel *addTileCaption(QWidget *tile, const QString &objectName, const QString &style);
 // A tile's 16x16 delete button (placed by the tile on resize).
-QPushButton *addTileDeleteButton(QWidget *tile);
+STUDIO_VISION_TEST_EXPORT QPushButton *addTileDeleteButton(QWidget *tile);

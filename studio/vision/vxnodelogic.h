@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
-struct VXConditionCompare
+struct STUDIO_VISION_TEST_EXPORT VXConditionCompare
 {
     QString id;
     QString name;
@@ -21,7 +21,7 @@ struct VXConditionCompare
     QString rightDepValue;
 };
 
-struct VXConditionLogic
+struct STUDIO_VISION_TEST_EXPORT VXConditionLogic
 {
     QString id;
     QString name;

@@ -20,20 +20,20 @@ struct STUDIO_VISION_EXPORT VXSolutionNode
     QVector<VXSolutionNode> children;
 };
 
-void VXSolution_New(QDomDocument &doc);
+STUDIO_VISION_TEST_EXPORT void VXSolution_New(QDomDocument &doc);
 // The document's text as the camera writes it: one element a line, one blank of indent a
 // level, texts inline, attributes in the camera's order ("Type" before "Id"), so a document
 // read and written back unchanged is the same text.
-QString VXSolution_Text(const QDomDocument &doc);
+STUDIO_VISION_TEST_EXPORT QString VXSolution_Text(const QDomDocument &doc);
 STUDIO_VISION_TEST_EXPORT bool VXSolution_Check(const QDomDocument &doc);
 STUDIO_VISION_EXPORT bool VXSolution_Make(const WorkflowData &workflow, QString &out);
-bool VXSolution_ParseWorkflow(const QDomElement &element, WorkflowData &workflow);
-bool VXSolution_ParseWorkflowXml(const QString &xml, WorkflowData &workflow);
-bool VXSolution_ParseWorkflows(const QDomElement &element,
+STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflow(const QDomElement &element, WorkflowData &workflow);
+STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflowXml(const QString &xml, WorkflowData &workflow);
+STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflows(const QDomElement &element,
                                                     QVector<WorkflowData> &workflows);
 STUDIO_VISION_TEST_EXPORT bool VXSolution_GetWorkflows(const QString &xml, QVector<WorkflowData> &workflows);
 STUDIO_VISION_EXPORT bool VXSolution_FindNodes(const QString &xml, const QString &name, QString &out);
-bool VXSolution_ParseNodes(const QDomElement &element,
+STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseNodes(const QDomElement &element,
                                                 QVector<WorkflowNodesData> &out,
                                                 const QString &parentUuid, bool withValues);
 STUDIO_VISION_EXPORT bool VXSolution_ParseNodesXml(const QString &xml, QVector<WorkflowNodesData> &out,
@@ -43,7 +43,7 @@ STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflowNodes(const QString &xml,
                                                         bool withValues);
 
 // The "Workflows" element of a workflow list; false when nothing was written.
-bool VXSolution_WriteWorkflows(const QVector<WorkflowData> &workflows,
+STUDIO_VISION_TEST_EXPORT bool VXSolution_WriteWorkflows(const QVector<WorkflowData> &workflows,
                                                     QString &out);
 
 // What a workflow's "Workflow" element is built from.

@@ -13,7 +13,7 @@
 #include <QVector>
 
 // Identity of one workflow node, as the tool catalogue describes a tool.
-struct VXToolNode
+struct STUDIO_VISION_TEST_EXPORT VXToolNode
 {
     QString method;
     QString type;
@@ -25,7 +25,7 @@ struct VXToolNode
 };
 
 // A node with its parameter values.
-struct VXNodeData : VXToolNode
+struct STUDIO_VISION_TEST_EXPORT VXNodeData : VXToolNode
 {
     VXPropertyValue values;
 
@@ -50,7 +50,7 @@ enum WFNodeOperator {
 };
 
 // One "Nodes" element of a workflow: the top level, a branch or a loop body.
-struct WorkflowNodesData
+struct STUDIO_VISION_TEST_EXPORT WorkflowNodesData
 {
     QString uuid;
     QString parentUuid;
@@ -58,7 +58,7 @@ struct WorkflowNodesData
     QMap<int, VXNodeData> nodes;
 };
 
-struct WorkflowData
+struct STUDIO_VISION_TEST_EXPORT WorkflowData
 {
     QString uuid;
     QString displayName;

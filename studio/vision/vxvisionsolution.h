@@ -16,7 +16,7 @@
 
 class VXDeviceConnector;
 
-struct SolutionInfo
+struct STUDIO_VISION_TEST_EXPORT SolutionInfo
 {
     QString solId;
     QString solName;

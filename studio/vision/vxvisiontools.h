@@ -19,7 +19,7 @@ class VXDeviceResource;
 class VXPropertyValue;
 struct _tagVXPropertyInfo;
 
-struct VXToolGroup
+struct STUDIO_VISION_TEST_EXPORT VXToolGroup
 {
     QString id;
     QString displayName;

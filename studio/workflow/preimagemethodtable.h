@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(STRU_PREIMAGE_METHOD *)
 
 // One element of a chain. Without a method it is an entry the device does not offer, kept
 // as it was read so that it is written back unchanged.
-struct STRU_PRE_METHOD_DATA
+struct STUDIO_WORKFLOW_TEST_EXPORT STRU_PRE_METHOD_DATA
 {
     int strength = 0;
     const STRU_PREIMAGE_METHOD *method = nullptr;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-struct PreImageEntry
+struct STUDIO_WORKFLOW_TEST_EXPORT PreImageEntry
 {
     QString methodText;
     QString strengthText;

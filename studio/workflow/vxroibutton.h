@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-class VXROIButton : public VXRoiControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXROIButton : public VXRoiControlBase
 {
     Q_OBJECT
 public:

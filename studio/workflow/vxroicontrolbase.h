@@ -18,7 +18,7 @@
 class PushButtonEx;
 class QBoxLayout;
 
-class VXRoiControlBase : public VXControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXRoiControlBase : public VXControlBase
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 
 #include "vxroicontrolbase.h"
 
-class VXSOIButton : public VXRoiControlBase
+class STUDIO_WORKFLOW_TEST_EXPORT VXSOIButton : public VXRoiControlBase
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 class QLabel;
 
-class WFNodeContainer : public WFNode
+class STUDIO_WORKFLOW_TEST_EXPORT WFNodeContainer : public WFNode
 {
     Q_OBJECT
 public:

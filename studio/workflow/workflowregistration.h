@@ -9,7 +9,7 @@
 // initialiser; registerWorkflowControls() runs them all, as often as the studio rebuilds its
 // control registry.
 using WorkflowControlRegistrar = void (*)();
-bool addWorkflowControlRegistrar(WorkflowControlRegistrar registrar);
+STUDIO_WORKFLOW_TEST_EXPORT bool addWorkflowControlRegistrar(WorkflowControlRegistrar registrar);
 
 // The workflow editor's controls: ROI, SOI, TOI and every registered unit's.
 STUDIO_WORKFLOW_EXPORT void registerWorkflowControls();

@@ -494,7 +494,13 @@ def decide(build, source):
         elif refs:
             verdict = TEST
         else:
-            verdict = DROP
+            # Unreferenced here, but a build with other flags (the sanitizers' -O1, the fuzz
+            # replays) may reference what this one inlined away: a header the tests include
+            # keeps the test door, which a build without the tests hides anyway.
+            if reach is None:
+                reach = header_reach(build, source)
+            path = os.path.normpath(d.path)
+            verdict = TEST if path in reach[1] or path in reach[0] else DROP
         results.append((d, verdict))
     return results
 

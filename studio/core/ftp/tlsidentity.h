@@ -11,7 +11,7 @@ struct ssl_ctx_st;
 
 // The server's TLS key and certificate. Each installation generates its own pair on the
 // first start; a user may point the settings at PEM files of their own instead.
-class FtpTlsIdentity
+class STUDIO_CORE_FTP_TEST_EXPORT FtpTlsIdentity
 {
 public:
     QSslKey key;

@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 // The form of the "ftp" settings group: account, port and folder of the embedded server,
 // and the rule the disk monitor applies to the files it receives.
-class FtpSettingWidget : public QWidget
+class STUDIO_CORE_FTPUI_TEST_EXPORT FtpSettingWidget : public QWidget
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@ class QSocketNotifier;
 struct udev;
 struct udev_monitor;
 
-class UdevMonitor : public QObject
+class STUDIO_DEVICEPANEL_TEST_EXPORT UdevMonitor : public QObject
 {
     Q_OBJECT
 public:

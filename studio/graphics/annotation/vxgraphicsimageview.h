@@ -4,7 +4,7 @@
 #include <QGraphicsView>
 
 // The view of the annotation scene: mouse tracking, full repaints, smooth pictures.
-class VXGraphicsImageView : public QGraphicsView
+class STUDIO_GRAPHICS_TEST_EXPORT VXGraphicsImageView : public QGraphicsView
 {
     Q_OBJECT
 public:

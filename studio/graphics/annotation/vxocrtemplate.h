@@ -5,7 +5,7 @@
 #include <QString>
 
 // One OCR template record cut from an annotation rectangle, as the OCR side takes it.
-struct VXOcrTemplate
+struct STUDIO_GRAPHICS_TEST_EXPORT VXOcrTemplate
 {
     VXOcrTemplate();
 

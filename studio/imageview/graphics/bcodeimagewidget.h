@@ -32,7 +32,7 @@ class BCodeMarkKit;
 using VXMarkMap = VXMarkInfoMap;
 
 // The view: antialiased, full repaints, and the Delete / Shift+Delete keys for the areas.
-class BCodeGraphicsView : public QGraphicsView
+class STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT BCodeGraphicsView : public QGraphicsView
 {
     Q_OBJECT
 public:

@@ -31,7 +31,7 @@
 class QPainter;
 
 // One decoded code, or the gyroscope entry.
-struct VXBarcodeInfo
+struct STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT VXBarcodeInfo
 {
     QString time;    // "1.25ms" from result texts, plain microseconds from decode JSON
     QString content; // the decoded data
@@ -52,7 +52,7 @@ struct VXBarcodeInfo
 Q_DECLARE_METATYPE(VXBarcodeInfo)
 
 // One box of the reader's AI code detector.
-struct VXAIBoxInfo
+struct STUDIO_IMAGEVIEW_GRAPHICS_TEST_EXPORT VXAIBoxInfo
 {
     QString label;
     QPoint points[4];

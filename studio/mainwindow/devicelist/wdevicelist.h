@@ -19,7 +19,7 @@ class QVBoxLayout;
 class WBaseDeviceListItem;
 class WDeviceListItem;
 
-class WDeviceGroupTitle : public QWidget
+class STUDIO_MAINWINDOW_TEST_EXPORT WDeviceGroupTitle : public QWidget
 {
     Q_OBJECT
 public:

@@ -24,7 +24,7 @@ class VXDeviceConnector;
 #include "vxresultrecords.h"
 
 // One log entry: -1 pushed by the device, 1 request, 2 response.
-struct CmdLogRecord
+struct STUDIO_MAINWINDOW_TEST_EXPORT CmdLogRecord
 {
     int type = 0;
     QByteArray typed; // a request's bytes before framing (empty for command-line lines)
@@ -42,7 +42,7 @@ struct STUDIO_MAINWINDOW_TEST_EXPORT CmdLineOptions
 
 // The command field's editor: printable keys are inserted by hand so that the hexadecimal
 // validator sees whole texts; on losing the focus an odd hexadecimal digit count is padded.
-class CmdHexLineEdit : public LineEditEx
+class STUDIO_MAINWINDOW_TEST_EXPORT CmdHexLineEdit : public LineEditEx
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #include <QList>
 #include <QStringList>
 
-struct SerialPortEntry {
+struct STUDIO_MAINWINDOW_TEST_EXPORT SerialPortEntry {
     QString name; // "COM<n>"
     int number = 0;
     int kind = 0; // 8 standard serial, 7 USB serial, 6 virtual, 0 other

@@ -33,7 +33,7 @@ STUDIO_RFID_TEST_EXPORT QString vswrText(const QString &returnLoss);
 STUDIO_RFID_TEST_EXPORT QVector<int> portStates(const QString &answer);
 // The label line of port n for a state, with our own colour markup around our own texts.
 // The state part of a port line: ": " and the coloured text (markup, the texts escaped).
-QString portState(int state, const QString &onText, const QString &offText,
+STUDIO_RFID_TEST_EXPORT QString portState(int state, const QString &onText, const QString &offText,
     const QString &unknownText);
 STUDIO_RFID_TEST_EXPORT QString portLine(int port, int state, const QString &onText, const QString &offText,
     const QString &unknownText);

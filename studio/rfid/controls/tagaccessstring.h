@@ -36,7 +36,7 @@ struct Ranges
 };
 
 STUDIO_RFID_TEST_EXPORT QString commandName(Kind kind); // "@URFTKL" ...
-QString keyPrefix(Kind kind); // "#ID_KILL_TAG" ...
+STUDIO_RFID_TEST_EXPORT QString keyPrefix(Kind kind); // "#ID_KILL_TAG" ...
 STUDIO_RFID_TEST_EXPORT QChar passwordTag(Kind kind); // K or W
 // The string a new control starts from: the command's defaults without a password.
 STUDIO_RFID_TEST_EXPORT QString defaultString(Kind kind);
@@ -54,14 +54,14 @@ STUDIO_RFID_TEST_EXPORT Ranges ranges(const QString &limit);
 // reader answers only once the tag operation is over (the kit's own limit for a frame).
 inline constexpr int LinkMarginMs = 5500;
 // The result code R of a reply, -1 when it carries none.
-int resultCode(const QString &reply);
+STUDIO_RFID_TEST_EXPORT int resultCode(const QString &reply);
 // The text key naming what a result code other than 0 means, empty when the reader's code is
 // not one of those.
-QString causeKey(int code);
+STUDIO_RFID_TEST_EXPORT QString causeKey(int code);
 // A kill or lock that cannot be undone (kill, a lock or unlock for ever).
-bool isIrreversible(Kind kind, int lockAction);
+STUDIO_RFID_TEST_EXPORT bool isIrreversible(Kind kind, int lockAction);
 // A password of zeros only, or none.
-bool isZeroPassword(const QString &hex);
+STUDIO_RFID_TEST_EXPORT bool isZeroPassword(const QString &hex);
 // A reply whose R is "0".
 STUDIO_RFID_TEST_EXPORT bool succeeded(const QString &reply);
 // What a read reply carries after its first R.

@@ -14,7 +14,7 @@
 class QCheckBox;
 class QLabel;
 
-class DeviceRowItem : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT DeviceRowItem : public QWidget
 {
     Q_OBJECT
 public:

@@ -11,11 +11,11 @@
 namespace ToolFolders {
 
 // The start folder for one kind of file, remembered in settings group `group` under `key`.
-QString startFolder(const QString &group, const QString &key);
+STUDIO_TOOLS_TEST_EXPORT QString startFolder(const QString &group, const QString &key);
 // Remembers the folder of `path` (a file, or a folder when isFolder) for that kind.
-void remember(const QString &group, const QString &key, const QString &path,
+STUDIO_TOOLS_TEST_EXPORT void remember(const QString &group, const QString &key, const QString &path,
                                   bool isFolder = false);
 // The user's documents folder (the home folder when the system names none).
-QString documentsFolder();
+STUDIO_TOOLS_TEST_EXPORT QString documentsFolder();
 
 } // namespace ToolFolders

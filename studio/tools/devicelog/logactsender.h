@@ -10,7 +10,7 @@
 #include <QString>
 
 namespace LogActSender {
-void send(const QString &deviceId, bool on);
+STUDIO_TOOLS_TEST_EXPORT void send(const QString &deviceId, bool on);
 // Waits at most timeoutMs for the requests made so far; true when all went out.
 STUDIO_TOOLS_TEST_EXPORT bool waitForSent(int timeoutMs);
 } // namespace LogActSender

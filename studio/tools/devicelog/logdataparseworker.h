@@ -43,4 +43,4 @@ private:
     QString m_timeText;
 };
 
-void registerLogDataTypes();
+STUDIO_TOOLS_TEST_EXPORT void registerLogDataTypes();

@@ -9,7 +9,7 @@ class QCheckBox;
 class QProgressBar;
 class QPushButton;
 
-class DeviceUpgradeItem : public DeviceRowItem
+class STUDIO_TOOLS_TEST_EXPORT DeviceUpgradeItem : public DeviceRowItem
 {
     Q_OBJECT
 public:

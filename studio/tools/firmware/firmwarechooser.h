@@ -14,15 +14,15 @@ namespace FirmwareChooser {
 enum Mode { SingleDevice = 0, Batch = 1 };
 
 // The file dialog's filter entries, joined with ";;".
-QString fileFilter();
+STUDIO_TOOLS_TEST_EXPORT QString fileFilter();
 // The chosen path, or empty when nothing (or a path over 512 characters) was chosen.
-QString chooseFirmwareFile(int mode);
+STUDIO_TOOLS_TEST_EXPORT QString chooseFirmwareFile(int mode);
 // Asks for a package, remembers its folder for the mode and puts the path into the edit when
 // the package can be read (an ".ifp" is unpacked and checked only at the start); otherwise a
 // toast says so and the edit keeps its text.
-void pickPackage(int mode, QLineEdit *edit);
+STUDIO_TOOLS_TEST_EXPORT void pickPackage(int mode, QLineEdit *edit);
 // The text after the last ".", or empty.
-QString suffixOf(const QString &path);
+STUDIO_TOOLS_TEST_EXPORT QString suffixOf(const QString &path);
 // Checks a package before a start: an ".ifp" is unpacked; the header must be readable. The
 // package's product key comes back in productKey; a failure toasts "#IDS_InvalidFirmwareFile".
 STUDIO_TOOLS_TEST_EXPORT bool validatePackage(const QString &path, QString *productKey, bool *isIfp = nullptr);

@@ -10,7 +10,7 @@
 
 class QHBoxLayout;
 
-class VXLocalCtrlBase : public QWidget
+class STUDIO_TOOLS_TEST_EXPORT VXLocalCtrlBase : public QWidget
 {
     Q_OBJECT
 public:

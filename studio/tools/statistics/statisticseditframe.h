@@ -58,4 +58,4 @@ private:
 };
 
 // Registers the frame for statistics mode (vxeditframes.h).
-void registerStatisticsEditFrame();
+STUDIO_TOOLS_TEST_EXPORT void registerStatisticsEditFrame();

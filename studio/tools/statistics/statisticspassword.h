@@ -17,16 +17,16 @@ class WDialogEx;
 
 namespace StatisticsPassword {
 STUDIO_TOOLS_TEST_EXPORT QString hash(const QString &text);
-QString defaultPassword();
-QString expectedHash();
-void storeHash(const QString &hash);
-bool isLocked();
-void setLocked(bool locked);
+STUDIO_TOOLS_TEST_EXPORT QString defaultPassword();
+STUDIO_TOOLS_TEST_EXPORT QString expectedHash();
+STUDIO_TOOLS_TEST_EXPORT void storeHash(const QString &hash);
+STUDIO_TOOLS_TEST_EXPORT bool isLocked();
+STUDIO_TOOLS_TEST_EXPORT void setLocked(bool locked);
 // Lays out a password dialog: its frame, a grid of labelled password edits (returned through
 // edits, named as given) and the OK row; returns the OK button.
-QPushButton *buildDialog(WDialogEx *dialog, const char *objectName, int height, const char *titleKey,
+STUDIO_TOOLS_TEST_EXPORT QPushButton *buildDialog(WDialogEx *dialog, const char *objectName, int height, const char *titleKey,
                                             const QList<QPair<const char *, const char *>> &rows,
                                             QList<LineEditEx *> &edits);
 // The message box both password dialogs show.
-void showMessage(const char *key);
+STUDIO_TOOLS_TEST_EXPORT void showMessage(const char *key);
 } // namespace StatisticsPassword

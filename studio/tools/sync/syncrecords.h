@@ -33,7 +33,7 @@ struct LineOptions
     // CSV: a field holding the separator, a quote or a line end is quoted, quotes doubled.
     bool csv = false;
 };
-QString csvField(const QString &field, const QString &separator);
+STUDIO_TOOLS_TEST_EXPORT QString csvField(const QString &field, const QString &separator);
 STUDIO_TOOLS_TEST_EXPORT QString buildLine(const QString &serialNumber, const Record &record, const LineOptions &o);
 
 // The clock answer: CR LF pairs removed, then exactly "yyyyMMddhhmmss" of a valid local time;

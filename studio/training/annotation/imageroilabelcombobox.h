@@ -5,7 +5,7 @@
 
 // The editable label box of the annotation page's rows; tells when it gets the keyboard focus,
 // so the page can mark the row and its shape.
-class ImageROILabelComboBox : public ComboBoxEx
+class STUDIO_TRAINING_TEST_EXPORT ImageROILabelComboBox : public ComboBoxEx
 {
     Q_OBJECT
 public:

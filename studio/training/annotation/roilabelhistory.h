@@ -6,7 +6,7 @@
 // The undo history of the label rows of the image shown: one snapshot per change of the
 // number of shapes, in step with the ROI kit's own history, so undo and redo bring the labels
 // back with the shapes.
-class RoiLabelHistory
+class STUDIO_TRAINING_TEST_EXPORT RoiLabelHistory
 {
 public:
     using Snapshot = TrainRoiLabelStore::Snapshot;

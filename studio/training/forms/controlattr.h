@@ -10,27 +10,27 @@
 
 // A default per training type: an int field or a combo box fills intValue (for a combo box
 // the position of the choice), a double field doubleValue.
-struct ControlDefaultValue
+struct STUDIO_TRAINING_TEST_EXPORT ControlDefaultValue
 {
     QString key;
     int intValue = 0;
     double doubleValue = 0.0;
 };
 
-struct ComboBoxItem
+struct STUDIO_TRAINING_TEST_EXPORT ComboBoxItem
 {
     QString text;
     int value = 0;
 };
 
 // The choices of a combo box for one training type.
-struct ComboBoxItemGroup
+struct STUDIO_TRAINING_TEST_EXPORT ComboBoxItemGroup
 {
     QString key;
     QList<ComboBoxItem> items;
 };
 
-struct ControlAttr
+struct STUDIO_TRAINING_TEST_EXPORT ControlAttr
 {
     QString id;
     QString controlType;

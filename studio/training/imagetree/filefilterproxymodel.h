@@ -5,7 +5,7 @@
 
 // The image tree's search: folder rows always pass; an image row passes when its file name
 // holds the pattern as plain, case-sensitive text (no pattern syntax reaches the match).
-class FileFilterProxyModel : public QSortFilterProxyModel
+class STUDIO_TRAINING_TEST_EXPORT FileFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:

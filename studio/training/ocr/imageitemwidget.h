@@ -7,7 +7,7 @@
 class QLabel;
 
 // One picture, scaled into a given box with its aspect kept, centred.
-class ImageItemWidget : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT ImageItemWidget : public QWidget
 {
 public:
     ImageItemWidget(const QImage &image, double width, double height, QWidget *parent = nullptr);

@@ -9,7 +9,7 @@ class VXImageViewWidget;
 // The OCR annotation dialog's middle column: select and rectangle tools above the annotation
 // view. Shows the picture the dialog selects, keeping each picture's rectangles in the marks
 // store under the picture's uuid, and relays the view's picture steps and new templates.
-class OCROperWidget : public QWidget
+class STUDIO_TRAINING_TEST_EXPORT OCROperWidget : public QWidget
 {
     Q_OBJECT
 public:
