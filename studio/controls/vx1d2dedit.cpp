@@ -9,11 +9,16 @@
 #include "vxpropertywidget.h"
 #include "vxuihelper.h"
 
+#include <QApplication>
 #include <QDebug>
-#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +45,174 @@ bool findEnable(const VXPropertyValue &values, const QString &id, _tagVXProperty
     }
     return false;
 }
+// The list entry's cell.
+constexpr int kCellRole = Qt::UserRole + 1;
+
+VXCodeItem *cellOf(const QModelIndex &index)
+{
+    return qobject_cast<VXCodeItem *>(index.data(kCellRole).value<QObject *>());
+}
+
+// Where a cell's box and name sit, as the cell's own layout placed them: margins 4, 0, 2, 0,
+// the box 18 wide, spacing 2, the name's margin 2.
+struct CellGeometry
+{
+    QRect box;       // the indicator; empty when the box is hidden
+    QRect boxHit;    // what a click on the box hits
+    QRect name;      // the name label
+    QRect nameText;  // inside its margin
+};
+
+CellGeometry cellGeometry(const QRect &rect, const VXCodeItem *cell, const QStyle *style, const QCheckBox *probe)
+{
+    CellGeometry g;
+    int x = rect.left() + 4;
+    if (cell->boxShown()) {
+        QStyleOptionButton box;
+        box.rect = QRect(x, rect.top(), 18, rect.height());
+        g.box = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, probe);
+        g.boxHit = g.box.adjusted(-3, -3, 3, 3);
+        x += 18 + 2;
+    }
+    g.name = QRect(QPoint(x, rect.top()), QPoint(rect.right() - 2, rect.bottom()));
+    g.nameText = g.name.adjusted(2, 2, -2, -2);
+    return g;
+}
+
+QFont nameFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(14);
+    return font;
+}
+
+// Draws the cells of the symbology list and takes what the user does with them: a click on
+// the box ticks it (Space on the current cell too), a click on the name opens the
+// symbology's settings, and the tips of box and name. Drawn, not made of widgets: a list of
+// cell widgets was polished and laid out cell by cell, most of the time of building the page.
+class VXCodeCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The box every cell is drawn as, so a style sheet's rules for boxes apply as they did to
+    // the cells' own boxes; never shown.
+    QCheckBox *boxProbe() const
+    {
+        if (!m_probe)
+            m_probe.reset(new QCheckBox);
+        return m_probe.data();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant hint = index.data(Qt::SizeHintRole);
+        return hint.isValid() ? hint.toSize() : QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        VXCodeItem *cell = cellOf(index);
+        if (!cell)
+            return;
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        const CellGeometry g = cellGeometry(option.rect, cell, style, boxProbe());
+        const bool enabled = option.state & QStyle::State_Enabled;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QColor(0xB6, 0xB6, 0xB6));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter->restore();
+        if (g.box.isValid()) {
+            QStyleOptionButton box;
+            box.rect = g.box;
+            box.palette = option.palette;
+            box.direction = option.direction;
+            box.fontMetrics = option.fontMetrics;
+            box.state = (enabled ? QStyle::State_Enabled : QStyle::State_None)
+                | (cell->isChecked() ? QStyle::State_On : QStyle::State_Off)
+                | (option.state & QStyle::State_MouseOver);
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, boxProbe());
+        }
+        painter->save();
+        painter->setFont(nameFont(option.font));
+        painter->setPen(option.palette.color(enabled ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
+        painter->drawText(g.nameText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                          cell->name());
+        painter->restore();
+        if ((option.state & QStyle::State_HasFocus) && view && view->hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.rect = option.rect.adjusted(2, 2, -2, -2);
+            focus.palette = option.palette;
+            focus.state = option.state;
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
+        }
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        VXCodeItem *cell = cellOf(index);
+        if (!cell)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        const CellGeometry g = cellGeometry(option.rect, cell, style, boxProbe());
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            // A box ticks on release, as a box does.
+            if (g.boxHit.contains(mouse->pos()))
+                return true;
+            if (event->type() == QEvent::MouseButtonPress && cell->isClickable() && g.name.contains(mouse->pos())) {
+                cell->openPopup(mouse->globalPos());
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton || !g.boxHit.contains(mouse->pos()))
+                return false;
+            cell->checkBox()->click();
+            return true;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key != Qt::Key_Space && key != Qt::Key_Select) || !cell->boxShown())
+                return false;
+            cell->checkBox()->click();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        VXCodeItem *cell = cellOf(index);
+        if (!cell || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const CellGeometry g = cellGeometry(option.rect, cell, view->style(), boxProbe());
+        const QRect over = g.boxHit.contains(event->pos()) ? g.boxHit : g.name;
+        const QString tip = g.boxHit.contains(event->pos()) ? cell->boxTip() : cell->nameTip();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), over);
+        return true;
+    }
+
+private:
+    mutable QScopedPointer<QCheckBox> m_probe;
+};
+
 } // namespace
 
 // ---- cell --------------------------------------------------------------------------------
@@ -47,28 +220,110 @@ bool findEnable(const VXPropertyValue &values, const QString &id, _tagVXProperty
 VXCodeItem::VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, QWidget *parent)
     : QWidget(parent), m_pageFile(pageFile), m_command(command), m_clickable(clickable)
 {
-    // The look comes from the list's one style sheet: a sheet per cell costs a style
-    // computation per cell.
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 0, 2, 0);
-    layout->setSpacing(2);
-    m_check = new QCheckBox(this);
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+}
+
+QCheckBox *VXCodeItem::checkBox() const
+{
+    if (m_check)
+        return m_check;
+    // No layout: the list draws the cell (margins 4, 0, 2, 0, spacing 2, see cellGeometry).
+    auto *self = const_cast<VXCodeItem *>(this);
+    m_check = new QCheckBox(self);
     m_check->setFixedWidth(18);
-    connect(m_check, &QCheckBox::clicked, this, &VXCodeItem::OnItemEnableClicked);
-    m_name = new QLabel(this);
+    m_check->setChecked(m_checked);
+    m_check->setToolTip(m_boxTip);
+    if (m_unknown) {
+        m_check->hide();
+        m_check->setProperty("Checkable", false);
+    }
+    connect(m_check, &QCheckBox::clicked, self, &VXCodeItem::OnItemEnableClicked);
+    connect(m_check, &QCheckBox::toggled, self, [self](bool on) {
+        self->m_checked = on;
+        emit self->drawnStateChanged();
+    });
+    return m_check;
+}
+
+QLabel *VXCodeItem::nameLabel() const
+{
+    if (m_name)
+        return m_name;
+    auto *self = const_cast<VXCodeItem *>(this);
+    m_name = new QLabel(m_text, self);
     m_name->setObjectName(QStringLiteral("ID_CodeName"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setMargin(2);
     m_name->setWordWrap(true);
     m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addWidget(m_check);
-    layout->addWidget(m_name, 1);
-    if (clickable) {
-        setCursor(Qt::PointingHandCursor);
-        m_name->installEventFilter(this);
+    m_name->setToolTip(m_nameTip);
+    if (m_clickable)
+        m_name->installEventFilter(self);
+    return m_name;
+}
+
+bool VXCodeItem::isChecked() const { return m_check ? m_check->isChecked() : m_checked; }
+
+void VXCodeItem::setChecked(bool checked)
+{
+    if (m_check) {
+        m_check->setChecked(checked);
+    } else if (m_checked != checked) {
+        m_checked = checked;
+        emit drawnStateChanged();
     }
+}
+
+void VXCodeItem::setUnknown()
+{
+    m_unknown = true;
+    if (m_check) {
+        m_check->hide();
+        m_check->setProperty("Checkable", false);
+    }
+    emit drawnStateChanged();
+}
+
+bool VXCodeItem::boxShown() const
+{
+    // Explicitly hidden, not merely never shown: the cell itself never is.
+    if (!m_check)
+        return !m_unknown;
+    return !(m_check->isHidden() && m_check->testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+bool VXCodeItem::isCheckable() const
+{
+    if (!m_check)
+        return !m_unknown;
+    const QVariant checkable = m_check->property("Checkable");
+    return !checkable.isValid() || checkable.toBool();
+}
+
+QString VXCodeItem::name() const { return m_name ? m_name->text() : m_text; }
+QString VXCodeItem::nameTip() const { return m_name ? m_name->toolTip() : m_nameTip; }
+
+void VXCodeItem::setName(const QString &name, const QString &tip)
+{
+    m_text = name;
+    m_nameTip = tip;
+    if (m_name) {
+        m_name->setText(name);
+        m_name->setToolTip(tip);
+    }
+    emit drawnStateChanged();
+}
+
+QString VXCodeItem::boxTip() const { return m_check ? m_check->toolTip() : m_boxTip; }
+
+void VXCodeItem::setBoxTip(const QString &tip)
+{
+    m_boxTip = tip;
+    if (m_check)
+        m_check->setToolTip(tip);
 }
 
 void VXCodeItem::OnItemEnableClicked(bool checked)
@@ -89,14 +344,14 @@ void VXCodeItem::setValues(const VXPropertyValue &values)
     _tagVXPropertyParam record;
     QString group, page;
     if (findEnable(m_values, objectName(), record, group, page))
-        m_check->setChecked(record.value.toString() != QLatin1String("0"));
+        setChecked(record.value.toString() != QLatin1String("0"));
 }
 
 QWidget *VXCodeItem::openPopup(const QPoint &globalPos)
 {
     auto *popup = new VXCodePopupWidget(this);
     // The pop-up names the symbology it edits.
-    popup->setTitle(m_name ? m_name->text() : QString());
+    popup->setTitle(name());
     if (m_command) {
         VXPropertyValue scratch;
         if (_tagVXPropertyInfo *info = m_command->loadBarcodePages(m_pageFile, &scratch, objectName()))
@@ -154,18 +409,23 @@ void VXCodePopupWidget::OnPropertyValueChanged(QString changedId)
     if (control->id() != m_owner->objectName())
         return;
     const bool enabled = control->value().toString() != QLatin1String("0");
-    if (!m_owner->checkBox()->isHidden())
-        m_owner->checkBox()->setChecked(enabled);
+    if (m_owner->boxShown())
+        m_owner->setChecked(enabled);
     emit m_owner->enableChanged(enabled);
 }
 
 // ---- list --------------------------------------------------------------------------------
 
+VXCodeSettingWidget::~VXCodeSettingWidget()
+{
+    // The cells go before the list, each taking its entry with it.
+    delete m_shelf;
+}
+
 void VXCodeSettingWidget::initLayout()
 {
-    setStyleSheet(QStringLiteral(".VXCodeItem{border:1px solid #B6B6B6;border-radius:3px;} "
-                                 "QLabel#ID_CodeName{border:0; font-size:14px;} "
-                                 "QListWidget{border-style:none;background:transparent;}"));
+    // The cells' border and name font are drawn by the list's delegate.
+    setStyleSheet(QStringLiteral("QListWidget{border-style:none;background:transparent;}"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 5, 0, 0);
     layout->setSpacing(10);
@@ -181,6 +441,8 @@ void VXCodeSettingWidget::initLayout()
     m_list->setMovement(QListView::Static);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setItemDelegate(new VXCodeCellDelegate(m_list));
+    m_list->installEventFilter(this);
     m_list->hide();
     layout->addWidget(m_list);
     layout->addStretch();
@@ -190,7 +452,7 @@ QList<VXCodeItem *> VXCodeSettingWidget::items() const
 {
     QList<VXCodeItem *> cells;
     for (int i = 0; m_list && i < m_list->count(); ++i) {
-        if (auto *cell = qobject_cast<VXCodeItem *>(m_list->itemWidget(m_list->item(i))))
+        if (VXCodeItem *cell = cellOf(m_list->model()->index(i, 0)))
             cells << cell;
     }
     return cells;
@@ -206,6 +468,8 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
     _tagVXPropertyInfo *info = command->loadBarcodePages(pageFile, &all);
     if (!info)
         return;
+    if (!m_shelf)
+        m_shelf = new QWidget;
     // One layout of the list for all cells, not one per inserted row.
     m_list->setUpdatesEnabled(false);
     for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
@@ -214,18 +478,14 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
             visible = visible || group->visible;
         if (!visible)
             continue;
-        // Made where the list keeps its item widgets: adopted from elsewhere, a cell and all
-        // it holds would take the style sheets a second time.
-        auto *cell = new VXCodeItem(command, pageFile, clickable, m_list->viewport());
+        auto *cell = new VXCodeItem(command, pageFile, clickable, m_shelf);
         cell->setObjectName(page->id);
-        cell->nameLabel()->setText(page->displayName);
-        cell->nameLabel()->setToolTip(page->displayName.toHtmlEscaped());
+        cell->setName(page->displayName, page->displayName.toHtmlEscaped());
         // The box has no caption of its own: its tip says what ticking it does.
-        cell->checkBox()->setToolTip(
+        cell->setBoxTip(
             VXI18nUtil::translate(QStringLiteral("#IDS_ReadCode_Tip")).arg(page->displayName).toHtmlEscaped());
         if (!command->isCmdSupported(page->id)) {
-            cell->checkBox()->hide();
-            cell->checkBox()->setProperty("Checkable", false);
+            cell->setUnknown();
         }
         VXPropertyValue values;
         if (all.contains(page->id))
@@ -233,9 +493,26 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
         // The box shows what the device has enabled.
         cell->setValues(values);
         connect(cell, &VXCodeItem::enableChanged, this, &VXCodeSettingWidget::OnCodeItemEnableChanged);
-        auto *row = new QListWidgetItem(m_list);
+        QWidget *viewport = m_list->viewport();
+        connect(cell, &VXCodeItem::drawnStateChanged, viewport, [viewport] { viewport->update(); });
+        // Filled before it joins the list: each change of a listed entry is a change the view takes.
+        auto *row = new QListWidgetItem;
         row->setSizeHint(QSize(120, 60));
-        m_list->setItemWidget(row, cell);
+        // The text serves type-ahead and accessibility; the cell draws itself.
+        row->setData(Qt::DisplayRole, page->displayName);
+        row->setData(kCellRole, QVariant::fromValue(static_cast<QObject *>(cell)));
+        QListWidget *list = m_list;
+        connect(cell, &QObject::destroyed, m_list, [list](QObject *gone) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->data(kCellRole).value<QObject *>() == gone) {
+                    delete list->takeItem(i);
+                    return;
+                }
+            }
+        });
+        if (clickable)
+            viewport->setCursor(Qt::PointingHandCursor);
+        m_list->addItem(row);
     }
     m_list->setUpdatesEnabled(true);
     const int cells = m_list->count();
@@ -248,11 +525,26 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
 void VXCodeSettingWidget::OnSelectAllClicked(bool checked)
 {
     for (VXCodeItem *cell : items()) {
-        if (cell->checkBox()->isHidden())
+        if (!cell->boxShown())
             continue;
-        cell->checkBox()->setChecked(checked);
+        cell->setChecked(checked);
         cell->OnItemEnableClicked(checked);
     }
+}
+
+bool VXCodeSettingWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the current cell opens its settings, as a click on its name does.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = m_list->currentIndex();
+        VXCodeItem *cell = cellOf(current);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cell && cell->isClickable()) {
+            cell->openPopup(m_list->viewport()->mapToGlobal(m_list->visualRect(current).center()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VXCodeSettingWidget::OnCodeItemEnableChanged(bool)
@@ -265,10 +557,9 @@ void VXCodeSettingWidget::refreshSelectAll()
 {
     bool all = true;
     for (VXCodeItem *cell : items()) {
-        const QVariant checkable = cell->checkBox()->property("Checkable");
-        if (checkable.isValid() && !checkable.toBool())
+        if (!cell->isCheckable())
             continue;
-        all = all && cell->checkBox()->isChecked();
+        all = all && cell->isChecked();
     }
     m_selectAll->setChecked(all);
 }

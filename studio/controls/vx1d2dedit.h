@@ -24,15 +24,33 @@ public:
     VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, QWidget *parent = nullptr);
     void setValues(const VXPropertyValue &values);
     const VXPropertyValue &values() const { return m_values; }
-    QCheckBox *checkBox() const { return m_check; }
-    QLabel *nameLabel() const { return m_name; }
+    // The box and the name label are made when first asked for: the list draws the cell from
+    // the state below, and a list of forty cells need not make eighty widgets.
+    QCheckBox *checkBox() const;
+    QLabel *nameLabel() const;
+    bool isChecked() const;
+    void setChecked(bool checked);
+    // "Checkable" false: the device does not know the symbology; its box is hidden.
+    void setUnknown();
+    bool isCheckable() const;
+    QString name() const;
+    QString nameTip() const;
+    void setName(const QString &name, const QString &tip);
+    QString boxTip() const;
+    void setBoxTip(const QString &tip);
     QPointer<VXDeviceCommand> command() const { return m_command; }
     QString pageFile() const { return m_pageFile; }
+    bool isClickable() const { return m_clickable; }
+    // The box is not hidden (the device knows the symbology). A cell is drawn by its list,
+    // never shown itself: its box and label hold what the list draws.
+    bool boxShown() const;
     // Opens the settings popup of the cell; the click on the name does the same.
     QWidget *openPopup(const QPoint &globalPos);
 
 signals:
     void enableChanged(bool enable);
+    // What the list draws of the cell changed.
+    void drawnStateChanged();
 
 public slots:
     void OnItemEnableClicked(bool checked);
@@ -43,9 +61,15 @@ protected:
 private:
     QString m_pageFile;
     QPointer<VXDeviceCommand> m_command;
-    QCheckBox *m_check = nullptr;
-    QLabel *m_name = nullptr;
+    mutable QCheckBox *m_check = nullptr;
+    mutable QLabel *m_name = nullptr;
     bool m_clickable = false;
+    // The state until the widgets are made; afterwards the widgets hold it.
+    bool m_checked = false;
+    bool m_unknown = false;
+    QString m_text;
+    QString m_nameTip;
+    QString m_boxTip;
     VXPropertyValue m_values;
 };
 
@@ -72,6 +96,7 @@ class STUDIO_CONTROLS_TEST_EXPORT VXCodeSettingWidget : public QWidget
     Q_OBJECT
 public:
     explicit VXCodeSettingWidget(QWidget *parent = nullptr) : QWidget(parent) {}
+    ~VXCodeSettingWidget() override;
     void initLayout();
     void loadCodes(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable);
     void setValue(const QString &json);
@@ -85,9 +110,14 @@ public slots:
     void OnSelectAllClicked(bool checked);
     void OnCodeItemEnableChanged(bool enable);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QCheckBox *m_selectAll = nullptr;
     QListWidget *m_list = nullptr;
+    // Holds the cells, never shown: cells under the list would be polished with it.
+    QWidget *m_shelf = nullptr;
 };
 
 class STUDIO_CONTROLS_TEST_EXPORT VX1D2DEdit : public VXControlBase

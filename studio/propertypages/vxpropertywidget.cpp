@@ -84,8 +84,11 @@ void VXPropertyWidget::initTabFrame()
         if (index == -1)
             return;
         auto *area = qobject_cast<QScrollArea *>(d->tabWidget->currentWidget());
-        if (area && area->widget())
+        if (area && area->widget()) {
+            if (d->info)
+                d->ensurePageBuilt(this, d->info->page(area->widget()->objectName()));
             emit currentPageChanged(area->widget()->objectName());
+        }
     });
 }
 
@@ -93,6 +96,8 @@ void VXPropertyWidget::clearShown()
 {
     delete d->info;
     d->info = nullptr;
+    d->unbuilt.clear();
+    d->pendingValues.clear();
     const auto controls = d->controls.values();
     d->controls.clear();
     d->byItem.clear();
@@ -132,21 +137,21 @@ void VXPropertyWidget::setProperty(_tagVXPropertyInfo *info, const VXPropertyVal
         return;
     qCDebug(lcPropertyPages) << "VXPropertyWidget::setProperty..." << static_cast<void *>(info);
     d->info = info;
+    d->pendingValues = values;
     for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
         QScrollArea *area = createPageScrollArea(page);
         if (!area)
             continue;
         d->pages.insert(page->id, area);
-        buildPageControls(page, values);
-        buildPage(page);
+        d->unbuilt.insert(page);
     }
-    for (VXControlBase *c : controlsWithAttribute(QStringLiteral("Ref"))) {
-        const QStringList parts = c->attribute(QStringLiteral("Ref")).toString().split(QLatin1Char(':'));
-        if (parts.size() < 2)
-            continue;
-        const QVariant v = value(parts.at(1));
-        if (v.isValid())
-            applyRefLimit(c, parts, v);
+    // Only the page shown first is made now (most of the time of a page set of many tabs goes
+    // into pages the user never opens); the others when first shown or asked for.
+    for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
+        if (d->pages.contains(page->id) && isPageVisible(page)) {
+            d->ensurePageBuilt(this, page);
+            break;
+        }
     }
     updateTabs();
     // A page that is not a tab waits outside the tab widget, as one that never was made there.
@@ -156,6 +161,52 @@ void VXPropertyWidget::setProperty(_tagVXPropertyInfo *info, const VXPropertyVal
     }
     if (d->imageView)
         d->imageView->setNode(objectName());
+}
+
+void VXPropertyWidget::Private::ensurePageBuilt(VXPropertyWidget *q, const _tagVXPropertyPage *page)
+{
+    // Taken out first: what the build asks for (a trigger's value, a limit's reference) may
+    // lead back here.
+    if (!page || !unbuilt.remove(page))
+        return;
+    auto *target = const_cast<_tagVXPropertyPage *>(page);
+    // A page made while on screen is hidden meanwhile, so what is made shows with it as it does
+    // on a page made before it was shown.
+    QScrollArea *area = pages.value(page->id);
+    const bool onScreen = area && area->isVisible();
+    if (onScreen)
+        area->hide();
+    q->buildPageControls(target, pendingValues);
+    q->buildPage(target);
+    applyPageRefLimits(q, page);
+    if (onScreen)
+        area->show();
+}
+
+void VXPropertyWidget::Private::ensureAllBuilt(VXPropertyWidget *q)
+{
+    if (!info)
+        return;
+    for (const _tagVXPropertyPage *page : qAsConst(info->pages))
+        ensurePageBuilt(q, page);
+}
+
+void VXPropertyWidget::Private::applyPageRefLimits(VXPropertyWidget *q, const _tagVXPropertyPage *page)
+{
+    for (const _tagVXPropertyGroup *group : page->groups) {
+        for (const _tagVXPropertyItem *item : group->items) {
+            VXControlBase *c = byItem.value(item, nullptr);
+            const QVariant ref = c ? c->attribute(QStringLiteral("Ref")) : QVariant();
+            if (!ref.isValid())
+                continue;
+            const QStringList parts = ref.toString().split(QLatin1Char(':'));
+            if (parts.size() < 2)
+                continue;
+            const QVariant v = q->value(parts.at(1));
+            if (v.isValid())
+                q->applyRefLimit(c, parts, v);
+        }
+    }
 }
 
 QScrollArea *VXPropertyWidget::createPageScrollArea(_tagVXPropertyPage *page)
@@ -271,7 +322,8 @@ void VXPropertyWidget::setShowLevel(int level)
             for (_tagVXPropertyItem *item : qAsConst(group->items)) {
                 if (!isItemVisible(item))
                     continue;
-                if (VXControlBase *c = findControlByItem(item))
+                // A page made later takes the level when it is made.
+                if (VXControlBase *c = d->byItem.value(item, nullptr))
                     applyShowLevel(c);
             }
         }
@@ -501,10 +553,34 @@ VXPropertyValue VXPropertyWidget::values(bool visibleOnly)
 
 // ---- controls -------------------------------------------------------------------------
 
-VXControlBase *VXPropertyWidget::findControl(const QString &id) const { return d->controls.value(id, nullptr); }
+VXControlBase *VXPropertyWidget::findControl(const QString &id) const
+{
+    if (VXControlBase *c = d->controls.value(id, nullptr))
+        return c;
+    // A control of a page not made yet: that page is made (the last one holding the Id, as the
+    // last built wins).
+    if (d->unbuilt.isEmpty() || !d->info)
+        return nullptr;
+    const _tagVXPropertyPage *holder = nullptr;
+    for (const _tagVXPropertyPage *page : qAsConst(d->info->pages)) {
+        if (!d->unbuilt.contains(page))
+            continue;
+        for (const _tagVXPropertyGroup *group : page->groups) {
+            for (const _tagVXPropertyItem *item : group->items) {
+                if (item->id == id)
+                    holder = page;
+            }
+        }
+    }
+    if (!holder)
+        return nullptr;
+    d->ensurePageBuilt(const_cast<VXPropertyWidget *>(this), holder);
+    return d->controls.value(id, nullptr);
+}
 
 QMap<QString, VXControlBase *> VXPropertyWidget::controlMap() const
 {
+    d->ensureAllBuilt(const_cast<VXPropertyWidget *>(this));
     QMap<QString, VXControlBase *> map;
     for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it)
         map.insert(it.key(), it.value());
@@ -513,11 +589,26 @@ QMap<QString, VXControlBase *> VXPropertyWidget::controlMap() const
 
 VXControlBase *VXPropertyWidget::findControlByItem(const _tagVXPropertyItem *item) const
 {
-    return d->byItem.value(item, nullptr);
+    if (VXControlBase *c = d->byItem.value(item, nullptr))
+        return c;
+    if (!item || d->unbuilt.isEmpty() || !d->info)
+        return nullptr;
+    for (const _tagVXPropertyPage *page : qAsConst(d->info->pages)) {
+        if (!d->unbuilt.contains(page))
+            continue;
+        for (const _tagVXPropertyGroup *group : page->groups) {
+            if (group->items.contains(const_cast<_tagVXPropertyItem *>(item))) {
+                d->ensurePageBuilt(const_cast<VXPropertyWidget *>(this), page);
+                return d->byItem.value(item, nullptr);
+            }
+        }
+    }
+    return nullptr;
 }
 
 QList<VXControlBase *> VXPropertyWidget::controls(const QString &controlType) const
 {
+    d->ensureAllBuilt(const_cast<VXPropertyWidget *>(this));
     QList<VXControlBase *> result;
     for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it) {
         if (it.value()->controlType() == controlType && it.value()->item())
@@ -528,6 +619,7 @@ QList<VXControlBase *> VXPropertyWidget::controls(const QString &controlType) co
 
 QMap<QString, VXControlBase *> VXPropertyWidget::controlsByType() const
 {
+    d->ensureAllBuilt(const_cast<VXPropertyWidget *>(this));
     QMap<QString, VXControlBase *> result;
     for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it)
         result.insert(it.value()->controlType(), it.value());
@@ -536,6 +628,7 @@ QMap<QString, VXControlBase *> VXPropertyWidget::controlsByType() const
 
 QList<VXControlBase *> VXPropertyWidget::controlsWithAttribute(const QString &name, const QVariant &v) const
 {
+    d->ensureAllBuilt(const_cast<VXPropertyWidget *>(this));
     QList<VXControlBase *> result;
     for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it) {
         const QVariant a = it.value()->attribute(name);
@@ -576,6 +669,7 @@ void VXPropertyWidget::setControlsEnabled(bool enabled)
 {
     if (d->imageView)
         d->imageView->setROIEditEnabled(enabled);
+    d->ensureAllBuilt(const_cast<VXPropertyWidget *>(this));
     for (auto it = d->controls.constBegin(); it != d->controls.constEnd(); ++it) {
         if (QWidget *w = it.value()->widget())
             w->setEnabled(enabled);
@@ -597,8 +691,12 @@ void VXPropertyWidget::applyRefLimit(VXControlBase *control, const QStringList &
 
 void VXPropertyWidget::applyRefLimits(const QString &changedId, const QVariant &v)
 {
-    for (VXControlBase *c : controlsWithAttribute(QStringLiteral("Ref"))) {
-        const QStringList parts = c->attribute(QStringLiteral("Ref")).toString().split(QLatin1Char(':'));
+    // Controls of pages made later read the reference when they are made.
+    for (VXControlBase *c : qAsConst(d->controls)) {
+        const QVariant ref = c->attribute(QStringLiteral("Ref"));
+        if (!ref.isValid())
+            continue;
+        const QStringList parts = ref.toString().split(QLatin1Char(':'));
         if (parts.size() >= 2 && parts.at(1) == changedId)
             applyRefLimit(c, parts, v);
     }
@@ -729,5 +827,9 @@ void VXPropertyWidget::groupExpandChanged() {}
 bool VXPropertyWidget::rebuildPage(const QString &pageId)
 {
     _tagVXPropertyPage *page = findPage(pageId);
+    if (page && d->unbuilt.contains(page)) {
+        d->ensurePageBuilt(this, page);
+        return true;
+    }
     return page && buildPage(page);
 }

@@ -275,7 +275,7 @@ bool VXPropertyWidget::buildPageControls(_tagVXPropertyPage *page, const VXPrope
     for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
         const VXPropertyParams params = groups.value(group->id);
         for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-            VXControlBase *c = findControlByItem(item);
+            VXControlBase *c = d->byItem.value(item, nullptr);
             const auto it = params.constFind(item->id);
             if (!c || it == params.constEnd())
                 continue;
@@ -315,7 +315,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
         if (!rows.fresh || !rows.content)
             return;
         for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-            if (VXControlBase *c = findControlByItem(item))
+            if (VXControlBase *c = d->byItem.value(item, nullptr))
                 releaseFrom(rows.content, c);
         }
         delete rows.title;
@@ -329,7 +329,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
         }
         Planned p{group, {}, {}};
         for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-            VXControlBase *c = findControlByItem(item);
+            VXControlBase *c = d->byItem.value(item, nullptr);
             if (c && isItemVisible(item))
                 p.shown.append(c);
         }
@@ -384,7 +384,7 @@ bool VXPropertyWidget::buildPage(_tagVXPropertyPage *page)
             takeGroupRows(rows.content, shown);
             if (rows.fresh) {
                 for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-                    VXControlBase *c = findControlByItem(item);
+                    VXControlBase *c = d->byItem.value(item, nullptr);
                     if (c && !shown.contains(c))
                         releaseFrom(rows.content, c);
                 }

@@ -38,4 +38,12 @@ struct VXPropertyWidget::Private
     QHash<const _tagVXPropertyGroup *, VXGroupRows> groupRows;
     // Records whose visibility is being worked out: a trigger cycle meets one again.
     QSet<const void *> visiting;
+    // Pages whose controls are not made yet: made when the page is first shown or when one of
+    // its controls is first asked for. The values handed in with the page set wait for them.
+    QSet<const _tagVXPropertyPage *> unbuilt;
+    VXPropertyValue pendingValues;
+
+    void ensurePageBuilt(VXPropertyWidget *q, const _tagVXPropertyPage *page);
+    void ensureAllBuilt(VXPropertyWidget *q);
+    void applyPageRefLimits(VXPropertyWidget *q, const _tagVXPropertyPage *page);
 };

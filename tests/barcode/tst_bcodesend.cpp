@@ -10,6 +10,7 @@
 #include "vxtestregistry.h"
 
 #include <QJsonObject>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <memory>
 
@@ -40,6 +41,7 @@ private slots:
     void cleanup();
     void cleanupTestCase() { delete m_device; }
     void acceptedSettingIsInUseNotStored();
+    void settingOnAnUnopenedTab();
     void refusedSettingSnapsBackWithToast();
     void rebootSettingOnlyRecorded();
     void lateAnswerIsDropped();
@@ -104,6 +106,39 @@ void TstBCodeSend::acceptedSettingIsInUseNotStored()
     QCOMPARE(m_device->storedState().value("TRGMOD").toString(), QString("0"));
     QCOMPARE(m_device->command()->changedCmds().size(), 1);
     QVERIFY(toastTexts().isEmpty());
+}
+
+// A setting on a tab the user has not opened yet: set, it reaches the reader; found (as the
+// command search jumps to it), its tab shows it in view with the focus.
+void TstBCodeSend::settingOnAnUnopenedTab()
+{
+    auto p = page("1D");
+    QVERIFY(p);
+    QVERIFY(p->tabWidget()->count() > 2);
+    QCOMPARE(p->currentPageId(), QString("C39ENA"));
+    QSignalSpy acked(p.get(), qOverload<QString, QVariant>(&BCodePropertyWidget::valueChanged));
+    const QString before = m_device->currentState({"128ENA"}).value("128ENA").toString();
+    const QString other = before == "0" ? "1" : "0";
+    QVERIFY(userSets(p.get(), "128ENA", other));
+    QVERIFY(DeviceFixture::waitFor([&] { return acked.count() == 1; }));
+    QVERIFY(sentCommands(*m_device).contains("128ENA"));
+    QCOMPARE(m_device->currentState({"128ENA"}).value("128ENA").toString(), other);
+    QCOMPARE(p->currentPageId(), QString("C39ENA"));
+
+    // The last tab, never opened.
+    auto *area = qobject_cast<QScrollArea *>(p->tabWidget()->widget(p->tabWidget()->count() - 1));
+    QVERIFY(area && area->widget());
+    const QString last = area->widget()->objectName();
+    _tagVXPropertyPage *lastPage = p->findPage(last);
+    QVERIFY(lastPage && lastPage->id != "128ENA");
+    const QString item = lastPage->groups.first()->items.first()->id;
+    p->showItem(last, item);
+    QCOMPARE(p->currentPageId(), last);
+    VXControlBase *control = p->findControl(item);
+    QVERIFY(control && control->widget());
+    QTRY_VERIFY(control->widget()->isVisible());
+    QWidget *focus = control->widget()->window()->focusWidget();
+    QVERIFY(focus && (focus == control->widget() || control->widget()->isAncestorOf(focus)));
 }
 
 void TstBCodeSend::refusedSettingSnapsBackWithToast()

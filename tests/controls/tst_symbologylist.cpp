@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -74,6 +75,65 @@ private slots:
         QCOMPARE(f.control->value().toString(), json);
         f.control->setValue("not json");
         QCOMPARE(f.control->value().toString(), json);
+    }
+
+    // The cells are drawn, not widgets: what the user does with them still lands. A click on a
+    // box ticks it and Space ticks the current cell, both reaching the value; a click on a name
+    // or Enter opens that symbology's settings; box and name give their own tips.
+    void drawnCellsTakeClicksAndKeys()
+    {
+        ConnectorSeam seam(m_device.connector());
+        ControlFixture f(R"(<Item Id="TOLCOD" ControlType="1D2DEdit" Xml="Code Settings"/>)");
+        QVERIFY(f.built);
+        f.control->widget()->resize(600, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        VXCodeSettingWidget *list = f.as<VX1D2DEdit>()->settingWidget();
+        QListWidget *view = list->list();
+        QTRY_VERIFY(view->isVisible());
+        VXCodeItem *code39 = list->items().at(0);
+        QCOMPARE(code39->objectName(), QString("C39ENA"));
+        const QModelIndex first = view->model()->index(0, 0);
+        const QRect cell = view->visualRect(first);
+        QCOMPARE(cell.size(), QSize(120, 60));
+        const QPoint box(cell.left() + 4 + 6, cell.center().y());
+        const QPoint name(cell.left() + 60, cell.center().y());
+
+        const bool was = code39->checkBox()->isChecked();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(code39->checkBox()->isChecked(), !was);
+        QCOMPARE(enableOf(f.control->value().toString(), "C39ENA"), QString(was ? "0" : "1"));
+        QCOMPARE(list->selectAllBox()->isChecked(), false);
+
+        view->setFocus();
+        view->setCurrentIndex(first);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(code39->checkBox()->isChecked(), was);
+        QCOMPARE(enableOf(f.control->value().toString(), "C39ENA"), QString(was ? "1" : "0"));
+
+        auto popups = [] {
+            QList<VXCodePopupWidget *> shown;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<VXCodePopupWidget *>(w))
+                    if (p->isVisible())
+                        shown << p;
+            return shown;
+        };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, name);
+        QTRY_COMPARE(popups().size(), 1);
+        QVERIFY(popups().first()->propertyWidget()->findControl("C39MIN"));
+        // A click on the name opens the settings only: the box keeps its state.
+        QCOMPARE(code39->checkBox()->isChecked(), was);
+        delete popups().first();
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_COMPARE(popups().size(), 1);
+        delete popups().first();
+
+        QHelpEvent boxTip(QEvent::ToolTip, box, view->viewport()->mapToGlobal(box));
+        QApplication::sendEvent(view->viewport(), &boxTip);
+        QTRY_COMPARE(QToolTip::text(), code39->checkBox()->toolTip());
+        QHelpEvent nameTip(QEvent::ToolTip, name, view->viewport()->mapToGlobal(name));
+        QApplication::sendEvent(view->viewport(), &nameTip);
+        QTRY_COMPARE(QToolTip::text(), code39->nameLabel()->toolTip());
     }
 
     void missingPageFile()

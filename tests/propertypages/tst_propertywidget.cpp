@@ -432,6 +432,49 @@ private slots:
         QCOMPARE(fake(w, "plain")->limits.last(), QString("Maximum=20"));
     }
 
+    // Pages after the first are made when first shown or first asked for, and then hold what
+    // they would have held made at once: the handed values, limits from the current value of
+    // their reference, controls on screen; the values of a page never shown are exported too.
+    void pagesMadeWhenNeeded()
+    {
+        VXPropertyWidget w;
+        VXPropertyValue handed;
+        _tagVXPropertyParam seven;
+        seven.value = QStringLiteral("7");
+        handed["P2"]["G2"].insert("b", seven);
+        handed["P4"]["G4"].insert("d", seven);
+        w.setProperty(pages(R"(<r><Pages>
+            <Page Id="P1"><Group Id="G1"><Item Id="src" ControlType="Fake" Default="10"/></Group></Page>
+            <Page Id="P2"><Group Id="G2"><Item Id="b" ControlType="Fake" Ref="Maximum:src"/></Group></Page>
+            <Page Id="P3"><Group Id="G3"><Item Id="c" ControlType="Fake" Ref="Maximum:src"/></Group></Page>
+            <Page Id="P4"><Group Id="G4"><Item Id="d" ControlType="Fake"/></Group></Page>
+            </Pages></r>)"), handed);
+        w.resize(400, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findControl("src")->changeValue(20);
+
+        QCOMPARE(w.tabWidget()->count(), 4);
+        w.tabWidget()->setCurrentIndex(2);
+        QCOMPARE(w.currentPageId(), QString("P3"));
+        BoxControl *c = fake(w, "c");
+        QVERIFY(c && c->m_box);
+        QTRY_VERIFY(c->m_box->isVisible());
+        QCOMPARE(c->limits.value(c->limits.size() - 1), QString("Maximum=20"));
+
+        BoxControl *b = fake(w, "b");
+        QVERIFY(b);
+        QCOMPARE(b->value().toString(), QString("7"));
+        QCOMPARE(b->limits.value(b->limits.size() - 1), QString("Maximum=20"));
+        QVERIFY(w.setValue("b", 5));
+        QCOMPARE(w.value("b").toInt(), 5);
+
+        const VXPropertyValue all = w.values();
+        QCOMPARE(all.keys(), QStringList({"P1", "P2", "P3", "P4"}));
+        QCOMPARE(all["P4"]["G4"].value("d").value.toString(), QString("7"));
+        QCOMPARE(w.controlMap().keys(), QStringList({"b", "c", "d", "src"}));
+    }
+
     void regionsAndImageView()
     {
         VXPropertyWidget w;
