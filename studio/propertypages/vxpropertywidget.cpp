@@ -170,17 +170,30 @@ void VXPropertyWidget::Private::ensurePageBuilt(VXPropertyWidget *q, const _tagV
     if (!page || !unbuilt.remove(page))
         return;
     auto *target = const_cast<_tagVXPropertyPage *>(page);
-    // A page made while on screen is hidden meanwhile, so what is made shows with it as it does
-    // on a page made before it was shown.
-    QScrollArea *area = pages.value(page->id);
-    const bool onScreen = area && area->isVisible();
-    if (onScreen)
-        area->hide();
+    // Controls that take the focus when given a value would take it from the user on a window
+    // already on screen.
+    QWidget *window = q->window();
+    const bool onScreen = window->isVisible();
+    const QPointer<QWidget> focus = window->focusWidget();
     q->buildPageControls(target, pendingValues);
     q->buildPage(target);
     applyPageRefLimits(q, page);
-    if (onScreen)
-        area->show();
+    if (onScreen && window->focusWidget() != focus) {
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+        else if (QWidget *taken = window->focusWidget())
+            taken->clearFocus();
+    }
+    // Made on a page already on screen: what was not hidden on purpose shows, as it does on a
+    // page made before it was shown.
+    QScrollArea *area = pages.value(page->id);
+    QWidget *content = area ? area->widget() : nullptr;
+    if (content && content->isVisible()) {
+        for (QWidget *w : content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!w->isWindow() && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+        }
+    }
 }
 
 void VXPropertyWidget::Private::ensureAllBuilt(VXPropertyWidget *q)
