@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -473,6 +475,37 @@ private slots:
         QCOMPARE(all.keys(), QStringList({"P1", "P2", "P3", "P4"}));
         QCOMPARE(all["P4"]["G4"].value("d").value.toString(), QString("7"));
         QCOMPARE(w.controlMap().keys(), QStringList({"b", "c", "d", "src"}));
+    }
+
+    // A page made when its tab is first opened leaves the focus where the user had it, though
+    // its size control's boxes take the focus when their limits move their values.
+    void pageMadeOnScreenKeepsTheFocus()
+    {
+        QWidget top;
+        auto *layout = new QVBoxLayout(&top);
+        auto *line = new QLineEdit;
+        auto *w = new VXPropertyWidget;
+        layout->addWidget(line);
+        layout->addWidget(w);
+        VXPropertyValue handed;
+        _tagVXPropertyParam point;
+        point.value = QStringLiteral("640,480");
+        handed["P2"]["G2"].insert("pt", point);
+        w->setProperty(pages(R"(<r><Pages>
+            <Page Id="P1"><Group Id="G1"><Item Id="a" ControlType="Fake"/></Group></Page>
+            <Page Id="P2"><Group Id="G2"><Item Id="pt" DisplayName="Window" ControlType="Size"
+                Minimum="1" Maximum="1280" Default="640,480"/></Group></Page>
+            </Pages></r>)"), handed);
+        top.resize(500, 400);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        line->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(line));
+        w->tabWidget()->setCurrentIndex(1);
+        QVERIFY(w->findControl("pt"));
+        QCOMPARE(w->findControl("pt")->value().toString(), QString("640,480"));
+        QTRY_VERIFY(w->findControl("pt")->widget()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(line));
     }
 
     void regionsAndImageView()
