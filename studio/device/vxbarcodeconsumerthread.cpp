@@ -122,14 +122,13 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
     const quint32 keep = m + h - 1;
     // Only this thread moves m_read: one look serves the whole call.
     const quint32 read = m_read.load(std::memory_order_relaxed);
-    const quint32 avail = (m_write.load(std::memory_order_acquire) + Capacity - read) % Capacity;
-    if (avail < m + h)
-        return 0;
     const uchar *data = m_data.get();
     const uchar *mark = reinterpret_cast<const uchar *>(marker.constData());
     // A clean stream has the next frame right at the read point, mostly in one piece: taken
-    // here without the search and the wrapping reads below, to the same result.
-    if (read + m + h <= Capacity && sameBytes(data + read, mark, m)) {
+    // here without the search and the wrapping reads below, to the same result. The bytes
+    // up to m_writeSeen were published by an earlier acquire of m_write.
+    const quint32 seen = (m_writeSeen + Capacity - read) % Capacity;
+    if (seen >= m + h && read + m + h <= Capacity && sameBytes(data + read, mark, m)) {
         const uchar *head = data + read + m;
         quint64 length = 0;
         if (kind == BarcodeFrame) {
@@ -143,13 +142,17 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
             length = (quint32(head[0]) << 8) | head[1];
         }
         const quint64 size = kind == BarcodeFrame ? length + 12 : kind == TestFrame ? length : length + 7;
-        if (length <= capacity && size <= capacity && !(kind == TestFrame && size < 10) && avail >= size
+        if (length <= capacity && size <= capacity && !(kind == TestFrame && size < 10) && seen >= size
             && read + size <= Capacity) {
             copyFrame(out, data + read, quint32(size));
             m_read.store((read + quint32(size)) % Capacity, std::memory_order_release);
             return quint32(size);
         }
     }
+    m_writeSeen = m_write.load(std::memory_order_acquire);
+    const quint32 avail = (m_writeSeen + Capacity - read) % Capacity;
+    if (avail < m + h)
+        return 0;
     const auto at = [data, read](quint32 offset) { return data[(read + offset) % Capacity]; };
     const auto skip = [&](quint32 n) {
         drop(n);
