@@ -108,6 +108,11 @@ void tst_DataStreamParser::copiesKeepTheirValues()
             (ValueMap { { "LEDENA", "1" }, { "LEDMOD", "7" }, { "LEDNEW", "8" }, { "IMGGET", "3" },
                 { "ABCDEF", "9" } }));
         QCOMPARE(parser.getTagList().size(), 3);
+        // A copy of a changed parser changes on its own too.
+        VXDataStreamParser changedCopy = parser;
+        QVERIFY(changedCopy.setSubTagData("LEDENA", acked("0")));
+        QCOMPARE(parser.getTagMap(true).value("LEDENA"), QByteArray("1"));
+        QCOMPARE(changedCopy.getTagMap(true).value("LEDENA"), QByteArray("0"));
     }
     // Neither the copy nor the list taken before the changes sees them, and both outlive the
     // parser and the reply's own bytes.
