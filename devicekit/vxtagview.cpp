@@ -27,8 +27,7 @@ QString nameFromBytes(const char *p, int size)
 
 quint32 keyOf(const char *p)
 {
-    return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16
-        | 1u << 24;
+    return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16 | 1u << 24;
 }
 
 size_t nextPowerOfTwo(size_t n)
@@ -269,7 +268,8 @@ VXTagView VXTagView::parse(const QByteArray &bytes, const char *body, int size,
         }
         ++data->runs.back().count;
         ++entry->count;
-        data->spans.push_back({ offset(scanned.value), scanned.valueSize, scanned.name != nullptr });
+        data->spans.push_back(
+            { offset(scanned.value), scanned.valueSize, scanned.name != nullptr });
     }
     view.d = std::move(data);
     return view;
@@ -299,8 +299,8 @@ TagList &VXTagView::edit()
     if (!d || !d->owned || d.use_count() > 1) {
         auto data = std::make_shared<Data>();
         data->owned = true;
-        data->built.store(d ? new Data::Built(d->get()) : new Data::Built,
-            std::memory_order_relaxed);
+        data->built.store(
+            d ? new Data::Built(d->get()) : new Data::Built, std::memory_order_relaxed);
         d = std::move(data);
     }
     return d->built.load(std::memory_order_relaxed)->list;

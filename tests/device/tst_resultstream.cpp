@@ -153,28 +153,29 @@ void TestResultStream::sameFramesWhateverTheChunks()
     }
     std::unique_ptr<char[]> out(new char[VXBarcodeConsumerThread::FrameCapacity]);
     // Every place of the storage's end within a frame, for chunks of several sizes.
-    for (int shift = 0; shift < 40; ++shift)
-    for (const int chunk : {1, 7, 64, int(stream.size())}) {
-        RingBuffer ring;
-        // Moves the read point to a little before the end of the storage.
-        const QByteArray filler(int(RingBuffer::Capacity) - stream.size() / 2 + shift, '.');
-        QVERIFY(ring.push(filler.constData(), filler.size()));
-        quint64 dropped = 0;
-        while (ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity,
-                              RingBuffer::FrameKind(kind), &dropped) == 0 && ring.pending() >= 16) {
+    for (int shift = 0; shift < 40; ++shift) {
+        for (const int chunk : {1, 7, 64, int(stream.size())}) {
+            RingBuffer ring;
+            // Moves the read point to a little before the end of the storage.
+            const QByteArray filler(int(RingBuffer::Capacity) - stream.size() / 2 + shift, '.');
+            QVERIFY(ring.push(filler.constData(), filler.size()));
+            quint64 dropped = 0;
+            while (ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity,
+                                  RingBuffer::FrameKind(kind), &dropped) == 0 && ring.pending() >= 16) {
+            }
+            const quint32 left = ring.pending();
+            dropped = 0;
+            QList<QByteArray> got;
+            for (int at = 0; at < stream.size(); at += chunk) {
+                QVERIFY(ring.push(stream.constData() + at, qMin(chunk, stream.size() - at)));
+                while (const quint32 n = ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity,
+                                                        RingBuffer::FrameKind(kind), &dropped))
+                    got << QByteArray(out.get(), int(n));
+            }
+            QCOMPARE(got, expected);
+            // The filler's last bytes, kept as a possible frame start, and the garbage are dropped.
+            QCOMPARE(dropped + ring.pending(), quint64(left) + quint64(stream.size() - expected.join().size()));
         }
-        const quint32 left = ring.pending();
-        dropped = 0;
-        QList<QByteArray> got;
-        for (int at = 0; at < stream.size(); at += chunk) {
-            QVERIFY(ring.push(stream.constData() + at, qMin(chunk, stream.size() - at)));
-            while (const quint32 n = ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity,
-                                                    RingBuffer::FrameKind(kind), &dropped))
-                got << QByteArray(out.get(), int(n));
-        }
-        QCOMPARE(got, expected);
-        // The filler's last bytes, kept as a possible frame start, and the garbage are dropped.
-        QCOMPARE(dropped + ring.pending(), quint64(left) + quint64(stream.size() - expected.join().size()));
     }
 }
 
