@@ -607,6 +607,7 @@ void VXDeviceConnectorPrivate::run()
             completeSync(request.msgId, result, reply);
             onReplyReceived(request.msgId, result, reply);
             emit replyMessageReceived(request.msgId, result, reply);
+            dispatchAfterReply();
             traffic = true;
             // A caller woken by this reply often sends its next request at once: polling for
             // it a moment saves waking this thread again.
@@ -653,6 +654,7 @@ void VXDeviceConnectorPrivate::run()
             DSMessageRequest request{kProbeMessageId, probe, m_timeOut7E01.load(), false};
             QByteArray ignored;
             sendMessage7E01(request, kReadTimeoutMs, ignored);
+            dispatchAfterReply();
             idleTimer.restart();
         } else {
             idleWait(2);

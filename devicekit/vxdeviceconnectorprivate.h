@@ -176,6 +176,8 @@ private:
                             const QString &command, const QByteArray &payload);
     // Hands over the complete reply frames owed to earlier requests (VXLateReplies::take).
     int takeLateReplies(QByteArray &buffer);
+    // What the device sent after a reply goes on once the reply is handed over.
+    void dispatchAfterReply();
 
     std::atomic<bool> m_running{false};
     // Stored last by run(), read once the thread is seen to have ended: QThread's own end
@@ -193,6 +195,8 @@ private:
     QElapsedTimer m_pushTimer;
     QByteArray m_pushBuffer;
     QByteArray m_lastChunk;
+    // The bytes read behind the reply a send path cut out (connection thread only).
+    QByteArray m_afterReply;
     IDataStreamReadWrite *m_adaptor = nullptr;
     QElapsedTimer m_keepAliveTimer;
     std::atomic<bool> m_keepAliveOn{false};

@@ -53,6 +53,17 @@ int VXDeviceConnectorPrivate::takeLateReplies(QByteArray &buffer)
     return pending;
 }
 
+void VXDeviceConnectorPrivate::dispatchAfterReply()
+{
+    // The device answered before it sent these: a backlog of pushes read with the reply
+    // must not hold the reply back from its caller, nor reach the caller's thread first.
+    if (m_afterReply.isEmpty())
+        return;
+    QByteArray rest;
+    rest.swap(m_afterReply);
+    dispatchUpStreamData(rest, true);
+}
+
 int VXDeviceConnectorPrivate::readEmptyLimit(int frameLength, int timeoutMs)
 {
     const int sizeBased = int(std::lround(double(frameLength) * 10000.0 / 1048576.0));
@@ -177,7 +188,7 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
                 result = ErrOk;
                 reply = frame;
                 dispatchUpStreamData(before, false);
-                dispatchUpStreamData(rest, true);
+                m_afterReply = rest;
             } else {
                 // No answer yet: the one that still comes is this request's. The frame's
                 // first command follows its lead-in and prefix, as in the reply.
@@ -318,7 +329,7 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
                     result = ErrInvalidReply;
                 }
                 dispatchUpStreamData(before, false);
-                dispatchUpStreamData(rest, true);
+                m_afterReply = rest;
             } else if (!buffer.isEmpty()) {
                 // Bytes that belong to no reply are never lost.
                 dispatchUpStreamData(buffer, false);

@@ -76,6 +76,11 @@ VXDeviceConnector::VXDeviceConnector(QObject *parent) : QObject(parent)
 VXDeviceConnector::~VXDeviceConnector()
 {
     qCDebug(lcDevice) << "VXDeviceConnector::~VXDeviceConnector..." << m_deviceId << this;
+    // Services send through this connector from threads of their own, which they end when
+    // they go: they go while it is whole, not among its children once it is half gone.
+    for (const QPointer<VXDeviceService> &service : qAsConst(m_services))
+        delete service.data();
+    m_services.clear();
     stopWorkers();
 }
 

@@ -54,6 +54,7 @@ private slots:
     void visionLoginRefused();
     void cameraRefusesTheLoginAfterADrop();
     void visionServiceFailsLogin();
+    void servicesEndWhileTheConnectorIsWhole();
     void sendHelpers();
 };
 
@@ -304,6 +305,51 @@ void TestDeviceConnector::visionServiceFailsLogin()
     QVERIFY(again.connector()->visionSolution());
     QVERIFY(again.connector()->service("TestProbe"));
     QCOMPARE(ProbeService::s_made, 2);
+}
+
+namespace {
+// Sends through its connector as it goes, as a service's task thread still at work does.
+class SendingService : public VXDeviceService
+{
+public:
+    static bool s_armed;
+    static bool s_whole;
+    static EDataResult s_last;
+    using VXDeviceService::VXDeviceService;
+    bool init() override { return true; }
+    ~SendingService() override
+    {
+        auto *connector = qobject_cast<VXDeviceConnector *>(parent());
+        s_whole = connector != nullptr;
+        if (!connector)
+            return;
+        QByteArray value;
+        int error = 0;
+        s_last = connector->sendCommand(DataProtocolShort, "#BEPVOL", value, "2", &error, 5000);
+    }
+};
+bool SendingService::s_armed = false;
+bool SendingService::s_whole = false;
+EDataResult SendingService::s_last = DataResultNak;
+} // namespace
+
+void TestDeviceConnector::servicesEndWhileTheConnectorIsWhole()
+{
+    VXDeviceServices::registerLoginService(
+        "TestSending", [](VXDeviceConnector *c) -> VXDeviceService * {
+            return SendingService::s_armed ? new SendingService(c) : nullptr;
+        });
+    SendingService::s_armed = true;
+    DeviceFixture device;
+    QVERIFY(device.connect(
+        DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), { { "ZQI SUPPORT", "1" } }));
+    const bool loggedIn = device.connector()->login("admin", "580947", false) == 0;
+    SendingService::s_armed = false;
+    QVERIFY(loggedIn);
+    QVERIFY(device.connector()->service("TestSending"));
+    delete device.connector();
+    QVERIFY(SendingService::s_whole);
+    QCOMPARE(SendingService::s_last, DataResultAck);
 }
 
 void TestDeviceConnector::sendHelpers()

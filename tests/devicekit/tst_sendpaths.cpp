@@ -23,6 +23,8 @@ private slots:
     void cleanup();
     void pushAroundReply_data();
     void pushAroundReply();
+    void replyBeforeLaterPushes_data();
+    void replyBeforeLaterPushes();
     void splitReplyHeader();
     void lengthFrameInChunks();
     void closingStopsAnUpload();
@@ -82,6 +84,40 @@ void TestSendPaths::pushAroundReply()
         QTRY_COMPARE(barcodes.count(), 1);
         QCOMPARE(barcodes.at(0).at(0).toByteArray(), barcode);
     }
+}
+
+void TestSendPaths::replyBeforeLaterPushes_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("short") << kExposureQuery << kExposureReply;
+    QTest::newRow("length") << lengthCommand("#INTERF*")
+                            << QByteArray("\x02\x07\x0b\x00\x00\x00@INTERF3\x06;\x03", 17);
+}
+
+// Pushes the device sent after its reply, read together with it: the reply reaches its
+// caller's thread first, as the device sent it, not behind the pushes' handling.
+void TestSendPaths::replyBeforeLaterPushes()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, expected);
+    QStringList seen;
+    QObject receiver;
+    connect(m_connector, &VXDeviceConnectorPrivate::messageReceived, &receiver,
+            [&](const QByteArray &frame) { seen << (frame == kRunDataPush ? "push" : "other"); });
+    QVERIFY(m_fake->control("push-after-reply " + kRunDataPush.toHex()));
+    QVERIFY(m_fake->control("push-after-reply " + kRunDataPush.toHex()));
+    QByteArray reply;
+    m_connector->sendBinaryMessage(
+        request,
+        [&](const QString &, int code, const QByteArray &data, QObject *) {
+            seen << (code == 0 ? "reply" : "failed");
+            reply = data;
+        },
+        &receiver, 2000);
+    QTRY_COMPARE(seen.size(), 3);
+    QCOMPARE(seen, (QStringList{"reply", "push", "push"}));
+    QCOMPARE(reply, expected);
 }
 
 void TestSendPaths::splitReplyHeader()

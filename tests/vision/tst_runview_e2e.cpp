@@ -336,7 +336,10 @@ private slots:
         m_camera.clearFrames();
         VXNotifier::clearToastCalls();
         QTest::mouseClick(button("btnStop"), Qt::LeftButton);
-        QVERIFY(DeviceFixture::waitFor([&] { return button("btnStop")->isEnabled(); }, 5000));
+        // Three round trips, each answered behind a 3.6 MB result of the 50 Hz stream: about
+        // 1.2 s in an optimised build, 2.3 s on two busy processors; a sanitizer build takes
+        // three times that.
+        QVERIFY(DeviceFixture::waitFor([&] { return button("btnStop")->isEnabled(); }, 15000));
         QTest::qWait(100);
         QCOMPARE(sent().count("RUNSTP"), 3);
         int failed = 0;
