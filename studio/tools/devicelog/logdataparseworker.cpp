@@ -59,16 +59,31 @@ LogDataParseWorker::LogDataParseWorker(QObject *parent)
 
 stLogData LogDataParseWorker::decodePayload(const char *payload, int length, const QString &time)
 {
-    // Read on the bytes: only the log line becomes text. Keys and "=" are ASCII, so cutting
-    // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
     stLogData record;
     record.time = time;
+    decodeInto(payload, length, record);
+    return record;
+}
+
+void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &record)
+{
+    // Read on the bytes: only the log line becomes text. Keys and "=" are ASCII, so cutting
+    // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
     const char *p = payload;
     const char *end = payload + length;
     while (p < end) {
-        const char *semi = static_cast<const char *>(memchr(p, ';', size_t(end - p)));
-        const char *partEnd = semi ? semi : end;
-        const char *eq = static_cast<const char *>(memchr(p, '=', size_t(partEnd - p)));
+        // The key is short: it is walked to its "=" (or a ";" that ends a part without one),
+        // and only a value is searched for its end.
+        const char *eq = p;
+        while (eq < end && *eq != '=' && *eq != ';')
+            ++eq;
+        const char *partEnd = eq;
+        if (eq < end && *eq == '=') {
+            const char *semi = static_cast<const char *>(memchr(eq + 1, ';', size_t(end - eq - 1)));
+            partEnd = semi ? semi : end;
+        } else {
+            eq = nullptr;
+        }
         if (eq && eq != p && eq != partEnd - 1) {
             const int keyLength = int(eq - p);
             const char *value = eq + 1;
@@ -84,7 +99,6 @@ stLogData LogDataParseWorker::decodePayload(const char *payload, int length, con
         }
         p = partEnd + 1;
     }
-    return record;
 }
 
 QString LogDataParseWorker::timeText()
@@ -109,10 +123,25 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
     if (m_waitingFor > n)
         return;
     m_waitingFor = 0;
+    // A reader sends its frames back to back: the whole frames at the front are counted
+    // first, so the list grows once, and each is then looked for where the last one ended
+    // before the bytes are searched.
+    int backToBack = 0;
+    for (int at = 0; n - at >= kHeader && memcmp(bytes + at, kMagic.constData(), 6) == 0
+         && uchar(bytes[at + 6]) == 0x10 && uchar(bytes[at + 7]) == 0x35;) {
+        const quint32 length = qFromBigEndian<quint32>(bytes + at + 8);
+        if (length > quint32(MaxPayload) || quint64(n - at) < quint64(kHeader) + length)
+            break;
+        at += kHeader + int(length);
+        ++backToBack;
+    }
+    if (backToBack > 1)
+        records.reserve(records.size() + backToBack);
     QString time;
     int pos = 0;
     for (;;) {
-        const int magic = m_pending.indexOf(kMagic, pos);
+        const bool here = n - pos >= kMagic.size() && memcmp(bytes + pos, kMagic.constData(), 6) == 0;
+        const int magic = here ? pos : m_pending.indexOf(kMagic, pos);
         if (magic < 0) {
             // Only the last bytes may begin a magic that the next piece completes.
             pos = qMax(pos, n - (kMagic.size() - 1));
@@ -138,12 +167,20 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
         }
         if (time.isEmpty())
             time = timeText();
-        records.append(decodePayload(bytes + magic + kHeader, int(length), time));
+        // Built in its place in the list: no record is copied.
+        records.append(stLogData());
+        stLogData &record = records.last();
+        record.time = time;
+        decodeInto(bytes + magic + kHeader, int(length), record);
         pos = magic + kHeader + int(length);
         if (pos >= n)
             break;
     }
-    m_pending.remove(0, qMin(pos, n));
+    // All taken: let go of the bytes rather than copy a buffer shared with the caller.
+    if (pos >= n)
+        m_pending.clear();
+    else
+        m_pending.remove(0, pos);
     // An incomplete frame is at most 12 bytes plus 1 MiB; anything beyond is not one.
     if (m_pending.size() > MaxPending) {
         m_pending.clear();

@@ -35,6 +35,8 @@ signals:
 
 private:
     QString timeText();
+    // Fills level and data of record from one payload.
+    static void decodeInto(const char *payload, int length, stLogData &record);
 
     QByteArray m_pending;
     // The size pending must reach before the frame at its front is complete; 0 when unknown.

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
         QTest::newRow("carriage return kept")
             << Pieces { frame("Log Data=r\r\n") } << Records { { -1, "r\r" } } << 1;
+        QTest::newRow("part without =") << Pieces { frame("noise;Log Lvl=2;=x;Log Data=y") } << Records { { 2, "y" } } << 1;
+        QTest::newRow("= inside the line") << Pieces { frame("Log Data=a=b;Log Lvl=1") } << Records { { 1, "a=b" } } << 1;
         QTest::newRow("empty value skipped") << Pieces { frame("Log Data=;Log Lvl=4") } << Records { { 4, "" } } << 1;
         QTest::newRow("later pair wins") << Pieces { frame("Log Lvl=1;Log Lvl=7;Log Data=z") } << Records { { 7, "z" } } << 1;
         QTest::newRow("empty payload") << Pieces { frame("") } << Records { { -1, "" } } << 1;
@@ -103,6 +105,26 @@ private slots:
             expected.append({ i % 4, text });
             if (i % 50 == 0)
                 stream += "noise VXS";
+        }
+        // Whole, as one piece: the frames back to back are read where the last one ended,
+        // the noise between them searched; the caller's bytes stay as they were.
+        {
+            const QByteArray copy = stream;
+            LogDataParseWorker worker;
+            QList<stLogData> got { stLogData { QStringLiteral("t"), 9, QStringLiteral("before") } };
+            worker.parseFrames(stream, got);
+            QCOMPARE(got.size(), expected.size() + 1);
+            QCOMPARE(got.first().data, QStringLiteral("before"));
+            got.removeFirst();
+            QCOMPARE(records(got), expected);
+            QCOMPARE(worker.pendingSize(), 0);
+            QCOMPARE(stream, copy);
+            // Ending in the middle of a frame: the rest waits, and completes it.
+            QList<stLogData> cut;
+            worker.parseFrames(stream.left(stream.size() - 3), cut);
+            QCOMPARE(cut.size(), expected.size() - 1);
+            worker.parseFrames(stream.right(3), cut);
+            QCOMPARE(records(cut), expected);
         }
         for (quint32 seed : { 1u, 7u, 42u }) {
             QRandomGenerator rng(seed);
