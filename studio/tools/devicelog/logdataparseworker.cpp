@@ -43,6 +43,25 @@ bool parseLevel(const char *p, int length, int &out)
     out = int(value);
     return true;
 }
+
+// The log line as text. A reader's lines are mostly ASCII: those are widened in one pass
+// into a string of their exact size; a line with any byte from 0x80 up is decoded as UTF-8.
+QString lineText(const char *bytes, int length)
+{
+    if (length <= 0)
+        return QString::fromUtf8(bytes, 0);
+    QString text(length, Qt::Uninitialized);
+    ushort *out = reinterpret_cast<ushort *>(text.data());
+    uchar high = 0;
+    for (int i = 0; i < length; ++i) {
+        const uchar c = uchar(bytes[i]);
+        high |= c;
+        out[i] = c;
+    }
+    if (high & 0x80)
+        return QString::fromUtf8(bytes, length);
+    return text;
+}
 } // namespace
 
 void registerLogDataTypes()
@@ -56,6 +75,8 @@ LogDataParseWorker::LogDataParseWorker(QObject *parent)
 {
     registerLogDataTypes();
 }
+
+LogDataParseWorker::~LogDataParseWorker() = default;
 
 stLogData LogDataParseWorker::decodePayload(const char *payload, int length, const QString &time)
 {
@@ -73,13 +94,34 @@ void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &
     const char *end = payload + length;
     while (p < end) {
         // The key is short: it is walked to its "=" (or a ";" that ends a part without one),
-        // and only a value is searched for its end.
+        // and only a value is searched for its end. The two keys a reader sends are matched
+        // whole first; neither holds "=" or ";", so the walk would stop at the same byte.
+        enum { Other, Level, Line } key = Other;
         const char *eq = p;
-        while (eq < end && *eq != '=' && *eq != ';')
-            ++eq;
+        if (end - p >= 8 && memcmp(p, "Log Lvl=", 8) == 0) {
+            eq = p + 7;
+            key = Level;
+        } else if (end - p >= 9 && memcmp(p, "Log Data=", 9) == 0) {
+            eq = p + 8;
+            key = Line;
+        } else {
+            while (eq < end && *eq != '=' && *eq != ';')
+                ++eq;
+        }
         const char *partEnd = eq;
         if (eq < end && *eq == '=') {
-            const char *semi = static_cast<const char *>(memchr(eq + 1, ';', size_t(end - eq - 1)));
+            // A level is a few digits: walked; a line is searched.
+            const char *semi = nullptr;
+            if (key == Level) {
+                for (const char *c = eq + 1; c < end; ++c) {
+                    if (*c == ';') {
+                        semi = c;
+                        break;
+                    }
+                }
+            } else {
+                semi = static_cast<const char *>(memchr(eq + 1, ';', size_t(end - eq - 1)));
+            }
             partEnd = semi ? semi : end;
         } else {
             eq = nullptr;
@@ -88,13 +130,13 @@ void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &
             const int keyLength = int(eq - p);
             const char *value = eq + 1;
             const int valueLength = int(partEnd - value);
-            if (keyLength == 7 && memcmp(p, "Log Lvl", 7) == 0) {
+            if (key == Level || (keyLength == 7 && memcmp(p, "Log Lvl", 7) == 0)) {
                 int level = 0;
                 if (parseLevel(value, valueLength, level))
                     record.level = level;
-            } else if (keyLength == 8 && memcmp(p, "Log Data", 8) == 0) {
+            } else if (key == Line || (keyLength == 8 && memcmp(p, "Log Data", 8) == 0)) {
                 const int n = value[valueLength - 1] == '\n' ? valueLength - 1 : valueLength;
-                record.data = QString::fromUtf8(value, n);
+                record.data = lineText(value, n);
             }
         }
         p = partEnd + 1;
@@ -123,6 +165,7 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
     if (m_waitingFor > n)
         return;
     m_waitingFor = 0;
+    const LogRecordBlocks::Scope nodes(m_blocks);
     // A reader sends its frames back to back: the whole frames at the front are counted
     // first, so the list grows once, and each is then looked for where the last one ended
     // before the bytes are searched.
