@@ -76,20 +76,19 @@ void TrainImageList::rebuildIndex()
 {
     m_first.clear();
     m_first.reserve(m_images.size());
-    for (int i = m_images.size() - 1; i >= 0; --i)
-        m_first.insert(m_images.at(i).imageFilePathName, i);
+    for (int i = 0; i < m_images.size(); ++i)
+        m_first.insertIfAbsent(m_images.at(i).imageFilePathName, i);
 }
 
 int TrainImageList::indexOf(const QString &path) const
 {
-    return m_first.value(path, -1);
+    return m_first.value(path);
 }
 
 void TrainImageList::addImage(const TrainImageInfo &info)
 {
     m_images.append(info);
-    if (!m_first.contains(info.imageFilePathName))
-        m_first.insert(info.imageFilePathName, m_images.size() - 1);
+    m_first.insertIfAbsent(info.imageFilePathName, m_images.size() - 1);
 }
 
 void TrainImageList::removeImage(const QString &path)
@@ -103,11 +102,11 @@ void TrainImageList::removeImage(const QString &path)
     m_first.remove(path);
     for (int k = i; k < m_images.size(); ++k) {
         const QString &p = m_images.at(k).imageFilePathName;
-        const auto it = m_first.find(p);
-        if (it == m_first.end())
-            m_first.insert(p, k);
-        else if (it.value() == k + 1)
-            it.value() = k;
+        int *first = m_first.find(p);
+        if (!first)
+            m_first.insertIfAbsent(p, k);
+        else if (*first == k + 1)
+            *first = k;
     }
 }
 

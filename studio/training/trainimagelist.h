@@ -1,6 +1,7 @@
 #pragma once
 #include "studio_training_global.h"
 
+#include "imagepathindex.h"
 #include "trainimageinfo.h"
 
 #include <QHash>
@@ -55,5 +56,5 @@ private:
 
     QVector<TrainImageInfo> m_images; // contiguous: lookups touch one record each
     QList<TrainImageInfo> m_selected;
-    QHash<QString, int> m_first; // path -> index of its first record
+    ImagePathIndex m_first; // path -> index of its first record
 };

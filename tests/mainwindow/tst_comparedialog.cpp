@@ -52,6 +52,29 @@ Row rowOf(CompareBaseWidget *page, const QString &cmd)
     return {};
 }
 
+// Everything a row shows and holds: the box's state and tip, each item's texts, colour,
+// alignment and data.
+QStringList cells(CompareBaseWidget *page)
+{
+    QStringList out;
+    QTableWidget *t = page->table();
+    for (int r = 0; r < t->rowCount(); ++r) {
+        auto *box = qobject_cast<QCheckBox *>(t->cellWidget(r, 0));
+        QString row = box ? QStringLiteral("box %1 %2|").arg(int(box->checkState())).arg(box->toolTip())
+                          : QStringLiteral("no box|");
+        for (int c = 1; c < t->columnCount(); ++c) {
+            const QTableWidgetItem *i = t->item(r, c);
+            row += i ? QStringLiteral("%1/%2/%3/%4/%5/%6|")
+                           .arg(i->text(), i->toolTip(), i->background().color().name())
+                           .arg(i->textAlignment())
+                           .arg(i->data(Qt::UserRole).toString(), i->data(Qt::UserRole + 1).toString())
+                     : QStringLiteral("none|");
+        }
+        out.append(row);
+    }
+    return out;
+}
+
 void check(CompareBaseWidget *page, const QString &cmd)
 {
     QTableWidget *t = page->table();
@@ -94,6 +117,7 @@ private slots:
     void cleanup();
     void filterAndColour_data();
     void filterAndColour();
+    void refreshedAsFresh();
     void optionTextsColourButNotFilter();
     void readerLabelsOnBothSides_data();
     void readerLabelsOnBothSides();
@@ -213,6 +237,45 @@ void TstCompareDialog::filterAndColour()
     // Commands are listed in name order and loaded once.
     for (int i = 1; i < listed.size(); ++i)
         QVERIFY(listed.at(i - 1).cmd < listed.at(i).cmd);
+    QVERIFY(m_device->setAnswer("*", "BEPVOL", "1"));
+    QVERIFY(m_device->resync());
+}
+
+// A page refreshed after ticks, a selection and filter changes shows what a page refreshed
+// for the first time shows: no tick kept, no row selected, every cell alike.
+void TstCompareDialog::refreshedAsFresh()
+{
+    QVERIFY(m_device->setAnswer("*", "BEPVOL", "2"));
+    QVERIFY(m_device->resync());
+    CompareWidget used{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareDefaultWidget *page = used.defaultPage();
+    page->refreshTable();
+    QVERIFY(page->table()->rowCount() > 20);
+    check(page, "BEPVOL");
+    page->table()->selectRow(3);
+    page->showUnmatchedBox()->click();
+    QCOMPARE(page->table()->rowCount(), 1);
+    check(page, "BEPVOL");
+    page->showUnmatchedBox()->click();
+    check(page, "BEPVOL");
+    page->table()->selectRow(0);
+    page->refreshTable();
+
+    CompareWidget fresh{QPointer<VXDeviceCommand>(m_device->command())};
+    fresh.defaultPage()->refreshTable();
+    const QStringList expected = cells(fresh.defaultPage());
+    QCOMPARE(cells(page), expected);
+    QVERIFY(page->table()->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(!page->table()->currentIndex().isValid());
+
+    // Select all: every box ticked, on this refresh and the next, as on a fresh page.
+    page->selectAllBox()->click();
+    fresh.defaultPage()->selectAllBox()->click();
+    page->showMatchedBox()->click();
+    page->showMatchedBox()->click();
+    fresh.defaultPage()->refreshTable();
+    QCOMPARE(cells(page), cells(fresh.defaultPage()));
+    QVERIFY(cells(page).first().startsWith(QStringLiteral("box 2 ")));
     QVERIFY(m_device->setAnswer("*", "BEPVOL", "1"));
     QVERIFY(m_device->resync());
 }

@@ -6,6 +6,7 @@
 #include "trainingtest.h"
 
 #include "filefilterproxymodel.h"
+#include "imagepathindex.h"
 #include "imagetreewidget.h"
 #include "trainimagelist.h"
 #include "trainroilabelstore.h"
@@ -708,34 +709,80 @@ private slots:
     void imageListFindsFirstRecordsAfterAnyRemoval()
     {
         TrainImageList *list = TrainImageList::instance();
-        QList<TrainImageInfo> naive;
-        for (int i = 0; i < 40; ++i) {
-            TrainImageInfo info;
-            info.imageFilePathName = QStringLiteral("/i/%1.png").arg(i % 13);
-            list->addImage(info);
-            naive << info;
-        }
-        quint32 seed = 7;
-        while (!naive.isEmpty()) {
-            seed = seed * 1103515245u + 12345u;
-            const QString path = naive.at(int((seed >> 8) % quint32(naive.size()))).imageFilePathName;
-            list->removeImage(path);
-            for (int i = 0; i < naive.size(); ++i)
-                if (naive.at(i).imageFilePathName == path) {
-                    naive.removeAt(i);
-                    break;
-                }
-            QCOMPARE(list->count(), naive.size());
-            for (int k = 0; k < 13; ++k) {
-                const QString p = QStringLiteral("/i/%1.png").arg(k);
-                QString expected;
-                for (const TrainImageInfo &info : naive)
-                    if (info.imageFilePathName == p) {
-                        expected = info.uuid;
+        // A few paths many times over, and enough for the index to grow and its probes to
+        // run into each other.
+        for (const QPair<int, int> &shape : {qMakePair(40, 13), qMakePair(381, 127)}) {
+            const int distinct = shape.second;
+            QList<TrainImageInfo> naive;
+            for (int i = 0; i < shape.first; ++i) {
+                TrainImageInfo info;
+                info.imageFilePathName = QStringLiteral("/i/%1.png").arg(i % distinct);
+                list->addImage(info);
+                naive << info;
+            }
+            quint32 seed = 7;
+            while (!naive.isEmpty()) {
+                seed = seed * 1103515245u + 12345u;
+                const QString path = naive.at(int((seed >> 8) % quint32(naive.size()))).imageFilePathName;
+                list->removeImage(path);
+                for (int i = 0; i < naive.size(); ++i)
+                    if (naive.at(i).imageFilePathName == path) {
+                        naive.removeAt(i);
                         break;
                     }
-                QCOMPARE(list->uuidOf(p), expected);
+                QCOMPARE(list->count(), naive.size());
+                for (int k = 0; k < distinct; ++k) {
+                    const QString p = QStringLiteral("/i/%1.png").arg(k);
+                    QString expected;
+                    for (const TrainImageInfo &info : naive)
+                        if (info.imageFilePathName == p) {
+                            expected = info.uuid;
+                            break;
+                        }
+                    QCOMPARE(list->uuidOf(p), expected);
+                }
             }
+            QVERIFY(list->uuidOf(QStringLiteral("/i/0.png")).isEmpty());
+        }
+    }
+
+    // The index alone against a hash, through inserts and removals that leave holes in the
+    // middle of its probe runs and make it grow.
+    void pathIndexAgainstAHash()
+    {
+        quint32 seed = 11;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        for (int keys : {5, 60, 300}) {
+            ImagePathIndex index;
+            QHash<QString, int> expected;
+            for (int op = 0; op < 3000; ++op) {
+                const QString key = QStringLiteral("/k/%1.png").arg(next() % quint32(keys));
+                if (next() % 3 < 2) {
+                    index.insertIfAbsent(key, op);
+                    if (!expected.contains(key))
+                        expected.insert(key, op);
+                } else {
+                    index.remove(key);
+                    expected.remove(key);
+                }
+                if (op % 97 == 0) {
+                    for (int k = 0; k < keys; ++k) {
+                        const QString q = QStringLiteral("/k/%1.png").arg(k);
+                        QCOMPARE(index.value(q), expected.value(q, -1));
+                        QCOMPARE(index.find(q) != nullptr, expected.contains(q));
+                    }
+                }
+            }
+            QCOMPARE(index.size(), expected.size());
+            QVERIFY(!expected.isEmpty());
+            if (int *first = index.find(expected.constBegin().key()))
+                *first = 0;
+            QCOMPARE(index.value(expected.constBegin().key()), 0);
+            index.clear();
+            QCOMPARE(index.value(expected.constBegin().key()), -1);
         }
     }
 

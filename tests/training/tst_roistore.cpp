@@ -106,6 +106,93 @@ private slots:
         QVERIFY(store->imageKeys().isEmpty());
     }
 
+    // An image written again with shapes of the same kinds in the same places keeps its held
+    // shapes and gives them the new state: what is read back and what its file would hold
+    // are those of a fresh copy of the same history. Another kind at a place, another step
+    // count, or a kind without a copier takes the copying path.
+    void rewriteMatchesAFreshCopy()
+    {
+        LiveObjects live;
+        const QString key = QStringLiteral("/p/a.png"), fresh = QStringLiteral("/p/fresh.png");
+        auto styled = [](VXGraphicsROIBase *shape, const QString &colour, int state) {
+            shape->setROIState(state);
+            shape->setColorName(colour);
+            return shape;
+        };
+        VXRoiHistory first{step({rect(1, 2, 30, 40, "a"), polygon({{0, 0}, {9, 0}, {9, 9}})}),
+                           step({rect(5, 5, 10, 10), new VXGraphicsROICircle(nullptr)})};
+        store->writeImageMarks(key, 0, &first);
+
+        // What a view paints with, beyond the saved state.
+        auto looks = [](const TrainRoiSnapshot &st) {
+            QStringList out;
+            for (const auto &nodes : st)
+                for (const auto &list : nodes)
+                    for (const VXGraphicsROIBase *sh : list)
+                        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                   .arg(sh->shapePen().color().name(QColor::HexArgb)).arg(sh->shapePen().widthF())
+                                   .arg(sh->textPen().color().name(QColor::HexArgb)).arg(sh->markPen().color().name(QColor::HexArgb))
+                                   .arg(sh->fillBrush().color().name(QColor::HexArgb)).arg(int(sh->fillBrush().style()));
+            return out;
+        };
+        auto check = [&](const VXRoiHistory &written, int index, bool allCopied = true) {
+            store->writeImageMarks(fresh, index, &written);
+            VXRoiHistory got, want;
+            int gotIndex = -1, wantIndex = -1;
+            store->readImageMarks(key, gotIndex, got);
+            store->readImageMarks(fresh, wantIndex, want);
+            QCOMPARE(gotIndex, wantIndex);
+            QCOMPARE(got.size(), written.size());
+            for (int i = 0; i < written.size(); ++i) {
+                if (allCopied) {
+                    QCOMPARE(states(got.at(i)), states(written.at(i)));
+                    QCOMPARE(looks(got.at(i)), looks(written.at(i)));
+                }
+                QCOMPARE(states(got.at(i)), states(want.at(i)));
+                QCOMPARE(looks(got.at(i)), looks(want.at(i)));
+            }
+            QCOMPARE(store->imageShapesJson(key), store->imageShapesJson(fresh));
+            releaseAll(got);
+            releaseAll(want);
+        };
+
+        VXRoiHistory same{step({styled(rect(8, 9, 3, 4, "b"), "#12ab34", 0), polygon({{1, 1}, {5, 1}, {5, 7}, {1, 7}}, "c")}),
+                          step({rect(6, 6, 2, 2), styled(new VXGraphicsROICircle(nullptr), "#3456cd", 1)})};
+        const long held = live.live();
+        store->writeImageMarks(key, 9, &same);
+        QCOMPARE(live.live(), held);
+        QCOMPARE(store->currentIndex(key), 1);
+        check(same, 9);
+        // Held as copies still: the caller's shapes change and go, the store's stay.
+        VXRoiHistory kept;
+        int index = -1;
+        store->readImageMarks(key, index, kept);
+        same.first()[QStringLiteral("ROI")][kStoreNode].first()->setROIText(QStringLiteral("changed"));
+        releaseAll(same);
+        VXRoiHistory after;
+        store->readImageMarks(key, index, after);
+        QCOMPARE(states(after.first()), states(kept.first()));
+        releaseAll(after);
+        releaseAll(kept);
+
+        VXRoiHistory otherKind{step({new VXGraphicsROICircle(nullptr), polygon({{0, 0}, {4, 0}, {4, 4}})}),
+                               step({rect(1, 1, 1, 1), rect(2, 2, 2, 2)})};
+        store->writeImageMarks(key, 1, &otherKind);
+        check(otherKind, 1);
+        VXRoiHistory fewer{step({rect(3, 3, 3, 3, "d")})};
+        store->writeImageMarks(key, 0, &fewer);
+        check(fewer, 0);
+        VXRoiHistory noCopier{step({new Sector})};
+        store->writeImageMarks(key, 0, &noCopier);
+        QVERIFY(store->imageShapesJson(key).isEmpty());
+        check(noCopier, 0, false);
+
+        releaseAll(first);
+        releaseAll(otherKind);
+        releaseAll(fewer);
+        releaseAll(noCopier);
+    }
+
     void labelMeShapesOfTheCurrentStep()
     {
         const QString key = QStringLiteral("/p/cat.png");

@@ -15,6 +15,7 @@ class STUDIO_GRAPHICS_EXPORT VXGraphicsROIArc : public VXGraphicsROIBase
 public:
     explicit VXGraphicsROIArc(QObject *parent = nullptr);
     VXGraphicsROIArc(const VXGraphicsROIArc &other);
+    VXGraphicsROIArc &operator=(const VXGraphicsROIArc &other) = default;
     ~VXGraphicsROIArc() override;
 
     int typeCode() const override { return 30; }

@@ -97,6 +97,32 @@ VXGraphicsROIBase::VXGraphicsROIBase(const VXGraphicsROIBase &other)
 {
 }
 
+VXGraphicsROIBase &VXGraphicsROIBase::operator=(const VXGraphicsROIBase &other)
+{
+    m_curHitIndex = other.m_curHitIndex;
+    m_lastPos = other.m_lastPos;
+    m_currPos = other.m_currPos;
+    m_startPos = other.m_startPos;
+    m_hoverMovePos = other.m_hoverMovePos;
+    bValid = other.bValid;
+    m_shapePen = other.m_shapePen;
+    m_hasBorder = other.m_hasBorder;
+    m_hasDirectionArrow = other.m_hasDirectionArrow;
+    m_markPen = other.m_markPen;
+    m_textPen = other.m_textPen;
+    m_shapeStyle = other.m_shapeStyle;
+    m_roiUUID = other.m_roiUUID;
+    m_roiState = other.m_roiState;
+    m_fillBrush = other.m_fillBrush;
+    m_enableShow = other.m_enableShow;
+    m_showStartMark = other.m_showStartMark;
+    m_roiText = other.m_roiText;
+    selected = other.selected;
+    m_borderColor = other.m_borderColor;
+    m_textColor = other.m_textColor;
+    return *this;
+}
+
 VXGraphicsROIBase::~VXGraphicsROIBase() = default;
 
 void VXGraphicsROIBase::refreshMode()

@@ -38,6 +38,8 @@ public:
 
     explicit VXGraphicsROIBase(QObject *parent = nullptr);
     VXGraphicsROIBase(const VXGraphicsROIBase &other);
+    // The shape's state as the copy takes it; the QObject side stays this object's.
+    VXGraphicsROIBase &operator=(const VXGraphicsROIBase &other);
     ~VXGraphicsROIBase() override;
 
     virtual int typeCode() const = 0;

@@ -14,6 +14,7 @@ class STUDIO_GRAPHICS_EXPORT VXGraphicsROICircle : public VXGraphicsROIBase
 public:
     explicit VXGraphicsROICircle(QObject *parent = nullptr);
     VXGraphicsROICircle(const VXGraphicsROICircle &other);
+    VXGraphicsROICircle &operator=(const VXGraphicsROICircle &other) = default;
     ~VXGraphicsROICircle() override;
 
     int typeCode() const override { return 1; }

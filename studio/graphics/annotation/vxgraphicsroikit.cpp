@@ -40,6 +40,40 @@ template<class T> VXGraphicsROIBase *copyOf(const VXGraphicsROIBase *shape)
     return new T(*static_cast<const T *>(shape));
 }
 
+template<class T> void assignTo(VXGraphicsROIBase *to, const VXGraphicsROIBase *from)
+{
+    *static_cast<T *>(to) = *static_cast<const T *>(from);
+}
+
+bool knownType(int code)
+{
+    switch (code) {
+    case 1: case 2: case 4: case 5: case 10: case 11: case 12: case 20: case 30: return true;
+    default: return false;
+    }
+}
+
+// Both lists hold the same keys, and shapes of one known type at each place.
+bool sameShapes(const VXRoiSnapshot &a, const VXRoiSnapshot &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto ka = a.cbegin(), kb = b.cbegin(); ka != a.cend(); ++ka, ++kb) {
+        if (ka.key() != kb.key() || ka->size() != kb->size())
+            return false;
+        for (auto na = ka->cbegin(), nb = kb->cbegin(); na != ka->cend(); ++na, ++nb) {
+            if (na.key() != nb.key() || na->size() != nb->size())
+                return false;
+            for (int i = 0; i < na->size(); ++i) {
+                const VXGraphicsROIBase *x = na->at(i), *y = nb->at(i);
+                if (!x || !y || x->typeCode() != y->typeCode() || !knownType(x->typeCode()))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 VXGraphicsROIKit::VXGraphicsROIKit(QGraphicsItem *item, QObject *parent) : QObject(parent), m_item(item)
@@ -197,6 +231,44 @@ VXRoiHistory VXGraphicsROIKit::cloneHistory(const VXRoiHistory &history)
         out.append(copy);
     }
     return out;
+}
+
+bool VXGraphicsROIKit::assignHistory(VXRoiHistory &to, const VXRoiHistory &from)
+{
+    if (to.size() != from.size())
+        return false;
+    for (int s = 0; s < to.size(); ++s) {
+        if (!sameShapes(to.at(s), from.at(s)))
+            return false;
+    }
+    for (int s = 0; s < to.size(); ++s) {
+        const VXRoiSnapshot &source = from.at(s);
+        VXRoiSnapshot &target = to[s];
+        auto mine = target.begin();
+        for (auto kind = source.cbegin(); kind != source.cend(); ++kind, ++mine) {
+            auto list = mine->begin();
+            for (auto node = kind->cbegin(); node != kind->cend(); ++node, ++list) {
+                for (int i = 0; i < node->size(); ++i) {
+                    VXGraphicsROIBase *t = list->at(i);
+                    const VXGraphicsROIBase *f = node->at(i);
+                    if (t == f)
+                        continue;
+                    switch (f->typeCode()) {
+                    case 1: assignTo<VXGraphicsROICircle>(t, f); break;
+                    case 2: assignTo<VXGraphicsROIRect>(t, f); break;
+                    case 4: assignTo<VXGraphicsROIRing>(t, f); break;
+                    case 5: assignTo<VXGraphicsROIPolygon>(t, f); break;
+                    case 10: assignTo<VXGraphicsROILine>(t, f); break;
+                    case 11: assignTo<VXGraphicsROILines>(t, f); break;
+                    case 12: assignTo<VXGraphicsROIPLine>(t, f); break;
+                    case 20: assignTo<VXGraphicsROIPoint>(t, f); break;
+                    case 30: assignTo<VXGraphicsROIArc>(t, f); break;
+                    }
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void VXGraphicsROIKit::releaseHistory(VXRoiHistory &history)

@@ -43,6 +43,9 @@ public:
     static VXGraphicsROIBase *cloneROI(const VXGraphicsROIBase *shape);
     // Parentless clones of a whole history, and their release: what an annotation store keeps.
     static VXRoiHistory cloneHistory(const VXRoiHistory &history);
+    // Gives the shapes of to the state of those of from, in place, when both hold the same
+    // steps, keys and shape types in the same order; otherwise false and to untouched.
+    static bool assignHistory(VXRoiHistory &to, const VXRoiHistory &from);
     static void releaseHistory(VXRoiHistory &history);
 
     bool mousePressEvent(QGraphicsSceneMouseEvent *e);

@@ -23,6 +23,7 @@ public:
 
     explicit VXGraphicsROILine(QObject *parent = nullptr);
     VXGraphicsROILine(const VXGraphicsROILine &other) = default;
+    VXGraphicsROILine &operator=(const VXGraphicsROILine &other) = default;
     ~VXGraphicsROILine() override;
 
     int typeCode() const override { return 10; }

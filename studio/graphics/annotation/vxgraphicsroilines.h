@@ -21,6 +21,7 @@ public:
 
     explicit VXGraphicsROILines(QObject *parent = nullptr);
     VXGraphicsROILines(const VXGraphicsROILines &other) = default;
+    VXGraphicsROILines &operator=(const VXGraphicsROILines &other) = default;
     ~VXGraphicsROILines() override;
 
     int typeCode() const override { return 11; }

@@ -9,6 +9,7 @@ class STUDIO_GRAPHICS_EXPORT VXGraphicsROIPLine : public VXGraphicsROILines
 public:
     explicit VXGraphicsROIPLine(QObject *parent = nullptr);
     VXGraphicsROIPLine(const VXGraphicsROIPLine &other) = default;
+    VXGraphicsROIPLine &operator=(const VXGraphicsROIPLine &other) = default;
     ~VXGraphicsROIPLine() override;
 
     int typeCode() const override { return 12; }

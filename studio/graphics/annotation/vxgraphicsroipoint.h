@@ -10,6 +10,7 @@ class STUDIO_GRAPHICS_EXPORT VXGraphicsROIPoint : public VXGraphicsROIBase
 public:
     explicit VXGraphicsROIPoint(QObject *parent = nullptr);
     VXGraphicsROIPoint(const VXGraphicsROIPoint &other) = default;
+    VXGraphicsROIPoint &operator=(const VXGraphicsROIPoint &other) = default;
     ~VXGraphicsROIPoint() override;
 
     int typeCode() const override { return 20; }

@@ -15,6 +15,7 @@ public:
 
     explicit VXGraphicsROIPolygon(QObject *parent = nullptr);
     VXGraphicsROIPolygon(const VXGraphicsROIPolygon &other) = default;
+    VXGraphicsROIPolygon &operator=(const VXGraphicsROIPolygon &other) = default;
     ~VXGraphicsROIPolygon() override;
 
     int typeCode() const override { return 5; }

@@ -17,6 +17,7 @@ class STUDIO_GRAPHICS_EXPORT VXGraphicsROIRect : public VXGraphicsROIBase
 public:
     explicit VXGraphicsROIRect(QObject *parent = nullptr);
     VXGraphicsROIRect(const VXGraphicsROIRect &other);
+    VXGraphicsROIRect &operator=(const VXGraphicsROIRect &other) = default;
     ~VXGraphicsROIRect() override;
 
     int typeCode() const override { return 2; }

@@ -14,6 +14,7 @@ class STUDIO_GRAPHICS_EXPORT VXGraphicsROIRing : public VXGraphicsROIBase
 public:
     explicit VXGraphicsROIRing(QObject *parent = nullptr);
     VXGraphicsROIRing(const VXGraphicsROIRing &other);
+    VXGraphicsROIRing &operator=(const VXGraphicsROIRing &other) = default;
     ~VXGraphicsROIRing() override;
 
     int typeCode() const override { return 4; }

@@ -223,7 +223,10 @@ void CompareBaseWidget::refreshTable()
 
     const bool blocked = m_table->blockSignals(true);
     m_table->setUpdatesEnabled(false);
-    m_table->clearContents();
+    // Every listed row gets new items below, and its check box back in the select-all state:
+    // the boxes stay (a reset of the model would delete them and make each new one be styled
+    // again). What the reset did besides, dropping selection and current row, is done here.
+    m_table->selectionModel()->reset();
     m_table->setRowCount(rows.size());
     int listed = 0;
     QHash<QString, QString> translatedOptions;
@@ -287,11 +290,14 @@ void CompareBaseWidget::refreshTable()
 void CompareBaseWidget::setRow(int row, const QString &cmd, const QString &name, const QString &reference,
                                const QString &current)
 {
-    auto *box = new QCheckBox;
+    auto *box = qobject_cast<QCheckBox *>(m_table->cellWidget(row, 0));
+    if (!box) {
+        box = new QCheckBox;
+        box->setContentsMargins(10, 0, 0, 0);
+        box->setToolTip(tr_(QStringLiteral("#IDS_TakeOverValue_Tips")));
+        m_table->setCellWidget(row, 0, box);
+    }
     box->setCheckState(Qt::CheckState(m_selectAll));
-    box->setContentsMargins(10, 0, 0, 0);
-    box->setToolTip(tr_(QStringLiteral("#IDS_TakeOverValue_Tips")));
-    m_table->setCellWidget(row, 0, box);
     // A command the pages give no name of its own is shown by its command alone, not twice.
     auto *title = centredItem(name.isEmpty() || name == cmd ? cmd : QStringLiteral("%1 (%2)").arg(name, cmd));
     title->setData(Qt::UserRole, cmd);

@@ -43,6 +43,25 @@ bool parseLevel(const char *p, int length, int &out)
     out = int(value);
     return true;
 }
+
+// The log line as text. A reader's lines are mostly ASCII: those are widened in one pass
+// into a string of their exact size; a line with any byte from 0x80 up is decoded as UTF-8.
+QString lineText(const char *bytes, int length)
+{
+    if (length <= 0)
+        return QString::fromUtf8(bytes, 0);
+    QString text(length, Qt::Uninitialized);
+    ushort *out = reinterpret_cast<ushort *>(text.data());
+    uchar high = 0;
+    for (int i = 0; i < length; ++i) {
+        const uchar c = uchar(bytes[i]);
+        high |= c;
+        out[i] = c;
+    }
+    if (high & 0x80)
+        return QString::fromUtf8(bytes, length);
+    return text;
+}
 } // namespace
 
 void registerLogDataTypes()
@@ -57,34 +76,71 @@ LogDataParseWorker::LogDataParseWorker(QObject *parent)
     registerLogDataTypes();
 }
 
+LogDataParseWorker::~LogDataParseWorker() = default;
+
 stLogData LogDataParseWorker::decodePayload(const char *payload, int length, const QString &time)
+{
+    stLogData record;
+    record.time = time;
+    decodeInto(payload, length, record);
+    return record;
+}
+
+void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &record)
 {
     // Read on the bytes: only the log line becomes text. Keys and "=" are ASCII, so cutting
     // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
-    stLogData record;
-    record.time = time;
     const char *p = payload;
     const char *end = payload + length;
     while (p < end) {
-        const char *semi = static_cast<const char *>(memchr(p, ';', size_t(end - p)));
-        const char *partEnd = semi ? semi : end;
-        const char *eq = static_cast<const char *>(memchr(p, '=', size_t(partEnd - p)));
+        // The key is short: it is walked to its "=" (or a ";" that ends a part without one),
+        // and only a value is searched for its end. The two keys a reader sends are matched
+        // whole first; neither holds "=" or ";", so the walk would stop at the same byte.
+        enum { Other, Level, Line } key = Other;
+        const char *eq = p;
+        if (end - p >= 8 && memcmp(p, "Log Lvl=", 8) == 0) {
+            eq = p + 7;
+            key = Level;
+        } else if (end - p >= 9 && memcmp(p, "Log Data=", 9) == 0) {
+            eq = p + 8;
+            key = Line;
+        } else {
+            while (eq < end && *eq != '=' && *eq != ';')
+                ++eq;
+        }
+        const char *partEnd = eq;
+        if (eq < end && *eq == '=') {
+            // A level is a few digits: walked; a line is searched.
+            const char *semi = nullptr;
+            if (key == Level) {
+                for (const char *c = eq + 1; c < end; ++c) {
+                    if (*c == ';') {
+                        semi = c;
+                        break;
+                    }
+                }
+            } else {
+                semi = static_cast<const char *>(memchr(eq + 1, ';', size_t(end - eq - 1)));
+            }
+            partEnd = semi ? semi : end;
+        } else {
+            eq = nullptr;
+        }
         if (eq && eq != p && eq != partEnd - 1) {
             const int keyLength = int(eq - p);
             const char *value = eq + 1;
             const int valueLength = int(partEnd - value);
-            if (keyLength == 7 && memcmp(p, "Log Lvl", 7) == 0) {
+            if (key == Level || (keyLength == 7 && memcmp(p, "Log Lvl", 7) == 0)) {
                 int level = 0;
                 if (parseLevel(value, valueLength, level))
                     record.level = level;
-            } else if (keyLength == 8 && memcmp(p, "Log Data", 8) == 0) {
+            } else if (key == Line || (keyLength == 8 && memcmp(p, "Log Data", 8) == 0)) {
                 const int n = value[valueLength - 1] == '\n' ? valueLength - 1 : valueLength;
-                record.data = QString::fromUtf8(value, n);
+                record.data = lineText(value, n);
             }
         }
         p = partEnd + 1;
     }
-    return record;
 }
 
 QString LogDataParseWorker::timeText()
@@ -109,10 +165,26 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
     if (m_waitingFor > n)
         return;
     m_waitingFor = 0;
+    const LogRecordBlocks::Scope nodes(m_blocks);
+    // A reader sends its frames back to back: the whole frames at the front are counted
+    // first, so the list grows once, and each is then looked for where the last one ended
+    // before the bytes are searched.
+    int backToBack = 0;
+    for (int at = 0; n - at >= kHeader && memcmp(bytes + at, kMagic.constData(), 6) == 0
+         && uchar(bytes[at + 6]) == 0x10 && uchar(bytes[at + 7]) == 0x35;) {
+        const quint32 length = qFromBigEndian<quint32>(bytes + at + 8);
+        if (length > quint32(MaxPayload) || quint64(n - at) < quint64(kHeader) + length)
+            break;
+        at += kHeader + int(length);
+        ++backToBack;
+    }
+    if (backToBack > 1)
+        records.reserve(records.size() + backToBack);
     QString time;
     int pos = 0;
     for (;;) {
-        const int magic = m_pending.indexOf(kMagic, pos);
+        const bool here = n - pos >= kMagic.size() && memcmp(bytes + pos, kMagic.constData(), 6) == 0;
+        const int magic = here ? pos : m_pending.indexOf(kMagic, pos);
         if (magic < 0) {
             // Only the last bytes may begin a magic that the next piece completes.
             pos = qMax(pos, n - (kMagic.size() - 1));
@@ -138,12 +210,20 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
         }
         if (time.isEmpty())
             time = timeText();
-        records.append(decodePayload(bytes + magic + kHeader, int(length), time));
+        // Built in its place in the list: no record is copied.
+        records.append(stLogData());
+        stLogData &record = records.last();
+        record.time = time;
+        decodeInto(bytes + magic + kHeader, int(length), record);
         pos = magic + kHeader + int(length);
         if (pos >= n)
             break;
     }
-    m_pending.remove(0, qMin(pos, n));
+    // All taken: let go of the bytes rather than copy a buffer shared with the caller.
+    if (pos >= n)
+        m_pending.clear();
+    else
+        m_pending.remove(0, pos);
     // An incomplete frame is at most 12 bytes plus 1 MiB; anything beyond is not one.
     if (m_pending.size() > MaxPending) {
         m_pending.clear();

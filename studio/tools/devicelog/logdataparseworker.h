@@ -6,6 +6,7 @@
 // other command bytes, or announcing more than 1 MiB, is passed over and the search goes on;
 // bytes without a magic keep only the tail a magic could start in.
 
+#include "logrecordblocks.h"
 #include "stlogdata.h"
 #include "studio_tools_global.h"
 
@@ -20,6 +21,7 @@ public:
     static constexpr int MaxPending = 2 * 1024 * 1024;
 
     explicit LogDataParseWorker(QObject *parent = nullptr);
+    ~LogDataParseWorker() override;
 
     // Decodes every complete frame of the pending bytes and data into records.
     void parseFrames(const QByteArray &data, QList<stLogData> &records);
@@ -35,12 +37,16 @@ signals:
 
 private:
     QString timeText();
+    // Fills level and data of record from one payload.
+    static void decodeInto(const char *payload, int length, stLogData &record);
 
     QByteArray m_pending;
     // The size pending must reach before the frame at its front is complete; 0 when unknown.
     int m_waitingFor = 0;
     qint64 m_timeSecs = -1;
     QString m_timeText;
+    // The nodes of the records this parser makes.
+    LogRecordBlocks m_blocks;
 };
 
 STUDIO_TOOLS_TEST_EXPORT void registerLogDataTypes();

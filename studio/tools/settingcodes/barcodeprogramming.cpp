@@ -332,10 +332,16 @@ int BarcodeProgramming::digitMaximum() const
 
 bool BarcodeProgramming::addText(const QString &text)
 {
-    SettingCodeEntry e;
-    if (!makeSettingCodeImage(SettingCodeType_Code128, text, e))
-        return false;
-    sheetWidget->addCode(e, false);
+    // A long data format repeats the same few digit codes hundreds of times: each text is
+    // encoded once a sheet, and its repeats share the image.
+    auto known = m_encoded.constFind(text);
+    if (known == m_encoded.constEnd()) {
+        SettingCodeEntry e;
+        if (!makeSettingCodeImage(SettingCodeType_Code128, text, e))
+            return false;
+        known = m_encoded.insert(text, e);
+    }
+    sheetWidget->addCode(*known, false);
     return true;
 }
 
@@ -378,6 +384,7 @@ void BarcodeProgramming::buildCodeList()
             }
         }
     }
+    m_encoded.clear();
     sheetWidget->endSheet(true);
     setOutputsEnabled(built);
     if (m_notSplit)

@@ -4,9 +4,11 @@
 // reader scans to take them over, in a chosen symbology and size, printed or saved as PDF or
 // HTML. Nothing is sent to a device.
 
+#include "settingcodeencoder.h"
 #include "studio_tools_global.h"
 #include "wdialogex.h"
 
+#include <QHash>
 #include <QStringList>
 
 class ComboBoxEx;
@@ -82,6 +84,8 @@ private:
     QCheckBox *captionBox = nullptr;
     QCheckBox *aboveBox = nullptr;
     QStringList commandList;
+    // The Code 128 codes of the sheet being built, by text.
+    QHash<QString, SettingCodeEntry> m_encoded;
     int maxBatchCodeLength = 512;
     QPushButton *pdfButton = nullptr;
     QPushButton *wordButton = nullptr;

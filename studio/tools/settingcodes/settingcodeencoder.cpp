@@ -3,6 +3,7 @@
 #include "toolslogging.h"
 
 #include <QDebug>
+#include <QtEndian>
 
 #include <zint.h>
 
@@ -49,6 +50,33 @@ bool applyType(zint_symbol *s, int type)
         s->output_options |= READER_INIT;
     return true;
 }
+
+// One line of the mono image from a row of the library's pixel characters: a pixel is dark
+// unless its character is '0'. Eight characters make one byte, pixel 0 in bit 0; the bits
+// past the last pixel stay 0.
+void packRow(const unsigned char *row, int w, uchar *line, size_t bpl)
+{
+    int x = 0;
+    size_t at = 0;
+    for (; x + 8 <= w; x += 8, ++at) {
+        const quint64 v = qFromLittleEndian<quint64>(row + x);
+        // A byte of v ^ "00000000" is 0 exactly where the pixel is light; its high bit after
+        // the carry trick says "not 0", and the multiply gathers byte k's flag into bit k.
+        const quint64 d = v ^ 0x3030303030303030ull;
+        const quint64 dark = ((((d & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | d) >> 7) & 0x0101010101010101ull;
+        line[at] = uchar((dark * 0x0102040810204080ull) >> 56);
+    }
+    if (x < w) {
+        uchar last = 0;
+        for (int k = 0; x < w; ++x, ++k) {
+            if (row[x] != '0')
+                last |= uchar(1 << k);
+        }
+        line[at++] = last;
+    }
+    if (at < bpl)
+        memset(line + at, 0, bpl - at);
+}
 } // namespace
 
 bool encodeSettingCode(int type, const QString &text, QImage &image)
@@ -85,11 +113,7 @@ bool encodeSettingCode(int type, const QString &text, QImage &image)
             memcpy(line, line - bpl, bpl);
             continue;
         }
-        memset(line, 0, bpl);
-        for (int x = 0; x < w; ++x) {
-            if (row[x] != '0')
-                line[x >> 3] |= uchar(1 << (x & 7));
-        }
+        packRow(row, w, line, bpl);
     }
     image = out;
     return true;

@@ -131,16 +131,31 @@ void TrainRoiStore::readImageMarks(const QString &imageKey, int &index, VXRoiHis
 
 void TrainRoiStore::writeImageMarks(const QString &imageKey, int index, const VXRoiHistory *history)
 {
-    // Copied before the old history goes, whatever the caller handed in.
+    // An image written again with shapes of the same kinds in the same places (a switch back
+    // and forth, a save) has its held shapes given the new state in place; otherwise the
+    // history is copied before the old one goes, whatever the caller handed in.
+    const auto held = m_histories.find(imageKey);
+    if (history && !history->isEmpty() && held != m_histories.end()
+        && VXGraphicsROIKit::assignHistory(*held, *history)) {
+        m_currentIndexes.insert(imageKey, boundIndex(imageKey, index, held->size()));
+        return;
+    }
     VXRoiHistory copy = history ? VXGraphicsROIKit::cloneHistory(*history) : VXRoiHistory();
     drop(imageKey);
-    if (!copy.isEmpty() && (index < 0 || index >= copy.size())) {
-        qCWarning(lcTraining) << "TrainRoiStore::writeImageMarks index" << index << "outside" << copy.size()
-                              << "steps of" << imageKey;
-        index = qBound(0, index, copy.size() - 1);
-    }
+    if (!copy.isEmpty())
+        index = boundIndex(imageKey, index, copy.size());
     m_histories.insert(imageKey, copy);
     m_currentIndexes.insert(imageKey, index);
+}
+
+int TrainRoiStore::boundIndex(const QString &imageKey, int index, int steps)
+{
+    if (index < 0 || index >= steps) {
+        qCWarning(lcTraining) << "TrainRoiStore::writeImageMarks index" << index << "outside" << steps
+                              << "steps of" << imageKey;
+        index = qBound(0, index, steps - 1);
+    }
+    return index;
 }
 
 const TrainRoiSnapshot *TrainRoiStore::currentStep(const QString &imageKey) const

@@ -63,6 +63,8 @@ public:
 private:
     TrainRoiStore() = default;
     void drop(const QString &imageKey);
+    // index, or the nearest step when it names none (logged).
+    static int boundIndex(const QString &imageKey, int index, int steps);
     // The step the current index names, or null when there is none.
     const TrainRoiSnapshot *currentStep(const QString &imageKey) const;
 

@@ -3,7 +3,10 @@
 // can have, garbage without a magic) passed over without holding up the frames after them.
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 #include "logdataparseworker.h"
 #include "logframes.h"
@@ -58,6 +61,8 @@ private slots:
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
         QTest::newRow("carriage return kept")
             << Pieces { frame("Log Data=r\r\n") } << Records { { -1, "r\r" } } << 1;
+        QTest::newRow("part without =") << Pieces { frame("noise;Log Lvl=2;=x;Log Data=y") } << Records { { 2, "y" } } << 1;
+        QTest::newRow("= inside the line") << Pieces { frame("Log Data=a=b;Log Lvl=1") } << Records { { 1, "a=b" } } << 1;
         QTest::newRow("empty value skipped") << Pieces { frame("Log Data=;Log Lvl=4") } << Records { { 4, "" } } << 1;
         QTest::newRow("later pair wins") << Pieces { frame("Log Lvl=1;Log Lvl=7;Log Data=z") } << Records { { 7, "z" } } << 1;
         QTest::newRow("empty payload") << Pieces { frame("") } << Records { { -1, "" } } << 1;
@@ -104,6 +109,26 @@ private slots:
             if (i % 50 == 0)
                 stream += "noise VXS";
         }
+        // Whole, as one piece: the frames back to back are read where the last one ended,
+        // the noise between them searched; the caller's bytes stay as they were.
+        {
+            const QByteArray copy = stream;
+            LogDataParseWorker worker;
+            QList<stLogData> got { stLogData { QStringLiteral("t"), 9, QStringLiteral("before") } };
+            worker.parseFrames(stream, got);
+            QCOMPARE(got.size(), expected.size() + 1);
+            QCOMPARE(got.first().data, QStringLiteral("before"));
+            got.removeFirst();
+            QCOMPARE(records(got), expected);
+            QCOMPARE(worker.pendingSize(), 0);
+            QCOMPARE(stream, copy);
+            // Ending in the middle of a frame: the rest waits, and completes it.
+            QList<stLogData> cut;
+            worker.parseFrames(stream.left(stream.size() - 3), cut);
+            QCOMPARE(cut.size(), expected.size() - 1);
+            worker.parseFrames(stream.right(3), cut);
+            QCOMPARE(records(cut), expected);
+        }
         for (quint32 seed : { 1u, 7u, 42u }) {
             QRandomGenerator rng(seed);
             LogDataParseWorker worker;
@@ -117,6 +142,73 @@ private slots:
             }
             QCOMPARE(records(got), expected);
         }
+    }
+
+    // The log line's text is what a UTF-8 decode of its bytes gives, ASCII or not, valid or
+    // not; a line that is only its "\n" is an empty text, as the decode gives it.
+    void lineTextAsUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("ASCII") << QByteArray("plain line 42 \t ~");
+        QTest::newRow("NUL and controls") << QByteArray("a\0b\x01\x7f", 5);
+        QTest::newRow("UTF-8") << QStringLiteral("日志 ünï").toUtf8();
+        QTest::newRow("ASCII then UTF-8") << (QByteArray(200, 'a') + QStringLiteral("é").toUtf8());
+        QTest::newRow("invalid bytes") << QByteArray("ab\x80\xff\xc3");
+        QTest::newRow("one byte") << QByteArray("x");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void lineTextAsUtf8()
+    {
+        QFETCH(QByteArray, line);
+        const QByteArray payload = "Log Data=" + line + "\n";
+        const stLogData r = LogDataParseWorker::decodePayload(payload.constData(), payload.size(), "t");
+        const QString old = QString::fromUtf8(line.constData(), line.size());
+        QCOMPARE(r.data, old);
+        QCOMPARE(r.data.isNull(), old.isNull());
+        QCOMPARE(r.data.size(), old.size());
+    }
+
+    // Records made by a parse on its own thread travel to another, outlive their parser and
+    // are copied and let go there in any order, across more than one block of nodes; a copy
+    // made outside a parse (a variant, a list detaching) lives and goes the same way.
+    void recordsOutliveTheirParser()
+    {
+        QByteArray stream;
+        for (int i = 0; i < 1500; ++i)
+            stream += logframes::line(i % 4, QStringLiteral("line %1").arg(i));
+        QThread thread;
+        thread.start();
+        auto *worker = new LogDataParseWorker;
+        worker->moveToThread(&thread);
+        QList<stLogData> got;
+        connect(worker, &LogDataParseWorker::logDataParsed, this,
+                [&got](QList<stLogData> list) { got += list; });
+        for (int at = 0; at < stream.size(); at += 4000)
+            QMetaObject::invokeMethod(worker, "addData", Qt::QueuedConnection, Q_ARG(QByteArray, stream.mid(at, 4000)));
+        QMetaObject::invokeMethod(worker, "deleteLater", Qt::QueuedConnection);
+        QTRY_COMPARE(got.size(), 1500);
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+
+        const QVariant held = QVariant::fromValue(got.at(700));
+        std::unique_ptr<stLogData> copy(new stLogData(got.at(3)));
+        QList<stLogData> kept = got;
+        kept.detach();
+        // Every other record goes first: blocks lose nodes from the middle.
+        for (int k = 0; k < 750; ++k)
+            got.removeAt(k);
+        QCOMPARE(got.size(), 750);
+        for (int i = 0; i < got.size(); ++i)
+            QCOMPARE(got.at(i).data, QStringLiteral("line %1").arg(2 * i + 1));
+        got.clear();
+        QCOMPARE(kept.size(), 1500);
+        for (int i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept.at(i).level, i % 4);
+            QCOMPARE(kept.at(i).data, QStringLiteral("line %1").arg(i));
+        }
+        QCOMPARE(held.value<stLogData>().data, QStringLiteral("line 700"));
+        QCOMPARE(copy->data, QStringLiteral("line 3"));
     }
 
     // Bytes without a magic keep only the tail a magic could begin in; an incomplete frame of

@@ -26,6 +26,8 @@
 #include "toolstest.h"
 #include "vxuihelper.h"
 
+#include <zint.h>
+
 namespace {
 // Runs a decoder; its standard output, or a null string when it failed to start or run.
 QString run(const QString &program, const QStringList &args)
@@ -243,6 +245,83 @@ private slots:
             QCOMPARE(z.first, text);
             QCOMPARE(z.second, type != 3);
         }
+    }
+
+    // Every pixel of the image as the library drew it, dark where its row says anything
+    // but '0', and the bits past a line's last pixel clear: widths on and off a byte.
+    void imageBits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        for (const char *t : {"@A", "@DIGIT5", "@DIGIT1,IT2", "@ILLTYP1;", "@DFMADD0123456789"})
+            QTest::newRow(t) << 1 << QString(t);
+        QTest::newRow("Data Matrix") << 2 << "@ILLTYP1;FOCPOS5;";
+        QTest::newRow("PDF417") << 3 << "@ILLTYP1;FOCPOS5;";
+        QTest::newRow("QR") << 4 << "@" + QString("ABCDEF0123;").repeated(20);
+        QTest::newRow("Data Matrix Square") << 5 << "@ILLTYP1;";
+    }
+    void imageBits()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QImage image;
+        QVERIFY(encodeSettingCode(type, text, image));
+        zint_symbol *s = ZBarcode_Create();
+        s->symbology = type == 1 ? BARCODE_CODE128 : type == 3 ? BARCODE_PDF417 : type == 4 ? BARCODE_QRCODE
+                                                                                          : BARCODE_DATAMATRIX;
+        s->show_hrt = 0;
+        s->border_width = 1;
+        s->scale = type == 1 || type == 3 ? 1.0f : 2.0f;
+        s->height = type == 2 || type == 5 ? 60.0f : 30.0f;
+        if (type == 2 || type == 5) {
+            s->option_3 = DM_SQUARE;
+        } else {
+            s->input_mode = DATA_MODE;
+            s->option_1 = s->option_2 = s->option_3 = 0;
+        }
+        s->output_options |= OUT_BUFFER_INTERMEDIATE | (type == 1 || type == 5 ? READER_INIT : 0);
+        const QByteArray bytes = text.toLocal8Bit();
+        QVERIFY(ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                           bytes.size(), 0) < ZINT_ERROR);
+        QCOMPARE(image.size(), QSize(s->bitmap_width, s->bitmap_height));
+        int mismatches = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar *line = image.constScanLine(y);
+            for (int x = 0; x < image.bytesPerLine() * 8; ++x) {
+                const bool dark = x < image.width() && s->bitmap[y * s->bitmap_width + x] != '0';
+                mismatches += bool(line[x >> 3] & (1 << (x & 7))) != dark;
+            }
+        }
+        ZBarcode_Delete(s);
+        QCOMPARE(mismatches, 0);
+    }
+
+    // A sheet's repeated texts share one encoding: every code's image is the one its text
+    // gets alone.
+    void repeatedCodes()
+    {
+        BarcodeProgramming dlg;
+        dlg.selectCodeType(1);
+        dlg.clearCommands();
+        dlg.addCommand("ILLTYP", "1");
+        dlg.addCommand("DFMADD", "0123456789012345678901");
+        dlg.addCommand("ILLTYP", "1");
+        dlg.buildCodeList();
+        const QList<SettingCodeEntry> &codes = dlg.sheet()->codes();
+        QVERIFY(codes.size() > 12);
+        QCOMPARE(codes.count(), dlg.sheet()->codeTexts().size());
+        QStringList texts;
+        for (const SettingCodeEntry &e : codes) {
+            texts.append(e.text);
+            if (e.isSetupCode)
+                continue;
+            SettingCodeEntry alone;
+            QVERIFY(makeSettingCodeImage(1, e.text, alone));
+            QCOMPARE(e.image.toImage(), alone.image.toImage());
+            QCOMPARE(e.caption, e.text);
+        }
+        QCOMPARE(texts.count("@DIGIT0,IT1"), 3);
+        QCOMPARE(texts.count("@ILLTYP1"), 2);
     }
 
     void encodeRefusals()
