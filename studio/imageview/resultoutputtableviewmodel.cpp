@@ -7,6 +7,8 @@ namespace {
 // The kept cells of one delegate: at least this, at most the larger bound, in kilobytes.
 constexpr int kMinCachedKb = 2 * 1024;
 constexpr int kMaxCachedKb = 48 * 1024;
+// Cells remembered as painted once, about the cells of two full screens.
+constexpr int kPaintedOnceCells = 4096;
 } // namespace
 
 ResultOutputTableViewModel::ResultOutputTableViewModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -154,6 +156,7 @@ Qt::ItemFlags ResultOutputTableViewModel::flags(const QModelIndex &index) const
 ResultOutputTableViewDelegate::ResultOutputTableViewDelegate(QObject *parent) : QStyledItemDelegate(parent)
 {
     drawnCells.setMaxCost(kMinCachedKb);
+    paintedOnce.setMaxCost(kPaintedOnceCells);
 }
 
 void ResultOutputTableViewDelegate::setColumnAlignment(int column, int alignment)
@@ -203,10 +206,13 @@ void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect 
     // repainted at every batch of results: the drawn cell is kept, and painters that scale
     // draw directly.
     QPaintDevice *device = painter->device();
-    if (rect.isEmpty() || !device || painter->transform().type() > QTransform::TxTranslate) {
+    const auto drawDirectly = [&] {
         painter->fillRect(rect, background);
         painter->setClipRect(rect);
         painter->drawText(rect, flags, text);
+    };
+    if (rect.isEmpty() || !device || painter->transform().type() > QTransform::TxTranslate) {
+        drawDirectly();
         return;
     }
     CellKey key;
@@ -225,6 +231,11 @@ void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect 
     const QRect inPicture(QPoint(margin, margin), rect.size());
     if (const QPixmap *kept = drawnCells.object(key)) {
         painter->drawPixmap(rect, *kept, QRectF(inPicture.topLeft() * key.dpr, inPicture.size() * key.dpr));
+        return;
+    }
+    if (!paintedOnce.remove(key)) {
+        paintedOnce.insert(key, new bool(true));
+        drawDirectly();
         return;
     }
     auto *cell = new QPixmap((rect.size() + QSize(2 * margin, 2 * margin)) * key.dpr);

@@ -86,6 +86,9 @@ private:
     QMap<int, int> columnAlignments;
     // Drawn cells, in kilobytes; bounded by what the views that paint through it show.
     mutable QCache<CellKey, QPixmap> drawnCells;
+    // Cells painted once: a cell is kept from its second paint on, so a table whose rows pass
+    // through the view once (a fast inventory) draws each of them directly.
+    mutable QCache<CellKey, bool> paintedOnce;
 };
 
 uint qHash(const ResultOutputTableViewDelegate::CellKey &key, uint seed = 0);

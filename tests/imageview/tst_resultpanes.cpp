@@ -203,7 +203,8 @@ private slots:
                         const QRect cell(QPoint(8, 8), size);
                         const QSize pictureSize = size + QSize(16, 16);
                         const QImage expected = picture(pictureSize, cell, row, column, selected, true);
-                        for (int round = 0; round < 2; ++round)
+                        // Drawn directly, then into the kept picture, then from it.
+                        for (int round = 0; round < 3; ++round)
                             QVERIFY2(picture(pictureSize, cell, row, column, selected, false) == expected,
                                      qPrintable(QStringLiteral("%1x%2 row %3 column %4 %5 round %6")
                                                     .arg(size.width()).arg(size.height()).arg(row)
@@ -215,8 +216,8 @@ private slots:
     }
 
     // A shown table through the delegate is the table its cells drawn directly give (the old
-    // drawing: fill, clip, text), the grid and a selected row included, at the first paint and
-    // at the repaint from kept cells, scrolled or not.
+    // drawing: fill, clip, text), the grid and a selected row included, at the first paint, the
+    // one that keeps the cells and the repaint from them, scrolled or not.
     void tableDrawsAsDirectCells()
     {
         struct DirectDelegate : QStyledItemDelegate
@@ -255,7 +256,7 @@ private slots:
             view.show();
             view.verticalScrollBar()->setValue(scrollTo * 35);
             QList<QImage> shots;
-            for (int round = 0; round < 2; ++round)
+            for (int round = 0; round < 3; ++round)
                 shots << view.viewport()->grab().toImage();
             return shots;
         };
