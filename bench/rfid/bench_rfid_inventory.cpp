@@ -143,28 +143,40 @@ void BM_BareModel(benchmark::State &state)
     }
 }
 
+// The fake RFID reader over loopback, `rate` reads a second from its field of tags.
+bool startReader(DeviceFixture &device, const char *rate)
+{
+    device.setFakeArgs({"--rfid-tags", VX_SOURCE_DIR "/tests/peers/models/rfidtags.json", "--inventory-rate", rate});
+    device.setStartConsumer(true);
+    return device.start(DeviceFixture::Tcp, VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml",
+                        {{"rfid", "1"}, {"Product Name", "VXS-RF10"}});
+}
+
+// A timed inventory of 3 s from the page's own button; the reads the reader sent, once the
+// page has counted them all (or 3 s more have passed).
+int runSyncInventory(DeviceFixture &device, RFIDSettingsWidget &page)
+{
+    page.findChild<QSpinBox *>("spinBox_Syn")->setValue(3000);
+    page.findChild<QPushButton *>("pushButton_Syn")->click();
+    DeviceFixture::waitFor([&] { return !page.inventoryRunning(); }, 20000);
+    const int sent =
+        QJsonDocument::fromJson(device.fake().query("tag-stats", "TAGSTATS").toUtf8()).object().value("reads").toInt();
+    DeviceFixture::waitFor([&] { return page.tagTable().readCount() >= sent; }, 3000);
+    return sent;
+}
+
 void BM_LoopbackInventory(benchmark::State &state)
 {
     DeviceFixture::prepareEnvironment();
     for (auto _ : state) {
         DeviceFixture device;
-        device.setFakeArgs({"--rfid-tags", VX_SOURCE_DIR "/tests/peers/models/rfidtags.json", "--inventory-rate", "1000"});
-        device.setStartConsumer(true);
-        if (!device.start(DeviceFixture::Tcp, VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml",
-                          {{"rfid", "1"}, {"Product Name", "VXS-RF10"}})) {
+        if (!startReader(device, "1000")) {
             state.SkipWithError("no fake reader");
             return;
         }
         RFIDSettingsWidget page;
         page.init(device.connector());
-        page.findChild<QSpinBox *>("spinBox_Syn")->setValue(3000);
-        page.findChild<QPushButton *>("pushButton_Syn")->click();
-        DeviceFixture::waitFor([&] { return !page.inventoryRunning(); }, 20000);
-        const int sent = QJsonDocument::fromJson(device.fake().query("tag-stats", "TAGSTATS").toUtf8())
-                             .object()
-                             .value("reads")
-                             .toInt();
-        DeviceFixture::waitFor([&] { return page.tagTable().readCount() >= sent; }, 3000);
+        const int sent = runSyncInventory(device, page);
         state.counters["sent"] = sent;
         state.counters["counted"] = double(page.tagTable().readCount());
         state.counters["counted_ratio"] = sent > 0 ? double(page.tagTable().readCount()) / sent : 0.0;
@@ -230,10 +242,7 @@ void BM_InventoryAt200(benchmark::State &state)
     DeviceFixture::prepareEnvironment();
     for (auto _ : state) {
         DeviceFixture device;
-        device.setFakeArgs({"--rfid-tags", VX_SOURCE_DIR "/tests/peers/models/rfidtags.json", "--inventory-rate", "200"});
-        device.setStartConsumer(true);
-        if (!device.start(DeviceFixture::Tcp, VX_SOURCE_DIR "/tests/peers/models/rfidreader.xml",
-                          {{"rfid", "1"}, {"Product Name", "VXS-RF10"}})) {
+        if (!startReader(device, "200")) {
             state.SkipWithError("no fake reader");
             return;
         }
@@ -246,14 +255,7 @@ void BM_InventoryAt200(benchmark::State &state)
         page.show();
         QCoreApplication::processEvents();
         page.findChild<QTableView *>("tableView")->viewport()->installEventFilter(&clock);
-        page.findChild<QSpinBox *>("spinBox_Syn")->setValue(3000);
-        page.findChild<QPushButton *>("pushButton_Syn")->click();
-        DeviceFixture::waitFor([&] { return !page.inventoryRunning(); }, 20000);
-        const int sent = QJsonDocument::fromJson(device.fake().query("tag-stats", "TAGSTATS").toUtf8())
-                             .object()
-                             .value("reads")
-                             .toInt();
-        DeviceFixture::waitFor([&] { return page.tagTable().readCount() >= sent; }, 3000);
+        const int sent = runSyncInventory(device, page);
         DeviceFixture::waitFor([&] { return !clock.reads.empty() && clock.reads.back().shown.time_since_epoch().count(); }, 1000);
         // The run's start on this clock: the read that reached the studio soonest after its push.
         double start = 1e300;
