@@ -111,6 +111,7 @@ void ResultOutputNetWidget::initView()
     h->setContentsMargins(0, 0, 0, 0);
 
     view = new QTableView(container);
+    view->setVerticalHeader(new ResultRowHeader(view));
     view->setObjectName(QStringLiteral("tableViewResults"));
     view->horizontalHeader()->setHighlightSections(false);
     view->verticalHeader()->setHighlightSections(false);

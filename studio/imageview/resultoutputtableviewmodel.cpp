@@ -1,7 +1,15 @@
 #include "resultoutputtableviewmodel.h"
 
 #include <QPainter>
-#include <QPixmapCache>
+#include <QWidget>
+
+namespace {
+// The kept cells of one delegate: at least this, at most the larger bound, in kilobytes.
+constexpr int kMinCachedKb = 2 * 1024;
+constexpr int kMaxCachedKb = 48 * 1024;
+// Cells remembered as painted once, about the cells of two full screens.
+constexpr int kPaintedOnceCells = 4096;
+} // namespace
 
 ResultOutputTableViewModel::ResultOutputTableViewModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -145,7 +153,11 @@ Qt::ItemFlags ResultOutputTableViewModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
-ResultOutputTableViewDelegate::ResultOutputTableViewDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+ResultOutputTableViewDelegate::ResultOutputTableViewDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+    drawnCells.setMaxCost(kMinCachedKb);
+    paintedOnce.setMaxCost(kPaintedOnceCells);
+}
 
 void ResultOutputTableViewDelegate::setColumnAlignment(int column, int alignment)
 {
@@ -163,54 +175,120 @@ void ResultOutputTableViewDelegate::paint(QPainter *painter, const QStyleOptionV
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     const QColor background = selected ? QColor(12, 52, 132) : QColor(Qt::white);
-    painter->fillRect(option.rect, background);
     painter->setPen(selected ? QColor(255, 255, 255) : QColor(0, 0, 0));
     const auto it = columnAlignments.constFind(index.column());
     int flags = (it != columnAlignments.constEnd() ? it.value() : int(Qt::AlignCenter)) | Qt::TextWrapAnywhere;
     // A column aligned only sideways stays level with its row's centred cells.
     if (!(flags & Qt::AlignVertical_Mask))
         flags |= Qt::AlignVCenter;
-    painter->setClipRect(option.rect);
+    // Enough kept cells for every cell the view shows twice over, so a repaint of an unchanged
+    // screen draws no text.
+    if (option.widget) {
+        const QSize shown = option.widget->size();
+        const int kb = int(qMin<qint64>(qint64(shown.width()) * shown.height() * 8 / 1024, kMaxCachedKb));
+        if (kb > drawnCells.maxCost())
+            drawnCells.setMaxCost(kb);
+    }
     drawCellText(painter, option.rect, flags, text, background);
     painter->restore();
+    // The view draws its grid with this painter after the cells. Unclipped, the raster engine
+    // draws a one-pixel line a pixel at a time through its clip; clipped to the whole device,
+    // the same pixels are written directly (a tenth of the time for a table's grid).
+    QPaintDevice *device = painter->device();
+    if (device && !painter->hasClipping() && painter->transform().type() <= QTransform::TxTranslate)
+        painter->setClipRect(painter->transform().inverted().mapRect(QRect(0, 0, device->width(), device->height())));
 }
 
 void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect &rect, int flags, const QString &text,
-                                                 const QColor &background)
+                                                 const QColor &background) const
 {
-    // A long cell is wrapped and shaped in full at every paint though a row shows a few of its
-    // lines; at high read rates the same cells are repainted many times, so the drawn cell is
-    // kept. Short texts, and painters that scale, draw directly.
-    constexpr int kCachedFrom = 128;
+    // Wrapping and shaping a cell's text takes most of a table's paint, and the same cells are
+    // repainted at every batch of results: the drawn cell is kept, and painters that scale
+    // draw directly.
     QPaintDevice *device = painter->device();
-    if (text.size() < kCachedFrom || rect.isEmpty() || !device
-        || painter->transform().type() > QTransform::TxTranslate) {
+    const auto drawDirectly = [&] {
+        painter->fillRect(rect, background);
+        painter->setClipRect(rect);
         painter->drawText(rect, flags, text);
+    };
+    if (rect.isEmpty() || !device || painter->transform().type() > QTransform::TxTranslate) {
+        drawDirectly();
         return;
     }
-    const qreal dpr = device->devicePixelRatioF();
-    const QString key = QStringLiteral("vx.resultcell:%1x%2:%3:%4:%5:%6:%7:%8:")
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(flags)
-                            .arg(dpr)
-                            .arg(painter->pen().color().rgba())
-                            .arg(background.rgba())
-                            .arg(painter->font().key())
-                            .arg(int(painter->renderHints()))
-                        + text;
-    QPixmap cell;
-    if (!QPixmapCache::find(key, &cell)) {
-        cell = QPixmap(rect.size() * dpr);
-        cell.setDevicePixelRatio(dpr);
-        cell.fill(background);
-        QPainter p(&cell);
-        p.setRenderHints(painter->renderHints());
-        p.setFont(painter->font());
-        p.setPen(painter->pen());
-        p.drawText(QRect(QPoint(0, 0), rect.size()), flags, text);
-        p.end();
-        QPixmapCache::insert(key, cell);
+    CellKey key;
+    key.text = text;
+    key.size = rect.size();
+    key.flags = flags;
+    key.pen = painter->pen().color().rgba();
+    key.background = background.rgba();
+    key.dpr = device->devicePixelRatioF();
+    key.hints = int(painter->renderHints());
+    key.font = painter->font();
+    // The picture has a margin around the cell, so a glyph that reaches past the cell's edge
+    // is clipped there as on the view, not cut at the picture's border (which blends it
+    // otherwise).
+    constexpr int margin = 4;
+    const QRect inPicture(QPoint(margin, margin), rect.size());
+    if (const QPixmap *kept = drawnCells.object(key)) {
+        painter->drawPixmap(rect, *kept, QRectF(inPicture.topLeft() * key.dpr, inPicture.size() * key.dpr));
+        return;
     }
-    painter->drawPixmap(rect.topLeft(), cell);
+    if (!paintedOnce.remove(key)) {
+        paintedOnce.insert(key, new bool(true));
+        drawDirectly();
+        return;
+    }
+    auto *cell = new QPixmap((rect.size() + QSize(2 * margin, 2 * margin)) * key.dpr);
+    cell->setDevicePixelRatio(key.dpr);
+    cell->fill(background);
+    QPainter p(cell);
+    p.setRenderHints(painter->renderHints());
+    p.setFont(painter->font());
+    p.setPen(painter->pen());
+    p.setClipRect(inPicture);
+    p.drawText(inPicture, flags, text);
+    p.end();
+    painter->drawPixmap(rect, *cell, QRectF(inPicture.topLeft() * key.dpr, inPicture.size() * key.dpr));
+    const int kb = qMax(1, int(qint64(cell->width()) * cell->height() * cell->depth() / 8 / 1024));
+    drawnCells.insert(key, cell, kb);
+}
+
+uint qHash(const ResultOutputTableViewDelegate::CellKey &key, uint seed)
+{
+    return qHash(key.text, seed) ^ qHash(key.size.width() * 4099 + key.size.height(), seed) ^ uint(key.flags)
+           ^ key.pen ^ (key.background * 31u) ^ qHash(key.font, seed) ^ uint(key.hints << 16);
+}
+
+ResultRowHeader::ResultRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+
+void ResultRowHeader::setModel(QAbstractItemModel *newModel)
+{
+    measured.clear();
+    if (model())
+        disconnect(model(), &QAbstractItemModel::headerDataChanged, this, nullptr);
+    QHeaderView::setModel(newModel);
+    if (newModel)
+        connect(newModel, &QAbstractItemModel::headerDataChanged, this, [this] { measured.clear(); });
+}
+
+QSize ResultRowHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    // A label with a font, icon or alignment of its own is measured every time.
+    const QAbstractItemModel *m = model();
+    if (!m || m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid()
+        || m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid()
+        || m->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QString label = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    auto it = measured.constFind(label);
+    if (it == measured.constEnd())
+        it = measured.insert(label, QHeaderView::sectionSizeFromContents(logicalIndex));
+    return it.value();
+}
+
+void ResultRowHeader::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        measured.clear();
+    QHeaderView::changeEvent(event);
 }

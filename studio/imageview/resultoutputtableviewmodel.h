@@ -5,8 +5,13 @@
 // delegate that paints its cells: plain text on white, the selection white on dark blue.
 
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QFont>
+#include <QHash>
+#include <QHeaderView>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QVariant>
@@ -56,9 +61,52 @@ public:
     void setColumnAlignment(int column, int alignment);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The text of a cell filled with background, as QPainter::drawText draws it.
-    static void drawCellText(QPainter *painter, const QRect &rect, int flags, const QString &text,
-                             const QColor &background);
+    void drawCellText(QPainter *painter, const QRect &rect, int flags, const QString &text,
+                      const QColor &background) const;
+
+    // What a drawn cell is kept under: everything that changes its pixels.
+    struct CellKey
+    {
+        QString text;
+        QSize size;
+        int flags = 0;
+        QRgb pen = 0;
+        QRgb background = 0;
+        qreal dpr = 1;
+        int hints = 0;
+        QFont font;
+        bool operator==(const CellKey &o) const
+        {
+            return size == o.size && flags == o.flags && pen == o.pen && background == o.background && dpr == o.dpr
+                   && hints == o.hints && text == o.text && font == o.font;
+        }
+    };
 
 private:
     QMap<int, int> columnAlignments;
+    // Drawn cells, in kilobytes; bounded by what the views that paint through it show.
+    mutable QCache<CellKey, QPixmap> drawnCells;
+    // Cells painted once: a cell is kept from its second paint on, so a table whose rows pass
+    // through the view once (a fast inventory) draws each of them directly.
+    mutable QCache<CellKey, bool> paintedOnce;
+};
+
+uint qHash(const ResultOutputTableViewDelegate::CellKey &key, uint seed = 0);
+
+// The row numbers of a result table. A table that gains rows at every batch asks its row
+// header for a new width each time, which measures the labels of the first and the last
+// hundred rows: each label's size is measured once.
+class STUDIO_IMAGEVIEW_EXPORT ResultRowHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit ResultRowHeader(QWidget *parent = nullptr);
+    void setModel(QAbstractItemModel *model) override;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    mutable QHash<QString, QSize> measured;
 };

@@ -212,6 +212,7 @@ QWidget *RFIDSettingsWidget::buildTagView(QWidget *parent)
     for (const QString &key : RfidTagTable::headerKeys())
         m_headers << tr_(key);
     m_tableView = new QTableView(view);
+    m_tableView->setVerticalHeader(new ResultRowHeader(m_tableView));
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->horizontalHeader()->setHighlightSections(false);
     m_tableView->verticalHeader()->setHighlightSections(false);
@@ -577,12 +578,15 @@ void RFIDSettingsWidget::showRunning(bool running, bool async)
 
 void RFIDSettingsWidget::slotTagsReceived(QList<STRUCT_TAG_INFO> lstTagsInfo)
 {
+    // One time stamp a batch: the reader's batches come within a second, and reading the
+    // local time for each tag cost more than the rest of its merge.
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const STRUCT_TAG_INFO &tag : qAsConst(lstTagsInfo))
-        accumulateTag(tag);
+        accumulateTag(tag, now);
     refreshTable();
 }
 
-void RFIDSettingsWidget::accumulateTag(const STRUCT_TAG_INFO &tag)
+void RFIDSettingsWidget::accumulateTag(const STRUCT_TAG_INFO &tag, const QString &now)
 {
     if (tag.hasEE) {
         m_state->endSeen = true;
@@ -594,18 +598,17 @@ void RFIDSettingsWidget::accumulateTag(const STRUCT_TAG_INFO &tag)
     // reporting is waited for.
     m_state->idleTagSeen = true;
     m_state->tagSeen = true;
-    m_tags->accumulate(tag, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_tags->accumulate(tag, now);
 }
 
 void RFIDSettingsWidget::refreshTable()
 {
-    m_tableView->setUpdatesEnabled(false);
+    // The table repaints the rows the refresh changed, not the whole view and its headers.
     bool appended = false;
     bool full = false;
     m_tags->refresh(&appended, &full);
     if (appended)
         m_tableView->scrollToBottom();
-    m_tableView->setUpdatesEnabled(true);
     if (full)
         VXNotifier::toast(tr_("#IDS_TagTableFull"), 3000, 12, -1, -1);
     if (!m_elapsedClock.isValid())

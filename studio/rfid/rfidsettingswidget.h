@@ -90,7 +90,7 @@ private:
     void buildForm();
     QWidget *buildTagView(QWidget *parent);
     void clearPages();
-    void accumulateTag(const STRUCT_TAG_INFO &tag);
+    void accumulateTag(const STRUCT_TAG_INFO &tag, const QString &now);
     void refreshTable();
     void updateStatistics(qint64 seconds);
     void resetRound(bool keepCounts);

@@ -127,7 +127,7 @@ void RfidTagTable::refresh(bool *rowsAppended, bool *limitReached)
             }
             continue;
         }
-        m_model->setRowData(row->rowIndex, cellsOf(*row), false);
+        m_model->setRowData(row->rowIndex, cellsOf(*row), true);
     }
     m_pending.clear();
     m_pendingNew = 0;

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -157,16 +159,18 @@ private slots:
         QVERIFY(!m.insertRows(9, 1));
     }
 
-    // A long cell is drawn from a kept picture: every paint of it, the first and the later
-    // ones, is what drawing its text directly gives, for each alignment and both states, and
-    // a changed text or size is drawn anew.
+    // A cell is drawn from a kept picture: every paint of it, the first and the later ones, is
+    // what drawing its text directly gives, for each alignment and both states, long, short
+    // and empty texts alike, and a changed text or size is drawn anew.
     void longCellsDrawAsTheirText()
     {
         ResultOutputTableViewModel m;
         m.setHeaders({"a", "b", "c"});
         const QString text = QString("0123456789ABCDEFGHIJ").repeated(50);
         m.insertRowsData(0, {{QVariant(text), QVariant(text), QVariant(text)},
-                             {QVariant("Z" + text), QVariant("Z" + text), QVariant(text)}});
+                             {QVariant("Z" + text), QVariant("Z" + text), QVariant(text)},
+                             {QVariant("EAN-13"), QVariant("4006381333931"), QVariant("")},
+                             {QVariant("EAN-8"), QVariant("40063813"), QVariant("A")}});
         ResultOutputTableViewDelegate d;
         d.setColumnAlignment(0, Qt::AlignLeft);
         d.setColumnAlignment(2, Qt::AlignRight | Qt::AlignTop);
@@ -179,6 +183,7 @@ private slots:
             if (direct) {
                 p.fillRect(cell, selected ? QColor(12, 52, 132) : QColor(Qt::white));
                 p.setPen(selected ? Qt::white : Qt::black);
+                p.setClipRect(cell);
                 p.drawText(cell, flagsOf[column] | Qt::TextWrapAnywhere,
                            m.data(m.index(row, column), Qt::DisplayRole).toString());
             } else {
@@ -190,13 +195,17 @@ private slots:
             return img;
         };
         for (const QSize size : {QSize(150, 35), QSize(151, 35), QSize(300, 70)})
-            for (int row = 0; row < 2; ++row)
+            for (int row = 0; row < 4; ++row)
                 for (int column = 0; column < 3; ++column)
                     for (const bool selected : {false, true}) {
-                        const QRect cell(QPoint(0, 0), size);
-                        const QImage expected = picture(size, cell, row, column, selected, true);
-                        for (int round = 0; round < 2; ++round)
-                            QVERIFY2(picture(size, cell, row, column, selected, false) == expected,
+                        // Inside a larger picture, as a view's cells are: a glyph past the
+                        // cell's edge meets the clip, not the picture's border.
+                        const QRect cell(QPoint(8, 8), size);
+                        const QSize pictureSize = size + QSize(16, 16);
+                        const QImage expected = picture(pictureSize, cell, row, column, selected, true);
+                        // Drawn directly, then into the kept picture, then from it.
+                        for (int round = 0; round < 3; ++round)
+                            QVERIFY2(picture(pictureSize, cell, row, column, selected, false) == expected,
                                      qPrintable(QStringLiteral("%1x%2 row %3 column %4 %5 round %6")
                                                     .arg(size.width()).arg(size.height()).arg(row)
                                                     .arg(column).arg(selected).arg(round)));
@@ -204,6 +213,62 @@ private slots:
         // Away from the origin, as a view's later rows are.
         const QRect cell(37, 81, 150, 35);
         QCOMPARE(picture(QSize(400, 200), cell, 0, 1, false, false), picture(QSize(400, 200), cell, 0, 1, false, true));
+    }
+
+    // A shown table through the delegate is the table its cells drawn directly give (the old
+    // drawing: fill, clip, text), the grid and a selected row included, at the first paint, the
+    // one that keeps the cells and the repaint from them, scrolled or not.
+    void tableDrawsAsDirectCells()
+    {
+        struct DirectDelegate : QStyledItemDelegate
+        {
+            void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+            {
+                p->save();
+                const bool selected = o.state & QStyle::State_Selected;
+                const QColor background = selected ? QColor(12, 52, 132) : QColor(Qt::white);
+                p->fillRect(o.rect, background);
+                p->setPen(selected ? QColor(255, 255, 255) : QColor(0, 0, 0));
+                p->setClipRect(o.rect);
+                const int align = i.column() == 1 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+                p->drawText(o.rect, align | Qt::TextWrapAnywhere, i.data().toString());
+                p->restore();
+            }
+        };
+        ResultOutputTableViewModel m;
+        m.setHeaders({"type", "data", "n"});
+        QList<QVector<QVariant>> rows;
+        for (int r = 0; r < 60; ++r)
+            rows << QVector<QVariant>{QVariant(r % 3 ? "EAN-13" : "QR"),
+                                      QVariant(r % 7 ? QString("40063813339%1").arg(r) : QString(120, QChar('W'))),
+                                      QVariant(QString::number(r))};
+        m.insertRowsData(0, rows);
+        auto shown = [&](QAbstractItemDelegate *delegate, int scrollTo) {
+            QTableView view;
+            view.setStyleSheet("QTableView{background-color:#ffffff;gridline-color:#d8d8d8;}");
+            view.setModel(&m);
+            view.setItemDelegate(delegate);
+            view.verticalHeader()->setDefaultSectionSize(35);
+            view.setColumnWidth(1, 180);
+            view.setWordWrap(true);
+            view.resize(520, 400);
+            view.selectRow(scrollTo + 2);
+            view.show();
+            view.verticalScrollBar()->setValue(scrollTo * 35);
+            QList<QImage> shots;
+            for (int round = 0; round < 3; ++round)
+                shots << view.viewport()->grab().toImage();
+            return shots;
+        };
+        ResultOutputTableViewDelegate d;
+        d.setColumnAlignment(1, Qt::AlignLeft);
+        DirectDelegate direct;
+        for (const int scrollTo : {0, 17}) {
+            const QImage expected = shown(&direct, scrollTo).first();
+            const QList<QImage> got = shown(&d, scrollTo);
+            for (int round = 0; round < got.size(); ++round)
+                QVERIFY2(got.at(round) == expected, qPrintable(QString("scrolled to %1, round %2").arg(scrollTo).arg(round)));
+        }
     }
 
     void delegateColours()
