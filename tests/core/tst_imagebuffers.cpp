@@ -292,6 +292,60 @@ private slots:
         QCOMPARE(decodeImageFile(shortFile).size(), QImage::fromData(shortFile).size());
     }
 
+    // JPEG files decode to what Qt's reader gives, pixel for pixel, in its format and at its
+    // density: files written by Qt and by ImageMagick (baseline and progressive, every chroma
+    // sampling, grey, odd sizes); CMYK and damaged files are the reader's own.
+    void jpegFilesMatchTheImageReader()
+    {
+        QImage picture(37, 19, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, ((x ^ y) * 29) & 255));
+        QList<QPair<QString, QByteArray>> files;
+        files.append({"Qt, colour", savedAs(picture, "JPEG")});
+        QImage dense = picture;
+        dense.setDotsPerMeterX(5000);
+        dense.setDotsPerMeterY(2000);
+        files.append({"Qt, own density", savedAs(dense, "JPEG")});
+        files.append({"Qt, grey", savedAs(picture.convertToFormat(QImage::Format_Grayscale8), "JPEG")});
+        const QString png = path("jpegsource.png");
+        QVERIFY(picture.save(png));
+        const QList<QPair<QString, QStringList>> magick = {
+            {"ImageMagick 4:2:0", {"-quality", "85", "-sampling-factor", "2x2"}},
+            {"ImageMagick 4:4:4", {"-quality", "95", "-sampling-factor", "1x1"}},
+            {"ImageMagick 4:2:2 progressive", {"-sampling-factor", "2x1", "-interlace", "JPEG"}},
+            {"ImageMagick grey", {"-colorspace", "Gray"}},
+            {"ImageMagick density in cm", {"-units", "PixelsPerCentimeter", "-density", "40"}},
+            {"ImageMagick CMYK", {"-colorspace", "CMYK"}},
+        };
+        for (const auto &m : magick) {
+            const QString jpg = path("magick.jpg");
+            QFile::remove(jpg);
+            QProcess convert;
+            convert.start("convert", QStringList{png} + m.second + QStringList{jpg});
+            QVERIFY(convert.waitForFinished(20000));
+            QVERIFY2(convert.exitCode() == 0, qPrintable(m.first));
+            QFile file(jpg);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            files.append({m.first, file.readAll()});
+        }
+        const QByteArray whole = files.first().second;
+        files.append({"cut short", whole.left(whole.size() / 2)});
+        QByteArray damaged = whole;
+        for (int i = whole.size() / 2; i < whole.size() / 2 + 40; ++i)
+            damaged[i] = char(0xFF);
+        files.append({"damaged", damaged});
+        files.append({"only the start marker", QByteArray("\xFF\xD8\xFF", 3)});
+        for (const auto &file : qAsConst(files)) {
+            QVERIFY2(!file.second.isEmpty(), qPrintable(file.first));
+            const QImage expected = QImage::fromData(file.second);
+            const QImage got = decodeImageFile(file.second);
+            QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(file.first));
+            QCOMPARE(got.dotsPerMeterX(), expected.dotsPerMeterX());
+            QCOMPARE(got.dotsPerMeterY(), expected.dotsPerMeterY());
+        }
+    }
+
     // A header that claims a huge picture is refused before any reader makes it: a few bytes
     // from a device must not cost a gigabyte. Within the limit the reader still decides.
     void hugeClaimsAreRefused_data()
