@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <libyuv.h>
 #include <turbojpeg.h>
 
 #include <cmath>
@@ -625,6 +626,33 @@ QImage decodeImageFile(const QByteArray &file)
         QImage jpeg = decodeJpeg(b, size);
         return jpeg.isNull() ? QImage::fromData(file) : jpeg;
     }
+    // The grey frames appendGray8BmpHeader writes and their like: 8 bits, a full palette,
+    // bottom row first; the picture keeps the file's palette, as the reader's does.
+    if (size >= kHeaderSize && b[0] == 'B' && b[1] == 'M' && qFromLittleEndian<quint32>(b + 14) == 40
+        && qFromLittleEndian<quint16>(b + 26) == 1 && qFromLittleEndian<quint16>(b + 28) == 8
+        && qFromLittleEndian<quint32>(b + 30) == 0
+        && (qFromLittleEndian<quint32>(b + 46) == 0 || qFromLittleEndian<quint32>(b + 46) == 256)) {
+        const qint32 width = qFromLittleEndian<qint32>(b + 18);
+        const qint32 height = qFromLittleEndian<qint32>(b + 22);
+        const quint32 offset = qFromLittleEndian<quint32>(b + 10);
+        const qint64 stride = bmpStride(width, 8);
+        if (width > 0 && height > 0 && offset >= quint32(kHeaderSize) && qint64(offset) + stride * height <= size) {
+            QImage image(width, height, QImage::Format_Indexed8);
+            if (!image.isNull()) {
+                QVector<QRgb> palette(256);
+                for (int i = 0; i < 256; ++i) {
+                    const uchar *entry = b + 54 + 4 * i;
+                    palette[i] = qRgb(entry[2], entry[1], entry[0]);
+                }
+                image.setColorTable(palette);
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(image.scanLine(y), b + offset + qint64(height - 1 - y) * stride, size_t(width));
+                image.setDotsPerMeterX(qFromLittleEndian<qint32>(b + 38));
+                image.setDotsPerMeterY(qFromLittleEndian<qint32>(b + 42));
+                return image;
+            }
+        }
+    }
     // Only the bitmaps yuv420ToBmp writes and their like: an information header of 40 bytes,
     // one plane, 24 bits, no compression, bottom row first. Anything else is the reader's.
     if (size < 54 || b[0] != 'B' || b[1] != 'M' || qFromLittleEndian<quint32>(b + 14) != 40
@@ -652,6 +680,28 @@ QImage decodeImageFile(const QByteArray &file)
     image.setDotsPerMeterX(qFromLittleEndian<qint32>(b + 38));
     image.setDotsPerMeterY(qFromLittleEndian<qint32>(b + 42));
     return image;
+}
+
+QPixmap pixmapOfImage(const QImage &image)
+{
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 256)
+        return QPixmap::fromImage(image);
+    const QVector<QRgb> palette = image.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        if (palette.at(i) != qRgb(i, i, i))
+            return QPixmap::fromImage(image);
+    }
+    QImage rgb(image.size(), QImage::Format_RGB32);
+    if (rgb.isNull())
+        return QPixmap::fromImage(image);
+    // Each grey byte to blue, green and red, alpha 255: the opaque pixel the palette gives.
+    libyuv::J400ToARGB(image.constBits(), int(image.bytesPerLine()), rgb.bits(), int(rgb.bytesPerLine()),
+                       image.width(), image.height());
+    rgb.setDotsPerMeterX(image.dotsPerMeterX());
+    rgb.setDotsPerMeterY(image.dotsPerMeterY());
+    rgb.setDevicePixelRatio(image.devicePixelRatio());
+    // The new picture alone holds its pixels: the pixmap takes them without a copy.
+    return QPixmap::fromImage(std::move(rgb));
 }
 
 int rgb24ToYuv420(int width, int height, const uchar *rgb, uchar *y, uchar *u, uchar *v,

@@ -277,6 +277,21 @@ private slots:
         qToLittleEndian<qint32>(-3, reinterpret_cast<uchar *>(topDown.data()) + 22);
         files.append({"top row first", topDown});
         files.append({"grey", savedAs(picture.convertToFormat(QImage::Format_Grayscale8), "BMP")});
+        for (const int width : {5, 8}) {
+            QByteArray pixels(width * 3, '\0');
+            for (int i = 0; i < pixels.size(); ++i)
+                pixels[i] = char((i * 41) & 0xFF);
+            QByteArray grey;
+            QVERIFY(appendGray8BmpHeader(width, 3, pixels.size(), grey));
+            QVERIFY(toBmpRowOrder(pixels, width, 3, pixels.size()));
+            files.append({QStringLiteral("grey frame %1 wide").arg(width), grey + pixels});
+        }
+        QImage sixteen(6, 2, QImage::Format_Indexed8);
+        sixteen.setColorCount(16);
+        for (int i = 0; i < 16; ++i)
+            sixteen.setColor(i, qRgb(i * 16, 255 - i * 16, i));
+        sixteen.fill(3);
+        files.append({"small palette", savedAs(sixteen, "BMP")});
         files.append({"png", savedAs(picture, "PNG")});
         files.append({"not an image", QByteArray("BM not really a bitmap at all, but long enough to be read as one")});
         for (const auto &file : qAsConst(files)) {
@@ -343,6 +358,36 @@ private slots:
             QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(file.first));
             QCOMPARE(got.dotsPerMeterX(), expected.dotsPerMeterX());
             QCOMPARE(got.dotsPerMeterY(), expected.dotsPerMeterY());
+        }
+    }
+
+    // A grey frame's pixmap has the pixels QPixmap::fromImage gives it; other palettes and
+    // formats take that path itself.
+    void pixmapsMatchTheGenericConversion()
+    {
+        QImage grey(37, 11, QImage::Format_Indexed8);
+        QVector<QRgb> palette;
+        for (int i = 0; i < 256; ++i)
+            palette.append(qRgb(i, i, i));
+        grey.setColorTable(palette);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                grey.scanLine(y)[x] = uchar((x * 7 + y * 31) & 0xFF);
+        QImage tinted = grey;
+        palette[200] = qRgb(200, 0, 0);
+        tinted.setColorTable(palette);
+        const QByteArray greyBmp = savedAs(grey, "BMP");
+        const QList<QPair<QString, QImage>> pictures = {
+            {"grey palette", grey},
+            {"grey frame read back", QImage::fromData(greyBmp)},
+            {"other palette", tinted},
+            {"colour", grey.convertToFormat(QImage::Format_RGB32)},
+            {"null", QImage()},
+        };
+        for (const auto &picture : pictures) {
+            const QImage expected = QPixmap::fromImage(picture.second).toImage();
+            const QImage got = pixmapOfImage(picture.second).toImage();
+            QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(picture.first));
         }
     }
 
