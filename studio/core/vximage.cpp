@@ -691,17 +691,37 @@ QPixmap pixmapOfImage(const QImage &image)
         if (palette.at(i) != qRgb(i, i, i))
             return QPixmap::fromImage(image);
     }
-    QImage rgb(image.size(), QImage::Format_RGB32);
-    if (rgb.isNull())
-        return QPixmap::fromImage(image);
+    // Frames come one after another at one size: the pixels of a frame no longer shown (only
+    // this list holds them) are written again, rather than a new picture's pages being mapped
+    // and faulted in one by one. Two: the one shown and the one before it.
+    thread_local QImage spares[2];
+    QImage *rgb = nullptr;
+    for (QImage &spare : spares) {
+        if (spare.size() == image.size() && spare.isDetached()) {
+            rgb = &spare;
+            break;
+        }
+    }
+    if (!rgb) {
+        rgb = &spares[0];
+        for (QImage &spare : spares) {
+            if (spare.isNull() || spare.isDetached()) {
+                rgb = &spare;
+                break;
+            }
+        }
+        *rgb = QImage(image.size(), QImage::Format_RGB32);
+        if (rgb->isNull())
+            return QPixmap::fromImage(image);
+    }
     // Each grey byte to blue, green and red, alpha 255: the opaque pixel the palette gives.
-    libyuv::J400ToARGB(image.constBits(), int(image.bytesPerLine()), rgb.bits(), int(rgb.bytesPerLine()),
+    libyuv::J400ToARGB(image.constBits(), int(image.bytesPerLine()), rgb->bits(), int(rgb->bytesPerLine()),
                        image.width(), image.height());
-    rgb.setDotsPerMeterX(image.dotsPerMeterX());
-    rgb.setDotsPerMeterY(image.dotsPerMeterY());
-    rgb.setDevicePixelRatio(image.devicePixelRatio());
-    // The new picture alone holds its pixels: the pixmap takes them without a copy.
-    return QPixmap::fromImage(std::move(rgb));
+    rgb->setDotsPerMeterX(image.dotsPerMeterX());
+    rgb->setDotsPerMeterY(image.dotsPerMeterY());
+    rgb->setDevicePixelRatio(image.devicePixelRatio());
+    // The pixmap shares the pixels; painting on it detaches it from this list.
+    return QPixmap::fromImage(*rgb);
 }
 
 int rgb24ToYuv420(int width, int height, const uchar *rgb, uchar *y, uchar *u, uchar *v,

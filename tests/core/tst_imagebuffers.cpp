@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QtEndian>
 
@@ -389,6 +390,32 @@ private slots:
             const QImage got = pixmapOfImage(picture.second).toImage();
             QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(picture.first));
         }
+        // Frames in a row reuse pixels only when no pixmap holds them: each pixmap keeps its
+        // own frame, whether still held, painted on or dropped in between.
+        QImage other = grey;
+        for (int y = 0; y < other.height(); ++y)
+            for (int x = 0; x < other.width(); ++x)
+                other.scanLine(y)[x] = uchar(255 - other.scanLine(y)[x]);
+        const QImage greyShown = QPixmap::fromImage(grey).toImage();
+        const QImage otherShown = QPixmap::fromImage(other).toImage();
+        QPixmap first = pixmapOfImage(grey);
+        QPixmap second = pixmapOfImage(other);
+        QPixmap third = pixmapOfImage(grey);
+        QCOMPARE(first.toImage(), greyShown);
+        QCOMPARE(second.toImage(), otherShown);
+        QCOMPARE(third.toImage(), greyShown);
+        {
+            QPainter painter(&second);
+            painter.fillRect(0, 0, 4, 4, Qt::red);
+        }
+        first = QPixmap();
+        const QPixmap fourth = pixmapOfImage(other);
+        const QPixmap fifth = pixmapOfImage(grey);
+        QCOMPARE(fourth.toImage(), otherShown);
+        QCOMPARE(fifth.toImage(), greyShown);
+        QCOMPARE(third.toImage(), greyShown);
+        QCOMPARE(second.toImage().pixel(1, 1), qRgb(255, 0, 0));
+        QCOMPARE(second.toImage().pixel(10, 5), otherShown.pixel(10, 5));
     }
 
     // A header that claims a huge picture is refused before any reader makes it: a few bytes
