@@ -460,9 +460,9 @@ int main(int argc, char **argv)
     }
     // Rotation and perspective keep the ratio goal alone: on the build machine the direct
     // OpenCV calls by themselves take longer than the published rates allow (one thread,
-    // 500 x 375: rotation 6.4 ms, perspective 7.6 ms, against bounds of 0.326 and 0.818 ms;
-    // the library's ratio to them 1.03 and 1.03), so those bounds measure the machine, not
-    // the library.
+    // 500 x 375, the fastest of several runs: rotation 1.14 ms, perspective 1.84 ms, against
+    // bounds of 0.326 and 0.818 ms; the library's ratio to them 0.93 to 1.06), so those bounds
+    // measure the machine, not the library.
     for (Op op : { Rotation, Perspective, Noise }) {
         const std::string name = std::string("SingleThread/") + names[op] + "/500x375";
         add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Transform, op, 500, 375, true),
