@@ -14,6 +14,7 @@
 #include <libyuv.h>
 #include <turbojpeg.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -262,10 +263,12 @@ namespace {
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VX_YUV_AVX2 1
 
+std::atomic<bool> g_yuvVectorAllowed{true};
+
 bool hasAvx2()
 {
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
+    return yes && g_yuvVectorAllowed.load(std::memory_order_relaxed);
 }
 
 // The formulas four pixels at a time in double precision: each product and sum is the same
@@ -406,6 +409,16 @@ bool yuv420ToRgb24Avx2(int width, int height, const uchar *yuv, uchar *out, bool
 }
 } // namespace
 #endif
+
+bool setYuvVectorPath(bool allowed)
+{
+#ifdef VX_YUV_AVX2
+    return g_yuvVectorAllowed.exchange(allowed);
+#else
+    Q_UNUSED(allowed);
+    return false;
+#endif
+}
 
 bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uchar *out,
                      qint64 outSize, bool bt709, bool blueFirst, bool vBeforeU, bool flip)

@@ -47,5 +47,9 @@ STUDIO_CORE_TEST_EXPORT QByteArray readBmpFile(const QString &path, int &width, 
 STUDIO_CORE_TEST_EXPORT QByteArray readBmpBytes(const QByteArray &file, int &width, int &height);
 STUDIO_CORE_TEST_EXPORT int readImageBitDepth(const QString &path);
 
+// Whether colour frames may take the vector path where the processor has it (the tables
+// otherwise); gives the setting before.
+STUDIO_CORE_TEST_EXPORT bool setYuvVectorPath(bool allowed);
+
 // The plain evaluation of the conversion for one pixel (reference for the fast path).
 STUDIO_CORE_TEST_EXPORT void yuvPixelReference(int y, int u, int v, bool bt709, uchar rgb[3]);

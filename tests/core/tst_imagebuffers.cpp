@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <opencv2/imgproc.hpp>
@@ -94,8 +95,17 @@ private slots:
     // The converter's tables must give exactly what the formulas give, for every triple.
     // One frame per standard and u: its blocks run through every v across, and the four
     // pixels of a block take four luma values, so the 64 block rows cover every y.
+    void fastPathIsExact_data()
+    {
+        QTest::addColumn<bool>("vector");
+        QTest::newRow("vector path") << true;
+        QTest::newRow("tables") << false;
+    }
     void fastPathIsExact()
     {
+        QFETCH(bool, vector);
+        const bool before = setYuvVectorPath(vector);
+        const auto restore = qScopeGuard([before] { setYuvVectorPath(before); });
         constexpr int width = 512, height = 128;
         QByteArray frame(int(yuv420FrameSize(width, height)), '\0');
         auto *luma = reinterpret_cast<uchar *>(frame.data());
@@ -135,6 +145,31 @@ private slots:
                 }
             }
             QVERIFY2(mismatches == 0, qPrintable(first));
+        }
+    }
+
+    // The vector path writes the bytes the tables write, in every layout and at sizes that
+    // leave columns and a row to the plain evaluation.
+    void vectorPathMatchesTheTables()
+    {
+        const QList<QSize> sizes = {{1, 1}, {2, 2}, {5, 3}, {7, 2}, {8, 1}, {17, 9}, {33, 10}, {64, 48}};
+        for (const QSize size : sizes) {
+            const int w = size.width(), h = size.height();
+            std::vector<uchar> frame(size_t(yuv420FrameSize(w, h)));
+            for (size_t i = 0; i < frame.size(); ++i)
+                frame[i] = uchar((i * 2654435761u) >> 24);
+            for (int flags = 0; flags < 16; ++flags) {
+                const bool bt709 = flags & 1, blueFirst = flags & 2, vBeforeU = flags & 4, flip = flags & 8;
+                std::vector<uchar> vector(size_t(w * h * 3), 0x55), tables(size_t(w * h * 3), 0xAA);
+                const bool before = setYuvVectorPath(true);
+                QVERIFY(yuv420ToRgb24Ex(w, h, frame.data(), qint64(frame.size()), vector.data(),
+                                        qint64(vector.size()), bt709, blueFirst, vBeforeU, flip));
+                setYuvVectorPath(false);
+                QVERIFY(yuv420ToRgb24Ex(w, h, frame.data(), qint64(frame.size()), tables.data(),
+                                        qint64(tables.size()), bt709, blueFirst, vBeforeU, flip));
+                setYuvVectorPath(before);
+                QVERIFY2(vector == tables, qPrintable(QStringLiteral("%1x%2 flags %3").arg(w).arg(h).arg(flags)));
+            }
         }
     }
 
