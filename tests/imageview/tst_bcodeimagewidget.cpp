@@ -494,8 +494,14 @@ void TstBCodeImageWidget::replayedFramesEqualPaintedOnes()
              clear.fill(qRgba(250, 250, 250, 90));
              w.setImage(QPixmap::fromImage(clear), VXMarkMap());
          }},
-        // Only the pixels under the see-through picture change.
-        {"scene background", [](BCodeImageWidget &w) { w.item()->scene()->setBackgroundBrush(QColor(30, 90, 160)); }},
+        // Only the pixels under the lower half of the see-through picture change: the upper rows
+        // match the kept ones, the lower ones do not.
+        {"scene background", [](BCodeImageWidget &w) {
+             QLinearGradient lower(QPointF(0, 0), QPointF(0, 150));
+             lower.setColorAt(0, Qt::black);
+             lower.setColorAt(1, QColor(30, 90, 160));
+             w.item()->scene()->setBackgroundBrush(lower);
+         }},
         {"new picture, same size", [](BCodeImageWidget &w) {
              QPixmap other = picture(400, 300);
              other.fill(QColor(200, 180, 20));

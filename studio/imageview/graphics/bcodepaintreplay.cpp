@@ -26,31 +26,67 @@ void copyRows(QByteArray &out, const QImage &img, const QRect &area)
         std::memcpy(dst, img.constScanLine(y) + qsizetype(area.left()) * bpp, size_t(row));
 }
 
-// Writes the kept painting back row by row while each row's pixels equal those under the kept
-// painting; a row still in the cache is compared and written at once. On the first row that
-// differs the written rows are put back as they were and false is returned.
-bool replayRows(const QByteArray &before, const QByteArray &after, QImage &img, const QRect &area)
+// Which bytes of each row the painting changed, and whether the row under it was one colour
+// (a background fill): such a row is checked against a row of that colour kept in the cache,
+// not against its copy, and only the changed bytes are written back.
+void markRows(QVector<BCodePaintReplay::Row> &rows, const QByteArray &before, const QByteArray &after, int bpp,
+              qsizetype row, int height)
 {
-    const int bpp = img.depth() / 8;
-    const qsizetype row = qsizetype(area.width()) * bpp;
-    if (before.size() != row * area.height() || after.size() != before.size())
-        return false;
-    const char *was = before.constData();
-    const char *now = after.constData();
-    for (int y = area.top(); y <= area.bottom(); ++y, was += row, now += row) {
-        uchar *line = img.scanLine(y) + qsizetype(area.left()) * bpp;
-        if (std::memcmp(was, line, size_t(row)) != 0) {
-            const char *back = before.constData();
-            for (int z = area.top(); z < y; ++z, back += row)
-                std::memcpy(img.scanLine(z) + qsizetype(area.left()) * bpp, back, size_t(row));
-            return false;
+    rows.resize(height);
+    for (int y = 0; y < height; ++y) {
+        const char *was = before.constData() + y * row;
+        const char *now = after.constData() + y * row;
+        BCodePaintReplay::Row &r = rows[y];
+        r.from = 0;
+        r.to = row;
+        while (r.from < row && was[r.from] == now[r.from])
+            ++r.from;
+        while (r.to > r.from && was[r.to - 1] == now[r.to - 1])
+            --r.to;
+        r.uniform = bpp == 4;
+        quint32 first = 0;
+        if (r.uniform && row >= 4) {
+            std::memcpy(&first, was, 4);
+            for (qsizetype x = 4; x < row && r.uniform; x += 4)
+                r.uniform = std::memcmp(was + x, &first, 4) == 0;
         }
-        std::memcpy(line, now, size_t(row));
+        r.colour = first;
     }
-    return true;
 }
 
 } // namespace
+
+// Writes the kept painting back row by row while each row's pixels equal those under the kept
+// painting; a row still in the cache is compared and written at once. On the first row that
+// differs the written rows are put back as they were and false is returned.
+bool BCodePaintReplay::replayRows(QImage &img, const QRect &area)
+{
+    const int bpp = img.depth() / 8;
+    const qsizetype row = qsizetype(area.width()) * bpp;
+    if (m_before.size() != row * area.height() || m_after.size() != m_before.size() || m_rows.size() != area.height())
+        return false;
+    for (int i = 0; i < area.height(); ++i) {
+        const Row &r = m_rows.at(i);
+        uchar *line = img.scanLine(area.top() + i) + qsizetype(area.left()) * bpp;
+        const char *was = m_before.constData() + i * row;
+        if (r.uniform && (m_fillRow.size() != row || m_fillColour != r.colour)) {
+            m_fillRow.resize(int(row));
+            for (qsizetype x = 0; x < row; x += 4)
+                std::memcpy(m_fillRow.data() + x, &r.colour, 4);
+            m_fillColour = r.colour;
+        }
+        if (std::memcmp(r.uniform ? m_fillRow.constData() : was, line, size_t(row)) != 0) {
+            for (int z = 0; z < i; ++z) {
+                const Row &back = m_rows.at(z);
+                std::memcpy(img.scanLine(area.top() + z) + qsizetype(area.left()) * bpp + back.from,
+                            m_before.constData() + z * row + back.from, size_t(back.to - back.from));
+            }
+            return false;
+        }
+        std::memcpy(line + r.from, m_after.constData() + i * row + r.from, size_t(r.to - r.from));
+    }
+    return true;
+}
 
 void BCodePaintReplay::clear()
 {
@@ -58,6 +94,7 @@ void BCodePaintReplay::clear()
     m_lastReplay = false;
     m_before.clear();
     m_after.clear();
+    m_rows.clear();
 }
 
 void BCodePaintReplay::paint(QPainter *painter, quint64 generation, const std::function<void(QPainter *)> &draw)
@@ -104,13 +141,14 @@ void BCodePaintReplay::paint(QPainter *painter, quint64 generation, const std::f
         draw(painter);
         return;
     }
-    if (m_valid && key == m_key && replayRows(m_before, m_after, *img, area)) {
+    if (m_valid && key == m_key && replayRows(*img, area)) {
         m_lastReplay = true;
         return;
     }
     copyRows(m_before, *img, area);
     draw(painter);
     copyRows(m_after, *img, area);
+    markRows(m_rows, m_before, m_after, img->depth() / 8, qsizetype(area.width()) * (img->depth() / 8), area.height());
     m_key = key;
     m_valid = true;
 }

@@ -7,9 +7,11 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <QVector>
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 // Keeps the bytes one painting wrote into a raster image and writes them again when nothing the
@@ -23,6 +25,16 @@ public:
     void paint(QPainter *painter, quint64 generation, const std::function<void(QPainter *)> &draw);
     void clear();
     bool lastWasReplay() const { return m_lastReplay; }
+
+    // One row of the kept area: the bytes the painting changed, and the colour of the row under
+    // it when that was one colour.
+    struct Row
+    {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        bool uniform = false;
+        quint32 colour = 0;
+    };
 
 private:
     struct Key
@@ -46,10 +58,16 @@ private:
         bool operator==(const Key &o) const;
     };
 
+    bool replayRows(QImage &img, const QRect &area);
+
     Key m_key;
     bool m_valid = false;
     bool m_lastReplay = false;
     // The rows of the area before and after the painting.
     QByteArray m_before;
     QByteArray m_after;
+    QVector<Row> m_rows;
+    // A row of the colour of the last one-colour row, to check such rows against.
+    QByteArray m_fillRow;
+    quint32 m_fillColour = 0;
 };
