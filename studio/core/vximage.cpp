@@ -11,11 +11,19 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <libyuv.h>
+#include <turbojpeg.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 constexpr int kHeaderSize = 1078;
@@ -250,6 +258,168 @@ RowPairsFn rowPairsFor(bool blueFirst, bool vBeforeU)
 
 } // namespace
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VX_YUV_AVX2 1
+
+std::atomic<bool> g_yuvVectorAllowed{true};
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes && g_yuvVectorAllowed.load(std::memory_order_relaxed);
+}
+
+// The formulas four pixels at a time in double precision: each product and sum is the same
+// IEEE operation the scalar code does, in the same order (no fused multiply-add), so every
+// byte equals the plain evaluation's. Rounding is floor(value + 0.5) after clamping to
+// [0, 255], where floor and truncation agree.
+struct YuvAvx2Coeffs {
+    double rv, gu, gv, bu;
+};
+
+__attribute__((target("avx2"))) inline __m128i roundClamped(__m256d value)
+{
+    value = _mm256_add_pd(value, _mm256_set1_pd(0.5));
+    value = _mm256_min_pd(_mm256_max_pd(value, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+    return _mm256_cvttpd_epi32(value);
+}
+
+__attribute__((target("avx2"))) inline __m256d lumaTerm(__m128i bytes4)
+{
+    const __m256d y = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(bytes4));
+    return _mm256_sub_pd(_mm256_mul_pd(y, _mm256_set1_pd(1.1643835616438356)), _mm256_set1_pd(18.63013698630137));
+}
+
+// Eight pixels of `rows` luma rows over four chroma pairs, for each group of eight across.
+template <bool BlueFirst, bool VBeforeU>
+__attribute__((target("avx2"))) void convertGroupsAvx2(const YuvAvx2Coeffs &k, const uchar *pairs,
+                                                      const uchar *const luma[2], uchar *const dst[2],
+                                                      int rows, int groups)
+{
+    // Interleaving: first and second colour bytes from one register, the third from another.
+    const __m128i firstLow = _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5);
+    const __m128i thirdLow = _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m128i firstHigh = _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i thirdHigh = _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256d cScale = _mm256_set1_pd(1.1383928571428572);
+    const __m256d cOffset = _mm256_set1_pd(146.21428571428572);
+    for (int g = 0; g < groups; ++g) {
+        const __m128i chroma = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(pairs + 8 * g));
+        const __m256i c32 = _mm256_cvtepu8_epi32(chroma);
+        // Per pixel, in order: the two chroma bytes of pairs 0..3, each twice.
+        __m256d cu[2], cv[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256d c = _mm256_sub_pd(
+                _mm256_mul_pd(_mm256_cvtepi32_pd(h ? _mm256_extracti128_si256(c32, 1) : _mm256_castsi256_si128(c32)),
+                              cScale),
+                cOffset);
+            const __m256d even = _mm256_permute4x64_pd(c, 0xA0); // c0 c0 c2 c2
+            const __m256d odd = _mm256_permute4x64_pd(c, 0xF5);  // c1 c1 c3 c3
+            cu[h] = VBeforeU ? odd : even;
+            cv[h] = VBeforeU ? even : odd;
+        }
+        __m256d rv[2], gu[2], gv[2], bu[2];
+        for (int h = 0; h < 2; ++h) {
+            rv[h] = _mm256_mul_pd(_mm256_set1_pd(k.rv), cv[h]);
+            gu[h] = _mm256_mul_pd(_mm256_set1_pd(k.gu), cu[h]);
+            gv[h] = _mm256_mul_pd(_mm256_set1_pd(k.gv), cv[h]);
+            bu[h] = _mm256_mul_pd(_mm256_set1_pd(k.bu), cu[h]);
+        }
+        for (int r = 0; r < rows; ++r) {
+            const __m128i y8 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(luma[r] + 8 * g));
+            __m128i red[2], green[2], blue[2];
+            for (int h = 0; h < 2; ++h) {
+                const __m256d y = lumaTerm(h ? _mm_srli_si128(y8, 4) : y8);
+                red[h] = roundClamped(_mm256_add_pd(y, rv[h]));
+                green[h] = roundClamped(_mm256_sub_pd(_mm256_sub_pd(y, gu[h]), gv[h]));
+                blue[h] = roundClamped(_mm256_add_pd(y, bu[h]));
+            }
+            const __m128i r16 = _mm_packs_epi32(red[0], red[1]);
+            const __m128i g16 = _mm_packs_epi32(green[0], green[1]);
+            const __m128i b16 = _mm_packs_epi32(blue[0], blue[1]);
+            const __m128i firstSecond = _mm_packus_epi16(BlueFirst ? b16 : r16, g16);
+            const __m128i third = _mm_packus_epi16(BlueFirst ? r16 : b16, BlueFirst ? r16 : b16);
+            uchar *d = dst[r] + 24 * g;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                             _mm_or_si128(_mm_shuffle_epi8(firstSecond, firstLow), _mm_shuffle_epi8(third, thirdLow)));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(d + 16),
+                             _mm_or_si128(_mm_shuffle_epi8(firstSecond, firstHigh), _mm_shuffle_epi8(third, thirdHigh)));
+        }
+    }
+}
+
+using GroupsFn = void (*)(const YuvAvx2Coeffs &, const uchar *, const uchar *const[2], uchar *const[2], int, int);
+
+GroupsFn groupsFor(bool blueFirst, bool vBeforeU)
+{
+    if (blueFirst)
+        return vBeforeU ? convertGroupsAvx2<true, true> : convertGroupsAvx2<true, false>;
+    return vBeforeU ? convertGroupsAvx2<false, true> : convertGroupsAvx2<false, false>;
+}
+#endif
+
+} // namespace
+
+
+#ifdef VX_YUV_AVX2
+namespace {
+// The whole frame with the vector path; the columns past the last group of eight and the
+// lone column of an odd width take the plain evaluation.
+bool yuv420ToRgb24Avx2(int width, int height, const uchar *yuv, uchar *out, bool bt709, bool blueFirst,
+                       bool vBeforeU, bool flip)
+{
+    const YuvAvx2Coeffs k = bt709 ? YuvAvx2Coeffs{1.5748, 0.187324, 0.468124, 1.8556}
+                                  : YuvAvx2Coeffs{1.596, 0.391, 0.813, 2.018};
+    const GroupsFn groups = groupsFor(blueFirst, vBeforeU);
+    const uchar *chroma = yuv + qint64(width) * height;
+    const int ri = blueFirst ? 2 : 0;
+    const int bi = blueFirst ? 0 : 2;
+    const int groupCount = width / 8;
+    for (int row = 0; row < height; row += 2) {
+        const int rows = qMin(2, height - row);
+        const uchar *pairs = chroma + qint64(row / 2) * width;
+        const uchar *luma[2] = {yuv + qint64(row) * width, yuv + qint64(row + rows - 1) * width};
+        uchar *dst[2];
+        for (int i = 0; i < 2; ++i) {
+            const int r = row + qMin(i, rows - 1);
+            dst[i] = out + qint64(flip ? height - 1 - r : r) * width * 3;
+        }
+        groups(k, pairs, luma, dst, rows, groupCount);
+        for (int x = groupCount * 8; x < width; x += 2) {
+            const uchar *pair = pairs + x;
+            const int second = x + 1 < width ? pair[1] : (x >= 2 ? pair[-1] : 128);
+            const int u = vBeforeU ? second : pair[0];
+            const int v = vBeforeU ? pair[0] : second;
+            const int count = qMin(2, width - x);
+            for (int r = 0; r < rows; ++r) {
+                uchar *d = dst[r] + x * 3;
+                for (int i = 0; i < count; ++i, d += 3) {
+                    uchar rgb[3];
+                    yuvPixelReference(luma[r][x + i], u, v, bt709, rgb);
+                    d[ri] = rgb[0];
+                    d[1] = rgb[1];
+                    d[bi] = rgb[2];
+                }
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+#endif
+
+bool setYuvVectorPath(bool allowed)
+{
+#ifdef VX_YUV_AVX2
+    return g_yuvVectorAllowed.exchange(allowed);
+#else
+    Q_UNUSED(allowed);
+    return false;
+#endif
+}
+
 bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uchar *out,
                      qint64 outSize, bool bt709, bool blueFirst, bool vBeforeU, bool flip)
 {
@@ -257,6 +427,10 @@ bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uc
         return false;
     if (yuvSize < yuv420FrameSize(width, height) || outSize < qint64(width) * height * 3)
         return false;
+#ifdef VX_YUV_AVX2
+    if (hasAvx2())
+        return yuv420ToRgb24Avx2(width, height, yuv, out, bt709, blueFirst, vBeforeU, flip);
+#endif
     const RgbTables &t = rgbTables(bt709);
     const uchar *chroma = yuv + qint64(width) * height;
     const int ri = blueFirst ? 2 : 0;
@@ -375,6 +549,77 @@ bool yuv420ToBmp(const QByteArray &yuv, int width, int rows, QByteArray &out)
     return true;
 }
 
+namespace {
+struct JpegDecompressor {
+    tjhandle handle = tjInitDecompress();
+    ~JpegDecompressor()
+    {
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+
+// The density of the file's JFIF segment, set on the picture as the image reader sets it.
+void applyJfifDensity(const uchar *b, qint64 size, QImage &image)
+{
+    qint64 at = 2;
+    while (at + 4 <= size && b[at] == 0xFF) {
+        const uchar marker = b[at + 1];
+        if (marker == 0xDA || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
+                               && marker != 0xCC))
+            return;
+        const int length = (b[at + 2] << 8) | b[at + 3];
+        if (marker == 0xE0 && length >= 14 && at + 4 + 12 <= size && std::memcmp(b + at + 4, "JFIF\0", 5) == 0) {
+            const uchar *p = b + at + 4;
+            const int unit = p[7];
+            const int x = (p[8] << 8) | p[9];
+            const int y = (p[10] << 8) | p[11];
+            if (unit == 1) {
+                image.setDotsPerMeterX(int(100. * x / 2.54));
+                image.setDotsPerMeterY(int(100. * y / 2.54));
+            } else if (unit == 2) {
+                image.setDotsPerMeterX(int(100. * x));
+                image.setDotsPerMeterY(int(100. * y));
+            }
+            return;
+        }
+        at += 2 + length;
+    }
+}
+
+// A grey or colour JPEG decoded straight into the picture's own rows, in the format and with
+// the pixels the image reader gives; null for anything else (CMYK, damage, warnings), which
+// the reader then takes.
+QImage decodeJpeg(const uchar *b, qint64 size)
+{
+    if (size < 4 || size > std::numeric_limits<int>::max() || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF)
+        return QImage();
+    thread_local JpegDecompressor decompressor;
+    if (!decompressor.handle)
+        return QImage();
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    auto *source = const_cast<uchar *>(b);
+    if (tjDecompressHeader3(decompressor.handle, source, static_cast<unsigned long>(size), &width, &height,
+                            &subsampling, &colorspace)
+            != 0
+        || width <= 0 || height <= 0 || qint64(width) * height > MaxDecodedPixels)
+        return QImage();
+    const bool grey = colorspace == TJCS_GRAY;
+    if (!grey && colorspace != TJCS_YCbCr && colorspace != TJCS_RGB)
+        return QImage();
+    QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    // The X byte of each pixel comes out as 0xff, as an opaque RGB32 pixel needs.
+    if (tjDecompress2(decompressor.handle, source, static_cast<unsigned long>(size), image.bits(), width,
+                      image.bytesPerLine(), height, grey ? TJPF_GRAY : TJPF_BGRX, 0)
+        != 0)
+        return QImage();
+    applyJfifDensity(b, size, image);
+    return image;
+}
+} // namespace
+
 QImage decodeImageFile(const QByteArray &file)
 {
     const auto *b = reinterpret_cast<const uchar *>(file.constData());
@@ -388,6 +633,37 @@ QImage decodeImageFile(const QByteArray &file)
         if (claimed > MaxDecodedPixels) {
             qCWarning(lcCore) << "bitmap refused: its header claims" << claimed << "pixels";
             return QImage();
+        }
+    }
+    if (size >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        QImage jpeg = decodeJpeg(b, size);
+        return jpeg.isNull() ? QImage::fromData(file) : jpeg;
+    }
+    // The grey frames appendGray8BmpHeader writes and their like: 8 bits, a full palette,
+    // bottom row first; the picture keeps the file's palette, as the reader's does.
+    if (size >= kHeaderSize && b[0] == 'B' && b[1] == 'M' && qFromLittleEndian<quint32>(b + 14) == 40
+        && qFromLittleEndian<quint16>(b + 26) == 1 && qFromLittleEndian<quint16>(b + 28) == 8
+        && qFromLittleEndian<quint32>(b + 30) == 0
+        && (qFromLittleEndian<quint32>(b + 46) == 0 || qFromLittleEndian<quint32>(b + 46) == 256)) {
+        const qint32 width = qFromLittleEndian<qint32>(b + 18);
+        const qint32 height = qFromLittleEndian<qint32>(b + 22);
+        const quint32 offset = qFromLittleEndian<quint32>(b + 10);
+        const qint64 stride = bmpStride(width, 8);
+        if (width > 0 && height > 0 && offset >= quint32(kHeaderSize) && qint64(offset) + stride * height <= size) {
+            QImage image(width, height, QImage::Format_Indexed8);
+            if (!image.isNull()) {
+                QVector<QRgb> palette(256);
+                for (int i = 0; i < 256; ++i) {
+                    const uchar *entry = b + 54 + 4 * i;
+                    palette[i] = qRgb(entry[2], entry[1], entry[0]);
+                }
+                image.setColorTable(palette);
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(image.scanLine(y), b + offset + qint64(height - 1 - y) * stride, size_t(width));
+                image.setDotsPerMeterX(qFromLittleEndian<qint32>(b + 38));
+                image.setDotsPerMeterY(qFromLittleEndian<qint32>(b + 42));
+                return image;
+            }
         }
     }
     // Only the bitmaps yuv420ToBmp writes and their like: an information header of 40 bytes,
@@ -417,6 +693,48 @@ QImage decodeImageFile(const QByteArray &file)
     image.setDotsPerMeterX(qFromLittleEndian<qint32>(b + 38));
     image.setDotsPerMeterY(qFromLittleEndian<qint32>(b + 42));
     return image;
+}
+
+QPixmap pixmapOfImage(const QImage &image)
+{
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 256)
+        return QPixmap::fromImage(image);
+    const QVector<QRgb> palette = image.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        if (palette.at(i) != qRgb(i, i, i))
+            return QPixmap::fromImage(image);
+    }
+    // Frames come one after another at one size: the pixels of a frame no longer shown (only
+    // this list holds them) are written again, rather than a new picture's pages being mapped
+    // and faulted in one by one. Two: the one shown and the one before it.
+    thread_local QImage spares[2];
+    QImage *rgb = nullptr;
+    for (QImage &spare : spares) {
+        if (spare.size() == image.size() && spare.isDetached()) {
+            rgb = &spare;
+            break;
+        }
+    }
+    if (!rgb) {
+        rgb = &spares[0];
+        for (QImage &spare : spares) {
+            if (spare.isNull() || spare.isDetached()) {
+                rgb = &spare;
+                break;
+            }
+        }
+        *rgb = QImage(image.size(), QImage::Format_RGB32);
+        if (rgb->isNull())
+            return QPixmap::fromImage(image);
+    }
+    // Each grey byte to blue, green and red, alpha 255: the opaque pixel the palette gives.
+    libyuv::J400ToARGB(image.constBits(), int(image.bytesPerLine()), rgb->bits(), int(rgb->bytesPerLine()),
+                       image.width(), image.height());
+    rgb->setDotsPerMeterX(image.dotsPerMeterX());
+    rgb->setDotsPerMeterY(image.dotsPerMeterY());
+    rgb->setDevicePixelRatio(image.devicePixelRatio());
+    // The pixmap shares the pixels; painting on it detaches it from this list.
+    return QPixmap::fromImage(*rgb);
 }
 
 int rgb24ToYuv420(int width, int height, const uchar *rgb, uchar *y, uchar *u, uchar *v,

@@ -38,10 +38,18 @@ STUDIO_CORE_TEST_EXPORT QPixmap centerOnBlackCanvas(const QPixmap &pixmap, int w
 constexpr qint64 MaxDecodedPixels = qint64(8192) * 8192;
 STUDIO_CORE_EXPORT QImage decodeImageFile(const QByteArray &file);
 
+// The pixmap QPixmap::fromImage makes of a picture; a grey frame (8 bits with the grey
+// palette) is expanded to 32 bits directly, without the generic palette conversion.
+STUDIO_CORE_EXPORT QPixmap pixmapOfImage(const QImage &image);
+
 STUDIO_CORE_TEST_EXPORT QByteArray readBmpFile(const QString &path, int &width, int &height);
 // The same reader over bytes already in memory.
 STUDIO_CORE_TEST_EXPORT QByteArray readBmpBytes(const QByteArray &file, int &width, int &height);
 STUDIO_CORE_TEST_EXPORT int readImageBitDepth(const QString &path);
+
+// Whether colour frames may take the vector path where the processor has it (the tables
+// otherwise); gives the setting before.
+STUDIO_CORE_TEST_EXPORT bool setYuvVectorPath(bool allowed);
 
 // The plain evaluation of the conversion for one pixel (reference for the fast path).
 STUDIO_CORE_TEST_EXPORT void yuvPixelReference(int y, int u, int v, bool bt709, uchar rgb[3]);

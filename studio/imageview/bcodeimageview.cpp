@@ -17,6 +17,7 @@
 #include "vxsettings.h"
 #include "vxsplit.h"
 #include "vxuihelper.h"
+#include "vximage.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -631,7 +632,7 @@ void BCodeImageViewPrivate::OnImageReceived(bool bResult, const QByteArray &img_
         return;
     }
     imageNotShownTold = false;
-    appendImageEx(QPixmap::fromImage(image), img_data, ext_data);
+    appendImageEx(pixmapOfImage(image), img_data, ext_data);
     if (!img_data.isEmpty())
         applyCodeAreas(false);
     autoSaveImage();

@@ -6,6 +6,7 @@
 #include "visionimagewall.h"
 #include "visionlogging.h"
 #include "vxdevicecommand.h"
+#include "vximage.h"
 #include "vxi18nutil.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -30,8 +31,8 @@ constexpr int kThumbnailSize = 200;
 // the thumbnail, then smoothed.
 DecodedPair decode(const QByteArray &bytes)
 {
-    QImage image;
-    image.loadFromData(bytes);
+    // JPEG and plain bitmaps decode straight into the picture; the rest is the reader's.
+    const QImage image = decodeImageFile(bytes);
     QImage thumbnail;
     if (!image.isNull()) {
         const QSize sampled = image.size().scaled(4 * kThumbnailSize, 4 * kThumbnailSize, Qt::KeepAspectRatio);

@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <opencv2/imgproc.hpp>
@@ -93,8 +95,17 @@ private slots:
     // The converter's tables must give exactly what the formulas give, for every triple.
     // One frame per standard and u: its blocks run through every v across, and the four
     // pixels of a block take four luma values, so the 64 block rows cover every y.
+    void fastPathIsExact_data()
+    {
+        QTest::addColumn<bool>("vector");
+        QTest::newRow("vector path") << true;
+        QTest::newRow("tables") << false;
+    }
     void fastPathIsExact()
     {
+        QFETCH(bool, vector);
+        const bool before = setYuvVectorPath(vector);
+        const auto restore = qScopeGuard([before] { setYuvVectorPath(before); });
         constexpr int width = 512, height = 128;
         QByteArray frame(int(yuv420FrameSize(width, height)), '\0');
         auto *luma = reinterpret_cast<uchar *>(frame.data());
@@ -134,6 +145,31 @@ private slots:
                 }
             }
             QVERIFY2(mismatches == 0, qPrintable(first));
+        }
+    }
+
+    // The vector path writes the bytes the tables write, in every layout and at sizes that
+    // leave columns and a row to the plain evaluation.
+    void vectorPathMatchesTheTables()
+    {
+        const QList<QSize> sizes = {{1, 1}, {2, 2}, {5, 3}, {7, 2}, {8, 1}, {17, 9}, {33, 10}, {64, 48}};
+        for (const QSize size : sizes) {
+            const int w = size.width(), h = size.height();
+            std::vector<uchar> frame(size_t(yuv420FrameSize(w, h)));
+            for (size_t i = 0; i < frame.size(); ++i)
+                frame[i] = uchar((i * 2654435761u) >> 24);
+            for (int flags = 0; flags < 16; ++flags) {
+                const bool bt709 = flags & 1, blueFirst = flags & 2, vBeforeU = flags & 4, flip = flags & 8;
+                std::vector<uchar> vector(size_t(w * h * 3), 0x55), tables(size_t(w * h * 3), 0xAA);
+                const bool before = setYuvVectorPath(true);
+                QVERIFY(yuv420ToRgb24Ex(w, h, frame.data(), qint64(frame.size()), vector.data(),
+                                        qint64(vector.size()), bt709, blueFirst, vBeforeU, flip));
+                setYuvVectorPath(false);
+                QVERIFY(yuv420ToRgb24Ex(w, h, frame.data(), qint64(frame.size()), tables.data(),
+                                        qint64(tables.size()), bt709, blueFirst, vBeforeU, flip));
+                setYuvVectorPath(before);
+                QVERIFY2(vector == tables, qPrintable(QStringLiteral("%1x%2 flags %3").arg(w).arg(h).arg(flags)));
+            }
         }
     }
 
@@ -277,6 +313,21 @@ private slots:
         qToLittleEndian<qint32>(-3, reinterpret_cast<uchar *>(topDown.data()) + 22);
         files.append({"top row first", topDown});
         files.append({"grey", savedAs(picture.convertToFormat(QImage::Format_Grayscale8), "BMP")});
+        for (const int width : {5, 8}) {
+            QByteArray pixels(width * 3, '\0');
+            for (int i = 0; i < pixels.size(); ++i)
+                pixels[i] = char((i * 41) & 0xFF);
+            QByteArray grey;
+            QVERIFY(appendGray8BmpHeader(width, 3, pixels.size(), grey));
+            QVERIFY(toBmpRowOrder(pixels, width, 3, pixels.size()));
+            files.append({QStringLiteral("grey frame %1 wide").arg(width), grey + pixels});
+        }
+        QImage sixteen(6, 2, QImage::Format_Indexed8);
+        sixteen.setColorCount(16);
+        for (int i = 0; i < 16; ++i)
+            sixteen.setColor(i, qRgb(i * 16, 255 - i * 16, i));
+        sixteen.fill(3);
+        files.append({"small palette", savedAs(sixteen, "BMP")});
         files.append({"png", savedAs(picture, "PNG")});
         files.append({"not an image", QByteArray("BM not really a bitmap at all, but long enough to be read as one")});
         for (const auto &file : qAsConst(files)) {
@@ -290,6 +341,116 @@ private slots:
         // A short file is the reader's too (whose missing rows are left undefined).
         const QByteArray shortFile = bmp.left(bmp.size() - 1);
         QCOMPARE(decodeImageFile(shortFile).size(), QImage::fromData(shortFile).size());
+    }
+
+    // JPEG files decode to what Qt's reader gives, pixel for pixel, in its format and at its
+    // density: files written by Qt and by ImageMagick (baseline and progressive, every chroma
+    // sampling, grey, odd sizes); CMYK and damaged files are the reader's own.
+    void jpegFilesMatchTheImageReader()
+    {
+        QImage picture(37, 19, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, ((x ^ y) * 29) & 255));
+        QList<QPair<QString, QByteArray>> files;
+        files.append({"Qt, colour", savedAs(picture, "JPEG")});
+        QImage dense = picture;
+        dense.setDotsPerMeterX(5000);
+        dense.setDotsPerMeterY(2000);
+        files.append({"Qt, own density", savedAs(dense, "JPEG")});
+        files.append({"Qt, grey", savedAs(picture.convertToFormat(QImage::Format_Grayscale8), "JPEG")});
+        const QString png = path("jpegsource.png");
+        QVERIFY(picture.save(png));
+        const QList<QPair<QString, QStringList>> magick = {
+            {"ImageMagick 4:2:0", {"-quality", "85", "-sampling-factor", "2x2"}},
+            {"ImageMagick 4:4:4", {"-quality", "95", "-sampling-factor", "1x1"}},
+            {"ImageMagick 4:2:2 progressive", {"-sampling-factor", "2x1", "-interlace", "JPEG"}},
+            {"ImageMagick grey", {"-colorspace", "Gray"}},
+            {"ImageMagick density in cm", {"-units", "PixelsPerCentimeter", "-density", "40"}},
+            {"ImageMagick CMYK", {"-colorspace", "CMYK"}},
+        };
+        for (const auto &m : magick) {
+            const QString jpg = path("magick.jpg");
+            QFile::remove(jpg);
+            QProcess convert;
+            convert.start("convert", QStringList{png} + m.second + QStringList{jpg});
+            QVERIFY(convert.waitForFinished(20000));
+            QVERIFY2(convert.exitCode() == 0, qPrintable(m.first));
+            QFile file(jpg);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            files.append({m.first, file.readAll()});
+        }
+        const QByteArray whole = files.first().second;
+        files.append({"cut short", whole.left(whole.size() / 2)});
+        QByteArray damaged = whole;
+        for (int i = whole.size() / 2; i < whole.size() / 2 + 40; ++i)
+            damaged[i] = char(0xFF);
+        files.append({"damaged", damaged});
+        files.append({"only the start marker", QByteArray("\xFF\xD8\xFF", 3)});
+        for (const auto &file : qAsConst(files)) {
+            QVERIFY2(!file.second.isEmpty(), qPrintable(file.first));
+            const QImage expected = QImage::fromData(file.second);
+            const QImage got = decodeImageFile(file.second);
+            QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(file.first));
+            QCOMPARE(got.dotsPerMeterX(), expected.dotsPerMeterX());
+            QCOMPARE(got.dotsPerMeterY(), expected.dotsPerMeterY());
+        }
+    }
+
+    // A grey frame's pixmap has the pixels QPixmap::fromImage gives it; other palettes and
+    // formats take that path itself.
+    void pixmapsMatchTheGenericConversion()
+    {
+        QImage grey(37, 11, QImage::Format_Indexed8);
+        QVector<QRgb> palette;
+        for (int i = 0; i < 256; ++i)
+            palette.append(qRgb(i, i, i));
+        grey.setColorTable(palette);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                grey.scanLine(y)[x] = uchar((x * 7 + y * 31) & 0xFF);
+        QImage tinted = grey;
+        palette[200] = qRgb(200, 0, 0);
+        tinted.setColorTable(palette);
+        const QByteArray greyBmp = savedAs(grey, "BMP");
+        const QList<QPair<QString, QImage>> pictures = {
+            {"grey palette", grey},
+            {"grey frame read back", QImage::fromData(greyBmp)},
+            {"other palette", tinted},
+            {"colour", grey.convertToFormat(QImage::Format_RGB32)},
+            {"null", QImage()},
+        };
+        for (const auto &picture : pictures) {
+            const QImage expected = QPixmap::fromImage(picture.second).toImage();
+            const QImage got = pixmapOfImage(picture.second).toImage();
+            QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(picture.first));
+        }
+        // Frames in a row reuse pixels only when no pixmap holds them: each pixmap keeps its
+        // own frame, whether still held, painted on or dropped in between.
+        QImage other = grey;
+        for (int y = 0; y < other.height(); ++y)
+            for (int x = 0; x < other.width(); ++x)
+                other.scanLine(y)[x] = uchar(255 - other.scanLine(y)[x]);
+        const QImage greyShown = QPixmap::fromImage(grey).toImage();
+        const QImage otherShown = QPixmap::fromImage(other).toImage();
+        QPixmap first = pixmapOfImage(grey);
+        QPixmap second = pixmapOfImage(other);
+        QPixmap third = pixmapOfImage(grey);
+        QCOMPARE(first.toImage(), greyShown);
+        QCOMPARE(second.toImage(), otherShown);
+        QCOMPARE(third.toImage(), greyShown);
+        {
+            QPainter painter(&second);
+            painter.fillRect(0, 0, 4, 4, Qt::red);
+        }
+        first = QPixmap();
+        const QPixmap fourth = pixmapOfImage(other);
+        const QPixmap fifth = pixmapOfImage(grey);
+        QCOMPARE(fourth.toImage(), otherShown);
+        QCOMPARE(fifth.toImage(), greyShown);
+        QCOMPARE(third.toImage(), greyShown);
+        QCOMPARE(second.toImage().pixel(1, 1), qRgb(255, 0, 0));
+        QCOMPARE(second.toImage().pixel(10, 5), otherShown.pixel(10, 5));
     }
 
     // A header that claims a huge picture is refused before any reader makes it: a few bytes

@@ -7,9 +7,14 @@
 #include "vxmarkdatastream.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QGraphicsSceneHoverEvent>
 #include <QSignalSpy>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -76,6 +81,8 @@ private slots:
     void ctrlPansOverAnArea();
     void deleteKeysRemoveAreas();
     void clickReachesTheResults();
+    void replayedFramesEqualPaintedOnes();
+    void screenFramesReplayed();
 };
 
 void TstBCodeImageWidget::fitsWithMarginAndCentres()
@@ -410,6 +417,143 @@ void TstBCodeImageWidget::clickReachesTheResults()
     sendMouse(rig.viewport(), QEvent::MouseButtonPress, out, Qt::LeftButton, Qt::LeftButton);
     sendMouse(rig.viewport(), QEvent::MouseButtonRelease, out, Qt::LeftButton, Qt::NoButton);
     QVERIFY(!rig.w.overlay().selectionHit());
+}
+
+namespace {
+// A picture with two decoded codes, six numbered areas (one hovered): what a frame of the run
+// view holds.
+void resultFrame(BCodeImageWidget &w, const QPixmap &pm)
+{
+    VXMarkMap marks;
+    marks.insert("IMGTGT", {VXMarkInfo{"IMGTGT", "dataStream",
+                                       "IMGTGT5T0R0F#2N3C4X3D4A85Q1250M20S96P1L41G50W50H|150W50H|50W150H|150W150H"
+                                       "3C4X3D4A85Q1250M20S96P1L42G250W60H|350W70H|240W160H|340W170H",
+                                       true}});
+    w.setImage(pm, marks);
+    QVERIFY(w.setRoiTool(QVariantMap{{"toolId", 3}, {"roiType", "ROI"}, {"roiShape", "rect"}, {"enable", 1}, {"maxCount", 8}}));
+    QVERIFY(w.setROIs(QString("6S0I10L10T120R120B1I140L10T250R120B2I270L10T390R120B"
+                              "3I10L150T120R290B4I140L150T250R290B5I270L150T390R290B")));
+    QGraphicsSceneHoverEvent hover(QEvent::GraphicsSceneHoverMove);
+    hover.setPos(QPointF(200, 60));
+    w.item()->scene()->sendEvent(w.item(), &hover);
+}
+
+QImage renderView(BCodeImageWidget &w, qreal dpr, const QColor &under = Qt::transparent)
+{
+    QImage canvas(w.view()->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(under);
+    QPainter p(&canvas);
+    w.view()->render(&p);
+    p.end();
+    return canvas;
+}
+} // namespace
+
+void TstBCodeImageWidget::replayedFramesEqualPaintedOnes()
+{
+    registerBarcodeMarks();
+    qApp->setProperty("penWidthRate", 1.0);
+    qApp->setProperty("penHeighRate", 1.0);
+    // Both views get the same changes; one writes unchanged frames back, the other always draws.
+    WidgetRig fast, drawn;
+    drawn.w.item()->setPaintReplayForTest(false);
+    const QPixmap pm = picture(400, 300);
+    resultFrame(fast.w, pm);
+    resultFrame(drawn.w, pm);
+
+    const auto click = [](BCodeImageWidget &w, const QPointF &at) {
+        const QPointF in = onScreen(w, at);
+        sendMouse(w.view()->viewport(), QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(w.view()->viewport(), QEvent::MouseButtonRelease, in, Qt::LeftButton, Qt::NoButton);
+    };
+    const auto hover = [](BCodeImageWidget &w, const QPointF &at) {
+        QGraphicsSceneHoverEvent e(QEvent::GraphicsSceneHoverMove);
+        e.setPos(at);
+        w.item()->scene()->sendEvent(w.item(), &e);
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void(BCodeImageWidget &)> apply;
+        // Whether the windows repaint before the views are rendered: a frame of the window
+        // between would hide a replay that should not have been one.
+        bool shown = false;
+    };
+    const QVector<Step> steps{
+        {"first frame", [](BCodeImageWidget &) {}},
+        {"hover onto another area", [&](BCodeImageWidget &w) { hover(w, QPointF(60, 200)); }},
+        {"a code selected", [&](BCodeImageWidget &w) { click(w, QPointF(100, 100)); }},
+        {"areas replaced", [](BCodeImageWidget &w) { w.setROIs(QString("1S0I30L40T200R220B")); }},
+        {"zoomed", [](BCodeImageWidget &w) { w.zoom(1); }},
+        {"panned", [](BCodeImageWidget &w) { w.item()->moveBy(7.5, -3.25); }},
+        {"resized", [](BCodeImageWidget &w) { w.resize(380, 350); }, true},
+        {"marks cleared", [](BCodeImageWidget &w) { w.clearMarks(); }},
+        {"see-through picture", [](BCodeImageWidget &w) {
+             QImage clear(400, 300, QImage::Format_ARGB32);
+             clear.fill(qRgba(250, 250, 250, 90));
+             w.setImage(QPixmap::fromImage(clear), VXMarkMap());
+         }},
+        // Only the pixels under the lower half of the see-through picture change: the upper rows
+        // match the kept ones, the lower ones do not.
+        {"scene background", [](BCodeImageWidget &w) {
+             QLinearGradient lower(QPointF(0, 0), QPointF(0, 150));
+             lower.setColorAt(0, Qt::black);
+             lower.setColorAt(1, QColor(30, 90, 160));
+             w.item()->scene()->setBackgroundBrush(lower);
+         }},
+        {"new picture, same size", [](BCodeImageWidget &w) {
+             QPixmap other = picture(400, 300);
+             other.fill(QColor(200, 180, 20));
+             w.setImage(other, VXMarkMap());
+         }},
+    };
+    QImage before;
+    for (const Step &step : steps) {
+        step.apply(fast.w);
+        step.apply(drawn.w);
+        if (step.shown)
+            QCoreApplication::processEvents();
+        // Each step changes what is shown, else it would prove nothing.
+        QVERIFY2(renderView(drawn.w, 1.0) != before, step.what);
+        before = renderView(drawn.w, 1.0);
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QImage want = renderView(drawn.w, dpr);
+            // The first frame after a change is drawn, the next ones written back.
+            for (int frame = 0; frame < 3; ++frame) {
+                const QImage got = renderView(fast.w, dpr);
+                QVERIFY2(got == want, qPrintable(QStringLiteral("%1, dpr %2, frame %3").arg(step.what).arg(dpr).arg(frame)));
+                if (frame > 0)
+                    QVERIFY2(fast.w.item()->lastPaintReplayed(), step.what);
+            }
+            QVERIFY(!drawn.w.item()->lastPaintReplayed());
+        }
+        // Other pixels under the view: drawn again, not written back over them.
+        const QImage want = renderView(drawn.w, 1.0, QColor(250, 0, 0, 128));
+        QVERIFY2(renderView(fast.w, 1.0, QColor(250, 0, 0, 128)) == want, step.what);
+    }
+}
+
+// What the window shows: repaints of an unchanged view are written back, the same pixels.
+void TstBCodeImageWidget::screenFramesReplayed()
+{
+    registerBarcodeMarks();
+    qApp->setProperty("penWidthRate", 1.0);
+    qApp->setProperty("penHeighRate", 1.0);
+    WidgetRig rig;
+    QVERIFY(rig.exposed);
+    resultFrame(rig.w, picture(400, 300));
+    QWidget *viewport = rig.viewport();
+    const auto screen = [&] { return rig.w.windowHandle()->screen()->grabWindow(rig.w.winId()).toImage(); };
+    viewport->repaint();
+    const QImage first = screen();
+    viewport->repaint();
+    QVERIFY(rig.w.item()->lastPaintReplayed());
+    QCOMPARE(screen(), first);
+    rig.w.item()->setPaintReplayForTest(false);
+    viewport->repaint();
+    QVERIFY(!rig.w.item()->lastPaintReplayed());
+    QCOMPARE(screen(), first);
 }
 
 VX_BARCODE_TEST_MAIN(TstBCodeImageWidget)

@@ -1,6 +1,7 @@
 #include "bcodeimagewidget.h"
 
 #include "bcodemarkkit.h"
+#include "bcodepaintreplay.h"
 #include "bcoderoikit.h"
 #include "bcoderoishapes.h"
 #include "imageviewgraphicslogging.h"
@@ -52,6 +53,7 @@ BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), 
     setAcceptHoverEvents(true);
     m_markKit = new BCodeMarkKit(this, this);
     m_roiKit = new BCodeROIKit(this, this);
+    m_replay = new BCodePaintReplay;
     connect(m_roiKit, &BCodeROIKit::roiChanged, this, &BCodeGraphicsItem::roiChanged);
     connect(m_roiKit, &BCodeROIKit::decodeImage, this, &BCodeGraphicsItem::decodeImage);
     connect(m_roiKit, &BCodeROIKit::contextMenuClicked, m_markKit, &BCodeMarkKit::OnContextMenuClicked);
@@ -59,6 +61,7 @@ BCodeGraphicsItem::BCodeGraphicsItem(QGraphicsItem *parent) : QObject(nullptr), 
 
 BCodeGraphicsItem::~BCodeGraphicsItem()
 {
+    delete m_replay;
     // While the item is whole: the kits may still touch it as they go.
     delete m_roiKit;
     delete m_markKit;
@@ -89,6 +92,7 @@ void BCodeGraphicsItem::fitToView(const QSize &viewSize)
 
 void BCodeGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
 {
+    contentChanged();
     const bool resized = pixmap.size() != m_pixmap.size();
     if (resized)
         prepareGeometryChange();
@@ -111,6 +115,7 @@ void BCodeGraphicsItem::setPixmap(const QPixmap &pixmap, const QSize &viewSize)
 
 void BCodeGraphicsItem::setImage(const QPixmap &pixmap, const QSize &viewSize, const VXMarkMap &marks)
 {
+    ++m_generation;
     setPixmap(pixmap, viewSize);
     if (pixmap.width() >= 1 && pixmap.height() >= 1)
         m_markKit->setMarks(boundingRect(), marks);
@@ -145,13 +150,39 @@ void BCodeGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     if (m_pixmap.isNull())
         return;
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(0, 0, m_pixmap);
-    m_markKit->paint(painter);
-    m_roiKit->paint(painter);
+    const auto draw = [this](QPainter *p) {
+        p->drawPixmap(0, 0, m_pixmap);
+        m_markKit->paint(p);
+        m_roiKit->paint(p);
+    };
+    // Most frames repaint what the last one showed (the view repaints whole); the code areas'
+    // wide strokes and the result texts are then written back instead of drawn again.
+    if (!m_replayEnabled) {
+        m_replay->clear();
+        draw(painter);
+        return;
+    }
+    m_replay->paint(painter, m_generation, draw);
 }
+
+void BCodeGraphicsItem::contentChanged()
+{
+    ++m_generation;
+    update();
+}
+
+void BCodeGraphicsItem::setPaintReplayForTest(bool enabled)
+{
+    m_replayEnabled = enabled;
+    m_replay->clear();
+    contentChanged();
+}
+
+bool BCodeGraphicsItem::lastPaintReplayed() const { return m_replay->lastWasReplay(); }
 
 void BCodeGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
+    ++m_generation;
     const QPoint pt = clampToPixmap(event->pos());
     emit hoverMoveEvent(pt, colorAt(pt));
     // Repaints the item itself while its tool is open.
@@ -160,6 +191,7 @@ void BCodeGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 
 void BCodeGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    ++m_generation;
     emit mouseClickEvent(event->pos().toPoint());
     if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mousePressEvent(event)) {
         update();
@@ -175,6 +207,7 @@ void BCodeGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void BCodeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    ++m_generation;
     if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseMoveEvent(event)) {
         update();
         return;
@@ -188,6 +221,7 @@ void BCodeGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void BCodeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    ++m_generation;
     if (event->button() == Qt::LeftButton) {
         m_markKit->onLeftRelease(event->pos());
         update();
@@ -204,6 +238,7 @@ void BCodeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void BCodeGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
+    ++m_generation;
     emit mouseDClickEvent(event->pos().toPoint());
     if (!(event->modifiers() & Qt::ControlModifier) && m_roiKit->mouseDoubleClickEvent(event))
         update();
@@ -224,14 +259,18 @@ void BCodeGraphicsItem::wheelEvent(QGraphicsSceneWheelEvent *event)
         moveBy(p.x(), p.y());
 }
 
-void BCodeGraphicsItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event) { m_roiKit->contextMenuEvent(event); }
+void BCodeGraphicsItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    ++m_generation;
+    m_roiKit->contextMenuEvent(event);
+}
 
-void BCodeGraphicsItem::delCurRoi(QPointF &pos) { m_roiKit->removeROIAt(mapFromScene(pos)); }
+void BCodeGraphicsItem::delCurRoi(QPointF &pos) { ++m_generation; m_roiKit->removeROIAt(mapFromScene(pos)); }
 
-void BCodeGraphicsItem::delAllRoi() { m_roiKit->removeAllROIs(); }
+void BCodeGraphicsItem::delAllRoi() { ++m_generation; m_roiKit->removeAllROIs(); }
 
-void BCodeGraphicsItem::clearMarks() { m_markKit->clearMarks(); }
-void BCodeGraphicsItem::addMark(const VXMarkInfo &mark) { m_markKit->addMark(boundingRect(), mark); }
+void BCodeGraphicsItem::clearMarks() { ++m_generation; m_markKit->clearMarks(); }
+void BCodeGraphicsItem::addMark(const VXMarkInfo &mark) { ++m_generation; m_markKit->addMark(boundingRect(), mark); }
 
 const BCodeResultOverlay &BCodeGraphicsItem::overlay() const
 {
@@ -241,11 +280,11 @@ const BCodeResultOverlay &BCodeGraphicsItem::overlay() const
     static const BCodeResultOverlay none;
     return none;
 }
-bool BCodeGraphicsItem::setROIs(const QVariant &rois) { return m_roiKit->setROIs(rois); }
+bool BCodeGraphicsItem::setROIs(const QVariant &rois) { ++m_generation; return m_roiKit->setROIs(rois); }
 QVariant BCodeGraphicsItem::roiInfos() const { return m_roiKit->roiInfos(); }
-void BCodeGraphicsItem::clearROIs() { m_roiKit->clearROIs(); }
-bool BCodeGraphicsItem::setRoiTool(const QVariant &tool) { return m_roiKit->setRoiTool(tool); }
-void BCodeGraphicsItem::setROIEditable(bool editable) { m_roiKit->setEditable(editable); }
+void BCodeGraphicsItem::clearROIs() { ++m_generation; m_roiKit->clearROIs(); }
+bool BCodeGraphicsItem::setRoiTool(const QVariant &tool) { ++m_generation; return m_roiKit->setRoiTool(tool); }
+void BCodeGraphicsItem::setROIEditable(bool editable) { ++m_generation; m_roiKit->setEditable(editable); }
 bool BCodeGraphicsItem::isROIEditable() const { return m_roiKit->isEditable(); }
 
 QVariantMap BCodeGraphicsItem::roiTool() const
@@ -269,6 +308,7 @@ QList<QRect> BCodeGraphicsItem::roiRects() const
 
 void BCodeGraphicsItem::editRoiForTest(const QVariant &infos)
 {
+    ++m_generation;
     if (infos.type() == QVariant::Rect) {
         const QRect r = infos.toRect();
         m_roiKit->setROIs(QStringLiteral("1S0I%1L%2T%3R%4B").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()));
@@ -280,6 +320,7 @@ void BCodeGraphicsItem::editRoiForTest(const QVariant &infos)
 
 void BCodeGraphicsItem::setDeviceCommand(QPointer<VXDeviceCommand> command)
 {
+    ++m_generation;
     m_deviceCommand = command;
     m_roiKit->setDeviceCommand(command);
 }

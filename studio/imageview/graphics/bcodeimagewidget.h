@@ -27,6 +27,7 @@ class QGraphicsScene;
 class VXDeviceCommand;
 class BCodeROIKit;
 class BCodeMarkKit;
+class BCodePaintReplay;
 
 // Result id to the mark descriptions of that result, as the mark kit takes them.
 using VXMarkMap = VXMarkInfoMap;
@@ -98,6 +99,12 @@ public:
     BCodeROIKit *roiKit() const { return m_roiKit; }
     void setDeviceCommand(QPointer<VXDeviceCommand> command);
 
+    // Whatever the picture, its marks or its areas show changed: the next frame is drawn anew.
+    void contentChanged();
+    // Test doors: every frame drawn, and whether the last frame was written back.
+    void setPaintReplayForTest(bool enabled);
+    bool lastPaintReplayed() const;
+
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -151,6 +158,9 @@ private:
     QPointF m_pressPos;
     BCodeMarkKit *m_markKit = nullptr;
     BCodeROIKit *m_roiKit = nullptr;
+    BCodePaintReplay *m_replay = nullptr;
+    bool m_replayEnabled = true;
+    quint64 m_generation = 0;
     QPointer<VXDeviceCommand> m_deviceCommand;
     // The pixel read-out reads this copy: the same colour as the pixmap, no copy per move.
     QImage m_pixels;

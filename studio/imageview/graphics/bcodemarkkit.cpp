@@ -1,5 +1,6 @@
 #include "bcodemarkkit.h"
 
+#include "bcodeimagewidget.h"
 #include "imageviewgraphicslogging.h"
 #include "setbarcodeinfofielddlg.h"
 #include "vxdevicecontext.h"
@@ -32,7 +33,9 @@ BCodeMarkKit::~BCodeMarkKit()
 
 void BCodeMarkKit::repaint()
 {
-    if (m_item)
+    if (auto *image = dynamic_cast<BCodeGraphicsItem *>(m_item))
+        image->contentChanged();
+    else if (m_item)
         m_item->update();
 }
 

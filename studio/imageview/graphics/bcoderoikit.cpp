@@ -1,5 +1,6 @@
 #include "bcoderoikit.h"
 
+#include "bcodeimagewidget.h"
 #include "bcodeareastrings.h"
 #include "bcoderoishapes.h"
 #include "imageviewgraphicslogging.h"
@@ -63,7 +64,9 @@ bool BCodeROIKit::gateOpen() const
 
 void BCodeROIKit::repaint()
 {
-    if (m_item)
+    if (auto *image = dynamic_cast<BCodeGraphicsItem *>(m_item))
+        image->contentChanged();
+    else if (m_item)
         m_item->update();
 }
 

@@ -1,5 +1,6 @@
 #include "bcoderoishapes.h"
 
+#include "bcodeimagewidget.h"
 #include "imageviewgraphicslogging.h"
 #include "vxroistrings.h"
 #include "vxuihelper.h"
@@ -127,7 +128,9 @@ void BCodeROIBase::applyScale()
 
 void BCodeROIBase::repaint(QGraphicsItem *item)
 {
-    if (item)
+    if (auto *image = dynamic_cast<BCodeGraphicsItem *>(item))
+        image->contentChanged();
+    else if (item)
         item->update();
 }
 
