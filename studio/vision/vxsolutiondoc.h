@@ -6,6 +6,7 @@
 #include "studio_vision_global.h"
 #include "vxsolutiontypes.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -31,7 +32,11 @@ STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflow(const QDomElement &eleme
 STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflowXml(const QString &xml, WorkflowData &workflow);
 STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflows(const QDomElement &element,
                                                     QVector<WorkflowData> &workflows);
+// The workflows of a "Workflows" element, each with its element's text as it stands there.
 STUDIO_VISION_TEST_EXPORT bool VXSolution_GetWorkflows(const QString &xml, QVector<WorkflowData> &workflows);
+// The texts of a Solution's elements by name (of two of a name, the later), as they stand in
+// the document; false and none for text that is not a Solution of this version.
+STUDIO_VISION_TEST_EXPORT bool VXSolution_SolutionParts(const QString &xml, QMap<QString, QString> &parts);
 STUDIO_VISION_EXPORT bool VXSolution_FindNodes(const QString &xml, const QString &name, QString &out);
 STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseNodes(const QDomElement &element,
                                                 QVector<WorkflowNodesData> &out,
