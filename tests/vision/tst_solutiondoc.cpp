@@ -10,6 +10,7 @@
 
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -430,7 +431,8 @@ private slots:
         // Written back, the blanks are in the document again.
         QString written;
         QVERIFY(VXPropertyWidget::exportXml(groups.first().nodes.value(1).values, written));
-        QVERIFY2(written.contains("Id=\"space\"> </Param>"), qPrintable(written));
+        // (The DOM writer puts the attributes in an order of its own.)
+        QVERIFY2(written.contains(QRegularExpression("<Param [^>]*Id=\"space\"[^>]*> </Param>")), qPrintable(written));
     }
 
     // A sample solution loaded into the editor's pages and saved gives the same file as when
