@@ -320,6 +320,111 @@ QString spanTo(const QString &xml, const QXmlStreamReader &reader, int begin)
     return xml.mid(begin, int(reader.characterOffset()) - begin);
 }
 
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool VXSolution_ParseElement(const QString &xml, QDomDocument &doc)
+{
+    doc.clear();
+    if (xml.isEmpty())
+        return false;
+    if (xml.contains(QLatin1String("<!DOCTYPE")))
+        return doc.setContent(xml);
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    // The open elements, each with its text not yet placed and whether it holds anything
+    // but blanks.
+    struct Open
+    {
+        QDomElement element;
+        QString text;
+        bool other = false;
+    };
+    QVector<Open> open;
+    // A run of text: kept where it is more than blanks, or where blanks are all the element
+    // holds (a DOM reader drops every blank text).
+    const auto placeText = [&doc](Open &o, bool closing) {
+        if (o.text.isEmpty())
+            return;
+        if (!isBlank(o.text)) {
+            o.element.appendChild(doc.createTextNode(o.text));
+            o.other = true;
+        } else if (closing && !o.other) {
+            o.element.appendChild(doc.createTextNode(o.text));
+        }
+        o.text.clear();
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            QDomElement e = doc.createElement(reader.qualifiedName().toString());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &a : attributes)
+                e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+            if (open.isEmpty()) {
+                if (!doc.documentElement().isNull())
+                    return false;
+                doc.appendChild(e);
+            } else {
+                placeText(open.last(), false);
+                open.last().other = true;
+                open.last().element.appendChild(e);
+            }
+            open.append(Open{e, QString(), false});
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (open.isEmpty())
+                return false;
+            placeText(open.last(), true);
+            open.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (open.isEmpty())
+                break;
+            if (reader.isCDATA()) {
+                placeText(open.last(), false);
+                open.last().element.appendChild(doc.createCDATASection(reader.text().toString()));
+                open.last().other = true;
+            } else {
+                open.last().text += reader.text();
+            }
+            break;
+        case QXmlStreamReader::Comment:
+            if (!open.isEmpty()) {
+                placeText(open.last(), false);
+                open.last().element.appendChild(doc.createComment(reader.text().toString()));
+                open.last().other = true;
+            }
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!open.isEmpty()) {
+                placeText(open.last(), false);
+                open.last().element.appendChild(doc.createProcessingInstruction(
+                    reader.processingInstructionTarget().toString(), reader.processingInstructionData().toString()));
+                open.last().other = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError() || doc.documentElement().isNull()) {
+        doc.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 // ---- writing -------------------------------------------------------------------------
 
 struct NodeWriter
@@ -567,7 +672,7 @@ bool VXSolution_Make(const WorkflowData &workflow, QString &out)
     if (workflow.uuid.isEmpty() || workflow.xml.isEmpty())
         return false;
     QDomDocument source;
-    if (!parseText(workflow.xml, source))
+    if (!VXSolution_ParseElement(workflow.xml, source))
         return false;
     QDomDocument doc;
     VXSolution_New(doc);
@@ -653,6 +758,28 @@ bool VXSolution_GetWorkflows(const QString &xml, QVector<WorkflowData> &workflow
     if (!ok || root != QLatin1String("Workflows"))
         return false;
     workflows += read;
+    return true;
+}
+
+bool VXSolution_ElementParts(const QString &xml, QMap<QString, QString> &parts)
+{
+    parts.clear();
+    if (xml.contains(QLatin1String("<!DOCTYPE"))) {
+        QDomDocument doc;
+        if (!parseText(xml, doc))
+            return false;
+        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            parts.insert(e.tagName(), elementText(e));
+        return true;
+    }
+    QMap<QString, QString> read;
+    if (!forEachTopElement(xml, nullptr, nullptr, [&](QXmlStreamReader &reader, const QString &name, int begin) {
+            reader.skipCurrentElement();
+            read.insert(name, spanTo(xml, reader, begin));
+            return true;
+        }))
+        return false;
+    parts = read;
     return true;
 }
 

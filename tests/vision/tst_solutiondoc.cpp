@@ -488,6 +488,55 @@ private slots:
         }
     }
 
+    // A document read for writing again is the DOM reader's, to the byte once written, except
+    // that an element holding only blanks keeps them, also through a saved solution.
+    void elementReadAsTheDomReads()
+    {
+        for (const QString &file : {visiontest::sampleFolder() + "/solutions/demo.zq",
+                                    visiontest::sampleFolder() + "/solutions/blank.zq",
+                                    QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/typed-solutions/typed.zq")}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString xml = QString::fromUtf8(f.readAll());
+            QDomDocument dom, read;
+            QVERIFY(dom.setContent(xml));
+            QVERIFY(VXSolution_ParseElement(xml, read));
+            // The element alone: what comes before it (the declaration) is not read.
+            while (!dom.firstChild().isElement())
+                dom.removeChild(dom.firstChild());
+            QCOMPARE(VXSolution_Text(read), VXSolution_Text(dom));
+        }
+        const QString mixed = "<W a=\"1\" b=\"&amp;&lt;\"><!-- c --><x> </x><y>\n  <z/>\n</y><t> a &amp; b </t>"
+                              "<c><![CDATA[ ]]> </c><e></e><?p d?></W>";
+        QDomDocument dom, read;
+        QVERIFY(dom.setContent(mixed));
+        QVERIFY(VXSolution_ParseElement(mixed, read));
+        QCOMPARE(VXSolution_Text(read), VXSolution_Text(dom).replace("<x/>", "<x> </x>"));
+        for (const QString &bad : {QString(), QString("<W>"), QString("<W/><V/>"), QString("<W>&nope;</W>")})
+            QVERIFY(!VXSolution_ParseElement(bad, read));
+
+        // Through the editor: a blank parameter is in the saved solution again.
+        QFile f(visiontest::sampleFolder() + "/solutions/demo.zq");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(f.readAll());
+        const int at = xml.indexOf("</Group>");
+        QVERIFY(at > 0);
+        xml.insert(at, "<Param Type=\"string\" Id=\"blankText\">  </Param>");
+        SolutionEditFrame editor;
+        QVERIFY(editor.deserializedSolution(xml));
+        QString saved;
+        QCOMPARE(editor.serializeSolution(saved), 1);
+        QVERIFY2(saved.contains("<Param Type=\"string\" Id=\"blankText\">  </Param>"), qPrintable(saved));
+        WorkflowData w;
+        w.uuid = "wf";
+        w.xml = "<Workflow Uuid=\"wf\"><Nodes Uuid=\"master\"><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\">"
+                "<Property><Page Id=\"P\"><Group Id=\"G\"><Param Id=\"s\" Type=\"string\"> </Param></Group></Page>"
+                "</Property></Node></Nodes></Workflow>";
+        QString made;
+        QVERIFY(VXSolution_Make(w, made));
+        QVERIFY2(made.contains(QRegularExpression("<Param [^>]*Id=\"s\"[^>]*> </Param>")), qPrintable(made));
+    }
+
     // The demo camera's solution reads as the run view reads it: two workflows on the
     // triggers 1 and 2 with their node groups.
     void demoSolutionReads()
