@@ -12,12 +12,14 @@
 #include <QMetaType>
 #include <QObject>
 #include <QRectF>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 class QFont;
 class QPainter;
+struct VXVisionElement;
 
 class STUDIO_GRAPHICS_EXPORT VXMarkBase : public QObject
 {
@@ -95,7 +97,7 @@ struct STUDIO_GRAPHICS_TEST_EXPORT VXMarkInfo
     bool valid = true;
     // The element of data already read, where the reader had it: a vision mark takes it
     // instead of reading the bytes a second time.
-    QJsonObject element;
+    QSharedPointer<const VXVisionElement> element;
 };
 Q_DECLARE_METATYPE(VXMarkInfo)
 

@@ -4,16 +4,13 @@
 
 VXMarkCircle::VXMarkCircle(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkCircle::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkCircle::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    QVector<QPointF> points;
-    readJsonPoints(element, QStringLiteral("points"), points);
-    bool ok = false;
-    const double r = element.value(QLatin1String("radius")).toVariant().toDouble(&ok);
-    if (points.size() != 1 || !element.value(QLatin1String("radius")).isDouble() || !ok)
+    const QVector<QPointF> &points = element.points;
+    if (points.size() != 1 || !element.hasRadius)
         return false;
     m_centre = points.first();
-    m_radius = r;
+    m_radius = element.radius;
     return true;
 }
 

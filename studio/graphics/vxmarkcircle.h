@@ -14,7 +14,7 @@ class STUDIO_GRAPHICS_TEST_EXPORT VXMarkCircle : public VXVisionMarkBase
 public:
     explicit VXMarkCircle(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QPointF centre() const { return m_centre; }

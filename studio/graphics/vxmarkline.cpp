@@ -4,10 +4,9 @@
 
 VXMarkLine::VXMarkLine(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkLine::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkLine::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    QVector<QPointF> points;
-    readJsonPoints(element, QStringLiteral("points"), points);
+    const QVector<QPointF> &points = element.points;
     if (points.size() != 2)
         return false;
     m_line = QLineF(points.at(0), points.at(1));

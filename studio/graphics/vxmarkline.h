@@ -14,7 +14,7 @@ class VXMarkLine : public VXVisionMarkBase
 public:
     explicit VXMarkLine(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QLineF line() const { return m_line; }

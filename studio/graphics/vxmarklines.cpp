@@ -4,10 +4,9 @@
 
 VXMarkLines::VXMarkLines(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkLines::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkLines::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    QVector<QPointF> points;
-    readJsonPoints(element, QStringLiteral("points"), points);
+    const QVector<QPointF> &points = element.points;
     if (points.isEmpty() || points.size() % 2 != 0)
         return false;
     for (int i = 0; i + 1 < points.size(); i += 2)

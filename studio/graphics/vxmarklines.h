@@ -14,7 +14,7 @@ class STUDIO_GRAPHICS_TEST_EXPORT VXMarkLines : public VXVisionMarkBase
 public:
     explicit VXMarkLines(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QVector<QLineF> segments() const { return m_segments; }

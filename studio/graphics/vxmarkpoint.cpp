@@ -4,10 +4,9 @@
 
 VXMarkPoint::VXMarkPoint(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkPoint::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkPoint::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    QVector<QPointF> points;
-    readJsonPoints(element, QStringLiteral("points"), points);
+    const QVector<QPointF> &points = element.points;
     if (points.size() != 1)
         return false;
     m_point = points.first();

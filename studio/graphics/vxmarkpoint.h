@@ -14,7 +14,7 @@ class VXMarkPoint : public VXVisionMarkBase
 public:
     explicit VXMarkPoint(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QPointF point() const { return m_point; }

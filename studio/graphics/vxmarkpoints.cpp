@@ -4,9 +4,9 @@
 
 VXMarkPoints::VXMarkPoints(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkPoints::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkPoints::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    readJsonPoints(element, QStringLiteral("points"), m_points);
+    m_points += element.points;
     return !m_points.isEmpty();
 }
 

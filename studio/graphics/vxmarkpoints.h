@@ -14,7 +14,7 @@ class VXMarkPoints : public VXVisionMarkBase
 public:
     explicit VXMarkPoints(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QVector<QPointF> points() const { return m_points; }

@@ -4,10 +4,10 @@
 
 VXMarkPolygon::VXMarkPolygon(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkPolygon::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkPolygon::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    QVector<QPointF> points;
-    if (!readJsonPoints(element, QStringLiteral("points"), points))
+    const QVector<QPointF> &points = element.points;
+    if (points.isEmpty())
         return false;
     m_polygon += QPolygonF(points);
     return true;

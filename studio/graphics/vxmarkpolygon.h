@@ -14,7 +14,7 @@ class VXMarkPolygon : public VXVisionMarkBase
 public:
     explicit VXMarkPolygon(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QPolygonF polygon() const { return m_polygon; }

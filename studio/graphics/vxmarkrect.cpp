@@ -4,10 +4,9 @@
 
 VXMarkRect::VXMarkRect(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkRect::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkRect::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    QVector<QPointF> points;
-    readJsonPoints(element, QStringLiteral("points"), points);
+    const QVector<QPointF> &points = element.points;
     if (points.size() != 2)
         return false;
     m_rect = QRectF(points.at(0), points.at(1));

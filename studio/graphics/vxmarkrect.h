@@ -14,7 +14,7 @@ class STUDIO_GRAPHICS_TEST_EXPORT VXMarkRect : public VXVisionMarkBase
 public:
     explicit VXMarkRect(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QRectF rect() const { return m_rect; }

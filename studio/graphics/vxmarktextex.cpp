@@ -4,9 +4,9 @@
 
 VXMarkTextEx::VXMarkTextEx(QObject *parent) : VXVisionMarkBase(parent) {}
 
-bool VXMarkTextEx::parseGeometry(const QRectF &, const QJsonObject &element)
+bool VXMarkTextEx::parseGeometry(const QRectF &, const VXVisionElement &element)
 {
-    readJsonPoints(element, QStringLiteral("points"), m_points);
+    m_points += element.points;
     return !m_points.isEmpty();
 }
 

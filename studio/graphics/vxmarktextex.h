@@ -14,7 +14,7 @@ class VXMarkTextEx : public VXVisionMarkBase
 public:
     explicit VXMarkTextEx(QObject *parent = nullptr);
 
-    bool parseGeometry(const QRectF &rect, const QJsonObject &element) override;
+    bool parseGeometry(const QRectF &rect, const VXVisionElement &element) override;
     void drawShape(QPainter *painter) override;
 
     QVector<QPointF> points() const { return m_points; }

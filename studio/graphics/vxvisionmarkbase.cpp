@@ -21,21 +21,24 @@ VXVisionMarkBase::VXVisionMarkBase(QObject *parent) : VXMarkBase(parent)
 
 void VXVisionMarkBase::parse(const QRectF &rect, const QVariant &data)
 {
-    const QJsonObject element = data.userType() == QMetaType::QJsonObject ? data.toJsonObject()
-                                                                           : jsonObjectFromBytes(data.toByteArray());
-    if (element.isEmpty())
+    parseElement(rect, VXVisionElement::fromJson(data.userType() == QMetaType::QJsonObject
+                                                     ? data.toJsonObject()
+                                                     : jsonObjectFromBytes(data.toByteArray())));
+}
+
+void VXVisionMarkBase::parseElement(const QRectF &rect, const VXVisionElement &element)
+{
+    if (!element.hasMembers)
         return;
-    if (element.contains(QLatin1String("type")))
-        m_type = element.value(QLatin1String("type")).toVariant().toString();
-    if (element.contains(QLatin1String("id")))
-        m_id = element.value(QLatin1String("id")).toVariant().toString();
+    m_type = element.type;
+    m_id = element.id;
     if (!parseGeometry(rect, element))
         return;
     const VXVisionSettings *settings = VXVisionSettings::instance();
     m_fontPixelSize = settings->fontSize();
     m_penWidth = settings->penWidth();
-    readJsonObjectMembers(element, QStringLiteral("style"), m_style);
-    VXMarkBase::parse(rect, data);
+    m_style = element.style;
+    VXMarkBase::parse(rect, QVariant());
 }
 
 void VXVisionMarkBase::paint(QPainter *painter)
@@ -57,7 +60,7 @@ QColor VXVisionMarkBase::color() const
     return QColor(Qt::yellow);
 }
 
-bool VXVisionMarkBase::parseGeometry(const QRectF &, const QJsonObject &) { return true; }
+bool VXVisionMarkBase::parseGeometry(const QRectF &, const VXVisionElement &) { return true; }
 
 void VXVisionMarkBase::drawShape(QPainter *) {}
 
@@ -156,4 +159,31 @@ void drawCircleWithCross(QPainter *painter, const QPointF &centre, double radius
 {
     painter->drawEllipse(centre, radius, radius);
     drawCross(painter, centre);
+}
+
+VXVisionElement VXVisionElement::fromJson(const QJsonObject &object)
+{
+    VXVisionElement e;
+    e.hasMembers = !object.isEmpty();
+    e.type = object.value(QLatin1String("type")).toVariant().toString();
+    e.id = object.value(QLatin1String("id")).toVariant().toString();
+    readJsonPoints(object, QStringLiteral("points"), e.points);
+    const QJsonValue radius = object.value(QLatin1String("radius"));
+    bool ok = false;
+    const double r = radius.toVariant().toDouble(&ok);
+    e.hasRadius = radius.isDouble() && ok;
+    e.radius = e.hasRadius ? r : 0;
+    readJsonObjectMembers(object, QStringLiteral("style"), e.style);
+    return e;
+}
+
+bool VXVisionElement::operator==(const VXVisionElement &o) const
+{
+    if (hasMembers != o.hasMembers || type != o.type || id != o.id || hasRadius != o.hasRadius
+        || (hasRadius && radius != o.radius) || style != o.style || points.size() != o.points.size())
+        return false;
+    for (int i = 0; i < points.size(); ++i)
+        if (points.at(i).x() != o.points.at(i).x() || points.at(i).y() != o.points.at(i).y())
+            return false;
+    return true;
 }

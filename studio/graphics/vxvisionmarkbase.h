@@ -6,6 +6,7 @@
 // display settings.
 
 #include "vxmarkbase.h"
+#include "vxvisionelement.h"
 
 #include <QJsonObject>
 #include <QPointF>
@@ -18,12 +19,15 @@ class STUDIO_GRAPHICS_TEST_EXPORT VXVisionMarkBase : public VXMarkBase
 public:
     explicit VXVisionMarkBase(QObject *parent = nullptr);
 
+    // data: the element's JSON bytes or a QJsonObject.
     void parse(const QRectF &rect, const QVariant &data) override;
+    // The same from an element a result reader has read already.
+    void parseElement(const QRectF &rect, const VXVisionElement &element);
     void paint(QPainter *painter) override;
     // The verdict colour for states 1 and 0, yellow otherwise.
     QColor color() const override;
 
-    virtual bool parseGeometry(const QRectF &rect, const QJsonObject &element);
+    virtual bool parseGeometry(const QRectF &rect, const VXVisionElement &element);
     virtual void drawShape(QPainter *painter);
 
     // Pen, brush and font of the element's style (or of the verdict with custom colours).

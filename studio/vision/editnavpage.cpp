@@ -3,7 +3,6 @@
 #include "editnavframe.h"
 
 #include <QDomDocument>
-#include <QTextStream>
 
 EditNavPage::EditNavPage(QWidget *parent)
     : QWidget(parent)
@@ -29,14 +28,4 @@ bool EditNavPage::toElement(QDomDocument &doc, QDomElement &element, const QVari
         return false;
     element = doc.importNode(part.documentElement(), true).toElement();
     return true;
-}
-
-bool EditNavPage::fromElement(const QDomElement &element, const QVariant &param)
-{
-    QString text;
-    if (!element.isNull()) {
-        QTextStream stream(&text);
-        element.save(stream, 4, QDomNode::EncodingFromDocument);
-    }
-    return fromXml(text, param);
 }

@@ -30,9 +30,6 @@ public:
     virtual bool canLeavePage() { return true; }
     virtual bool leavePage(const QVariant &) { return true; }
     virtual bool fromXml(const QString &xml, const QVariant &param) = 0;
-    // The page's element of a parsed solution (null when the solution has none). By default
-    // its text goes to fromXml.
-    virtual bool fromElement(const QDomElement &element, const QVariant &param);
     virtual bool toXml(QString &xml, const QVariant &param) = 0;
     // The page's element built straight into doc (the solution editor's save); false when the
     // page gave no usable XML. By default the text of toXml, parsed.

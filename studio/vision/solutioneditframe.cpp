@@ -261,14 +261,11 @@ bool SolutionEditFrame::loadFromDevice()
 
 bool SolutionEditFrame::deserializedSolution(const QString &xml)
 {
-    // Each page gets its element of the parsed document (a later one of a name wins).
-    QMap<QString, QDomElement> elements;
-    QDomDocument doc;
-    if (doc.setContent(xml) && VXSolution_Check(doc))
-        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            elements.insert(e.tagName(), e);
+    // Each page gets the text of its element (a later one of a name wins), read in one pass.
+    QMap<QString, QString> parts;
+    VXSolution_SolutionParts(xml, parts);
     for (EditNavPage *p : pages())
-        if (!p->fromElement(elements.value(p->elementName()), QVariant()))
+        if (!p->fromXml(parts.value(p->elementName()), QVariant()))
             qCDebug(lcVision) << "SolutionEditFrame::deserializedSolution...page deserialized fail..." << p->elementName();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "studio_vision_global.h"
 #include "vxsolutiontypes.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -21,6 +22,10 @@ struct STUDIO_VISION_EXPORT VXSolutionNode
 };
 
 STUDIO_VISION_TEST_EXPORT void VXSolution_New(QDomDocument &doc);
+// The element of a text read into doc as a DOM reader reads it, except that an element
+// holding only blanks keeps them (a parameter's text of spaces); false for text that is not
+// well formed.
+STUDIO_VISION_EXPORT bool VXSolution_ParseElement(const QString &xml, QDomDocument &doc);
 // The document's text as the camera writes it: one element a line, one blank of indent a
 // level, texts inline, attributes in the camera's order ("Type" before "Id"), so a document
 // read and written back unchanged is the same text.
@@ -31,7 +36,13 @@ STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflow(const QDomElement &eleme
 STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflowXml(const QString &xml, WorkflowData &workflow);
 STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseWorkflows(const QDomElement &element,
                                                     QVector<WorkflowData> &workflows);
+// The workflows of a "Workflows" element, each with its element's text as it stands there.
 STUDIO_VISION_TEST_EXPORT bool VXSolution_GetWorkflows(const QString &xml, QVector<WorkflowData> &workflows);
+// The texts of a Solution's elements by name (of two of a name, the later), as they stand in
+// the document; false and none for text that is not a Solution of this version.
+STUDIO_VISION_TEST_EXPORT bool VXSolution_SolutionParts(const QString &xml, QMap<QString, QString> &parts);
+// The same for the elements below any root (of a "Workflow": its "ROIs", "Nodes", "Outputs").
+STUDIO_VISION_EXPORT bool VXSolution_ElementParts(const QString &xml, QMap<QString, QString> &parts);
 STUDIO_VISION_EXPORT bool VXSolution_FindNodes(const QString &xml, const QString &name, QString &out);
 STUDIO_VISION_TEST_EXPORT bool VXSolution_ParseNodes(const QDomElement &element,
                                                 QVector<WorkflowNodesData> &out,

@@ -4,6 +4,7 @@
 #include "renamewfdlg.h"
 #include "visionlogging.h"
 #include "vxi18nutil.h"
+#include "vxsolutiondoc.h"
 #include "vxstyle.h"
 #include "vxuihelper.h"
 #include "workflowlistwidget.h"
@@ -97,8 +98,9 @@ QDomElement WorkflowListItem::workflowElement(QDomDocument &doc) const
     if (m_elementXml != m_workflow.xml || m_element.isNull() || m_element.ownerDocument() != doc) {
         m_elementXml = m_workflow.xml;
         QDomDocument parsed;
-        m_element = parsed.setContent(m_workflow.xml) ? doc.importNode(parsed.documentElement(), true).toElement()
-                                                      : QDomElement();
+        m_element = VXSolution_ParseElement(m_workflow.xml, parsed)
+                        ? doc.importNode(parsed.documentElement(), true).toElement()
+                        : QDomElement();
     }
     return m_element;
 }

@@ -49,16 +49,10 @@ WorkflowListWidget::~WorkflowListWidget() { qCDebug(lcVision) << "WorkflowListWi
 
 bool WorkflowListWidget::fromXml(const QString &xml)
 {
-    QDomDocument doc;
-    return fromElement(doc.setContent(xml) ? doc.documentElement() : QDomElement());
-}
-
-bool WorkflowListWidget::fromElement(const QDomElement &element)
-{
     clear(false);
     m_saved.clear();
     QVector<WorkflowData> parsed;
-    if (!VXSolution_ParseWorkflows(element, parsed))
+    if (!VXSolution_GetWorkflows(xml, parsed))
         return false;
     m_saved = parsed;
     for (const WorkflowData &w : qAsConst(parsed))

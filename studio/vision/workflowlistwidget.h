@@ -26,7 +26,6 @@ public:
     ~WorkflowListWidget() override;
 
     bool fromXml(const QString &xml);
-    bool fromElement(const QDomElement &element);
     bool toXml(QString &xml) const;
     // The "Workflows" element, made in doc.
     QDomElement toElement(QDomDocument &doc) const;

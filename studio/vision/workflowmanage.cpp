@@ -104,7 +104,6 @@ bool WorkflowManage::check()
 }
 
 bool WorkflowManage::fromXml(const QString &xml, const QVariant &) { return m_list->fromXml(xml); }
-bool WorkflowManage::fromElement(const QDomElement &element, const QVariant &) { return m_list->fromElement(element); }
 bool WorkflowManage::toXml(QString &xml, const QVariant &) { return m_list->toXml(xml); }
 bool WorkflowManage::toElement(QDomDocument &doc, QDomElement &element, const QVariant &)
 {

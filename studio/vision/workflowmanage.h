@@ -25,7 +25,6 @@ public:
     bool setDevice(QPointer<VXDeviceConnector> device) override;
     bool check() override;
     bool fromXml(const QString &xml, const QVariant &param) override;
-    bool fromElement(const QDomElement &element, const QVariant &param) override;
     bool toXml(QString &xml, const QVariant &param) override;
     bool toElement(QDomDocument &doc, QDomElement &element, const QVariant &param) override;
     bool isChanged() override;

@@ -38,14 +38,6 @@ VisionImageWidget *imageWidget(const WorkflowEditorFrame *editor)
     VisionFrameServices *view = editor->frameServices();
     return view ? view->getImageWidget() : nullptr;
 }
-
-QString elementText(const QDomElement &element)
-{
-    QString text;
-    QTextStream stream(&text);
-    element.save(stream, 4);
-    return text;
-}
 } // namespace
 
 WFEditFrame::WFEditFrame(QWidget *parent)
@@ -227,12 +219,10 @@ bool WFEditFrame::loadWorkflow(const WorkflowData &workflow)
     if (VisionImageWidget *image = imageWidget(this))
         image->loadROIs(workflow.uuid, rois);
 
+    // Each page reads its element's own text: a DOM written out again would lose the blank
+    // texts of parameters.
     QMap<QString, QString> parts;
-    QDomDocument doc;
-    if (doc.setContent(workflow.xml)) {
-        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            parts.insert(e.tagName(), elementText(e));
-    }
+    VXSolution_ElementParts(workflow.xml, parts);
     for (EditNavPage *p : pages()) {
         if (!p->fromXml(parts.value(p->elementName()), QVariant())) {
             qCWarning(lcWorkflow) << "WFEditFrame::loadWorkflow... page" << p->pageId() << "failed";
@@ -259,7 +249,7 @@ bool WFEditFrame::makeWorkflowXml(QString &xml, const VXNodeData &override)
         if (!p->toXml(text, param))
             return false;
         QDomDocument part;
-        if (part.setContent(text))
+        if (VXSolution_ParseElement(text, part))
             root.appendChild(doc.importNode(part.documentElement(), true));
         // A node test carries the ROIs and the nodes only.
         if (!override.uuid.isEmpty() && p->pageId() == 10)

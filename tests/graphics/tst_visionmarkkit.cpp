@@ -3,9 +3,11 @@
 
 #include "visiongraphicsitem.h"
 #include "visionmarkkit.h"
+#include "visionresultreader.h"
 #include "vxconfig.h"
 #include "vxmarkcreator.h"
 #include "vxtestregistry.h"
+#include "vxvisionelement.h"
 #include "vxvisionmarks.h"
 
 #include <QFile>
@@ -32,6 +34,30 @@ QJsonArray onePoint(double x, double y, const QString &colour)
 {
     return QJsonArray{QJsonObject{{"type", "point"}, {"points", QJsonArray{QJsonValue(QJsonArray{x, y})}},
                                   {"style", QJsonObject{{"color", colour}}}}};
+}
+
+
+// The first difference between two readings, empty when they agree in every field a mark
+// or a caller reads.
+QString difference(const VXMarkInfoMap &a, const VXMarkInfoMap &b)
+{
+    if (a.keys() != b.keys())
+        return QStringLiteral("ids %1 / %2").arg(a.keys().join(','), b.keys().join(','));
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const QVector<VXMarkInfo> &x = it.value(), &y = b.value(it.key());
+        if (x.size() != y.size())
+            return QStringLiteral("%1: %2 / %3 elements").arg(it.key()).arg(x.size()).arg(y.size());
+        for (int k = 0; k < x.size(); ++k) {
+            const VXMarkInfo &p = x.at(k), &q = y.at(k);
+            if (p.id != q.id || p.type != q.type || p.data != q.data || p.valid != q.valid)
+                return QStringLiteral("%1/%2: %3 %4 %5 / %6 %7 %8")
+                    .arg(it.key()).arg(k).arg(p.id, p.type, QString::fromUtf8(p.data), q.id, q.type,
+                                              QString::fromUtf8(q.data));
+            if (!p.element || !q.element || *p.element != *q.element)
+                return QStringLiteral("%1/%2: the elements differ").arg(it.key()).arg(k);
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -135,12 +161,83 @@ private slots:
             for (int k = 0; k < expected.size(); ++k) {
                 const VXMarkInfo &info = it.value().at(k);
                 QCOMPARE(QJsonDocument::fromJson(info.data).object(), expected.at(k).toObject());
-                QCOMPARE(info.element, expected.at(k).toObject());
+                QVERIFY(info.element);
+                QVERIFY(*info.element == VXVisionElement::fromJson(expected.at(k).toObject()));
                 if (verbatim)
                     QVERIFY2(text.contains(info.data) && info.data.startsWith('{') && info.data.endsWith('}'),
                              info.data.constData());
             }
         }
+    }
+
+    // The fast reader gives what Qt's reader gives, to the byte and the coordinate; what it
+    // does not settle alone it leaves to Qt's, so broken or odd text reads as before.
+    void fastReaderAgreesWithQt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("fast"); // the fast reader settles it
+        const QByteArray p = "{\"type\":\"point\",\"id\":\"p\",\"points\":[[1.5,2]]}";
+        const auto in = [](const QByteArray &elements, const QByteArray &extra = QByteArray()) {
+            return QByteArray("{\"position\":[{\"elements\":[" + elements + "]}]" + extra + "}");
+        };
+        QFile f(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/result.json"));
+        f.open(QIODevice::ReadOnly);
+        QTest::newRow("sample") << f.readAll() << true;
+        QTest::newRow("every field") << in("{\"type\":\"circle\",\"id\":\"c\",\"points\":[[10,20]],\"radius\":5.25,"
+                                           "\"style\":{\"color\":\"#ff0000\",\"alpha\":128,\"filled\":true,\"w\":[1,{\"a\":null}],\"\":1}}")
+                                     << true;
+        QTest::newRow("odd values") << in("{\"type\":7,\"id\":1e2,\"points\":[[1],[1,2,3],5,[\"a\",true],[-0,-0.0e0]],\"radius\":\"5\"},"
+                                          "{\"type\":true,\"id\":null},{\"type\":[\"line\"],\"id\":{}},{\"type\":\"\"},{},"
+                                          "{\"type\":\"rect\",\"points\":{},\"style\":[1]},{\"type\":\"text\",\"id\":\"\\u00e9\\n\"},"
+                                          "{\"type\":\"line\",\"points\":[[4.9e-324,1.7976931348623157e308]]}")
+                                    << true;
+        QTest::newRow("repeated element keys") << in("{\"type\":\"point\",\"type\":\"circle\",\"points\":[[1,1]],\"points\":[[2,2]],"
+                                                     "\"radius\":1,\"radius\":\"x\",\"style\":{\"a\":1},\"style\":{\"a\":2,\"a\":3}}")
+                                               << true;
+        QTest::newRow("uuids") << QByteArray("{\"position\":[{\"uuid\":\"n1\",\"elements\":[" + p + "]},{\"uuid\":5,\"elements\":[" + p
+                                             + "]},3,{\"uuid\":\"n1\",\"uuid\":\"n2\",\"elements\":[" + p + "]},{\"uuid\":\"n2\",\"elements\":[]}]}")
+                               << true;
+        QTest::newRow("blanks") << QByteArray(" \r\n{ \"position\" :\t[ { \"elements\" : [ " + p + " ,\n" + p + "\t] } ] }\n ") << true;
+        QTest::newRow("no object") << QByteArray("[" + p + "]") << true;
+        QTest::newRow("position not a list") << QByteArray("{\"position\":{\"elements\":[" + p + "]}}") << true;
+        // Left to Qt's reader.
+        QTest::newRow("escaped key") << QByteArray("{\"pos\\u0069tion\":[{\"elements\":[" + p + "]}]}") << false;
+        QTest::newRow("repeated position") << QByteArray("{\"position\":[],\"position\":[{\"elements\":[" + p + "]}]}") << false;
+        QTest::newRow("repeated elements") << QByteArray("{\"position\":[{\"elements\":[],\"elements\":[" + p + "]}]}") << false;
+        QTest::newRow("underflow elsewhere") << in(p, ",\"x\":[1e-400]") << false;
+        QTest::newRow("underflow in a point") << in("{\"type\":\"point\",\"points\":[[2e-324,1]]}") << false;
+        QTest::newRow("number Qt reads") << in(p, ",\"x\":-.5") << false;
+        QTest::newRow("huge number") << in(p, ",\"x\":1e999") << false;
+        QTest::newRow("tab in a string") << in("{\"type\":\"point\",\"id\":\"a\tb\",\"points\":[[1,1]]}") << false;
+        QTest::newRow("lone surrogate") << in("{\"type\":\"point\",\"id\":\"\\ud800\",\"points\":[[1,1]]}") << false;
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf" + in(p)) << false;
+        QTest::newRow("bad atom skipped") << in(p, ",\"x\":[tru]") << false;
+        QTest::newRow("bad escape skipped") << in(p, ",\"x\":\"\\q\"") << false;
+        QTest::newRow("bad utf-8") << in("{\"type\":\"point\",\"id\":\"\xff\",\"points\":[[1,1]]}") << false;
+        QTest::newRow("cut short") << in(p).left(40) << false;
+        QTest::newRow("trailing text") << QByteArray(in(p) + " x") << false;
+        QTest::newRow("trailing comma") << in(p + ",") << false;
+        for (int depth : {1022, 1023, 1024}) {
+            const QByteArray deep = QByteArray(depth, '[') + QByteArray(depth, ']');
+            QTest::newRow(qPrintable(QStringLiteral("nested %1").arg(depth))) << in(p, ",\"x\":" + deep) << false;
+        }
+    }
+    void fastReaderAgreesWithQt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, fast);
+        VXMarkInfoMap byQt, byFast, read;
+        int qtCount = -1, fastCount = -1;
+        VisionResultReader::readWithQt(text, byQt, qtCount, VisionMarkKit::kMaxElements);
+        QCOMPARE(VisionResultReader::readFast(text, byFast, fastCount), fast);
+        if (fast) {
+            QCOMPARE(fastCount, qtCount);
+            QCOMPARE(difference(byFast, byQt), QString());
+        } else {
+            QVERIFY(byFast.isEmpty());
+        }
+        VisionMarkKit::parseResultElements(text, read);
+        QCOMPARE(difference(read, byQt), QString());
     }
 
     void keyOrderVisibleIdsAndReplacement()

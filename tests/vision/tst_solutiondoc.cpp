@@ -2,12 +2,17 @@
 // one-workflow test document and the logic JSON of condition, branch and loop nodes. Written
 // documents are checked by xmllint and the JSON by Python's own serialiser.
 #include "../common/visiontest.h"
+#include "editnavpage.h"
+#include "solutioneditframe.h"
 #include "vxnodelogic.h"
 #include "vxpropertywidget.h"
 #include "vxsolutiondoc.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 namespace {
 
@@ -99,6 +104,48 @@ QByteArray pythonCompact(const QByteArray &json)
     p.closeWriteChannel();
     p.waitForFinished();
     return p.readAllStandardOutput();
+}
+
+// Every field of the node groups, values with their records in their order, as one text.
+QString nodeGroupsText(const QVector<WorkflowNodesData> &groups)
+{
+    QString out;
+    const auto node = [&out](const VXNodeData &n) {
+        out += QStringLiteral(" [%1|%2|%3|%4|%5|%6]").arg(n.method, n.uuid, n.displayName, n.type).arg(n.index).arg(n.displayNo);
+        for (auto page = n.values.cbegin(); page != n.values.cend(); ++page)
+            for (auto group = page->cbegin(); group != page->cend(); ++group)
+                for (auto p = group->cbegin(); p != group->cend(); ++p)
+                    out += QStringLiteral(" %1/%2/%3=<%4>%5,%6,%7")
+                               .arg(page.key(), group.key(), p.key(), p->value.toString(), p->type, p->flags)
+                               .arg(p->order);
+    };
+    for (const WorkflowNodesData &g : groups) {
+        out += QStringLiteral("\n%1<%2:").arg(g.uuid, g.parentUuid);
+        node(g.node);
+        for (auto it = g.nodes.cbegin(); it != g.nodes.cend(); ++it) {
+            out += QStringLiteral("\n  %1:").arg(it.key());
+            node(it.value());
+        }
+    }
+    return out;
+}
+
+// The "Nodes" elements of every workflow of a solution file, as text.
+QStringList workflowNodesTexts(const QString &path)
+{
+    QFile f(path);
+    QDomDocument doc;
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        return {};
+    QStringList out;
+    const QDomNodeList workflows = doc.elementsByTagName(QStringLiteral("Workflow"));
+    for (int i = 0; i < workflows.size(); ++i) {
+        QString text;
+        QTextStream s(&text);
+        workflows.at(i).firstChildElement(QStringLiteral("Nodes")).save(s, 1);
+        out << text;
+    }
+    return out;
 }
 
 } // namespace
@@ -310,6 +357,184 @@ private slots:
         QVERIFY(l.readLoop(QStringLiteral("{\"conditions\":{\"counter\":\"x\"}}")));
         QCOMPARE(l.counter, 0);
         QCOMPARE(l.branchId, QString("keep"));
+    }
+
+    // The node groups read in one pass are those the DOM reader gives, for the sample
+    // solutions and for texts that test what counts: nodes lacking an attribute, a branch's
+    // first "Property" only, repeated parameters, other elements, values refused, errors.
+    void nodesReadAsTheDomReads_data()
+    {
+        QTest::addColumn<QString>("xml");
+        for (const QString &file : {visiontest::sampleFolder() + "/solutions/demo.zq",
+                                    visiontest::sampleFolder() + "/solutions/blank.zq",
+                                    QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/typed-solutions/typed.zq")}) {
+            const QStringList texts = workflowNodesTexts(file);
+            QVERIFY2(!texts.isEmpty() || file.endsWith("blank.zq"), qPrintable(file));
+            for (int i = 0; i < texts.size(); ++i)
+                QTest::newRow(qPrintable(QFileInfo(file).fileName() + QString::number(i))) << texts.at(i);
+        }
+        const QString prop = "<Property><Page Id=\"P\"><Group Id=\"G\"><Param Id=\"a\" Type=\"int\" Flags=\"f\">1</Param>"
+                             "<Param Id=\"a\">2</Param><Param>3</Param><Other>x</Other><Param Id=\"b\">x<i>y</i>&amp;z</Param>"
+                             "</Group><Group Id=\"E\"/></Page><Page Id=\"Q\"/><Skip/></Property>";
+        QTest::newRow("shapes") << QString("<?xml version=\"1.0\"?><!-- c --><Nodes Uuid=\"m\"><Node Index=\"2\" Method=\"t\" DisplayName=\"T\" Uuid=\"u1\" Type=\"k\">"
+                                           + prop + "<Nodes Uuid=\"u1\" Method=\"zqBranchNode\" DisplayName=\"B\">" + prop
+                                           + "<Property><Page Id=\"Z\"><Group Id=\"Z\"><Param Id=\"z\">9</Param></Group></Page></Property>"
+                                             "<Node Index=\"5\" Method=\"t\" DisplayName=\"n\" Uuid=\"u5\" DisplayNo=\"7\">" + prop + "</Node>"
+                                             "<Node Index=\"6\" Method=\"t\" DisplayName=\"none\" Uuid=\"u6\"/></Nodes></Node>"
+                                             "<Node Method=\"t\" DisplayName=\"no index\" Uuid=\"u3\">" + prop + "</Node>"
+                                             "<Other><Node Index=\"8\" Method=\"t\" DisplayName=\"deep\" Uuid=\"u8\">" + prop + "</Node></Other>"
+                                             "<Node Index=\"2\" Method=\"t\" DisplayName=\"again\" Uuid=\"u2\"><![CDATA[c]]>" + prop + prop + "</Node>"
+                                             "</Nodes>");
+        QTest::newRow("nested without uuid") << QString("<Nodes Uuid=\"m\"><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\">"
+                                                        + prop + "<Nodes/></Node></Nodes>");
+        QTest::newRow("too deep a value") << QString("<Nodes Uuid=\"m\"><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\">"
+                                                     "<Property><Page Id=\"P\"><Group Id=\"G\"><Param Id=\"a\">"
+                                                     + QString("<d>").repeated(300) + QString("</d>").repeated(300)
+                                                     + "</Param></Group></Page></Property></Node></Nodes>");
+        QTest::newRow("not nodes") << QString("<Node Uuid=\"m\"/>");
+        QTest::newRow("no uuid") << QString("<Nodes><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\">" + prop + "</Node></Nodes>");
+        QTest::newRow("broken after") << QString("<Nodes Uuid=\"m\"/><x>");
+        QTest::newRow("broken inside") << QString("<Nodes Uuid=\"m\"><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\">" + prop + "</Nodes>");
+        QTest::newRow("empty") << QString();
+    }
+    void nodesReadAsTheDomReads()
+    {
+        QFETCH(QString, xml);
+        for (const bool withValues : {true, false}) {
+            QVector<WorkflowNodesData> dom, stream;
+            QDomDocument doc;
+            const bool domRead = doc.setContent(xml) && VXSolution_ParseNodes(doc.documentElement(), dom, "p", withValues);
+            QCOMPARE(VXSolution_ParseNodesXml(xml, stream, "p", withValues), domRead);
+            if (domRead)
+                QCOMPARE(nodeGroupsText(stream), nodeGroupsText(dom));
+        }
+    }
+
+    // A parameter of blanks keeps them: the DOM reader dropped such a text, so a space the
+    // user gave came back empty. Around other text, and between elements, blanks read as before.
+    void blankParameterTextsKept()
+    {
+        const QString xml = "<Nodes Uuid=\"m\"><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\"><Property>"
+                            "<Page Id=\"P\"><Group Id=\"G\"><Param Id=\"space\" Type=\"string\"> </Param>"
+                            "<Param Id=\"tabs\" Type=\"string\">\t\n\t</Param><Param Id=\"padded\"> a </Param>"
+                            "<Param Id=\"cdata\"> <![CDATA[ ]]> </Param><Param Id=\"empty\"></Param>"
+                            "</Group></Page></Property></Node></Nodes>";
+        QVector<WorkflowNodesData> groups;
+        QVERIFY(VXSolution_ParseNodesXml(xml, groups, QString(), true));
+        QCOMPARE(groups.size(), 1);
+        const VXPropertyParams params = groups.first().nodes.value(1).values.value("P").value("G");
+        QCOMPARE(params.value("space").value.toString(), QString(" "));
+        QCOMPARE(params.value("tabs").value.toString(), QString("\t\n\t"));
+        QCOMPARE(params.value("padded").value.toString(), QString(" a "));
+        QCOMPARE(params.value("cdata").value.toString(), QString(" "));
+        QCOMPARE(params.value("empty").value.toString(), QString());
+        // Written back, the blanks are in the document again.
+        QString written;
+        QVERIFY(VXPropertyWidget::exportXml(groups.first().nodes.value(1).values, written));
+        // (The DOM writer puts the attributes in an order of its own.)
+        QVERIFY2(written.contains(QRegularExpression("<Param [^>]*Id=\"space\"[^>]*> </Param>")), qPrintable(written));
+    }
+
+    // A sample solution loaded into the editor's pages and saved gives the same file as when
+    // each page read its element written out of a DOM (how it was loaded before), byte for byte.
+    void solutionRoundTripAsBefore_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("saves"); // what serializeSolution answers
+        QTest::newRow("demo") << visiontest::sampleFolder() + "/solutions/demo.zq" << 1;
+        QTest::newRow("blank, no workflow") << visiontest::sampleFolder() + "/solutions/blank.zq" << -1;
+        QTest::newRow("typed") << QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/typed-solutions/typed.zq") << 1;
+    }
+    void solutionRoundTripAsBefore()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, saves);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(f.readAll());
+        SolutionEditFrame now;
+        QVERIFY(now.deserializedSolution(xml));
+        QString saved;
+        QCOMPARE(now.serializeSolution(saved), saves);
+
+        SolutionEditFrame before;
+        QDomDocument doc;
+        QVERIFY(doc.setContent(xml));
+        QVERIFY(VXSolution_Check(doc));
+        for (EditNavPage *p : before.pages()) {
+            QString text;
+            QDomElement element;
+            for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                if (e.tagName() == p->elementName())
+                    element = e;
+            if (!element.isNull()) {
+                QTextStream stream(&text);
+                element.save(stream, 4);
+            }
+            p->fromXml(text, QVariant());
+        }
+        QString expected;
+        QCOMPARE(before.serializeSolution(expected), saves);
+        QCOMPARE(saved, expected);
+        QVERIFY(saves != 1 || saved.contains("<Workflows"));
+        // And each workflow keeps its element's own text, which reads as the DOM's copy.
+        QMap<QString, QString> parts;
+        QVERIFY(VXSolution_SolutionParts(xml, parts));
+        QVector<WorkflowData> workflows;
+        QVERIFY(VXSolution_GetWorkflows(parts.value("Workflows"), workflows));
+        for (const WorkflowData &w : qAsConst(workflows)) {
+            QVERIFY2(xml.contains(w.xml), qPrintable(w.xml.left(80)));
+            QVERIFY(w.xml.startsWith("<Workflow") && w.xml.endsWith(">"));
+        }
+    }
+
+    // A document read for writing again is the DOM reader's, to the byte once written, except
+    // that an element holding only blanks keeps them, also through a saved solution.
+    void elementReadAsTheDomReads()
+    {
+        for (const QString &file : {visiontest::sampleFolder() + "/solutions/demo.zq",
+                                    visiontest::sampleFolder() + "/solutions/blank.zq",
+                                    QStringLiteral(VX_SOURCE_DIR "/tests/peers/models/typed-solutions/typed.zq")}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString xml = QString::fromUtf8(f.readAll());
+            QDomDocument dom, read;
+            QVERIFY(dom.setContent(xml));
+            QVERIFY(VXSolution_ParseElement(xml, read));
+            // The element alone: what comes before it (the declaration) is not read.
+            while (!dom.firstChild().isElement())
+                dom.removeChild(dom.firstChild());
+            QCOMPARE(VXSolution_Text(read), VXSolution_Text(dom));
+        }
+        const QString mixed = "<W a=\"1\" b=\"&amp;&lt;\"><!-- c --><x> </x><y>\n  <z/>\n</y><t> a &amp; b </t>"
+                              "<c><![CDATA[ ]]> </c><e></e><?p d?></W>";
+        QDomDocument dom, read;
+        QVERIFY(dom.setContent(mixed));
+        QVERIFY(VXSolution_ParseElement(mixed, read));
+        QCOMPARE(VXSolution_Text(read), VXSolution_Text(dom).replace("<x/>", "<x> </x>"));
+        for (const QString &bad : {QString(), QString("<W>"), QString("<W/><V/>"), QString("<W>&nope;</W>")})
+            QVERIFY(!VXSolution_ParseElement(bad, read));
+
+        // Through the editor: a blank parameter is in the saved solution again.
+        QFile f(visiontest::sampleFolder() + "/solutions/demo.zq");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(f.readAll());
+        const int at = xml.indexOf("</Group>");
+        QVERIFY(at > 0);
+        xml.insert(at, "<Param Type=\"string\" Id=\"blankText\">  </Param>");
+        SolutionEditFrame editor;
+        QVERIFY(editor.deserializedSolution(xml));
+        QString saved;
+        QCOMPARE(editor.serializeSolution(saved), 1);
+        QVERIFY2(saved.contains("<Param Type=\"string\" Id=\"blankText\">  </Param>"), qPrintable(saved));
+        WorkflowData w;
+        w.uuid = "wf";
+        w.xml = "<Workflow Uuid=\"wf\"><Nodes Uuid=\"master\"><Node Index=\"1\" Method=\"t\" DisplayName=\"T\" Uuid=\"u\">"
+                "<Property><Page Id=\"P\"><Group Id=\"G\"><Param Id=\"s\" Type=\"string\"> </Param></Group></Page>"
+                "</Property></Node></Nodes></Workflow>";
+        QString made;
+        QVERIFY(VXSolution_Make(w, made));
+        QVERIFY2(made.contains(QRegularExpression("<Param [^>]*Id=\"s\"[^>]*> </Param>")), qPrintable(made));
     }
 
     // The demo camera's solution reads as the run view reads it: two workflows on the

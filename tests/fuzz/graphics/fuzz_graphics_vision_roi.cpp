@@ -3,12 +3,15 @@
 // reader; no input may crash it, and what reads must write, hit-test and paint.
 //   0: a shape of the type the second byte picks reads the rest as its parameter string
 //   1: the rest is an ROIs XML, loaded, written and painted
-//   2: the rest is a result JSON, read into marks and painted
+//   2: the rest is a result JSON, read into marks and painted; the fast reader, where it
+//      settles the text, gives what Qt's reader gives
 #include "visiongraphicsitem.h"
 #include "visionmarkkit.h"
+#include "visionresultreader.h"
 #include "visionroibase.h"
 #include "visionroikit.h"
 #include "vxmarkcreator.h"
+#include "vxvisionelement.h"
 #include "vxvisionmarks.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +43,29 @@ void check(bool ok)
 {
     if (!ok)
         __builtin_trap();
+}
+
+// How deep brackets and braces nest, strings left out.
+int nesting(const QByteArray &text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 VisionGraphicsItem *item()
@@ -126,7 +153,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // The bytes kept for each element read back as the element itself.
         for (const QVector<VXMarkInfo> &infos : qAsConst(marks))
             for (const VXMarkInfo &info : infos)
-                check(QJsonDocument::fromJson(info.data).object() == info.element);
+                check(info.element
+                      && (nesting(info.data) > 32
+                          || VXVisionElement::fromJson(QJsonDocument::fromJson(info.data).object()) == *info.element));
+        VXMarkInfoMap fast, slow;
+        int fastCount = -1, slowCount = -1;
+        // Qt's reader loses the earlier value of a repeated key (scripts/lsan.supp); the
+        // suppression finds it only in a stack the unwinder walks to the end, so the oracle
+        // reads no text nested deeper than that.
+        if (nesting(rest) <= 32 && VisionResultReader::readFast(rest, fast, fastCount)) {
+            VisionResultReader::readWithQt(rest, slow, slowCount, VisionMarkKit::kMaxElements);
+            check(fastCount == slowCount);
+            if (fastCount > VisionMarkKit::kMaxElements)
+                fast.clear(); // past the limit nothing is kept either way
+            check(fast.keys() == slow.keys());
+            for (auto f = fast.cbegin(); f != fast.cend(); ++f) {
+                const QVector<VXMarkInfo> &a = f.value(), &b = slow.value(f.key());
+                check(a.size() == b.size());
+                for (int k = 0; k < a.size(); ++k)
+                    check(a.at(k).id == b.at(k).id && a.at(k).type == b.at(k).type && a.at(k).data == b.at(k).data
+                          && *a.at(k).element == *b.at(k).element);
+            }
+        }
         it->showResult(marks);
         paintOnce(it);
         it->clearMarks();

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QDomDocument>
+
 #include <cstdint>
 
 #include "../jsonleakoptions.h"
@@ -32,6 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         VXSolution_ParseWorkflowNodes(w.xml, w.nodes, true);
     QVector<WorkflowNodesData> groups;
     VXSolution_ParseWorkflowNodes(text, groups, false);
+    // The parts are cut out of the text itself, each a whole element (a document type sends
+    // the text to the DOM readers, which write the parts anew).
+    const bool cut = !text.contains(QLatin1String("<!DOCTYPE"));
+    QMap<QString, QString> parts;
+    for (const bool solution : {true, false}) {
+        if (!(solution ? VXSolution_SolutionParts(text, parts) : VXSolution_ElementParts(text, parts)))
+            continue;
+        for (const QString &part : qAsConst(parts))
+            if (cut && !text.contains(part) || !part.startsWith(QLatin1Char('<')) || !part.endsWith(QLatin1Char('>')))
+                __builtin_trap();
+    }
+    for (const WorkflowData &w : qAsConst(workflows))
+        if (cut && (!text.contains(w.xml) || !w.xml.startsWith(QLatin1String("<Workflow"))))
+            __builtin_trap();
+    QDomDocument element;
+    if (VXSolution_ParseElement(text, element))
+        (void)VXSolution_Text(element);
     QString nodes;
     if (VXSolution_FindNodes(text, QStringLiteral("Workflows"), nodes))
         VXSolution_GetWorkflows(nodes, workflows);
