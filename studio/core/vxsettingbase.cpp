@@ -92,8 +92,8 @@ struct FolderWatch {
     // True when anything happened to the file (or the watch lost track) since last asked.
     bool changed()
     {
-        // Asked before every read: the queue's length is a cheaper call than a read that
-        // finds it empty.
+        // Asked before every read: epoll (without it, the queue's length) is a cheaper call
+        // than a read that finds the queue empty.
         if (ready >= 0) {
             epoll_event seen{};
             if (epoll_wait(ready, &seen, 1, 0) == 0)
