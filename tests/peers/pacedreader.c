@@ -26,6 +26,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ static void bufDrop(Buf *b, size_t n)
 typedef struct {
     char name[7];
     char *value, *list, *def, *minimum, *maximum;
+    size_t order; /* place in the table file */
 } Setting;
 
 static Setting *settings;
@@ -86,6 +88,13 @@ static size_t settingCount;
 static int byName(const void *a, const void *b)
 {
     return strcmp(((const Setting *)a)->name, ((const Setting *)b)->name);
+}
+
+static int byNameThenOrder(const void *a, const void *b)
+{
+    const Setting *x = a, *y = b;
+    const int c = strcmp(x->name, y->name);
+    return c ? c : (x->order > y->order) - (x->order < y->order);
 }
 
 static Setting *findSetting(const char *name)
@@ -233,18 +242,18 @@ static int loadTable(const char *path)
         p = close + 1;
     }
     free(text.data);
-    /* A later entry of the same name replaces the earlier one. */
+    /* A later entry of the same name replaces the earlier one: sorted by name and then by
+     * place in the file, the last of each run of one name is kept. */
+    for (size_t i = 0; i < settingCount; ++i)
+        settings[i].order = i;
+    qsort(settings, settingCount, sizeof(Setting), byNameThenOrder);
     size_t kept = 0;
     for (size_t i = 0; i < settingCount; ++i) {
-        size_t j = 0;
-        while (j < kept && strcmp(settings[j].name, settings[i].name))
-            ++j;
-        settings[j] = settings[i];
-        if (j == kept)
-            ++kept;
+        if (i + 1 < settingCount && !strcmp(settings[i].name, settings[i + 1].name))
+            continue;
+        settings[kept++] = settings[i];
     }
     settingCount = kept;
-    qsort(settings, settingCount, sizeof(Setting), byName);
     return sawRoot;
 }
 
@@ -351,13 +360,12 @@ static void answerShort(const char *body, size_t n, Buf *text, Buf *names)
                     haveTag = pieceEnd - j >= 3;
                     answerCommand(&g, body + j, pieceEnd - j, names);
                 } else {
-                    char cmd[4096];
-                    size_t len = pieceEnd - j;
-                    if (len > sizeof cmd - 3)
-                        len = sizeof cmd - 3;
+                    const size_t len = pieceEnd - j;
+                    char *cmd = malloc(len + 3);
                     memcpy(cmd, tag, 3);
                     memcpy(cmd + 3, body + j, len);
                     answerCommand(&g, cmd, len + 3, names);
+                    free(cmd);
                 }
             }
             j = pieceEnd + 1;
@@ -644,6 +652,9 @@ int main(int argc, char **argv)
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
+    /* A reply is due to the microsecond: the kernel's default slack of 50 us on every timed
+     * wait would be counted against the studio. */
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     char host[64];
     snprintf(host, sizeof host, "%.*s", (int)(strchr(tcp, ':') - tcp), tcp);
     int tcpPort = 0, boundLog = 0;
