@@ -1,5 +1,18 @@
 # Shared build helpers: precompiled Qt headers, tests, benchmarks, fuzz targets, data.
 
+# Less for the loader to read at every start: only the GNU hash table (the loader never reads
+# the old one when both are there) and hash chains the linker optimises. (Packed relative
+# relocations are left out: mold 1.10 writes them without the version need glibc checks for,
+# and such a program does not start.) A linker without one of these keeps its default.
+include(CheckLinkerFlag)
+foreach(flag "-Wl,-O1" "-Wl,--hash-style=gnu")
+    string(MAKE_C_IDENTIFIER "VX_LD${flag}" var)
+    check_linker_flag(CXX "${flag}" ${var})
+    if(${var})
+        add_link_options("${flag}")
+    endif()
+endforeach()
+
 # Precompiled Qt headers are off by default. GCC's header of QtCore alone is 130 MB, with
 # Widgets, Network and QtTest over 220 MB; every translation unit that uses one maps and
 # touches most of it, about 5 s of CPU (half of it system time, in page faults) before it

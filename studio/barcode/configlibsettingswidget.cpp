@@ -413,6 +413,10 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
     const bool focusLocked = m_command && m_command->incqfeLevel() == 1;
     const QString textOff = tr_("#IDS_Toggle_Off"), textOn = tr_("#IDS_Toggle_On");
     const LibValues values = valuesOf(lib);
+    // Cell widgets are sized before the table shows them: shown unsized, each would measure
+    // its own text first, only to be given its cell's size when the table lays them out.
+    const QSize cell(m_table->horizontalHeader()->minimumSectionSize(),
+                     m_table->verticalHeader()->defaultSectionSize());
     for (int r = 0; r < int(m_rows.size()); ++r) {
         const ConfigLibRow &row = *m_rows[size_t(r)];
         const QString text = cellText(r, lib, values);
@@ -430,6 +434,7 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
             connect(toggle, &ToggleButton::checkedChanged, this,
                     [this, libId, r](bool on) { onToggleChanged(libId, r, on); });
             bl->addWidget(toggle);
+            box->resize(cell);
             m_table->setCellWidget(r, column, box);
         } else if (isButtonType(row.controlType)) {
             auto *button = new QPushButton;
@@ -438,6 +443,7 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
             const QString shown = buttonText(row, text);
             button->setText(shown);
             button->setToolTip(shown.toHtmlEscaped());
+            button->resize(cell);
             const QString type = row.controlType;
             connect(button, &QPushButton::clicked, this, [this, libId, r, button, type] {
                 if (type == QLatin1String("_NAME"))

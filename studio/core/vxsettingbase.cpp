@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QSettings>
 
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -50,6 +51,9 @@ FileStamp stampOf(const QString &path)
 // every read compares the file's stamp.
 struct FolderWatch {
     int fd = -1;
+    // The watch's queue seen through epoll: asking an epoll set with nothing ready is the
+    // cheapest call that still learns of an event queued a moment ago.
+    int ready = -1;
     QByteArray name;
 
     explicit FolderWatch(const QString &path)
@@ -66,9 +70,20 @@ struct FolderWatch {
             ::close(fd);
             fd = -1;
         }
+        if (fd >= 0) {
+            ready = epoll_create1(EPOLL_CLOEXEC);
+            epoll_event want{};
+            want.events = EPOLLIN;
+            if (ready >= 0 && epoll_ctl(ready, EPOLL_CTL_ADD, fd, &want) < 0) {
+                ::close(ready);
+                ready = -1;
+            }
+        }
     }
     ~FolderWatch()
     {
+        if (ready >= 0)
+            ::close(ready);
         if (fd >= 0)
             ::close(fd);
     }
@@ -77,11 +92,17 @@ struct FolderWatch {
     // True when anything happened to the file (or the watch lost track) since last asked.
     bool changed()
     {
-        // Asked before every read: the queue's length is a cheaper call than a read that
-        // finds it empty.
-        int queued = 0;
-        if (::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0)
-            return false;
+        // Asked before every read: epoll (without it, the queue's length) is a cheaper call
+        // than a read that finds the queue empty.
+        if (ready >= 0) {
+            epoll_event seen{};
+            if (epoll_wait(ready, &seen, 1, 0) == 0)
+                return false;
+        } else {
+            int queued = 0;
+            if (::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0)
+                return false;
+        }
         bool any = false;
         alignas(inotify_event) char buffer[4096];
         for (;;) {

@@ -79,16 +79,15 @@ bool VXSettings::isProtectedKey(const QString &key, const QString &group)
 QVariant VXSettings::value(const QString &key, const QString &group,
                            const QVariant &defaultValue) const
 {
-    {
+    // Mostly empty: then neither a lock is taken nor a key joined for it.
+    if (m_hasSession.load(std::memory_order_acquire)) {
         QReadLocker lock(&m_sessionLock);
-        // Mostly empty: then no key is joined for it.
-        if (!m_session.isEmpty()) {
-            const auto session = m_session.constFind(group + QLatin1Char('/') + key);
-            if (session != m_session.cend())
-                return *session;
-        }
+        const auto session = m_session.constFind(group + QLatin1Char('/') + key);
+        if (session != m_session.cend())
+            return *session;
     }
-    const QVariant stored = VXSettingBase::value(m_iniPath, key, group, defaultValue);
+    // Not const: returned by move, not copied again.
+    QVariant stored = VXSettingBase::value(m_iniPath, key, group, defaultValue);
     if (!isProtectedKey(key, group))
         return stored;
     const QString text = stored.toString();
@@ -192,6 +191,7 @@ void VXSettings::setSessionValue(const QString &key, const QString &value)
     }
     QWriteLocker lock(&m_sessionLock);
     m_session.insert(key, value);
+    m_hasSession.store(true, std::memory_order_release);
 }
 
 void VXSettings::publishLocalSetting(const QString &key, const QString &value)

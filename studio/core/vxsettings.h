@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 class QTranslator;
@@ -89,6 +90,8 @@ private:
     bool m_regionGiven = false;
     mutable QReadWriteLock m_sessionLock;
     QMap<QString, QString> m_session;
+    // Set once the first session value is stored: reads before that take no lock.
+    std::atomic<bool> m_hasSession{false};
     mutable QMutex m_unreadableMutex;
     mutable QSet<QString> m_unreadable;
 };

@@ -16,6 +16,8 @@
 
 #include <QDebug>
 
+#include <cstring>
+
 namespace {
 QStringList frameCommands(const QByteArray &frame)
 {
@@ -55,7 +57,10 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
     QStringList failed;
     bool built = false, reboot = false;
     if (!m_model.onModelThread([&] {
-            copy = m_model.journal().history() + m_model.journal().pendingImportCmds();
+            // Shared, not copied, while no import waits.
+            copy = m_model.journal().pendingImportCmds().isEmpty()
+                ? m_model.journal().history()
+                : m_model.journal().history() + m_model.journal().pendingImportCmds();
             if (copy.isEmpty())
                 return;
             built = buildChangedCmdStream(copy, true, frames, deferred, &failed);
@@ -80,13 +85,23 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
         if (result) {
             // An import is dropped only once the device took it.
             m_model.journal().pendingImportCmds().clear();
-            for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
-                const ChangedCmdInfo &e = m_model.journal().history().at(i);
-                if (failed.contains(e.cmd))
-                    continue;
-                saved.insert(e.cmd, e.value);
-                m_model.journal().history().removeAt(i);
+            QVector<ChangedCmdInfo> &history = m_model.journal().history();
+            // Only the announcement needs the saved values; with nothing failed the whole
+            // history goes at once.
+            if (!quiet || !failed.isEmpty()) {
+                for (int i = history.size() - 1; i >= 0; --i) {
+                    const ChangedCmdInfo &e = history.at(i);
+                    if (failed.contains(e.cmd))
+                        continue;
+                    if (!quiet)
+                        saved.insert(e.cmd, e.value);
+                    if (!failed.isEmpty())
+                        history.removeAt(i);
+                }
             }
+            if (failed.isEmpty())
+                history = QVector<ChangedCmdInfo>(); // drops the share with the sent copy, no detach
+
             emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
             formatCmdFailText(failed, true, failText);
         }
@@ -354,7 +369,9 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
     const QChar prefix = permanent ? QLatin1Char('@') : QLatin1Char('#');
     VXDeviceConfigs *configs = VXDeviceConfigs::instance();
     const QStringList endCmds = configs->endCmds(m_model.isRfidDevice());
+    const QSet<QString> endSet(endCmds.cbegin(), endCmds.cend());
     QList<QByteArray> main;
+    main.reserve(entries.size());
     // A composed value with "," inside takes the rest of its ";" group: nothing joins it.
     QSet<QByteArray> composedTexts;
     QVector<ChangedCmdInfo> deferred, ends;
@@ -367,11 +384,15 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
         if (!permanent && e.reboot != 0)
             continue;
         const QByteArray value = e.value.toByteArray();
+        // A text value converts to the same bytes both ways: convert it once.
+        const auto valueText = [&e, &value] {
+            return e.value.userType() == QMetaType::QString ? value : e.value.toString().toUtf8();
+        };
         if (e.cmd != QLatin1String("LUAQRY") && !isSafeEditValue(e.composed, value)) {
             refuse(e.cmd);
             continue;
         }
-        if (endCmds.contains(e.cmd)) {
+        if (endSet.contains(e.cmd)) {
             ends.append(e);
             continue;
         }
@@ -413,7 +434,7 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             for (const QByteArray &block : value.split('|'))
                 main.append("MPCADD" + block);
         } else {
-            main.append(e.cmd.toUtf8() + e.value.toString().toUtf8());
+            main.append(e.cmd.toUtf8() + valueText());
             if (!isSafeCommandValue(value)) {
                 composedTexts.insert(main.last());
                 if (m_model.connector())
@@ -439,23 +460,32 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
                        ends.end());
     }
     const int limit = bufferSize();
-    QByteArray body, lastTag;
+    QByteArray body;
+    body.reserve(limit + 16);
+    // The tag of the text added last: up to three bytes, none after a composed text.
+    char lastTag[3];
+    int lastTagSize = 0;
     const auto close = [&] {
         if (!body.isEmpty())
             frames.append(shortFrame(prefix, body));
-        body.clear();
+        body.resize(0);
     };
     for (const QByteArray &text : qAsConst(main)) {
         if (!body.isEmpty() && body.size() + text.size() > limit)
             close();
-        const bool composed = composedTexts.contains(text);
-        if (body.isEmpty())
-            body = text;
-        else if (text.left(3) == lastTag && !composed)
-            body += ',' + text.mid(3);
-        else
-            body += ';' + text;
-        lastTag = composed ? QByteArray() : text.left(3);
+        const bool composed = !composedTexts.isEmpty() && composedTexts.contains(text);
+        const int tagSize = qMin(3, text.size());
+        if (body.isEmpty()) {
+            body.append(text);
+        } else if (!composed && tagSize == lastTagSize && memcmp(text.constData(), lastTag, size_t(tagSize)) == 0) {
+            body.append(',');
+            body.append(text.constData() + tagSize, text.size() - tagSize);
+        } else {
+            body.append(';');
+            body.append(text);
+        }
+        lastTagSize = composed ? 0 : tagSize;
+        memcpy(lastTag, text.constData(), size_t(lastTagSize));
     }
     close();
     Q_UNUSED(sizeBefore)

@@ -16,6 +16,31 @@ QByteArray frame(char prefix, const QByteArray &body)
     return QByteArray("\x7e\x01" "0000", 6) + prefix + body + ";\x03";
 }
 
+// The packing as it was first written, one temporary per text: the faster packer must put
+// the same bytes on the wire.
+QList<QByteArray> referencePacking(const QVector<ChangedCmdInfo> &entries, int limit, char prefix)
+{
+    QList<QByteArray> frames;
+    QByteArray body, lastTag;
+    for (const ChangedCmdInfo &e : entries) {
+        const QByteArray text = e.cmd.toUtf8() + e.value.toString().toUtf8();
+        if (!body.isEmpty() && body.size() + text.size() > limit) {
+            frames.append(frame(prefix, body));
+            body.clear();
+        }
+        if (body.isEmpty())
+            body = text;
+        else if (text.left(3) == lastTag)
+            body += ',' + text.mid(3);
+        else
+            body += ';' + text;
+        lastTag = text.left(3);
+    }
+    if (!body.isEmpty())
+        frames.append(frame(prefix, body));
+    return frames;
+}
+
 } // namespace
 
 class TestCommandStream : public QObject
@@ -27,6 +52,8 @@ private slots:
     void packing_data();
     void packing();
     void bufferSize();
+    void packingAsBefore_data();
+    void packingAsBefore();
     void referenceRules_data();
     void referenceRules();
     void orderOnTheWire();
@@ -102,6 +129,44 @@ void TestCommandStream::bufferSize()
     QCOMPARE(out[2].size(), 6 + 1 + 300 + 2);
     VXDeviceCommand other(nullptr);
     QCOMPARE(other.bufferSize(), 512);
+}
+
+void TestCommandStream::packingAsBefore_data()
+{
+    QTest::addColumn<QVector<ChangedCmdInfo>>("entries");
+    QTest::addColumn<QString>("buffer");
+    QVector<ChangedCmdInfo> oneTag;
+    for (int i = 0; i < 500; ++i)
+        oneTag.append({QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), "", QString::number(1000 + i), "", 0});
+    QTest::newRow("500 of one tag") << oneTag << "512";
+    QVector<ChangedCmdInfo> mixed;
+    for (int i = 0; i < 60; ++i)
+        mixed.append({QStringLiteral("%1%2").arg(i % 3 == 2 ? "BBB" : "AAA").arg(i, 3, 10, QLatin1Char('0')), "",
+                      QString(i % 7, QLatin1Char('v')), "", 0});
+    QTest::newRow("tags interleaved, empty values, small buffer") << mixed << "128";
+    // Values kept as numbers or bytes convert through their text, as they always did.
+    QTest::newRow("values not kept as text")
+        << QVector<ChangedCmdInfo>{{"NUMINT", "", 42, "", 0}, {"NUMDBL", "", 2.5, "", 0},
+                                   {"NUMBYT", "", QByteArray("7"), "", 0}, {"NUMBOO", "", true, "", 0},
+                                   {"TXTUTF", "", QString::fromUtf8("\xc3\xa9\xe4\xb8\xad"), "", 0}}
+        << "";
+    QTest::newRow("a text over the limit")
+        << QVector<ChangedCmdInfo>{{"LNGAAA", "", QString(40, 'a'), "", 0}, {"LNGBBB", "", QString(200, 'b'), "", 0},
+                                   {"LNGCCC", "", QString(40, 'c'), "", 0}}
+        << "128";
+}
+
+void TestCommandStream::packingAsBefore()
+{
+    QFETCH(QVector<ChangedCmdInfo>, entries);
+    QFETCH(QString, buffer);
+    VXDeviceCommand model(nullptr);
+    if (!buffer.isEmpty())
+        model.setTagLists({}, answerTags({{"BUFQRY", buffer.toLatin1()}}), {});
+    QList<QByteArray> out;
+    QVariantMap deferred;
+    QVERIFY(model.buildChangedCmdStream(entries, true, out, deferred));
+    QCOMPARE(out, referencePacking(entries, model.bufferSize(), '@'));
 }
 
 void TestCommandStream::referenceRules_data()

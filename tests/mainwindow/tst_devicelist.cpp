@@ -164,6 +164,14 @@ void TstDeviceList::ipOrder()
     // An update keeps the position even when the address changed.
     list.updateDevice("ID_DEVGROUP_NETWORK", "a", net("A", "10.0.0.1"), false);
     QCOMPARE(itemIds(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "b", "a", "e", "c"}));
+    // Later devices go before the first row with a higher address, the updated row counted
+    // with its new one, also after a row before them went away.
+    list.updateDevice("ID_DEVGROUP_NETWORK", "f", net("F", "10.0.0.5"), false);
+    QCOMPARE(itemIds(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"d", "f", "b", "a", "e", "c"}));
+    QVERIFY(list.removeDevice("b", "ID_DEVGROUP_NETWORK"));
+    list.updateDevice("ID_DEVGROUP_NETWORK", "g", net("G", "10.0.0.3"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "h", net("H", "10.0.0.0"), false);
+    QCOMPARE(itemIds(list.findGroup("ID_DEVGROUP_NETWORK")), (QStringList{"h", "d", "g", "f", "a", "e", "c"}));
 }
 
 void TstDeviceList::masterPlaceholders()

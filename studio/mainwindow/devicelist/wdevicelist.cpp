@@ -148,8 +148,11 @@ bool WDeviceGroupItem::addDevice(const QString &deviceId, const VXDeviceInfoMap 
                                           infos.value(QStringLiteral("ZQI SUPPORT"))))
         return false;
     if (WBaseDeviceListItem *item = findItem(deviceId, false)) {
-        m_ipKeys.remove(item);
         item->setDeviceInfos(infos);
+        // The item stays where it is; its key follows its new address for later inserts.
+        const int at = m_items.indexOf(item);
+        if (at >= 0)
+            m_ipKeys[at] = ipKey(item->deviceInfos().value(QStringLiteral("Ip Address")));
     } else {
         WBaseDeviceListItem *created = nullptr;
         if (infos.value(QStringLiteral("Base Som")) == QLatin1String("1")) {
@@ -183,16 +186,10 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
     const VXDeviceInfoMap &infos = item->deviceInfos();
     int index = m_items.size();
     const QString id = objectName();
+    const qint64 added = ipKey(infos.value(QStringLiteral("Ip Address")));
     if (id == QLatin1String("ID_DEVGROUP_NETWORK") || id == kUngroup) {
-        const qint64 added = ipKey(infos.value(QStringLiteral("Ip Address")));
-        for (int i = 0; i < m_items.size(); ++i) {
-            // A row's key is made once; an update of the row drops it (addDevice).
-            auto cached = m_ipKeys.find(m_items[i]);
-            if (cached == m_ipKeys.end()) {
-                const QString ip = m_items[i]->deviceInfos().value(QStringLiteral("Ip Address"));
-                cached = m_ipKeys.insert(m_items[i], qMakePair(ip, ipKey(ip)));
-            }
-            const qint64 existing = cached->second;
+        for (int i = 0; i < m_ipKeys.size(); ++i) {
+            const qint64 existing = m_ipKeys[i];
             // An address that does not parse sorts after every other, and after a new one too.
             if (existing > added || existing == (qint64(1) << 32)) {
                 index = i;
@@ -209,6 +206,7 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
         }
     }
     m_items.insert(index, item);
+    m_ipKeys.insert(index, added);
     if (qobject_cast<WDeviceListItem *>(item))
         m_rowIndex.insert(item->objectName(), item);
     else
@@ -218,7 +216,6 @@ void WDeviceGroupItem::insertItem(WBaseDeviceListItem *item)
 
 void WDeviceGroupItem::takeOut(WBaseDeviceListItem *item)
 {
-    m_ipKeys.remove(item);
     if (m_rowIndex.value(item->objectName()) == item)
         m_rowIndex.remove(item->objectName());
     m_boxes.removeOne(item);
@@ -241,6 +238,7 @@ bool WDeviceGroupItem::removeItem(const QString &deviceId)
 {
     for (int i = 0; i < m_items.size(); ++i) {
         if (m_items[i]->hasDeviceId(deviceId)) {
+            m_ipKeys.remove(i);
             takeOut(m_items.takeAt(i));
             afterChange();
             return true;
@@ -254,6 +252,7 @@ void WDeviceGroupItem::clear()
     for (WBaseDeviceListItem *item : qAsConst(m_items))
         takeOut(item);
     m_items.clear();
+    m_ipKeys.clear();
     m_lastClicked = nullptr;
     afterChange();
 }

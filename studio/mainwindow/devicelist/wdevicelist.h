@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QVector>
 #include <QPair>
 #include <QWidget>
 
@@ -97,7 +98,9 @@ private:
     QList<WDeviceGroupItem *> m_children;
     WDeviceGroupItem *m_parentGroup = nullptr;
     WDeviceListItem *m_lastClicked = nullptr;
-    QHash<WBaseDeviceListItem *, QPair<QString, qint64>> m_ipKeys;
+    // The address sort key of each item, at the item's index: a scan for an insert place
+    // reads them in order instead of looking each item up.
+    QVector<qint64> m_ipKeys;
     QHash<QString, WBaseDeviceListItem *> m_rowIndex;
     QList<WBaseDeviceListItem *> m_boxes;
     int m_mode = 0;

@@ -13,6 +13,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -52,11 +53,18 @@ const QString kArrowUp = QStringLiteral(":/res/icon/arrow_up_normal.png");
 void showPicture(QLabel *label, const QString &path, const QString &badge)
 {
     const QString key = QStringLiteral("vxdevicerow:%1:%2:%3").arg(path, badge).arg(label->width());
+    // A picture that is not there stays away for the run: every row of an unknown model would
+    // otherwise look for the file again.
+    static QSet<QString> missing;
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = badge.isEmpty() ? QPixmap(path) : VXUIHelper::iconWithBadge(path, badge);
-        if (pixmap.isNull())
+        if (missing.contains(key))
             return;
+        pixmap = badge.isEmpty() ? QPixmap(path) : VXUIHelper::iconWithBadge(path, badge);
+        if (pixmap.isNull()) {
+            missing.insert(key);
+            return;
+        }
         pixmap = pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QPixmapCache::insert(key, pixmap);
     }
@@ -89,6 +97,10 @@ WDeviceListItem::WDeviceListItem(QWidget *parent)
     : WBaseDeviceListItem(parent)
 {
     setFixedHeight(56);
+    // The normal colours are the row's own before its children are made, so they take them
+    // as they are made: one palette set, not one per child.
+    m_style = QStringLiteral("normal");
+    setPalette(rowPalette(false, false));
     // Placed by hand (placeChildren): a layout would measure both texts of every row as it
     // is shown, which costs more than the rest of the row.
     m_picture = new QLabel(this);
@@ -109,7 +121,6 @@ WDeviceListItem::WDeviceListItem(QWidget *parent)
     // Matched, and shown once it is placed in its group: a row shown before it has a parent
     // would open a window of its own.
     m_matched = true;
-    applyStyle();
 }
 
 void WDeviceListItem::setButtonVisible(Button which, bool visible)
@@ -144,6 +155,8 @@ void WDeviceListItem::setButtonVisible(Button which, bool visible)
         else if (which == Alias)
             connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAliasBtnClicked);
         b->setPalette(rowPalette(m_selected, m_hover));
+        // Sized before it is first shown: a button shown unsized measures its own hint.
+        b->resize(24, qMax(0, height() - 2));
         m_buttons[which] = b;
     }
     m_buttons[which]->setVisible(visible);

@@ -47,10 +47,13 @@ QString FakeReaderProcess::sampleTable()
 
 bool FakeReaderProcess::start(const QStringList &args, const QString &table, const QString &program)
 {
-    QStringList all{program, QStringLiteral("--table"), table};
+    QStringList all{QStringLiteral("--table"), table};
     all += args;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), all);
+    if (program.endsWith(QLatin1String(".py")))
+        m_process.start(QStringLiteral("python3"), QStringList{program} + all);
+    else
+        m_process.start(program, all);
     if (!m_process.waitForStarted(5000))
         return false;
     // A ceiling, not a wait: an interpreter on a loaded machine can take seconds.

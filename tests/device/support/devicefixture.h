@@ -126,6 +126,10 @@ public:
     void setInlineJobs(bool on);
     // More arguments for the fake reader of the next connect ("--rfid-tags", PATH).
     void setFakeArgs(const QStringList &args) { m_fakeArgs = args; }
+    // The reader program of the next connect: a ".py" peer runs under python3, any other
+    // is started itself (pacedReaderProgram, the settings reader in C for timing runs).
+    void setFakeProgram(const QString &program) { m_program = program; }
+    static QString pacedReaderProgram() { return QStringLiteral(VX_PACED_READER); }
     // The next connect starts the result stream's consumer, as the studio's login does (tag
     // reports of an RFID reader need it).
     void setStartConsumer(bool on) { m_startConsumer = on; }
