@@ -119,6 +119,11 @@ bool VXI18nUtil::loadTable(const QString &path, QHash<QString, QString> *texts)
         qCWarning(lcCore) << "VXI18nUtil: malformed language table" << path << xml.errorString();
         return false;
     }
+    // The studio's own table is read into an empty one: taken whole rather than copied.
+    if (texts->isEmpty()) {
+        texts->swap(read);
+        return true;
+    }
     for (auto it = read.constBegin(); it != read.constEnd(); ++it)
         texts->insert(it.key(), it.value());
     return true;

@@ -4,6 +4,7 @@
 #include "mainframetitle.h"
 #include "mainpageclient.h"
 #include "mainwindowlogging.h"
+#include "pixmapseed.h"
 #include "studioregistration.h"
 #include "usbdevicemanager.h"
 #include "vxapplibrary.h"
@@ -97,6 +98,11 @@ void MainFrame::setupWindow()
 {
     qCDebug(lcMainWindow) << "Main thread ID [Thread]:" << QThread::currentThreadId();
     qApp->setProperty("LOG_CONN_NO_FRESH", false);
+    // The title bar's images, decoded before its style sheets ask for them: the first one
+    // Qt decodes itself would load every image plugin before the window shows.
+    for (const char *image : {":/res/images/infos.png", ":/res/images/minimized.png", ":/res/images/maximized.png",
+                              ":/res/images/close.png"})
+        seedPixmapCache(QLatin1String(image));
     m_title = new MainFrameTitle(this);
     setupTitleBar(m_title);
     setMinimumSize(qMin(VXUIHelper::availableScreenWidth(), 1380), qMin(VXUIHelper::availableScreenHeight(), 680));
