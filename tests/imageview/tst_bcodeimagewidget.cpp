@@ -519,18 +519,23 @@ void TstBCodeImageWidget::replayedFramesEqualPaintedOnes()
         before = renderView(drawn.w, 1.0);
         for (const qreal dpr : {1.0, 2.0}) {
             const QImage want = renderView(drawn.w, dpr);
-            // The first frame after a change is drawn, the next ones written back.
-            for (int frame = 0; frame < 3; ++frame) {
+            // The first frame after a change is drawn, the second at the latest kept, the next
+            // ones written back.
+            for (int frame = 0; frame < 4; ++frame) {
                 const QImage got = renderView(fast.w, dpr);
                 QVERIFY2(got == want, qPrintable(QStringLiteral("%1, dpr %2, frame %3").arg(step.what).arg(dpr).arg(frame)));
-                if (frame > 0)
-                    QVERIFY2(fast.w.item()->lastPaintReplayed(), step.what);
+                if (frame == 0 || frame >= 2)
+                    QVERIFY2(fast.w.item()->lastPaintReplayed() == (frame >= 2), step.what);
             }
             QVERIFY(!drawn.w.item()->lastPaintReplayed());
         }
         // Other pixels under the view: drawn again, not written back over them.
         const QImage want = renderView(drawn.w, 1.0, QColor(250, 0, 0, 128));
         QVERIFY2(renderView(fast.w, 1.0, QColor(250, 0, 0, 128)) == want, step.what);
+        // The next step starts from kept bytes, as a window that has shown this state a while.
+        renderView(fast.w, 1.0);
+        renderView(fast.w, 1.0);
+        QVERIFY2(fast.w.item()->lastPaintReplayed(), step.what);
     }
 }
 
@@ -547,6 +552,9 @@ void TstBCodeImageWidget::screenFramesReplayed()
     const auto screen = [&] { return rig.w.windowHandle()->screen()->grabWindow(rig.w.winId()).toImage(); };
     viewport->repaint();
     const QImage first = screen();
+    viewport->repaint();
+    QVERIFY(!rig.w.item()->lastPaintReplayed());
+    QCOMPARE(screen(), first);
     viewport->repaint();
     QVERIFY(rig.w.item()->lastPaintReplayed());
     QCOMPARE(screen(), first);

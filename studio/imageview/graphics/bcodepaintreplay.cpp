@@ -37,18 +37,24 @@ void markRows(QVector<BCodePaintReplay::Row> &rows, const QByteArray &before, co
         const char *was = before.constData() + y * row;
         const char *now = after.constData() + y * row;
         BCodePaintReplay::Row &r = rows[y];
+        // Blocks first, then bytes: most of a row either changed or did not.
+        constexpr qsizetype block = 64;
         r.from = 0;
-        r.to = row;
+        while (r.from + block <= row && std::memcmp(was + r.from, now + r.from, block) == 0)
+            r.from += block;
         while (r.from < row && was[r.from] == now[r.from])
             ++r.from;
+        r.to = row;
+        while (r.to - block >= r.from && std::memcmp(was + r.to - block, now + r.to - block, block) == 0)
+            r.to -= block;
         while (r.to > r.from && was[r.to - 1] == now[r.to - 1])
             --r.to;
-        r.uniform = bpp == 4;
+        // One colour when the row equals itself moved by a pixel.
         quint32 first = 0;
-        if (r.uniform && row >= 4) {
+        r.uniform = bpp == 4 && row >= 4;
+        if (r.uniform) {
             std::memcpy(&first, was, 4);
-            for (qsizetype x = 4; x < row && r.uniform; x += 4)
-                r.uniform = std::memcmp(was + x, &first, 4) == 0;
+            r.uniform = std::memcmp(was, was + 4, size_t(row - 4)) == 0;
         }
         r.colour = first;
     }
@@ -91,6 +97,7 @@ bool BCodePaintReplay::replayRows(QImage &img, const QRect &area)
 void BCodePaintReplay::clear()
 {
     m_valid = false;
+    m_seen = false;
     m_lastReplay = false;
     m_before.clear();
     m_after.clear();
@@ -145,10 +152,19 @@ void BCodePaintReplay::paint(QPainter *painter, quint64 generation, const std::f
         m_lastReplay = true;
         return;
     }
+    // Keeping the bytes costs two copies of the area, so only once a state has held for a
+    // frame: a stream of changing frames (the mouse moving over the picture) is drawn as before.
+    const bool held = m_seen && key == m_key;
+    m_key = key;
+    m_seen = true;
+    m_valid = false;
+    if (!held) {
+        draw(painter);
+        return;
+    }
     copyRows(m_before, *img, area);
     draw(painter);
     copyRows(m_after, *img, area);
     markRows(m_rows, m_before, m_after, img->depth() / 8, qsizetype(area.width()) * (img->depth() / 8), area.height());
-    m_key = key;
     m_valid = true;
 }

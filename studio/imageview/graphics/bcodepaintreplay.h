@@ -60,7 +60,9 @@ private:
 
     bool replayRows(QImage &img, const QRect &area);
 
+    // The key of the last painting; m_valid when its bytes are kept.
     Key m_key;
+    bool m_seen = false;
     bool m_valid = false;
     bool m_lastReplay = false;
     // The rows of the area before and after the painting.
