@@ -9,6 +9,7 @@
 #include "wfnodenormal.h"
 #include "workflowlogging.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QScopeGuard>
 #include <QSet>
@@ -455,5 +456,11 @@ bool WFNodeListWidget::fromXml(const QString &xml)
     if (count() > 0)
         setCurrentRow(count() - 1);
     checkNodes();
+    // Every new widget queues a polish request and every new layout a layout request; the
+    // rows are polished as they go in and laid out when shown, but the requests stay queued and
+    // each widget deleted later searches the whole queue. Handing them out in one pass keeps a
+    // reload from turning quadratic in its widgets.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return true;
 }
