@@ -9,6 +9,7 @@
 #include "wfnodenormal.h"
 #include "workflowlogging.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QScopeGuard>
 #include <QSet>
@@ -24,6 +25,16 @@ QHash<QString, WFNodeListWidget::RowCreator> &rowTable()
 }
 
 QString masterUuid() { return QStringLiteral("master"); }
+
+// Every new widget queues a polish request and every new layout a layout request; a row is
+// polished as it goes in and laid out when shown, but the requests stay queued until the event
+// loop runs, and each new request or deleted widget searches the whole queue. Handed out after
+// each row, a load of hundreds of rows does not turn quadratic in its widgets.
+void handOutRowRequests()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 } // namespace
 
 WFNodeListWidget::WFNodeListWidget(QWidget *parent)
@@ -154,6 +165,7 @@ bool WFNodeListWidget::addNodes(const QMap<int, VXNodeData> &nodes, const QStrin
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
         if (WFNode *row = addNode(it->toolNode(), parentUuid, false))
             row->setPropertyValues(it->values);
+        handOutRowRequests();
     }
     return true;
 }
@@ -449,6 +461,7 @@ bool WFNodeListWidget::fromXml(const QString &xml)
                 continue;
             }
             row->setPropertyValues(group.node.values);
+            handOutRowRequests();
         }
         addNodes(group.nodes, group.uuid);
     }

@@ -144,15 +144,54 @@ void WFNodeNormal::onSetPropertyValues()
     }
     m_sourceText = sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
                                      : sources.join(QLatin1Char('/'));
+    m_imageState = imageState;
+    m_positionState = positionState;
+    m_inputsPending = false;
     if (imageState == -1 && positionState == -1 && !m_inputs)
         return;
+    // A list loads hundreds of rows, most of them never on screen or in a closed branch:
+    // their indicators wait until the row shows.
+    m_inputsPending = true;
+    if (m_inputs || isVisible())
+        applyInputs();
+}
+
+void WFNodeNormal::applyInputs()
+{
+    if (!m_inputsPending)
+        return;
+    m_inputsPending = false;
     ensureInputs();
-    m_imageSource->setState(imageState == 1 ? 1 : 0);
-    m_imageSource->setVisible(imageState != -1);
-    m_position->setState(positionState == 1 ? 1 : 0);
-    m_position->setVisible(positionState != -1);
-    m_inputs->setVisible(imageState != -1 || positionState != -1);
+    m_imageSource->setState(m_imageState == 1 ? 1 : 0);
+    m_imageSource->setVisible(m_imageState != -1);
+    m_position->setState(m_positionState == 1 ? 1 : 0);
+    m_position->setVisible(m_positionState != -1);
+    m_inputs->setVisible(m_imageState != -1 || m_positionState != -1);
     fitSourceText();
+}
+
+StateButton *WFNodeNormal::imageSourceIndicator() const
+{
+    const_cast<WFNodeNormal *>(this)->applyInputs();
+    return m_imageSource;
+}
+
+StateButton *WFNodeNormal::positionIndicator() const
+{
+    const_cast<WFNodeNormal *>(this)->applyInputs();
+    return m_position;
+}
+
+QWidget *WFNodeNormal::inputIndicators() const
+{
+    const_cast<WFNodeNormal *>(this)->applyInputs();
+    return m_inputs;
+}
+
+void WFNodeNormal::showEvent(QShowEvent *event)
+{
+    applyInputs();
+    WFNode::showEvent(event);
 }
 
 void WFNodeNormal::resizeEvent(QResizeEvent *event)

@@ -30,17 +30,21 @@ public:
     QToolButton *deleteButton() const { return m_deleteButton; }
     QToolButton *moveUpButton() { return moveButton(WFNodeUp); }
     QToolButton *moveDownButton() { return moveButton(WFNodeDown); }
-    StateButton *imageSourceIndicator() const { return m_imageSource; }
-    StateButton *positionIndicator() const { return m_position; }
-    QWidget *inputIndicators() const { return m_inputs; }
+    // The indicators of a row not yet shown are built when asked for.
+    StateButton *imageSourceIndicator() const;
+    StateButton *positionIndicator() const;
+    QWidget *inputIndicators() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     QToolButton *moveButtonsBefore() const override { return m_editButton; }
 
 private:
     void initUi();
     void ensureInputs();
+    // Builds the indicators and shows the states the values gave, when still to do.
+    void applyInputs();
     // The image sources as far as the row has room; the whole text in the tool tip then.
     void fitSourceText();
 
@@ -53,4 +57,7 @@ private:
     StateButton *m_position = nullptr;
     QToolButton *m_editButton = nullptr;
     QString m_sourceText;
+    int m_imageState = -1;
+    int m_positionState = -1;
+    bool m_inputsPending = false;
 };

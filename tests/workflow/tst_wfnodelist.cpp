@@ -409,6 +409,50 @@ private slots:
                      positionState == 1);
     }
 
+    // A row off screen builds its indicators when it shows, from the last values it got; a row
+    // on screen at once.
+    void inputIndicatorsOfHiddenRow()
+    {
+        auto values = [](const QString &image) {
+            VXPropertyValue v;
+            _tagVXPropertyParam p;
+            p.value = image;
+            p.type = QStringLiteral("ZQ_IMAGE_INFO");
+            v[QStringLiteral("ID_Page_Setting")][QStringLiteral("zqKitInputs")].insert(QStringLiteral("img0"), p);
+            return v;
+        };
+        QWidget host;
+        host.resize(400, 100);
+        auto *row = new WFNodeNormal(&host);
+        row->setToolNode(wftest::tool(QStringLiteral("zqAIBD"), QStringLiteral("n"), 2));
+        row->hide();
+        host.show();
+        row->setPropertyValues(values(QStringLiteral("ZQ_INPUT_IMAGE:Camera image")));
+        row->setPropertyValues(values(QStringLiteral("NULL")));
+        QVERIFY(!row->findChild<StateButton *>(QStringLiteral("btnImageSource")));
+        row->show();
+        auto *source = row->findChild<StateButton *>(QStringLiteral("btnImageSource"));
+        QVERIFY(source);
+        QVERIFY(source->isVisible());
+        QVERIFY(source->currentIconPath().endsWith(QLatin1String("inputimg_error.svg")));
+        // Elided on a narrow row, whole in the tool tip then.
+        const QString full = source->text().endsWith(QChar(0x2026)) ? source->toolTip() : source->text();
+        QCOMPARE(full, QStringLiteral("Not configured"));
+        // Values without inputs given while hidden hide the indicators at the next show.
+        row->hide();
+        row->setPropertyValues(VXPropertyValue());
+        row->show();
+        QVERIFY(!row->inputIndicators()->isVisible());
+
+        auto *shown = new WFNodeNormal(&host);
+        shown->setToolNode(wftest::tool(QStringLiteral("zqAIBD"), QStringLiteral("m"), 3));
+        shown->show();
+        shown->setPropertyValues(values(QStringLiteral("ZQ_INPUT_IMAGE:Camera image")));
+        auto *bound = shown->findChild<StateButton *>(QStringLiteral("btnImageSource"));
+        QVERIFY(bound);
+        QVERIFY(bound->currentIconPath().endsWith(QLatin1String("inputimg_correct.svg")));
+    }
+
     void conditionsJsonParameter()
     {
         WFNodeNormal row;
