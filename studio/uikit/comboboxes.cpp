@@ -19,6 +19,10 @@ ComboBoxEx::ComboBoxEx(QWidget *parent)
 
 void ComboBoxEx::showPopup()
 {
+    if (m_popupFontPending) {
+        view()->window()->setFont(font());
+        m_popupFontPending = false;
+    }
     if (!m_rowsStyled) {
         // Only Qt's own delegate is replaced; one a user of the box set stays.
         QAbstractItemDelegate *current = itemDelegate();
@@ -28,6 +32,39 @@ void ComboBoxEx::showPopup()
     }
     VXUIHelper::adjustComboPopupWidth(this);
     QComboBox::showPopup();
+}
+
+QSize ComboBoxEx::sizeHint() const
+{
+    m_hintAsked = true;
+    return QComboBox::sizeHint();
+}
+
+QSize ComboBoxEx::minimumSizeHint() const
+{
+    m_hintAsked = true;
+    return QComboBox::minimumSizeHint();
+}
+
+bool ComboBoxEx::popupMade() const
+{
+    for (const QObject *c : children()) {
+        if (c->inherits("QComboBoxPrivateContainer"))
+            return true;
+    }
+    return false;
+}
+
+void ComboBoxEx::changeEvent(QEvent *e)
+{
+    // Polishing under the style sheet changes the font; Qt would make the popup only to hand
+    // it that font. Before the popup and any size hint exist the popup takes it when it opens.
+    if (e->type() == QEvent::FontChange && !m_hintAsked && !isEditable() && !popupMade()) {
+        m_popupFontPending = true;
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
 }
 
 void ComboBoxEx::wheelEvent(QWheelEvent *e)

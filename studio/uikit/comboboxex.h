@@ -13,10 +13,17 @@ public:
     explicit ComboBoxEx(QWidget *parent = nullptr);
 
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void wheelEvent(QWheelEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
+    bool popupMade() const;
+
     bool m_rowsStyled = false;
+    bool m_popupFontPending = false;
+    mutable bool m_hintAsked = false;
 };

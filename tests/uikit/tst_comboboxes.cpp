@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -27,6 +29,7 @@ private slots:
     void elidedDisplay();
     void popupOpensAndCloses();
     void plainPopupRows();
+    void sheetFontBeforePopup();
 
 private:
     static QCheckBox *box(MultiSelectComboBox &c, int row)
@@ -235,6 +238,48 @@ void TstComboBoxes::plainPopupRows()
         c->hidePopup();
         QTRY_VERIFY(!c->view()->isVisible());
     }
+}
+
+// A font the style sheet gives the box at polish does not make the popup; the box is sized by
+// that font as a box given it directly, and the popup shows it when it opens and after later
+// changes.
+void TstComboBoxes::sheetFontBeforePopup()
+{
+    // The application's sheet, as the studio sets it: a widget's own sheet restyles its children.
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet("QComboBox{font-size:23px;}");
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(before); });
+    // Made on its page, as the pages make it: a box moved under another parent is restyled.
+    QWidget host;
+    auto *lay = new QVBoxLayout(&host);
+    auto *c = new ComboBoxEx(&host);
+    c->addItems({"a", "a much longer option text"});
+    lay->addWidget(c);
+    host.resize(500, 300);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(c->font().pixelSize(), 23);
+    QVERIFY(!c->findChild<QAbstractItemView *>());
+
+    QWidget plainHost;
+    auto *plain = new QComboBox(&plainHost);
+    plain->addItems({"a", "a much longer option text"});
+    plain->ensurePolished();
+    QCOMPARE(c->sizeHint(), plain->sizeHint());
+    QCOMPARE(c->minimumSizeHint(), plain->minimumSizeHint());
+
+    c->showPopup();
+    QTRY_VERIFY(c->view()->isVisible());
+    // The popup holds the box's font as Qt's own path gives it, the list under it included.
+    QCOMPARE(c->view()->window()->font().pixelSize(), 23);
+    QCOMPARE(c->view()->window()->font(), plain->view()->window()->font());
+    QCOMPARE(c->view()->font(), plain->view()->font());
+    c->hidePopup();
+    QTRY_VERIFY(!c->view()->isVisible());
+    QFont bigger = c->font();
+    bigger.setPixelSize(31);
+    c->setFont(bigger);
+    QCOMPARE(c->view()->window()->font().pixelSize(), 31);
 }
 
 #include "vxtestregistry.h"
