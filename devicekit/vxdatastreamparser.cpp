@@ -11,86 +11,6 @@
 
 namespace {
 
-// Names are read as UTF-8; plain ASCII (the only kind devices send) takes the cheap path.
-QString nameFromBytes(const char *p, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        if (uchar(p[i]) >= 0x80)
-            return QString::fromUtf8(p, size);
-    }
-    return QString::fromLatin1(p, size);
-}
-
-// Builds the tag list of one command text. Names repeat throughout a large answer, so the
-// three-letter names are shared rather than allocated once per sub-tag.
-class TagListBuilder
-{
-public:
-    TagListBuilder(TagList &tagList, QHash<QString, int> &tagIndex)
-        : tagList(tagList)
-        , tagIndex(tagIndex)
-    {
-    }
-
-    void build(const char *body, int size, EDataProtocol protocol,
-        const VXComposedCommands *composed)
-    {
-        VXCommandScanner scanner(body, size, protocol, composed);
-        VXScannedSubTag scanned;
-        quint32 lastTag = ~0u;
-        int entry = -1;
-        while (scanner.next(scanned)) {
-            const quint32 tagKey = scanned.tag ? keyOf(scanned.tag) : 0;
-            if (tagKey != lastTag) {
-                entry = entryFor(scanned.tag);
-                lastTag = tagKey;
-            }
-            tagList[entry].second.append({ scanned.name ? name(scanned.name) : QString(),
-                QByteArray(scanned.value, scanned.valueSize) });
-        }
-    }
-
-private:
-    static quint32 keyOf(const char *p)
-    {
-        return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16
-            | 1u << 24;
-    }
-
-    // The entry of a three-letter tag (nullptr: the nameless one), created when new.
-    int entryFor(const char *tag)
-    {
-        const QString tagName = tag ? name(tag) : QString();
-        const auto it = tagIndex.constFind(tagName);
-        if (it != tagIndex.constEnd())
-            return it.value();
-        tagIndex.insert(tagName, tagList.size());
-        tagList.append({ tagName, SubTagList() });
-        return tagList.size() - 1;
-    }
-
-    const QString &name(const char *p)
-    {
-        const quint32 key = keyOf(p);
-        Slot &slot = names[(key * 0x9E3779B1u) >> 24];
-        if (slot.key != key) {
-            slot.key = key;
-            slot.name = nameFromBytes(p, 3);
-        }
-        return slot.name;
-    }
-
-    struct Slot
-    {
-        quint32 key = 0;
-        QString name;
-    };
-
-    TagList &tagList;
-    QHash<QString, int> &tagIndex;
-    Slot names[256];
-};
-
 const char *const ImageCommands[] = { "IMGGET", "IMGTGT", "IMGBGT", "IMGJGT", "IMGGLI" };
 
 bool isImageCommand(const QString &command)
@@ -123,24 +43,18 @@ VXDataStreamParser::~VXDataStreamParser() = default;
 
 bool VXDataStreamParser::parseDataStream(const VXComposedCommands *composed)
 {
-    tagList.clear();
-    tagIndex.clear();
+    tags = VXTagView();
     const char *body = nullptr;
     int size = 0;
     if (!VXCommandScanner::frameBody(data, body, size))
         return false;
-    parseBody(body, size, composed);
-    return !tagList.isEmpty();
-}
-
-void VXDataStreamParser::parseBody(
-    const char *body, int size, const VXComposedCommands *composed)
-{
-    TagListBuilder(tagList, tagIndex).build(body, size, protocol, composed);
+    tags = VXTagView::parse(data, body, size, protocol, composed);
+    return !tags.isEmpty();
 }
 
 QMap<QString, QByteArray> VXDataStreamParser::getTagMap(bool ackedOnly) const
 {
+    const TagList &tagList = tags.list();
     QMap<QString, QByteArray> map;
     for (const auto &entry : tagList) {
         if (entry.first.isEmpty())
@@ -159,6 +73,7 @@ QMap<QString, QByteArray> VXDataStreamParser::getTagMap(bool ackedOnly) const
 
 QList<QPair<QString, QByteArray>> VXDataStreamParser::getSubTagDatas(const QString &tag) const
 {
+    const TagList &tagList = tags.list();
     QList<QPair<QString, QByteArray>> result;
     for (const auto &entry : tagList) {
         if (!tag.isEmpty() && entry.first != tag)
@@ -184,10 +99,10 @@ bool VXDataStreamParser::getSubTags(const QString &tag, SubTagList &subTags) con
 {
     if (tag.size() != 3)
         return false;
-    const auto it = tagIndex.constFind(tag);
-    if (it == tagIndex.constEnd())
+    const int entry = tags.indexOf(tag);
+    if (entry < 0)
         return false;
-    subTags = tagList.at(it.value()).second;
+    subTags = tags.at(entry).second;
     return true;
 }
 
@@ -215,18 +130,14 @@ bool VXDataStreamParser::getSubTagData(const QString &command, _tagDataStreamSub
 
 bool VXDataStreamParser::exists(const QString &command, QString subCommand) const
 {
-    return VXCheckTagsExists(tagList, command, subCommand);
+    return VXCheckTagsExists(tags.list(), command, subCommand);
 }
 
 bool VXDataStreamParser::addSubTags(const QString &tag, const SubTagList &subTags)
 {
-    const auto it = tagIndex.constFind(tag);
-    if (it != tagIndex.constEnd()) {
-        tagList[it.value()].second.append(subTags);
-        return true;
-    }
-    tagIndex.insert(tag, tagList.size());
-    tagList.append({ tag, subTags });
+    const int found = tags.indexOf(tag);
+    const int entry = found >= 0 ? found : tags.appendTag(tag);
+    tags.edit()[entry].second.append(subTags);
     return true;
 }
 
@@ -242,12 +153,14 @@ bool VXDataStreamParser::setSubTagData(const QString &command, const QByteArray 
     }
     const QString tag = joined.left(3);
     const QString name = joined.mid(3);
-    for (auto &entry : tagList) {
-        if (entry.first != tag)
+    const TagList &current = tags.list();
+    for (int i = 0; i < current.size(); ++i) {
+        if (current.at(i).first != tag)
             continue;
-        for (auto &subTag : entry.second) {
-            if (subTag.name == name) {
-                subTag.data = value;
+        const SubTagList &subTags = current.at(i).second;
+        for (int j = 0; j < subTags.size(); ++j) {
+            if (subTags.at(j).name == name) {
+                tags.edit()[i].second[j].data = value;
                 return true;
             }
         }
@@ -271,7 +184,7 @@ bool VXDataStreamParser::checkAllCmdAck(QStringList &failed) const
     if (!valid)
         return false;
     bool result = true;
-    for (const auto &entry : tagList) {
+    for (const auto &entry : tags.list()) {
         qCDebug(lcDeviceKit) << "it.first=" << entry.first;
         for (const auto &subTag : entry.second) {
             if (VXCheckDataACK(subTag.data))
@@ -304,23 +217,21 @@ bool VXDataStreamParser::hasSpecialCmd(
 bool VXDataStreamParser::setDataWithoutHeader(
     const QByteArray &text, EDataProtocol newProtocol, const VXComposedCommands *composed)
 {
-    tagList.clear();
-    tagIndex.clear();
     if (newProtocol == DataProtocolShort)
         protocol = DataProtocolShort;
-    parseBody(text.constData(), text.size(), composed);
-    valid = !tagList.isEmpty();
+    tags = VXTagView::parse(text, text.constData(), text.size(), protocol, composed);
+    valid = !tags.isEmpty();
     return valid;
 }
 
 QByteArray VXDataStreamParser::toByteArray(bool atPrefix) const
 {
-    return VXMakeDataStreamCmd(VXTagListToText(tagList, atPrefix ? '@' : '#'), protocol, true);
+    return VXMakeDataStreamCmd(VXTagListToText(tags.list(), atPrefix ? '@' : '#'), protocol, true);
 }
 
 QByteArray VXDataStreamParser::toRawData() const
 {
-    return VXTagListToText(tagList, ' ');
+    return VXTagListToText(tags.list(), ' ');
 }
 
 bool VXCheckDataStreamCmd(

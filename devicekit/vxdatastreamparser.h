@@ -1,8 +1,8 @@
 #pragma once
 
 #include "vxdatastreamtypes.h"
+#include "vxtagview.h"
 
-#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -22,7 +22,7 @@ public:
 
     bool isValid() const { return valid; }
     EDataProtocol getProtocol() const { return protocol; }
-    const TagList &getTagList() const { return tagList; }
+    const VXTagView &getTagList() const { return tags; }
 
     // Six-letter command -> value. With ackedOnly only acknowledged values, without their
     // status byte; otherwise every value as received.
@@ -58,14 +58,12 @@ public:
 
 private:
     bool parseDataStream(const VXComposedCommands *composed);
-    void parseBody(const char *body, int size, const VXComposedCommands *composed);
 
     QByteArray data;
     EDataType dataType = DataTypeAnswer;
     EDataProtocol protocol = DataProtocolRaw;
     bool valid = false;
-    TagList tagList;
-    QHash<QString, int> tagIndex; // tag -> its entry in tagList
+    VXTagView tags;
 };
 
 // Checks that frame is a well-formed command frame. Sets command and value to the first

@@ -40,6 +40,9 @@ private:
     // The reader's and the writer's index on lines of their own: sharing one, every small
     // frame taken would stall the thread pushing (and every push the one taking).
     alignas(64) std::atomic<quint32> m_read{0};
+    // The reader's last look at m_write, beside m_read: a frame already in is taken without
+    // touching the writer's line.
+    quint32 m_writeSeen = 0;
     alignas(64) std::atomic<quint32> m_write{0};
     // The writer's last look at m_read: free space only grows behind its back.
     alignas(64) quint32 m_readSeen = 0;

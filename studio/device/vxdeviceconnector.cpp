@@ -459,7 +459,7 @@ bool VXDeviceConnector::sendCommandForTags(EDataProtocol protocol, const QString
     if (!sendBinary(VXMakeDataStreamCmd(command.toUtf8(), protocol, true), reply, error, timeoutMs))
         return false;
     VXDataStreamParser parser(reply, DataTypeAnswer, &m_composed);
-    if (parser.isValid() && &parser.getTagList() != &tags)
+    if (parser.isValid())
         tags = parser.getTagList();
     return true;
 }

@@ -46,6 +46,8 @@ private slots:
     void framesAcrossChunks();
     void fullRingTakesAgainAcrossTheWrap();
     void impossibleFrames();
+    void sameFramesWhateverTheChunks_data();
+    void sameFramesWhateverTheChunks();
     void ringFull();
     void tagBodies();
     void tagBurstIsCounted();
@@ -112,6 +114,69 @@ void TestResultStream::impossibleFrames()
     QVERIFY(ring.push(shortText.constData(), shortText.size()));
     QCOMPARE(take(ring, RingBuffer::TestFrame), 0u);
     QCOMPARE(ring.pending(), quint32(shortText.size() - 1));
+}
+
+void TestResultStream::sameFramesWhateverTheChunks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    const auto text = [](const QByteArray &digits, const QByteArray &body) {
+        return QByteArray("\x02\x02", 2) + digits + body;
+    };
+    QTest::newRow("barcode") << int(RingBuffer::BarcodeFrame)
+                             << QList<QByteArray> { resultFrame(0x1020, ""), resultFrame(0x1021, "a"),
+                                    resultFrame(0x1025, QByteArray(20, 'd')), resultFrame(0xFF01, QByteArray(300, 'j')) };
+    // Lengths in either case of hex digit; 10 bytes is the shortest frame.
+    QTest::newRow("test") << int(RingBuffer::TestFrame)
+                          << QList<QByteArray> { text("0000000a", ""), text("0000000F", "abcde"),
+                                 text("0000001e", QByteArray(20, 't')), text("00000040", QByteArray(54, 'u')) };
+    QTest::newRow("tag") << int(RingBuffer::TagFrame)
+                         << QList<QByteArray> { tagFrame(""), tagFrame("\x04\x03\x11"), tagFrame(QByteArray(12, 'x')),
+                                tagFrame(QByteArray(40, 'y')) };
+}
+
+// Frames taken whole at the read point and frames that arrive in pieces, garbage and a
+// storage wrap between them, come out the same and drop the same bytes.
+void TestResultStream::sameFramesWhateverTheChunks()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QByteArray>, frames);
+    static const QByteArray markers[] = {"VXSCAN", QByteArray("\x02\x02", 2), QByteArray("\xaa\x55\xbb\xcc", 4)};
+    QByteArray stream;
+    QList<QByteArray> expected;
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray &frame = frames.at(round % frames.size());
+        stream += frame;
+        expected << frame;
+        if (round % 3 == 0)
+            stream += QByteArray(1 + round % 5, '.');
+    }
+    std::unique_ptr<char[]> out(new char[VXBarcodeConsumerThread::FrameCapacity]);
+    // Every place of the storage's end within a frame, for chunks of several sizes.
+    for (int shift = 0; shift < 40; ++shift) {
+        for (const int chunk : {1, 7, 64, int(stream.size())}) {
+            RingBuffer ring;
+            // Moves the read point to a little before the end of the storage.
+            const QByteArray filler(int(RingBuffer::Capacity) - stream.size() / 2 + shift, '.');
+            QVERIFY(ring.push(filler.constData(), filler.size()));
+            quint64 dropped = 0;
+            while (ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity,
+                                  RingBuffer::FrameKind(kind), &dropped) == 0 && ring.pending() >= 16) {
+            }
+            const quint32 left = ring.pending();
+            dropped = 0;
+            QList<QByteArray> got;
+            for (int at = 0; at < stream.size(); at += chunk) {
+                QVERIFY(ring.push(stream.constData() + at, qMin(chunk, stream.size() - at)));
+                while (const quint32 n = ring.takeFrame(markers[kind], out.get(), VXBarcodeConsumerThread::FrameCapacity,
+                                                        RingBuffer::FrameKind(kind), &dropped))
+                    got << QByteArray(out.get(), int(n));
+            }
+            QCOMPARE(got, expected);
+            // The filler's last bytes, kept as a possible frame start, and the garbage are dropped.
+            QCOMPARE(dropped + ring.pending(), quint64(left) + quint64(stream.size() - expected.join().size()));
+        }
+    }
 }
 
 void TestResultStream::ringFull()

@@ -1,4 +1,5 @@
 #include "frames.h"
+#include "private/vxcommandscanner_p.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
@@ -29,7 +30,102 @@ private slots:
     void separatorsInReplacedValues();
     void withoutHeader();
     void roundTrip();
+    void sameTagsAsScanner_data();
+    void sameTagsAsScanner();
+    void copiesKeepTheirValues();
 };
+
+namespace {
+
+// The tag list as a plain walk of the scanner gives it: each sub-tag copied into the entry of
+// its tag's first appearance, names read as UTF-8.
+TagList scannedTags(const QByteArray &frame, EDataProtocol protocol)
+{
+    TagList tags;
+    const char *body = nullptr;
+    int size = 0;
+    if (!VXCommandScanner::frameBody(frame, body, size))
+        return tags;
+    VXCommandScanner scanner(body, size, protocol);
+    VXScannedSubTag subTag;
+    while (scanner.next(subTag)) {
+        const QString tag = subTag.tag ? QString::fromUtf8(subTag.tag, 3) : QString();
+        auto entry = std::find_if(tags.begin(), tags.end(), [&](const auto &e) { return e.first == tag; });
+        if (entry == tags.end())
+            entry = tags.insert(tags.end(), { tag, SubTagList() });
+        entry->second.append({ subTag.name ? QString::fromUtf8(subTag.name, 3) : QString(),
+            QByteArray(subTag.value, subTag.valueSize) });
+    }
+    return tags;
+}
+
+} // namespace
+
+void tst_DataStreamParser::sameTagsAsScanner_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("tags met again, interleaved")
+        << shortReply("@LEDENA1;IMGGET2;LEDMOD3;DEVNAM" + acked("x") + ";IMGTGT4;LEDXYZ5,ABC6");
+    QTest::newRow("query marker and empty values") << shortReply("@*;LEDENA,MOD;QRY;LEDLVL");
+    // Two byte sequences that read as the same name share one entry.
+    QTest::newRow("non-ASCII tags") << shortReply("@\xFF\xFE" "AENA1;IMGGET2;\xFE\xFF" "AMOD3;\xC3\xA9" "BSEL4");
+    QTest::newRow("length frame") << VXMakeDataStreamCmd("@USRLGIa;b,c", DataProtocolLength);
+    QDir corpus(VX_SOURCE_DIR "/tests/fuzz/devicekit/corpus/fuzz_datastream");
+    const QStringList files = corpus.entryList(QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(corpus.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable("corpus " + name)) << file.readAll();
+    }
+}
+
+void tst_DataStreamParser::sameTagsAsScanner()
+{
+    QFETCH(QByteArray, frame);
+    for (const EDataType type : { DataTypeAnswer, DataTypeCommand }) {
+        const VXDataStreamParser parser(frame, type);
+        const TagList expected = scannedTags(frame, VXDetectFrameKind(frame));
+        QCOMPARE(parser.getTagList().size(), expected.size());
+        QCOMPARE(parser.getTagList().toTagList(), expected);
+        QCOMPARE(parser.isValid(), !expected.isEmpty());
+    }
+}
+
+void tst_DataStreamParser::copiesKeepTheirValues()
+{
+    TagList kept;
+    QByteArray reply = shortReply("@LEDENA" + acked("1") + ",MOD" + acked("2") + ";IMGGET" + acked("3"));
+    VXDataStreamParser copy;
+    {
+        VXDataStreamParser parser(reply);
+        copy = parser;
+        kept = parser.getTagList();
+        QVERIFY(parser.setSubTagData("LEDMOD", acked("7")));
+        QVERIFY(parser.addSubTags("LED", SubTagList { { "NEW", acked("8") } }));
+        QVERIFY(parser.addSubTags("ABC", SubTagList { { "DEF", acked("9") } }));
+        QCOMPARE(parser.getTagMap(true),
+            (ValueMap { { "LEDENA", "1" }, { "LEDMOD", "7" }, { "LEDNEW", "8" }, { "IMGGET", "3" },
+                { "ABCDEF", "9" } }));
+        QCOMPARE(parser.getTagList().size(), 3);
+        // A copy of a changed parser changes on its own too.
+        VXDataStreamParser changedCopy = parser;
+        QVERIFY(changedCopy.setSubTagData("LEDENA", acked("0")));
+        QCOMPARE(parser.getTagMap(true).value("LEDENA"), QByteArray("1"));
+        QCOMPARE(changedCopy.getTagMap(true).value("LEDENA"), QByteArray("0"));
+    }
+    // Neither the copy nor the list taken before the changes sees them, and both outlive the
+    // parser and the reply's own bytes.
+    reply.fill('x');
+    reply.clear();
+    const ValueMap before { { "LEDENA", "1" }, { "LEDMOD", "2" }, { "IMGGET", "3" } };
+    QCOMPARE(copy.getTagMap(true), before);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).second, (SubTagList { { "ENA", acked("1") }, { "MOD", acked("2") } }));
+    QVERIFY(copy.setSubTagData("IMGGET", acked("5")));
+    QCOMPARE(copy.getTagMap(true).value("IMGGET"), QByteArray("5"));
+    QCOMPARE(kept.at(1).second.at(0).data, acked("3"));
+}
 
 void tst_DataStreamParser::parse_data()
 {
@@ -284,7 +380,7 @@ void tst_DataStreamParser::roundTrip()
     QVERIFY(maker.addCmd("LEDMOD", "2"));
     const VXDataStreamParser parser(maker.toByteArray(true), DataTypeCommand);
     QVERIFY(parser.isValid());
-    QCOMPARE(parser.getTagList(), maker.getTagList());
+    QCOMPARE(parser.getTagList().toTagList(), maker.getTagList());
     QCOMPARE(parser.toByteArray(true), maker.toByteArray(true));
 }
 
