@@ -83,13 +83,34 @@ void VXNetworkWorker::publishState()
 
 void VXNetworkWorker::OnBinaryMessageReceived(const QByteArray &data)
 {
+    bool hold = false;
     {
         std::unique_lock<std::mutex> lock(m_bufferLock);
         m_buffer += data;
         ++m_changes;
+        hold = !m_readingHeld && m_waitingForMore == 0 && m_buffer.size() > kHoldReadingAbove;
+        if (hold)
+            m_readingHeld = true;
     }
     // Woken outside the lock, so the reader does not wake only to block on it.
     m_bufferChanged.notify_all();
+    // A release that comes meanwhile is queued to this thread, so it follows this hold.
+    if (hold && m_socket)
+        m_socket->holdReading(true);
+}
+
+void VXNetworkWorker::releaseReading()
+{
+    if (!m_readingHeld || (m_waitingForMore == 0 && m_buffer.size() >= kHoldReadingAbove / 2))
+        return;
+    m_readingHeld = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_socket)
+                m_socket->holdReading(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void VXNetworkWorker::wake()
@@ -128,6 +149,7 @@ QByteArray VXNetworkWorker::read_ex(unsigned reponse_time, unsigned, unsigned *)
     m_wakeKept = false;
     QByteArray result;
     result.swap(m_buffer);
+    releaseReading();
     return result;
 }
 
@@ -140,6 +162,7 @@ QByteArray VXNetworkWorker::read_some(unsigned reponse_time)
         waitForBytes(lock, deadline);
     QByteArray result;
     result.swap(m_buffer);
+    releaseReading();
     return result;
 }
 
@@ -151,6 +174,8 @@ QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
     const QDeadlineTimer deadline{qint64(reponse_time)};
     std::unique_lock<std::mutex> lock(m_bufferLock);
     const quint64 generation = m_wakeGeneration;
+    ++m_waitingForMore;
+    releaseReading();
     int searched = 0;
     for (;;) {
         // Only the bytes added since the last look can complete the pattern.
@@ -162,8 +187,10 @@ QByteArray VXNetworkWorker::read_until(unsigned reponse_time, unsigned interval,
             break;
         waitForBytes(lock, deadline);
     }
+    --m_waitingForMore;
     QByteArray result;
     result.swap(m_buffer);
+    releaseReading();
     return result;
 }
 
@@ -195,12 +222,16 @@ unsigned VXNetworkWorker::read_data(char *buffer, int nBuffer, unsigned reponse_
     const QDeadlineTimer deadline{qint64(reponse_time)};
     std::unique_lock<std::mutex> lock(m_bufferLock);
     const quint64 generation = m_wakeGeneration;
+    ++m_waitingForMore;
+    releaseReading();
     while (m_buffer.size() < nBuffer && !deadline.hasExpired() && generation == m_wakeGeneration)
         waitForBytes(lock, deadline);
+    --m_waitingForMore;
     const int n = qMin(nBuffer, m_buffer.size());
     if (n > 0) {
         memcpy(buffer, m_buffer.constData(), size_t(n));
         m_buffer.remove(0, n);
     }
+    releaseReading();
     return unsigned(n);
 }

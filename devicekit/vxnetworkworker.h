@@ -20,6 +20,10 @@ class VXNetworkWorker : public QObject
 {
     Q_OBJECT
 public:
+    // Above this many gathered bytes the socket is no longer read, so a reader slower than
+    // the sender holds the sender back instead of growing the buffer; read again below half.
+    static constexpr int kHoldReadingAbove = 16 << 20;
+
     VXNetworkWorker();
     ~VXNetworkWorker() override;
 
@@ -56,6 +60,9 @@ private:
     void publishState();
     void waitForBytes(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline);
     void waitUntil(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline);
+    // Called under the buffer lock after bytes were taken, or as a reader starts waiting
+    // for more than it has.
+    void releaseReading();
 
     std::mutex m_bufferLock;
     std::condition_variable m_bufferChanged;
@@ -64,6 +71,10 @@ private:
     quint64 m_wakeGeneration = 0;
     bool m_wakeHeld = false;
     bool m_wakeKept = false;
+    bool m_readingHeld = false;
+    // Readers waiting for a pattern or a length: they take nothing until it is in, so
+    // reading goes on for them past the limit.
+    int m_waitingForMore = 0;
     // Changed under the buffer lock at every arrival and wake; read without it while spinning.
     std::atomic<quint64> m_changes{0};
     std::atomic<bool> m_connected{false};

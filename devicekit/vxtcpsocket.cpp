@@ -14,6 +14,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr qint64 kHeldReadBufferSize = 64 * 1024;
+
+} // namespace
+
 VXSocketWriter::~VXSocketWriter()
 {
     ::close(m_fd);
@@ -191,8 +197,21 @@ void VXTcpSocket::onReconnect()
     connectTo(m_host, m_port, -2);
 }
 
+void VXTcpSocket::holdReading(bool hold)
+{
+    if (m_readHeld == hold)
+        return;
+    m_readHeld = hold;
+    // Unlimited, the socket's own buffer would take in everything the sender gives.
+    setReadBufferSize(hold ? kHeldReadBufferSize : 0);
+    if (!hold)
+        onReadyRead();
+}
+
 void VXTcpSocket::onReadyRead()
 {
+    if (m_readHeld)
+        return;
     const QByteArray data = readAll();
     if (!data.isEmpty())
         emit binaryMessageReceived(data);

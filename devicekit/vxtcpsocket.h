@@ -50,6 +50,9 @@ public:
     void setWriteTimeout(int ms) { m_writeTimeoutMs.store(ms); }
     bool isConnected() const { return state() == QAbstractSocket::ConnectedState; }
     void setReconnectInterval(int ms);
+    // While held, no more than a small chunk is taken from the connection and the rest
+    // waits in the kernel, whose full window slows the sender; released, what waits is read.
+    void holdReading(bool hold);
 
 signals:
     void connectChanged(bool connected);
@@ -72,6 +75,7 @@ private:
     QTimer *m_heartTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     bool m_idle = true;
+    bool m_readHeld = false;
     std::mutex m_writerLock;
     std::shared_ptr<VXSocketWriter> m_writer; // while connected
     std::atomic<int> m_writeTimeoutMs{5000};

@@ -1,6 +1,7 @@
 #include "../common/fakereaderfixture.h"
 #include "frames.h"
 #include "vxnetworkadaptor.h"
+#include "vxnetworkworker.h"
 
 #include "vxtestregistry.h"
 
@@ -12,9 +13,13 @@
 
 #include <thread>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,7 @@ private slots:
     void closeEndsReconnecting();
     void writersAreServedWhole();
     void writeToStalledPeerTimesOut();
+    void floodingPeerIsHeldBackAndItsReplyComes();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -313,6 +319,111 @@ void TestNetworkAdaptor::writeToStalledPeerTimesOut()
     QVERIFY(!adaptor.write(data));
     QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(adaptor.isOpen());
+}
+
+// A camera streams results faster than the studio takes them, then answers a request. The
+// gathered bytes are bounded (the peer is held back by TCP), none is lost or reordered,
+// and the reply, behind the backlog, reaches the reader that keeps draining.
+void TestNetworkAdaptor::floodingPeerIsHeldBackAndItsReplyComes()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+    QVERIFY(::listen(listener, 1) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+
+    // The stream counts modulo 251; the reply's bytes never occur in it.
+    constexpr int kCycle = 251;
+    constexpr qint64 kSafetyLimit = qint64(384) << 20;
+    const QByteArray reply(8, char(0xff));
+    std::atomic<qint64> sent{0};
+    std::thread peer([&] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        QByteArray pattern(kCycle * 512, Qt::Uninitialized);
+        for (int i = 0; i < pattern.size(); ++i)
+            pattern[i] = char(i % kCycle);
+        qint64 at = 0;
+        bool asked = false;
+        while (!asked && at < kSafetyLimit) {
+            pollfd p{fd, POLLIN | POLLOUT, 0};
+            if (::poll(&p, 1, 10000) <= 0)
+                break;
+            char request = 0;
+            if ((p.revents & POLLIN) && ::recv(fd, &request, 1, 0) == 1)
+                asked = true;
+            else if (p.revents & POLLOUT) {
+                const ssize_t n = ::send(fd, pattern.constData() + at % kCycle, 64 * 1024,
+                                         MSG_NOSIGNAL);
+                if (n > 0)
+                    sent.store(at += n);
+            } else
+                break;
+        }
+        for (int done = 0; done < reply.size();) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 10000) <= 0)
+                break;
+            const ssize_t n = ::send(fd, reply.constData() + done, size_t(reply.size() - done),
+                                     MSG_NOSIGNAL);
+            if (n <= 0 && errno != EAGAIN)
+                break;
+            done += int(qMax<ssize_t>(n, 0));
+        }
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 10000);
+        ::close(fd);
+    });
+
+    auto *adaptor = new VXNetworkAdaptor;
+    QVERIFY(adaptor->connect_to_tcp("127.0.0.1", ntohs(address.sin_port), false));
+    qint64 got = 0;
+    qint64 mostInFlight = 0;
+    int firstWrong = -1;
+    QByteArray tail;
+    auto take = [&] {
+        mostInFlight = qMax(mostInFlight, sent.load() - got);
+        QByteArray data;
+        adaptor->read_some(data, 100);
+        for (const char c : qAsConst(data)) {
+            if (!tail.isEmpty() || c == char(0xff))
+                tail += c;
+            else if (c != char(got++ % kCycle) && firstWrong < 0)
+                firstWrong = int(got - 1);
+        }
+    };
+    // Slower than the peer: at most one read every 100 ms.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 800) {
+        take();
+        QThread::msleep(100);
+    }
+    QVERIFY(adaptor->write("?"));
+    t.restart();
+    while (tail.size() < reply.size() && t.elapsed() < 10000) {
+        take();
+        QThread::msleep(20);
+    }
+    const qint64 replyMs = t.elapsed();
+    delete adaptor;
+    peer.join();
+    ::close(listener);
+
+    QCOMPARE(tail, reply);
+    QCOMPARE(firstWrong, -1);
+    QCOMPARE(got, sent.load());
+    QVERIFY2(got > VXNetworkWorker::kHoldReadingAbove, qPrintable(QString::number(got)));
+    // The limit, a chunk and what both kernels' buffers hold.
+    QVERIFY2(mostInFlight < 2 * qint64(VXNetworkWorker::kHoldReadingAbove),
+             qPrintable(QString::number(mostInFlight)));
+    QVERIFY2(replyMs < 5000, qPrintable(QString::number(replyMs)));
 }
 
 VX_TEST_GUILESS_MAIN(TestNetworkAdaptor)
