@@ -16,6 +16,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
@@ -39,6 +41,37 @@ void appendCsvField(QString &out, const QString &field)
         out += field;
     }
 }
+
+// The table paints its own white once: behind a style-sheet background the viewport is not
+// opaque, so each repaint filled the window under it and then the style sheet's white, both
+// covered again by the cells. The view fills what its cells and grid lines leave bare.
+class ResultTableView : public QTableView
+{
+public:
+    explicit ResultTableView(QWidget *parent) : QTableView(parent)
+    {
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QRegion bare = event->region();
+        // Cells and grid lines cover the rows and columns shown; laid out from the right, the
+        // whole area is filled first.
+        if (!isRightToLeft() && showGrid() && model() && model()->rowCount(rootIndex()) > 0
+            && model()->columnCount(rootIndex()) > 0)
+            bare -= QRect(0, 0, horizontalHeader()->length() - horizontalOffset(),
+                          verticalHeader()->length() - verticalOffset());
+        // Not opaque, the window and the style sheet paint behind the cells as before.
+        if (!bare.isEmpty() && viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            QPainter p(viewport());
+            for (const QRect &r : bare)
+                p.fillRect(r, QColor(0xff, 0xff, 0xff)); // the style sheet's background-color
+        }
+        QTableView::paintEvent(event);
+    }
+};
 
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
@@ -110,7 +143,7 @@ void ResultOutputNetWidget::initView()
     h->setSpacing(0);
     h->setContentsMargins(0, 0, 0, 0);
 
-    view = new QTableView(container);
+    view = new ResultTableView(container);
     view->setVerticalHeader(new ResultRowHeader(view));
     view->setObjectName(QStringLiteral("tableViewResults"));
     view->horizontalHeader()->setHighlightSections(false);

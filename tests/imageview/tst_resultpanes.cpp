@@ -271,6 +271,45 @@ private slots:
         }
     }
 
+    void paneTablePaintsLikeStyledBackground()
+    {
+        // The pane's table paints its viewport opaque; what it shows must equal the table
+        // painted over the window and the style sheet's background: a short table (bare below
+        // and right of the cells), a full one scrolled, a hidden column and a selected row.
+        struct Case
+        {
+            int rows;
+            int width;
+            bool hideColumn;
+        };
+        for (const Case &c : {Case{3, 2200, false}, Case{80, 1200, true}, Case{0, 900, false}}) {
+            ResultOutputNetWidget pane;
+            pane.init();
+            pane.resize(c.width, 500);
+            QList<STRUCT_BARCODE_INFO> batch;
+            for (int i = 0; i < c.rows; ++i)
+                batch << record("4006381333931-" + QByteArray::number(i));
+            pane.addResults(batch);
+            QTableView *view = pane.tableView();
+            if (c.hideColumn)
+                view->setColumnHidden(3, true);
+            if (c.rows > 1)
+                view->selectRow(1);
+            pane.show();
+            view->scrollToBottom();
+            QApplication::processEvents();
+            const QString what = QString("%1 rows, %2 wide").arg(c.rows).arg(c.width);
+            QVERIFY2(view->viewport()->testAttribute(Qt::WA_OpaquePaintEvent), qPrintable(what));
+            const QRect area(view->viewport()->mapTo(&pane, QPoint(0, 0)), view->viewport()->size());
+            const QImage opaque = pane.grab(area).toImage();
+            const QImage again = pane.grab(area).toImage();
+            view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            const QImage styled = pane.grab(area).toImage();
+            QVERIFY2(opaque == styled, qPrintable(what));
+            QVERIFY2(again == styled, qPrintable(what));
+        }
+    }
+
     void delegateColours()
     {
         ResultOutputTableViewModel m;
