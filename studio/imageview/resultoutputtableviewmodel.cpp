@@ -1,5 +1,6 @@
 #include "resultoutputtableviewmodel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
