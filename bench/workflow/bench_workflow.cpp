@@ -89,7 +89,16 @@ QWidget *plainRow(QWidget *parent, const QString &title)
     return row;
 }
 
-void dropDeleted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+// The rows of the last pass go, then what an event loop does between two loads: the queue of
+// posted events is handed out whole. Without it the delivered polish and layout requests of
+// every earlier pass stay in the queue (only a full hand-out clears them) and each pass
+// searches the leftovers of all the passes before it, so a pass took longer the more passes
+// the run had made.
+void dropDeleted()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
 
 void BM_NodeListFromXml(benchmark::State &state)
 {

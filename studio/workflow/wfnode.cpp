@@ -10,7 +10,6 @@
 #include "vxvisiontools.h"
 #include "wfnodelistwidget.h"
 #include "wfrowparts.h"
-#include "workflowlogging.h"
 
 #include <QBoxLayout>
 #include <QDomDocument>
@@ -29,6 +28,23 @@ QStringList splitTypes(const QString &types)
 {
     return types.split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
+
+// The expand button: its glyph in blue on a light box, no frame, in every state.
+class ExpandButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xed, 0xf0, 0xf6));
+        painter.setPen(QColor(0x0c, 0x34, 0x84));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 } // namespace
 
 WFNode::WFNode(QWidget *parent)
@@ -43,14 +59,10 @@ WFNode::WFNode(QWidget *parent)
     row->addItem(m_indentSpacer);
     // The content sits right in the row; rows with an expand button put both in an outer box.
     m_content = new QWidget(this);
-    m_content->setStyleSheet(QStringLiteral(".QWidget{background:transparent;}"));
     row->addWidget(m_content);
 }
 
-WFNode::~WFNode()
-{
-    qCDebug(lcWorkflow) << "WFNode::~WFNode()..." << objectName();
-}
+WFNode::~WFNode() = default;
 
 QToolButton *WFNode::moveButton(WFNodeOperator direction)
 {
@@ -281,16 +293,14 @@ void WFNode::addExpandButton()
     if (!row || m_expandButton || m_outer)
         return;
     m_outer = new QWidget(this);
-    m_outer->setStyleSheet(QStringLiteral(".QWidget{background:transparent;}"));
     auto *box = new QHBoxLayout(m_outer);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     delete row->replaceWidget(m_content, m_outer);
     m_content->setParent(m_outer);
     box->addWidget(m_content);
-    m_expandButton = new QToolButton(m_outer);
+    m_expandButton = new ExpandButton(m_outer);
     m_expandButton->setObjectName(QStringLiteral("btnExpand"));
-    m_expandButton->setStyleSheet(QStringLiteral("border:none; background:#edf0f6; color:#0c3484;"));
     m_expandButton->setFixedSize(32, 32);
     m_expandButton->setCheckable(true);
     m_expandButton->setChecked(true);

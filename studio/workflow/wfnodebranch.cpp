@@ -31,11 +31,11 @@ void WFNodeBranch::initUi()
     m_title = new QLabel(m_content);
     m_title->setObjectName(QStringLiteral("labTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
+    wfrowparts::setTitleFont(m_title, true);
     m_conditionLabel = new QLabel(m_content);
     m_conditionLabel->setObjectName(QStringLiteral("labCondition"));
     m_conditionLabel->setTextFormat(Qt::PlainText); // an operation name as the user typed it
-    m_conditionLabel->setStyleSheet(QStringLiteral("font-size:14px;"));
+    wfrowparts::setTitleFont(m_conditionLabel, false);
     texts->addWidget(m_title);
     texts->addWidget(m_conditionLabel, 1);
     layout->addLayout(texts, 1);

@@ -23,7 +23,7 @@ void WFNodeContainer::initUi()
     m_title = new QLabel(m_content);
     m_title->setObjectName(QStringLiteral("labTitle"));
     m_title->setTextFormat(Qt::PlainText); // node names come from the camera's package
-    m_title->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
+    wfrowparts::setTitleFont(m_title, true);
     texts->addWidget(m_title);
     layout->addLayout(texts, 1);
 

@@ -159,7 +159,8 @@ void WFNodeEdit::init()
     m_list->setStyleSheet(QStringLiteral(
         "QListWidget{border:none; background:transparent; color:#000000; padding:0px;}"
         "QListWidget::Item{background:#ffffff; border:1px solid #d5d5d5; border-radius:8px;}"
-        "QListWidget::Item:hover{border:2px solid #497EE9;}QListWidget::Item:selected{border:2px solid #497EE9;}"));
+        "QListWidget::Item:hover{border:2px solid #497EE9;}QListWidget::Item:selected{border:2px solid #497EE9;}")
+        + WFNodeListWidget::rowStyleSheet());
     connect(m_list, &QListWidget::itemSelectionChanged, this, &WFNodeEdit::OnNodeItemSelectChanged);
     connect(m_list, qOverload<QString, QVariant>(&WFNodeListWidget::add), this,
             [this](const QString &nodeId, const QVariant &) { onAddRequested(nodeId); });

@@ -49,6 +49,11 @@ WFNodeListWidget::WFNodeListWidget(QWidget *parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+QString WFNodeListWidget::rowStyleSheet()
+{
+    return QStringLiteral("WFNode .QWidget{background:transparent;}");
+}
+
 WFNodeListWidget::~WFNodeListWidget() = default;
 
 void WFNodeListWidget::setEditContext(QPointer<VXDeviceConnector> device, VisionFrameServices *view)

@@ -37,6 +37,11 @@ public:
     // unit); every other method makes a normal row. A later registration replaces an earlier.
     static bool registerRowType(const QString &method, const RowCreator &creator);
     static WFNode *createRow(const QString &method, QWidget *parent);
+    // What a host that gives the list a style sheet appends to it: the rows' plain boxes see
+    // through whatever background the sheets above give plain widgets. The rows carry no sheet
+    // of their own (fonts and the expand button are set and drawn in code), as every sheet
+    // set on a widget is read again and makes the whole row polish through the sheet style.
+    static QString rowStyleSheet();
 
     WFNode *addNode(const VXToolNode &node, const QString &parentUuid = QString(), bool select = true);
     bool addNodes(const QMap<int, VXNodeData> &nodes, const QString &parentUuid);

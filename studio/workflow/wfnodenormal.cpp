@@ -5,7 +5,6 @@
 #include "vxpropertywidget.h"
 #include "wfimagebutton.h"
 #include "wfrowparts.h"
-#include "workflowlogging.h"
 
 #include <QDomDocument>
 #include <QHBoxLayout>
@@ -36,7 +35,7 @@ void WFNodeNormal::initUi()
     m_name = new QLabel(QStringLiteral("-"), m_content);
     m_name->setObjectName(QStringLiteral("labName"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
+    wfrowparts::setTitleFont(m_name, true);
     v->addWidget(m_name);
     m_texts = v;
     h->addLayout(v, 1);
@@ -116,14 +115,12 @@ QDomElement WFNodeNormal::toNodeElement(QDomDocument &doc, int &index, const VXN
 
 void WFNodeNormal::onSetPropertyValues()
 {
-    qCDebug(lcWorkflow) << "WFNodeNormal::onSetPropertyValues()..." << displayText(true);
     int imageState = -1;
     int positionState = -1;
     QStringList sources;
     const QVariantList inputs = kitInputsOfTypes(QStringLiteral("ZQ_IMAGE_INFO|zqLocatorContext"));
     for (const QVariant &entry : inputs) {
         const VXFeatureInfo info = entry.value<VXFeatureInfo>();
-        qCDebug(lcWorkflow) << "WFNodeNormal::onSetPropertyValues()..." << info.value << info.name << info.text;
         if (info.name == QLatin1String("ZQ_IMAGE_INFO")) {
             imageState = 0;
             if (info.text.canConvert<QString>()) {

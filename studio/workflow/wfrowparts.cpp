@@ -6,6 +6,8 @@
 #include "wfnode.h"
 
 #include <QDomDocument>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QToolButton>
 
 namespace wfrowparts {
@@ -21,6 +23,18 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &ima
     button->setFixedSize(24, 24);
     button->setToolTip(VXI18nUtil::translate(QLatin1String(tipKey)));
     return button;
+}
+
+void setTitleFont(QLabel *label, bool bold)
+{
+    QFont font = label->font();
+    font.setPixelSize(14);
+    font.setBold(bold);
+    label->setFont(font);
+    // As the former "padding-left:3px" drew it: 3 pixels, plus the half 'x' a label with a
+    // padded box indents its text by.
+    if (bold)
+        label->setIndent(3 + QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2);
 }
 
 void appendValuesWith(WFNode *row, QDomElement &element, const QString &json)

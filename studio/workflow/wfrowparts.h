@@ -6,6 +6,7 @@
 #include <QString>
 
 class QDomDocument;
+class QLabel;
 class QDomElement;
 struct VXNodeData;
 class QToolButton;
@@ -18,6 +19,8 @@ namespace wfrowparts {
 // its "_disable" form.
 QToolButton *makeButton(QWidget *parent, const QString &name, const QString &image, const char *tipKey,
                         bool withDisabled);
+// A row's title text: 14 pixels; bold ones 3 pixels in from the left.
+void setTitleFont(QLabel *label, bool bold);
 // Stores json as the row's settings, then appends the row's values as Property XML.
 void appendValuesWith(WFNode *row, QDomElement &element, const QString &json);
 // The stored settings text, when the parameter is there with type "JSON".
