@@ -33,17 +33,15 @@ void WorkflowListItem::setupUi()
     m_badge->setFixedWidth(48);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setTextFormat(Qt::PlainText);
-    m_badge->setStyleSheet(QStringLiteral(
-        "border:none; border-top-left-radius:8px; border-bottom-left-radius:8px; background:#0c3484; "
-        "font-size:14px; font-weight:bold; color:#FFFFFF;"));
+    // The badge's and the name's looks are in the list's one style sheet.
     m_icon = new QLabel(this);
     m_icon->setFixedSize(40, 40);
-    m_icon->setStyleSheet(QStringLiteral(
-        "background-image:url(:/res/images/wf_default_icon.svg); background-repeat:no-repeat; background-position:center;"));
+    m_icon->setAlignment(Qt::AlignCenter);
+    static const QPixmap picture(QStringLiteral(":/res/images/wf_default_icon.svg"));
+    m_icon->setPixmap(picture);
     m_name = new QLabel(QStringLiteral("-"), this);
     m_name->setObjectName(QStringLiteral("labName"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold;"));
     setLayoutMode();
 
     const struct {

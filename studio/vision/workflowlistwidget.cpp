@@ -8,6 +8,8 @@
 #include "workflowlistitem.h"
 
 #include <QDomDocument>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,8 +32,12 @@ WorkflowListWidget::WorkflowListWidget(QWidget *parent)
     m_panel->setSpacing(8);
     m_panel->setColumnCount(1);
     layout->addWidget(m_panel);
-    // The rows' button pictures, once for all rows.
-    QString sheet;
+    // The rows' looks and button pictures, once for all rows: a sheet of each row's own would be
+    // read again for every row.
+    QString sheet = QStringLiteral(
+        "WorkflowListItem QLabel#labTrigger{border:none; border-top-left-radius:8px; border-bottom-left-radius:8px;"
+        " background:#0c3484; font-size:14px; font-weight:bold; color:#FFFFFF;}"
+        "WorkflowListItem QLabel#labName{font-size:14px; font-weight:bold;}");
     const struct {
         const char *button, *image;
     } pictures[] = {{"btnRename", "wf_rename"}, {"btnSettings", "wf_settings"}, {"btnEdit", "wf_edit"}, {"btnDelete", "wf_delete"}};
@@ -129,7 +135,8 @@ WorkflowListItem *WorkflowListWidget::insertItem(const WorkflowData &workflow)
 {
     if (workflow.uuid.isEmpty())
         return nullptr;
-    auto *item = new WorkflowListItem(this, this);
+    // Made inside the panel, where relayout puts it: each move between parents restyles a row.
+    auto *item = new WorkflowListItem(this, m_panel->grid()->parentWidget());
     item->setupUi();
     item->setObjectName(workflow.uuid);
     item->installEventFilter(this);
@@ -167,11 +174,11 @@ bool WorkflowListWidget::updateWorkflow(const WorkflowData &workflow)
 
 void WorkflowListWidget::clear(bool announce)
 {
-    for (WorkflowListItem *item : qAsConst(m_items))
-        item->setParent(nullptr);
-    m_panel->clearWidgets();
+    // The rows go straight from the panel (each takes itself out of the grid); then the grid's
+    // spacer goes.
     qDeleteAll(m_items);
     m_items.clear();
+    m_panel->clearWidgets();
     if (announce) {
         emit listChanged();
         emit editChanged(true);
@@ -183,17 +190,25 @@ void WorkflowListWidget::relayout()
 {
     if (m_items.isEmpty())
         return;
-    QList<QWidget *> widgets;
-    // Detached first: the panel deletes what its grid still holds.
+    // The rows stay where they are, children of the panel's grid widget, and go back into the
+    // grid in order: taken out through no parent, each row and its children would be restyled
+    // twice.
+    QGridLayout *grid = m_panel->grid();
+    QWidget *host = grid->parentWidget();
+    while (QLayoutItem *old = grid->takeAt(0))
+        delete old; // the layout's entry, not the row
+    int row = 0;
     for (WorkflowListItem *item : qAsConst(m_items)) {
-        item->setParent(nullptr);
+        if (item->parentWidget() != host)
+            item->setParent(host);
         item->setLayoutMode();
-        widgets << item;
+        grid->addWidget(item, row++, 0);
     }
-    m_panel->setColumnCount(1);
     // Rows of their own height from the top; the room below them stays empty.
-    m_panel->setWidgets(widgets, true);
-    VXUIHelper::repaintNow(this);
+    grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0);
+    // A hidden list is painted (and its rows polished) when it shows.
+    if (isVisible())
+        VXUIHelper::repaintNow(this);
 }
 
 WorkflowData WorkflowListWidget::workflow(const QString &uuid) const

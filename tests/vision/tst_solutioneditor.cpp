@@ -17,6 +17,7 @@
 #include "editnavframe.h"
 #include "editnavpage.h"
 #include "outputconfig.h"
+#include "panelwidget.h"
 #include "playtoolbutton.h"
 #include "renamewfdlg.h"
 #include "toolbuttonex.h"
@@ -37,6 +38,7 @@
 
 #include <QCheckBox>
 #include <QDomDocument>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -252,6 +254,62 @@ private slots:
         QCOMPARE(added.attribute("NeedFullResult"), QString("1"));
         QVERIFY(!list.fromXml("<Workflows><broken"));
         QCOMPARE(list.count(), 0);
+    }
+
+    // The rows sit in the panel's grid in list order, each once, above one spacer, through
+    // loads, additions and removals; shown, they stack from the top with the loaded texts.
+    void listRowsInPanel()
+    {
+        WorkflowListWidget list;
+        list.resize(420, 600);
+        auto *panel = list.findChild<PanelWidget *>("workflowPanel");
+        QVERIFY(panel);
+        QGridLayout *grid = panel->grid();
+        auto gridRows = [grid] {
+            QList<QWidget *> rows;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (QLayoutItem *it = grid->itemAtPosition(r, 0); it && it->widget())
+                    rows << it->widget();
+            return rows;
+        };
+        auto listRows = [&list] {
+            QList<QWidget *> rows;
+            for (WorkflowListItem *item : list.items())
+                rows << item;
+            return rows;
+        };
+        QVERIFY(list.fromXml(workflowsXml()));
+        QCOMPARE(gridRows(), listRows());
+        QCOMPARE(grid->count(), 3);
+        QVERIFY(list.addWorkflow("Sort", "3"));
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(gridRows(), listRows());
+        QCOMPARE(grid->count(), 4);
+        QPointer<WorkflowListItem> first = list.items().at(0);
+        QVERIFY(list.removeWorkflow("a"));
+        QCOMPARE(gridRows(), listRows());
+        QCOMPARE(grid->count(), 3);
+        QCOMPARE(list.items().at(0)->workflow().displayName, QString("Two"));
+        // A new load replaces every row at once.
+        QPointer<WorkflowListItem> kept = list.items().at(0);
+        QVERIFY(list.fromXml(workflowsXml()));
+        QVERIFY(!kept);
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(gridRows(), listRows());
+        QCOMPARE(grid->count(), 3);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QList<WorkflowListItem *> items = list.items();
+        QVERIFY(items.at(0)->isVisible() && items.at(1)->isVisible());
+        QCOMPARE(items.at(0)->height(), 72);
+        QVERIFY(items.at(1)->y() >= items.at(0)->y() + 72);
+        QCOMPARE(items.at(0)->findChild<QLabel *>("labName")->text(), QString("One"));
+        QCOMPARE(items.at(1)->findChild<QLabel *>("labTrigger")->text(), QString("10"));
+        list.clear(false);
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(grid->count(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
     }
 
     void isChangedTable()
