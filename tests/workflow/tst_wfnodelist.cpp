@@ -4,6 +4,7 @@
 #include "workflowtest.h"
 
 #include "statebutton.h"
+#include "vxiconhelper.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxuihelper.h"
@@ -16,6 +17,7 @@
 #include <QDomDocument>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QToolButton>
 
 namespace {
 
@@ -496,6 +498,48 @@ private slots:
         QVERIFY(up->isHidden() && row->moveDownButton()->isHidden());
         auto *box = qobject_cast<QBoxLayout *>(row->contentWidget()->layout());
         QCOMPARE(box->indexOf(up) + 2, box->indexOf(edit));
+    }
+
+    // The rows look as they did with a style sheet on each title and expand button, also under
+    // the studio's sheets that paint plain widgets grey: the titles and the button drawn the
+    // same as the old sheets drew them, the plain boxes still clear.
+    void rowLooksUnderHostSheets()
+    {
+        QWidget host;
+        host.setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(217, 217, 217);}"));
+        auto *box = new QVBoxLayout(&host);
+        auto *list = new WFNodeListWidget(&host);
+        list->setStyleSheet(WFNodeListWidget::rowStyleSheet());
+        box->addWidget(list);
+        auto *oldTitle = new QLabel(QStringLiteral("Blob meter 3"), &host);
+        oldTitle->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; padding-left:3px;"));
+        auto *oldExpand = new QToolButton(&host);
+        oldExpand->setStyleSheet(QStringLiteral("border:none; background:#edf0f6; color:#0c3484;"));
+        oldExpand->setFixedSize(32, 32);
+        VXIconHelper::setIcon(oldExpand, 61655, 14);
+        box->addWidget(oldTitle);
+        box->addWidget(oldExpand);
+        host.resize(420, 500);
+        WFNode *normal = list->addNode(wftest::tool(QStringLiteral("zqBlobMeter"), QStringLiteral("n"), 3, QStringLiteral("Blob meter")));
+        WFNode *loop = list->addNode(wftest::tool(QStringLiteral("zqLoopNode"), QStringLiteral("l"), 4, QStringLiteral("Loop")));
+        QVERIFY(normal && loop && loop->expandButton());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        auto *title = normal->findChild<QLabel *>(QStringLiteral("labName"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), oldTitle->text());
+        oldTitle->setFixedSize(title->size());
+        QCoreApplication::processEvents();
+        QCOMPARE(title->grab().toImage(), oldTitle->grab().toImage());
+        QCOMPARE(loop->expandButton()->grab().toImage(), oldExpand->grab().toImage());
+
+        const QColor grey(217, 217, 217);
+        QCOMPARE(host.grab().toImage().pixelColor(2, 2), grey); // the host's sheet is in force
+        for (WFNode *row : {normal, loop}) {
+            const QImage shot = row->grab().toImage();
+            QVERIFY2(shot.pixelColor(row->width() / 2, 3) != grey, qPrintable(row->uuid()));
+        }
     }
 
     void detectionBadge()
