@@ -312,6 +312,43 @@ private slots:
         QVERIFY(!first);
     }
 
+    // The rows' badge, picture and name look as they did with a style sheet of each one's own.
+    void listRowLooks()
+    {
+        WorkflowListWidget list;
+        list.resize(420, 300);
+        QVERIFY(list.fromXml(workflowsXml()));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        WorkflowListItem *row = list.items().at(1);
+        auto *badge = row->findChild<QLabel *>("labTrigger");
+        auto *name = row->findChild<QLabel *>("labName");
+        QLabel *icon = nullptr;
+        for (QLabel *l : row->findChildren<QLabel *>())
+            if (l != badge && l != name)
+                icon = l;
+        QVERIFY(badge && name && icon);
+        auto oldLabel = [&](QLabel *shown, const QString &sheet) {
+            auto *l = new QLabel(shown->text(), &list);
+            l->setAlignment(shown->alignment());
+            l->setStyleSheet(sheet);
+            l->setFixedSize(shown->size());
+            l->show();
+            return l;
+        };
+        QLabel *oldBadge = oldLabel(badge, "border:none; border-top-left-radius:8px; border-bottom-left-radius:8px; background:#0c3484; "
+                                           "font-size:14px; font-weight:bold; color:#FFFFFF;");
+        QLabel *oldIcon = oldLabel(icon, "background-image:url(:/res/images/wf_default_icon.svg); background-repeat:no-repeat; "
+                                         "background-position:center;");
+        oldIcon->setText(QString());
+        QLabel *oldName = oldLabel(name, "font-size:14px; font-weight:bold;");
+        QCoreApplication::processEvents();
+        QCOMPARE(badge->text(), QString("10"));
+        QCOMPARE(badge->grab().toImage(), oldBadge->grab().toImage());
+        QCOMPARE(icon->grab().toImage(), oldIcon->grab().toImage());
+        QCOMPARE(name->grab().toImage(), oldName->grab().toImage());
+    }
+
     void isChangedTable()
     {
         WorkflowListWidget list;
