@@ -213,7 +213,7 @@ int main(int argc, char **argv)
         index.insert(e.cmd, e);
     }
     // One open before any row runs: the first use of the icon engine, the fonts and the page
-    // reader (a third more than a warm open) would otherwise land in whichever of the two rows
+    // reader (half as long again as a warm open) would otherwise land in whichever of the two rows
     // the interleaving runs first.
     {
         AdvancedSettingsWidget warm;

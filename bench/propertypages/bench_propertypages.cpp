@@ -185,7 +185,7 @@ void BM_TriggerRebuild(benchmark::State &state)
 
 } // namespace
 
-// Ten iterations: three of a ~100 ms build left one slow iteration of a busy machine a third of
+// Ten iterations: with three of a ~80 ms build, one slow iteration of a busy machine was a third of
 // the row.
 BENCHMARK(BM_BuildPages)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BareWidgets)->Unit(benchmark::kMillisecond)->Iterations(10);
