@@ -181,8 +181,10 @@ void BM_SearchKeystrokeBaseline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AdvancedPageOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AdvancedPageOpenBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Ten iterations of a ~30 ms open: with five, one slow iteration of a busy machine moved a
+// repetition by a fifth.
+BENCHMARK(BM_AdvancedPageOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AdvancedPageOpenBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DevicePush)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DevicePushBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -209,6 +211,13 @@ int main(int argc, char **argv)
         e.displayName = QString("Item %1").arg(i);
         e.pageName = "Topic 0";
         index.insert(e.cmd, e);
+    }
+    // One open before any row runs: the first use of the icon engine, the fonts and the page
+    // reader (half as long again as a warm open) would otherwise land in whichever of the two rows
+    // the interleaving runs first.
+    {
+        AdvancedSettingsWidget warm;
+        warm.init(QPointer<VXDeviceConnector>(device.connector()));
     }
     vxbench::Goal open{"BM_AdvancedPageOpen", "BM_AdvancedPageOpenBaseline", vxbench::Time, 1.3};
     open.boundMs = 400;

@@ -60,11 +60,41 @@ QDomDocument generated(int pages, int groups, int items)
     return doc;
 }
 
+// Tab pages are descendants of the widget once shown; a set counts each widget once.
+int widgetsMade(VXPropertyWidget &w)
+{
+    QSet<QWidget *> made;
+    for (QWidget *c : w.findChildren<QWidget *>())
+        made.insert(c);
+    for (int i = 0; i < w.tabWidget()->count(); ++i) {
+        made.insert(w.tabWidget()->widget(i));
+        for (QWidget *c : w.tabWidget()->widget(i)->findChildren<QWidget *>())
+            made.insert(c);
+    }
+    return made.size();
+}
+
+QDomDocument buildPagesSet() { return generated(10, 10, 20); }
+
+// Set in main from one build before any row runs: the baseline's size must not depend on
+// whether the page build happened to run before it (with interleaved repetitions it often did
+// not, and the baseline then made 6000 widgets instead of the build's count).
 int g_widgetCount = 0;
+
+void countWidgetsMade()
+{
+    VXPropertyWidget w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.setProperty(readPropertyDocument(buildPagesSet()));
+    w.show();
+    QCoreApplication::processEvents();
+    g_widgetCount = widgetsMade(w);
+}
 
 void BM_BuildPages(benchmark::State &state)
 {
-    const QDomDocument doc = generated(10, 10, 20);
+    const QDomDocument doc = buildPagesSet();
+    int made = 0;
     for (auto _ : state) {
         VXPropertyWidget w;
         w.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,25 +102,16 @@ void BM_BuildPages(benchmark::State &state)
         w.show();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        // Tab pages are descendants of the widget once shown; a set counts each widget once.
-        QSet<QWidget *> made;
-        for (QWidget *c : w.findChildren<QWidget *>())
-            made.insert(c);
-        for (int i = 0; i < w.tabWidget()->count(); ++i) {
-            made.insert(w.tabWidget()->widget(i));
-            for (QWidget *c : w.tabWidget()->widget(i)->findChildren<QWidget *>())
-                made.insert(c);
-        }
-        g_widgetCount = made.size();
+        made = widgetsMade(w);
         state.ResumeTiming();
     }
-    state.counters["widgets"] = g_widgetCount;
+    state.counters["widgets"] = made;
 }
 
 // As many bare widgets as the build made, in tab, scroll area, group and row layouts.
 void BM_BareWidgets(benchmark::State &state)
 {
-    const int total = g_widgetCount > 0 ? g_widgetCount : 6000;
+    const int total = g_widgetCount;
     for (auto _ : state) {
         QWidget root;
         auto *tabs = new QTabWidget;
@@ -164,8 +185,10 @@ void BM_TriggerRebuild(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_BuildPages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareWidgets)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ten iterations: with three of a ~80 ms build, one slow iteration of a busy machine was a third of
+// the row.
+BENCHMARK(BM_BuildPages)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareWidgets)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TriggerRebuild)->Unit(benchmark::kMillisecond)->Repetitions(1)->Iterations(30);
 
 int main(int argc, char **argv)
@@ -176,6 +199,7 @@ int main(int argc, char **argv)
     // Pages and bare widgets alike under the studio's font, palette and style sheet.
     VXSettings::applyLook();
     VXControlsMnt::instance()->registerDefaultControls();
+    countWidgetsMade();
     // The bare widgets are the page build's baseline: at most 3 times their time. The
     // rebuild's goal is absolute (one 16 ms frame at the median); its ratio to the first build
     // of that page is shown.
