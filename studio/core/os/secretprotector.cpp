@@ -1,22 +1,21 @@
 #include "secretprotector.h"
 
 #include "corelogging.h"
+#include "keyringkey.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QTimer>
-
-#include <qt5keychain/keychain.h>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,37 +38,36 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
+QByteArray newSettingsKey() { return randomBytes(kKeySize); }
+
+// The keyring library beside this one, loaded at the first key asked for.
+VXKeyringKeyFunction keyringFunction()
+{
+    static VXKeyringKeyFunction function = [] {
+        Dl_info self {};
+        if (!::dladdr(reinterpret_cast<void *>(&newSettingsKey), &self) || !self.dli_fname)
+            return VXKeyringKeyFunction(nullptr);
+        const QString path = QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath()
+                             + QStringLiteral("/libstudio_core_keyring.so");
+        QLibrary library(path);
+        auto resolved = reinterpret_cast<VXKeyringKeyFunction>(library.resolve(VX_KEYRING_KEY_SYMBOL));
+        if (!resolved)
+            qCWarning(lcCore) << "SecretProtector: no keyring client, the key file is used:" << library.errorString();
+        return resolved;
+    }();
+    return function;
+}
+
 // The key from the Secret Service; empty when none answers (then the key file is used).
 QByteArray keyFromKeyring()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !QCoreApplication::instance())
         return QByteArray();
-    const QString service = QStringLiteral("Quorbix");
-    const QString entry = QStringLiteral("settings-key");
-    auto run = [](QKeychain::Job &job) {
-        QEventLoop loop;
-        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        job.start();
-        loop.exec();
-    };
-    QKeychain::ReadPasswordJob read(service);
-    read.setAutoDelete(false);
-    read.setKey(entry);
-    run(read);
-    if (read.error() == QKeychain::NoError && read.binaryData().size() == kKeySize)
-        return read.binaryData();
-    if (read.error() != QKeychain::EntryNotFound)
-        return QByteArray();
-    const QByteArray key = randomBytes(kKeySize);
-    if (key.isEmpty())
-        return QByteArray();
-    QKeychain::WritePasswordJob write(service);
-    write.setAutoDelete(false);
-    write.setKey(entry);
-    write.setBinaryData(key);
-    run(write);
-    return write.error() == QKeychain::NoError ? key : QByteArray();
+    const VXKeyringKeyFunction key = keyringFunction();
+    QByteArray answer;
+    if (key)
+        key(&newSettingsKey, kKeySize, &answer);
+    return answer;
 }
 
 QByteArray readKeyFile(const QString &path)
