@@ -1,21 +1,17 @@
 #include "secretprotector.h"
 
 #include "corelogging.h"
-#include "keyringkey.h"
+#include "secretcipher.h"
+#include "vxsiblinglibrary.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMutex>
 #include <QStandardPaths>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,44 +26,41 @@ constexpr int kTagSize = 16;
 QMutex g_keyMutex;
 QByteArray g_key;
 
+// The cipher's library, loaded at the first secret sealed or opened.
+const VXSecretFunctions *secretFunctions()
+{
+    static const VXSecretFunctions *functions = [] {
+        QString error;
+        const auto entry = reinterpret_cast<VXSecretFunctionsEntry>(
+            vxSiblingLibraryFunction(QStringLiteral("libstudio_core_secrets.so"), VX_SECRET_FUNCTIONS_SYMBOL, &error));
+        if (!entry)
+            qCWarning(lcCore) << "SecretProtector: no cipher library, secrets can be neither sealed nor opened:" << error;
+        return entry ? entry() : nullptr;
+    }();
+    return functions;
+}
+
 QByteArray randomBytes(int count)
 {
-    QByteArray bytes(count, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+    const VXSecretFunctions *functions = secretFunctions();
+    QByteArray bytes;
+    if (!functions || !functions->randomBytes(count, &bytes))
         return QByteArray();
     return bytes;
 }
 
 QByteArray newSettingsKey() { return randomBytes(kKeySize); }
 
-// The keyring library beside this one, loaded at the first key asked for.
-VXKeyringKeyFunction keyringFunction()
-{
-    static VXKeyringKeyFunction function = [] {
-        Dl_info self {};
-        if (!::dladdr(reinterpret_cast<void *>(&newSettingsKey), &self) || !self.dli_fname)
-            return VXKeyringKeyFunction(nullptr);
-        const QString path = QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath()
-                             + QStringLiteral("/libstudio_core_keyring.so");
-        QLibrary library(path);
-        auto resolved = reinterpret_cast<VXKeyringKeyFunction>(library.resolve(VX_KEYRING_KEY_SYMBOL));
-        if (!resolved)
-            qCWarning(lcCore) << "SecretProtector: no keyring client, the key file is used:" << library.errorString();
-        return resolved;
-    }();
-    return function;
-}
-
 // The key from the Secret Service; empty when none answers (then the key file is used).
 QByteArray keyFromKeyring()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !QCoreApplication::instance())
         return QByteArray();
-    const VXKeyringKeyFunction key = keyringFunction();
-    QByteArray answer;
-    if (key)
-        key(&newSettingsKey, kKeySize, &answer);
-    return answer;
+    const VXSecretFunctions *functions = secretFunctions();
+    QByteArray key;
+    if (functions)
+        functions->keyringKey(&newSettingsKey, kKeySize, &key);
+    return key;
 }
 
 QByteArray readKeyFile(const QString &path)
@@ -152,30 +145,10 @@ QString SecretProtector::protect(const QString &clearText, const QString &contex
         return QString();
     const QByteArray plain = clearText.toUtf8();
     const QByteArray aad = context.toUtf8();
-    QByteArray cipher(plain.size(), '\0');
-    QByteArray tag(kTagSize, '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    int total = 0;
-    bool ok = ctx
-              && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
-                                    reinterpret_cast<const unsigned char *>(key.constData()),
-                                    reinterpret_cast<const unsigned char *>(nonce.constData()))
-                     == 1
-              && EVP_EncryptUpdate(ctx, nullptr, &len,
-                                   reinterpret_cast<const unsigned char *>(aad.constData()),
-                                   aad.size())
-                     == 1
-              && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(cipher.data()), &len,
-                                   reinterpret_cast<const unsigned char *>(plain.constData()),
-                                   plain.size())
-                     == 1;
-    total = len;
-    ok = ok
-         && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(cipher.data()) + total, &len)
-                == 1
-         && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+    QByteArray cipher;
+    QByteArray tag;
+    // A nonce was had, so the cipher's library is loaded.
+    const bool ok = secretFunctions()->seal(key, nonce, plain, aad, &cipher, &tag);
     if (!ok)
         return QString();
     return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
@@ -202,30 +175,11 @@ bool SecretProtector::unprotect(const QString &stored, const QString &context, Q
     const QByteArray cipher = blob.mid(kNonceSize, blob.size() - kNonceSize - kTagSize);
     QByteArray tag = blob.right(kTagSize);
     const QByteArray aad = context.toUtf8();
-    QByteArray plain(cipher.size(), '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    bool ok = ctx
-              && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
-                                    reinterpret_cast<const unsigned char *>(key.constData()),
-                                    reinterpret_cast<const unsigned char *>(nonce.constData()))
-                     == 1
-              && EVP_DecryptUpdate(ctx, nullptr, &len,
-                                   reinterpret_cast<const unsigned char *>(aad.constData()),
-                                   aad.size())
-                     == 1
-              && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len,
-                                   reinterpret_cast<const unsigned char *>(cipher.constData()),
-                                   cipher.size())
-                     == 1;
-    const int total = len;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
-         && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len)
-                == 1;
-    EVP_CIPHER_CTX_free(ctx);
-    if (!ok)
+    const VXSecretFunctions *functions = secretFunctions();
+    QByteArray plain;
+    if (!functions || !functions->open(key, nonce, cipher, tag, aad, &plain))
         return false;
     if (clearText)
-        *clearText = QString::fromUtf8(plain.constData(), total);
+        *clearText = QString::fromUtf8(plain);
     return true;
 }
