@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """The libraries the studio loads at first use stay out of its start: none of them, nor the
-TLS, crypto and keyring libraries they bring, is among those the loader maps for the program
+TLS, crypto, keyring and script engine libraries they bring, is among those the loader maps for the program
 (ldd), and each is in the program's folder for the studio to load when it is asked for."""
 import os
 import re
 import subprocess
 import sys
 
-AT_FIRST_USE = ["libstudio_core_ftp.so", "libstudio_core_secrets.so"]
-BROUGHT = ["libssl.so", "libcrypto.so", "libqt5keychain.so", "libdbus-1.so"]
+AT_FIRST_USE = ["libstudio_core_ftp.so", "libstudio_core_secrets.so", "libvxjs.so"]
+BROUGHT = ["libssl.so", "libcrypto.so", "libqt5keychain.so", "libdbus-1.so", "libQt5Qml.so"]
 
 
 def loaded(program):
