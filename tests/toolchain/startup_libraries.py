@@ -8,7 +8,13 @@ import subprocess
 import sys
 
 AT_FIRST_USE = ["libstudio_core_ftp.so", "libstudio_core_secrets.so", "libvxjs.so"]
-BROUGHT = ["libssl.so", "libcrypto.so", "libqt5keychain.so", "libdbus-1.so", "libQt5Qml.so"]
+BROUGHT = [
+    "libssl.so", "libcrypto.so", "libqt5keychain.so", "libdbus-1.so", "libQt5Qml.so",
+    # The grey expansion of image frames (vximage.cpp) and the JPEG library it brings.
+    "libyuv.so", "libjpeg.so",
+    # The setting codes' barcode library (settingcodeencoder.cpp).
+    "libzint.so",
+]
 
 
 def loaded(program):
