@@ -97,7 +97,6 @@ int main(int argc, char *argv[])
     applyHighDpiScaling(readHighDpiScalingEnable());
 
     auto *app = new QApplication(argc, argv);
-    app->setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.svg")));
 
     VXSettings::setKitHooks([](int s) { VXDeviceKit::Instance()->setRefreshTime(s); },
                             [](int s) { VXDeviceKit::Instance()->setCheckDeviceAliveTime(s); });
@@ -183,6 +182,7 @@ int main(int argc, char *argv[])
         });
         if (exitAfterStart) {
             QTimer::singleShot(0, app, [startMonitor] {
+                QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.svg")));
                 startMonitor();
                 QCoreApplication::quit();
             });
@@ -196,6 +196,9 @@ int main(int argc, char *argv[])
             fprintf(stdout, "%s\n", shown.constData());
             fflush(stdout);
             QTimer::singleShot(0, app, startMonitor);
+            // The icon of the application's windows (the main window draws its own logo): its
+            // SVG icon engine loads on the event loop's first pass, not before the first window.
+            QTimer::singleShot(0, app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon/logo.svg"))); });
             const int closeMs = autoCloseMs();
             if (closeMs >= 0)
                 QTimer::singleShot(closeMs, &window, &QWidget::close);

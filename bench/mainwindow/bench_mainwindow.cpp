@@ -212,8 +212,10 @@ void BM_StartupFirstWindow(benchmark::State &state)
         ini.write("[ftp]\nport=0\n");
     ini.close();
     QVector<double> studio, bare;
+    // Eleven starts of each, one after the other: five left the median at the mercy of one
+    // start slowed by the rest of the machine.
     for (auto _ : state) {
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 11; ++i) {
             studio << timeToFirstWindow(QStringLiteral(VX_APP_DIR "/Quorbix"), env);
             bare << timeToFirstWindow(QStringLiteral(VX_BARE_WINDOW), env);
         }
@@ -227,7 +229,7 @@ void BM_StartupFirstWindow(benchmark::State &state)
     state.counters["studio_ms"] = s;
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? s / b : 0.0;
-    std::printf("start-up to the first window (median of 5): studio %.0f ms, bare main window %.0f ms, "
+    std::printf("start-up to the first window (median of 11): studio %.0f ms, bare main window %.0f ms, "
                 "ratio %.2f (goal: at most 3)\n",
                 s, b, b > 0 ? s / b : 0.0);
 }

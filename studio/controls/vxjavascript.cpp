@@ -1,16 +1,50 @@
 #include "vxjavascript.h"
 
+#include "controlslogging.h"
 #include "vxdevicecommand.h"
 #include "vxjs.h"
 #include "vxqsciscintilla.h"
 #include "vxdevicecontext.h"
 #include "vxedittohex.h"
 #include "vxscriptfile.h"
+#include "vxsiblinglibrary.h"
 #include "vxuihelper.h"
 
 #include <Qsci/qscilexerjavascript.h>
 
+#include <QDebug>
 #include <QPushButton>
+
+namespace {
+// The syntax check's library, with the script engine it brings, loads when a script editor
+// first needs it rather than at every start of the studio.
+struct JsCheck
+{
+    decltype(&Vx_JSUnRegistrationAll) unregisterAll = nullptr;
+    decltype(&Vx_JSRegistrationFunction) registerFunction = nullptr;
+    decltype(&Vx_JSOK) compiles = nullptr;
+};
+
+const JsCheck &jsCheck()
+{
+    static const JsCheck check = [] {
+        const QString file = QStringLiteral("libvxjs.so");
+        QString error;
+        JsCheck c;
+        c.unregisterAll = reinterpret_cast<decltype(&Vx_JSUnRegistrationAll)>(
+            vxSiblingLibraryFunction(file, "Vx_JSUnRegistrationAll", &error));
+        c.registerFunction = reinterpret_cast<decltype(&Vx_JSRegistrationFunction)>(
+            vxSiblingLibraryFunction(file, "Vx_JSRegistrationFunction", &error));
+        c.compiles = reinterpret_cast<decltype(&Vx_JSOK)>(vxSiblingLibraryFunction(file, "Vx_JSOK", &error));
+        if (!c.unregisterAll || !c.registerFunction || !c.compiles) {
+            qCWarning(lcControls) << "JavaScript check: its library cannot be loaded, no script passes:" << error;
+            c = JsCheck();
+        }
+        return c;
+    }();
+    return check;
+}
+} // namespace
 
 bool CJsCustomFunction::check(const QString &text)
 {
@@ -21,7 +55,8 @@ bool CJsCustomFunction::check(const QString &text)
     m_lastText = text;
     const QByteArray bytes = text.toUtf8();
     ++m_calls;
-    m_lastResult = Vx_JSOK(bytes.constData(), bytes.size(), 200) == 1;
+    const JsCheck &js = jsCheck();
+    m_lastResult = js.compiles && js.compiles(bytes.constData(), bytes.size(), 200) == 1;
     return m_lastResult;
 }
 
@@ -60,9 +95,12 @@ bool VXJavaScript::init(QWidget *parent)
     if (answer.isEmpty())
         answer = command->getOriginalValue(QStringLiteral("SCRQAA"));
     const QStringList names = QString::fromUtf8(answer).split(QLatin1Char('|'));
-    Vx_JSUnRegistrationAll();
-    for (const QString &name : names)
-        Vx_JSRegistrationFunction(name.toUtf8().constData());
+    const JsCheck &js = jsCheck();
+    if (js.unregisterAll) {
+        js.unregisterAll();
+        for (const QString &name : names)
+            js.registerFunction(name.toUtf8().constData());
+    }
     return build(parent, names, new QsciLexerJavaScript);
 }
 

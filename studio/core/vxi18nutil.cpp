@@ -3,12 +3,12 @@
 #include "corelogging.h"
 #include "vxappglobals.h"
 #include "vxconfig.h"
+#include "vxi18ntable.h"
 #include "vxsettings.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
 
 namespace {
 VXI18nUtil *g_i18n = nullptr;
@@ -92,31 +92,12 @@ bool VXI18nUtil::loadTable(const QString &path, QHash<QString, QString> *texts)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // Read as a stream: the studio's table is read before its first window shows, and a
-    // document tree of it costs several times as much. Nothing is taken from a damaged table.
-    QXmlStreamReader xml(&file);
+    // The studio's table is read before its first window shows: a plain scan of the bytes,
+    // the XML reader for anything else. Nothing is taken from a damaged table.
     QHash<QString, QString> read;
-    bool rootSeen = false;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (!rootSeen) {
-            rootSeen = true;
-            if (xml.name() != QLatin1String("language")) {
-                qCWarning(lcCore) << "VXI18nUtil: language table without root \"language\"" << path;
-                return false;
-            }
-            continue;
-        }
-        if (xml.name() != QLatin1String("property"))
-            continue;
-        const QString id = xml.attributes().value(QLatin1String("id")).toString();
-        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (!id.isEmpty())
-            read.insert(id, text);
-    }
-    if (xml.hasError() || !rootSeen) {
-        qCWarning(lcCore) << "VXI18nUtil: malformed language table" << path << xml.errorString();
+    QString error;
+    if (!VXI18nTable::read(file.readAll(), &read, &error)) {
+        qCWarning(lcCore) << "VXI18nUtil: malformed language table" << path << error;
         return false;
     }
     // The studio's own table is read into an empty one: taken whole rather than copied.

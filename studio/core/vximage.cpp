@@ -15,6 +15,7 @@
 #include <turbojpeg.h>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -695,9 +696,25 @@ QImage decodeImageFile(const QByteArray &file)
     return image;
 }
 
+namespace {
+// The grey expansion's library (and the JPEG library it brings) loads with the first grey
+// frame shown, not at every start of the studio.
+decltype(&libyuv::J400ToARGB) greyToArgb()
+{
+    static const auto function = [] {
+        void *library = ::dlopen(VX_YUV_SONAME, RTLD_NOW | RTLD_LOCAL);
+        auto f = library ? reinterpret_cast<decltype(&libyuv::J400ToARGB)>(::dlsym(library, "J400ToARGB")) : nullptr;
+        if (!f)
+            qCWarning(lcCore) << "Images: no" << VX_YUV_SONAME << "- grey frames are expanded by Qt:" << ::dlerror();
+        return f;
+    }();
+    return function;
+}
+} // namespace
+
 QPixmap pixmapOfImage(const QImage &image)
 {
-    if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 256)
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 256 || !greyToArgb())
         return QPixmap::fromImage(image);
     const QVector<QRgb> palette = image.colorTable();
     for (int i = 0; i < 256; ++i) {
@@ -728,8 +745,8 @@ QPixmap pixmapOfImage(const QImage &image)
             return QPixmap::fromImage(image);
     }
     // Each grey byte to blue, green and red, alpha 255: the opaque pixel the palette gives.
-    libyuv::J400ToARGB(image.constBits(), int(image.bytesPerLine()), rgb->bits(), int(rgb->bytesPerLine()),
-                       image.width(), image.height());
+    greyToArgb()(image.constBits(), int(image.bytesPerLine()), rgb->bits(), int(rgb->bytesPerLine()),
+                 image.width(), image.height());
     rgb->setDotsPerMeterX(image.dotsPerMeterX());
     rgb->setDotsPerMeterY(image.dotsPerMeterY());
     rgb->setDevicePixelRatio(image.devicePixelRatio());

@@ -87,7 +87,6 @@ MainFrame::MainFrame(QWidget *parent)
     setWindowTitle(QStringLiteral("Quorbix"));
 
     initAppLibrary();
-    VXDeviceConfigs::initInstance();
     setupWindow();
     // The server's TLS identity and its thread wait for the first window.
     m_ftpPending = true;
@@ -125,6 +124,9 @@ void MainFrame::buildHomePage()
 {
     if (m_home || !m_pages)
         return;
+    // The device catalogue's files are read for the pages that show devices, not for the
+    // first window: every path to a page builds the home page first.
+    VXDeviceConfigs::initInstance();
     // Built inside the stack it lives in: a page reparented after it is built restyles every
     // widget it holds.
     m_home = new MainPageClient(m_pages);

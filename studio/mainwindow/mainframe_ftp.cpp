@@ -1,10 +1,11 @@
 #include "mainframe.h"
 
-#include "ftpserver.h"
+#include "ftpserverstart.h"
 #include "ftpsettingdialog.h"
 #include "mainwindowlogging.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxsiblinglibrary.h"
 
 #include <QDebug>
 #include <QDir>
@@ -68,10 +69,14 @@ void MainFrame::startFtpServer()
         return;
     }
     stopFtpServer();
-    auto *server = new FtpServer(nullptr, f.dir, f.port, f.user, f.password, false, false);
-    if (!server->isListening()) {
-        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port
-                                << server->errorString();
+    QString error;
+    static const auto start = reinterpret_cast<VXFtpServerStart>(
+        vxSiblingLibraryFunction(QStringLiteral("libstudio_core_ftp.so"), VX_FTP_SERVER_START_SYMBOL, &error));
+    auto *thread = new QThread(this);
+    FtpServer *server = start ? start(f.dir, f.port, f.user, f.password, thread, &error) : nullptr;
+    if (!server) {
+        delete thread;
+        qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port << error;
         // Says what to do: the menu path is built from the menu's own texts.
         toast(QStringLiteral("FTP: ") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
                   + QStringLiteral(" ") + QString::number(f.port) + QStringLiteral(": ")
@@ -79,16 +84,11 @@ void MainFrame::startFtpServer()
                         .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Settings")),
                              VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Settings"))),
               5000, 12, -1, -1);
-        delete server;
         return;
     }
-    m_ftpThread = new QThread(this);
+    m_ftpThread = thread;
     m_ftpThread->setObjectName(QStringLiteral("FtpServer"));
     m_ftpServer = server;
-    m_ftpServer->moveToThread(m_ftpThread);
-    // Deleted in its own thread as that thread ends; a deleteLater queued before quit()
-    // could be left unprocessed, and the server with it.
-    connect(m_ftpThread, &QThread::finished, server, &QObject::deleteLater);
     m_ftpThread->start(QThread::InheritPriority);
 }
 

@@ -425,6 +425,10 @@ private slots:
             const QImage got = pixmapOfImage(picture.second).toImage();
             QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(picture.first));
         }
+        // The grey ones took libyuv's expansion, its library loaded for the first of them.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(maps.readAll().contains("/libyuv.so"));
         // Frames in a row reuse pixels only when no pixmap holds them: each pixmap keeps its
         // own frame, whether still held, painted on or dropped in between.
         QImage other = grey;

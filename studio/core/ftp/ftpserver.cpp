@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QSslSocket>
+#include <QThread>
 #include <QtConcurrent>
 
 FtpServer::FtpServer(QObject *parent, const QString &rootPath, int port, const QString &userName,
@@ -83,4 +84,20 @@ void FtpServer::startNewControlConnection()
         }
         new FtpControlConnection(this, socket, m_rootPath, m_userName, m_password, m_readOnly);
     }
+}
+
+extern "C" Q_DECL_EXPORT FtpServer *vxStartFtpServer(const QString &rootPath, int port, const QString &userName,
+                                                     const QString &password, QThread *thread, QString *error)
+{
+    auto *server = new FtpServer(nullptr, rootPath, port, userName, password, false, false);
+    if (!server->isListening()) {
+        *error = server->errorString();
+        delete server;
+        return nullptr;
+    }
+    server->moveToThread(thread);
+    // Deleted in its own thread as that thread ends; a deleteLater queued before quit()
+    // could be left unprocessed, and the server with it.
+    QObject::connect(thread, &QThread::finished, server, &QObject::deleteLater);
+    return server;
 }

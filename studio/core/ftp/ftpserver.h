@@ -11,8 +11,9 @@
 class SslServer;
 
 // The studio's FTP server: one account, one root folder, explicit TLS on request.
+// The studio starts it through vxStartFtpServer (ftpserverstart.h); the class is the tests'.
 // Every object of it lives in the thread the server is moved to.
-class STUDIO_CORE_FTP_EXPORT FtpServer : public QObject
+class STUDIO_CORE_FTP_TEST_EXPORT FtpServer : public QObject
 {
     Q_OBJECT
 public:

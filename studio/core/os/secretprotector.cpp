@@ -1,21 +1,16 @@
 #include "secretprotector.h"
 
 #include "corelogging.h"
+#include "secretcipher.h"
+#include "vxsiblinglibrary.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QTimer>
-
-#include <qt5keychain/keychain.h>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,45 +26,41 @@ constexpr int kTagSize = 16;
 QMutex g_keyMutex;
 QByteArray g_key;
 
+// The cipher's library, loaded at the first secret sealed or opened.
+const VXSecretFunctions *secretFunctions()
+{
+    static const VXSecretFunctions *functions = [] {
+        QString error;
+        const auto entry = reinterpret_cast<VXSecretFunctionsEntry>(
+            vxSiblingLibraryFunction(QStringLiteral("libstudio_core_secrets.so"), VX_SECRET_FUNCTIONS_SYMBOL, &error));
+        if (!entry)
+            qCWarning(lcCore) << "SecretProtector: no cipher library, secrets can be neither sealed nor opened:" << error;
+        return entry ? entry() : nullptr;
+    }();
+    return functions;
+}
+
 QByteArray randomBytes(int count)
 {
-    QByteArray bytes(count, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+    const VXSecretFunctions *functions = secretFunctions();
+    QByteArray bytes;
+    if (!functions || !functions->randomBytes(count, &bytes))
         return QByteArray();
     return bytes;
 }
+
+QByteArray newSettingsKey() { return randomBytes(kKeySize); }
 
 // The key from the Secret Service; empty when none answers (then the key file is used).
 QByteArray keyFromKeyring()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !QCoreApplication::instance())
         return QByteArray();
-    const QString service = QStringLiteral("Quorbix");
-    const QString entry = QStringLiteral("settings-key");
-    auto run = [](QKeychain::Job &job) {
-        QEventLoop loop;
-        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        job.start();
-        loop.exec();
-    };
-    QKeychain::ReadPasswordJob read(service);
-    read.setAutoDelete(false);
-    read.setKey(entry);
-    run(read);
-    if (read.error() == QKeychain::NoError && read.binaryData().size() == kKeySize)
-        return read.binaryData();
-    if (read.error() != QKeychain::EntryNotFound)
-        return QByteArray();
-    const QByteArray key = randomBytes(kKeySize);
-    if (key.isEmpty())
-        return QByteArray();
-    QKeychain::WritePasswordJob write(service);
-    write.setAutoDelete(false);
-    write.setKey(entry);
-    write.setBinaryData(key);
-    run(write);
-    return write.error() == QKeychain::NoError ? key : QByteArray();
+    const VXSecretFunctions *functions = secretFunctions();
+    QByteArray key;
+    if (functions)
+        functions->keyringKey(&newSettingsKey, kKeySize, &key);
+    return key;
 }
 
 QByteArray readKeyFile(const QString &path)
@@ -154,30 +145,10 @@ QString SecretProtector::protect(const QString &clearText, const QString &contex
         return QString();
     const QByteArray plain = clearText.toUtf8();
     const QByteArray aad = context.toUtf8();
-    QByteArray cipher(plain.size(), '\0');
-    QByteArray tag(kTagSize, '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    int total = 0;
-    bool ok = ctx
-              && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
-                                    reinterpret_cast<const unsigned char *>(key.constData()),
-                                    reinterpret_cast<const unsigned char *>(nonce.constData()))
-                     == 1
-              && EVP_EncryptUpdate(ctx, nullptr, &len,
-                                   reinterpret_cast<const unsigned char *>(aad.constData()),
-                                   aad.size())
-                     == 1
-              && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(cipher.data()), &len,
-                                   reinterpret_cast<const unsigned char *>(plain.constData()),
-                                   plain.size())
-                     == 1;
-    total = len;
-    ok = ok
-         && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(cipher.data()) + total, &len)
-                == 1
-         && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+    QByteArray cipher;
+    QByteArray tag;
+    // A nonce was had, so the cipher's library is loaded.
+    const bool ok = secretFunctions()->seal(key, nonce, plain, aad, &cipher, &tag);
     if (!ok)
         return QString();
     return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
@@ -204,30 +175,11 @@ bool SecretProtector::unprotect(const QString &stored, const QString &context, Q
     const QByteArray cipher = blob.mid(kNonceSize, blob.size() - kNonceSize - kTagSize);
     QByteArray tag = blob.right(kTagSize);
     const QByteArray aad = context.toUtf8();
-    QByteArray plain(cipher.size(), '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    bool ok = ctx
-              && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
-                                    reinterpret_cast<const unsigned char *>(key.constData()),
-                                    reinterpret_cast<const unsigned char *>(nonce.constData()))
-                     == 1
-              && EVP_DecryptUpdate(ctx, nullptr, &len,
-                                   reinterpret_cast<const unsigned char *>(aad.constData()),
-                                   aad.size())
-                     == 1
-              && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len,
-                                   reinterpret_cast<const unsigned char *>(cipher.constData()),
-                                   cipher.size())
-                     == 1;
-    const int total = len;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
-         && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len)
-                == 1;
-    EVP_CIPHER_CTX_free(ctx);
-    if (!ok)
+    const VXSecretFunctions *functions = secretFunctions();
+    QByteArray plain;
+    if (!functions || !functions->open(key, nonce, cipher, tag, aad, &plain))
         return false;
     if (clearText)
-        *clearText = QString::fromUtf8(plain.constData(), total);
+        *clearText = QString::fromUtf8(plain);
     return true;
 }

@@ -11,10 +11,39 @@
 #include <memory>
 #include <utility>
 
+#include <dlfcn.h>
+
 namespace {
+// The barcode library loads with the first setting code drawn, not at every start of the studio.
+struct Zint
+{
+    decltype(&ZBarcode_Create) create = nullptr;
+    decltype(&ZBarcode_Encode_and_Buffer) encodeAndBuffer = nullptr;
+    decltype(&ZBarcode_Delete) destroy = nullptr;
+};
+
+const Zint &zint()
+{
+    static const Zint functions = [] {
+        Zint z;
+        if (void *library = ::dlopen(VX_ZINT_SONAME, RTLD_NOW | RTLD_LOCAL)) {
+            z.create = reinterpret_cast<decltype(&ZBarcode_Create)>(::dlsym(library, "ZBarcode_Create"));
+            z.encodeAndBuffer = reinterpret_cast<decltype(&ZBarcode_Encode_and_Buffer)>(
+                ::dlsym(library, "ZBarcode_Encode_and_Buffer"));
+            z.destroy = reinterpret_cast<decltype(&ZBarcode_Delete)>(::dlsym(library, "ZBarcode_Delete"));
+        }
+        if (!z.create || !z.encodeAndBuffer || !z.destroy) {
+            qCWarning(lcTools) << "setting codes: no" << VX_ZINT_SONAME << "- none can be drawn:" << ::dlerror();
+            z = Zint();
+        }
+        return z;
+    }();
+    return functions;
+}
+
 struct SymbolDeleter
 {
-    void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
+    void operator()(zint_symbol *s) const { zint().destroy(s); }
 };
 
 // The symbol options of each type; false for an unknown type.
@@ -81,7 +110,9 @@ void packRow(const unsigned char *row, int w, uchar *line, size_t bpl)
 
 bool encodeSettingCode(int type, const QString &text, QImage &image)
 {
-    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    if (!zint().create)
+        return false;
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(zint().create());
     if (!symbol)
         return false;
     zint_symbol *s = symbol.get();
@@ -92,7 +123,7 @@ bool encodeSettingCode(int type, const QString &text, QImage &image)
     // One byte per pixel ('1' bar, '0' space) rather than three: less to write and to read.
     s->output_options |= OUT_BUFFER_INTERMEDIATE;
     const QByteArray bytes = text.toLocal8Bit();
-    const int rc = ZBarcode_Encode_and_Buffer(
+    const int rc = zint().encodeAndBuffer(
         s, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(), 0);
     // A refused text leaves no bitmap; a warning still draws a usable one.
     if (rc >= ZINT_ERROR || !s->bitmap || s->bitmap_width < 1 || s->bitmap_height < 1) {
