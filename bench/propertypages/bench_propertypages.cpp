@@ -108,7 +108,11 @@ void BM_BuildPages(benchmark::State &state)
     state.counters["widgets"] = made;
 }
 
-// As many bare widgets as the build made, in tab, scroll area, group and row layouts.
+// As many bare widgets as the build made, in tab, scroll area, group and row layouts, shown as
+// the build shows them: the build makes only the page shown first (the other tabs are empty
+// scroll areas until opened), so the bare widgets fill the first of ten tabs and leave the
+// other nine empty. Spread over five tabs with one shown, they laid out and polished a fifth
+// of what the build puts on screen.
 void BM_BareWidgets(benchmark::State &state)
 {
     const int total = g_widgetCount;
@@ -117,7 +121,8 @@ void BM_BareWidgets(benchmark::State &state)
         auto *tabs = new QTabWidget;
         (new QVBoxLayout(&root))->addWidget(tabs);
         int made = 2;
-        for (int p = 0; p < 10 && made < total; ++p) {
+        QVBoxLayout *firstColumn = nullptr;
+        for (int p = 0; p < 10; ++p) {
             auto *area = new QScrollArea;
             auto *content = new QWidget;
             auto *column = new QVBoxLayout(content);
@@ -125,18 +130,20 @@ void BM_BareWidgets(benchmark::State &state)
             area->setWidgetResizable(true);
             tabs->addTab(area, "Page");
             made += 2;
-            for (int g = 0; g < 10 && made < total; ++g) {
-                auto *group = new QWidget;
-                auto *rows = new QVBoxLayout(group);
-                column->addWidget(group);
-                ++made;
-                while (made < total && rows->count() < (total / 100)) {
-                    auto *row = new QHBoxLayout;
-                    row->addWidget(new QWidget);
-                    row->addWidget(new QWidget);
-                    rows->addLayout(row);
-                    made += 2;
-                }
+            if (!firstColumn)
+                firstColumn = column;
+        }
+        for (int g = 0; g < 10 && made < total; ++g) {
+            auto *group = new QWidget;
+            auto *rows = new QVBoxLayout(group);
+            firstColumn->addWidget(group);
+            ++made;
+            while (made < total && rows->count() < (total / 20)) {
+                auto *row = new QHBoxLayout;
+                row->addWidget(new QWidget);
+                row->addWidget(new QWidget);
+                rows->addLayout(row);
+                made += 2;
             }
         }
         root.show();

@@ -164,10 +164,11 @@ void BCodePropertyWidget::prunePages(_tagVXPropertyInfo *info)
 
 QList<CodeSettingWidget *> BCodePropertyWidget::codeLists() const
 {
+    // The lists made so far: a page built later makes its lists from the library then bound.
     QList<CodeSettingWidget *> lists;
-    for (VXControlBase *c : controls(QStringLiteral("Panel")))
-        if (c->widget() && isSymbologyPanelId(c->id()))
-            lists += c->widget()->findChildren<CodeSettingWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QPointer<CodeSettingWidget> &list : m_codeLists)
+        if (list)
+            lists += list.data();
     return lists;
 }
 
@@ -179,35 +180,54 @@ bool BCodePropertyWidget::buildPages(_tagVXPropertyInfo *info, const VXPropertyV
     if (m_command && m_command->incqfeLevel() == 1)
         if (VXControlBase *focus = findControl(QStringLiteral("FOCPOS")))
             focus->setEnabled(false);
-    for (VXControlBase *c : controls(QStringLiteral("Panel"))) {
-        QWidget *panel = c->widget();
-        if (!panel || !isSymbologyPanelId(c->id()))
-            continue;
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        const QVariant editable = c->attribute(QStringLiteral("Editable"));
-        const bool canEdit = !(editable.isValid() && editable.toString() == QLatin1String("0"));
-        auto *list = new CodeSettingWidget(panel);
-        QString family = c->id();
-        family.chop(4);
-        if (list->init(m_command, family, canEdit, m_configLib)) {
-            layout->addWidget(list);
-            continue;
-        }
-        panel->hide();
-        if (QWidget *host = panel->parentWidget()) {
-            const QVariant ctx = host->property("groupContextValue");
-            if (ctx.canConvert<GroupContextValue>()) {
-                const GroupContextValue v = ctx.value<GroupContextValue>();
-                if (v.titleRow)
-                    v.titleRow->hide();
-                if (v.line)
-                    v.line->hide();
-            }
-        }
-        delete list;
-    }
     return true;
+}
+
+// The symbology lists are made with their page: made for every panel of the set at once,
+// they would build every page the user has not opened.
+void BCodePropertyWidget::onPageCreated(const QString &pageId)
+{
+    if (const _tagVXPropertyPage *page = findPage(pageId)) {
+        for (const _tagVXPropertyGroup *group : page->groups)
+            for (const _tagVXPropertyItem *item : group->items)
+                if (isSymbologyPanelId(item->id))
+                    attachCodeList(findControlByItem(item));
+    }
+    VXPropertyWidget::onPageCreated(pageId);
+}
+
+void BCodePropertyWidget::attachCodeList(VXControlBase *c)
+{
+    QWidget *panel = c ? c->widget() : nullptr;
+    if (!panel || c->controlType() != QLatin1String("Panel") || panel->property("vxCodeListMade").toBool())
+        return;
+    // Once per panel: a page built again keeps the list (or the hidden panel) it has.
+    panel->setProperty("vxCodeListMade", true);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QVariant editable = c->attribute(QStringLiteral("Editable"));
+    const bool canEdit = !(editable.isValid() && editable.toString() == QLatin1String("0"));
+    auto *list = new CodeSettingWidget(panel);
+    QString family = c->id();
+    family.chop(4);
+    if (list->init(m_command, family, canEdit, m_configLib)) {
+        layout->addWidget(list);
+        m_codeLists.removeAll(QPointer<CodeSettingWidget>());
+        m_codeLists.append(list);
+        return;
+    }
+    panel->hide();
+    if (QWidget *host = panel->parentWidget()) {
+        const QVariant ctx = host->property("groupContextValue");
+        if (ctx.canConvert<GroupContextValue>()) {
+            const GroupContextValue v = ctx.value<GroupContextValue>();
+            if (v.titleRow)
+                v.titleRow->hide();
+            if (v.line)
+                v.line->hide();
+        }
+    }
+    delete list;
 }
 
 bool BCodePropertyWidget::setConfigLib(int configLibId)

@@ -106,13 +106,16 @@ protected:
     static QVariant shownValue(VXControlBase *control, const QVariant &value);
     QString sendFlagOf(VXControlBase *control) const;
     void applyValues(const QVariantMap &changed, bool blockSignals, bool allEntries, const char *logText);
-    // Every symbology panel of the page with its list.
+    // The lists of the symbology panels built so far.
     QList<class CodeSettingWidget *> codeLists() const;
+    void onPageCreated(const QString &pageId) override;
+    void attachCodeList(VXControlBase *control);
 
     QString m_pendingActionCmd;
     ConfigLib *m_configLib = nullptr;
     int m_configLibId = 0;
     QPointer<VXDeviceCommand> m_command;
+    QList<QPointer<class CodeSettingWidget>> m_codeLists;
 };
 
 class STUDIO_BARCODE_TEST_EXPORT CommandPropertyWidget : public BCodePropertyWidget

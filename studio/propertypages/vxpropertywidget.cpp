@@ -23,6 +23,7 @@ const char kDefaultTabStyle[] =
     "QTabBar::tab {background:none; color:#000000; border:none; padding:8px 6px 8px 6px; margin:1px; "
     "min-width:60px; min-height:30px;}QTabBar::tab:hover {background:#f2f2f2; color:#000000;}"
     "QTabBar::tab:selected {background:#f0f0f0; color:#000000; font-weight:bold;}";
+const char kTabFrameStyle[] = "QTabWidget:pane {background:#f0f0f0; margin:0px 0px 0px 0px;}QTabBar {font-size:14px;}";
 const char kTabStyleTail[] =
     "QTabBar::tab:hover {border-bottom-width:2px; font-weight:bold; color:#0c3484;}"
     "QTabBar::tab:selected {border-bottom-width:2px; font-weight:bold; color:#0c3484;}";
@@ -76,8 +77,7 @@ void VXPropertyWidget::initTabFrame()
     d->tabWidget = new QTabWidget(this);
     d->tabWidget->setTabBarAutoHide(true);
     d->tabWidget->setObjectName(QStringLiteral("tabWidgetPages"));
-    d->tabWidget->setStyleSheet(
-        QStringLiteral("QTabWidget:pane {background:#f0f0f0; margin:0px 0px 0px 0px;}QTabBar {font-size:14px;}"));
+    d->tabWidget->setStyleSheet(QLatin1String(kTabFrameStyle));
     d->tabWidget->tabBar()->setStyleSheet(QLatin1String(kDefaultTabStyle));
     layout->addWidget(d->tabWidget);
     connect(d->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
@@ -277,7 +277,11 @@ void VXPropertyWidget::updateTabs()
                              ? QStringLiteral("QTabWidget:pane {border:none;}")
                              : QStringLiteral("QTabWidget:pane {border:1px solid rgba(12, 52, 132, 50); "
                                               "border-width:1px 0px 0px 0px;}");
-    d->tabWidget->setStyleSheet(d->tabWidget->styleSheet() + pane);
+    // The frame's sheet with the one pane rule that fits the tab count, set only when that rule
+    // changes: appended at each call, the sheet grew and every page on screen was repolished.
+    const QString sheet = QLatin1String(kTabFrameStyle) + pane;
+    if (d->tabWidget->styleSheet() != sheet)
+        d->tabWidget->setStyleSheet(sheet);
     int index = 0;
     if (QScrollArea *area = d->pages.value(current)) {
         const int i = d->tabWidget->indexOf(area);

@@ -9,6 +9,8 @@
 
 #include "vxtestregistry.h"
 
+#include <QDomDocument>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -53,6 +55,7 @@ private slots:
     void libraryPageWithoutLibraryHidesFamilies();
     void focusModeOneLocksFocus();
     void symbologyPanelsHideWhenListMissing();
+    void symbologyListsMadeWithTheirPage();
     void pushReportsOrRebuilds_data();
     void pushReportsOrRebuilds();
     void triggerPushRebuildsPageOnce();
@@ -181,6 +184,43 @@ void TstBCodePropertyPages::symbologyPanelsHideWhenListMissing()
     QCOMPARE(shown, (QStringList{"1D.xml", "2D.xml", "OCR.xml"}));
     QCOMPARE(hidden, QStringList{"Postal.xml"});
     QVERIFY(!page.findControl("IMGEXP")->widget()->isHidden());
+}
+
+void TstBCodePropertyPages::symbologyListsMadeWithTheirPage()
+{
+    // A set whose lists are on its second page.
+    const QByteArray xml = R"(<r><Pages>
+        <Page Id="First" DisplayName="First"><Group Id="G"><Item Id="ILLENA" ControlType="ComboBox" StringList="0:Off|1:On"/></Group></Page>
+        <Page Id="Codes" DisplayName="Codes"><Group Id="1D"><Item Id="1D.xml" ControlType="Panel"/></Group>
+          <Group Id="2D"><Item Id="2D.xml" ControlType="Panel"/></Group></Page></Pages></r>)";
+    const auto set = [&xml] {
+        QDomDocument doc;
+        doc.setContent(xml);
+        return readPropertyDocument(doc);
+    };
+    CommandPropertyWidget page;
+    QVERIFY(page.initPages(cmd(), "Page Codes", set(), VXPropertyValue()));
+    page.show();
+    QWidget *codes = page.pageScrollArea("Codes")->widget();
+    // Not opened, the page and its lists are not made.
+    QVERIFY(codes->findChildren<QWidget *>().isEmpty());
+    page.tabWidget()->setCurrentWidget(page.pageScrollArea("Codes"));
+    QCoreApplication::processEvents();
+    QCOMPARE(codes->findChildren<CodeSettingWidget *>().size(), 2);
+    for (const char *id : {"1D.xml", "2D.xml"}) {
+        QWidget *panel = page.findControl(id)->widget();
+        QCOMPARE(panel->findChildren<CodeSettingWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+        QVERIFY2(panel->findChild<CodeSettingWidget *>()->isVisible(), id);
+    }
+    // Built again, the page keeps one list a panel.
+    QVERIFY(page.rebuildPage("Codes"));
+    QCOMPARE(codes->findChildren<CodeSettingWidget *>().size(), 2);
+
+    // A control asked for by id (values, search) brings its page with the lists.
+    CommandPropertyWidget asked;
+    QVERIFY(asked.initPages(cmd(), "Page Codes", set(), VXPropertyValue()));
+    VXControlBase *panel = asked.findControl("2D.xml");
+    QVERIFY(panel && panel->widget()->findChild<CodeSettingWidget *>());
 }
 
 void TstBCodePropertyPages::pushReportsOrRebuilds_data()

@@ -173,8 +173,12 @@ private slots:
         QCOMPARE(w.tabWidget()->count(), 3);
         w.showItem("P2", "B");
         QCOMPARE(w.currentPageId(), QString("P2"));
+        const QString sheet = w.tabWidget()->styleSheet();
+        w.updateTabs();
         w.updateTabs();
         QCOMPARE(w.currentPageId(), QString("P2"));
+        // The pane rule is set, not appended: the sheet does not grow over calls.
+        QCOMPARE(w.tabWidget()->styleSheet(), sheet);
         w.setValue("mode", "1", true);
         pageSpy.clear();
         w.updateTabs();
@@ -201,9 +205,14 @@ private slots:
         QVERIFY(!later.isAncestorOf(later.findControl("B")->widget()));
         QVERIFY(later.pageScrollArea("P1")->isVisible());
         later.setValue("mode", "0", true);
+        QVERIFY(later.tabWidget()->styleSheet().endsWith("QTabWidget:pane {border:none;}"));
         later.updateTabs();
         QCOMPARE(later.tabWidget()->count(), 2);
         QVERIFY(later.isAncestorOf(later.pageScrollArea("P2")));
+        // One pane rule, the one for a bar that shows: the borderless one of a single tab is gone.
+        QVERIFY(later.tabWidget()->styleSheet().contains("border-width:1px 0px 0px 0px"));
+        QVERIFY(!later.tabWidget()->styleSheet().contains("border:none"));
+        QCOMPARE(later.tabWidget()->styleSheet().count("QTabWidget:pane"), 2);
     }
 
     void layoutsStylesAndExpand()
