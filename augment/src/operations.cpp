@@ -3,6 +3,7 @@
 #include "annotation.h"
 #include "barrier.h"
 #include "geometry.h"
+#include "imagefiles.h"
 #include "noise.h"
 #include "paths.h"
 #include "random.h"
@@ -39,26 +40,6 @@ int32_t reportInvalidAnnotation(const std::string &path)
 {
     std::cerr << "Invalid annotation file: " << path << std::endl;
     return AUG_ERR_ANNOTATION_INVALID;
-}
-
-bool readImage(const std::string &path, cv::Mat &image)
-{
-    try {
-        image = cv::imread(path, cv::IMREAD_COLOR);
-    } catch (const cv::Exception &) {
-        image.release();
-    }
-    return !image.empty();
-}
-
-bool writeImage(const std::string &path, const cv::Mat &image)
-{
-    try {
-        return cv::imwrite(path, image);
-    } catch (const cv::Exception &) {
-        // No encoder for the extension, or the encoder gave up.
-        return false;
-    }
 }
 
 int32_t runFrame(
@@ -118,7 +99,7 @@ int32_t runFrame(
             return reportInvalidAnnotation(annotationPath);
         }
 
-        cv::Mat copy;
+        cv::Mat &copy = copyBuffer();
         maker.render(image, copy);
         const std::string imageFile = folder + "/" + name + "." + extension;
         if (!writeImage(imageFile, copy)) {
@@ -310,7 +291,7 @@ public:
     }
     void render(const cv::Mat &src, cv::Mat &dst) const override
     {
-        dst = src.clone();
+        src.copyTo(dst);
         switch (m_kind) {
         case 0:
             addGaussianNoise(dst, m_sigma);

@@ -447,6 +447,8 @@ int main(int argc, char **argv)
             // about equally often (the baseline exactly), where one or two would be luck.
             if (op == Noise)
                 b->Iterations(16);
+            else
+                b->MinTime(2); // half a second was two rounds of a PNG: one slow moment decided the row
         }
     }
     const char *generators[] = { "gaussian", "uniform", "poisson", "saltandpepper" };

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """STOR and RETR of 1 GiB over loopback with curl: our server (ftphost) against vsftpd,
-plain and with TLS. Both roots sit on one tmpfs; best of 3; prints one RATIO line per case
+plain and with TLS. Both roots sit on one tmpfs; best of 5, the two servers taking turns; prints one RATIO line per case
 (ours/vsftpd throughput, above 1 means faster). Goals: >= 1.0 plain, >= 0.8 TLS.
 With --benchmark_out=FILE it also writes the benchmark JSON that bench/run.py reads (counters
 ratio, goal, higher_is_better); other --benchmark_* flags are ignored.
@@ -96,19 +96,40 @@ def timed(args):
     return dt
 
 
-def run_case(port, user, sub, src, tls, direction):
+ROUNDS = 5
+
+
+def one_transfer(port, user, sub, src, tls, direction):
     base = ["curl", "-sS", "--user", user]
     if tls:
         base += ["--ssl-reqd", "-k"]
     url = "ftp://127.0.0.1:%d/%s" % (port, sub)
-    best = None
-    for _ in range(3):
-        if direction == "STOR":
-            dt = timed(base + ["-T", src, url + "up%d.bin" % time.monotonic_ns()])
-        else:
-            dt = timed(base + ["-o", "/dev/null", url + "src.bin"])
-        best = dt if best is None else min(best, dt)
-    return SIZE_MIB / best
+    if direction == "STOR":
+        return timed(base + ["-T", src, url + "up%d.bin" % time.monotonic_ns()])
+    return timed(base + ["-o", "/dev/null", url + "src.bin"])
+
+
+def remove_uploads(ours, theirs):
+    # Ten uploads of a GiB would not fit the tmpfs beside the sources.
+    for d in (ours[4], os.path.join(theirs[4], "up")):
+        for n in os.listdir(d):
+            if n != "src.bin" and n.endswith(".bin"):
+                os.remove(os.path.join(d, n))
+
+
+def run_pair(ours, theirs, src, tls, direction):
+    """Best throughput of each server over ROUNDS rounds, the two taking turns (and turns at
+    going first), so that a slow moment of the machine falls on both: three rounds of one
+    server and then three of the other let a quiet or busy stretch decide the ratio."""
+    best = [None, None]
+    for r in range(ROUNDS):
+        order = (0, 1) if r % 2 == 0 else (1, 0)
+        for i in order:
+            server = (ours, theirs)[i]
+            dt = one_transfer(server[1], server[2], server[3], src, tls, direction)
+            best[i] = dt if best[i] is None else min(best[i], dt)
+            remove_uploads(ours, theirs)
+    return SIZE_MIB / best[0], SIZE_MIB / best[1]
 
 
 def main():
@@ -129,20 +150,15 @@ def main():
         servers.append(vs[0])
         for tls in (False, True):
             for direction in ("STOR", "RETR"):
-                a = run_case(ours[1], ours[2], ours[3], src, tls, direction)
-                b = run_case(vs[1], vs[2], vs[3], src, tls, direction)
+                a, b = run_pair(ours, vs, src, tls, direction)
                 name = "%s_%s" % (direction, "tls" if tls else "plain")
                 goal = 0.8 if tls else 1.0
                 print("%-10s ours %8.1f MiB/s  vsftpd %8.1f MiB/s" % (name, a, b))
                 print("RATIO %s %.2f (goal %.1f)%s" % (name, a / b, goal, "" if a / b >= goal else " MISSED"))
-                rows.append({"name": name, "run_name": name, "run_type": "iteration", "iterations": 3,
+                rows.append({"name": name, "run_name": name, "run_type": "iteration", "iterations": ROUNDS,
                              "ours_MiBps": a, "vsftpd_MiBps": b, "ratio": a / b, "goal": goal,
                              "higher_is_better": 1})
                 sys.stdout.flush()
-                for d in (ours[4], os.path.join(vs[4], "up")):
-                    for n in os.listdir(d):
-                        if n != "src.bin" and n.endswith(".bin"):
-                            os.remove(os.path.join(d, n))
     finally:
         for p in servers:
             p.terminate()

@@ -199,8 +199,9 @@ BENCHMARK(BM_RundatPush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RundatMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AppendImage, bmp, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_LoadThumb, bmp, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_AppendImage, jpeg, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_LoadThumb, jpeg, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Thirty: over ten frames one slow moment of a shared machine moved the ratio by a tenth.
+BENCHMARK_CAPTURE(BM_AppendImage, jpeg, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_LoadThumb, jpeg, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_RunViewPushes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

@@ -591,7 +591,7 @@ void applyJfifDensity(const uchar *b, qint64 size, QImage &image)
 // A grey or colour JPEG decoded straight into the picture's own rows, in the format and with
 // the pixels the image reader gives; null for anything else (CMYK, damage, warnings), which
 // the reader then takes.
-QImage decodeJpeg(const uchar *b, qint64 size)
+QImage decodeJpeg(const uchar *b, qint64 size, QImage *reuse)
 {
     if (size < 4 || size > std::numeric_limits<int>::max() || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF)
         return QImage();
@@ -608,7 +608,19 @@ QImage decodeJpeg(const uchar *b, qint64 size)
     const bool grey = colorspace == TJCS_GRAY;
     if (!grey && colorspace != TJCS_YCbCr && colorspace != TJCS_RGB)
         return QImage();
-    QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    QImage image;
+    if (reuse && reuse->isDetached() && reuse->size() == QSize(width, height) && reuse->format() == format) {
+        // Every row is written anew; what a fresh picture would not carry is reset.
+        static const QImage fresh(1, 1, QImage::Format_RGB32);
+        image = std::move(*reuse);
+        image.setDotsPerMeterX(fresh.dotsPerMeterX());
+        image.setDotsPerMeterY(fresh.dotsPerMeterY());
+        image.setOffset(QPoint());
+        image.setDevicePixelRatio(1.0);
+    } else {
+        image = QImage(width, height, format);
+    }
     if (image.isNull())
         return QImage();
     // The X byte of each pixel comes out as 0xff, as an opaque RGB32 pixel needs.
@@ -622,6 +634,11 @@ QImage decodeJpeg(const uchar *b, qint64 size)
 } // namespace
 
 QImage decodeImageFile(const QByteArray &file)
+{
+    return decodeImageFile(file, nullptr);
+}
+
+QImage decodeImageFile(const QByteArray &file, QImage *reuse)
 {
     const auto *b = reinterpret_cast<const uchar *>(file.constData());
     const qint64 size = file.size();
@@ -637,7 +654,7 @@ QImage decodeImageFile(const QByteArray &file)
         }
     }
     if (size >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        QImage jpeg = decodeJpeg(b, size);
+        QImage jpeg = decodeJpeg(b, size, reuse);
         return jpeg.isNull() ? QImage::fromData(file) : jpeg;
     }
     // The grey frames appendGray8BmpHeader writes and their like: 8 bits, a full palette,

@@ -37,6 +37,9 @@ STUDIO_CORE_TEST_EXPORT QPixmap centerOnBlackCanvas(const QPixmap &pixmap, int w
 // whose header claims more than MaxDecodedPixels gives a null image.
 constexpr qint64 MaxDecodedPixels = qint64(8192) * 8192;
 STUDIO_CORE_EXPORT QImage decodeImageFile(const QByteArray &file);
+// The same, a JPEG written into the pixels of reuse when nothing else holds them and they
+// have the picture's size and format (reuse is then left null); otherwise as above.
+STUDIO_CORE_EXPORT QImage decodeImageFile(const QByteArray &file, QImage *reuse);
 
 // The pixmap QPixmap::fromImage makes of a picture; a grey frame (8 bits with the grey
 // palette) is expanded to 32 bits directly, without the generic palette conversion.

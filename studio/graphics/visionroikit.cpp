@@ -434,7 +434,6 @@ void VisionROIKit::paint(QPainter *painter)
                 if (n.key() == m_nodeId) {
                     if (shape == m_active)
                         continue;
-                    shape->paint(painter, ownType && shape == m_hovered);
                     QString label;
                     if (ownType && !m_roiText.isEmpty()) {
                         if (m_roiText == QLatin1String("#Uuid#"))
@@ -444,7 +443,11 @@ void VisionROIKit::paint(QPainter *painter)
                         else
                             label = m_roiText;
                     }
-                    shape->paintLabel(painter, label);
+                    const bool hovered = ownType && shape == m_hovered;
+                    m_paintCache.paint(painter, shape, [shape, hovered, &label](QPainter *p) {
+                        shape->paint(p, hovered);
+                        shape->paintLabel(p, label);
+                    });
                     continue;
                 }
                 const QString key = n.key() + QLatin1Char('#') + shape->id();
@@ -454,12 +457,17 @@ void VisionROIKit::paint(QPainter *painter)
                 if (mode == 0)
                     continue;
                 shape->setDisplayState(mode);
-                shape->paint(painter, false);
-                shape->paintLabel(painter, m_inherit.value(key).toString());
+                const QString label = m_inherit.value(key).toString();
+                m_paintCache.paint(painter, shape, [shape, &label](QPainter *p) {
+                    shape->paint(p, false);
+                    shape->paintLabel(p, label);
+                });
                 shape->setDisplayState(0);
             }
         }
     }
+    m_paintCache.prune();
+    // The shape being drawn or edited changes with every move: drawn as it is.
     if (m_active)
         m_active->paint(painter, true);
 }

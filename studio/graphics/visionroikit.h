@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "visionroibase.h"
+#include "visionroipaintcache.h"
 #include <QStringList>
 #include <QVariant>
 
@@ -117,4 +118,5 @@ private:
     QPointer<VisionROIBase> m_active;
     QPointer<VisionROIBase> m_hovered;
     QPointer<VisionROIBase> m_menuTarget;
+    VisionROIPaintCache m_paintCache;
 };

@@ -16,6 +16,7 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMutex>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -26,13 +27,50 @@ using DecodedPair = QPair<QImage, QImage>;
 
 constexpr int kThumbnailSize = 200;
 
+// Frames of one size follow each other: a picture is decoded into the pixels of one no longer
+// shown (only this list holds it), rather than into fresh pages that are mapped and faulted in
+// one by one on every frame. Two: the one shown and the one before it.
+class FrameBuffers
+{
+public:
+    QImage take()
+    {
+        QMutexLocker lock(&m_mutex);
+        for (int i = 0; i < m_kept.size(); ++i) {
+            if (m_kept.at(i).isDetached())
+                return m_kept.takeAt(i);
+        }
+        return QImage();
+    }
+    void keep(const QImage &image)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_kept.prepend(image);
+        while (m_kept.size() > 2)
+            m_kept.removeLast();
+    }
+
+private:
+    QMutex m_mutex;
+    QList<QImage> m_kept;
+};
+
+FrameBuffers &frameBuffers()
+{
+    static FrameBuffers buffers;
+    return buffers;
+}
+
 // Runs on a pool thread, where Qt's smooth scaling of a large picture cannot spread over the
 // pool and takes as long as the decode: a large picture is first sampled down to four times
 // the thumbnail, then smoothed.
 DecodedPair decode(const QByteArray &bytes)
 {
     // JPEG and plain bitmaps decode straight into the picture; the rest is the reader's.
-    const QImage image = decodeImageFile(bytes);
+    QImage spare = frameBuffers().take();
+    const QImage image = decodeImageFile(bytes, &spare);
+    if (!image.isNull())
+        frameBuffers().keep(image);
     QImage thumbnail;
     if (!image.isNull()) {
         const QSize sampled = image.size().scaled(4 * kThumbnailSize, 4 * kThumbnailSize, Qt::KeepAspectRatio);

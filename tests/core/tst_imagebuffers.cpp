@@ -359,6 +359,11 @@ private slots:
         dense.setDotsPerMeterY(2000);
         files.append({"Qt, own density", savedAs(dense, "JPEG")});
         files.append({"Qt, grey", savedAs(picture.convertToFormat(QImage::Format_Grayscale8), "JPEG")});
+        // A JFIF segment whose density has no unit: the picture keeps the default density.
+        QByteArray unitless = savedAs(dense, "JPEG");
+        QVERIFY(unitless.mid(6, 5) == QByteArray("JFIF\0", 5));
+        unitless[13] = 0;
+        files.append({"Qt, density without unit", unitless});
         const QString png = path("jpegsource.png");
         QVERIFY(picture.save(png));
         const QList<QPair<QString, QStringList>> magick = {
@@ -394,6 +399,32 @@ private slots:
             QVERIFY2(got.format() == expected.format() && got == expected, qPrintable(file.first));
             QCOMPARE(got.dotsPerMeterX(), expected.dotsPerMeterX());
             QCOMPARE(got.dotsPerMeterY(), expected.dotsPerMeterY());
+            // Decoded into the pixels of a picture shown before (as the run view does, frame
+            // after frame): the same picture, nothing of the old one left, its density included.
+            const QImage::Format format = expected.isNull() ? QImage::Format_RGB32 : expected.format();
+            QImage spare(37, 19, format);
+            spare.fill(0xAB);
+            spare.setDotsPerMeterX(9999);
+            spare.setDotsPerMeterY(7777);
+            spare.setOffset(QPoint(3, 4));
+            const uchar *spareBits = spare.constBits();
+            const QImage intoSpare = decodeImageFile(file.second, &spare);
+            QVERIFY2(intoSpare.format() == expected.format() && intoSpare == expected, qPrintable(file.first));
+            QCOMPARE(intoSpare.dotsPerMeterX(), expected.dotsPerMeterX());
+            QCOMPARE(intoSpare.dotsPerMeterY(), expected.dotsPerMeterY());
+            QCOMPARE(intoSpare.offset(), expected.offset());
+            if (got.cacheKey() != expected.cacheKey() && file.first.startsWith("Qt"))
+                QVERIFY2(intoSpare.constBits() == spareBits, qPrintable(file.first)); // it was used
+            // A picture someone still holds is never written into.
+            QImage held(37, 19, format);
+            held.fill(0xCD);
+            const QImage holder = held;
+            const QImage beside = decodeImageFile(file.second, &held);
+            QVERIFY2(beside == expected, qPrintable(file.first));
+            QVERIFY(holder.constBits() != beside.constBits() || beside.isNull());
+            QImage untouched(37, 19, format);
+            untouched.fill(0xCD);
+            QCOMPARE(holder, untouched);
         }
     }
 
