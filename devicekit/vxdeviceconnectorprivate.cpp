@@ -285,7 +285,8 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
     // the connection thread cannot leave its idle read, so a request written here goes out
     // alone, after everything queued before it, and its reply cannot be read as device data.
     std::unique_lock<std::mutex> idleLock(m_idleLock);
-    if (byCaller && (m_inIdleRead || m_idleWaiting) && m_running.load()) {
+    if (byCaller && (m_inIdleRead || m_idleWaiting) && m_running.load()
+        && !m_logConnection.load()) {
         bool idle = false;
         {
             std::unique_lock<std::mutex> lock(m_queueLock);
