@@ -7,6 +7,7 @@
 #include "idatastreamreadwrite.h"
 #include "private/vxframe_p.h"
 #include "vxdatastreamframe.h"
+#include "vxdatastreamparser.h"
 #include "vxdevicekitlog.h"
 #include "vxnetworkadaptor.h"
 #include "vxofflineadaptor.h"
@@ -105,6 +106,13 @@ bool VXDeviceConnectorPrivate::beginOpen(int kind)
 
 void VXDeviceConnectorPrivate::startThread()
 {
+    // Nothing of an earlier run's idle read reaches this one's requests.
+    m_carried.clear();
+    {
+        std::unique_lock<std::mutex> lock(m_idleLock);
+        m_callerWrote = false;
+        m_idleWaiting = false;
+    }
     m_running.store(true);
     m_runEnded.store(false);
     start(QThread::InheritPriority);
@@ -271,7 +279,28 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
     const QString summary = logged ? frameSummary(request.frame) : QString();
     const QString msgId = logged ? request.msgId : QString();
     const int timeout = request.timeoutMs;
+    const bool byCaller = writableByCaller(request.frame);
     int length = 0;
+    // Every push takes the idle lock first: while it is held no other request is queued and
+    // the connection thread cannot leave its idle read, so a request written here goes out
+    // alone, after everything queued before it, and its reply cannot be read as device data.
+    std::unique_lock<std::mutex> idleLock(m_idleLock);
+    if (byCaller && (m_inIdleRead || m_idleWaiting) && m_running.load()
+        && !m_logConnection.load()) {
+        bool idle = false;
+        {
+            std::unique_lock<std::mutex> lock(m_queueLock);
+            idle = m_queue.isEmpty();
+        }
+        // After an idle spell the connection thread sleeps: waking it before the write would
+        // hold the request back by a scheduler wake-up. It is woken after the write instead,
+        // while the device is busy answering.
+        if (idle) {
+            request.written = true;
+            request.writeOk = m_adaptor->write(request.frame);
+            m_callerWrote = true;
+        }
+    }
     {
         std::unique_lock<std::mutex> lock(m_queueLock);
         m_queue.append(std::move(request));
@@ -279,7 +308,8 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
         length = m_queue.size();
         m_queueChanged.notify_all();
     }
-    wakeIdleRead();
+    wakeIdleReadLocked(idleLock);
+    idleLock.unlock();
     if (logQueue)
         VXKIT_FRAME_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout
                       << "Queue:" << length;
@@ -524,13 +554,30 @@ void VXDeviceConnectorPrivate::keepAliveStep()
 
 void VXDeviceConnectorPrivate::idleWait(int ms)
 {
-    // Stands in for a plain sleep: a queued request ends it at once.
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    if (m_queue.isEmpty() && m_running.load())
-        m_queueChanged.wait_for(lock, std::chrono::milliseconds(ms));
+    // Stands in for a plain sleep: a queued request ends it at once. The thread takes the
+    // next request straight after it, writing nothing before, so a caller may write its
+    // request itself meanwhile, as during the idle read.
+    {
+        std::unique_lock<std::mutex> idleLock(m_idleLock);
+        m_idleWaiting = true;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        if (m_queue.isEmpty() && m_running.load())
+            m_queueChanged.wait_for(lock, std::chrono::milliseconds(ms));
+    }
+    std::unique_lock<std::mutex> idleLock(m_idleLock);
+    m_idleWaiting = false;
+    m_callerWrote = false; // nothing was read meanwhile
 }
 
 void VXDeviceConnectorPrivate::wakeIdleRead()
+{
+    std::unique_lock<std::mutex> lock(m_idleLock);
+    wakeIdleReadLocked(lock);
+}
+
+void VXDeviceConnectorPrivate::wakeIdleReadLocked(std::unique_lock<std::mutex> &lock)
 {
     // A wake reaches only a read that is already waiting: one sent while the read is still
     // on its way in would be lost and the request would wait out the whole read. So the
@@ -538,13 +585,31 @@ void VXDeviceConnectorPrivate::wakeIdleRead()
     // lock, so no wake can reach a send path's read. Where the adaptor keeps a wake for a
     // read still on its way in, one is enough, and the waker is not woken in turn just
     // when the thread starts to send (the two then compete for one processor).
-    std::unique_lock<std::mutex> lock(m_idleLock);
     if (m_inIdleRead && m_idleWakeHeld) {
         m_adaptor->wakeRead();
         return;
     }
     while (m_inIdleRead && m_adaptor && m_adaptor->wakeRead())
         m_idleLeft.wait_for(lock, std::chrono::milliseconds(1));
+}
+
+bool VXDeviceConnectorPrivate::writableByCaller(const QByteArray &frame) const
+{
+    if (!m_adaptor || frame.size() > kCallerWriteLimit
+        || (m_adaptor->kind() != IDataStreamReadWrite::KindNetwork
+            && m_adaptor->kind() != IDataStreamReadWrite::KindSerial))
+        return false;
+    // The checks of the send paths, which refuse such a frame before writing it.
+    QString command;
+    QByteArray payload;
+    switch (VXDetectFrameKind(frame)) {
+    case DataProtocolShort:
+        return VXCheckDataStreamCmd(frame, command, payload);
+    case DataProtocolLength:
+        return VXCheckDataStreamCmd(frame, command, payload) && VXIsCompleteFrame(frame);
+    default:
+        return false;
+    }
 }
 
 bool VXDeviceConnectorPrivate::enterIdleRead()
@@ -557,17 +622,29 @@ bool VXDeviceConnectorPrivate::enterIdleRead()
     return m_inIdleRead;
 }
 
-void VXDeviceConnectorPrivate::leaveIdleRead()
+bool VXDeviceConnectorPrivate::leaveIdleRead()
 {
     std::unique_lock<std::mutex> lock(m_idleLock);
     m_inIdleRead = false;
+    const bool callerWrote = m_callerWrote;
+    m_callerWrote = false;
     if (m_idleWakeHeld) {
         // Nobody waits to see the read end; a wake kept after it must not reach the next.
         m_idleWakeHeld = false;
         m_adaptor->releaseWake();
-        return;
+        return callerWrote;
     }
     m_idleLeft.notify_all();
+    return callerWrote;
+}
+
+void VXDeviceConnectorPrivate::dispatchCarried()
+{
+    if (m_carried.isEmpty())
+        return;
+    QByteArray carried;
+    carried.swap(m_carried);
+    dispatchUpStreamData(carried, true);
 }
 
 void VXDeviceConnectorPrivate::run()
@@ -588,6 +665,10 @@ void VXDeviceConnectorPrivate::run()
         bool traffic = false;
         DSMessageRequest request;
         if (takeMessage(request)) {
+            // The request written during the idle read was cancelled before it was taken:
+            // what came meanwhile is device data, as a reply that comes too late is.
+            if (!request.written)
+                dispatchCarried();
             QByteArray reply;
             int result = ErrOk;
             switch (VXDetectFrameKind(request.frame)) {
@@ -601,6 +682,8 @@ void VXDeviceConnectorPrivate::run()
                 result = sendMessage7Exx(request, kReadTimeoutMs, reply);
                 break;
             }
+            // A path that did not read on from the idle read's bytes passes them on.
+            dispatchCarried();
             // Both kinds of caller are served from here: a synchronous one is woken at once,
             // an asynchronous one gets its callback posted straight to its own thread.
             const quint64 pushes = m_pushes.load();
@@ -616,13 +699,19 @@ void VXDeviceConnectorPrivate::run()
             if (result != ErrOk)
                 keepAliveStep();
         } else {
+            dispatchCarried();
             if (!m_logConnection.load()) {
                 if (!enterIdleRead())
                     continue;
                 QByteArray bytes;
                 const int n = m_adaptor->read_ex(bytes, m_idleReadSize.load(), m_idleReadMs.load(),
                                                  kNextTimeoutDefault, nullptr);
-                leaveIdleRead();
+                if (leaveIdleRead()) {
+                    // The request just written is next in the queue; its send path reads on
+                    // from these bytes, and nothing else is written before its reply.
+                    m_carried = bytes;
+                    continue;
+                }
                 if (n > 0) {
                     dispatchUpStreamData(bytes, true);
                     traffic = true;

@@ -37,6 +37,10 @@ struct DSMessageRequest
     // A caller waits for the reply. A flag, not a guard of the caller's event loop: the
     // connection thread holds requests, and a QPointer is no thing to share across threads.
     bool sync = false;
+    // Written by the caller while the connection sat idle (writeOk: the adaptor took it):
+    // the connection thread only reads its reply.
+    bool written = false;
+    bool writeOk = false;
 };
 
 // One open connection of one device: a request queue served by its own thread, which
@@ -63,6 +67,9 @@ public:
     static constexpr int kReadTimeoutMs = 30;
     static constexpr int kChunkSize = 10240;
     static constexpr int kLogPort = 36525;
+    // The largest request a caller writes itself (see pushMessage): one that the link takes
+    // at once, without a wait the caller's thread would feel.
+    static constexpr int kCallerWriteLimit = 1024;
 
     explicit VXDeviceConnectorPrivate(QObject *parent = nullptr);
     ~VXDeviceConnectorPrivate() override;
@@ -166,8 +173,14 @@ private:
     void keepAliveStep();
     void idleWait(int ms);
     void wakeIdleRead();
+    void wakeIdleReadLocked(std::unique_lock<std::mutex> &idleLock);
+    // A request the caller may write itself when the connection is idle: a complete short
+    // or length frame of one small chunk, to an adaptor whose writes are safe beside a read.
+    bool writableByCaller(const QByteArray &frame) const;
     bool enterIdleRead();
-    void leaveIdleRead();
+    // True when a caller wrote its request during the read: what the read took may hold
+    // the start of its reply.
+    bool leaveIdleRead();
 
     int sendMessage7E01(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
     int sendMessage7E07(const DSMessageRequest &request, int readTimeoutMs, QByteArray &reply);
@@ -178,6 +191,8 @@ private:
     int takeLateReplies(QByteArray &buffer);
     // What the device sent after a reply goes on once the reply is handed over.
     void dispatchAfterReply();
+    // The idle read's bytes kept for a request's send path, passed on as device data.
+    void dispatchCarried();
 
     std::atomic<bool> m_running{false};
     // Stored last by run(), read once the thread is seen to have ended: QThread's own end
@@ -197,6 +212,9 @@ private:
     QByteArray m_lastChunk;
     // The bytes read behind the reply a send path cut out (connection thread only).
     QByteArray m_afterReply;
+    // What an idle read took after a caller had written its request: the send path of that
+    // request reads on from it (connection thread only).
+    QByteArray m_carried;
     IDataStreamReadWrite *m_adaptor = nullptr;
     QElapsedTimer m_keepAliveTimer;
     std::atomic<bool> m_keepAliveOn{false};
@@ -224,6 +242,8 @@ private:
     std::condition_variable m_idleLeft;
     bool m_inIdleRead = false;
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
+    bool m_idleWaiting = false; // in idleWait: nothing is written before the next request
+    bool m_callerWrote = false; // a caller wrote its request during the idle read
 
     VXLateReplies m_late;
     VXConnectorFirmware m_firmware{*this};

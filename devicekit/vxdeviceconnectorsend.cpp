@@ -86,9 +86,13 @@ qint64 VXDeviceConnectorPrivate::waitResponse7E01(QByteArray &buffer, int limitM
     int emptyReads = 0;
     bool headerFound = false;
     qint64 expected = -1;
+    // Bytes an idle read took after the caller wrote the request are looked at first.
+    bool carried = !buffer.isEmpty();
     while (m_running.load()) {
-        const int n = m_adaptor->read_until(buffer, unsigned(readTimeoutMs), kNextTimeoutDefault,
-                                            kTerminator, 2, nullptr);
+        const int n = carried ? buffer.size()
+                              : m_adaptor->read_until(buffer, unsigned(readTimeoutMs),
+                                                      kNextTimeoutDefault, kTerminator, 2, nullptr);
+        carried = false;
         if (n <= 0) {
             if (m_deviceRemoved.load())
                 break;
@@ -171,7 +175,7 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
     } else {
         VXKIT_FRAME_DEBUG() << "***DataStream***"
                       << QStringLiteral("[7E01] WriteEx! WriteSize:%1").arg(request.frame.size());
-        if (!m_adaptor->write(request.frame)) {
+        if (!(request.written ? request.writeOk : m_adaptor->write(request.frame))) {
             VXKIT_FRAME_DEBUG() << "***DataStream***"
                           << QStringLiteral("[7E01] writeEx fail! isConnected:%1")
                                  .arg(m_adaptor->isOpen() ? 1 : 0);
@@ -180,6 +184,7 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
             const bool image = isImageCommand(command);
             const int limit = image ? kImageWaitMs : m_timeOut7E01.load();
             QByteArray buffer;
+            buffer.swap(m_carried);
             const qint64 expected =
                 waitResponse7E01(buffer, limit, readTimeoutMs, command, payload);
             QByteArray before, frame, rest;
@@ -226,9 +231,9 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
     } else {
         // Large uploads go in 10240-byte chunks with a pause between them so the device
         // keeps up; a frame of one chunk goes without a pause.
-        int written = 0;
+        int written = request.written && request.writeOk ? frame.size() : 0;
         // A closing connection stops an upload between chunks (the frame fails).
-        while (written < frame.size() && m_running.load()) {
+        while (!request.written && written < frame.size() && m_running.load()) {
             const QByteArray chunk = frame.mid(written, kChunkSize);
             if (chunk.isEmpty() || !m_adaptor->write(chunk))
                 break;
@@ -256,11 +261,17 @@ int VXDeviceConnectorPrivate::sendMessage7E07(const DSMessageRequest &request,
             qint64 expected = -1;
             int emptyReads = 0;
             QByteArray buffer;
+            // Bytes an idle read took after the caller wrote the request are looked at first.
+            buffer.swap(m_carried);
+            bool carried = !buffer.isEmpty();
             while (overall.elapsed() < request.timeoutMs) {
                 if (m_deviceRemoved.load() || !m_running.load() || !m_adaptor->isOpen())
                     break;
-                const int n = m_adaptor->read_until(buffer, unsigned(readTimeoutMs),
-                                                    kNextTimeoutDefault, kTerminator, 2, nullptr);
+                const int n = carried ? buffer.size()
+                                      : m_adaptor->read_until(buffer, unsigned(readTimeoutMs),
+                                                              kNextTimeoutDefault, kTerminator, 2,
+                                                              nullptr);
+                carried = false;
                 if (n == 0) {
                     ++emptyReads;
                     if (emptyReads == 1) {

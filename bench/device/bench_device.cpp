@@ -1,9 +1,9 @@
 // A login against the fake reader paced at 1 MB/s with 1 ms and 5 ms round trips, and a
 // quiet save of 500 changed commands with a 512-byte buffer. The floor of each is what
 // the link alone costs: answer bytes / rate + exchanges x round trip, as the fake counts
-// them; "ratio" is the measured time over that floor. Goal: at most 1.5. The save talks to
-// the reader in C (tests/peers/pacedreader.c): the interpreter of the full fake spent more per
-// exchange than the studio, so the row timed the peer.
+// them; "ratio" is the measured time over that floor. Goal: at most 1.5. Both talk to the
+// reader in C (tests/peers/pacedreader.c): the interpreter of the full fake spent more per
+// exchange than the studio, so the rows timed the peer.
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdevicekit.h"
@@ -50,6 +50,7 @@ void BM_LoginSync(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         DeviceFixture device;
+        device.setFakeProgram(DeviceFixture::pacedReaderProgram());
         if (!device.connect(DeviceFixture::Tcp)) {
             state.SkipWithError("no fake reader");
             return;

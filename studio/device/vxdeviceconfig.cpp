@@ -20,12 +20,23 @@ QList<QDomElement> vxElementsBelow(const QDomElement &parent, const QString &nam
     return result;
 }
 
-bool vxReadXmlFile(const QString &path, QDomDocument &doc)
+bool vxReadXmlFileBytes(const QString &path, QByteArray &bytes)
 {
     QFile file(path);
     if (file.size() > MaxRuleFileBytes || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
+    return true;
+}
+
+bool vxReadXmlFile(const QString &path, QDomDocument &doc)
+{
+    QByteArray bytes;
+    return vxReadXmlFileBytes(path, bytes) && vxParseXml(bytes, doc);
+}
+
+bool vxParseXml(const QByteArray &bytes, QDomDocument &doc)
+{
     QXmlStreamReader probe(bytes);
     while (!probe.atEnd()) {
         if (probe.readNext() == QXmlStreamReader::DTD)

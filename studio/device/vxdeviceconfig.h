@@ -61,6 +61,10 @@ public:
 
 // Parses a studio XML file into doc; refuses DOCTYPEs so no entity is ever expanded.
 STUDIO_DEVICE_TEST_EXPORT bool vxReadXmlFile(const QString &path, QDomDocument &doc);
+// Its two steps: the file's bytes (false when it cannot be read or is too large), and their
+// parse with the same refusal.
+bool vxReadXmlFileBytes(const QString &path, QByteArray &bytes);
+bool vxParseXml(const QByteArray &bytes, QDomDocument &doc);
 // Every element of that name at any depth below parent, in document order.
 STUDIO_DEVICE_TEST_EXPORT QList<QDomElement> vxElementsBelow(
     const QDomElement &parent, const QString &name);

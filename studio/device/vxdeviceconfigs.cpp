@@ -1,11 +1,14 @@
 #include "vxdeviceconfigs.h"
 
 #include "vxconfig.h"
+#include "vxdeviceconfig.h"
 #include "vxsettings.h"
 
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
+#include <QXmlStreamReader>
 
 namespace {
 QMutex g_instanceMutex;
@@ -185,24 +188,93 @@ bool VXDeviceConfigs::findDevice(const QString &name, VXModelInfo &info) const
     return lookup(name, false, info, category);
 }
 
-QStringList VXDeviceConfigs::composedCommandsIn(const QString &descriptionFile)
+namespace {
+
+// One pass of a stream reader, where a document tree took most of a login's own time. It
+// reads what the tree did: children of the root "DeviceConfiguration" marked Composed="1",
+// each named by the text of its first "CommandName" (text of whitespace alone left out, as
+// the tree leaves it out); nothing for a DOCTYPE or a document that is not well formed.
+QStringList composedCommandsOf(const QByteArray &description)
 {
     QStringList commands;
-    QDomDocument doc;
-    if (descriptionFile.isEmpty() || !vxReadXmlFile(descriptionFile, doc))
-        return commands;
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("DeviceConfiguration"))
-        return commands;
-    for (QDomElement entry = root.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
-        if (entry.attribute(QStringLiteral("Composed")) != QLatin1String("1"))
-            continue;
-        const QString name = entry.firstChildElement(QStringLiteral("CommandName")).text().trimmed();
-        if (name.size() == 6)
-            commands.append(name);
+    QXmlStreamReader xml(description);
+    int depth = 0;
+    bool composed = false; // the entry being read is marked
+    bool named = false; // its first CommandName began
+    int nameDepth = 0; // inside that CommandName while depth >= nameDepth
+    QString name;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            return QStringList();
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1 && xml.name() != QLatin1String("DeviceConfiguration"))
+                return QStringList();
+            if (depth == 2) {
+                composed = xml.attributes().value(QLatin1String("Composed")) == QLatin1String("1");
+                named = false;
+                nameDepth = 0;
+                name.clear();
+            } else if (depth == 3 && composed && !named && xml.name() == QLatin1String("CommandName")) {
+                named = true;
+                nameDepth = 3;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (nameDepth && depth >= nameDepth && !xml.isWhitespace())
+                name += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == nameDepth)
+                nameDepth = 0;
+            if (depth == 2 && composed && named) {
+                const QString trimmed = name.trimmed();
+                if (trimmed.size() == 6)
+                    commands.append(trimmed);
+            }
+            --depth;
+            break;
+        default:
+            break;
+        }
     }
+    if (xml.hasError())
+        return QStringList();
     return commands;
 }
+
+} // namespace
+
+QStringList VXDeviceConfigs::composedCommandsIn(const QString &descriptionFile)
+{
+    // Every login asks, and parsing a model's description takes longer than the login's
+    // exchanges with a local reader: the answer is kept with the bytes it came from, so a
+    // file that changes is read again.
+    struct Parsed
+    {
+        QByteArray bytes;
+        QStringList commands;
+    };
+    static QMutex cacheLock;
+    static QHash<QString, Parsed> cache;
+    QByteArray bytes;
+    if (descriptionFile.isEmpty() || !vxReadXmlFileBytes(descriptionFile, bytes))
+        return QStringList();
+    {
+        QMutexLocker lock(&cacheLock);
+        const auto it = cache.constFind(descriptionFile);
+        if (it != cache.constEnd() && it->bytes == bytes)
+            return it->commands;
+    }
+    const QStringList commands = composedCommandsOf(bytes);
+    QMutexLocker lock(&cacheLock);
+    if (cache.size() >= 8)
+        cache.clear();
+    cache.insert(descriptionFile, Parsed{bytes, commands});
+    return commands;
+}
+
 
 QString VXDeviceConfigs::findDevicePicture(const QString &name) const
 {

@@ -9,9 +9,36 @@
 #include "vxdeviceconfigs.h"
 #include "vxsettings.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// The composed commands as a document tree reads them: the reading the one-pass reader of
+// the catalogue must give for every description.
+QStringList composedByTree(const QByteArray &text)
+{
+    QStringList commands;
+    QXmlStreamReader probe(text);
+    while (!probe.atEnd()) {
+        if (probe.readNext() == QXmlStreamReader::DTD)
+            return commands;
+    }
+    QDomDocument doc;
+    if (probe.hasError() || !doc.setContent(text))
+        return commands;
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("DeviceConfiguration"))
+        return commands;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.firstChildElement(QStringLiteral("CommandName")).text().trimmed();
+        if (e.attribute(QStringLiteral("Composed")) == QLatin1String("1") && name.size() == 6)
+            commands.append(name);
+    }
+    return commands;
+}
+} // namespace
 
 class TestModelCatalogue : public QObject
 {
@@ -28,6 +55,9 @@ private slots:
     void admission_data();
     void admission();
     void symbologies();
+    void composedCommands_data();
+    void composedCommands();
+    void composedCommandsFollowTheFile();
 
 private:
     QString write(const QString &name, const QByteArray &text) { return m_files.write(name, text); }
@@ -204,6 +234,75 @@ void TestModelCatalogue::symbologies()
     QCOMPARE(c->symbologyName("5"), QString("Unknown"));
     QVERIFY(c->isSymbology2D("32"));
     QVERIFY(!c->isSymbology2D("0"));
+}
+
+void TestModelCatalogue::composedCommands_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    QTest::newRow("marked, unmarked, misnamed")
+        << head + "<DeviceConfiguration>\n <Command Composed=\"1\"><CommandName> ABCDEF </CommandName></Command>\n"
+                  " <Command><CommandName>GHIJKL</CommandName></Command>\n"
+                  " <Command Composed=\"0\"><CommandName>MNOPQR</CommandName></Command>\n"
+                  " <Command Composed=\"1\"><CommandName>TOOLONG</CommandName></Command>\n"
+                  " <Command Composed=\"1\"><Other>XXXXXX</Other></Command>\n"
+                  " <Command Composed=\"1\"><Default>1</Default><CommandName>STUVWX</CommandName>"
+                  "<CommandName>IGNORE</CommandName></Command>\n</DeviceConfiguration>\n"
+        << QStringList{"ABCDEF", "STUVWX"};
+    // An entity, a CDATA section and nested elements, with white space alone between them.
+    QTest::newRow("text in pieces")
+        << QByteArray("<DeviceConfiguration><C Composed=\"1\"><CommandName>A&amp;<![CDATA[BC]]>"
+                      "<b>D</b> <i>E</i></CommandName></C></DeviceConfiguration>")
+        << QStringList{"A&BCDE"};
+    QTest::newRow("deeper entries are not entries")
+        << QByteArray("<DeviceConfiguration><G><C Composed=\"1\"><CommandName>ABCDEF</CommandName></C></G>"
+                      "</DeviceConfiguration>")
+        << QStringList();
+    QTest::newRow("other root") << QByteArray("<Other><C Composed=\"1\"><CommandName>ABCDEF</CommandName></C></Other>")
+                                << QStringList();
+    QTest::newRow("doctype") << QByteArray("<!DOCTYPE DeviceConfiguration><DeviceConfiguration><C Composed=\"1\">"
+                                           "<CommandName>ABCDEF</CommandName></C></DeviceConfiguration>")
+                             << QStringList();
+    QTest::newRow("not well formed") << QByteArray("<DeviceConfiguration><C Composed=\"1\"><CommandName>ABCDEF"
+                                                   "</CommandName></C>")
+                                     << QStringList();
+    QTest::newRow("content after the root")
+        << QByteArray("<DeviceConfiguration><C Composed=\"1\"><CommandName>ABCDEF</CommandName></C>"
+                      "</DeviceConfiguration><DeviceConfiguration/>")
+        << QStringList();
+    QTest::newRow("empty") << QByteArray() << QStringList();
+}
+
+void TestModelCatalogue::composedCommands()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+    const QString path = write(QStringLiteral("composed_%1.xml").arg(QTest::currentDataTag()).replace(' ', '_'), text);
+    QCOMPARE(composedByTree(text), expected);
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(path), expected);
+    // A second reading of the same file gives the same.
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(path), expected);
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(QString()), QStringList());
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(path + QStringLiteral(".missing")), QStringList());
+}
+
+void TestModelCatalogue::composedCommandsFollowTheFile()
+{
+    // The same file rewritten at once, to the same size: the second reading is of the new text.
+    const QByteArray a = "<DeviceConfiguration><C Composed=\"1\"><CommandName>AAAAAA</CommandName></C></DeviceConfiguration>";
+    const QByteArray b = "<DeviceConfiguration><C Composed=\"1\"><CommandName>BBBBBB</CommandName></C></DeviceConfiguration>";
+    const QString path = write(QStringLiteral("composed_rewritten.xml"), a);
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(path), QStringList{"AAAAAA"});
+    write(QStringLiteral("composed_rewritten.xml"), b);
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(path), QStringList{"BBBBBB"});
+    QFile::remove(path);
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(path), QStringList());
+    // The shipped sample reads as the tree reads it.
+    const QString sample = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXSample.xml");
+    QFile f(sample);
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(VXDeviceConfigs::composedCommandsIn(sample), composedByTree(f.readAll()));
 }
 
 VX_TEST_MAIN(TestModelCatalogue)

@@ -70,6 +70,87 @@ private:
     QByteArray m_pending;
     quint64 m_wakes = 0;
 };
+
+// Reads as the network adaptor's do: an idle read gathers what comes until it is woken or
+// its time is up, then hands all of it over. Each write is answered at once with `before`
+// and then the reply, so the reply is in before the connection thread leaves its idle read.
+class GatheringAdaptor : public IDataStreamReadWrite
+{
+public:
+    GatheringAdaptor(const QByteArray &before, const QByteArray &reply)
+        : m_before(before), m_reply(reply)
+    {
+        m_kind = KindNetwork;
+    }
+
+    bool write(const QByteArray &frame) override
+    {
+        QMutexLocker lock(&m_lock);
+        m_writes << frame;
+        m_writers << QThread::currentThread();
+        m_pending += m_before + m_reply;
+        m_changed.wakeAll();
+        return true;
+    }
+    unsigned read_data(char *, int, unsigned) override { return 0; }
+    int read_ex(QByteArray &output, int, unsigned firstTimeoutMs, unsigned, unsigned *) override
+    {
+        QMutexLocker lock(&m_lock);
+        const quint64 generation = m_wakes;
+        const QDeadlineTimer deadline{qint64(firstTimeoutMs)};
+        while (generation == m_wakes && !deadline.hasExpired())
+            m_changed.wait(&m_lock, deadline);
+        return take(output);
+    }
+    int read_until(QByteArray &output, unsigned firstTimeoutMs, unsigned, const char *, int,
+                   unsigned *) override
+    {
+        QMutexLocker lock(&m_lock);
+        const QDeadlineTimer deadline{qint64(firstTimeoutMs)};
+        while (m_pending.isEmpty() && !deadline.hasExpired())
+            m_changed.wait(&m_lock, deadline);
+        return take(output);
+    }
+    bool close() override { return true; }
+    bool isOpen() override { return true; }
+    bool updateFirmware(const QString &, UpdateStatus *, int, int *) override { return false; }
+    int clean(int) override { return 0; }
+    bool wakeRead() override
+    {
+        QMutexLocker lock(&m_lock);
+        ++m_wakes;
+        m_changed.wakeAll();
+        return true;
+    }
+    QList<QByteArray> writes()
+    {
+        QMutexLocker lock(&m_lock);
+        return m_writes;
+    }
+    QList<QThread *> writers()
+    {
+        QMutexLocker lock(&m_lock);
+        return m_writers;
+    }
+
+private:
+    int take(QByteArray &output)
+    {
+        output += m_pending;
+        const int n = m_pending.size();
+        m_pending.clear();
+        return n;
+    }
+
+    const QByteArray m_before;
+    const QByteArray m_reply;
+    QMutex m_lock;
+    QWaitCondition m_changed;
+    QByteArray m_pending;
+    QList<QByteArray> m_writes;
+    QList<QThread *> m_writers;
+    quint64 m_wakes = 0;
+};
 } // namespace
 
 class TestConnector : public QObject, ConnectorOnFakeReader
@@ -91,6 +172,8 @@ private slots:
     void probeOnlyOnIdleNetwork();
     void requestEndsIdleRead_data();
     void requestEndsIdleRead();
+    void replyReadDuringIdleRead_data();
+    void replyReadDuringIdleRead();
 };
 
 void TestConnector::initTestCase()
@@ -380,6 +463,52 @@ void TestConnector::requestEndsIdleRead()
                  qPrintable(QString("send %1 took %2 ms (seed %3)").arg(i).arg(took).arg(seed)));
         QCOMPARE(out, kExposureReply);
     }
+}
+
+void TestConnector::replyReadDuringIdleRead_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("short") << kExposureQuery << kExposureReply << QByteArray("CODE-1\r\n");
+    QTest::newRow("length") << frames::lengthCommand("#IMGEXP*")
+                            << frames::reply7("@IMGEXP400\x06") << QByteArray("CODE-2\r\n");
+    QTest::newRow("reply alone") << kExposureQuery << kExposureReply << QByteArray();
+}
+
+void TestConnector::replyReadDuringIdleRead()
+{
+    // A request sent while the connection sits in its idle read goes out from the caller at
+    // once; the device's answer, and what it sent before it, reach the idle read. The reply
+    // must still be this request's, and only what came before it is device data.
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, before);
+    auto *adaptor = new GatheringAdaptor(before, reply);
+    auto connector = std::make_unique<VXDeviceConnectorPrivate>();
+    connector->setProbeIdleMs(1 << 30);
+    connector->setIdleReadMs(4000);
+    QSignalSpy barcodes(connector.get(), &VXDeviceConnectorPrivate::barcodeReceived);
+    QSignalSpy messages(connector.get(), &VXDeviceConnectorPrivate::messageReceived);
+    QVERIFY(connector->openAdaptor(adaptor));
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(20); // the thread is back in its idle read
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(connector->sendBinaryMessage(request, out, 2000), 0);
+        QCOMPARE(out, reply);
+        QVERIFY2(t.elapsed() < 2000, "the reply waited out the idle read");
+    }
+    QCOMPARE(adaptor->writes(), QList<QByteArray>({request, request, request}));
+    // Written from the caller's thread: the connection thread was asleep.
+    QCOMPARE(adaptor->writers().first(), QThread::currentThread());
+    QTest::qWait(50);
+    QByteArray data;
+    for (const QList<QVariant> &emitted : qAsConst(barcodes))
+        data += emitted.at(0).toByteArray();
+    QCOMPARE(data, before + before + before);
+    QCOMPARE(messages.count(), 0);
 }
 
 VX_TEST_GUILESS_MAIN(TestConnector)

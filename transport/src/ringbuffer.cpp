@@ -3,10 +3,27 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <sched.h>
+#include <thread>
 
 #include "logging.h"
 
 namespace vxds {
+
+namespace {
+
+// Polling pays only where the thread that fills the ring can run beside the poller.
+bool poll_pays()
+{
+    static const bool pays = [] {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        return sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1;
+    }();
+    return pays;
+}
+
+} // namespace
 
 RingBuffer::RingBuffer(uint32_t capacity)
 {
@@ -39,6 +56,7 @@ bool RingBuffer::PutBuffer(const uint8_t *bytes, uint32_t length)
     m_write = (m_write + length) % m_capacity;
     m_count += length;
     ++m_puts;
+    m_changes.fetch_add(1, std::memory_order_release);
     m_last_put = std::chrono::steady_clock::now();
     if (m_count == length)
         m_event = true;
@@ -87,6 +105,7 @@ void RingBuffer::SetEvent()
         std::lock_guard<std::mutex> guard(m_lock);
         m_event = true;
         ++m_events;
+        m_changes.fetch_add(1, std::memory_order_release);
     }
     m_cv.notify_all();
 }
@@ -109,6 +128,7 @@ void RingBuffer::Wake()
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_wake;
         m_wake_kept = m_wake_held;
+        m_changes.fetch_add(1, std::memory_order_release);
     }
     m_cv.notify_all();
 }
@@ -174,7 +194,21 @@ bool RingBuffer::WaitFor(uint32_t need, int first_ms, int next_ms, uint64_t gene
     const clock::time_point start = clock::now();
     enter_wait();
     bool ok = true;
+    // A reader that wants its next byte is in the middle of an exchange (an acknowledgement,
+    // the rest of a reply): that byte often comes sooner than a sleeping thread is woken, so
+    // it is polled for a moment first. A reader gathering a large chunk sleeps at once.
+    bool polled = need > k_poll_need || first_ms == 0 || !poll_pays();
     while (!ready()) {
+        if (!polled) {
+            polled = true;
+            const uint64_t seen = m_changes.load(std::memory_order_acquire);
+            guard.unlock();
+            const clock::time_point until = clock::now() + k_poll_time;
+            while (m_changes.load(std::memory_order_acquire) == seen && clock::now() < until)
+                std::this_thread::yield();
+            guard.lock();
+            continue;
+        }
         const bool chunk_came = m_puts != puts;
         const int ms = chunk_came ? next_ms : first_ms;
         clock::time_point deadline = clock::time_point::max();

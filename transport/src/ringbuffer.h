@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -14,6 +15,9 @@ class RingBuffer
 {
 public:
     static constexpr uint32_t k_default_capacity = 16u * 1024 * 1024;
+    // WaitFor for at most this many bytes polls for them this long before it sleeps.
+    static constexpr uint32_t k_poll_need = 1;
+    static constexpr std::chrono::microseconds k_poll_time { 100 };
     explicit RingBuffer(uint32_t capacity = k_default_capacity);
 
     bool valid() const { return m_capacity != 0; }
@@ -66,6 +70,8 @@ private:
                      std::chrono::steady_clock::time_point deadline);
     std::mutex m_lock;
     std::condition_variable m_cv;
+    // Counts every put, wake and event, for a reader that polls before it sleeps.
+    std::atomic<uint64_t> m_changes { 0 };
 };
 
 } // namespace vxds
