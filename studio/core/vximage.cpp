@@ -216,6 +216,39 @@ qint64 yuv420FrameSize(int width, int height)
 
 namespace {
 
+// One chroma row of a 4:2:0 frame: its two luma rows (the same row twice at an odd height's
+// end) and the output rows they land on.
+struct ChromaRow
+{
+    int rows;
+    const uchar *pairs;
+    const uchar *luma[2];
+    uchar *dst[2];
+};
+
+ChromaRow chromaRowAt(const uchar *yuv, uchar *out, int width, int height, int row, bool flip)
+{
+    ChromaRow c;
+    c.rows = qMin(2, height - row);
+    c.pairs = yuv + qint64(width) * height + qint64(row / 2) * width;
+    c.luma[0] = yuv + qint64(row) * width;
+    c.luma[1] = yuv + qint64(row + c.rows - 1) * width;
+    for (int k = 0; k < 2; ++k) {
+        const int r = row + qMin(k, c.rows - 1);
+        c.dst[k] = out + qint64(flip ? height - 1 - r : r) * width * 3;
+    }
+    return c;
+}
+
+// The chroma of column x; a lone last column takes its partner from the pair before it.
+void chromaAt(const uchar *pairs, int x, int width, bool vBeforeU, int &u, int &v)
+{
+    const uchar *pair = pairs + x;
+    const int second = x + 1 < width ? pair[1] : (x >= 2 ? pair[-1] : 128);
+    u = vBeforeU ? second : pair[0];
+    v = vBeforeU ? pair[0] : second;
+}
+
 // Two full luma rows over their chroma row, whole pairs only: with the byte order fixed at
 // compile time the 2 x 2 block is straight-line code.
 template <bool BlueFirst, bool VBeforeU>
@@ -374,31 +407,21 @@ bool yuv420ToRgb24Avx2(int width, int height, const uchar *yuv, uchar *out, bool
     const YuvAvx2Coeffs k = bt709 ? YuvAvx2Coeffs{1.5748, 0.187324, 0.468124, 1.8556}
                                   : YuvAvx2Coeffs{1.596, 0.391, 0.813, 2.018};
     const GroupsFn groups = groupsFor(blueFirst, vBeforeU);
-    const uchar *chroma = yuv + qint64(width) * height;
     const int ri = blueFirst ? 2 : 0;
     const int bi = blueFirst ? 0 : 2;
     const int groupCount = width / 8;
     for (int row = 0; row < height; row += 2) {
-        const int rows = qMin(2, height - row);
-        const uchar *pairs = chroma + qint64(row / 2) * width;
-        const uchar *luma[2] = {yuv + qint64(row) * width, yuv + qint64(row + rows - 1) * width};
-        uchar *dst[2];
-        for (int i = 0; i < 2; ++i) {
-            const int r = row + qMin(i, rows - 1);
-            dst[i] = out + qint64(flip ? height - 1 - r : r) * width * 3;
-        }
-        groups(k, pairs, luma, dst, rows, groupCount);
+        const ChromaRow c = chromaRowAt(yuv, out, width, height, row, flip);
+        groups(k, c.pairs, c.luma, c.dst, c.rows, groupCount);
         for (int x = groupCount * 8; x < width; x += 2) {
-            const uchar *pair = pairs + x;
-            const int second = x + 1 < width ? pair[1] : (x >= 2 ? pair[-1] : 128);
-            const int u = vBeforeU ? second : pair[0];
-            const int v = vBeforeU ? pair[0] : second;
+            int u, v;
+            chromaAt(c.pairs, x, width, vBeforeU, u, v);
             const int count = qMin(2, width - x);
-            for (int r = 0; r < rows; ++r) {
-                uchar *d = dst[r] + x * 3;
+            for (int r = 0; r < c.rows; ++r) {
+                uchar *d = c.dst[r] + x * 3;
                 for (int i = 0; i < count; ++i, d += 3) {
                     uchar rgb[3];
-                    yuvPixelReference(luma[r][x + i], u, v, bt709, rgb);
+                    yuvPixelReference(c.luma[r][x + i], u, v, bt709, rgb);
                     d[ri] = rgb[0];
                     d[1] = rgb[1];
                     d[bi] = rgb[2];
@@ -433,40 +456,30 @@ bool yuv420ToRgb24Ex(int width, int height, const uchar *yuv, qint64 yuvSize, uc
         return yuv420ToRgb24Avx2(width, height, yuv, out, bt709, blueFirst, vBeforeU, flip);
 #endif
     const RgbTables &t = rgbTables(bt709);
-    const uchar *chroma = yuv + qint64(width) * height;
     const int ri = blueFirst ? 2 : 0;
     const int bi = blueFirst ? 0 : 2;
     const RowPairsFn rowPairs = rowPairsFor(blueFirst, vBeforeU);
     // Both luma rows of a chroma row at once: each block's table rows are read once.
     for (int row = 0; row < height; row += 2) {
-        const int rows = qMin(2, height - row);
-        const uchar *pairs = chroma + qint64(row / 2) * width;
-        const uchar *luma[2] = {yuv + qint64(row) * width, yuv + qint64(row + rows - 1) * width};
-        uchar *dst[2];
-        for (int k = 0; k < 2; ++k) {
-            const int r = row + qMin(k, rows - 1);
-            dst[k] = out + qint64(flip ? height - 1 - r : r) * width * 3;
-        }
+        const ChromaRow c = chromaRowAt(yuv, out, width, height, row, flip);
         // The lone last column of an odd width and the single last row of an odd height
         // take the general loop below.
         int first = 0;
-        if (rows == 2) {
+        if (c.rows == 2) {
             first = width & ~1;
-            rowPairs(t, pairs, luma[0], luma[1], dst[0], dst[1], width / 2);
+            rowPairs(t, c.pairs, c.luma[0], c.luma[1], c.dst[0], c.dst[1], width / 2);
         }
         for (int x = first; x < width; x += 2) {
-            const uchar *pair = pairs + x;
-            const int second = x + 1 < width ? pair[1] : (x >= 2 ? pair[-1] : 128);
-            const int u = vBeforeU ? second : pair[0];
-            const int v = vBeforeU ? pair[0] : second;
+            int u, v;
+            chromaAt(c.pairs, x, width, vBeforeU, u, v);
             const uchar *red = t.red.data() + size_t(v) * 256;
             const uchar *blue = t.blue.data() + size_t(u) * 256;
             const uchar *green = t.green.data() + (size_t(u) * 256 + v) * 256;
             const int count = qMin(2, width - x);
-            for (int k = 0; k < rows; ++k) {
-                uchar *d = dst[k] + x * 3;
+            for (int k = 0; k < c.rows; ++k) {
+                uchar *d = c.dst[k] + x * 3;
                 for (int i = 0; i < count; ++i) {
-                    const int y = luma[k][x + i];
+                    const int y = c.luma[k][x + i];
                     d[ri] = red[y];
                     d[1] = green[y];
                     d[bi] = blue[y];
