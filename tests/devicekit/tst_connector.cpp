@@ -285,6 +285,9 @@ void TestConnector::closeReleasesQueuedCallers()
     t1->start();
     FakeRx rx;
     QVERIFY(m_fake->nextRx(rx));
+    // A request written by its caller reaches the device before the connection thread takes
+    // it: only an empty queue says the first is being served and the next one will wait.
+    QTRY_COMPARE(m_connector->queueLength(), 0);
     QThread *t2 = QThread::create([&] { second = m_connector->sendBinaryMessage(kExposureQuery, out2, 100); });
     t2->start();
     QTRY_COMPARE(m_connector->queueLength(), 1);
