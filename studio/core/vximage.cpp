@@ -1,6 +1,7 @@
 #include "vximage.h"
 
 #include "corelogging.h"
+#include "vxsiblinglibrary.h"
 #include "vxuihelper.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <turbojpeg.h>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -732,10 +732,11 @@ namespace {
 decltype(&libyuv::J400ToARGB) greyToArgb()
 {
     static const auto function = [] {
-        void *library = ::dlopen(VX_YUV_SONAME, RTLD_NOW | RTLD_LOCAL);
-        auto f = library ? reinterpret_cast<decltype(&libyuv::J400ToARGB)>(::dlsym(library, "J400ToARGB")) : nullptr;
+        QString error;
+        auto f = reinterpret_cast<decltype(&libyuv::J400ToARGB)>(
+            vxSystemLibraryFunction(VX_YUV_SONAME, "J400ToARGB", &error));
         if (!f)
-            qCWarning(lcCore) << "Images: no" << VX_YUV_SONAME << "- grey frames are expanded by Qt:" << ::dlerror();
+            qCWarning(lcCore) << "Images: no" << VX_YUV_SONAME << "- grey frames are expanded by Qt:" << error;
         return f;
     }();
     return function;

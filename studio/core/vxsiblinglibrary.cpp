@@ -21,3 +21,14 @@ QFunctionPointer vxSiblingLibraryFunction(const QString &fileName, const char *s
         *error = library.errorString();
     return function;
 }
+
+QFunctionPointer vxSystemLibraryFunction(const char *soname, const char *symbol, QString *error)
+{
+    // Loaded for good, as above; a second call finds the library already loaded.
+    void *library = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    const QFunctionPointer function =
+        library ? reinterpret_cast<QFunctionPointer>(::dlsym(library, symbol)) : nullptr;
+    if (!function && error)
+        *error = QString::fromLocal8Bit(::dlerror());
+    return function;
+}

@@ -8,3 +8,8 @@
 // Null, with *error saying why, when the library or the function is missing.
 STUDIO_CORE_EXPORT QFunctionPointer vxSiblingLibraryFunction(const QString &fileName, const char *symbol,
                                                               QString *error = nullptr);
+
+// A function of a system library named by the run-time name the build found for it, loaded
+// at its first use. Null, with *error saying why, when the library or the function is missing.
+STUDIO_CORE_EXPORT QFunctionPointer vxSystemLibraryFunction(const char *soname, const char *symbol,
+                                                             QString *error = nullptr);

@@ -1,6 +1,7 @@
 #include "settingcodeencoder.h"
 
 #include "toolslogging.h"
+#include "vxsiblinglibrary.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -10,8 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-
-#include <dlfcn.h>
 
 namespace {
 // The barcode library loads with the first setting code drawn, not at every start of the studio.
@@ -26,14 +25,15 @@ const Zint &zint()
 {
     static const Zint functions = [] {
         Zint z;
-        if (void *library = ::dlopen(VX_ZINT_SONAME, RTLD_NOW | RTLD_LOCAL)) {
-            z.create = reinterpret_cast<decltype(&ZBarcode_Create)>(::dlsym(library, "ZBarcode_Create"));
-            z.encodeAndBuffer = reinterpret_cast<decltype(&ZBarcode_Encode_and_Buffer)>(
-                ::dlsym(library, "ZBarcode_Encode_and_Buffer"));
-            z.destroy = reinterpret_cast<decltype(&ZBarcode_Delete)>(::dlsym(library, "ZBarcode_Delete"));
-        }
+        QString error;
+        z.create = reinterpret_cast<decltype(&ZBarcode_Create)>(
+            vxSystemLibraryFunction(VX_ZINT_SONAME, "ZBarcode_Create", &error));
+        z.encodeAndBuffer = reinterpret_cast<decltype(&ZBarcode_Encode_and_Buffer)>(
+            vxSystemLibraryFunction(VX_ZINT_SONAME, "ZBarcode_Encode_and_Buffer", &error));
+        z.destroy = reinterpret_cast<decltype(&ZBarcode_Delete)>(
+            vxSystemLibraryFunction(VX_ZINT_SONAME, "ZBarcode_Delete", &error));
         if (!z.create || !z.encodeAndBuffer || !z.destroy) {
-            qCWarning(lcTools) << "setting codes: no" << VX_ZINT_SONAME << "- none can be drawn:" << ::dlerror();
+            qCWarning(lcTools) << "setting codes: no" << VX_ZINT_SONAME << "- none can be drawn:" << error;
             z = Zint();
         }
         return z;
