@@ -275,7 +275,6 @@ QStringList VXDeviceConfigs::composedCommandsIn(const QString &descriptionFile)
     return commands;
 }
 
-
 QString VXDeviceConfigs::findDevicePicture(const QString &name) const
 {
     VXModelInfo info;
