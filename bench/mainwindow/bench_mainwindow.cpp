@@ -95,6 +95,15 @@ Lists *newList()
     return lists;
 }
 
+// Between rounds the home page's event loop hands out the layout and polish requests a round
+// posted; the benchmark runs no loop, so it hands them out itself, or each round would post into
+// (and each deletion search) the leftovers of every round before it.
+void handOutPosted()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
+
 void BM_FileRound_Inserts(benchmark::State &state)
 {
     const auto round = devices();
@@ -109,6 +118,7 @@ void BM_FileRound_Inserts(benchmark::State &state)
         ns += t.nsecsElapsed();
         state.PauseTiming();
         delete list;
+        handOutPosted();
         state.ResumeTiming();
     }
     g_insertMs = double(ns) / 1e6 / double(state.iterations());
@@ -170,6 +180,7 @@ void BM_FileRoundBaseline(benchmark::State &state)
         ns += t.nsecsElapsed();
         state.PauseTiming();
         delete list;
+        handOutPosted();
         state.ResumeTiming();
     }
     g_baselineMs = double(ns) / 1e6 / double(state.iterations());
@@ -235,9 +246,9 @@ void BM_StartupFirstWindow(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_FileRound_Inserts)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FileRound_Updates)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FileRoundBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FileRound_Inserts)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileRound_Updates)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileRoundBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
@@ -245,6 +256,20 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
+    // One untimed round of each list first: the first rows made pay for the style, the fonts and
+    // the model pictures, which would otherwise land in whichever row runs first.
+    {
+        Lists *lists = newList();
+        fileRound(*lists, devices());
+        delete lists;
+        auto *plain = new QListWidget;
+        for (const VXDeviceInfoMap &d : devices()) {
+            auto *item = new QListWidgetItem(plain);
+            plain->setItemWidget(item, rowWidget(d));
+        }
+        delete plain;
+        handOutPosted();
+    }
     // Each round under 100 ms and at most 3 times the plain list; start-up at most 3 times
     // the bare window's.
     vxbench::Goal inserts{"BM_FileRound_Inserts", "BM_FileRoundBaseline", vxbench::Time, 3.0};
