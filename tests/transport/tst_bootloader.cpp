@@ -37,15 +37,18 @@ UpdateOptions fastOptions()
 class TestBootloader : public QObject
 {
     Q_OBJECT
+    QByteArray m_registry; // dropped at the end, or its tables stay in /dev/shm
 
     QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
     {
-        vxtest::useOwnRegistry("bl");
+        m_registry = vxtest::useOwnRegistry("bl");
         vxtest::useFastSettings(m_dir);
     }
+
+    void cleanupTestCase() { vxtest::dropRegistry(m_registry); }
 
     void transfer_data()
     {

@@ -34,8 +34,11 @@ KernelEntry entry(const char *prefix, uint32_t kind, uint32_t number, const char
 class TestFwIdentify : public QObject
 {
     Q_OBJECT
+    QByteArray m_registry; // dropped at the end, or its tables stay in /dev/shm
 
 private slots:
+    void cleanupTestCase() { vxtest::dropRegistry(m_registry); }
+
     void areaTables_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -165,7 +168,7 @@ private slots:
     // The query exchange, the probe and the connect check against the simulator.
     void queries()
     {
-        vxtest::useOwnRegistry("id");
+        m_registry = vxtest::useOwnRegistry("id");
         QTemporaryDir dir;
         vxtest::useFastSettings(dir);
         vxtest::BootSim sim;

@@ -36,13 +36,14 @@ QByteArray uevent(const char *action, const char *subsystem, const char *devname
 class TestResetMonitor : public QObject
 {
     Q_OBJECT
+    QByteArray m_registry; // dropped at the end, or its tables stay in /dev/shm
 
     vxtest::PtyPair m_pty;
 
 private slots:
     void initTestCase()
     {
-        vxtest::useOwnRegistry("rm");
+        m_registry = vxtest::useOwnRegistry("rm");
         QVERIFY(m_pty.open());
         const std::string app = m_pty.slavePath.toStdString();
         vxds::fw::setIdentityResolver([app](const std::string &node, std::string &identity) {
@@ -58,7 +59,11 @@ private slots:
         });
     }
 
-    void cleanupTestCase() { vxds::fw::setIdentityResolver({}); }
+    void cleanupTestCase()
+    {
+        vxds::fw::setIdentityResolver({});
+        vxtest::dropRegistry(m_registry);
+    }
 
     void parse_data()
     {

@@ -20,6 +20,7 @@ const QByteArray kNfp = R"({"kind":"nfp","numbers":{"devicetype":0},"images":[{"
 class TestUpdateDriver : public QObject
 {
     Q_OBJECT
+    QByteArray m_registry; // dropped at the end, or its tables stay in /dev/shm
 
     QTemporaryDir m_dir;
     int m_serial = 0;
@@ -50,7 +51,7 @@ class TestUpdateDriver : public QObject
 private slots:
     void initTestCase()
     {
-        vxtest::useOwnRegistry("ud");
+        m_registry = vxtest::useOwnRegistry("ud");
         vxtest::useFastSettings(m_dir);
         const QList<QByteArray> all { kBin, kPakOne, kPakThree, kNfp };
         QStringList paths;
@@ -60,6 +61,8 @@ private slots:
         for (int i = 0; i < all.size(); ++i)
             m_made.insert(all[i], Made { paths[i], expects[i] });
     }
+
+    void cleanupTestCase() { vxtest::dropRegistry(m_registry); }
 
     void init() { vxds::fw::resetScripts(); }
 
