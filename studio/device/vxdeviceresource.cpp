@@ -298,7 +298,23 @@ bool VXDeviceResource::removeDirRecursive(const QString &folder, bool continueOn
 namespace {
 const cJSON *member(const cJSON *object, const QString &key)
 {
-    return object ? cJSON_GetObjectItem(object, key.toUtf8().constData()) : nullptr;
+    if (!object)
+        return nullptr;
+    // Keys are short ASCII names read per record of a result: spelled on the stack, not
+    // allocated for every look-up.
+    char ascii[64];
+    const int n = key.size();
+    if (n < int(sizeof ascii)) {
+        const QChar *c = key.constData();
+        int i = 0;
+        for (; i < n && c[i].unicode() < 0x80 && c[i].unicode() != 0; ++i)
+            ascii[i] = char(c[i].unicode());
+        if (i == n) {
+            ascii[n] = '\0';
+            return cJSON_GetObjectItem(object, ascii);
+        }
+    }
+    return cJSON_GetObjectItem(object, key.toUtf8().constData());
 }
 } // namespace
 

@@ -211,6 +211,18 @@ void TestDeviceResource::jsonMembers()
     QVERIFY(!VXDeviceResource::cjsonGetInt(nullptr, "count", n));
     cJSON_Delete(json);
 
+    // Names that are not short ASCII take the long way and are still found.
+    const QString longName(80, QLatin1Char('k'));
+    const QByteArray other = "{\"Gr\u00f6\u00dfe\":7,\"" + longName.toLatin1() + "\":8}";
+    json = cJSON_ParseWithLength(other.constData(), size_t(other.size()));
+    QVERIFY(json);
+    QVERIFY(VXDeviceResource::cjsonGetInt(json, QString::fromUtf8("Größe"), n));
+    QCOMPARE(n, 7);
+    QVERIFY(VXDeviceResource::cjsonGetInt(json, longName, n));
+    QCOMPARE(n, 8);
+    QVERIFY(!VXDeviceResource::cjsonGetInt(json, longName.left(63), n));
+    cJSON_Delete(json);
+
     // Numbers beyond the range a member is read into: an int is held at its bound, a float
     // is no float at all and leaves the value as it was.
     const QByteArray huge = "{\"n\":1e+60,\"f\":1e+60,\"g\":-1e+60}";
