@@ -4,7 +4,10 @@
 
 #include "vxindexedtags.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QString>
 
 class ConfigLib;
@@ -41,7 +44,29 @@ public:
     const VXIndexedTags &defaults() const { return m_default; }
 
 private:
+    // Where a command's acknowledged answer stands in each list; null where a list lacks it.
+    struct Answers
+    {
+        const QString *range = nullptr;
+        const QString *def = nullptr;
+        const QString *current = nullptr;
+    };
+    struct Stamp
+    {
+        quint64 range = 0, def = 0, current = 0;
+        bool operator==(const Stamp &o) const
+        {
+            return range == o.range && def == o.def && current == o.current;
+        }
+    };
+    // Rebuilt on first use after any of the lists changed.
+    const Answers *answersOf(const QString &cmd) const;
+
     VXIndexedTags m_current;
     VXIndexedTags m_range;
     VXIndexedTags m_default;
+    mutable QMutex m_answersLock;
+    mutable QHash<QString, Answers> m_answers;
+    mutable Stamp m_answersStamp;
+    mutable QAtomicInt m_answersValid;
 };
