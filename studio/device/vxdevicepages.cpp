@@ -157,8 +157,9 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
         if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
             return false;
     }
-    QString range, def, value;
-    if (!m_model.getCmdValues(item->id, range, def, value, lib)) {
+    // The texts are read where they stand: binding a page set reads thousands of them.
+    VXDeviceValues::CmdTexts texts;
+    if (!m_model.cmdTexts(item->id, texts, lib)) {
         if (item->controlType != QLatin1String("1D2DEdit"))
             return false;
         _tagVXPropertyInfo *sub = readBarcodePageSet(item->id, QString());
@@ -167,12 +168,18 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
         VXPropertyValue subValues;
         bindPropertyInfo(sub, &subValues, nullptr);
         const bool hasPages = !sub->pages.isEmpty();
-        if (hasPages)
-            VXPropertyWidget::exportJsonText(subValues, value);
+        if (hasPages) {
+            VXPropertyWidget::exportJsonText(subValues, texts.ownValue);
+            texts.value = &texts.ownValue;
+        }
         delete sub;
         if (!hasPages)
             return false;
     }
+    static const QString none;
+    const QString &range = texts.range ? *texts.range : none;
+    const QString &def = texts.def ? *texts.def : none;
+    const QString &value = texts.value ? *texts.value : none;
     const ControlKind kind = controlKind(item->controlType);
     if (lib && lib->hasKey(item->id))
         item->value = lib->getLoadedValue(item->id).toString();

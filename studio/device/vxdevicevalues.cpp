@@ -191,26 +191,31 @@ QString VXDeviceValues::getThirdValueString(const QString &cmd, bool base64) con
 bool VXDeviceValues::getCmdValues(const QString &cmd, QString &range, QString &def,
                                   QString &value, ConfigLib *lib) const
 {
+    CmdTexts texts;
+    const bool found = cmdTexts(cmd, texts, lib);
+    if (texts.range)
+        range = *texts.range;
+    if (texts.def)
+        def = *texts.def;
+    if (texts.value)
+        value = *texts.value;
+    return found;
+}
+
+bool VXDeviceValues::cmdTexts(const QString &cmd, CmdTexts &out, ConfigLib *lib) const
+{
     const Answers *answers = answersOf(cmd);
-    bool found = false;
-    if (answers && answers->range) {
-        range = *answers->range;
-        found = true;
-    }
-    if (answers && answers->def) {
-        def = *answers->def;
-        found = true;
-    }
+    out.range = answers ? answers->range : nullptr;
+    out.def = answers ? answers->def : nullptr;
+    out.value = nullptr;
     QVariant libValue;
     if (lib && lib->getValue(cmd, libValue)) {
-        value = libValue.toString();
+        out.ownValue = libValue.toString();
+        out.value = &out.ownValue;
         return true;
     }
-    if (answers && answers->current) {
-        value = *answers->current;
-        return true;
-    }
-    return found;
+    out.value = answers ? answers->current : nullptr;
+    return out.range || out.def || out.value;
 }
 
 const VXDeviceValues::Answers *VXDeviceValues::answersOf(const QString &cmd) const

@@ -27,6 +27,20 @@ public:
     // Range, default and value of one command; a library that holds it gives the value.
     bool getCmdValues(const QString &cmd, QString &range, QString &def, QString &value,
                       ConfigLib *lib = nullptr) const;
+    // The same texts where they stand, for callers that read thousands of them: null where
+    // there is none. Valid until the lists change; a library's value is held in ownValue.
+    struct CmdTexts
+    {
+        const QString *range = nullptr;
+        const QString *def = nullptr;
+        const QString *value = nullptr;
+        QString ownValue;
+
+        CmdTexts() = default;
+        CmdTexts(const CmdTexts &) = delete;
+        CmdTexts &operator=(const CmdTexts &) = delete;
+    };
+    bool cmdTexts(const QString &cmd, CmdTexts &out, ConfigLib *lib = nullptr) const;
     bool updateTagValue(const QString &cmd, const QByteArray &data);
     bool isCmdSupported(const QString &cmd) const;
 
