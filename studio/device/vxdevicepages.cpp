@@ -222,7 +222,8 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
             VXPropertyParams groupValues;
             for (int i = group->items.size() - 1; i >= 0; --i) {
                 _tagVXPropertyItem *item = group->items.at(i);
-                const bool itemFixed = item->attributes.contains(QStringLiteral("Fixed"));
+                // Asked only of items that are not bound: most are.
+                const auto itemFixed = [item] { return item->attributes.contains(QStringLiteral("Fixed")); };
                 const QString &type = item->controlType;
                 if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
                     bool supported = false;
@@ -234,7 +235,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
                         groupValues.replace(item->id, type == QLatin1String("Label")
                                                           ? paramOf(item, item->defaultValue)
                                                           : _tagVXPropertyParam());
-                    } else if (!groupFixed && !itemFixed) {
+                    } else if (!groupFixed && !itemFixed()) {
                         group->items.removeAt(i);
                         delete item;
                     }
@@ -243,7 +244,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
                 _tagVXPropertyParam param;
                 if (bindPropertyItem(item, param, lib)) {
                     groupValues.replace(item->id, param);
-                } else if (groupFixed || itemFixed || type == QLatin1String("Panel")) {
+                } else if (groupFixed || itemFixed() || type == QLatin1String("Panel")) {
                     groupValues.replace(item->id, paramOf(item, item->defaultValue));
                 } else {
                     group->items.removeAt(i);
