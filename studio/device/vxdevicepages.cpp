@@ -19,7 +19,7 @@
 #include <QHash>
 #include <QStringView>
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 enum ControlKind { ButtonKind, ChoiceKind, CustomChoiceKind, FreeKind };
@@ -126,7 +126,9 @@ QString toolTipOf(const QString &id, QStringView range, QStringView def)
     QString tip(size, Qt::Uninitialized);
     QChar *out = tip.data();
     const auto put = [&out](QStringView part) {
-        std::copy(part.begin(), part.end(), out);
+        if (part.isEmpty())
+            return;
+        std::memcpy(static_cast<void *>(out), part.data(), size_t(part.size()) * sizeof(QChar));
         out += part.size();
     };
     put(id);
