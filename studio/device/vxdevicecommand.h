@@ -123,6 +123,10 @@ public:
     {
         return m_values.getCmdValues(cmd, range, def, value, lib);
     }
+    bool cmdTexts(const QString &cmd, VXDeviceValues::CmdTexts &out, ConfigLib *lib = nullptr) const
+    {
+        return m_values.cmdTexts(cmd, out, lib);
+    }
     bool updateTagValue(const QString &cmd, const QByteArray &data) { return m_values.updateTagValue(cmd, data); }
 
     const TagList &currentTags() const { return m_values.currentTags(); }

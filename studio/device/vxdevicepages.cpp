@@ -17,19 +17,20 @@
 #include "vxtoolcatalogue.h"
 
 #include <QHash>
+#include <QStringView>
+
+#include <cstring>
 
 namespace {
 enum ControlKind { ButtonKind, ChoiceKind, CustomChoiceKind, FreeKind };
 
 ControlKind controlKind(const QString &type)
 {
-    static const QStringList buttons{QStringLiteral("Button"), QStringLiteral("ButtonGroup"),
-                                     QStringLiteral("AIOCR"), QStringLiteral("AIOCR_CAO")};
-    static const QStringList choices{QStringLiteral("ComboBox"), QStringLiteral("ToggleButton"),
-                                     QStringLiteral("Radio")};
-    if (buttons.contains(type))
+    if (type == QLatin1String("Button") || type == QLatin1String("ButtonGroup")
+        || type == QLatin1String("AIOCR") || type == QLatin1String("AIOCR_CAO"))
         return ButtonKind;
-    if (choices.contains(type))
+    if (type == QLatin1String("ComboBox") || type == QLatin1String("ToggleButton")
+        || type == QLatin1String("Radio"))
         return ChoiceKind;
     if (type == QLatin1String("COMBOBOXCUSTOM"))
         return CustomChoiceKind;
@@ -51,24 +52,50 @@ bool isSymbologyPage(const QString &name)
         || name == QLatin1String("Postal") || name == QLatin1String("OCR");
 }
 
-// The translated tool-tip labels of one binding pass: every item of a page set asks for the
-// same two, and texts do not change while a page set is bound.
-class LabelPass
+// What one binding pass looks up once for all its items: the two translated tool-tip labels
+// and the option text of each (option list, limit, default) it met. Page sets repeat a few
+// option lists over hundreds of items, and neither texts nor answers change during a pass.
+class BindPass
 {
 public:
-    LabelPass() : m_outer(s_current) { s_current = this; }
-    ~LabelPass() { s_current = m_outer; }
-    LabelPass(const LabelPass &) = delete;
-    LabelPass &operator=(const LabelPass &) = delete;
+    BindPass() : m_outer(s_current) { s_current = this; }
+    ~BindPass() { s_current = m_outer; }
+    BindPass(const BindPass &) = delete;
+    BindPass &operator=(const BindPass &) = delete;
 
-    static QString range() { return label(&LabelPass::m_range, QStringLiteral("#IDS_Range")); }
+    static QString range() { return label(&BindPass::m_range, QStringLiteral("#IDS_Range")); }
     static QString defaultValue()
     {
-        return label(&LabelPass::m_default, QStringLiteral("#IDS_DefaultValue"));
+        return label(&BindPass::m_default, QStringLiteral("#IDS_DefaultValue"));
+    }
+    // item->optionText(def); the text depends only on the item's option list, its limit and
+    // the value, so an item with an option list shares the answer of an earlier equal one.
+    static QString optionText(const _tagVXPropertyItem *item, const QString &def)
+    {
+        if (!s_current || item->stringList.isEmpty())
+            return item->optionText(def);
+        const OptionKey key{item->stringList, item->limit, def};
+        auto it = s_current->m_options.constFind(key);
+        if (it == s_current->m_options.constEnd())
+            it = s_current->m_options.insert(key, item->optionText(def));
+        return it.value();
     }
 
 private:
-    static QString label(QString LabelPass::*slot, const QString &key)
+    struct OptionKey
+    {
+        QString list, limit, value;
+        bool operator==(const OptionKey &o) const
+        {
+            return list == o.list && limit == o.limit && value == o.value;
+        }
+    };
+    friend uint qHash(const OptionKey &k, uint seed)
+    {
+        return qHash(k.value, qHash(k.limit, qHash(k.list, seed)));
+    }
+
+    static QString label(QString BindPass::*slot, const QString &key)
     {
         if (!s_current)
             return VXI18nUtil::translate(key);
@@ -78,32 +105,44 @@ private:
         return text;
     }
 
-    static thread_local LabelPass *s_current;
-    LabelPass *m_outer;
+    static thread_local BindPass *s_current;
+    BindPass *m_outer;
     QString m_range, m_default;
+    QHash<OptionKey, QString> m_options;
 };
-thread_local LabelPass *LabelPass::s_current = nullptr;
+thread_local BindPass *BindPass::s_current = nullptr;
 
-// "<id>  <range label>:<range>  <default label>:<default>", each part only when given; joined
-// in one buffer, since binding a large page set does this per item.
-QString toolTipOf(const QString &id, const QString &range, const QString &def)
+// "<id>  <range label>:<range>  <default label>:<default>", each part only when given; written
+// into one buffer of the final size, since binding a large page set does this per item.
+QString toolTipOf(const QString &id, QStringView range, QStringView def)
 {
-    const QString rangeLabel = range.isEmpty() ? QString() : LabelPass::range();
-    const QString defLabel = def.isEmpty() ? QString() : LabelPass::defaultValue();
-    QString tip;
-    tip.reserve(id.size() + rangeLabel.size() + range.size() + defLabel.size() + def.size() + 6);
-    tip += id;
+    const QString rangeLabel = range.isEmpty() ? QString() : BindPass::range();
+    const QString defLabel = def.isEmpty() ? QString() : BindPass::defaultValue();
+    int size = id.size();
+    if (!range.isEmpty())
+        size += 3 + rangeLabel.size() + int(range.size());
+    if (!def.isEmpty())
+        size += 3 + defLabel.size() + int(def.size());
+    QString tip(size, Qt::Uninitialized);
+    QChar *out = tip.data();
+    const auto put = [&out](QStringView part) {
+        if (part.isEmpty())
+            return;
+        std::memcpy(static_cast<void *>(out), part.data(), size_t(part.size()) * sizeof(QChar));
+        out += part.size();
+    };
+    put(id);
     if (!range.isEmpty()) {
-        tip += QLatin1String("  ");
-        tip += rangeLabel;
-        tip += QLatin1Char(':');
-        tip += range;
+        put(u"  ");
+        put(rangeLabel);
+        put(u":");
+        put(range);
     }
     if (!def.isEmpty()) {
-        tip += QLatin1String("  ");
-        tip += defLabel;
-        tip += QLatin1Char(':');
-        tip += def;
+        put(u"  ");
+        put(defLabel);
+        put(u":");
+        put(def);
     }
     return tip;
 }
@@ -114,11 +153,15 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
 {
     if (!item)
         return false;
-    const QString event = item->attribute(QStringLiteral("showEvent")).toString();
-    if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
-        return false;
-    QString range, def, value;
-    if (!m_model.getCmdValues(item->id, range, def, value, lib)) {
+    const auto shown = item->attributes.constFind(QStringLiteral("showEvent"));
+    if (shown != item->attributes.constEnd()) {
+        const QString event = shown.value().toString();
+        if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
+            return false;
+    }
+    // The texts are read where they stand: binding a page set reads thousands of them.
+    VXDeviceValues::CmdTexts texts;
+    if (!m_model.cmdTexts(item->id, texts, lib)) {
         if (item->controlType != QLatin1String("1D2DEdit"))
             return false;
         _tagVXPropertyInfo *sub = readBarcodePageSet(item->id, QString());
@@ -127,31 +170,38 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
         VXPropertyValue subValues;
         bindPropertyInfo(sub, &subValues, nullptr);
         const bool hasPages = !sub->pages.isEmpty();
-        if (hasPages)
-            VXPropertyWidget::exportJsonText(subValues, value);
+        if (hasPages) {
+            VXPropertyWidget::exportJsonText(subValues, texts.ownValue);
+            texts.value = &texts.ownValue;
+        }
         delete sub;
         if (!hasPages)
             return false;
     }
+    static const QString none;
+    const QString &range = texts.range ? *texts.range : none;
+    const QString &def = texts.def ? *texts.def : none;
+    const QString &value = texts.value ? *texts.value : none;
     const ControlKind kind = controlKind(item->controlType);
     if (lib && lib->hasKey(item->id))
         item->value = lib->getLoadedValue(item->id).toString();
     else
         item->value = value;
-    QString rangePart, defPart;
+    QStringView rangePart;
+    QString defPart;
     if (!range.isEmpty()) {
         item->limit = range;
         if (kind == FreeKind)
             rangePart = range;
         else if (kind == CustomChoiceKind)
-            rangePart = range.left(range.indexOf(QLatin1Char('_'))); // all of it without a '_'
+            rangePart = QStringView(range).left(range.indexOf(QLatin1Char('_'))); // all of it without a '_'
     }
     if (!def.isEmpty()) {
         item->defaultValue = def;
         if (kind == FreeKind || kind == CustomChoiceKind)
             defPart = def;
         else if (kind == ChoiceKind)
-            defPart = item->optionText(def);
+            defPart = BindPass::optionText(item, def);
     }
     item->toolTip = toolTipOf(item->id, rangePart, defPart);
     const QVariant changed = m_model.getChangedValue(item->id, lib);
@@ -164,7 +214,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
 {
     if (!info)
         return false;
-    const LabelPass labels;
+    const BindPass pass;
     for (int p = info->pages.size() - 1; p >= 0; --p) {
         _tagVXPropertyPage *page = info->pages.at(p);
         VXPropertyGroups pageValues;
@@ -174,7 +224,8 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
             VXPropertyParams groupValues;
             for (int i = group->items.size() - 1; i >= 0; --i) {
                 _tagVXPropertyItem *item = group->items.at(i);
-                const bool itemFixed = item->attributes.contains(QStringLiteral("Fixed"));
+                // Asked only of items that are not bound: most are.
+                const auto itemFixed = [item] { return item->attributes.contains(QStringLiteral("Fixed")); };
                 const QString &type = item->controlType;
                 if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
                     bool supported = false;
@@ -186,7 +237,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
                         groupValues.replace(item->id, type == QLatin1String("Label")
                                                           ? paramOf(item, item->defaultValue)
                                                           : _tagVXPropertyParam());
-                    } else if (!groupFixed && !itemFixed) {
+                    } else if (!groupFixed && !itemFixed()) {
                         group->items.removeAt(i);
                         delete item;
                     }
@@ -195,7 +246,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
                 _tagVXPropertyParam param;
                 if (bindPropertyItem(item, param, lib)) {
                     groupValues.replace(item->id, param);
-                } else if (groupFixed || itemFixed || type == QLatin1String("Panel")) {
+                } else if (groupFixed || itemFixed() || type == QLatin1String("Panel")) {
                     groupValues.replace(item->id, paramOf(item, item->defaultValue));
                 } else {
                     group->items.removeAt(i);

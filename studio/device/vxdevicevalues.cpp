@@ -4,6 +4,8 @@
 #include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
 
+#include <atomic>
+
 namespace {
 bool hasPrefix(const QString &cmd)
 {
@@ -22,11 +24,12 @@ bool ackedData(const VXIndexedTags &list, const QString &cmd, QByteArray &value)
     return data && VXParseDataStreamResult(*data, value) == DataResultAck;
 }
 
-bool ackedText(const VXIndexedTags &list, const QString &cmd, QString &text)
+// One count for all lists, so a list copied from another never takes a generation it had.
+quint64 nextGeneration()
 {
-    return list.ackedText(cmd, text);
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
-
 QByteArray ackedValue(const VXIndexedTags &list, const QString &cmd, bool base64)
 {
     QByteArray value;
@@ -46,6 +49,7 @@ void VXIndexedTags::assign(const TagList &list)
 
 void VXIndexedTags::rebuild()
 {
+    m_generation = nextGeneration();
     m_commands.clear();
     m_tags.clear();
     for (int e = 0; e < m_list.size(); ++e) {
@@ -90,6 +94,7 @@ bool VXIndexedTags::update(const QString &cmd, const QByteArray &value)
 {
     if (!VXUpdateTags(m_list, cmd, value))
         return false;
+    m_generation = nextGeneration();
     // The value went into the first entry of its tag, which now holds the command's first
     // sub-tag; an entry it had to add is the last one.
     const QString joined = withoutPrefix(cmd);
@@ -113,6 +118,7 @@ bool VXIndexedTags::setData(const QString &cmd, const QByteArray &data)
     const auto it = m_commands.find(cmd.left(6));
     if (it == m_commands.end())
         return false;
+    m_generation = nextGeneration();
     m_list[it->entry].second[it->subTag].data = data;
     *it = positionOf(it->entry, it->subTag);
     return true;
@@ -185,14 +191,54 @@ QString VXDeviceValues::getThirdValueString(const QString &cmd, bool base64) con
 bool VXDeviceValues::getCmdValues(const QString &cmd, QString &range, QString &def,
                                   QString &value, ConfigLib *lib) const
 {
-    bool found = ackedText(m_range, cmd, range);
-    found = ackedText(m_default, cmd, def) || found;
+    CmdTexts texts;
+    const bool found = cmdTexts(cmd, texts, lib);
+    if (texts.range)
+        range = *texts.range;
+    if (texts.def)
+        def = *texts.def;
+    if (texts.value)
+        value = *texts.value;
+    return found;
+}
+
+bool VXDeviceValues::cmdTexts(const QString &cmd, CmdTexts &out, ConfigLib *lib) const
+{
+    const Answers *answers = answersOf(cmd);
+    out.range = answers ? answers->range : nullptr;
+    out.def = answers ? answers->def : nullptr;
+    out.value = nullptr;
     QVariant libValue;
     if (lib && lib->getValue(cmd, libValue)) {
-        value = libValue.toString();
+        out.ownValue = libValue.toString();
+        out.value = &out.ownValue;
         return true;
     }
-    return ackedText(m_current, cmd, value) || found;
+    out.value = answers ? answers->current : nullptr;
+    return out.range || out.def || out.value;
+}
+
+const VXDeviceValues::Answers *VXDeviceValues::answersOf(const QString &cmd) const
+{
+    const bool prefixed = hasPrefix(cmd);
+    if (cmd.size() != (prefixed ? 7 : 6))
+        return nullptr;
+    const Stamp now{m_range.generation(), m_default.generation(), m_current.generation()};
+    if (!m_answersValid.loadAcquire() || !(m_answersStamp == now)) {
+        // Pages read all three lists per item: one lookup here instead of one per list.
+        QMutexLocker lock(&m_answersLock);
+        if (!m_answersValid.loadRelaxed() || !(m_answersStamp == now)) {
+            m_answersValid.storeRelaxed(0);
+            m_answers.clear();
+            m_range.forEachAckedText([this](const QString &key, const QString *text) { m_answers[key].range = text; });
+            m_default.forEachAckedText([this](const QString &key, const QString *text) { m_answers[key].def = text; });
+            m_current.forEachAckedText([this](const QString &key, const QString *text) { m_answers[key].current = text; });
+            m_answersStamp = now;
+            m_answersValid.storeRelease(1);
+        }
+    }
+    const auto it = m_answers.constFind(prefixed ? cmd.mid(1) : cmd);
+    return it == m_answers.constEnd() ? nullptr : &it.value();
 }
 
 bool VXDeviceValues::updateTagValue(const QString &cmd, const QByteArray &data)

@@ -4,7 +4,10 @@
 
 #include "vxindexedtags.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QString>
 
 class ConfigLib;
@@ -24,6 +27,20 @@ public:
     // Range, default and value of one command; a library that holds it gives the value.
     bool getCmdValues(const QString &cmd, QString &range, QString &def, QString &value,
                       ConfigLib *lib = nullptr) const;
+    // The same texts where they stand, for callers that read thousands of them: null where
+    // there is none. Valid until the lists change; a library's value is held in ownValue.
+    struct CmdTexts
+    {
+        const QString *range = nullptr;
+        const QString *def = nullptr;
+        const QString *value = nullptr;
+        QString ownValue;
+
+        CmdTexts() = default;
+        CmdTexts(const CmdTexts &) = delete;
+        CmdTexts &operator=(const CmdTexts &) = delete;
+    };
+    bool cmdTexts(const QString &cmd, CmdTexts &out, ConfigLib *lib = nullptr) const;
     bool updateTagValue(const QString &cmd, const QByteArray &data);
     bool isCmdSupported(const QString &cmd) const;
 
@@ -41,7 +58,29 @@ public:
     const VXIndexedTags &defaults() const { return m_default; }
 
 private:
+    // Where a command's acknowledged answer stands in each list; null where a list lacks it.
+    struct Answers
+    {
+        const QString *range = nullptr;
+        const QString *def = nullptr;
+        const QString *current = nullptr;
+    };
+    struct Stamp
+    {
+        quint64 range = 0, def = 0, current = 0;
+        bool operator==(const Stamp &o) const
+        {
+            return range == o.range && def == o.def && current == o.current;
+        }
+    };
+    // Rebuilt on first use after any of the lists changed.
+    const Answers *answersOf(const QString &cmd) const;
+
     VXIndexedTags m_current;
     VXIndexedTags m_range;
     VXIndexedTags m_default;
+    mutable QMutex m_answersLock;
+    mutable QHash<QString, Answers> m_answers;
+    mutable Stamp m_answersStamp;
+    mutable QAtomicInt m_answersValid;
 };

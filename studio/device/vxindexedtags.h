@@ -35,6 +35,18 @@ public:
     bool ackedText(const QString &cmd, QString &text) const;
     // VXCheckTagsExists on the list: the tag (three letters) or the command is there.
     bool contains(const QString &cmd) const;
+    // Changes with every change of the list or its lookup; the texts ackedTexts() handed out
+    // stay where they are until then.
+    quint64 generation() const { return m_generation; }
+    // Calls f(command, text) for each acknowledged command, its text as ackedText() gives it.
+    template<typename F>
+    void forEachAckedText(F f) const
+    {
+        for (auto it = m_commands.constBegin(); it != m_commands.constEnd(); ++it) {
+            if (it->acked)
+                f(it.key(), &it->text);
+        }
+    }
 
     // Write access for whole-list operations; the lookup is rebuilt when the editor goes.
     class Editor
@@ -68,4 +80,5 @@ private:
     TagList m_list;
     QHash<QString, Position> m_commands; // tag + sub-tag name → first such sub-tag
     QHash<QString, int> m_tags; // tag → first entry with it
+    quint64 m_generation = 0;
 };

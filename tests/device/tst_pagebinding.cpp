@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 
 class TestPageBinding : public QObject
@@ -24,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { m_device.reset(); }
     void bindValuesAndTips();
+    void sharedOptionListTexts();
     void unsupportedItems();
     void wholePageDropped();
     void labelsByTheirLinks();
@@ -78,6 +80,35 @@ void TestPageBinding::bindValuesAndTips()
     QCOMPARE(p.value.toString(), QString("400"));
     QCOMPARE(p.type, QString("int"));
     QCOMPARE(p.flags, QString("f"));
+}
+
+// Items of one page set often share an option list: the default's text still depends on
+// each item's own default and on the limit its device reports.
+void TestPageBinding::sharedOptionListTexts()
+{
+    const struct
+    {
+        const char *id, *limit, *defText;
+    } cases[] = {
+        {"BEPVOL", "", "Low"}, // default 1
+        {"SCNMOD", "", "Off"}, // default 0
+        {"SCNMTG", "", "Off"}, // default 0 again; no range from the device
+        {"SCNMTG", "1-2", "0"}, // the same, but its own limit does not allow it
+        {"ILLENA", "", "Low"}, // default 1 again
+    };
+    QByteArray xml = "<Group Id=\"G\">";
+    for (const auto &c : cases)
+        xml += QByteArray("<Item Id=\"") + c.id + "\" Limit=\"" + c.limit
+            + "\" ControlType=\"ComboBox\" StringList=\"0:Off|1:Low|2:High\"/>";
+    auto set = read(xml + "</Group>");
+    QVERIFY(set);
+    VXPropertyValue values;
+    QVERIFY(m_device->command()->bindPropertyInfo(set.get(), &values));
+    const auto &items = set->pages.first()->groups.first()->items;
+    QCOMPARE(items.size(), int(std::size(cases)));
+    const QString def = VXI18nUtil::translate("#IDS_DefaultValue");
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items[i]->toolTip, QString("%1  %2:%3").arg(cases[i].id, def, cases[i].defText));
 }
 
 void TestPageBinding::unsupportedItems()
