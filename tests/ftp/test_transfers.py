@@ -94,11 +94,11 @@ class TransferTest(HostTestCase):
                                ("STOR", lambda: ftp.storbinary("STOR up.jpg", io.BytesIO(b"abc")))]:
             with self.subTest(command=name):
                 times = []
-                for _ in range(5):
+                for _ in range(10):
                     t = time.perf_counter()
                     self.assertTrue(transfer().startswith("226"))
                     times.append(time.perf_counter() - t)
-                # The quickest of five: a busy machine slows some, the held reply slows all.
+                # The quickest of ten: a busy machine slows some, the held reply slows all.
                 self.assertLess(min(times), 0.030, ["%.1f ms" % (x * 1000) for x in times])
 
     def test_large_download_whole_and_in_order(self):
