@@ -83,6 +83,24 @@ class TransferTest(HostTestCase):
             ftp.sendcmd("RETR f.txt")
         self.assertEqual(str(e.exception), "425 Can't open data connection.")
 
+    def test_small_transfer_reply_does_not_wait_for_delayed_ack(self):
+        # The 226 follows the 150 within a millisecond for a small file; held back behind the
+        # unacknowledged 150, it waits for the client's delayed ACK (40 ms) on every transfer.
+        with open(os.path.join(self.root, "small.bin"), "wb") as fh:
+            fh.write(b"abc")
+        ftp = self.connect()
+        ftp.sendcmd("TYPE I")
+        for name, transfer in [("RETR", lambda: ftp.retrbinary("RETR small.bin", lambda b: None)),
+                               ("STOR", lambda: ftp.storbinary("STOR up.jpg", io.BytesIO(b"abc")))]:
+            with self.subTest(command=name):
+                times = []
+                for _ in range(10):
+                    t = time.perf_counter()
+                    self.assertTrue(transfer().startswith("226"))
+                    times.append(time.perf_counter() - t)
+                # The quickest of ten: a busy machine slows some, the held reply slows all.
+                self.assertLess(min(times), 0.030, ["%.1f ms" % (x * 1000) for x in times])
+
     def test_large_download_whole_and_in_order(self):
         # Larger than any socket buffer, so the sender waits for the reader many times; random
         # bytes without a period, so a skipped or repeated piece shows.

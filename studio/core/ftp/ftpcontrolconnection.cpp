@@ -51,6 +51,9 @@ FtpControlConnection::FtpControlConnection(FtpServer *parent, QSslSocket *socket
     , m_readOnly(readOnly)
 {
     m_socket->setParent(this);
+    // Replies are short lines the client waits for; with Nagle the 226 that follows a 150
+    // at once would wait for the client's delayed ACK (40 ms on every transfer).
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QIODevice::readyRead, this, [this] {
         if (!m_scheduled)
             acceptNewData();
