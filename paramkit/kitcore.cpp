@@ -159,22 +159,46 @@ std::shared_ptr<const OJson> loadJsonStreamKept(const char *path)
     return value;
 }
 
-bool readJsonFromFile(OJson &out, const std::string &path)
+namespace {
+
+// Whole blocks: a character at a time through the stream costs more than the read.
+bool readAll(FILE *file, std::string &text)
 {
-    std::ifstream in(path);
-    if (!in.is_open()) {
+    text.clear();
+    char block[64 * 1024];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, n);
+    return !std::ferror(file);
+}
+
+} // namespace
+
+bool readJsonFromFile(OJson &out, const std::string &path, std::string *bytes)
+{
+    FILE *file = openFileUtf8(path.c_str(), "rb");
+    if (!file) {
         outLine("错误：无法打开文件 '" + path + "' 进行读取");
         return false;
     }
+    // Parsed from memory: the stream adapter costs more than the parse itself on indented
+    // documents. A read that fails part way parses what came, as the stream did.
+    std::string text;
+    readAll(file, text);
+    std::fclose(file);
     try {
         OJson value;
-        in >> value;
+        // Not strict: the first value counts, whatever follows it.
+        nlohmann::detail::json_sax_dom_parser<OJson> dom(value, true);
+        OJson::sax_parse(text.data(), text.data() + text.size(), &dom, OJson::input_format_t::json, false);
         requireDepth(value);
         out = std::move(value);
     } catch (const std::exception &e) {
         outLine(std::string("错误：解析JSON文件失败 - ") + e.what());
         return false;
     }
+    if (bytes)
+        *bytes = std::move(text);
     return true;
 }
 
@@ -199,16 +223,10 @@ bool writeTextFile(const std::string &path, const std::string &text)
 
 bool readTextFile(const std::string &path, std::string &text)
 {
-    // Whole blocks: a character at a time through the stream costs more than the read.
     FILE *file = openFileUtf8(path.c_str(), "rb");
     if (!file)
         return false;
-    text.clear();
-    char block[64 * 1024];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, n);
-    const bool ok = !std::ferror(file);
+    const bool ok = readAll(file, text);
     std::fclose(file);
     return ok;
 }

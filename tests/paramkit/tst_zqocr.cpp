@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace zqtest;
@@ -30,6 +31,7 @@ private slots:
     void applicationDocumentUpdates();
     void parserEntries();
     void sopGroups();
+    void sopTextAndDocumentAsBefore();
 
 private:
     struct Conversion
@@ -656,6 +658,38 @@ void TestZqOcr::sopGroups()
     // A node without a function name cannot be converted.
     std::tie(c, sop, deps) = convert(R"({"inputs": []})");
     QCOMPARE(c.rc, -1);
+}
+
+void TestZqOcr::sopTextAndDocumentAsBefore()
+{
+    // Indented inputs (the parameters with text after their value), every kind of node: the
+    // texts and the written document are the bytes the conversion has always produced.
+    const std::string params = testData("sop/params.json"), workflow = testData("sop/workflow.json");
+    const std::string app = path("sop_app.json");
+    const std::string expectedApp = readFile(testData("expected/sop_app.json"));
+    auto convert = [&] {
+        const char *const paths[] = { params.c_str(), workflow.c_str(), app.c_str() };
+        std::vector<char> sop(ZQ_SOP_TEXT_CAP, 'x'), deps(ZQ_DEPENDENCIES_CAP, 'x');
+        QCOMPARE(call([&] { return zqNewOcrConfigToOldOneCombine(paths, sop.data(), deps.data()); }).rc, 0);
+        QCOMPARE(std::string(sop.data()), readFile(testData("expected/sop_group.txt")));
+        QCOMPARE(std::string(deps.data()), std::string("cam0;dec1"));
+        QCOMPARE(readFile(app), expectedApp);
+    };
+    auto modified = [&] {
+        struct stat st {};
+        ::stat(app.c_str(), &st);
+        return st.st_mtim.tv_sec;
+    };
+    convert();
+    // A document that already holds those bytes is not written again; one that differs is.
+    const timespec old[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    QCOMPARE(::utimensat(AT_FDCWD, app.c_str(), old, 0), 0);
+    convert();
+    QCOMPARE(modified(), time_t(1000000000));
+    writeFile(app, Json::parse(expectedApp).dump());
+    QCOMPARE(::utimensat(AT_FDCWD, app.c_str(), old, 0), 0);
+    convert();
+    QVERIFY(modified() != time_t(1000000000));
 }
 
 #include "vxtestregistry.h"
