@@ -172,6 +172,60 @@ bool readAll(FILE *file, std::string &text)
     return !std::ferror(file);
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isStructural(char c)
+{
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':';
+}
+
+// The text without the blanks that stand beside a structural character outside strings: the
+// parser takes (and keeps for its messages) every blank of an indented document one by one.
+// Blanks between two other tokens stay, so no two tokens join and the parser meets the same
+// tokens in the same order.
+std::string withoutBlanks(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            // The string as it stands, up to its closing quote (escapes skip a character).
+            std::size_t j = i + 1;
+            while (j < n && text[j] != '"')
+                j += text[j] == '\\' ? 2 : 1;
+            j = std::min(j + 1, n);
+            out.append(text, i, j - i);
+            i = j;
+        } else if (isBlank(c)) {
+            std::size_t j = i;
+            while (j < n && isBlank(text[j]))
+                ++j;
+            if (!out.empty() && !isStructural(out.back()) && j < n && !isStructural(text[j]))
+                out.append(text, i, j - i);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Not strict: the first value counts, whatever follows it.
+OJson parseFirstValue(const std::string &text)
+{
+    OJson value;
+    nlohmann::detail::json_sax_dom_parser<OJson> dom(value, true);
+    OJson::sax_parse(text.data(), text.data() + text.size(), &dom, OJson::input_format_t::json, false);
+    return value;
+}
+
 } // namespace
 
 bool readJsonFromFile(OJson &out, const std::string &path, std::string *bytes)
@@ -188,9 +242,12 @@ bool readJsonFromFile(OJson &out, const std::string &path, std::string *bytes)
     std::fclose(file);
     try {
         OJson value;
-        // Not strict: the first value counts, whatever follows it.
-        nlohmann::detail::json_sax_dom_parser<OJson> dom(value, true);
-        OJson::sax_parse(text.data(), text.data() + text.size(), &dom, OJson::input_format_t::json, false);
+        try {
+            value = parseFirstValue(withoutBlanks(text));
+        } catch (const OJson::exception &) {
+            // The message names the place in the file as it stands.
+            value = parseFirstValue(text);
+        }
         requireDepth(value);
         out = std::move(value);
     } catch (const std::exception &e) {

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <sstream>
+
 using namespace zqtest;
 using Json = nlohmann::ordered_json;
 
@@ -317,6 +319,26 @@ void TestZqOcr::jsonHelpers()
         const Call c = call([&] { Json j; return int(zqkit::readJsonFromFile(j, path("cut.json"))); });
         QCOMPARE(c.rc, 0);
         QVERIFY2(c.out.rfind("错误：解析JSON文件失败 - ", 0) == 0, c.out.c_str());
+    }
+    // Blanks go before the parse: values and messages as the stream reader gave them, also
+    // where a blank separates two tokens or stands inside a string.
+    const char *const texts[] = { "[1 2]", "1 2", "{\"a\" : [ true , false ] }", "\"a b\"", "{\"k\": \"x \\\" y\" , \"z\" : 1}",
+        "tru e", " \t\r\n{ }\n", "{\"a\": 1}\n\ntrailing", "[1,\n 2,]", "{\"a\":\n \"unterminated", "{\"s\": \"tab\there\"}",
+        "[\"\\\\\" , 1]", "12 ,", "{ \"a\" : nul l }", "-  1", "[ \"\\", "{\"deep\": [[ [ {\"x\" : \" \" } ] ]] }" };
+    for (const char *text : texts) {
+        std::string before;
+        try {
+            std::istringstream in(text);
+            Json value;
+            in >> value;
+            before = "value " + value.dump();
+        } catch (const std::exception &e) {
+            before = std::string("错误：解析JSON文件失败 - ") + e.what() + "\n";
+        }
+        writeFile(path("blanks.json"), text);
+        Json value;
+        const Call c = call([&] { return int(zqkit::readJsonFromFile(value, path("blanks.json"))); });
+        QVERIFY2((c.rc ? "value " + value.dump() : c.out) == before, text);
     }
     const Call missing = call([&] { Json j; return int(zqkit::readJsonFromFile(j, path("none.json"))); });
     QCOMPARE(missing.out, "错误：无法打开文件 '" + path("none.json") + "' 进行读取\n");
