@@ -159,22 +159,103 @@ std::shared_ptr<const OJson> loadJsonStreamKept(const char *path)
     return value;
 }
 
-bool readJsonFromFile(OJson &out, const std::string &path)
+namespace {
+
+// Whole blocks: a character at a time through the stream costs more than the read.
+bool readAll(FILE *file, std::string &text)
 {
-    std::ifstream in(path);
-    if (!in.is_open()) {
+    text.clear();
+    char block[64 * 1024];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, n);
+    return !std::ferror(file);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isStructural(char c)
+{
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':';
+}
+
+// The text without the blanks that stand beside a structural character outside strings: the
+// parser takes (and keeps for its messages) every blank of an indented document one by one.
+// Blanks between two other tokens stay, so no two tokens join and the parser meets the same
+// tokens in the same order.
+std::string withoutBlanks(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            // The string as it stands, up to its closing quote (escapes skip a character).
+            std::size_t j = i + 1;
+            while (j < n && text[j] != '"')
+                j += text[j] == '\\' ? 2 : 1;
+            j = std::min(j + 1, n);
+            out.append(text, i, j - i);
+            i = j;
+        } else if (isBlank(c)) {
+            std::size_t j = i;
+            while (j < n && isBlank(text[j]))
+                ++j;
+            if (!out.empty() && !isStructural(out.back()) && j < n && !isStructural(text[j]))
+                out.append(text, i, j - i);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Not strict: the first value counts, whatever follows it.
+OJson parseFirstValue(const std::string &text)
+{
+    OJson value;
+    nlohmann::detail::json_sax_dom_parser<OJson> dom(value, true);
+    OJson::sax_parse(text.data(), text.data() + text.size(), &dom, OJson::input_format_t::json, false);
+    return value;
+}
+
+} // namespace
+
+bool readJsonFromFile(OJson &out, const std::string &path, std::string *bytes)
+{
+    FILE *file = openFileUtf8(path.c_str(), "rb");
+    if (!file) {
         outLine("错误：无法打开文件 '" + path + "' 进行读取");
         return false;
     }
+    // Parsed from memory: the stream adapter costs more than the parse itself on indented
+    // documents. A read that fails part way parses what came, as the stream did.
+    std::string text;
+    readAll(file, text);
+    std::fclose(file);
     try {
         OJson value;
-        in >> value;
+        try {
+            value = parseFirstValue(withoutBlanks(text));
+        } catch (const OJson::exception &) {
+            // The message names the place in the file as it stands.
+            value = parseFirstValue(text);
+        }
         requireDepth(value);
         out = std::move(value);
     } catch (const std::exception &e) {
         outLine(std::string("错误：解析JSON文件失败 - ") + e.what());
         return false;
     }
+    if (bytes)
+        *bytes = std::move(text);
     return true;
 }
 
@@ -199,16 +280,10 @@ bool writeTextFile(const std::string &path, const std::string &text)
 
 bool readTextFile(const std::string &path, std::string &text)
 {
-    // Whole blocks: a character at a time through the stream costs more than the read.
     FILE *file = openFileUtf8(path.c_str(), "rb");
     if (!file)
         return false;
-    text.clear();
-    char block[64 * 1024];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, n);
-    const bool ok = !std::ferror(file);
+    const bool ok = readAll(file, text);
     std::fclose(file);
     return ok;
 }

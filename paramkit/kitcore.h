@@ -59,8 +59,9 @@ int loadJsonStream(const char *path, OJson &out);
 // The same, kept while the file holds the same bytes: a tool page reads its 2 MB description
 // once per complex input. Null on failure.
 std::shared_ptr<const OJson> loadJsonStreamKept(const char *path);
-// First value of the file, the OCR converters' messages on stdout.
-bool readJsonFromFile(OJson &out, const std::string &path);
+// First value of the file, the OCR converters' messages on stdout. bytes, when given, gets
+// the file's text.
+bool readJsonFromFile(OJson &out, const std::string &path, std::string *bytes = nullptr);
 
 FILE *openFileUtf8(const char *path, const char *mode);
 bool writeTextFile(const std::string &path, const std::string &text);

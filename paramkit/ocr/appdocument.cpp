@@ -265,10 +265,10 @@ void writeSingenceAppEntry(OJson &document, const OJson &config)
     u["unknown_marker"] = s.at("char*-unknown_marker").get<std::string>();
 }
 
-bool saveJsonFile(const OJson &value, const std::string &path)
+namespace {
+
+bool saveJsonText(const std::string &text, const std::string &path)
 {
-    // Serialised first, so a value that cannot be written leaves the old file alone.
-    const std::string text = dumpIndented(value);
     if (!writeTextFile(path, text)) {
         errLine("错误：无法打开文件 '" + path + "' 进行写入");
         return false;
@@ -276,11 +276,20 @@ bool saveJsonFile(const OJson &value, const std::string &path)
     return true;
 }
 
+} // namespace
+
+bool saveJsonFile(const OJson &value, const std::string &path)
+{
+    // Serialised first, so a value that cannot be written leaves the old file alone.
+    return saveJsonText(dumpIndented(value), path);
+}
+
 int updateOcrAppDocument(const OJson &params, const std::string &readPath, const std::string &writePath)
 {
     try {
         OJson document;
-        if (!readJsonFromFile(document, readPath)) {
+        std::string before;
+        if (!readJsonFromFile(document, readPath, &before)) {
             if (!fileMissing(readPath)) {
                 // Someone's configuration that we cannot read is not ours to replace.
                 errLine("OCR application document left as it is: " + readPath);
@@ -311,7 +320,10 @@ int updateOcrAppDocument(const OJson &params, const std::string &readPath, const
                 }
             }
         }
-        if (!saveJsonFile(document, writePath))
+        // Every OCR save rewrites the document, mostly with what it holds already: the same
+        // bytes leave the file as it is.
+        const std::string text = dumpIndented(document);
+        if ((writePath != readPath || text != before) && !saveJsonText(text, writePath))
             return 1;
     } catch (const std::exception &e) {
         errLine(std::string("OCR application document not updated: ") + e.what());

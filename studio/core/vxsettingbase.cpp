@@ -1,20 +1,21 @@
 #include "vxsettingbase.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QMutex>
 #include <QSettings>
 
-#include <sys/epoll.h>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,124 +47,116 @@ FileStamp stampOf(const QString &path)
     return stamp;
 }
 
-// Watches the file's folder, so a read learns of any change (also a file replaced by
-// rename) from one non-blocking read instead of a path lookup. Where no watch can be set,
-// every read compares the file's stamp.
-struct FolderWatch {
-    int fd = -1;
-    // The watch's queue seen through epoll: asking an epoll set with nothing ready is the
-    // cheapest call that still learns of an event queued a moment ago.
-    int ready = -1;
-    QByteArray name;
-
-    explicit FolderWatch(const QString &path)
+// One thread for the process waits on the folders of the files in use and counts the changes
+// to those files (also a file replaced by rename), so a read learns of another process's
+// change from one atomic load instead of a call into the kernel. Writers in this process
+// share QSettings' parsed file with the cache, so their changes are seen at once. Where no
+// watch can be set, every read compares the file's stamp.
+class FolderWatcher
+{
+public:
+    static FolderWatcher &instance()
     {
+        // Never destroyed: its thread waits in the kernel until the process ends.
+        static FolderWatcher *watcher = new FolderWatcher;
+        return *watcher;
+    }
+
+    // Starts watching the file's folder; false when no watch can be set.
+    bool watch(const QString &path)
+    {
+        if (m_fd < 0)
+            return false;
         const QFileInfo info(path);
-        name = QFile::encodeName(info.fileName());
-        fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd >= 0
-            && inotify_add_watch(fd, QFile::encodeName(info.absolutePath()).constData(),
-                                 IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM
-                                     | IN_CREATE | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF
-                                     | IN_MOVE_SELF)
-                   < 0) {
-            ::close(fd);
-            fd = -1;
+        const QByteArray name = QFile::encodeName(info.fileName());
+        {
+            const std::lock_guard<std::mutex> lock(m_namesMutex);
+            if (std::find(m_names.begin(), m_names.end(), name) == m_names.end())
+                m_names.push_back(name);
         }
-        if (fd >= 0) {
-            ready = epoll_create1(EPOLL_CLOEXEC);
-            epoll_event want{};
-            want.events = EPOLLIN;
-            if (ready >= 0 && epoll_ctl(ready, EPOLL_CTL_ADD, fd, &want) < 0) {
-                ::close(ready);
-                ready = -1;
-            }
-        }
+        if (inotify_add_watch(m_fd, QFile::encodeName(info.absolutePath()).constData(),
+                              IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE
+                                  | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF)
+            < 0)
+            return false;
+        std::call_once(m_started, [this] { std::thread([this] { run(); }).detach(); });
+        return true;
     }
-    ~FolderWatch()
-    {
-        if (ready >= 0)
-            ::close(ready);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool valid() const { return fd >= 0; }
 
-    // True when anything happened to the file (or the watch lost track) since last asked.
-    bool changed()
+    // Grows whenever a watched file (or a watch) may have changed.
+    quint64 changes() const { return m_changes.load(std::memory_order_acquire); }
+    // The watcher's thread has stopped: nothing is counted any more.
+    bool broken() const { return m_broken.load(std::memory_order_acquire); }
+
+private:
+    FolderWatcher() : m_fd(inotify_init1(IN_CLOEXEC)) {}
+
+    void run()
     {
-        // Asked before every read: epoll (without it, the queue's length) is a cheaper call
-        // than a read that finds the queue empty.
-        if (ready >= 0) {
-            epoll_event seen{};
-            if (epoll_wait(ready, &seen, 1, 0) == 0)
-                return false;
-        } else {
-            int queued = 0;
-            if (::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0)
-                return false;
-        }
-        bool any = false;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-            if (n <= 0)
-                break;
-            for (ssize_t off = 0; off < n;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + off);
-                if ((event->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))
-                    || (event->len > 0 && name == event->name))
-                    any = true;
-                off += ssize_t(sizeof(inotify_event)) + event->len;
+            const ssize_t n = ::read(m_fd, buffer, sizeof(buffer));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // The watch is lost: from now on every read asks the file itself.
+                m_broken.store(true, std::memory_order_release);
+                m_changes.fetch_add(1, std::memory_order_acq_rel);
+                return;
             }
+            bool any = false;
+            {
+                const std::lock_guard<std::mutex> lock(m_namesMutex);
+                for (ssize_t off = 0; off < n;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(buffer + off);
+                    if ((event->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))
+                        || (event->len > 0
+                            && std::find(m_names.begin(), m_names.end(), QByteArray(event->name))
+                                   != m_names.end()))
+                        any = true;
+                    off += ssize_t(sizeof(inotify_event)) + event->len;
+                }
+            }
+            if (any)
+                m_changes.fetch_add(1, std::memory_order_acq_rel);
         }
-        return any;
     }
-};
 
-// A key as last read: present with its value, or absent.
-struct ReadValue {
-    bool present = false;
-    QVariant value;
+    const int m_fd;
+    std::once_flag m_started;
+    std::mutex m_namesMutex;
+    std::vector<QByteArray> m_names;
+    std::atomic<quint64> m_changes{0};
+    std::atomic<bool> m_broken{false};
 };
 
 struct CachedFile {
-    std::unique_ptr<FolderWatch> watch;
+    bool watched = false;
+    // The watcher's count when the file was last compared with its stamp.
+    quint64 seenChanges = 0;
     std::unique_ptr<QSettings> settings;
     FileStamp stamp;
-    // Keys read since the file was parsed or written: a hash lookup instead of QSettings'
-    // key normalisation and map walk on every read of a page's settings.
-    QHash<QString, ReadValue> reads;
     QString joined;
 
-    const ReadValue &read(const QString &group, const QString &key)
+    // Straight from QSettings: it shares one parsed file with every QSettings of this file in
+    // the process, so another writer here is seen without asking the disk.
+    QVariant read(const QString &group, const QString &key, const QVariant &defaultValue)
     {
-        // Joined into a kept buffer: a read of a key seen before allocates nothing.
+        // Joined into a kept buffer: a read allocates nothing for the key.
         joined.resize(0);
         if (!group.isEmpty()) {
             joined += group;
             joined += QLatin1Char('/');
         }
         joined += key;
-        return read(joined);
-    }
-
-    const ReadValue &read(const QString &path)
-    {
-        auto it = reads.constFind(path);
-        if (it == reads.cend()) {
-            ReadValue v;
-            v.present = settings->contains(path);
-            if (v.present)
-                v.value = settings->value(path);
-            it = reads.insert(path, v);
-        }
-        return *it;
+        if (joined.isEmpty())
+            return defaultValue;
+        return settings->value(joined, defaultValue);
     }
 };
 
-// One parsed QSettings per file, dropped as soon as the file on disk differs from what it
-// was parsed from. Guarded by one mutex: the store is used from several threads.
+// One QSettings per file, replaced as soon as the file on disk differs from what it was
+// parsed from. Guarded by one mutex: the store is used from several threads.
 struct Cache {
     QMutex mutex;
     std::map<QString, CachedFile> files; // entries stay where they are: last points into it
@@ -180,14 +173,16 @@ struct Cache {
             lastPath = path;
         }
         CachedFile &entry = *last;
-        if (!entry.watch) {
-            entry.watch = std::make_unique<FolderWatch>(path);
-        } else if (entry.settings && entry.watch->valid() && !entry.watch->changed()) {
+        FolderWatcher &watcher = FolderWatcher::instance();
+        if (entry.settings && entry.watched && watcher.changes() == entry.seenChanges
+            && !watcher.broken())
             return entry;
-        }
+        // Counted before the stamp is taken: a change in between is compared again next time.
+        entry.seenChanges = watcher.changes();
+        // Set again after every change: a folder removed and made anew needs a new watch.
+        entry.watched = watcher.watch(path);
         const FileStamp now = stampOf(path);
         if (!entry.settings || !(entry.stamp == now)) {
-            entry.reads.clear();
             entry.settings.reset();
             entry.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
             entry.settings->setIniCodec("UTF-8");
@@ -199,7 +194,6 @@ struct Cache {
     void written(const QString &path)
     {
         CachedFile &entry = files[path];
-        entry.reads.clear();
         if (entry.settings)
             entry.settings->sync();
         entry.stamp = stampOf(path);
@@ -244,8 +238,7 @@ QVariant VXSettingBase::value(const QString &iniPath, const QString &key, const 
 {
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
-    const ReadValue &v = c.openEntry(iniPath).read(group, key);
-    return v.present ? v.value : defaultValue;
+    return c.openEntry(iniPath).read(group, key, defaultValue);
 }
 
 void VXSettingBase::setValue(const QString &iniPath, const QString &key, const QVariant &value,

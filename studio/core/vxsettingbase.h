@@ -5,8 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-// Static access to any INI file by group and key. Reads always see the file as it is now
-// (a change by another process is noticed by size, time and inode); writes are in the file
+// Static access to any INI file by group and key. Reads see this process's writes (also
+// through another QSettings) at once, and another process's as soon as the kernel reports the
+// change to the watching thread (confirmed by size, time and inode); writes are in the file
 // when the call returns. Setting a key to the text it already holds leaves the file as it is.
 class STUDIO_CORE_TEST_EXPORT VXSettingBase : public QObject
 {

@@ -12,6 +12,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
 class TestVXSettings : public QObject
 {
     Q_OBJECT
@@ -101,6 +106,63 @@ private slots:
         QCOMPARE(VXSettingBase::value(second, "mode", "turn").toString(), QStringLiteral("outside"));
         QCOMPARE(VXSettingBase::value(second, "turn/mode", QString()).toString(), QStringLiteral("outside"));
         QFile::remove(second);
+    }
+
+    void otherProgramsWritesAreSeen()
+    {
+        // Written past QSettings, as another program writes: replaced by rename, then edited
+        // in place. Each is seen without a write of ours in between.
+        const QString third = QFileInfo(ini()).absolutePath() + "/third.ini";
+        VXSettingBase::setValue(third, "mode", "first", "turn");
+        QCOMPARE(VXSettingBase::value(third, "mode", "turn").toString(), QStringLiteral("first"));
+        const auto writeFile = [](const QString &path, const QByteArray &text) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(text), qint64(text.size()));
+        };
+        writeFile(third + ".new", "[turn]\nmode=replaced by rename\n");
+        QCOMPARE(::rename(QFile::encodeName(third + ".new").constData(), QFile::encodeName(third).constData()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(VXSettingBase::value(third, "mode", "turn").toString(),
+                                  QStringLiteral("replaced by rename"), 5000);
+        writeFile(third, "[turn]\nmode=edited in place with a longer text\n");
+        QTRY_COMPARE_WITH_TIMEOUT(VXSettingBase::value(third, "mode", "turn").toString(),
+                                  QStringLiteral("edited in place with a longer text"), 5000);
+        QFile::remove(third);
+    }
+
+    void readsWhileAnotherThreadWrites()
+    {
+        // Readers on several threads while one writes: every read is a whole value, none goes
+        // back, and the last write reaches the readers and the file.
+        VXSettings *s = VXSettings::instance();
+        s->setValue("counter", 0, "threads");
+        s->setValue("stable", "constant", "threads");
+        std::atomic<bool> done{false};
+        std::atomic<int> faults{0};
+        std::atomic<int> reads{0};
+        std::vector<std::thread> readers;
+        for (int r = 0; r < 3; ++r)
+            readers.emplace_back([&] {
+                int last = 0;
+                while (!done.load()) {
+                    bool ok = false;
+                    const int now = s->value("counter", "threads", -1).toInt(&ok);
+                    if (!ok || now < last || s->value("stable", "threads").toString() != QLatin1String("constant"))
+                        ++faults;
+                    last = now;
+                    ++reads;
+                }
+                if (s->value("counter", "threads").toInt() != 60)
+                    ++faults;
+            });
+        for (int i = 1; i <= 60; ++i)
+            s->setValue("counter", i, "threads");
+        done = true;
+        for (std::thread &t : readers)
+            t.join();
+        QCOMPARE(faults.load(), 0);
+        QVERIFY(reads.load() > 0);
+        QCOMPARE(QSettings(ini(), QSettings::IniFormat).value("threads/counter").toInt(), 60);
     }
 
     void sideEffects()

@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <sstream>
 
 using namespace zqtest;
 using Json = nlohmann::ordered_json;
@@ -30,6 +33,7 @@ private slots:
     void applicationDocumentUpdates();
     void parserEntries();
     void sopGroups();
+    void sopTextAndDocumentAsBefore();
 
 private:
     struct Conversion
@@ -315,6 +319,26 @@ void TestZqOcr::jsonHelpers()
         const Call c = call([&] { Json j; return int(zqkit::readJsonFromFile(j, path("cut.json"))); });
         QCOMPARE(c.rc, 0);
         QVERIFY2(c.out.rfind("错误：解析JSON文件失败 - ", 0) == 0, c.out.c_str());
+    }
+    // Blanks go before the parse: values and messages as the stream reader gave them, also
+    // where a blank separates two tokens or stands inside a string.
+    const char *const texts[] = { "[1 2]", "1 2", "{\"a\" : [ true , false ] }", "\"a b\"", "{\"k\": \"x \\\" y\" , \"z\" : 1}",
+        "tru e", " \t\r\n{ }\n", "{\"a\": 1}\n\ntrailing", "[1,\n 2,]", "{\"a\":\n \"unterminated", "{\"s\": \"tab\there\"}",
+        "[\"\\\\\" , 1]", "12 ,", "{ \"a\" : nul l }", "-  1", "[ \"\\", "{\"deep\": [[ [ {\"x\" : \" \" } ] ]] }" };
+    for (const char *text : texts) {
+        std::string before;
+        try {
+            std::istringstream in(text);
+            Json value;
+            in >> value;
+            before = "value " + value.dump();
+        } catch (const std::exception &e) {
+            before = std::string("错误：解析JSON文件失败 - ") + e.what() + "\n";
+        }
+        writeFile(path("blanks.json"), text);
+        Json value;
+        const Call c = call([&] { return int(zqkit::readJsonFromFile(value, path("blanks.json"))); });
+        QVERIFY2((c.rc ? "value " + value.dump() : c.out) == before, text);
     }
     const Call missing = call([&] { Json j; return int(zqkit::readJsonFromFile(j, path("none.json"))); });
     QCOMPARE(missing.out, "错误：无法打开文件 '" + path("none.json") + "' 进行读取\n");
@@ -656,6 +680,38 @@ void TestZqOcr::sopGroups()
     // A node without a function name cannot be converted.
     std::tie(c, sop, deps) = convert(R"({"inputs": []})");
     QCOMPARE(c.rc, -1);
+}
+
+void TestZqOcr::sopTextAndDocumentAsBefore()
+{
+    // Indented inputs (the parameters with text after their value), every kind of node: the
+    // texts and the written document are the bytes the conversion has always produced.
+    const std::string params = testData("sop/params.json"), workflow = testData("sop/workflow.json");
+    const std::string app = path("sop_app.json");
+    const std::string expectedApp = readFile(testData("expected/sop_app.json"));
+    auto convert = [&] {
+        const char *const paths[] = { params.c_str(), workflow.c_str(), app.c_str() };
+        std::vector<char> sop(ZQ_SOP_TEXT_CAP, 'x'), deps(ZQ_DEPENDENCIES_CAP, 'x');
+        QCOMPARE(call([&] { return zqNewOcrConfigToOldOneCombine(paths, sop.data(), deps.data()); }).rc, 0);
+        QCOMPARE(std::string(sop.data()), readFile(testData("expected/sop_group.txt")));
+        QCOMPARE(std::string(deps.data()), std::string("cam0;dec1"));
+        QCOMPARE(readFile(app), expectedApp);
+    };
+    auto modified = [&] {
+        struct stat st {};
+        ::stat(app.c_str(), &st);
+        return st.st_mtim.tv_sec;
+    };
+    convert();
+    // A document that already holds those bytes is not written again; one that differs is.
+    const timespec old[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    QCOMPARE(::utimensat(AT_FDCWD, app.c_str(), old, 0), 0);
+    convert();
+    QCOMPARE(modified(), time_t(1000000000));
+    writeFile(app, Json::parse(expectedApp).dump());
+    QCOMPARE(::utimensat(AT_FDCWD, app.c_str(), old, 0), 0);
+    convert();
+    QVERIFY(modified() != time_t(1000000000));
 }
 
 #include "vxtestregistry.h"
