@@ -57,6 +57,11 @@ private slots:
         QTest::newRow("level with sign") << Pieces { frame("Log Lvl=+2;Log Data=x") } << Records { { 2, "x" } } << 1;
         QTest::newRow("level trailing text") << Pieces { frame("Log Lvl=3x;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("level too large") << Pieces { frame("Log Lvl=99999999999;Log Data=x") } << Records { { -1, "x" } } << 1;
+        // Nine digits read straight off, ten through the general reading; both as toInt.
+        QTest::newRow("level of nine digits") << Pieces { frame("Log Lvl=007654321;Log Data=x") } << Records { { 7654321, "x" } } << 1;
+        QTest::newRow("level of ten digits") << Pieces { frame("Log Lvl=2147483647;Log Data=x") } << Records { { 2147483647, "x" } } << 1;
+        QTest::newRow("level past int") << Pieces { frame("Log Lvl=2147483648;Log Data=x") } << Records { { -1, "x" } } << 1;
+        QTest::newRow("level without its ;") << Pieces { frame("Log Lvl=12345678") } << Records { { 12345678, "" } } << 1;
         QTest::newRow("level blank only") << Pieces { frame("Log Lvl=  ;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
         QTest::newRow("carriage return kept")
