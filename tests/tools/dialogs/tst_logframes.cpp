@@ -62,6 +62,16 @@ private slots:
         QTest::newRow("level of ten digits") << Pieces { frame("Log Lvl=2147483647;Log Data=x") } << Records { { 2147483647, "x" } } << 1;
         QTest::newRow("level past int") << Pieces { frame("Log Lvl=2147483648;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("level without its ;") << Pieces { frame("Log Lvl=12345678") } << Records { { 12345678, "" } } << 1;
+        // The line after a level read straight off: cut at its ";" or the payload's end,
+        // short or long.
+        for (int n : { 63, 64, 65, 300 }) {
+            const QByteArray text(n, 'a');
+            QTest::newRow(qPrintable(QStringLiteral("line of %1 cut at ;").arg(n)))
+                << Pieces { frame("Log Lvl=1;Log Data=" + text + "\n;Log Lvl=6;x=y") } << Records { { 6, text } } << 1;
+            QTest::newRow(qPrintable(QStringLiteral("line of %1 to the end").arg(n)))
+                << Pieces { frame("Log Lvl=1;Log Data=" + text + "\n") } << Records { { 1, text } } << 1;
+        }
+        QTest::newRow("empty line after a level") << Pieces { frame("Log Lvl=2;Log Data=;Log Data=q") } << Records { { 2, "q" } } << 1;
         QTest::newRow("level blank only") << Pieces { frame("Log Lvl=  ;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
         QTest::newRow("carriage return kept")
