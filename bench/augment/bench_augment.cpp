@@ -6,6 +6,8 @@
 #include "annotation.h"
 #include "geometry.h"
 #include "noise.h"
+#include "operations.h"
+#include "ranges.h"
 #include "random.h"
 
 #include "benchgoals.h"
@@ -173,16 +175,51 @@ void directTransform(Op op, const cv::Mat &src, cv::Mat &dst)
         src.convertTo(dst, -1, 1.2, 0);
         break;
     case Noise: {
-        // The library's noise draws one of four kinds per image (gaussian, uniform, Poisson,
-        // salt and pepper, at the weakest tier for high = 10); the baseline makes the same
-        // mix in turn, each kind with the middle of its tier's range, so that both sides do
-        // the same noise and the ratio is what the library adds around it.
+        // A folder run draws its kinds from the library's own generator; here each kind in
+        // turn with the middle of its tier's range (the operation rows replay the library's
+        // draws instead, see noiseRound).
         static int kind = 0;
         dst = src.clone();
         addNoise(dst, kind++ % 4, { 5.25, 10, 0.55, 0.03 });
         break;
     }
     }
+}
+
+// The noise operation draws, per image, one of four kinds and its strength (weakest tier for
+// high = 10) from the library's generator, and the kinds differ several times over in cost
+// (a Poisson or a salt-and-pepper copy also encodes to a different size). Left to an
+// unknown seed the two sides did different work and the row swung about 0.15 on the same
+// code. So both sides seed the generator alike per round and draw in the same order: the
+// subject is the library's operation itself (from the core the shared library is built of,
+// whose generator the benchmark can seed; the export adds only its pointer checks), and the
+// baseline replays those draws and writes the same noise with the OpenCV calls. The seeds
+// are the first whose kind is the round's in turn, so every 4 rounds hold each kind once.
+uint32_t noiseSeed(int round)
+{
+    static std::vector<uint32_t> seeds;
+    for (uint32_t seed = seeds.empty() ? 1 : seeds.back() + 1; int(seeds.size()) <= round; ++seed) {
+        aug::seedRandom(seed);
+        for (int draw = 0; draw < 3; ++draw)
+            aug::nextRand();
+        if (aug::nextRand() % 4 == int(seeds.size()) % 4)
+            seeds.push_back(seed);
+    }
+    return seeds[size_t(round)];
+}
+
+// The library's draws for one image: sigma, scale and probability of the weakest tier,
+// then the kind (the order of NoiseMaker::plan).
+void noiseRound(int round, const cv::Mat &src, cv::Mat &dst)
+{
+    aug::seedRandom(noiseSeed(round));
+    NoiseArgs args { 0, 10, 0, 0 };
+    args.sigma = aug::drawBetween(0.5, 10);
+    args.scale = aug::drawBetween(0.1, 1.0);
+    args.probability = aug::drawBetween(0.01, 0.05);
+    const int kind = aug::nextRand() % 4;
+    dst = src.clone();
+    addNoise(dst, kind, args);
 }
 
 int32_t runOperation(Op op, const std::string &image, const std::string &out, int32_t &counter)
@@ -215,16 +252,27 @@ void BM_Operation(benchmark::State &state, Op op, std::string format)
     const std::string out = (g_root / "out").string();
     const std::string direct = (g_root / "out" / ("direct." + format)).string();
     bool failed = false;
+    int subjectRound = 0, baselineRound = 0;
     vxbench::pairedRounds(
         state,
         [&] {
             int32_t counter = 0;
-            failed = failed || runOperation(op, image, out, counter) != 0;
+            if (op == Noise) {
+                aug::seedRandom(noiseSeed(subjectRound++));
+                const AugNoiseParams noise { 0, 10, 0, 1 };
+                failed = failed
+                    || aug::noise(image.c_str(), out.c_str(), &noise, &counter, aug::Form::Detection) != 0;
+            } else {
+                failed = failed || runOperation(op, image, out, counter) != 0;
+            }
         },
         [&] {
             const cv::Mat src = cv::imread(image, cv::IMREAD_COLOR);
             cv::Mat dst;
-            directTransform(op, src, dst);
+            if (op == Noise)
+                noiseRound(baselineRound++, src, dst);
+            else
+                directTransform(op, src, dst);
             cv::imwrite(direct, dst);
         });
     if (failed)
@@ -443,8 +491,8 @@ int main(int argc, char **argv)
         for (const char *format : { "png", "jpg" }) {
             const std::string name = std::string("Operation/") + names[op] + "/" + format;
             auto *b = add(name, benchmark::RegisterBenchmark(name.c_str(), BM_Operation, Op(op), std::string(format)));
-            // Noise draws its kind per image: 16 images give both sides the four kinds
-            // about equally often (the baseline exactly), where one or two would be luck.
+            // Noise draws its kind per image: 16 images give both sides each of the four
+            // kinds four times (noiseSeed), where one or two would be luck.
             if (op == Noise)
                 b->Iterations(16);
             else

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 const QByteArray kMagic("VXSCAN");
 constexpr int kHeader = 12;
@@ -45,15 +49,35 @@ bool parseLevel(const char *p, int length, int &out)
 }
 
 // The log line as text. A reader's lines are mostly ASCII: those are widened in one pass
-// into a string of their exact size; a line with any byte from 0x80 up is decoded as UTF-8.
+// into a string of their exact size, 16 and then 8 bytes at a time (most lines are short);
+// a line with any byte from 0x80 up is decoded as UTF-8.
 QString lineText(const char *bytes, int length)
 {
     if (length <= 0)
         return QString::fromUtf8(bytes, 0);
     QString text(length, Qt::Uninitialized);
     ushort *out = reinterpret_cast<ushort *>(text.data());
+    int i = 0;
     uchar high = 0;
-    for (int i = 0; i < length; ++i) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i seen = zero;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (i + 8 <= length) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        i += 8;
+    }
+    if (_mm_movemask_epi8(seen))
+        high = 0x80;
+#endif
+    for (; i < length; ++i) {
         const uchar c = uchar(bytes[i]);
         high |= c;
         out[i] = c;
@@ -92,6 +116,22 @@ void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &
     // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
     const char *p = payload;
     const char *end = payload + length;
+    // The level as a reader sends it, a few digits right after "Log Lvl=" and ended by ";",
+    // is read straight off and the walk starts at the next part; any other level (blanks, a
+    // sign, ten digits or more, none) is left to the walk.
+    if (end - p >= 10 && memcmp(p, "Log Lvl=", 8) == 0) {
+        const char *c = p + 8;
+        const char *digitsEnd = c + qMin<qptrdiff>(end - c, 9);
+        int level = 0;
+        while (c < digitsEnd && uchar(*c - '0') < 10) {
+            level = level * 10 + (*c - '0');
+            ++c;
+        }
+        if (c > p + 8 && c < end && *c == ';') {
+            record.level = level;
+            p = c + 1;
+        }
+    }
     while (p < end) {
         // The key is short: it is walked to its "=" (or a ";" that ends a part without one),
         // and only a value is searched for its end. The two keys a reader sends are matched
@@ -166,21 +206,28 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
         return;
     m_waitingFor = 0;
     const LogRecordBlocks::Scope nodes(m_blocks);
-    // A reader sends its frames back to back: the whole frames at the front are counted
-    // first, so the list grows once, and each is then looked for where the last one ended
-    // before the bytes are searched.
-    int backToBack = 0;
-    for (int at = 0; n - at >= kHeader && memcmp(bytes + at, kMagic.constData(), 6) == 0
-         && uchar(bytes[at + 6]) == 0x10 && uchar(bytes[at + 7]) == 0x35;) {
-        const quint32 length = qFromBigEndian<quint32>(bytes + at + 8);
-        if (length > quint32(MaxPayload) || quint64(n - at) < quint64(kHeader) + length)
-            break;
-        at += kHeader + int(length);
-        ++backToBack;
+    // A reader sends its frames back to back and alike in size: the list is sized from the
+    // first frame, and sized again from the frames so far should it fill (a walk over the
+    // bytes to count the frames first cost more than it saved, the bytes no longer being in
+    // the cache when the decoding came to them).
+    const int first = records.size();
+    int sizedFor = first;
+    const auto sizeFor = [&](int from, int frameBytes, int frames) {
+        const int estimate = int(qint64(n - from) * frames / qMax(frameBytes, 1));
+        // At least half again as many: a list that keeps filling still grows geometrically.
+        const int more = qMax(estimate, (records.size() - first) / 2);
+        if (more > 1) {
+            sizedFor = records.size() + more;
+            records.reserve(sizedFor);
+        }
+    };
+    if (n >= kHeader && memcmp(bytes, kMagic.constData(), 6) == 0 && uchar(bytes[6]) == 0x10
+        && uchar(bytes[7]) == 0x35) {
+        const quint32 length = qFromBigEndian<quint32>(bytes + 8);
+        if (length <= quint32(MaxPayload) && quint64(n) >= quint64(kHeader) + length)
+            sizeFor(0, kHeader + int(length), 1);
     }
-    if (backToBack > 1)
-        records.reserve(records.size() + backToBack);
-    QString time;
+    stLogData proto;
     int pos = 0;
     for (;;) {
         const bool here = n - pos >= kMagic.size() && memcmp(bytes + pos, kMagic.constData(), 6) == 0;
@@ -208,13 +255,13 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
             m_waitingFor = kHeader + int(length);
             break;
         }
-        if (time.isEmpty())
-            time = timeText();
-        // Built in its place in the list: no record is copied.
-        records.append(stLogData());
-        stLogData &record = records.last();
-        record.time = time;
-        decodeInto(bytes + magic + kHeader, int(length), record);
+        if (proto.time.isEmpty())
+            proto.time = timeText();
+        // Built in its place in the list from the time alone; the line is moved in.
+        if (records.size() == sizedFor && sizedFor > first)
+            sizeFor(magic, magic, records.size() - first);
+        records.append(proto);
+        decodeInto(bytes + magic + kHeader, int(length), records.last());
         pos = magic + kHeader + int(length);
         if (pos >= n)
             break;

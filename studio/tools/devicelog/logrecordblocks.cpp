@@ -21,7 +21,9 @@ constexpr std::size_t kBlockHead = (sizeof(LogRecordBlocks::Block) + alignof(stL
                                    * alignof(stLogData);
 static_assert(kHead % alignof(stLogData) == 0 && kNode % alignof(stLogData) == 0, "nodes stay aligned");
 
-thread_local LogRecordBlocks *tCurrent = nullptr;
+// Every record's node looks it up: the library is linked, never opened late, so the slot is
+// one of the program's own rather than asked of the loader on each use.
+thread_local LogRecordBlocks *tCurrent __attribute__((tls_model("initial-exec"))) = nullptr;
 
 void release(LogRecordBlocks::Block *block, int count = 1)
 {

@@ -57,6 +57,21 @@ private slots:
         QTest::newRow("level with sign") << Pieces { frame("Log Lvl=+2;Log Data=x") } << Records { { 2, "x" } } << 1;
         QTest::newRow("level trailing text") << Pieces { frame("Log Lvl=3x;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("level too large") << Pieces { frame("Log Lvl=99999999999;Log Data=x") } << Records { { -1, "x" } } << 1;
+        // Nine digits read straight off, ten through the general reading; both as toInt.
+        QTest::newRow("level of nine digits") << Pieces { frame("Log Lvl=007654321;Log Data=x") } << Records { { 7654321, "x" } } << 1;
+        QTest::newRow("level of ten digits") << Pieces { frame("Log Lvl=2147483647;Log Data=x") } << Records { { 2147483647, "x" } } << 1;
+        QTest::newRow("level past int") << Pieces { frame("Log Lvl=2147483648;Log Data=x") } << Records { { -1, "x" } } << 1;
+        QTest::newRow("level without its ;") << Pieces { frame("Log Lvl=12345678") } << Records { { 12345678, "" } } << 1;
+        // The line after a level read straight off: cut at its ";" or the payload's end,
+        // short or long.
+        for (int n : { 63, 64, 65, 300 }) {
+            const QByteArray text(n, 'a');
+            QTest::newRow(qPrintable(QStringLiteral("line of %1 cut at ;").arg(n)))
+                << Pieces { frame("Log Lvl=1;Log Data=" + text + "\n;Log Lvl=6;x=y") } << Records { { 6, text } } << 1;
+            QTest::newRow(qPrintable(QStringLiteral("line of %1 to the end").arg(n)))
+                << Pieces { frame("Log Lvl=1;Log Data=" + text + "\n") } << Records { { 1, text } } << 1;
+        }
+        QTest::newRow("empty line after a level") << Pieces { frame("Log Lvl=2;Log Data=;Log Data=q") } << Records { { 2, "q" } } << 1;
         QTest::newRow("level blank only") << Pieces { frame("Log Lvl=  ;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
         QTest::newRow("carriage return kept")
@@ -120,6 +135,11 @@ private slots:
             QCOMPARE(got.first().data, QStringLiteral("before"));
             got.removeFirst();
             QCOMPARE(records(got), expected);
+            // Every record carries the time of its parse, not only the first.
+            const QString time = got.first().time;
+            QVERIFY(QDateTime::fromString(time, "yyyy-MM-dd_hh:mm:ss").isValid());
+            for (const stLogData &r : qAsConst(got))
+                QCOMPARE(r.time, time);
             QCOMPARE(worker.pendingSize(), 0);
             QCOMPARE(stream, copy);
             // Ending in the middle of a frame: the rest waits, and completes it.
@@ -128,6 +148,23 @@ private slots:
             QCOMPARE(cut.size(), expected.size() - 1);
             worker.parseFrames(stream.right(3), cut);
             QCOMPARE(records(cut), expected);
+        }
+        // The list is sized from the first frame: a long one ahead of many short ones (and
+        // short ones ahead of long ones) still gives every record, in order.
+        for (bool longFirst : { true, false }) {
+            QByteArray mixed;
+            Records want;
+            const QString longLine(3000, QLatin1Char('L'));
+            for (int i = 0; i < 2000; ++i) {
+                const bool isLong = longFirst ? i == 0 : i >= 1000;
+                const QString text = isLong ? longLine : QStringLiteral("s%1").arg(i);
+                mixed += logframes::line(i % 4, text);
+                want.append({ i % 4, text });
+            }
+            LogDataParseWorker worker;
+            QList<stLogData> got;
+            worker.parseFrames(mixed, got);
+            QCOMPARE(records(got), want);
         }
         for (quint32 seed : { 1u, 7u, 42u }) {
             QRandomGenerator rng(seed);
@@ -154,6 +191,13 @@ private slots:
         QTest::newRow("UTF-8") << QStringLiteral("日志 ünï").toUtf8();
         QTest::newRow("ASCII then UTF-8") << (QByteArray(200, 'a') + QStringLiteral("é").toUtf8());
         QTest::newRow("invalid bytes") << QByteArray("ab\x80\xff\xc3");
+        // Wide steps of 16 and 8 bytes, then single bytes: a high byte in each, and none.
+        QTest::newRow("UTF-8 in the first 16") << (QByteArray("abcd") + QStringLiteral("é").toUtf8() + QByteArray(20, 'z'));
+        QTest::newRow("UTF-8 in the 8 after 16") << (QByteArray(18, 'a') + QStringLiteral("日").toUtf8() + "bcd");
+        QTest::newRow("UTF-8 in a short line's 8") << ("ab" + QStringLiteral("é").toUtf8() + "cdefg");
+        QTest::newRow("UTF-8 in the last bytes") << (QByteArray(24, 'a') + QStringLiteral("ü").toUtf8());
+        for (int n : { 8, 16, 25 })
+            QTest::newRow(qPrintable(QStringLiteral("ASCII of %1").arg(n))) << QByteArray(n, 'b');
         QTest::newRow("one byte") << QByteArray("x");
         QTest::newRow("empty") << QByteArray();
     }
