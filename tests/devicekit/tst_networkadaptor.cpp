@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QFile>
 
 #include <thread>
 
@@ -33,6 +34,16 @@ int sockOpt(qintptr fd, int level, int name)
     if (getsockopt(int(fd), level, name, &value, &len) != 0)
         return -1;
     return value;
+}
+
+// The largest buffer this kernel lets a TCP socket grow to ("min default max" in the file).
+qint64 kernelBufferMax(const char *file)
+{
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return 6 << 20;
+    const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+    return fields.size() == 3 ? fields[2].toLongLong() : qint64(6) << 20;
 }
 
 int openDescriptors()
@@ -420,9 +431,14 @@ void TestNetworkAdaptor::floodingPeerIsHeldBackAndItsReplyComes()
     QCOMPARE(firstWrong, -1);
     QCOMPARE(got, sent.load());
     QVERIFY2(got > VXNetworkWorker::kHoldReadingAbove, qPrintable(QString::number(got)));
-    // The limit, a chunk and what both kernels' buffers hold.
-    QVERIFY2(mostInFlight < 2 * qint64(VXNetworkWorker::kHoldReadingAbove),
-             qPrintable(QString::number(mostInFlight)));
+    // The limit, what one read took out of the receiving kernel, what that kernel took in again
+    // and what the sending one holds. The receive buffer grows up to tcp_rmem's maximum, which
+    // machines set apart (6 MiB by default, 32 MiB on some): a fixed figure failed on those.
+    const qint64 rmem = kernelBufferMax("/proc/sys/net/ipv4/tcp_rmem");
+    const qint64 wmem = kernelBufferMax("/proc/sys/net/ipv4/tcp_wmem");
+    const qint64 bound = qint64(VXNetworkWorker::kHoldReadingAbove) + 2 * rmem + wmem;
+    QVERIFY2(mostInFlight < bound && bound < kSafetyLimit,
+             qPrintable(QStringLiteral("%1 of at most %2").arg(mostInFlight).arg(bound)));
     QVERIFY2(replyMs < 5000, qPrintable(QString::number(replyMs)));
 }
 
