@@ -165,6 +165,11 @@ private:
     void stopThread(int waitMs);
     void takeOver();
     void pushMessage(DSMessageRequest request, bool logQueue);
+    // The two steps of pushMessage, both under the idle lock: the caller writes its request
+    // itself while the connection is idle, then queues it (and the lock is let go).
+    void writeIfIdleLocked(DSMessageRequest &request);
+    void enqueueLocked(DSMessageRequest request, std::unique_lock<std::mutex> &idleLock,
+                       bool logQueue);
     bool takeMessage(DSMessageRequest &request);
     void removeQueued(const QString &msgId);
     void discardAllMessages();
