@@ -617,6 +617,15 @@ bool VXDeviceConnectorPrivate::writableByCaller(const QByteArray &frame) const
         || (m_adaptor->kind() != IDataStreamReadWrite::KindNetwork
             && m_adaptor->kind() != IDataStreamReadWrite::KindSerial))
         return false;
+    if (frame != m_lastCheckedFrame) {
+        m_lastCheckedWritable = frameWritableByCaller(frame);
+        m_lastCheckedFrame = frame;
+    }
+    return m_lastCheckedWritable;
+}
+
+bool VXDeviceConnectorPrivate::frameWritableByCaller(const QByteArray &frame)
+{
     // The checks of the send paths, which refuse such a frame before writing it.
     QString command;
     QByteArray payload;
