@@ -274,33 +274,41 @@ int VXDeviceConnectorPrivate::queueLength()
 
 void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQueue)
 {
-    // The summary is only for the log line; it is built when that line is on.
-    const bool logged = lcDeviceKitFrames().isDebugEnabled();
-    const QString summary = logged ? frameSummary(request.frame) : QString();
-    const QString msgId = logged ? request.msgId : QString();
-    const int timeout = request.timeoutMs;
-    const bool byCaller = writableByCaller(request.frame);
-    int length = 0;
     // Every push takes the idle lock first: while it is held no other request is queued and
     // the connection thread cannot leave its idle read, so a request written here goes out
     // alone, after everything queued before it, and its reply cannot be read as device data.
     std::unique_lock<std::mutex> idleLock(m_idleLock);
-    if (byCaller && (m_inIdleRead || m_idleWaiting) && m_running.load()
-        && !m_logConnection.load()) {
-        bool idle = false;
-        {
-            std::unique_lock<std::mutex> lock(m_queueLock);
-            idle = m_queue.isEmpty();
-        }
-        // After an idle spell the connection thread sleeps: waking it before the write would
-        // hold the request back by a scheduler wake-up. It is woken after the write instead,
-        // while the device is busy answering.
-        if (idle) {
-            request.written = true;
-            request.writeOk = m_adaptor->write(request.frame);
-            m_callerWrote = true;
-        }
+    writeIfIdleLocked(request);
+    enqueueLocked(std::move(request), idleLock, logQueue);
+}
+
+void VXDeviceConnectorPrivate::writeIfIdleLocked(DSMessageRequest &request)
+{
+    if (!(m_inIdleRead || m_idleWaiting) || !m_running.load() || m_logConnection.load()
+        || !writableByCaller(request.frame))
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        if (!m_queue.isEmpty())
+            return;
     }
+    // After an idle spell the connection thread sleeps: waking it before the write would
+    // hold the request back by a scheduler wake-up. It is woken after the write instead,
+    // while the device is busy answering.
+    request.written = true;
+    request.writeOk = m_adaptor->write(request.frame);
+    m_callerWrote = true;
+}
+
+void VXDeviceConnectorPrivate::enqueueLocked(DSMessageRequest request,
+                                             std::unique_lock<std::mutex> &idleLock, bool logQueue)
+{
+    // The summary is only for the log line; it is built when that line is on.
+    const bool logged = lcDeviceKitFrames().isDebugEnabled();
+    const QByteArray frame = logged ? request.frame : QByteArray();
+    const QString msgId = logged ? request.msgId : QString();
+    const int timeout = request.timeoutMs;
+    int length = 0;
     {
         std::unique_lock<std::mutex> lock(m_queueLock);
         m_queue.append(std::move(request));
@@ -310,6 +318,9 @@ void VXDeviceConnectorPrivate::pushMessage(DSMessageRequest request, bool logQue
     }
     wakeIdleReadLocked(idleLock);
     idleLock.unlock();
+    if (!logged)
+        return;
+    const QString summary = frameSummary(frame);
     if (logQueue)
         VXKIT_FRAME_DEBUG() << "***DataStream*** [PUSH]" << msgId << summary << "TimeOut:" << timeout
                       << "Queue:" << length;
@@ -412,12 +423,19 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
     reply.clear();
     const QString summary = lcDeviceKitFrames().isDebugEnabled() ? frameSummary(frame) : QString();
     if (m_running.load()) {
+        // The request goes out first, when the connection is idle: the call's own setting up
+        // below waits until the device is busy answering. The idle lock is held until the
+        // request is queued, as in pushMessage.
+        const int effective = qMax(timeoutMs, int(frame.size() / 100));
+        DSMessageRequest request{QString(), frame, effective, true};
+        std::unique_lock<std::mutex> idleLock(m_idleLock);
+        writeIfIdleLocked(request);
         QEventLoop loop;
         if (QCoreApplication::instance())
             connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop,
                     &QEventLoop::quit);
-        const int effective = qMax(timeoutMs, int(frame.size() / 100));
         const QString msgId = newMessageId();
+        request.msgId = msgId;
         // Shared: the connection thread may still finish it after the caller has gone.
         const auto call = QSharedPointer<SyncCall>::create();
         call->result = ErrNotConnected;
@@ -427,7 +445,7 @@ int VXDeviceConnectorPrivate::sendBinaryMessage(const QByteArray &frame, QByteAr
             msgId,
             {[call](int errcode, const QByteArray &data) { call->finish(errcode, &data, 0); },
              [call](int errcode) { call->finish(errcode, nullptr, ErrReleased); }});
-        pushMessage(DSMessageRequest{msgId, frame, effective, true}, true);
+        enqueueLocked(std::move(request), idleLock, true);
         int code = 0;
         bool done = false;
         {
@@ -599,6 +617,15 @@ bool VXDeviceConnectorPrivate::writableByCaller(const QByteArray &frame) const
         || (m_adaptor->kind() != IDataStreamReadWrite::KindNetwork
             && m_adaptor->kind() != IDataStreamReadWrite::KindSerial))
         return false;
+    if (frame != m_lastCheckedFrame) {
+        m_lastCheckedWritable = frameWritableByCaller(frame);
+        m_lastCheckedFrame = frame;
+    }
+    return m_lastCheckedWritable;
+}
+
+bool VXDeviceConnectorPrivate::frameWritableByCaller(const QByteArray &frame)
+{
     // The checks of the send paths, which refuse such a frame before writing it.
     QString command;
     QByteArray payload;

@@ -165,6 +165,11 @@ private:
     void stopThread(int waitMs);
     void takeOver();
     void pushMessage(DSMessageRequest request, bool logQueue);
+    // The two steps of pushMessage, both under the idle lock: the caller writes its request
+    // itself while the connection is idle, then queues it (and the lock is let go).
+    void writeIfIdleLocked(DSMessageRequest &request);
+    void enqueueLocked(DSMessageRequest request, std::unique_lock<std::mutex> &idleLock,
+                       bool logQueue);
     bool takeMessage(DSMessageRequest &request);
     void removeQueued(const QString &msgId);
     void discardAllMessages();
@@ -176,7 +181,9 @@ private:
     void wakeIdleReadLocked(std::unique_lock<std::mutex> &idleLock);
     // A request the caller may write itself when the connection is idle: a complete short
     // or length frame of one small chunk, to an adaptor whose writes are safe beside a read.
+    // Called under the idle lock.
     bool writableByCaller(const QByteArray &frame) const;
+    static bool frameWritableByCaller(const QByteArray &frame);
     bool enterIdleRead();
     // True when a caller wrote its request during the read: what the read took may hold
     // the start of its reply.
@@ -244,6 +251,10 @@ private:
     bool m_idleWakeHeld = false; // the adaptor keeps a wake for the idle read
     bool m_idleWaiting = false; // in idleWait: nothing is written before the next request
     bool m_callerWrote = false; // a caller wrote its request during the idle read
+    // The last frame writableByCaller parsed and its answer: callers repeat the same few
+    // requests, and the parse would stand in front of the write.
+    mutable QByteArray m_lastCheckedFrame;
+    mutable bool m_lastCheckedWritable = false;
 
     VXLateReplies m_late;
     VXConnectorFirmware m_firmware{*this};

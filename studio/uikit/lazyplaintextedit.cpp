@@ -61,6 +61,56 @@ void LazyPlainTextEdit::appendText(const QString &text, qint64)
         view->setUpdatesEnabled(true);
 }
 
+void LazyPlainTextEdit::appendLines(const QStringList &lines)
+{
+    QWidget *view = viewport();
+    const bool hold = view->updatesEnabled() && view->isVisible();
+    if (hold)
+        view->setUpdatesEnabled(false);
+    QStringList batch;
+    QList<int> markers; // where in the batch a chunk's marker line is
+    auto flush = [&] {
+        if (batch.isEmpty())
+            return;
+        // Into an empty document the first line goes into its one empty block.
+        const int first = document()->isEmpty() ? 0 : document()->blockCount();
+        appendPlainText(batch.join(QLatin1Char('\n')));
+        for (int at : qAsConst(markers))
+            hideMarker(document()->findBlockByNumber(first + at));
+        batch.clear();
+        markers.clear();
+    };
+    for (const QString &text : lines) {
+        // A line that splits into several blocks would shift the markers' block numbers; the
+        // rare one goes in alone. So does a chunk's end, whose trimming looks at the document.
+        if (m_current.lines.size() >= m_linesPerChunk || splitsIntoBlocks(text)) {
+            flush();
+            appendLine(text);
+            continue;
+        }
+        if (m_current.lines.isEmpty()) {
+            markers.append(batch.size());
+            batch.append(markerText(m_current.id));
+        }
+        m_current.lines.append(text);
+        batch.append(text);
+    }
+    flush();
+    if (hold)
+        view->setUpdatesEnabled(true);
+}
+
+bool LazyPlainTextEdit::splitsIntoBlocks(const QString &text)
+{
+    // What a text cursor turns into a block break on insertion.
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\n' || u == '\r' || u == 0x2029 || u == 0xfdd0 || u == 0xfdd1)
+            return true;
+    }
+    return false;
+}
+
 void LazyPlainTextEdit::appendLine(const QString &text)
 {
     if (m_current.lines.size() >= m_linesPerChunk) {

@@ -15,6 +15,9 @@ public:
     explicit LazyPlainTextEdit(QWidget *parent = nullptr);
 
     void appendText(const QString &text, qint64 timestamp = -1);
+    // The same as appendText for each line in turn, with the lines of a chunk inserted in one
+    // edit: the view lays out only the blocks it shows instead of every new line.
+    void appendLines(const QStringList &lines);
     void clearAll();
     QString allText() const;
 
@@ -41,6 +44,7 @@ private:
     };
 
     void appendLine(const QString &text);
+    static bool splitsIntoBlocks(const QString &text);
     void trimDocument(int threshold);
     void loadPreviousChunk();
     QString selectionWithoutMarkers() const;

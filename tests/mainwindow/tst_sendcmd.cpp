@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -57,6 +59,7 @@ private slots:
     void historyFileLimits();
     void credentialsStayOut();
     void recordCapAndDisplayFlags();
+    void pushedBurstReachesView();
     void rebootMarksDisconnection();
     void commandLineMode();
     void learningTimeout();
@@ -377,6 +380,43 @@ void TstSendCmd::recordCapAndDisplayFlags()
     QCOMPARE(lines(dlg).first(), QString("Request: QRYSYS;"));
     dlg->findChild<QPushButton *>("btnClear")->click();
     QVERIFY(dlg->records().isEmpty() && lines(dlg).isEmpty());
+    delete dlg;
+}
+
+void TstSendCmd::pushedBurstReachesView()
+{
+    // A burst across a chunk of the view, a request among it: once the events have run, the
+    // view holds every line in order and shows the newest. A rebuild while lines of a burst
+    // are still on their way shows each record once.
+    SendCmdDlg *dlg = open();
+    auto *view = dlg->findChild<LazyPlainTextEdit *>("textLog");
+    QVERIFY(view);
+    QStringList expected;
+    for (int i = 0; i < 1500; ++i) {
+        const QByteArray code = "CODE-" + QByteArray::number(i);
+        dlg->OnBarcodeReceived(code);
+        expected << QString::fromLatin1(code);
+        if (i == 700) {
+            dlg->addRecord(CmdLogRecord{1, "QRYSYS", frame("@QRYSYS")});
+            expected << "QRYSYS;";
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(view->allText().split("\r\n", Qt::SkipEmptyParts), expected);
+    QCOMPARE(view->document()->lastBlock().text(), expected.last());
+    QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(view->cursorForPosition(QPoint(5, view->viewport()->height() - 8)).block().text(),
+             expected.last());
+
+    for (int i = 0; i < 60; ++i)
+        dlg->OnBarcodeReceived("LATE-" + QByteArray::number(i));
+    dlg->findChildren<QCheckBox *>().at(3)->click(); // head and tail: the view is rebuilt
+    QCoreApplication::processEvents();
+    const QStringList shown = view->allText().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(shown.size(), SendCmdDlg::MaxRecords);
+    QCOMPARE(shown.first(), QString("LATE-9"));
+    QCOMPARE(shown.last(), QString("LATE-59"));
     delete dlg;
 }
 

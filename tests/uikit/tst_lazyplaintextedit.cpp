@@ -48,6 +48,8 @@ private slots:
     void wheelBringsBackOlderChunk();
     void clearRestartsAtOne();
     void burstShowsItsLastLines();
+    void batchMatchesLineByLine_data();
+    void batchMatchesLineByLine();
     void lineEditLengthCheck_data();
     void lineEditLengthCheck();
 };
@@ -249,6 +251,65 @@ void TstLazyPlainTextEdit::burstShowsItsLastLines()
     QCoreApplication::processEvents();
     QCOMPARE(screenOfViewport().convertToFormat(QImage::Format_RGB32),
              e.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+void TstLazyPlainTextEdit::batchMatchesLineByLine_data()
+{
+    // Lines already in the view, then the batch; four lines to a chunk.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("batch");
+    QStringList many;
+    for (int i = 0; i < 37; ++i)
+        many << line(i);
+    QTest::newRow("into empty view") << QStringList() << QStringList{"a", "b"};
+    QTest::newRow("ends a chunk exactly") << QStringList{"a"} << QStringList{"b", "c", "d"};
+    QTest::newRow("across chunks, trimmed") << QStringList{"x", "y"} << many;
+    QTest::newRow("empty lines and a lookalike")
+        << QStringList() << QStringList{"", LazyPlainTextEdit::markerText(1), "", "e", ""};
+    QTest::newRow("lines that split into blocks")
+        << QStringList{"p"}
+        << QStringList{"one\ntwo", "three\r\nfour", "cr\rline", QString(QChar(0x2029)), "q", "r",
+                       "s", "t"};
+}
+
+void TstLazyPlainTextEdit::batchMatchesLineByLine()
+{
+    // The batch must leave the view as the same lines given one by one leave it: the same
+    // blocks, the same hidden markers, chunks, copy text and the view at the newest line.
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, batch);
+    LazyPlainTextEdit single;
+    LazyPlainTextEdit batched;
+    for (LazyPlainTextEdit *e : {&single, &batched}) {
+        e->setLinesPerChunk(4);
+        e->resize(300, 120);
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        for (const QString &l : qAsConst(before))
+            e->appendText(l);
+        QCoreApplication::processEvents();
+    }
+    for (const QString &l : qAsConst(batch))
+        single.appendText(l);
+    batched.appendLines(batch);
+    QCoreApplication::processEvents();
+    auto blocks = [](const LazyPlainTextEdit &e) {
+        QStringList out;
+        for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next())
+            out << QStringLiteral("%1|%2|%3").arg(b.text()).arg(b.userState()).arg(b.isVisible());
+        return out;
+    };
+    QCOMPARE(blocks(batched), blocks(single));
+    QCOMPARE(batched.allText(), single.allText());
+    QCOMPARE(batched.chunkIdsInDocument(), single.chunkIdsInDocument());
+    QCOMPARE(batched.archivedChunkCount(), single.archivedChunkCount());
+    QCOMPARE(batched.currentChunkId(), single.currentChunkId());
+    QCOMPARE(batched.document()->toPlainText(), single.document()->toPlainText());
+    // Both follow the newest line.
+    QTRY_COMPARE(batched.verticalScrollBar()->value(), batched.verticalScrollBar()->maximum());
+    const QPoint bottom(5, batched.viewport()->height() - 8);
+    QCOMPARE(batched.cursorForPosition(bottom).block().text(),
+             single.cursorForPosition(bottom).block().text());
 }
 
 void TstLazyPlainTextEdit::lineEditLengthCheck_data()

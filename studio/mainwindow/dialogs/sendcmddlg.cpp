@@ -418,19 +418,38 @@ void SendCmdDlg::addRecord(const CmdLogRecord &record)
     while (m_records.size() >= MaxRecords)
         m_records.removeFirst();
     m_records.append(record);
-    m_log->appendText(recordLine(record, lineOptions()), -1);
-    // A burst of pushed records scrolls to its end once.
+    // A burst of pushed records reaches the view as one insertion, which lays out only what
+    // is shown instead of every line, and scrolls to its end once.
+    m_pendingLines.append(recordLine(record, lineOptions()));
     if (!m_scrollPending) {
         m_scrollPending = true;
         QTimer::singleShot(0, this, [this] {
             m_scrollPending = false;
+            showPendingLines();
             m_log->moveCursor(QTextCursor::End);
         });
     }
 }
 
+void SendCmdDlg::showPendingLines() const
+{
+    if (m_pendingLines.isEmpty())
+        return;
+    QStringList lines;
+    lines.swap(m_pendingLines);
+    m_log->appendLines(lines);
+}
+
+LazyPlainTextEdit *SendCmdDlg::logView() const
+{
+    showPendingLines();
+    return m_log;
+}
+
 void SendCmdDlg::rebuildView()
 {
+    // Every record is written again below, the ones not yet shown with them.
+    m_pendingLines.clear();
     m_log->clearAll();
     const CmdLineOptions o = lineOptions();
     for (const CmdLogRecord &r : qAsConst(m_records))
@@ -441,6 +460,7 @@ void SendCmdDlg::rebuildView()
 void SendCmdDlg::clearLog()
 {
     m_records.clear();
+    m_pendingLines.clear();
     m_log->clearAll();
 }
 
@@ -678,7 +698,7 @@ void SendCmdDlg::saveLog()
         return;
     }
     file.write("\xEF\xBB\xBF");
-    file.write(m_log->allText().toUtf8());
+    file.write(logView()->allText().toUtf8());
     file.close();
     VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(path).canonicalPath(),
                                      QStringLiteral("send_cmd"));

@@ -120,7 +120,8 @@ public:
     bool isPortOpen() const { return m_portOpen; }
     bool isUpgrading() const { return m_upgrading; }
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
-    LazyPlainTextEdit *logView() const { return m_log; }
+    // The log view, with every record added so far shown in it.
+    LazyPlainTextEdit *logView() const;
     ComboBoxEx *commandBox() const { return m_cmdBox; }
     CmdHexLineEdit *commandEdit() const { return m_cmdEdit; }
     QString historyPath() const { return m_historyPath; }
@@ -154,6 +155,7 @@ private slots:
 
 private:
     void initUi();
+    void showPendingLines() const;
     QWidget *buildPortPanel();
     void loadHistoryCmds();
     void saveHistoryCmds();
@@ -186,6 +188,8 @@ private:
     bool m_cliMode = false;
     int m_savedTimeout7E01 = 0;
     bool m_scrollPending = false;
+    // Lines of records added since the view was last brought up to date.
+    mutable QStringList m_pendingLines;
 
     bool m_portOpen = false;
     bool m_upgrading = false;
