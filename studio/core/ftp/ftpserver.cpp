@@ -31,12 +31,15 @@ FtpServer::FtpServer(QObject *parent, const QString &rootPath, int port, const Q
                                                            s.passphrase, &error);
         if (!id.isUsable())
             qCWarning(lcFtp) << "FtpServer: no usable TLS identity, AUTH TLS is refused:" << error;
+        FtpTlsIdentity::releaseThreadState();
         return id;
     });
 }
 
 FtpServer::~FtpServer()
 {
+    // A key still being made would outlive the server and, at exit, the library it uses.
+    m_identityFuture.waitForFinished();
     // Control connections go first, while the server they point at is still whole.
     qDeleteAll(findChildren<FtpControlConnection *>(QString(), Qt::FindDirectChildrenOnly));
 }

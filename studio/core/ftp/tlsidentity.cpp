@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
@@ -194,6 +195,11 @@ bool FtpTlsIdentity::generate(const QString &keyFile, const QString &certFile,
     }
     return writePrivate(keyFile, bioBytes(keyBio.get()), error)
         && writePrivate(certFile, bioBytes(certBio.get()), error);
+}
+
+void FtpTlsIdentity::releaseThreadState()
+{
+    OPENSSL_thread_stop();
 }
 
 FtpTlsIdentity FtpTlsIdentity::loadOrGenerate(const QString &keyFile, const QString &certFile,

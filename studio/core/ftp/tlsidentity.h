@@ -37,6 +37,10 @@ public:
                                          const QString &sslDir, const QByteArray &passphrase,
                                          QString *error = nullptr);
 
+    // Frees what OpenSSL keeps for the calling thread. A pool's thread lives on after its
+    // task, past the library's own clean-up at exit, which frees only the main thread's.
+    static void releaseThreadState();
+
     static QString generatedKeyName() { return QStringLiteral("ftp-key.pem"); }
     static QString generatedCertName() { return QStringLiteral("ftp-cert.pem"); }
 
