@@ -182,11 +182,16 @@ void BM_SearchKeystrokeBaseline(benchmark::State &state)
 } // namespace
 
 // Ten iterations of a ~30 ms open: with five, one slow iteration of a busy machine moved a
-// repetition by a fifth.
-BENCHMARK(BM_AdvancedPageOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_AdvancedPageOpenBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DevicePush)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DevicePushBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
+// repetition by a fifth. Nine repetitions each, not the runner's three: the two rows do the same
+// work but for the frame (about a tenth more instructions), while one repetition of either can take
+// half as long again as the next on this machine, so a median of three let one slow stretch decide
+// the ratio (0.86 to 1.59 in runs of the same build).
+BENCHMARK(BM_AdvancedPageOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
+BENCHMARK(BM_AdvancedPageOpenBaseline)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
+// Nine for the push as well: its two rows also differ by little work, and its ratio went from 0.86 to
+// 1.36 in the last six full runs.
+BENCHMARK(BM_DevicePush)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
+BENCHMARK(BM_DevicePushBaseline)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond)->Iterations(20);
 
