@@ -135,7 +135,8 @@ class TlsSessionTest(HostTestCase):
     def test_protected_transfers_both_modes(self):
         ftp = self.connect(tls=True)
         ftp.prot_p()
-        payload = os.urandom(300 * 1024)
+        # Larger than the server's read block: an upload is taken in several pieces.
+        payload = os.urandom(3 * 1024 * 1024 + 7)
         for passive in (True, False):
             with self.subTest(passive=passive):
                 ftp.set_pasv(passive)

@@ -115,6 +115,18 @@ class TransferTest(HostTestCase):
                 self.assertTrue(reply.startswith("226"), reply)
                 self.assertEqual(out.getvalue(), data[rest:])
 
+    def test_large_upload_whole_and_in_order(self):
+        # Many times the server's read block, sent in odd pieces: the server stops and resumes
+        # reading the socket many times, and a lost, repeated or reordered piece shows.
+        data = os.urandom(6 * 1024 * 1024 + 5)
+        ftp = self.connect()
+        reply = ftp.storbinary("STOR large.jpg", io.BytesIO(data), blocksize=7919)
+        self.assertTrue(reply.startswith("226"), reply)
+        stored = [n for n in self.root_files() if n.endswith("large.jpg")]
+        self.assertEqual(len(stored), 1, self.root_files())
+        with open(os.path.join(self.root, stored[0]), "rb") as fh:
+            self.assertEqual(fh.read(), data)
+
     def test_rest_offsets(self):
         data = bytes(range(256)) * 20
         with open(os.path.join(self.root, "blob.bin"), "wb") as fh:

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cstring>
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -77,9 +79,15 @@ void DataChannel::onSocketReadyRead()
             emit readyRead();
         return;
     }
-    const QByteArray cipher = m_socket->readAll();
-    if (!cipher.isEmpty())
-        BIO_write(SSL_get_rbio(m_ssl), cipher.constData(), cipher.size());
+    // Through one buffer of our own: a new array per read would be fresh memory every time.
+    if (m_cipher.isEmpty())
+        m_cipher.resize(64 * 1024);
+    for (;;) {
+        const qint64 n = m_socket->read(m_cipher.data(), m_cipher.size());
+        if (n <= 0)
+            break;
+        BIO_write(SSL_get_rbio(m_ssl), m_cipher.constData(), int(n));
+    }
     pump();
 }
 
@@ -167,7 +175,32 @@ QByteArray DataChannel::readAll()
         return m_socket->readAll();
     QByteArray out;
     out.swap(m_in);
+    out.remove(0, m_inRead);
+    m_inRead = 0;
     return out;
+}
+
+qint64 DataChannel::read(char *data, qint64 maxSize)
+{
+    if (!m_ssl)
+        return qMax<qint64>(0, m_socket->read(data, maxSize));
+    const qint64 n = qMin<qint64>(maxSize, m_in.size() - m_inRead);
+    memcpy(data, m_in.constData() + m_inRead, size_t(n));
+    m_inRead += int(n);
+    if (m_inRead == m_in.size()) {
+        m_in.resize(0); // keeps what limitReadBuffer() reserved
+        m_inRead = 0;
+    }
+    return n;
+}
+
+void DataChannel::limitReadBuffer(qint64 bytes)
+{
+    // A protected channel's cipher text comes through the same socket; its plain text waits
+    // in m_in, which then keeps one allocation for the whole transfer.
+    m_socket->setReadBufferSize(bytes);
+    if (m_ssl)
+        m_in.reserve(int(bytes) + 64 * 1024);
 }
 
 qint64 DataChannel::bytesToWrite() const

@@ -29,6 +29,10 @@ public:
 
     qint64 write(const QByteArray &data);
     QByteArray readAll();
+    // Up to maxSize bytes into data; 0 when nothing is waiting.
+    qint64 read(char *data, qint64 maxSize);
+    // The channel holds at most about this many unread bytes; the rest waits in the kernel.
+    void limitReadBuffer(qint64 bytes);
     qint64 bytesToWrite() const;
     // The connection's descriptor while it carries plain data, else -1.
     qintptr plainDescriptor() const;
@@ -52,6 +56,8 @@ private:
     QTcpSocket *m_socket;
     ssl_st *m_ssl = nullptr;
     QByteArray m_in;
+    int m_inRead = 0; // what read() has taken of m_in
+    QByteArray m_cipher;
     bool m_ready = false;
     bool m_shutdownSent = false;
     bool m_finished = false;

@@ -17,6 +17,7 @@ public:
 
     QString storedFileName() const { return m_fileName; }
     static constexpr int maxNameTries = 1000;
+    static constexpr int blockSize = 1024 * 1024;
 
 signals:
     // Sent just before the 226 of an upload that created its file, so the index
@@ -36,6 +37,7 @@ private:
 
     QString m_fileName;
     QFile *m_file;
+    QByteArray m_block; // one buffer for the whole upload
     bool m_appendMode;
     qint64 m_seekTo;
     bool m_opened = false;
