@@ -271,6 +271,56 @@ private slots:
         }
     }
 
+    // The row header of a growing table is as wide as a plain header measuring every label
+    // makes it, in the pane's font, in fonts whose digits differ (whole pixels or a fraction)
+    // and with the sections' own font or least width from a style sheet.
+    void rowHeaderWidthAsMeasured_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("application font") << "" << "";
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans" << "";
+        QTest::newRow("uneven digits") << "Nimbus Sans Narrow" << "";
+        QTest::newRow("a fraction apart") << "URW Bookman" << "";
+        QTest::newRow("least width") << "Nimbus Sans Narrow" << "QHeaderView::section{min-width:60px;padding:3px;}";
+        QTest::newRow("section font") << "DejaVu Sans"
+                                      << "QHeaderView::section{font-family:'Nimbus Sans Narrow';font-size:17px;}";
+    }
+    void rowHeaderWidthAsMeasured()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, sheet);
+        ResultOutputTableViewModel m;
+        m.setHeaders({"a", "b"});
+        QTableView ours, plain;
+        ours.setVerticalHeader(new ResultRowHeader(&ours));
+        for (QTableView *v : {&ours, &plain}) {
+            QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
+            f.setPixelSize(14);
+            v->verticalHeader()->setFont(f);
+            v->verticalHeader()->setStyleSheet(sheet);
+            v->setModel(&m);
+            v->resize(400, 300);
+            v->show();
+        }
+        int rows = 0;
+        for (const int batch : {1, 8, 1, 90, 900, 9000, 100, 100, 2}) {
+            QList<QVector<QVariant>> add;
+            for (int i = 0; i < batch; ++i)
+                add << QVector<QVariant>{QVariant(QString::number(rows + i)), QVariant("x")};
+            m.insertRowsData(rows, add);
+            rows += batch;
+            QCOMPARE(ours.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        }
+        // A changed font is measured anew.
+        QFont bigger = ours.font();
+        bigger.setPixelSize(22);
+        ours.verticalHeader()->setFont(bigger);
+        plain.verticalHeader()->setFont(bigger);
+        m.insertRowsData(rows, {{QVariant("y"), QVariant("z")}});
+        QCOMPARE(ours.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+    }
+
     void paneTablePaintsLikeStyledBackground()
     {
         // The pane's table paints its viewport opaque; what it shows must equal the table
