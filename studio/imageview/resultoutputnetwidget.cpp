@@ -45,12 +45,16 @@ void appendCsvField(QString &out, const QString &field)
 // The table paints its own white once: behind a style-sheet background the viewport is not
 // opaque, so each repaint filled the window under it and then the style sheet's white, both
 // covered again by the cells. The view fills what its cells and grid lines leave bare.
+// It also draws its own grid: a line drawn with a pen is set a pixel at a time, a screen of
+// them costing as much as the cells; filled as one-pixel rectangles, the same pixels are
+// written at once. Set to another grid style, the table draws its grid as any table does.
 class ResultTableView : public QTableView
 {
 public:
     explicit ResultTableView(QWidget *parent) : QTableView(parent)
     {
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        setGridStyle(Qt::NoPen);
     }
 
 protected:
@@ -70,6 +74,76 @@ protected:
                 p.fillRect(r, QColor(0xff, 0xff, 0xff)); // the style sheet's background-color
         }
         QTableView::paintEvent(event);
+        if (showGrid() && gridStyle() == Qt::NoPen)
+            paintGrid(event->region());
+    }
+
+private:
+    // The lines a table draws with a solid grid, where it draws them: below each shown row and
+    // beside each shown column, across each dirty rectangle up to the last cell.
+    void paintGrid(const QRegion &region)
+    {
+        QHeaderView *rowsHeader = verticalHeader();
+        QHeaderView *columnsHeader = horizontalHeader();
+        if (!model() || rowsHeader->count() == 0 || columnsHeader->count() == 0)
+            return;
+        const bool rightToLeft = isRightToLeft();
+        const int x = columnsHeader->length() - columnsHeader->offset() - (rightToLeft ? 0 : 1);
+        const int y = rowsHeader->length() - rowsHeader->offset() - 1;
+        const QStyleOptionViewItem option = viewOptions();
+        const QColor color =
+            QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        QPainter painter(viewport());
+        painter.setPen(QPen(color, 0, Qt::SolidLine));
+        // A half-covered pixel blends alike either way only when the colour is opaque.
+        const bool fill = color.alpha() == 255;
+        auto line = [&](int x1, int y1, int x2, int y2) {
+            if (fill)
+                painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+            else
+                painter.drawLine(x1, y1, x2, y2);
+        };
+        for (QRect dirtyArea : region) {
+            dirtyArea.setBottom(qMin(dirtyArea.bottom(), y));
+            if (rightToLeft)
+                dirtyArea.setLeft(qMax(dirtyArea.left(), viewport()->width() - x));
+            else
+                dirtyArea.setRight(qMin(dirtyArea.right(), x));
+            if (!dirtyArea.isValid())
+                continue;
+            int left = columnsHeader->visualIndexAt(dirtyArea.left());
+            int right = columnsHeader->visualIndexAt(dirtyArea.right());
+            if (rightToLeft)
+                qSwap(left, right);
+            if (left == -1)
+                left = 0;
+            if (right == -1)
+                right = columnsHeader->count() - 1;
+            int bottom = rowsHeader->visualIndexAt(dirtyArea.bottom());
+            if (bottom == -1)
+                bottom = rowsHeader->count() - 1;
+            const int top = rowsHeader->visualIndexAt(dirtyArea.top());
+            if (top == -1 || top > bottom)
+                continue;
+            while (bottom > top && rowsHeader->isSectionHidden(rowsHeader->logicalIndex(bottom)))
+                --bottom;
+            for (int visual = top; visual <= bottom; ++visual) {
+                const int row = rowsHeader->logicalIndex(visual);
+                if (rowsHeader->isSectionHidden(row))
+                    continue;
+                const int lineY = rowViewportPosition(row) + rowHeight(row) - 1;
+                line(dirtyArea.left(), lineY, dirtyArea.right(), lineY);
+            }
+            for (int visual = left; visual <= right; ++visual) {
+                const int column = columnsHeader->logicalIndex(visual);
+                if (columnsHeader->isSectionHidden(column))
+                    continue;
+                int lineX = columnViewportPosition(column);
+                if (!rightToLeft)
+                    lineX += columnWidth(column) - 1;
+                line(lineX, dirtyArea.top(), lineX, dirtyArea.bottom());
+            }
+        }
     }
 };
 

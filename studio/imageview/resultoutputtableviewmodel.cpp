@@ -1,6 +1,10 @@
 #include "resultoutputtableviewmodel.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 
@@ -10,6 +14,36 @@ constexpr int kMinCachedKb = 2 * 1024;
 constexpr int kMaxCachedKb = 48 * 1024;
 // Cells remembered as painted once, about the cells of two full screens.
 constexpr int kPaintedOnceCells = 4096;
+
+// The part of `area` of a cell's picture that differs from its background, the colour of the
+// picture's corner. False where the cell cannot be drawn as its background and that part: a
+// scaled or not opaque picture.
+bool inkedRect(const QPixmap &picture, const QRect &area, QRect *inked)
+{
+    const QImage image = picture.toImage();
+    if (picture.devicePixelRatio() != 1 || image.depth() != 32 || image.hasAlphaChannel()
+        || !image.rect().contains(area))
+        return false;
+    const quint32 background = reinterpret_cast<const quint32 *>(image.constScanLine(0))[0];
+    int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1, bottom = area.top() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        int x = area.left();
+        while (x <= area.right() && line[x] == background)
+            ++x;
+        if (x > area.right())
+            continue;
+        int last = area.right();
+        while (line[last] == background)
+            --last;
+        left = qMin(left, x);
+        right = qMax(right, last);
+        top = qMin(top, y);
+        bottom = y;
+    }
+    *inked = top > bottom ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return true;
+}
 } // namespace
 
 ResultOutputTableViewModel::ResultOutputTableViewModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -230,8 +264,16 @@ void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect 
     // otherwise).
     constexpr int margin = 4;
     const QRect inPicture(QPoint(margin, margin), rect.size());
-    if (const QPixmap *kept = drawnCells.object(key)) {
-        painter->drawPixmap(rect, *kept, QRectF(inPicture.topLeft() * key.dpr, inPicture.size() * key.dpr));
+    if (const KeptCell *kept = drawnCells.object(key)) {
+        // Most of a cell is its background: filled, it costs a write, where copying it from
+        // the picture read as much again, a screen of cells each batch.
+        if (kept->whole) {
+            painter->drawPixmap(rect, kept->ink, QRectF(inPicture.topLeft() * key.dpr, inPicture.size() * key.dpr));
+            return;
+        }
+        painter->fillRect(rect, background);
+        if (!kept->ink.isNull())
+            painter->drawPixmap(rect.topLeft() + kept->at, kept->ink);
         return;
     }
     if (!paintedOnce.remove(key)) {
@@ -250,8 +292,18 @@ void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect 
     p.drawText(inPicture, flags, text);
     p.end();
     painter->drawPixmap(rect, *cell, QRectF(inPicture.topLeft() * key.dpr, inPicture.size() * key.dpr));
-    const int kb = qMax(1, int(qint64(cell->width()) * cell->height() * cell->depth() / 8 / 1024));
-    drawnCells.insert(key, cell, kb);
+    auto *kept = new KeptCell;
+    QRect ink;
+    if (!inkedRect(*cell, inPicture, &ink)) {
+        kept->ink = *cell;
+        kept->whole = true;
+    } else if (!ink.isEmpty()) {
+        kept->ink = cell->copy(ink);
+        kept->at = ink.topLeft() - inPicture.topLeft();
+    }
+    delete cell;
+    const int kb = qMax(1, int(qint64(kept->ink.width()) * kept->ink.height() * kept->ink.depth() / 8 / 1024));
+    drawnCells.insert(key, kept, kb);
 }
 
 uint qHash(const ResultOutputTableViewDelegate::CellKey &key, uint seed)
@@ -265,11 +317,15 @@ ResultRowHeader::ResultRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, pa
 void ResultRowHeader::setModel(QAbstractItemModel *newModel)
 {
     measured.clear();
+    measuredNumbers.clear();
     if (model())
         disconnect(model(), &QAbstractItemModel::headerDataChanged, this, nullptr);
     QHeaderView::setModel(newModel);
     if (newModel)
-        connect(newModel, &QAbstractItemModel::headerDataChanged, this, [this] { measured.clear(); });
+        connect(newModel, &QAbstractItemModel::headerDataChanged, this, [this] {
+            measured.clear();
+            measuredNumbers.clear();
+        });
 }
 
 QSize ResultRowHeader::sectionSizeFromContents(int logicalIndex) const
@@ -282,14 +338,63 @@ QSize ResultRowHeader::sectionSizeFromContents(int logicalIndex) const
         return QHeaderView::sectionSizeFromContents(logicalIndex);
     const QString label = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     auto it = measured.constFind(label);
-    if (it == measured.constEnd())
-        it = measured.insert(label, QHeaderView::sectionSizeFromContents(logicalIndex));
-    return it.value();
+    if (it != measured.constEnd())
+        return it.value();
+    // Row numbers: every batch brings new ones. Where each digit measures as any other, a number
+    // measures as the first one of its length did.
+    const bool number = !label.isEmpty() && std::all_of(label.cbegin(), label.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!number || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() || !digitsMeasureAlike())
+        return measured.insert(label, QHeaderView::sectionSizeFromContents(logicalIndex)).value();
+    auto byLength = measuredNumbers.constFind(label.size());
+    if (byLength == measuredNumbers.constEnd())
+        byLength = measuredNumbers.insert(label.size(), QHeaderView::sectionSizeFromContents(logicalIndex));
+    return byLength.value();
+}
+
+bool ResultRowHeader::digitsMeasureAlike() const
+{
+    if (digitsAlike >= 0)
+        return digitsAlike == 1;
+    // Measured as the header measures a label, its font in bold through the style, and in that
+    // font alone (where no least size of the style hides a difference): every digit alone,
+    // every pair (kerning, the last glyph's overhang) and every digit eight times over
+    // (advances a fraction apart) must measure alike.
+    ensurePolished();
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    QFont bold = font();
+    bold.setBold(true);
+    opt.fontMetrics = QFontMetrics(bold);
+    if (isSortIndicatorShown())
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+    auto measure = [&](const QString &text) {
+        opt.text = text;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    };
+    const QFontMetrics metrics(bold);
+    auto inFont = [&metrics](const QString &text) { return metrics.size(0, text); };
+    bool alike = true;
+    for (const auto &measureBy : {std::function<QSize(const QString &)>(inFont), std::function<QSize(const QString &)>(measure)}) {
+        const QSize one = measureBy(QStringLiteral("0")), two = measureBy(QStringLiteral("00"));
+        const QSize eight = measureBy(QStringLiteral("00000000"));
+        for (char a = '0'; alike && a <= '9'; ++a) {
+            alike = measureBy(QString(QLatin1Char(a))) == one && measureBy(QString(8, QLatin1Char(a))) == eight;
+            for (char b = '0'; alike && b <= '9'; ++b)
+                alike = measureBy(QString(QLatin1Char(a)) + QLatin1Char(b)) == two;
+        }
+    }
+    digitsAlike = alike ? 1 : 0;
+    return alike;
 }
 
 void ResultRowHeader::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         measured.clear();
+        measuredNumbers.clear();
+        digitsAlike = -1;
+    }
     QHeaderView::changeEvent(event);
 }

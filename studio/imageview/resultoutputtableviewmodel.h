@@ -83,9 +83,17 @@ public:
     };
 
 private:
+    // A drawn cell: the part of it the text inked and where it sits in the cell, the rest of
+    // the cell being its background; or, `whole`, the cell's picture with its margin.
+    struct KeptCell
+    {
+        QPixmap ink;
+        QPoint at;
+        bool whole = false;
+    };
     QMap<int, int> columnAlignments;
     // Drawn cells, in kilobytes; bounded by what the views that paint through it show.
-    mutable QCache<CellKey, QPixmap> drawnCells;
+    mutable QCache<CellKey, KeptCell> drawnCells;
     // Cells painted once: a cell is kept from its second paint on, so a table whose rows pass
     // through the view once (a fast inventory) draws each of them directly.
     mutable QCache<CellKey, bool> paintedOnce;
@@ -108,5 +116,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool digitsMeasureAlike() const;
+
     mutable QHash<QString, QSize> measured;
+    // Labels of digits only, by their length, when every digit measures as every other.
+    mutable QHash<int, QSize> measuredNumbers;
+    mutable int digitsAlike = -1; // unknown until measured
 };

@@ -271,6 +271,112 @@ private slots:
         }
     }
 
+    // The row header of a growing table is as wide as a plain header measuring every label
+    // makes it, in the pane's font, in fonts whose digits differ (whole pixels or a fraction)
+    // and with the sections' own font or least width from a style sheet.
+    void rowHeaderWidthAsMeasured_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("application font") << "" << "";
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans" << "";
+        QTest::newRow("uneven digits") << "Nimbus Sans Narrow" << "";
+        QTest::newRow("a fraction apart") << "URW Bookman" << "";
+        QTest::newRow("least width") << "Nimbus Sans Narrow" << "QHeaderView::section{min-width:60px;padding:3px;}";
+        QTest::newRow("section font") << "DejaVu Sans"
+                                      << "QHeaderView::section{font-family:'Nimbus Sans Narrow';font-size:17px;}";
+    }
+    void rowHeaderWidthAsMeasured()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, sheet);
+        ResultOutputTableViewModel m;
+        m.setHeaders({"a", "b"});
+        QTableView ours, plain;
+        ours.setVerticalHeader(new ResultRowHeader(&ours));
+        for (QTableView *v : {&ours, &plain}) {
+            QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
+            f.setPixelSize(14);
+            v->verticalHeader()->setFont(f);
+            v->verticalHeader()->setStyleSheet(sheet);
+            v->setModel(&m);
+            v->resize(400, 300);
+            v->show();
+        }
+        int rows = 0;
+        for (const int batch : {1, 8, 1, 90, 900, 9000, 100, 100, 2}) {
+            QList<QVector<QVariant>> add;
+            for (int i = 0; i < batch; ++i)
+                add << QVector<QVariant>{QVariant(QString::number(rows + i)), QVariant("x")};
+            m.insertRowsData(rows, add);
+            rows += batch;
+            QCOMPARE(ours.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        }
+        // A changed font is measured anew.
+        QFont bigger = ours.font();
+        bigger.setPixelSize(22);
+        ours.verticalHeader()->setFont(bigger);
+        plain.verticalHeader()->setFont(bigger);
+        m.insertRowsData(rows, {{QVariant("y"), QVariant("z")}});
+        QCOMPARE(ours.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+    }
+
+    // The pane's table draws its grid itself; it shows what the table's own solid grid gives:
+    // short and full tables, scrolled down and sideways, hidden rows and columns, a selected
+    // row, laid out from the right, and a repaint of part of the table.
+    void paneGridAsTableGrid()
+    {
+        struct Case
+        {
+            int rows;
+            int width;
+            bool hide;
+            bool sideways;
+            bool rightToLeft;
+        };
+        for (const Case &c : {Case{3, 2200, false, false, false}, Case{80, 1200, true, false, false},
+                              Case{80, 900, false, true, false}, Case{40, 1000, true, true, true},
+                              Case{0, 900, false, false, false}}) {
+            ResultOutputNetWidget pane;
+            pane.init();
+            pane.resize(c.width, 500);
+            if (c.rightToLeft)
+                pane.setLayoutDirection(Qt::RightToLeft);
+            QList<STRUCT_BARCODE_INFO> batch;
+            for (int i = 0; i < c.rows; ++i)
+                batch << record("4006381333931-" + QByteArray::number(i));
+            pane.addResults(batch);
+            QTableView *view = pane.tableView();
+            if (c.hide) {
+                view->setColumnHidden(3, true);
+                view->setRowHidden(c.rows - 2, true);
+                view->setRowHidden(c.rows - 1, true);
+            }
+            if (c.rows > 1)
+                view->selectRow(c.rows - 4);
+            pane.show();
+            view->scrollToBottom();
+            if (c.sideways)
+                view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2 + 7);
+            QApplication::processEvents();
+            const QString what = QString("%1 rows, %2 wide, case %3%4%5").arg(c.rows).arg(c.width).arg(c.hide).arg(c.sideways).arg(c.rightToLeft);
+            QWidget *port = view->viewport();
+            const QRect part(port->width() / 3 + 5, 41, port->width() / 3, port->height() / 2);
+            auto shots = [&] {
+                QImage whole = port->grab().toImage();
+                // Part of the table repainted onto the whole.
+                QPixmap onto = QPixmap::fromImage(whole);
+                port->render(&onto, part.topLeft(), QRegion(part));
+                return qMakePair(whole, onto.toImage());
+            };
+            const auto own = shots();
+            view->setGridStyle(Qt::SolidLine);
+            const auto table = shots();
+            QVERIFY2(own.first == table.first, qPrintable(what));
+            QVERIFY2(own.second == table.second, qPrintable(what));
+        }
+    }
+
     void paneTablePaintsLikeStyledBackground()
     {
         // The pane's table paints its viewport opaque; what it shows must equal the table
