@@ -70,6 +70,7 @@ private slots:
     void writersAreServedWhole();
     void writeToStalledPeerTimesOut();
     void floodingPeerIsHeldBackAndItsReplyComes();
+    void lentReadingKeepsOrderAndHandsBack();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -440,6 +441,75 @@ void TestNetworkAdaptor::floodingPeerIsHeldBackAndItsReplyComes()
     QVERIFY2(mostInFlight < bound && bound < kSafetyLimit,
              qPrintable(QStringLiteral("%1 of at most %2").arg(mostInFlight).arg(bound)));
     QVERIFY2(replyMs < 5000, qPrintable(QString::number(replyMs)));
+}
+
+// While lent, reads take bytes from the socket themselves: what the worker gathered before
+// comes first, a wake still ends a wait, bytes left over stay ahead of what the worker's
+// thread reads once it has the socket back, and the socket can be lent again at once.
+void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QThread thread;
+    auto *worker = new VXNetworkWorker;
+    worker->moveToThread(&thread);
+    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    thread.start();
+    QVERIFY2(!worker->lendReading(), "a worker without a socket lent it");
+    bool connected = false;
+    QMetaObject::invokeMethod(
+        worker, [&] { connected = worker->connect_to_tcp("127.0.0.1", server.serverPort(), false); },
+        Qt::BlockingQueuedConnection);
+    QVERIFY(connected);
+    QVERIFY(server.waitForNewConnection(2000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    auto send = [peer](const char *bytes) {
+        peer->write(bytes);
+        QVERIFY(peer->waitForBytesWritten(2000));
+    };
+    char b[16] = {};
+    send("AB");
+    QTRY_COMPARE(worker->bufferedSize(), 2);
+    send("CD"); // gathered by the worker or still in the socket: either way after "AB"
+    QVERIFY(worker->lendReading());
+    send("EF");
+    QCOMPARE(worker->read_data(b, 6, 2000), 6u);
+    QCOMPARE(QByteArray(b, 6), QByteArray("ABCDEF"));
+
+    std::thread waker([worker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        worker->wake();
+    });
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(worker->read_data(b, 1, 3000), 0u);
+    waker.join();
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+
+    send("GH");
+    QCOMPARE(worker->read_data(b, 1, 2000), 1u);
+    QCOMPARE(b[0], 'G');
+    worker->endLending();
+    send("IJ");
+    QCOMPARE(worker->read_data(b, 3, 2000), 3u);
+    QCOMPARE(QByteArray(b, 3), QByteArray("HIJ"));
+
+    QVERIFY2(worker->lendReading(), "not lent again right after it came back");
+    send("KL");
+    QCOMPARE(worker->read_data(b, 2, 2000), 2u);
+    QCOMPARE(QByteArray(b, 2), QByteArray("KL"));
+    // what has come is taken in even by a read that may not wait
+    send("MN");
+    QTest::qWait(50);
+    QCOMPARE(worker->read_data(b, 2, 0), 2u);
+    QCOMPARE(QByteArray(b, 2), QByteArray("MN"));
+    // the peer goes while lent: the worker's socket reports it once it has the socket back
+    peer->close();
+    QCOMPARE(worker->read_data(b, 1, 100), 0u);
+    worker->endLending();
+    QTRY_VERIFY_WITH_TIMEOUT(!worker->isConnected(), 3000);
+    thread.quit();
+    QVERIFY(thread.wait(5000));
 }
 
 VX_TEST_GUILESS_MAIN(TestNetworkAdaptor)
