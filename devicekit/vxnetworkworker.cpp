@@ -339,6 +339,18 @@ void VXNetworkWorker::readLent(std::unique_lock<std::mutex> &lock, const QDeadli
             fd = m_lentFd.load();
             if (fd < 0)
                 break;
+            bool full = false;
+            {
+                std::lock_guard<std::mutex> buffer(m_bufferLock);
+                full = m_waitingForMore == 0 && m_buffer.size() > kHoldReadingAbove;
+            }
+            if (full) {
+                // held back as the worker holds a flooding sender back, until bytes are taken
+                const qint64 left = deadline.remainingTime();
+                std::this_thread::sleep_for(std::chrono::milliseconds(
+                    left < 0 ? kLentSliceMs : qMin(left, kLentSliceMs)));
+                break;
+            }
             n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (n > 0) {
                 {

@@ -46,6 +46,19 @@ qint64 kernelBufferMax(const char *file)
     return fields.size() == 3 ? fields[2].toLongLong() : qint64(6) << 20;
 }
 
+// Gives a worker's socket back and ends its thread, also when a check fails half-way.
+struct LentWorkerStop
+{
+    VXNetworkWorker *worker;
+    QThread &thread;
+    ~LentWorkerStop()
+    {
+        worker->endLending();
+        thread.quit();
+        thread.wait(5000);
+    }
+};
+
 int openDescriptors()
 {
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -71,6 +84,7 @@ private slots:
     void writeToStalledPeerTimesOut();
     void floodingPeerIsHeldBackAndItsReplyComes();
     void lentReadingKeepsOrderAndHandsBack();
+    void lentReadingHoldsAFloodBack();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -455,6 +469,7 @@ void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
     worker->moveToThread(&thread);
     connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
     thread.start();
+    const LentWorkerStop stop{worker, thread};
     QVERIFY2(!worker->lendReading(), "a worker without a socket lent it");
     bool connected = false;
     QMetaObject::invokeMethod(
@@ -508,8 +523,49 @@ void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
     QCOMPARE(worker->read_data(b, 1, 100), 0u);
     worker->endLending();
     QTRY_VERIFY_WITH_TIMEOUT(!worker->isConnected(), 3000);
-    thread.quit();
-    QVERIFY(thread.wait(5000));
+}
+
+// A lent socket is not read past the hold limit by a read that takes everything at its end,
+// as the worker's own reading is not.
+void TestNetworkAdaptor::lentReadingHoldsAFloodBack()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QThread thread;
+    auto *worker = new VXNetworkWorker;
+    worker->moveToThread(&thread);
+    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    thread.start();
+    const LentWorkerStop stop{worker, thread};
+    bool connected = false;
+    QMetaObject::invokeMethod(
+        worker, [&] { connected = worker->connect_to_tcp("127.0.0.1", server.serverPort(), false); },
+        Qt::BlockingQueuedConnection);
+    QVERIFY(connected);
+    QVERIFY(server.waitForNewConnection(2000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    QVERIFY(worker->lendReading());
+    const int fd = ::fcntl(int(peer->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    constexpr qint64 kFlood = qint64(VXNetworkWorker::kHoldReadingAbove) * 3;
+    std::thread flood([fd] {
+        const QByteArray chunk(1 << 20, 'x');
+        for (qint64 sent = 0; sent < kFlood;) {
+            const ssize_t n = ::send(fd, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += n;
+        }
+    });
+    unsigned error = 0;
+    const QByteArray got = worker->read_ex(1500, 10, &error);
+    ::shutdown(fd, SHUT_RDWR); // the flood, held back, ends
+    flood.join();
+    ::close(fd);
+    QVERIFY2(got.size() > VXNetworkWorker::kHoldReadingAbove
+                 && got.size() <= VXNetworkWorker::kHoldReadingAbove + (64 << 10),
+             qPrintable(QString::number(got.size())));
 }
 
 VX_TEST_GUILESS_MAIN(TestNetworkAdaptor)
