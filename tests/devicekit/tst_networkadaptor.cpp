@@ -46,16 +46,40 @@ qint64 kernelBufferMax(const char *file)
     return fields.size() == 3 ? fields[2].toLongLong() : qint64(6) << 20;
 }
 
-// Gives a worker's socket back and ends its thread, also when a check fails half-way.
-struct LentWorkerStop
+// A worker in a thread of its own, connected to a peer on loopback by connect(); its socket
+// is given back and its thread ended also when a check fails half-way.
+struct WorkerOnLoopback
 {
-    VXNetworkWorker *worker;
-    QThread &thread;
-    ~LentWorkerStop()
+    QTcpServer server;
+    QThread thread;
+    VXNetworkWorker *worker = new VXNetworkWorker;
+    QTcpSocket *peer = nullptr;
+
+    WorkerOnLoopback()
+    {
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        thread.start();
+    }
+    ~WorkerOnLoopback()
     {
         worker->endLending();
         thread.quit();
         thread.wait(5000);
+    }
+    bool connect()
+    {
+        bool connected = false;
+        if (!server.listen(QHostAddress::LocalHost))
+            return false;
+        const quint16 port = server.serverPort();
+        QMetaObject::invokeMethod(
+            worker, [&] { connected = worker->connect_to_tcp("127.0.0.1", port, false); },
+            Qt::BlockingQueuedConnection);
+        if (!connected || !server.waitForNewConnection(2000))
+            return false;
+        peer = server.nextPendingConnection();
+        return peer != nullptr;
     }
 };
 
@@ -462,22 +486,11 @@ void TestNetworkAdaptor::floodingPeerIsHeldBackAndItsReplyComes()
 // thread reads once it has the socket back, and the socket can be lent again at once.
 void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    QThread thread;
-    auto *worker = new VXNetworkWorker;
-    worker->moveToThread(&thread);
-    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    thread.start();
-    const LentWorkerStop stop{worker, thread};
+    WorkerOnLoopback loopback;
+    VXNetworkWorker *worker = loopback.worker;
     QVERIFY2(!worker->lendReading(), "a worker without a socket lent it");
-    bool connected = false;
-    QMetaObject::invokeMethod(
-        worker, [&] { connected = worker->connect_to_tcp("127.0.0.1", server.serverPort(), false); },
-        Qt::BlockingQueuedConnection);
-    QVERIFY(connected);
-    QVERIFY(server.waitForNewConnection(2000));
-    QTcpSocket *peer = server.nextPendingConnection();
+    QVERIFY(loopback.connect());
+    QTcpSocket *peer = loopback.peer;
     auto send = [peer](const char *bytes) {
         peer->write(bytes);
         QVERIFY(peer->waitForBytesWritten(2000));
@@ -529,23 +542,11 @@ void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
 // as the worker's own reading is not.
 void TestNetworkAdaptor::lentReadingHoldsAFloodBack()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    QThread thread;
-    auto *worker = new VXNetworkWorker;
-    worker->moveToThread(&thread);
-    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    thread.start();
-    const LentWorkerStop stop{worker, thread};
-    bool connected = false;
-    QMetaObject::invokeMethod(
-        worker, [&] { connected = worker->connect_to_tcp("127.0.0.1", server.serverPort(), false); },
-        Qt::BlockingQueuedConnection);
-    QVERIFY(connected);
-    QVERIFY(server.waitForNewConnection(2000));
-    QTcpSocket *peer = server.nextPendingConnection();
+    WorkerOnLoopback loopback;
+    VXNetworkWorker *worker = loopback.worker;
+    QVERIFY(loopback.connect());
     QVERIFY(worker->lendReading());
-    const int fd = ::fcntl(int(peer->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    const int fd = ::fcntl(int(loopback.peer->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     QVERIFY(fd >= 0);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     constexpr qint64 kFlood = qint64(VXNetworkWorker::kHoldReadingAbove) * 3;
