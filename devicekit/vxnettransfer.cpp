@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <zlib.h>
@@ -88,11 +89,24 @@ bool NetworkTransferBase::readByte(char &c, int timeoutMs)
     return readExactly(&c, 1, timeoutMs);
 }
 
-void NetworkTransferBase::drain()
+void NetworkTransferBase::drain(int answersLeft)
 {
-    // what the reader sent unasked (the answers to the other probes) goes
+    // what the reader sent unasked (the answers to the other probes) goes; once they are all
+    // in nothing more is expected, else late ones are waited for a while and what comes
+    // until a quiet gap goes too
     m_adaptor->clean(0);
     char scratch[256];
+    unsigned n = 0;
+    while ((n = m_adaptor->read_data(scratch, sizeof scratch, 0)) > 0)
+        answersLeft -= int(std::count(scratch, scratch + n, '<'));
+    const QDeadlineTimer patience(40);
+    while (answersLeft > 0 && !patience.hasExpired()) {
+        if (m_adaptor->read_data(scratch, 1, unsigned(patience.remainingTime())) == 1
+            && scratch[0] == '<')
+            --answersLeft;
+    }
+    if (answersLeft <= 0)
+        return;
     while (m_adaptor->read_data(scratch, sizeof scratch, 10) > 0) {
     }
 }
@@ -197,16 +211,18 @@ bool NetworkTransferBase::paramStep(int k)
     if (m_status)
         store(m_status->block_index, k);
     setPhase(0, 0);
-    for (int i = 0; i < 3; ++i) {
+    constexpr int probes = 3;
+    for (int i = 0; i < probes; ++i) {
+        if (i > 0)
+            QThread::msleep(10);
         if (!m_adaptor->write(QByteArray("?")))
             return false;
-        QThread::msleep(10);
     }
     char c = 0;
     if (!readByte(c, 3000) || c != '<')
         return false;
     QThread::msleep(30);
-    drain();
+    drain(probes - 1);
     setPhase(1, 0);
     const int frames = int((qint64(b.length) + m_frameSize - 1) / m_frameSize);
     const QByteArray texts[] = { "!DataLens:" + QByteArray::number(b.length),

@@ -55,7 +55,8 @@ protected:
     // Records the first cause of a failure; returns false for the caller to pass on.
     bool fail(int code);
     bool readByte(char &c, int timeoutMs);
-    void drain();
+    // Drops what is buffered; waits for a quiet gap unless answersLeft "<" were among it.
+    void drain(int answersLeft);
 
     QString m_path;
     IDataStreamReadWrite *m_adaptor = nullptr;

@@ -112,7 +112,14 @@ bool VXNetworkAdaptor::updateFirmware(const QString &path, UpdateStatus *state, 
 {
     // The reader is updated by the kit itself: ".nfp" and ".pak"/".pk2" packages in their
     // own forms, every other file as a ".bin"-form package.
-    return runNetworkUpdate(path, QFileInfo(path).suffix(), this, state, m_frameSize, nullptr, error);
+    // Every frame waits for its answer: the socket is read from this thread meanwhile, which
+    // spares a hand-over to the worker's thread per frame.
+    const bool lent = m_worker->lendReading();
+    const bool ok
+        = runNetworkUpdate(path, QFileInfo(path).suffix(), this, state, m_frameSize, nullptr, error);
+    if (lent)
+        m_worker->endLending();
+    return ok;
 }
 
 int VXNetworkAdaptor::clean(int)

@@ -10,7 +10,8 @@ class VXNetworkWorker;
 
 // TCP transport of a networked device. The socket lives in the worker's own thread;
 // connecting and closing are handed to it and waited for; requests are written straight to
-// the socket from the calling thread, and reads take bytes from its buffer.
+// the socket from the calling thread, and reads take bytes from its buffer (during a firmware
+// update from the socket itself).
 class VXDEVICEKIT_INTERNAL VXNetworkAdaptor : public IDataStreamReadWrite
 {
     Q_OBJECT

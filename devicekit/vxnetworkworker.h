@@ -16,7 +16,7 @@ class VXTcpSocket;
 // Owns the TCP socket in a thread of its own and gathers every received byte. The read
 // slots run in the caller's thread and sleep on a condition that arriving bytes (or a
 // wake) signal.
-class VXNetworkWorker : public QObject
+class VXDEVICEKIT_INTERNAL VXNetworkWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -38,6 +38,13 @@ public:
     bool write(const QByteArray &data);
     // How long a write may wait for a peer that takes nothing.
     void setWriteTimeout(int ms);
+    // Lends the socket's reading to the calling thread until endLending: the worker's thread
+    // waits meanwhile and the reads take bytes from the socket themselves, so an exchange
+    // that waits for an answer to every message pays no hand-over to that thread per answer.
+    // False (nothing changes) when not connected, while reading is held, when called from
+    // the worker's thread or when that thread does not take the request up within a second.
+    bool lendReading();
+    void endLending();
 
 signals:
     void connectChanged(bool connected);
@@ -63,6 +70,14 @@ private:
     // Called under the buffer lock after bytes were taken, or as a reader starts waiting
     // for more than it has.
     void releaseReading();
+    // Runs in the worker's thread: hands the socket to the borrower and waits for it back.
+    void serveLending();
+    // A lent socket's read: what arrives within the deadline (at most a short slice, so a
+    // wake is seen) is appended to the buffer. Called and returns with the lock held.
+    void readLent(std::unique_lock<std::mutex> &lock, const QDeadlineTimer &deadline);
+    // What a lent socket has received already: nobody else gathers it, so a read whose time
+    // is up (or a time-out of 0) takes it in before it answers.
+    void takeLentArrivals(std::unique_lock<std::mutex> &lock);
 
     std::mutex m_bufferLock;
     std::condition_variable m_bufferChanged;
@@ -80,4 +95,12 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<int> m_writeTimeoutMs{5000};
     std::atomic<int> m_reconnectIntervalMs;
+    enum class Lending { None, Asked, Lent, Refused, Returned };
+    std::mutex m_lendLock;
+    std::condition_variable m_lendChanged;
+    Lending m_lending = Lending::None;
+    // Held from a lent read's recv until its bytes are in the buffer, so reads of two
+    // threads keep the order of arrival.
+    std::mutex m_lentReadLock;
+    std::atomic<int> m_lentFd{-1};
 };

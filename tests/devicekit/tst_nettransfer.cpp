@@ -43,6 +43,9 @@ private slots:
                                                                 "RX param @NextDown", "RX param !FileType:kern", "RX param @Exit" } << 0;
         QTest::newRow("bin, next answered with 0x06") << bin << QByteArray("bin") << QByteArray(R"({"next_ack":true})")
                                                       << true << QList<int> { 2, 1, 0 } << QStringList { "RX param @Exit" } << 0;
+        // the second and third "<" arrive after the pause that follows the first
+        QTest::newRow("bin, probes answered late") << bin << QByteArray("bin") << QByteArray(R"({"delay_ms":20})")
+                                                   << true << QList<int> { 2, 1, 0 } << QStringList { "RX param @Exit" } << 0;
         QTest::newRow("bin, erase first") << bin << QByteArray("bin") << QByteArray(R"({"start":["4"]})") << true
                                           << QList<int> { 2, 1, 0 } << QStringList { "RX param >Erase" } << 0;
         const QByteArray nfp = R"({"kind":"nfp","images":[{"code":"kern","size":900},{"code":"flah","size":300,"number":5},)"

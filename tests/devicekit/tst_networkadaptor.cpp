@@ -46,6 +46,43 @@ qint64 kernelBufferMax(const char *file)
     return fields.size() == 3 ? fields[2].toLongLong() : qint64(6) << 20;
 }
 
+// A worker in a thread of its own, connected to a peer on loopback by connect(); its socket
+// is given back and its thread ended also when a check fails half-way.
+struct WorkerOnLoopback
+{
+    QTcpServer server;
+    QThread thread;
+    VXNetworkWorker *worker = new VXNetworkWorker;
+    QTcpSocket *peer = nullptr;
+
+    WorkerOnLoopback()
+    {
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        thread.start();
+    }
+    ~WorkerOnLoopback()
+    {
+        worker->endLending();
+        thread.quit();
+        thread.wait(5000);
+    }
+    bool connect()
+    {
+        bool connected = false;
+        if (!server.listen(QHostAddress::LocalHost))
+            return false;
+        const quint16 port = server.serverPort();
+        QMetaObject::invokeMethod(
+            worker, [&] { connected = worker->connect_to_tcp("127.0.0.1", port, false); },
+            Qt::BlockingQueuedConnection);
+        if (!connected || !server.waitForNewConnection(2000))
+            return false;
+        peer = server.nextPendingConnection();
+        return peer != nullptr;
+    }
+};
+
 int openDescriptors()
 {
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -70,6 +107,8 @@ private slots:
     void writersAreServedWhole();
     void writeToStalledPeerTimesOut();
     void floodingPeerIsHeldBackAndItsReplyComes();
+    void lentReadingKeepsOrderAndHandsBack();
+    void lentReadingHoldsAFloodBack();
 
 private:
     FakeReader *m_fake = nullptr;
@@ -440,6 +479,94 @@ void TestNetworkAdaptor::floodingPeerIsHeldBackAndItsReplyComes()
     QVERIFY2(mostInFlight < bound && bound < kSafetyLimit,
              qPrintable(QStringLiteral("%1 of at most %2").arg(mostInFlight).arg(bound)));
     QVERIFY2(replyMs < 5000, qPrintable(QString::number(replyMs)));
+}
+
+// While lent, reads take bytes from the socket themselves: what the worker gathered before
+// comes first, a wake still ends a wait, bytes left over stay ahead of what the worker's
+// thread reads once it has the socket back, and the socket can be lent again at once.
+void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
+{
+    WorkerOnLoopback loopback;
+    VXNetworkWorker *worker = loopback.worker;
+    QVERIFY2(!worker->lendReading(), "a worker without a socket lent it");
+    QVERIFY(loopback.connect());
+    QTcpSocket *peer = loopback.peer;
+    auto send = [peer](const char *bytes) {
+        peer->write(bytes);
+        QVERIFY(peer->waitForBytesWritten(2000));
+    };
+    char b[16] = {};
+    send("AB");
+    QTRY_COMPARE(worker->bufferedSize(), 2);
+    send("CD"); // gathered by the worker or still in the socket: either way after "AB"
+    QVERIFY(worker->lendReading());
+    send("EF");
+    QCOMPARE(worker->read_data(b, 6, 2000), 6u);
+    QCOMPARE(QByteArray(b, 6), QByteArray("ABCDEF"));
+
+    std::thread waker([worker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        worker->wake();
+    });
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(worker->read_data(b, 1, 3000), 0u);
+    waker.join();
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+
+    send("GH");
+    QCOMPARE(worker->read_data(b, 1, 2000), 1u);
+    QCOMPARE(b[0], 'G');
+    worker->endLending();
+    send("IJ");
+    QCOMPARE(worker->read_data(b, 3, 2000), 3u);
+    QCOMPARE(QByteArray(b, 3), QByteArray("HIJ"));
+
+    QVERIFY2(worker->lendReading(), "not lent again right after it came back");
+    send("KL");
+    QCOMPARE(worker->read_data(b, 2, 2000), 2u);
+    QCOMPARE(QByteArray(b, 2), QByteArray("KL"));
+    // what has come is taken in even by a read that may not wait
+    send("MN");
+    QTest::qWait(50);
+    QCOMPARE(worker->read_data(b, 2, 0), 2u);
+    QCOMPARE(QByteArray(b, 2), QByteArray("MN"));
+    // the peer goes while lent: the worker's socket reports it once it has the socket back
+    peer->close();
+    QCOMPARE(worker->read_data(b, 1, 100), 0u);
+    worker->endLending();
+    QTRY_VERIFY_WITH_TIMEOUT(!worker->isConnected(), 3000);
+}
+
+// A lent socket is not read past the hold limit by a read that takes everything at its end,
+// as the worker's own reading is not.
+void TestNetworkAdaptor::lentReadingHoldsAFloodBack()
+{
+    WorkerOnLoopback loopback;
+    VXNetworkWorker *worker = loopback.worker;
+    QVERIFY(loopback.connect());
+    QVERIFY(worker->lendReading());
+    const int fd = ::fcntl(int(loopback.peer->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    constexpr qint64 kFlood = qint64(VXNetworkWorker::kHoldReadingAbove) * 3;
+    std::thread flood([fd] {
+        const QByteArray chunk(1 << 20, 'x');
+        for (qint64 sent = 0; sent < kFlood;) {
+            const ssize_t n = ::send(fd, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += n;
+        }
+    });
+    unsigned error = 0;
+    const QByteArray got = worker->read_ex(1500, 10, &error);
+    ::shutdown(fd, SHUT_RDWR); // the flood, held back, ends
+    flood.join();
+    ::close(fd);
+    QVERIFY2(got.size() > VXNetworkWorker::kHoldReadingAbove
+                 && got.size() <= VXNetworkWorker::kHoldReadingAbove + (64 << 10),
+             qPrintable(QString::number(got.size())));
 }
 
 VX_TEST_GUILESS_MAIN(TestNetworkAdaptor)
