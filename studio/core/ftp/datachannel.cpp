@@ -12,6 +12,13 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+namespace {
+
+// What one step of the protected channel moves: cipher text read, plain text decrypted.
+constexpr int kTlsBlock = 64 * 1024;
+
+} // namespace
+
 DataChannel::DataChannel(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
@@ -81,7 +88,7 @@ void DataChannel::onSocketReadyRead()
     }
     // Through one buffer of our own: a new array per read would be fresh memory every time.
     if (m_cipher.isEmpty())
-        m_cipher.resize(64 * 1024);
+        m_cipher.resize(kTlsBlock);
     for (;;) {
         const qint64 n = m_socket->read(m_cipher.data(), m_cipher.size());
         if (n <= 0)
@@ -110,7 +117,7 @@ void DataChannel::pump()
         emit ready();
     }
     bool got = false;
-    char buf[64 * 1024];
+    char buf[kTlsBlock];
     for (;;) {
         const int n = SSL_read(m_ssl, buf, int(sizeof buf));
         if (n > 0) {
@@ -169,17 +176,6 @@ qintptr DataChannel::plainDescriptor() const
     return m_ssl ? -1 : m_socket->socketDescriptor();
 }
 
-QByteArray DataChannel::readAll()
-{
-    if (!m_ssl)
-        return m_socket->readAll();
-    QByteArray out;
-    out.swap(m_in);
-    out.remove(0, m_inRead);
-    m_inRead = 0;
-    return out;
-}
-
 qint64 DataChannel::read(char *data, qint64 maxSize)
 {
     if (!m_ssl)
@@ -200,7 +196,7 @@ void DataChannel::limitReadBuffer(qint64 bytes)
     // in m_in, which then keeps one allocation for the whole transfer.
     m_socket->setReadBufferSize(bytes);
     if (m_ssl)
-        m_in.reserve(int(bytes) + 64 * 1024);
+        m_in.reserve(int(bytes) + kTlsBlock);
 }
 
 qint64 DataChannel::bytesToWrite() const

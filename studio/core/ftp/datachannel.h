@@ -28,7 +28,6 @@ public:
     bool isReady() const { return m_ready; }
 
     qint64 write(const QByteArray &data);
-    QByteArray readAll();
     // Up to maxSize bytes into data; 0 when nothing is waiting.
     qint64 read(char *data, qint64 maxSize);
     // The channel holds at most about this many unread bytes; the rest waits in the kernel.
