@@ -182,16 +182,14 @@ void BM_SearchKeystrokeBaseline(benchmark::State &state)
 } // namespace
 
 // Ten iterations of a ~30 ms open: with five, one slow iteration of a busy machine moved a
-// repetition by a fifth. Nine repetitions each, not the runner's three: the two rows do the same
-// work but for the frame (about a tenth more instructions), while one repetition of either can take
-// half as long again as the next on this machine, so a median of three let one slow stretch decide
-// the ratio (0.86 to 1.59 in runs of the same build).
-BENCHMARK(BM_AdvancedPageOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
-BENCHMARK(BM_AdvancedPageOpenBaseline)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
-// Nine for the push as well: its two rows also differ by little work, and its ratio went from 0.86 to
-// 1.36 in the last six full runs.
-BENCHMARK(BM_DevicePush)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
-BENCHMARK(BM_DevicePushBaseline)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9);
+// repetition by a fifth. Nine rounds each, not the runner's three (see main): the two rows do the
+// same work but for the frame (about a tenth more instructions), so the ratio sits close to 1 and a
+// median of three rounds left it to one odd round.
+BENCHMARK(BM_AdvancedPageOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AdvancedPageOpenBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Nine for the push as well: its two rows also differ by little work.
+BENCHMARK(BM_DevicePush)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DevicePushBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -226,8 +224,10 @@ int main(int argc, char **argv)
     }
     vxbench::Goal open{"BM_AdvancedPageOpen", "BM_AdvancedPageOpenBaseline", vxbench::Time, 1.3};
     open.boundMs = 400;
+    open.rounds = 9;
     vxbench::Goal push{"BM_DevicePush", "BM_DevicePushBaseline", vxbench::Time, 1.5};
     push.boundMs = 100;
+    push.rounds = 9;
     vxbench::Goal search{"BM_SearchKeystroke", "BM_SearchKeystrokeBaseline", vxbench::Time, 2.0};
     search.boundMs = 16;
     const int code = vxbench::run(argc, argv, {open, push, search});

@@ -10,17 +10,26 @@
 // A goal either names a baseline benchmark of the same program (the ratio is computed here,
 // whatever order the two ran in) or reads a ratio the subject measured itself against an
 // in-run reference (a link floor, a raw socket round beside each round).
-// With --benchmark_repetitions each repetition of a subject is its own row, set against the
-// median of the baseline's repetitions; bench/run.py takes the median of those rows.
-
+//
+// Rounds: with --benchmark_repetitions=N (and no --benchmark_filter) the program runs N
+// rounds. In each round a subject and its baseline run one right after the other, in the
+// other order in the next round, and the subject's row of that round is set against the
+// baseline's run of the same round: a slow stretch of the machine, which can last seconds,
+// then falls on both sides of one ratio instead of deciding it. Benchmarks no goal names run
+// in the first round only. bench/run.py takes the median of a subject's rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +50,8 @@ struct Goal
     std::string valueMs = Time; // Time or a counter in milliseconds
     // Set when one subject has several goals: each becomes a row "<subject>/<row>".
     std::string row;
+    // Rounds of this subject and its baseline; 0: the runner's --benchmark_repetitions.
+    int rounds = 0;
 };
 
 namespace detail {
@@ -81,18 +92,20 @@ public:
     }
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        m_groups.push_back(runs);
+        m_groups.push_back({m_round, runs});
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_last[key(run)] = run;
-                m_all[key(run)].push_back(run);
+                m_all[key(run)].push_back({m_round, run});
             }
     }
+    // The runs reported from now on belong to this round.
+    void setRound(int round) { m_round = round; }
     void Finalize() override
     {
-        for (const std::vector<Run> &group : m_groups) {
+        for (const auto &group : m_groups) {
             std::vector<Run> out;
-            for (const Run &run : group) {
+            for (const Run &run : group.second) {
                 out.push_back(run);
                 if (run.run_type != Run::RT_Iteration || run.error_occurred)
                     continue;
@@ -100,11 +113,11 @@ public:
                     if (g.subject != key(run))
                         continue;
                     if (g.row.empty()) {
-                        annotate(out.back(), g);
+                        annotate(out.back(), g, group.first);
                     } else {
                         Run extra = run;
                         extra.run_name.function_name += "/" + g.row;
-                        annotate(extra, g);
+                        annotate(extra, g, group.first);
                         out.push_back(extra);
                     }
                 }
@@ -122,7 +135,7 @@ public:
             if (it == m_last.end())
                 continue;
             Run run = it->second;
-            annotate(run, g);
+            annotate(run, g, -1);
             const auto ratio = run.counters.find("ratio");
             std::printf("goal %s%s%s:", g.subject.c_str(), g.row.empty() ? "" : "/", g.row.c_str());
             if (ratio != run.counters.end())
@@ -136,13 +149,16 @@ public:
     }
 
 private:
-    void annotate(Run &run, const Goal &g) const
+    // round: the round the subject's run belongs to; its baseline is that round's run when
+    // there is one, else the median of all the baseline's runs.
+    void annotate(Run &run, const Goal &g, int round) const
     {
         double subject = 0, base = 0;
         if (g.baseline.empty()) {
             if (measure(run, g.measure, subject))
                 run.counters["ratio"] = subject;
-        } else if (medianOf(g.baseline, g.measure, base) && measure(run, g.measure, subject) && base != 0) {
+        } else if ((medianOf(g.baseline, g.measure, round, base) || medianOf(g.baseline, g.measure, -1, base))
+                   && measure(run, g.measure, subject) && base != 0) {
             run.counters["ratio"] = subject / base;
         }
         if (g.goal > 0) {
@@ -156,17 +172,17 @@ private:
         }
     }
 
-    // A baseline's repetitions ran at other moments than the subject's: their median is the
-    // figure that one slow or fast moment does not move.
-    bool medianOf(const std::string &name, const std::string &what, double &out) const
+    // Without rounds a baseline's repetitions ran at other moments than the subject's: their
+    // median is the figure that one slow or fast moment does not move. round -1: all runs.
+    bool medianOf(const std::string &name, const std::string &what, int round, double &out) const
     {
         const auto it = m_all.find(name);
         if (it == m_all.end())
             return false;
         std::vector<double> values;
-        for (const Run &run : it->second) {
+        for (const auto &tagged : it->second) {
             double v = 0;
-            if (measure(run, what, v))
+            if ((round < 0 || tagged.first == round) && measure(tagged.second, what, v))
                 values.push_back(v);
         }
         if (values.empty())
@@ -178,9 +194,10 @@ private:
     }
 
     std::vector<Goal> m_goals;
-    std::vector<std::vector<Run>> m_groups;
+    int m_round = 0;
+    std::vector<std::pair<int, std::vector<Run>>> m_groups;
     std::map<std::string, Run> m_last;
-    std::map<std::string, std::vector<Run>> m_all;
+    std::map<std::string, std::vector<std::pair<int, Run>>> m_all;
     benchmark::JSONReporter m_json;
 };
 
@@ -189,6 +206,14 @@ class RecordingConsole : public benchmark::ConsoleReporter
 {
 public:
     explicit RecordingConsole(GoalReporter &sink) : ConsoleReporter(OO_None), m_sink(sink) {}
+    // Rounds start the library once per benchmark: the machine is described once.
+    bool ReportContext(const Context &context) override
+    {
+        if (!m_described)
+            ConsoleReporter::ReportContext(context);
+        m_described = true;
+        return true;
+    }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -197,7 +222,142 @@ public:
 
 private:
     GoalReporter &m_sink;
+    bool m_described = false;
 };
+
+// A filter that selects the benchmarks of these keys: each key, alone or followed by the
+// library's "/iterations:10", "/real_time" and the like.
+inline std::string keysPattern(const std::vector<std::string> &keys)
+{
+    std::string out = "^(";
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i)
+            out += '|';
+        for (char c : keys[i]) {
+            if (std::strchr(".^$|()*+?{}[]\\", c))
+                out += '\\';
+            out += c;
+        }
+    }
+    return out + ")(/|$)";
+}
+
+// The benchmarks that goals tie together run as one unit of a round: a subject with its
+// baseline, or several subjects with the baseline they share.
+struct Unit
+{
+    std::vector<std::string> keys;
+    int rounds = 0;
+};
+
+inline std::vector<Unit> unitsOf(const std::vector<Goal> &goals)
+{
+    std::vector<Unit> units;
+    for (const Goal &g : goals) {
+        Unit joined;
+        joined.keys.push_back(g.subject);
+        if (!g.baseline.empty() && g.baseline != g.subject)
+            joined.keys.push_back(g.baseline);
+        joined.rounds = g.rounds;
+        std::vector<Unit> rest;
+        for (Unit &u : units) {
+            const bool shares = std::any_of(u.keys.begin(), u.keys.end(), [&](const std::string &k) {
+                return std::find(joined.keys.begin(), joined.keys.end(), k) != joined.keys.end();
+            });
+            if (!shares) {
+                rest.push_back(std::move(u));
+                continue;
+            }
+            for (const std::string &k : u.keys)
+                if (std::find(joined.keys.begin(), joined.keys.end(), k) == joined.keys.end())
+                    joined.keys.push_back(k);
+            joined.rounds = std::max(joined.rounds, u.rounds);
+        }
+        rest.push_back(std::move(joined));
+        units = std::move(rest);
+    }
+    return units;
+}
+
+// The flags the rounds take over from the library; the rest stay in argv for it.
+struct RoundFlags
+{
+    bool rounds = true; // false: a filter or a listing was asked for, the library runs as asked
+    int repetitions = 1;
+    std::string out;
+};
+
+inline RoundFlags takeRoundFlags(int &argc, char **argv)
+{
+    RoundFlags flags;
+    const auto value = [](const char *arg, const char *name) -> const char * {
+        const size_t n = std::strlen(name);
+        return std::strncmp(arg, name, n) == 0 ? arg + n : nullptr;
+    };
+    for (int i = 1; i < argc; ++i)
+        if (value(argv[i], "--benchmark_filter=") || value(argv[i], "--benchmark_list_tests")
+            || (value(argv[i], "--benchmark_out_format=") && std::strcmp(argv[i], "--benchmark_out_format=json") != 0))
+            flags.rounds = false;
+    if (!flags.rounds)
+        return flags;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (const char *v = value(argv[i], "--benchmark_out="))
+            flags.out = v;
+        else if (const char *v = value(argv[i], "--benchmark_repetitions="))
+            flags.repetitions = std::max(1, std::atoi(v));
+        else if (!value(argv[i], "--benchmark_out_format=") && !value(argv[i], "--benchmark_enable_random_interleaving"))
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return flags;
+}
+
+// Runs the rounds and writes the JSON to flags.out (when set).
+inline void runRounds(const RoundFlags &flags, GoalReporter &file, RecordingConsole &console,
+                      const std::vector<Goal> &goals)
+{
+    std::vector<Unit> units = unitsOf(goals);
+    std::vector<std::string> named;
+    int rounds = 1;
+    for (Unit &u : units) {
+        if (u.rounds <= 0)
+            u.rounds = flags.repetitions;
+        rounds = std::max(rounds, u.rounds);
+        named.insert(named.end(), u.keys.begin(), u.keys.end());
+    }
+    std::mt19937 shuffle{std::random_device{}()};
+    for (int round = 0; round < rounds; ++round) {
+        file.setRound(round);
+        std::vector<const Unit *> order;
+        for (const Unit &u : units)
+            if (round < u.rounds)
+                order.push_back(&u);
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (const Unit *u : order) {
+            std::vector<std::string> keys = u->keys;
+            if (round % 2)
+                std::reverse(keys.begin(), keys.end());
+            for (const std::string &k : keys)
+                benchmark::RunSpecifiedBenchmarks(&console, keysPattern({k}));
+        }
+        // The benchmarks no goal names are asides: one run shows them.
+        if (round == 0)
+            benchmark::RunSpecifiedBenchmarks(&console, named.empty() ? std::string(".") : "-" + keysPattern(named));
+    }
+    if (flags.out.empty())
+        return;
+    std::ofstream out(flags.out);
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", flags.out.c_str());
+        return;
+    }
+    file.SetOutputStream(&out);
+    file.SetErrorStream(&std::cerr);
+    file.ReportContext(benchmark::BenchmarkReporter::Context());
+    file.Finalize();
+}
 
 } // namespace detail
 
@@ -241,14 +401,18 @@ void pairedRounds(benchmark::State &state, Subject &&subject, Baseline &&baselin
 // --benchmark_out (when given) and print a line per goal. Returns the program's exit code.
 inline int run(int &argc, char **argv, std::vector<Goal> goals)
 {
+    const detail::RoundFlags flags = detail::takeRoundFlags(argc, argv);
     bool toFile = false;
     for (int i = 1; i < argc; ++i)
         toFile = toFile || std::strncmp(argv[i], "--benchmark_out=", 16) == 0;
     // Flags left over are the runner's for other programs; they are not an error here.
     benchmark::Initialize(&argc, argv);
+    const std::vector<Goal> kept = goals;
     detail::GoalReporter file(std::move(goals));
     detail::RecordingConsole console(file);
-    if (toFile)
+    if (flags.rounds)
+        detail::runRounds(flags, file, console, kept);
+    else if (toFile)
         benchmark::RunSpecifiedBenchmarks(nullptr, &file);
     else
         benchmark::RunSpecifiedBenchmarks(&console);

@@ -209,6 +209,9 @@ int main(int argc, char **argv)
     vxbench::Goal cells{"BM_PaneLongCells", "BM_PlainTableLongCells", vxbench::Time, 0};
     cells.boundMs = 16;
     goals.push_back(cells);
-    goals.push_back(vxbench::Goal{"BM_KeptRowsMemory", "", "rss_ratio", 1.0});
+    vxbench::Goal memory{"BM_KeptRowsMemory", "", "rss_ratio", 1.0};
+    // Memory in use grows with each run in the one process: it is read once.
+    memory.rounds = 1;
+    goals.push_back(memory);
     return vxbench::run(argc, argv, goals);
 }

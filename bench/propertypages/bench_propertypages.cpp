@@ -213,6 +213,8 @@ int main(int argc, char **argv)
     vxbench::Goal rebuild{"BM_TriggerRebuild", "", "median_to_first"};
     rebuild.boundMs = 16;
     rebuild.valueMs = "median_ms";
+    // Its 30 iterations already give the median; the first build of the page is measured once.
+    rebuild.rounds = 1;
     const int code = vxbench::run(argc, argv, {{"BM_BuildPages", "BM_BareWidgets", vxbench::Time, 3.0}, rebuild});
     std::printf("widgets made by the page build: %d (median rebuild %.1f ms; first build of that page %.1f ms)\n",
                 g_widgetCount, g_rebuildMedianMs, g_firstBuildMs);
