@@ -18,10 +18,12 @@ Counter convention (each subject row of the JSON; bench/common/benchgoals.h writ
                     ratio >= goal, with 0 (or absent) when ratio <= goal
   value_ms/bound_ms an absolute figure and its bound, met when value_ms <= bound_ms
 A row without ratio or bound_ms is a baseline or an aside and is not listed.
-Unless told otherwise every program runs its benchmarks three times, interleaved in random
-order (--benchmark_repetitions=3 --benchmark_enable_random_interleaving=true), and a row's
-ratio and value are the medians over its repetitions: on a shared machine one run of the same
-work can be a third slower than the next.
+Unless told otherwise every program runs its benchmarks three times (--benchmark_repetitions=3,
+and --benchmark_enable_random_interleaving=true for a program that runs the library's plain
+way), and a row's ratio and value are the medians over its repetitions: on a shared machine one
+run of the same work can be a third slower than the next. A program that runs through
+vxbench::run takes the repetitions as rounds, each round a subject beside its baseline
+(bench/common/benchgoals.h).
 
 Exit status: non-zero only when a program crashes or writes no result (no file, no row with
 goal counters, or a benchmark that ended in an error). A missed goal is reported, not fatal.
