@@ -157,7 +157,10 @@ void BM_RoundTrip_ConnectTcp(benchmark::State &state)
     roundTrips(state, connector);
 }
 
-// From the call to the moment the fake saw the request, after the connection sat idle.
+// From the call to the moment the request reached the fake's socket, after the connection sat
+// idle. The fake stamps the kernel's receive time: when it read the bytes also held its own
+// wake-up from the idle (a Python process, about 0.2 ms at the median and past 1 ms at times,
+// for the raw socket as much as for the studio), which is not the studio's latency.
 template<typename Send>
 void idleLatency(benchmark::State &state, Send send)
 {
@@ -240,7 +243,7 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "vx.devicekit.debug=false");
     QCoreApplication app(argc, argv);
     FakeReader fake;
-    if (!fake.start({"--tcp", "127.0.0.1:0"}))
+    if (!fake.start({"--tcp", "127.0.0.1:0", "--kernel-rx-stamps"}))
         return 1;
     g_fake = &fake;
     // Round trips: median at most twice a raw round run beside each one. Idle latency: p99

@@ -29,6 +29,7 @@ import os
 import random
 import selectors
 import socket
+import struct
 import sys
 import termios
 import time
@@ -220,6 +221,18 @@ def push_frame(data):
     return b"\x02\x08" + len(payload).to_bytes(4, "little") + payload
 
 
+SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)  # Linux; the module may not name it
+
+
+def kernel_stamp(ancillary):
+    """The monotonic ns of a receive time in recvmsg's ancillary data (CLOCK_REALTIME), or None."""
+    for level, kind, data in ancillary:
+        if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(data) >= 16:
+            seconds, nanos = struct.unpack("qq", data[:16])
+            return seconds * 1000000000 + nanos - (time.time_ns() - time.monotonic_ns())
+    return None
+
+
 class Client:
     def __init__(self, rfile, wfile=None, is_log=False, sock=None):
         self.rfd = rfile
@@ -229,6 +242,7 @@ class Client:
         self.number = next(LINK_NUMBERS)
         self.buf = b""
         self.pending = []  # (due time, bytes)
+        self.rx_stamp = None  # with --kernel-rx-stamps: when the last bytes read reached the socket
 
     def fileno(self):
         return self.rfd
@@ -361,7 +375,7 @@ class Server(StdinControl):
 
     # -- requests -----------------------------------------------------------------------
     def handle_request(self, client, kind, body, length):
-        stamp = time.monotonic_ns()
+        stamp = client.rx_stamp or time.monotonic_ns()
         text = body.decode("utf-8", "replace")
         prefix_less = text[1:] if text[:1] in ("@", "#") else text
         commands = self.request_commands(kind, prefix_less)
@@ -511,6 +525,8 @@ class Server(StdinControl):
                     conn, _ = key.fileobj.accept()
                     conn.setblocking(False)
                     conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    if self.args.kernel_rx_stamps:
+                        conn.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
                     client = Client(conn.fileno(), is_log=obj, sock=conn)
                     self.clients.append(client)
                     self.sel.register(conn, selectors.EVENT_READ, ("client", client))
@@ -531,7 +547,10 @@ class Server(StdinControl):
 
     def read_client(self, client):
         try:
-            if client.sock is not None:
+            if client.sock is not None and self.args.kernel_rx_stamps:
+                data, ancillary, _, _ = client.sock.recvmsg(65536, 64)
+                client.rx_stamp = kernel_stamp(ancillary)
+            elif client.sock is not None:
                 data = client.sock.recv(65536)
             else:
                 data = os.read(client.rfd, 65536)
@@ -1164,6 +1183,10 @@ def make_parser(description=None):
     p.add_argument("--answer-only-at", help="answer only while the DUT line runs at one of "
                    "these BAUD:BITS:STOP:PARITY settings, '*' for any (needs --dut)")
     p.add_argument("--dut", help="the DUT's end of the pty pair, for --answer-only-at")
+    p.add_argument("--kernel-rx-stamps", action="store_true",
+                   help="RX lines of TCP requests carry the moment the request reached the "
+                        "socket (the kernel's receive time) instead of the moment the fake read "
+                        "it: a latency measured with it leaves out the fake's own wake-up")
     p.add_argument("--answer-ping", action="store_true",
                    help='answer a lone "?" with "!", as readers answer the line detection')
     p.add_argument("--reboot-ms", type=int, default=300,

@@ -4,6 +4,7 @@
 import json
 import re
 import os
+import signal
 import socket
 import tempfile
 import time
@@ -134,6 +135,45 @@ class FakeReaderTest(unittest.TestCase):
             data = read_until(s)
             self.assertEqual(data[:13], b"\x02\x010000@LOGQRY")
             self.assertEqual(int(data[13:21], 16), len(data))
+
+
+class KernelRxStampTest(unittest.TestCase):
+    """--kernel-rx-stamps: the RX stamp is when the request reached the socket, not when the
+    fake got round to reading it (here: after it was held stopped for 300 ms)."""
+
+    def test_stamp_is_arrival_not_read(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            table = os.path.join(tmp, "t.json")
+            with open(table, "w") as f:
+                json.dump({"commands": {"INTERF": {"value": "3"}}}, f)
+            for extra, late in (([], True), (["--kernel-rx-stamps"], False)):
+                with self.subTest(extra=extra):
+                    fake = Fake(table, extra)
+                    try:
+                        with fake.connect() as s:
+                            # One answered request first: the fake has taken the link.
+                            s.sendall(short(b"#INTERF*"))
+                            read_until(s)
+                            fake.rx()
+                            os.kill(fake.proc.pid, signal.SIGSTOP)
+                            sent = time.monotonic_ns()
+                            s.sendall(short(b"#INTERF*"))
+                            time.sleep(0.3)
+                            os.kill(fake.proc.pid, signal.SIGCONT)
+                            self.assertEqual(read_until(s), b"\x02\x010000@INTERF3\x06;\x03")
+                            rx = fake.rx()
+                            self.assertEqual(rx[:3], ["RX", "1", "INTERF"])
+                            waited_ms = (int(rx[4]) - sent) / 1e6
+                            if late:
+                                self.assertGreater(waited_ms, 250)
+                            else:
+                                self.assertGreaterEqual(waited_ms, 0)
+                                self.assertLess(waited_ms, 100)
+                    finally:
+                        os.kill(fake.proc.pid, signal.SIGCONT)
+                        fake.close()
+                        fake.proc.stdin.close()
+                        fake.proc.stdout.close()
 
 
 class SampleTableTest(unittest.TestCase):
