@@ -215,7 +215,13 @@ int main(int argc, char **argv)
     rebuild.valueMs = "median_ms";
     // Its 30 iterations already give the median; the first build of the page is measured once.
     rebuild.rounds = 1;
-    const int code = vxbench::run(argc, argv, {{"BM_BuildPages", "BM_BareWidgets", vxbench::Time, 3.0}, rebuild});
+    // Nine rounds of the build: a round's ratio spreads from 1.9 to 3.1 around a median of 2.75
+    // (the build runs far more kinds of code than the bare widgets, and its time per instruction
+    // moves more with the machine: 2.2 times their instructions), so three rounds let one odd
+    // pair of rounds decide the row.
+    vxbench::Goal build{"BM_BuildPages", "BM_BareWidgets", vxbench::Time, 3.0};
+    build.rounds = 9;
+    const int code = vxbench::run(argc, argv, {build, rebuild});
     std::printf("widgets made by the page build: %d (median rebuild %.1f ms; first build of that page %.1f ms)\n",
                 g_widgetCount, g_rebuildMedianMs, g_firstBuildMs);
     return code;
