@@ -255,6 +255,11 @@ void ResultOutputNetWidget::initView()
         "QScrollBar{background:#F5F5F5; width: 10px;}QScrollBar::handle{background:lightgray; border:2px solid "
         "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}"
         "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}"));
+    // Both bars paint their whole area in the sheet's solid background. Not marked opaque, each
+    // change of the bars (every batch moves one) painted the pane, its container and the table
+    // behind them first, through their style sheets, all covered again by the bars.
+    view->horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    view->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     view->setFrameShape(QFrame::NoFrame);
     view->setWordWrap(true);
     h->addWidget(view);

@@ -388,7 +388,7 @@ private slots:
             int width;
             bool hideColumn;
         };
-        for (const Case &c : {Case{3, 2200, false}, Case{80, 1200, true}, Case{0, 900, false}}) {
+        for (const Case &c : {Case{3, 2200, false}, Case{80, 1200, true}, Case{0, 900, false}, Case{80, 2200, false}}) {
             ResultOutputNetWidget pane;
             pane.init();
             pane.resize(c.width, 500);
@@ -413,6 +413,13 @@ private slots:
             const QImage styled = pane.grab(area).toImage();
             QVERIFY2(opaque == styled, qPrintable(what));
             QVERIFY2(again == styled, qPrintable(what));
+            // The scroll bars paint opaque too: the whole pane is the pane painted behind them.
+            const QImage barsOpaque = pane.grab().toImage();
+            for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+                QVERIFY2(bar->testAttribute(Qt::WA_OpaquePaintEvent), qPrintable(what));
+                bar->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            }
+            QVERIFY2(pane.grab().toImage() == barsOpaque, qPrintable(what));
         }
     }
 
