@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <algorithm>
+
 QString VXUIHelper::bytesToNumberText(const QByteArray &bytes, int base, int fieldWidth)
 {
     QString out;
@@ -140,6 +142,10 @@ QString VXUIHelper::bytesToDecodedText(const QByteArray &bytes, bool escapeContr
         text = bytes;
         text.replace('\0', ' ');
     }
+    // Plain ASCII, most of what readers send, is the same text in every codec tried below: no
+    // codec lookup and no second pass over the characters.
+    if (std::all_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(text.constData(), text.size());
     QString out;
     if (decodeStrict("UTF-8", text, &out) || decodeStrict("GBK", text, &out))
         return out;

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <typeinfo>
+
 namespace {
 using VXText::tr_;
 
@@ -73,12 +75,127 @@ protected:
             for (const QRect &r : bare)
                 p.fillRect(r, QColor(0xff, 0xff, 0xff)); // the style sheet's background-color
         }
-        QTableView::paintEvent(event);
+        if (!paintOwnCells(event->region()))
+            QTableView::paintEvent(event);
         if (showGrid() && gridStyle() == Qt::NoPen)
             paintGrid(event->region());
     }
 
 private:
+    // A dirty rectangle as the table clips it to its shown cells, and the visual rows and
+    // columns it meets; false when it meets none.
+    bool dirtyCells(QRect dirtyArea, QRect *area, int *top, int *bottom, int *left, int *right) const
+    {
+        QHeaderView *rowsHeader = verticalHeader();
+        QHeaderView *columnsHeader = horizontalHeader();
+        const bool rightToLeft = isRightToLeft();
+        const int x = columnsHeader->length() - columnsHeader->offset() - (rightToLeft ? 0 : 1);
+        const int y = rowsHeader->length() - rowsHeader->offset() - 1;
+        dirtyArea.setBottom(qMin(dirtyArea.bottom(), y));
+        if (rightToLeft)
+            dirtyArea.setLeft(qMax(dirtyArea.left(), viewport()->width() - x));
+        else
+            dirtyArea.setRight(qMin(dirtyArea.right(), x));
+        if (!dirtyArea.isValid())
+            return false;
+        *left = columnsHeader->visualIndexAt(dirtyArea.left());
+        *right = columnsHeader->visualIndexAt(dirtyArea.right());
+        if (rightToLeft)
+            qSwap(*left, *right);
+        if (*left == -1)
+            *left = 0;
+        if (*right == -1)
+            *right = columnsHeader->count() - 1;
+        *bottom = rowsHeader->visualIndexAt(dirtyArea.bottom());
+        if (*bottom == -1)
+            *bottom = rowsHeader->count() - 1;
+        *top = rowsHeader->visualIndexAt(dirtyArea.top());
+        *area = dirtyArea;
+        return *top != -1 && *top <= *bottom;
+    }
+
+    struct ShownCell
+    {
+        QModelIndex index;
+        QRect rect;
+    };
+
+    // The cells as the table paints them, less the style's row panel under each: the pane's
+    // delegate paints every pixel of its cell and reads no more of the option than the
+    // selection, so the panel, looked up through the style sheet at every cell, was never
+    // seen. Anything else the table paints (spans, alternate rows, other delegates, a drop
+    // indicator, a grid of its own) is left to the table: false, and nothing is painted.
+    bool paintOwnCells(const QRegion &region)
+    {
+        QAbstractItemDelegate *cells = itemDelegate();
+        QHeaderView *rowsHeader = verticalHeader();
+        QHeaderView *columnsHeader = horizontalHeader();
+        // The table draws its grid with its cells; this view draws the solid one itself.
+        if (showGrid() && gridStyle() != Qt::NoPen)
+            return false;
+        if (!cells || typeid(*cells) != typeid(ResultOutputTableViewDelegate) || !model() || alternatingRowColors()
+            || dragDropMode() != QAbstractItemView::NoDragDrop || rowsHeader->count() == 0
+            || columnsHeader->count() == 0)
+            return false;
+        for (int column = 0; column < columnsHeader->count(); ++column)
+            if (itemDelegateForColumn(column))
+                return false;
+        const bool rightToLeft = isRightToLeft();
+        const int gridSize = showGrid() ? 1 : 0;
+        shown.clear();
+        for (const QRect &dirty : region) {
+            QRect dirtyArea;
+            int top, bottom, left, right;
+            if (!dirtyCells(dirty, &dirtyArea, &top, &bottom, &left, &right))
+                continue;
+            for (int visualRow = top; visualRow <= bottom; ++visualRow) {
+                const int row = rowsHeader->logicalIndex(visualRow);
+                if (rowsHeader->isSectionHidden(row))
+                    continue;
+                if (itemDelegateForRow(row))
+                    return false;
+                const int rowY = rowViewportPosition(row);
+                const int rowH = rowHeight(row) - gridSize;
+                for (int visualColumn = left; visualColumn <= right; ++visualColumn) {
+                    const int column = columnsHeader->logicalIndex(visualColumn);
+                    if (columnsHeader->isSectionHidden(column))
+                        continue;
+                    if (rowSpan(row, column) != 1 || columnSpan(row, column) != 1)
+                        return false;
+                    const QModelIndex index = model()->index(row, column, rootIndex());
+                    if (!index.isValid())
+                        continue;
+                    const int columnX = columnViewportPosition(column);
+                    shown.append({index, QRect(columnX + (gridSize && rightToLeft ? 1 : 0), rowY,
+                                               columnWidth(column) - gridSize, rowH)});
+                }
+            }
+        }
+        QPainter painter(viewport());
+        QStyleOptionViewItem option = viewOptions();
+        const QItemSelectionModel *selection = selectionModel();
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        for (const ShownCell &cell : qAsConst(shown)) {
+            QStyleOptionViewItem opt = option;
+            opt.rect = cell.rect;
+            if (selection && selection->isSelected(cell.index))
+                opt.state |= QStyle::State_Selected;
+            if (option.state & QStyle::State_Enabled) {
+                const bool enabled = cell.index.flags() & Qt::ItemIsEnabled;
+                if (!enabled)
+                    opt.state &= ~QStyle::State_Enabled;
+                opt.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            if (focus && cell.index == current)
+                opt.state |= QStyle::State_HasFocus;
+            cells->paint(&painter, opt, cell.index);
+        }
+        return true;
+    }
+
+    QVector<ShownCell> shown;
+
     // The lines a table draws with a solid grid, where it draws them: below each shown row and
     // beside each shown column, across each dirty rectangle up to the last cell.
     void paintGrid(const QRegion &region)
@@ -88,8 +205,6 @@ private:
         if (!model() || rowsHeader->count() == 0 || columnsHeader->count() == 0)
             return;
         const bool rightToLeft = isRightToLeft();
-        const int x = columnsHeader->length() - columnsHeader->offset() - (rightToLeft ? 0 : 1);
-        const int y = rowsHeader->length() - rowsHeader->offset() - 1;
         const QStyleOptionViewItem option = viewOptions();
         const QColor color =
             QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
@@ -103,27 +218,10 @@ private:
             else
                 painter.drawLine(x1, y1, x2, y2);
         };
-        for (QRect dirtyArea : region) {
-            dirtyArea.setBottom(qMin(dirtyArea.bottom(), y));
-            if (rightToLeft)
-                dirtyArea.setLeft(qMax(dirtyArea.left(), viewport()->width() - x));
-            else
-                dirtyArea.setRight(qMin(dirtyArea.right(), x));
-            if (!dirtyArea.isValid())
-                continue;
-            int left = columnsHeader->visualIndexAt(dirtyArea.left());
-            int right = columnsHeader->visualIndexAt(dirtyArea.right());
-            if (rightToLeft)
-                qSwap(left, right);
-            if (left == -1)
-                left = 0;
-            if (right == -1)
-                right = columnsHeader->count() - 1;
-            int bottom = rowsHeader->visualIndexAt(dirtyArea.bottom());
-            if (bottom == -1)
-                bottom = rowsHeader->count() - 1;
-            const int top = rowsHeader->visualIndexAt(dirtyArea.top());
-            if (top == -1 || top > bottom)
+        for (const QRect &dirty : region) {
+            QRect dirtyArea;
+            int top, bottom, left, right;
+            if (!dirtyCells(dirty, &dirtyArea, &top, &bottom, &left, &right))
                 continue;
             while (bottom > top && rowsHeader->isSectionHidden(rowsHeader->logicalIndex(bottom)))
                 --bottom;
@@ -255,6 +353,11 @@ void ResultOutputNetWidget::initView()
         "QScrollBar{background:#F5F5F5; width: 10px;}QScrollBar::handle{background:lightgray; border:2px solid "
         "transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}"
         "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}"));
+    // Both bars paint their whole area in the sheet's solid background. Not marked opaque, each
+    // change of the bars (every batch moves one) painted the pane, its container and the table
+    // behind them first, through their style sheets, all covered again by the bars.
+    view->horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    view->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     view->setFrameShape(QFrame::NoFrame);
     view->setWordWrap(true);
     h->addWidget(view);

@@ -207,10 +207,9 @@ void ResultOutputTableViewDelegate::paint(QPainter *painter, const QStyleOptionV
         return;
     }
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
-    painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     const QColor background = selected ? QColor(12, 52, 132) : QColor(Qt::white);
-    painter->setPen(selected ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    const QColor pen = selected ? QColor(255, 255, 255) : QColor(0, 0, 0);
     const auto it = columnAlignments.constFind(index.column());
     int flags = (it != columnAlignments.constEnd() ? it.value() : int(Qt::AlignCenter)) | Qt::TextWrapAnywhere;
     // A column aligned only sideways stays level with its row's centred cells.
@@ -224,8 +223,7 @@ void ResultOutputTableViewDelegate::paint(QPainter *painter, const QStyleOptionV
         if (kb > drawnCells.maxCost())
             drawnCells.setMaxCost(kb);
     }
-    drawCellText(painter, option.rect, flags, text, background);
-    painter->restore();
+    drawCell(painter, option.rect, flags, text, pen, background);
     // The view draws its grid with this painter after the cells. Unclipped, the raster engine
     // draws a one-pixel line a pixel at a time through its clip; clipped to the whole device,
     // the same pixels are written directly (a tenth of the time for a table's grid).
@@ -237,28 +235,38 @@ void ResultOutputTableViewDelegate::paint(QPainter *painter, const QStyleOptionV
 void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect &rect, int flags, const QString &text,
                                                  const QColor &background) const
 {
+    drawCell(painter, rect, flags, text, painter->pen().color(), background);
+}
+
+void ResultOutputTableViewDelegate::drawCell(QPainter *painter, const QRect &rect, int flags, const QString &text,
+                                             const QColor &pen, const QColor &background) const
+{
     // Wrapping and shaping a cell's text takes most of a table's paint, and the same cells are
     // repainted at every batch of results: the drawn cell is kept, and painters that scale
-    // draw directly.
+    // draw directly. A kept cell is a fill and a picture, which leave the painter as it was: only
+    // text drawn here sets the pen and the clip, and puts them back after.
     QPaintDevice *device = painter->device();
     const auto drawDirectly = [&] {
+        painter->save();
+        painter->setPen(pen);
         painter->fillRect(rect, background);
         painter->setClipRect(rect);
         painter->drawText(rect, flags, text);
+        painter->restore();
     };
     if (rect.isEmpty() || !device || painter->transform().type() > QTransform::TxTranslate) {
         drawDirectly();
         return;
     }
-    CellKey key;
-    key.text = text;
-    key.size = rect.size();
-    key.flags = flags;
-    key.pen = painter->pen().color().rgba();
-    key.background = background.rgba();
-    key.dpr = device->devicePixelRatioF();
-    key.hints = int(painter->renderHints());
-    key.font = painter->font();
+    // Built whole: a default font first would ask the application for its font at every cell.
+    const CellKey key{text,
+                      rect.size(),
+                      flags,
+                      pen.rgba(),
+                      background.rgba(),
+                      device->devicePixelRatioF(),
+                      int(painter->renderHints()),
+                      painter->font()};
     // The picture has a margin around the cell, so a glyph that reaches past the cell's edge
     // is clipped there as on the view, not cut at the picture's border (which blends it
     // otherwise).
@@ -287,7 +295,7 @@ void ResultOutputTableViewDelegate::drawCellText(QPainter *painter, const QRect 
     QPainter p(cell);
     p.setRenderHints(painter->renderHints());
     p.setFont(painter->font());
-    p.setPen(painter->pen());
+    p.setPen(pen);
     p.setClipRect(inPicture);
     p.drawText(inPicture, flags, text);
     p.end();

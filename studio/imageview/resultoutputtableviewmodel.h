@@ -83,6 +83,9 @@ public:
     };
 
 private:
+    void drawCell(QPainter *painter, const QRect &rect, int flags, const QString &text, const QColor &pen,
+                  const QColor &background) const;
+
     // A drawn cell: the part of it the text inked and where it sits in the cell, the rest of
     // the cell being its background; or, `whole`, the cell's picture with its margin.
     struct KeptCell

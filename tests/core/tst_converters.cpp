@@ -89,6 +89,10 @@ private slots:
         QTest::newRow("del") << QByteArray("\x7f") << true << "<DEL>";
         QTest::newRow("gbk") << QByteArray("\xc4\xe3\xba\xc3") << false << QString::fromUtf8("你好");
         QTest::newRow("utf8") << QByteArray("\xe4\xbd\xa0") << true << QString::fromUtf8("你");
+        QByteArray ascii;
+        for (int c = 0; c < 0x80; ++c)
+            ascii += char(c);
+        QTest::newRow("every ascii byte") << ascii << false << QString(" ") + QString::fromUtf8(ascii.mid(1));
         QTest::newRow("latin1 fallback") << QByteArray("\xff\xff") << false << QString::fromUtf8("ÿÿ");
     }
     void decoded()

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
+
+#include <functional>
 
 using namespace rptest;
 
@@ -388,7 +391,7 @@ private slots:
             int width;
             bool hideColumn;
         };
-        for (const Case &c : {Case{3, 2200, false}, Case{80, 1200, true}, Case{0, 900, false}}) {
+        for (const Case &c : {Case{3, 2200, false}, Case{80, 1200, true}, Case{0, 900, false}, Case{80, 2200, false}}) {
             ResultOutputNetWidget pane;
             pane.init();
             pane.resize(c.width, 500);
@@ -413,6 +416,83 @@ private slots:
             const QImage styled = pane.grab(area).toImage();
             QVERIFY2(opaque == styled, qPrintable(what));
             QVERIFY2(again == styled, qPrintable(what));
+            // The scroll bars paint opaque too: the whole pane is the pane painted behind them.
+            const QImage barsOpaque = pane.grab().toImage();
+            for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+                QVERIFY2(bar->testAttribute(Qt::WA_OpaquePaintEvent), qPrintable(what));
+                bar->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            }
+            QVERIFY2(pane.grab().toImage() == barsOpaque, qPrintable(what));
+        }
+    }
+
+    // The pane paints its cells itself, without the style's row panel under each. A pane whose
+    // delegate is of another type that draws alike is painted the table's usual way: both show
+    // the same pixels, at every paint, scrolled, with a selected row and the current cell in
+    // focus, hidden sections, right to left, disabled, and with a widget over a cell.
+    void paneCellsPaintAsTable()
+    {
+        struct SameDelegate : ResultOutputTableViewDelegate
+        {
+            using ResultOutputTableViewDelegate::ResultOutputTableViewDelegate;
+        };
+        struct Case
+        {
+            const char *what;
+            std::function<void(ResultOutputNetWidget &, QTableView *)> set;
+        };
+        const QList<Case> cases = {
+            {"bottom", [](ResultOutputNetWidget &, QTableView *v) { v->scrollToBottom(); }},
+            {"selected and current",
+             [](ResultOutputNetWidget &, QTableView *v) {
+                 v->selectRow(4);
+                 v->setCurrentIndex(v->model()->index(4, 2));
+                 v->setFocus();
+             }},
+            {"hidden sections, scrolled right",
+             [](ResultOutputNetWidget &, QTableView *v) {
+                 v->setRowHidden(2, true);
+                 v->setColumnHidden(3, true);
+                 v->horizontalScrollBar()->setValue(2);
+                 v->verticalScrollBar()->setValue(40);
+             }},
+            {"right to left", [](ResultOutputNetWidget &p, QTableView *v) {
+                 p.setLayoutDirection(Qt::RightToLeft);
+                 v->selectRow(1);
+             }},
+            {"disabled", [](ResultOutputNetWidget &, QTableView *v) { v->setEnabled(false); }},
+            {"widget over a cell",
+             [](ResultOutputNetWidget &, QTableView *v) {
+                 v->setIndexWidget(v->model()->index(1, 1), new QLabel(QStringLiteral("over")));
+             }},
+        };
+        for (const Case &c : cases) {
+            auto shots = [&](bool own) {
+                ResultOutputNetWidget pane;
+                pane.init();
+                pane.resize(900, 420);
+                QList<STRUCT_BARCODE_INFO> batch;
+                for (int i = 0; i < 40; ++i)
+                    batch << record(i % 9 ? "4006381333931-" + QByteArray::number(i) : QByteArray(300, 'W'));
+                pane.addResults(batch);
+                QTableView *view = pane.tableView();
+                if (!own) {
+                    auto *same = new SameDelegate(&pane);
+                    same->setColumnAlignment(1, Qt::AlignLeft);
+                    view->setItemDelegate(same);
+                }
+                pane.show();
+                c.set(pane, view);
+                QApplication::processEvents();
+                QList<QImage> out;
+                for (int round = 0; round < 3; ++round)
+                    out << pane.grab().toImage();
+                return out;
+            };
+            const QImage expected = shots(false).first();
+            const QList<QImage> got = shots(true);
+            for (int round = 0; round < got.size(); ++round)
+                QVERIFY2(got.at(round) == expected, qPrintable(QString("%1, paint %2").arg(c.what).arg(round)));
         }
     }
 
