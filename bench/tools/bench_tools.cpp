@@ -232,9 +232,12 @@ int main(int argc, char **argv)
     intake.valueMs = "batch_ms";
     vxbench::Goal sheet { "BM_SheetBuild", "BM_ZintEncodes", vxbench::Time, 2, false };
     sheet.boundMs = 500;
+    // Small frames: the parser's rate against a bare search moves with the heap's state from one
+    // round to the next (a fifth either way); nine short rounds give its median.
+    vxbench::Goal small { "BM_LogParserSmall", "BM_IndexOfScanSmall", rate, 0.3, true };
+    small.rounds = 9;
     return vxbench::run(argc, argv,
                         { { "BM_LogParser/1", "BM_IndexOfScanPieces/1", rate, 0.3, true },
                           { "BM_LogParser/64", "BM_IndexOfScanPieces/64", rate, 0.3, true },
-                          { "BM_LogParserSmall", "BM_IndexOfScanSmall", rate, 0.3, true },
-                          intake, sheet });
+                          small, intake, sheet });
 }

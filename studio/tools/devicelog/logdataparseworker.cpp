@@ -14,6 +14,16 @@ namespace {
 const QByteArray kMagic("VXSCAN");
 constexpr int kHeader = 12;
 
+// The magic and the command bytes of a log frame, its first eight bytes.
+bool isFrameHead(const char *bytes)
+{
+    static constexpr char head[8] = { 'V', 'X', 'S', 'C', 'A', 'N', 0x10, 0x35 };
+    quint64 word, want;
+    memcpy(&word, bytes, 8);
+    memcpy(&want, head, 8);
+    return word == want;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -49,9 +59,10 @@ bool parseLevel(const char *p, int length, int &out)
 }
 
 // The log line as text. A reader's lines are mostly ASCII: those are widened in one pass
-// into a string of their exact size, 16 and then 8 bytes at a time (most lines are short);
-// a line with any byte from 0x80 up is decoded as UTF-8.
-QString lineText(const char *bytes, int length)
+// into a string of their exact size, 16 and then 8 bytes at a time, the last 8 overlapping
+// what came before (most lines are short); a line with any byte from 0x80 up is decoded as
+// UTF-8.
+Q_ALWAYS_INLINE QString lineText(const char *bytes, int length)
 {
     if (length <= 0)
         return QString::fromUtf8(bytes, 0);
@@ -60,22 +71,31 @@ QString lineText(const char *bytes, int length)
     int i = 0;
     uchar high = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    __m128i seen = zero;
-    for (; i + 16 <= length; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-        seen = _mm_or_si128(seen, v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    if (length >= 8) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i seen = zero;
+        for (; i + 16 <= length; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            seen = _mm_or_si128(seen, v);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        if (i + 8 <= length) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
+            seen = _mm_or_si128(seen, v);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            i += 8;
+        }
+        if (i < length) {
+            i = length - 8;
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
+            seen = _mm_or_si128(seen, v);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            i = length;
+        }
+        if (_mm_movemask_epi8(seen))
+            high = 0x80;
     }
-    if (i + 8 <= length) {
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
-        seen = _mm_or_si128(seen, v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-        i += 8;
-    }
-    if (_mm_movemask_epi8(seen))
-        high = 0x80;
 #endif
     for (; i < length; ++i) {
         const uchar c = uchar(bytes[i]);
@@ -85,6 +105,66 @@ QString lineText(const char *bytes, int length)
     if (high & 0x80)
         return QString::fromUtf8(bytes, length);
     return text;
+}
+
+// The first ";" from value on before end; the 16 bytes from value are read at once when
+// they lie before limit.
+inline const char *findSemicolon(const char *value, const char *end, const char *limit)
+{
+    const qptrdiff span = end - value;
+#ifdef __SSE2__
+    if (limit - value >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
+        uint mask = uint(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(';'))));
+        if (span < 16)
+            mask &= (1u << span) - 1;
+        if (mask)
+            return value + __builtin_ctz(mask);
+        if (span <= 16)
+            return nullptr;
+        return static_cast<const char *>(memchr(value + 16, ';', size_t(span - 16)));
+    }
+#endif
+    Q_UNUSED(limit);
+    return static_cast<const char *>(memchr(value, ';', size_t(span)));
+}
+
+// A payload as a reader sends it: "Log Lvl=", one to nine digits, ";Log Data=", the line,
+// its "\n" and a last ";" (either may be missing). Just that is read straight off, as the
+// walk over the parts would read it, into a record whose line is still empty; anything else
+// is left to the walk (false, the record untouched). Bytes up to limit may be read.
+Q_ALWAYS_INLINE bool decodeAsSent(const char *p, int length, const char *limit, stLogData &record)
+{
+    // The shortest: a digit and a one-byte line.
+    if (length < 20 || memcmp(p, "Log Lvl=", 8) != 0)
+        return false;
+    const char *end = p + length;
+    const char *c = p + 8;
+    int level;
+    if (uchar(c[0] - '0') < 10 && c[1] == ';') {
+        level = c[0] - '0';
+        ++c;
+    } else {
+        level = 0;
+        const char *digitsEnd = c + 9;
+        while (c < digitsEnd && uchar(*c - '0') < 10) {
+            level = level * 10 + (*c - '0');
+            ++c;
+        }
+        if (c == p + 8 || *c != ';')
+            return false;
+    }
+    // At least the key and a byte of line after the ";".
+    if (end - c < 11 || memcmp(c + 1, "Log Data=", 9) != 0)
+        return false;
+    const char *value = c + 10;
+    const char *semi = findSemicolon(value, end, limit);
+    if (semi && (semi == value || semi != end - 1))
+        return false;
+    const char *valueEnd = semi ? semi : end;
+    record.level = level;
+    record.data = lineText(value, int(valueEnd - value) - (valueEnd[-1] == '\n' ? 1 : 0));
+    return true;
 }
 } // namespace
 
@@ -112,6 +192,8 @@ stLogData LogDataParseWorker::decodePayload(const char *payload, int length, con
 
 void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &record)
 {
+    if (decodeAsSent(payload, length, payload + length, record))
+        return;
     // Read on the bytes: only the log line becomes text. Keys and "=" are ASCII, so cutting
     // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
     const char *p = payload;
@@ -230,20 +312,25 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
     stLogData proto;
     int pos = 0;
     for (;;) {
-        const bool here = n - pos >= kMagic.size() && memcmp(bytes + pos, kMagic.constData(), 6) == 0;
-        const int magic = here ? pos : m_pending.indexOf(kMagic, pos);
-        if (magic < 0) {
-            // Only the last bytes may begin a magic that the next piece completes.
-            pos = qMax(pos, n - (kMagic.size() - 1));
-            break;
-        }
-        if (n - magic < kHeader) {
-            pos = magic;
-            break;
-        }
-        if (uchar(bytes[magic + 6]) != 0x10 || uchar(bytes[magic + 7]) != 0x35) {
-            pos = magic + 1;
-            continue;
+        int magic = pos;
+        // Frames back to back: the next one begins where the last ended, its magic and
+        // command bytes compared as one word; anything else is searched.
+        if (n - pos < kHeader || !isFrameHead(bytes + pos)) {
+            if (n - pos < kMagic.size() || memcmp(bytes + pos, kMagic.constData(), 6) != 0)
+                magic = m_pending.indexOf(kMagic, pos);
+            if (magic < 0) {
+                // Only the last bytes may begin a magic that the next piece completes.
+                pos = qMax(pos, n - (kMagic.size() - 1));
+                break;
+            }
+            if (n - magic < kHeader) {
+                pos = magic;
+                break;
+            }
+            if (uchar(bytes[magic + 6]) != 0x10 || uchar(bytes[magic + 7]) != 0x35) {
+                pos = magic + 1;
+                continue;
+            }
         }
         const quint32 length = qFromBigEndian<quint32>(bytes + magic + 8);
         if (length > quint32(MaxPayload)) {
@@ -261,7 +348,9 @@ void LogDataParseWorker::parseFrames(const QByteArray &data, QList<stLogData> &r
         if (records.size() == sizedFor && sizedFor > first)
             sizeFor(magic, magic, records.size() - first);
         records.append(proto);
-        decodeInto(bytes + magic + kHeader, int(length), records.last());
+        stLogData &record = records.last();
+        if (!decodeAsSent(bytes + magic + kHeader, int(length), bytes + n, record))
+            decodeInto(bytes + magic + kHeader, int(length), record);
         pos = magic + kHeader + int(length);
         if (pos >= n)
             break;

@@ -65,18 +65,23 @@ LogRecordBlocks *LogRecordBlocks::current()
 
 void *LogRecordBlocks::take()
 {
-    if (!m_block || m_block->used == kNodes) {
-        void *memory = std::malloc(kBlockHead + kNodes * kNode);
-        if (!memory)
-            throw std::bad_alloc();
-        Block *fresh = new (memory) Block;
-        fresh->live.storeRelaxed(kNodes + 1);
-        letGo(m_block);
-        m_block = fresh;
-    }
+    if (Q_UNLIKELY(!m_block || m_block->used == kNodes))
+        refill();
     char *node = reinterpret_cast<char *>(m_block) + kBlockHead + std::size_t(m_block->used++) * kNode;
     *reinterpret_cast<Block **>(node) = m_block;
     return node + kHead;
+}
+
+// Out of the way of the records' own path, which then saves no registers.
+void LogRecordBlocks::refill()
+{
+    void *memory = std::malloc(kBlockHead + kNodes * kNode);
+    if (!memory)
+        throw std::bad_alloc();
+    Block *fresh = new (memory) Block;
+    fresh->live.storeRelaxed(kNodes + 1);
+    letGo(m_block);
+    m_block = fresh;
 }
 
 void *stLogData::operator new(std::size_t size)

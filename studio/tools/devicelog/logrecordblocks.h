@@ -35,6 +35,7 @@ private:
     // The blocks of the scope open on this thread, or null.
     static LogRecordBlocks *current();
     void *take();
+    Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void refill();
 
     Block *m_block = nullptr;
 };

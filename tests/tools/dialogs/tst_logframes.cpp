@@ -61,16 +61,25 @@ private slots:
         QTest::newRow("level of nine digits") << Pieces { frame("Log Lvl=007654321;Log Data=x") } << Records { { 7654321, "x" } } << 1;
         QTest::newRow("level of ten digits") << Pieces { frame("Log Lvl=2147483647;Log Data=x") } << Records { { 2147483647, "x" } } << 1;
         QTest::newRow("level past int") << Pieces { frame("Log Lvl=2147483648;Log Data=x") } << Records { { -1, "x" } } << 1;
+        QTest::newRow("nine digits, the rest short") << Pieces { frame("Log Lvl=123456789;Log D") }
+                                                     << Records { { 123456789, "" } } << 1;
         QTest::newRow("level without its ;") << Pieces { frame("Log Lvl=12345678") } << Records { { 12345678, "" } } << 1;
         // The line after a level read straight off: cut at its ";" or the payload's end,
         // short or long.
-        for (int n : { 63, 64, 65, 300 }) {
+        for (int n : { 1, 7, 8, 15, 16, 17, 63, 64, 65, 300 }) {
             const QByteArray text(n, 'a');
             QTest::newRow(qPrintable(QStringLiteral("line of %1 cut at ;").arg(n)))
                 << Pieces { frame("Log Lvl=1;Log Data=" + text + "\n;Log Lvl=6;x=y") } << Records { { 6, text } } << 1;
             QTest::newRow(qPrintable(QStringLiteral("line of %1 to the end").arg(n)))
                 << Pieces { frame("Log Lvl=1;Log Data=" + text + "\n") } << Records { { 1, text } } << 1;
         }
+        // A short line read with the bytes after its payload: the next frame's length byte
+        // is a ";" (59), which is not the line's.
+        QTest::newRow("short line before a frame")
+            << Pieces { frame("Log Lvl=1;Log Data=a") + frame("Log Lvl=2;Log Data=" + QByteArray(40, 'b')) + boot }
+            << Records { { 1, "a" }, { 2, QByteArray(40, 'b') }, { 3, "Boot done" } } << 1;
+        QTest::newRow("line ; first of 16") << Pieces { frame("Log Lvl=4;Log Data=;" + QByteArray(30, 'c')) }
+                                            << Records { { 4, "" } } << 1;
         QTest::newRow("empty line after a level") << Pieces { frame("Log Lvl=2;Log Data=;Log Data=q") } << Records { { 2, "q" } } << 1;
         QTest::newRow("level blank only") << Pieces { frame("Log Lvl=  ;Log Data=x") } << Records { { -1, "x" } } << 1;
         QTest::newRow("line cut at ;") << Pieces { frame("Log Data=a;b=d;Log Lvl=2") } << Records { { 2, "a" } } << 1;
@@ -206,11 +215,25 @@ private slots:
     {
         QFETCH(QByteArray, line);
         const QByteArray payload = "Log Data=" + line + "\n";
-        const stLogData r = LogDataParseWorker::decodePayload(payload.constData(), payload.size(), "t");
         const QString old = QString::fromUtf8(line.constData(), line.size());
-        QCOMPARE(r.data, old);
-        QCOMPARE(r.data.isNull(), old.isNull());
-        QCOMPARE(r.data.size(), old.size());
+        // Alone, and after a level as a reader sends it.
+        for (const QByteArray &p : { payload, "Log Lvl=3;" + payload + ";" }) {
+            stLogData r = LogDataParseWorker::decodePayload(p.constData(), p.size(), "t");
+            QCOMPARE(r.data, old);
+            QCOMPARE(r.data.isNull(), old.isNull());
+            QCOMPARE(r.data.size(), old.size());
+            // The text is a string like any other: ended by a 0, shared until changed, and
+            // grown from its own block.
+            QCOMPARE(r.data.constData()[r.data.size()], QChar());
+            QString copy = r.data;
+            copy.append(QStringLiteral("+tail"));
+            QCOMPARE(r.data, old);
+            r.data.append(QStringLiteral("+tail"));
+            QCOMPARE(r.data, copy);
+            r.data.reserve(4096);
+            r.data.prepend(QLatin1Char('>'));
+            QCOMPARE(r.data, QLatin1Char('>') + old + QStringLiteral("+tail"));
+        }
     }
 
     // Records made by a parse on its own thread travel to another, outlive their parser and
