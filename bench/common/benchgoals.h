@@ -101,6 +101,7 @@ public:
     }
     // The runs reported from now on belong to this round.
     void setRound(int round) { m_round = round; }
+    const std::vector<Goal> &goals() const { return m_goals; }
     void Finalize() override
     {
         for (const auto &group : m_groups) {
@@ -315,10 +316,9 @@ inline RoundFlags takeRoundFlags(int &argc, char **argv)
 }
 
 // Runs the rounds and writes the JSON to flags.out (when set).
-inline void runRounds(const RoundFlags &flags, GoalReporter &file, RecordingConsole &console,
-                      const std::vector<Goal> &goals)
+inline void runRounds(const RoundFlags &flags, GoalReporter &file, RecordingConsole &console)
 {
-    std::vector<Unit> units = unitsOf(goals);
+    std::vector<Unit> units = unitsOf(file.goals());
     std::vector<std::string> named;
     int rounds = 1;
     for (Unit &u : units) {
@@ -407,11 +407,10 @@ inline int run(int &argc, char **argv, std::vector<Goal> goals)
         toFile = toFile || std::strncmp(argv[i], "--benchmark_out=", 16) == 0;
     // Flags left over are the runner's for other programs; they are not an error here.
     benchmark::Initialize(&argc, argv);
-    const std::vector<Goal> kept = goals;
     detail::GoalReporter file(std::move(goals));
     detail::RecordingConsole console(file);
     if (flags.rounds)
-        detail::runRounds(flags, file, console, kept);
+        detail::runRounds(flags, file, console);
     else if (toFile)
         benchmark::RunSpecifiedBenchmarks(nullptr, &file);
     else

@@ -198,22 +198,6 @@ void LogDataParseWorker::decodeInto(const char *payload, int length, stLogData &
     // the UTF-8 bytes at ";" and "=" cuts the text at the same places.
     const char *p = payload;
     const char *end = payload + length;
-    // The level as a reader sends it, a few digits right after "Log Lvl=" and ended by ";",
-    // is read straight off and the walk starts at the next part; any other level (blanks, a
-    // sign, ten digits or more, none) is left to the walk.
-    if (end - p >= 10 && memcmp(p, "Log Lvl=", 8) == 0) {
-        const char *c = p + 8;
-        const char *digitsEnd = c + qMin<qptrdiff>(end - c, 9);
-        int level = 0;
-        while (c < digitsEnd && uchar(*c - '0') < 10) {
-            level = level * 10 + (*c - '0');
-            ++c;
-        }
-        if (c > p + 8 && c < end && *c == ';') {
-            record.level = level;
-            p = c + 1;
-        }
-    }
     while (p < end) {
         // The key is short: it is walked to its "=" (or a ";" that ends a part without one),
         // and only a value is searched for its end. The two keys a reader sends are matched
