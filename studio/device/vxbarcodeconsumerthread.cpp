@@ -17,8 +17,7 @@ RingBuffer::RingBuffer() : m_data(new uchar[Capacity]())
 
 quint32 RingBuffer::pending() const
 {
-    const quint32 w = m_write.load(std::memory_order_acquire), r = m_read.load(std::memory_order_acquire);
-    return (w + Capacity - r) % Capacity;
+    return (m_write.load(std::memory_order_acquire) + Capacity - m_readOwn) % Capacity;
 }
 
 QByteArray RingBuffer::peek() const
@@ -50,11 +49,12 @@ bool RingBuffer::push(const char *data, int size)
 
 void RingBuffer::drop(quint32 count)
 {
-    m_read.store((m_read.load(std::memory_order_relaxed) + count) % Capacity, std::memory_order_release);
+    m_readOwn = (m_readOwn + count) % Capacity;
+    publishRead();
 }
 
 namespace {
-int hexValue(uchar c)
+constexpr int hexValue(uchar c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -64,91 +64,26 @@ int hexValue(uchar c)
         return 10 + c - 'A';
     return 0;
 }
-
-// hexValue of every byte, for the header of a frame taken at the read point.
-struct HexTable
-{
-    uchar value[256] = {};
-    HexTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            value[c] = uchar(hexValue(uchar(c)));
-    }
-};
-const HexTable kHex;
-
-bool sameBytes(const uchar *a, const uchar *b, quint32 n)
-{
-    // The markers are 2, 4 or 6 bytes: compared in registers, not by a library call.
-    if (n == 4) {
-        quint32 x, y;
-        std::memcpy(&x, a, 4);
-        std::memcpy(&y, b, 4);
-        return x == y;
-    }
-    if (n == 2) {
-        quint16 x, y;
-        std::memcpy(&x, a, 2);
-        std::memcpy(&y, b, 2);
-        return x == y;
-    }
-    for (quint32 k = 0; k < n; ++k) {
-        if (a[k] != b[k])
-            return false;
-    }
-    return true;
-}
-
-// Copies a frame of n bytes; short ones, the common case, without a library call.
-void copyFrame(char *out, const uchar *from, quint32 n)
-{
-    if (n >= 8 && n <= 16) {
-        std::memcpy(out, from, 8);
-        std::memcpy(out + n - 8, from + n - 8, 8);
-    } else if (n > 16 && n <= 32) {
-        std::memcpy(out, from, 16);
-        std::memcpy(out + n - 16, from + n - 16, 16);
-    } else {
-        std::memcpy(out, from, n);
-    }
-}
 } // namespace
 
-quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind,
-                              quint64 *dropped)
+const std::array<uchar, 256> RingBuffer::s_hex = [] {
+    std::array<uchar, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = uchar(hexValue(uchar(c)));
+    return table;
+}();
+
+quint32 RingBuffer::takeSearching(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind,
+                                  quint64 *dropped)
 {
     const quint32 h = kind == BarcodeFrame ? 6 : kind == TestFrame ? 8 : 2;
     const quint32 m = quint32(marker.size());
     const quint32 keep = m + h - 1;
-    // Only this thread moves m_read: one look serves the whole call.
-    const quint32 read = m_read.load(std::memory_order_relaxed);
+    // Out of whole frames at the read point: the writer gets all the room taken so far.
+    publishRead();
+    const quint32 read = m_readOwn;
     const uchar *data = m_data.get();
     const uchar *mark = reinterpret_cast<const uchar *>(marker.constData());
-    // A clean stream has the next frame right at the read point, mostly in one piece: taken
-    // here without the search and the wrapping reads below, to the same result. The bytes
-    // up to m_writeSeen were published by an earlier acquire of m_write.
-    const quint32 seen = (m_writeSeen + Capacity - read) % Capacity;
-    if (seen >= m + h && read + m + h <= Capacity && sameBytes(data + read, mark, m)) {
-        const uchar *head = data + read + m;
-        quint64 length = 0;
-        if (kind == BarcodeFrame) {
-            length = quint64(head[2]) << 24 | quint64(head[3]) << 16 | quint64(head[4]) << 8 | head[5];
-        } else if (kind == TestFrame) {
-            quint32 value = 0;
-            for (int k = 0; k < 4; ++k)
-                value = (value << 8) | quint8(16 * kHex.value[head[2 * k]] + kHex.value[head[2 * k + 1]]);
-            length = value;
-        } else {
-            length = (quint32(head[0]) << 8) | head[1];
-        }
-        const quint64 size = kind == BarcodeFrame ? length + 12 : kind == TestFrame ? length : length + 7;
-        if (length <= capacity && size <= capacity && !(kind == TestFrame && size < 10) && seen >= size
-            && read + size <= Capacity) {
-            copyFrame(out, data + read, quint32(size));
-            m_read.store((read + quint32(size)) % Capacity, std::memory_order_release);
-            return quint32(size);
-        }
-    }
     m_writeSeen = m_write.load(std::memory_order_acquire);
     const quint32 avail = (m_writeSeen + Capacity - read) % Capacity;
     if (avail < m + h)
@@ -217,7 +152,8 @@ quint32 RingBuffer::takeFrame(const QByteArray &marker, char *out, quint32 capac
     std::memcpy(out, data + start, first);
     if (first < size)
         std::memcpy(out + first, data, size_t(quint32(size) - first));
-    m_read.store((read + pos + quint32(size)) % Capacity, std::memory_order_release);
+    m_readOwn = (read + pos + quint32(size)) % Capacity;
+    publishRead();
     if (dropped)
         *dropped += pos;
     return quint32(size);

@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QThread>
 
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 class VXDeviceConnector;
@@ -22,31 +24,127 @@ class STUDIO_DEVICE_TEST_EXPORT RingBuffer
 public:
     enum FrameKind { BarcodeFrame, TestFrame, TagFrame };
     static constexpr quint32 Capacity = 1048576;
+    static_assert((Capacity & (Capacity - 1)) == 0, "indices wrap by mask");
 
     RingBuffer();
     bool push(const char *data, int size);
+    // Bytes not yet taken; for the reader.
     quint32 pending() const;
-    // A copy of the pending bytes; for the producer, whose pushes are all that writes them.
+    // A copy of the bytes the reader has not released; for the producer, whose pushes are all
+    // that writes them. It may still hold whole frames the reader has taken.
     QByteArray peek() const;
     // Size of the frame copied into out; 0 when none is whole yet. dropped counts the
     // bytes skipped as garbage or as impossible frames.
     quint32 takeFrame(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind,
-                      quint64 *dropped = nullptr);
+                      quint64 *dropped = nullptr)
+    {
+        // Inline, so that a caller taking small frames one after another pays no call for
+        // the common case.
+        if (const quint32 n = takeAtRead(marker, out, capacity, kind))
+            return n;
+        return takeSearching(marker, out, capacity, kind, dropped);
+    }
 
 private:
     void drop(quint32 count);
+    Q_ALWAYS_INLINE quint32 takeAtRead(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind);
+    quint32 takeSearching(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind, quint64 *dropped);
+    // The value of a hex digit for every byte ('g'..'z' count on past 15, anything else is 0),
+    // as the test frame's length field is read.
+    static const std::array<uchar, 256> s_hex;
+    // The markers are 2, 4 or 6 bytes: compared in registers, not by a library call.
+    static bool sameMarker(const uchar *at, const char *marker, quint32 m)
+    {
+        quint32 x = 0, y = 0;
+        quint16 u = 0, v = 0;
+        switch (m) {
+        case 2:
+            std::memcpy(&u, at, 2);
+            std::memcpy(&v, marker, 2);
+            return u == v;
+        case 4:
+            std::memcpy(&x, at, 4);
+            std::memcpy(&y, marker, 4);
+            return x == y;
+        case 6:
+            std::memcpy(&x, at, 4);
+            std::memcpy(&y, marker, 4);
+            std::memcpy(&u, at + 4, 2);
+            std::memcpy(&v, marker + 4, 2);
+            return x == y && u == v;
+        default:
+            return std::memcmp(at, marker, m) == 0;
+        }
+    }
 
     std::unique_ptr<uchar[]> m_data;
-    // The reader's and the writer's index on lines of their own: sharing one, every small
-    // frame taken would stall the thread pushing (and every push the one taking).
-    alignas(64) std::atomic<quint32> m_read{0};
-    // The reader's last look at m_write, beside m_read: a frame already in is taken without
-    // touching the writer's line.
+    // The reader's own position, its last look at m_write and the position it last published,
+    // on a line that only the reader touches: small frames taken one after another stall
+    // neither thread.
+    alignas(64) quint32 m_readOwn = 0;
     quint32 m_writeSeen = 0;
+    quint32 m_readShown = 0;
+    // The position the writer may fill up to, published a batch at a time and whenever the
+    // reader runs out of whole frames.
+    static constexpr quint32 PublishBatch = 4096;
+    void publishRead()
+    {
+        m_readShown = m_readOwn;
+        m_read.store(m_readOwn, std::memory_order_release);
+    }
+    alignas(64) std::atomic<quint32> m_read{0};
     alignas(64) std::atomic<quint32> m_write{0};
     // The writer's last look at m_read: free space only grows behind its back.
     alignas(64) quint32 m_readSeen = 0;
 };
+
+// A clean stream has the next frame right at the read point, mostly in one piece: taken here
+// without the search and the wrapping reads of takeSearching, to the same result; 0 sends the
+// caller there. The bytes up to m_writeSeen were published by an earlier acquire of m_write.
+Q_ALWAYS_INLINE quint32 RingBuffer::takeAtRead(const QByteArray &marker, char *out, quint32 capacity, FrameKind kind)
+{
+    const quint32 h = kind == BarcodeFrame ? 6 : kind == TestFrame ? 8 : 2;
+    const quint32 m = quint32(marker.size());
+    const quint32 read = m_readOwn;
+    const quint32 seen = (m_writeSeen - read) & (Capacity - 1);
+    const uchar *at = m_data.get() + read;
+    if (seen < m + h || read + m + h > Capacity || !sameMarker(at, marker.constData(), m))
+        return 0;
+    const uchar *head = at + m;
+    quint64 size;
+    if (kind == BarcodeFrame) {
+        const quint64 length = quint64(head[2]) << 24 | quint64(head[3]) << 16 | quint64(head[4]) << 8 | head[5];
+        if (length > capacity)
+            return 0;
+        size = length + 12;
+    } else if (kind == TestFrame) {
+        quint32 value = 0;
+        for (int k = 0; k < 4; ++k)
+            value = (value << 8) | quint8(16 * s_hex[head[2 * k]] + s_hex[head[2 * k + 1]]);
+        size = value;
+        if (size < 10)
+            return 0;
+    } else {
+        size = ((quint32(head[0]) << 8) | head[1]) + 7;
+    }
+    if (size > capacity || seen < size || read + size > Capacity)
+        return 0;
+    // Short frames, the common case, without a library call.
+    const quint32 n = quint32(size);
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, at, 8);
+        std::memcpy(out + n - 8, at + n - 8, 8);
+    } else if (n > 16 && n <= 32) {
+        std::memcpy(out, at, 16);
+        std::memcpy(out + n - 16, at + n - 16, 16);
+    } else {
+        std::memcpy(out, at, n);
+    }
+    m_readOwn = (read + n) & (Capacity - 1);
+    if (((m_readOwn - m_readShown) & (Capacity - 1)) >= PublishBatch)
+        publishRead();
+    return n;
+}
 
 // Parses the result stream of one reader into records.
 class STUDIO_DEVICE_TEST_EXPORT BarcodeParse

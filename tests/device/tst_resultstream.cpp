@@ -189,7 +189,8 @@ void TestResultStream::ringFull()
 }
 
 // A ring filled to the brim takes pushes again once frames are taken (the writer's view of
-// the free space catches up), and frames that straddle the end of the storage come out whole.
+// the free space catches up, a few KiB at a time or when the reader runs out of frames), and
+// frames that straddle the end of the storage come out whole.
 void TestResultStream::fullRingTakesAgainAcrossTheWrap()
 {
     RingBuffer ring;
@@ -203,18 +204,27 @@ void TestResultStream::fullRingTakesAgainAcrossTheWrap()
     QCOMPARE(take(ring, RingBuffer::TagFrame, &got), quint32(frame.size()));
     QCOMPARE(got, frame);
     QVERIFY(ring.push(frame.constData(), frame.size()));
+    QVERIFY(!ring.push(frame.constData(), frame.size()));
+    // Taken straight off the read point now: 64 KiB of them give the writer room again.
+    int taken = 1;
+    for (; taken * frame.size() < 65536; ++taken) {
+        QCOMPARE(take(ring, RingBuffer::TagFrame, &got), quint32(frame.size()));
+        QCOMPARE(got, frame);
+    }
+    QVERIFY(ring.push(frame.constData(), frame.size()));
     // Every frame, the ones written over the wrap included, comes out as it went in.
-    int taken = 0;
     while (take(ring, RingBuffer::TagFrame, &got)) {
         QCOMPARE(got, frame);
         ++taken;
     }
-    QCOMPARE(taken, pushed);
+    QCOMPARE(taken, pushed + 2);
     QCOMPARE(ring.pending(), 0u);
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(ring.push(frame.constData(), frame.size()));
-    QCOMPARE(take(ring, RingBuffer::TagFrame, &got), quint32(frame.size()));
-    QCOMPARE(got, frame);
+    // Out of frames, the reader has handed all the room back.
+    const QByteArray most(int(RingBuffer::Capacity) - 1 - 2 * frame.size(), '.');
+    QVERIFY(ring.push(most.constData(), most.size()));
+    QVERIFY(ring.push(frame.constData(), frame.size()));
+    QVERIFY(ring.push(frame.constData(), frame.size()));
+    QVERIFY(!ring.push("y", 1));
 }
 
 void TestResultStream::tagBodies()
