@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """STOR and RETR of 1 GiB over loopback with curl: our server (ftphost) against vsftpd,
-plain and with TLS. Both roots sit on one tmpfs; best of 5 (9 for plain), the two servers taking
-turns; prints one RATIO line per case (ours/vsftpd throughput, above 1 means faster).
-Goals: >= 1.0 plain upload, >= 0.9 plain download, >= 0.8 TLS.
+plain and with TLS. Both roots sit on one tmpfs; the median of 5 transfers (15 for plain) of each
+server, the two taking turns; prints one RATIO line per case (ours/vsftpd throughput, above 1 means
+faster). Goals: >= 1.0 plain upload, >= 0.9 plain download, >= 0.8 TLS.
 
 The plain download's goal is parity within the noise, not "faster": it is bound by the client. curl
 runs at 100% of a CPU, with the same system calls and the same CPU time against either server, so
-the ratio settles at 1.0, and a best of five landed on either side of it by up to a sixth.
+the ratio settles at 1.0.
+
+Medians, not bests: one transfer of a plain GiB takes from 0.31 to 0.73 s against either server
+(which CPUs the kernel gives curl and the server, fresh tmpfs pages for the first upload), the
+fast ones a few in twenty. A best of nine took whichever server drew such a transfer: 0.88 to
+1.09 on the download over runs whose medians agreed within 2%.
 
 With --benchmark_out=FILE it also writes the benchmark JSON that bench/run.py reads (counters
 ratio, goal, higher_is_better); other --benchmark_* flags are ignored.
@@ -16,6 +21,7 @@ import json
 import os
 import shutil
 import socket
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -103,9 +109,8 @@ def timed(args):
 
 
 ROUNDS = 5
-# A plain GiB takes half a second to a second: nine rounds cost little, and the best of nine lands
-# nearer each server's own best than the best of five.
-PLAIN_ROUNDS = 9
+# A plain GiB takes about half a second: fifteen rounds cost little and steady the medians.
+PLAIN_ROUNDS = 15
 
 
 def one_transfer(port, user, sub, src, tls, direction):
@@ -127,18 +132,17 @@ def remove_uploads(ours, theirs):
 
 
 def run_pair(ours, theirs, src, tls, direction, rounds):
-    """Best throughput of each server over the rounds, the two taking turns (and turns at
+    """Median throughput of each server over the rounds, the two taking turns (and turns at
     going first), so that a slow moment of the machine falls on both: three rounds of one
     server and then three of the other let a quiet or busy stretch decide the ratio."""
-    best = [None, None]
+    times = [[], []]
     for r in range(rounds):
         order = (0, 1) if r % 2 == 0 else (1, 0)
         for i in order:
             server = (ours, theirs)[i]
-            dt = one_transfer(server[1], server[2], server[3], src, tls, direction)
-            best[i] = dt if best[i] is None else min(best[i], dt)
+            times[i].append(one_transfer(server[1], server[2], server[3], src, tls, direction))
             remove_uploads(ours, theirs)
-    return SIZE_MIB / best[0], SIZE_MIB / best[1]
+    return SIZE_MIB / statistics.median(times[0]), SIZE_MIB / statistics.median(times[1])
 
 
 def main():
