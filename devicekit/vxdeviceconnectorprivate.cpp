@@ -692,6 +692,9 @@ void VXDeviceConnectorPrivate::run()
         bool traffic = false;
         DSMessageRequest request;
         if (takeMessage(request)) {
+            const bool logTurn = m_logConnection.load();
+            if (logTurn)
+                m_logTurn.beginRequest();
             // The request written during the idle read was cancelled before it was taken:
             // what came meanwhile is device data, as a reply that comes too late is.
             if (!request.written)
@@ -718,6 +721,8 @@ void VXDeviceConnectorPrivate::run()
             onReplyReceived(request.msgId, result, reply);
             emit replyMessageReceived(request.msgId, result, reply);
             dispatchAfterReply();
+            if (logTurn)
+                m_logTurn.endRequest();
             traffic = true;
             // A caller woken by this reply often sends its next request at once: polling for
             // it a moment saves waking this thread again.

@@ -262,4 +262,5 @@ private:
     VXReplyWaiters m_waiters;
 
     VXLogRelay m_logRelay{[this](const QByteArray &chunk) { emit logDataReceived(chunk); }};
+    VXLogReadTurn m_logTurn;
 };

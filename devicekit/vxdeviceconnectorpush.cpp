@@ -55,6 +55,14 @@ bool readLogTotal(const QByteArray &head, qint64 &total)
 
 bool VXDeviceConnectorPrivate::dispatchUpStreamData(const QByteArray &bytes, bool stream)
 {
+    // What a log connection's device sends besides its answers is its log, also when a
+    // request's read took it: it goes to the log reader's relay, never to the pushes.
+    if (m_logConnection.load()) {
+        if (bytes.isEmpty())
+            return false;
+        m_logRelay.push(bytes);
+        return true;
+    }
     // A backlog gathered while a reply was awaited can be far larger than the buffer's limit:
     // taken in slices, the buffer stays near its limit instead of doubling towards overflow,
     // and each frame taken off it copies only the slice's rest.
@@ -136,14 +144,17 @@ void VXDeviceConnectorPrivate::logRecv()
     if (!m_logRelay.isReceiving())
         return;
     for (;;) {
-        QByteArray bytes;
-        const int n =
-            m_adaptor->read_ex(bytes, 0, kReadTimeoutMs, kNextTimeoutDefault, nullptr);
-        if (n > 0) {
-            m_logRelay.push(bytes);
-        } else if (!m_adaptor->isOpen()) {
-            emit logDisconnect();
-            return;
+        if (m_logTurn.beginRead(kReadTimeoutMs)) {
+            QByteArray bytes;
+            const int n =
+                m_adaptor->read_ex(bytes, 0, kReadTimeoutMs, kNextTimeoutDefault, nullptr);
+            if (n > 0)
+                m_logRelay.push(bytes);
+            m_logTurn.endRead();
+            if (n <= 0 && !m_adaptor->isOpen()) {
+                emit logDisconnect();
+                return;
+            }
         }
         if (!m_logRelay.isReceiving())
             return;

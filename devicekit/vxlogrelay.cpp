@@ -2,9 +2,16 @@
 
 #include <QThread>
 
+#include <chrono>
+
 void VXLogRelay::start()
 {
     m_receiving.store(true);
+    ensureWorker();
+}
+
+void VXLogRelay::ensureWorker()
+{
     std::unique_lock<std::mutex> workerLock(m_workerLock);
     if (m_worker)
         return;
@@ -46,7 +53,44 @@ void VXLogRelay::stop()
 
 void VXLogRelay::push(const QByteArray &bytes)
 {
+    // A request's read can take log bytes before the log reader has started, or after it
+    // stopped: they are passed on all the same, in the order they came.
+    ensureWorker();
     std::unique_lock<std::mutex> lock(m_lock);
     m_queue.append(bytes);
     m_condition.notify_one();
+}
+
+void VXLogReadTurn::beginRequest()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    ++m_requests;
+    m_changed.wait(lock, [this] { return !m_reading; });
+}
+
+void VXLogReadTurn::endRequest()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        --m_requests;
+    }
+    m_changed.notify_all();
+}
+
+bool VXLogReadTurn::beginRead(int waitMs)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (!m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_requests == 0; }))
+        return false;
+    m_reading = true;
+    return true;
+}
+
+void VXLogReadTurn::endRead()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_reading = false;
+    }
+    m_changed.notify_all();
 }

@@ -46,7 +46,12 @@ private slots:
     void cleanup()
     {
         VXUIHelper::setDialogHook({});
-        VXDeviceLogConnectManager::instance()->clear();
+        // A reader's log port stays open until it is disconnected, and would go on being
+        // reconnected after its fake has gone.
+        VXDeviceLogConnectManager *m = VXDeviceLogConnectManager::instance();
+        for (const QString &id : m->deviceIds())
+            m->disconnectDevice(id);
+        m->clear();
     }
 
     // The table keeps at most 1100 rows, dropping at least 200 at a time.
@@ -164,6 +169,28 @@ private slots:
         QTRY_VERIFY(guard.isNull());
         QVERIFY(LogActSender::waitForSent(5000));
         QTRY_COMPARE_WITH_TIMEOUT(logtest::acts(device).mid(before), QStringList { "0" }, 5000);
+    }
+
+    // Lines the reader held while its log was off go out right behind its answer to
+    // "LOGACT1", often in the same segment as the answer: every one reaches the table.
+    void linesBehindTheSwitchAnswer()
+    {
+        DeviceFixture device;
+        QVERIFY(logtest::startReader(device));
+        QVERIFY(VXDeviceLogConnectManager::instance()->connectDevice(device.deviceId()));
+        QVERIFY(device.fake().control("log-frames 30 2 held {n}"));
+        auto *dlg = new VXDeviceLogDisplayDlg(device.deviceId());
+        QPointer<VXDeviceLogDisplayDlg> guard(dlg);
+        dlg->show();
+        QTRY_COMPARE_WITH_TIMEOUT(logtest::acts(device), QStringList { "1" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->tableModel()->rowCount(), 30, 10000);
+        const QStringList lines = column(dlg->tableModel(), 2);
+        QCOMPARE(lines.first(), QString("held 1"));
+        QCOMPARE(lines.last(), QString("held 30"));
+        // The answer itself went to its request, not into the log.
+        QVERIFY(LogActSender::waitForSent(5000));
+        dlg->close();
+        QTRY_VERIFY(guard.isNull());
     }
 
     // The reader streams steadily: scrolled up, the user keeps the lines they read in view
