@@ -483,7 +483,10 @@ void VXSyncWidget::startFetch()
             QByteArray ignored;
             if (sendSyncCommand(cmd, QStringLiteral("@WLSBAT2"), ignored)
                 && sendSyncCommand(cmd, QStringLiteral("@WLSSBT"), ignored)) {
-                // The device pushes its records meanwhile; every batch moves the mark on.
+                // The device pushes its records from now on; every batch moves the mark on.
+                // The quiet time starts here, not at the click: the requests before it may
+                // take a while on a busy link.
+                mark->store(steadyMs());
                 const int step = std::max(1, std::min(100, quiet / 10));
                 while (steadyMs() - mark->load() <= quiet)
                     QThread::msleep(step);

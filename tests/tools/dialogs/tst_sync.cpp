@@ -39,7 +39,9 @@ void clearSyncSettings()
     for (const char *k : {"Time", "TimeFormat", "IsText", "IsSaveToFile", "FilePath", "IsWindows", "Sepeartor",
                           "IsDisplaySN", "IsDisplayDate"})
         VXSettings::instance()->remove(QStringLiteral("NSync"), QLatin1String(k));
-    setSync("quietMs", 300);
+    // Long enough that a loaded machine's pauses between a reader's batches never read as
+    // the end of a fetch; short enough to keep the fetches quick.
+    setSync("quietMs", 1500);
 }
 
 // Runs python3 on a script with arguments; its standard output.
@@ -371,22 +373,25 @@ void TstSync::fetchIntoViewAndFile()
     setSync("IsDisplaySN", 1);
     setSync("IsDisplayDate", 1);
     setSync("Sepeartor", ";");
+    // Seven batches: the quiet time is well above their gaps however late each comes.
+    const int quiet = 2500;
+    setSync("quietMs", quiet);
     VXSyncDlg dlg(&m_context);
     dlg.show();
     // Opening told the reader its time format first; what the test does follows it.
     QTRY_COMPARE(seen(device).value(0), QString("WLSTSF0"));
     VXSyncWidget *w = dlg.widget();
-    QCOMPARE(w->quietMs(), 300);
+    QCOMPARE(w->quietMs(), quiet);
     const QString sn = device.connector()->deviceInfo("Serial Number");
     QElapsedTimer took;
     for (int round = 0; round < 2; ++round) {
         took.start();
         QTest::mouseClick(child<QPushButton>(&dlg, "pushButton_getData"), Qt::LeftButton);
         QVERIFY(w->isFetching());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->isFetching(), 15000);
-        // Seven batches 150 ms apart (the link hands each on once it has been quiet a
-        // moment), then the quiet time after the last one.
-        QVERIFY2(took.elapsed() >= 7 * 150 + 300 - 20, qPrintable(QString::number(took.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isFetching(), 20000);
+        // Seven batches at least 150 ms apart (the link hands each on once it has been quiet
+        // a moment), then the quiet time after the last one: a bound that load only widens.
+        QVERIFY2(took.elapsed() >= 7 * 150 + quiet - 20, qPrintable(QString::number(took.elapsed())));
         QCOMPARE(seen(device).mid(1 + round * 4), QStringList({"WLSBAT*", "WLSBAT2", "WLSSBT", "WLSBAT1"}));
         QCOMPARE(w->dataItems().size(), records.size());
     }
