@@ -222,7 +222,27 @@ void TstDoubleSlider::properties()
     QCOMPARE(s.currentBrush(0).color(), QColor(Qt::green));
     QVERIFY(s.setProperty("HoverSlideLeftColor", QBrush(Qt::blue)));
     QCOMPARE(s.currentBrush(0).color(), QColor(Qt::green));
-    QCOMPARE(s.metaObject()->propertyCount() - QWidget::staticMetaObject.propertyCount(), 37);
+    // Every colour and size a style sheet may set reads back as set.
+    const QMetaObject *meta = s.metaObject();
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        QVariant value;
+        if (p.userType() == qMetaTypeId<QBrush>())
+            value = QBrush(QColor::fromRgb(0x10 + i, 0x20, 0x30));
+        else if (p.userType() == QMetaType::Int)
+            value = 3 + i;
+        else if (p.userType() == QMetaType::Double)
+            value = 4.5 + i;
+        else
+            continue;
+        QVERIFY2(p.write(&s, value), p.name());
+        QVERIFY2(p.read(&s) == value, p.name());
+    }
+    // A style sheet's qproperty reaches what is painted.
+    DoubleSlider styled;
+    styled.setStyleSheet("DoubleSlider { qproperty-SlideRightColor: #ff8000; }");
+    styled.ensurePolished();
+    QCOMPARE(styled.currentBrush(1).color(), QColor(0xff, 0x80, 0x00));
 }
 
 #include "vxtestregistry.h"
