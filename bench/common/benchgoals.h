@@ -94,6 +94,9 @@ public:
     {
         m_groups.push_back({m_round, runs});
         for (const Run &run : runs)
+            if (run.error_occurred)
+                m_failed.insert(key(run));
+        for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_last[key(run)] = run;
                 m_all[key(run)].push_back({m_round, run});
@@ -127,6 +130,10 @@ public:
         }
         m_json.Finalize();
     }
+
+    // A subject or baseline that did not do its work fails the program: its ratio would
+    // compare against nothing.
+    const std::set<std::string> &failed() const { return m_failed; }
 
     // One line per goal for whoever reads the console.
     void printSummary() const
@@ -198,6 +205,7 @@ private:
     int m_round = 0;
     std::vector<std::pair<int, std::vector<Run>>> m_groups;
     std::map<std::string, Run> m_last;
+    std::set<std::string> m_failed;
     std::map<std::string, std::vector<std::pair<int, Run>>> m_all;
     benchmark::JSONReporter m_json;
 };
@@ -417,7 +425,9 @@ inline int run(int &argc, char **argv, std::vector<Goal> goals)
         benchmark::RunSpecifiedBenchmarks(&console);
     file.printSummary();
     benchmark::Shutdown();
-    return 0;
+    for (const std::string &name : file.failed())
+        std::fprintf(stderr, "benchmark %s failed: it did not do its work\n", name.c_str());
+    return file.failed().empty() ? 0 : 1;
 }
 
 } // namespace vxbench

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -28,9 +30,11 @@ namespace {
 QByteArray resultJson(int bytes)
 {
     QByteArray items;
-    int i = 0;
-    while (items.size() < bytes)
-        items += (i ? "," : "") + QStringLiteral("{\"id\":%1,\"text\":\"VXS%1\",\"score\":0.98}").arg(i++).toLatin1();
+    for (int i = 0; items.size() < bytes; ++i) {
+        if (i)
+            items += ',';
+        items += QStringLiteral("{\"id\":%1,\"text\":\"VXS%1\",\"score\":0.98}").arg(i).toLatin1();
+    }
     return "{\"Results\":[" + items + "],\"CountMsg\":{\"CurStat\":1,\"TotalOK\":5,\"TotalNG\":2,\"CurTime\":12.5}}";
 }
 
@@ -79,6 +83,8 @@ void BM_CountMsgScan(benchmark::State &state)
         const QJsonObject o = jsonObjectFromBytes(VisionEditFrame::countMessage(json));
         benchmark::DoNotOptimize(o);
     }
+    if (jsonObjectFromBytes(VisionEditFrame::countMessage(json)).value(QStringLiteral("TotalOK")).toInt() != 5)
+        state.SkipWithError("the counters were not found in the result");
 }
 
 void BM_CountMsgJson(benchmark::State &state)
@@ -88,6 +94,11 @@ void BM_CountMsgJson(benchmark::State &state)
         const QJsonObject o = jsonObjectFromBytes(json).value(QStringLiteral("CountMsg")).toObject();
         benchmark::DoNotOptimize(o);
     }
+    // A document that does not parse is read in a moment: the baseline must have read it all.
+    const QJsonObject whole = jsonObjectFromBytes(json);
+    if (whole.value(QStringLiteral("Results")).toArray().size() < 2
+        || whole.value(QStringLiteral("CountMsg")).toObject().value(QStringLiteral("TotalOK")).toInt() != 5)
+        state.SkipWithError("the result document did not parse");
 }
 
 void BM_RundatPush(benchmark::State &state)
