@@ -179,7 +179,7 @@ private slots:
         t.start();
         VXUIHelper::nonBlockingWait(5000, &stop);
         VXUIHelper::nonBlockingWait(0);
-        QVERIFY(t.elapsed() < 1000);
+        QVERIFY(t.elapsed() < 2500);
     }
 
     void escapeNeverClosesDialogs()

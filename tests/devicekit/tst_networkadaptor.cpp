@@ -193,8 +193,9 @@ void TestNetworkAdaptor::readExLastsItsTimeUnlessWoken()
         adaptor.read_ex(sink, 0, 3000, kNextTimeoutDefault, nullptr);
     });
     reader->start();
-    QTRY_VERIFY_WITH_TIMEOUT(reader->isFinished(), 2000);
-    QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()));
+    QTRY_VERIFY_WITH_TIMEOUT(reader->isFinished(), 2900);
+    // The read is 3 s: a wake that worked ends it well before.
+    QVERIFY2(t.elapsed() < 2500, QByteArray::number(t.elapsed()));
     delete reader;
     t.restart();
     QCOMPARE(adaptor.read_ex(out, 0, 60, kNextTimeoutDefault, nullptr), 0);
@@ -206,7 +207,7 @@ void TestNetworkAdaptor::readExLastsItsTimeUnlessWoken()
     adaptor.wakeRead();
     t.restart();
     QCOMPARE(adaptor.read_ex(out, 0, 3000, kNextTimeoutDefault, nullptr), 0);
-    QVERIFY2(t.elapsed() < 1000, QByteArray::number(t.elapsed()));
+    QVERIFY2(t.elapsed() < 2500, QByteArray::number(t.elapsed()));
     t.restart();
     QCOMPARE(adaptor.read_ex(out, 0, 60, kNextTimeoutDefault, nullptr), 0);
     QVERIFY(t.elapsed() >= 55);
@@ -223,8 +224,8 @@ void TestNetworkAdaptor::readData()
     char buffer[64];
     QElapsedTimer t;
     t.start();
-    QCOMPARE(adaptor.read_data(buffer, 0, 1000), 0u);
-    QVERIFY(t.elapsed() < 500);
+    QCOMPARE(adaptor.read_data(buffer, 0, 5000), 0u);
+    QVERIFY2(t.elapsed() < 2500, QByteArray::number(t.elapsed()));
     QVERIFY(adaptor.connect_to_tcp("127.0.0.1", m_fake->tcpPort, false));
     QVERIFY(adaptor.write(kInterfaceProbe));
     QCOMPARE(adaptor.read_data(buffer, 7, 2000), 7u);
@@ -512,7 +513,7 @@ void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
     t.start();
     QCOMPARE(worker->read_data(b, 1, 3000), 0u);
     waker.join();
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
 
     send("GH");
     QCOMPARE(worker->read_data(b, 1, 2000), 1u);

@@ -241,7 +241,8 @@ void TestComStream::commEventReader()
     t.start();
     vxds_close(s.h); // while the reader waits for its comm event
     reader.join();
-    QVERIFY(t.elapsed() < 1000);
+    // Half the read's 10 s: what the fault would take, told apart however loaded the machine.
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(n, 0);
     QCOMPARE(err, 3);
 }

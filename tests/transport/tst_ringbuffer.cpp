@@ -110,7 +110,8 @@ void TestRingBuffer::wakeReleasesOnlyCurrentWaiters()
     ring.Wake();
     waiter.join();
     QVERIFY(woke);
-    QVERIFY(t.elapsed() < 1000);
+    // The waits are 10 s: a wake that worked ends them well before half of that.
+    QVERIFY(t.elapsed() < 5000);
     // a waiter that starts after the wake waits its time
     QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
 }
@@ -125,12 +126,12 @@ void TestRingBuffer::heldWakeEndsTheNextWaitOnly()
     QElapsedTimer t;
     t.start();
     QVERIFY(ring.Wait(10000, ring.WakeGeneration()));
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(t.elapsed() < 5000);
     QVERIFY(!ring.Wait(30, ring.WakeGeneration()));
     ring.Wake();
     t.restart();
     QVERIFY(ring.WaitFor(8, 10000, 10000, ring.WakeGeneration(), ring.EventGeneration()));
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(t.elapsed() < 5000);
     ring.Wake();
     ring.HoldWake(false);
     QVERIFY(!ring.Wait(30, ring.WakeGeneration()));

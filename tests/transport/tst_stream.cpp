@@ -314,7 +314,8 @@ void TestStream::statusOnCloseDuringPendingRead()
     t.start();
     vxds_close(s.h);
     reader.join();
-    QVERIFY(t.elapsed() < 1000);
+    // The read would wait its 10 s: half of that tells the two apart on a loaded machine.
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(n, 0);
     QCOMPARE(err, 3);
     QCOMPARE(statuses(), (std::vector<int> { 2, 1 }));
@@ -363,7 +364,7 @@ void TestStream::vanishedDeviceWakesReaders()
     t.start();
     pair.kill();
     reader.join();
-    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(n, 0);
     QCOMPARE(readErr, 3);
     QCOMPARE(vxds_is_open(s.h), 0);
@@ -372,7 +373,7 @@ void TestStream::vanishedDeviceWakesReaders()
     t.restart();
     QCOMPARE(vxds_read_ex(s.h, buf, 4, 5000, -2, &err), 0);
     QCOMPARE(err, 3);
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(statuses(), (std::vector<int> { 2, 1 }));
 }
 

@@ -141,9 +141,11 @@ void TestTcpClient::peerEndEndsTheCycle()
     t.start();
     ::shutdown(int(peer->socketDescriptor()), SHUT_RDWR);
     peer->abort();
-    while (vxds_is_open(s.h) && t.elapsed() < 2000)
+    while (vxds_is_open(s.h) && t.elapsed() < 10000)
         QThread::msleep(1);
-    QVERIFY2(t.elapsed() <= 100, qPrintable(QString::number(t.elapsed())));
+    // The peer's end is seen by the read loop, not by a later request's failure: well under
+    // a second even on a loaded machine.
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     char buf[8];
     QCOMPARE(vxds_read_ex(s.h, buf, 8, 1000, -2, &err), 0);
     QCOMPARE(err, 3);

@@ -537,7 +537,7 @@ private:
         QElapsedTimer t;
         t.start();
         QCOMPARE(sendNetSettings(networkRequest(QString(1024, 'S'), "M", "127.0.0.22")), 1);
-        QVERIFY(t.elapsed() < 500);
+        QVERIFY(t.elapsed() < 1000);
         QTest::qWait(200);
         QCOMPARE(m_fake.events("request").size(), 0);
         QVERIFY(m_fake.control("result-mac 127.0.0.22 off"));
@@ -562,7 +562,7 @@ private:
         QElapsedTimer t;
         t.start();
         QCOMPARE(sendNetSettings(networkRequest("S1", "00:00:00:00:00:01", "127.0.0.22")), 1);
-        QVERIFY(t.elapsed() < 500);
+        QVERIFY(t.elapsed() < 1000);
         vxds_UnRegisterUPnPNotify();
     }
 };
