@@ -16,7 +16,7 @@ fakereader_log.py (the log port: live log, stored log), fakereader_sync.py (the 
 the stored records), fakereader_rfid.py (an RFID reader,
 with --rfid-tags or a table of URF* commands), fakereader_commands.py (the command log with
 values, links and times: --command-log; text settings with a length range and a code page:
---text-commands, --code-page); fakecamera.py builds a smart camera on it.
+--text-commands, --code-page; announced ranges: --check-ranges); fakecamera.py builds a smart camera on it.
 """
 
 import argparse
@@ -1222,6 +1222,10 @@ def make_parser(description=None):
     p.add_argument("--text-commands", metavar="CMD[=LO-HI],...", type=text_commands_arg,
                    help="text settings: '^' answers the length range, a value outside it is "
                         "refused with NAK (fakereader_commands.py)")
+    p.add_argument("--check-ranges", action="store_true",
+                   help="a setting whose '^' answer announces numbers (ranges LO-HI, options "
+                        "N:text) refuses any other value with NAK and keeps its value "
+                        "(fakereader_commands.py)")
     p.add_argument("--code-page", metavar="CODEC", type=codec_arg,
                    help="the reader's code page (a Python codec, e.g. gbk): text setting values "
                         "it cannot hold are reported with their bytes")
