@@ -676,6 +676,11 @@ def _model_answer_one(self, command):
     if canned:
         # "reply CMD TEXT": this answer value instead of the device's own, once.
         return canned.pop(0).decode("latin-1") + "\x06"
+    if getattr(self, "answer_queries", False) and name in self.table and value in ("*", "^", "&"):
+        # --answer-queries: a query of any command, an action or a tag operation included,
+        # answers what the whole-store answer lists for it and starts nothing.
+        s = self.table[name]
+        return {"*": s.value, "^": s.list, "&": s.default}[value] + "\x06"
     # The device parts (RFID reader, camera) work from the moment their answer leaves.
     lag = self.wanted_delay / 1000.0 + getattr(self, "reply_lag", lambda: 0.0)()
     for part in getattr(self, "parts", []):
@@ -782,6 +787,7 @@ def _model_server_init(self, args):
     _model_init(self.reader, _model_attributes(args.table))
     self.commands = CommandLog(self.reader, self.reader.attrs, args, split_short_body)
     self.reader.commands = self.commands
+    self.reader.answer_queries = bool(getattr(args, "answer_queries", False))
     for c in self.clients:  # the pty, opened before the log existed
         self.commands.link(c, "open")
     if getattr(args, "image", None):
@@ -1222,6 +1228,10 @@ def make_parser(description=None):
     p.add_argument("--text-commands", metavar="CMD[=LO-HI],...", type=text_commands_arg,
                    help="text settings: '^' answers the length range, a value outside it is "
                         "refused with NAK (fakereader_commands.py)")
+    p.add_argument("--answer-queries", action="store_true",
+                   help="every command of the table answers its *, ^ and & queries with its "
+                        "value, settings list and default, as the whole-store answers list "
+                        "them: a query never starts an action, an inventory or a tag operation")
     p.add_argument("--check-ranges", action="store_true",
                    help="a setting whose '^' answer announces numbers (ranges LO-HI, options "
                         "N:text) refuses any other value with NAK and keeps its value "

@@ -483,6 +483,54 @@ class RfidTimingAndLogTest(RfidCase):
         self.assertNotIn(second["epc"], epcs)
 
 
+def whole_store(text):
+    """Six-letter command -> value of a whole-store answer (status bytes dropped)."""
+    found = {}
+    for group in text.split(";"):
+        pieces = [p for p in group.split(",") if p]
+        for i, piece in enumerate(pieces):
+            name = piece[:6] if i == 0 else pieces[0][:3] + piece[:3]
+            found[name] = (piece[6:] if i == 0 else piece[3:])[:-1]
+    return found
+
+
+class AnswerQueriesTest(RfidCase):
+    """--answer-queries: every command answers its queries from the table, and a query of an
+    action or a tag operation does nothing to the reader."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.fake = Peer(FAKE, ["--table", TABLE, "--tcp", "127.0.0.1:0", "--rfid-tags", TAGS,
+                                "--answer-queries"])
+        self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
+        self.link = Link(self.port)
+
+    def test_every_command_answers_its_queries_and_none_starts_anything(self):
+        import xml.etree.ElementTree as ET
+        table = {e.findtext("CommandName"): e for e in ET.parse(TABLE).getroot()}
+        rfid = sorted(n for n in table if n.startswith("URF"))
+        self.assertEqual(self.link.ask("@URFAES1AA0AB1AC1AD"), "URFAES1AA0AB1AC1AD\x06")
+        whole = whole_store(self.link.ask("@*"))
+        self.assertEqual(sorted(n for n in whole if n.startswith("URF")), rfid)
+        tags_before = self.fake.ask("tags", "TAGS")
+        for name in rfid:
+            entry = table[name]
+            expected = {"*": whole[name], "^": entry.findtext("SettingsList") or "",
+                        "&": entry.findtext("Default") or ""}
+            for marker, value in expected.items():
+                with self.subTest(name=name, marker=marker):
+                    self.assertEqual(self.link.ask("@" + name + marker), name + value + "\x06")
+        self.assertEqual(whole["URFAES"], "1AA0AB1AC1AD")
+        self.link.pump(0.3)
+        self.assertEqual(self.link.reports, [], "a query started an inventory")
+        self.assertEqual(self.fake.ask("tags", "TAGS"), tags_before)
+        self.assertEqual(self.link.ask("@URFQAP"), "URFQAP0A\x06")   # no adaptive run began
+        # Requests with parameters still act.
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
+        self.link.pump(0.5)
+        self.assertTrue(self.link.tags() and self.link.ends())
+
+
 class NotRfidTest(unittest.TestCase):
     def test_barcode_reader_does_not_know_the_rfid_commands(self):
         sample = os.path.join(HERE, "..", "..", "data", "models", "barcodesetting", "offline", "VXSample.xml")
