@@ -1108,7 +1108,7 @@ def _model_control(self, line):
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
         pass
-    elif any(part.control(word, arg, out) for part in reader.parts):
+    elif _part_control(reader, word, arg):
         pass
     elif self.logport.control(word, arg, out):
         pass
@@ -1120,6 +1120,18 @@ def _model_control(self, line):
     else:
         return _plain_control(self, line)
     out("OK %s" % word)
+
+
+class _ControlError(Exception):
+    pass
+
+
+def _part_control(reader, word, arg):
+    """Whether a device part took the control line; a line it cannot read is answered ERR."""
+    try:
+        return any(part.control(word, arg, out) for part in reader.parts)
+    except ValueError as e:
+        raise _ControlError(str(e))
 
 
 _plain_on_data = Server.on_data
@@ -1175,7 +1187,14 @@ Reader.answer_one = _checked_answer_one
 Server.__init__ = _model_server_init
 Server.handle_request = _logged_handle_request
 Server.send = _model_send
-Server.control = _model_control
+def _guarded_control(self, line):
+    try:
+        return _model_control(self, line)
+    except _ControlError as e:
+        out("ERR %s" % e)
+
+
+Server.control = _guarded_control
 Server.tick = _model_tick
 
 

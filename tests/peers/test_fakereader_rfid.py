@@ -390,6 +390,64 @@ class RfidTimingAndLogTest(RfidCase):
         self.assertEqual([c[:6] for c in seen], ["URFTKL", "URFTWR", "URFTLK", "URFTRD", "URFAQY",
                                                  "URFTRD", "URFTWR"])
 
+    def test_dropped_then_late_then_prompt_tag_answers_tell_their_request(self):
+        first, second = TAG1, TAG_DOC["tags"][1]
+        read_user = access("URFTRD", first["access"], first["epc"], "3X0Y2Z")
+        read_epc = access("URFTRD", first["access"], first["epc"], "1X2Y6Z")
+        read_other = "URFTRD00000000W1M32P96L%sV3X0Y1Z1000T%dN" % (second["epc"], second["antenna"])
+        for line in ("tag-drop URFTRD 2", "tag-late URFTRD 600", "tag-drop URFTWR"):
+            self.assertEqual(self.fake.control(line), "OK " + line.split()[0])
+        self.link.send("@" + read_user, "@" + read_other)
+        self.link.send("@" + access("URFTWR", first["access"], first["epc"], "3X0YCAFEZ"))
+        self.link.pump(0.6)
+        self.assertEqual(self.link.replies, [], "a dropped request was answered")
+        sent = time.monotonic()
+        self.link.send("@" + read_epc, "@" + read_user)
+        self.link.pump(0.3)
+        self.assertEqual(self.link.replies, [])        # the late one holds the next one back
+        self.link.pump(0.6)
+        self.assertEqual(self.link.replies, ["URFTRD0R" + first["epc"] + "\x06",
+                                             "URFTRD0R" + first["user"][:8] + "\x06"])
+        self.assertGreaterEqual(self.link.order[-2][1] - sent, 0.58)
+        self.link.replies.clear()
+        # The dropped write did nothing; the plan is used up, so the next requests are prompt.
+        got, took = self.timed(read_user)
+        self.assertEqual((got, took < 0.3), ("URFTRD0R" + first["user"][:8] + "\x06", True))
+        self.assertEqual(self.link.ask("@" + access("URFTWR", first["access"], first["epc"],
+                                                    "3X0YCAFEZ")), "URFTWR0R\x06")
+        # "*" plans any tag command; K picks a later request.
+        self.fake.control("tag-drop *")
+        self.fake.control("tag-late URFTRD 500 2")
+        self.link.send("@" + access("URFTLK", second["access"], second["epc"], "1X0Y"))
+        got, took = self.timed(read_other)               # the lock before it was dropped
+        self.assertEqual((got, took < 0.3), ("URFTRD0R5155\x06", True))
+        got, took = self.timed(read_other)
+        self.assertEqual((got, took >= 0.48), ("URFTRD0R5155\x06", True))
+        self.assertIn({"dropped": "URFTLK"}, self.log())
+        self.assertIn({"late": "URFTRD", "ms": 500}, self.log())
+        self.assertTrue(self.fake.control("tag-drop URFISY 1").startswith("ERR tag-drop"))
+        self.assertTrue(self.fake.control("tag-late URFTRD soon").startswith("ERR"))
+        self.assertEqual(self.fake.control("tag-plan -"), "OK tag-plan")
+
+    def test_a_bank_locked_for_ever_from_the_start(self):
+        tags = os.path.join(self.tmp.name, "tags.json")
+        entry = dict(TAG1, locks={"user": "perma-locked", "epc": "perma-open"})
+        with open(tags, "w", encoding="utf-8") as f:
+            json.dump({"reader": TAG_DOC["reader"], "tags": [entry]}, f)
+        self.restart("--rfid-tags", tags)
+        epc, ok = TAG1["epc"], TAG1["access"]
+        cases = [
+            (access("URFTRD", ok, epc, "3X0Y2Z"), "0R" + TAG1["user"][:8]),   # still reads
+            (access("URFTWR", ok, epc, "3X0YCAFEZ"), "4R"),                   # password or not
+            (access("URFTWR", "00000000", epc, "3X0YCAFEZ"), "4R"),
+            (access("URFTLK", ok, epc, "1X1Y"), "4R"),                        # no unlock
+            (access("URFTLK", ok, epc, "0X0Y"), "4R"),                        # open for ever
+            (access("URFTWR", "00000000", epc, "1X2Y%sZ" % epc), "0R"),
+        ]
+        for request, answer in cases:
+            with self.subTest(request=request[:6] + request[-14:]):
+                self.assertEqual(self.link.ask("@" + request), request[:6] + answer + "\x06")
+
     def test_log_shows_ports_then_frequencies_and_every_stored_change(self):
         self.link.send("@URFAES1AA0AB1AC1AD", "@URFFHP920.625|921.625")
         self.link.pump(0.3)
