@@ -805,6 +805,9 @@ def _model_server_init(self, args):
         rfid.silence = lambda: setattr(self.reader, "wanted_silence", True)
         rfid.set_tag_op_delay(getattr(args, "tag_op_delay", None) or "0")
         rfid.empty_ports = getattr(args, "empty_ports", None) or "query"
+        rfid.link_down = lambda seconds: _link_down(self, seconds)
+        if getattr(args, "link_down_during_inventory", None):
+            rfid.plan_link_down(*args.link_down_during_inventory)
         self.reader.parts.append(rfid)
     sync = SyncStore(self.reader.table, getattr(args, "store_records", None),
                      getattr(args, "store_batch", None))
@@ -926,6 +929,7 @@ def _model_tick(self):
     wakes = [part.tick(now, self.reader.schedule_at) for part in self.reader.parts]
     _send_due_pushes(self, now)
     wakes.append(self.logport.tick(now))
+    wakes.append(_link_tick(self, now))
     self.tick_wake = min((w for w in wakes if w is not None), default=None)
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
@@ -953,6 +957,41 @@ def _model_tick(self):
         for (host, port), is_log in self.down_listeners:
             self.listen("%s:%d" % (host, port), is_log)
         out("REBOOT up")
+
+
+# "link-down SECONDS": the network goes, the device stays: every TCP link (command and log)
+# closes and the ports refuse connections for SECONDS, while the device runs on as it was (an
+# inventory or a run goes on, values in use stay); then the ports listen again. stdout says
+# "LINK down" and "LINK up".
+def _link_down(self, seconds):
+    if getattr(self, "link_up_at", None) is not None:
+        self.link_up_at = time.monotonic() + seconds
+        return
+    self.link_listeners = []
+    for s, is_log in list(self.listeners.items()):
+        self.link_listeners.append((s.getsockname(), is_log))
+        self.sel.unregister(s)
+        s.close()
+    self.listeners.clear()
+    for c in list(self.clients):
+        if c.sock is not None:
+            self.close_client(c)
+    self.link_up_at = time.monotonic() + seconds
+    out("LINK down")
+
+
+def _link_tick(self, now):
+    """Brings the ports back once the link's time is up; the seconds until then, or None."""
+    up = getattr(self, "link_up_at", None)
+    if up is None:
+        return None
+    if now < up:
+        return up - now
+    self.link_up_at = None
+    for (host, port), is_log in self.link_listeners:
+        self.listen("%s:%d" % (host, port), is_log)
+    out("LINK up")
+    return None
 
 
 def _push_results(self, arg):
@@ -1100,6 +1139,8 @@ def _model_control(self, line):
         else:
             later = bytes.fromhex(parts[2]) if len(parts) > 2 else b""
             self.trigger_result = (bytes.fromhex(parts[0]), later, float(parts[1]) if later else 0.0)
+    elif word == "link-down":
+        _link_down(self, float(arg or 0))
     elif word == "reboot":
         # "reboot": the device restarts by itself (power cut, watchdog), as after a set of a
         # reboot command: away for --reboot-ms, back with its stored values in use.
@@ -1234,6 +1275,10 @@ def make_parser(description=None):
     p.add_argument("--tag-op-delay", metavar="MS|silent", default="0",
                    help="RFID tag read, write, lock and kill answer MS milliseconds late, or "
                         "never with 'silent' (fakereader_rfid.py)")
+    p.add_argument("--link-down-during-inventory", nargs=2, type=float, metavar=("MS", "SECONDS"),
+                   help="once: MS milliseconds after an RFID inventory started, every TCP link "
+                        "closes and the ports stay closed for SECONDS while the inventory goes on "
+                        "(control link-down SECONDS does it at once)")
     p.add_argument("--empty-ports", choices=("query", "off"), default="query",
                    help="what an RFID URFAES with an empty port selection does: answer the "
                         "selection (query) or switch every antenna off (off)")

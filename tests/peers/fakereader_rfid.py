@@ -63,6 +63,12 @@ carries the words read ("0R" and the hex), so a client tells a late answer by wh
 A tag entry may start with locked memory: "locks": {"user": "perma-locked", ...} (areas epc,
 user, access, kill; states open, locked, perma-locked, perma-open).
 
+A link drop mid-inventory: "link-down-during-inventory MS SECONDS" (or the option of that name):
+once, MS milliseconds after the next inventory starts, every TCP link closes and the ports stay
+closed for SECONDS ("link-down SECONDS" of fakereader.py); the inventory goes on meanwhile, its
+reports lost while no client is there, and a client that connects again gets its reports without
+a new start (a reader keeps inventorying until told to stop).
+
 Controls: inventory-rate N, no-end [0], adaptive-states LIST, tags (TAGS <json>, no
 passwords), tag-stats (TAGSTATS <json>: reports sent per EPC, reads, ends),
 rfid-seen (RFIDSEEN <json>: every URF command with its parameters; K and W values are
@@ -232,6 +238,9 @@ class RfidState:
         self.tag_op_delay = 0     # milliseconds; None: tag operations are never answered
         self.tag_plan = {}        # tag command or "*" -> fates of its next requests (tag-drop, tag-late)
         self.empty_ports = "query"
+        self.link_down_plan = None  # (ms after an inventory start, seconds down), once
+        self.link_down_at = None
+        self.link_down = lambda seconds: None  # set by the device model (fakereader.py)
         # Set by the device model (fakereader.py): how a value is shown, holding an answer
         # back, keeping it to itself.
         self.shown = lambda name, value: value
@@ -351,11 +360,23 @@ class RfidState:
     def start(self, at):
         self.started = at
         self.next_read = at + 1.0 / max(self.rate, 1)
+        if self.link_down_plan is not None:
+            self.link_down_at = at + self.link_down_plan[0] / 1000.0
+
+    def plan_link_down(self, ms, seconds):
+        """Once: ms after the next inventory starts, the links go down for seconds."""
+        self.link_down_plan = (float(ms), float(seconds))
+        self.link_down_at = None
 
     def tick(self, now, schedule):
         """Reads of a running inventory, scheduled a little ahead so the loop wakes for them."""
+        if self.link_down_at is not None and now >= self.link_down_at:
+            seconds = self.link_down_plan[1]
+            self.link_down_at = self.link_down_plan = None
+            self.link_down(seconds)
+        wake = None if self.link_down_at is None else max(0.0, self.link_down_at - now)
         if self.sync_until is None and not self.async_on:
-            return None
+            return wake
         step = 1.0 / max(self.rate, 1)
         while self.next_read <= now + LOOK_AHEAD:
             at = self.next_read
@@ -368,7 +389,7 @@ class RfidState:
                 schedule(at, [self.report(tag, at)])
                 self.turn += 1
             self.next_read += step
-        return None
+        return wake
 
     def stop_all(self):
         self.sync_until = None
@@ -667,6 +688,9 @@ class RfidState:
             out("RFIDSEEN " + json.dumps(self.seen))
         elif word == "tag-op-delay":
             self.set_tag_op_delay(arg)
+        elif word == "link-down-during-inventory":
+            ms, seconds = (float(v) for v in arg.split())
+            self.plan_link_down(ms, seconds)
         elif word in ("tag-drop", "tag-late", "tag-plan"):
             self.plan_tag_ops(word, arg)
         elif word == "empty-ports":

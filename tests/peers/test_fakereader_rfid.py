@@ -301,6 +301,43 @@ class RfidReaderTest(RfidCase):
         self.assertEqual(self.link.ask("@URFQAP"), "URFQAP2A\x06")
         self.assertEqual(self.link.ask("@URFAUP99"), "URFAUP99\x15")
 
+    def wait_line(self, word):
+        while True:
+            line = self.fake.proc.stdout.readline()
+            self.assertTrue(line, "the fake ended")
+            if line.split()[:2] == word.split():
+                return
+
+    def test_link_drop_mid_inventory_and_back_with_the_inventory_still_on(self):
+        self.assertEqual(self.fake.control("link-down-during-inventory 300 1.0"),
+                         "OK link-down-during-inventory")
+        self.assertEqual(self.link.ask("#URFAPW20"), "URFAPW20\x06")   # in use, not stored
+        self.assertEqual(self.link.ask("@URFIST1"), "URFIST1\x06")
+        self.link.pump(2.0)                                             # ends with the link
+        self.assertTrue(self.link.tags(), "no reads before the drop")
+        self.wait_line("LINK down")
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+        self.wait_line("LINK up")
+        self.link.close()
+        self.link = Link(self.port)
+        self.link.pump(0.3)
+        self.assertTrue(self.link.tags(), "the inventory stopped with the link")
+        self.assertEqual(self.link.ask("@URFAPW*"), "URFAPW20\x06")
+        self.assertEqual(self.link.ask("@URFIST0"), "URFIST0\x06")
+        self.link.pump(0.1)
+        self.link.reports.clear()
+        self.link.pump(0.3)
+        self.assertEqual(self.link.reports, [])
+        # Once only: the next inventory keeps its link; "link-down" drops it at once.
+        self.assertEqual(self.link.ask("@URFISY400"), "URFISY400\x06")
+        self.link.pump(0.6)
+        self.assertTrue(self.link.ends())
+        self.assertEqual(self.fake.control("link-down 0.2"), "OK link-down")
+        self.link.close()
+        self.link = once_back(lambda: Link(self.port))
+        self.assertEqual(self.link.ask("@URFDCH*"), "URFDCH1\x06")
+
     def test_reboot_ends_the_inventory_and_password_setting_is_masked(self):
         self.assertEqual(self.link.ask("@TAGPWDC0FFEE42"), "TAGPWDC0FFEE42\x06")
         self.assertEqual(json.loads(self.fake.ask("current TAGPWD", "CURRENT")), {"TAGPWD": "<8>"})
