@@ -952,6 +952,9 @@ def _model_tick(self):
             if name in reader.stored:
                 s.value = reader.stored[name]
         out("REBOOT down")
+    elif getattr(self, "down_until", None) and now >= self.down_until and getattr(self, "powered_off", False):
+        self.down_until = None  # it stays off: the ports never listen again
+        out("REBOOT off")
     elif getattr(self, "down_until", None) and now >= self.down_until:
         self.down_until = None
         for (host, port), is_log in self.down_listeners:
@@ -978,6 +981,19 @@ def _link_down(self, seconds):
             self.close_client(c)
     self.link_up_at = time.monotonic() + seconds
     out("LINK down")
+
+
+def _power_off(self):
+    """The device goes off for good: its links close and its ports never listen again."""
+    self.powered_off = True
+    for s in list(self.listeners):
+        self.sel.unregister(s)
+        s.close()
+    self.listeners.clear()
+    for c in list(self.clients):
+        if c.sock is not None:
+            self.close_client(c)
+    out("POWER off")
 
 
 def _link_tick(self, now):
