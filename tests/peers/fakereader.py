@@ -816,6 +816,9 @@ def _model_server_init(self, args):
     self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
     self.logport = LogPort(self, getattr(args, "log_stream", 0), getattr(args, "log_stream_count", 0))
     self.reader.logport = self.logport
+    if getattr(args, "logqry_size", None):
+        size, _, seed = args.logqry_size.partition(":")
+        self.logport.control("logqry-size", "%s %s" % (size, seed or "0"), out)
     self.reader.device.count_rate = getattr(args, "count_rate", 0)
     # -- decode results --
     if getattr(args, "demo_results", False):
@@ -1281,6 +1284,9 @@ def make_parser(description=None):
                    help="the live log stream ends after this many lines (0: no end)")
     p.add_argument("--count-rate", type=int, default=0,
                    help="reads a second that the read counters (DBGCNT) count up by")
+    p.add_argument("--logqry-size", metavar="BYTES[:SEED]",
+                   help="the stored log a LOGQRY answers is BYTES bytes of seeded log text, as "
+                        "the control logqry-size makes it (prints LOGQRY sha256 ... bytes ...)")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     p.add_argument("--image", help="PGM[.gz]: image answers are cut from this grey picture")

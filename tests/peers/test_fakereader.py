@@ -1200,6 +1200,20 @@ class LogPortTest(unittest.TestCase):
         self.assertEqual(self.fake_line("logqry-size 200000 9", "LOGQRY"), line)
         self.assertIn(b"\n", data[21:200])
 
+    def test_stored_log_size_from_the_start_exact_and_nothing_after_it(self):
+        self.start("--logqry-size", "600123:4")
+        line = self.fake.proc.stdout.readline().split()
+        self.assertEqual((line[0], line[1], line[3:]), ("LOGQRY", "sha256", ["bytes", "600123"]))
+        import hashlib
+        with self.fake.connect("log") as log:
+            log.sendall(b"\x7e\x010000@LOGQRY;\x03")
+            data = read_until(log, size=21 + 600123)
+            self.assertEqual(int(data[13:21], 16), 21 + 600123)
+            self.assertEqual((len(data), hashlib.sha256(data[21:]).hexdigest()), (21 + 600123, line[2]))
+            log.settimeout(0.3)
+            with self.assertRaises(socket.timeout):
+                log.recv(1)   # the announced total is all there is
+
 
 if __name__ == "__main__":
     unittest.main()
