@@ -16,7 +16,12 @@ fakereader_log.py (the log port: live log, stored log), fakereader_sync.py (the 
 the stored records), fakereader_rfid.py (an RFID reader,
 with --rfid-tags or a table of URF* commands), fakereader_commands.py (the command log with
 values, links and times: --command-log; text settings with a length range and a code page:
---text-commands, --code-page; announced ranges: --check-ranges); fakecamera.py builds a smart camera on it.
+--text-commands, --code-page; announced ranges: --check-ranges); fakecamera.py builds a
+smart camera on it.
+
+--answer-queries makes every command answer its "*", "^" and "&" from its table entry (a query
+never starts an action or a tag operation); "link-down SECONDS" takes the TCP links and ports
+away for a while with the device running on.
 """
 
 import argparse
