@@ -945,16 +945,7 @@ def _model_tick(self):
         for part in self.reader.parts:
             part.stop_all()
         self.down_until = now + self.args.reboot_ms / 1000.0
-        # Listeners first: a client that sees its link end finds the port closed.
-        self.down_listeners = []
-        for s, is_log in list(self.listeners.items()):
-            self.down_listeners.append((s.getsockname(), is_log))
-            self.sel.unregister(s)
-            s.close()
-        self.listeners.clear()
-        for c in list(self.clients):
-            if c.sock is not None:
-                self.close_client(c)
+        self.down_listeners = _close_ports(self)
         reader = self.reader
         for name, s in reader.table.items():
             if name in reader.stored:
@@ -974,33 +965,32 @@ def _model_tick(self):
 # closes and the ports refuse connections for SECONDS, while the device runs on as it was (an
 # inventory or a run goes on, values in use stay); then the ports listen again. stdout says
 # "LINK down" and "LINK up".
-def _link_down(self, seconds):
-    if getattr(self, "link_up_at", None) is not None:
-        self.link_up_at = time.monotonic() + seconds
-        return
-    self.link_listeners = []
+def _close_ports(self):
+    """Closes the listeners first (a client that sees its link end finds the port closed),
+    then the TCP links; the (address, is_log) of each listener closed."""
+    closed = []
     for s, is_log in list(self.listeners.items()):
-        self.link_listeners.append((s.getsockname(), is_log))
+        closed.append((s.getsockname(), is_log))
         self.sel.unregister(s)
         s.close()
     self.listeners.clear()
     for c in list(self.clients):
         if c.sock is not None:
             self.close_client(c)
+    return closed
+
+
+def _link_down(self, seconds):
+    if getattr(self, "link_up_at", None) is None:
+        self.link_listeners = _close_ports(self)
+        out("LINK down")
     self.link_up_at = time.monotonic() + seconds
-    out("LINK down")
 
 
 def _power_off(self):
     """The device goes off for good: its links close and its ports never listen again."""
     self.powered_off = True
-    for s in list(self.listeners):
-        self.sel.unregister(s)
-        s.close()
-    self.listeners.clear()
-    for c in list(self.clients):
-        if c.sock is not None:
-            self.close_client(c)
+    _close_ports(self)
     out("POWER off")
 
 
