@@ -53,9 +53,9 @@ kHz (3 bytes), 0C milliseconds since the inventory began (4 bytes), 0D the PC wo
 A read goes to the tags in the field in turn: not killed, on a connected antenna whose
 port the URFAES selection has on.
 
-Held-back tag answers: "tag-drop CMD [N]" (CMD one of the four or "*" for any of them): the next N
-(default 1) requests of CMD are never answered and nothing is done to a tag, as with
-tag-op-delay silent; "tag-late CMD MS [K]": the K-th next request (default 1: the next) of CMD
+Held-back tag answers: "tag-drop CMD [N] [done]" (CMD one of the four or "*" for any of them):
+the next N (default 1) requests of CMD are never answered and nothing is done to a tag, as with
+tag-op-delay silent, or with "done" the tag is worked on and only the answer is lost; "tag-late CMD MS [K]": the K-th next request (default 1: the next) of CMD
 is answered MS milliseconds late, the tag worked on at once. Each line adds to the plan of CMD's
 next requests, in order (a command's own plan before the plan of "*"); the requests the plans
 do not reach are answered as tag-op-delay says; "tag-plan -" forgets every plan. A read answer
@@ -76,8 +76,8 @@ written as <n>, their length), tag-op-delay MS|silent (0 answers at once again),
 empty-ports query|off, rfid-log [clear] (RFIDLOG <json>: in order, every command that came,
 answered or not, as {"arrived": CMD, "prefix": "@" | "#" | "", "value": TEXT}, every
 stored value it changed as {"stored": CMD, "value": TEXT}, right after the command, and
-{"warning": TEXT} for an empty port selection, {"dropped": CMD} and {"late": CMD, "ms": MS}
-for a held-back tag answer; an empty value is "", a whole-store query
+{"warning": TEXT} for an empty port selection, {"dropped": CMD} ({"dropped": CMD, "done": ANSWER}
+when it was done) and {"late": CMD, "ms": MS} for a held-back tag answer; an empty value is "", a whole-store query
 comes as {"arrived": "*", "value": ""}; K and W of the tag
 commands and password settings show their length only, as in rfid-seen; "clear" empties it).
 """
@@ -275,7 +275,9 @@ class RfidState:
             raise ValueError("%s: give URFTKL, URFTLK, URFTRD, URFTWR or *" % word)
         plan = self.tag_plan.setdefault(words[0], [])
         if word == "tag-drop":
-            plan.extend(["drop"] * int(words[1] if len(words) > 1 else 1))
+            if words[2:] not in ([], ["done"]):
+                raise ValueError("tag-drop CMD [N] [done]")
+            plan.extend(["drop-done" if words[2:] else "drop"] * int(words[1] if len(words) > 1 else 1))
         else:
             later = int(words[2]) if len(words) > 2 else 1
             plan.extend([None] * (max(1, later) - 1) + [int(words[1])])
@@ -458,6 +460,11 @@ class RfidState:
             return self.records + ACK
         if name in TAG_OPS:
             fate = self.next_fate(name)
+            if fate == "drop-done":
+                # Done to the tag, but the answer is lost.
+                self.note({"dropped": name, "done": self.tag_access(name, value)})
+                self.silence()
+                return value + NAK
             if self.tag_op_delay is None or fate == "drop":
                 if fate == "drop":
                     self.note({"dropped": name})

@@ -462,7 +462,14 @@ class RfidTimingAndLogTest(RfidCase):
         self.assertEqual((got, took >= 0.48), ("URFTRD0R5155\x06", True))
         self.assertIn({"dropped": "URFTLK"}, self.log())
         self.assertIn({"late": "URFTRD", "ms": 500}, self.log())
+        # An answer lost after the work was done: the write took, the client never heard.
+        self.fake.control("tag-drop URFTWR 1 done")
+        self.link.send("@" + access("URFTWR", first["access"], first["epc"], "3X0YBEEFZ"))
+        got, took = self.timed(read_user)
+        self.assertEqual(got, "URFTRD0RBEEF" + first["user"][4:8] + "\x06")
+        self.assertIn({"dropped": "URFTWR", "done": "0R"}, self.log())
         self.assertTrue(self.fake.control("tag-drop URFISY 1").startswith("ERR tag-drop"))
+        self.assertTrue(self.fake.control("tag-drop URFTWR 1 later").startswith("ERR tag-drop"))
         self.assertTrue(self.fake.control("tag-late URFTRD soon").startswith("ERR"))
         self.assertEqual(self.fake.control("tag-plan -"), "OK tag-plan")
 
