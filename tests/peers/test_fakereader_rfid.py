@@ -301,6 +301,12 @@ class RfidReaderTest(RfidCase):
         self.assertEqual(self.link.ask("@URFQAP"), "URFQAP2A\x06")
         self.assertEqual(self.link.ask("@URFAUP99"), "URFAUP99\x15")
 
+    def link_closed(self):
+        try:
+            return self.link.sock.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) == b""
+        except BlockingIOError:
+            return False
+
     def wait_line(self, word):
         while True:
             line = self.fake.proc.stdout.readline()
@@ -309,7 +315,7 @@ class RfidReaderTest(RfidCase):
                 return
 
     def test_link_drop_mid_inventory_and_back_with_the_inventory_still_on(self):
-        self.assertEqual(self.fake.control("link-down-during-inventory 300 1.0"),
+        self.assertEqual(self.fake.control("link-down-during-inventory 300 2.0"),
                          "OK link-down-during-inventory")
         self.assertEqual(self.link.ask("#URFAPW20"), "URFAPW20\x06")   # in use, not stored
         self.assertEqual(self.link.ask("@URFIST1"), "URFIST1\x06")
@@ -331,7 +337,9 @@ class RfidReaderTest(RfidCase):
         self.assertEqual(self.link.reports, [])
         # Once only: the next inventory keeps its link; "link-down" drops it at once.
         self.assertEqual(self.link.ask("@URFISY400"), "URFISY400\x06")
-        self.link.pump(0.6)
+        deadline = time.monotonic() + 5
+        while not self.link.ends() and not self.link_closed() and time.monotonic() < deadline:
+            self.link.pump(0.05)
         self.assertTrue(self.link.ends())
         self.assertEqual(self.fake.control("link-down 0.2"), "OK link-down")
         self.link.close()
@@ -428,11 +436,12 @@ class RfidTimingAndLogTest(RfidCase):
                                                  "URFTRD", "URFTWR"])
 
     def test_dropped_then_late_then_prompt_tag_answers_tell_their_request(self):
+        # Late is 1.5 s, prompt under 1 s: apart even on a busy machine.
         first, second = TAG1, TAG_DOC["tags"][1]
         read_user = access("URFTRD", first["access"], first["epc"], "3X0Y2Z")
         read_epc = access("URFTRD", first["access"], first["epc"], "1X2Y6Z")
         read_other = "URFTRD00000000W1M32P96L%sV3X0Y1Z1000T%dN" % (second["epc"], second["antenna"])
-        for line in ("tag-drop URFTRD 2", "tag-late URFTRD 600", "tag-drop URFTWR"):
+        for line in ("tag-drop URFTRD 2", "tag-late URFTRD 1500", "tag-drop URFTWR"):
             self.assertEqual(self.fake.control(line), "OK " + line.split()[0])
         self.link.send("@" + read_user, "@" + read_other)
         self.link.send("@" + access("URFTWR", first["access"], first["epc"], "3X0YCAFEZ"))
@@ -440,28 +449,30 @@ class RfidTimingAndLogTest(RfidCase):
         self.assertEqual(self.link.replies, [], "a dropped request was answered")
         sent = time.monotonic()
         self.link.send("@" + read_epc, "@" + read_user)
-        self.link.pump(0.3)
+        self.link.pump(0.5)
         self.assertEqual(self.link.replies, [])        # the late one holds the next one back
-        self.link.pump(0.6)
+        deadline = time.monotonic() + 5
+        while len(self.link.replies) < 2 and time.monotonic() < deadline:
+            self.link.pump(0.05)
         self.assertEqual(self.link.replies, ["URFTRD0R" + first["epc"] + "\x06",
                                              "URFTRD0R" + first["user"][:8] + "\x06"])
-        self.assertGreaterEqual(self.link.order[-2][1] - sent, 0.58)
+        self.assertGreaterEqual(self.link.order[-2][1] - sent, 1.48)
         self.link.replies.clear()
         # The dropped write did nothing; the plan is used up, so the next requests are prompt.
         got, took = self.timed(read_user)
-        self.assertEqual((got, took < 0.3), ("URFTRD0R" + first["user"][:8] + "\x06", True))
+        self.assertEqual((got, took < 1.0), ("URFTRD0R" + first["user"][:8] + "\x06", True))
         self.assertEqual(self.link.ask("@" + access("URFTWR", first["access"], first["epc"],
                                                     "3X0YCAFEZ")), "URFTWR0R\x06")
         # "*" plans any tag command; K picks a later request.
         self.fake.control("tag-drop *")
-        self.fake.control("tag-late URFTRD 500 2")
+        self.fake.control("tag-late URFTRD 1500 2")
         self.link.send("@" + access("URFTLK", second["access"], second["epc"], "1X0Y"))
         got, took = self.timed(read_other)               # the lock before it was dropped
-        self.assertEqual((got, took < 0.3), ("URFTRD0R5155\x06", True))
+        self.assertEqual((got, took < 1.0), ("URFTRD0R5155\x06", True))
         got, took = self.timed(read_other)
-        self.assertEqual((got, took >= 0.48), ("URFTRD0R5155\x06", True))
+        self.assertEqual((got, took >= 1.48), ("URFTRD0R5155\x06", True))
         self.assertIn({"dropped": "URFTLK"}, self.log())
-        self.assertIn({"late": "URFTRD", "ms": 500}, self.log())
+        self.assertIn({"late": "URFTRD", "ms": 1500}, self.log())
         # An answer lost after the work was done: the write took, the client never heard.
         self.fake.control("tag-drop URFTWR 1 done")
         self.link.send("@" + access("URFTWR", first["access"], first["epc"], "3X0YBEEFZ"))
@@ -629,7 +640,9 @@ class AnswerQueriesTest(RfidCase):
         self.assertEqual(self.link.ask("@URFQAP"), "URFQAP0A\x06")   # no adaptive run began
         # Requests with parameters still act.
         self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
-        self.link.pump(0.5)
+        deadline = time.monotonic() + 5
+        while not self.link.ends() and time.monotonic() < deadline:
+            self.link.pump(0.05)
         self.assertTrue(self.link.tags() and self.link.ends())
 
 
