@@ -9,9 +9,11 @@
 #include "vxdataformat.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
+#include "vxsavesequence.h"
 #include "vxtriggervisibility.h"
 #include "wmessagebox.h"
 
@@ -649,7 +651,14 @@ int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, co
         return 1;
     }
     restoreCmd(info);
-    showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer).isValid());
+    // A text the reader would not empty: said so, with the value it keeps (now shown).
+    const QMap<QString, QByteArray> kept = info.value.toByteArray().isEmpty() && m_command
+        ? keptOnEmptying({info.cmd}, reply, VXDeviceConnector::composedCommandsOf(m_command->connector()))
+        : QMap<QString, QByteArray>();
+    if (!kept.isEmpty())
+        VXNotifier::toast(VXSaveSequence::keptText(kept, {{info.cmd, info.name}}), 4000, 12);
+    else
+        showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer).isValid());
     return 0;
 }
 
@@ -670,6 +679,7 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
         // An offline model keeps its edits in the studio: nothing is "on the device".
         const bool offline = m_command && m_command->isOffline();
         VXNotifier::toast(VXI18nUtil::translate(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
+                                                : offline        ? QStringLiteral("#IDS_SaveChangedCmds_SuccessOffline")
                                                                  : QStringLiteral("#IDS_SaveChangedCmds_Success")),
                           3000, 12);
         return 1;

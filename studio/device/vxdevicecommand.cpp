@@ -8,9 +8,12 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxeditcommit.h"
 #include "waitworker.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDebug>
 #include <QThread>
 
@@ -164,12 +167,45 @@ QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
     return QString::fromUtf8(result);
 }
 
+bool VXDeviceCommand::settleEdits(int timeoutMs)
+{
+    VXEditCommit::finishAll();
+    if (m_edits.unanswered() == 0)
+        return true;
+    qCDebug(lcDevice) << "VXDeviceCommand::settleEdits...waiting for" << m_edits.unanswered();
+    // The user's clicks and keys wait; the device's answers and the window's timers go on.
+    const QPointer<VXDeviceCommand> self(this);
+    QEventLoop loop;
+    connect(this, &VXDeviceCommand::editsAnswered, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (m_edits.unanswered() > 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return !self || m_edits.unanswered() == 0;
+}
+
 void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
                                             _struResultUserDatas struUserData)
 {
     if (bRet) {
+        // A text set to empty that the device answered with its own value was not emptied:
+        // the device keeps that value, which is what the pages show; nothing is pending.
+        QStringList emptied;
         for (const _struResultUserData &entry : qAsConst(struUserData.list)) {
-            if (entry.apply)
+            const ChangedCmdInfo info = entry.userData.value<ChangedCmdInfo>();
+            if (entry.apply && info.value.toByteArray().isEmpty() && info.cmd != QLatin1String("DFMADD")
+                && info.cmd != QLatin1String("LUAQRY") && info.cmd != QLatin1String("MPCADD"))
+                emptied.append(info.cmd);
+        }
+        const QMap<QString, QByteArray> kept =
+            keptOnEmptying(emptied, byteResponse, VXDeviceConnector::composedCommandsOf(m_connector));
+        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
+            qCDebug(lcDevice) << "VXDeviceCommand::slot_ResultProcessing...not emptied" << it.key();
+            updateTagValue(it.key(), it.value() + char(0x06));
+            bRet = false;
+        }
+        for (const _struResultUserData &entry : qAsConst(struUserData.list)) {
+            if (bRet && entry.apply)
                 addChangedCmd(entry.userData.value<ChangedCmdInfo>());
         }
     }

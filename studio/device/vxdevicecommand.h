@@ -236,6 +236,11 @@ public:
     {
         return m_edits.setCmdValues(infos, callbacks, lib, blockSignals);
     }
+    // What asks about the pending changes or leaves a page calls this first: an edit still
+    // being typed is finished and sent, and the answers of edits on their way are waited
+    // for (up to timeoutMs), so the pending changes hold what the device holds. False when
+    // an answer is still missing after the wait.
+    bool settleEdits(int timeoutMs = 20000);
     VXEditJournal &journal() { return m_journal; }
     const VXEditJournal &journal() const { return m_journal; }
     void addChangedCmd(const ChangedCmdInfo &info) { m_journal.addChangedCmd(info); }
@@ -473,6 +478,8 @@ signals:
     void signal_ChangedCmdsHistoryChange(bool bEmpty);
     void signal_ResultGetStatistics(QByteArray byteResponse);
     void signal_ImportResultSpecialCmds(QStringList cmds);
+    // The last edit sent at once has been answered.
+    void editsAnswered();
 
 private slots:
     void slot_ResultProcessing(bool bRet, QByteArray byteResponse, _struResultUserDatas struUserData);

@@ -5,6 +5,7 @@
 #include "vxconfig.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceconfig.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
@@ -394,7 +395,19 @@ bool VXDevicePages::buildPageItems()
         for (const _tagDataStreamSubTag &st : entry.second)
             supported.insert(entry.first + st.name);
     const QString folder = m_model.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
-    for (const QString &pageName : pageNames()) {
+    // The RFID frame shows the pages its navigation lists (antennas and frequencies too):
+    // every one of them is searched.
+    QStringList names = pageNames();
+    QList<QMap<QString, QString>> tools;
+    if (m_model.isRfidDevice() && VXDeviceConfig::readUILayout(QStringLiteral("RfidSettings"), tools, true)) {
+        for (const QMap<QString, QString> &tool : qAsConst(tools)) {
+            QString name = tool.value(QStringLiteral("property"));
+            name.chop(name.endsWith(QLatin1String(".xml")) ? 4 : 0);
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+    }
+    for (const QString &pageName : qAsConst(names)) {
         _tagVXPropertyInfo *info =
             readPropertyFile(QStringLiteral("%1/pages/%2.xml").arg(folder, pageName), QStringList());
         if (!info)
@@ -404,7 +417,8 @@ bool VXDevicePages::buildPageItems()
         for (const _tagVXPropertyPage *page : qAsConst(info->pages)) {
             for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
                 for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
-                    if (!supported.contains(item->id))
+                    // An RFID page's query and port controls answer to "^" rather than "*".
+                    if (!supported.contains(item->id) && !(m_model.isRfidDevice() && m_model.isCmdSupported(item->id)))
                         continue;
                     const QString event = item->attribute(QStringLiteral("showEvent")).toString();
                     if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))

@@ -41,10 +41,12 @@ bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas 
             if (!lib->takeEdit(info.cmd, entry))
                 return false;
             callbacks.add(&m_model, nullptr, QVariant::fromValue(entry), true);
+            countUntilAnswered(callbacks);
             return sendCmd(entry, callbacks, false, false, false);
         }
         if (info.cmd == QLatin1String("LUAQRY")) {
             callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
+            countUntilAnswered(callbacks);
             return m_model.sendLuaScript(info, callbacks);
         }
         if (info.cmd == QLatin1String("DFMADD"))
@@ -52,6 +54,7 @@ bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas 
         if (info.reboot == 0) {
             m_lastImmediate.insert(info.cmd, info.value);
             callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
+            countUntilAnswered(callbacks);
             m_model.queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
             return true;
         }
@@ -59,6 +62,21 @@ bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas 
     m_model.addChangedCmd(info);
     emit m_model.cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
     return true;
+}
+
+void VXEditSender::countUntilAnswered(_struResultUserDatas &callbacks)
+{
+    // Every request is answered once, with failure when it never ran.
+    ++m_unanswered;
+    const QPointer<VXDeviceCommand> model(&m_model);
+    callbacks.addHandler([model, this](bool, const QByteArray &) {
+        if (!model)
+            return;
+        if (m_unanswered > 0)
+            --m_unanswered;
+        if (m_unanswered == 0)
+            emit model->editsAnswered();
+    });
 }
 
 VXRequestHandler VXEditSender::immediateAnswer(const ChangedCmdInfo &info)

@@ -36,9 +36,13 @@ public:
     bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
     // An edit let go after a reconnect: its answer no longer announces it.
     void forgetImmediate(const QString &cmd) { m_lastImmediate.remove(cmd); }
+    // Edits sent at once whose answer has not come yet: they join the pending changes only
+    // when it comes.
+    int unanswered() const { return m_unanswered; }
 
 private:
     VXRequestHandler immediateAnswer(const ChangedCmdInfo &info);
+    void countUntilAnswered(_struResultUserDatas &callbacks);
     void recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
                         const QVariantMap &deferredMap, bool blockSignals);
 
@@ -46,4 +50,5 @@ private:
     // The last value sent at once per command: an earlier set's answer that arrives after
     // it must not show its older value again.
     QHash<QString, QVariant> m_lastImmediate;
+    int m_unanswered = 0;
 };

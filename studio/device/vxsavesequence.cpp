@@ -28,6 +28,12 @@ QStringList frameCommands(const QByteArray &frame)
     return cmds;
 }
 
+// Commands that take no value: their bare form is no emptied text.
+bool isValuelessAction(const QString &cmd)
+{
+    return cmd == QLatin1String("DFMCAL") || cmd == QLatin1String("DLPCLR") || cmd == QLatin1String("LUACLR");
+}
+
 // The command thread's frame, so a script piece keeps its last ";" here as well.
 QByteArray shortFrame(QChar prefix, const QByteArray &body)
 {
@@ -36,6 +42,61 @@ QByteArray shortFrame(QChar prefix, const QByteArray &body)
     return frame;
 }
 } // namespace
+
+QStringList emptiedSettings(const QByteArray &frame)
+{
+    QStringList out;
+    const VXDataStreamParser request(frame, DataTypeCommand);
+    if (!request.isValid())
+        return out;
+    for (const auto &entry : request.getSubTagDatas())
+        if (entry.first.size() == 6 && entry.second.isEmpty() && !isValuelessAction(entry.first))
+            out.append(entry.first);
+    return out;
+}
+
+QMap<QString, QByteArray> keptOnEmptying(const QStringList &emptied, const QByteArray &reply,
+                                         const VXComposedCommands *composed)
+{
+    QMap<QString, QByteArray> kept;
+    if (emptied.isEmpty())
+        return kept;
+    const QMap<QString, QByteArray> answered = VXDataStreamParser(reply, DataTypeAnswer, composed).getTagMap(true);
+    for (const QString &cmd : emptied) {
+        const auto it = answered.constFind(cmd);
+        if (it != answered.constEnd() && !it->isEmpty())
+            kept.insert(cmd, *it);
+    }
+    return kept;
+}
+
+QString VXSaveSequence::keptText(const QMap<QString, QByteArray> &kept, const QMap<QString, QString> &names)
+{
+    QStringList lines;
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
+        const QString name = names.value(it.key());
+        lines.append(VXI18nUtil::translate(QStringLiteral("#IDS_Text_NotEmptied"))
+                         .arg(name.isEmpty() ? it.key() : VXI18nUtil::translate(name), QString::fromUtf8(*it)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void VXSaveSequence::tellKept(const QVector<ChangedCmdInfo> &entries, QString *failText) const
+{
+    if (m_kept.isEmpty() || !failText)
+        return;
+    QMap<QString, QString> names;
+    QMap<QString, QByteArray> kept;
+    for (const ChangedCmdInfo &e : entries) {
+        names.insert(e.cmd, e.name);
+        if (m_kept.contains(e.cmd))
+            kept.insert(e.cmd, m_kept.value(e.cmd));
+    }
+    if (kept.isEmpty())
+        return;
+    const QString text = keptText(kept, names);
+    *failText = failText->isEmpty() ? text : *failText + QLatin1Char('\n') + text;
+}
 
 // ---- saving -------------------------------------------------------------------------
 
@@ -94,7 +155,7 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
                     if (failed.contains(e.cmd))
                         continue;
                     if (!quiet)
-                        saved.insert(e.cmd, e.value);
+                        saved.insert(e.cmd, m_kept.contains(e.cmd) ? QVariant(QString::fromUtf8(m_kept.value(e.cmd))) : e.value);
                     if (!failed.isEmpty())
                         history.removeAt(i);
                 }
@@ -104,6 +165,7 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
 
             emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
             formatCmdFailText(failed, true, failText);
+            tellKept(copy, failText);
         }
         if (!quiet)
             announceSaved(saved);
@@ -145,7 +207,7 @@ bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool 
         QVariantMap saved;
         if (result) {
             if (!failed.contains(cmd)) {
-                saved.insert(cmd, entry.value);
+                saved.insert(cmd, m_kept.contains(cmd) ? QVariant(QString::fromUtf8(m_kept.value(cmd))) : entry.value);
                 for (int i = 0; i < m_model.journal().history().size(); ++i) {
                     if (m_model.journal().history().at(i).cmd == cmd) {
                         m_model.journal().history().removeAt(i);
@@ -155,6 +217,7 @@ bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool 
                 emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
             }
             formatCmdFailText(failed, true, failText);
+            tellKept({entry}, failText);
         }
         if (!quiet)
             announceSaved(saved);
@@ -285,12 +348,15 @@ bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
             continue;
         for (const ChangedCmdInfo &r : qAsConst(restores)) {
             if (r.cmd == cmd)
-                map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU")) : r.value);
+                map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU"))
+                                : m_kept.contains(cmd)       ? QVariant(QString::fromUtf8(m_kept.value(cmd)))
+                                                             : r.value);
         }
         m_model.journal().history().removeAt(i);
     }
     emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
     formatCmdFailText(failed, false, failText);
+    tellKept(restores, failText);
     if (!quiet && !map.isEmpty()) {
         m_model.reloadConfigLibs();
         emit m_model.cmdValueChanged(map, true);
@@ -334,11 +400,15 @@ bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bo
             if (m_model.journal().history().at(i).cmd != cmd || failed.contains(cmd))
                 continue;
             if (hasRestore && restore.cmd == cmd)
-                map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU")) : restore.value);
+                map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU"))
+                                : m_kept.contains(cmd)       ? QVariant(QString::fromUtf8(m_kept.value(cmd)))
+                                                             : restore.value);
             m_model.journal().history().removeAt(i);
         }
         emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
         formatCmdFailText(failed, false, failText);
+        if (hasRestore)
+            tellKept({restore}, failText);
     }
     if (!quiet && !map.isEmpty()) {
         if (cmd == QLatin1String("MPCADD"))
@@ -498,6 +568,7 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
     bool result = true, skipLua = false;
     QStringList changedCmds;
     QPointer<VXDeviceCommand> self(&m_model);
+    m_kept.clear();
     for (const QByteArray &frame : frames) {
         const QByteArray cmd = frame.mid(7, 6);
         if (skipLua && (cmd == "LUAADD" || cmd == "LUAQRY"))
@@ -527,6 +598,16 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
                     if (!failed.contains(c))
                         failed.append(c);
             qCDebug(lcDevice) << "***sendChangedCmds Fail 2!" << failed << reply.right(10).toHex();
+        }
+        // A text the device kept is not emptied, however it acknowledged: the edit is done
+        // with (the device cannot take it), the user is told, and the pages show the value
+        // the device holds.
+        const QMap<QString, QByteArray> kept = keptOnEmptying(
+            emptiedSettings(frame), reply, VXDeviceConnector::composedCommandsOf(m_model.connector()));
+        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
+            qCDebug(lcDevice) << "sendChangedCmds...not emptied" << it.key();
+            m_kept.insert(it.key(), it.value());
+            m_model.onModelThread([&] { m_model.updateTagValue(it.key(), it.value() + char(0x06)); });
         }
         if (!quiet && permanent && !syncAfter) {
             TagList changed, missing;

@@ -5,11 +5,21 @@
 #include "vxdevicecommandtypes.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 
+class VXComposedCommands;
 class VXDeviceCommand;
+
+// A text setting is emptied by its bare command ("#PRESTR"), the only form the command
+// language has; a reader that takes the bare command as a query answers with the value it
+// keeps. The settings a request emptied (actions that carry no value left out), and those
+// of them the reply answered with a value of the device's own: command to that value.
+STUDIO_DEVICE_EXPORT QStringList emptiedSettings(const QByteArray &frame);
+STUDIO_DEVICE_EXPORT QMap<QString, QByteArray> keptOnEmptying(const QStringList &emptied, const QByteArray &reply,
+                                                            const VXComposedCommands *composed);
 
 // Saving the edits into the device's memory, restoring what the device held, and the
 // changed-command stream both go out in: frames that fit the device's buffer, sent in
@@ -28,6 +38,9 @@ public:
     bool formatCmdFailText(const QStringList &failed, bool save, QString *text);
     bool restoreChangedCmds(QString *failText, bool quiet);
     bool restoreChangedCmd(const QString &cmd, QString *failText, bool quiet);
+    // The user's words for texts the device would not empty ("Prefix cannot be emptied on
+    // this device: it keeps "ABC"."), one line each; empty when there are none.
+    static QString keptText(const QMap<QString, QByteArray> &kept, const QMap<QString, QString> &names);
 
     int bufferSize();
     bool buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool permanent,
@@ -40,6 +53,11 @@ private:
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
 
+    // Appends the kept texts of the last send to the fail text.
+    void tellKept(const QVector<ChangedCmdInfo> &entries, QString *failText) const;
+
     VXDeviceCommand &m_model;
     int m_bufferSize = 0;
+    // The texts the last sendChangedCmds could not empty.
+    QMap<QString, QByteArray> m_kept;
 };

@@ -7,6 +7,7 @@
 #include "devicepaneldialogs.h"
 #include "firmwareupgradewidget.h"
 #include "groupeditwidget.h"
+#include "vxeditcommit.h"
 #include "mainframe.h"
 #include "mainwindowlogging.h"
 #include "os/secretprotector.h"
@@ -604,6 +605,8 @@ void MainPageClient::readyToEditNetGroupSlot(QList<QMap<QString, QString>> devic
 
 void MainPageClient::finishEditNetGroupSlot()
 {
+    // A value still being typed is finished before the question counts the changes.
+    VXEditCommit::finishAll();
     if (m_groupEdit->isChanged()
         && WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_NetGroupChangedTips"), tr_("#IDS_Save|Exit"), 350)
             == 1) {

@@ -35,7 +35,32 @@ QString rangeOf(const QAbstractSpinBox *box)
     return QString();
 }
 
+// The edits being typed now, in every window.
+QList<QPointer<VXEditCommit>> &typingNow()
+{
+    static QList<QPointer<VXEditCommit>> list;
+    return list;
+}
+
 } // namespace
+
+void VXEditCommit::finishAll()
+{
+    const QList<QPointer<VXEditCommit>> running = typingNow();
+    for (const QPointer<VXEditCommit> &commit : running) {
+        if (!commit || !commit->m_typing)
+            continue;
+        if (commit->m_typedBox)
+            commit->finishSpin(false);
+        else
+            commit->finishLines(false);
+    }
+    typingNow().removeAll(nullptr);
+    // A finished edit may tell its page by a posted event: it is delivered now, so the value
+    // is on its way before anything counts what is pending.
+    QCoreApplication::sendPostedEvents(nullptr, VXControlEvents::valueChanged());
+    QCoreApplication::sendPostedEvents(nullptr, VXControlEvents::customChanged());
+}
 
 VXEditCommit::VXEditCommit(VXControlBase *control)
     : QObject(control), m_control(control)
@@ -97,6 +122,8 @@ void VXEditCommit::edited()
         m_startValue = m_control->value();
         m_notified = m_refused = false;
     }
+    if (!m_typing)
+        typingNow().append(this);
     m_typing = true;
     m_idle.start();
     // A click elsewhere (a tool button that takes no focus, Save) finishes the edit first.
@@ -138,6 +165,7 @@ void VXEditCommit::finishLines(bool idle)
 void VXEditCommit::finished()
 {
     m_typing = false;
+    typingNow().removeAll(this);
     m_idle.stop();
     if (m_watchingClicks) {
         m_watchingClicks = false;

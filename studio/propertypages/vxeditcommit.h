@@ -40,6 +40,10 @@ public:
 
     // True from a keystroke until that edit is finished.
     bool isTyping() const { return m_typing; }
+    // Finishes every edit still being typed, now, as a click elsewhere would: whatever asks
+    // about pending changes or leaves a page calls this first, so a typed value that has not
+    // waited out its pause is sent, not lost.
+    static void finishAll();
     // A device answer to an earlier value came while the user typed: it is not shown, and
     // the finished edit is sent even when it equals the value the control last sent.
     void holdAnswer() { m_resend = true; }

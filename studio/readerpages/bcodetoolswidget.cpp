@@ -461,7 +461,9 @@ void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
             frame->showHomePage();
     };
     if (ok) {
-        VXNotifier::toast(tr_("#IDS_SaveChangedCmds_Success"), 3000, 12);
+        VXNotifier::toast(tr_(m_command && m_command->isOffline() ? "#IDS_SaveChangedCmds_SuccessOffline"
+                                                                  : "#IDS_SaveChangedCmds_Success"),
+                          3000, 12);
         if (interfaceChanged)
             backHome();
         return;

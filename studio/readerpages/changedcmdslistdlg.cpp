@@ -4,6 +4,7 @@
 #include "changedcmdtext.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
+#include "wmessagebox.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 
@@ -84,7 +85,10 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     m_table = new QTableWidget(contentWidget());
     m_table->setObjectName(QStringLiteral("tableChangedCmds"));
     // Name, the value the reader holds, the new value; the history adds when and an undo.
-    QStringList headers{tr_("#IDS_ChangedCmds_Name"), tr_("#IDS_ChangedCmds_Old"), tr_("#IDS_ChangedCmds_New")};
+    // Offline, the values are the offline model's: the words name it.
+    const bool offline = m_command && m_command->isOffline();
+    QStringList headers{tr_("#IDS_ChangedCmds_Name"), tr_(offline ? "#IDS_ChangedCmds_OldOffline" : "#IDS_ChangedCmds_Old"),
+                        tr_("#IDS_ChangedCmds_New")};
     if (historyMode)
         headers << tr_("#IDS_ChangedCmds_Time") << QString();
     m_table->setColumnCount(headers.size());
@@ -222,6 +226,9 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
         if (m_command) {
             QString failText;
             m_command->restoreChangedCmd(b->objectName(), &failText, false);
+            // The command layer's texts name device commands and values: shown literally.
+            if (!failText.isEmpty())
+                WMessageBox::showPlainMessage(tr_("#IDS_Tips"), failText, tr_("#IDS_MessageBox_OK"), 350);
         }
         m_table->removeRow(row);
         if (m_table->rowCount() == 0)

@@ -34,6 +34,13 @@ QList<Roi> usedRois(const QString &value)
     return out;
 }
 
+// The data-format list, whichever page (or none, for an erase) recorded it.
+bool isDataFormats(VXDeviceCommand *model, const QString &cmd)
+{
+    return cmd == QLatin1String("DFMADD")
+        || (model && model->pageItems().value(cmd).controlType == QLatin1String("DATAFORMAT"));
+}
+
 bool isRoiText(const QString &value)
 {
     static const QRegularExpression whole(QStringLiteral("^\\d+S(\\d+I\\d+L\\d+T\\d+R\\d+B)*$"));
@@ -72,7 +79,7 @@ QString ChangedCmdText::valueText(VXDeviceCommand *model, const QString &cmd, co
         return roiSummary(raw);
     // Data formats are read as the format list reads them, whatever text the control recorded
     // (its raw list, "Data Format 0:0699999999...").
-    if (model && model->pageItems().value(cmd).controlType == QLatin1String("DATAFORMAT"))
+    if (isDataFormats(model, cmd))
         return DataFormatListDlg::describeList(raw);
     // A control that names no value (an unset radio group, say) records an empty text: the
     // value still has its option's words.
@@ -92,5 +99,8 @@ QString ChangedCmdText::savedText(VXDeviceCommand *model, const QString &cmd)
 {
     if (!model)
         return QString();
+    // The device lists its formats under their query, not under the command that adds one.
+    if (isDataFormats(model, cmd))
+        return DataFormatListDlg::describeList(model->currentDataFormats());
     return valueText(model, cmd, model->getValueString(cmd));
 }

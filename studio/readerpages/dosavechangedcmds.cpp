@@ -33,6 +33,10 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         return false;
     qCInfo(lcReaderPages) << "DoSaveChangedCmds::Step...start..." << showList << skipPageUpdate;
     QPointer<VXDeviceCommand> command = connector->command();
+    // The question lists what the device holds: a value still being typed, or sent and not
+    // yet answered, is settled first.
+    if (command)
+        command->settleEdits();
     // Leaving an offline device would drop its edits: asked as for a reader (saving keeps
     // them in the offline model). Before an action command an offline device asks nothing.
     if (!command || command->changedCmds().isEmpty() || (command->isOffline() && !showList)) {
@@ -53,7 +57,10 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         if (result == 1) {
             VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
             ok = command->saveChangedCmds(&errorText, skipPageUpdate);
-            report = tr_(ok ? "#IDS_SaveChangedCmds_Success" : "#IDS_SaveChangedCmds_Failed");
+            // Offline, the edits are kept in the offline model: the words name it.
+            report = tr_(!ok                             ? "#IDS_SaveChangedCmds_Failed"
+                         : command && command->isOffline() ? "#IDS_SaveChangedCmds_SuccessOffline"
+                                                           : "#IDS_SaveChangedCmds_Success");
         } else {
             VXNotifier::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
             ok = command && command->restoreChangedCmds(&errorText, skipPageUpdate);

@@ -40,7 +40,12 @@ VXSearchCmd::VXSearchCmd(QWidget *parent)
                                          "QListWidget::item:hover{padding:3px;background:none;color:#0c3484;}"));
     v->addWidget(m_list);
     connect(m_edit, &QLineEdit::textChanged, this, &VXSearchCmd::onSearchTextChanged);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &VXSearchCmd::onItemDoubleClicked);
+    // Activation is a double click or Return in the list; Return in the field opens the
+    // highlighted hit, the first when none is.
+    connect(m_list, &QListWidget::itemActivated, this, &VXSearchCmd::openHit);
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+        openHit(m_list->currentItem() ? m_list->currentItem() : m_list->item(0));
+    });
     m_edit->setFocus();
 }
 
@@ -129,11 +134,15 @@ void VXSearchCmd::onSearchTextChanged(const QString &text)
     }
 }
 
-void VXSearchCmd::onItemDoubleClicked(QListWidgetItem *item)
+void VXSearchCmd::openHit(QListWidgetItem *item)
 {
     if (!m_command || !item)
         return;
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
+    // The page the hit opens replaces the one shown: a value typed there is settled first.
+    m_command->settleEdits();
+    if (!m_command)
+        return;
     // A page that reads its hits its own way locates them itself; else the frame that opened
     // the search shows the hit.
     if (m_locator)

@@ -58,7 +58,8 @@ public:
 
 public slots:
     void onSearchTextChanged(const QString &text);
-    void onItemDoubleClicked(QListWidgetItem *item);
+    // A hit opened: double click, or Return on the highlighted one (in the list or the field).
+    void openHit(QListWidgetItem *item);
 
 private:
     // Whether the page would show the item's row with the values in use.

@@ -76,7 +76,7 @@ private slots:
     void hits_data();
     void hits();
     void realIndex();
-    void onlyDoubleClickJumps();
+    void returnOrDoubleClickOpensTheHit();
     void jumpToQuickPage();
     void everyHitShowsItsRow();
     void rfidFrame();
@@ -145,7 +145,9 @@ void TstCmdSearch::realIndex()
     QVERIFY(rowOf(popup, "ILLENA"));
 }
 
-void TstCmdSearch::onlyDoubleClickJumps()
+// A single click only highlights a hit; Return on the highlighted hit (the field keeps the
+// keys) or a double click opens its page.
+void TstCmdSearch::returnOrDoubleClickOpensTheHit()
 {
     BCodeEditFrame frame;
     frame.resize(1400, 760);
@@ -157,21 +159,27 @@ void TstCmdSearch::onlyDoubleClickJumps()
     QCOMPARE(target.pageName, QString("Page Interface"));
     QCOMPARE(target.pageKind, 1);
 
-    QPointer<VXSearchCmd> popup = new VXSearchCmd(&frame);
-    popup->showForCommand(m_device.command());
-    QVERIFY(popup->isVisible());
-    popup->searchLine()->setText(target.cmd.toLower());
-    QListWidgetItem *row = rowOf(*popup, target.cmd);
-    QVERIFY(row);
-    const QRect rect = popup->resultList()->visualItemRect(row);
-    QTest::keyClick(popup->searchLine(), Qt::Key_Return);
-    QTest::mouseClick(popup->resultList()->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(frame.currentPage(), 0);
-    QVERIFY(popup && popup->isVisible());
-
-    QTest::mouseDClick(popup->resultList()->viewport(), Qt::LeftButton, {}, rect.center());
-    QTRY_VERIFY(!popup || !popup->isVisible());
-    QCOMPARE(frame.currentPage(), 1);
+    for (const bool byReturn : {true, false}) {
+        frame.showPage(0);
+        QCOMPARE(frame.currentPage(), 0);
+        QPointer<VXSearchCmd> popup = new VXSearchCmd(&frame);
+        popup->showForCommand(m_device.command());
+        QVERIFY(popup->isVisible());
+        popup->searchLine()->setText(target.cmd.toLower());
+        QListWidgetItem *row = rowOf(*popup, target.cmd);
+        QVERIFY(row);
+        const QRect rect = popup->resultList()->visualItemRect(row);
+        QTest::mouseClick(popup->resultList()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(frame.currentPage(), 0);
+        QVERIFY(popup && popup->isVisible());
+        if (byReturn)
+            QTest::keyClick(popup->searchLine(), Qt::Key_Return);
+        else
+            QTest::mouseDClick(popup->resultList()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_VERIFY(!popup || !popup->isVisible());
+        QCOMPARE(frame.currentPage(), 1);
+        delete popup;
+    }
     AdvancedSettingsWidget *advanced = frame.advancedPage();
     QVERIFY(advanced);
     // The topic of the item is the checked navigator button.
@@ -198,7 +206,7 @@ void TstCmdSearch::jumpToQuickPage()
     QVERIFY(row);
     const VXPageItem item = row->data(Qt::UserRole).value<VXPageItem>();
     QCOMPARE(item.pageKind, 0);
-    popup.onItemDoubleClicked(row);
+    popup.openHit(row);
     QCOMPARE(frame.currentPage(), 0);
     QuickSettingsWidget *quick = frame.quickPage();
     QWidget *expected = item.pageName == "Page Global Settings" ? quick->globalContainer()
@@ -233,7 +241,7 @@ void TstCmdSearch::everyHitShowsItsRow()
             continue;
         }
         offered << entry.cmd;
-        popup->onItemDoubleClicked(row);
+        popup->openHit(row);
         QTRY_VERIFY(!popup || !popup->isVisible());
         delete popup;
         // The setting's own control, or for a symbology's enable command its tile's box.
@@ -293,7 +301,7 @@ void TstCmdSearch::rfidFrame()
     VXSearchCmd &popup = *opened;
     popup.searchLine()->setText("trigger");
     QCOMPARE(popup.resultList()->count(), 1);
-    popup.onItemDoubleClicked(popup.resultList()->item(0));
+    popup.openHit(popup.resultList()->item(0));
     // The RFID frame opens the page of the found setting; the barcode frame stays where it was.
     QVERIFY(frame.settingsPage());
     QWidget *shown = frame.settingsPage()->pageStack()->currentWidget();
@@ -314,7 +322,7 @@ void TstCmdSearch::deviceGone()
     QVERIFY(popup.resultList()->count() > 0);
     auto *kept = new QListWidgetItem(*popup.resultList()->item(0));
     device.stop();
-    popup.onItemDoubleClicked(kept);
+    popup.openHit(kept);
     QCOMPARE(frame.currentPage(), 0);
     popup.searchLine()->setText("il");
     QCOMPARE(popup.resultList()->count(), 0);

@@ -73,7 +73,7 @@ void TstDoSaveChangedCmds::sequence_data()
     QTest::newRow("offline, leaving: not save") << true << true << false << QStringList{"btnNotSave"} << true
                                                 << QStringList{list} << QString() << QString() << 0;
     QTest::newRow("offline, leaving: save") << true << true << false << QStringList{"btnSave"} << true
-                                            << QStringList{list} << "#IDS_SaveChangedCmds_Success" << QString() << 0;
+                                            << QStringList{list} << "#IDS_SaveChangedCmds_SuccessOffline" << QString() << 0;
     QTest::newRow("offline, before an action: no dialog") << false << true << false << QStringList{} << true
                                                           << QStringList{} << QString() << QString() << 1;
     QTest::newRow("cancel") << true << false << false << QStringList{"btnCancel"} << false << QStringList{list}

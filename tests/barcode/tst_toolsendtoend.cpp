@@ -91,8 +91,8 @@ void TstToolsEndToEnd::searchConsoleAndExport()
     QTest::keyClicks(popup->searchLine(), "beeper");
     const int at = toolsRowTexts(popup).indexOf("Beeper volume_BEPVOL");
     QVERIFY2(at >= 0, qPrintable(toolsRowTexts(popup).join('|')));
-    // The double click as the list reports it (tst_cmdsearch drives the mouse itself).
-    emit popup->resultList()->itemDoubleClicked(popup->resultList()->item(at));
+    // The hit opened as the list reports it (tst_cmdsearch drives the mouse and keys itself).
+    emit popup->resultList()->itemActivated(popup->resultList()->item(at));
     QTRY_COMPARE(frame->currentPage(), 0);
     VXControlBase *volume = nullptr;
     for (CommandPropertyWidget *page : frame->quickPage()->findChildren<CommandPropertyWidget *>())

@@ -8,6 +8,7 @@
 #include "deviceeditclient.h"
 #include "resultoutputtableviewmodel.h"
 #include "rfidtagtable.h"
+#include "rfidtoolswidget.h"
 #include "studioregistration.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
@@ -79,6 +81,7 @@ private slots:
     void navigationFromTheLayout();
     void anotherReaderTakesThePage();
     void searchOpensThePage();
+    void everyShownItemIsFound();
     void leaveWithPendingChanges();
     void tagPasswordStaysHidden();
     void offlineReaderInventories();
@@ -214,6 +217,48 @@ void TstRfidFrame::searchOpensThePage()
     item.pageName = "Page Nowhere";
     frame.locatePageItem(item);
     QCOMPARE(page->pageStack()->currentWidget()->objectName(), QString("Frequency"));
+}
+
+// Every item the antenna and frequency pages show, as the tools bar's search finds it: offered
+// once, and its hit (Return on it) shows its page with its control.
+void TstRfidFrame::everyShownItemIsFound()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    RFIDSettingsWidget *page = frame.settingsPage();
+    const struct
+    {
+        const char *cmd, *page;
+    } items[] = {{"URFAED", "Antenna"}, {"URFAEQ", "Antenna"}, {"URFAQY", "Antenna"},
+                 {"URFAES", "Antenna"}, {"URFAUP", "Antenna"}, {"URFFHP", "Frequency"}};
+    for (const auto &item : items) {
+        page->navButtons().first()->click();
+        VXSearchCmd popup(&frame);
+        popup.setScope(RfidToolsWidget::searchScope());
+        popup.setLocator([page](const VXPageItem &hit) { page->refreshPages(QVariant::fromValue(hit)); });
+        popup.setCommand(device.command());
+        popup.searchLine()->setText(QString::fromLatin1(item.cmd));
+        QListWidgetItem *row = nullptr;
+        for (int i = 0; i < popup.resultList()->count(); ++i)
+            if (popup.resultList()->item(i)->text().endsWith(QLatin1Char('_') + QLatin1String(item.cmd)))
+                row = popup.resultList()->item(i);
+        QVERIFY2(row, item.cmd);
+        popup.resultList()->setCurrentItem(row);
+        QTest::keyClick(popup.searchLine(), Qt::Key_Return);
+        QCOMPARE(page->pageStack()->currentWidget()->objectName(), QString::fromLatin1(item.page));
+        bool shown = false;
+        for (VXPropertyWidget *w : page->pageStack()->currentWidget()->findChildren<VXPropertyWidget *>())
+            if (VXControlBase *c = w->findControl(QString::fromLatin1(item.cmd)))
+                shown = shown || (c->widget() && c->widget()->isVisible());
+        if (auto *w = qobject_cast<VXPropertyWidget *>(page->pageStack()->currentWidget()))
+            if (VXControlBase *c = w->findControl(QString::fromLatin1(item.cmd)))
+                shown = shown || (c->widget() && c->widget()->isVisible());
+        QVERIFY2(shown, item.cmd);
+    }
 }
 
 void TstRfidFrame::leaveWithPendingChanges()
