@@ -22,6 +22,11 @@ VXDeviceCommand::VXDeviceCommand(QPointer<VXDeviceConnector> connector, QObject 
     createThread();
 }
 
+const VXComposedCommands *VXDeviceCommand::composedCommands() const
+{
+    return VXDeviceConnector::composedCommandsOf(m_connector.data());
+}
+
 VXDeviceCommand::~VXDeviceCommand()
 {
     qCDebug(lcDevice) << "VXDeviceCommand::~VXDeviceCommand...";

@@ -34,6 +34,7 @@
 
 class ConfigLib;
 class QPixmap;
+class VXComposedCommands;
 class VXDeviceConnector;
 class VXDeviceCommandThread;
 struct _tagVXPropertyInfo;
@@ -60,6 +61,8 @@ public:
     ~VXDeviceCommand() override;
 
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    // The device's composed commands (null without a connector): its replies are read with them.
+    const VXComposedCommands *composedCommands() const;
     VXDeviceCommandThread *commandThread() const { return m_thread; }
 
     // Runs fn on the model's thread (at once there, blocking from other threads); false
