@@ -78,6 +78,9 @@ public:
     bool waitImageAndStopThread();
     void setRfidDevice(bool rfid);
     bool isRfidDevice() const { return m_rfid; }
+    // False for an action or a command control's command of this device's family: such a
+    // command is never exported, imported, compared, taken over, recorded or saved as an edit.
+    bool isSettingCmd(const QString &cmd) const;
     bool isImmediateMode() const { return m_immediate; }
     bool isVision() const { return m_vision; }
 
