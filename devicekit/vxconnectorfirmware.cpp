@@ -120,7 +120,7 @@ int VXConnectorFirmware::queryCommand(const QString &command, QString &value)
     QByteArray reply;
     const int code = m_connector.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
     if (code == VXDeviceConnectorPrivate::ErrOk) {
-        VXDataStreamParser parser(reply, DataTypeAnswer);
+        VXDataStreamParser parser(reply, DataTypeAnswer, nullptr); // identity and buffer queries: never composed
         if (!parser.isValid())
             return 603;
         value = QString::fromUtf8(parser.getTagMap(true).value(command));
@@ -165,7 +165,7 @@ int VXConnectorFirmware::checkUpdateFirmwareInfo(const QString &path)
     if (m_connector.m_adaptor && m_connector.m_adaptor->kind() != IDataStreamReadWrite::KindNetwork) {
         QByteArray reply;
         if (sendCommand("BUFQRY", "*", reply) == VXDeviceConnectorPrivate::ErrOk) {
-            VXDataStreamParser parser(reply, DataTypeAnswer);
+            VXDataStreamParser parser(reply, DataTypeAnswer, nullptr); // identity and buffer queries: never composed
             if (!parser.isValid())
                 return 603;
             const QByteArray size = parser.getTagMap(true).value("BUFQRY");

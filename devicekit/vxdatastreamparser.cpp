@@ -237,7 +237,8 @@ QByteArray VXDataStreamParser::toRawData() const
 bool VXCheckDataStreamCmd(
     const QByteArray &frame, QString &command, QByteArray &value, QStringList *commands)
 {
-    const VXDataStreamParser parser(frame, DataTypeCommand);
+    // A request as the studio framed it: the kit's link knows no device's composed commands.
+    const VXDataStreamParser parser(frame, DataTypeCommand, nullptr);
     if (!parser.isValid())
         return false;
     parser.hasSpecialCmd(parser.getSubTagDatas(), command, value);

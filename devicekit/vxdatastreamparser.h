@@ -13,9 +13,10 @@ class VXDEVICEKIT_EXPORT VXDataStreamParser
 {
 public:
     VXDataStreamParser();
-    // composed: the commands of the sending device whose values run to ";" (none when null).
-    explicit VXDataStreamParser(const QByteArray &frame, EDataType type = DataTypeAnswer,
-        const VXComposedCommands *composed = nullptr);
+    // composed: the commands of the sending device whose values run to ";". Always given:
+    // a reply read without its device's set splits a composed value at its first ","; null
+    // only where no device's commands can be in the text (discovery, firmware queries).
+    VXDataStreamParser(const QByteArray &frame, EDataType type, const VXComposedCommands *composed);
     VXDataStreamParser(const VXDataStreamParser &other);
     VXDataStreamParser &operator=(const VXDataStreamParser &other);
     ~VXDataStreamParser();
@@ -51,7 +52,7 @@ public:
 
     // Parses a text that has neither frame nor prefix.
     bool setDataWithoutHeader(const QByteArray &text, EDataProtocol protocol,
-        const VXComposedCommands *composed = nullptr);
+        const VXComposedCommands *composed);
 
     QByteArray toByteArray(bool atPrefix = false) const;
     QByteArray toRawData() const;

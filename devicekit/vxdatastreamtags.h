@@ -16,10 +16,11 @@ VXDEVICEKIT_EXPORT EDataResult VXGetDataStreamResult(const TagList &tagList, con
     EDataProtocol protocol = DataProtocolShort);
 // The same for a device answer, usually a whole reply frame: the answer is parsed and the
 // command's own value and status byte are taken. Unframed answer text is read with the
-// command grammar of protocol. composed: the answering device's composed commands.
+// command grammar of protocol. composed: the answering device's composed commands, always
+// given (null only where no device's commands can be in the answer).
 VXDEVICEKIT_EXPORT EDataResult VXGetDataStreamResult(const QByteArray &answer,
-    const QString &command, QByteArray &value, const QString &subCommand = QString(),
-    EDataProtocol protocol = DataProtocolShort, const VXComposedCommands *composed = nullptr);
+    const QString &command, QByteArray &value, const QString &subCommand,
+    EDataProtocol protocol, const VXComposedCommands *composed);
 
 // An acknowledged value of the command, read as a value description.
 VXDEVICEKIT_EXPORT bool VXGetDataStreamValue(const TagList &tagList, const QString &command,

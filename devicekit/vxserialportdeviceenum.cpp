@@ -35,7 +35,8 @@ bool ask(const DSQuerySend &send, const char *text, VXDataStreamParser &parser, 
     raw.clear();
     if (send(VXMakeDataStreamCmd(QByteArray(text), DataProtocolShort, true), raw) != 0)
         return false;
-    parser = VXDataStreamParser(raw, DataTypeAnswer);
+    // Discovery: no device yet, so no composed commands of one.
+    parser = VXDataStreamParser(raw, DataTypeAnswer, nullptr);
     return parser.isValid();
 }
 
@@ -153,13 +154,13 @@ bool VXQueryDeviceInfo(const DSQuerySend &send, VXDeviceInfoMap &info)
     raw.clear();
     if (send(VXMakeDataStreamCmd("@ZQIENA", DataProtocolShort, true), raw) == 0
         && VXGetDataStreamResult(
-               raw, QStringLiteral("ZQIENA"), value = QByteArray(), QString(), DataProtocolShort)
+               raw, QStringLiteral("ZQIENA"), value = QByteArray(), QString(), DataProtocolShort, nullptr)
             == DataResultAck
         && value == "1")
         info.insert(QStringLiteral("ZQI SUPPORT"), QStringLiteral("1"));
     raw.clear();
     if (send(VXMakeDataStreamCmd("@URFDCH*", DataProtocolShort, true), raw) == 0
-        && VXGetDataStreamResult(raw, QStringLiteral("URFDCH"), value, QString(), DataProtocolShort)
+        && VXGetDataStreamResult(raw, QStringLiteral("URFDCH"), value, QString(), DataProtocolShort, nullptr)
             == DataResultAck)
         info.insert(QStringLiteral("rfid"), QStringLiteral("1"));
     return true;

@@ -166,7 +166,7 @@ void BM_ParseAnswer(benchmark::State &state)
     long commands = 0;
     const long before = allocations.load();
     for (auto _ : state) {
-        const VXDataStreamParser parser(answer, DataTypeAnswer);
+        const VXDataStreamParser parser(answer, DataTypeAnswer, nullptr);
         commands = parser.getTagList().size();
         benchmark::DoNotOptimize(commands);
     }
@@ -183,7 +183,7 @@ void BM_ParseAnswerScan(benchmark::State &state)
         const char *body = nullptr;
         int size = 0;
         VXCommandScanner::frameBody(answer, body, size);
-        VXCommandScanner scanner(body, size, DataProtocolShort);
+        VXCommandScanner scanner(body, size, DataProtocolShort, nullptr);
         VXScannedSubTag subTag;
         acked = 0;
         while (scanner.next(subTag))
@@ -204,7 +204,7 @@ void BM_ParseAnswerLookup(benchmark::State &state)
     const long before = allocations.load();
     for (auto _ : state) {
         QByteArray value;
-        result = VXGetDataStreamResult(answer, command, value);
+        result = VXGetDataStreamResult(answer, command, value, QString(), DataProtocolShort, nullptr);
         benchmark::DoNotOptimize(value.constData());
     }
     if (result == DataResultNak)

@@ -324,7 +324,7 @@ void BM_RunViewDecode(benchmark::State &state)
     size_t i = 0;
     for (auto _ : state) {
         const qint64 start = nowNs();
-        VXDataStreamParser parser(frames[i++ % frames.size()], DataTypeAnswer);
+        VXDataStreamParser parser(frames[i++ % frames.size()], DataTypeAnswer, nullptr);
         QByteArray value;
         VXGetDataStreamResult(parser.getTagList(), QStringLiteral("RUNDAT"), value, QString(), DataProtocolPush);
         const QMap<QString, QByteArray> fields = VXUIHelper::parseNamedFields(value);

@@ -105,7 +105,7 @@ void BM_RundatPush(benchmark::State &state)
 {
     const QByteArray frame = pushFrame(payload(bmp1M()));
     for (auto _ : state) {
-        VXDataStreamParser parser(frame, DataTypeAnswer);
+        VXDataStreamParser parser(frame, DataTypeAnswer, nullptr);
         QByteArray value;
         VXGetDataStreamResult(parser.getTagList(), QStringLiteral("RUNDAT"), value, QString(), DataProtocolPush);
         const QMap<QString, QByteArray> fields = VXUIHelper::parseNamedFields(value);

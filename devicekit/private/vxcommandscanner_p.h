@@ -23,7 +23,7 @@ public:
     // other protocol the body is one command with one sub-tag. A command in composed (the
     // device's own set; none when null) takes the rest of its group as its value.
     VXCommandScanner(const char *body, int size, EDataProtocol protocol,
-        const VXComposedCommands *composed = nullptr);
+        const VXComposedCommands *composed);
 
     // The next sub-tag, in text order; false at the end.
     bool next(VXScannedSubTag &subTag);

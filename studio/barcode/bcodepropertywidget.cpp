@@ -658,7 +658,7 @@ int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, co
     if (!kept.isEmpty())
         VXNotifier::toast(VXSaveSequence::keptText(kept, {{info.cmd, info.name}}), 4000, 12);
     else
-        showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer).isValid());
+        showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).isValid());
     return 0;
 }
 
@@ -667,7 +667,7 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
     const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
     // An answer came; whether the device took the action is in its status bytes.
     QStringList refused;
-    ok = ok && VXDataStreamParser(reply, DataTypeAnswer).checkAllCmdAck(refused);
+    ok = ok && VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).checkAllCmdAck(refused);
     const bool clear = info.cmd == QLatin1String("DFMCAL");
     if (clear) {
         VXNotifier::closeWaitting();
@@ -685,7 +685,7 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
         return 1;
     }
     restoreCmd(info);
-    showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer).isValid());
+    showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).isValid());
     return 0;
 }
 

@@ -237,7 +237,9 @@ void QuickSettingsWidget::onMonitorStateReply(bool ok, const QByteArray &reply)
         m_checkMonitorState = false;
         return;
     }
-    const QMap<QString, QByteArray> map = VXDataStreamParser(reply, DataTypeAnswer).getTagMap(true);
+    const QPointer<VXDeviceCommand> model = command();
+    const QMap<QString, QByteArray> map =
+        VXDataStreamParser(reply, DataTypeAnswer, model ? model->composedCommands() : nullptr).getTagMap(true);
     if (map.isEmpty()) {
         m_checkMonitorState = false;
         return;

@@ -784,15 +784,17 @@ void QuickSettingsWidget::onSlotShowBQ(STRUCT_BQ bq, QString text, QString type)
 void QuickSettingsWidget::onSlotResultGetStatistics(QByteArray reply)
 {
     int n = 0, m = 0, t = 0;
-    if (m_perf && readStatistics(reply, &n, &m, &t))
+    const QPointer<VXDeviceCommand> model = command();
+    if (m_perf && readStatistics(reply, model ? model->composedCommands() : nullptr, &n, &m, &t))
         m_perf->updateStatistics(n, m, t);
 }
 
-bool QuickSettingsWidget::readStatistics(const QByteArray &reply, int *total, int *read, int *time)
+bool QuickSettingsWidget::readStatistics(const QByteArray &reply, const VXComposedCommands *composed, int *total,
+                                         int *read, int *time)
 {
     if (reply.isEmpty())
         return false;
-    const VXDataStreamParser parser(reply, DataTypeAnswer);
+    const VXDataStreamParser parser(reply, DataTypeAnswer, composed);
     const QMap<QString, QByteArray> map = parser.getTagMap(true);
     const QString value = QString::fromLatin1(map.value(QStringLiteral("DBGCNT")));
     if (value.isEmpty())

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class VXComposedCommands;
 class BCodeImageView;
 class BCodePropertyWidget;
 struct VXPageItem;
@@ -132,7 +133,9 @@ public:
     QuickFocusRun *focusRun() const { return m_focus; }
     QuickReadTests *readTests() const { return m_readTests; }
     // The reader's statistics answer: its "DBGCNT" entry as total N, read M and time T.
-    static bool readStatistics(const QByteArray &reply, int *total, int *read, int *time);
+    // composed: the reader's composed commands.
+    static bool readStatistics(const QByteArray &reply, const VXComposedCommands *composed, int *total, int *read,
+                               int *time);
 
     // Runs (the tool buttons reach them).
     bool startMonitor(QToolButton *button, const QString &stopText);

@@ -58,8 +58,10 @@ bool ConfigLib::parseBlock(const QByteArray &block)
     const QByteArray payload = bytes.mid(HeaderSize);
     if (length < 0 || payload.size() != length)
         return false;
-    if (!m_current.setDataWithoutHeader(payload, DataProtocolShort)
-        || !m_loaded.setDataWithoutHeader(payload, DataProtocolShort))
+    // A library holds commands of its device: composed values run to their ";" here too.
+    const VXComposedCommands *composed = m_owner ? m_owner->composedCommands() : nullptr;
+    if (!m_current.setDataWithoutHeader(payload, DataProtocolShort, composed)
+        || !m_loaded.setDataWithoutHeader(payload, DataProtocolShort, composed))
         return false;
     m_loadedBlock = toBlock();
     return true;

@@ -6,6 +6,7 @@
 #include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommandthread.h"
+#include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 #include "vxeditcommit.h"
@@ -23,6 +24,16 @@ VXDeviceCommand::VXDeviceCommand(QPointer<VXDeviceConnector> connector, QObject 
     qRegisterMetaType<VXDeviceCommandPtr>("VXDeviceCommandPtr");
     qRegisterMetaType<ChangedCmdInfo>("ChangedCmdInfo");
     createThread();
+}
+
+bool VXDeviceCommand::isSettingCmd(const QString &cmd) const
+{
+    return VXDeviceConfigs::instance()->isSettingCmd(cmd, m_rfid);
+}
+
+const VXComposedCommands *VXDeviceCommand::composedCommands() const
+{
+    return VXDeviceConnector::composedCommandsOf(m_connector.data());
 }
 
 VXDeviceCommand::~VXDeviceCommand()

@@ -34,6 +34,7 @@
 
 class ConfigLib;
 class QPixmap;
+class VXComposedCommands;
 class VXDeviceConnector;
 class VXDeviceCommandThread;
 struct _tagVXPropertyInfo;
@@ -60,6 +61,8 @@ public:
     ~VXDeviceCommand() override;
 
     QPointer<VXDeviceConnector> connector() const { return m_connector; }
+    // The device's composed commands (null without a connector): its replies are read with them.
+    const VXComposedCommands *composedCommands() const;
     VXDeviceCommandThread *commandThread() const { return m_thread; }
 
     // Runs fn on the model's thread (at once there, blocking from other threads); false
@@ -75,6 +78,9 @@ public:
     bool waitImageAndStopThread();
     void setRfidDevice(bool rfid);
     bool isRfidDevice() const { return m_rfid; }
+    // False for an action or a command control's command of this device's family: such a
+    // command is never exported, imported, compared, taken over, recorded or saved as an edit.
+    bool isSettingCmd(const QString &cmd) const;
     bool isImmediateMode() const { return m_immediate; }
     bool isVision() const { return m_vision; }
 

@@ -141,6 +141,7 @@ bool VXDeviceConfig::readRefs(const QString &path)
     for (const QString &id : restricted)
         m_restrictExportCmds.insert(id, id);
     readIds(QStringLiteral("ResizeCmds"), m_resizeCmds);
+    readIds(QStringLiteral("ActionCmds"), m_actionCmds);
     for (const QDomElement &section : vxElementsBelow(root, QStringLiteral("Script"))) {
         for (const QDomElement &e : vxElementsBelow(section, QStringLiteral("Cmd"))) {
             const QString id = e.attribute(QStringLiteral("id"));

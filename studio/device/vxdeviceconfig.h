@@ -44,6 +44,9 @@ public:
     const QStringList &resizeCmds() const { return m_resizeCmds; }
     const QStringList &syncExtendData() const { return m_syncExtendData; }
     const QMap<QString, QString> &restrictExportCmds() const { return m_restrictExportCmds; }
+    // Commands that do something rather than hold a setting (an inventory's start and stop,
+    // the steps of a procedure): never exported, imported, compared or recorded as edits.
+    const QStringList &actionCmds() const { return m_actionCmds; }
     const QMap<QString, VXLenCmdInfo> &lenCmds() const { return m_lenCmds; }
     const QMap<QString, QStringList> &scripts() const { return m_scripts; }
 
@@ -55,6 +58,7 @@ public:
     QStringList m_resizeCmds;
     QStringList m_syncExtendData;
     QMap<QString, QString> m_restrictExportCmds;
+    QStringList m_actionCmds;
     QMap<QString, VXLenCmdInfo> m_lenCmds;
     QMap<QString, QStringList> m_scripts;
 };

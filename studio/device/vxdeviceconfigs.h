@@ -73,6 +73,10 @@ public:
     const VXDeviceConfig &family(bool rfid) const { return rfid ? m_rfidRules : m_barcodeRules; }
     bool refOf(const QString &cmd, QString &ref, bool rfid) const;
     bool isRestrictExportCmd(const QString &cmd, bool rfid) const;
+    // False for a command that holds no setting: an action of the family (ActionCmds) or the
+    // command of a command control on one of the family's pages. What leaves the studio as
+    // settings (exports, imports, compares, libraries, code sheets, pending edits) asks this.
+    bool isSettingCmd(const QString &cmd, bool rfid) const;
     // The GetLenCmds ids; lengths are kept by each device's command model.
     QStringList getLenCmds(bool rfid);
     bool isLenCmd(const QString &cmd, bool rfid) const;
@@ -111,4 +115,12 @@ private:
     VXDeviceConfig m_barcodeRules;
     VXDeviceConfig m_rfidRules;
     QMap<QString, QStringList> m_frequencies;
+    // Commands of command controls per family, read from its pages when first asked and
+    // again when controls registered since.
+    struct CommandControlCmds
+    {
+        int registered = -1;
+        QStringList cmds;
+    };
+    mutable CommandControlCmds m_commandControlCmds[2];
 };

@@ -1,8 +1,12 @@
 // The catalogue's rules applied to page sets.
 #include "vxdeviceconfigs.h"
 
+#include "vxconfig.h"
+#include "vxcontrolcreator.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
+
+#include <QDir>
 
 bool VXDeviceConfigs::applyRules(_tagVXPropertyInfo *info, bool rfid,
                                  const QMap<QString, QString> &lenValues) const
@@ -44,6 +48,31 @@ bool isCommandName(const QString &id)
 }
 } // namespace
 
+bool VXDeviceConfigs::isSettingCmd(const QString &cmd, bool rfid) const
+{
+    if (family(rfid).actionCmds().contains(cmd))
+        return false;
+    CommandControlCmds &known = m_commandControlCmds[rfid ? 1 : 0];
+    const int registered = VXControlCreator::instance()->count();
+    if (known.registered != registered) {
+        known.registered = registered;
+        known.cmds.clear();
+        const QDir pages(QStringLiteral("%1/pages").arg(rfid ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir()));
+        for (const QString &file : pages.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+            _tagVXPropertyInfo *info = readPropertyFile(pages.filePath(file), QStringList());
+            if (!info)
+                continue;
+            for (const _tagVXPropertyPage *page : qAsConst(info->pages))
+                for (const _tagVXPropertyGroup *group : qAsConst(page->groups))
+                    for (const _tagVXPropertyItem *item : qAsConst(group->items))
+                        if (VXControlsMnt::instance()->isCommandControl(item->controlType))
+                            known.cmds.append(item->id);
+            delete info;
+        }
+    }
+    return !known.cmds.contains(cmd);
+}
+
 bool VXDeviceConfigs::collectExportItems(const QString &pageName, const QString &folder,
                                          QMap<QString, VXPageItem> &exportable,
                                          QMap<QString, VXPageItem> &restricted) const
@@ -57,6 +86,9 @@ bool VXDeviceConfigs::collectExportItems(const QString &pageName, const QString 
             for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
                 // Only commands: a page also holds panels, items named by their file ("1D.xml").
                 if (!isCommandName(item->id))
+                    continue;
+                // A command control shows a command; it holds no value to list or carry.
+                if (VXControlsMnt::instance()->isCommandControl(item->controlType))
                     continue;
                 const VXPageItem entry{item->id, item->displayName, item->stringList,
                                        item->controlType, item->attribute(QStringLiteral("Reboot")).toInt(),

@@ -329,7 +329,7 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
                                                                     ExchangeTimeoutMs, CommandPort);
         if (code == 0)
             result = VXGetDataStreamResult(reply, QStringLiteral("USRLGI"), value, QString(),
-                                           DataProtocolLength);
+                                           DataProtocolLength, &m_composed);
         if (!self)
             return -2;
         if (result != DataResultAck)
@@ -609,7 +609,8 @@ void VXDeviceConnector::renewSession()
                 return;
             QByteArray value;
             const bool ok = code == 0
-                && VXGetDataStreamResult(reply, QStringLiteral("USRLGI"), value, QString(), DataProtocolLength)
+                && VXGetDataStreamResult(reply, QStringLiteral("USRLGI"), value, QString(), DataProtocolLength,
+                                         &self->m_composed)
                     == DataResultAck;
             qCDebug(lcDevice) << "VXDeviceConnector::renewSession..." << ok << code;
             // The link went again before the answer: the next reconnect logs in anew.

@@ -94,6 +94,9 @@ QStringList VXEditJournal::configLibIdTexts() const
 void VXEditJournal::addChangedCmd(const ChangedCmdInfo &info)
 {
     removeChangedCmd(info.cmd);
+    // An action or a command control's command was done, not changed: nothing to save or undo.
+    if (!m_model.isSettingCmd(info.cmd))
+        return;
     if (info.cmd == QLatin1String("MPCADD")) {
         QByteArray joined;
         bool any = false;

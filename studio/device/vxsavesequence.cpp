@@ -453,6 +453,10 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
     for (const ChangedCmdInfo &e : qAsConst(entries)) {
         if (!permanent && e.reboot != 0)
             continue;
+        if (!m_model.isSettingCmd(e.cmd)) {
+            refuse(e.cmd);
+            continue;
+        }
         const QByteArray value = e.value.toByteArray();
         // A text value converts to the same bytes both ways: convert it once.
         const auto valueText = [&e, &value] {

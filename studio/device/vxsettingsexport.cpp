@@ -27,6 +27,8 @@ bool VXSettingsFile::buildExportCmds()
     for (const auto &entry : qAsConst(m_model.values().current())) {
         for (const _tagDataStreamSubTag &st : entry.second) {
             const QString cmd = entry.first + st.name;
+            if (!m_model.isSettingCmd(cmd))
+                continue;
             if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
                 continue;
             if (restricted.contains(cmd))

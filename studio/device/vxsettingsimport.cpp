@@ -83,10 +83,10 @@ bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QStr
     for (auto it = restricted.cbegin(); it != restricted.cend(); ++it)
         allItems.insert(it.key(), it.value());
     QStringList set;
-    const auto gather = [&set](const TagList &list) {
+    const auto gather = [this, &set](const TagList &list) {
         for (const auto &e : list)
             for (const _tagDataStreamSubTag &st : e.second)
-                if (!set.contains(e.first + st.name))
+                if (!set.contains(e.first + st.name) && m_model.isSettingCmd(e.first + st.name))
                     set.append(e.first + st.name);
     };
     gather(m_model.values().current());
@@ -140,7 +140,7 @@ int VXSettingsFile::checkImportFile(const QString &path, QStringList &unknown)
     if (items.contains(QStringLiteral("LUAQRY")))
         items.insert(QStringLiteral("LUAADD"), VXPageItem{QStringLiteral("LUAADD"), QStringLiteral("LUAADD")});
     for (const auto &c : qAsConst(file.commands)) {
-        if (!c.first.isEmpty() && !items.contains(c.first))
+        if (!c.first.isEmpty() && !items.contains(c.first) && m_model.isSettingCmd(c.first))
             unknown.append(c.first);
     }
     return result;
@@ -170,6 +170,9 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 refuse(name);
                 continue;
             }
+            // Files of older exports carry actions and command controls: no settings, left out.
+            if (!m_model.isSettingCmd(name))
+                continue;
             if (name == QLatin1String("ATLSLP")) {
                 hasAtlslp = true;
                 m_model.setAtlslpImport(value);

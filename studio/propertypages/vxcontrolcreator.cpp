@@ -34,6 +34,14 @@ bool VXControlCreator::registerControl(const QString &type, VXControlCreatorFunc
     return true;
 }
 
+bool VXControlCreator::registerCommandControl(const QString &type, VXControlCreatorFunc creator)
+{
+    if (!registerControl(type, creator, &deleteControl, QStringLiteral("")))
+        return false;
+    m_entries.value(type)->command = true;
+    return true;
+}
+
 VXControlsMnt *VXControlsMnt::instance()
 {
     if (!g_manager)
@@ -61,4 +69,10 @@ QString VXControlsMnt::returnType(const QString &type) const
         return QString();
     const VXControlCreator::Entry *e = VXControlCreator::instance()->entry(type);
     return e ? e->returnType : QString();
+}
+
+bool VXControlsMnt::isCommandControl(const QString &type) const
+{
+    const VXControlCreator::Entry *e = type.isNull() ? nullptr : VXControlCreator::instance()->entry(type);
+    return e && e->command;
 }

@@ -25,6 +25,8 @@ public:
         QString returnType;
         VXControlCreatorFunc creator = nullptr;
         VXControlDeleterFunc deleter = nullptr;
+        // A command control: it runs a device command from the page and holds no setting.
+        bool command = false;
     };
 
     static VXControlCreator *instance();
@@ -34,6 +36,8 @@ public:
     // A null key is refused; a key registered already keeps its first entry (still true).
     bool registerControl(const QString &type, VXControlCreatorFunc creator, VXControlDeleterFunc deleter,
                          const QString &returnType);
+    // A command control (return type ""): its page item's command is no setting.
+    bool registerCommandControl(const QString &type, VXControlCreatorFunc creator);
     const Entry *entry(const QString &type) const { return m_entries.value(type, nullptr); }
     bool contains(const QString &type) const { return m_entries.contains(type); }
     int count() const { return m_entries.size(); }
@@ -53,6 +57,7 @@ public:
     void registerDefaultControls();
     VXControlBase *createControl(const QString &type, QObject *parent);
     QString returnType(const QString &type) const;
+    bool isCommandControl(const QString &type) const;
 };
 
 // Registers a control class from a static initialiser:

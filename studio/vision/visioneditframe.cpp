@@ -831,7 +831,7 @@ qint64 VisionEditFrame::now() const
 void VisionEditFrame::OnMessageReceived(QByteArray data)
 {
     qCInfo(lcVision) << "VisionEditFrame::OnMessageReceived..." << data.left(30) << data.size();
-    VXDataStreamParser parser(data, DataTypeAnswer);
+    VXDataStreamParser parser(data, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_connector.data()));
     if (!parser.isValid())
         return;
     QByteArray value;

@@ -43,6 +43,7 @@ private slots:
     void headerFields();
     void names();
     void libraryEditsReachTheHistory();
+    void composedValuesRoundTrip();
 };
 
 void TestConfigLib::roundTrip()
@@ -164,6 +165,35 @@ void TestConfigLib::libraryEditsReachTheHistory()
     QCOMPARE(model->getEditedValue("MPCADD"), lib->toBlock() + "|" + b);
     QVariant v;
     QVERIFY(model->getChangedValue("BEPVOL", lib).isValid());
+}
+
+// A library holding a composed value (its "," and "{}" are the value's own): read whole from
+// the device's list, and written back whole when another command of the library is edited.
+void TestConfigLib::composedValuesRoundTrip()
+{
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    const QByteArray payload = "RGXFLT[0-9]{1,3};BEPVOL2;";
+    const QByteArray a = block(1, true, "A", payload);
+    QVERIFY(device.setAnswer("*", "MPCADD", QString::fromLatin1(a)));
+    device.connector()->registerComposedCommand(QStringLiteral("RGXFLT"));
+    QCOMPARE(device.login(), 0);
+    VXDeviceCommand *model = device.command();
+    ConfigLib *lib = model->configLib(1);
+    QVERIFY(lib);
+    QVariant v;
+    QVERIFY(lib->getValue("RGXFLT", v));
+    QCOMPARE(v.toByteArray(), QByteArray("[0-9]{1,3}"));
+    QVERIFY(!lib->getValue("RGXFLT{1,3}", v));
+    QCOMPARE(lib->toBlock(), a);
+
+    QVERIFY(lib->setValue("BEPVOL", "1", true));
+    QVERIFY(DeviceFixture::waitFor([&] { return !model->changedCmds().isEmpty(); }));
+    const QByteArray sent = block(1, true, "A", "RGXFLT[0-9]{1,3};BEPVOL1;");
+    QVERIFY(DeviceFixture::waitFor([&] {
+        return device.currentState({"MPCADD"}).value("MPCADD").toString().toLatin1() == sent;
+    }));
+    QCOMPARE(model->changedCmds().first().value.toByteArray(), sent);
 }
 
 VX_TEST_MAIN(TestConfigLib)

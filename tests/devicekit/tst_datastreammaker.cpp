@@ -113,7 +113,7 @@ void tst_DataStreamMaker::separatorsInShortFrameValues()
     QVERIFY(!maker.add("DEV", value, "NAM"));
 
     // What goes to the device still holds the one command that was accepted.
-    const VXDataStreamParser sent(maker.toByteArray(), DataTypeCommand);
+    const VXDataStreamParser sent(maker.toByteArray(), DataTypeCommand, nullptr);
     QVERIFY(sent.isValid());
     QCOMPARE(sent.getAllCmds(), QStringList { "LEDENA" });
 

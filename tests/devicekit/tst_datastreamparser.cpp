@@ -46,7 +46,7 @@ TagList scannedTags(const QByteArray &frame, EDataProtocol protocol)
     int size = 0;
     if (!VXCommandScanner::frameBody(frame, body, size))
         return tags;
-    VXCommandScanner scanner(body, size, protocol);
+    VXCommandScanner scanner(body, size, protocol, nullptr);
     VXScannedSubTag subTag;
     while (scanner.next(subTag)) {
         const QString tag = subTag.tag ? QString::fromUtf8(subTag.tag, 3) : QString();
@@ -84,7 +84,7 @@ void tst_DataStreamParser::sameTagsAsScanner()
 {
     QFETCH(QByteArray, frame);
     for (const EDataType type : { DataTypeAnswer, DataTypeCommand }) {
-        const VXDataStreamParser parser(frame, type);
+        const VXDataStreamParser parser(frame, type, nullptr);
         const TagList expected = scannedTags(frame, VXDetectFrameKind(frame));
         QCOMPARE(parser.getTagList().size(), expected.size());
         QCOMPARE(parser.getTagList().toTagList(), expected);
@@ -98,7 +98,7 @@ void tst_DataStreamParser::copiesKeepTheirValues()
     QByteArray reply = shortReply("@LEDENA" + acked("1") + ",MOD" + acked("2") + ";IMGGET" + acked("3"));
     VXDataStreamParser copy;
     {
-        VXDataStreamParser parser(reply);
+        VXDataStreamParser parser(reply, DataTypeAnswer, nullptr);
         copy = parser;
         kept = parser.getTagList();
         QVERIFY(parser.setSubTagData("LEDMOD", acked("7")));
@@ -173,7 +173,7 @@ void tst_DataStreamParser::parse()
     QFETCH(QByteArray, frame);
     QFETCH(ValueMap, values);
 
-    const VXDataStreamParser parser(frame);
+    const VXDataStreamParser parser(frame, DataTypeAnswer, nullptr);
     QTEST(parser.isValid(), "valid");
     QTEST(parser.getProtocol(), "protocol");
     QTEST(parser.getAllCmds(), "commands");
@@ -188,7 +188,7 @@ void tst_DataStreamParser::parse()
 
 void tst_DataStreamParser::mixedStatuses()
 {
-    const VXDataStreamParser parser(shortReply("@IMGGET" + acked("1") + ";IMGTGT2" + NAK));
+    const VXDataStreamParser parser(shortReply("@IMGGET" + acked("1") + ";IMGTGT2" + NAK), DataTypeAnswer, nullptr);
     QVERIFY(parser.isValid());
     QCOMPARE(parser.getTagList().size(), 1);
     QCOMPARE(parser.getTagList().at(0).first, QString("IMG"));
@@ -202,7 +202,7 @@ void tst_DataStreamParser::mixedStatuses()
 
 void tst_DataStreamParser::gathersRepeatedTags()
 {
-    const VXDataStreamParser parser(shortReply("@LEDENA1;IMGGET2;LEDMOD3"));
+    const VXDataStreamParser parser(shortReply("@LEDENA1;IMGGET2;LEDMOD3"), DataTypeAnswer, nullptr);
     const TagList &tags = parser.getTagList();
     QCOMPARE(tags.size(), 2);
     QCOMPARE(tags.at(0).first, QString("LED"));
@@ -216,7 +216,7 @@ void tst_DataStreamParser::queryMarkerAlone()
     const VXDataStreamParser parser(QByteArray("\x7E\x01"
                                                "0000@*;\x03",
                                         10),
-        DataTypeCommand);
+        DataTypeCommand, nullptr);
     QVERIFY(parser.isValid());
     QCOMPARE(parser.getTagList().size(), 1);
     QCOMPARE(parser.getTagList().at(0).first, QString());
@@ -253,7 +253,7 @@ void tst_DataStreamParser::checkAllCmdAck()
 {
     QFETCH(QByteArray, frame);
     QFETCH(int, type);
-    const VXDataStreamParser parser(frame, EDataType(type));
+    const VXDataStreamParser parser(frame, EDataType(type), nullptr);
     QStringList failed;
     QTEST(parser.checkAllCmdAck(failed), "acked");
     QTEST(failed, "failed");
@@ -291,7 +291,7 @@ void tst_DataStreamParser::checkDataStreamCmd()
 
 void tst_DataStreamParser::lookups()
 {
-    const VXDataStreamParser parser(shortReply("@LEDENA" + acked("1") + ",MOD" + acked("2")));
+    const VXDataStreamParser parser(shortReply("@LEDENA" + acked("1") + ",MOD" + acked("2")), DataTypeAnswer, nullptr);
     SubTagList subTags { { "old", "x" } };
     QVERIFY(!parser.getSubTags("LE", subTags));
     QVERIFY(!parser.getSubTags("IMG", subTags));
@@ -316,7 +316,7 @@ void tst_DataStreamParser::lookups()
 void tst_DataStreamParser::setValues()
 {
     VXDataStreamParser parser(
-        VXMakeDataStreamCmd("#LEDENA1,MOD2;IMGGET3", DataProtocolShort), DataTypeCommand);
+        VXMakeDataStreamCmd("#LEDENA1,MOD2;IMGGET3", DataProtocolShort), DataTypeCommand, nullptr);
     QVERIFY(parser.setSubTagData("#LEDENA", "0"));
     QVERIFY(!parser.setSubTagData("LEDXYZ", "0"));
     QVERIFY(!parser.setSubTagData("LEDENA0", "0"));
@@ -342,32 +342,32 @@ void tst_DataStreamParser::setValues()
 void tst_DataStreamParser::separatorsInReplacedValues()
 {
     VXDataStreamParser parser(
-        VXMakeDataStreamCmd("#DEVNAMold", DataProtocolShort), DataTypeCommand);
+        VXMakeDataStreamCmd("#DEVNAMold", DataProtocolShort), DataTypeCommand, nullptr);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
     QVERIFY(!parser.setSubTagData("DEVNAM", "x;@FACDEF"));
     QCOMPARE(parser.toRawData(), QByteArray("DEVNAMold;"));
 
     VXDataStreamParser length(
-        VXMakeDataStreamCmd("#DEVNAMold", DataProtocolLength), DataTypeCommand);
+        VXMakeDataStreamCmd("#DEVNAMold", DataProtocolLength), DataTypeCommand, nullptr);
     QVERIFY(length.setSubTagData("DEVNAM", "x;@FACDEF"));
-    const VXDataStreamParser reread(length.toByteArray(), DataTypeCommand);
+    const VXDataStreamParser reread(length.toByteArray(), DataTypeCommand, nullptr);
     QCOMPARE(reread.getAllCmds(), QStringList { "DEVNAM" });
 }
 
 void tst_DataStreamParser::withoutHeader()
 {
     VXDataStreamParser parser;
-    QVERIFY(parser.setDataWithoutHeader("LEDENA1,MOD2;IMGGET3;", DataProtocolShort));
+    QVERIFY(parser.setDataWithoutHeader("LEDENA1,MOD2;IMGGET3;", DataProtocolShort, nullptr));
     QCOMPARE(parser.getProtocol(), DataProtocolShort);
     QCOMPARE(parser.getAllCmds(), (QStringList { "LEDENA", "LEDMOD", "IMGGET" }));
 
     // Other protocols read one command and keep the parser's protocol.
     VXDataStreamParser single;
-    QVERIFY(single.setDataWithoutHeader("USRLGIa;b", DataProtocolLength));
+    QVERIFY(single.setDataWithoutHeader("USRLGIa;b", DataProtocolLength, nullptr));
     QCOMPARE(single.getProtocol(), DataProtocolRaw);
     QCOMPARE(single.getTagMap(), (ValueMap { { "USRLGI", "a;b" } }));
 
-    QVERIFY(!parser.setDataWithoutHeader(";;", DataProtocolShort));
+    QVERIFY(!parser.setDataWithoutHeader(";;", DataProtocolShort, nullptr));
     QVERIFY(!parser.isValid());
     QVERIFY(parser.getTagList().isEmpty());
 }
@@ -378,7 +378,7 @@ void tst_DataStreamParser::roundTrip()
     QVERIFY(maker.addCmd("LEDENA", "1"));
     QVERIFY(maker.addCmd("IMGGET", "0T"));
     QVERIFY(maker.addCmd("LEDMOD", "2"));
-    const VXDataStreamParser parser(maker.toByteArray(true), DataTypeCommand);
+    const VXDataStreamParser parser(maker.toByteArray(true), DataTypeCommand, nullptr);
     QVERIFY(parser.isValid());
     QCOMPARE(parser.getTagList().toTagList(), maker.getTagList());
     QCOMPARE(parser.toByteArray(true), maker.toByteArray(true));

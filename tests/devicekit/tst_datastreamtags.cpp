@@ -109,7 +109,7 @@ void tst_DataStreamTags::resultInAnswer()
     QFETCH(QString, command);
     QFETCH(EDataProtocol, protocol);
     QByteArray value("untouched");
-    QTEST(VXGetDataStreamResult(answer, command, value, QString(), protocol), "result");
+    QTEST(VXGetDataStreamResult(answer, command, value, QString(), protocol, nullptr), "result");
     QTEST(value, "value");
 }
 

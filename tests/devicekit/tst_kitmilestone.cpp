@@ -90,7 +90,7 @@ void TestKitMilestone::mainRoad()
         QCOMPARE(kit->sendBinaryMessage(
                      id, VXMakeDataStreamCmd("@*", DataProtocolShort), reply, 5000, CommandPort),
             0);
-        VXDataStreamParser all(reply);
+        VXDataStreamParser all(reply, DataTypeAnswer, nullptr);
         QVERIFY2(all.isValid(), qPrintable(id));
         QVERIFY(all.exists("IMGGMA"));
         QCOMPARE(kit->sendBinaryMessage(id, VXMakeDataStreamCmd("#IMGGMA3.5", DataProtocolShort),
@@ -100,7 +100,7 @@ void TestKitMilestone::mainRoad()
                      reply, 5000, CommandPort),
             0);
         QByteArray value;
-        QCOMPARE(VXGetDataStreamResult(reply, "IMGGMA", value), DataResultAck);
+        QCOMPARE(VXGetDataStreamResult(reply, "IMGGMA", value, QString(), DataProtocolShort, nullptr), DataResultAck);
         QCOMPARE(value, QByteArray("3.5"));
     }
     // The udev monitor's removal notice names the node the serial reader was opened on.

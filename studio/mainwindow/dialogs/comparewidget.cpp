@@ -327,7 +327,7 @@ void CompareBaseWidget::copySelected()
             continue;
         const QString name = title->data(Qt::UserRole).toString();
         // A command the reference does not hold is not taken over as an empty value.
-        if (!hasReference(name))
+        if (!hasReference(name) || !m_cmd->isSettingCmd(name))
             continue;
         const QString reference = compareValue(name);
         const QString current = currentValue(m_cmd.data(), name);
@@ -493,7 +493,18 @@ bool CompareXmlWidget::readSettingsFile(const QString &path, QMap<QString, QStri
     CompareCmdMap known = m_others;
     for (auto it = m_compared.constBegin(); it != m_compared.constEnd(); ++it)
         known.insert(it.key(), it.value());
-    return parseSettings(bytes, known, m_fileValues, extra);
+    if (!parseSettings(bytes, known, m_fileValues, extra))
+        return false;
+    // Older exports carry actions and command controls: no settings to compare or take over.
+    for (auto it = m_fileValues.begin(); m_cmd && it != m_fileValues.end();) {
+        if (m_cmd->isSettingCmd(it.key())) {
+            ++it;
+            continue;
+        }
+        extra.remove(it.key());
+        it = m_fileValues.erase(it);
+    }
+    return true;
 }
 
 void CompareXmlWidget::browseFile()

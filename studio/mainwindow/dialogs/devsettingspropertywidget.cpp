@@ -107,7 +107,8 @@ int DevSettingsPropertyWidget::sendCmdResultCallback(bool ok, const QByteArray &
     auto *page = qobject_cast<DevSettingsPropertyWidget *>(receiver.data());
     if (!page)
         return 0;
-    page->onSendCmdResult(ok, userData.value<ChangedCmdInfo>(), VXDataStreamParser(reply, DataTypeAnswer).isValid());
+    const VXComposedCommands *composed = page->m_cmd ? page->m_cmd->composedCommands() : nullptr;
+    page->onSendCmdResult(ok, userData.value<ChangedCmdInfo>(), VXDataStreamParser(reply, DataTypeAnswer, composed).isValid());
     return 1;
 }
 

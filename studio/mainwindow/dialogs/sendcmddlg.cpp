@@ -609,7 +609,7 @@ int SendCmdDlg::onSendResult(bool ok, const QByteArray &reply, QPointer<QObject>
 void SendCmdDlg::handleAnswer(bool ok, const QByteArray &reply, const QString &text)
 {
     if (!m_cliMode && ok && text == QLatin1String("CLIENA1")) {
-        const VXDataStreamParser parser(reply, DataTypeAnswer);
+        const VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_connector.data()));
         const QMap<QString, QByteArray> tags = parser.getTagMap(true);
         if (tags.value(QStringLiteral("CLIENA")) == "1")
             setCliMode(true);

@@ -31,6 +31,12 @@ void registerRfidControls()
         {"URFHP", &vxCreateControl<VXUrfhpControlBase>},
     };
     VXControlCreator *registry = VXControlCreator::instance();
-    for (const Row &row : rows)
-        registry->registerControl(QString::fromLatin1(row.key), row.creator, &deleteControl, QStringLiteral(""));
+    // All but the frequency list are command controls: their commands hold no setting.
+    for (const Row &row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        if (key == QLatin1String("URFHP"))
+            registry->registerControl(key, row.creator, &deleteControl, QStringLiteral(""));
+        else
+            registry->registerCommandControl(key, row.creator);
+    }
 }

@@ -278,7 +278,7 @@ void StatisticsEditWidget::onSlotResultGetStatistics(QByteArray byteResponse)
 {
     if (byteResponse.isEmpty())
         return;
-    VXDataStreamParser parser(byteResponse, DataTypeAnswer);
+    VXDataStreamParser parser(byteResponse, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_connector.get()));
     QStringList unacked;
     parser.checkAllCmdAck(unacked);
     const QMap<QString, QByteArray> tags = parser.getTagMap(true);

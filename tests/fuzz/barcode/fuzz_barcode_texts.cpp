@@ -70,7 +70,7 @@ void learningParams(const QString &text, int chooserId)
 void statistics(const QByteArray &reply)
 {
     int n = -1, m = -1, t = -1;
-    if (QuickSettingsWidget::readStatistics(reply, &n, &m, &t)
+    if (QuickSettingsWidget::readStatistics(reply, nullptr, &n, &m, &t)
         && !reply.contains(QByteArrayLiteral("DBGCNT")))
         abort();
 }

@@ -30,7 +30,7 @@ void check(bool ok)
 void parseFrame(const QByteArray &frame)
 {
     for (const EDataType type : { DataTypeAnswer, DataTypeCommand }) {
-        VXDataStreamParser parser(frame, type);
+        VXDataStreamParser parser(frame, type, nullptr);
         QStringList failed;
         parser.checkAllCmdAck(failed);
         // The in-place lookup on the frame must agree with the parsed tag list.
@@ -40,14 +40,14 @@ void parseFrame(const QByteArray &frame)
                     continue;
                 QByteArray inList("-"), inFrame("-");
                 check(VXGetDataStreamResult(parser.getTagList(), pair.first, inList)
-                    == VXGetDataStreamResult(frame, pair.first, inFrame));
+                    == VXGetDataStreamResult(frame, pair.first, inFrame, QString(), DataProtocolShort, nullptr));
                 check(inList == inFrame);
             }
         }
         // Whatever was read must write out as a request that reads back.
         const QByteArray again = parser.toByteArray(true);
         if (parser.isValid() && parser.getProtocol() == DataProtocolShort) {
-            VXDataStreamParser reread(again, DataTypeCommand);
+            VXDataStreamParser reread(again, DataTypeCommand, nullptr);
             reread.getAllCmds();
         }
     }
@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VXFrameEndByLength(DataProtocolPush, bytes);
 
     QByteArray value;
-    VXGetDataStreamResult(bytes, "IMGGET", value);
-    VXGetDataStreamResult(bytes, "RUNDAT", value, QString(), DataProtocolPush);
+    VXGetDataStreamResult(bytes, "IMGGET", value, QString(), DataProtocolShort, nullptr);
+    VXGetDataStreamResult(bytes, "RUNDAT", value, QString(), DataProtocolPush, nullptr);
 
     imageReplies(bytes);
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pushed += char((quint32(body.size()) >> (8 * i)) & 0xff);
     pushed += body;
     for (const QByteArray &input : {bytes, pushed}) {
-        VXDataStreamParser parser(input, DataTypeAnswer);
+        VXDataStreamParser parser(input, DataTypeAnswer, nullptr);
         if (!parser.isValid())
             continue;
         QByteArray value;
