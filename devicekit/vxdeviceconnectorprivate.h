@@ -96,7 +96,8 @@ public:
     // A request of this command that gives up without an answer still takes the answer that
     // comes later (within the request's time-out from its sending): it is handed over as
     // lateReplyReceived, never taken as another request's reply or passed on as device data.
-    // The device answers in order, so the first answer of that command is the owed one.
+    // While a newer request of that command waits, its reply is its own: a given-up one
+    // takes a reply only when none waits, or when the reply's fields name it.
     void watchLateReplies(const QString &command);
     void startKeepAlive(int intervalMs);
     void stopKeepAlive();
@@ -257,6 +258,10 @@ private:
     mutable bool m_lastCheckedWritable = false;
 
     VXLateReplies m_late;
+    // The request whose reply is being read (command and value), on the connection thread:
+    // a reply of its command is its own, not an earlier request's late one.
+    QString m_waitingCommand;
+    QByteArray m_waitingPayload;
     VXConnectorFirmware m_firmware{*this};
 
     VXReplyWaiters m_waiters;

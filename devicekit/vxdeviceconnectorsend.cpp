@@ -45,7 +45,7 @@ bool isStrictImageCommand(const QString &command, const QByteArray &payload)
 int VXDeviceConnectorPrivate::takeLateReplies(QByteArray &buffer)
 {
     QList<QPair<QString, QByteArray>> taken;
-    const int pending = m_late.take(buffer, taken);
+    const int pending = m_late.take(buffer, taken, m_waitingCommand, m_waitingPayload);
     for (const auto &late : qAsConst(taken)) {
         VXKIT_FRAME_DEBUG() << "***DataStream*** [LATE]" << late.first << "ResponseSize:" << late.second.size();
         emit lateReplyReceived(late.first, late.second);
@@ -185,8 +185,16 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
             const int limit = image ? kImageWaitMs : m_timeOut7E01.load();
             QByteArray buffer;
             buffer.swap(m_carried);
+            // The frame's first command and its value: what a reply of that command answers.
+            const int valueEnd = request.frame.indexOf(';', kCommandAt + 6);
+            m_waitingCommand = QString::fromLatin1(request.frame.mid(kCommandAt, 6));
+            m_waitingPayload = request.frame.mid(kCommandAt + 6, valueEnd < 0 ? -1 : valueEnd - kCommandAt - 6);
+            const QString first = m_waitingCommand;
+            const QByteArray firstValue = m_waitingPayload;
             const qint64 expected =
                 waitResponse7E01(buffer, limit, readTimeoutMs, command, payload);
+            m_waitingCommand.clear();
+            m_waitingPayload.clear();
             QByteArray before, frame, rest;
             if (VXSplitFirstFrame(buffer, before, frame, rest, qMax<qint64>(0, expected))
                 && !frame.isEmpty()) {
@@ -197,9 +205,8 @@ int VXDeviceConnectorPrivate::sendMessage7E01(const DSMessageRequest &request,
             } else {
                 // No answer yet: the one that still comes is this request's. The frame's
                 // first command follows its lead-in and prefix, as in the reply.
-                const QString first = QString::fromLatin1(request.frame.mid(kCommandAt, 6));
                 if (m_late.watches(first))
-                    m_late.owe(first, request.timeoutMs);
+                    m_late.owe(first, firstValue, request.timeoutMs);
                 if (!buffer.isEmpty() && !image)
                     dispatchUpStreamData(buffer, !m_late.isEmpty());
             }

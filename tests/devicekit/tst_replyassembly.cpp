@@ -166,53 +166,73 @@ void TestReplyAssembly::lateReplies_data()
 {
     QTest::addColumn<bool>("watched");
     QTest::addColumn<int>("owedMs"); // the first request's time-out: how long its answer is owed
-    QTest::addColumn<QByteArray>("next"); // the reply of a request sent before the late one came
+    QTest::addColumn<QByteArray>("first"); // the request that gives up
+    QTest::addColumn<QByteArray>("answer"); // the first reply that comes
+    QTest::addColumn<QByteArray>("retry"); // a request sent before it came, or none
+    QTest::addColumn<QByteArray>("next"); // the reply that comes after it
     QTest::addColumn<bool>("split");
-    QTest::addColumn<bool>("late");
+    QTest::addColumn<QByteArray>("retryGets");
+    QTest::addColumn<QByteArray>("late"); // handed over as late; none: device data
 
+    const QByteArray read = "@URFTRD1R";
+    const QByteArray answer = frames::shortReply("@URFTRD0R5155\x06");
     const QByteArray refused = frames::shortReply("@URFTRD3R\x06");
-    QTest::newRow("idle") << true << 2000 << QByteArray() << false << true;
-    QTest::newRow("idle, in two reads") << true << 2000 << QByteArray() << true << true;
-    QTest::newRow("during another command") << true << 2000 << kExposureReply << false << true;
-    QTest::newRow("during a retry, in two reads") << true << 2000 << refused << true << true;
-    QTest::newRow("after its time-out") << true << 300 << QByteArray() << false << false;
-    QTest::newRow("not watched") << false << 2000 << QByteArray() << false << false;
+    const QByteArray none;
+    QTest::newRow("idle") << true << 2000 << read << answer << none << none << false << none << answer;
+    QTest::newRow("idle, in two reads") << true << 2000 << read << answer << none << none << true << none << answer;
+    QTest::newRow("during another command")
+        << true << 2000 << read << answer << QByteArray("#IMGEXP*") << kExposureReply << false << kExposureReply << answer;
+    // A request that waits keeps the reply of its command: the one that gave up may have been
+    // dropped, and then this is the retry's own answer.
+    QTest::newRow("during a retry, in two reads")
+        << true << 2000 << read << answer << QByteArray("@URFTRD2R") << refused << true << answer << refused;
+    // Unless the reply's fields say whose it is.
+    const QByteArray oldTag = frames::shortReply("@URFTRD0RAAAAV\x06");
+    const QByteArray newTag = frames::shortReply("@URFTRD0RBBBBV\x06");
+    QTest::newRow("during a retry, reply names the old tag")
+        << true << 2000 << QByteArray("@URFTRDAAAAV1N") << oldTag << QByteArray("@URFTRDBBBBV1N") << newTag << false
+        << newTag << oldTag;
+    QTest::newRow("after its time-out") << true << 300 << read << answer << none << none << false << none << none;
+    QTest::newRow("not watched") << false << 2000 << read << answer << none << none << false << none << none;
 }
 
 // A watched request that gives up still takes its answer when it comes: it is handed over as
-// late, never passed on as device data nor taken by the request after it, which gets its own.
+// late, never passed on as device data; a request of the same command that waits meanwhile
+// keeps the reply it gets, unless the reply's fields name the earlier request.
 void TestReplyAssembly::lateReplies()
 {
     QFETCH(bool, watched);
     QFETCH(int, owedMs);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, retry);
     QFETCH(QByteArray, next);
     QFETCH(bool, split);
-    QFETCH(bool, late);
+    QFETCH(QByteArray, retryGets);
+    QFETCH(QByteArray, late);
     m_connector->setTimeOut_7E01(150);
     if (watched)
         m_connector->watchLateReplies("URFTRD");
     QSignalSpy lates(m_connector, &VXDeviceConnectorPrivate::lateReplyReceived);
     QSignalSpy barcodes(m_connector, &VXDeviceConnectorPrivate::barcodeReceived);
 
-    const QByteArray answer = frames::shortReply("@URFTRD0R5155\x06");
-    const int due = next.isEmpty() ? 500 : 30;
+    const int due = retry.isEmpty() ? 500 : 30;
     QList<ScriptPiece> answerPieces = split ? QList<ScriptPiece>{{due, answer.left(9)}, {due + 150, answer.mid(9)}}
                                             : QList<ScriptPiece>{{due, answer}};
     QByteArray reply;
-    m_adaptor->setReply(next.isEmpty() ? answerPieces : QList<ScriptPiece>{});
-    QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame("@URFTRD1R"), reply, owedMs), -1);
-    if (!next.isEmpty()) {
-        // The device answers in order: the late answer comes first, then the next one's.
+    m_adaptor->setReply(retry.isEmpty() ? answerPieces : QList<ScriptPiece>{});
+    QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame(first), reply, owedMs), -1);
+    if (!retry.isEmpty()) {
+        // The device answers in order: the first reply comes, then the next one.
         m_connector->setTimeOut_7E01(2000);
         m_adaptor->setReply(answerPieces << ScriptPiece{due + 250, next});
-        const QByteArray text = next == kExposureReply ? QByteArray("#IMGEXP*") : QByteArray("@URFTRD2R");
-        QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame(text), reply, 2000), 0);
-        QCOMPARE(reply, next);
+        QCOMPARE(m_connector->sendBinaryMessage(frames::shortFrame(retry), reply, 2000), 0);
+        QCOMPARE(reply, retryGets);
     }
-    if (late) {
+    if (!late.isEmpty()) {
         QTRY_COMPARE(lates.count(), 1);
         QCOMPARE(lates.at(0).at(0).toString(), QString("URFTRD"));
-        QCOMPARE(lates.at(0).at(1).toByteArray(), answer);
+        QCOMPARE(lates.at(0).at(1).toByteArray(), late);
         QTest::qWait(150);
         QCOMPARE(barcodes.count(), 0);
     } else {
@@ -221,7 +241,7 @@ void TestReplyAssembly::lateReplies()
         QCOMPARE(barcodes.at(0).at(0).toByteArray(), answer);
         QCOMPARE(lates.count(), 0);
     }
-    QCOMPARE(lates.count(), int(late));
+    QCOMPARE(lates.count(), int(!late.isEmpty()));
 }
 
 VX_TEST_GUILESS_MAIN(TestReplyAssembly)

@@ -16,6 +16,7 @@
 #include "wmessagebox.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QLabel>
@@ -100,6 +101,8 @@ private slots:
     void tagsOnTheReader();
     void slowAndSilentReader();
     void lateAnswerShown();
+    void answersBelongToTheirRequest_data();
+    void answersBelongToTheirRequest();
     void refusalsNameTheCause();
     void irreversibleAsksFirst();
 };
@@ -376,7 +379,8 @@ void TstRfidTagAccess::slowAndSilentReader()
 }
 
 // An answer that comes after the studio gave up is shown on the form in place of the "no
-// answer", with what it did; a command sent before it came gets its own answer, not that one.
+// answer", with what it did; once it came nothing is owed, and the next answer is the next
+// command's.
 void TstRfidTagAccess::lateAnswerShown()
 {
     DeviceFixture device;
@@ -390,20 +394,11 @@ void TstRfidTagAccess::lateAnswerShown()
     const int waitMs = read.waitLimitMs();
     // The reader answers 2 s after the studio gave up.
     QVERIFY(device.fake().control(QString("tag-op-delay %1").arg(waitMs + 2000).toUtf8()));
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(sendAndAnswer(read), translated("#ID_TAG_NO_ANSWER").arg((waitMs + 999) / 1000));
     QVERIFY(!read.lateRow()->isHidden());
     QCOMPARE(read.lateRow()->text(), translated("#ID_TAG_LATE_WAITING").arg((waitMs + 999) / 1000));
-
-    // The next command goes before the late answer has come: a read with a wrong password,
-    // answered at once but only after the late answer (the reader answers in order).
     QVERIFY(device.fake().control("tag-op-delay 0"));
-    read.passwordField()->setText("00000001", true);
-    QVERIFY(clock.elapsed() < waitMs + 1500);
-    QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_ERROR") + "\n" + translated("#ID_TAG_CAUSE_PASSWORD"));
-    QVERIFY2(clock.elapsed() >= waitMs + 1900, qPrintable(QString::number(clock.elapsed())));
-    QTRY_VERIFY(read.lateRow()->text().endsWith(translated("#ID_READ_TAG_OK")));
+    QTRY_VERIFY_WITH_TIMEOUT(read.lateRow()->text().endsWith(translated("#ID_READ_TAG_OK")), 10000);
     // Some 8.5 s after the command, to the nearest second.
     const QString late = read.lateRow()->text();
     QVERIFY2(late == translated("#ID_TAG_LATE_ANSWER").arg("9", translated("#ID_READ_TAG_OK"))
@@ -411,10 +406,159 @@ void TstRfidTagAccess::lateAnswerShown()
              qPrintable(late));
     QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820"));
 
-    // Nothing is owed any more: the next answer is the next command's.
-    read.passwordField()->setText("1A2B3C01", true);
     QCOMPARE(sendAndAnswer(read), translated("#ID_READ_TAG_OK"));
     QCOMPARE(read.resultEdit()->toPlainText(), QString("51554F5242495820\n51554F5242495820"));
+    QVERIFY(read.lateRow()->isHidden());
+}
+
+namespace {
+
+enum class Path {
+    LostThenRetried,   // the reader drops the command, then answers the retry at once
+    LateAfterClose,    // answered after the studio gave up and the dialog was closed
+    OtherNameBetween,  // read dropped, a write answered, the read retried
+    LateDuringOther,   // read answered late, its dialog closed, while a write waits
+};
+
+// The form of a kind filled for the fake's first tag (with its passwords), time-out 1 s.
+void fillForm(VXTagAccessForm &form, Kind kind, const QString &data = QStringLiteral("CAFE"))
+{
+    form.matchField()->setText(rfidtest::kTag1, true);
+    form.passwordField()->setText(kind == Kill ? "5E6F7001" : "1A2B3C01", true);
+    if (kind == Read)
+        readFirstUserWords(form);
+    if (kind == Write) {
+        form.areaBox()->setCurrentIndex(2); // User
+        form.startBox()->setValue(0);
+        form.dataField()->setText(data, true);
+    }
+    if (kind == Lock) {
+        form.areaBox()->setCurrentIndex(1); // User
+        form.actionBox()->setCurrentIndex(0); // lock
+    }
+    form.timeoutBox()->setValue(1000);
+}
+
+QString okText(VXTagAccessForm &form, Kind kind)
+{
+    const QString text = translated(qPrintable(keyPrefix(kind) + "_OK"));
+    return kind == Lock ? form.actionBox()->currentText() + text : text;
+}
+
+int arrivals(DeviceFixture &device, Kind kind)
+{
+    int n = 0;
+    for (const QString &s : rfidtest::seen(device))
+        n += s.startsWith(commandName(kind).mid(1));
+    return n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Path)
+Q_DECLARE_METATYPE(TagAccess::Kind)
+
+void TstRfidTagAccess::answersBelongToTheirRequest_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<TagAccess::Kind>("kind");
+    QTest::newRow("read lost, then retried") << Path::LostThenRetried << Read;
+    QTest::newRow("write CAFE lost, then BEEF") << Path::LostThenRetried << Write;
+    QTest::newRow("lock lost, then retried") << Path::LostThenRetried << Lock;
+    QTest::newRow("kill lost, then retried") << Path::LostThenRetried << Kill;
+    QTest::newRow("read late, dialog closed") << Path::LateAfterClose << Read;
+    QTest::newRow("write late, dialog closed") << Path::LateAfterClose << Write;
+    QTest::newRow("read lost, a write, read retried") << Path::OtherNameBetween << Read;
+    QTest::newRow("read late after close, during a write") << Path::LateDuringOther << Read;
+}
+
+// One answer belongs to one request: a command the reader dropped never takes its retry's
+// answer (the retry is told what the reader did, and the tag shows it), an answer that comes
+// after the dialog closed is told in a toast naming the tag and the command, and commands of
+// other names in between keep their own answers.
+void TstRfidTagAccess::answersBelongToTheirRequest()
+{
+    QFETCH(Path, path);
+    QFETCH(TagAccess::Kind, kind);
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    auto control = [&](Kind k) { return qobject_cast<VXTagAccessControl *>(page->findControl(commandName(k).mid(1))); };
+    VXNotifier::clearToastCalls();
+    const QString noAnswer = translated("#ID_TAG_NO_ANSWER").arg((1000 + LinkMarginMs + 999) / 1000);
+    const QString waiting = translated("#ID_TAG_LATE_WAITING").arg((1000 + LinkMarginMs + 999) / 1000);
+
+    if (path == Path::LostThenRetried || path == Path::OtherNameBetween) {
+        VXTagAccessForm form(control(kind));
+        fillForm(form, kind);
+        QVERIFY(device.fake().control("tag-op-delay silent"));
+        QCOMPARE(sendAndAnswer(form), noAnswer);
+        QCOMPARE(form.lateRow()->text(), waiting);
+        QVERIFY(device.fake().control("tag-op-delay 0"));
+        if (path == Path::OtherNameBetween) {
+            VXTagAccessForm write(control(Write));
+            fillForm(write, Write, "BEEF");
+            QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_OK"));
+            QVERIFY(write.lateRow()->isHidden());
+        }
+        if (kind == Write)
+            form.dataField()->setText("BEEF", true);
+        QCOMPARE(sendAndAnswer(form), okText(form, kind));
+        QCOMPARE(arrivals(device, kind), 2);
+        // The dropped command's answer is still owed, and nothing claimed to be it.
+        QCOMPARE(form.lateRow()->text(), waiting);
+        const QJsonObject tag = fakeTag(device, rfidtest::kTag1);
+        switch (kind) {
+        case Read:
+            QCOMPARE(form.resultEdit()->toPlainText(), QString(path == Path::OtherNameBetween ? "BEEF4F5242495820" : "51554F5242495820"));
+            break;
+        case Write:
+            QVERIFY2(tag.value("user").toString().startsWith("BEEF"), qPrintable(tag.value("user").toString()));
+            break;
+        case Lock:
+            QCOMPARE(tag.value("locks").toObject().value("user").toString(), QString("locked"));
+            break;
+        case Kill:
+            QVERIFY(tag.isEmpty());
+            break;
+        }
+        QTest::qWait(300);
+        QCOMPARE(rfidtest::toastTexts(), QStringList());
+        return;
+    }
+
+    // Answered 3 s after the studio gave up; the dialog is closed before that.
+    const int waitMs = 1000 + LinkMarginMs;
+    QVERIFY(device.fake().control(QString("tag-op-delay %1").arg(waitMs + 3000).toUtf8()));
+    {
+        VXTagAccessForm form(control(kind));
+        fillForm(form, kind);
+        QCOMPARE(sendAndAnswer(form), noAnswer);
+    }
+    QString lateWrite;
+    if (path == Path::LateDuringOther) {
+        // A write waits while the read's answer comes; the reader answers in order.
+        QVERIFY(device.fake().control("tag-op-delay 0"));
+        VXTagAccessForm write(control(Write));
+        fillForm(write, Write, "BEEF");
+        QCOMPARE(sendAndAnswer(write), translated("#ID_WRITE_TAG_OK"));
+        QVERIFY(write.lateRow()->isHidden());
+        QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("BEEF"));
+    }
+    const QString tag = translated("#ID_TAG_NAMED").arg(rfidtest::kTag1);
+    const QString what = kind == Write ? translated("#ID_WRITE_TAG") + " CAFE" : translated("#ID_READ_TAG");
+    const QString said = kind == Write ? translated("#ID_WRITE_TAG_OK")
+                                       : translated("#ID_READ_TAG_OK") + " " + translated("#ID_TAG_LATE_DATA").arg("51554F5242495820");
+    QTRY_VERIFY_WITH_TIMEOUT(!rfidtest::toastTexts().isEmpty(), 15000);
+    const QString toast = rfidtest::toastTexts().first();
+    const QString expected = translated("#ID_TAG_LATE_CLOSED").arg(what, tag).arg("SECONDS").arg(said);
+    const QRegularExpression shape("^" + QRegularExpression::escape(expected).replace("SECONDS", "\\d+") + "$");
+    QVERIFY2(shape.match(toast).hasMatch(), qPrintable(toast));
+    QCOMPARE(rfidtest::toastTexts().size(), 1);
+    if (kind == Write)
+        QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE"));
 }
 
 // A refusal keeps the control's error text and adds what the reader's code says.

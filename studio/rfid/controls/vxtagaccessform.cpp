@@ -221,6 +221,9 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     const RFIDEditFrame *frame = VXOpenFrames::frame<RFIDEditFrame>();
     applyParamString(control->paramString(), frame ? frame->selectedTagKey() : QString());
     connect(m_send, &QPushButton::clicked, this, &VXTagAccessForm::onClicked);
+    // The commands that got no answer are the control's: their answers outlive this form.
+    control->setForm(this);
+    connect(control, &VXTagAccessControl::lateAnswer, this, &VXTagAccessForm::showLateAnswer);
 }
 
 void VXTagAccessForm::updateEpcTip()
@@ -277,6 +280,13 @@ void VXTagAccessForm::applyParamString(const QString &text, const QString &selec
 
 int VXTagAccessForm::waitLimitMs() const { return m_timeout->value() + TagAccess::LinkMarginMs; }
 
+QString VXTagAccessForm::tagText() const
+{
+    const QString match = TagAccess::padMatch(m_match->hexText());
+    return match.isEmpty() ? tr_("#ID_TAG_FIRST_ON_ANTENNA").arg(m_antenna->currentText())
+                           : tr_("#ID_TAG_NAMED").arg(match);
+}
+
 bool VXTagAccessForm::confirmSend()
 {
     using namespace TagAccess;
@@ -331,11 +341,17 @@ void VXTagAccessForm::onClicked()
     setRunning(true, waitMs);
     const qint64 sentAt = m_startedAt;
     // An earlier command's answer that is no longer owed has nothing more to say.
-    while (!m_owed.isEmpty() && m_owed.first().second < sentAt)
-        m_owed.removeFirst();
-    if (m_owed.isEmpty())
+    if (!m_control || !m_control->isOwed(sentAt))
         m_late->hide();
     const int exchangeMs = qMax(60000, waitMs + 1000);
+    VXTagAccessControl::Owed owed;
+    owed.sentAt = sentAt;
+    owed.untilMs = sentAt + exchangeMs;
+    owed.tag = tagText();
+    owed.what = tr_(TagAccess::keyPrefix(m_kind));
+    if (m_data)
+        owed.what += QLatin1Char(' ') + m_data->hexText();
+    owed.lockActionText = m_lockActionText;
     const bool started = VXRfidCommandControl::run(
         this,
         [text, payload, waitMs, exchangeMs](VXDeviceCommandPtr command) {
@@ -349,13 +365,16 @@ void VXTagAccessForm::onClicked()
                                {QStringLiteral("ack"), reply.ack ? "1" : "0"},
                                {QStringLiteral("answered"), reply.answered ? "1" : "0"}};
         },
-        [self, waitMs, sentAt, exchangeMs](const VXJobResult &result) {
+        [self, waitMs, owed, control = m_control](const VXJobResult &result) {
+            // Owed to the control: an answer after the dialog closed is still told.
+            if (control && result.value(QStringLiteral("answered")) != "1")
+                control->owe(owed);
             if (!self)
                 return;
             self->setRunning(false);
             if (result.value(QStringLiteral("answered")) != "1") {
-                self->m_owed.append({sentAt, sentAt + exchangeMs});
-                self->expectLateAnswer(waitMs);
+                self->m_late->setText(tr_("#ID_TAG_LATE_WAITING").arg((qMax(waitMs, 0) + 999) / 1000));
+                self->m_late->show();
             }
             self->showReply(result.value(QStringLiteral("ack")) == "1",
                             QString::fromUtf8(result.value(QStringLiteral("result"))),
@@ -386,15 +405,21 @@ void VXTagAccessForm::showReply(bool ack, const QString &reply, bool answered, i
 
 QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered, int waitMs)
 {
-    const QString prefix = TagAccess::keyPrefix(m_kind);
-    const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
-    if (ok && m_result)
+    if (ack && !reply.isEmpty() && TagAccess::succeeded(reply) && m_result)
         m_result->append(TagAccess::readData(reply));
+    return resultText(m_kind, ack, reply, answered, waitMs, m_lockActionText);
+}
+
+QString VXTagAccessForm::resultText(TagAccess::Kind kind, bool ack, const QString &reply, bool answered, int waitMs,
+                                    const QString &lockActionText)
+{
+    const QString prefix = TagAccess::keyPrefix(kind);
+    const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
     QString text;
     if (ok) {
         text = tr_(prefix + QStringLiteral("_OK"));
-        if (m_kind == TagAccess::Lock)
-            text = m_lockActionText + text;
+        if (kind == TagAccess::Lock)
+            text = lockActionText + text;
     } else if (!answered) {
         // Silence is not a refusal: the tag may have been changed all the same.
         text = tr_("#ID_TAG_NO_ANSWER").arg((qMax(waitMs, 0) + 999) / 1000);
@@ -410,30 +435,13 @@ QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered
     return text;
 }
 
-void VXTagAccessForm::expectLateAnswer(int waitMs)
+void VXTagAccessForm::showLateAnswer(qint64 seconds, bool ack, const QByteArray &value, const QString &lockActionText)
 {
-    m_late->setText(tr_("#ID_TAG_LATE_WAITING").arg((qMax(waitMs, 0) + 999) / 1000));
-    m_late->show();
-    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
-    VXDeviceConnector *source = command ? command->connector().data() : nullptr;
-    if (!source || source == m_lateSource)
-        return;
-    if (m_lateSource)
-        disconnect(m_lateSource, &VXDeviceConnector::lateReplyReceived, this, nullptr);
-    m_lateSource = source;
-    connect(source, &VXDeviceConnector::lateReplyReceived, this, &VXTagAccessForm::showLateAnswer);
-}
-
-void VXTagAccessForm::showLateAnswer(const QString &command, bool ack, const QByteArray &value)
-{
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    while (!m_owed.isEmpty() && m_owed.first().second < now)
-        m_owed.removeFirst();
-    if (m_owed.isEmpty() || command != TagAccess::commandName(m_kind).mid(1))
-        return;
-    const qint64 seconds = (now - m_owed.takeFirst().first + 500) / 1000;
     // In place of the "no answer": what the reader did after all.
-    m_late->setText(tr_("#ID_TAG_LATE_ANSWER").arg(seconds).arg(replyText(ack, QString::fromUtf8(value), true, 0)));
+    const QString reply = QString::fromUtf8(value);
+    if (ack && !reply.isEmpty() && TagAccess::succeeded(reply) && m_result)
+        m_result->append(TagAccess::readData(reply));
+    m_late->setText(tr_("#ID_TAG_LATE_ANSWER").arg(seconds).arg(resultText(m_kind, ack, reply, true, 0, lockActionText)));
     m_late->show();
     if (m_noAnswerBox) {
         m_noAnswerBox->messageLabel()->setText(

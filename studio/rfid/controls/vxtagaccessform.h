@@ -31,6 +31,10 @@ public:
     void showReply(bool ack, const QString &reply, bool answered = true, int waitMs = 0);
     // The longest a command of the form's current time-out is waited for.
     int waitLimitMs() const;
+    // The result text of a reply of a kind's command (success, refusal with its cause, or no
+    // answer); a lock's success names its action.
+    static QString resultText(TagAccess::Kind kind, bool ack, const QString &reply, bool answered, int waitMs,
+                              const QString &lockActionText);
 
     VXHexEditWidget *passwordField() const { return m_password; }
     VXHexEditWidget *matchField() const { return m_match; }
@@ -62,8 +66,9 @@ private:
     void setRunning(bool on, int waitMs = 0);
     // The result text of a reply (success, refusal with its cause, or no answer).
     QString replyText(bool ack, const QString &reply, bool answered, int waitMs);
-    void expectLateAnswer(int waitMs);
-    void showLateAnswer(const QString &command, bool ack, const QByteArray &value);
+    void showLateAnswer(qint64 seconds, bool ack, const QByteArray &value, const QString &lockActionText);
+    // The tag the form's command works on, as the user knows it.
+    QString tagText() const;
 
     TagAccess::Kind m_kind;
     QWidget *m_progressRow = nullptr;
@@ -73,10 +78,6 @@ private:
     qint64 m_startedAt = 0;
     bool m_running = false;
     QLabel *m_late = nullptr;
-    // When each command still owed an answer was sent and until when its answer is taken
-    // (the exchange's time-out), oldest first.
-    QList<QPair<qint64, qint64>> m_owed;
-    QPointer<class VXDeviceConnector> m_lateSource;
     // The "no answer" box while it is open, and its text.
     QPointer<class WMessageBox> m_noAnswerBox;
     QString m_noAnswerText;
