@@ -115,6 +115,8 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     m_match = hexField("widget_V");
     m_match->setMaxBytes(32);
     m_match->setTitle(tr_(addRow(QLatin1Char('V'), m_match)));
+    // EPC and TID bytes are no text: no character line beside them.
+    m_match->previewEdit()->hide();
     if (m_kind == Lock) {
         m_area = combo("comboBox_X");
         fill(m_area, {{"#EPC", 0}, {"#User", 1}, {"#Access Password", 2}, {"#Kill Password", 3}});
@@ -290,7 +292,9 @@ bool VXTagAccessForm::confirmSend()
     if (!isIrreversible(m_kind, action))
         return true;
     const QString match = padMatch(m_match->hexText());
-    const QString tag = match.isEmpty() ? tr_("#ID_TAG_FIRST_ON_ANTENNA").arg(m_antenna->currentText()) : match;
+    const QString tag = match.isEmpty()
+                            ? tr_("#ID_TAG_FIRST_ON_ANTENNA").arg(m_antenna->currentText())
+                            : tr_("#ID_TAG_MATCHING").arg(m_bank->currentText(), match, m_antenna->currentText());
     const QString question = m_kind == Kill
                                  ? tr_("#ID_KILL_TAG_CONFIRM").arg(tag)
                                  : tr_("#ID_LOCK_TAG_CONFIRM").arg(m_action->currentText(), m_area->currentText(), tag);
@@ -322,6 +326,7 @@ void VXTagAccessForm::onClicked()
     const QString param = buildParamString();
     if (m_control)
         m_control->setParamString(param);
+    m_sentFields = TagAccess::parse(m_kind, param);
     const QString text = TagAccess::commandName(m_kind);
     const QByteArray payload = param.toUtf8();
     // The reader answers once the tag operation is over: the frame waits for the user's
@@ -393,15 +398,20 @@ QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered
     QString text;
     if (ok) {
         text = tr_(prefix + QStringLiteral("_OK"));
-        if (m_kind == TagAccess::Lock)
+        if (m_kind == TagAccess::Lock) {
             text = m_lockActionText + text;
+            notePermanentLock();
+        }
     } else if (!answered) {
         // Silence is not a refusal: the tag may have been changed all the same.
         text = tr_("#ID_TAG_NO_ANSWER").arg((qMax(waitMs, 0) + 999) / 1000);
     } else {
         text = tr_(prefix + QStringLiteral("_ERROR"));
-        const QString cause = !ack ? QStringLiteral("#ID_TAG_CAUSE_REFUSED")
-                                   : TagAccess::causeKey(TagAccess::resultCode(reply));
+        const int code = TagAccess::resultCode(reply);
+        QString cause = !ack ? QStringLiteral("#ID_TAG_CAUSE_REFUSED") : TagAccess::causeKey(code);
+        if (ack && code == 4)
+            cause = TagAccess::lockedCauseKey(!TagAccess::isZeroPassword(m_sentFields.password),
+                                              permanentLocks().contains(TagAccess::memoryKey(m_kind, m_sentFields)));
         if (!cause.isEmpty())
             text += QLatin1Char('\n') + tr_(cause);
         else if (TagAccess::resultCode(reply) > 0)
@@ -444,4 +454,29 @@ void VXTagAccessForm::showLateAnswer(const QString &command, bool ack, const QBy
         if (more > 0)
             m_noAnswerBox->resize(m_noAnswerBox->width(), m_noAnswerBox->height() + more);
     }
+}
+
+// The memories this studio locked for ever, kept on the reader's connector for as long as it is
+// edited: a later refusal of that memory names the permanent lock.
+static const char kPermanentLocks[] = "vxPermanentTagLocks";
+
+QStringList VXTagAccessForm::permanentLocks() const
+{
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
+    VXDeviceConnector *connector = command ? command->connector().data() : nullptr;
+    return connector ? connector->property(kPermanentLocks).toStringList() : QStringList();
+}
+
+void VXTagAccessForm::notePermanentLock()
+{
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
+    VXDeviceConnector *connector = command ? command->connector().data() : nullptr;
+    const QString key = TagAccess::memoryKey(m_kind, m_sentFields);
+    if (!connector || key.isEmpty())
+        return;
+    QStringList locks = connector->property(kPermanentLocks).toStringList();
+    locks.removeAll(key);
+    if (m_sentFields.y == 2)
+        locks.append(key);
+    connector->setProperty(kPermanentLocks, locks);
 }

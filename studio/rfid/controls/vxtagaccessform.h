@@ -63,6 +63,9 @@ private:
     // The result text of a reply (success, refusal with its cause, or no answer).
     QString replyText(bool ack, const QString &reply, bool answered, int waitMs);
     void expectLateAnswer(int waitMs);
+    QStringList permanentLocks() const;
+    // After a lock that succeeded: a lock for ever is remembered, any other lock forgets it.
+    void notePermanentLock();
     void showLateAnswer(const QString &command, bool ack, const QByteArray &value);
 
     TagAccess::Kind m_kind;
@@ -82,6 +85,7 @@ private:
     QString m_noAnswerText;
     QPointer<VXTagAccessControl> m_control;
     QString m_lockActionText;
+    TagAccess::Fields m_sentFields; // of the last command sent
     VXHexEditWidget *m_password = nullptr;
     ComboBoxEx *m_bank = nullptr;
     VXHexEditWidget *m_match = nullptr;
