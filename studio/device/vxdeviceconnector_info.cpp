@@ -156,7 +156,13 @@ QString VXDeviceConnector::deviceInfoText() const
     }
     translateInfoLabels(text);
     QString com;
-    if (lookupInfo(m_info, QStringLiteral("COM"), com))
-        text += VXI18nUtil::translate(QStringLiteral("#IDS_COMPort")) + com + QLatin1String("\r\n");
+    if (lookupInfo(m_info, QStringLiteral("COM"), com)) {
+        // The label's own colon is the language's (full width in Chinese); the line's is ":",
+        // where the readers of this text split label from value.
+        QString label = VXI18nUtil::translate(QStringLiteral("#IDS_COMPort")).trimmed();
+        while (label.endsWith(QLatin1Char(':')) || label.endsWith(QChar(0xFF1A)))
+            label.chop(1);
+        text += label + QLatin1Char(':') + com + QLatin1String("\r\n");
+    }
     return text;
 }

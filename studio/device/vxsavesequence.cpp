@@ -43,10 +43,10 @@ QByteArray shortFrame(QChar prefix, const QByteArray &body)
 }
 } // namespace
 
-QStringList emptiedSettings(const QByteArray &frame)
+QStringList emptiedSettings(const QByteArray &frame, const VXComposedCommands *composed)
 {
     QStringList out;
-    const VXDataStreamParser request(frame, DataTypeCommand);
+    const VXDataStreamParser request(frame, DataTypeCommand, composed);
     if (!request.isValid())
         return out;
     for (const auto &entry : request.getSubTagDatas())
@@ -606,8 +606,8 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
         // A text the device kept is not emptied, however it acknowledged: the edit is done
         // with (the device cannot take it), the user is told, and the pages show the value
         // the device holds.
-        const QMap<QString, QByteArray> kept = keptOnEmptying(
-            emptiedSettings(frame), reply, VXDeviceConnector::composedCommandsOf(m_model.connector()));
+        const VXComposedCommands *composed = VXDeviceConnector::composedCommandsOf(m_model.connector());
+        const QMap<QString, QByteArray> kept = keptOnEmptying(emptiedSettings(frame, composed), reply, composed);
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
             qCDebug(lcDevice) << "sendChangedCmds...not emptied" << it.key();
             m_kept.insert(it.key(), it.value());

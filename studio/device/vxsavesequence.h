@@ -17,7 +17,7 @@ class VXDeviceCommand;
 // language has; a reader that takes the bare command as a query answers with the value it
 // keeps. The settings a request emptied (actions that carry no value left out), and those
 // of them the reply answered with a value of the device's own: command to that value.
-STUDIO_DEVICE_EXPORT QStringList emptiedSettings(const QByteArray &frame);
+STUDIO_DEVICE_EXPORT QStringList emptiedSettings(const QByteArray &frame, const VXComposedCommands *composed);
 STUDIO_DEVICE_EXPORT QMap<QString, QByteArray> keptOnEmptying(const QStringList &emptied, const QByteArray &reply,
                                                             const VXComposedCommands *composed);
 

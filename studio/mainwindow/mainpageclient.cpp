@@ -180,6 +180,7 @@ void MainPageClient::initDeviceArea()
     // Made where it is shown, so it is styled once rather than again when it moves there.
     m_deviceList = new DeviceListWidget(left);
     connect(m_deviceList, &DeviceListWidget::deviceListChanged, this, &MainPageClient::OnDeviceListChanged);
+    connect(m_deviceList, &DeviceListWidget::deviceLeft, this, &MainPageClient::onDeviceLeft);
     connect(m_deviceList, &DeviceListWidget::deviceClicked, this, &MainPageClient::OnDeviceClicked);
     connect(m_deviceList, &DeviceListWidget::deviceDClicked, this, &MainPageClient::OnDeviceDClicked);
     connect(m_deviceList, &DeviceListWidget::readyToEditNetGroup, this, &MainPageClient::readyToEditNetGroupSlot);
@@ -380,6 +381,21 @@ void MainPageClient::OnDeviceListChanged()
     if (m_infoStack->currentWidget() == m_pageNetGroupEdit)
         return;
     if (m_infoStack->currentWidget() != m_pageTips)
+        m_infoStack->setCurrentWidget(m_pageTips);
+}
+
+void MainPageClient::onDeviceLeft(const QString &deviceId)
+{
+    // The panel shows what the list holds: a device that left it is no longer shown, and its
+    // buttons (firmware upgrade, settings) go with it. A device being opened or edited keeps
+    // its connector; the opening reports its own outcome.
+    if (!m_connector || m_connector->deviceId() != deviceId || m_pendingMode != 0 || m_loggingIn
+        || VXLoginedDevicesManage::instance()->containsConnector(m_connector))
+        return;
+    disconnect(m_connector, nullptr, this, nullptr);
+    m_connector->deleteLater();
+    m_connector = nullptr;
+    if (m_infoStack->currentWidget() == m_pageDeviceInfo)
         m_infoStack->setCurrentWidget(m_pageTips);
 }
 

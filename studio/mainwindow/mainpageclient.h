@@ -64,6 +64,7 @@ signals:
 public slots:
     void connectToEdit(DeviceEditMode mode);
     void OnDeviceListChanged();
+    void onDeviceLeft(const QString &deviceId);
     void OnDeviceClicked(QString device_id, VXDeviceInfoMap device_info);
     void OnDeviceDClicked(QString device_id, VXDeviceInfoMap device_info);
     void OnToolBarBtnClicked();

@@ -78,6 +78,7 @@ void GroupDeviceBtnsWidget::setDevice(int index, const NetGroupAttr &record)
     m_index = index;
     QString text;
     const QString role = record.getGrRole();
+    m_rowType = RowNone;
     if (role == QLatin1String("1") || role == QLatin1String("2")) {
         m_rowType = role == QLatin1String("1") ? RowMaster : RowSlave;
         text = QString::number(index) + QLatin1Char('.') + record.getProductName()
@@ -89,12 +90,12 @@ void GroupDeviceBtnsWidget::setDevice(int index, const NetGroupAttr &record)
         m_rowType = RowOffline;
         text = QString::number(index) + QStringLiteral(".IP:") + record.getIpAddress()
             + QStringLiteral("\nSN:") + record.getSerialNumber();
-        if (m_setMasterButton)
-            m_setMasterButton->setEnabled(false);
     }
     m_textLabel->setText(text);
-    if (m_rowType == RowOffline)
-        setTextColor(m_textLabel, kGray);
+    // A row once given an off-line record is black again for an on-line one.
+    setTextColor(m_textLabel, m_rowType == RowOffline ? kGray : kBlack);
+    if (m_setMasterButton)
+        m_setMasterButton->setEnabled(m_rowType != RowOffline);
 }
 
 void GroupDeviceBtnsWidget::setSelected(bool selected)

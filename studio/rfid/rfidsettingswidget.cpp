@@ -377,8 +377,14 @@ void RFIDSettingsWidget::onLinkChanged(bool connected)
 {
     if (connected || !m_inventoryRunning || m_state->closing)
         return;
-    // The job cannot reach the reader any more: it ends at its next look at the flag.
+    // The job cannot reach the reader any more: it ends at its next look at the flag, which
+    // may take until the reader is back. The page leaves the run now, as the toast says; the
+    // job keeps its own flags and its end finds the page on another round.
     m_state->stopRequested = true;
+    m_state = std::make_shared<RfidInventoryState>();
+    m_refreshTimer.stop();
+    m_inventoryRunning = false;
+    showRunning(false, true);
     VXNotifier::toast(tr_("#IDS_RfidLinkLost"), 6000, 12, -1, -1);
 }
 
@@ -514,8 +520,8 @@ void RFIDSettingsWidget::onBtnClickedSyn()
                     emit self->requestStartTimer();
             });
         },
-        [self](VXDeviceCommandPtr, const VXJobResult &result) {
-            if (self)
+        [self, state](VXDeviceCommandPtr, const VXJobResult &result) {
+            if (self && state == self->m_state)
                 self->onInventoryDone(result, false);
         });
 }
@@ -535,8 +541,8 @@ void RFIDSettingsWidget::onBtnClickedAsyn()
                     emit self->requestStartTimer();
             });
         },
-        [self](VXDeviceCommandPtr, const VXJobResult &result) {
-            if (self)
+        [self, state](VXDeviceCommandPtr, const VXJobResult &result) {
+            if (self && state == self->m_state)
                 self->onInventoryDone(result, true);
         });
 }

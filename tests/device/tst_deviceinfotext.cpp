@@ -98,7 +98,12 @@ void TestDeviceInfoText::translatedText_data()
         << QString::fromUtf8("OEM 序列号:O1\r\n蓝牙模块固件版本:B2\r\n");
     QTest::newRow("port line after the translation")
         << VXDeviceInfoMap{{"Device Type", "1"}, {"AllInfos", "Serial Number:7\r\n"}, {"COM", "Serial Number"}}
-        << QString::fromUtf8("序列号:7\r\n串口：Serial Number\r\n");
+        << QString::fromUtf8("序列号:7\r\n串口:Serial Number\r\n");
+    // Label and value are parted by ":" in every language: the panel splits there, and the
+    // full-width colon of the Chinese label text lost the port's row.
+    QTest::newRow("serial reader's port")
+        << VXDeviceInfoMap{{"Device Type", "1"}, {"AllInfos", "Product Name:VXS-HR20\r\n"}, {"COM", "100"}}
+        << QString::fromUtf8("产品名称:VXS-HR20\r\n串口:100\r\n");
     QTest::newRow("manual ip device")
         << VXDeviceInfoMap{{"ManuallyAddIPDevice", "1"}, {"AllInfos", "Decode Version:3\r\n"}, {"Ip Address", "127.0.0.3"}}
         << QString::fromUtf8("解码库版本:3\r\nIP:127.0.0.3\r\n");

@@ -2,6 +2,7 @@
 // network-group placeholders, search, selection, and the base-station box.
 #include "../common/mainwindowtest.h"
 #include "windowchecks.h"
+#include "vxscreenaudit.h"
 #include "wdevicelist.h"
 #include "wdevicelistitem.h"
 #include "labelex.h"
@@ -58,6 +59,7 @@ private slots:
     void rowButtonStates();
     void boxItem();
     void catalogueRejects();
+    void greyMarksOnlyTheSilent();
 };
 
 void TstDeviceList::groupsAndHeights()
@@ -447,6 +449,78 @@ void TstDeviceList::catalogueRejects()
     stranger["Gr slave"] = "<10.0.0.9,AA-09,S9>";
     QVERIFY(!list.updateDevice("Line A-M1", "m9", stranger, false));
     QVERIFY(!line->findItem("AA-09", true));
+    VXDeviceConfigs::release();
+}
+
+namespace {
+// The darkest pixel of a row's name as drawn: the colour its text reads in.
+int nameInk(WDeviceListItem *row)
+{
+    const QImage image = row->nameLabel()->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+} // namespace
+
+// Rows of readers that answer read alike however they got there: never selected, selected and
+// left, or a placeholder replaced by its reader's own report. Only a reader known but silent
+// is drawn grey. The replaced placeholder takes the place its reader's position gives it.
+void TstDeviceList::greyMarksOnlyTheSilent()
+{
+    VXDeviceConfigs::initInstance();
+    WDeviceList list;
+    addAllDeviceGroups(list);
+    list.setMode(1);
+    list.resize(340, 700);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.updateDevice("ID_DEVGROUP_NETWORK", "fresh", net("F", "10.0.0.1", "VXS-FR100"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "left", net("L", "10.0.0.2", "VXS-FR100"), false);
+    list.updateDevice("ID_DEVGROUP_NETWORK", "current", net("C", "10.0.0.3", "VXS-FR100"), false);
+    WDeviceGroupItem *network = list.findGroup("ID_DEVGROUP_NETWORK");
+    QTest::mousePress(network->findItem("left", false), Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mousePress(network->findItem("current", false), Qt::LeftButton, {}, QPoint(40, 20));
+    // The master lists three slaves; two answer, each with its own place in the group.
+    VXDeviceInfoMap master = net("M1", "10.0.0.5", "VXS-FR100");
+    master.insert({{"Gr En", "1"}, {"Gr Role", "1"}, {"Gr Name", "Line"}, {"Gr Max", "0"}, {"Gr ID", "1"},
+                   {"Gr slave", "<10.0.0.6,AA-01,FR1>,<10.0.0.7,AA-05,FR5>,<10.0.0.8,AA-04,FR4>"}});
+    QVERIFY(list.updateDevice("Line-M1", "m1", master, false));
+    WDeviceGroupItem *line = list.findGroup("Line-M1");
+    QVERIFY(line);
+    const struct
+    {
+        const char *mac, *sn, *ip, *id;
+    } slaves[] = {{"AA-01", "FR1", "10.0.0.6", "2"}, {"AA-04", "FR4", "10.0.0.8", "3"}};
+    for (const auto &s : slaves) {
+        VXDeviceInfoMap slave = net(s.sn, s.ip, "VXS-FR100");
+        slave.insert({{"Gr En", "1"}, {"Gr Role", "2"}, {"Gr Name", "Line"}, {"Gr ID", s.id}, {"MAC Address", s.mac}});
+        QVERIFY(list.updateDevice("Line-M1", s.mac, slave, false));
+    }
+    QCOMPARE(itemIds(line), (QStringList{"m1", "AA-01", "AA-04", "AA-05"}));
+    QTest::mouseMove(&list, QPoint(330, 690));
+    QCoreApplication::processEvents();
+
+    auto row = [](WDeviceGroupItem *g, const char *id) { return qobject_cast<WDeviceListItem *>(g->findItem(id, false)); };
+    const int normal = nameInk(row(network, "fresh"));
+    const struct
+    {
+        WDeviceListItem *item;
+        bool grey;
+    } cases[] = {{row(network, "left"), false}, {row(line, "AA-01"), false}, {row(line, "AA-04"), false},
+                 {row(line, "m1"), false}, {row(line, "AA-05"), true}};
+    for (const auto &c : cases) {
+        QVERIFY(c.item);
+        QCOMPARE(c.item->isShownOffline(), c.grey);
+        const int ink = nameInk(c.item);
+        if (c.grey)
+            QVERIFY2(ink >= normal + 0x14, qPrintable(QString("%1 against %2").arg(ink).arg(normal)));
+        else
+            QVERIFY2(qAbs(ink - normal) <= 4, qPrintable(c.item->objectName() + QString(": %1 against %2").arg(ink).arg(normal)));
+    }
+    QVERIFY(vxtest::shootScreen(&list, "devicelist-grey-only-offline"));
     VXDeviceConfigs::release();
 }
 

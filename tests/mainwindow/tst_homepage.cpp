@@ -100,6 +100,7 @@ private slots:
     void pageInterfaceDefaults();
     void virtualDevicesListed();
     void deviceListPanel();
+    void panelFollowsTheList();
     void offlineDeviceEndToEnd();
     void showPanelOrder();
     void buttonVisibility_data();
@@ -211,6 +212,34 @@ void TstHomePage::deviceListPanel()
     // The readers that did not answer leave the list once they had their time; n1 stays.
     QTRY_COMPARE_WITH_TIMEOUT(list->findGroup("ID_DEVGROUP_NETWORK")->items().size(), 1, 10000);
     QCOMPARE(list->currentDevice().second, QString("n1"));
+}
+
+// The information panel shows only what the list holds: a device shown from the groups tab
+// that goes silent leaves the panel (and its firmware upgrade) too, while a device that is not
+// shown leaves the panel as it is.
+void TstHomePage::panelFollowsTheList()
+{
+    MainFrame frame;
+    MainPageClient *home = frame.homePage();
+    DeviceListWidget *panel = home->deviceList();
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    const VXDeviceInfoMap grouped{{"Serial Number", "G1"}, {"Ip Address", "10.0.0.23"}, {"Product Name", "VXS-FR100"},
+                                  {"Supp Gr", "1"}, {"Gr En", "0"}};
+    emit kit->deviceUpdated("g1", grouped);
+    emit kit->deviceUpdated("g2", {{"Serial Number", "G2"}, {"Ip Address", "10.0.0.22"}, {"Product Name", "VXS-FR100"}});
+    emit kit->serialPortDeviceEnumEnd();
+    QVERIFY(QMetaObject::invokeMethod(panel->groupDevicesList(), "OnDeviceClicked",
+                                      Q_ARG(QString, "ID_DEVICEGROUP_UNGROUP"), Q_ARG(QString, "g1")));
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageDeviceInfo"));
+    QVERIFY(home->currentConnector() && home->currentConnector()->deviceId() == "g1");
+    QVERIFY(panel->allDevicesList()->currentDevice().second != "g1");
+
+    emit kit->deviceOffLine("nobody");
+    QCOMPARE(home->currentConnector()->deviceId(), QString("g1"));
+    emit kit->deviceOffLine("g1");
+    QVERIFY(!home->currentConnector());
+    QCOMPARE(home->infoStack()->currentWidget()->objectName(), QString("pageTips"));
+    emit kit->deviceOffLine("g2");
 }
 
 void TstHomePage::offlineDeviceEndToEnd()

@@ -58,6 +58,9 @@ private slots:
     void historyRecalledWhereTheKeysArrive();
     void historyFileLimits();
     void credentialsStayOut();
+    void tagPasswordsMasked_data();
+    void tagPasswordsMasked();
+    void tagPasswordKeptOutOfLogAndHistory();
     void recordCapAndDisplayFlags();
     void pushedBurstReachesView();
     void rebootMarksDisconnection();
@@ -354,6 +357,69 @@ void TstSendCmd::credentialsStayOut()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("USRLGI"));
+}
+
+void TstSendCmd::tagPasswordsMasked_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("masked");
+    QTest::newRow("write") << QByteArray("@URFTWR1A2B3C01W1M32P96LE200V3X0Y0000Z1000T1N")
+                           << QByteArray("@URFTWR********W1M32P96LE200V3X0Y0000Z1000T1N");
+    QTest::newRow("kill, lower case") << QByteArray("urftkl5e6f7001K1M") << QByteArray("urftkl********K1M");
+    QTest::newRow("lock and read in one line")
+        << QByteArray("URFTLKAB12W1M;URFTRD99W1M") << QByteArray("URFTLK********W1M;URFTRD********W1M");
+    QTest::newRow("no password is no secret") << QByteArray("@URFTWR00000000W1M") << QByteArray("@URFTWR00000000W1M");
+    QTest::newRow("empty password") << QByteArray("@URFTRDW1M") << QByteArray("@URFTRDW1M");
+    QTest::newRow("other commands") << QByteArray("URFAED1A;QRYSYS") << QByteArray("URFAED1A;QRYSYS");
+    QTest::newRow("framed, with a login")
+        << QByteArray("~\x01" "0000@USRLGI{\"usrPwd\":\"x\"};URFTWR0BADF00DW1M;\x03")
+        << QByteArray("~\x01" "0000@USRLGI***;URFTWR********W1M;\x03");
+}
+
+void TstSendCmd::tagPasswordsMasked()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, masked);
+    QCOMPARE(SendCmdDlg::maskCredentials(typed), masked);
+    QCOMPARE(SendCmdDlg::maskCredentials(masked), masked);
+}
+
+// A tag command typed in the console reaches the reader whole; the studio's log, the console's
+// view, its history and the history file kept across runs show the password masked, and a
+// file written before is cleaned as it is read.
+void TstSendCmd::tagPasswordKeptOutOfLogAndHistory()
+{
+    const QString secret = "1A2B3C01";
+    const QString cmd = "URFTWR" + secret + "W1M32P96LE2000017V3X0Y0000Z1000T1N";
+    const QString path = VXConfig::instance()->dataSubDir(QString()) + "/history.cache";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("QRYSYS\nURFTKL5E6F7001K1M\n");
+    }
+    g_log.clear();
+    const QLoggingCategory::CategoryFilter oldFilter = QLoggingCategory::installFilter(
+        [](QLoggingCategory *c) { c->setEnabled(QtDebugMsg, true); });
+    g_previous = qInstallMessageHandler(captureLog);
+    SendCmdDlg *dlg = open();
+    QCOMPARE(dlg->history(), (QStringList{"QRYSYS", "URFTKL********K1M"}));
+    send(dlg, cmd);
+    QTRY_COMPARE(dlg->records().size(), 2);
+    qInstallMessageHandler(g_previous);
+    QLoggingCategory::installFilter(oldFilter);
+    QCOMPARE(dlg->records().first().wire, frame("@" + cmd.toUtf8()));
+    QVERIFY(!g_log.isEmpty());
+    for (const QByteArray &l : qAsConst(g_log))
+        QVERIFY2(!l.contains(secret.toUtf8()) && !l.contains("5E6F7001"), l.constData());
+    const QString masked = "URFTWR********W1M32P96LE2000017V3X0Y0000Z1000T1N";
+    QCOMPARE(dlg->history().value(0), masked);
+    QCOMPARE(lines(dlg).value(0), masked + ";");
+    delete dlg;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    QVERIFY2(kept.contains(masked.toUtf8()) && !kept.contains(secret.toUtf8()) && !kept.contains("5E6F7001"),
+             kept.constData());
 }
 
 void TstSendCmd::recordCapAndDisplayFlags()

@@ -9,6 +9,7 @@
 
 #include "rfidcontrols.h"
 #include "vxcontrolcreator.h"
+#include "vxi18nutil.h"
 #include "vxdataformatcontrols.h"
 #include "vxnotifier.h"
 #include "vxreadercontrols.h"
@@ -27,6 +28,12 @@ namespace rfidtest {
 
 // The first tag of the fake's tags file: on antenna 1, with access and kill passwords.
 inline const QString kTag1 = QStringLiteral("E20000172211000000000101");
+// How the kill and lock questions name the tag of an EPC match on an antenna.
+inline QString namedTag(const QString &epc, int antenna = 1)
+{
+    return VXI18nUtil::translate(QStringLiteral("#ID_TAG_MATCHING"))
+        .arg(VXI18nUtil::translate(QStringLiteral("#EPC")), epc, QString::number(antenna));
+}
 
 inline void registerControls()
 {

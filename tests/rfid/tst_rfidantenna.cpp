@@ -18,6 +18,8 @@
 #include "urfhpwidget.h"
 #include "toolbuttonex.h"
 #include "rfidsettingswidget.h"
+#include "vxscreenaudit.h"
+#include "waittingwidget.h"
 #include "wmessagebox.h"
 
 #include <QCheckBox>
@@ -50,6 +52,7 @@ class TstRfidAntenna : public QObject
 private slots:
     void initTestCase() { rfidtest::registerControls(); }
     void returnLossTable();
+    void returnLossWaitCountsAndCancels();
     void portSelection();
     void portsThenFrequencies();
     void adaptivePower();
@@ -88,6 +91,43 @@ void TstRfidAntenna::returnLossTable()
     rfidtest::buttonOf(frame.settingsPage()->findChild<RfidPropertyWidget *>("Antenna"), "URFAED")->click();
     QCOMPARE(answers.seen, QStringList({"VXRfidFormDialog"}));
     QCOMPARE(antennas, 4);
+}
+
+// The measurement may take the reader a minute: its wait counts the seconds against that and
+// can be left. A left wait drops the answer when it comes; the next command is served after it.
+void TstRfidAntenna::returnLossWaitCountsAndCancels()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    RFIDEditFrame frame;
+    QVERIFY(rfidtest::openPage(frame, device.deviceId(), "Antenna"));
+    QVERIFY(device.script("URFAED", {"delay:2500"}));
+    VXURFAEDWidget form(4);
+    VXPageDeviceLink::handTo(&form, frame.deviceContext());
+    form.resize(520, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.startButton()->click();
+    WaittingWidget *wait = nullptr;
+    QTRY_VERIFY((wait = form.findChild<WaittingWidget *>()) && wait->isVisible());
+    const QPointer<WaittingWidget> guard(wait);
+    QVERIFY(wait->cancelButton()->isVisible());
+    QCOMPARE(wait->cancelButton()->text(), VXI18nUtil::translate("#IDS_Cancel"));
+    const QString first = VXI18nUtil::translate("#IDS_RfidWaitSeconds").arg(0).arg(60);
+    QCOMPARE(wait->textLabel()->text(), first);
+    QTRY_COMPARE_WITH_TIMEOUT(wait->textLabel()->text(), VXI18nUtil::translate("#IDS_RfidWaitSeconds").arg(1).arg(60),
+                              3000);
+    QVERIFY(vxtest::shootScreen(wait, "rfid-returnloss-wait"));
+    wait->cancelButton()->click();
+    QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    QVERIFY(form.startButton()->isEnabled());
+    // A job queued now runs after the measurement; by its end the dropped answer is in.
+    bool behind = false;
+    VXDeviceContext::commandOf(&form)->processAsync([](VXDeviceCommandPtr) { return VXJobResult(); },
+                                                    [&](VXDeviceCommandPtr, const VXJobResult &) { behind = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(behind, 10000);
+    QCOMPARE(rfidtest::seen(device).last(), QString("URFAED1A"));
+    QCOMPARE(form.model()->rowCount(), 0);
 }
 
 void TstRfidAntenna::portSelection()

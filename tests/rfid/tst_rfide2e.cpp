@@ -255,7 +255,7 @@ void TstRfidEndToEnd::fakeReaderAsAUser()
     }
     QCOMPARE(boxes.value(3), VXI18nUtil::translate("#ID_KILL_TAG_OK"));
     // The kill was asked first, naming the tag.
-    QCOMPARE(questions, QStringList{VXI18nUtil::translate("#ID_KILL_TAG_CONFIRM").arg(rfidtest::kTag1)});
+    QCOMPARE(questions, QStringList{VXI18nUtil::translate("#ID_KILL_TAG_CONFIRM").arg(rfidtest::namedTag(rfidtest::kTag1))});
     // The killed tag is gone from the next inventory.
     QVERIFY(e2eInventory(page, 500));
     QTRY_COMPARE(page->tagModel()->rowCount(), 19);

@@ -318,7 +318,16 @@ void TstRfidInventory::linkLostAndBack()
     QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
     QVERIFY(device.fake().control("reboot"));
     QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->inventoryRunning(), 20000);
+    // As it says the run stopped, the page has left it, though the reader is not back yet:
+    // Start is offered, Stop is not, Elapsed stands.
+    QVERIFY(reread.isEmpty());
+    QVERIFY(!page->inventoryRunning());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Syn")->isEnabled());
+    const QString elapsed = statistic(*page, 0);
+    QTest::qWait(2100);
+    QCOMPARE(statistic(*page, 0), elapsed);
     QVERIFY(reread.wait(20000) || !reread.isEmpty());
     QTRY_VERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidPagesRebuilt")));
     QVERIFY(firstBefore.isNull());

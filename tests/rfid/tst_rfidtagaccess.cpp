@@ -309,7 +309,7 @@ void TstRfidTagAccess::tagsOnTheReader()
         QString asked;
         QCOMPARE(sendAndAnswer(kill, &asked), translated("#ID_KILL_TAG_OK"));
         // Asked first, naming the tag.
-        QCOMPARE(asked, translated("#ID_KILL_TAG_CONFIRM").arg(rfidtest::kTag1));
+        QCOMPARE(asked, translated("#ID_KILL_TAG_CONFIRM").arg(rfidtest::namedTag(rfidtest::kTag1)));
         QVERIFY(fakeTag(device, rfidtest::kTag1).isEmpty());
     }
     settings->findChild<QPushButton *>("pushButton_Syn")->click();
@@ -579,20 +579,28 @@ void TstRfidTagAccess::refusalsNameTheCause()
         int start;
         const char *said; // the control's text
         const char *cause; // the cause added, none for a success
+        int action = 0; // index in the lock's action list
     };
-    // In order: the lock makes the user bank need the password for the write after it.
+    // In order: the lock makes the user bank need the password for the write after it; locked
+    // for ever, no password opens it, which the refusal says whether the right password was
+    // given (the reader's answer tells) or none (the last lock tells).
     const Case cases[] = {
         {"URFTRD", "1A2B3C01", "DEADBEEF", 3, 0, "#ID_READ_TAG_ERROR", "#ID_TAG_CAUSE_NO_TAG"},
         {"URFTRD", "1A2B3C01", nullptr, 3, 250, "#ID_READ_TAG_ERROR", "#ID_TAG_CAUSE_PARAMETERS"},
         {"URFTWR", "00000001", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_PASSWORD"},
         {"URFTLK", "1A2B3C01", nullptr, 1, 0, "#ID_LOCK_TAG_OK", nullptr},
         {"URFTWR", "", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED"},
+        {"URFTLK", "1A2B3C01", nullptr, 1, 0, "#ID_LOCK_TAG_OK", nullptr, 2},
+        {"URFTWR", "1A2B3C01", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED_FOREVER"},
+        {"URFTWR", "", nullptr, 2, 0, "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED_FOREVER"},
     };
     for (const Case &c : cases) {
         VXTagAccessForm form(control(c.id));
         form.matchField()->setText(c.match ? QString(c.match) : rfidtest::kTag1, true);
         form.passwordField()->setText(c.password, true);
         form.areaBox()->setCurrentIndex(c.area);
+        if (form.actionBox())
+            form.actionBox()->setCurrentIndex(c.action);
         if (form.startBox())
             form.startBox()->setValue(c.start);
         if (form.countBox())
@@ -624,17 +632,24 @@ void TstRfidTagAccess::irreversibleAsksFirst()
         const char *password;
         const char *said; // the one box shown
         bool question;
+        QString match = rfidtest::kTag1;
     };
+    // The question names the tag as a sentence: by its match data, or the default "00", or as
+    // the first tag found when there is none.
     const Case cases[] = {
         {"URFTKL", -1, "", "#ID_KILL_TAG_ZERO_PASSWORD", false},
         {"URFTKL", -1, "00000000", "#ID_KILL_TAG_ZERO_PASSWORD", false},
         {"URFTKL", -1, "5E6F7001", "#ID_KILL_TAG_CONFIRM", true},
+        {"URFTKL", -1, "5E6F7001", "#ID_KILL_TAG_CONFIRM", true, "00"},
+        {"URFTKL", -1, "5E6F7001", "#ID_KILL_TAG_CONFIRM", true, ""},
         {"URFTLK", 2, "1A2B3C01", "#ID_LOCK_TAG_CONFIRM", true},
-        {"URFTLK", 3, "1A2B3C01", "#ID_LOCK_TAG_CONFIRM", true},
+        {"URFTLK", 3, "1A2B3C01", "#ID_LOCK_TAG_CONFIRM", true, ""},
     };
     for (const Case &c : cases) {
         VXTagAccessForm form(control(c.id));
-        form.matchField()->setText(rfidtest::kTag1, true);
+        form.matchField()->setText(c.match, true);
+        // EPC bytes have no characters to show beside them.
+        QVERIFY(!form.matchField()->previewEdit()->isVisibleTo(&form));
         form.passwordField()->setText(c.password, true);
         if (form.actionBox())
             form.actionBox()->setCurrentIndex(c.action);
@@ -649,10 +664,11 @@ void TstRfidTagAccess::irreversibleAsksFirst()
         form.sendButton()->click();
         QTRY_COMPARE(answers.seen.size(), 1);
         QCOMPARE(hadCancel, c.question);
+        const QString tag = c.match.isEmpty() ? translated("#ID_TAG_FIRST_ON_ANTENNA").arg(1) : rfidtest::namedTag(c.match);
         const QString expected = QString(c.said) == "#ID_LOCK_TAG_CONFIRM"
                                      ? translated(c.said).arg(form.actionBox()->currentText(),
-                                                              form.areaBox()->currentText(), rfidtest::kTag1)
-                                     : QString(c.said) == "#ID_KILL_TAG_CONFIRM" ? translated(c.said).arg(rfidtest::kTag1)
+                                                              form.areaBox()->currentText(), tag)
+                                     : QString(c.said) == "#ID_KILL_TAG_CONFIRM" ? translated(c.said).arg(tag)
                                                                                   : translated(c.said);
         QCOMPARE(texts.value(0), expected);
         QTest::qWait(100);

@@ -322,6 +322,7 @@ void DeviceListWidget::OnDeviceOffLine(QString device_id)
         showUnknownModels();
     const QPair<QString, QString> current = m_allList->currentDevice();
     m_allList->removeDevice(device_id);
+    emit deviceLeft(device_id);
     if (current.second != device_id)
         return;
     VXDeviceInfoMap info;
@@ -395,16 +396,20 @@ void DeviceListWidget::dropUnansweredRows()
     const QSet<QString> gone = m_unanswered;
     m_unanswered.clear();
     const QString selected = m_allList->currentDevice().second;
-    for (const QString &id : gone)
+    for (const QString &id : gone) {
         m_allList->removeDevice(id);
+        emit deviceLeft(id);
+    }
     if (!gone.contains(selected))
         return;
-    // The refresh already said the list changed; a reader still there is selected instead.
+    // A reader still there is selected instead.
     VXDeviceInfoMap info;
     m_selectedId = m_allList->selectFirstDevice(info, false);
     m_selectedInfo = info;
     if (!m_selectedId.isEmpty())
         emit deviceClicked(m_selectedId, m_selectedInfo);
+    else
+        emit deviceListChanged();
 }
 
 void DeviceListWidget::OnBtnRefreshClicked() { refresh(0); }

@@ -48,6 +48,8 @@ public:
 
 signals:
     void deviceListChanged();
+    // A row left the list of all devices (it went silent or did not answer a rescan).
+    void deviceLeft(QString device_id);
     void deviceClicked(QString device_id, VXDeviceInfoMap device_info);
     void deviceDClicked(QString device_id, VXDeviceInfoMap device_info);
     void readyToEditNetGroup(QList<VXDeviceInfoMap> device_info_list);

@@ -496,8 +496,11 @@ bool WDeviceList::updateDevice(const QString &groupId, const QString &deviceId,
     }
     if (role == QLatin1String("2")) {
         // The slave heard from replaces the placeholder its master's list made for it, also
-        // when it is listed under another id than its MAC address.
+        // when it is listed under another id than its MAC address; it goes where its own
+        // position puts it, not where the placeholder's counted one did.
         const QString mac = work.value(QStringLiteral("MAC Address"));
+        if (isPlaceholder(target->findItem(deviceId, false)))
+            target->removeItem(deviceId);
         if (!mac.isEmpty() && mac != deviceId && isPlaceholder(target->findItem(mac, false)))
             target->removeItem(mac);
         return target->addDevice(deviceId, work);

@@ -29,8 +29,8 @@ const QColor kButtonDisabled(0xb4, 0xb4, 0xb4);
 const QColor kButtonDisabledOnDark(0x6c, 0x85, 0xb8);
 const QColor kOnDark(0xff, 0xff, 0xff);
 // A device known but not answering (a network group's off-line slave): grey text on a white
-// row, still well above 4.5:1 as drawn.
-const QColor kLabelOffline(0x66, 0x66, 0x66);
+// row, plainly paler than a normal row's and still near 5:1 as drawn.
+const QColor kLabelOffline(0x70, 0x70, 0x70);
 const QColor kOfflineBackground(0xff, 0xff, 0xff);
 
 const QFont &rowFont(int pixelSize)
@@ -386,6 +386,19 @@ void WDeviceListItem::leaveEvent(QEvent *e)
     m_hover = false;
     applyStyle();
     WBaseDeviceListItem::leaveEvent(e);
+}
+
+void WDeviceListItem::showEvent(QShowEvent *e)
+{
+    WBaseDeviceListItem::showEvent(e);
+    // Polishing under the application's style sheet takes the palette the children had from
+    // the row: set theirs once now, or a row never selected draws in other colours than one
+    // that was (and looks like a silent one).
+    if (m_styledChildren)
+        return;
+    m_styledChildren = true;
+    m_style.clear();
+    applyStyle();
 }
 
 void WDeviceListItem::paintEvent(QPaintEvent *e)

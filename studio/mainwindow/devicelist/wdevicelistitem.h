@@ -93,6 +93,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void enterEvent(QEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *) override {}
 
 private slots:
@@ -115,6 +116,7 @@ private:
     bool m_hover = false;
     bool m_offline = false;
     QString m_style;
+    bool m_styledChildren = false;
 };
 
 class STUDIO_MAINWINDOW_TEST_EXPORT WBoxDeviceListItem : public WBaseDeviceListItem

@@ -40,6 +40,11 @@ using VXText::tr_;
 
 namespace {
 const QByteArray kLoginCmd = QByteArrayLiteral("USRLGI");
+// The RFID tag commands: their parameter string starts with the tag's password (hex digits).
+const char *const kTagCmds[] = {"URFTKL", "URFTLK", "URFTRD", "URFTWR"};
+const QByteArray kMaskedPassword = QByteArrayLiteral("********");
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool isFramed(const QByteArray &b)
 {
@@ -122,6 +127,11 @@ void CmdHexLineEdit::focusOutEvent(QFocusEvent *e)
 
 QByteArray SendCmdDlg::maskCredentials(const QByteArray &bytes)
 {
+    return maskTagPasswords(maskLogins(bytes));
+}
+
+QByteArray SendCmdDlg::maskLogins(const QByteArray &bytes)
+{
     int at = bytes.indexOf(kLoginCmd);
     if (at < 0)
         return bytes;
@@ -141,6 +151,46 @@ QByteArray SendCmdDlg::maskCredentials(const QByteArray &bytes)
     }
     out += bytes.mid(from);
     return out;
+}
+
+QByteArray SendCmdDlg::maskTagPasswords(const QByteArray &bytes)
+{
+    // Every tag command name (any case) followed by hex digits: the digits are its password.
+    // A zero password is no secret and stays readable.
+    QByteArray out;
+    const QByteArray upper = bytes.toUpper();
+    int from = 0;
+    int i = 0;
+    while (i < bytes.size()) {
+        int nameEnd = -1;
+        for (const char *name : kTagCmds)
+            if (upper.mid(i, 6) == name) {
+                nameEnd = i + 6;
+                break;
+            }
+        if (nameEnd < 0) {
+            ++i;
+            continue;
+        }
+        int end = nameEnd;
+        while (end < bytes.size() && isHexDigit(bytes.at(end)))
+            ++end;
+        const QByteArray digits = bytes.mid(nameEnd, end - nameEnd);
+        if (!digits.isEmpty() && digits.count('0') != digits.size()) {
+            out += bytes.mid(from, nameEnd - from);
+            out += kMaskedPassword;
+            from = end;
+        }
+        i = end;
+    }
+    out += bytes.mid(from);
+    return out;
+}
+
+bool SendCmdDlg::holdsTagPassword(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return maskTagPasswords(bytes) != bytes;
 }
 
 bool SendCmdDlg::holdsCredentials(const QString &text)
@@ -485,25 +535,27 @@ void SendCmdDlg::OnBtnSendClicked()
         }
         return;
     }
-    const bool secret = holdsCredentials(text)
-        || (m_hexSend && holdsCredentials(QString::fromLatin1(VXUIHelper::textToBytesByMode(text, 3))));
-    // Login commands carry a password: they never enter the history or the debug log.
+    const QString sentText = m_hexSend ? QString::fromLatin1(VXUIHelper::textToBytesByMode(text, 3)) : QString();
+    const bool secret = holdsCredentials(text) || (m_hexSend && (holdsCredentials(sentText) || holdsTagPassword(sentText)));
+    // Login commands carry a password: they never enter the history or the debug log. A tag
+    // command typed as text enters both with its password masked.
+    const QString kept = QString::fromUtf8(maskTagPasswords(text.toUtf8()));
     if (!secret) {
         if (m_history.size() >= MaxHistory) {
             const int dropped = m_cmdBox->findText(m_history.takeLast(), Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (dropped >= 0)
                 m_cmdBox->removeItem(dropped);
         }
-        const int old = m_history.indexOf(text);
+        const int old = m_history.indexOf(kept);
         if (old >= 0)
             m_history.removeAt(old);
-        const int item = m_cmdBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int item = m_cmdBox->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (item >= 0)
             m_cmdBox->removeItem(item);
-        m_history.prepend(text);
-        m_cmdBox->insertItem(0, text);
+        m_history.prepend(kept);
+        m_cmdBox->insertItem(0, kept);
         m_cmdBox->setCurrentIndex(0);
-        qCDebug(lcMainWindow) << "text=" << text << "lsHistoryCmds=" << m_history;
+        qCDebug(lcMainWindow) << "text=" << kept << "lsHistoryCmds=" << m_history;
     } else {
         qCDebug(lcMainWindow) << "text=" << QString::fromLatin1(kLoginCmd) << "length"
                               << text.size();
@@ -655,7 +707,8 @@ void SendCmdDlg::loadHistoryCmds()
             entry.chop(1);
         if (entry.size() > MaxHistoryLine || entry.simplified().isEmpty() || holdsCredentials(entry))
             continue;
-        m_history.append(entry);
+        // A file written before tag passwords were masked loses them at the next save.
+        m_history.append(QString::fromUtf8(maskTagPasswords(entry.toUtf8())));
     }
 }
 
@@ -671,7 +724,7 @@ void SendCmdDlg::saveHistoryCmds()
     out.setCodec("UTF-8");
     for (const QString &h : qAsConst(m_history))
         if (!holdsCredentials(h))
-            out << h << '\n';
+            out << QString::fromUtf8(maskTagPasswords(h.toUtf8())) << '\n';
     out.flush();
     if (!file.commit())
         qCDebug(lcMainWindow) << "SendCmdDlg::saveHistoryCmds fail!" << file.errorString();

@@ -108,9 +108,13 @@ public:
 
     // The log line of one record, as the view shows it.
     static QString recordLine(const CmdLogRecord &record, const CmdLineOptions &options);
-    // The bytes with every login value replaced by "***".
+    // The bytes with every login value replaced by "***" and every tag command's password
+    // (other than zeros) by "********".
     static QByteArray maskCredentials(const QByteArray &bytes);
+    static QByteArray maskLogins(const QByteArray &bytes);
+    static QByteArray maskTagPasswords(const QByteArray &bytes);
     static bool holdsCredentials(const QString &text);
+    static bool holdsTagPassword(const QString &text);
     // Marks a following disconnection as expected when the command restarts the device.
     static void noteSentCommand(const QString &command);
 

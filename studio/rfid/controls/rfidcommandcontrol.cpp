@@ -7,12 +7,17 @@
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 bool VXRfidCommandControl::init(QWidget *parent)
 {
@@ -126,6 +131,50 @@ bool VXRfidCommandControl::runFrom(QWidget *dialogContent, const std::function<V
         }
     };
     const bool started = startJob(dialogContent, job, done, close);
+    if (!started)
+        close();
+    return started;
+}
+
+bool VXRfidCommandControl::runFromCancellable(QWidget *dialogContent, int waitMs,
+                                              const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+                                              const std::function<void(const VXJobResult &)> &done)
+{
+    QWidget *dialog = dialogContent ? dialogContent->window() : nullptr;
+    if (!dialog || !VXDeviceContext::commandOf(dialogContent))
+        return run(dialogContent, job, done);
+    const int limit = (qMax(waitMs, 0) + 999) / 1000;
+    auto text = [limit](qint64 ms) { return VXText::tr_("#IDS_RfidWaitSeconds").arg(ms / 1000).arg(limit); };
+    auto cancelled = std::make_shared<bool>(false);
+    QPointer<WaitingOverlay> wait = new WaitingOverlay(QStringLiteral("RfidDialog"), dialog);
+    auto *ticker = new QTimer(wait);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const auto close = [wait] {
+        if (wait) {
+            wait->close();
+            wait->deleteLater();
+        }
+    };
+    wait->show(dialog, nullptr, dialog, text(0), VXText::tr_("#IDS_Cancel"),
+               [cancelled, close](const QString &, QObject *) {
+                   *cancelled = true;
+                   close();
+               },
+               dialog);
+    ticker->setInterval(250);
+    QObject::connect(ticker, &QTimer::timeout, wait, [wait, clock, text] {
+        if (wait && wait->widget())
+            wait->widget()->textLabel()->setText(text(clock->elapsed()));
+    });
+    ticker->start();
+    const bool started = startJob(
+        dialogContent, job,
+        [done, cancelled](const VXJobResult &result) {
+            if (!*cancelled && done)
+                done(result);
+        },
+        close);
     if (!started)
         close();
     return started;

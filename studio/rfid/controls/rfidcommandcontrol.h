@@ -67,6 +67,13 @@ public:
     static bool runFrom(QWidget *dialogContent, const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
         const std::function<void(const VXJobResult &)> &done);
 
+    // The same for a long wait (a measurement): the overlay counts the seconds against
+    // waitMs and has a Cancel. A cancelled wait closes at once and its answer is dropped; the
+    // reader still finishes the command, and the next one waits behind it.
+    static bool runFromCancellable(QWidget *dialogContent, int waitMs,
+        const std::function<VXJobResult(VXDeviceCommandPtr)> &job,
+        const std::function<void(const VXJobResult &)> &done);
+
 protected slots:
     virtual void onBtnQuery() = 0;
 

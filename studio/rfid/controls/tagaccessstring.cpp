@@ -138,6 +138,26 @@ QString causeKey(int code)
     }
 }
 
+QString memoryKey(Kind kind, const Fields &f)
+{
+    if (kind == Kill || f.match.isEmpty())
+        return QString();
+    int area = f.area;
+    if (kind == Lock) {
+        static const int lockToBank[] = {1, 3, 0, 0};
+        if (area < 0 || area > 3)
+            return QString();
+        area = lockToBank[area];
+    }
+    return QStringLiteral("%1|%2|%3").arg(f.bank).arg(padMatch(f.match).toUpper()).arg(area);
+}
+
+QString lockedCauseKey(bool passwordGiven, bool lockedForEver)
+{
+    return passwordGiven || lockedForEver ? QStringLiteral("#ID_TAG_CAUSE_LOCKED_FOREVER")
+                                          : QStringLiteral("#ID_TAG_CAUSE_LOCKED");
+}
+
 bool isIrreversible(Kind kind, int lockAction)
 {
     return kind == Kill || (kind == Lock && (lockAction == 2 || lockAction == 3));

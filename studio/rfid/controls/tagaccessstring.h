@@ -58,6 +58,14 @@ STUDIO_RFID_TEST_EXPORT int resultCode(const QString &reply);
 // The text key naming what a result code other than 0 means, empty when the reader's code is
 // not one of those.
 STUDIO_RFID_TEST_EXPORT QString causeKey(int code);
+// The memory a command works on, as "bank|match|area" with area the read and write list's code
+// (0 passwords, 1 EPC, 3 User): a lock's X is mapped onto it. Empty without match data (the
+// first tag on an antenna is not one known tag).
+STUDIO_RFID_TEST_EXPORT QString memoryKey(Kind kind, const Fields &fields);
+// The cause of a refusal with code 4 (locked): for ever when the reader refused the memory
+// although a password was given (an access password opens an ordinary lock, a wrong one is
+// code 3), or when this memory was last locked for ever; else the password is wanted.
+STUDIO_RFID_TEST_EXPORT QString lockedCauseKey(bool passwordGiven, bool lockedForEver);
 // A kill or lock that cannot be undone (kill, a lock or unlock for ever).
 STUDIO_RFID_TEST_EXPORT bool isIrreversible(Kind kind, int lockAction);
 // A password of zeros only, or none.

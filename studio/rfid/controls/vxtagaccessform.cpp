@@ -115,6 +115,8 @@ VXTagAccessForm::VXTagAccessForm(VXTagAccessControl *control, QWidget *parent)
     m_match = hexField("widget_V");
     m_match->setMaxBytes(32);
     m_match->setTitle(tr_(addRow(QLatin1Char('V'), m_match)));
+    // EPC and TID bytes are no text: no character line beside them.
+    m_match->previewEdit()->hide();
     if (m_kind == Lock) {
         m_area = combo("comboBox_X");
         fill(m_area, {{"#EPC", 0}, {"#User", 1}, {"#Access Password", 2}, {"#Kill Password", 3}});
@@ -300,7 +302,9 @@ bool VXTagAccessForm::confirmSend()
     if (!isIrreversible(m_kind, action))
         return true;
     const QString match = padMatch(m_match->hexText());
-    const QString tag = match.isEmpty() ? tr_("#ID_TAG_FIRST_ON_ANTENNA").arg(m_antenna->currentText()) : match;
+    const QString tag = match.isEmpty()
+                            ? tr_("#ID_TAG_FIRST_ON_ANTENNA").arg(m_antenna->currentText())
+                            : tr_("#ID_TAG_MATCHING").arg(m_bank->currentText(), match, m_antenna->currentText());
     const QString question = m_kind == Kill
                                  ? tr_("#ID_KILL_TAG_CONFIRM").arg(tag)
                                  : tr_("#ID_LOCK_TAG_CONFIRM").arg(m_action->currentText(), m_area->currentText(), tag);
@@ -332,6 +336,7 @@ void VXTagAccessForm::onClicked()
     const QString param = buildParamString();
     if (m_control)
         m_control->setParamString(param);
+    m_sentFields = TagAccess::parse(m_kind, param);
     const QString text = TagAccess::commandName(m_kind);
     const QByteArray payload = param.toUtf8();
     // The reader answers once the tag operation is over: the frame waits for the user's
@@ -405,13 +410,18 @@ void VXTagAccessForm::showReply(bool ack, const QString &reply, bool answered, i
 
 QString VXTagAccessForm::replyText(bool ack, const QString &reply, bool answered, int waitMs)
 {
-    if (ack && !reply.isEmpty() && TagAccess::succeeded(reply) && m_result)
+    const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
+    if (ok && m_result)
         m_result->append(TagAccess::readData(reply));
-    return resultText(m_kind, ack, reply, answered, waitMs, m_lockActionText);
+    if (ok && m_kind == TagAccess::Lock)
+        notePermanentLock();
+    const QString locked = TagAccess::lockedCauseKey(!TagAccess::isZeroPassword(m_sentFields.password),
+                                                     permanentLocks().contains(TagAccess::memoryKey(m_kind, m_sentFields)));
+    return resultText(m_kind, ack, reply, answered, waitMs, m_lockActionText, locked);
 }
 
 QString VXTagAccessForm::resultText(TagAccess::Kind kind, bool ack, const QString &reply, bool answered, int waitMs,
-                                    const QString &lockActionText)
+                                    const QString &lockActionText, const QString &lockedCause)
 {
     const QString prefix = TagAccess::keyPrefix(kind);
     const bool ok = ack && !reply.isEmpty() && TagAccess::succeeded(reply);
@@ -425,8 +435,10 @@ QString VXTagAccessForm::resultText(TagAccess::Kind kind, bool ack, const QStrin
         text = tr_("#ID_TAG_NO_ANSWER").arg((qMax(waitMs, 0) + 999) / 1000);
     } else {
         text = tr_(prefix + QStringLiteral("_ERROR"));
-        const QString cause = !ack ? QStringLiteral("#ID_TAG_CAUSE_REFUSED")
-                                   : TagAccess::causeKey(TagAccess::resultCode(reply));
+        const int code = TagAccess::resultCode(reply);
+        QString cause = !ack ? QStringLiteral("#ID_TAG_CAUSE_REFUSED") : TagAccess::causeKey(code);
+        if (ack && code == 4 && !lockedCause.isEmpty())
+            cause = lockedCause;
         if (!cause.isEmpty())
             text += QLatin1Char('\n') + tr_(cause);
         else if (TagAccess::resultCode(reply) > 0)
@@ -452,4 +464,29 @@ void VXTagAccessForm::showLateAnswer(qint64 seconds, bool ack, const QByteArray 
         if (more > 0)
             m_noAnswerBox->resize(m_noAnswerBox->width(), m_noAnswerBox->height() + more);
     }
+}
+
+// The memories this studio locked for ever, kept on the reader's connector for as long as it is
+// edited: a later refusal of that memory names the permanent lock.
+static const char kPermanentLocks[] = "vxPermanentTagLocks";
+
+QStringList VXTagAccessForm::permanentLocks() const
+{
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
+    VXDeviceConnector *connector = command ? command->connector().data() : nullptr;
+    return connector ? connector->property(kPermanentLocks).toStringList() : QStringList();
+}
+
+void VXTagAccessForm::notePermanentLock()
+{
+    const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
+    VXDeviceConnector *connector = command ? command->connector().data() : nullptr;
+    const QString key = TagAccess::memoryKey(m_kind, m_sentFields);
+    if (!connector || key.isEmpty())
+        return;
+    QStringList locks = connector->property(kPermanentLocks).toStringList();
+    locks.removeAll(key);
+    if (m_sentFields.y == 2)
+        locks.append(key);
+    connector->setProperty(kPermanentLocks, locks);
 }

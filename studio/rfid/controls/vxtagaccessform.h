@@ -33,8 +33,9 @@ public:
     int waitLimitMs() const;
     // The result text of a reply of a kind's command (success, refusal with its cause, or no
     // answer); a lock's success names its action.
+    // lockedCause: the cause a locked-memory refusal names, when the form knows more than the code.
     static QString resultText(TagAccess::Kind kind, bool ack, const QString &reply, bool answered, int waitMs,
-                              const QString &lockActionText);
+                              const QString &lockActionText, const QString &lockedCause = QString());
 
     VXHexEditWidget *passwordField() const { return m_password; }
     VXHexEditWidget *matchField() const { return m_match; }
@@ -69,6 +70,9 @@ private:
     void showLateAnswer(qint64 seconds, bool ack, const QByteArray &value, const QString &lockActionText);
     // The tag the form's command works on, as the user knows it.
     QString tagText() const;
+    QStringList permanentLocks() const;
+    // After a lock that succeeded: a lock for ever is remembered, any other lock forgets it.
+    void notePermanentLock();
 
     TagAccess::Kind m_kind;
     QWidget *m_progressRow = nullptr;
@@ -83,6 +87,7 @@ private:
     QString m_noAnswerText;
     QPointer<VXTagAccessControl> m_control;
     QString m_lockActionText;
+    TagAccess::Fields m_sentFields; // of the last command sent
     VXHexEditWidget *m_password = nullptr;
     ComboBoxEx *m_bank = nullptr;
     VXHexEditWidget *m_match = nullptr;

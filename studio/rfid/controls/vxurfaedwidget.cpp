@@ -81,8 +81,10 @@ void VXURFAEDWidget::onBtnStart()
         return;
     const QByteArray param = (antenna + QLatin1Char('A')).toUtf8();
     const QPointer<VXURFAEDWidget> self(this);
-    VXRfidCommandControl::runFrom(
-        this,
+    // The reader measures every frequency before it answers: up to a minute, counted and
+    // cancellable.
+    VXRfidCommandControl::runFromCancellable(
+        this, 60000,
         [param](VXDeviceCommandPtr command) {
             bool ack = false;
             const QByteArray answer = VXRfidCommandControl::send(command, QStringLiteral("@URFAED"), param, 60000, &ack);
