@@ -191,6 +191,12 @@ bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int 
     }
     m_connector.takeOver();
     *updateState() = UpdateStatus {};
+    {
+        QMutexLocker lock(&m_stepsLock);
+        m_steps.clear();
+        m_anyStep = false;
+    }
+    const auto onStep = [this](int index, int kind, int step) { noteStep(index, kind, step); };
     m_firmwareBusy.store(true);
     bool ok = false;
     // the reader never left its application: it goes on serving requests
@@ -205,8 +211,9 @@ bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int 
         } else {
             bool switched = false;
             int code = 0;
+            m_stepsNoted.store(true);
             ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_connector.m_adaptor,
-                                  m_updateState, m_connector.m_adaptor->frameSize(), &switched, &code);
+                                  m_updateState, m_connector.m_adaptor->frameSize(), &switched, &code, onStep);
             if (error)
                 *error = code;
             untouched = !ok && !switched;
@@ -214,13 +221,15 @@ bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int 
     } else if (m_connector.m_adaptor->kind() == IDataStreamReadWrite::KindNetwork) {
         bool switched = false;
         int code = 0;
+        m_stepsNoted.store(true);
         ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_connector.m_adaptor, m_updateState,
-                              m_connector.m_adaptor->frameSize(), &switched, &code);
+                              m_connector.m_adaptor->frameSize(), &switched, &code, onStep);
         if (error)
             *error = code;
         untouched = !ok && !switched;
     } else {
         int code = 0;
+        m_stepsNoted.store(false);
         ok = m_connector.m_adaptor->updateFirmware(path, m_updateState, mode, &code);
         // an adaptor that cannot update at all names no cause: a stored offline device has
         // no reader behind it
@@ -251,5 +260,25 @@ bool VXConnectorFirmware::getUpdateFirmwareState(int &index, int &kind, int &pha
     const qint32 *fields[] = { &s.switch_progress, &s.param_progress, &s.send_progress,
                                &s.finish_progress };
     progress = 10 * __atomic_load_n(fields[qBound(0, phase, 3)], __ATOMIC_RELAXED);
+    if (!m_stepsNoted.load())
+        noteStep(index, kind, phase);
     return true;
+}
+
+void VXConnectorFirmware::noteStep(int index, int kind, int step)
+{
+    QMutexLocker lock(&m_stepsLock);
+    if (m_anyStep && m_lastStep.blockIndex == index && m_lastStep.step == step)
+        return;
+    m_lastStep = VXFirmwareStep { index, kind, step };
+    m_anyStep = true;
+    m_steps.append(m_lastStep);
+}
+
+QVector<VXFirmwareStep> VXConnectorFirmware::takeSteps()
+{
+    QMutexLocker lock(&m_stepsLock);
+    QVector<VXFirmwareStep> steps;
+    steps.swap(m_steps);
+    return steps;
 }

@@ -4,9 +4,12 @@
 // the device and the firmware checks and updates, with their progress.
 
 #include "vxdevicekit_global.h"
+#include "vxdevicekittypes.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 
@@ -29,6 +32,9 @@ public:
     int checkUpdateFirmwareInfo(const QString &path);
     bool updateFirmwareFile(const QString &path, int mode, int *error);
     bool getUpdateFirmwareState(int &index, int &kind, int &phase, int &progress);
+    // The steps begun since the last take. The kit's own transfers note each step as it
+    // begins; a transfer of the transport library is seen only through the polls.
+    QVector<VXFirmwareStep> takeSteps();
     // An update runs: the connection thread neither probes nor reconnects meanwhile.
     bool isUpdating() const { return m_firmwareBusy.load(); }
     int queryCommand(const QString &command, QString &value);
@@ -37,9 +43,16 @@ public:
 
 private:
     UpdateStatus *updateState();
+    void noteStep(int index, int kind, int step);
 
     VXDeviceConnectorPrivate &m_connector;
     std::atomic<bool> m_firmwareBusy{false};
     std::atomic<bool> m_decodeBusy{false};
     UpdateStatus *m_updateState = nullptr;
+    QMutex m_stepsLock;
+    QVector<VXFirmwareStep> m_steps;
+    VXFirmwareStep m_lastStep;
+    bool m_anyStep = false;
+    // the transfer notes its own steps: polls add none
+    std::atomic<bool> m_stepsNoted{false};
 };

@@ -170,6 +170,11 @@ bool VXDeviceKit::getUpdateFirmwareState(
     return d->getUpdateFirmwareState(device_id, block_index, block_kind, phase, progress);
 }
 
+QVector<VXFirmwareStep> VXDeviceKit::takeUpdateFirmwareSteps(const QString &device_id)
+{
+    return d->takeUpdateFirmwareSteps(device_id);
+}
+
 bool VXDeviceKit::startDeviceScan(EScanType type, int refresh_ms)
 {
     return d->startDeviceScan(type, refresh_ms);

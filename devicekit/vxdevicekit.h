@@ -62,6 +62,9 @@ public:
     int checkUpdateFirmwareInfo(const QString &device_id, const QString &path);
     bool getUpdateFirmwareState(
         const QString &device_id, int &block_index, int &block_kind, int &phase, int &progress);
+    // The steps the device's update began since the last call, oldest first, also after the
+    // update ended (until the next one starts): a poll misses the steps of a fast reader.
+    QVector<VXFirmwareStep> takeUpdateFirmwareSteps(const QString &device_id);
 
     // Discovery and the device lists.
     bool startDeviceScan(EScanType type, int refresh_ms);

@@ -506,6 +506,12 @@ bool VXDeviceKitPrivate::getUpdateFirmwareState(const QString &deviceId, int &bl
     return connector && connector->firmware().getUpdateFirmwareState(blockIndex, blockKind, phase, progress);
 }
 
+QVector<VXFirmwareStep> VXDeviceKitPrivate::takeUpdateFirmwareSteps(const QString &deviceId)
+{
+    const DSConnectorPtr connector = findConnector(deviceId, CommandPort);
+    return connector ? connector->firmware().takeSteps() : QVector<VXFirmwareStep>();
+}
+
 bool VXDeviceKitPrivate::getPakInfo(const QString &path, QString &productModel,
                                     QString &hardwareName, QString &version, unsigned *size)
 {

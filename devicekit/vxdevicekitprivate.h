@@ -60,6 +60,7 @@ public:
     int checkUpdateFirmwareInfo(const QString &deviceId, const QString &path);
     bool getUpdateFirmwareState(const QString &deviceId, int &blockIndex, int &blockKind,
                                 int &phase, int &progress);
+    QVector<VXFirmwareStep> takeUpdateFirmwareSteps(const QString &deviceId);
     bool getPakInfo(const QString &path, QString &productModel, QString &hardwareName,
                     QString &version, unsigned *size);
     bool getPakInfo(const QString &path, QString &info);

@@ -26,6 +26,16 @@ using DSReplyCallback = std::function<void(const QString &msgId, int errcode,
 // Everything known about a device, as key/value texts.
 using VXDeviceInfoMap = QMap<QString, QString>;
 
+// One step of a firmware update as it began: the block's place in the update, its kind
+// (as getUpdateFirmwareState names it) and the step (0 switching, 1 parameters, 2 sending,
+// 3 completion).
+struct VXFirmwareStep
+{
+    int blockIndex = 0;
+    int blockKind = 0;
+    int step = 0;
+};
+
 // A serial line in the transport's COM numbering.
 struct VXSerialPortInfo
 {

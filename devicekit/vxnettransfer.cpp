@@ -55,11 +55,12 @@ quint32 kindOfCode(const QByteArray &code)
 } // namespace
 
 bool NetworkTransferBase::setup(const QString &path, IDataStreamReadWrite *adaptor,
-                                UpdateStatus *status, int frameSize)
+                                UpdateStatus *status, int frameSize, StepSink onStep)
 {
     m_path = path;
     m_adaptor = adaptor;
     m_status = status;
+    m_onStep = std::move(onStep);
     m_frameSize = frameSize > 0 ? frameSize : 512;
     return adaptor != nullptr;
 }
@@ -117,6 +118,10 @@ void NetworkTransferBase::setPhase(int phase, int progress)
         return;
     store(m_status->phase, phase);
     setProgress(phase, progress);
+    if (m_onStep) {
+        const int index = __atomic_load_n(&m_status->block_index, __ATOMIC_RELAXED);
+        m_onStep(index, index >= 0 && index < 16 ? m_status->block_kinds[index] : 0, phase);
+    }
 }
 
 void NetworkTransferBase::setProgress(int phase, int progress)
@@ -459,7 +464,8 @@ bool NfpNetworkTransfer::sendBlocks()
 }
 
 bool runNetworkUpdate(const QString &path, const QString &suffix, IDataStreamReadWrite *adaptor,
-                      UpdateStatus *status, int frameSize, bool *switched, int *error)
+                      UpdateStatus *status, int frameSize, bool *switched, int *error,
+                      NetworkTransferBase::StepSink onStep)
 {
     std::unique_ptr<NetworkTransferBase> transfer;
     if (suffix.compare("nfp", Qt::CaseInsensitive) == 0)
@@ -470,7 +476,7 @@ bool runNetworkUpdate(const QString &path, const QString &suffix, IDataStreamRea
         transfer.reset(new PakNetworkTransfer(true));
     else
         transfer.reset(new BlockNetworkTransfer);
-    transfer->setup(path, adaptor, status, frameSize);
+    transfer->setup(path, adaptor, status, frameSize, std::move(onStep));
     const bool ok = transfer->run();
     if (switched)
         *switched = transfer->switched();

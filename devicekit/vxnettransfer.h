@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include "vxdsfirmware.h"
 
 class IDataStreamReadWrite;
@@ -28,8 +30,11 @@ public:
     };
 
     virtual ~NetworkTransferBase() = default;
+    // Told of each step as it begins: block index, block kind (as the status names it), step.
+    using StepSink = std::function<void(int, int, int)>;
+
     bool setup(const QString &path, IDataStreamReadWrite *adaptor, UpdateStatus *status,
-               int frameSize);
+               int frameSize, StepSink onStep = StepSink());
     bool run();
 
     int frameSize() const { return m_frameSize; }
@@ -61,6 +66,7 @@ protected:
     QString m_path;
     IDataStreamReadWrite *m_adaptor = nullptr;
     UpdateStatus *m_status = nullptr;
+    StepSink m_onStep;
     int m_frameSize = 512;
     QByteArray m_file;
     QVector<Block> m_blocks;
@@ -122,8 +128,10 @@ private:
 
 // The kit's update of one firmware file: ".nfp" and ".pak"/".pk2" in their own forms,
 // everything else as ".bin". `switched` tells whether the reader accepted the opening switch
-// command; `error` receives the failure's code (see NetworkTransferBase::error).
+// command; `error` receives the failure's code (see NetworkTransferBase::error); `onStep`
+// hears of each step as it begins.
 bool runNetworkUpdate(const QString &path, const QString &suffix,
                                            IDataStreamReadWrite *adaptor, UpdateStatus *status,
                                            int frameSize, bool *switched = nullptr,
-                                           int *error = nullptr);
+                                           int *error = nullptr,
+                                           NetworkTransferBase::StepSink onStep = NetworkTransferBase::StepSink());

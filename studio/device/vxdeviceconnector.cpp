@@ -524,6 +524,11 @@ bool VXDeviceConnector::getUpdateFirmwareState(int &blockIndex, int &blockKind, 
                                                            phase, progress);
 }
 
+QVector<VXFirmwareStep> VXDeviceConnector::takeUpdateFirmwareSteps()
+{
+    return VXDeviceKit::Instance()->takeUpdateFirmwareSteps(m_deviceId);
+}
+
 bool VXDeviceConnector::updateFirmwareFile(const QString &path, int mode, unsigned *error)
 {
     return VXDeviceKit::Instance()->updateFirmwareFile(m_deviceId, path, mode, error);

@@ -114,6 +114,8 @@ public:
     bool watchLateReplies(const QString &command);
     int checkUpdateFirmwareInfo(const QString &path);
     bool getUpdateFirmwareState(int &blockIndex, int &blockKind, int &phase, int &progress);
+    // Every step the update began since the last call, also once it ended.
+    QVector<VXFirmwareStep> takeUpdateFirmwareSteps();
     bool updateFirmwareFile(const QString &path, int mode, unsigned *error);
     bool isDeviceRemove();
     bool decodeImage(const QByteArray &image, int width, int height, QByteArray &result, int *count);

@@ -406,6 +406,21 @@ void WDialogEx::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
 }
 
+void WDialogEx::setVisible(bool visible)
+{
+    // Qt makes a dialog's window at 0,0 and centres it once it exists; a window manager that
+    // places the window meanwhile leaves Qt believing it is at 0,0, and every list, menu and
+    // tool tip of the dialog then opens that far off its widget. Sized and centred first, the
+    // window is made where it stays.
+    if (visible && isWindow() && !testAttribute(Qt::WA_WState_Created) && !testAttribute(Qt::WA_Moved)) {
+        ensurePolished();
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        adjustPosition(parentWidget());
+    }
+    QDialog::setVisible(visible);
+}
+
 // WMainWindow
 
 WMainWindow::WMainWindow(QWidget *parent)

@@ -54,6 +54,9 @@ public:
     virtual bool onClose();
     virtual bool onOk();
 
+    // A dialog is placed before its window exists (see the definition).
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

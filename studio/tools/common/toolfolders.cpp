@@ -15,6 +15,13 @@ QString documentsFolder()
     return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
 }
 
+QString downloadFolder()
+{
+    // Made when the first download goes there, as a browser makes it.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return downloads.isEmpty() ? QDir::homePath() : downloads;
+}
+
 QString startFolder(const QString &group, const QString &key)
 {
     const QString last = VXSettings::instance()->value(key, group, QString()).toString();

@@ -17,5 +17,8 @@ STUDIO_TOOLS_TEST_EXPORT void remember(const QString &group, const QString &key,
                                   bool isFolder = false);
 // The user's documents folder (the home folder when the system names none).
 STUDIO_TOOLS_TEST_EXPORT QString documentsFolder();
+// The user's standard download folder, which may not exist yet (the home folder when the
+// system names none).
+STUDIO_TOOLS_TEST_EXPORT QString downloadFolder();
 
 } // namespace ToolFolders

@@ -67,7 +67,7 @@ VXDeviceLogUpdateDlg::VXDeviceLogUpdateDlg(QWidget *parent)
     v->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
-    m_folder = VXSettings::instance()->value(QStringLiteral("dir"), kGroup, ToolFolders::documentsFolder()).toString();
+    m_folder = VXSettings::instance()->value(QStringLiteral("dir"), kGroup, ToolFolders::downloadFolder()).toString();
     // The user may type the folder as well as pick it: what the box holds at the start is used.
     m_folderEdit = new QLineEdit(m_folder, content);
     m_folderEdit->setObjectName(QStringLiteral("editFolder"));
@@ -213,12 +213,12 @@ void VXDeviceLogUpdateDlg::onBeginBtnClicked()
     // Only a whole path names a folder; a relative one would land wherever the studio runs.
     const QString typed = m_folderEdit->text().trimmed();
     if (typed.isEmpty() || QFileInfo(typed).isRelative()) {
-        VXNotifier::toast(tr_("#IDS_Create_Dir_Error") + QLatin1Char(':') + typed);
+        VXNotifier::toast(tr_("#IDS_LogFolder_NotWhole").arg(typed));
         return;
     }
     m_folder = QDir::cleanPath(typed);
     if (!QDir().mkpath(m_folder) || !VXUIHelper::isDirWritable(m_folder)) {
-        VXNotifier::toast(tr_("#IDS_Create_Dir_Error") + QLatin1Char(':') + m_folder);
+        VXNotifier::toast(tr_("#IDS_Create_Dir_Error") + QStringLiteral(": ") + QDir::toNativeSeparators(m_folder));
         return;
     }
     // Downloads write where the setting says (the connection reads it).

@@ -166,7 +166,8 @@ void BatchFirmwareUpgradeWidget::onBtnClickedUpgrade()
         return;
     }
     QString productKey;
-    if (!FirmwareChooser::validatePackage(path, &productKey))
+    bool keyIsHardware = false;
+    if (!FirmwareChooser::validatePackage(path, &productKey, nullptr, &keyIsHardware))
         return;
     const QStringList ids = m_deviceList->checkedDeviceIds();
     if (ids.isEmpty()) {
@@ -178,7 +179,7 @@ void BatchFirmwareUpgradeWidget::onBtnClickedUpgrade()
     m_upgrades.clear();
     setControlsEnabled(false);
     for (const QString &id : ids)
-        startDeviceUpgrade(id, path, productKey);
+        startDeviceUpgrade(id, path, productKey, keyIsHardware);
     if (m_upgrades.isEmpty())
         setControlsEnabled(true);
     else
@@ -189,17 +190,18 @@ void BatchFirmwareUpgradeWidget::slot_deviceUpgrade(QString device_id)
 {
     const QString path = m_filePathEdit->text();
     QString productKey;
+    bool keyIsHardware = false;
     if (path.isEmpty()) {
         VXNotifier::toast(tr_("#IDS_FileIsEmpty_Tips"));
         return;
     }
     // A package that fails its check starts nothing.
-    if (!FirmwareChooser::validatePackage(path, &productKey))
+    if (!FirmwareChooser::validatePackage(path, &productKey, nullptr, &keyIsHardware))
         return;
     if (m_upgrades.contains(device_id))
         return;
     setControlsEnabled(false);
-    if (!startDeviceUpgrade(device_id, path, productKey)) {
+    if (!startDeviceUpgrade(device_id, path, productKey, keyIsHardware)) {
         if (m_upgrades.isEmpty())
             setControlsEnabled(true);
         return;
@@ -209,7 +211,7 @@ void BatchFirmwareUpgradeWidget::slot_deviceUpgrade(QString device_id)
 }
 
 bool BatchFirmwareUpgradeWidget::startDeviceUpgrade(const QString &deviceId, const QString &path,
-                                                    const QString &productKey)
+                                                    const QString &productKey, bool keyIsHardware)
 {
     DeviceUpgradeItem *row = m_deviceList->deviceItem(deviceId);
     if (!row)
@@ -218,6 +220,7 @@ bool BatchFirmwareUpgradeWidget::startDeviceUpgrade(const QString &deviceId, con
     record->item = row;
     record->deviceId = deviceId;
     record->packageProduct = productKey;
+    record->packageKeyIsHardware = keyIsHardware;
     record->matchCheck = m_matchDevice->isChecked();
     record->connector = std::make_shared<VXDeviceConnector>();
     const VXDeviceInfoMap info = row->deviceInfoMap();
@@ -244,6 +247,7 @@ void BatchFirmwareUpgradeWidget::runDeviceUpgrade(std::shared_ptr<UpgradeRecord>
         && !VXDeviceConfigs::instance()->isModelCompatible(record->packageProduct, connector->productName(),
                                                            connector->deviceInfo(QStringLiteral("PRNQRY")))) {
         connector->disconnectDevice(true);
+        record->productRefused = true;
         emit signal_UpgradeEnd(id, false, kProductMismatch);
         return;
     }
@@ -298,8 +302,12 @@ void BatchFirmwareUpgradeWidget::slot_UpgradeEnd(QString device_id, bool bRet, i
             bool twice = false;
             for (const auto &other : qAsConst(m_upgrades))
                 twice = twice || (!serial.isEmpty() && other->item->serialNumber() == serial);
-            text = tr_("#IDS_DeviceUpgrade_Fail")
-                + (twice ? tr_("#IDS_DeviceHasDiffUpgradeInterfaces") : FirmwareUpgradeWidget::upgradeErrorText(nError));
+            // The studio's own check names what differs; the code stays the product mismatch's.
+            const QString reason = record->productRefused
+                ? FirmwareChooser::mismatchText(record->packageProduct, record->packageKeyIsHardware,
+                                                record->item->deviceInfoMap().value(QStringLiteral("Product Name")))
+                : FirmwareUpgradeWidget::upgradeErrorText(nError);
+            text = tr_("#IDS_DeviceUpgrade_Fail") + (twice ? tr_("#IDS_DeviceHasDiffUpgradeInterfaces") : reason);
         }
         record->item->setStatusText(text, bRet);
         record->item->finishUpgrade();

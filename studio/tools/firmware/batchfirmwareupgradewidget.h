@@ -64,6 +64,10 @@ private:
         std::shared_ptr<VXDeviceConnector> connector;
         QString deviceId;
         QString packageProduct;
+        // the package's key is its hardware name
+        bool packageKeyIsHardware = false;
+        // set by the task when the studio's own product check refused the device
+        std::atomic<bool> productRefused { false };
         int progress = 0;
         int lastBlockIndex = -1;
         int lastBlockType = -1;
@@ -71,7 +75,8 @@ private:
         bool matchCheck = true;
     };
 
-    bool startDeviceUpgrade(const QString &deviceId, const QString &path, const QString &productKey);
+    bool startDeviceUpgrade(const QString &deviceId, const QString &path, const QString &productKey,
+                            bool keyIsHardware);
     void runDeviceUpgrade(std::shared_ptr<UpgradeRecord> record, VXDeviceInfoMap info, QString path);
     void releaseRecord(UpgradeRecord &record);
     void setControlsEnabled(bool enabled);

@@ -8,6 +8,7 @@
 #include "vxuihelper.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
@@ -59,12 +60,23 @@ QString suffixOf(const QString &path)
     return dot < 0 ? QString() : path.mid(dot + 1);
 }
 
+// A package that is gone says so: "not a package" would send the user looking at the file.
+static bool packageFileThere(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    VXNotifier::toast(tr_("#IDS_FirmwareFileMissing").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
 void pickPackage(int mode, QLineEdit *edit)
 {
     const QString path = chooseFirmwareFile(mode);
     if (path.isEmpty())
         return;
     ToolFolders::remember(QStringLiteral("firmware_update"), folderKey(mode), QFileInfo(path).canonicalFilePath());
+    if (!packageFileThere(path))
+        return;
     if (suffixOf(path).compare(QLatin1String("ifp"), Qt::CaseInsensitive) != 0) {
         QString key, b, c;
         if (!VXDeviceKit::Instance()->getPakInfo(path, key, b, c, nullptr)) {
@@ -75,26 +87,37 @@ void pickPackage(int mode, QLineEdit *edit)
     edit->setText(path);
 }
 
-bool validatePackage(const QString &path, QString *productKey, bool *isIfp)
+bool validatePackage(const QString &path, QString *productKey, bool *isIfp, bool *keyIsHardware)
 {
-    VXDeviceKit *kit = VXDeviceKit::Instance();
-    const bool ifp = kit->isIfp(path);
     if (isIfp)
         *isIfp = false;
+    if (!packageFileThere(path))
+        return false;
+    VXDeviceKit *kit = VXDeviceKit::Instance();
+    const bool ifp = kit->isIfp(path);
     if (ifp && !kit->extractIfpFile(path)) {
         VXNotifier::toast(tr_("#IDS_InvalidFirmwareFile"));
         return false;
     }
     if (isIfp)
         *isIfp = ifp;
-    QString key, b, c;
-    if (!kit->getPakInfo(path, key, b, c, nullptr)) {
+    QString key, hardware, version;
+    if (!kit->getPakInfo(path, key, hardware, version, nullptr)) {
         VXNotifier::toast(tr_("#IDS_InvalidFirmwareFile"));
         return false;
     }
     if (productKey)
         *productKey = key;
+    // The kit falls back to the hardware name when a package names no product.
+    if (keyIsHardware)
+        *keyIsHardware = !key.isEmpty() && key == hardware;
     return true;
+}
+
+QString mismatchText(const QString &packageKey, bool keyIsHardware, const QString &deviceProduct)
+{
+    return tr_(keyIsHardware ? "#IDS_UpgradeMismatch_Hardware" : "#IDS_UpgradeMismatch_Product")
+        .arg(packageKey, deviceProduct);
 }
 
 } // namespace FirmwareChooser

@@ -23,7 +23,14 @@ STUDIO_TOOLS_TEST_EXPORT QString chooseFirmwareFile(int mode);
 STUDIO_TOOLS_TEST_EXPORT void pickPackage(int mode, QLineEdit *edit);
 // The text after the last ".", or empty.
 STUDIO_TOOLS_TEST_EXPORT QString suffixOf(const QString &path);
-// Checks a package before a start: an ".ifp" is unpacked; the header must be readable. The
-// package's product key comes back in productKey; a failure toasts "#IDS_InvalidFirmwareFile".
-STUDIO_TOOLS_TEST_EXPORT bool validatePackage(const QString &path, QString *productKey, bool *isIfp = nullptr);
+// Checks a package before a start: the file must still be there, an ".ifp" is unpacked, the
+// header must be readable. The package's product key comes back in productKey, and whether
+// that key is the package's hardware name (a ".pak" names no product) in keyIsHardware. A
+// failure toasts its cause.
+STUDIO_TOOLS_TEST_EXPORT bool validatePackage(const QString &path, QString *productKey, bool *isIfp = nullptr,
+                                              bool *keyIsHardware = nullptr);
+// What a package not made for a device is made for: another product, or other hardware when
+// the package's key is its hardware name; with the package's key and the device's product.
+STUDIO_TOOLS_TEST_EXPORT QString mismatchText(const QString &packageKey, bool keyIsHardware,
+                                              const QString &deviceProduct);
 } // namespace FirmwareChooser

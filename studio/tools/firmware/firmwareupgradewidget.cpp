@@ -228,10 +228,13 @@ QString FirmwareUpgradeWidget::deviceName(const VXDeviceInfoMap &info)
     return parts.join(QLatin1Char(' '));
 }
 
-bool FirmwareUpgradeWidget::askUser(const QString &textKey) const
+bool FirmwareUpgradeWidget::askUser(const QString &textKey, const QString &detail) const
 {
-    // The question names the device it is about; device texts are escaped into the markup.
+    // The question names the device it is about; device and package texts are escaped into
+    // the markup.
     QString text = tr_(textKey).toHtmlEscaped();
+    if (!detail.isEmpty())
+        text = detail.toHtmlEscaped() + QStringLiteral("<br>") + text;
     const QString target = m_connector ? deviceName(m_connector->deviceInfoMap()) : QString();
     if (!target.isEmpty())
         text += QStringLiteral("<br>") + target.toHtmlEscaped();
@@ -253,7 +256,8 @@ void FirmwareUpgradeWidget::onBtnClickedUpgrade()
         return;
     }
     QString productKey;
-    if (!FirmwareChooser::validatePackage(m_firmwarePath, &productKey, &m_isIfpPackage))
+    bool keyIsHardware = false;
+    if (!FirmwareChooser::validatePackage(m_firmwarePath, &productKey, &m_isIfpPackage, &keyIsHardware))
         return;
     if (!m_connector)
         return;
@@ -267,7 +271,8 @@ void FirmwareUpgradeWidget::onBtnClickedUpgrade()
         }
         if (!VXDeviceConfigs::instance()->isModelCompatible(productKey, m_connector->productName(),
                                                             m_connector->deviceInfo(QStringLiteral("PRNQRY")))) {
-            if (!askUser(QStringLiteral("#IDS_UpgradeUnmatch_Tips"))) {
+            if (!askUser(QStringLiteral("#IDS_UpgradeUnmatch_Tips"),
+                         FirmwareChooser::mismatchText(productKey, keyIsHardware, m_connector->productName()))) {
                 m_connector->disconnectDevice(true);
                 return;
             }
@@ -334,28 +339,38 @@ void FirmwareUpgradeWidget::onProgressTimer()
     if (!m_connector)
         return;
     int index = 0, type = 0, step = 0;
-    const bool running = m_connector->getUpdateFirmwareState(index, type, step, m_progress);
+    m_connector->getUpdateFirmwareState(index, type, step, m_progress);
     if (m_progress > 1000 || m_progress < 0)
         m_progress = 0;
     m_bar->setValue(m_progress);
-    if (!running)
-        return;
-    if (index != m_lastBlockIndex || step != m_lastStep) {
-        QString line;
-        if (type != m_lastBlockType)
-            line = upgradeBlockText(type) + QStringLiteral("\n");
-        line += QLatin1Char('\t') + upgradeStepText(step);
-        appendLog(line);
+    logSteps();
+}
+
+void FirmwareUpgradeWidget::logSteps()
+{
+    // Each step the transfer began, not only those a poll happened to see: a reader on a fast
+    // link goes through several blocks between two polls.
+    for (const VXFirmwareStep &s : m_connector->takeUpdateFirmwareSteps()) {
+        if (s.blockIndex != m_lastBlockIndex || s.step != m_lastStep) {
+            QString line;
+            if (s.blockKind != m_lastBlockType)
+                line = upgradeBlockText(s.blockKind) + QStringLiteral("\n");
+            line += QLatin1Char('\t') + upgradeStepText(s.step);
+            appendLog(line);
+        }
+        m_lastBlockIndex = s.blockIndex;
+        m_lastBlockType = s.blockKind;
+        m_lastStep = s.step;
     }
-    m_lastBlockIndex = index;
-    m_lastBlockType = type;
-    m_lastStep = step;
 }
 
 void FirmwareUpgradeWidget::slotUpgradeEnd(bool bRet, int nError)
 {
-    if (m_connector)
+    if (m_connector) {
+        // the steps since the last poll come before the result
+        logSteps();
         m_connector->disconnectDevice(true);
+    }
     m_bar->hide();
     m_progressTimer->stop();
     m_running = false;

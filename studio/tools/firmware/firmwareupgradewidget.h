@@ -67,9 +67,11 @@ protected:
 
 private:
     void runUpgrade();
-    // Asks one question of the firmware dialog, naming the device; true for OK.
-    bool askUser(const QString &textKey) const;
+    // Asks one question of the firmware dialog, naming the device, after the detail when
+    // there is one; true for OK.
+    bool askUser(const QString &textKey, const QString &detail = QString()) const;
     void appendLog(const QString &line);
+    void logSteps();
 
     QLineEdit *m_filePathEdit = nullptr;
     QPlainTextEdit *m_progressLog = nullptr;

@@ -1,5 +1,6 @@
 #include "setuplabel.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -14,6 +15,21 @@ QPoint SetupLabel::heightPos() const
     doc.setDefaultFont(font());
     doc.setPlainText(heightText);
     return {width() - int(doc.idealWidth()) - 10, 54};
+}
+
+QPoint SetupLabel::rangePos() const
+{
+    QFont f = font();
+    f.setWeight(75);
+    const int w = QFontMetrics(f).horizontalAdvance(rangeText);
+    // Centred under the reader (x 136 of the 273-pixel picture), near the top of the field
+    // (y 121 to 249), where no line of the picture runs.
+    return {qMax(0, 136 * width() / 273 - w / 2), 145 * height() / 300};
+}
+
+QColor SetupLabel::rangeColor(bool failed)
+{
+    return failed ? QColor(0xC6, 0x28, 0x28) : QColor(0x1B, 0x6E, 0x20);
 }
 
 void SetupLabel::paintEvent(QPaintEvent *e)
@@ -31,7 +47,7 @@ void SetupLabel::paintEvent(QPaintEvent *e)
     if (!heightText.isEmpty())
         p.drawText(heightPos(), heightText);
     if (!rangeText.isEmpty()) {
-        p.setPen(QColor(failed ? Qt::red : Qt::green));
+        p.setPen(rangeColor(failed));
         p.drawText(rangePos(), rangeText);
     }
 }

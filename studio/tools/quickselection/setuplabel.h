@@ -5,6 +5,7 @@
 
 #include "studio_tools_global.h"
 
+#include <QColor>
 #include <QLabel>
 
 class STUDIO_TOOLS_TEST_EXPORT SetupLabel : public QLabel
@@ -23,8 +24,11 @@ public:
     // pixels from the right edge).
     static QPoint horizontalPos() { return {139, 300}; }
     static QPoint verticalPos() { return {8, 220}; }
-    static QPoint rangePos() { return {150, 93}; }
     QPoint heightPos() const;
+    // The range text sits centred in the field under the reader, clear of the picture's lines.
+    QPoint rangePos() const;
+    // Darker than pure green and red: both keep a contrast of 4.5 on the white picture.
+    static QColor rangeColor(bool failed);
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -202,6 +202,12 @@ BarcodeProgramming::BarcodeProgramming(QWidget *parent)
             [this] { onCodeTypeChanged(); });
     codeTypeBox->setCurrentIndex(codeTypeBox->count() - 1);
 
+    // No button is the dialog's default: Enter in a text field (the title, say) would press
+    // "Generate codes" and drop the opener's pending codes for whatever was typed.
+    for (QPushButton *b : body->findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(generate, &QPushButton::clicked, this, &BarcodeProgramming::onGenerate);
     connect(hRatioSlider, &QSlider::valueChanged, this, [this](int h) {
         sheetWidget->setRatio(h, vRatioSlider->value());

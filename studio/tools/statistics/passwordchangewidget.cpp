@@ -20,8 +20,11 @@ PasswordChangeWidget::PasswordChangeWidget(QWidget *parent)
 
 void PasswordChangeWidget::slotOK()
 {
-    auto fail = [](const char *key, LineEditEx *focus) {
+    auto fail = [](const char *key, LineEditEx *focus, bool wrong = false) {
         StatisticsPassword::showMessage(key);
+        // a wrong password (or a confirmation that differs) is typed again from the start
+        if (wrong)
+            focus->clear();
         focus->setFocus();
     };
     if (m_old->text().isEmpty())
@@ -31,9 +34,9 @@ void PasswordChangeWidget::slotOK()
     if (m_confirm->text().isEmpty())
         return fail("#ID_PWD_ERROR3", m_confirm);
     if (m_new->text() != m_confirm->text())
-        return fail("#ID_PWD_ERROR4", m_confirm);
+        return fail("#ID_PWD_ERROR4", m_confirm, true);
     if (StatisticsPassword::hash(m_old->text()) != StatisticsPassword::expectedHash())
-        return fail("#ID_PWD_ERROR5", m_old);
+        return fail("#ID_PWD_ERROR5", m_old, true);
     StatisticsPassword::storeHash(StatisticsPassword::hash(m_new->text()));
     StatisticsPassword::showMessage("#ID_PWD_OK");
     accept();

@@ -20,6 +20,8 @@ void PasswordValidationWidget::slotOK()
     const QString text = m_edit->text();
     if (text.isEmpty() || StatisticsPassword::hash(text) != StatisticsPassword::expectedHash()) {
         StatisticsPassword::showMessage("#ID_PWD_ERROR5");
+        // A wrong password is not left to be corrected character by character.
+        m_edit->clear();
         m_edit->setFocus();
         return;
     }

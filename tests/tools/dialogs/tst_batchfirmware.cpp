@@ -12,6 +12,7 @@
 #include "deviceupgradeitem.h"
 #include "deviceupgradelist.h"
 #include "discoveryfixture.h"
+#include "firmwarechooser.h"
 #include "firmwaretest.h"
 #include "toolstest.h"
 #include "usbdevicemanager.h"
@@ -201,9 +202,20 @@ private slots:
         list->deviceItem(id2)->upgradeButton()->click();
         QVERIFY(dlg.isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBusy(), 30000);
+        const QString product = list->deviceItem(id2)->deviceInfoMap().value("Product Name");
+        QVERIFY(!product.isEmpty());
         QCOMPARE(list->deviceItem(id2)->statusLabel()->text(),
-                 text("#IDS_DeviceUpgrade_Fail") + text("#IDS_UpgradeError_PRODUCT_MISMATCH"));
+                 text("#IDS_DeviceUpgrade_Fail") + FirmwareChooser::mismatchText("ZZ9", false, product));
         QCOMPARE(list->deviceItem(id1)->statusLabel()->text(), text("#IDS_DeviceUpgrade_Success"));
+        // A ".pak" names only its hardware: the refusal says the hardware differs.
+        const QString pak = m_dir.filePath("other.pak");
+        vxtest::makePackage(R"({"kind":"pak","images":[{"code":"kern","size":300}],"texts":{"productMod":"FX","hardwareVersion":"HW-PAK"}})", pak);
+        dlg.filePathEdit()->setText(pak);
+        list->deviceItem(id2)->upgradeButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBusy(), 30000);
+        QCOMPARE(list->deviceItem(id2)->statusLabel()->text(),
+                 text("#IDS_DeviceUpgrade_Fail") + FirmwareChooser::mismatchText("HW-PAK", true, product));
+        QVERIFY(text("#IDS_UpgradeMismatch_Hardware").contains("%1"));
         QVERIFY(dlg.close());
         kit->stopDeviceScan(ScanNetwork);
     }

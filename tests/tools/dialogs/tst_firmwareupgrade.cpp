@@ -180,6 +180,9 @@ private slots:
         QTest::newRow("empty path") << QByteArray() << "" << "#IDS_FileIsEmpty_Tips";
         QTest::newRow("unreadable header") << QByteArray(2000, 'q') << "pak" << "#IDS_InvalidFirmwareFile";
         QTest::newRow("ifp not a zip") << QByteArray("not a zip") << "ifp" << "#IDS_InvalidFirmwareFile";
+        // chosen, then deleted before the start: the toast names the missing file
+        QTest::newRow("package gone") << QByteArray("gone") << "pak" << "#IDS_FirmwareFileMissing";
+        QTest::newRow("ifp gone") << QByteArray("gone") << "ifp" << "#IDS_FirmwareFileMissing";
     }
     void startRefused()
     {
@@ -191,18 +194,21 @@ private slots:
         VXDeviceConnector connector;
         QVERIFY(connectSim(connector));
         FirmwareUpgradeWidget dlg(&connector, true);
+        QString path;
         if (!bytes.isEmpty()) {
-            const QString path = m_dir.filePath("refused." + suffix);
+            path = m_dir.filePath("refused." + suffix);
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
             f.close();
             dlg.filePathEdit()->setText(path);
+            if (bytes == "gone")
+                QVERIFY(QFile::remove(path));
         }
         dlg.findChild<QPushButton *>("btn_upgrade")->click();
         QVERIFY(!dlg.isRunning());
         QVERIFY(dlg.contentWidget()->isEnabled());
-        QCOMPARE(toolstest::toastTexts(), QStringList { text(qPrintable(toastKey)) });
+        QCOMPARE(toolstest::toastTexts(), QStringList { text(qPrintable(toastKey)).replace("%1", path) });
         QVERIFY(dlg.progressLog()->toPlainText().isEmpty());
         QVERIFY(!dlg.needsDeviceRefresh());
         QTest::qWait(100);

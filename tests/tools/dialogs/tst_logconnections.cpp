@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTreeView>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "logtest.h"
@@ -273,6 +274,13 @@ private slots:
         VXDeviceLogConnectManager *m = VXDeviceLogConnectManager::instance();
         m->addDevice("ghost", { { "Product Name", "G" }, { "Serial Number", "G1" }, { "Ip Address", "127.0.0.9" } });
         QTemporaryDir picked, typed;
+        // Without a folder of its own the dialog offers the user's download folder.
+        VXSettings::instance()->remove("logUpdate", "dir");
+        {
+            VXDeviceLogUpdateDlg fresh;
+            QCOMPARE(fresh.findChild<QLineEdit *>("editFolder")->text(),
+                     QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        }
         VXSettings::instance()->setValue("dir", picked.path(), "logUpdate");
         auto *dlg = new VXDeviceLogUpdateDlg;
         QPointer<VXDeviceLogUpdateDlg> guard(dlg);
@@ -283,12 +291,22 @@ private slots:
         QVERIFY(vxtest::shootScreen(dlg, "devicelog_download_unticked"));
         dlg->allItem()->setCheckState(Qt::Checked);
 
-        edit->selectAll();
-        QTest::keyClicks(edit, "logs/here");
+        // A relative folder asks for the whole path; one that cannot be made names it after ": ".
+        QFile blocker(typed.filePath("plain-file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString unmakeable = typed.filePath("plain-file/logs");
+        const QStringList refused { "logs/here", unmakeable };
         VXNotifier::clearToastCalls();
-        dlg->findChild<QPushButton *>("btnStart")->click();
-        QVERIFY(!dlg->isRunning());
-        QCOMPARE(toolstest::toastTexts().size(), 1);
+        for (const QString &folder : refused) {
+            edit->selectAll();
+            QTest::keyClicks(edit, folder);
+            dlg->findChild<QPushButton *>("btnStart")->click();
+            QVERIFY(!dlg->isRunning());
+        }
+        QCOMPARE(toolstest::toastTexts(),
+                 (QStringList { text("#IDS_LogFolder_NotWhole").arg("logs/here"),
+                                text("#IDS_Create_Dir_Error") + ": " + unmakeable }));
 
         const QString target = typed.filePath("new/folder");
         edit->selectAll();

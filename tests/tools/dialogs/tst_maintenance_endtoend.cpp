@@ -16,6 +16,7 @@
 #include "devicefixture.h"
 #include "discoveryfixture.h"
 #include "firmwaretest.h"
+#include "firmwarechooser.h"
 #include "firmwareupgradewidget.h"
 #include "mainframe.h"
 #include "mainpageclient.h"
@@ -172,6 +173,17 @@ private slots:
         QVERIFY(questionClean);
         QVERIFY2(asked.contains(text("#IDS_UpgradeUnmatch_Tips")) && asked.contains("DEMO-BOOT1"), qPrintable(asked));
         QVERIFY2(log.endsWith(text("#IDS_UpgradeSuccess_Warm")), qPrintable(log + "\n" + sim.lines().join('\n')));
+        // Each block the reader got and each of its steps is in the log, however fast the
+        // reader answered the 100 ms poll.
+        QStringList steps;
+        for (const char *step : {"#IDS_UpgradeProgress_SendCmd", "#IDS_UpgradeProgress_SetParam",
+                                 "#IDS_UpgradeProgress_SendData", "#IDS_UpgradeProgress_WaitFinish"})
+            steps << "\t" + text(step);
+        const QStringList wanted = QStringList { text("#IDS_UpgradeBlock_Kernel") } + steps
+            + QStringList { text("#IDS_UpgradeBlock_Config") } + steps
+            + QStringList { text("#IDS_UpgradeSuccess"), text("#IDS_UpgradeSuccess_Warm") };
+        QCOMPARE(log.split('\n'), wanted);
+        QVERIFY2(asked.contains(FirmwareChooser::mismatchText("HW-PAK", true, "VXS-FR100").toHtmlEscaped()), qPrintable(asked));
         // What reached the reader: the kernel, then the flash image, whole.
         QVERIFY(sim.lines().contains("RX switch upDate ack"));
         QCOMPARE(sim.image(0).toHex(), images[0].toString().toLatin1());

@@ -2,6 +2,7 @@
 // our own give it, the formulas against an independent oracle, the wizard's rules on its
 // real form, and the calculator against symbols drawn by zint.
 #include <QDoubleSpinBox>
+#include <cmath>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -538,23 +539,43 @@ void TstQuickSelection::diagramPaintsTextsAtTheirPlaces()
     };
     auto blue = [](const QColor &c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
     auto red = [](const QColor &c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
-    auto green = [](const QColor &c) { return c.green() > 150 && c.red() < 100 && c.blue() < 100; };
+    auto green = [](const QColor &c) { return c.green() > 90 && c.red() < 60 && c.blue() < 60; };
     for (bool failed : {false, true}) {
         label.failed = failed;
         const QImage img = label.grab().toImage();
+        // The range colours read on white (contrast 4.5 at least).
+        auto luminance = [](const QColor &c) {
+            auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        QVERIFY((1.05) / (luminance(SetupLabel::rangeColor(failed)) + 0.05) >= 4.5);
         // Each text sits just above its baseline point.
         QVERIFY(inked(img, QRect(139, 288, 30, 12), blue));
         QVERIFY(inked(img, QRect(8, 208, 30, 12), blue));
         const QPoint h = label.heightPos();
         QVERIFY(h.x() > 150 && h.x() < 273 - 10);
         QVERIFY(inked(img, QRect(h.x(), 42, 273 - 10 - h.x(), 12), blue));
-        QVERIFY(inked(img, QRect(150, 81, 40, 12), failed ? red : green));
-        QVERIFY(!inked(img, QRect(150, 81, 40, 12), failed ? green : red));
+        const QRect range(label.rangePos() - QPoint(0, 11), QSize(40, 12));
+        QVERIFY(inked(img, range, failed ? red : green));
+        QVERIFY(!inked(img, range, failed ? green : red));
         // Nothing blue where no text goes.
         QVERIFY(!inked(img, QRect(60, 130, 60, 40), blue));
     }
     label.horizontalText.clear();
     QVERIFY(!inked(label.grab().toImage(), QRect(139, 288, 30, 12), blue));
+
+    // On the top view itself the whole range text stays off the picture's lines.
+    const QImage view = QImage(":/res/quickselection/topview.png").scaled(273, 300).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!view.isNull());
+    for (const QString &text : {QStringLiteral("Range[216,384]"), QStringLiteral("范围[2160,38400]")}) {
+        label.rangeText = text;
+        QFont bold = label.font();
+        bold.setWeight(75);
+        const QRect box = QFontMetrics(bold).boundingRect(text).translated(label.rangePos()).adjusted(-1, -1, 1, 1);
+        QVERIFY2(QRect(0, 0, 273, 300).contains(box), qPrintable(text));
+        QVERIFY2(!inked(view, box, [](const QColor &c) { return c.lightness() < 200; }),
+                 qPrintable(QString("%1 over a line at %2,%3 %4x%5").arg(text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    }
 }
 
 void TstQuickSelection::moduleSizeWorkedExamples()

@@ -595,6 +595,33 @@ private slots:
         dlg.close();
     }
 
+    // Enter in any text field keeps the sheet: the opener's pending codes stay and nothing is
+    // generated from the typed text.
+    void enterKeepsTheSheet()
+    {
+        BarcodeProgramming dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.selectCodeType(1);
+        dlg.clearCommands();
+        dlg.addCommand("ILLTYP", "1");
+        dlg.buildCodeList();
+        const QStringList before = dlg.sheet()->codeTexts();
+        QVERIFY(before.contains("@ILLTYP1"));
+        for (const char *name : {"titleEdit", "noteEdit", "encodedDataEdit"}) {
+            auto *edit = dlg.findChild<QLineEdit *>(name);
+            QVERIFY(edit);
+            edit->setFocus();
+            QTest::keyClicks(edit, "ABC");
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(edit, key);
+            QVERIFY2(dlg.isVisible(), name);
+            QCOMPARE(dlg.commands(), QStringList{"ILLTYP1"});
+            QCOMPARE(dlg.sheet()->codeTexts(), before);
+        }
+        dlg.close();
+    }
+
     void printPreview()
     {
         BarcodeProgramming dlg;

@@ -387,11 +387,18 @@ private slots:
                 clean = vxtest::shootScreen(box, "statistics_wrong_password");
                 ModalAnswers::first()(box);
             };
-            ModalAnswers answers({ typePassword("wrong"), refusal, typePassword("tobrek") });
+            // After the refusal the field is empty for the next try.
+            QString left = "unseen";
+            auto again = [&](QWidget *d) {
+                left = d->findChild<LineEditEx *>("editPassword")->text();
+                typePassword("tobrek")(d);
+            };
+            ModalAnswers answers({ typePassword("wrong"), refusal, again });
             QVERIFY(frame.checkPassword());
             QCOMPARE(answers.seen, (QStringList { "PasswordValidationWidget", "WMessageBox", "PasswordValidationWidget" }));
             QCOMPARE(buttons, QStringList { text("#IDS_OK") });
             QVERIFY(clean);
+            QCOMPARE(left, QString());
         }
         {
             // The default comes from its setting.
@@ -409,10 +416,20 @@ private slots:
                     QTimer::singleShot(0, d->findChild<QPushButton *>("btnOk"), &QPushButton::click);
                 };
             };
-            ModalAnswers answers({ change("bad", "n3w", "n3w"), ModalAnswers::first(), change("tobrek", "n3w", "N3W"),
-                                   ModalAnswers::first(), change("tobrek", "n3w", "n3w"), ModalAnswers::first() });
+            // Each refusal empties the field it names: the wrong old password, then the
+            // confirmation that differs.
+            QStringList left;
+            auto noted = [&](ModalAnswers::Answer next) {
+                return [&left, next](QWidget *d) {
+                    left << d->findChild<LineEditEx *>("editOld")->text() + "|" + d->findChild<LineEditEx *>("editConfirm")->text();
+                    next(d);
+                };
+            };
+            ModalAnswers answers({ change("bad", "n3w", "n3w"), ModalAnswers::first(), noted(change("tobrek", "n3w", "N3W")),
+                                   ModalAnswers::first(), noted(change("tobrek", "n3w", "n3w")), ModalAnswers::first() });
             frame.findChild<QAbstractButton *>("ID_Btn_PwdEdt")->click();
             QCOMPARE(answers.seen.size(), 6);
+            QCOMPARE(left, (QStringList { "|n3w", "tobrek|" }));
         }
         QCOMPARE(iniValue("Pwd/Statistics"), StatisticsPassword::hash("n3w"));
         QCOMPARE(StatisticsPassword::hash("n3w"), StatisticsPassword::hash("n3w").toUpper());
