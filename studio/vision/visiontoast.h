@@ -38,6 +38,9 @@ ManagerColumn addManagerColumn(QWidget *main, const QString &listName, const QSt
 STUDIO_VISION_TEST_EXPORT void setupTileList(QListWidget *list);
 // Shows text in the label, elided at the right to width; the full text is the tool tip when cut.
 STUDIO_VISION_TEST_EXPORT void setElidedText(QLabel *label, const QString &text, int width);
+// Shows text in the label, elided at the right to the width the label has, again at each
+// resize (a row is laid out after it is filled); the full text is the tool tip when cut.
+STUDIO_VISION_TEST_EXPORT void setFittedText(QLabel *label, const QString &text);
 // A resource tile's caption under the tile's picture: plain, word-wrapped, centred at the top;
 // the tile gets its hover events and a column layout (margins 2, a stretch, the caption).
 STUDIO_VISION_TEST_EXPORT QLabel *addTileCaption(QWidget *tile, const QString &objectName, const QString &style);
