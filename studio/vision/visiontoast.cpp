@@ -5,7 +5,9 @@
 #include "vxtr.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -122,6 +124,29 @@ public:
     }
 };
 } // namespace
+
+namespace {
+class LengthLimitNote : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // A character that would replace nothing and has no room is dropped by the field.
+            if (!key->text().isEmpty() && key->text().at(0).isPrint() && !edit->hasSelectedText()
+                && edit->text().size() >= edit->maxLength())
+                showToast(edit->window(), VXText::tr_("#IDS_NameLimit_Tips")
+                                              .replace(QStringLiteral("%1"), QString::number(edit->maxLength())));
+        }
+        return false;
+    }
+};
+} // namespace
+
+void sayLengthLimit(QLineEdit *edit) { edit->installEventFilter(new LengthLimitNote(edit)); }
 
 void setFittedText(QLabel *label, const QString &text)
 {

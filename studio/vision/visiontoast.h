@@ -9,6 +9,7 @@
 class PushButtonEx;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -16,6 +17,8 @@ class QWidget;
 
 // The vision editors' toast: 3000 ms over the widget at 12 points.
 STUDIO_VISION_EXPORT void showToast(QWidget *widget, const QString &text);
+// A name field that stops taking characters at its limit says so as the user types past it.
+STUDIO_VISION_TEST_EXPORT void sayLengthLimit(QLineEdit *edit);
 // The vision managers' list of selectable cards (solutions, resource groups): one selection,
 // spacing 8, rounded white rows, the selected one filled with the accent.
 STUDIO_VISION_TEST_EXPORT void setupCardList(QListWidget *list);
