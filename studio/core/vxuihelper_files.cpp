@@ -28,10 +28,28 @@ const QString kGroup = QStringLiteral("fileDialog");
 
 // Where a file dialog starts before the user has chosen a folder: the user's documents, not
 // the program's folder.
+// The documents folder is named whether or not it exists: one that does not would open its
+// parent with "Documents" typed in as the file name.
 QString userDocumentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A start that no longer exists (a remembered folder since removed, a proposed file in a
+// missing folder) begins in the documents folder instead, keeping a proposed file's name.
+QString existingStart(const QString &start, bool saving)
+{
+    if (start.isEmpty())
+        return userDocumentsFolder();
+    const QFileInfo info(start);
+    if (info.exists())
+        return start;
+    if (saving && QFileInfo(info.absolutePath()).isDir())
+        return start;
+    if (saving && !info.fileName().isEmpty())
+        return QDir(userDocumentsFolder()).filePath(info.fileName());
+    return userDocumentsFolder();
 }
 
 QStringList runDialog(const QString &kind, QWidget *parent, const QString &caption,
@@ -127,7 +145,8 @@ QStringList VXUIHelper::showFileDialog(const QString &kind, const QString &capti
     const QString k = kind.toLower();
     if (k == QLatin1String("openfile") || k == QLatin1String("openfiles")
         || k == QLatin1String("savefile")) {
-        const QString start = lastFolder(startFolder, QStringLiteral("folder"), kGroup);
+        const QString start = existingStart(lastFolder(startFolder, QStringLiteral("folder"), kGroup),
+                                            k == QLatin1String("savefile"));
         const QStringList chosen = runDialog(k, parent, caption, start, filter);
         if (!chosen.isEmpty())
             saveLastFolder(chosen.first(), start);
@@ -138,11 +157,12 @@ QStringList VXUIHelper::showFileDialog(const QString &kind, const QString &capti
         return runDialog(k, parent, caption, start, filter);
     }
     if (k == QLatin1String("opendir")) {
-        const QString start = startFolder.isEmpty()
-                                  ? VXSettings::instance()
-                                        ->value(QStringLiteral("dir"), kGroup, userDocumentsFolder())
-                                        .toString()
-                                  : startFolder;
+        const QString start = existingStart(startFolder.isEmpty()
+                                                ? VXSettings::instance()
+                                                      ->value(QStringLiteral("dir"), kGroup, userDocumentsFolder())
+                                                      .toString()
+                                                : startFolder,
+                                            false);
         const QStringList chosen = runDialog(k, parent, caption, start, filter);
         if (!chosen.isEmpty() && chosen.first() != start)
             VXSettings::instance()->setValue(QStringLiteral("dir"), chosen.first(), kGroup);

@@ -295,6 +295,17 @@ void VXDeviceConnector::stopAndDisconnect()
 
 // ---- login --------------------------------------------------------------------------
 
+namespace {
+QVariantMap loginProperties(const QJsonObject &props)
+{
+    QVariantMap map;
+    for (auto it = props.constBegin(); it != props.constEnd(); ++it)
+        if (!it.key().isEmpty())
+            map.insert(it.key(), it.value().toVariant());
+    return map;
+}
+} // namespace
+
 int VXDeviceConnector::failLogin(int code)
 {
     stopWorkers();
@@ -335,12 +346,7 @@ int VXDeviceConnector::login(const QString &user, const QString &password, bool 
         if (result != DataResultAck)
             return failLogin(-2);
         qCDebug(lcDevice) << "VXDeviceConnector::login...USRLGI..." << value.size() << "bytes";
-        m_deviceProperties.clear();
-        const QJsonObject props = jsonObjectFromBytes(value);
-        for (auto it = props.constBegin(); it != props.constEnd(); ++it) {
-            if (!it.key().isEmpty())
-                m_deviceProperties.insert(it.key(), it.value().toVariant());
-        }
+        m_deviceProperties = loginProperties(jsonObjectFromBytes(value));
         VXSettings *settings = VXSettings::instance();
         settings->setValue(QStringLiteral("account"), user, m_deviceId);
         const QString secretId = m_deviceId + QLatin1String("/password");
@@ -625,12 +631,30 @@ void VXDeviceConnector::renewSession()
             if (ok) {
                 self->m_sessionLost.store(false);
                 VXDeviceKit::Instance()->startKeepAlive(self->m_deviceId, 5000);
+                self->takeRenewedProperties(value);
             }
             emit self->sessionRenewed(ok);
             if (ok)
                 self->rereadSettings();
         },
         this, ExchangeTimeoutMs, CommandPort);
+}
+
+// The camera that answers the new login may be another build than the one of the first: its
+// properties are its own, and a resource package of another id is fetched as at a login.
+void VXDeviceConnector::takeRenewedProperties(const QByteArray &loginAnswer)
+{
+    const QJsonObject props = jsonObjectFromBytes(loginAnswer);
+    m_resourceRenewed = 0;
+    if (props.isEmpty())
+        return;
+    const QString before = m_deviceProperties.value(QStringLiteral("resId")).toString();
+    m_deviceProperties = loginProperties(props);
+    const QString after = m_deviceProperties.value(QStringLiteral("resId")).toString();
+    if (after == before || !m_resource)
+        return;
+    qCDebug(lcDevice) << "VXDeviceConnector::takeRenewedProperties...resId" << before << "->" << after;
+    m_resourceRenewed = m_resource->init() ? 1 : -1;
 }
 
 // A restarted reader holds its stored values again: the model must not go on showing (and

@@ -43,6 +43,13 @@ public:
     QString deviceId() const { return m_deviceId; }
     VXDeviceInfoMap deviceInfoMap() const { return m_info; }
     QVariantMap deviceProperties() const { return m_deviceProperties; }
+    // What the last renewed login did with the resource package: 0 the same id as before,
+    // 1 another id, fetched (or found) and loaded, -1 another id that could not be had.
+    int resourceRenewed() const { return m_resourceRenewed; }
+    // A camera's session ended with its link and no new login took its place yet.
+    bool sessionLost() const { return m_sessionLost.load(); }
+    // Logged in as a camera (USRLGI), whatever a later discovery record says of the device.
+    bool isCameraSession() const { return m_cameraSession; }
     bool isConnected() const { return m_connected; }
     DeviceState state() const { return m_state; }
     QPointer<VXDeviceCommand> command() const { return m_command; }
@@ -159,6 +166,7 @@ private:
     void seedComposedCommands();
     void rereadSettings();
     void renewSession();
+    void takeRenewedProperties(const QByteArray &loginAnswer);
 
     QString m_deviceId;
     VXDeviceInfoMap m_info;
@@ -169,6 +177,7 @@ private:
     bool m_closing = false;
     // A camera's link dropped and no new login has been answered yet: sends are refused.
     std::atomic<bool> m_sessionLost{false};
+    int m_resourceRenewed = 0;
     // The login was a camera's (USRLGI): its session is renewed after a drop.
     bool m_cameraSession = false;
     QString m_sessionUser;

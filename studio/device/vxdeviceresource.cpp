@@ -36,7 +36,8 @@ bool VXDeviceResource::init()
 {
     if (!m_connector)
         return false;
-    if (!m_connector->isVisionDevice())
+    // A discovery record may leave out the camera's keys; the session is a camera's still.
+    if (!m_connector->isVisionDevice() && !m_connector->isCameraSession())
         return true;
     const QVariantMap props = m_connector->deviceProperties();
     if (props.contains(QStringLiteral("resId"))) {

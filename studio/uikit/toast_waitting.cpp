@@ -50,7 +50,9 @@ ToastLabel::ToastLabel(QWidget *parent)
     m_lifeTimer.start(3000);
     m_font = font();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    // A toast is only read: a click where it is drawn goes to what lies under it.
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -95,8 +97,17 @@ void ToastLabel::popup(QWidget *parent)
     if (!parent)
         return;
     const QPoint g = parent->mapToGlobal(QPoint(0, 0));
-    const QPoint at(g.x() + (parent->width() - width()) / 2,
-                    g.y() + (parent->height() - height()) / 2);
+    QPoint at(g.x() + (parent->width() - width()) / 2, g.y() + (parent->height() - height()) / 2);
+    // Not over the dialog the user is working in: above it where the window has room, else
+    // below it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && modal->window() != parent->window()) {
+        const QRect d = modal->frameGeometry();
+        if (QRect(at, size()).intersects(d)) {
+            const int above = d.top() - height() - 8;
+            at.setY(above >= g.y() ? above : d.bottom() + 8);
+        }
+    }
     qCDebug(lcUiKit) << "ToastLabel::popup..." << at;
     move(at);
     raise();

@@ -17,6 +17,7 @@ AddWFDlg::AddWFDlg(QWidget *parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lnedName"));
     m_name->setMaxLength(10);
+    sayLengthLimit(m_name);
     m_name->setPlaceholderText(tr_("#IDS_InputWorkflowName_Tips"));
     VXUIHelper::setNoLeadingSpaceValidator(m_name);
     m_trigger = triggerField(this);

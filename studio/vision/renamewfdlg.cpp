@@ -24,6 +24,7 @@ RenameWFDlg::RenameWFDlg(QWidget *parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lnedName"));
     m_name->setMaxLength(10);
+    sayLengthLimit(m_name);
     m_name->setFixedHeight(40);
     m_name->setStyleSheet(QStringLiteral("font-size:14px;"));
     m_name->setPlaceholderText(tr_("#IDS_InputNewWorkflowName_Tips"));

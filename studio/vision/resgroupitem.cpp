@@ -42,7 +42,7 @@ ResGroupItem::ResGroupItem(QWidget *parent)
 void ResGroupItem::setName(const QString &name)
 {
     m_fullName = name;
-    setElidedText(m_name, name, m_name->width() - 10);
+    setFittedText(m_name, name);
 }
 
 QString ResGroupItem::name() const { return m_fullName; }

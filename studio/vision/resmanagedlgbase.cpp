@@ -235,7 +235,9 @@ bool ResManageDlgBase::eventFilter(QObject *watched, QEvent *event)
 
 bool ResManageDlgBase::confirmDelete(const char *questionKey, const QString &name)
 {
-    const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>").arg(tr_(questionKey), name.toHtmlEscaped());
+    // A question, and the name is the camera's text: escaped inside the markup.
+    const QString text = QStringLiteral("%1 <font color=red><b>{%2}</b></font>%3")
+                             .arg(tr_(questionKey).toHtmlEscaped(), name.toHtmlEscaped(), tr_("#IDS_QuestionMark"));
     return WMessageBox::showMessage(tr_("#IDS_Tips"), text, QString(), 350, this) == 1;
 }
 

@@ -250,6 +250,7 @@ bool SolutionEditFrame::loadFromDevice()
     const QString xml = id.isEmpty() ? QString() : solution->getSolutionData(id);
     if (!self)
         return false;
+    m_loadedId = id;
     // A solution in use whose document cannot be read must not be overwritten by the
     // nearly empty one the pages would write; Restore tries again.
     QDomDocument doc;
@@ -328,11 +329,10 @@ bool SolutionEditFrame::doSaveSolution()
         showToast(this, tr_("#IDS_LoadSolution_Failed"));
         return false;
     }
+    // The pages hold the document of the solution they were read from: never written over
+    // another one that came into use meanwhile.
     QPointer<SolutionEditFrame> self(this);
-    const QString id = m_device->visionSolution()->queryCurrentSolution(false);
-    if (!self)
-        return false;
-    const int result = saveSolution(id);
+    const int result = saveSolution(m_loadedId);
     if (!self || result == -1)
         return false;
     if (result == 1) {
@@ -344,7 +344,10 @@ bool SolutionEditFrame::doSaveSolution()
         updateTriggerIds();
         VXNotifier::toast(tr_("#IDS_SaveSolution_Success"), 3000);
     } else {
-        WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_SaveSolution_Failed"), tr_("#IDS_MessageBox_OK"), 350);
+        WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                 m_device && m_device->sessionLost() ? tr_("#IDS_Vision_NotSent_NoSession")
+                                                                     : tr_("#IDS_SaveSolution_Failed"),
+                                 tr_("#IDS_MessageBox_OK"), 350);
     }
     if (!self)
         return false;

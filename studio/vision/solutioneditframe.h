@@ -45,6 +45,8 @@ public:
     void onCurrentPageChanged(EditNavPage *page) override;
 
     QString solutionName() const { return m_name; }
+    // The solution the pages were read from; saves go there.
+    QString loadedId() const { return m_loadedId; }
     // The workflows of the solution being edited, their node groups read.
     QVector<WorkflowData> workflows() const;
     QPointer<VXDeviceConnector> connector() const { return m_device; }
@@ -70,6 +72,7 @@ private:
     void setLoadFailed(bool failed);
 
     QString m_name;
+    QString m_loadedId;
     bool m_loadFailed = false;
     QPointer<VisionFrameServices> m_services;
     QStackedWidget *m_stackedWidget = nullptr;

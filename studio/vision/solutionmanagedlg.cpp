@@ -163,12 +163,6 @@ void SolutionManageDlg::load()
     if (!m_service)
         return;
     QPointer<SolutionManageDlg> self(this);
-    m_noteId = m_service->queryCurrentSolution(false);
-    if (!self || !m_service)
-        return;
-    m_noteName = m_service->currentSolution();
-    if (!self || !m_service)
-        return;
     const bool ok = m_service->refreshSolutionList();
     if (!self)
         return;
@@ -299,8 +293,10 @@ void SolutionManageDlg::on_btnApply_clicked()
     const bool ok = m_service->useSolution(id);
     if (!self)
         return;
-    if (ok)
+    if (ok) {
+        m_applied = true;
         accept();
+    }
     else
         showToast(this, tr_("#IDS_SetCurSolutionFail_Tips"));
 }
@@ -309,20 +305,5 @@ bool SolutionManageDlg::onClose()
 {
     qCDebug(lcVision) << "SolutionManageDlg::onClose...";
     m_closing = true;
-    return true;
-}
-
-bool SolutionManageDlg::takeCurrentSolutionChange(QString &solId)
-{
-    if (!m_service)
-        return false;
-    QPointer<SolutionManageDlg> self(this);
-    const QString id = m_service->queryCurrentSolution(false);
-    if (!self || id.isEmpty() || !m_service)
-        return false;
-    const QString name = m_service->currentSolution();
-    if (id == m_noteId && name == m_noteName)
-        return false;
-    solId = id;
     return true;
 }

@@ -26,12 +26,8 @@ public:
     ~SolutionManageDlg() override;
 
     void exec(QPointer<VXDeviceConnector> connector);
-    bool takeCurrentSolutionChange(QString &solId);
-    bool takeCurrentSolutionChange()
-    {
-        QString id;
-        return takeCurrentSolutionChange(id);
-    }
+    // A solution was applied (its SOLUSE answered): the page reads it, whatever it showed.
+    bool applied() const { return m_applied; }
     SolutionManageItem *selectedItem() const;
 
     QListWidget *list() const { return m_list; }
@@ -55,8 +51,7 @@ private:
     void load();
 
     bool m_closing = false;
-    QString m_noteId;
-    QString m_noteName;
+    bool m_applied = false;
     int m_maxSolutions = -1;
     QPointer<VXVisionSolution> m_service;
     PushButtonEx *m_btnNew = nullptr;

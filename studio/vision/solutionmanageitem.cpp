@@ -1,4 +1,5 @@
 #include "solutionmanageitem.h"
+#include "visiontoast.h"
 
 #include "visionlogging.h"
 #include "vxi18nutil.h"
@@ -61,9 +62,7 @@ void SolutionManageItem::setSolution(const SolutionInfo &info, bool isCurrent, i
     m_isCurrent = isCurrent;
     m_row = row;
     m_index->setText(QString::number(index));
-    m_name->setText(info.solName);
-    if (VXUIHelper::elideLabelText(m_name, m_name->width() - 10))
-        m_name->setToolTip(info.solName);
+    setFittedText(m_name, info.solName);
     m_delete->setVisible(!isCurrent);
 }
 

@@ -436,6 +436,13 @@ void VisionEditFrame::initToolBar()
         connect(button, &QAbstractButton::clicked, this, &VisionEditFrame::OnToolBarBtnClicked);
         layout->addWidget(button);
     }
+    // The session's state while it is not a live one: it lasts as long as that state does.
+    m_labSession = new QLabel(m_toolbar);
+    m_labSession->setObjectName(QStringLiteral("labSessionState"));
+    m_labSession->setWordWrap(true);
+    m_labSession->setStyleSheet(QStringLiteral("QLabel{color:#b42318; font-size:14px; font-weight:bold;}"));
+    m_labSession->hide();
+    layout->addWidget(m_labSession, 1);
     layout->addStretch(1);
     m_stackToolbar->addWidget(m_toolbar);
 }
@@ -450,6 +457,10 @@ bool VisionEditFrame::setDevice(const QString &deviceId, const QVariant &)
     if (m_connector)
         disconnect(m_connector, nullptr, this, nullptr);
     m_connector = VXLoginedDevicesManage::instance()->getConnector(deviceId);
+    // A new login: a live session, nothing of the last one's run counted.
+    m_runCut = false;
+    setSessionState(SessionState::Live);
+    resetShownCount();
     if (VXDeviceContext *context = VXDeviceContext::of(this))
         context->setConnector(m_connector);
     if (m_connector) {
@@ -530,7 +541,13 @@ void VisionEditFrame::openSolutionManager()
     QPointer<VisionEditFrame> self(this);
     SolutionManageDlg dialog;
     dialog.exec(m_connector);
-    if (self && dialog.takeCurrentSolutionChange()) {
+    if (!self)
+        return;
+    // Read again whenever the camera's solution in use is not the one the page shows, or one
+    // was applied: the page may have been read again meanwhile (a reconnect behind the dialog).
+    QPointer<VXVisionSolution> solution = m_connector ? m_connector->visionSolution() : nullptr;
+    const QString current = solution ? solution->queryCurrentSolution(false) : QString();
+    if (dialog.applied() || (!current.isEmpty() && current != m_solutionEditor->loadedId())) {
         m_imageView->clear();
         if (m_resultOutput)
             m_resultOutput->clear();
@@ -545,38 +562,111 @@ QString VisionEditFrame::deviceTitle() const
 
 void VisionEditFrame::onLinkChanged(bool connected)
 {
-    if (!connected && isSolutionRunning())
-        VXNotifier::toast(tr_("#IDS_Vision_LinkLost").replace(QStringLiteral("%1"), deviceTitle()), 6000, 12);
+    if (!connected) {
+        // The run ended with the link as far as anyone here can tell: the view does not go
+        // on looking like one, and the camera is told to stop once it is back.
+        if (isSolutionRunning()) {
+            VXNotifier::toast(tr_("#IDS_Vision_LinkLost").replace(QStringLiteral("%1"), deviceTitle()), 6000, 12);
+            m_runCut = true;
+            setRunState(false);
+        }
+        setSessionState(SessionState::LinkDown);
+    } else if (m_connector && !m_connector->sessionLost() && m_session == SessionState::LinkDown) {
+        // Back without a new login (a session that outlives the link).
+        setSessionState(SessionState::Live);
+    }
+}
+
+void VisionEditFrame::setSessionState(SessionState state)
+{
+    m_session = state;
+    const char *key = state == SessionState::LinkDown ? "#IDS_Vision_Session_LinkDown"
+                      : state == SessionState::Refused ? "#IDS_Vision_Session_Refused"
+                                                       : nullptr;
+    m_labSession->setText(key ? tr_(key) : QString());
+    m_labSession->setVisible(key != nullptr);
+    // A refused login leaves no run control and no device settings; the editor's sends are
+    // told they were not sent. Home stays.
+    if (auto *settings = m_toolbar->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_DeviceSettings")))
+        settings->setEnabled(state != SessionState::Refused);
+    updateToolbarState();
 }
 
 void VisionEditFrame::onSessionRenewed(bool ok)
 {
-    qCDebug(lcVision) << "VisionEditFrame::onSessionRenewed..." << ok << isSolutionRunning();
-    if (!ok) {
+    qCDebug(lcVision) << "VisionEditFrame::onSessionRenewed..." << ok << isSolutionRunning() << m_runCut;
+    // The editors end their tests first: the words below name them.
+    emit m_services->sessionRenewed(ok);
+    resetShownCount();
+    const bool wasRunning = m_runCut || isSolutionRunning();
+    m_runCut = false;
+    if (wasRunning)
         setRunState(false);
+    if (!ok) {
+        m_services->takeTestStopped();
+        setSessionState(SessionState::Refused);
         VXNotifier::toast(tr_("#IDS_Vision_ReloginFailed").replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
         return;
     }
-    const bool wasRunning = isSolutionRunning();
-    if (wasRunning) {
-        // The camera's run may or may not have outlived the link: stopped on both sides, the
-        // view and the camera agree, and the user starts it again.
-        setRunState(false);
-        if (QPointer<VXVisionSolution> solution = m_connector ? m_connector->visionSolution() : nullptr)
-            solution->runCommand(SOLOperationStop, QString(), {}, this);
-    }
-    QPointer<VisionEditFrame> self(this);
-    // Unsaved edits of the solution stay: reading it again would throw them away.
-    const QString before = m_statics->titleLabel()->text();
-    if (!m_solutionChanged && !m_workflowEditing)
-        loadCurrentSolution();
-    if (!self)
+    setSessionState(SessionState::Live);
+    QPointer<VXVisionSolution> solution = m_connector ? m_connector->visionSolution() : nullptr;
+    if (!solution)
         return;
+    QPointer<VisionEditFrame> self(this);
+    QStringList done{tr_("#IDS_Vision_Reconnected").replace(QStringLiteral("%1"), deviceTitle())};
+    // The camera's run may or may not have outlived the link: stopped on both sides, the view
+    // and the camera agree, and the user starts it again.
+    if (wasRunning) {
+        solution->runCommand(SOLOperationStop, QString(), {}, this);
+        done << tr_("#IDS_Vision_Reconnect_RunStopped");
+    }
+    if (m_services->takeTestStopped())
+        done << tr_("#IDS_Vision_Reconnect_TestStopped");
+    // The camera may have restarted with another solution, or another client applied one: the
+    // one in use is the camera's word, read as at the first login.
+    const QString loaded = m_solutionEditor->loadedId();
+    solution->refreshSolutionList();
+    if (!self || !solution)
+        return;
+    const QString current = solution->queryCurrentSolution(true);
+    if (!self || !solution)
+        return;
+    const auto named = [&](const char *key, const QString &a, const QString &b = QString()) {
+        return tr_(key).replace(QStringLiteral("%1"), a).replace(QStringLiteral("%2"), b);
+    };
+    const QString currentName = solution->currentSolution();
+    if (current.isEmpty()) {
+        done << tr_("#IDS_Vision_Reconnect_SolutionUnknown");
+    } else if (m_solutionChanged || m_workflowEditing) {
+        // Unsaved edits, or an editor open on the pages: reading the solution again would
+        // throw them away. They stay, and go on being saved to the solution they came from.
+        done << (current == loaded ? named("#IDS_Vision_Reconnect_SolutionKept", m_solutionEditor->solutionName())
+                                   : named("#IDS_Vision_Reconnect_SolutionOther", currentName,
+                                           m_solutionEditor->solutionName()));
+    } else {
+        const bool read = loadCurrentSolution() && m_solutionEditor->isLoaded();
+        if (!self)
+            return;
+        if (!read)
+            done << named("#IDS_Vision_Reconnect_SolutionNotRead", currentName);
+        else
+            done << named(current == loaded ? "#IDS_Vision_Reconnect_SolutionRead" : "#IDS_Vision_Reconnect_SolutionChanged",
+                          currentName);
+        if (current != loaded) {
+            m_imageView->clear();
+            if (m_resultOutput)
+                m_resultOutput->clear();
+        }
+    }
     // The same solution in use: the counters go on being the camera's, not zero.
-    if (m_statics->titleLabel()->text() == before && m_lastCounts[0] != kNoCounts)
+    if (current == loaded && m_lastCounts[0] != kNoCounts)
         m_statics->updateState(m_lastCounts[0], m_lastCounts[1], m_lastCounts[2]);
-    const char *key = wasRunning ? "#IDS_Vision_ReconnectedRunStopped" : "#IDS_Vision_Reconnected";
-    VXNotifier::toast(tr_(key).replace(QStringLiteral("%1"), deviceTitle()), 8000, 12);
+    const QString resId = m_connector->deviceProperties().value(QStringLiteral("resId")).toString();
+    if (m_connector->resourceRenewed() != 0)
+        done << named(m_connector->resourceRenewed() > 0 ? "#IDS_Vision_Reconnect_ResourcesFetched"
+                                                         : "#IDS_Vision_Reconnect_ResourcesFailed",
+                      resId);
+    VXNotifier::toast(done.join(tr_("#IDS_Vision_Reconnect_Separator")), 8000, 12);
 }
 
 bool VisionEditFrame::isSolutionRunning() const { return m_btnStop && !m_btnStop->isHidden(); }
@@ -599,7 +689,7 @@ void VisionEditFrame::runCommand(int op)
             self->m_btnRunOnce->setEnabled(true);
             self->m_btnRun->setEnabled(true);
             if (!ok)
-                toast("#IDS_ExecuteCmd_Failed");
+                VXNotifier::toast(VisionFrameServices::commandFailedText(self->m_connector), 3000, 12);
             if (op == SOLOperationOnce) {
                 qCDebug(lcVision) << "VisionEditFrame::on_btnRunOnce_clicked()...end...";
             } else if (!ok) {
@@ -639,7 +729,7 @@ void VisionEditFrame::on_btnStop_clicked()
         VXNotifier::closeWaitting();
         self->m_btnStop->setEnabled(true);
         if (!ok) {
-            toast("#IDS_ExecuteCmd_Failed");
+            VXNotifier::toast(VisionFrameServices::commandFailedText(self->m_connector), 3000, 12);
             self->setRunState(true);
         } else {
             self->setRunState(false);
@@ -675,7 +765,20 @@ void VisionEditFrame::setTriggerIds(const QStringList &ids)
     updateToolbarState();
 }
 
-void VisionEditFrame::incTestCount() { ++m_testCount; }
+void VisionEditFrame::incTestCount()
+{
+    // A test is a run of its own: its results are counted from none.
+    if (!isSolutionRunning())
+        resetShownCount();
+    ++m_testCount;
+}
+
+// The note counts the results of one run, test or session; it goes with the counters too.
+void VisionEditFrame::resetShownCount()
+{
+    m_runReceived = m_runShown = m_runSkipped = 0;
+    m_statics->setNote(QString());
+}
 
 void VisionEditFrame::decTestCount()
 {
@@ -723,7 +826,7 @@ bool VisionEditFrame::close(const QVariant &param)
 
 void VisionEditFrame::updateToolbarState()
 {
-    const bool allowed = !m_workflowEditing && !m_solutionChanged;
+    const bool allowed = !m_workflowEditing && !m_solutionChanged && m_session == SessionState::Live;
     if (auto *manage = m_toolbar->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_SolutionManage")))
         manage->setEnabled(allowed);
     m_widgetCtrl->setEnabled(allowed && m_cbxTriggerId->count() > 0);
@@ -733,10 +836,8 @@ void VisionEditFrame::updateToolbarState()
 
 void VisionEditFrame::setRunState(bool running)
 {
-    if (running && !isSolutionRunning()) {
-        m_runReceived = m_runShown = m_runSkipped = 0;
-        m_statics->setNote(QString());
-    }
+    if (running && !isSolutionRunning())
+        resetShownCount();
     if (auto *manage = m_toolbar->findChild<QAbstractButton *>(QStringLiteral("Id_Btn_SolutionManage")))
         manage->setEnabled(!running);
     m_solutionEditor->setEnabled(!running);
@@ -814,6 +915,7 @@ void VisionEditFrame::OnResetResultStatics()
                 return;
             VXNotifier::closeWaitting();
             if (result == DataResultAck) {
+                self->resetShownCount();
                 self->m_lastCounts[0] = kNoCounts;
                 self->m_statics->updateState(-1, 0, 0);
             }

@@ -125,6 +125,9 @@ private:
     void runCommand(int op);
     void onLinkChanged(bool connected);
     void onSessionRenewed(bool ok);
+    enum class SessionState { Live, LinkDown, Refused };
+    void setSessionState(SessionState state);
+    void resetShownCount();
     QString deviceTitle() const;
     qint64 now() const;
 
@@ -144,6 +147,10 @@ private:
     int m_resultQueueLimit = 6;
     bool m_perfLog = false;
     QPointer<VXDeviceConnector> m_connector;
+    SessionState m_session = SessionState::Live;
+    // A run under way when the link dropped: stopped on the camera once it is back.
+    bool m_runCut = false;
+    QLabel *m_labSession = nullptr;
     quint64 m_shownResults = 0;
     // Since the run started: results the camera pushed, shown, and skipped by the throttle.
     quint64 m_runReceived = 0;

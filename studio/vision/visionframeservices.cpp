@@ -2,6 +2,7 @@
 
 #include "vxdeviceconnector.h"
 #include "vxhanded.h"
+#include "vxtr.h"
 
 VisionFrameServices::~VisionFrameServices() = default;
 
@@ -19,4 +20,9 @@ QPointer<VXDeviceConnector> VisionFrameServices::connectorOf(const QObject *obje
 {
     const VisionFrameServices *services = of(object);
     return services ? services->connector() : QPointer<VXDeviceConnector>();
+}
+
+QString VisionFrameServices::commandFailedText(const VXDeviceConnector *connector)
+{
+    return VXText::tr_(connector && connector->sessionLost() ? "#IDS_Vision_NotSent_NoSession" : "#IDS_ExecuteCmd_Failed");
 }

@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 class VisionImageWidget;
 class VXDeviceConnector;
@@ -60,4 +61,19 @@ public:
     virtual void setSolutionChanged(bool changed) = 0;
     virtual void setTriggerIds(const QStringList &ids) = 0;
     virtual void openSolutionManager() = 0;
+
+    // The text for a command that failed: not sent while the camera's session is gone (the
+    // camera refused nothing then), else the camera's refusal.
+    static QString commandFailedText(const VXDeviceConnector *connector);
+    // An editor's test run that the reconnect ended, named in the view's word of it.
+    void noteTestStopped() { m_testStopped = true; }
+    bool takeTestStopped() { return std::exchange(m_testStopped, false); }
+
+signals:
+    // The camera's new login after a link drop: answered (ok) or refused. Editors end what
+    // they had under way on the camera.
+    void sessionRenewed(bool ok);
+
+private:
+    bool m_testStopped = false;
 };

@@ -4,7 +4,10 @@
 #include "toastlabel.h"
 #include "vxtr.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -92,6 +95,68 @@ void setElidedText(QLabel *label, const QString &text, int width)
     label->setToolTip(QString());
     if (VXUIHelper::elideLabelText(label, width, true))
         label->setToolTip(text);
+}
+
+namespace {
+const char *const kFullText = "vxFullText";
+
+void fitText(QLabel *label)
+{
+    const QString text = label->property(kFullText).toString();
+    const int width = label->contentsRect().width() - 2 * label->margin() - label->indent();
+    const QFontMetrics metrics(label->font());
+    const bool cut = metrics.horizontalAdvance(text) > width;
+    label->setText(cut ? metrics.elidedText(text, Qt::ElideRight, width) : text);
+    label->setToolTip(cut ? text : QString());
+}
+
+class TextFitter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange
+             || event->type() == QEvent::StyleChange))
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                fitText(label);
+        return false;
+    }
+};
+} // namespace
+
+namespace {
+class LengthLimitNote : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // A character that would replace nothing and has no room is dropped by the field.
+            if (!key->text().isEmpty() && key->text().at(0).isPrint() && !edit->hasSelectedText()
+                && edit->text().size() >= edit->maxLength())
+                showToast(edit->window(), VXText::tr_("#IDS_NameLimit_Tips")
+                                              .replace(QStringLiteral("%1"), QString::number(edit->maxLength())));
+        }
+        return false;
+    }
+};
+} // namespace
+
+void sayLengthLimit(QLineEdit *edit) { edit->installEventFilter(new LengthLimitNote(edit)); }
+
+void setFittedText(QLabel *label, const QString &text)
+{
+    if (!label->property(kFullText).isValid()) {
+        // The layout gives the label its room; the text follows it, not the other way round.
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+        label->installEventFilter(new TextFitter(label));
+    }
+    label->setProperty(kFullText, text);
+    fitText(label);
 }
 
 QLabel *addTileCaption(QWidget *tile, const QString &objectName, const QString &style)

@@ -9,6 +9,7 @@
 class PushButtonEx;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -16,6 +17,8 @@ class QWidget;
 
 // The vision editors' toast: 3000 ms over the widget at 12 points.
 STUDIO_VISION_EXPORT void showToast(QWidget *widget, const QString &text);
+// A name field that stops taking characters at its limit says so as the user types past it.
+STUDIO_VISION_TEST_EXPORT void sayLengthLimit(QLineEdit *edit);
 // The vision managers' list of selectable cards (solutions, resource groups): one selection,
 // spacing 8, rounded white rows, the selected one filled with the accent.
 STUDIO_VISION_TEST_EXPORT void setupCardList(QListWidget *list);
@@ -38,6 +41,9 @@ ManagerColumn addManagerColumn(QWidget *main, const QString &listName, const QSt
 STUDIO_VISION_TEST_EXPORT void setupTileList(QListWidget *list);
 // Shows text in the label, elided at the right to width; the full text is the tool tip when cut.
 STUDIO_VISION_TEST_EXPORT void setElidedText(QLabel *label, const QString &text, int width);
+// Shows text in the label, elided at the right to the width the label has, again at each
+// resize (a row is laid out after it is filled); the full text is the tool tip when cut.
+STUDIO_VISION_TEST_EXPORT void setFittedText(QLabel *label, const QString &text);
 // A resource tile's caption under the tile's picture: plain, word-wrapped, centred at the top;
 // the tile gets its hover events and a column layout (margins 2, a stretch, the caption).
 STUDIO_VISION_TEST_EXPORT QLabel *addTileCaption(QWidget *tile, const QString &objectName, const QString &style);

@@ -15,8 +15,10 @@ void VisionWallItem::show(WallImageEntry *entry, int slotNumber)
 {
     m_entry = entry;
     m_slotNumber = slotNumber;
-    if (entry && isHidden())
-        setVisible(true);
+    // A place without an image is not shown, as before the first one came: an empty button
+    // would draw nothing to press.
+    if (bool(entry) == isHidden())
+        setVisible(entry != nullptr);
     update();
 }
 

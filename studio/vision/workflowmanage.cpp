@@ -127,8 +127,8 @@ void WorkflowManage::onRemoveWorkflow(const QString &id)
     if (w.uuid.isEmpty())
         return;
     // The name is the camera's text: escaped inside the markup.
-    const QString text = QStringLiteral("%1<font color=red><b>{%2}</b></font>?")
-                             .arg(tr_("#IDS_DeleteWorkflow_Tips"), w.displayName.toHtmlEscaped());
+    const QString text = QStringLiteral("%1<font color=red><b>{%2}</b></font>%3")
+                             .arg(tr_("#IDS_DeleteWorkflow_Tips"), w.displayName.toHtmlEscaped(), tr_("#IDS_QuestionMark"));
     if (WMessageBox::showMessage(tr_("#IDS_DeleteWorkflow"), text, QString(), 350, this) == 1)
         m_list->removeWorkflow(id);
 }

@@ -194,6 +194,8 @@ void WFEditFrame::setWorkflow(QPointer<VXDeviceConnector> device, const Workflow
                            .arg(tr_("#IDS_CurrentWorkflow").toHtmlEscaped(), workflow.displayName.toHtmlEscaped()));
     for (EditNavPage *p : pages())
         p->setDevice(device);
+    if (VisionFrameServices *view = frameServices())
+        connect(view, &VisionFrameServices::sessionRenewed, this, &WFEditFrame::onSessionRenewed, Qt::UniqueConnection);
     m_loadFailed = !loadWorkflow(m_workflow);
     if (m_loadFailed) {
         // Nothing half-loaded may be edited or written back over the stored workflow.
@@ -295,6 +297,14 @@ QString WFEditFrame::doTest(SOLOperation op, const VXNodeData &node, const TestO
     const QString payload = saveNodeToSolution(node);
     if (payload.isEmpty())
         return refuse();
+    // The session that ran the test is gone and no new one came: nothing can reach the
+    // camera, and a test of that session is over with it.
+    if (m_device->sessionLost() && op == SOLOperationStop && m_testRunning) {
+        finishTest(op, QString(), true, context);
+        if (onResult)
+            onResult(QString(), true, context);
+        return QString();
+    }
 
     // Counted on the run view, which outlives this editor: a test may end after it closed.
     const QPointer<VisionFrameServices> view(frameServices());
@@ -341,8 +351,22 @@ void WFEditFrame::finishTest(SOLOperation op, const QString &, bool ok, QObject 
         else if (op == SOLOperationStop)
             m_widgetTitle->setEnabled(true);
     } else {
-        toast("#IDS_ExecuteCmd_Failed");
+        VXNotifier::toast(VisionFrameServices::commandFailedText(m_device), 3000, 12);
     }
+}
+
+// A test under way when the link dropped is stopped as the user's Stop test would: on the
+// camera once it takes the new login, here alone when it refused it.
+void WFEditFrame::onSessionRenewed(bool ok)
+{
+    Q_UNUSED(ok);
+    if (!m_testRunning)
+        return;
+    if (VisionFrameServices *view = frameServices())
+        view->noteTestStopped();
+    for (QPushButton *button : findChildren<QPushButton *>(QStringLiteral("ID_TEST")))
+        if (button->isChecked() && button->isEnabled())
+            button->click();
 }
 
 QString WFEditFrame::getCameraSettings() const

@@ -75,6 +75,7 @@ private:
     // could not write.
     bool storeWorkflow();
     void finishTest(SOLOperation op, const QString &replyId, bool ok, QObject *context);
+    void onSessionRenewed(bool ok);
     // Remembers the workflow as loaded or saved; the Back question names what differs.
     void takeSnapshot();
     QStringList changesSinceSnapshot() const;

@@ -7,6 +7,7 @@
 #include "vxvalidators.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +126,48 @@ private slots:
         VXUIHelper::showFileDialog("opendir", "c", "", nullptr, dir);
         QVERIFY(VXSettings::instance()->value("dir", "fileDialog").toString() != dir);
         VXUIHelper::setDialogHook({});
+    }
+
+    // A home without the documents folder: the dialog starts in a folder that exists, with
+    // no name typed in for it; a proposed file keeps its name.
+    void dialogsStartInAFolderThatExists_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("open, nothing remembered") << "openfile" << "" << "" << "HOME";
+        QTest::newRow("open, remembered folder removed") << "openfile" << "HOME/gone" << "" << "HOME";
+        QTest::newRow("open, remembered folder there") << "openfile" << "HOME/kept" << "" << "HOME/kept";
+        QTest::newRow("save, file in a missing folder") << "savefile" << "" << "HOME/Documents/a.zq" << "HOME/a.zq";
+        QTest::newRow("save, file in a folder there") << "savefile" << "" << "HOME/kept/a.zq" << "HOME/kept/a.zq";
+        QTest::newRow("folder, nothing remembered") << "opendir" << "" << "" << "HOME";
+    }
+
+    void dialogsStartInAFolderThatExists()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, remembered);
+        QFETCH(QString, proposed);
+        QFETCH(QString, expected);
+        const QString home = coretest::root().path() + "/home-without-documents";
+        QVERIFY(QDir().mkpath(home + "/kept"));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toUtf8());
+        const auto place = [&](QString s) { return s.replace("HOME", home); };
+        VXSettings::instance()->remove("fileDialog", "folder");
+        VXSettings::instance()->remove("fileDialog", "dir");
+        if (!remembered.isEmpty())
+            VXSettings::instance()->setValue("folder", place(remembered), "fileDialog");
+        QString started;
+        VXUIHelper::setDialogHook([&](const QString &, const QString &start) {
+            started = start;
+            return QStringList();
+        });
+        VXUIHelper::showFileDialog(kind, "c", "", nullptr, place(proposed));
+        VXUIHelper::setDialogHook({});
+        qputenv("HOME", oldHome);
+        QCOMPARE(QDir::cleanPath(started), QDir::cleanPath(place(expected)));
     }
 
     void ensureDir()

@@ -231,6 +231,8 @@ private slots:
     void modelDialogStartsInDocumentsThenTheLastFolder()
     {
         VXSettings::instance()->remove("fileDialog", "folder");
+        // A home with its documents folder (the one without is the file dialogs' own test).
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
         ImportResDlg dialog;
         dialog.initFileRows({});
         QStringList starts;

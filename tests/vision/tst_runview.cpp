@@ -131,6 +131,20 @@ private slots:
         QFETCH(QString, note);
         QCOMPARE(frame.resultStatics()->noteLabel()->text(), note);
         QCOMPARE(frame.resultStatics()->noteLabel()->isHidden(), note.isEmpty());
+        // A test started from an editor is a run of its own: counted from none again.
+        frame.incTestCount();
+        QVERIFY(frame.resultStatics()->noteLabel()->isHidden());
+        order.clear();
+        const qint64 again = now + 1000;
+        for (int i = 0; i < arrivals.size(); ++i) {
+            now = again + arrivals.at(i);
+            push(&frame, result(i));
+        }
+        now += 1000;
+        QVERIFY(visiontest::waitUntil([&] { return frame.queuedResults() == 0; }, 3000));
+        QCOMPARE(order, shown);
+        QCOMPARE(frame.resultStatics()->noteLabel()->text(), note);
+        frame.decTestCount();
     }
 
     void settingsOfTheFrame()

@@ -202,6 +202,11 @@ private slots:
         const QJsonObject last = state().value("lastPush").toObject();
         QCOMPARE(perfTotal(g_perf.last()), last.value("TotalOK").toInt() + last.value("TotalNG").toInt());
         QVERIFY(m_frame->resultStatics()->totalLabel()->text().contains(QString::number(perfTotal(g_perf.last()))));
+        // Fifty a second against twelve shown: the note says so, and goes with the counters.
+        QVERIFY(!m_frame->resultStatics()->noteLabel()->isHidden());
+        emit m_frame->resultStatics()->reset();
+        QVERIFY(DeviceFixture::waitFor([&] { return m_frame->resultStatics()->noteLabel()->isHidden(); }, 10000));
+        QVERIFY(m_frame->resultStatics()->noteLabel()->text().isEmpty());
     }
 
     void runOnceShowsImageMarksAndText()

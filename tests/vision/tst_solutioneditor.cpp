@@ -20,6 +20,7 @@
 #include "panelwidget.h"
 #include "playtoolbutton.h"
 #include "renamewfdlg.h"
+#include "resgroupitem.h"
 #include "toolbuttonex.h"
 #include "solutioneditframe.h"
 #include "solutionmanagedlg.h"
@@ -37,6 +38,7 @@
 #include "workflowregistration.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDomDocument>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -403,6 +405,51 @@ private slots:
         if (proposed.isEmpty()) {
             dialog.nameEdit()->setText("New");
             QVERIFY(!dialog.onOk());
+        }
+    }
+
+    // The name fields stop at ten characters and say so when one more is typed.
+    void nameFieldsSayTheirLimit()
+    {
+        AddWFDlg add;
+        RenameWFDlg rename;
+        for (WDialogEx *dialog : std::initializer_list<WDialogEx *>{&add, &rename}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            auto *name = dialog->findChild<QLineEdit *>("lnedName");
+            QTest::keyClicks(name, "ABCDEFGHIJ");
+            QVERIFY(solutiontest::toasts(dialog).isEmpty());
+            QTest::keyClicks(name, "K");
+            QCOMPARE(name->text(), QString("ABCDEFGHIJ"));
+            QCOMPARE(solutiontest::toasts(dialog),
+                     QStringList{VXI18nUtil::translate("#IDS_NameLimit_Tips").replace("%1", "10")});
+            dialog->hide();
+        }
+    }
+
+    // Solution and group names are cut only where their row has no room, after the row is
+    // laid out, and again when it is resized.
+    void rowNamesUseTheRowsRoom()
+    {
+        const QString name = "Cap inspection line";
+        SolutionManageItem solution;
+        solution.setupUi();
+        solution.setSolution(SolutionInfo{"S1", name, 0, 0}, false, 1, nullptr);
+        ResGroupItem group;
+        group.setName(name);
+        for (QWidget *row : std::initializer_list<QWidget *>{&solution, &group}) {
+            row->resize(300, 80);
+            row->show();
+            QVERIFY(QTest::qWaitForWindowExposed(row));
+            auto *label = row->findChild<QLabel *>("labName");
+            QVERIFY(visiontest::waitUntil([&] { return label->text() == name; }, 3000));
+            QVERIFY(label->toolTip().isEmpty());
+            row->resize(150, 80);
+            QVERIFY(visiontest::waitUntil([&] { return label->text() != name; }, 3000));
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QCOMPARE(label->toolTip(), name);
+            row->resize(300, 80);
+            QVERIFY(visiontest::waitUntil([&] { return label->text() == name; }, 3000));
         }
     }
 
