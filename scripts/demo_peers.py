@@ -23,8 +23,10 @@ VX_DISCOVERY_PORT. Every peer listens on a free port too and names it in its REA
 value "{NAME.WORD}" in "settings" or "env" is the "HOST:PORT" after WORD in peer NAME's
 READY line. So two demos, or a demo and the test suite, run side by side.
 
-Every peer's output is read all along (a peer blocks on a full pipe otherwise) into
-<name>.log in the demo's temporary folder, which the studio is told in VX_DEMO_PEER_LOGS. A
+Every peer's output, stdout and stderr, is read all along (a peer blocks on a full pipe
+otherwise) into <name>.log in the demo's temporary folder, which past 4 MiB becomes
+<name>.1.log and starts again (the announcer's records without the hex of packets it
+understood), which the studio is told in VX_DEMO_PEER_LOGS. A
 studio that writes a folder into the file "keep-in" there (its data folder's
 "log/demo-peers") gets the logs of the last run moved into that folder at the stop.
 """
@@ -74,30 +76,83 @@ def program_path(name):
 
 
 def await_ready(proc, name, timeout=READY_TIMEOUT):
+    """The peer's READY line, and what it said before it (kept for its log)."""
     deadline = time.monotonic() + timeout
     line = b""
+    before = []
     while time.monotonic() < deadline:
         ready, _, _ = select.select([proc.stdout], [], [], max(0.0, deadline - time.monotonic()))
         if not ready:
             break
         chunk = os.read(proc.stdout.fileno(), 1)
         if not chunk:
-            raise DemoError("%s ended before it was ready" % name)
+            raise DemoError("%s ended before it was ready%s" % (name, "".join(": " + b for b in before[-1:])))
         line += chunk
         if chunk == b"\n":
-            text = line.decode("utf-8", "replace").strip()
+            text = line.decode("utf-8", "replace").rstrip("\n")
             line = b""
             if text.startswith("READY"):
-                return text
+                return text.strip(), before
+            before.append(text)
     raise DemoError("%s is not ready after %.0f s" % (name, timeout))
 
 
-def drain(stream, path, first):
+def compact_announcement(line):
+    """The discovery peer's record without the packet's hex when the packet was understood:
+    who asked, what, and who answered stay, and a discovery round takes a few hundred bytes,
+    not kilobytes. A packet it could not read keeps its bytes."""
+    try:
+        record = json.loads(line)
+    except ValueError:
+        return line
+    if not isinstance(record, dict) or "hex" not in record or not record.get("cmd") \
+            or record.get("valid") is False:
+        return line
+    record["bytes"] = len(record.pop("hex")) // 2
+    return (json.dumps(record, ensure_ascii=False) + "\n").encode("utf-8")
+
+
+class BoundedLog:
+    """A peer's log of about 2 x LIMIT bytes at most: past LIMIT the file becomes
+    NAME.1.log (replacing the one before) and NAME.log starts again. Lines stay whole."""
+
+    LIMIT = 4 << 20
+
+    def __init__(self, path, compact=None):
+        self.path = path
+        self.older = path[:-len(".log")] + ".1.log"
+        self.compact = compact
+        self.file = open(path, "ab")
+        self.pending = b""
+
+    def write_lines(self, data):
+        self.pending += data
+        *lines, self.pending = self.pending.split(b"\n")
+        for line in lines:
+            self.write(line + b"\n")
+
+    def write(self, line):
+        if self.compact:
+            line = self.compact(line)
+        self.file.write(line)
+        self.file.flush()
+        if self.file.tell() > self.LIMIT:
+            self.file.close()
+            os.replace(self.path, self.older)
+            self.file = open(self.path, "ab")
+
+    def close(self):
+        if self.pending:
+            self.write(self.pending + b"\n")
+            self.pending = b""
+        self.file.close()
+
+
+def drain(stream, log, first):
     # Runs as long as the peer: its output goes on into the log, never back up the pipe.
-    with open(path, "ab") as log:
-        if first:
-            log.write(first.encode("utf-8") + b"\n")
-            log.flush()
+    try:
+        for text in first:
+            log.write(text.encode("utf-8") + b"\n")
         while True:
             try:
                 chunk = os.read(stream.fileno(), 65536)
@@ -105,8 +160,9 @@ def drain(stream, path, first):
                 break
             if not chunk:
                 break
-            log.write(chunk)
-            log.flush()
+            log.write_lines(chunk)
+    finally:
+        log.close()
 
 
 def fill_in(text, readies):
@@ -174,14 +230,17 @@ class Demo:
         self.settings = dict(self.config.get("settings", {}))
         self.env.update(self.config.get("env", {}))
 
-    def spawn(self, name, argv, need_ready=True, env=None):
+    def spawn(self, name, argv, need_ready=True, env=None, compact=None):
         full_env = dict(os.environ)
         full_env.update(env or {})
+        # What a peer says on stderr (a boot loader's traffic, a traceback) joins its log.
         proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, env=full_env, start_new_session=True)
+                                stderr=subprocess.STDOUT, env=full_env, start_new_session=True)
         self.procs.append((name, proc))
-        ready = await_ready(proc, name) if need_ready else ""
-        reader = threading.Thread(target=drain, args=(proc.stdout, os.path.join(self.tmp, name + ".log"), ready),
+        ready, before = await_ready(proc, name) if need_ready else ("", [])
+        # READY stays the log's first line; what the peer said before it follows.
+        log = BoundedLog(os.path.join(self.tmp, name + ".log"), compact)
+        reader = threading.Thread(target=drain, args=(proc.stdout, log, ([ready] if ready else []) + before),
                                   name="drain-" + name, daemon=True)
         reader.start()
         self.drains.append(reader)
@@ -251,7 +310,7 @@ class Demo:
                 port = self.env.get("VX_DISCOVERY_PORT") or os.environ.get("VX_DISCOVERY_PORT") or 0
             argv = [sys.executable, program_path("fakedevice_udp.py"), "--scenario", path,
                     "--port", str(port)]
-            ready = self.spawn("announcer", argv)
+            ready = self.spawn("announcer", argv, compact=compact_announcement)
             started.append(("announcer", ready))
             bound = re.search(r"\budp \S+:(\d+)", ready)
             if bound:

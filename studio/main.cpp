@@ -34,6 +34,7 @@
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -83,6 +84,11 @@ int main(int argc, char *argv[])
     sinceStart.start();
     bool exitAfterStart = false;
     QList<QPair<QString, QString>> sessionSettings; // --setting KEY=VALUE, this run only
+    // A studio started again (a new language) gets these whole, before QApplication takes
+    // its own options out of argv.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--exit-after-start") == 0)
             exitAfterStart = true;
@@ -230,7 +236,7 @@ int main(int argc, char *argv[])
     delete app;
     if (restart) {
         // Only now are the FTP port and the devices free for the new studio.
-        startStudioAgain(program);
+        startStudioAgain(program, arguments);
     }
     qCInfo(lcStudio) << "Quorbix stopped";
     return rc;

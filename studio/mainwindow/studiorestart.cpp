@@ -7,10 +7,10 @@
 #include <QProcess>
 #include <QSaveFile>
 
-void startStudioAgain(const QString &program)
+void startStudioAgain(const QString &program, const QStringList &arguments)
 {
     qint64 pid = 0;
-    const bool started = QProcess::startDetached(program, {}, QString(), &pid);
+    const bool started = QProcess::startDetached(program, arguments, QString(), &pid);
     const QString pidFile = qEnvironmentVariable("VX_RESTART_PID_FILE");
     if (!started || pid <= 0 || pidFile.isEmpty())
         return;

@@ -33,6 +33,10 @@
 namespace {
 using VXText::tr_;
 
+// Dark enough to read on the window's grey (plain red and green are not).
+const char *const kFailedColor = "#b3261e";
+const char *const kDoneColor = "#1e7b34";
+
 QLabel *title(const char *key, QWidget *parent)
 {
     auto *l = new QLabel(tr_(key), parent);
@@ -108,12 +112,21 @@ TrainDetailDialog::TrainDetailDialog(QWidget *parent)
     m_trainInfoLabel = new QLabel(this);
     m_trainInfoLabel->setObjectName(QStringLiteral("trainInfoLabel"));
     m_trainInfoLabel->setTextFormat(Qt::RichText);
+    // A server's failure text runs long: it wraps above the buttons rather than end under them.
+    m_trainInfoLabel->setWordWrap(true);
+    m_trainInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_trainInfoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_fetchModelBtn = new QPushButton(tr_("#IDS_Training_Fetch_Model"), this);
+    m_fetchModelBtn->setObjectName(QStringLiteral("fetchModelBtn"));
+    m_fetchModelBtn->setFixedHeight(30);
+    m_fetchModelBtn->setMinimumWidth(m_fetchModelBtn->fontMetrics().horizontalAdvance(m_fetchModelBtn->text()) + 30);
+    m_fetchModelBtn->hide();
     m_stopTrainBtn = new QPushButton(this);
     m_stopTrainBtn->setObjectName(QStringLiteral("stopTrainBtn"));
     m_stopTrainBtn->setFixedSize(90, 30);
-    h->addWidget(m_trainInfoLabel);
-    h->addStretch();
-    h->addWidget(m_stopTrainBtn);
+    h->addWidget(m_trainInfoLabel, 1);
+    h->addWidget(m_fetchModelBtn, 0, Qt::AlignBottom);
+    h->addWidget(m_stopTrainBtn, 0, Qt::AlignBottom);
     initView();
 }
 
@@ -139,7 +152,9 @@ void TrainDetailDialog::initView()
     m_modelPathBtn->setIconSize(QSize(30, 30));
     m_modelPathBtn->setToolTip(tr_("#IDS_Training_Select_Model_Path"));
     m_stopTrainBtn->setStyleSheet(VXStyle::qssButton);
+    m_fetchModelBtn->setStyleSheet(VXStyle::qssButton);
     m_logView->setMaximumBlockCount(500);
+    connect(m_fetchModelBtn, &QPushButton::clicked, this, &TrainDetailDialog::fetchModelAgain);
     connect(m_modelPathBtn, &QPushButton::clicked, this, &TrainDetailDialog::onModelPathBtnClicked);
     connect(m_stopTrainBtn, &QPushButton::clicked, this, &TrainDetailDialog::onStopTrainBtnClicked);
 }
@@ -221,7 +236,7 @@ void TrainDetailDialog::cancelPending()
     stopWaiting();
     // Its requests are dropped with it; nothing of it reaches this step any more.
     delete task;
-    setStatus("red", QStringLiteral("#IDS_Training_Cancelled"));
+    setStatus(kFailedColor, QStringLiteral("#IDS_Training_Cancelled"));
     endRun();
 }
 
@@ -236,6 +251,30 @@ void TrainDetailDialog::startKill()
 
 void TrainDetailDialog::onStopTrainBtnClicked()
 {
+    if (auto *start = qobject_cast<TrainStart *>(m_pending.data()); start && start->posted()) {
+        // The server may be starting the run: it is stopped as soon as its task id comes.
+        m_cancelStart = true;
+        m_stopTrainBtn->setEnabled(false);
+        setStatus("blue", QStringLiteral("#IDS_Training_Cancel_After_Start"));
+        return;
+    }
+    if (qobject_cast<FileDownload *>(m_pending.data())) {
+        // The run has finished: its model is only dropped when the user says so, and can be
+        // fetched again.
+        QPointer<QObject> download = m_pending;
+        if (WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Training_Stop_Fetching_Question"),
+                                     tr_("#IDS_Training_Stop_Fetching") + QStringLiteral("|") + tr_("#IDS_Training_Keep_Fetching"),
+                                     400, this)
+                != 1
+            || !download || m_pending != download)
+            return;
+        stopWaiting();
+        delete download.data();
+        setStatus("blue", QStringLiteral("#IDS_Training_Model_Not_Fetched"));
+        m_fetchModelBtn->show();
+        endRun();
+        return;
+    }
     if (m_pending) {
         cancelPending();
         return;
@@ -255,9 +294,21 @@ void TrainDetailDialog::onStopTrainBtnClicked()
     startConfirmed();
 }
 
+QString TrainDetailDialog::runName() const
+{
+    if (!m_isTraining)
+        return QString();
+    const TrainProjectInfo *info = TrainProjectInfo::instance();
+    return m_hasTask ? tr_("#IDS_Training_Run_Name").arg(info->projectName()).arg(info->taskId())
+                     : tr_("#IDS_Training_Run_Name_Starting").arg(info->projectName());
+}
+
 void TrainDetailDialog::startConfirmed()
 {
     m_isTraining = true;
+    m_hasTask = false;
+    m_cancelStart = false;
+    m_fetchModelBtn->hide();
     m_stopTrainBtn->setText(tr_("#IDS_Training_Stop"));
     resetView();
     m_accuracyEdit->clear();
@@ -290,7 +341,7 @@ void TrainDetailDialog::uploadFinished(bool success, const QString &msg)
     sender()->deleteLater();
     stopWaiting();
     if (!success) {
-        setStatus("red", QStringLiteral("#IDS_Training_File_Upload_Error"), msg);
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_File_Upload_Error"), msg);
         endRun();
         return;
     }
@@ -305,8 +356,20 @@ void TrainDetailDialog::trainStartResultSlot(bool success, const QString &msg)
 {
     sender()->deleteLater();
     stopWaiting();
+    m_hasTask = success;
+    if (m_cancelStart) {
+        m_cancelStart = false;
+        if (success) {
+            // Cancelled while it started: the run the server named is stopped as any other.
+            startKill();
+            return;
+        }
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_Cancelled"));
+        endRun();
+        return;
+    }
     if (!success) {
-        setStatus("red", QStringLiteral("#IDS_Training_Startup_Error"), msg);
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_Startup_Error"), msg);
         endRun();
         return;
     }
@@ -352,15 +415,31 @@ void TrainDetailDialog::statusResultSlot(bool succ, const QString &status)
     if (m_isKilled)
         return;
     if (succ) {
-        auto *download = new FileDownload(this);
-        connect(download, &FileDownload::downloadFinished, this, &TrainDetailDialog::downloadFinishedSlot);
-        waitFor(download, true);
-        setStatus("blue", QStringLiteral("#IDS_Training_Getting_Result"));
-        download->doDownload();
+        startDownload();
         return;
     }
-    setStatus("red", QStringLiteral("#IDS_Training_Error"), status);
+    setStatus(kFailedColor, QStringLiteral("#IDS_Training_Error"), status);
     endRun();
+}
+
+void TrainDetailDialog::startDownload()
+{
+    auto *download = new FileDownload(this);
+    connect(download, &FileDownload::downloadFinished, this, &TrainDetailDialog::downloadFinishedSlot);
+    waitFor(download, true);
+    setStatus("blue", QStringLiteral("#IDS_Training_Getting_Result"));
+    download->doDownload();
+}
+
+void TrainDetailDialog::fetchModelAgain()
+{
+    if (m_isTraining)
+        return;
+    m_fetchModelBtn->hide();
+    m_isTraining = true;
+    m_modelPathBtn->setEnabled(false);
+    emit enableAllButton(false);
+    startDownload();
 }
 
 void TrainDetailDialog::getLogFinished()
@@ -389,11 +468,13 @@ void TrainDetailDialog::downloadFinishedSlot(bool success, const QString &msg)
                                  m_accuracyEdit->text());
     }
     if (success) {
-        setStatus("green", QStringLiteral("#IDS_Training_All_Completed"));
+        setStatus(kDoneColor, QStringLiteral("#IDS_Training_All_Completed"));
         // The folder that received the archive, which is the parameter file's choice.
         VXUIHelper::openLocalFile(QFileInfo(archive).absolutePath());
     } else {
-        setStatus("red", QStringLiteral("#IDS_Training_Download_File_Error"), msg);
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_Download_File_Error"), msg);
+        // The run is done on the server: its model can be asked for again.
+        m_fetchModelBtn->show();
     }
     endRun();
 }
@@ -403,7 +484,7 @@ void TrainDetailDialog::killTrainFinishedSlot(bool succ, const QString &msg)
     sender()->deleteLater();
     if (!succ) {
         ++m_killCount;
-        setStatus("red", QStringLiteral("#IDS_Training_Terminate"), msg);
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_Terminate"), msg);
         m_stopTrainBtn->setEnabled(true);
         if (m_killCount < 6) {
             startKill();
@@ -432,9 +513,9 @@ void TrainDetailDialog::killTrainTimer()
     m_isKilled = false;
     // Six refused stops: the server may still train, so say so rather than "stopped".
     if (stopFailed)
-        setStatus("red", QStringLiteral("#IDS_Training_Stop_Failed"));
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_Stop_Failed"));
     else
-        setStatus("red", QStringLiteral("#IDS_Training_Terminating"));
+        setStatus(kFailedColor, QStringLiteral("#IDS_Training_Terminating"));
     endRun();
 }
 

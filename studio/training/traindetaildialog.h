@@ -22,10 +22,14 @@ public:
 
     void resetView();
     bool isTraining() const { return m_isTraining; }
+    // The project and task of the run in progress, for a question; empty when none runs.
+    QString runName() const;
     // The run as after the user's OK in the confirmation.
     void startConfirmed();
 
     QPushButton *stopTrainButton() const { return m_stopTrainBtn; }
+    // Shown when a finished run's model was not fetched (stopped, or the download failed).
+    QPushButton *fetchModelButton() const { return m_fetchModelBtn; }
     // A request of the run is out and the user may cancel it.
     bool isWaiting() const { return !m_pending.isNull(); }
     QLabel *statusLabel() const { return m_trainInfoLabel; }
@@ -53,6 +57,7 @@ private slots:
     void killTrainFinishedSlot(bool succ, const QString &msg);
     void killTrainTimer();
     void waitTick();
+    void fetchModelAgain();
 
 private:
     void initView();
@@ -63,6 +68,7 @@ private:
     void stopWaiting();
     void cancelPending();
     void startKill();
+    void startDownload();
     void endRun();
     static void setBarTextWhite(QProgressBar *bar, bool white);
 
@@ -74,6 +80,7 @@ private:
     QLineEdit *m_modelPathEdit;
     QPushButton *m_modelPathBtn;
     QPushButton *m_stopTrainBtn;
+    QPushButton *m_fetchModelBtn;
     QTimer *m_killTimer = nullptr;
     QTimer *m_waitTimer = nullptr;
     QString m_archivePath;
@@ -87,6 +94,10 @@ private:
 
     bool m_isTraining = false;
     bool m_isKilled = false;
+    // Cancel came while the start request was out: the run is stopped once it is named.
+    bool m_cancelStart = false;
+    // The server has named this run's task.
+    bool m_hasTask = false;
     bool m_statusRunning = false;
     bool m_logRunning = false;
     int m_killCount = 0;

@@ -1,11 +1,15 @@
 #include "trainstart.h"
 
+#include "controlattr.h"
+#include "getmodellist.h"
 #include "traininghttp.h"
 #include "traininglogging.h"
 #include "trainingfiles.h"
 #include "trainingreply.h"
 #include "trainprojectinfo.h"
+#include "vxi18nutil.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -43,6 +47,47 @@ void TrainStart::doTrain()
         emit trainStartResult(false, QString());
         return;
     }
+    // The model is the one the Parameters dialog shows: the file's while the server lists
+    // it, else the first listed. A project never opened in that dialog has 0 in its file,
+    // which the server need not list at all.
+    auto *list = new GetModelList(this);
+    connect(list, &GetModelList::getModelListResult, this, [this, list](bool success, const QString &text) {
+        list->deleteLater();
+        if (!success) {
+            emit trainStartResult(false, text);
+            return;
+        }
+        const int model = chooseModel(text.toUtf8(), m_trainModel);
+        if (model < 0) {
+            emit trainStartResult(false, VXI18nUtil::translate(QStringLiteral("#IDS_Training_No_Model_Listed")));
+            return;
+        }
+        m_trainModel = model;
+        post();
+    });
+    list->doTrain();
+}
+
+int TrainStart::chooseModel(const QByteArray &listJson, int wanted)
+{
+    const QJsonArray list = QJsonDocument::fromJson(listJson).object().value(QLatin1String("model_list")).toArray();
+    int first = -1;
+    for (const QJsonValue &v : list) {
+        const QJsonValue id = v.toObject().value(QLatin1String("model_id"));
+        if (!id.isDouble())
+            continue;
+        const int model = ControlAttr::jsonInt(id);
+        if (model == wanted)
+            return model;
+        if (first < 0)
+            first = model;
+    }
+    return first;
+}
+
+void TrainStart::post()
+{
+    TrainProjectInfo *info = TrainProjectInfo::instance();
     QJsonObject body;
     body.insert(QStringLiteral("file_md5"), m_fileMd5);
     body.insert(QStringLiteral("task"), m_task);
@@ -54,6 +99,7 @@ void TrainStart::doTrain()
     body.insert(QStringLiteral("model_id"), m_trainModel);
     body.insert(QStringLiteral("model_describes"), m_modelDesc);
     body.insert(QStringLiteral("device"), info->device());
+    m_posted = true;
     m_http->post(QUrl(m_url), QJsonDocument(body).toJson(QJsonDocument::Compact),
                  [this](const QString &netError, const QByteArray &bytes) {
         if (!netError.isEmpty()) {

@@ -101,7 +101,13 @@ void VXZqKitEdit::setValue(const QVariant &value)
     if (!m_edit || !value.isValid())
         return;
     QString id, text;
-    if (!splitBinding(value.toString(), &id, &text))
+    const QString binding = value.toString();
+    // No binding, or "NULL" (none): nothing chosen, or the menu's own NULL entry.
+    if (binding.isEmpty() || binding == QLatin1String("NULL")) {
+        m_edit->setSelection(binding, binding);
+        return;
+    }
+    if (!splitBinding(binding, &id, &text))
         return;
     m_edit->setSelection(id, text);
 }

@@ -123,6 +123,77 @@ void WFNode::setToolNode(const VXToolNode &node)
     refreshDisplay();
 }
 
+namespace {
+// The node a binding text names ("uuid#output:label"), or an empty text.
+QString boundNode(const QString &binding)
+{
+    const QString reference = binding.section(QLatin1Char(':'), 0, 0);
+    const int hash = reference.indexOf(QLatin1Char('#'));
+    return hash > 0 ? reference.left(hash) : QString();
+}
+} // namespace
+
+QStringList WFNode::dropBindings(const std::function<bool(const QString &uuid)> &exists)
+{
+    QStringList reset;
+    // What a new node of this tool starts with, read once when needed.
+    bool defaultsRead = false;
+    VXPropertyValue defaults;
+    for (auto page = m_values.begin(); page != m_values.end(); ++page) {
+        auto group = page->find(conditionsGroupId());
+        if (group == page->end())
+            continue;
+        for (auto record = group->begin(); record != group->end(); ++record) {
+            if (record->type == QLatin1String("JSON") || !record->value.canConvert<QString>())
+                continue;
+            const QString node = boundNode(record->value.toString());
+            if (node.isEmpty() || exists(node))
+                continue;
+            if (!defaultsRead) {
+                defaultsRead = true;
+                WFNodeListWidget *list = nodeList();
+                QPointer<VXDeviceConnector> connector = list ? list->device() : nullptr;
+                QPointer<VXDeviceResource> resource = connector ? connector->deviceResource() : nullptr;
+                QPointer<VXVisionTools> tools = resource ? resource->visionTools() : nullptr;
+                QString toolMethod;
+                if (tools)
+                    tools->getToolProperty(m_toolNode.method, toolMethod, defaults);
+            }
+            QString fallback;
+            bool known = false;
+            const auto defaultPage = defaults.constFind(page.key());
+            if (defaultPage != defaults.constEnd()) {
+                const auto defaultGroup = defaultPage->constFind(group.key());
+                if (defaultGroup != defaultPage->constEnd() && defaultGroup->contains(record.key())) {
+                    fallback = defaultGroup->value(record.key()).value.toString();
+                    known = true;
+                }
+            }
+            QString name = record.key();
+            for (const VXParamMap &param : qAsConst(m_inputParams)) {
+                if (param.value(QStringLiteral("id")) != record.key())
+                    continue;
+                if (!known)
+                    fallback = param.value(QStringLiteral("default")).trimmed();
+                if (!param.value(QStringLiteral("name")).isEmpty())
+                    name = param.value(QStringLiteral("name"));
+                break;
+            }
+            const QString defaultNode = boundNode(fallback);
+            if (!defaultNode.isEmpty() && !exists(defaultNode))
+                fallback.clear();
+            record->value = fallback;
+            if (!reset.contains(name))
+                reset.append(name);
+        }
+    }
+    if (!reset.isEmpty()) {
+        onSetPropertyValues();
+        refreshDisplay();
+    }
+    return reset;
+}
+
 VXNodeData WFNode::nodeData() const
 {
     VXNodeData data(m_toolNode);

@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class QDomDocument;
 class QListWidgetItem;
 class QSpacerItem;
@@ -69,6 +71,11 @@ public:
     VXParamMaps inputParams() const { return m_inputParams; }
     VXParamMaps outputParams() const { return m_outputParams; }
     void setFunctionParams(const VXParamMaps &inputs, const VXParamMaps &outputs);
+
+    // Resets every input bound to an output of a node `exists` denies ("uuid#output" before
+    // the ":") to what a new node of the tool starts with (its description's default), or to
+    // nothing when that names such a node too. Returns the names of the inputs reset, in the values' order.
+    QStringList dropBindings(const std::function<bool(const QString &uuid)> &exists);
 
     // The container rows' settings text ("conditions", JSON); empty when the values hold none.
     QString conditionsJson() const;

@@ -5,6 +5,7 @@
 #include "pushbuttonex.h"
 #include "visionframeservices.h"
 #include "vxbuttoncontrols.h"
+#include "vxcontrolbase.h"
 #include "visionimagewidget.h"
 #include "visiontoast.h"
 #include "vxdeviceconnector.h"
@@ -20,6 +21,7 @@
 #include "wfnode.h"
 #include "wfnodelistwidget.h"
 #include "wftestbuttons.h"
+#include "toastlabel.h"
 #include "workflowlogging.h"
 
 #include <QDomDocument>
@@ -294,6 +296,7 @@ void WFNodeEdit::on_btnClear_clicked()
         const QStringList maps = nodeUuidsOfMethod(QStringLiteral("zqBenchMarkMap"));
         image->removeNodesExcept(maps.isEmpty() ? QStringList() : QStringList{maps.first()});
     }
+    dropLostSources();
     emit nodeChanged();
     resetNodes();
 }
@@ -313,8 +316,43 @@ void WFNodeEdit::OnNodeRemove(QString nodeId)
         for (const QString &uuid : removed)
             image->removeNodeROIs(uuid, QString());
     }
+    // Inputs bound to the removed nodes go back to their defaults: row, panel and the saved
+    // workflow then name no node that is gone.
+    dropLostSources();
     emit nodeChanged();
     resetNodes();
+}
+
+void WFNodeEdit::dropLostSources()
+{
+    // A panel open on a node holds that node's values being edited: they count, and the panel
+    // is opened again on what is left of them.
+    PropertySettingPanel *panel = openPanel();
+    WFNode *open = panel ? m_list->findNode(panel->toolNode().uuid) : nullptr;
+    if (open)
+        open->setPropertyValues(panel->propertyValue());
+    QStringList touched;
+    const QStringList inputs = m_list->dropDanglingBindings(&touched);
+    if (inputs.isEmpty())
+        return;
+    qCInfo(lcWorkflow) << "inputs bound to removed nodes reset:" << inputs;
+    m_lostSources = tr_("#IDS_Inputs_Lost_Source").arg(inputs.join(QStringLiteral("; ")));
+    ToastLabel::toast(this, m_lostSources, 8000, 12);
+    if (!open || !touched.contains(open->uuid()))
+        return;
+    // The open panel shows the inputs as they are now.
+    const VXPropertyValue values = open->propertyValues();
+    for (auto page = values.constBegin(); page != values.constEnd(); ++page) {
+        const auto group = page->constFind(WFNode::conditionsGroupId());
+        if (group == page->constEnd())
+            continue;
+        for (const QString &id : group->uniqueKeys()) {
+            const QVariant now = group->value(id).value;
+            VXControlBase *control = panel->propertyWidget() ? panel->propertyWidget()->findControl(id) : nullptr;
+            if (control && control->value().toString() != now.toString())
+                control->setValue(now);
+        }
+    }
 }
 
 void WFNodeEdit::OnNodeMove(QString nodeId, WFNodeOperator op)
@@ -394,6 +432,8 @@ bool WFNodeEdit::toXml(QString &xml, const QVariant &param)
             if (WFNode *row = m_list->findNode(panel->toolNode().uuid))
                 row->setPropertyValues(panel->propertyValue());
         }
+        // Never a binding to a node that is gone, whatever the panel held.
+        m_list->dropDanglingBindings();
     }
     return m_list->toXml(xml, override);
 }

@@ -93,7 +93,12 @@ private slots:
     void OnBtnTestOnceClicked();
     void OnBtnTestClicked(bool checked);
 
+public:
+    // The last notice of inputs that lost their source (a node they were bound to went).
+    QString lostSourcesNotice() const { return m_lostSources; }
+
 private:
+    void dropLostSources();
     void buildForm();
     void init();
     void onListChanged();
@@ -102,6 +107,7 @@ private:
     PropertySettingPanel *openPanel() const;
 
     bool m_changed = false;
+    QString m_lostSources;
     int m_toolLimit = -1;
     QWidget *m_widgetEdit = nullptr;
     QWidget *m_widgetTools = nullptr;

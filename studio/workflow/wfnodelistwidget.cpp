@@ -285,6 +285,23 @@ void WFNodeListWidget::checkNodes(const QList<WFNode *> &nodes)
         row->check();
 }
 
+QStringList WFNodeListWidget::dropDanglingBindings(QStringList *touched)
+{
+    QStringList reset;
+    const QList<WFNode *> rows = allNodes();
+    QSet<QString> present;
+    for (WFNode *row : rows)
+        present.insert(row->uuid());
+    for (WFNode *row : rows) {
+        const QStringList inputs = row->dropBindings([&present](const QString &uuid) { return present.contains(uuid); });
+        for (const QString &input : inputs)
+            reset.append(QStringLiteral("%1: %2").arg(row->displayText(true), input));
+        if (touched && !inputs.isEmpty())
+            touched->append(row->uuid());
+    }
+    return reset;
+}
+
 bool WFNodeListWidget::checkFrom(WFNode *node, bool allLevels)
 {
     if (!node || !node->listItem())

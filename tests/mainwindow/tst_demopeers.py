@@ -103,6 +103,11 @@ def exchange7(sock, command, payload=b""):
     return text[start:].rstrip(b"\x03").rstrip(b";")
 
 
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
 def query(sock):
     sock.sendall(b"\x7e\x010000@QRYSYS;\x03")
     reply = b""
@@ -408,6 +413,94 @@ class DemoPeers(unittest.TestCase):
                     self.assertNotIn("r.log", os.listdir(os.path.normpath(target)))
                     self.assertTrue(os.path.exists(os.path.join(target, "mine.txt")))
                     self.assertIn("not keeping the logs", launcher.stderr)
+
+    def test_peer_logs_hold_stderr_and_the_announcer_stays_small(self):
+        # The boot loader notes its traffic on stderr: that is its log, not only READY. The
+        # announcer's records keep who asked and who answered, a few hundred bytes an answer.
+        with open(PEERS, encoding="utf-8") as f:
+            config = json.load(f)
+        boot = [e for e in config["peers"] if e["name"] == "bootloader"][0]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "peers.json")
+            with open(path, "w") as f:
+                json.dump({"peers": [dict(boot, args=[a.replace("127.0.0.49", "127.0.0.51") for a in boot["args"]],
+                                          announce=dict(boot["announce"], **{"Ip Address": "127.0.0.51"}))]}, f)
+            proc, peers, env = hold(path)
+            try:
+                host, tcp = re.search(r"tcp (\S+):(\d+)", peers["bootloader"][1]).groups()
+                with socket.create_connection((host, int(tcp)), timeout=3) as s:
+                    s.sendall(b"?")
+                    self.assertEqual(s.recv(1), b"!")
+                port = int(env["VX_DISCOVERY_PORT"])
+                with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as answers:
+                    answers.bind(("127.0.0.1", 0))
+                    for _ in range(20):
+                        self.assertEqual(scan(port, answers, 1), {"DEMO-BOOT1"})
+                logs = env["VX_DEMO_PEER_LOGS"]
+                boot_log = os.path.join(logs, "bootloader.log")
+                deadline = time.monotonic() + 10
+                while time.monotonic() < deadline and "RX probe app" not in read(boot_log):
+                    time.sleep(0.05)
+                with open(boot_log) as f:
+                    lines = f.read().splitlines()
+                self.assertTrue(lines[0].startswith("READY tcp 127.0.0.51:"), lines[:1])
+                self.assertIn("RX probe app", lines)
+                records = []
+                deadline = time.monotonic() + 10
+                while time.monotonic() < deadline and len([r for r in records if r.get("event") == "answer"]) < 20:
+                    time.sleep(0.05)
+                    with open(os.path.join(logs, "announcer.log")) as f:
+                        records = [json.loads(l) for l in f.read().splitlines()[1:]]
+                requests = [r for r in records if r.get("event") == "request"]
+                answered = [r for r in records if r.get("event") == "answer"]
+                self.assertEqual((len(requests), len(answered)), (20, 20))
+                self.assertTrue(all("hex" not in r and r["bytes"] > 0 and r["cmd"] for r in requests + answered))
+                self.assertTrue(all(r["from"].startswith("127.0.0.1:") for r in requests))
+                self.assertLess(os.path.getsize(os.path.join(logs, "announcer.log")), 20 * 600)
+            finally:
+                self.assertEqual(release(proc), 0)
+
+    def test_peer_log_bounded_with_lines_whole(self):
+        # A peer that goes on talking keeps two files of about the limit, the newest lines
+        # whole, and a record the announcer could not read keeps its bytes.
+        sys.path.insert(0, os.path.dirname(LAUNCHER))
+        import demo_peers
+        sys.path.pop(0)
+        cases = [
+            (b'{"event": "request", "cmd": "1030", "hex": "0a0b", "from": "127.0.0.1:5"}\n',
+             {"event": "request", "cmd": "1030", "bytes": 2, "from": "127.0.0.1:5"}),
+            (b'{"event": "request", "valid": false, "hex": "0a0b"}\n', {"event": "request", "valid": False, "hex": "0a0b"}),
+            (b'{"event": "note", "text": "x"}\n', {"event": "note", "text": "x"}),
+            (b"not json\n", None),
+        ]
+        for line, want in cases:
+            with self.subTest(line):
+                got = demo_peers.compact_announcement(line)
+                self.assertEqual(json.loads(got) if want is not None else got, want if want is not None else line)
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "p.log")
+            log = demo_peers.BoundedLog(path)
+            log.LIMIT = 4096
+            line = b"x" * 90
+            for i in range(1000):
+                # Split across reads as a pipe hands them over.
+                text = b"%04d %s\n" % (i, line)
+                log.write_lines(text[:7])
+                log.write_lines(text[7:])
+            log.write_lines(b"tail without newline")
+            log.close()
+            older = os.path.join(tmp, "p.1.log")
+            self.assertEqual(sorted(os.listdir(tmp)), ["p.1.log", "p.log"])
+            for name in (path, older):
+                self.assertLessEqual(os.path.getsize(name), 4096 + 100)
+            with open(older, "rb") as f:
+                kept = f.read().splitlines()
+            with open(path, "rb") as f:
+                kept += f.read().splitlines()
+            self.assertEqual(kept[-1], b"tail without newline")
+            numbers = [int(l.split()[0]) for l in kept[:-1]]
+            self.assertEqual(numbers, list(range(numbers[0], 1000)))
+            self.assertTrue(all(l.endswith(line) for l in kept[:-1]))
 
     def test_program_outside_peers_folder_refused(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -557,19 +557,26 @@ void TstHomePage::restartTellsTheLauncherTheNewStudio()
     const QString program = dir.filePath("studio.sh"), ran = dir.filePath("ran"), told = dir.filePath("pid");
     QFile script(program);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho $$ > \"$0.tmp\" && mv \"$0.tmp\" " + QFile::encodeName(ran) + "\n");
+    // The script records its pid, then each argument on a line of its own.
+    script.write("#!/bin/sh\n{ echo $$; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\" && mv \"$0.tmp\" "
+                 + QFile::encodeName(ran) + "\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("VX_RESTART_PID_FILE", QFile::encodeName(told));
-    startStudioAgain(program);
+    // A demo's studio is started with the peers' settings: the new one must get them too.
+    const QStringList arguments {"--setting", "update/server=127.0.0.47:40123", "--setting",
+                                 "training/url=http://127.0.0.1:40124", "--exit-after-start"};
+    startStudioAgain(program, arguments);
     qunsetenv("VX_RESTART_PID_FILE");
     QVERIFY(QFile::exists(told));
     QTRY_VERIFY(QFile::exists(ran));
-    QCOMPARE(coretest::readFile(told).trimmed(), coretest::readFile(ran).trimmed());
+    const QStringList lines = QString::fromUtf8(coretest::readFile(ran)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(coretest::readFile(told).trimmed(), lines.value(0).toUtf8());
+    QCOMPARE(lines.mid(1), arguments);
     // Without a launcher nothing is written.
     QFile::remove(ran);
     QFile::remove(told);
-    startStudioAgain(program);
+    startStudioAgain(program, {});
     QTRY_VERIFY(QFile::exists(ran));
     QVERIFY(!QFile::exists(told));
 }

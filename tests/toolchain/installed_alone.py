@@ -7,7 +7,8 @@ has a run path of "$ORIGIN" entries only (no absolute folder, no empty entry, wh
 mean the current folder). Then, in a mount
 namespace where the build folder is an empty file system (gone), every program and library
 of the copy resolves its libraries (ldd) outside the build and source folders, and the
-copied studio starts and ends with --exit-after-start, writing its log.
+copied studio starts and ends with --exit-after-start, writing its log. Every file of the
+build's data folder (bin/models, Qt's translations among them) is in the installed one.
 
 Usage: installed_alone.py BUILD_DIR SOURCE_DIR
 """
@@ -28,6 +29,17 @@ def elf_files(root):
             with open(path, "rb") as f:
                 if f.read(4) == b"\x7fELF":
                     yield path
+
+
+def missing_from(have, copy):
+    """The files under `have` (relative paths) that `copy` lacks."""
+    missing = []
+    for folder, _, names in os.walk(have):
+        for name in names:
+            rel = os.path.relpath(os.path.join(folder, name), have)
+            if not os.path.isfile(os.path.join(copy, rel)):
+                missing.append(rel)
+    return sorted(missing)
 
 
 def run_path(path):
@@ -56,6 +68,10 @@ def main():
                 failures.append("not installed: " + name)
         if not os.path.isfile(os.path.join(copy, "models", "resources", "i18n", "en.xml")):
             failures.append("not installed: the data folder (models/resources/i18n/en.xml)")
+        # Everything the build puts into its data folder is installed too, what it makes
+        # itself (Qt's own translations) as well as what it copies from data/.
+        for missing in missing_from(os.path.join(build, "bin", "models"), os.path.join(copy, "models")):
+            failures.append("in the build's application folder but not installed: models/" + missing)
         # The build's own application folder too: a copy of it must not reach back.
         for path in elves + sorted(elf_files(os.path.join(build, "bin"))):
             rp = run_path(path)

@@ -88,6 +88,52 @@ private slots:
         QCOMPARE(server.arrivals("/python/process/train").size(), 1);
     }
 
+    // The start trains the model the Parameters dialog shows: the file's while the server
+    // lists it, else the first listed (a new project's file holds 0, which this server does
+    // not list); with no model listed it does not start.
+    void trainStartTakesAListedModel_data()
+    {
+        QTest::addColumn<QJsonObject>("scenario");
+        QTest::addColumn<int>("inFile"); // -1: the new project's file as written
+        QTest::addColumn<int>("sent");   // -1: no start request
+        const QJsonObject three{{"model_count", 3}}; // ids 2, 5, 8
+        QTest::newRow("new project") << three << -1 << 2;
+        QTest::newRow("chosen and listed") << three << 5 << 5;
+        QTest::newRow("chosen, no longer listed") << three << 9 << 2;
+        QTest::newRow("none listed") << QJsonObject{{"models", QJsonObject{{"model_list", QJsonArray()}}}} << -1 << -1;
+    }
+    void trainStartTakesAListedModel()
+    {
+        QFETCH(QJsonObject, scenario);
+        QFETCH(int, inFile);
+        QFETCH(int, sent);
+        FakeServer server(scenario);
+        makeProject(QStringLiteral("model"), QStringLiteral("IMAGE_CLASSIFICATION"));
+        TrainProjectInfo *info = TrainProjectInfo::instance();
+        if (inFile >= 0) {
+            QFile f(info->paramFilePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QJsonObject params = QJsonDocument::fromJson(f.readAll()).object();
+            f.close();
+            params.insert("trainModel", inFile);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QJsonDocument(params).toJson());
+        }
+        TrainStart start;
+        QSignalSpy spy(&start, &TrainStart::trainStartResult);
+        start.doTrain();
+        QVERIFY(spy.wait(5000));
+        const QList<QJsonObject> trains = server.arrivals("/python/process/train");
+        if (sent < 0) {
+            QVERIFY(trains.isEmpty());
+            QCOMPARE(spy.at(0).at(0).toBool(), false);
+            QCOMPARE(spy.at(0).at(1).toString(), VXI18nUtil::translate("#IDS_Training_No_Model_Listed"));
+            return;
+        }
+        QCOMPARE(trains.size(), 1);
+        QCOMPARE(trains.first().value("body").toObject().value("model_id").toInt(-1), sent);
+    }
+
     void modelListKindsAndKill()
     {
         FakeServer objects(QJsonObject{{"models", QJsonObject{{"m", 1}}}, {"kill_fail", 1}});

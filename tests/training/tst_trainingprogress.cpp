@@ -4,6 +4,8 @@
 
 #include "trainingtest.h"
 
+#include "../common/modalanswers.h"
+
 #include "traindetaildialog.h"
 #include "trainimagelist.h"
 #include "vxi18nutil.h"
@@ -17,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 
 using namespace trainingtest;
 
@@ -107,7 +110,7 @@ private slots:
         QCOMPARE(dlg.trainBar()->value(), 100);
         QCOMPARE(dlg.accuracyEdit()->text(), QStringLiteral("0.93"));
         QVERIFY(dlg.logView()->toPlainText().contains("epoch 2"));
-        QVERIFY(dlg.statusLabel()->text().startsWith("<font color='green'>"));
+        QVERIFY(dlg.statusLabel()->text().startsWith("<font color='#1e7b34'>"));
         QVERIFY(QFile::exists(m_models + "/task_31.zip"));
         QCOMPARE(coretest::readFile(m_models + "/task_31_accuracy.txt"), QByteArray("0.93"));
         QCOMPARE(m_urls.opened.size(), 1);
@@ -163,7 +166,7 @@ private slots:
         QVERIFY2(dlg.statusLabel()->text().contains(VXI18nUtil::translate(key).toHtmlEscaped()),
                  qPrintable(dlg.statusLabel()->text()));
         QVERIFY(dlg.statusLabel()->text().contains(message));
-        QVERIFY(dlg.statusLabel()->text().startsWith("<font color='red'>"));
+        QVERIFY(dlg.statusLabel()->text().startsWith("<font color='#b3261e'>"));
         QCOMPARE(enable.size(), 2);
         QVERIFY(server.arrivals("/file/download/result").isEmpty());
     }
@@ -223,32 +226,165 @@ private slots:
         QVERIFY(server.lines().contains("LATE /file/merge/dataset 31500"));
     }
 
-    // Cancel while the server holds the training start: the run ends at once, nothing more
-    // is asked of the server, and a new run may start.
+    // Cancel while the server works on a request. Before the start request nothing runs on
+    // the server: the run ends at once. During it the server may be starting a run: it is
+    // stopped as soon as the answer names its task, and nothing else is asked of it.
+    void cancelWhileTheServerWorks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("merge") << "/file/merge/dataset" << false;
+        QTest::newRow("start") << "/python/process/train" << true;
+    }
     void cancelWhileTheServerWorks()
     {
+        QFETCH(QString, path);
+        QFETCH(bool, started);
         FakeServer server(run({QJsonObject{{"status", "TRAIN TASK IS TRAINING"}}}));
-        server.command("delay /python/process/train 1500");
+        server.command("delay " + path.toUtf8() + " 1500");
         prepareProject("cancel");
         TrainDetailDialog dlg;
+        dlg.show();
         QSignalSpy enable(&dlg, &TrainDetailDialog::enableAllButton);
         dlg.startConfirmed();
-        QVERIFY(waitUntil([&]() { return !server.arrivals("/python/process/train").isEmpty(); }));
-        QVERIFY(dlg.isWaiting() && dlg.stopTrainButton()->isEnabled());
+        QVERIFY(waitUntil([&]() { return !server.arrivals(path).isEmpty(); }));
+        QVERIFY(waitUntil([&]() { return dlg.stopTrainButton()->isEnabled(); }));
+        QVERIFY(dlg.isWaiting());
         dlg.stopTrainButton()->click();
-        QVERIFY(!dlg.isTraining());
-        QVERIFY2(statusHas(dlg, "#IDS_Training_Cancelled"), qPrintable(dlg.statusLabel()->text()));
+        if (started) {
+            QVERIFY(dlg.isTraining());
+            QVERIFY(!dlg.stopTrainButton()->isEnabled());
+            QVERIFY2(statusHas(dlg, "#IDS_Training_Cancel_After_Start"), qPrintable(dlg.statusLabel()->text()));
+            QCoreApplication::processEvents();
+            QVERIFY(vxtest::shootScreen(&dlg, "trainingprogress_cancel_after_start"));
+        }
+        QVERIFY(waitUntil([&]() { return !dlg.isTraining(); }, 10000));
+        QVERIFY2(statusHas(dlg, started ? "#IDS_Training_Terminating" : "#IDS_Training_Cancelled"),
+                 qPrintable(dlg.statusLabel()->text()));
         QCOMPARE(enable.size(), 2);
         QCOMPARE(dlg.stopTrainButton()->text(), tr_("#IDS_Training_Start"));
         QVERIFY(dlg.stopTrainButton()->isEnabled());
-        // The late answer reaches nobody: no poll follows it.
         QVERIFY(waitUntil([&]() {
-            return server.lines().contains("LATE /python/process/train 1500")
-                || server.lines().contains("GONE /python/process/train");
+            return server.lines().contains("LATE " + path + " 1500") || server.lines().contains("GONE " + path);
         }, 5000));
-        QTest::qWait(300);
-        QVERIFY(statusHas(dlg, "#IDS_Training_Cancelled"));
+        // The run the server started is the one stopped; no poll, no download.
+        QCOMPARE(server.arrivals("/python/process/kill/31").size(), started ? 1 : 0);
         QVERIFY(server.arrivals("/python/process/task/status").isEmpty());
+        QVERIFY(server.arrivals("/file/download/result").isEmpty());
+        if (!started)
+            QVERIFY(server.arrivals("/python/process/train").isEmpty());
+    }
+
+    // A finished run is never called cancelled: Cancel while its model comes asks first,
+    // keeps fetching when told so, and once stopped the model can be fetched again.
+    void cancelWhileTheModelIsFetched()
+    {
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK FINISH"}}},
+                              {QJsonObject{{"lines", QJsonArray{"epoch 1"}}, {"progress", "1"}, {"best_metrics", "0.9"}}}));
+        server.command("delay /file/download/result 60000");
+        prepareProject("fetch");
+        QFile::remove(m_models + "/task_31.zip");
+        TrainDetailDialog dlg;
+        dlg.show();
+        QVERIFY(!dlg.fetchModelButton()->isVisible());
+        dlg.startConfirmed();
+        QVERIFY(waitUntil([&]() { return !server.arrivals("/file/download/result").isEmpty(); }));
+        QVERIFY(statusHas(dlg, "#IDS_Training_Getting_Result"));
+        QString question;
+        bool shot = false;
+        // Kept fetching first, then stopped.
+        for (const char *button : {"IDD_CANCEL", "IDD_OK"}) {
+            ModalAnswers answers({[&](QWidget *d) {
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    question += l->text();
+                shot = shot || vxtest::shootScreen(d, "trainingprogress_stop_fetching_question");
+                ModalAnswers::click(button)(d);
+            }});
+            dlg.stopTrainButton()->click();
+            QCOMPARE(answers.seen.size(), 1);
+            if (qstrcmp(button, "IDD_CANCEL") == 0) {
+                QVERIFY(dlg.isTraining() && dlg.isWaiting());
+                QVERIFY(statusHas(dlg, "#IDS_Training_Getting_Result"));
+            }
+        }
+        QVERIFY(shot);
+        QVERIFY2(question.contains(tr_("#IDS_Training_Stop_Fetching_Question")), qPrintable(question));
+        QVERIFY(!dlg.isTraining());
+        QVERIFY2(statusHas(dlg, "#IDS_Training_Model_Not_Fetched"), qPrintable(dlg.statusLabel()->text()));
+        QVERIFY(!statusHas(dlg, "#IDS_Training_Cancelled"));
+        QVERIFY(dlg.fetchModelButton()->isVisible());
+        QCOMPARE(dlg.trainBar()->value(), 100);
+        QVERIFY(vxtest::shootScreen(&dlg, "trainingprogress_model_not_fetched"));
+        QVERIFY(!QFile::exists(m_models + "/task_31.zip"));
+        // Fetched again: the same task's model, and the button goes.
+        server.command("delay /file/download/result 0");
+        QSignalSpy enable(&dlg, &TrainDetailDialog::enableAllButton);
+        dlg.fetchModelButton()->click();
+        QVERIFY(!dlg.fetchModelButton()->isVisible());
+        QVERIFY(waitUntil([&]() { return !dlg.isTraining(); }));
+        QVERIFY2(statusHas(dlg, "#IDS_Training_All_Completed"), qPrintable(dlg.statusLabel()->text()));
+        QVERIFY(QFile::exists(m_models + "/task_31.zip"));
+        QCOMPARE(server.arrivals("/file/download/result").size(), 2);
+        QCOMPARE(server.arrivals("/file/download/result").last().value("query").toObject().value("task_id").toString(),
+                 QString("31"));
+        QCOMPARE(enable.size(), 2);
+        QVERIFY(!dlg.fetchModelButton()->isVisible());
+    }
+
+    // The longest failure texts are read whole at the window's size, in both languages: the
+    // status wraps left of the buttons instead of running under them.
+    void longStatusIsReadableWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("en unreadable") << "en" << QByteArray("malformed /python/process/train text");
+        QTest::newRow("zh unreadable") << "zh_cn" << QByteArray("malformed /python/process/train text");
+        QTest::newRow("en http") << "en" << QByteArray("status /python/process/train 503");
+    }
+    void longStatusIsReadableWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, command);
+        VXI18nUtil::instance()->loadLanguage(language);
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK FINISH"}}}));
+        server.command(command);
+        prepareProject("long");
+        TrainDetailDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.startConfirmed();
+        QVERIFY(waitUntil([&]() { return !dlg.isTraining(); }));
+        QCoreApplication::processEvents();
+        QLabel *label = dlg.statusLabel();
+        const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        VXI18nUtil::instance()->loadLanguage("en");
+        QVERIFY2(text.size() > (language == "en" ? 90 : 60), qPrintable(text));
+        const QRect button(dlg.stopTrainButton()->mapTo(&dlg, QPoint()), dlg.stopTrainButton()->size());
+        const QRect shown(label->mapTo(&dlg, QPoint()), label->size());
+        QVERIFY2(dlg.rect().contains(shown) && shown.right() < button.left(), qPrintable(text));
+        // The wrapped text needs no more height than the label has.
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(text));
+        QVERIFY(vxtest::shootScreen(&dlg, "trainingprogress_long_status_" + QString(QTest::currentDataTag()).replace(' ', '_')));
+    }
+
+    // The run the window watches is named for the update's question while it runs, by its
+    // task once the server gave one.
+    void runNameWhileRunning()
+    {
+        FakeServer server(run({QJsonObject{{"status", "TRAIN TASK IS TRAINING"}}},
+                              {QJsonObject{{"lines", QJsonArray{"e"}}, {"progress", "0.3"}}}));
+        server.command("delay /python/process/train 1000");
+        prepareProject("named");
+        TrainDetailDialog dlg;
+        QCOMPARE(dlg.runName(), QString());
+        dlg.startConfirmed();
+        QVERIFY(waitUntil([&]() { return !server.arrivals("/python/process/train").isEmpty(); }));
+        QCOMPARE(dlg.runName(), tr_("#IDS_Training_Run_Name_Starting").arg("named"));
+        QVERIFY(waitUntil([&]() { return dlg.trainBar()->value() == 30; }));
+        QCOMPARE(dlg.runName(), tr_("#IDS_Training_Run_Name").arg("named").arg(31));
+        dlg.stopTrainButton()->click();
+        QVERIFY(waitUntil([&]() { return !dlg.isTraining(); }));
+        QCOMPARE(dlg.runName(), QString());
     }
 
     void emptyModelFolderBlocksTheStart()

@@ -52,6 +52,9 @@
 #include "visionimageview.h"
 #include "visionimagewall.h"
 #include "vxnotifier.h"
+#include "toastlabel.h"
+#include "vxscreenaudit.h"
+#include "wfnodenormal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,7 +64,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSignalSpy>
@@ -501,6 +506,94 @@ private slots:
         QSignalSpy finished(frame, &WorkflowEditorFrame::editFinished);
         QTest::mouseClick(frame->backButton(), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
+        QTRY_VERIFY(!editor->popupPanel("WFEditFrame"));
+    }
+
+    // A tool whose outputs feed another is deleted: the inputs bound to it go back to what a
+    // new tool starts with, the user is told which, and row, panel and the camera's copy agree;
+    // a later edit of that node does not bring the old bindings back.
+    void deletingABoundToolResetsItsInputs()
+    {
+        SolutionEditFrame *editor = m_view->solutionEditor();
+        QVERIFY(editor);
+        auto *workflows = qobject_cast<WorkflowManage *>(editor->page(0));
+        QVERIFY(workflows && workflows->list()->count() == 2);
+        workflows->list()->items().at(0)->button("btnEdit")->click();
+        auto *frame = qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+        QVERIFY(frame);
+        QTest::qWait(400);
+        WFNodeEdit *page = frame->nodePage();
+        WFNodeListWidget *list = page->nodeList();
+        // The workflow's barcode tool feeds a new gauge after it.
+        WFNode *source = list->findNode("wfA1b2C3n3");
+        QVERIFY(source && source->method() == "zqAIBD");
+        WFNode *gauge = addAfter(page, source, "zqScriptTool");
+        QVERIFY(gauge);
+        const QString sourceUuid = source->uuid(), gaugeUuid = gauge->uuid();
+        // What a new gauge starts with, read before its inputs are bound.
+        auto *fresh = openPanel(frame, gauge);
+        QVERIFY(fresh);
+        auto valueOf = [](PropertySettingPanel *panel, const char *id) {
+            VXControlBase *c = panel->propertyWidget()->findControl(id);
+            return c ? c->value().toString() : QString("<no control %1>").arg(id);
+        };
+        const QString freshImage = valueOf(fresh, "image");
+        QVERIFY(okPanel(frame, fresh));
+
+        auto bind = [&](PropertySettingPanel *panel, const char *control, const QString &output) {
+            auto *edit = qobject_cast<VXZqKitEdit *>(panel->propertyWidget()->findControl(control));
+            QAction *action = edit ? edit->inputEdit()->findAction(sourceUuid + "#" + output) : nullptr;
+            if (action)
+                action->trigger();
+            return action != nullptr;
+        };
+        auto *panel = openPanel(frame, gauge);
+        QVERIFY(panel);
+        QVERIFY(bind(panel, "image", "result_image"));
+        QVERIFY(okPanel(frame, panel));
+        QTest::mouseClick(frame->saveButton(), Qt::LeftButton);
+        QCOMPARE(wftest::dumpedPayloads(m_dump, "SOLSAV").size(), 2);
+        QVERIFY(wftest::dumpedPayloads(m_dump, "SOLSAV").last().contains(sourceUuid.toUtf8() + "#result_image"));
+
+        // Deleted while the gauge's panel is open on another of its values.
+        panel = openPanel(frame, gauge);
+        QVERIFY(panel);
+        QTest::mouseClick(source->findChild<QToolButton *>("btnDelete"), Qt::LeftButton);
+        QTRY_VERIFY(!list->findNode(sourceUuid));
+        const QString notice = page->lostSourcesNotice();
+        QVERIFY2(notice.contains(gauge->displayText(true) + ": image"), qPrintable(notice));
+        auto *toast = page->findChild<ToastLabel *>();
+        QVERIFY(toast && toast->isVisible());
+        QVERIFY(vxtest::shootScreen(m_main.get(), "workflow_inputs_lost_source"));
+        QVERIFY(vxtest::shootScreen(toast, "workflow_inputs_lost_source_notice"));
+        // The row and the panel, opened again on the gauge, show what a new gauge has.
+        auto *row = qobject_cast<WFNodeNormal *>(list->findNode(gaugeUuid));
+        QVERIFY(row);
+        for (const VXFeatureInfo &f : [&] {
+                 QList<VXFeatureInfo> infos;
+                 for (const QVariant &v : row->kitInputsOfTypes("ZQ_IMAGE_INFO|zqLocatorContext"))
+                     infos << v.value<VXFeatureInfo>();
+                 return infos;
+             }())
+            QVERIFY2(!f.text.toString().contains(sourceUuid), qPrintable(f.text.toString()));
+        panel = qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
+        QVERIFY(panel && panel->toolNode().uuid == gaugeUuid);
+        QCOMPARE(valueOf(panel, "image"), freshImage);
+        // The panel confirmed and saved: no binding to the deleted tool reaches the camera.
+        QVERIFY(okPanel(frame, panel));
+        QTest::mouseClick(frame->saveButton(), Qt::LeftButton);
+        const QList<QByteArray> saves = wftest::dumpedPayloads(m_dump, "SOLSAV");
+        QCOMPARE(saves.size(), 3);
+        const QString savedFile = m_dump.filePath("saved-after-delete.zq");
+        coretest::writeFile(savedFile, VXUIHelper::parseNamedFields(saves.last()).value("solData"));
+        QCOMPARE(xpath(savedFile, QString("count(//*[@Uuid='%1']/Property//Param[contains(., '%2')])").arg(gaugeUuid, sourceUuid)),
+                 QString("0"));
+        auto param = [&](const QString &id) {
+            return xpath(savedFile, QString("string(//*[@Uuid='%1']/Property//Param[@Id='%2'])").arg(gaugeUuid, id));
+        };
+        QCOMPARE(param("image"), freshImage);
+        QSignalSpy finished(frame, &WorkflowEditorFrame::editFinished);
+        QTest::mouseClick(frame->backButton(), Qt::LeftButton);
         QTRY_VERIFY(!editor->popupPanel("WFEditFrame"));
     }
 

@@ -6,6 +6,8 @@
 #include "studio_tools_global.h"
 #include "wdialogex.h"
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -23,6 +25,9 @@ public:
     QPushButton *handOverButton() const { return m_handOver; }
     QPushButton *closeButtonOf() const { return m_close; }
     QProgressBar *progressBar() const { return m_bar; }
+    // What a restart now would abandon (a training run), named for the question asked before
+    // it; empty when nothing. The training window's run unless set otherwise.
+    void setRunningWork(std::function<QString()> work) { m_runningWork = std::move(work); }
 
 public slots:
     void OnCheckForUpdateResult(int result);
@@ -35,4 +40,5 @@ private:
     QPushButton *m_handOver = nullptr;
     QPushButton *m_close = nullptr;
     QProgressBar *m_bar = nullptr;
+    std::function<QString()> m_runningWork;
 };

@@ -1,5 +1,6 @@
 #include "vxtrainingentry.h"
 
+#include "traindetaildialog.h"
 #include "traininglogging.h"
 #include "vxdeviceconnector.h"
 #include "vxtrainingindexdlg.h"
@@ -25,6 +26,13 @@ VXTrainingEntry::IndexRunner &runner()
 VXTrainingMainDlg *VXTrainingEntry::mainDialog()
 {
     return current().data();
+}
+
+QString VXTrainingEntry::runningTraining()
+{
+    VXTrainingMainDlg *dlg = mainDialog();
+    TrainDetailDialog *step = dlg ? dlg->trainingStep() : nullptr;
+    return step ? step->runName() : QString();
 }
 
 void VXTrainingEntry::setIndexRunner(const IndexRunner &r)

@@ -22,6 +22,9 @@ public:
     static VXTrainingMainDlg *mainDialog();
     // A training window exists: the project stores belong to it.
     static bool isOpen() { return mainDialog() != nullptr; }
+    // The run the training window is watching, named for a question ("“cats”, task 7");
+    // empty when none runs.
+    static QString runningTraining();
 
     // Test seam: runs the start dialog in place of exec and returns its result.
     using IndexRunner = std::function<int(VXTrainingIndexDlg &)>;

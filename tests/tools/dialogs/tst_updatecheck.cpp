@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "../../common/modalanswers.h"
 #include "checkupdatedlg.h"
 #include "toolstest.h"
 #include "vxconfig.h"
@@ -215,6 +216,39 @@ private slots:
         dlg.handOverButton()->click();
         QVERIFY2(message.contains(text("#IDS_AppUpgrade_Failed")), qPrintable(message));
         QVERIFY(!quit);
+
+        // A training run in progress is named and asked about first: declined, nothing is
+        // handed over; agreed, the hand-over goes on (and fails here as above).
+        const QString run = QStringLiteral("\"cats\", task 1001");
+        dlg.setRunningWork([run] { return run; });
+        for (const char *answer : {"IDD_CANCEL", "IDD_OK"}) {
+            QStringList texts;
+            bool shot = false;
+            ModalAnswers answers({[&](QWidget *d) {
+                                      QString all;
+                                      for (QLabel *l : d->findChildren<QLabel *>())
+                                          all += l->text();
+                                      texts << all;
+                                      shot = vxtest::shootScreen(d, "checkupdate_training_running");
+                                      ModalAnswers::click(answer)(d);
+                                  },
+                                  [&](QWidget *d) {
+                                      QString all;
+                                      for (QLabel *l : d->findChildren<QLabel *>())
+                                          all += l->text();
+                                      texts << all;
+                                      d->close();
+                                  }});
+            dlg.handOverButton()->click();
+            QTRY_COMPARE(texts.size(), qstrcmp(answer, "IDD_OK") == 0 ? 2 : 1);
+            QVERIFY(shot);
+            QVERIFY2(texts.first().contains(text("#IDS_Update_Abandons_Training").arg(run).toHtmlEscaped())
+                         || texts.first().contains(text("#IDS_Update_Abandons_Training").arg(run)),
+                     qPrintable(texts.first()));
+            if (texts.size() == 2)
+                QVERIFY2(texts.last().contains(text("#IDS_AppUpgrade_Failed")), qPrintable(texts.last()));
+            QVERIFY(!quit);
+        }
     }
 
     // The hand-over to the real updater: it installs the package's tree into the install
