@@ -541,13 +541,15 @@ void TstBCodeROIKit::decodeEntries()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QDir(dir.path()).mkdir("sub.bmp");
-    VXSettings::instance()->setValue("decodePath", "/srv/images", "default");
+    // The folder last used, where it still exists, is where the dialog starts.
+    QTemporaryDir last;
+    VXSettings::instance()->setValue("decodePath", last.path(), "default");
     kinds.clear();
     starts.clear();
     answer = QStringList{dir.path()};
     trigger(rig.kit, "ID_LOAD_DECODE_IMAGE_PATH");
     QCOMPARE(kinds, QStringList{"opendir"});
-    QCOMPARE(starts, QStringList{"/srv/images"});
+    QCOMPARE(starts, QStringList{last.path()});
     QCOMPARE(decode.count(), 2);
     QStringList files = decode.at(1).at(0).toStringList();
     files.sort();
