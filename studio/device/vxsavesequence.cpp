@@ -1,6 +1,8 @@
 // Saving and restoring the edits, and the changed-command stream they travel in.
 #include "vxsavesequence.h"
 
+#include <algorithm>
+
 #include "configlib.h"
 #include "devicecodec.h"
 #include "devicelogging.h"
@@ -28,10 +30,12 @@ QStringList frameCommands(const QByteArray &frame)
     return cmds;
 }
 
-// Commands that take no value: their bare form is no emptied text.
+// Commands whose bare form is no emptied text: actions that take no value, and the script
+// read-back the save itself sends bare after a script.
 bool isValuelessAction(const QString &cmd)
 {
-    return cmd == QLatin1String("DFMCAL") || cmd == QLatin1String("DLPCLR") || cmd == QLatin1String("LUACLR");
+    return cmd == QLatin1String("DFMCAL") || cmd == QLatin1String("DLPCLR") || cmd == QLatin1String("LUACLR")
+        || cmd == QLatin1String("LUAQRY");
 }
 
 // The command thread's frame, so a script piece keeps its last ";" here as well.
@@ -607,7 +611,11 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
         // with (the device cannot take it), the user is told, and the pages show the value
         // the device holds.
         const VXComposedCommands *composed = VXDeviceConnector::composedCommandsOf(m_model.connector());
-        const QMap<QString, QByteArray> kept = keptOnEmptying(emptiedSettings(frame, composed), reply, composed);
+        QStringList emptied = emptiedSettings(frame, composed);
+        emptied.erase(std::remove_if(emptied.begin(), emptied.end(),
+                                     [this](const QString &c) { return !m_model.isSettingCmd(c); }),
+                      emptied.end());
+        const QMap<QString, QByteArray> kept = keptOnEmptying(emptied, reply, composed);
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
             qCDebug(lcDevice) << "sendChangedCmds...not emptied" << it.key();
             m_kept.insert(it.key(), it.value());
