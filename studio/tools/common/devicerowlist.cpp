@@ -18,7 +18,9 @@ DeviceRowList::DeviceRowList(int rowHeight, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAlignment(Qt::AlignLeft);
-    scroll->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    // Said of the list's widgets only: a sheet without a selector reaches the rows' tool
+    // tips too, which then show black where nothing composites them.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea QWidget{background-color:transparent;}"));
     v->addWidget(scroll);
     m_content = new QWidget(scroll);
     m_content->setObjectName(QStringLiteral("content"));

@@ -21,6 +21,8 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     // Status texts are built from our keys and the kit's codes: plain text.
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A long reason is cut to the row, not widening it past its button.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setRange(0, 1000);
@@ -48,7 +50,7 @@ DeviceUpgradeItem::DeviceUpgradeItem(const QString &deviceId, QWidget *parent)
     col->addWidget(nameLabel());
     col->addWidget(infoLabel());
     auto *sub = new QHBoxLayout;
-    sub->addWidget(m_status);
+    sub->addWidget(m_status, 1);
     sub->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     sub->addWidget(m_bar);
     col->addLayout(sub);
@@ -66,8 +68,26 @@ void DeviceUpgradeItem::setProgress(int progress)
 
 void DeviceUpgradeItem::setStatusText(const QString &text, bool good)
 {
-    m_status->setStyleSheet(good ? QStringLiteral("QLabel{color:green; }") : QStringLiteral("QLabel{color:red;}"));
-    m_status->setText(text);
+    // green and red dark enough to read on the row (and on its hover colour)
+    m_status->setStyleSheet(good ? QStringLiteral("QLabel{color:#1b6e20;}") : QStringLiteral("QLabel{color:#b71c1c;}"));
+    m_statusText = text;
+    showStatus();
+}
+
+void DeviceUpgradeItem::showStatus()
+{
+    const QString shown = m_status->fontMetrics().elidedText(m_statusText, Qt::ElideRight, m_status->width());
+    m_status->setText(shown);
+    // The label lets the mouse through to the row: the row shows the whole text.
+    const QString whole = shown == m_statusText ? QString() : m_statusText;
+    m_status->setToolTip(whole);
+    setToolTip(whole);
+}
+
+void DeviceUpgradeItem::resizeEvent(QResizeEvent *event)
+{
+    DeviceRowItem::resizeEvent(event);
+    showStatus();
 }
 
 void DeviceUpgradeItem::startUpgrade()

@@ -25,11 +25,19 @@ public:
     QPushButton *upgradeButton() const { return m_button; }
     QProgressBar *progressBar() const { return m_bar; }
     QLabel *statusLabel() const { return m_status; }
+    // The whole status text; the label shows it cut to its width, the row's tool tip whole.
+    QString statusText() const { return m_statusText; }
 
 signals:
     void signal_deviceUpgrade(QString device_id);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void showStatus();
+
+    QString m_statusText;
     QLabel *m_status = nullptr;
     QProgressBar *m_bar = nullptr;
     QCheckBox *m_check = nullptr;

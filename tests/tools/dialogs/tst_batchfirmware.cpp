@@ -182,9 +182,9 @@ private slots:
         QVERIFY(!dlg.close());
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBusy(), 30000);
         DeviceUpgradeList *list = dlg.deviceList();
-        QCOMPARE(list->deviceItem(id1)->statusLabel()->text(), text("#IDS_DeviceUpgrade_Success"));
-        QCOMPARE(list->deviceItem(id2)->statusLabel()->text(), text("#IDS_DeviceUpgrade_Success"));
-        QCOMPARE(list->deviceItem(id3)->statusLabel()->text(),
+        QCOMPARE(list->deviceItem(id1)->statusText(), text("#IDS_DeviceUpgrade_Success"));
+        QCOMPARE(list->deviceItem(id2)->statusText(), text("#IDS_DeviceUpgrade_Success"));
+        QCOMPARE(list->deviceItem(id3)->statusText(),
                  text("#IDS_DeviceUpgrade_Fail") + text("#IDS_DeviceHasDiffUpgradeInterfaces"));
         QVERIFY(list->deviceItem(id1)->upgradeButton()->isVisible());
         QVERIFY(list->deviceItem(id1)->progressBar()->isHidden());
@@ -204,17 +204,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBusy(), 30000);
         const QString product = list->deviceItem(id2)->deviceInfoMap().value("Product Name");
         QVERIFY(!product.isEmpty());
-        QCOMPARE(list->deviceItem(id2)->statusLabel()->text(),
+        QCOMPARE(list->deviceItem(id2)->statusText(),
                  text("#IDS_DeviceUpgrade_Fail") + FirmwareChooser::mismatchText("ZZ9", false, product));
-        QCOMPARE(list->deviceItem(id1)->statusLabel()->text(), text("#IDS_DeviceUpgrade_Success"));
+        QCOMPARE(list->deviceItem(id1)->statusText(), text("#IDS_DeviceUpgrade_Success"));
         // A ".pak" names only its hardware: the refusal says the hardware differs.
         const QString pak = m_dir.filePath("other.pak");
         vxtest::makePackage(R"({"kind":"pak","images":[{"code":"kern","size":300}],"texts":{"productMod":"FX","hardwareVersion":"HW-PAK"}})", pak);
         dlg.filePathEdit()->setText(pak);
         list->deviceItem(id2)->upgradeButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBusy(), 30000);
-        QCOMPARE(list->deviceItem(id2)->statusLabel()->text(),
+        QCOMPARE(list->deviceItem(id2)->statusText(),
                  text("#IDS_DeviceUpgrade_Fail") + FirmwareChooser::mismatchText("HW-PAK", true, product));
+        // The long reason does not push the row's button out of the list: it is cut, whole
+        // in the row's tool tip.
+        DeviceUpgradeItem *row2 = list->deviceItem(id2);
+        QCoreApplication::processEvents();
+        QVERIFY2(row2->upgradeButton()->geometry().right() < row2->width()
+                     && row2->width() <= row2->parentWidget()->width(),
+                 qPrintable(QString("row %1 wide").arg(row2->width())));
+        QVERIFY(row2->statusLabel()->isVisible() && row2->statusLabel()->text().size() > 20);
+        if (row2->statusLabel()->text() != row2->statusText())
+            QCOMPARE(row2->toolTip(), row2->statusText());
+        QVERIFY(vxtest::shootScreen(&dlg, "batchfirmware_hardware_mismatch"));
         QVERIFY(text("#IDS_UpgradeMismatch_Hardware").contains("%1"));
         QVERIFY(dlg.close());
         kit->stopDeviceScan(ScanNetwork);

@@ -54,15 +54,18 @@ template<typename T> void onModal(std::function<void(T *)> fn)
     poll->start(20);
 }
 
-// Once the dialog's upgrade is over (and no question of it is open), keeps its log and closes it.
-void closeWhenDone(FirmwareUpgradeWidget *dlg, QString &log)
+// Once the dialog's upgrade is over (and no question of it is open), keeps its log and closes it;
+// with a shot name it writes (and audits) the dialog as it ended first.
+void closeWhenDone(FirmwareUpgradeWidget *dlg, QString &log, const QString &shot = QString(), bool *clean = nullptr)
 {
     auto *wait = new QTimer(dlg);
-    QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log] {
+    QObject::connect(wait, &QTimer::timeout, dlg, [dlg, wait, &log, shot, clean] {
         if (dlg->isRunning() || qobject_cast<WMessageBox *>(QApplication::activeModalWidget()))
             return;
         wait->stop();
         log = dlg->progressLog()->toPlainText();
+        if (clean)
+            *clean = vxtest::shootScreen(dlg, shot);
         dlg->close();
     });
     wait->start(50);
@@ -150,7 +153,7 @@ private slots:
         const QJsonArray images = vxtest::makePackage(json.readAll().trimmed(), dir.filePath("again.pak"))["images"].toArray();
         QString title, asked, log;
         int questions = 0;
-        bool questionClean = false;
+        bool questionClean = false, logClean = false;
         onModal<FirmwareUpgradeWidget>([&](FirmwareUpgradeWidget *dlg) {
             title = dlg->windowTitle();
             onModal<WMessageBox>([&](WMessageBox *box) {
@@ -161,9 +164,10 @@ private slots:
             });
             dlg->filePathEdit()->setText(VX_SOURCE_DIR "/data/samples/firmware/demo.pak");
             dlg->findChild<QPushButton *>("btn_upgrade")->click();
-            closeWhenDone(dlg, log);
+            closeWhenDone(dlg, log, "firmware_demo_log", &logClean);
         });
         home->findChild<QAbstractButton *>("Id_Btn_FirmwareUpgrade")->click();
+        QVERIFY(logClean);
         // The refresh has begun: no row left the list, the selection stayed.
         QVERIFY(listedIds(home).contains(boot) && listedIds(home).contains(second));
         QCOMPARE(home->deviceList()->allDevicesList()->currentDevice().second, boot);
