@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "barcodeprogramming.h"
+#include "firmwaretest.h"
 #include "firmwareupgradewidget.h"
 #include "toolfolders.h"
 #include "toolstest.h"
