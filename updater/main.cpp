@@ -28,10 +28,19 @@ int main(int argc, char *argv[])
 
         VXApp update(dataPath);
         update.startUpdate();
-        update.startHostApp();
+        const bool restarted = update.startHostApp();
+        // An install the studio cannot start from is no plain success: the last line says so.
+        UpdateExit outcome = update.exitCode();
+        QString name = QLatin1String(updateOutcomeName(outcome));
+        if (!restarted && outcome == UpdateExit::Installed) {
+            outcome = UpdateExit::RestartFailed;
+            name = QLatin1String(updateOutcomeName(outcome));
+        } else if (!restarted) {
+            name += QLatin1String(", studio not restarted");
+        }
         qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startUpdate(), outcome: %1 (%2)")
-                                  .arg(QLatin1String(updateOutcomeName(update.exitCode())))
-                                  .arg(int(update.exitCode()));
+                                  .arg(name)
+                                  .arg(int(outcome));
     }
     return 0;
 }

@@ -13,6 +13,7 @@ enum class UpdateExit : int {
     RestoreFailed = 7,
     CleanupFailed = 8,
     AnotherUpdater = 9,
+    RestartFailed = 10,
 };
 
 // The outcome as the log names it.
@@ -29,6 +30,7 @@ inline const char *updateOutcomeName(UpdateExit outcome)
     case UpdateExit::RestoreFailed: return "install failed, restore incomplete";
     case UpdateExit::CleanupFailed: return "installed, clean-up incomplete";
     case UpdateExit::AnotherUpdater: return "another updater runs";
+    case UpdateExit::RestartFailed: return "installed, studio not restarted";
     }
     return "unknown";
 }

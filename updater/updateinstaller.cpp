@@ -193,6 +193,10 @@ bool UpdateInstaller::moveFile(const QString &source, const QString &target,
         return fail(outsideInstall());
 
     const QFileInfo existing(target);
+    QFileDevice::Permissions installedMode;
+    const bool replaces = existing.exists() && !existing.isSymLink();
+    if (replaces)
+        installedMode = existing.permissions();
     if (existing.exists() || existing.isSymLink()) {
         if (existing.isDir() && !existing.isSymLink())
             return fail(QStringLiteral("a folder of that name is in the way"));
@@ -207,6 +211,16 @@ bool UpdateInstaller::moveFile(const QString &source, const QString &target,
     if (!VXFileOps::renameEntry(source, target, &error))
         return fail(error);
     m_journal.append({Step::CreatedFile, target, QString()});
+    if (replaces) {
+        // A replaced file keeps what the installed one could do (a program stays executable
+        // when the package's entry carried no mode), the owner keeps write, nobody else gets it.
+        const QFileDevice::Permissions mode =
+            (QFile::permissions(target) | installedMode | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+             | QFileDevice::ReadUser | QFileDevice::WriteUser)
+            & ~(QFileDevice::WriteGroup | QFileDevice::WriteOther);
+        if (!QFile::setPermissions(target, mode))
+            return fail(QStringLiteral("cannot set its permissions"));
+    }
     ++m_installedFiles;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "updatepackage.h"
 
+#include "vxfilewrite.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -33,10 +35,17 @@ QFileDevice::Permissions toPermissions(quint32 mode)
 }
 
 // Installed files never carry group or other write; the owner can always read and write.
-quint32 installedMode(quint32 entryMode)
+// An entry without mode bits (an archive that stores DOS attributes) gets the mode of its
+// kind: a program (an ELF image or a script) is executable.
+quint32 installedMode(quint32 entryMode, bool program)
 {
     const quint32 perms = entryMode & 07777;
-    return perms ? ((perms & 0755) | 0600) : 0644;
+    return perms ? ((perms & 0755) | 0600) : (program ? 0755 : 0644);
+}
+
+bool looksLikeProgram(const QByteArray &head)
+{
+    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
 }
 
 bool insideFolder(const QString &path, const QString &folderCanonical)
@@ -81,8 +90,9 @@ bool stage(const QString &package, const QString &copyPath, QByteArray *md5Hex, 
             return false;
         }
     }
-    if (!out.flush()) {
-        setWhy(error, out.errorString());
+    const QString failed = VXFileWrite::finish(out);
+    if (!failed.isEmpty()) {
+        setWhy(error, failed);
         return false;
     }
     if (md5Hex)
@@ -259,6 +269,7 @@ bool extract(QuaZip &zip, const QList<Entry> &entries, const QString &destDir,
             setWhy(why, QStringLiteral("%1: cannot read (error %2)").arg(e->path).arg(in.getZipError()));
             return false;
         }
+        QByteArray head;
         for (;;) {
             const qint64 n = in.read(block.data(), kBlock);
             if (n < 0) {
@@ -267,6 +278,8 @@ bool extract(QuaZip &zip, const QList<Entry> &entries, const QString &destDir,
             }
             if (n == 0)
                 break;
+            if (head.size() < 4)
+                head += block.left(int(qMin<qint64>(n, 4 - head.size())));
             written += n;
             if (written > limits.maxBytes) {
                 setWhy(why, QStringLiteral("more than %1 bytes unpacked").arg(limits.maxBytes));
@@ -283,8 +296,13 @@ bool extract(QuaZip &zip, const QList<Entry> &entries, const QString &destDir,
             return false;
         }
         if (write) {
-            out.close();
-            out.setPermissions(toPermissions(installedMode(e->mode)));
+            // A file cut short by a full disk is no file of the package.
+            const QString error = VXFileWrite::finish(out);
+            if (!error.isEmpty()) {
+                setWhy(why, error);
+                return false;
+            }
+            out.setPermissions(toPermissions(installedMode(e->mode, looksLikeProgram(head))));
         }
         ++fileCount;
     }

@@ -198,20 +198,27 @@ bool VXApp::endStudio()
     return false;
 }
 
-void VXApp::startHostApp()
+bool VXApp::startHostApp()
 {
     qCDebug(lcUpdater) << "VXApp::startHostApp(), start!!!";
     if (VXSignalQuit::requested()) {
         qCDebug(lcUpdater) << "VXApp::startHostApp(), not started: stopped by signal" << VXSignalQuit::firstSignal();
-        return;
+        return true;
     }
     const QString exe = studioPath();
     if (!QFileInfo(exe).isFile()) {
         qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startHostApp failed! file:\"%1\" no exist!")
                                   .arg(kStudio);
-        return;
+        return false;
     }
     qCDebug(lcUpdater) << "VXApp::startHostApp(), hostApp filepath:" << exe;
+    // A program without execute permission never starts: said at once, not after every try.
+    if (!QFileInfo(exe).isExecutable()) {
+        qCDebug(lcUpdater).noquote() << QStringLiteral("VXApp::startHostApp failed! file:\"%1\" is not executable!")
+                                  .arg(kStudio);
+        return false;
+    }
     const qint64 pid = VXProcessControl::startDetached(exe, VXUpdatePaths::targetDir());
     qCDebug(lcUpdater) << "VXApp::startHostApp, " << (pid ? "success!!!" : "failed!!!");
+    return pid != 0;
 }

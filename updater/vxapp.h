@@ -18,8 +18,8 @@ public:
     // The update sequence on the program arguments; false when nothing was installed.
     bool startUpdate();
     // Starts the studio again, whatever `startUpdate` gave, unless a SIGTERM or SIGINT asked
-    // the updater to stop.
-    void startHostApp();
+    // the updater to stop. False when the studio should have started and did not.
+    bool startHostApp();
 
     UpdateExit exitCode() const { return m_exit; }
 

@@ -1,5 +1,7 @@
 #include "deviceimagesaver.h"
 
+#include "vxfilewrite.h"
+
 #include "corelogging.h"
 #include "vxconfig.h"
 #include "vxsettings.h"
@@ -238,7 +240,15 @@ QString SaveImageTask::writeImage(const QString &folder, const QByteArray &image
             path = QStringLiteral("%1/%2_%3.%4").arg(folder, name).arg(n).arg(extension);
         }
     }
-    file.write(image);
-    file.close();
+    QString error = VXFileWrite::write(file, image);
+    const QString closed = VXFileWrite::finish(file);
+    if (error.isEmpty())
+        error = closed;
+    if (!error.isEmpty()) {
+        // Half an image is no image: it does not stay, and no one is told it was saved.
+        qCWarning(lcCore).noquote() << "SaveImageTask: image not saved:" << error;
+        file.remove();
+        return QString();
+    }
     return file.fileName();
 }

@@ -1,5 +1,7 @@
 #include "vxhttprequest.h"
 
+#include "vxfilewrite.h"
+
 #include "corelogging.h"
 #include "vxappglobals.h"
 
@@ -32,6 +34,8 @@ struct VXHttpRequest::Private {
     QString folder;
     QString fileName;
     QString lastFilePath;
+    // The download's file could not be written whole: the file and why.
+    QString writeError;
     QByteArray response;
     QByteArray body;
     qint64 expectedSize = 0;
@@ -176,6 +180,7 @@ void VXHttpRequest::download(const QUrl &url, const QString &folder, const Finis
     }
     d->url = url;
     d->folder = folder;
+    d->writeError.clear();
     d->finished = finished;
     d->progress = progress;
     d->fileName = fileName;
@@ -227,8 +232,12 @@ void VXHttpRequest::download(const QUrl &url, const QString &folder, const Finis
                                         });
     }
     d->dataConnection = connect(reply, &QNetworkReply::readyRead, this, [this] {
-        if (d->reply && d->file)
-            d->file->write(d->reply->readAll());
+        if (!d->reply || !d->file || !d->writeError.isEmpty())
+            return;
+        // A volume that fills stops the download: nothing half written is handed on.
+        d->writeError = VXFileWrite::write(*d->file, d->reply->readAll());
+        if (!d->writeError.isEmpty())
+            d->reply->abort();
     });
     d->finishConnection = connect(reply, &QNetworkReply::finished, this, [this] {
         if (d->progress)
@@ -238,13 +247,20 @@ void VXHttpRequest::download(const QUrl &url, const QString &folder, const Finis
             return d->finish(NetworkError);
         QNetworkReply *done = d->reply;
         done->deleteLater();
+        if (d->file && d->writeError.isEmpty())
+            d->writeError = VXFileWrite::write(*d->file, done->readAll());
+        if (d->file && d->writeError.isEmpty())
+            d->writeError = VXFileWrite::finish(*d->file);
+        if (!d->writeError.isEmpty()) {
+            qCWarning(lcCore).noquote() << "download not written:" << d->writeError;
+            d->dropFile();
+            return d->finish(NotAllowedToWriteFile);
+        }
         if (done->error() != QNetworkReply::NoError) {
             qCDebug(lcCore) << "handleFileReply:" << errorName(done->error());
             d->dropFile();
             return d->finish(NetworkError);
         }
-        if (d->file)
-            d->file->write(done->readAll());
         if (!d->file || !d->file->exists()) {
             d->dropFile();
             return d->finish(FileDoesNotExistOrIsCorrupted);
@@ -254,7 +270,6 @@ void VXHttpRequest::download(const QUrl &url, const QString &folder, const Finis
             d->dropFile();
             return d->finish(FileDoesNotEndWithSuffix);
         }
-        d->file->close();
         const QString finalPath = temp.left(temp.size() - kDownloadSuffix.size());
         d->fileInfo.setFile(finalPath);
         if (!d->file->rename(finalPath)) {
@@ -264,6 +279,11 @@ void VXHttpRequest::download(const QUrl &url, const QString &folder, const Finis
         d->file.reset();
         d->finish(NoError);
     });
+}
+
+QString VXHttpRequest::writeError() const
+{
+    return d->writeError;
 }
 
 bool VXHttpRequest::checkFileMd5(const QString &path, const QString &expected, bool removeOnMismatch)

@@ -46,6 +46,9 @@ public:
     static bool checkFileMd5(const QString &path, const QString &expected, bool removeOnMismatch);
 
     bool isRequesting() const;
+    // Why the last download ended NotAllowedToWriteFile after it began: the file and the
+    // error (a full volume, a size limit); empty otherwise.
+    QString writeError() const;
 
 private:
     struct Private;

@@ -1,5 +1,7 @@
 #include "vxdeviceresource.h"
 
+#include "vxfilewrite.h"
+
 #include "devicelogging.h"
 #include "vxconfig.h"
 #include "vxdevicecommand.h"
@@ -87,14 +89,12 @@ bool VXDeviceResource::fetchPackage()
         qCDebug(lcDevice) << "VXDeviceResource::init(), remove file fail!" << zipPath;
         return giveUp();
     }
-    QFile zip(zipPath);
-    if (!zip.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCDebug(lcDevice) << "VXDeviceResource::init(), open file fail!" << zipPath;
+    // Whole or not at all: half a package from the device is no package.
+    const QString written = VXFileWrite::writeFile(zipPath, value);
+    if (!written.isEmpty()) {
+        qCWarning(lcDevice).noquote() << "VXDeviceResource::init(), resources not saved:" << written;
         return giveUp();
     }
-    zip.write(value);
-    zip.flush();
-    zip.close();
     QDir folder(m_folder);
     if (!folder.isEmpty()) {
         makeOwnerWritable(m_folder);

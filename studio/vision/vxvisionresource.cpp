@@ -1,5 +1,7 @@
 #include "vxvisionresource.h"
 
+#include "vxfilewrite.h"
+
 #include "restaskbase.h"
 #include "restaskthread.h"
 #include "visionlogging.h"
@@ -254,14 +256,12 @@ bool VXVisionResource::saveTemplateReply(const QByteArray &answer, bool small, c
         return false;
     }
     const QString path = templateCachePath(info.uuid, small);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCDebug(lcVision) << "VXVisionResource::getTemplate...SaveImage fail!" << path << data.size();
+    const QString error = path.isEmpty() ? QStringLiteral("no cache path") : VXFileWrite::writeFile(path, data);
+    if (!error.isEmpty()) {
+        qCWarning(lcVision).noquote() << "VXVisionResource::getTemplate...SaveImage fail!" << error << data.size();
         return false;
     }
-    const bool written = file.write(data) == data.size();
-    file.close();
-    return written;
+    return true;
 }
 
 VisionResInfo VXVisionResource::uploadTemplate(const QString &op, const QString &groupUuid, const QString &name,

@@ -223,6 +223,7 @@ class TransferTest(HostTestCase):
     def test_write_failure_gives_451_and_no_row(self):
         self.restart_host(["--fsize-limit", str(64 * 1024)])
         ftp = self.connect()
+        before = self.root_files()
         ftp.sendcmd("TYPE I")
         conn = ftp.transfercmd("STOR big.jpg")
         try:
@@ -235,6 +236,8 @@ class TransferTest(HostTestCase):
         self.assertEqual(str(e.exception), "451 Requested action aborted. Could not write data to file.")
         self.assertEqual(ftp.sendcmd("NOOP")[:3], "200")
         self.assertEqual(self.host.ftp_rows(), [])
+        # Nor is the part written left as if it were the camera's image.
+        self.assertEqual(self.root_files(), before)
 
     def test_rows_survive_kill_after_226(self):
         # Rows of a burst share a transaction; each is committed before its 226, so a host

@@ -418,6 +418,7 @@ enum class Path {
     LateAfterClose,    // answered after the studio gave up and the dialog was closed
     OtherNameBetween,  // read dropped, a write answered, the read retried
     LateDuringOther,   // read answered late, its dialog closed, while a write waits
+    LateAfterRetry,    // read dropped, retried and answered, a third answered late after close
 };
 
 // The form of a kind filled for the fake's first tag (with its passwords), time-out 1 s.
@@ -470,6 +471,8 @@ void TstRfidTagAccess::answersBelongToTheirRequest_data()
     QTest::newRow("write late, dialog closed") << Path::LateAfterClose << Write;
     QTest::newRow("read lost, a write, read retried") << Path::OtherNameBetween << Read;
     QTest::newRow("read late after close, during a write") << Path::LateDuringOther << Read;
+    // The late answer is the last read's, not that of the dropped one before the retry.
+    QTest::newRow("read dropped, retried, then late after close") << Path::LateAfterRetry << Read;
 }
 
 // One answer belongs to one request: a command the reader dropped never takes its retry's
@@ -529,6 +532,14 @@ void TstRfidTagAccess::answersBelongToTheirRequest()
         return;
     }
 
+    if (path == Path::LateAfterRetry) {
+        VXTagAccessForm form(control(kind));
+        fillForm(form, kind);
+        QVERIFY(device.fake().control("tag-op-delay silent"));
+        QCOMPARE(sendAndAnswer(form), noAnswer);
+        QVERIFY(device.fake().control("tag-op-delay 0"));
+        QCOMPARE(sendAndAnswer(form), okText(form, kind));
+    }
     // Answered 3 s after the studio gave up; the dialog is closed before that.
     const int waitMs = 1000 + LinkMarginMs;
     QVERIFY(device.fake().control(QString("tag-op-delay %1").arg(waitMs + 3000).toUtf8()));
@@ -557,6 +568,9 @@ void TstRfidTagAccess::answersBelongToTheirRequest()
     const QRegularExpression shape("^" + QRegularExpression::escape(expected).replace("SECONDS", "\\d+") + "$");
     QVERIFY2(shape.match(toast).hasMatch(), qPrintable(toast));
     QCOMPARE(rfidtest::toastTexts().size(), 1);
+    // Some 9.5 s after its own command, to the nearest second.
+    const int seconds = QRegularExpression("(\\d+) s").match(toast.section(':', 1)).captured(1).toInt();
+    QVERIFY2(seconds >= 9 && seconds <= 12, qPrintable(toast));
     if (kind == Write)
         QVERIFY(fakeTag(device, rfidtest::kTag1).value("user").toString().startsWith("CAFE"));
 }

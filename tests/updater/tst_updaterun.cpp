@@ -41,6 +41,7 @@ enum class Md5 { Right, Upper, None, Empty, Wrong };
 } // namespace
 Q_DECLARE_METATYPE(Pkg)
 Q_DECLARE_METATYPE(Md5)
+Q_DECLARE_METATYPE(QList<UpdateTest::Item>)
 
 class TestUpdateRun : public QObject
 {
@@ -410,6 +411,83 @@ private slots:
         QVERIFY(markerLines().contains(QStringLiteral("started-%1 1").arg(restarted)));
         QVERIFY(hasLine(log, "VXApp::startHostApp, "));
         QVERIFY(hasLine(log, "success!!!"));
+    }
+
+    void dosAttributePackage_data()
+    {
+        QTest::addColumn<QList<Item>>("items");
+        QTest::addColumn<QStringList>("programs"); // installed as 0755
+        QTest::addColumn<QStringList>("plain");    // installed as 0644
+        QTest::addColumn<bool>("restarts");
+
+        const QByteArray studio = readFile(FAKESTUDIO);
+        QTest::newRow("replaces the studio program")
+            << QList<Item>{{"Quorbix/", {}}, {"Quorbix/Quorbix", studio}, {"Quorbix/readme.txt", "new readme\n"}}
+            << QStringList{"Quorbix"} << QStringList{"readme.txt"} << true;
+        QTest::newRow("adds a program and a data file")
+            << QList<Item>{{"Quorbix/bin/newtool", "#!/bin/sh\necho tool\n"}, {"Quorbix/data/new.txt", "data\n"}}
+            << QStringList{"Quorbix", "bin/newtool"} << QStringList{"data/new.txt"} << true;
+        // A package whose studio is no program: installed, and the log's last line says the
+        // studio did not start again.
+        QTest::newRow("studio that cannot start")
+            << QList<Item>{{"Quorbix/Quorbix", "not a program\n"}}
+            << QStringList{"Quorbix"} << QStringList{} << false;
+    }
+
+    // A package written by a tool that stores DOS attributes (no Unix mode bits): a replaced
+    // file keeps the mode of the installed one, a new program file is executable, a new data
+    // file is not; the studio starts again, and when it cannot, the outcome line says so.
+    void dosAttributePackage()
+    {
+        QFETCH(QList<Item>, items);
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, plain);
+        QFETCH(bool, restarts);
+        makeInstall(Pkg::Good);
+        const QString package = path("data/upgrade/pkg.zip");
+        {
+            QuaZip zip(package);
+            zip.setOsCode(0); // "version made by": MS-DOS
+            QVERIFY(zip.open(QuaZip::mdCreate));
+            for (const Item &item : items) {
+                QuaZipNewInfo info(item.name);
+                info.externalAttr = item.name.endsWith('/') ? 0x10 : 0x20; // directory / archive
+                QuaZipFile out(&zip);
+                QVERIFY(out.open(QIODevice::WriteOnly, info));
+                QCOMPARE(out.write(item.data), qint64(item.data.size()));
+                out.close();
+                QCOMPARE(out.getZipError(), 0);
+            }
+            zip.close();
+            QCOMPARE(zip.getZipError(), 0);
+        }
+        const QList<qint64> before = pidsOf(markerLines(), "started-");
+        const Run r = runUpdate({package, md5sum(package)});
+        const QStringList log = logLines(r.err);
+        QCOMPARE(r.exitCode, 0);
+        for (const QString &rel : programs) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path("inst/" + rel)).constData(), &st), 0);
+            QVERIFY2((st.st_mode & 07777) == 0755, qPrintable(QString("%1 %2").arg(rel).arg(st.st_mode & 07777, 0, 8)));
+        }
+        for (const QString &rel : plain) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path("inst/" + rel)).constData(), &st), 0);
+            QVERIFY2((st.st_mode & 07777) == 0644, qPrintable(QString("%1 %2").arg(rel).arg(st.st_mode & 07777, 0, 8)));
+        }
+        for (const Item &item : items)
+            if (!item.name.endsWith('/'))
+                QCOMPARE(readFile(path("inst/" + item.name.mid(8))), item.data);
+        if (restarts) {
+            QVERIFY2(hasLine(log, "VXApp::startUpdate(), outcome: installed (0)"), qPrintable(log.join('\n')));
+            QVERIFY2(restartedStudio(before) > 0, qPrintable(log.join('\n')));
+        } else {
+            QVERIFY2(hasLine(log, "VXApp::startUpdate(), outcome: installed, studio not restarted (10)"),
+                     qPrintable(log.join('\n')));
+            QVERIFY(!hasLine(log, "outcome: installed (0)"));
+            QVERIFY(hasLine(log, "VXApp::startHostApp,  failed!!!"));
+            QCOMPARE(restartedStudio(before), qint64(0));
+        }
     }
 
     void noArgumentsOnlyRestarts()

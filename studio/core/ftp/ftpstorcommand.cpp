@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include "datachannel.h"
+#include "ftplogging.h"
+#include "vxfilewrite.h"
 
 FtpStorCommand::FtpStorCommand(QObject *parent, const QString &fileName, bool appendMode,
                                qint64 seekTo)
@@ -20,13 +22,28 @@ FtpStorCommand::~FtpStorCommand()
     if (!m_started || m_writeFailed)
         return;
     if (m_opened) {
-        m_file->close();
+        // The close is where a full volume may still refuse what was taken.
+        const QString error = VXFileWrite::finish(*m_file);
+        if (!error.isEmpty()) {
+            dropFailedFile(error);
+            emit reply(QStringLiteral("451 Requested action aborted. Could not write data to file."));
+            return;
+        }
         if (m_created)
             emit stored(m_fileName);
         emit reply(QStringLiteral("226 Closing data connection."));
     } else {
         emit reply(QStringLiteral("451 Requested action aborted: local error in processing."));
     }
+}
+
+void FtpStorCommand::dropFailedFile(const QString &error)
+{
+    qCWarning(lcFtp).noquote() << "upload not stored:" << error;
+    m_file->close();
+    // A new file that is not whole is no image of the camera's: it does not stay behind.
+    if (m_created && !m_appendMode)
+        m_file->remove();
 }
 
 bool FtpStorCommand::openNewFile()
@@ -98,8 +115,10 @@ void FtpStorCommand::acceptNextBlock()
         const qint64 n = m_socket->read(m_block.data(), m_block.size());
         if (n <= 0)
             return;
-        if (m_file->write(m_block.constData(), n) < n) {
+        const QString error = VXFileWrite::write(*m_file, m_block.constData(), n);
+        if (!error.isEmpty()) {
             m_writeFailed = true;
+            dropFailedFile(error);
             emit reply(QStringLiteral("451 Requested action aborted. Could not write data to file."));
             deleteLater();
             return;

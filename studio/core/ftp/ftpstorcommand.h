@@ -34,6 +34,8 @@ private slots:
 
 private:
     bool openNewFile();
+    // Logs why the upload failed and removes a new file that is not whole.
+    void dropFailedFile(const QString &error);
 
     QString m_fileName;
     QFile *m_file;

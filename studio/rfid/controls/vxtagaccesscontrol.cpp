@@ -41,6 +41,12 @@ bool VXTagAccessControl::isOwed(qint64 now)
     return !m_owed.isEmpty();
 }
 
+void VXTagAccessControl::answered(qint64 sentAt)
+{
+    while (!m_owed.isEmpty() && m_owed.first().sentAt < sentAt)
+        m_owed.removeFirst();
+}
+
 void VXTagAccessControl::owe(const Owed &owed)
 {
     m_owed.append(owed);

@@ -36,6 +36,9 @@ public:
     void owe(const Owed &owed);
     // Whether an answer is still owed at now (ms since the epoch).
     bool isOwed(qint64 now);
+    // A command sent at sentAt got its answer: the reader answers in order, so no command
+    // sent before it is answered any more.
+    void answered(qint64 sentAt);
     // The form that shows late answers while it is open.
     void setForm(QObject *form) { m_form = form; }
 

@@ -371,9 +371,12 @@ void VXTagAccessForm::onClicked()
                                {QStringLiteral("answered"), reply.answered ? "1" : "0"}};
         },
         [self, waitMs, owed, control = m_control](const VXJobResult &result) {
-            // Owed to the control: an answer after the dialog closed is still told.
+            // Owed to the control: an answer after the dialog closed is still told. One that
+            // was answered ends what earlier commands still owed.
             if (control && result.value(QStringLiteral("answered")) != "1")
                 control->owe(owed);
+            else if (control)
+                control->answered(owed.sentAt);
             if (!self)
                 return;
             self->setRunning(false);

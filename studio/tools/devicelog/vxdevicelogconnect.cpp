@@ -3,6 +3,7 @@
 #include "toolslogging.h"
 #include "vxconfig.h"
 #include "vxdevicekit.h"
+#include "vxfilewrite.h"
 #include "vxsettings.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,7 @@ void VXDeviceLogConnect::beginFiles(const QString &folder)
     m_fileNumber = 0;
     m_bytesInFile = 0;
     m_writeFailures = 0;
+    m_writeError.clear();
 }
 
 void VXDeviceLogConnect::downloadLog()
@@ -106,14 +108,12 @@ void VXDeviceLogConnect::downloadLog()
         Qt::QueuedConnection);
 }
 
-bool VXDeviceLogConnect::appendToFile(int number, const char *data, qint64 size)
+QString VXDeviceLogConnect::appendToFile(int number, const char *data, qint64 size)
 {
-    QFile file(m_stem + QString::number(number) + QStringLiteral(".VXlog"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const qint64 written = file.write(data, size);
-    file.close();
-    return written == size;
+    // Checked through the close: a full volume takes the piece into the buffer and refuses
+    // it only there.
+    return VXFileWrite::writeFile(m_stem + QString::number(number) + QStringLiteral(".VXlog"),
+                                  QByteArray::fromRawData(data, int(size)), true);
 }
 
 void VXDeviceLogConnect::logDataReceivedSlot(QByteArray data)
@@ -126,11 +126,15 @@ void VXDeviceLogConnect::logDataReceivedSlot(QByteArray data)
             m_bytesInFile = 0;
         }
         const qint64 chunk = qMin(left, FileLimit - m_bytesInFile);
-        if (appendToFile(m_fileNumber, p, chunk)) {
+        // After a failed piece nothing more is written: a file with a gap is no log.
+        const QString error = m_writeError.isEmpty() ? appendToFile(m_fileNumber, p, chunk) : m_writeError;
+        if (error.isEmpty()) {
             m_bytesInFile += chunk;
         } else {
-            ++m_writeFailures;
-            qCWarning(lcTools) << "a piece of the device log could not be written";
+            if (m_writeFailures++ == 0) {
+                m_writeError = error;
+                qCWarning(lcTools).noquote() << "the device log could not be written:" << error;
+            }
         }
         p += chunk;
         left -= chunk;

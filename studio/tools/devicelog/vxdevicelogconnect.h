@@ -45,6 +45,8 @@ public:
     // The folder and name stem of the next download's files (for tests and the row).
     QString fileStem() const { return m_stem; }
     int writeFailures() const { return m_writeFailures; }
+    // The first write that failed in the last download, naming its file; empty when none.
+    QString writeError() const { return m_writeError; }
     // Starts a download's files under folder (no download: the stem for tests).
     void beginFiles(const QString &folder);
 
@@ -61,7 +63,8 @@ public slots:
     void logDataReceivedSlot(QByteArray data);
 
 private:
-    bool appendToFile(int number, const char *data, qint64 size);
+    // Empty when the piece is on disk, else the failure naming the file.
+    QString appendToFile(int number, const char *data, qint64 size);
 
     const QString m_deviceId;
     mutable QMutex m_infoLock;
@@ -74,4 +77,5 @@ private:
     std::atomic<int> m_mode { NoMode };
     std::atomic<bool> m_busy { false };
     int m_writeFailures = 0;
+    QString m_writeError;
 };

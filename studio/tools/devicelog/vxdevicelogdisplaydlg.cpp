@@ -1,5 +1,7 @@
 #include "vxdevicelogdisplaydlg.h"
 
+#include "vxfilewrite.h"
+
 #include "toolfolders.h"
 
 #include "comboboxex.h"
@@ -14,6 +16,7 @@
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
+#include "wmessagebox.h"
 
 #include <QDebug>
 #include <QFile>
@@ -330,14 +333,14 @@ void VXDeviceLogDisplayDlg::saveBtnClicked()
     if (chosen.size() != 1)
         return;
     ToolFolders::remember(group, QStringLiteral("dir"), chosen.first());
-    QFile file(chosen.first());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    for (const stLogData &r : qAsConst(m_all)) {
-        const QString level = m_levelNames.value(r.level);
-        out << r.time << '\t' << level << '\t' << r.data << '\n';
+    QString text;
+    for (const stLogData &r : qAsConst(m_all))
+        text += r.time + QLatin1Char('\t') + m_levelNames.value(r.level) + QLatin1Char('\t') + r.data + QLatin1Char('\n');
+    // Put in place only when whole: a full volume leaves the old file, and the user is told.
+    const QString error = VXFileWrite::writeFile(chosen.first(), text.toUtf8());
+    if (!error.isEmpty()) {
+        qCWarning(lcTools).noquote() << "live log not saved:" << error;
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"), tr_("#IDS_File_Write_Fail").arg(error), tr_("#IDS_MessageBox_OK"), 400);
     }
 }
 

@@ -79,6 +79,7 @@ void VXDeviceLogUpdatingWidget::clearState()
     m_result->clear();
     m_resultState = -1;
     m_resultKey.clear();
+    m_resultArg.clear();
 }
 
 void VXDeviceLogUpdatingWidget::bindConnect(VXDeviceLogConnect *c)
@@ -108,12 +109,13 @@ void VXDeviceLogUpdatingWidget::setSelected(bool selected)
     renderResult();
 }
 
-void VXDeviceLogUpdatingWidget::showResult(bool ok, const QString &textKey)
+void VXDeviceLogUpdatingWidget::showResult(bool ok, const QString &textKey, const QString &arg)
 {
     m_busy->hide();
     m_result->show();
     m_resultState = ok ? 1 : 0;
     m_resultKey = textKey;
+    m_resultArg = arg;
     renderResult();
 }
 
@@ -125,7 +127,7 @@ void VXDeviceLogUpdatingWidget::renderResult()
     const QString colour = m_selected ? QStringLiteral("#FFFFFF") : ok ? QStringLiteral("green") : QStringLiteral("red");
     m_result->setText(QStringLiteral("<img src='%1' width='16' height='16'>  <font color='%2'>%3</font>")
                           .arg(ok ? QStringLiteral(":/res/icon/icon_succ.png") : QStringLiteral(":/res/icon/icon_fail.png"),
-                               colour, tr_(m_resultKey).toHtmlEscaped()));
+                               colour, (m_resultArg.isEmpty() ? tr_(m_resultKey) : tr_(m_resultKey).arg(m_resultArg)).toHtmlEscaped()));
 }
 
 void VXDeviceLogUpdatingWidget::connectSuccSlot()
@@ -143,7 +145,12 @@ void VXDeviceLogUpdatingWidget::connectFailSlot()
 
 void VXDeviceLogUpdatingWidget::logUploadFailSlot()
 {
-    showResult(false, QStringLiteral("#IDS_Log_Update_Fail"));
+    // A log fetched but not written whole names the file and why.
+    const QString writeError = m_bound ? m_bound->writeError() : QString();
+    if (!writeError.isEmpty())
+        showResult(false, QStringLiteral("#IDS_Log_Write_Fail"), writeError);
+    else
+        showResult(false, QStringLiteral("#IDS_Log_Update_Fail"));
     unbindConnect();
 }
 

@@ -49,7 +49,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void showResult(bool ok, const QString &textKey);
+    // arg fills the text's %1 (the file that could not be written).
+    void showResult(bool ok, const QString &textKey, const QString &arg = QString());
 
     QLabel *m_result = nullptr;
     QProgressBar *m_busy = nullptr;
@@ -60,6 +61,7 @@ private:
     VXDeviceInfoMap m_info;
     int m_resultState = -1;
     QString m_resultKey;
+    QString m_resultArg;
     bool m_selected = false;
     // The result line: icon and text, in green or red, white on a selected (navy) row.
     void renderResult();

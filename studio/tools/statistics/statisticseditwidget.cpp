@@ -1,5 +1,7 @@
 #include "statisticseditwidget.h"
 
+#include "vxfilewrite.h"
+
 #include "qstatisticsimagewidget.h"
 #include "setbarcodeinfofielddlg.h"
 #include "statisticseditframe.h"
@@ -312,16 +314,13 @@ bool StatisticsEditWidget::saveStatistics()
         QFile::remove(older);
         QFile::rename(m_logPath, older);
     }
-    QFile file(m_logPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qCDebug(lcTools) << "statistics log not written:" << m_logPath << file.errorString();
-        return false;
-    }
     const QByteArray line = (QDateTime::fromMSecsSinceEpoch(m_now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                              + QLatin1Char(',') + m_current + QStringLiteral("\r\n"))
                                 .toLatin1();
-    if (file.write(line) != line.size()) {
-        qCDebug(lcTools) << "statistics log not written:" << m_logPath << file.errorString();
+    // Checked through the close, where a full volume refuses what the buffer took.
+    const QString error = VXFileWrite::writeFile(m_logPath, line, true);
+    if (!error.isEmpty()) {
+        qCWarning(lcTools).noquote() << "statistics log not written:" << error;
         return false;
     }
     m_lastSaved = m_current;

@@ -5,6 +5,7 @@
 
 #include "comboboxex.h"
 #include "toolslogging.h"
+#include "vxfilewrite.h"
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -448,6 +449,7 @@ bool VXSyncWidget::prepareRecordOutput()
         if (m_filePath.isEmpty() || !m_outputFile.open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
     }
+    m_outputError.clear();
     f.text->clear();
     m_pendingText.clear();
     m_showSerialNumber = f.sn->isChecked();
@@ -462,8 +464,17 @@ bool VXSyncWidget::prepareRecordOutput()
 
 void VXSyncWidget::finishRecordOutput()
 {
-    if (m_outputFile.isOpen())
-        m_outputFile.close();
+    if (!m_outputFile.isOpen())
+        return;
+    const QString closed = VXFileWrite::finish(m_outputFile);
+    if (m_outputError.isEmpty())
+        m_outputError = closed;
+    if (m_outputError.isEmpty())
+        return;
+    // The records are on the page all the same; the file does not hold them all.
+    qCWarning(lcTools).noquote() << "sync records not saved:" << m_outputError;
+    WMessageBox::showPlainMessage(tr_("#IDS_Tips"), tr_("#IDS_File_Write_Fail").arg(m_outputError),
+                                  tr_("#IDS_MessageBox_OK"), 400);
 }
 
 void VXSyncWidget::startFetch()
@@ -553,9 +564,9 @@ void VXSyncWidget::addRecord(const SyncRecords::Record &record)
     o.showTimeStamp = m_showTimeStamp;
     o.separator = m_fieldSeparator;
     m_form->text->appendPlainText(SyncRecords::buildLine(m_serialNumber, record, o));
-    if (m_outputFile.isOpen()) {
+    if (m_outputFile.isOpen() && m_outputError.isEmpty()) {
         o.csv = m_csv;
-        m_outputFile.write((SyncRecords::buildLine(m_serialNumber, record, o) + m_lineEnd).toUtf8());
+        m_outputError = VXFileWrite::write(m_outputFile, (SyncRecords::buildLine(m_serialNumber, record, o) + m_lineEnd).toUtf8());
     }
 }
 

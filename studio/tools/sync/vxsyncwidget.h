@@ -89,6 +89,8 @@ private:
     QString m_fieldSeparator;
     QString m_lineEnd;
     QFile m_outputFile;
+    // The first write of the records' file that failed, naming it; told when the fetch ends.
+    QString m_outputError;
     VXDeviceCommandPtr m_deviceCommand;
     QString m_recordSeparator;
     QString m_pendingText;

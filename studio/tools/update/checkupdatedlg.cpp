@@ -33,6 +33,7 @@ CheckUpdateDlg::CheckUpdateDlg(QWidget *parent)
     v->setAlignment(Qt::AlignTop);
     m_status = new QLabel(tr_("#IDS_UpgradeChecking"), contentWidget());
     m_status->setObjectName(QStringLiteral("labStatus"));
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setFixedHeight(30);
     m_status->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold;"));
     m_bar = new QProgressBar(contentWidget());
@@ -118,6 +119,8 @@ void CheckUpdateDlg::OnDownloadFinished(int error)
     if (error == 1) {
         m_handOver->show();
         m_status->setText(tr_("#IDS_UpdatePkgDownload_Success_Version").arg(m_updater->updateInfo().displayVersion()));
+    } else if (!m_updater->writeError().isEmpty()) {
+        m_status->setText(tr_("#IDS_File_Write_Fail").arg(m_updater->writeError()));
     } else {
         m_status->setText(tr_("#IDS_UpdatePkgDownload_Failed"));
     }

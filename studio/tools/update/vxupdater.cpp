@@ -93,6 +93,7 @@ void VXUpdater::downloadInstaller()
             } else if (error == VXHttpRequest::Cancelled) {
                 result = -1;
             }
+            m_writeError = m_http->writeError();
             emit downloadFinished(result);
         },
         [this](int percent) {

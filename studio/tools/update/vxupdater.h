@@ -33,6 +33,8 @@ public:
     VXUpdateInfo updateInfo() const { return m_info; }
     QString downloadFolder() const { return m_folder; }
     QFileInfo downloadedPackage() const { return m_package; }
+    // Why the last download could not be written (the file and the error), or empty.
+    QString writeError() const { return m_writeError; }
     // What ends the studio after a successful start; tests replace it.
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
     // The check's transfer time-out (30000 ms).
@@ -47,6 +49,7 @@ private:
     VXHttpRequest *m_http = nullptr;
     VXUpdateInfo m_info;
     QFileInfo m_package;
+    QString m_writeError;
     QString m_folder;
     std::function<void()> m_quit;
     int m_checkTimeoutMs = 30000;
