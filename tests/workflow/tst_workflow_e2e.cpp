@@ -217,14 +217,21 @@ private slots:
         m_camera.stop();
     }
 
+    // The first workflow's editor, opened from its row's edit button.
+    WFEditFrame *editFirstWorkflow(SolutionEditFrame *editor)
+    {
+        auto *workflows = editor ? qobject_cast<WorkflowManage *>(editor->page(0)) : nullptr;
+        if (!workflows || workflows->list()->count() != 2)
+            return nullptr;
+        workflows->list()->items().at(0)->button("btnEdit")->click();
+        return qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+    }
+
     void addBindDrawTestSave()
     {
         SolutionEditFrame *editor = m_view->solutionEditor();
         QVERIFY(editor);
-        auto *workflows = qobject_cast<WorkflowManage *>(editor->page(0));
-        QVERIFY(workflows && workflows->list()->count() == 2);
-        workflows->list()->items().at(0)->button("btnEdit")->click();
-        auto *frame = qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+        WFEditFrame *frame = editFirstWorkflow(editor);
         QVERIFY(frame);
         QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(m_camera).contains("RUNQTR"); }));
         QTest::qWait(400);
@@ -516,10 +523,7 @@ private slots:
     {
         SolutionEditFrame *editor = m_view->solutionEditor();
         QVERIFY(editor);
-        auto *workflows = qobject_cast<WorkflowManage *>(editor->page(0));
-        QVERIFY(workflows && workflows->list()->count() == 2);
-        workflows->list()->items().at(0)->button("btnEdit")->click();
-        auto *frame = qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+        WFEditFrame *frame = editFirstWorkflow(editor);
         QVERIFY(frame);
         QTest::qWait(400);
         WFNodeEdit *page = frame->nodePage();
