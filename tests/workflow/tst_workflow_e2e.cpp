@@ -566,8 +566,11 @@ private slots:
         QTRY_VERIFY(!list->findNode(sourceUuid));
         const QString notice = page->lostSourcesNotice();
         QVERIFY2(notice.contains(gauge->displayText(true) + ": image"), qPrintable(notice));
-        auto *toast = page->findChild<ToastLabel *>();
-        QVERIFY(toast && toast->isVisible());
+        ToastLabel *toast = nullptr;
+        for (ToastLabel *t : page->window()->findChildren<ToastLabel *>())
+            if (t->text() == notice && t->isVisible())
+                toast = t;
+        QVERIFY(toast);
         QVERIFY(vxtest::shootScreen(m_main.get(), "workflow_inputs_lost_source"));
         QVERIFY(vxtest::shootScreen(toast, "workflow_inputs_lost_source_notice"));
         // The row and the panel, opened again on the gauge, show what a new gauge has.
