@@ -566,6 +566,8 @@ private slots:
         QTRY_VERIFY(!list->findNode(sourceUuid));
         const QString notice = page->lostSourcesNotice();
         QVERIFY2(notice.contains(gauge->displayText(true) + ": image"), qPrintable(notice));
+        // The comparison the last session made on the barcode tool's code count lost its left side.
+        QVERIFY2(notice.contains(": five"), qPrintable(notice));
         ToastLabel *toast = nullptr;
         for (ToastLabel *t : page->window()->findChildren<ToastLabel *>())
             if (t->text() == notice && t->isVisible())
@@ -593,8 +595,8 @@ private slots:
         QCOMPARE(saves.size(), 3);
         const QString savedFile = m_dump.filePath("saved-after-delete.zq");
         coretest::writeFile(savedFile, VXUIHelper::parseNamedFields(saves.last()).value("solData"));
-        QCOMPARE(xpath(savedFile, QString("count(//*[@Uuid='%1']/Property//Param[contains(., '%2')])").arg(gaugeUuid, sourceUuid)),
-                 QString("0"));
+        // No binding anywhere in the workflows names the deleted tool, a condition's included.
+        QCOMPARE(xpath(savedFile, QString("count(//Param[contains(., '%1#')])").arg(sourceUuid)), QString("0"));
         auto param = [&](const QString &id) {
             return xpath(savedFile, QString("string(//*[@Uuid='%1']/Property//Param[@Id='%2'])").arg(gaugeUuid, id));
         };
