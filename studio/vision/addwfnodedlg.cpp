@@ -61,6 +61,7 @@ AddWFNodeDlg::AddWFNodeDlg(QWidget *parent)
     m_label = new QLabel(tr_("#IDS_AddWorkflowNode_Tips"), nodes);
     m_label->setObjectName(QStringLiteral("label"));
     m_label->setMinimumHeight(30);
+    m_label->setWordWrap(true);
     QFont f = m_label->font();
     f.setPointSize(11);
     m_label->setFont(f);
@@ -130,13 +131,27 @@ bool AddWFNodeDlg::init(QPointer<VXDeviceResource> resource, const QMap<QString,
         button->setCheckedTextColor(Qt::white);
         connect(button, &QAbstractButton::clicked, this, &AddWFNodeDlg::OnGroupClicked);
         m_groups->addButton(button, id++);
-        if (!first)
+        // The picker opens on the first group with a tool left to add.
+        if (!first && !offeredTools(g).isEmpty())
             first = button;
     }
     m_groups->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    if (!first && !m_groups->buttons().isEmpty())
+        first = m_groups->buttons().first();
     if (first)
         first->click();
     return true;
+}
+
+QVector<VXToolNode> AddWFNodeDlg::offeredTools(const VXToolGroup &group) const
+{
+    QVector<VXToolNode> offered;
+    for (const VXToolNode &tool : group.tools) {
+        if (tool.maxCount >= 1 && m_counts.contains(tool.method) && m_counts.value(tool.method) >= tool.maxCount)
+            continue;
+        offered.append(tool);
+    }
+    return offered;
 }
 
 void AddWFNodeDlg::OnGroupClicked()
@@ -156,9 +171,8 @@ void AddWFNodeDlg::showGroupTools(const QString &groupId)
     if (!group || group->id.isEmpty())
         return;
     m_list->clear();
-    for (const VXToolNode &tool : group->tools) {
-        if (tool.maxCount >= 1 && m_counts.contains(tool.method) && m_counts.value(tool.method) >= tool.maxCount)
-            continue;
+    const QVector<VXToolNode> offered = offeredTools(*group);
+    for (const VXToolNode &tool : offered) {
         auto *tile = new AddNodeItem(m_list);
         tile->installEventFilter(this);
         tile->setTool(tool, QStringLiteral(":/res/images/addtool_icon_default.svg"));
@@ -168,6 +182,8 @@ void AddWFNodeDlg::showGroupTools(const QString &groupId)
         m_list->setItemWidget(item, tile);
     }
     clearNodeTips();
+    // An empty group says why instead of showing nothing.
+    m_label->setText(tr_(offered.isEmpty() ? "#IDS_ToolGroup_Nothing_To_Add" : "#IDS_AddWorkflowNode_Tips"));
 }
 
 void AddWFNodeDlg::showNodeTips(const VXToolNode &tool)

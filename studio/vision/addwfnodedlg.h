@@ -39,6 +39,9 @@ private slots:
 private:
     VXVisionTools *tools() const;
 
+    // The group's tools that may still be added (under their maximum count).
+    QVector<VXToolNode> offeredTools(const VXToolGroup &group) const;
+
     QString m_anchor;
     QPointer<VXDeviceResource> m_resource;
     QVector<VXToolGroup> m_toolGroups;

@@ -123,15 +123,12 @@ void WFNode::setToolNode(const VXToolNode &node)
     refreshDisplay();
 }
 
-namespace {
-// The node a binding text names ("uuid#output:label"), or an empty text.
-QString boundNode(const QString &binding)
+QString WFNode::boundNode(const QString &binding)
 {
     const QString reference = binding.section(QLatin1Char(':'), 0, 0);
     const int hash = reference.indexOf(QLatin1Char('#'));
     return hash > 0 ? reference.left(hash) : QString();
 }
-} // namespace
 
 QStringList WFNode::dropBindings(const std::function<bool(const QString &uuid)> &exists)
 {
@@ -187,11 +184,12 @@ QStringList WFNode::dropBindings(const std::function<bool(const QString &uuid)> 
                 reset.append(name);
         }
     }
-    if (!reset.isEmpty()) {
+    const QStringList own = dropOwnBindings(exists);
+    if (!reset.isEmpty())
         onSetPropertyValues();
+    if (!reset.isEmpty() || !own.isEmpty())
         refreshDisplay();
-    }
-    return reset;
+    return reset + own;
 }
 
 VXNodeData WFNode::nodeData() const

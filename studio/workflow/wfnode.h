@@ -76,6 +76,8 @@ public:
     // the ":") to what a new node of the tool starts with (its description's default), or to
     // nothing when that names such a node too. Returns the names of the inputs reset, in the values' order.
     QStringList dropBindings(const std::function<bool(const QString &uuid)> &exists);
+    // The node a binding text names ("uuid#output", optionally ":" and a label), or empty.
+    static QString boundNode(const QString &binding);
 
     // The container rows' settings text ("conditions", JSON); empty when the values hold none.
     QString conditionsJson() const;
@@ -130,6 +132,10 @@ signals:
     void add(QString nodeId);
 
 protected:
+    // What a kind of node binds beyond its kit inputs (a condition's comparisons), cleared by
+    // dropBindings for the nodes `exists` denies; the names of what was cleared.
+    virtual QStringList dropOwnBindings(const std::function<bool(const QString &uuid)> &) { return {}; }
+
     // The button of the row's layout the move buttons go before; none: the row has none.
     virtual QToolButton *moveButtonsBefore() const { return nullptr; }
     void enterEvent(QEvent *event) override;

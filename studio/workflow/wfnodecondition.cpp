@@ -37,6 +37,29 @@ ConditionData WFNodeCondition::conditionData() const
 
 void WFNodeCondition::setConditionData(const ConditionData &data) { m_data = data; }
 
+QStringList WFNodeCondition::dropOwnBindings(const std::function<bool(const QString &uuid)> &exists)
+{
+    QStringList cleared;
+    for (CompareOpData &c : m_data.compareOps) {
+        bool gone = false;
+        const QString left = boundNode(c.left_dep_value);
+        if (!left.isEmpty() && !exists(left)) {
+            c.left_dep_value.clear();
+            gone = true;
+        }
+        const QString right = c.right_dep_type == QLatin1String("FIXED") ? QString() : boundNode(c.right_dep_value);
+        if (!right.isEmpty() && !exists(right)) {
+            c.right_dep_value.clear();
+            gone = true;
+        }
+        if (gone)
+            cleared.append(c.name.isEmpty() ? c.id : c.name);
+    }
+    if (!cleared.isEmpty())
+        setConditionsJson(toConditionsJson(m_data.compareOps, m_data.logicOps));
+    return cleared;
+}
+
 void WFNodeCondition::onSetPropertyValues()
 {
     m_data.uuid = uuid();

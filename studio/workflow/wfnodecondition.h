@@ -23,6 +23,10 @@ public:
     static QString toConditionsJson(const QList<CompareOpData> &compare, const QList<LogicOpData> &logic);
     static bool fromConditionsJson(const QString &text, QList<CompareOpData> &compare, QList<LogicOpData> &logic);
 
+protected:
+    // A comparison's side bound to a gone node is left empty, for the user to choose again.
+    QStringList dropOwnBindings(const std::function<bool(const QString &uuid)> &exists) override;
+
 private:
     ConditionData m_data;
 };

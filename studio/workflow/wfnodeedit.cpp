@@ -337,7 +337,8 @@ void WFNodeEdit::dropLostSources()
         return;
     qCInfo(lcWorkflow) << "inputs bound to removed nodes reset:" << inputs;
     m_lostSources = tr_("#IDS_Inputs_Lost_Source").arg(inputs.join(QStringLiteral("; ")));
-    ToastLabel::toast(this, m_lostSources, 8000, 12);
+    // A toast is one line: centred over the whole window, where the page's column is too narrow.
+    ToastLabel::toast(window(), m_lostSources, 8000, 12);
     if (!open || !touched.contains(open->uuid()))
         return;
     // The open panel shows the inputs as they are now.

@@ -5,6 +5,7 @@
 #include "addnodeitem.h"
 #include "addwfdlg.h"
 #include "addwfnodedlg.h"
+#include "vxscreenaudit.h"
 #include "propertysettingpanel.h"
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
@@ -803,6 +804,31 @@ private slots:
         // An unknown group changes nothing.
         dialog.showGroupTools("grpNone");
         QCOMPARE(dialog.toolList()->count(), offered.size());
+    }
+
+    // As the workflow editor opens it, with the camera settings and the benchmark map in the
+    // workflow: the picker opens on a group it can add from, and the group with nothing left
+    // says why instead of showing an empty list.
+    void toolPickerOpensWhereATool()
+    {
+        DeviceFixture camera;
+        QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        AddWFNodeDlg dialog;
+        QVERIFY(dialog.init(camera.connector()->deviceResource(), {{"zqCamera", 1}, {"zqBenchMarkMap", 1}}, QString()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QAbstractButton *checked = dialog.groupButtons()->buttons().value(1);
+        QVERIFY(checked && checked->isChecked());
+        QCOMPARE(checked->objectName(), QString("grpMeasure"));
+        QVERIFY(dialog.toolList()->count() > 0);
+        QLabel *hint = dialog.findChild<QLabel *>("label");
+        QCOMPARE(hint->text(), VXI18nUtil::translate("#IDS_AddWorkflowNode_Tips"));
+        dialog.findChild<QAbstractButton *>("grpImage")->click();
+        QCOMPARE(dialog.toolList()->count(), 0);
+        QCOMPARE(hint->text(), VXI18nUtil::translate("#IDS_ToolGroup_Nothing_To_Add"));
+        QVERIFY(hint->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(vxtest::shootScreen(&dialog, "vision_toolpicker_group_used_up"));
     }
 
     void toolPickerTipsAndPick()

@@ -4,6 +4,7 @@
 #include "workflowtest.h"
 
 #include "statebutton.h"
+#include "vxi18nutil.h"
 #include "vxiconhelper.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
@@ -15,6 +16,9 @@
 
 #include <QBoxLayout>
 #include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -354,6 +358,20 @@ private slots:
         QVERIFY(!images.at(0).contains(QLatin1String("#IDS_")));
         QCOMPARE(images.at(1), QStringLiteral("a#img=zqAIBD 2.Image"));
         QVERIFY(f.list.availableInputs(QStringLiteral("ghost"), QStringLiteral("int")).isEmpty());
+        // The workflow's input and the camera tool's output "Camera image" read apart, in
+        // each language the camera's catalogue comes in.
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh_cn")}) {
+            QFile catalogue(QStringLiteral(VX_SOURCE_DIR "/data/models/VXS-VC200/zqkit/%1/function_params.json").arg(language));
+            QVERIFY(catalogue.open(QIODevice::ReadOnly));
+            const QString cameraOutput = QJsonDocument::fromJson(catalogue.readAll())
+                                             .object()["zqCamera"].toObject()["output_params"].toArray()
+                                             .at(0).toObject()["name"].toString();
+            QVERIFY(!cameraOutput.isEmpty());
+            VXI18nUtil::instance()->loadLanguage(language);
+            const QString input = VXI18nUtil::translate(QStringLiteral("#IDS_CameraImage"));
+            VXI18nUtil::instance()->loadLanguage(QStringLiteral("en"));
+            QVERIFY2(input != cameraOutput, qPrintable(language + ": " + input));
+        }
         // Containers (kind 3 here) are no source of inputs.
         QVERIFY(!f.list.nodesBefore(QStringLiteral("c")).contains(f.node(QStringLiteral("box"))));
         QVERIFY(f.list.nodesBefore(QStringLiteral("c")).contains(f.node(QStringLiteral("b1"))));

@@ -217,14 +217,21 @@ private slots:
         m_camera.stop();
     }
 
+    // The first workflow's editor, opened from its row's edit button.
+    WFEditFrame *editFirstWorkflow(SolutionEditFrame *editor)
+    {
+        auto *workflows = editor ? qobject_cast<WorkflowManage *>(editor->page(0)) : nullptr;
+        if (!workflows || workflows->list()->count() != 2)
+            return nullptr;
+        workflows->list()->items().at(0)->button("btnEdit")->click();
+        return qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+    }
+
     void addBindDrawTestSave()
     {
         SolutionEditFrame *editor = m_view->solutionEditor();
         QVERIFY(editor);
-        auto *workflows = qobject_cast<WorkflowManage *>(editor->page(0));
-        QVERIFY(workflows && workflows->list()->count() == 2);
-        workflows->list()->items().at(0)->button("btnEdit")->click();
-        auto *frame = qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+        WFEditFrame *frame = editFirstWorkflow(editor);
         QVERIFY(frame);
         QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(m_camera).contains("RUNQTR"); }));
         QTest::qWait(400);
@@ -516,10 +523,7 @@ private slots:
     {
         SolutionEditFrame *editor = m_view->solutionEditor();
         QVERIFY(editor);
-        auto *workflows = qobject_cast<WorkflowManage *>(editor->page(0));
-        QVERIFY(workflows && workflows->list()->count() == 2);
-        workflows->list()->items().at(0)->button("btnEdit")->click();
-        auto *frame = qobject_cast<WFEditFrame *>(editor->popupPanel("WFEditFrame"));
+        WFEditFrame *frame = editFirstWorkflow(editor);
         QVERIFY(frame);
         QTest::qWait(400);
         WFNodeEdit *page = frame->nodePage();
@@ -562,8 +566,13 @@ private slots:
         QTRY_VERIFY(!list->findNode(sourceUuid));
         const QString notice = page->lostSourcesNotice();
         QVERIFY2(notice.contains(gauge->displayText(true) + ": image"), qPrintable(notice));
-        auto *toast = page->findChild<ToastLabel *>();
-        QVERIFY(toast && toast->isVisible());
+        // The comparison the last session made on the barcode tool's code count lost its left side.
+        QVERIFY2(notice.contains(": five"), qPrintable(notice));
+        ToastLabel *toast = nullptr;
+        for (ToastLabel *t : page->window()->findChildren<ToastLabel *>())
+            if (t->text() == notice && t->isVisible())
+                toast = t;
+        QVERIFY(toast);
         QVERIFY(vxtest::shootScreen(m_main.get(), "workflow_inputs_lost_source"));
         QVERIFY(vxtest::shootScreen(toast, "workflow_inputs_lost_source_notice"));
         // The row and the panel, opened again on the gauge, show what a new gauge has.
@@ -586,8 +595,8 @@ private slots:
         QCOMPARE(saves.size(), 3);
         const QString savedFile = m_dump.filePath("saved-after-delete.zq");
         coretest::writeFile(savedFile, VXUIHelper::parseNamedFields(saves.last()).value("solData"));
-        QCOMPARE(xpath(savedFile, QString("count(//*[@Uuid='%1']/Property//Param[contains(., '%2')])").arg(gaugeUuid, sourceUuid)),
-                 QString("0"));
+        // No binding anywhere in the workflows names the deleted tool, a condition's included.
+        QCOMPARE(xpath(savedFile, QString("count(//Param[contains(., '%1#')])").arg(sourceUuid)), QString("0"));
         auto param = [&](const QString &id) {
             return xpath(savedFile, QString("string(//*[@Uuid='%1']/Property//Param[@Id='%2'])").arg(gaugeUuid, id));
         };
