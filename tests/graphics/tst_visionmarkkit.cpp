@@ -250,7 +250,7 @@ private slots:
             lists << onePoint(4 + 8 * i, 50, i == 1 ? "#00ff00" : "#ff0000");
         VXMarkInfoMap infos;
         VisionMarkKit::parseResultElements(positions(lists), infos);
-        infos.insert("9999", {VXMarkInfo{"judgment", "judgment", "1", true}});
+        infos.insert("9999", {VXMarkInfo{"judgment", "judgment", "0", true}});
         infos["3"].append(VXMarkInfo{"x", "no-such-type", "{}", true});
         infos["4"].append(VXMarkInfo{"y", "point", R"({"points":[[1,1]]})", false});
         QVERIFY(kit->addResultMarks(item.boundingRect(), infos));
@@ -277,6 +277,9 @@ private slots:
         QImage all = paint();
         QVERIFY(qAlpha(all.pixel(4, 50)) > 0);
         QVERIFY(qAlpha(all.pixel(50, 1)) > 0); // the judgment's frame
+        // A mark under the NG badge in the corner is drawn over it, not hidden by it.
+        QVERIFY(all.pixelColor(5, 5).red() > 200); // the badge
+        QCOMPARE(all.pixelColor(12, 50), QColor(0, 255, 0));
 
         // A new result removes the old marks, also when it brings none.
         kit->addResultMarks(item.boundingRect(), VXMarkInfoMap());
