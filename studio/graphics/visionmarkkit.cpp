@@ -81,7 +81,8 @@ void VisionMarkKit::paint(QPainter *painter)
         for (VXMarkBase *mark : list)
             mark->setViewScale(scale);
     // The verdict badge first: a mark or its label in the picture's corner is drawn over
-    // it, not hidden under it.
+    // it, not hidden under it. Point labels keep out of each other's way.
+    const VXLabelPass labels(painter);
     for (const bool badges : {true, false})
         for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
             if (!m_visibleIds.isEmpty() && !m_visibleIds.contains(it.key()))

@@ -7,6 +7,7 @@
 #include "vxconfig.h"
 #include "vxmarkcreator.h"
 #include "vxtestregistry.h"
+#include "vxvisionmarkbase.h"
 #include "vxvisionelement.h"
 #include "vxvisionmarks.h"
 
@@ -238,6 +239,30 @@ private slots:
         }
         VisionMarkKit::parseResultElements(text, read);
         QCOMPARE(difference(read, byQt), QString());
+    }
+
+    // Labels of marks close together (a small view draws them large against the picture)
+    // keep apart within a paint pass; outside one a label goes where it is asked.
+    void pointLabelsKeepApart()
+    {
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QFont font = p.font();
+        font.setPixelSize(20);
+        p.setFont(font);
+        {
+            VXLabelPass pass(&p);
+            const QRectF a = drawLabelAtPoint(&p, {10, 50}, "hole");
+            const QRectF b = drawLabelAtPoint(&p, {14, 54}, "centre");
+            const QRectF c = drawLabelAtPoint(&p, {14, 56}, "third");
+            const QRectF far = drawLabelAtPoint(&p, {150, 50}, "far");
+            QVERIFY(!a.intersects(b) && !a.intersects(c) && !b.intersects(c));
+            QVERIFY(b.top() > a.top() && c.top() > b.top());
+            QCOMPARE(far.top(), a.top());
+        }
+        const QRectF again = drawLabelAtPoint(&p, {14, 54}, "centre");
+        QCOMPARE(again, QFontMetricsF(font).boundingRect("centre").translated(14, 54));
     }
 
     void keyOrderVisibleIdsAndReplacement()
