@@ -4,6 +4,7 @@
 #include "visiongraphicsitem.h"
 #include "visionresultreader.h"
 #include "vxmarkcreator.h"
+#include "vxmarkjudgment.h"
 #include "vxvisionmarkbase.h"
 
 
@@ -79,12 +80,17 @@ void VisionMarkKit::paint(QPainter *painter)
     for (const QList<VXMarkBase *> &list : qAsConst(m_marks))
         for (VXMarkBase *mark : list)
             mark->setViewScale(scale);
-    for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
-        if (!m_visibleIds.isEmpty() && !m_visibleIds.contains(it.key()))
-            continue;
-        for (VXMarkBase *mark : it.value())
-            mark->paint(painter);
-    }
+    // The verdict badge first: a mark or its label in the picture's corner is drawn over
+    // it, not hidden under it. Point labels keep out of each other's way.
+    const VXLabelPass labels(painter);
+    for (const bool badges : {true, false})
+        for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
+            if (!m_visibleIds.isEmpty() && !m_visibleIds.contains(it.key()))
+                continue;
+            for (VXMarkBase *mark : it.value())
+                if ((qobject_cast<VXMarkJudgment *>(mark) != nullptr) == badges)
+                    mark->paint(painter);
+        }
 }
 
 void VisionMarkKit::setVisibleMarkIds(const QStringList &ids)

@@ -5,6 +5,7 @@
 #include "vxvisionsettings.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QJsonArray>
 #include <QPainter>
 
@@ -126,10 +127,41 @@ bool readJsonObjectMembers(const QJsonObject &object, const QString &key, QVaria
     return true;
 }
 
-void drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text)
+namespace {
+// The labels of the passes under way, by painter (GUI thread only).
+QHash<const QPainter *, QVector<QRectF>> &labelPasses()
 {
-    if (painter && !text.isEmpty())
-        painter->drawText(point, text);
+    static QHash<const QPainter *, QVector<QRectF>> passes;
+    return passes;
+}
+} // namespace
+
+VXLabelPass::VXLabelPass(const QPainter *painter) : m_painter(painter) { labelPasses().insert(painter, {}); }
+
+VXLabelPass::~VXLabelPass() { labelPasses().remove(m_painter); }
+
+QRectF drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text)
+{
+    if (!painter || text.isEmpty())
+        return QRectF();
+    QPointF at = point;
+    QRectF box = QFontMetricsF(painter->font()).boundingRect(text).translated(at);
+    const auto pass = labelPasses().find(painter);
+    if (pass != labelPasses().end()) {
+        // A few lines down at most: a crowded corner stays readable without wandering off.
+        for (int tries = 0; tries < 8; ++tries) {
+            const auto covered = std::find_if(pass->cbegin(), pass->cend(),
+                                              [&](const QRectF &r) { return r.intersects(box); });
+            if (covered == pass->cend())
+                break;
+            const double down = covered->bottom() - box.top() + 1;
+            at.ry() += down;
+            box.translate(0, down);
+        }
+        pass->append(box);
+    }
+    painter->drawText(at, text);
+    return box;
 }
 
 void drawLabelAtFirstPoint(QPainter *painter, const QVector<QPointF> &points, const QString &text)

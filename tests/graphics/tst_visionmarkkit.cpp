@@ -7,6 +7,7 @@
 #include "vxconfig.h"
 #include "vxmarkcreator.h"
 #include "vxtestregistry.h"
+#include "vxvisionmarkbase.h"
 #include "vxvisionelement.h"
 #include "vxvisionmarks.h"
 
@@ -240,6 +241,30 @@ private slots:
         QCOMPARE(difference(read, byQt), QString());
     }
 
+    // Labels of marks close together (a small view draws them large against the picture)
+    // keep apart within a paint pass; outside one a label goes where it is asked.
+    void pointLabelsKeepApart()
+    {
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QFont font = p.font();
+        font.setPixelSize(20);
+        p.setFont(font);
+        {
+            VXLabelPass pass(&p);
+            const QRectF a = drawLabelAtPoint(&p, {10, 50}, "hole");
+            const QRectF b = drawLabelAtPoint(&p, {14, 54}, "centre");
+            const QRectF c = drawLabelAtPoint(&p, {14, 56}, "third");
+            const QRectF far = drawLabelAtPoint(&p, {150, 50}, "far");
+            QVERIFY(!a.intersects(b) && !a.intersects(c) && !b.intersects(c));
+            QVERIFY(b.top() > a.top() && c.top() > b.top());
+            QCOMPARE(far.top(), a.top());
+        }
+        const QRectF again = drawLabelAtPoint(&p, {14, 54}, "centre");
+        QCOMPARE(again, QFontMetricsF(font).boundingRect("centre").translated(14, 54));
+    }
+
     void keyOrderVisibleIdsAndReplacement()
     {
         VisionGraphicsItem item;
@@ -250,7 +275,7 @@ private slots:
             lists << onePoint(4 + 8 * i, 50, i == 1 ? "#00ff00" : "#ff0000");
         VXMarkInfoMap infos;
         VisionMarkKit::parseResultElements(positions(lists), infos);
-        infos.insert("9999", {VXMarkInfo{"judgment", "judgment", "1", true}});
+        infos.insert("9999", {VXMarkInfo{"judgment", "judgment", "0", true}});
         infos["3"].append(VXMarkInfo{"x", "no-such-type", "{}", true});
         infos["4"].append(VXMarkInfo{"y", "point", R"({"points":[[1,1]]})", false});
         QVERIFY(kit->addResultMarks(item.boundingRect(), infos));
@@ -277,6 +302,9 @@ private slots:
         QImage all = paint();
         QVERIFY(qAlpha(all.pixel(4, 50)) > 0);
         QVERIFY(qAlpha(all.pixel(50, 1)) > 0); // the judgment's frame
+        // A mark under the NG badge in the corner is drawn over it, not hidden by it.
+        QVERIFY(all.pixelColor(5, 5).red() > 200); // the badge
+        QCOMPARE(all.pixelColor(12, 50), QColor(0, 255, 0));
 
         // A new result removes the old marks, also when it brings none.
         kit->addResultMarks(item.boundingRect(), VXMarkInfoMap());

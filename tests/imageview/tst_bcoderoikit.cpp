@@ -541,15 +541,16 @@ void TstBCodeROIKit::decodeEntries()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QDir(dir.path()).mkdir("sub.bmp");
-    // The folder last used, where it still exists, is where the dialog starts.
-    QTemporaryDir last;
-    VXSettings::instance()->setValue("decodePath", last.path(), "default");
+    // The folder remembered from last time (one that still exists: a gone one starts the
+    // dialog in the documents folder instead).
+    QTemporaryDir remembered;
+    VXSettings::instance()->setValue("decodePath", remembered.path(), "default");
     kinds.clear();
     starts.clear();
     answer = QStringList{dir.path()};
     trigger(rig.kit, "ID_LOAD_DECODE_IMAGE_PATH");
     QCOMPARE(kinds, QStringList{"opendir"});
-    QCOMPARE(starts, QStringList{last.path()});
+    QCOMPARE(starts, QStringList{remembered.path()});
     QCOMPARE(decode.count(), 2);
     QStringList files = decode.at(1).at(0).toStringList();
     files.sort();

@@ -92,15 +92,6 @@ private:
         const QString lead = VXI18nUtil::translate(QLatin1String(key)).section("%1", 0, 0);
         return DeviceFixture::waitFor([&] { return !toasts().filter(lead).isEmpty(); }, timeoutMs);
     }
-    // The camera changes its solution in use behind the studio's back (as another client or
-    // a restart does): sent on the studio's own link, past its solution service.
-    bool useOnCamera(const QString &solId)
-    {
-        QByteArray value;
-        return m_frame->connector()->sendCommand(DataProtocolLength, "SOLUSE", value,
-                                                 jsonObjectToBytes(QJsonObject{{"solId", solId}}), nullptr, 10000)
-            == DataResultAck;
-    }
     QString cameraInUse()
     {
         return QJsonDocument::fromJson(m_camera.fake().query("camera-state", "CAMERA").toUtf8())
@@ -210,8 +201,6 @@ private slots:
     void anotherSolutionAndPackageAfterTheReconnect()
     {
         QCOMPARE(m_frame->solutionEditor()->loadedId(), QString("sol0001"));
-        QVERIFY(useOnCamera("sol0002"));
-        QCOMPARE(cameraInUse(), QString("sol0002"));
         // A package the studio has not got yet: the sample package under a new id.
         QDir(VXConfig::instance()->dataSubDir("models") + "/VXS-VC201").removeRecursively();
         const QString zip = m_work.path() + "/VXS-VC201.zip";
@@ -219,8 +208,8 @@ private slots:
         zipper.setWorkingDirectory(QStringLiteral(VX_SOURCE_DIR "/data/models/VXS-VC200"));
         zipper.start("zip", {"-r", "-q", zip, "."});
         QVERIFY(zipper.waitForFinished(20000) && zipper.exitCode() == 0);
-        QVERIFY(m_camera.fake().control("login {\"resId\":\"VXS-VC201\",\"maxSolutions\":8}"));
-        QVERIFY(m_camera.fake().control(("resdat " + zip).toUtf8()));
+        QVERIFY(m_camera.fake().control("on-return solution sol0002"));
+        QVERIFY(m_camera.fake().control(("on-return resid VXS-VC201 " + zip).toUtf8()));
         const int before = connections();
         QSignalSpy renewed(m_frame->connector(), &VXDeviceConnector::sessionRenewed);
         QVERIFY(dropAndWaitForRenewal(renewed));
@@ -253,7 +242,8 @@ private slots:
             });
             QVERIFY(dialog);
             QVERIFY(DeviceFixture::waitFor([&] { return dialog->list()->count() == 2; }, 5000));
-            QVERIFY(useOnCamera("sol0001"));
+            // Another client applies a solution while the dialog is open, and the link drops.
+            QVERIFY(m_camera.fake().control("use-solution sol0001"));
             QVERIFY(dropAndWaitForRenewal(renewed));
             QVERIFY(waitForToast("#IDS_Vision_Reconnected"));
             QCOMPARE(m_frame->solutionEditor()->loadedId(), QString("sol0001"));
@@ -356,7 +346,7 @@ private slots:
     // again; no command is reported as one the camera refused.
     void refusedLoginLastsOnThePage()
     {
-        QVERIFY(m_camera.fake().control("login nak"));
+        QVERIFY(m_camera.fake().control("on-return login nak"));
         const int before = connections();
         QSignalSpy renewed(m_frame->connector(), &VXDeviceConnector::sessionRenewed);
         QVERIFY(dropAndWaitForRenewal(renewed));
