@@ -79,6 +79,17 @@ the RX line of each request:
     LOGIN <conn> ok|refused                      each USRLGI's outcome
     DROP <conn,...|-> <results sent>             the drop, with the results gone out so far
 
+Coming back changed (as if other clients or a service had been at the camera while the link was
+down): --on-return WHAT[:ARG] (repeat) or the control "on-return WHAT [ARG]" plans what the
+camera comes back with after its next drop (drop-link, drop-after-results) or restart (reboot),
+once: "solution SOLID" (SOLCUR and SOLLST's curUsed answer SOLID; "-" none), "resid ID [ZIP]"
+(the login answer's resId is ID, RESDAT answers ZIP's bytes), "login nak" (every login is
+refused with NAK, as with the control "login nak"; "login JSON" answers JSON again), "off" (the
+ports close and never listen again: POWER off, and after a restart "REBOOT off" when it would
+have been back); "on-return -" forgets the plan. Each change
+prints "RETURN <what> ..." as it takes effect. "use-solution SOLID|-" changes the solution in
+use at once, whether a client is connected or not.
+
 Solutions it cannot hand over whole: --garbled-solution KIND[:SOLID] (repeat; no SOLID: every
 solution; a named solution's kind wins): SOLDAT still answers ACK with the solId, but solData
 is "truncated" (the first half of the document's bytes, whole UTF-8 characters), "binary"
@@ -224,6 +235,7 @@ class Camera:
             with open(args.login, encoding="utf-8") as f:
                 doc = json.load(f)
             login = doc.get("login", doc) if isinstance(doc.get("login"), dict) else doc
+        self.login = login
         reader.login_reply = compact(login) + ACK
         self.max_solutions = int(login.get("maxSolutions", LOGIN["maxSolutions"]))
 
@@ -706,6 +718,11 @@ class Sessions:
         self.drop_pending = False  # the run stopped; the link drops once the last push is out
         if getattr(args, "drop_after_results", None) is not None:
             self.arm(args.drop_after_results)
+        self.on_return = []        # what the camera comes back with after its next drop or restart
+        for spec in getattr(args, "on_return", None) or []:
+            error = self.plan_return(spec.replace(":", " ", 2 if spec.startswith("resid:") else 1))
+            if error:
+                raise SystemExit("fakecamera: --on-return %s: %s" % (spec, error))
         camera.sent_hooks.append(self.result_sent)
         self.plain_handle_request = server.handle_request
         server.handle_request = self.handle_request
@@ -827,6 +844,54 @@ class Sessions:
         self.login_required = self.logging = True
         self.drops += 1
         out("DROP %s %d" % (",".join(map(str, conns)) or "-", getattr(self.camera, "sent", 0)))
+        self.come_back()
+
+    # -- what changed while the link was down --------------------------------------------
+    def plan_return(self, text):
+        """"solution SOLID", "resid ID [ZIP]", "login nak|enq|JSON", "off" or "-" (forget);
+        an error text, or None when planned."""
+        what, _, arg = text.strip().partition(" ")
+        arg = arg.strip()
+        if what == "-":
+            self.on_return = []
+        elif what == "solution" and arg and (arg == "-" or arg in self.camera.solutions):
+            self.on_return.append((what, arg))
+        elif what == "resid" and arg:
+            rid, _, zip_path = arg.partition(" ")
+            data = None
+            if zip_path.strip():
+                with open(zip_path.strip(), "rb") as f:
+                    data = f.read()
+            self.on_return.append((what, (rid, data)))
+        elif what == "login" and arg:
+            self.on_return.append((what, arg))
+        elif what == "off" and not arg:
+            self.on_return.append((what, None))
+        else:
+            return "solution SOLID|-, resid ID [ZIP], login nak|enq|JSON, off or -"
+        return None
+
+    def come_back(self):
+        """Applies what was planned, once: the camera's state as the next client finds it."""
+        planned, self.on_return = self.on_return, []
+        for what, arg in planned:
+            if what == "solution":
+                self.camera.cur = "" if arg == "-" else arg
+                out("RETURN solution %s" % (arg,))
+            elif what == "resid":
+                rid, data = arg
+                self.camera.login["resId"] = rid
+                self.reader.login_reply = compact(self.camera.login) + ACK
+                if data is not None:
+                    self.reader.resdat = data
+                out("RETURN resid %s" % rid)
+            elif what == "login":
+                self.reader.login_reply = (fakereader.STATUS_BYTES[arg] if arg in fakereader.STATUS_BYTES
+                                           else arg + ACK)
+                out("RETURN login %s" % ("refused" if arg in fakereader.STATUS_BYTES else "json"))
+            elif what == "off":
+                out("RETURN off")
+                fakereader._power_off(self.server)
 
     # -- device part ----------------------------------------------------------------------
     def answer(self, name, value, now, schedule):
@@ -847,12 +912,32 @@ class Sessions:
         for rec in self.records:
             rec["loggedIn"] = False
         self.drop_pending = False
+        self.restart_back()
+
+    def restart_back(self):
+        # A restart comes back with what was planned; one that stays off keeps its ports shut.
+        off = any(what == "off" for what, _ in self.on_return)
+        self.on_return = [(w, a) for w, a in self.on_return if w != "off"]
+        self.come_back()
+        if off:
+            self.server.powered_off = True  # the restart closes the ports; they stay closed
+            out("RETURN off")
+            out("POWER off")
 
     def control(self, word, arg, out):
         if word == "drop-after-results":
             return self.arm(arg)   # ERR for a count that is no number
         if word == "drop-link":
             self.drop()
+        elif word == "on-return":
+            error = self.plan_return(arg)
+            if error:
+                raise ValueError("on-return " + error)
+        elif word == "use-solution":
+            # Another client applies a solution, connected or not: it is in use from now on.
+            if arg != "-" and arg not in self.camera.solutions:
+                raise ValueError("use-solution SOLID|-")
+            self.camera.cur = "" if arg == "-" else arg
         elif word == "require-login":
             self.login_required = arg != "off"
             self.logging = self.logging or self.login_required
@@ -903,6 +988,11 @@ def main():
                         "connection for a new login")
     p.add_argument("--require-login", action="store_true",
                    help="refuse every command of a connection until its USRLGI is acknowledged")
+    p.add_argument("--on-return", action="append", metavar="WHAT[:ARG]",
+                   help="after the next link drop or restart the camera comes back changed: "
+                        "solution:SOLID (another solution in use), resid:ID[:ZIP] (another "
+                        "resource package), login:nak (the new login refused), off (it stays "
+                        "away); repeat for several")
     p.add_argument("--garbled-solution", action="append", metavar="KIND[:SOLID]",
                    help="SOLDAT answers success with a spoiled document: truncated, binary or text "
                         "(of that solution, or of all; repeat)")

@@ -16,7 +16,12 @@ fakereader_log.py (the log port: live log, stored log), fakereader_sync.py (the 
 the stored records), fakereader_rfid.py (an RFID reader,
 with --rfid-tags or a table of URF* commands), fakereader_commands.py (the command log with
 values, links and times: --command-log; text settings with a length range and a code page:
---text-commands, --code-page); fakecamera.py builds a smart camera on it.
+--text-commands, --code-page; announced ranges: --check-ranges); fakecamera.py builds a
+smart camera on it.
+
+--answer-queries makes every command answer its "*", "^" and "&" from its table entry (a query
+never starts an action or a tag operation); "link-down SECONDS" takes the TCP links and ports
+away for a while with the device running on.
 """
 
 import argparse
@@ -676,6 +681,11 @@ def _model_answer_one(self, command):
     if canned:
         # "reply CMD TEXT": this answer value instead of the device's own, once.
         return canned.pop(0).decode("latin-1") + "\x06"
+    if getattr(self, "answer_queries", False) and name in self.table and value in ("*", "^", "&"):
+        # --answer-queries: a query of any command, an action or a tag operation included,
+        # answers what the whole-store answer lists for it and starts nothing.
+        s = self.table[name]
+        return {"*": s.value, "^": s.list, "&": s.default}[value] + "\x06"
     # The device parts (RFID reader, camera) work from the moment their answer leaves.
     lag = self.wanted_delay / 1000.0 + getattr(self, "reply_lag", lambda: 0.0)()
     for part in getattr(self, "parts", []):
@@ -782,6 +792,7 @@ def _model_server_init(self, args):
     _model_init(self.reader, _model_attributes(args.table))
     self.commands = CommandLog(self.reader, self.reader.attrs, args, split_short_body)
     self.reader.commands = self.commands
+    self.reader.answer_queries = bool(getattr(args, "answer_queries", False))
     for c in self.clients:  # the pty, opened before the log existed
         self.commands.link(c, "open")
     if getattr(args, "image", None):
@@ -799,6 +810,9 @@ def _model_server_init(self, args):
         rfid.silence = lambda: setattr(self.reader, "wanted_silence", True)
         rfid.set_tag_op_delay(getattr(args, "tag_op_delay", None) or "0")
         rfid.empty_ports = getattr(args, "empty_ports", None) or "query"
+        rfid.link_down = lambda seconds: _link_down(self, seconds)
+        if getattr(args, "link_down_during_inventory", None):
+            rfid.plan_link_down(*args.link_down_during_inventory)
         self.reader.parts.append(rfid)
     sync = SyncStore(self.reader.table, getattr(args, "store_records", None),
                      getattr(args, "store_batch", None))
@@ -807,6 +821,9 @@ def _model_server_init(self, args):
     self.reader.reply_lag = lambda: (self.delay_ms + self.rtt_ms) / 1000.0
     self.logport = LogPort(self, getattr(args, "log_stream", 0), getattr(args, "log_stream_count", 0))
     self.reader.logport = self.logport
+    if getattr(args, "logqry_size", None):
+        size, _, seed = args.logqry_size.partition(":")
+        self.logport.control("logqry-size", "%s %s" % (size, seed or "0"), out)
     self.reader.device.count_rate = getattr(args, "count_rate", 0)
     # -- decode results --
     if getattr(args, "demo_results", False):
@@ -920,6 +937,7 @@ def _model_tick(self):
     wakes = [part.tick(now, self.reader.schedule_at) for part in self.reader.parts]
     _send_due_pushes(self, now)
     wakes.append(self.logport.tick(now))
+    wakes.append(_link_tick(self, now))
     self.tick_wake = min((w for w in wakes if w is not None), default=None)
     if getattr(self, "reboot_pending", False) and not any(c.pending for c in self.clients):
         self.reboot_pending = False
@@ -927,26 +945,67 @@ def _model_tick(self):
         for part in self.reader.parts:
             part.stop_all()
         self.down_until = now + self.args.reboot_ms / 1000.0
-        # Listeners first: a client that sees its link end finds the port closed.
-        self.down_listeners = []
-        for s, is_log in list(self.listeners.items()):
-            self.down_listeners.append((s.getsockname(), is_log))
-            self.sel.unregister(s)
-            s.close()
-        self.listeners.clear()
-        for c in list(self.clients):
-            if c.sock is not None:
-                self.close_client(c)
+        self.down_listeners = _close_ports(self)
         reader = self.reader
         for name, s in reader.table.items():
             if name in reader.stored:
                 s.value = reader.stored[name]
         out("REBOOT down")
+    elif getattr(self, "down_until", None) and now >= self.down_until and getattr(self, "powered_off", False):
+        self.down_until = None  # it stays off: the ports never listen again
+        out("REBOOT off")
     elif getattr(self, "down_until", None) and now >= self.down_until:
         self.down_until = None
         for (host, port), is_log in self.down_listeners:
             self.listen("%s:%d" % (host, port), is_log)
         out("REBOOT up")
+
+
+# "link-down SECONDS": the network goes, the device stays: every TCP link (command and log)
+# closes and the ports refuse connections for SECONDS, while the device runs on as it was (an
+# inventory or a run goes on, values in use stay); then the ports listen again. stdout says
+# "LINK down" and "LINK up".
+def _close_ports(self):
+    """Closes the listeners first (a client that sees its link end finds the port closed),
+    then the TCP links; the (address, is_log) of each listener closed."""
+    closed = []
+    for s, is_log in list(self.listeners.items()):
+        closed.append((s.getsockname(), is_log))
+        self.sel.unregister(s)
+        s.close()
+    self.listeners.clear()
+    for c in list(self.clients):
+        if c.sock is not None:
+            self.close_client(c)
+    return closed
+
+
+def _link_down(self, seconds):
+    if getattr(self, "link_up_at", None) is None:
+        self.link_listeners = _close_ports(self)
+        out("LINK down")
+    self.link_up_at = time.monotonic() + seconds
+
+
+def _power_off(self):
+    """The device goes off for good: its links close and its ports never listen again."""
+    self.powered_off = True
+    _close_ports(self)
+    out("POWER off")
+
+
+def _link_tick(self, now):
+    """Brings the ports back once the link's time is up; the seconds until then, or None."""
+    up = getattr(self, "link_up_at", None)
+    if up is None:
+        return None
+    if now < up:
+        return up - now
+    self.link_up_at = None
+    for (host, port), is_log in self.link_listeners:
+        self.listen("%s:%d" % (host, port), is_log)
+    out("LINK up")
+    return None
 
 
 def _push_results(self, arg):
@@ -1094,6 +1153,8 @@ def _model_control(self, line):
         else:
             later = bytes.fromhex(parts[2]) if len(parts) > 2 else b""
             self.trigger_result = (bytes.fromhex(parts[0]), later, float(parts[1]) if later else 0.0)
+    elif word == "link-down":
+        _link_down(self, float(arg or 0))
     elif word == "reboot":
         # "reboot": the device restarts by itself (power cut, watchdog), as after a set of a
         # reboot command: away for --reboot-ms, back with its stored values in use.
@@ -1102,7 +1163,7 @@ def _model_control(self, line):
         out("RUNS " + json.dumps(reader.runs.seen, sort_keys=True))
     elif reader.runs.control(word, arg):
         pass
-    elif any(part.control(word, arg, out) for part in reader.parts):
+    elif _part_control(reader, word, arg):
         pass
     elif self.logport.control(word, arg, out):
         pass
@@ -1114,6 +1175,18 @@ def _model_control(self, line):
     else:
         return _plain_control(self, line)
     out("OK %s" % word)
+
+
+class _ControlError(Exception):
+    pass
+
+
+def _part_control(reader, word, arg):
+    """Whether a device part took the control line; a line it cannot read is answered ERR."""
+    try:
+        return any(part.control(word, arg, out) for part in reader.parts)
+    except ValueError as e:
+        raise _ControlError(str(e))
 
 
 _plain_on_data = Server.on_data
@@ -1169,7 +1242,14 @@ Reader.answer_one = _checked_answer_one
 Server.__init__ = _model_server_init
 Server.handle_request = _logged_handle_request
 Server.send = _model_send
-Server.control = _model_control
+def _guarded_control(self, line):
+    try:
+        return _model_control(self, line)
+    except _ControlError as e:
+        out("ERR %s" % e)
+
+
+Server.control = _guarded_control
 Server.tick = _model_tick
 
 
@@ -1199,6 +1279,9 @@ def make_parser(description=None):
                    help="the live log stream ends after this many lines (0: no end)")
     p.add_argument("--count-rate", type=int, default=0,
                    help="reads a second that the read counters (DBGCNT) count up by")
+    p.add_argument("--logqry-size", metavar="BYTES[:SEED]",
+                   help="the stored log a LOGQRY answers is BYTES bytes of seeded log text, as "
+                        "the control logqry-size makes it (prints LOGQRY sha256 ... bytes ...)")
     p.add_argument("--log-text", default="2024-01-01 00:00:00 [INFO] boot\r\n",
                    help="text of the LOGQRY answer")
     p.add_argument("--image", help="PGM[.gz]: image answers are cut from this grey picture")
@@ -1209,6 +1292,10 @@ def make_parser(description=None):
     p.add_argument("--tag-op-delay", metavar="MS|silent", default="0",
                    help="RFID tag read, write, lock and kill answer MS milliseconds late, or "
                         "never with 'silent' (fakereader_rfid.py)")
+    p.add_argument("--link-down-during-inventory", nargs=2, type=float, metavar=("MS", "SECONDS"),
+                   help="once: MS milliseconds after an RFID inventory started, every TCP link "
+                        "closes and the ports stay closed for SECONDS while the inventory goes on "
+                        "(control link-down SECONDS does it at once)")
     p.add_argument("--empty-ports", choices=("query", "off"), default="query",
                    help="what an RFID URFAES with an empty port selection does: answer the "
                         "selection (query) or switch every antenna off (off)")
@@ -1222,6 +1309,14 @@ def make_parser(description=None):
     p.add_argument("--text-commands", metavar="CMD[=LO-HI],...", type=text_commands_arg,
                    help="text settings: '^' answers the length range, a value outside it is "
                         "refused with NAK (fakereader_commands.py)")
+    p.add_argument("--answer-queries", action="store_true",
+                   help="every command of the table answers its *, ^ and & queries with its "
+                        "value, settings list and default, as the whole-store answers list "
+                        "them: a query never starts an action, an inventory or a tag operation")
+    p.add_argument("--check-ranges", action="store_true",
+                   help="a setting whose '^' answer announces numbers (ranges LO-HI, options "
+                        "N:text) refuses any other value with NAK and keeps its value "
+                        "(fakereader_commands.py)")
     p.add_argument("--code-page", metavar="CODEC", type=codec_arg,
                    help="the reader's code page (a Python codec, e.g. gbk): text setting values "
                         "it cannot hold are reported with their bytes")

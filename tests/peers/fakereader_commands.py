@@ -29,6 +29,15 @@ that is not UTF-8, or that the code page cannot hold, is reported with the bytes
 (a password setting shows "<n>" in place of the hex) and then kept as received (its length
 counted in bytes received). A bad range or code page ends the start with a message; a bad
 "text-length" line is answered "ERR text-length ...".
+
+Announced ranges (--check-ranges, or the control "check-ranges on|off"): a setting whose "^"
+answer announces numbers only, ranges "LO-HI" and options "N:text" (or "text:N") joined by "|",
+refuses a value that is no whole number or that no range and no option holds, with the value
+and NAK; the value in use and the stored one stay. A list with any other piece (a literal, a
+lettered range such as "1-4A") announces no numbers and is not checked, nor is a text command
+(its range is a length) or a query ("*", "^", "&", or the bare command). The refusal is
+reported as
+    REFUSED <link> <ms> <CMD> value <value> range <list>
 """
 
 import json
@@ -37,7 +46,7 @@ import time
 from peerio import out
 
 MASKED_TAGS = ("USR",)
-WORDS = ("commands", "text-length")
+WORDS = ("commands", "text-length", "check-ranges")
 LONG_VALUE, SHOWN_PART = 256, 64
 
 
@@ -77,6 +86,35 @@ def text_commands_arg(text):
     return text
 
 
+def announced_numbers(text):
+    """The (low, high) ranges a settings list announces, an option as (n, n); None when the
+    list is empty or holds a piece that is no number, range or numbered option."""
+    ranges = []
+    for part in (p.strip() for p in (text or "").split("|")):
+        if not part:
+            continue
+        if ":" in part:
+            left, _, right = part.partition(":")
+            number = left.strip() if whole(left.strip()) else right.strip()
+            if not whole(number):
+                return None
+            ranges.append((int(number), int(number)))
+            continue
+        low, sep, high = part[1:].partition("-")
+        low = part[:1] + low
+        if sep and whole(low) and whole(high):
+            ranges.append((int(low), int(high)))
+        elif whole(part):
+            ranges.append((int(part), int(part)))
+        else:
+            return None
+    return ranges or None
+
+
+def whole(text):
+    return text.lstrip("-").isdigit() and text.count("-") <= 1 and not text.endswith("-")
+
+
 def stamp_ms():
     return time.monotonic_ns() // 1000000
 
@@ -109,6 +147,7 @@ class CommandLog:
             raise SystemExit("fakereader: %s" % e)
         self.link_of_request = None
         self.received = {}  # command -> raw values of the request being answered
+        self.check_ranges = bool(getattr(args, "check_ranges", False))
 
     def line(self, text):
         if self.file is not None:
@@ -128,6 +167,11 @@ class CommandLog:
         """One of WORDS; an error text, or None when done."""
         if word == "commands":
             out("COMMANDS " + json.dumps(self.logged))
+            return None
+        if word == "check-ranges":
+            if arg not in ("on", "off"):
+                return "check-ranges on|off"
+            self.check_ranges = arg == "on"
             return None
         name, _, rng = arg.partition(" ")
         if len(name) != 6:
@@ -187,8 +231,10 @@ class CommandLog:
         """The answer of a text command whose value the reader does not take, else None."""
         values = self.received.get(name)
         raw = values.pop(0) if values else value.encode("utf-8")
-        if name not in self.lengths or value in ("*", "^", "&", ""):
+        if value in ("*", "^", "&", ""):
             return None
+        if name not in self.lengths:
+            return self.range_refusal(name, value)
         held = raw
         if self.code_page:
             try:
@@ -204,3 +250,17 @@ class CommandLog:
                 self.link_of_request or 0, stamp_ms(), name, len(held), limits[0], limits[1]))
             return value + "\x15"
         return None
+
+    def range_refusal(self, name, value):
+        """NAK for a value outside the numbers the setting's "^" answer announces."""
+        setting = self.reader.table.get(name)
+        if not self.check_ranges or setting is None:
+            return None
+        ranges = announced_numbers(setting.list)
+        if ranges is None:
+            return None
+        if whole(value) and any(low <= int(value) <= high for low, high in ranges):
+            return None
+        self.line("REFUSED %d %d %s value %s range %s" % (
+            self.link_of_request or 0, stamp_ms(), name, escape(value.encode("utf-8")), setting.list))
+        return value + "\x15"

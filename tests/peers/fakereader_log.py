@@ -13,7 +13,9 @@ in turn), at a steady pace (a line whenever its time has come, not in bursts);
 Stored log: a LOGQRY on a log client answers the 21-byte header (0x02 0x01, "0000@LOGQRY",
 the total length as 8 hex digits) and then the log; "logqry-size BYTES SEED" makes the next
 answers carry BYTES bytes of seeded log text (no frame end follows them) and prints
-"LOGQRY sha256 <hex> bytes <n>" of those bytes, which are what a client stores.
+"LOGQRY sha256 <hex> bytes <n>" of those bytes, which are what a client stores; the option
+--logqry-size BYTES[:SEED] of fakereader.py does the same from the start. The header's total
+counts the 21 header bytes too, so a client knows from it how many bytes are still to come.
 
 Controls:
   log-frames N LEVEL TEXT  N frames of TEXT ("{n}" becomes 1..N) at LEVEL to the log clients;

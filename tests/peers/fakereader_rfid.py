@@ -53,6 +53,22 @@ kHz (3 bytes), 0C milliseconds since the inventory began (4 bytes), 0D the PC wo
 A read goes to the tags in the field in turn: not killed, on a connected antenna whose
 port the URFAES selection has on.
 
+Held-back tag answers: "tag-drop CMD [N] [done]" (CMD one of the four or "*" for any of them):
+the next N (default 1) requests of CMD are never answered and nothing is done to a tag, as with
+tag-op-delay silent, or with "done" the tag is worked on and only the answer is lost; "tag-late CMD MS [K]": the K-th next request (default 1: the next) of CMD
+is answered MS milliseconds late, the tag worked on at once. Each line adds to the plan of CMD's
+next requests, in order (a command's own plan before the plan of "*"); the requests the plans
+do not reach are answered as tag-op-delay says; "tag-plan -" forgets every plan. A read answer
+carries the words read ("0R" and the hex), so a client tells a late answer by what it read.
+A tag entry may start with locked memory: "locks": {"user": "perma-locked", ...} (areas epc,
+user, access, kill; states open, locked, perma-locked, perma-open).
+
+A link drop mid-inventory: "link-down-during-inventory MS SECONDS" (or the option of that name):
+once, MS milliseconds after the next inventory starts, every TCP link closes and the ports stay
+closed for SECONDS ("link-down SECONDS" of fakereader.py); the inventory goes on meanwhile, its
+reports lost while no client is there, and a client that connects again gets its reports without
+a new start (a reader keeps inventorying until told to stop).
+
 Controls: inventory-rate N, no-end [0], adaptive-states LIST, tags (TAGS <json>, no
 passwords), tag-stats (TAGSTATS <json>: reports sent per EPC, reads, ends),
 rfid-seen (RFIDSEEN <json>: every URF command with its parameters; K and W values are
@@ -60,7 +76,8 @@ written as <n>, their length), tag-op-delay MS|silent (0 answers at once again),
 empty-ports query|off, rfid-log [clear] (RFIDLOG <json>: in order, every command that came,
 answered or not, as {"arrived": CMD, "prefix": "@" | "#" | "", "value": TEXT}, every
 stored value it changed as {"stored": CMD, "value": TEXT}, right after the command, and
-{"warning": TEXT} for an empty port selection; an empty value is "", a whole-store query
+{"warning": TEXT} for an empty port selection, {"dropped": CMD} ({"dropped": CMD, "done": ANSWER}
+when it was done) and {"late": CMD, "ms": MS} for a held-back tag answer; an empty value is "", a whole-store query
 comes as {"arrived": "*", "value": ""}; K and W of the tag
 commands and password settings show their length only, as in rfid-seen; "clear" empties it).
 """
@@ -219,7 +236,11 @@ class RfidState:
         self.unanswered = []      # arrivals of the request being answered
         self.answering = None     # the arrival of the command being answered
         self.tag_op_delay = 0     # milliseconds; None: tag operations are never answered
+        self.tag_plan = {}        # tag command or "*" -> fates of its next requests (tag-drop, tag-late)
         self.empty_ports = "query"
+        self.link_down_plan = None  # (ms after an inventory start, seconds down), once
+        self.link_down_at = None
+        self.link_down = lambda seconds: None  # set by the device model (fakereader.py)
         # Set by the device model (fakereader.py): how a value is shown, holding an answer
         # back, keeping it to itself.
         self.shown = lambda name, value: value
@@ -233,6 +254,33 @@ class RfidState:
             self.tag_op_delay = int(text)
         else:
             raise ValueError("tag-op-delay: give MS or silent")
+
+    def next_fate(self, name):
+        """What becomes of this request of a tag command: None (as usual), "drop" or the
+        milliseconds it is answered late; the command's own plan first, then the plan of all four."""
+        for key in (name, "*"):
+            plan = self.tag_plan.get(key)
+            if plan:
+                return plan.pop(0)
+        return None
+
+    def plan_tag_ops(self, word, arg):
+        words = arg.split()
+        if word == "tag-plan":
+            if words != ["-"]:
+                raise ValueError("tag-plan: give - to forget the plans")
+            self.tag_plan = {}
+            return
+        if not words or (words[0] not in TAG_OPS and words[0] != "*"):
+            raise ValueError("%s: give URFTKL, URFTLK, URFTRD, URFTWR or *" % word)
+        plan = self.tag_plan.setdefault(words[0], [])
+        if word == "tag-drop":
+            if words[2:] not in ([], ["done"]):
+                raise ValueError("tag-drop CMD [N] [done]")
+            plan.extend(["drop-done" if words[2:] else "drop"] * int(words[1] if len(words) > 1 else 1))
+        else:
+            later = int(words[2]) if len(words) > 2 else 1
+            plan.extend([None] * (max(1, later) - 1) + [int(words[1])])
 
     def show(self, name, value):
         return masked(name, value)[len(name):] if name in TAG_OPS else self.shown(name, value)
@@ -314,11 +362,23 @@ class RfidState:
     def start(self, at):
         self.started = at
         self.next_read = at + 1.0 / max(self.rate, 1)
+        if self.link_down_plan is not None:
+            self.link_down_at = at + self.link_down_plan[0] / 1000.0
+
+    def plan_link_down(self, ms, seconds):
+        """Once: ms after the next inventory starts, the links go down for seconds."""
+        self.link_down_plan = (float(ms), float(seconds))
+        self.link_down_at = None
 
     def tick(self, now, schedule):
         """Reads of a running inventory, scheduled a little ahead so the loop wakes for them."""
+        if self.link_down_at is not None and now >= self.link_down_at:
+            seconds = self.link_down_plan[1]
+            self.link_down_at = self.link_down_plan = None
+            self.link_down(seconds)
+        wake = None if self.link_down_at is None else max(0.0, self.link_down_at - now)
         if self.sync_until is None and not self.async_on:
-            return None
+            return wake
         step = 1.0 / max(self.rate, 1)
         while self.next_read <= now + LOOK_AHEAD:
             at = self.next_read
@@ -331,7 +391,7 @@ class RfidState:
                 schedule(at, [self.report(tag, at)])
                 self.turn += 1
             self.next_read += step
-        return None
+        return wake
 
     def stop_all(self):
         self.sync_until = None
@@ -399,10 +459,20 @@ class RfidState:
         if name == "URFQPR":
             return self.records + ACK
         if name in TAG_OPS:
-            if self.tag_op_delay is None:
+            fate = self.next_fate(name)
+            if fate == "drop-done":
+                # Done to the tag, but the answer is lost.
+                self.note({"dropped": name, "done": self.tag_access(name, value)})
+                self.silence()
+                return value + NAK
+            if self.tag_op_delay is None or fate == "drop":
+                if fate == "drop":
+                    self.note({"dropped": name})
                 self.silence()  # busy for ever with the tag: no answer, nothing done
                 return value + NAK
-            self.hold(self.tag_op_delay)
+            if fate is not None:
+                self.note({"late": name, "ms": fate})
+            self.hold(self.tag_op_delay if fate is None else fate)
             return self.tag_access(name, value) + ACK
         return None
 
@@ -625,6 +695,11 @@ class RfidState:
             out("RFIDSEEN " + json.dumps(self.seen))
         elif word == "tag-op-delay":
             self.set_tag_op_delay(arg)
+        elif word == "link-down-during-inventory":
+            ms, seconds = (float(v) for v in arg.split())
+            self.plan_link_down(ms, seconds)
+        elif word in ("tag-drop", "tag-late", "tag-plan"):
+            self.plan_tag_ops(word, arg)
         elif word == "empty-ports":
             if arg not in ("query", "off"):
                 raise ValueError("empty-ports: give query or off")

@@ -20,7 +20,9 @@ Scenario: {"replies": [REPLY, ...]} (or one "reply"), "package": NAME, "files": 
 "package_fault": what is wrong with the package served, its "md5" and "size" taken from the
 bytes served, so only unpacking finds the fault: "truncated" (the zip's first half),
 "garbage" (text that is no zip at all), "badcrc" (one byte of the first entry's data
-changed, so its directory reads but the entry fails its check).
+changed, so its directory reads but the entry fails its check). "package_attributes": "dos"
+builds the zip as many zip tools do, DOS attributes only and no Unix mode bits (folder
+entries included), "unix" with modes 0644 and 0755 (mkpackage.py --update-zip writes the same).
 REPLY keys, all optional: "status" (200), "delay_ms" (0; silence before the answer), "body"
 (raw text sent as it is, instead of the JSON: "[]", "\"x\"", "{" or "" answer a check with
 something that is no JSON object), "code" ("0000"), "AppName" ("Quorbix"),
@@ -85,7 +87,13 @@ class Update:
         self.files = doc.get("files", {"Quorbix/UPDATE-DEMO.txt": "Quorbix demo update\n"})
         version = self.replies[0].get("Version", "V9.99.000.1")
         self.package_name = doc.get("package", "Quorbix_%s.zip" % version)
-        self.package = spoil(build_zip(self.files), doc.get("package_fault"))
+        attributes = doc.get("package_attributes")
+        if attributes:
+            import mkpackage  # beside this file
+            zipped = mkpackage.update_zip(self.files, attributes)
+        else:
+            zipped = build_zip(self.files)
+        self.package = spoil(zipped, doc.get("package_fault"))
         self.lock = threading.Lock()
 
     def next_reply(self):

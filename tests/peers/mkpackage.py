@@ -7,6 +7,16 @@
                                             one expectation per line
     mkpackage.py --ifp VARIANT OUT_FILE     writes an .ifp archive (see ifp_entries)
     mkpackage.py --ifp-all OUT_DIR VARIANT...   OUT_DIR/<i>.zip for each variant
+    mkpackage.py --update-zip FILES_JSON OUT_FILE [dos|unix]
+                                            writes a studio update package: a zip of
+                                            {PATH: TEXT} (paths below "Quorbix/"), prints
+                                            {"md5", "size", "names"}; "dos": entries carry
+                                            DOS attributes only, as many zip tools write
+                                            them (made on system 0, no Unix mode in the
+                                            upper half of the external attributes: 0x20 for
+                                            a file, 0x10 for the folder entries it adds);
+                                            "unix": modes 0644 and 0755; none: what
+                                            Python's zipfile writes (system 3, mode 0)
 
 The description: {"kind": "pak"|"pk2"|"bin"|"nfp"|"efp"|"efpx", "images": [...],
 "texts": {...}, "numbers": {...}, "corrupt": name}. Images: {"code": "kern", "size": n,
@@ -14,6 +24,8 @@ The description: {"kind": "pak"|"pk2"|"bin"|"nfp"|"efp"|"efpx", "images": [...],
 "base": 0, "area": "...", "record": "...", "area_value": 0, "v1": "", "v2": ""}.
 All numbers little-endian 32-bit; CRC-32 of zlib.
 """
+import hashlib
+import io
 import json
 import os
 import random
@@ -379,6 +391,33 @@ def write_ifp(variant, path, firmware):
         declare_size(path, "pkg/bin/firmware.bin", 1000)
 
 
+DOS_ARCHIVE, DOS_FOLDER = 0x20, 0x10
+
+
+def update_zip(files, attributes=None):
+    """The bytes of an update package holding files {PATH: TEXT}, the same every time;
+    attributes None, "dos" or "unix" (see the usage text)."""
+    if attributes not in (None, "dos", "unix"):
+        raise SystemExit("mkpackage: attributes are dos or unix, not %r" % attributes)
+    names = sorted(files)
+    folders = sorted({p[:i + 1] for p in names for i, ch in enumerate(p) if ch == "/"})
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as z:
+        for path in (folders if attributes else []) + names:
+            info = zipfile.ZipInfo(path, date_time=(2026, 1, 1, 0, 0, 0))
+            folder = path.endswith("/")
+            info.compress_type = zipfile.ZIP_STORED if folder else zipfile.ZIP_DEFLATED
+            if attributes == "dos":
+                info.create_system = 0
+                info.external_attr = DOS_FOLDER if folder else DOS_ARCHIVE
+            elif attributes == "unix":
+                info.create_system = 3
+                mode = (stat.S_IFDIR | 0o755) if folder else (stat.S_IFREG | 0o644)
+                info.external_attr = (mode << 16) | (DOS_FOLDER if folder else 0)
+            z.writestr(info, b"" if folder else files[path])
+    return data.getvalue()
+
+
 def declare_size(path, name, size):
     """Rewrites the uncompressed size of one entry in its local header and its directory
     record, leaving its data and check sum alone."""
@@ -398,6 +437,16 @@ def declare_size(path, name, size):
 
 
 def main():
+    if len(sys.argv) in (4, 5) and sys.argv[1] == "--update-zip":
+        with open(sys.argv[2], encoding="utf-8") as f:
+            files = json.load(f)
+        data = update_zip(files, sys.argv[4] if len(sys.argv) == 5 else None)
+        with open(sys.argv[3], "wb") as f:
+            f.write(data)
+        with zipfile.ZipFile(io.BytesIO(data)) as z:
+            names = z.namelist()
+        json.dump({"md5": hashlib.md5(data).hexdigest(), "size": len(data), "names": names}, sys.stdout)
+        return
     if len(sys.argv) >= 4 and sys.argv[1] == "--ifp-all":
         # OUT_DIR VARIANT...: OUT_DIR/<index>.zip for each variant, in one run
         firmware, _ = build({"kind": "bin", "images": [{"code": "kern", "size": 700}]})

@@ -450,6 +450,99 @@ class SessionsTest(unittest.TestCase):
         self.assertEqual(self.sessions()["drops"], 3)
 
 
+class ComingBackTest(unittest.TestCase):
+    """A camera that comes back from a drop or a restart changed: another solution in use,
+    another resource package, a refused login, or not at all."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.sols = os.path.join(self.tmp.name, "solutions")
+        os.makedirs(self.sols)
+        for name, doc in (("a.zq", DOC_A), ("b.zq", DOC_B)):
+            with open(os.path.join(self.sols, name), "w") as f:
+                f.write(doc)
+        with open(os.path.join(self.sols, "solutions.json"), "w") as f:
+            json.dump({"curUsed": "A1", "list": [{"solId": "A1", "solName": "A", "file": "a.zq"},
+                                                  {"solId": "B2", "solName": "B", "file": "b.zq"}]}, f)
+        self.package = os.path.join(self.tmp.name, "other.zip")
+        with open(self.package, "wb") as f:
+            f.write(b"PK\x05\x06" + bytes(18))   # an empty zip archive
+
+    def start(self, *extra):
+        fake = Peer(FAKE, ["--tcp", "127.0.0.1:0", "--solutions", self.sols, "--reboot-ms", "200", *extra])
+        self.addCleanup(stop, fake)
+        return fake, int(fake.ready[2].rsplit(":", 1)[1])
+
+    @staticmethod
+    def wait_line(fake, word):
+        """The first line starting with word, among those read already or the next ones."""
+        for line in fake.transcript:
+            if line.startswith(word):
+                return line.strip()
+        while True:
+            line = fake.proc.stdout.readline()
+            if not line or line.startswith(word):
+                return line.strip()
+
+    def test_back_changed_after_a_drop_or_a_restart(self):
+        cases = [  # how it is planned, how the camera goes, what a new client finds
+            (["--on-return", "solution:B2"], None, "drop-link", "solution"),
+            ([], "on-return resid VXS-VC300 %s" % self.package, "reboot", "resid"),
+            (["--on-return", "login:nak"], None, "drop-link", "refused"),
+            ([], "on-return off", "drop-link", "off"),
+            (["--on-return", "off"], None, "reboot", "off"),
+        ]
+        for options, control, going, found in cases:
+            with self.subTest(options=options, control=control, going=going):
+                fake, port = self.start(*options)
+                first = Link(port)
+                self.assertEqual(first.json("USRLGI", {"usrName": "admin"})[0]["resId"], "VXS-VC200")
+                self.assertEqual(first.json("SOLCUR")[0], {"solId": "A1"})
+                if control:
+                    self.assertEqual(fake.control(control), "OK on-return")
+                fake.control(going)
+                first.pump(1.0)
+                self.assertTrue(first.closed)
+                first.sock.close()
+                if found == "off":
+                    self.assertEqual(self.wait_line(fake, "POWER"), "POWER off")
+                    if going == "reboot":   # the moment it would have been back
+                        self.assertEqual(self.wait_line(fake, "REBOOT off"), "REBOOT off")
+                    with self.assertRaises(ConnectionRefusedError):
+                        socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                    continue
+                link = once_back(lambda: Link(port))
+                self.addCleanup(link.sock.close)
+                login, status = link.json("USRLGI", {"usrName": "admin"})
+                if found == "refused":
+                    self.assertEqual((login, status), (None, b"\x15"))
+                    self.assertEqual(link.ask("SOLCUR"), (b"", b"\x15"))
+                    continue
+                self.assertEqual(status, b"\x06")
+                if found == "solution":
+                    self.assertEqual(link.json("SOLCUR")[0], {"solId": "B2"})
+                    self.assertEqual(link.json("SOLLST")[0]["curUsed"], "B2")
+                else:
+                    self.assertEqual(login["resId"], "VXS-VC300")
+                    with open(self.package, "rb") as f:
+                        self.assertEqual(link.ask("RESDAT"), (f.read(), b"\x06"))
+
+    def test_solution_changed_while_no_client_is_there(self):
+        fake, port = self.start()
+        link = Link(port)
+        self.assertEqual(link.json("SOLCUR")[0], {"solId": "A1"})
+        link.sock.close()
+        self.assertEqual(fake.control("use-solution B2"), "OK use-solution")
+        link = Link(port)
+        self.addCleanup(link.sock.close)
+        self.assertEqual(link.json("SOLCUR")[0], {"solId": "B2"})
+        self.assertTrue(fake.control("use-solution C3").startswith("ERR use-solution"))
+        self.assertTrue(fake.control("on-return solution C3").startswith("ERR on-return"))
+        self.assertEqual(fake.control("use-solution -"), "OK use-solution")
+        self.assertEqual(link.json("SOLCUR")[0], {"solId": ""})
+
+
 class StoreFaultsTest(unittest.TestCase):
     """Documents the camera cannot hand over whole, and the documents saved to it."""
 

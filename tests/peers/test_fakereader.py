@@ -374,6 +374,74 @@ class TextCommandTest(unittest.TestCase):
                             for l in fake.transcript))
 
 
+RANGE_TABLE = """<DeviceConfiguration>
+<Command length="0-10"><CommandName>PRESTR</CommandName><Default>AB</Default></Command>
+<Command><CommandName>SCNTMO</CommandName><SettingsList>100-60000</SettingsList><Default>5000</Default></Command>
+<Command><CommandName>INTERF</CommandName><SettingsList>0:USB|1:RS232|3:TCP</SettingsList><Default>3</Default></Command>
+<Command><CommandName>IMGEXP</CommandName><SettingsList>-3-3|10</SettingsList><Default>0</Default></Command>
+<Command><CommandName>ANTSEL</CommandName><SettingsList>1AA1AB1AC1AD</SettingsList><Default>1AA1AB1AC1AD</Default></Command>
+<Command><CommandName>ANTRLS</CommandName><SettingsList>1-4A</SettingsList><Default></Default></Command>
+</DeviceConfiguration>
+"""
+
+
+class AnnouncedRangeTest(unittest.TestCase):
+    """With --check-ranges a setting refuses what its "^" answer does not announce."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.table = os.path.join(self.tmp.name, "t.xml")
+        with open(self.table, "w") as f:
+            f.write(RANGE_TABLE)
+        self.fake = Fake(self.table, ["--check-ranges"])
+
+    def tearDown(self):
+        self.fake.close()
+        self.fake.proc.stdin.close()
+        self.fake.proc.stdout.close()
+        self.tmp.cleanup()
+
+    def test_values_outside_the_announced_numbers_are_refused_and_the_value_stays(self):
+        cases = [  # command, value, status, value in use afterwards
+            ("SCNTMO", "100", b"\x06", "100"),
+            ("SCNTMO", "60000", b"\x06", "60000"),
+            ("SCNTMO", "99", b"\x15", "60000"),
+            ("SCNTMO", "60001", b"\x15", "60000"),
+            ("SCNTMO", "7000.5", b"\x15", "60000"),
+            ("SCNTMO", "abc", b"\x15", "60000"),
+            ("SCNTMO", "", b"\x06", "60000"),        # bare: a query
+            ("INTERF", "1", b"\x06", "1"),
+            ("INTERF", "2", b"\x15", "1"),          # between the options
+            ("INTERF", "TCP", b"\x15", "1"),        # a display text is no value
+            ("IMGEXP", "-3", b"\x06", "-3"),
+            ("IMGEXP", "10", b"\x06", "10"),
+            ("IMGEXP", "4", b"\x15", "10"),
+            ("ANTSEL", "1AA0AB", b"\x06", "1AA0AB"),  # a literal list announces no numbers
+            ("ANTRLS", "7A", b"\x06", "7A"),          # a lettered range neither
+            ("PRESTR", "12345", b"\x06", "12345"),    # a text: its range is a length
+            ("PRESTR", "0123456789A", b"\x15", "12345"),
+        ]
+        with self.fake.connect() as s:
+            for name, value, status, kept in cases:
+                with self.subTest(name=name, value=value):
+                    s.sendall(short(b"@" + name.encode() + value.encode()))
+                    reply = read_until(s)
+                    self.assertEqual(reply, b"\x02\x010000@" + name.encode()
+                                     + (kept if value == "" else value).encode() + status + b";\x03")
+                    self.assertEqual(json.loads(self.fake.ask("value " + name, "VALUE")), kept)
+            state = json.loads(self.fake.ask("state", "STATE"))
+            self.assertEqual((state["SCNTMO"], state["INTERF"], state["IMGEXP"]), ("60000", "1", "10"))
+            refused = [l.split() for l in self.fake.transcript if l.startswith("REFUSED ")]
+            self.assertEqual([(r[3], r[4], r[5]) for r in refused[:3]],
+                             [("SCNTMO", "value", "99"), ("SCNTMO", "value", "60001"),
+                              ("SCNTMO", "value", "7000.5")])
+            # Off again: the reader takes what comes, as before.
+            self.assertEqual(self.fake.control("check-ranges off"), "OK check-ranges")
+            s.sendall(short(b"#SCNTMO99"))
+            self.assertEqual(read_until(s), b"\x02\x010000@SCNTMO99\x06;\x03")
+            self.assertTrue(self.fake.control("check-ranges maybe").startswith("ERR check-ranges"))
+
+
 REBOOT_TABLE = """<DeviceConfiguration>
 <Command reboot="1"><CommandName>COMBAU</CommandName><Default>5</Default></Command>
 <Command><CommandName>BEPVOL</CommandName><Default>1</Default></Command>
@@ -1131,6 +1199,20 @@ class LogPortTest(unittest.TestCase):
         # The same seed gives the same log; the log is text lines.
         self.assertEqual(self.fake_line("logqry-size 200000 9", "LOGQRY"), line)
         self.assertIn(b"\n", data[21:200])
+
+    def test_stored_log_size_from_the_start_exact_and_nothing_after_it(self):
+        self.start("--logqry-size", "600123:4")
+        line = self.fake.proc.stdout.readline().split()
+        self.assertEqual((line[0], line[1], line[3:]), ("LOGQRY", "sha256", ["bytes", "600123"]))
+        import hashlib
+        with self.fake.connect("log") as log:
+            log.sendall(b"\x7e\x010000@LOGQRY;\x03")
+            data = read_until(log, size=21 + 600123)
+            self.assertEqual(int(data[13:21], 16), 21 + 600123)
+            self.assertEqual((len(data), hashlib.sha256(data[21:]).hexdigest()), (21 + 600123, line[2]))
+            log.settimeout(0.3)
+            with self.assertRaises(socket.timeout):
+                log.recv(1)   # the announced total is all there is
 
 
 if __name__ == "__main__":

@@ -301,6 +301,51 @@ class RfidReaderTest(RfidCase):
         self.assertEqual(self.link.ask("@URFQAP"), "URFQAP2A\x06")
         self.assertEqual(self.link.ask("@URFAUP99"), "URFAUP99\x15")
 
+    def link_closed(self):
+        try:
+            return self.link.sock.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) == b""
+        except BlockingIOError:
+            return False
+
+    def wait_line(self, word):
+        while True:
+            line = self.fake.proc.stdout.readline()
+            self.assertTrue(line, "the fake ended")
+            if line.split()[:2] == word.split():
+                return
+
+    def test_link_drop_mid_inventory_and_back_with_the_inventory_still_on(self):
+        self.assertEqual(self.fake.control("link-down-during-inventory 300 2.0"),
+                         "OK link-down-during-inventory")
+        self.assertEqual(self.link.ask("#URFAPW20"), "URFAPW20\x06")   # in use, not stored
+        self.assertEqual(self.link.ask("@URFIST1"), "URFIST1\x06")
+        self.link.pump(2.0)                                             # ends with the link
+        self.assertTrue(self.link.tags(), "no reads before the drop")
+        self.wait_line("LINK down")
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+        self.wait_line("LINK up")
+        self.link.close()
+        self.link = Link(self.port)
+        self.link.pump(0.3)
+        self.assertTrue(self.link.tags(), "the inventory stopped with the link")
+        self.assertEqual(self.link.ask("@URFAPW*"), "URFAPW20\x06")
+        self.assertEqual(self.link.ask("@URFIST0"), "URFIST0\x06")
+        self.link.pump(0.1)
+        self.link.reports.clear()
+        self.link.pump(0.3)
+        self.assertEqual(self.link.reports, [])
+        # Once only: the next inventory keeps its link; "link-down" drops it at once.
+        self.assertEqual(self.link.ask("@URFISY400"), "URFISY400\x06")
+        deadline = time.monotonic() + 5
+        while not self.link.ends() and not self.link_closed() and time.monotonic() < deadline:
+            self.link.pump(0.05)
+        self.assertTrue(self.link.ends())
+        self.assertEqual(self.fake.control("link-down 0.2"), "OK link-down")
+        self.link.close()
+        self.link = once_back(lambda: Link(self.port))
+        self.assertEqual(self.link.ask("@URFDCH*"), "URFDCH1\x06")
+
     def test_reboot_ends_the_inventory_and_password_setting_is_masked(self):
         self.assertEqual(self.link.ask("@TAGPWDC0FFEE42"), "TAGPWDC0FFEE42\x06")
         self.assertEqual(json.loads(self.fake.ask("current TAGPWD", "CURRENT")), {"TAGPWD": "<8>"})
@@ -389,6 +434,74 @@ class RfidTimingAndLogTest(RfidCase):
         seen = json.loads(self.fake.ask("rfid-seen", "RFIDSEEN"))
         self.assertEqual([c[:6] for c in seen], ["URFTKL", "URFTWR", "URFTLK", "URFTRD", "URFAQY",
                                                  "URFTRD", "URFTWR"])
+
+    def test_dropped_then_late_then_prompt_tag_answers_tell_their_request(self):
+        # Late is 1.5 s, prompt under 1 s: apart even on a busy machine.
+        first, second = TAG1, TAG_DOC["tags"][1]
+        read_user = access("URFTRD", first["access"], first["epc"], "3X0Y2Z")
+        read_epc = access("URFTRD", first["access"], first["epc"], "1X2Y6Z")
+        read_other = "URFTRD00000000W1M32P96L%sV3X0Y1Z1000T%dN" % (second["epc"], second["antenna"])
+        for line in ("tag-drop URFTRD 2", "tag-late URFTRD 1500", "tag-drop URFTWR"):
+            self.assertEqual(self.fake.control(line), "OK " + line.split()[0])
+        self.link.send("@" + read_user, "@" + read_other)
+        self.link.send("@" + access("URFTWR", first["access"], first["epc"], "3X0YCAFEZ"))
+        self.link.pump(0.6)
+        self.assertEqual(self.link.replies, [], "a dropped request was answered")
+        sent = time.monotonic()
+        self.link.send("@" + read_epc, "@" + read_user)
+        self.link.pump(0.5)
+        self.assertEqual(self.link.replies, [])        # the late one holds the next one back
+        deadline = time.monotonic() + 5
+        while len(self.link.replies) < 2 and time.monotonic() < deadline:
+            self.link.pump(0.05)
+        self.assertEqual(self.link.replies, ["URFTRD0R" + first["epc"] + "\x06",
+                                             "URFTRD0R" + first["user"][:8] + "\x06"])
+        self.assertGreaterEqual(self.link.order[-2][1] - sent, 1.48)
+        self.link.replies.clear()
+        # The dropped write did nothing; the plan is used up, so the next requests are prompt.
+        got, took = self.timed(read_user)
+        self.assertEqual((got, took < 1.0), ("URFTRD0R" + first["user"][:8] + "\x06", True))
+        self.assertEqual(self.link.ask("@" + access("URFTWR", first["access"], first["epc"],
+                                                    "3X0YCAFEZ")), "URFTWR0R\x06")
+        # "*" plans any tag command; K picks a later request.
+        self.fake.control("tag-drop *")
+        self.fake.control("tag-late URFTRD 1500 2")
+        self.link.send("@" + access("URFTLK", second["access"], second["epc"], "1X0Y"))
+        got, took = self.timed(read_other)               # the lock before it was dropped
+        self.assertEqual((got, took < 1.0), ("URFTRD0R5155\x06", True))
+        got, took = self.timed(read_other)
+        self.assertEqual((got, took >= 1.48), ("URFTRD0R5155\x06", True))
+        self.assertIn({"dropped": "URFTLK"}, self.log())
+        self.assertIn({"late": "URFTRD", "ms": 1500}, self.log())
+        # An answer lost after the work was done: the write took, the client never heard.
+        self.fake.control("tag-drop URFTWR 1 done")
+        self.link.send("@" + access("URFTWR", first["access"], first["epc"], "3X0YBEEFZ"))
+        got, took = self.timed(read_user)
+        self.assertEqual(got, "URFTRD0RBEEF" + first["user"][4:8] + "\x06")
+        self.assertIn({"dropped": "URFTWR", "done": "0R"}, self.log())
+        self.assertTrue(self.fake.control("tag-drop URFISY 1").startswith("ERR tag-drop"))
+        self.assertTrue(self.fake.control("tag-drop URFTWR 1 later").startswith("ERR tag-drop"))
+        self.assertTrue(self.fake.control("tag-late URFTRD soon").startswith("ERR"))
+        self.assertEqual(self.fake.control("tag-plan -"), "OK tag-plan")
+
+    def test_a_bank_locked_for_ever_from_the_start(self):
+        tags = os.path.join(self.tmp.name, "tags.json")
+        entry = dict(TAG1, locks={"user": "perma-locked", "epc": "perma-open"})
+        with open(tags, "w", encoding="utf-8") as f:
+            json.dump({"reader": TAG_DOC["reader"], "tags": [entry]}, f)
+        self.restart("--rfid-tags", tags)
+        epc, ok = TAG1["epc"], TAG1["access"]
+        cases = [
+            (access("URFTRD", ok, epc, "3X0Y2Z"), "0R" + TAG1["user"][:8]),   # still reads
+            (access("URFTWR", ok, epc, "3X0YCAFEZ"), "4R"),                   # password or not
+            (access("URFTWR", "00000000", epc, "3X0YCAFEZ"), "4R"),
+            (access("URFTLK", ok, epc, "1X1Y"), "4R"),                        # no unlock
+            (access("URFTLK", ok, epc, "0X0Y"), "4R"),                        # open for ever
+            (access("URFTWR", "00000000", epc, "1X2Y%sZ" % epc), "0R"),
+        ]
+        for request, answer in cases:
+            with self.subTest(request=request[:6] + request[-14:]):
+                self.assertEqual(self.link.ask("@" + request), request[:6] + answer + "\x06")
 
     def test_log_shows_ports_then_frequencies_and_every_stored_change(self):
         self.link.send("@URFAES1AA0AB1AC1AD", "@URFFHP920.625|921.625")
@@ -481,6 +594,56 @@ class RfidTimingAndLogTest(RfidCase):
         epcs = [t["epc"] for t in json.loads(self.fake.ask("tags", "TAGS"))]
         self.assertIn(plain["epc"], epcs)
         self.assertNotIn(second["epc"], epcs)
+
+
+def whole_store(text):
+    """Six-letter command -> value of a whole-store answer (status bytes dropped)."""
+    found = {}
+    for group in text.split(";"):
+        pieces = [p for p in group.split(",") if p]
+        for i, piece in enumerate(pieces):
+            name = piece[:6] if i == 0 else pieces[0][:3] + piece[:3]
+            found[name] = (piece[6:] if i == 0 else piece[3:])[:-1]
+    return found
+
+
+class AnswerQueriesTest(RfidCase):
+    """--answer-queries: every command answers its queries from the table, and a query of an
+    action or a tag operation does nothing to the reader."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.fake = Peer(FAKE, ["--table", TABLE, "--tcp", "127.0.0.1:0", "--rfid-tags", TAGS,
+                                "--answer-queries"])
+        self.port = int(self.fake.ready[2].rsplit(":", 1)[1])
+        self.link = Link(self.port)
+
+    def test_every_command_answers_its_queries_and_none_starts_anything(self):
+        import xml.etree.ElementTree as ET
+        table = {e.findtext("CommandName"): e for e in ET.parse(TABLE).getroot()}
+        rfid = sorted(n for n in table if n.startswith("URF"))
+        self.assertEqual(self.link.ask("@URFAES1AA0AB1AC1AD"), "URFAES1AA0AB1AC1AD\x06")
+        whole = whole_store(self.link.ask("@*"))
+        self.assertEqual(sorted(n for n in whole if n.startswith("URF")), rfid)
+        tags_before = self.fake.ask("tags", "TAGS")
+        for name in rfid:
+            entry = table[name]
+            expected = {"*": whole[name], "^": entry.findtext("SettingsList") or "",
+                        "&": entry.findtext("Default") or ""}
+            for marker, value in expected.items():
+                with self.subTest(name=name, marker=marker):
+                    self.assertEqual(self.link.ask("@" + name + marker), name + value + "\x06")
+        self.assertEqual(whole["URFAES"], "1AA0AB1AC1AD")
+        self.link.pump(0.3)
+        self.assertEqual(self.link.reports, [], "a query started an inventory")
+        self.assertEqual(self.fake.ask("tags", "TAGS"), tags_before)
+        self.assertEqual(self.link.ask("@URFQAP"), "URFQAP0A\x06")   # no adaptive run began
+        # Requests with parameters still act.
+        self.assertEqual(self.link.ask("@URFISY200"), "URFISY200\x06")
+        deadline = time.monotonic() + 5
+        while not self.link.ends() and time.monotonic() < deadline:
+            self.link.pump(0.05)
+        self.assertTrue(self.link.tags() and self.link.ends())
 
 
 class NotRfidTest(unittest.TestCase):

@@ -155,6 +155,43 @@ class UpdateFaultsTest(unittest.TestCase):
         with zipfile.ZipFile(io.BytesIO(package)) as z:
             self.assertIsNone(z.testzip())
 
+    def test_packages_with_dos_attributes_only_or_unix_modes(self):
+        files = {"Quorbix/Quorbix.exe": "program", "Quorbix/lang/zh.qm": "texts", "readme.txt": "r"}
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        listing = os.path.join(tmp.name, "files.json")
+        with open(listing, "w") as f:
+            json.dump(files, f)
+        mkpackage = os.path.join(os.path.dirname(PEER), "mkpackage.py")
+        cases = [  # attributes, system made on, mode of a file, of a folder, low bits of a file
+            ("dos", 0, 0, 0, 0x20),
+            ("unix", 3, 0o100644, 0o40755, 0),
+        ]
+        for attributes, system, file_mode, folder_mode, low in cases:
+            with self.subTest(attributes=attributes):
+                base = self.serve({"files": files, "package_attributes": attributes})
+                reply = json.loads(self.post(base)[2])
+                with urllib.request.urlopen(reply["Url"], timeout=5) as r:
+                    package = r.read()
+                with zipfile.ZipFile(io.BytesIO(package)) as z:
+                    self.assertIsNone(z.testzip())
+                    infos = {i.filename: i for i in z.infolist()}
+                    self.assertEqual(sorted(infos), ["Quorbix/", "Quorbix/Quorbix.exe", "Quorbix/lang/",
+                                                     "Quorbix/lang/zh.qm", "readme.txt"])
+                    self.assertEqual(z.read("Quorbix/lang/zh.qm"), b"texts")
+                for name, info in infos.items():
+                    folder = name.endswith("/")
+                    self.assertEqual(info.create_system, system, name)
+                    self.assertEqual(info.external_attr >> 16, folder_mode if folder else file_mode, name)
+                    self.assertEqual(info.external_attr & 0xFFFF, 0x10 if folder else low, name)
+                # The command line writes the same package.
+                out = os.path.join(tmp.name, attributes + ".zip")
+                made = subprocess.run([sys.executable, mkpackage, "--update-zip", listing, out, attributes],
+                                      capture_output=True, text=True, check=True)
+                with open(out, "rb") as f:
+                    self.assertEqual(f.read(), package)
+                self.assertEqual(json.loads(made.stdout)["md5"], reply["md5"])
+
 
 if __name__ == "__main__":
     unittest.main()
