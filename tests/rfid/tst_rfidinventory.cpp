@@ -1,6 +1,7 @@
 // The tag inventory: records merged into rows and counts, the row limit, and both inventories
 // run as jobs on the real command thread against the fake RFID reader.
 #include "rfidtest.h"
+#include "vxscreenaudit.h"
 
 #include "rfideditframe.h"
 #include "rfidpropertywidget.h"
@@ -64,6 +65,7 @@ private slots:
     void closingStopsTheReader();
     void pageGoneDuringJob();
     void linkLostAndBack();
+    void linkDownMidInventory();
 };
 
 void TstRfidInventory::fieldTexts()
@@ -340,6 +342,37 @@ void TstRfidInventory::linkLostAndBack()
         }
     QVERIFY(frequency && frequency->findControl("URFFHP"));
     QCOMPARE(frequency->findControl("URFFHP")->value().toString(), QString("920.625|921.125"));
+    setRfid("asyncQuietMs", 10000);
+}
+
+// The network goes mid-run while the reader inventories on: the page leaves its run when it
+// says so, not when the reader is reachable again; once it is, the reader is told to stop.
+void TstRfidInventory::linkDownMidInventory()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    setRfid("asyncQuietMs", 300);
+    RFIDEditFrame frame;
+    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    frame.resize(1500, 900);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    RFIDSettingsWidget *page = frame.settingsPage();
+    QVERIFY(page);
+    QVERIFY(device.fake().control("link-down-during-inventory 300 4"));
+    QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
+    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
+    QVERIFY(reread.isEmpty());
+    QVERIFY(!page->inventoryRunning());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
+    QVERIFY(page->pageStack()->isEnabled());
+    QVERIFY(vxtest::shootScreen(&frame, "rfid-inventory-link-down"));
+    // Back on line: the job that outlived the run stops the reader.
+    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::seen(device).contains("URFIST0"), 30000);
+    QVERIFY(!page->inventoryRunning());
     setRfid("asyncQuietMs", 10000);
 }
 
