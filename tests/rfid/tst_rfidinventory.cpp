@@ -46,6 +46,28 @@ void setRfid(const char *key, const QVariant &value)
     VXSettings::instance()->setValue(QLatin1String(key), value, QStringLiteral("rfid"));
 }
 
+void startEndless(RFIDSettingsWidget *page)
+{
+    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+}
+
+// A run whose link is lost: as the toast says it stopped, the page has left it, though the
+// reader is not back yet (nothing was read again): Start is offered, Stop is not, Elapsed stands.
+void leftAtTheToast(RFIDSettingsWidget *page, const QSignalSpy &reread)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
+    QVERIFY(reread.isEmpty());
+    QVERIFY(!page->inventoryRunning());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Syn")->isEnabled());
+    QVERIFY(page->pageStack()->isEnabled());
+    const QString elapsed = statistic(*page, 0);
+    QTest::qWait(2100);
+    QCOMPARE(statistic(*page, 0), elapsed);
+}
+
 } // namespace
 
 class TstRfidInventory : public QObject
@@ -307,29 +329,18 @@ void TstRfidInventory::linkLostAndBack()
     QVERIFY(rfidtest::startReader(device));
     setRfid("asyncQuietMs", 300);
     RFIDEditFrame frame;
-    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    QVERIFY(rfidtest::showFrame(frame, device.deviceId()));
     RFIDSettingsWidget *page = frame.settingsPage();
     QVERIFY(page);
     const QList<ToolButtonEx *> before = page->navButtons();
     QVERIFY(!before.isEmpty());
     QPointer<ToolButtonEx> firstBefore = before.first();
-    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
-    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+    startEndless(page);
     QTRY_VERIFY_WITH_TIMEOUT(page->tagModel()->rowCount() > 0, 10000);
     QVERIFY(device.fake().control("set URFFHP * 920.625|921.125"));
     QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
     QVERIFY(device.fake().control("reboot"));
-    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
-    // As it says the run stopped, the page has left it, though the reader is not back yet:
-    // Start is offered, Stop is not, Elapsed stands.
-    QVERIFY(reread.isEmpty());
-    QVERIFY(!page->inventoryRunning());
-    QVERIFY(!page->stopButton()->isEnabled());
-    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
-    QVERIFY(page->findChild<QPushButton *>("pushButton_Syn")->isEnabled());
-    const QString elapsed = statistic(*page, 0);
-    QTest::qWait(2100);
-    QCOMPARE(statistic(*page, 0), elapsed);
+    leftAtTheToast(page, reread);
     QVERIFY(reread.wait(20000) || !reread.isEmpty());
     QTRY_VERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidPagesRebuilt")));
     QVERIFY(firstBefore.isNull());
@@ -353,22 +364,15 @@ void TstRfidInventory::linkDownMidInventory()
     QVERIFY(rfidtest::startReader(device));
     setRfid("asyncQuietMs", 300);
     RFIDEditFrame frame;
-    QVERIFY(frame.init(device.deviceId(), QVariant()));
-    frame.resize(1500, 900);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(rfidtest::showFrame(frame, device.deviceId()));
     RFIDSettingsWidget *page = frame.settingsPage();
     QVERIFY(page);
-    QVERIFY(device.fake().control("link-down-during-inventory 300 4"));
+    QVERIFY(device.fake().control("link-down-during-inventory 300 6"));
     QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
-    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
-    page->findChild<QPushButton *>("pushButton_Asyn")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
-    QVERIFY(reread.isEmpty());
-    QVERIFY(!page->inventoryRunning());
-    QVERIFY(!page->stopButton()->isEnabled());
-    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
-    QVERIFY(page->pageStack()->isEnabled());
+    startEndless(page);
+    leftAtTheToast(page, reread);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(vxtest::shootScreen(&frame, "rfid-inventory-link-down"));
     // Back on line: the job that outlived the run stops the reader.
     QTRY_VERIFY_WITH_TIMEOUT(rfidtest::seen(device).contains("URFIST0"), 30000);
