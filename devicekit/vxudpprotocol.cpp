@@ -49,11 +49,15 @@ const std::vector<KeyPair> &handheldKeys()
     return keys;
 }
 
+// Alias and group texts, and the answers, are in the readers' PC code page: the Simplified
+// Chinese one, whose bytes every reader and every other PC already holds, whatever this
+// machine's locale. GB18030 writes each of its characters with the same bytes and holds every
+// other character too, so nothing is refused that can be written and read back alike.
 QTextCodec *localCodec()
 {
     static QTextCodec *const codec = [] {
-        QTextCodec *c = QTextCodec::codecForName("GBK");
-        return c ? c : QTextCodec::codecForName("ISO-8859-1");
+        QTextCodec *c = QTextCodec::codecForName("GB18030");
+        return c ? c : QTextCodec::codecForName("GBK");
     }();
     return codec;
 }

@@ -36,10 +36,10 @@ enum Command : quint16 {
     AliasResult = 0x1061,
 };
 
-// The devices' code page for alias and group texts and for every answer.
+// The readers' code page (GB18030, the full form of GBK), for alias and group texts and every answer.
 VXDEVICEKIT_INTERNAL QTextCodec *localCodec();
 // The characters of text that localCodec cannot encode, each once, in order.
-QString charactersNotEncodable(const QString &text);
+VXDEVICEKIT_INTERNAL QString charactersNotEncodable(const QString &text);
 
 // The whole datagram; empty when the body does not fit the 2036 bytes of a packet (a
 // request is refused, never cut).

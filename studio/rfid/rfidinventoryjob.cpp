@@ -33,6 +33,11 @@ VXJobResult result(bool accepted)
 
 } // namespace
 
+VXJobResult RfidInventoryJob::stopReader(VXDeviceCommandPtr command)
+{
+    return result(command && send(command, "@URFIST", "0"));
+}
+
 VXJobResult RfidInventoryJob::runSync(VXDeviceCommandPtr command, RfidInventoryStatePtr state, Started started)
 {
     if (!command || !state)

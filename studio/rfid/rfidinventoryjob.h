@@ -42,6 +42,10 @@ public:
     // record or asyncQuietMs of quiet; a closing page stops the reader before the job ends.
     static VXJobResult runAsync(VXDeviceCommandPtr command, RfidInventoryStatePtr state, Started started);
 
+    // "@URFIST" "0" alone: a reader that inventoried on through a link drop is stopped once it
+    // can be reached again. "result" is "1" when it took the stop.
+    static VXJobResult stopReader(VXDeviceCommandPtr command);
+
     // The polling step of both jobs, in ms.
     static constexpr int PollMs = 30;
 };

@@ -375,8 +375,16 @@ void RFIDSettingsWidget::buildNavigation()
 
 void RFIDSettingsWidget::onLinkChanged(bool connected)
 {
+    if (connected && m_stopOwed && m_command && !m_state->closing) {
+        // The stop the run sent went nowhere: a reader keeps inventorying until it hears one.
+        m_stopOwed = false;
+        m_command->processAsync([](VXDeviceCommandPtr command) { return RfidInventoryJob::stopReader(command); },
+                                [](VXDeviceCommandPtr, const VXJobResult &) {});
+        return;
+    }
     if (connected || !m_inventoryRunning || m_state->closing)
         return;
+    m_stopOwed = true;
     // The job cannot reach the reader any more: it ends at its next look at the flag, which
     // may take until the reader is back. The page leaves the run now, as the toast says; the
     // job keeps its own flags and its end finds the page on another round.

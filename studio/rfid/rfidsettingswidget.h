@@ -114,6 +114,8 @@ private:
     QTimer m_refreshTimer;
     QElapsedTimer m_elapsedClock;
     RfidInventoryStatePtr m_state;
+    // A run ended by a link drop: the reader is told to stop once the link is back.
+    bool m_stopOwed = false;
     bool m_inventoryRunning = false;
     QMetaObject::Connection m_tagConnection;
 

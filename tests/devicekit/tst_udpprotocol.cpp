@@ -208,12 +208,28 @@ private slots:
         QCOMPARE(isValidGroupText(text), valid);
     }
 
+    // The readers' code page: Chinese (and what GBK holds) in GBK's bytes, whatever this
+    // machine's locale, every other character in the longer form of the same code page; read
+    // back as written, so only half a surrogate pair is refused.
+    void localCodePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Chinese") << QString::fromUtf8("一号") << QByteArray("\xd2\xbb\xba\xc5");
+        QTest::newRow("held by GBK") << QString::fromUtf8("Zürich-é") << QByteArray("Z\xa8\xb9rich-\xa8\xa6");
+        QTest::newRow("ä and ß") << QString::fromUtf8("äß") << QByteArray("\x81\x30\x8a\x31\x81\x30\x89\x38");
+        QTest::newRow("outside the plane") << QString::fromUtf8("\xf0\x9f\x93\xa6") << QByteArray("\x94\x39\xe0\x34");
+    }
     void localCodePage()
     {
-        QCOMPARE(QByteArray(localCodec()->name()), QByteArray("GBK"));
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(localCodec()->fromUnicode(text), bytes);
+        QCOMPARE(charactersNotEncodable(text), QString());
         Answer a;
-        QVERIFY(acceptAnswer(datagram(0x31, kDevice + "P Alias=\xd2\xbb\xba\xc5;"), a));
-        QCOMPARE(a.map.value("P Alias"), QString::fromUtf8("\xe4\xb8\x80\xe5\x8f\xb7"));
+        QVERIFY(acceptAnswer(datagram(0x31, kDevice + "P Alias=" + bytes + ";"), a));
+        QCOMPARE(a.map.value("P Alias"), text);
+        QCOMPARE(charactersNotEncodable(QString("a") + QChar(0xDC01)), QString(QChar(0xDC01)));
     }
 };
 

@@ -102,13 +102,14 @@ void TstDeviceDialogs::localAliasRules()
     QCOMPARE(none.aliasEdit()->placeholderText(), QString("S9"));
 }
 
-// The device keeps its alias in its own code page: a character it cannot hold ("ä") is
-// refused where it is typed, with the character named, and never sent in any form; the
-// studio's own alias has no such limit.
+// The device keeps its alias in the readers' code page, which holds "ä", "ß" and Chinese
+// alike; a character it cannot hold (half of a surrogate pair, all that is left) is refused
+// where it is pasted, with the character named, and never sent in any form.
 void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
 {
-    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-ä包装ä")), QString::fromUtf8("ä"));
-    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich 包装线")), QString());
+    const QString lone(QChar(0xDC01));
+    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-äß包装") + lone + "x" + lone), lone);
+    QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-äß 包装线")), QString());
     DeviceAliasEditDlg dlg(QMap<QString, QString>{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"P Alias", "Dock"}});
     dlg.show();
     // Typed as a keyboard types it: each character a key with its text.
@@ -118,11 +119,15 @@ void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
     };
     dlg.aliasEdit()->clear();
     type(dlg.aliasEdit(), QString::fromUtf8("Zürich-ä"));
-    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
+    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-ä"));
+    QVERIFY(dlg.findChildren<ToastLabel *>().isEmpty());
+    // No key gives half a pair; a paste can.
+    dlg.aliasEdit()->insert(lone);
+    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-ä"));
     QStringList shown;
     for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
         shown << t->text();
-    const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg(QString::fromUtf8("ä"));
+    const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg(lone);
     QVERIFY2(shown.contains(told), qPrintable(shown.join(" | ")));
     QVERIFY(!told.contains("#IDS_"));
     QTest::qWait(400); // the toast faded in
@@ -140,14 +145,12 @@ void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
             painter.drawPixmap(t->pos() - area.topLeft(), t->grab());
     }
     QVERIFY(picture.save(vxtest::screenshotDir() + "/alias-codepage-refused.png"));
-    dlg.aliasEdit()->insert(QString::fromUtf8("Bär"));
-    QCOMPARE(dlg.aliasEdit()->text(), QString::fromUtf8("Zürich-"));
     // Text put in the field otherwise is checked at OK: nothing is sent, nothing waits.
-    dlg.aliasEdit()->setText(QString::fromUtf8("Zürich-ä"));
+    dlg.aliasEdit()->setText(QString::fromUtf8("Zürich-ä") + lone);
     QVERIFY(!dlg.onOk());
     QVERIFY(!dlg.isWaiting());
     // Nor does the kit send it for any other caller.
-    VXDeviceInfoMap info{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"L Alias", QString::fromUtf8("Zürich-ä")}};
+    VXDeviceInfoMap info{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"L Alias", QString::fromUtf8("Zürich-ä") + lone}};
     QCOMPARE(VXDeviceKit::Instance()->changeDeviceAlias(info), -1);
     DeviceAliasEditDlg local(QMap<QString, QString>{{"Serial Number", "S7"}});
     local.show();

@@ -7,6 +7,7 @@
 #include "labelex.h"
 #include "mainframe.h"
 #include "vxdeviceconnector.h"
+#include "vxi18nutil.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -45,6 +46,7 @@ class TstDeviceInfo : public QObject
 private slots:
     void rows_data();
     void rows();
+    void portRowInEveryLanguage();
     void rowsReusedAndHidden();
     void selectionKept();
     void areaHeight();
@@ -83,6 +85,24 @@ void TstDeviceInfo::rows()
     // A null connector leaves the panel as it is.
     w.setConnector(nullptr);
     QCOMPARE(shownRows(w), rows);
+}
+
+// A serial reader's port is a row of the panel in Chinese as in English (the Chinese label's
+// full-width colon once hid it).
+void TstDeviceInfo::portRowInEveryLanguage()
+{
+    const struct
+    {
+        const char *language, *row;
+    } cases[] = {{"en", "COM Port:|100"}, {"zh_cn", "串口:|100"}};
+    for (const auto &c : cases) {
+        QVERIFY(VXI18nUtil::instance()->loadLanguage(QLatin1String(c.language)));
+        DeviceInfoWidget w;
+        VXDeviceConnector connector;
+        w.setConnector(device(connector, "Serial Number:S1\r\n", {{"COM", "100"}}));
+        QVERIFY2(shownRows(w).contains(QString::fromUtf8(c.row)), qPrintable(shownRows(w).join(" / ")));
+    }
+    QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
 }
 
 void TstDeviceInfo::rowsReusedAndHidden()

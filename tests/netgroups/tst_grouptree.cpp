@@ -25,6 +25,7 @@ private slots:
     void pressAndDragSelects();
     void changeStateCountsOnlineReaders();
     void deviceIcons();
+    void rowTakesItsNewRecordsLook();
     void deviceInfoListFollowsTheRecords();
 
 private:
@@ -298,6 +299,26 @@ void TstGroupTree::deviceInfoListFollowsTheRecords()
     QCOMPARE(maps.at(0).value("Gr Mst IP"), QString("10.0.0.1"));
     QCOMPARE(maps.at(1).value("Gr Mst IP"), QString("0.0.0.0"));
     QCOMPARE(maps.at(1).value("Gr Role"), QString("2"));
+}
+
+
+// A row that showed a silent slave and then gets the record of one that answers reads as an
+// answering one again: black, and it may become the master.
+void TstGroupTree::rowTakesItsNewRecordsLook()
+{
+    const QVector<NetGroupAttr> list = records({ slave("S5", "10.0.0.5", "A", "2", "M", "10.0.0.1", false),
+        slave("S6", "10.0.0.6", "A", "3", "M", "10.0.0.1") });
+    GroupDeviceBtnsWidget w;
+    w.setDevice(1, list[0]);
+    QCOMPARE(w.rowType(), int(GroupDeviceBtnsWidget::RowOffline));
+    QVERIFY(!w.setMasterButton()->isEnabled());
+    const QString grey = w.textLabel()->styleSheet();
+    w.setDevice(1, list[1]);
+    QCOMPARE(w.rowType(), int(GroupDeviceBtnsWidget::RowSlave));
+    QVERIFY(w.textLabel()->styleSheet() != grey);
+    QVERIFY(w.setMasterButton()->isEnabled());
+    w.setDevice(1, list[0]);
+    QCOMPARE(w.textLabel()->styleSheet(), grey);
 }
 
 MW_TEST_MAIN(TstGroupTree)

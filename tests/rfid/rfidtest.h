@@ -128,6 +128,16 @@ inline QStringList toastTexts()
 namespace rfidtest {
 
 // The frame on a logged-in reader, showing the navigation page of the given id.
+// The reader's edit frame shown at the size its screens are pictured at.
+inline bool showFrame(RFIDEditFrame &frame, const QString &deviceId)
+{
+    if (!frame.init(deviceId, QVariant()))
+        return false;
+    frame.resize(1500, 900);
+    frame.show();
+    return QTest::qWaitForWindowExposed(&frame);
+}
+
 inline RfidPropertyWidget *openPage(RFIDEditFrame &frame, const QString &deviceId, const QString &navId)
 {
     if (!frame.init(deviceId, QVariant()) || !frame.settingsPage())

@@ -1,6 +1,7 @@
 // The tag inventory: records merged into rows and counts, the row limit, and both inventories
 // run as jobs on the real command thread against the fake RFID reader.
 #include "rfidtest.h"
+#include "vxscreenaudit.h"
 
 #include "rfideditframe.h"
 #include "rfidpropertywidget.h"
@@ -45,6 +46,28 @@ void setRfid(const char *key, const QVariant &value)
     VXSettings::instance()->setValue(QLatin1String(key), value, QStringLiteral("rfid"));
 }
 
+void startEndless(RFIDSettingsWidget *page)
+{
+    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
+    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+}
+
+// A run whose link is lost: as the toast says it stopped, the page has left it, though the
+// reader is not back yet (nothing was read again): Start is offered, Stop is not, Elapsed stands.
+void leftAtTheToast(RFIDSettingsWidget *page, const QSignalSpy &reread)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
+    QVERIFY(reread.isEmpty());
+    QVERIFY(!page->inventoryRunning());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
+    QVERIFY(page->findChild<QPushButton *>("pushButton_Syn")->isEnabled());
+    QVERIFY(page->pageStack()->isEnabled());
+    const QString elapsed = statistic(*page, 0);
+    QTest::qWait(2100);
+    QCOMPARE(statistic(*page, 0), elapsed);
+}
+
 } // namespace
 
 class TstRfidInventory : public QObject
@@ -64,6 +87,7 @@ private slots:
     void closingStopsTheReader();
     void pageGoneDuringJob();
     void linkLostAndBack();
+    void linkDownMidInventory();
 };
 
 void TstRfidInventory::fieldTexts()
@@ -305,29 +329,18 @@ void TstRfidInventory::linkLostAndBack()
     QVERIFY(rfidtest::startReader(device));
     setRfid("asyncQuietMs", 300);
     RFIDEditFrame frame;
-    QVERIFY(frame.init(device.deviceId(), QVariant()));
+    QVERIFY(rfidtest::showFrame(frame, device.deviceId()));
     RFIDSettingsWidget *page = frame.settingsPage();
     QVERIFY(page);
     const QList<ToolButtonEx *> before = page->navButtons();
     QVERIFY(!before.isEmpty());
     QPointer<ToolButtonEx> firstBefore = before.first();
-    page->findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
-    page->findChild<QPushButton *>("pushButton_Asyn")->click();
+    startEndless(page);
     QTRY_VERIFY_WITH_TIMEOUT(page->tagModel()->rowCount() > 0, 10000);
     QVERIFY(device.fake().control("set URFFHP * 920.625|921.125"));
     QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
     QVERIFY(device.fake().control("reboot"));
-    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidLinkLost")), 10000);
-    // As it says the run stopped, the page has left it, though the reader is not back yet:
-    // Start is offered, Stop is not, Elapsed stands.
-    QVERIFY(reread.isEmpty());
-    QVERIFY(!page->inventoryRunning());
-    QVERIFY(!page->stopButton()->isEnabled());
-    QVERIFY(page->findChild<QPushButton *>("pushButton_Asyn")->isEnabled());
-    QVERIFY(page->findChild<QPushButton *>("pushButton_Syn")->isEnabled());
-    const QString elapsed = statistic(*page, 0);
-    QTest::qWait(2100);
-    QCOMPARE(statistic(*page, 0), elapsed);
+    leftAtTheToast(page, reread);
     QVERIFY(reread.wait(20000) || !reread.isEmpty());
     QTRY_VERIFY(rfidtest::toastTexts().contains(VXI18nUtil::translate("#IDS_RfidPagesRebuilt")));
     QVERIFY(firstBefore.isNull());
@@ -340,6 +353,30 @@ void TstRfidInventory::linkLostAndBack()
         }
     QVERIFY(frequency && frequency->findControl("URFFHP"));
     QCOMPARE(frequency->findControl("URFFHP")->value().toString(), QString("920.625|921.125"));
+    setRfid("asyncQuietMs", 10000);
+}
+
+// The network goes mid-run while the reader inventories on: the page leaves its run when it
+// says so, not when the reader is reachable again; once it is, the reader is told to stop.
+void TstRfidInventory::linkDownMidInventory()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    setRfid("asyncQuietMs", 300);
+    RFIDEditFrame frame;
+    QVERIFY(rfidtest::showFrame(frame, device.deviceId()));
+    RFIDSettingsWidget *page = frame.settingsPage();
+    QVERIFY(page);
+    QVERIFY(device.fake().control("link-down-during-inventory 300 6"));
+    QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
+    startEndless(page);
+    leftAtTheToast(page, reread);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(vxtest::shootScreen(&frame, "rfid-inventory-link-down"));
+    // Back on line: the job that outlived the run stops the reader.
+    QTRY_VERIFY_WITH_TIMEOUT(rfidtest::seen(device).contains("URFIST0"), 30000);
+    QVERIFY(!page->inventoryRunning());
     setRfid("asyncQuietMs", 10000);
 }
 

@@ -107,10 +107,7 @@ void TstRfidScreenshots::frameAfterInventory()
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
     RFIDEditFrame frame;
-    QVERIFY(frame.init(device.deviceId(), QVariant()));
-    frame.resize(1500, 900);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(rfidtest::showFrame(frame, device.deviceId()));
     RFIDSettingsWidget *page = frame.settingsPage();
     page->findChild<QSpinBox *>("spinBox_Syn")->setValue(400);
     page->findChild<QPushButton *>("pushButton_Syn")->click();

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -104,6 +105,7 @@ private slots:
     void answersBelongToTheirRequest_data();
     void answersBelongToTheirRequest();
     void refusalsNameTheCause();
+    void lockedMemoryFoundLocked();
     void irreversibleAsksFirst();
 };
 
@@ -625,6 +627,47 @@ void TstRfidTagAccess::refusalsNameTheCause()
         const QString expected = c.cause ? translated(c.said) + "\n" + translated(c.cause)
                                          : form.actionBox()->currentText() + translated(c.said);
         QCOMPARE(text, expected);
+    }
+}
+
+// A reader whose tags come locked, the studio never having locked them: with the right
+// password an ordinary lock opens and a permanent one refuses, which is then named; without
+// a password the lock asks for it.
+void TstRfidTagAccess::lockedMemoryFoundLocked()
+{
+    QTemporaryDir dir;
+    const QString fixture = dir.filePath("locked.json");
+    {
+        QFile f(fixture);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"reader": {"antennas": 4, "connected": [1], "level": 1}, "tags": [
+            {"epc": "E20000172211000000000101", "tid": "E2801160200000000000A001", "user": "0000000000000000",
+             "antenna": 1, "access": "1A2B3C01", "kill": "5E6F7001", "locks": {"user": "perma-locked"}},
+            {"epc": "E20000172211000000000102", "tid": "E2801160200000000000A002", "user": "0000000000000000",
+             "antenna": 1, "access": "1A2B3C02", "kill": "5E6F7002", "locks": {"user": "locked"}}]})");
+    }
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device, {"--rfid-tags", fixture}));
+    RFIDEditFrame frame;
+    RfidPropertyWidget *page = rfidtest::openPage(frame, device.deviceId(), "Tag");
+    QVERIFY(page);
+    const struct
+    {
+        const char *epc, *password, *said, *cause;
+    } cases[] = {
+        {"E20000172211000000000101", "1A2B3C01", "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED_FOREVER"},
+        {"E20000172211000000000102", "", "#ID_WRITE_TAG_ERROR", "#ID_TAG_CAUSE_LOCKED"},
+        {"E20000172211000000000102", "1A2B3C02", "#ID_WRITE_TAG_OK", nullptr},
+    };
+    for (const auto &c : cases) {
+        VXTagAccessForm form(qobject_cast<VXTagAccessControl *>(page->findControl("URFTWR")));
+        form.matchField()->setText(c.epc, true);
+        form.passwordField()->setText(c.password, true);
+        form.areaBox()->setCurrentIndex(2); // User
+        form.startBox()->setValue(0);
+        form.dataField()->setText("CAFE", true);
+        const QString expected = c.cause ? translated(c.said) + "\n" + translated(c.cause) : translated(c.said);
+        QCOMPARE(sendAndAnswer(form), expected);
     }
 }
 
