@@ -26,6 +26,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTextDocumentFragment>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
