@@ -274,6 +274,8 @@ public:
         return m_save.formatCmdFailText(failed, save, text);
     }
     bool restoreChangedCmds(QString *failText, bool quiet) { return m_save.restoreChangedCmds(failText, quiet); }
+    // The reasons why values of those commands were left out (outside what the device announced).
+    QStringList takeLeftOut(const QStringList &cmds) { return m_save.takeLeftOut(cmds); }
     bool restoreChangedCmd(const QString &cmd, QString *failText, bool quiet)
     {
         return m_save.restoreChangedCmd(cmd, failText, quiet);

@@ -5,6 +5,7 @@
 #include "vxdevicecommandtypes.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
@@ -36,10 +37,20 @@ public:
     bool sendChangedCmds(const QList<QByteArray> &frames, QStringList &failed, bool permanent,
                          bool syncAfter, bool quiet);
 
+    // Why a value of a typed setting falls outside what the device announced for it (a
+    // number outside its "^" range, a text whose length is): the user's text for it, empty
+    // when it fits or nothing was announced. Every edit stream leaves such a value out.
+    QString rangeRefusal(const QString &cmd, const QByteArray &value);
+    // Notes the reason when the value falls outside; true then.
+    bool leaveOutOfRange(const QString &cmd, const QByteArray &value);
+    // The reasons noted for those commands since they were last taken, in their order.
+    QStringList takeLeftOut(const QStringList &cmds);
+
 private:
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
 
     VXDeviceCommand &m_model;
     int m_bufferSize = 0;
+    QMap<QString, QString> m_leftOut;
 };

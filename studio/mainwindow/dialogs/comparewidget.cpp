@@ -357,6 +357,16 @@ void CompareBaseWidget::copySelected()
         _struResultUserDatas none;
         m_cmd->setCmdValues(ordinary, none);
     }
+    // A reference value outside what the device announced was not taken: say which and why.
+    QStringList taken;
+    for (const ChangedCmdInfo &e : reboot + ordinary)
+        taken.append(e.cmd);
+    const QStringList leftOut = m_cmd ? m_cmd->takeLeftOut(taken) : QStringList();
+    if (!leftOut.isEmpty())
+        WMessageBox::showPlainMessage(tr_(QStringLiteral("#IDS_Tips")),
+                                      tr_(QStringLiteral("#IDS_ValuesLeftOut")) + QLatin1Char('\n')
+                                          + leftOut.join(QLatin1Char('\n')),
+                                      tr_(QStringLiteral("#IDS_MessageBox_OK")), 450);
     if (!configLibs.isEmpty() && m_cmd)
         m_cmd->importConfigLibs(configLibs);
     if (streamTaken) {
