@@ -146,6 +146,7 @@ public:
 
     // ---- capabilities -------------------------------------------------------------
     bool isCmdSupported(const QString &cmd) const { return m_values.isCmdSupported(cmd); }
+    bool isCmdAnswered(const QString &cmd) const { return m_values.isCmdAnswered(cmd); }
     VXDeviceCapabilities &capabilities() { return m_caps; }
     bool isSupportMPCADD() { return m_caps.isSupportMPCADD(); }
     bool isSupportMPCQL0() { return m_caps.isSupportMPCQL0(); }
