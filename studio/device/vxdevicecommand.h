@@ -380,7 +380,10 @@ public:
     {
         return m_settingsFile.collectCmdItems(items, allItems, import);
     }
-    bool importConfigLibs(const QString &text) { return m_settingsFile.importConfigLibs(text); }
+    bool importConfigLibs(const QString &text, QStringList *leftOut = nullptr)
+    {
+        return m_settingsFile.importConfigLibs(text, leftOut);
+    }
     bool importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failed)
     {
         return m_settingsFile.importUnlistedCmds(unlisted, failed);

@@ -6,6 +6,7 @@
 #include "../common/modalanswers.h"
 #include "bcodetoolswidget.h"
 #include "comparewidget.h"
+#include "configlib.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxuihelper.h"
@@ -26,6 +27,23 @@ const QByteArray kFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Quorbix
                          "  <Command CommandName=\"PRESTR\" Value=\"ABCDEFGHIJKLMN\"/>\r\n"
                          "  <Command CommandName=\"BEPVOL\" Value=\"2\"/>\r\n"
                          "</Quorbix>\r\n";
+
+// A library block as the reader lists it: id, retry, enabled, name, payload length, no image
+// group and no task, then the commands.
+QByteArray libraryBlock(int id, const QByteArray &payload)
+{
+    QByteArray h;
+    h += char(id & 0xff);
+    h += char((id >> 8) & 0xff);
+    h += char(3);
+    h += '1';
+    h += QByteArray(32, '\0').replace(0, 1, "A");
+    const quint32 len = quint32(payload.size());
+    for (int i = 0; i < 4; ++i)
+        h += char((len >> (8 * i)) & 0xff);
+    h += "99999999";
+    return (h + payload).toHex().toUpper();
+}
 
 // Answers each message box with OK and keeps its text.
 ModalAnswers::Answer keepText(QStringList *texts)
@@ -51,7 +69,7 @@ private slots:
 void TstLeftOutValues::outOfRangeNeverSent_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *p : {"import", "take over", "do not save"})
+    for (const char *p : {"import", "take over", "do not save", "library"})
         QTest::newRow(p) << QString::fromLatin1(p);
 }
 
@@ -63,6 +81,9 @@ void TstLeftOutValues::outOfRangeNeverSent()
     // What the reader announces: the time-out's range and the prefix's length.
     QVERIFY(device.setAnswer("^", "SCNTMO", "0-60000"));
     QVERIFY(device.setAnswer("^", "PRESTR", "0-10"));
+    const QByteArray library = libraryBlock(1, "SCNTMO0;PRESTRAB;BEPVOL1;");
+    if (path == "library")
+        QVERIFY(device.setAnswer("*", "MPCADD", QString::fromLatin1(library)));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
     device.clearFrames();
@@ -75,7 +96,24 @@ void TstLeftOutValues::outOfRangeNeverSent()
     QStringList told;
     ModalAnswers answers({keepText(&told), keepText(&told), keepText(&told)});
 
-    if (path == "import") {
+    if (path == "library") {
+        // A file whose library holds the two values beside one that fits.
+        const QByteArray taken = libraryBlock(1, "SCNTMO99999;PRESTRABCDEFGHIJKLMN;BEPVOL2;");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<Quorbix DeviceType=\"VX-2000\"><Command CommandName=\"MPCADD\" Value=\"" + taken + "\"/></Quorbix>");
+        f.close();
+        const VXJobResult result = BCodeToolsWidget::importJob(model, file, {}, {}, true, QByteArray());
+        BCodeToolsWidget::onImportDone(nullptr, model, result, file);
+        // The library's own values stay; the one that fits is taken.
+        QVariant v;
+        ConfigLib *lib = model->configLib(1);
+        QVERIFY(lib && lib->getValue("BEPVOL", v) && v.toString() == "2");
+        QVERIFY(lib->getValue("SCNTMO", v) && v.toString() == "0");
+        QVERIFY(lib->getValue("PRESTR", v) && v.toString() == "AB");
+        const QByteArray sent = libraryBlock(1, "SCNTMO0;PRESTRAB;BEPVOL2;");
+        QTRY_COMPARE(device.currentState({"MPCADD"}).value("MPCADD").toString().toLatin1(), sent);
+    } else if (path == "import") {
         const VXJobResult result = BCodeToolsWidget::importJob(model, file, {}, {}, false, QByteArray());
         BCodeToolsWidget::onImportDone(nullptr, model, result, file);
     } else if (path == "take over") {
@@ -106,14 +144,17 @@ void TstLeftOutValues::outOfRangeNeverSent()
         QTRY_COMPARE(device.currentState({"BEPVOL"}).value("BEPVOL").toString(), QString("1"));
     }
     // What fits went out.
-    if (path != "do not save")
+    if (path != "do not save" && path != "library")
         QTRY_COMPARE(device.currentState({"BEPVOL"}).value("BEPVOL").toString(), QString("2"));
     // Nothing outside the announced range reached the reader.
     QStringList sent;
     for (const DeviceFrame &f : device.frames())
         sent += f.commands;
-    QVERIFY2(sent.contains("BEPVOL") && !sent.contains("SCNTMO") && !sent.contains("PRESTR"), qPrintable(sent.join(',')));
-    QCOMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString(path == "do not save" ? "AB" : ""));
+    if (path != "library") {
+        QVERIFY2(sent.contains("BEPVOL") && !sent.contains("SCNTMO") && !sent.contains("PRESTR"),
+                 qPrintable(sent.join(',')));
+        QCOMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString(path == "do not save" ? "AB" : ""));
+    }
     // The user is told both values and why.
     QTRY_VERIFY(!told.isEmpty());
     const QString text = told.join('\n');

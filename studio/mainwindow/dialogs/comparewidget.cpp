@@ -378,6 +378,8 @@ void CompareBaseWidget::copySelected()
     }
     // A reference value outside what the device announced was not taken: say which and why.
     QStringList taken;
+    if (!configLibs.isEmpty() && m_cmd)
+        m_cmd->importConfigLibs(configLibs, &taken);
     for (const ChangedCmdInfo &e : reboot + ordinary)
         taken.append(e.cmd);
     const QStringList leftOut = m_cmd ? m_cmd->takeLeftOut(taken) : QStringList();
@@ -386,8 +388,6 @@ void CompareBaseWidget::copySelected()
                                       tr_(QStringLiteral("#IDS_ValuesLeftOut")) + QLatin1Char('\n')
                                           + leftOut.join(QLatin1Char('\n')),
                                       tr_(QStringLiteral("#IDS_MessageBox_OK")), 450);
-    if (!configLibs.isEmpty() && m_cmd)
-        m_cmd->importConfigLibs(configLibs);
     if (streamTaken) {
         if (BCodeEditFrame *frame = VXOpenFrames::frame<BCodeEditFrame>())
             frame->OnSlotConfigLibStreamMode(streamOn);
