@@ -9,6 +9,7 @@
 #include "configlib.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
+#include "vxscreenaudit.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -45,12 +46,15 @@ QByteArray libraryBlock(int id, const QByteArray &payload)
     return (h + payload).toHex().toUpper();
 }
 
-// Answers each message box with OK and keeps its text.
-ModalAnswers::Answer keepText(QStringList *texts)
+// Answers each message box with OK and keeps its text; shot is the picture of the first.
+ModalAnswers::Answer keepText(QStringList *texts, const QString &shot = QString())
 {
-    return [texts](QWidget *d) {
-        if (auto *box = qobject_cast<WMessageBox *>(d))
+    return [texts, shot](QWidget *d) {
+        if (auto *box = qobject_cast<WMessageBox *>(d)) {
             texts->append(box->messageLabel()->text());
+            if (!shot.isEmpty() && !vxtest::shootScreen(box, shot))
+                texts->append(QStringLiteral("screen audit failed"));
+        }
         ModalAnswers::first()(d);
     };
 }
@@ -94,7 +98,8 @@ void TstLeftOutValues::outOfRangeNeverSent()
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kFile) == kFile.size());
     }
     QStringList told;
-    ModalAnswers answers({keepText(&told), keepText(&told), keepText(&told)});
+    ModalAnswers answers({keepText(&told, path == "take over" ? "values-left-out" : QString()), keepText(&told),
+                          keepText(&told)});
 
     if (path == "library") {
         // A file whose library holds the two values beside one that fits.
@@ -158,6 +163,7 @@ void TstLeftOutValues::outOfRangeNeverSent()
     // The user is told both values and why.
     QTRY_VERIFY(!told.isEmpty());
     const QString text = told.join('\n');
+    QVERIFY2(!text.contains("screen audit failed"), qPrintable(text));
     QVERIFY2(text.contains("SCNTMO") && text.contains("99999") && text.contains("60000"), qPrintable(text));
     QVERIFY2(text.contains("PRESTR") && text.contains("14") && text.contains("10"), qPrintable(text));
 }
